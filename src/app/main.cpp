@@ -1,0 +1,13 @@
+// Zentavo's entry point.
+#include <cstdio>
+
+#include "platform/kit/application.h"
+
+int main(int argc, char** argv) {
+    if (!owl::TApplication::HasDisplay()) {
+        std::fprintf(stderr, "zentavo: no display found; start it from a desktop session or with xvfb-run\n");
+        return 1;
+    }
+    owl::TApplication app(argc, argv);
+    return 0;
+}

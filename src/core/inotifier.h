@@ -1,0 +1,48 @@
+#pragma once
+// The publish/subscribe hub: a text channel keyed by name patterns, an object-change
+// channel, a progress channel, and integer-keyed cursor and event channels.
+// Connections are Boost.Signals2 connections; the heavy signal header stays in notifier.cpp.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <boost/signals2/connection.hpp>
+
+#include "core/actiontype.h"
+#include "core/cursorlocation.h"
+
+namespace zt {
+
+class IPersistable;
+
+// Progress of a long operation; nothing connects to it yet.
+enum class ProgressType { Started, Advanced, Finished };
+
+class INotifier {
+public:
+    using Connection = boost::signals2::connection;
+    using TextHandler = std::function<void(const std::string&)>;
+    using ProgressHandler = std::function<void(ProgressType)>;
+    using ActionHandler = std::function<void(ActionType, std::shared_ptr<const IPersistable>)>;
+    using CursorHandler = std::function<void(const CursorLocation&)>;
+    using EventHandler = std::function<void()>;
+
+    virtual ~INotifier() = default;
+
+    virtual Connection Subscribe(const std::string& pattern, bool callWithLastValue, TextHandler handler) = 0;
+    virtual Connection ConnectProgress(ProgressHandler handler) = 0;
+    virtual Connection ConnectAction(ActionHandler handler) = 0;
+    virtual Connection ConnectCursor(int key, CursorHandler handler) = 0;
+    virtual Connection ConnectEvent(int key, EventHandler handler) = 0;
+    virtual void Notify(const std::string& name, const std::string& value) = 0;
+    virtual void FireProgress(ProgressType progress) = 0;
+    virtual void FireAction(ActionType action, std::shared_ptr<const IPersistable> object) = 0;
+    virtual void FireCursor(int key, const CursorLocation& location) = 0;
+    virtual void FireEvent(int key) = 0;
+};
+
+// Keys of the event channels.
+enum NotifierEventKey : int { StaveListChanged = 0, TrackListChanged = 1 };
+
+}  // namespace zt

@@ -1,0 +1,33 @@
+#pragma once
+// The application object: owns the toolkit's application and runs the message loop.
+
+#include <memory>
+
+namespace owl {
+
+class TApplication {
+public:
+    // offscreen: run without a display (tests); otherwise the session's display is used.
+    TApplication(int& argc, char** argv, bool offscreen = false);
+    virtual ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Runs the message loop until the application is asked to quit; returns the exit code.
+    int Run();
+    // Ends the message loop with the given exit code.
+    void Quit(int code = 0);
+    // Handles every message waiting in the queue and returns.
+    void PumpWaitingMessages();
+
+    // True when a display (or the offscreen stand-in) is available to open windows on.
+    static bool HasDisplay();
+    // The one application object, or null before it is made.
+    static TApplication* Current();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace owl
