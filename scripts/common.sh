@@ -28,5 +28,5 @@ zt_build() {
     if [ ! -f "$ZT_BUILD/build.ninja" ]; then
         cmake -S "$ZT_ROOT" -B "$ZT_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
     fi
-    cmake --build "$ZT_BUILD" --parallel "$(nproc)"
+    cmake --build "$ZT_BUILD" --parallel "${ZT_JOBS:-$(nproc)}"
 }
