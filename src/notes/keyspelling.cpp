@@ -138,14 +138,15 @@ ToneAndSharpOrFlat KeySpelling::PitchToTone(const KeyRecord& key, int pitch) {
 }
 
 KeyRecord& KeySpelling::TransposeKey(KeyRecord& key, const TransposeRequest& request) {
-    const int t = TonicSemitone(key.key) + request.amount;
-    const int octave = FloorDiv(t, 12);
+    // Widened so that no amount can overflow; the row is then always 0..11.
+    const long long t = static_cast<long long>(TonicSemitone(key.key)) + request.amount;
+    const long long octave = t >= 0 ? t / 12 : -((-t + 11) / 12);
     const KeyRow& row = kKeyRows[t - 12 * octave];
     const int preferred = request.preferSharps != 0 ? row.sharp.key : row.flat.key;
     const int other = request.preferSharps != 0 ? row.flat.key : row.sharp.key;
     key.key = preferred != NoKey ? preferred : other;
     key.companion = request.companion;
-    key.octave = octave;
+    key.octave = static_cast<int>(octave);
     return key;
 }
 

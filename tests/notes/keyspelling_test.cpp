@@ -211,7 +211,8 @@ TEST(KeySpelling, TransposeKey) {
         {0, 2, false, 2, 0},   {0, 1, true, 7, 0},     {0, 1, false, -5, 0},  {0, 3, true, -3, 0},
         {1, 5, true, 0, 1},    {0, -1, true, 5, -1},   {-5, 0, true, 7, 0},   {0, 12, false, 0, 1},
         {0, -13, true, 5, -2}, {0, 0, true, 0, 0},     {0, 0, false, 0, 0},   {0, 6, false, -6, 0},
-        {0, 11, false, -7, 0}, {-7, 1, false, 0, 1},
+        {0, 11, false, -7, 0}, {-7, 1, false, 0, 1},   {0, -2147483647 - 1, true, 4, -178956971},
+        {7, 2147483647, false, -4, 178956970},
     };
     for (const auto& c : cases) {
         KeyRecord key{c.key, 9, 4};
