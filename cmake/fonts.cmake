@@ -21,3 +21,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(zt_music_fonts DEPENDS ${ZT_FONT_FILES})
 add_dependencies(ztlib zt_music_fonts)
+
+# Installed beside the program: share/zentavo/fonts, where the platform layer looks first.
+install(FILES ${ZT_FONT_FILES} ${ZT_FONT_DIR}/ZTW-fonts-LICENCE.txt DESTINATION share/zentavo/fonts)

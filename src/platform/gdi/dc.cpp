@@ -255,10 +255,11 @@ struct TextLayout {
 
 TextLayout LayOut(const DcState& s, const char* text, int length, const int* dx) {
     TextLayout layout;
-    layout.font = gdi::MakeFont(s.fontData);
+    const auto resolved = gdi::ResolveFont(s.fontData);
+    layout.font = resolved->font;
     const bool symbol = gdi::IsSymbolFont(s.fontData);
     layout.text = gdi::DecodeText(text, length, symbol);
-    const QFontMetricsF metrics(layout.font);
+    const QFontMetricsF& metrics = resolved->metrics;
     layout.ascent = metrics.ascent();
     layout.descent = metrics.descent();
     const QChar breakChar = symbol ? QChar(char16_t(0xF020)) : QChar(u' ');
@@ -788,8 +789,9 @@ bool TDC::GetTextMetrics(TEXTMETRICA& metrics) const {
     if (!handle_)
         return false;
     const auto& s = handle_->state;
-    const QFont font = gdi::MakeFont(s.fontData);
-    const QFontMetricsF fm(font);
+    const auto resolved = gdi::ResolveFont(s.fontData);
+    const QFont& font = resolved->font;
+    const QFontMetricsF& fm = resolved->metrics;
     metrics = TEXTMETRICA();
     metrics.tmAscent = static_cast<LONG>(std::lround(fm.ascent()));
     metrics.tmDescent = static_cast<LONG>(std::lround(fm.descent()));

@@ -10,7 +10,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/gdi/musicfonts.h"
 
@@ -96,6 +99,26 @@ QFont MakeFont(const LOGFONTA& description) {
             font.setStretch(std::clamp(static_cast<int>(std::lround(description.lfWidth * 100.0 / natural)), 1, 4000));
     }
     return font;
+}
+
+std::shared_ptr<const ResolvedFont> ResolveFont(const LOGFONTA& description) {
+    // Enough for the fonts of a page; the cache starts again when it is full.
+    constexpr size_t kCapacity = 64;
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const ResolvedFont>> cache;
+    LOGFONTA key = description;
+    const size_t faceLength = strnlen(key.lfFaceName, LF_FACESIZE);
+    std::memset(key.lfFaceName + faceLength, 0, LF_FACESIZE - faceLength);
+    const std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(bytes); it != cache.end())
+        return it->second;
+    if (cache.size() >= kCapacity)
+        cache.clear();
+    const QFont font = MakeFont(key);
+    auto resolved = std::make_shared<const ResolvedFont>(ResolvedFont{font, QFontMetricsF(font)});
+    cache.emplace(bytes, resolved);
+    return resolved;
 }
 
 QString DecodeText(const char* text, int length, bool symbolFont) {

@@ -3,7 +3,10 @@
 // characters.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
+
+#include <memory>
 
 #include "platform/wintypes.h"
 
@@ -12,6 +15,14 @@ namespace owl::gdi {
 // The font of a description, sized in logical units: a negative height is the em (character)
 // height, a positive one the cell height (ascent + descent), 0 a default size.
 QFont MakeFont(const LOGFONTA& description);
+
+// A font and its metrics, kept for the descriptions drawn most recently: a page draws
+// thousands of glyphs in a handful of fonts.
+struct ResolvedFont {
+    QFont font;
+    QFontMetricsF metrics;
+};
+std::shared_ptr<const ResolvedFont> ResolveFont(const LOGFONTA& description);
 
 // The family a face name resolves to: the metric-compatible free fonts stand in for the
 // Windows faces the program names.
