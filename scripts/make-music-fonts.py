@@ -116,6 +116,9 @@ def new_font(family, postscript, em, ascent, descent, copyright_text):
                         "and the Bitstream Vera licence terms for the DejaVu-derived outlines.")
     font.appendSFNTName("English (US)", "License URL", "https://openfontlicense.org")
     set_metrics(font, ascent, descent)
+    # An empty missing-glyph, so that a code outside 0x20-0xFF draws nothing rather than a box.
+    notdef = font.createChar(-1, ".notdef")
+    notdef.width = 0
     return font
 
 

@@ -47,9 +47,16 @@ QPointF ToDeviceF(const DcState& s, double x, double y) {
     return {(x - s.windowOrg.x) * ScaleX(s) + s.viewportOrg.x, (y - s.windowOrg.y) * ScaleY(s) + s.viewportOrg.y};
 }
 
+// Rounds to the nearest whole unit (halves away from zero), kept well inside the int range so
+// that a wild coordinate cannot overflow.
+int RoundToUnit(double value) {
+    constexpr double kLimit = 1 << 30;
+    return static_cast<int>(std::lround(std::clamp(value, -kLimit, kLimit)));
+}
+
 QPoint ToDevice(const DcState& s, int x, int y) {
     const QPointF p = ToDeviceF(s, x, y);
-    return {static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))};
+    return {RoundToUnit(p.x()), RoundToUnit(p.y())};
 }
 
 TPoint ToLogical(const DcState& s, int x, int y) {
@@ -57,7 +64,7 @@ TPoint ToLogical(const DcState& s, int x, int y) {
     const double sy = ScaleY(s);
     const double lx = sx != 0 ? (x - s.viewportOrg.x) / sx + s.windowOrg.x : s.windowOrg.x;
     const double ly = sy != 0 ? (y - s.viewportOrg.y) / sy + s.windowOrg.y : s.windowOrg.y;
-    return {static_cast<int>(std::lround(lx)), static_cast<int>(std::lround(ly))};
+    return {RoundToUnit(lx), RoundToUnit(ly)};
 }
 
 // The device rectangle of a logical one, normalised; right and bottom stay outside.

@@ -115,8 +115,8 @@ TEST(MusicFonts, EveryCodeOfTheGlyphTableDrawsAndOthersDrawNothing) {
     ASSERT_GT(codes.size(), 100u);
     for (int code : codes)
         EXPECT_TRUE(GlyphBox(code)) << "code " << code;
-    // Codes without a glyph are empty, never a character of another font.
-    for (int code : {0x21, 0x41, 0x80, 0xAD, 0xAF, 0xFF})
+    // Codes without a glyph are empty, never a character of another font nor a missing-glyph box.
+    for (int code : {0x00, 0x01, 0x1F, 0x21, 0x41, 0x80, 0xAD, 0xAF, 0xFF})
         EXPECT_FALSE(GlyphBox(code)) << "code " << code;
 }
 
@@ -190,6 +190,18 @@ TEST(MusicFonts, GuitarTabStringsRunThroughTheCell) {
     nut.Dc().SetBkMode(TRANSPARENT);
     nut.Dc().TextOut(100, 200, "\xD5", 1);  // the start of the nut line
     EXPECT_TRUE(nut.InkBox());
+
+    // The finger dot keeps the string running through it.
+    Canvas dot(300, 300);
+    dot.Dc().SelectObject(font);
+    dot.Dc().SetTextAlign(TA_BASELINE);
+    dot.Dc().SetBkMode(TRANSPARENT);
+    dot.Dc().TextOut(100, 200, "\xFE", 1);
+    const auto finger = dot.InkBox();
+    ASSERT_TRUE(finger);
+    EXPECT_EQ(finger->top, string->top);
+    EXPECT_EQ(finger->bottom, string->bottom);
+    EXPECT_GT(finger->Width(), 3 * string->Width());
 }
 
 // A picture of every code of the music font at its place in a 16-column table, for a person
