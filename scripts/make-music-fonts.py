@@ -93,7 +93,7 @@ def set_metrics(font, ascent, descent):
     font.os2_use_typo_metrics = True
 
 
-def new_font(family, postscript, em, ascent, descent, copyright_text):
+def new_font(family, postscript, em, ascent, descent, copyright_text, licence_text):
     font = fontforge.font()
     font.encoding = "UnicodeFull"
     font.em = em
@@ -110,11 +110,9 @@ def new_font(family, postscript, em, ascent, descent, copyright_text):
     font.appendSFNTName("English (US)", "Family", family)
     font.appendSFNTName("English (US)", "SubFamily", "Regular")
     font.appendSFNTName("English (US)", "Fullname", family)
+    font.appendSFNTName("English (US)", "UniqueID", family + " 1.0")  # no build date: reproducible
     font.appendSFNTName("English (US)", "Descriptor", NOTICE)
-    font.appendSFNTName("English (US)", "License",
-                        "This Font Software is licensed under the SIL Open Font License, Version 1.1, "
-                        "and the Bitstream Vera licence terms for the DejaVu-derived outlines.")
-    font.appendSFNTName("English (US)", "License URL", "https://openfontlicense.org")
+    font.appendSFNTName("English (US)", "License", licence_text)
     set_metrics(font, ascent, descent)
     # An empty missing-glyph, so that a code outside 0x20-0xFF draws nothing rather than a box.
     notdef = font.createChar(-1, ".notdef")
@@ -416,9 +414,14 @@ def build_entry(sources, kind, source, options, kerning):
 def build_music_font(table_path, out_dir):
     rows, kerning = read_table(table_path)
     sources = Sources()
+    # The sources' own notices, kept as the fonts' licences ask.
     font = new_font("ZTW Symbols", "ZTWSymbols-Regular", MUSIC_EM, MUSIC_ASCENT, MUSIC_DESCENT,
-                    "Outlines from Emmentaler, copyright the LilyPond authors (SIL Open Font License 1.1); "
-                    "octave texts from Liberation Serif, copyright Red Hat, Inc. (SIL Open Font License 1.1).")
+                    "Music symbols: Copyright (c) 1996-2017 The LilyPond authors (lilypond.org), "
+                    "SIL Open Font License 1.1, Reserved Font Names \"Emmentaler\" and \"Feta\". "
+                    "Source notice: " + sources.music.copyright.strip() + "\n"
+                    "Octave texts: " + sources.serif.copyright.strip(),
+                    "Licensed under the SIL Open Font License, Version 1.1 (https://openfontlicense.org); "
+                    "see ZTW-fonts-LICENCE.txt.")
     seen = set()
     for code, kind, source, options in rows:
         if code in seen:
@@ -447,9 +450,9 @@ def build_tab_font(out_dir):
     mono = open_font(find_one("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"))
     em = mono.em
     ascent, descent = mono.hhea_ascent, -mono.hhea_descent
+    licence = [name[2] for name in mono.sfnt_names if name[1] == "License"]
     font = new_font("ZTW Guitar Tabs", "ZTWGuitarTabs-Regular", em, mono.ascent, mono.descent,
-                    "Letters from DejaVu Sans Mono: Copyright (c) 2003 by Bitstream, Inc.; DejaVu changes "
-                    "are in the public domain (Bitstream Vera licence terms).")
+                    mono.copyright.strip(), licence[0] if licence else "See ZTW-fonts-LICENCE.txt.")
     set_metrics(font, ascent, descent)
     advance = mono["x"].width
     used = set(range(0x20, 0x7F)) | set(BOX) | {0xFE}
