@@ -121,6 +121,18 @@ TEST(Pen, StylesAndTheNullPen) {
         EXPECT_GE(canvas.CountInk(), c.minInk) << c.style;
         EXPECT_LE(canvas.CountInk(), c.maxInk) << c.style;
     }
+    // On an opaque background the gaps of a styled pen take the background colour.
+    Canvas canvas(80, 20);
+    auto& dc = canvas.Dc();
+    dc.SetBkColor(TColor(255, 0, 0));
+    owl::TPen dotted(TColor::Black, 0, PS_DOT);
+    dc.SelectObject(dotted);
+    dc.MoveTo(10, 10);
+    dc.LineTo(70, 10);
+    const int black = canvas.CountPixels([](TColor c) { return c == TColor::Black; });
+    const int red = canvas.CountPixels([](TColor c) { return c == TColor(255, 0, 0); });
+    EXPECT_EQ(black + red, 60);
+    EXPECT_NEAR(black, 30, 5);
 }
 
 TEST(Shapes, RectangleExcludesItsRightAndBottomEdges) {

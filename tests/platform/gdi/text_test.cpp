@@ -185,6 +185,12 @@ TEST(Text, ExtTextOutClipsToItsRectangle) {
     ASSERT_TRUE(box);
     EXPECT_GE(box->left, 10);
     EXPECT_LE(box->right, 40);
+
+    // An opaque rectangle is filled with the background colour first, text or not.
+    const TRect band(100, 10, 180, 50);
+    dc.SetBkColor(TColor(0, 255, 0));
+    dc.ExtTextOut(100, 10, ETO_OPAQUE | ETO_CLIPPED, &band, "", 0);
+    EXPECT_EQ(canvas.BoxOf([](TColor c) { return c == TColor(0, 255, 0); }), band);
 }
 
 TEST(Text, JustificationSpreadsTheExtraOverTheBreaks) {
