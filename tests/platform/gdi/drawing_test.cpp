@@ -19,6 +19,7 @@ struct XorCase {
     int rop;
     int penStyle;
     int penWidth;
+    int brush;  // a stock brush
     std::function<void(owl::TDC&)> draw;
 };
 
@@ -28,15 +29,21 @@ struct XorCase {
 TEST(RasterOperation, DrawingTheSameFigureTwiceRestoresThePicture) {
     const TPoint zigzag[] = {{5, 5}, {60, 40}, {10, 70}, {70, 75}};
     const XorCase cases[] = {
-        {"notxor line", R2_NOTXORPEN, PS_SOLID, 0, [](owl::TDC& dc) { dc.MoveTo(3, 7); dc.LineTo(77, 61); }},
-        {"xor line", R2_XORPEN, PS_SOLID, 0, [](owl::TDC& dc) { dc.MoveTo(70, 2); dc.LineTo(4, 77); }},
-        {"not line", R2_NOT, PS_SOLID, 0, [](owl::TDC& dc) { dc.MoveTo(0, 40); dc.LineTo(79, 40); }},
-        {"notxor dotted rectangle", R2_NOTXORPEN, PS_DOT, 0,
+        {"notxor line", R2_NOTXORPEN, PS_SOLID, 0, NULL_BRUSH, [](owl::TDC& dc) { dc.MoveTo(3, 7); dc.LineTo(77, 61); }},
+        {"xor line", R2_XORPEN, PS_SOLID, 0, NULL_BRUSH, [](owl::TDC& dc) { dc.MoveTo(70, 2); dc.LineTo(4, 77); }},
+        {"not line", R2_NOT, PS_SOLID, 0, NULL_BRUSH, [](owl::TDC& dc) { dc.MoveTo(0, 40); dc.LineTo(79, 40); }},
+        {"notxor dotted rectangle", R2_NOTXORPEN, PS_DOT, 0, NULL_BRUSH,
          [](owl::TDC& dc) { dc.Rectangle(10, 12, 66, 50); }},
-        {"notxor wide line", R2_NOTXORPEN, PS_SOLID, 5, [](owl::TDC& dc) { dc.MoveTo(10, 10); dc.LineTo(60, 70); }},
-        {"xor polyline", R2_XORPEN, PS_SOLID, 0, [&](owl::TDC& dc) { dc.Polyline(zigzag, 4); }},
-        {"notxor joined lines", R2_NOTXORPEN, PS_SOLID, 0,
+        {"notxor wide line", R2_NOTXORPEN, PS_SOLID, 5, NULL_BRUSH, [](owl::TDC& dc) { dc.MoveTo(10, 10); dc.LineTo(60, 70); }},
+        {"xor polyline", R2_XORPEN, PS_SOLID, 0, NULL_BRUSH, [&](owl::TDC& dc) { dc.Polyline(zigzag, 4); }},
+        {"notxor joined lines", R2_NOTXORPEN, PS_SOLID, 0, NULL_BRUSH,
          [](owl::TDC& dc) { dc.MoveTo(10, 60); dc.LineTo(40, 20); dc.LineTo(70, 60); }},
+        {"notxor rectangle, white brush", R2_NOTXORPEN, PS_DOT, 0, WHITE_BRUSH,
+         [](owl::TDC& dc) { dc.Rectangle(10, 12, 66, 50); }},
+        {"notxor filled rectangle", R2_NOTXORPEN, PS_SOLID, 0, BLACK_BRUSH,
+         [](owl::TDC& dc) { dc.Rectangle(20, 12, 66, 50); }},
+        {"xor ellipse outline", R2_XORPEN, PS_SOLID, 0, NULL_BRUSH,
+         [](owl::TDC& dc) { dc.Ellipse(5, 12, 70, 60); }},
     };
     for (const auto& c : cases) {
         Canvas canvas(80, 80);
@@ -50,7 +57,7 @@ TEST(RasterOperation, DrawingTheSameFigureTwiceRestoresThePicture) {
         auto& dc = canvas.Dc();
         owl::TPen pen(TColor(255, 128, 0), c.penWidth, c.penStyle);
         dc.SelectObject(pen);
-        dc.SelectStockObject(NULL_BRUSH);
+        dc.SelectStockObject(c.brush);
         dc.SetBkMode(TRANSPARENT);
         owl::TRop2Guard rop(dc, c.rop);
         c.draw(dc);
