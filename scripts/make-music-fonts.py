@@ -470,8 +470,10 @@ def build_tab_font(out_dir):
     for code, (up, down, left, right) in BOX.items():
         layer = fontforge.layer()
         layer.is_quadratic = False
-        lo = bottom if down else mid - stroke / 2
-        hi = top if up else mid + stroke / 2
+        # A string that ends at a double line reaches its far line.
+        reach = gap + stroke / 2 if "d" in (left, right) else stroke / 2
+        lo = bottom if down else mid - reach
+        hi = top if up else mid + reach
         if up or down:
             layer += rect(axis - stroke / 2, lo, axis + stroke / 2, hi)
         for arm_kind, x0, x1 in ((left, axis - arm, axis), (right, axis, axis + arm)):
