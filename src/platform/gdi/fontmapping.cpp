@@ -90,7 +90,9 @@ QFont MakeFont(const LOGFONTA& description) {
         const double cell = metrics.ascent() + metrics.descent();
         em = cell > 0 ? description.lfHeight * 1000.0 / cell : description.lfHeight;
     }
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(em))));
+    // A stored height can be anything; keep the size to what a font engine can render.
+    constexpr double kLargestEm = 32767;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(em, kLargestEm)))));
 
     if (description.lfWidth > 0) {
         const QFontMetricsF metrics(font);

@@ -103,6 +103,13 @@ TEST(Text, HeightsNegativeForTheEmPositiveForTheCell) {
         }
         EXPECT_NEAR(dc.GetTextExtent("x").cy, metrics.tmHeight, 1) << height;
     }
+    // A height read from a damaged file is held to a size a font can have.
+    owl::TFont wild(Describe("Arial", -2147483647));
+    owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(wild));
+    TEXTMETRICA metrics;
+    ASSERT_TRUE(dc.GetTextMetrics(metrics));
+    EXPECT_GT(metrics.tmHeight, 30000);
+    EXPECT_LT(metrics.tmHeight, 40000);
 }
 
 // The Windows faces resolve to metric-compatible fonts: their widths are the published ones.
