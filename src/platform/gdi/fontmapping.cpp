@@ -91,7 +91,7 @@ QFont MakeFont(const LOGFONTA& description) {
         em = cell > 0 ? description.lfHeight * 1000.0 / cell : description.lfHeight;
     }
     // A stored height can be anything; keep the size to what a font engine can render.
-    constexpr double kLargestEm = 32767;
+    constexpr double kLargestEm = 10000;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(em, kLargestEm)))));
 
     if (description.lfWidth > 0) {

@@ -108,8 +108,8 @@ TEST(Text, HeightsNegativeForTheEmPositiveForTheCell) {
     owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(wild));
     TEXTMETRICA metrics;
     ASSERT_TRUE(dc.GetTextMetrics(metrics));
-    EXPECT_GT(metrics.tmHeight, 30000);
-    EXPECT_LT(metrics.tmHeight, 40000);
+    EXPECT_GT(metrics.tmHeight, 10000);  // Arial's cell is 1.15 em
+    EXPECT_LT(metrics.tmHeight, 12000);
 }
 
 // The Windows faces resolve to metric-compatible fonts: their widths are the published ones.
