@@ -21,8 +21,6 @@ public:
     static const TColor Black;
     static const TColor White;
     static const TColor LtGray;
-    static const TColor Gray;
-    static const TColor LtRed;
 
 private:
     COLORREF value_ = 0;
@@ -31,7 +29,5 @@ private:
 inline constexpr TColor TColor::Black{0, 0, 0};
 inline constexpr TColor TColor::White{255, 255, 255};
 inline constexpr TColor TColor::LtGray{192, 192, 192};
-inline constexpr TColor TColor::Gray{128, 128, 128};
-inline constexpr TColor TColor::LtRed{255, 0, 0};
 
 }  // namespace owl

@@ -227,6 +227,14 @@ TEST(Region, RectInRegionFindsAnyOverlap) {
     }
     EXPECT_TRUE(region.Contains(TPoint(100, 100)));
     EXPECT_FALSE(region.Contains(TPoint(200, 100)));
+
+    region |= TRect(300, 0, 310, 10);
+    EXPECT_EQ(region.GetRgnBox(), TRect(100, 0, 310, 150));
+    region &= TRect(0, 0, 305, 120);
+    EXPECT_EQ(region.GetRgnBox(), TRect(100, 0, 305, 120));
+    EXPECT_FALSE(region.Contains(TPoint(306, 5)));
+    region &= TRect(0, 0, 50, 50);
+    EXPECT_TRUE(region.IsEmpty());
 }
 
 TEST(Copy, BitBltCopiesAndInvertsBetweenContexts) {
