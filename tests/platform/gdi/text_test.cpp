@@ -93,6 +93,7 @@ TEST(Text, HeightsNegativeForTheEmPositiveForTheCell) {
     auto& dc = canvas.Dc();
     for (int height : {-12, -50, -529, 20, 100}) {
         owl::TFont font(Describe("Arial", height));
+        EXPECT_EQ(font.GetObject().lfHeight, height);  // the description is kept as given
         owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
         TEXTMETRICA metrics;
         ASSERT_TRUE(dc.GetTextMetrics(metrics));
