@@ -1,0 +1,43 @@
+#pragma once
+// A bitmap: a picture of device pixels that a memory device context draws into (also a
+// window's back buffer). Owns its handle and releases it when it goes; a device context that
+// has it selected keeps the pixels alive.
+
+#include <string>
+#include <vector>
+
+#include "platform/gdi/color.h"
+#include "platform/gdi/gdi.h"
+
+namespace owl {
+
+class TDC;
+
+class TBitmap {
+public:
+    // A new bitmap, black as a new compatible bitmap is.
+    TBitmap(int width, int height);
+    TBitmap(const TDC& compatible, int width, int height);
+    ~TBitmap();
+    TBitmap(TBitmap&& other) noexcept;
+    TBitmap& operator=(TBitmap&& other) noexcept;
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    operator HBITMAP() const { return handle_; }
+
+    int Width() const;
+    int Height() const;
+    // The pixel at (x, y), or black outside the bitmap.
+    TColor GetPixel(int x, int y) const;
+    // Every pixel, row by row from the top left.
+    std::vector<TColor> GetPixels() const;
+    bool operator==(const TBitmap& other) const;  // same size and pixels
+    // Writes the picture as a PNG file; false when it cannot be written.
+    bool SaveAsPng(const std::string& path) const;
+
+private:
+    HBITMAP handle_ = nullptr;
+};
+
+}  // namespace owl

@@ -1,0 +1,989 @@
+#include "platform/gdi/dc.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/gdi/devicecontext_p.h"
+#include "platform/gdi/fontmapping_p.h"
+
+namespace owl {
+
+namespace {
+
+using gdi::DcState;
+
+// ---------------------------------------------------------------- device size and mapping
+
+int DeviceWidth(const HDC__& dc) {
+    if (dc.caps.horzRes >= 0)
+        return dc.caps.horzRes;
+    return dc.image ? dc.image->width() : 0;
+}
+
+int DeviceHeight(const HDC__& dc) {
+    if (dc.caps.vertRes >= 0)
+        return dc.caps.vertRes;
+    return dc.image ? dc.image->height() : 0;
+}
+
+int Millimetres(int pixels, int dpi) { return dpi > 0 ? static_cast<int>(std::lround(pixels * 25.4 / dpi)) : 0; }
+
+double ScaleX(const DcState& s) {
+    if (s.mapMode == MM_TEXT || s.windowExt.cx == 0)
+        return 1.0;
+    return static_cast<double>(s.viewportExt.cx) / s.windowExt.cx;
+}
+
+double ScaleY(const DcState& s) {
+    if (s.mapMode == MM_TEXT || s.windowExt.cy == 0)
+        return 1.0;
+    return static_cast<double>(s.viewportExt.cy) / s.windowExt.cy;
+}
+
+QPointF ToDeviceF(const DcState& s, double x, double y) {
+    return {(x - s.windowOrg.x) * ScaleX(s) + s.viewportOrg.x, (y - s.windowOrg.y) * ScaleY(s) + s.viewportOrg.y};
+}
+
+// Rounds to the nearest whole unit (halves away from zero), kept well inside the int range so
+// that a wild coordinate cannot overflow.
+int RoundToUnit(double value) {
+    constexpr double kLimit = 1 << 30;
+    return static_cast<int>(std::lround(std::clamp(value, -kLimit, kLimit)));
+}
+
+QPoint ToDevice(const DcState& s, int x, int y) {
+    const QPointF p = ToDeviceF(s, x, y);
+    return {RoundToUnit(p.x()), RoundToUnit(p.y())};
+}
+
+TPoint ToLogical(const DcState& s, int x, int y) {
+    const double sx = ScaleX(s);
+    const double sy = ScaleY(s);
+    const double lx = sx != 0 ? (x - s.viewportOrg.x) / sx + s.windowOrg.x : s.windowOrg.x;
+    const double ly = sy != 0 ? (y - s.viewportOrg.y) / sy + s.windowOrg.y : s.windowOrg.y;
+    return {RoundToUnit(lx), RoundToUnit(ly)};
+}
+
+// The device rectangle of a logical one, normalised; right and bottom stay outside.
+QRect ToDeviceRect(const DcState& s, int left, int top, int right, int bottom) {
+    const QPoint a = ToDevice(s, left, top);
+    const QPoint b = ToDevice(s, right, bottom);
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+}
+
+// Keeps one logical unit the same physical size on both axes by shrinking the larger
+// viewport extent, as an isotropic mapping does.
+void FixIsotropic(HDC__& dc) {
+    auto& s = dc.state;
+    if (s.mapMode != MM_ISOTROPIC || s.windowExt.cx == 0 || s.windowExt.cy == 0)
+        return;
+    const double dpiRatio = static_cast<double>(std::max(dc.caps.logPixelsY, 1)) / std::max(dc.caps.logPixelsX, 1);
+    const double rx = std::abs(static_cast<double>(s.viewportExt.cx) / s.windowExt.cx);
+    const double ry = std::abs(static_cast<double>(s.viewportExt.cy) / s.windowExt.cy) / dpiRatio;
+    auto sign = [](int v) { return v < 0 ? -1 : 1; };
+    if (rx < ry)
+        s.viewportExt.cy = sign(s.viewportExt.cy) * static_cast<int>(std::lround(std::abs(s.windowExt.cy) * rx * dpiRatio));
+    else if (ry < rx)
+        s.viewportExt.cx = sign(s.viewportExt.cx) * static_cast<int>(std::lround(std::abs(s.windowExt.cx) * ry));
+}
+
+// ---------------------------------------------------------------- painting
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// A painter on the context's device for one drawing call, set to device units, the clip
+// region and no antialiasing (shapes sit on whole pixels, and raster operations need it).
+class Painter {
+public:
+    explicit Painter(HDC__& dc) {
+        if (dc.painter) {
+            painter_ = dc.painter;
+            painter_->save();
+            persistent_ = true;
+        } else if (dc.image && !dc.image->isNull()) {
+            if (!local_.begin(dc.image.get()))
+                return;
+            painter_ = &local_;
+        } else {
+            return;
+        }
+        base_ = painter_->worldTransform();
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        if (dc.state.clip)
+            painter_->setClipRegion(*dc.state.clip);
+        else
+            painter_->setClipping(false);
+    }
+    ~Painter() {
+        if (persistent_)
+            painter_->restore();
+        else if (painter_)
+            local_.end();
+    }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    explicit operator bool() const { return painter_ != nullptr; }
+    QPainter* operator->() { return painter_; }
+    // A transform from a local frame to device units (on top of a document painter's own).
+    void SetTransform(const QTransform& transform) { painter_->setWorldTransform(transform * base_); }
+
+private:
+    QPainter local_;
+    QPainter* painter_ = nullptr;
+    QTransform base_;
+    bool persistent_ = false;
+};
+
+// How the raster operation combines the pen or brush colour with the device; false when
+// nothing is to be drawn.
+bool ApplyRop(QPainter* painter, int rop, QColor& colour) {
+    using M = QPainter::CompositionMode;
+    M mode = M::CompositionMode_SourceOver;
+    switch (rop) {
+    case R2_NOP: return false;
+    case R2_BLACK: colour = Qt::black; break;
+    case R2_WHITE: colour = Qt::white; break;
+    case R2_NOTMERGEPEN: mode = M::RasterOp_NotSourceAndNotDestination; break;
+    case R2_MASKNOTPEN: mode = M::RasterOp_NotSourceAndDestination; break;
+    case R2_NOTCOPYPEN: mode = M::RasterOp_NotSource; break;
+    case R2_MASKPENNOT: mode = M::RasterOp_SourceAndNotDestination; break;
+    case R2_NOT: mode = M::RasterOp_NotDestination; break;
+    case R2_XORPEN: mode = M::RasterOp_SourceXorDestination; break;
+    case R2_NOTMASKPEN: mode = M::RasterOp_NotSourceOrNotDestination; break;
+    case R2_MASKPEN: mode = M::RasterOp_SourceAndDestination; break;
+    case R2_NOTXORPEN: mode = M::RasterOp_NotSourceXorDestination; break;
+    case R2_MERGENOTPEN: mode = M::RasterOp_NotSourceOrDestination; break;
+    case R2_MERGEPENNOT: mode = M::RasterOp_SourceOrNotDestination; break;
+    case R2_MERGEPEN: mode = M::RasterOp_SourceOrDestination; break;
+    default: break;
+    }
+    painter->setCompositionMode(mode);
+    return true;
+}
+
+// The device width of the selected pen; 0 stands for the one-pixel pen.
+int DevicePenWidth(const DcState& s) {
+    if (s.penData.width <= 0)
+        return 0;
+    const int width = static_cast<int>(std::lround(s.penData.width * std::abs(ScaleX(s))));
+    return width <= 1 ? 0 : width;
+}
+
+bool HasPen(const DcState& s) { return s.penData.style != PS_NULL; }
+bool HasBrush(const DcState& s) { return s.brushData.style != BS_NULL; }
+
+QPen MakePen(const DcState& s, const QColor& colour) {
+    const int width = DevicePenWidth(s);
+    QPen pen(colour);
+    if (width == 0) {
+        // One pixel; a flat cap leaves the end point out, so joined lines meet once.
+        pen.setWidth(0);
+        pen.setCapStyle(Qt::FlatCap);
+        switch (s.penData.style) {
+        case PS_DASH: pen.setDashPattern({18, 6}); break;
+        case PS_DOT: pen.setDashPattern({3, 3}); break;
+        case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
+        case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+        default: break;
+        }
+        return pen;
+    }
+    // Wide pens draw solid, with round ends and joins.
+    pen.setWidth(width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void Notify(const HDC__& dc, const QRect& rect) {
+    if (dc.changed && !rect.isEmpty())
+        dc.changed(rect);
+}
+
+int Margin(const DcState& s) { return DevicePenWidth(s) / 2 + 1; }
+
+// Strokes a path of device points with the pen, under the raster operation.
+void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
+    const auto& s = dc.state;
+    if (!HasPen(s))
+        return;
+    Painter painter(dc);
+    if (!painter)
+        return;
+    QColor colour = ToQColor(s.penData.color);
+    if (!ApplyRop(painter.operator->(), s.rop2, colour))
+        return;
+    if (s.bkMode == OPAQUE && s.penData.style != PS_SOLID && s.penData.style != PS_INSIDEFRAME &&
+        DevicePenWidth(s) == 0 && s.rop2 == R2_COPYPEN) {
+        // Gaps of a styled pen take the background colour on an opaque background.
+        QPen background(ToQColor(s.bkColor));
+        background.setWidth(0);
+        background.setCapStyle(Qt::FlatCap);
+        painter->setPen(background);
+        painter->setBrush(Qt::NoBrush);
+        draw(painter.operator->());
+    }
+    painter->setPen(MakePen(s, colour));
+    painter->setBrush(Qt::NoBrush);
+    draw(painter.operator->());
+    Notify(dc, bounds.adjusted(-Margin(s), -Margin(s), Margin(s), Margin(s)));
+}
+
+void FillWith(HDC__& dc, COLORREF colourRef, int rop, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
+    Painter painter(dc);
+    if (!painter)
+        return;
+    QColor colour = ToQColor(colourRef);
+    if (!ApplyRop(painter.operator->(), rop, colour))
+        return;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    draw(painter.operator->());
+    Notify(dc, bounds);
+}
+
+QRect BoundsOf(const QPolygon& polygon) { return polygon.boundingRect(); }
+
+// ---------------------------------------------------------------- text
+
+struct TextLayout {
+    QFont font;
+    QString text;
+    std::vector<double> advances;  // logical units, one per character
+    double width = 0;
+    double ascent = 0;
+    double descent = 0;
+};
+
+TextLayout LayOut(const DcState& s, const char* text, int length, const int* dx) {
+    TextLayout layout;
+    const auto resolved = gdi::ResolveFont(s.fontData);
+    layout.font = resolved->font;
+    const bool symbol = gdi::IsSymbolFont(s.fontData);
+    layout.text = gdi::DecodeText(text, length, symbol);
+    const QFontMetricsF& metrics = resolved->metrics;
+    layout.ascent = metrics.ascent();
+    layout.descent = metrics.descent();
+    const QChar breakChar = symbol ? QChar(char16_t(0xF020)) : QChar(u' ');
+    int breaksSeen = 0;
+    for (qsizetype i = 0; i < layout.text.size(); ++i) {
+        double advance = (dx && i < length) ? dx[i] : metrics.horizontalAdvance(layout.text.at(i));
+        if (s.justifyBreaks > 0 && layout.text.at(i) == breakChar) {
+            // The extra space goes to the break characters, the remainder to the first ones.
+            advance += s.justifyExtra / s.justifyBreaks + (breaksSeen < s.justifyExtra % s.justifyBreaks ? 1 : 0);
+            ++breaksSeen;
+        }
+        layout.advances.push_back(advance);
+        layout.width += advance;
+    }
+    return layout;
+}
+
+int TextLength(const char* text, int length) {
+    if (!text)
+        return 0;
+    return length < 0 ? static_cast<int>(std::strlen(text)) : length;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TDC
+
+TDC::TDC(HDC handle) : handle_(handle) {}
+
+TDC::TDC(gdi::DcPtr owned) : owned_(std::move(owned)), handle_(owned_.get()) {}
+
+TDC::~TDC() { RestoreObjects(); }
+
+HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
+    if (!handle_)
+        return nullptr;
+    const auto data = gdi::Lookup(object);
+    auto& s = handle_->state;
+    if (const auto* pen = gdi::As<gdi::PenData>(data)) {
+        HGDIOBJ previous = gdi::ToObject(s.pen);
+        s.pen = gdi::FromObject<HPEN>(object);
+        s.penData = *pen;
+        return previous;
+    }
+    if (const auto* brush = gdi::As<gdi::BrushData>(data)) {
+        HGDIOBJ previous = gdi::ToObject(s.brush);
+        s.brush = gdi::FromObject<HBRUSH>(object);
+        s.brushData = *brush;
+        return previous;
+    }
+    if (const auto* font = gdi::As<gdi::FontData>(data)) {
+        HGDIOBJ previous = gdi::ToObject(s.font);
+        s.font = gdi::FromObject<HFONT>(object);
+        s.fontData = font->description;
+        return previous;
+    }
+    return nullptr;
+}
+
+void TDC::SelectObject(const TPen& pen) { SelectObject(static_cast<HPEN>(pen)); }
+void TDC::SelectObject(const TBrush& brush) { SelectObject(static_cast<HBRUSH>(brush)); }
+void TDC::SelectObject(const TFont& font) { SelectObject(static_cast<HFONT>(font)); }
+
+HPEN TDC::SelectObject(HPEN pen) {
+    if (!gdi::As<gdi::PenData>(gdi::Lookup(gdi::ToObject(pen))))
+        return nullptr;
+    auto previous = gdi::FromObject<HPEN>(SelectAny(gdi::ToObject(pen)));
+    if (!originalPen_)
+        originalPen_ = previous;
+    return previous;
+}
+
+HBRUSH TDC::SelectObject(HBRUSH brush) {
+    if (!gdi::As<gdi::BrushData>(gdi::Lookup(gdi::ToObject(brush))))
+        return nullptr;
+    auto previous = gdi::FromObject<HBRUSH>(SelectAny(gdi::ToObject(brush)));
+    if (!originalBrush_)
+        originalBrush_ = previous;
+    return previous;
+}
+
+HFONT TDC::SelectObject(HFONT font) {
+    if (!gdi::As<gdi::FontData>(gdi::Lookup(gdi::ToObject(font))))
+        return nullptr;
+    auto previous = gdi::FromObject<HFONT>(SelectAny(gdi::ToObject(font)));
+    if (!originalFont_)
+        originalFont_ = previous;
+    return previous;
+}
+
+void TDC::SelectStockObject(int index) {
+    HGDIOBJ object = GetStockObject(index);
+    const auto data = gdi::Lookup(object);
+    if (gdi::As<gdi::PenData>(data))
+        SelectObject(gdi::FromObject<HPEN>(object));
+    else if (gdi::As<gdi::BrushData>(data))
+        SelectObject(gdi::FromObject<HBRUSH>(object));
+    else if (gdi::As<gdi::FontData>(data))
+        SelectObject(gdi::FromObject<HFONT>(object));
+}
+
+// An original that was deleted meanwhile cannot come back; the copy selected stays.
+void TDC::RestorePen() {
+    if (originalPen_)
+        SelectAny(gdi::ToObject(std::exchange(originalPen_, nullptr)));
+}
+
+void TDC::RestoreBrush() {
+    if (originalBrush_)
+        SelectAny(gdi::ToObject(std::exchange(originalBrush_, nullptr)));
+}
+
+void TDC::RestoreFont() {
+    if (originalFont_)
+        SelectAny(gdi::ToObject(std::exchange(originalFont_, nullptr)));
+}
+
+void TDC::RestoreObjects() {
+    RestorePen();
+    RestoreBrush();
+    RestoreFont();
+}
+
+HPEN TDC::GetCurrentPen() const { return handle_ ? handle_->state.pen : nullptr; }
+HBRUSH TDC::GetCurrentBrush() const { return handle_ ? handle_->state.brush : nullptr; }
+HFONT TDC::GetCurrentFont() const { return handle_ ? handle_->state.font : nullptr; }
+
+int TDC::SaveDC() {
+    if (!handle_)
+        return 0;
+    handle_->saved.push_back(handle_->state);
+    return static_cast<int>(handle_->saved.size());
+}
+
+bool TDC::RestoreDC(int savedIndex) {
+    if (!handle_ || savedIndex == 0)
+        return false;
+    auto& saved = handle_->saved;
+    const long index = savedIndex < 0 ? static_cast<long>(saved.size()) + savedIndex : savedIndex - 1;
+    if (index < 0 || index >= static_cast<long>(saved.size()))
+        return false;
+    handle_->state = saved[index];
+    saved.resize(index);
+    return true;
+}
+
+int TDC::GetDeviceCaps(int index) const {
+    if (!handle_)
+        return 0;
+    const auto& dc = *handle_;
+    const auto& caps = dc.caps;
+    switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return caps.technology;
+    case HORZSIZE: return caps.horzSize >= 0 ? caps.horzSize : Millimetres(DeviceWidth(dc), caps.logPixelsX);
+    case VERTSIZE: return caps.vertSize >= 0 ? caps.vertSize : Millimetres(DeviceHeight(dc), caps.logPixelsY);
+    case HORZRES: return DeviceWidth(dc);
+    case VERTRES: return DeviceHeight(dc);
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case ASPECTX: return 36;
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX: return caps.logPixelsX;
+    case LOGPIXELSY: return caps.logPixelsY;
+    case PHYSICALWIDTH: return caps.physicalWidth >= 0 ? caps.physicalWidth : DeviceWidth(dc);
+    case PHYSICALHEIGHT: return caps.physicalHeight >= 0 ? caps.physicalHeight : DeviceHeight(dc);
+    case PHYSICALOFFSETX: return caps.physicalOffsetX;
+    case PHYSICALOFFSETY: return caps.physicalOffsetY;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- mapping
+
+int TDC::SetMapMode(int mode) {
+    if (!handle_ || mode < MM_TEXT || mode > MM_ANISOTROPIC)
+        return 0;
+    auto& s = handle_->state;
+    const int previous = s.mapMode;
+    s.mapMode = mode;
+    const int horzSize = GetDeviceCaps(HORZSIZE);
+    const int vertSize = GetDeviceCaps(VERTSIZE);
+    const TSize device(GetDeviceCaps(HORZRES), GetDeviceCaps(VERTRES));
+    auto metric = [&](double unitsPerMm) {
+        s.windowExt = TSize(static_cast<int>(std::lround(horzSize * unitsPerMm)),
+                            static_cast<int>(std::lround(vertSize * unitsPerMm)));
+        s.viewportExt = TSize(device.cx, -device.cy);
+    };
+    switch (mode) {
+    case MM_TEXT:
+        s.windowExt = s.viewportExt = TSize(1, 1);
+        break;
+    case MM_LOMETRIC: metric(10); break;
+    case MM_HIMETRIC: metric(100); break;
+    case MM_LOENGLISH: metric(100 / 25.4); break;
+    case MM_HIENGLISH: metric(1000 / 25.4); break;
+    case MM_TWIPS: metric(1440 / 25.4); break;
+    case MM_ISOTROPIC:
+        // Starts from the metric extents, as an isotropic mapping does, until the caller sets its own.
+        if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC)
+            metric(10);
+        FixIsotropic(*handle_);
+        break;
+    default: break;  // MM_ANISOTROPIC keeps the current extents
+    }
+    if (s.windowExt.cx == 0 || s.windowExt.cy == 0 || s.viewportExt.cx == 0 || s.viewportExt.cy == 0)
+        s.windowExt = s.viewportExt = TSize(1, 1);
+    return previous;
+}
+
+int TDC::GetMapMode() const { return handle_ ? handle_->state.mapMode : 0; }
+
+int TDC::SetGraphicsMode(int mode) {
+    if (!handle_ || (mode != GM_COMPATIBLE && mode != GM_ADVANCED))
+        return 0;
+    return std::exchange(handle_->state.graphicsMode, mode);
+}
+
+bool TDC::SetWindowOrg(const TPoint& origin, TPoint* oldOrigin) {
+    if (!handle_)
+        return false;
+    if (oldOrigin)
+        *oldOrigin = handle_->state.windowOrg;
+    handle_->state.windowOrg = origin;
+    return true;
+}
+
+bool TDC::SetViewportOrg(const TPoint& origin, TPoint* oldOrigin) {
+    if (!handle_)
+        return false;
+    if (oldOrigin)
+        *oldOrigin = handle_->state.viewportOrg;
+    handle_->state.viewportOrg = origin;
+    return true;
+}
+
+// Extents only change in the two scalable modes; a zero extent is refused.
+bool TDC::SetWindowExt(const TSize& extent, TSize* oldExtent) {
+    if (!handle_)
+        return false;
+    auto& s = handle_->state;
+    if (oldExtent)
+        *oldExtent = s.windowExt;
+    if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
+        return true;
+    if (extent.cx == 0 || extent.cy == 0)
+        return false;
+    s.windowExt = extent;
+    FixIsotropic(*handle_);
+    return true;
+}
+
+bool TDC::SetViewportExt(const TSize& extent, TSize* oldExtent) {
+    if (!handle_)
+        return false;
+    auto& s = handle_->state;
+    if (oldExtent)
+        *oldExtent = s.viewportExt;
+    if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
+        return true;
+    if (extent.cx == 0 || extent.cy == 0)
+        return false;
+    s.viewportExt = extent;
+    FixIsotropic(*handle_);
+    return true;
+}
+
+TPoint TDC::GetWindowOrg() const { return handle_ ? handle_->state.windowOrg : TPoint(); }
+TPoint TDC::GetViewportOrg() const { return handle_ ? handle_->state.viewportOrg : TPoint(); }
+TSize TDC::GetWindowExt() const { return handle_ ? handle_->state.windowExt : TSize(); }
+TSize TDC::GetViewportExt() const { return handle_ ? handle_->state.viewportExt : TSize(); }
+
+bool TDC::LPtoDP(TPoint* points, int count) const {
+    if (!handle_ || !points || count < 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QPoint p = ToDevice(handle_->state, points[i].x, points[i].y);
+        points[i] = TPoint(p.x(), p.y());
+    }
+    return true;
+}
+
+bool TDC::DPtoLP(TPoint* points, int count) const {
+    if (!handle_ || !points || count < 0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        points[i] = ToLogical(handle_->state, points[i].x, points[i].y);
+    return true;
+}
+
+bool TDC::LPtoDP(TRect& rect) const {
+    TPoint corners[2] = {rect.TopLeft(), rect.BottomRight()};
+    if (!LPtoDP(corners, 2))
+        return false;
+    rect = TRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+    return true;
+}
+
+bool TDC::DPtoLP(TRect& rect) const {
+    TPoint corners[2] = {rect.TopLeft(), rect.BottomRight()};
+    if (!DPtoLP(corners, 2))
+        return false;
+    rect = TRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+    return true;
+}
+
+// ---------------------------------------------------------------- modes and colours
+
+int TDC::SetROP2(int mode) {
+    if (!handle_ || mode < R2_BLACK || mode > R2_WHITE)
+        return 0;
+    return std::exchange(handle_->state.rop2, mode);
+}
+
+int TDC::GetROP2() const { return handle_ ? handle_->state.rop2 : 0; }
+
+int TDC::SetBkMode(int mode) {
+    if (!handle_ || (mode != TRANSPARENT && mode != OPAQUE))
+        return 0;
+    return std::exchange(handle_->state.bkMode, mode);
+}
+
+int TDC::GetBkMode() const { return handle_ ? handle_->state.bkMode : 0; }
+
+TColor TDC::SetBkColor(const TColor& color) {
+    if (!handle_)
+        return TColor();
+    return std::exchange(handle_->state.bkColor, static_cast<COLORREF>(color));
+}
+
+TColor TDC::GetBkColor() const { return handle_ ? TColor(handle_->state.bkColor) : TColor(); }
+
+TColor TDC::SetTextColor(const TColor& color) {
+    if (!handle_)
+        return TColor();
+    return std::exchange(handle_->state.textColor, static_cast<COLORREF>(color));
+}
+
+TColor TDC::GetTextColor() const { return handle_ ? TColor(handle_->state.textColor) : TColor(); }
+
+UINT TDC::SetTextAlign(UINT flags) {
+    if (!handle_)
+        return GDI_ERROR;
+    return std::exchange(handle_->state.textAlign, flags);
+}
+
+UINT TDC::GetTextAlign() const { return handle_ ? handle_->state.textAlign : GDI_ERROR; }
+
+bool TDC::SetTextJustification(int extra, int breakCount) {
+    if (!handle_)
+        return false;
+    handle_->state.justifyExtra = breakCount > 0 ? extra : 0;
+    handle_->state.justifyBreaks = std::max(breakCount, 0);
+    return true;
+}
+
+// ---------------------------------------------------------------- clipping
+
+namespace {
+
+QRegion DeviceBounds(const HDC__& dc) { return QRegion(0, 0, DeviceWidth(dc), DeviceHeight(dc)); }
+
+int KindOf(const QRegion& region) {
+    if (region.isEmpty())
+        return NULLREGION;
+    return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+}  // namespace
+
+int TDC::SelectClipRgn(const TRegion& region) { return SelectClipRgn(static_cast<HRGN>(region)); }
+
+int TDC::SelectClipRgn(HRGN region) {
+    if (!handle_)
+        return RGN_ERROR;
+    if (!region) {
+        handle_->state.clip.reset();
+        return SIMPLEREGION;
+    }
+    const auto* data = gdi::As<gdi::RegionData>(gdi::Lookup(gdi::ToObject(region)));
+    if (!data)
+        return RGN_ERROR;
+    handle_->state.clip = data->region;
+    return KindOf(data->region);
+}
+
+int TDC::IntersectClipRect(const TRect& rect) {
+    if (!handle_)
+        return RGN_ERROR;
+    auto& s = handle_->state;
+    const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
+    s.clip = (s.clip ? *s.clip : DeviceBounds(*handle_)).intersected(device);
+    return KindOf(*s.clip);
+}
+
+int TDC::GetClipBox(TRect& rect) const {
+    if (!handle_)
+        return RGN_ERROR;
+    const auto& s = handle_->state;
+    const QRegion visible = s.clip ? *s.clip : DeviceBounds(*handle_);
+    const QRect box = visible.boundingRect();
+    rect = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    DPtoLP(rect);
+    rect = rect.Normalized();
+    return KindOf(visible);
+}
+
+bool TDC::PtVisible(const TPoint& point) const {
+    if (!handle_)
+        return false;
+    const auto& s = handle_->state;
+    const QPoint p = ToDevice(s, point.x, point.y);
+    return (s.clip ? *s.clip : DeviceBounds(*handle_)).contains(p);
+}
+
+bool TDC::RectVisible(const TRect& rect) const {
+    if (!handle_)
+        return false;
+    const auto& s = handle_->state;
+    const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
+    return (s.clip ? *s.clip : DeviceBounds(*handle_)).intersects(device);
+}
+
+// ---------------------------------------------------------------- text
+
+bool TDC::TextOut(int x, int y, const char* text, int length) {
+    return ExtTextOut(x, y, 0, nullptr, text, length, nullptr);
+}
+
+bool TDC::TextOut(const TPoint& point, const std::string& text) {
+    return TextOut(point.x, point.y, text.c_str(), static_cast<int>(text.size()));
+}
+
+bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* text, int length, const int* dx) {
+    if (!handle_)
+        return false;
+    length = TextLength(text, length);
+    auto& s = handle_->state;
+    const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
+    const QPointF origin = updateCp ? ToDeviceF(s, s.position.x, s.position.y) : ToDeviceF(s, x, y);
+    const TextLayout layout = LayOut(s, text, length, dx);
+
+    double left = 0;
+    switch (s.textAlign & TA_CENTER) {
+    case TA_CENTER: left = -layout.width / 2; break;
+    case TA_RIGHT: left = -layout.width; break;
+    default: break;
+    }
+    double baseline = layout.ascent;  // TA_TOP
+    switch (s.textAlign & TA_BASELINE) {
+    case TA_BASELINE: baseline = 0; break;
+    case TA_BOTTOM: baseline = -layout.descent; break;
+    default: break;
+    }
+
+    Painter painter(*handle_);
+    if (!painter)
+        return false;
+    QRect changed;
+    if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
+        const QRect device = ToDeviceRect(s, rect->left, rect->top, rect->right, rect->bottom);
+        if (options & ETO_OPAQUE) {
+            painter->fillRect(device, ToQColor(s.bkColor));
+            changed = device;
+        }
+        if (options & ETO_CLIPPED)
+            painter->setClipRect(device, s.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+
+    // Text keeps upright whatever the axes' directions; only the sizes scale.
+    QTransform transform;
+    transform.translate(origin.x(), origin.y());
+    transform.scale(std::abs(ScaleX(s)), std::abs(ScaleY(s)));
+    if (s.fontData.lfEscapement != 0)
+        transform.rotate(-s.fontData.lfEscapement / 10.0);
+    painter.SetTransform(transform);
+
+    const QRectF cell(left, baseline - layout.ascent, layout.width, layout.ascent + layout.descent);
+    if (s.bkMode == OPAQUE && !(options & ETO_OPAQUE))
+        painter->fillRect(cell, ToQColor(s.bkColor));
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->setFont(layout.font);
+    painter->setPen(ToQColor(s.textColor));
+    const bool evenlySpaced = !dx && s.justifyBreaks == 0;
+    if (evenlySpaced) {
+        painter->drawText(QPointF(left, baseline), layout.text);
+    } else {
+        double pen = left;
+        for (qsizetype i = 0; i < layout.text.size(); ++i) {
+            painter->drawText(QPointF(pen, baseline), QString(layout.text.at(i)));
+            pen += layout.advances[i];
+        }
+    }
+    changed |= transform.mapRect(cell.adjusted(-layout.ascent / 4, 0, layout.ascent / 4, 0)).toAlignedRect();
+    Notify(*handle_, changed);
+
+    if (updateCp) {
+        const int advance = static_cast<int>(std::lround(layout.width));
+        switch (s.textAlign & TA_CENTER) {
+        case TA_CENTER: break;
+        case TA_RIGHT: s.position.x -= advance; break;
+        default: s.position.x += advance; break;
+        }
+    }
+    return true;
+}
+
+bool TDC::GetTextExtentPoint32(const char* text, int length, TSize& size) const {
+    if (!handle_)
+        return false;
+    length = TextLength(text, length);
+    const TextLayout layout = LayOut(handle_->state, text, length, nullptr);
+    size = TSize(static_cast<int>(std::lround(layout.width)),
+                 static_cast<int>(std::lround(layout.ascent + layout.descent)));
+    return true;
+}
+
+TSize TDC::GetTextExtent(const std::string& text) const {
+    TSize size;
+    GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), size);
+    return size;
+}
+
+bool TDC::GetTextMetrics(TEXTMETRICA& metrics) const {
+    if (!handle_)
+        return false;
+    const auto& s = handle_->state;
+    const auto resolved = gdi::ResolveFont(s.fontData);
+    const QFont& font = resolved->font;
+    const QFontMetricsF& fm = resolved->metrics;
+    metrics = TEXTMETRICA();
+    metrics.tmAscent = static_cast<LONG>(std::lround(fm.ascent()));
+    metrics.tmDescent = static_cast<LONG>(std::lround(fm.descent()));
+    metrics.tmHeight = metrics.tmAscent + metrics.tmDescent;
+    metrics.tmInternalLeading = std::max<LONG>(0, metrics.tmHeight - font.pixelSize());
+    metrics.tmExternalLeading = static_cast<LONG>(std::lround(std::max(0.0, fm.leading())));
+    metrics.tmAveCharWidth = static_cast<LONG>(std::lround(fm.averageCharWidth()));
+    metrics.tmMaxCharWidth = static_cast<LONG>(std::lround(fm.maxWidth()));
+    metrics.tmWeight = s.fontData.lfWeight > 0 ? s.fontData.lfWeight : FW_NORMAL;
+    metrics.tmDigitizedAspectX = GetDeviceCaps(LOGPIXELSX);
+    metrics.tmDigitizedAspectY = GetDeviceCaps(LOGPIXELSY);
+    metrics.tmFirstChar = 0x20;
+    metrics.tmLastChar = 0xFF;
+    metrics.tmDefaultChar = 0x1F;
+    metrics.tmBreakChar = 0x20;
+    metrics.tmItalic = s.fontData.lfItalic;
+    metrics.tmUnderlined = s.fontData.lfUnderline;
+    metrics.tmStruckOut = s.fontData.lfStrikeOut;
+    metrics.tmPitchAndFamily = s.fontData.lfPitchAndFamily;
+    metrics.tmCharSet = s.fontData.lfCharSet;
+    return true;
+}
+
+// ---------------------------------------------------------------- lines and shapes
+
+TPoint TDC::MoveTo(int x, int y) {
+    if (!handle_)
+        return TPoint();
+    return std::exchange(handle_->state.position, TPoint(x, y));
+}
+
+TPoint TDC::GetCurrentPosition() const { return handle_ ? handle_->state.position : TPoint(); }
+
+bool TDC::LineTo(int x, int y) {
+    if (!handle_)
+        return false;
+    auto& s = handle_->state;
+    const QPoint from = ToDevice(s, s.position.x, s.position.y);
+    const QPoint to = ToDevice(s, x, y);
+    s.position = TPoint(x, y);
+    StrokeWith(*handle_, [&](QPainter* p) { p->drawLine(from, to); }, QRect(from, to).normalized());
+    return true;
+}
+
+bool TDC::Rectangle(int left, int top, int right, int bottom) {
+    if (!handle_)
+        return false;
+    const auto& s = handle_->state;
+    const QRect r = ToDeviceRect(s, left, top, right, bottom);
+    if (r.isEmpty())
+        return true;
+    const bool thinPen = HasPen(s) && DevicePenWidth(s) == 0;
+    if (thinPen && (r.width() <= 2 || r.height() <= 2)) {
+        // Nothing is left inside the frame: the pen covers it all.
+        FillWith(*handle_, s.penData.color, s.rop2, [&](QPainter* p) { p->drawRect(r); }, r);
+        return true;
+    }
+    if (HasBrush(s)) {
+        // The fill stays inside a thin frame, so a raster operation touches each pixel once.
+        const QRect inside = thinPen ? r.adjusted(1, 1, -1, -1) : r;
+        FillWith(*handle_, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRect(inside); }, inside);
+    }
+    if (thinPen)
+        StrokeWith(*handle_, [&](QPainter* p) { p->drawRect(r.adjusted(0, 0, -1, -1)); }, r);
+    else if (HasPen(s))
+        StrokeWith(*handle_, [&](QPainter* p) { p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); }, r);
+    return true;
+}
+
+bool TDC::Ellipse(int left, int top, int right, int bottom) {
+    if (!handle_)
+        return false;
+    const auto& s = handle_->state;
+    const QRect r = ToDeviceRect(s, left, top, right, bottom);
+    if (r.isEmpty())
+        return true;
+    if (HasBrush(s))
+        FillWith(*handle_, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawEllipse(r); }, r);
+    StrokeWith(*handle_, [&](QPainter* p) { p->drawEllipse(r.adjusted(0, 0, -1, -1)); }, r);
+    return true;
+}
+
+bool TDC::Polygon(const TPoint* points, int count) {
+    if (!handle_ || !points || count < 2)
+        return false;
+    const auto& s = handle_->state;
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << ToDevice(s, points[i].x, points[i].y);
+    if (HasBrush(s))
+        FillWith(*handle_, s.brushData.color, s.rop2,
+                 [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); }, BoundsOf(polygon));
+    QPolygon closed = polygon;
+    closed << polygon.first();
+    StrokeWith(*handle_, [&](QPainter* p) { p->drawPolyline(closed); }, BoundsOf(polygon));
+    return true;
+}
+
+bool TDC::Polyline(const TPoint* points, int count) {
+    if (!handle_ || !points || count < 2)
+        return false;
+    QPolygon polyline;
+    for (int i = 0; i < count; ++i)
+        polyline << ToDevice(handle_->state, points[i].x, points[i].y);
+    StrokeWith(*handle_, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
+    return true;
+}
+
+bool TDC::FillRect(const TRect& rect, const TBrush& brush) { return FillRect(rect, static_cast<HBRUSH>(brush)); }
+
+bool TDC::FillRect(const TRect& rect, HBRUSH brush) {
+    const auto* data = gdi::As<gdi::BrushData>(gdi::Lookup(gdi::ToObject(brush)));
+    if (!handle_ || !data)
+        return false;
+    if (data->style == BS_NULL)
+        return true;
+    const QRect r = ToDeviceRect(handle_->state, rect.left, rect.top, rect.right, rect.bottom);
+    FillWith(*handle_, data->color, R2_COPYPEN, [&](QPainter* p) { p->drawRect(r); }, r);
+    return true;
+}
+
+// ---------------------------------------------------------------- copies and pixels
+
+bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sourceX, int sourceY, DWORD rop) {
+    if (!handle_)
+        return false;
+    const auto& s = handle_->state;
+    const QRect target = ToDeviceRect(s, x, y, x + width, y + height);
+    const bool needsSource = rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS && rop != PATCOPY;
+    QImage picture;
+    if (needsSource) {
+        HDC from = source.GetHDC();
+        if (!from || !from->image)
+            return false;
+        const QRect area = ToDeviceRect(from->state, sourceX, sourceY, sourceX + width, sourceY + height);
+        // A copy first: source and target may be the same picture.
+        picture = from->image->copy(area);
+    }
+    Painter painter(*handle_);
+    if (!painter)
+        return false;
+    using M = QPainter::CompositionMode;
+    switch (rop) {
+    case BLACKNESS: painter->fillRect(target, Qt::black); break;
+    case WHITENESS: painter->fillRect(target, Qt::white); break;
+    case PATCOPY:
+        if (HasBrush(s))
+            painter->fillRect(target, ToQColor(s.brushData.color));
+        break;
+    case DSTINVERT:
+        painter->setCompositionMode(M::RasterOp_NotDestination);
+        painter->fillRect(target, Qt::black);
+        break;
+    default: {
+        M mode = M::CompositionMode_Source;
+        if (rop == SRCPAINT)
+            mode = M::RasterOp_SourceOrDestination;
+        else if (rop == SRCAND)
+            mode = M::RasterOp_SourceAndDestination;
+        else if (rop == SRCINVERT)
+            mode = M::RasterOp_SourceXorDestination;
+        else if (rop == NOTSRCCOPY)
+            mode = M::RasterOp_NotSource;
+        painter->setCompositionMode(mode);
+        painter->drawImage(target, picture);
+        break;
+    }
+    }
+    Notify(*handle_, target);
+    return true;
+}
+
+bool TDC::BitBlt(const TRect& destination, const TDC& source, const TPoint& sourcePoint, DWORD rop) {
+    return BitBlt(destination.left, destination.top, destination.Width(), destination.Height(), source,
+                  sourcePoint.x, sourcePoint.y, rop);
+}
+
+TColor TDC::GetPixel(int x, int y) const {
+    if (!handle_ || !handle_->image)
+        return TColor::Black;
+    const QPoint p = ToDevice(handle_->state, x, y);
+    if (!handle_->image->valid(p))
+        return TColor::Black;
+    const QRgb pixel = handle_->image->pixel(p);
+    return TColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+}  // namespace owl

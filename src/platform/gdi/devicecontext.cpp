@@ -1,0 +1,56 @@
+#include "platform/gdi/devicecontext_p.h"
+
+namespace owl::gdi {
+
+void DcDeleter::operator()(HDC__* dc) const { std::default_delete<HDC__>()(dc); }
+
+namespace {
+
+void SetDefaultObjects(HDC__& dc) {
+    auto& state = dc.state;
+    state.pen = FromObject<HPEN>(GetStockObject(BLACK_PEN));
+    state.penData = PenData{PS_SOLID, 0, RGB(0, 0, 0)};
+    state.brush = FromObject<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    state.brushData = BrushData{BS_SOLID, RGB(255, 255, 255)};
+    state.font = FromObject<HFONT>(GetStockObject(SYSTEM_FONT));
+    GetLogFont(state.font, state.fontData);
+}
+
+DcPtr NewDc() { return DcPtr(std::make_unique<HDC__>().release()); }
+
+}  // namespace
+
+DcPtr CreateImageDC(std::shared_ptr<QImage> image, const DeviceCaps& caps, ChangeHook changed) {
+    auto dc = NewDc();
+    dc->image = std::move(image);
+    dc->caps = caps;
+    dc->changed = std::move(changed);
+    SetDefaultObjects(*dc);
+    return dc;
+}
+
+DcPtr CreateMemoryDC(HDC compatible) {
+    auto dc = NewDc();
+    dc->image = NewImage(1, 1);
+    dc->memory = true;
+    if (compatible) {
+        dc->caps = compatible->caps;
+        // A memory context is always a raster picture, sized by its bitmap.
+        dc->caps.technology = DT_RASDISPLAY;
+        dc->caps.horzRes = dc->caps.vertRes = dc->caps.horzSize = dc->caps.vertSize = -1;
+        dc->caps.physicalWidth = dc->caps.physicalHeight = -1;
+        dc->caps.physicalOffsetX = dc->caps.physicalOffsetY = 0;
+    }
+    SetDefaultObjects(*dc);
+    return dc;
+}
+
+DcPtr CreatePainterDC(QPainter* painter, const DeviceCaps& caps) {
+    auto dc = NewDc();
+    dc->painter = painter;
+    dc->caps = caps;
+    SetDefaultObjects(*dc);
+    return dc;
+}
+
+}  // namespace owl::gdi

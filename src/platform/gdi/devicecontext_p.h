@@ -1,0 +1,84 @@
+#pragma once
+// The drawing state behind a device context handle, and the ways other parts of the platform
+// layer make device contexts: over an image (a window's back buffer, a bitmap) or over a
+// painter that stays open for a whole document (a printer, an SVG picture).
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdiobject_p.h"
+
+struct HDC__;
+
+namespace owl::gdi {
+
+// What GetDeviceCaps answers. Sizes left at -1 come from the image's size.
+struct DeviceCaps {
+    int technology = DT_RASDISPLAY;
+    int logPixelsX = 96;
+    int logPixelsY = 96;
+    int horzRes = -1;
+    int vertRes = -1;
+    int horzSize = -1;  // millimetres
+    int vertSize = -1;
+    int physicalWidth = -1;
+    int physicalHeight = -1;
+    int physicalOffsetX = 0;
+    int physicalOffsetY = 0;
+};
+
+struct DcState {
+    int mapMode = MM_TEXT;
+    int graphicsMode = GM_COMPATIBLE;
+    owl::TPoint windowOrg;
+    owl::TPoint viewportOrg;
+    owl::TSize windowExt{1, 1};
+    owl::TSize viewportExt{1, 1};
+
+    HPEN pen = nullptr;
+    PenData penData{PS_SOLID, 0, 0};
+    HBRUSH brush = nullptr;
+    BrushData brushData{BS_SOLID, RGB(255, 255, 255)};
+    HFONT font = nullptr;
+    LOGFONTA fontData;
+
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int justifyExtra = 0;
+    int justifyBreaks = 0;
+    owl::TPoint position;
+    std::optional<QRegion> clip;  // device units; none: the whole device
+};
+
+// Told the device rectangle that a drawing call changed (a window shows it at once).
+using ChangeHook = std::function<void(const QRect&)>;
+
+// A device context drawing into an image. A memory context can have bitmaps selected.
+DcPtr CreateImageDC(std::shared_ptr<QImage> image, const DeviceCaps& caps, ChangeHook changed = {});
+// A memory context with a 1 x 1 bitmap, sharing the capabilities of another context.
+DcPtr CreateMemoryDC(HDC compatible);
+// A device context drawing through a painter that the caller keeps open for the document.
+DcPtr CreatePainterDC(QPainter* painter, const DeviceCaps& caps);
+
+}  // namespace owl::gdi
+
+struct HDC__ {
+    std::shared_ptr<QImage> image;  // an image target, or
+    QPainter* painter = nullptr;    // a painter that stays open (not owned)
+    owl::gdi::DeviceCaps caps;
+    owl::gdi::ChangeHook changed;
+    bool memory = false;
+    HBITMAP bitmap = nullptr;  // selected into a memory context
+    owl::gdi::DcState state;
+    std::vector<owl::gdi::DcState> saved;
+};

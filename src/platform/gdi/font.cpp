@@ -1,0 +1,50 @@
+#include "platform/gdi/font.h"
+
+#include <cstring>
+#include <utility>
+
+namespace owl {
+
+TFont::TFont(const LOGFONTA& description) : handle_(CreateFontIndirectA(&description)) {}
+
+TFont::TFont(const char* face, int height, int width, int escapement, int orientation, int weight,
+             BYTE pitchAndFamily, BYTE italic, BYTE underline, BYTE strikeout, BYTE charSet) {
+    LOGFONTA description;
+    description.lfHeight = height;
+    description.lfWidth = width;
+    description.lfEscapement = escapement;
+    description.lfOrientation = orientation;
+    description.lfWeight = weight;
+    description.lfItalic = italic;
+    description.lfUnderline = underline;
+    description.lfStrikeOut = strikeout;
+    description.lfCharSet = charSet;
+    description.lfPitchAndFamily = pitchAndFamily;
+    if (face)
+        std::strncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+    handle_ = CreateFontIndirectA(&description);
+}
+
+TFont::~TFont() {
+    if (handle_)
+        DeleteObject(handle_);
+}
+
+TFont::TFont(TFont&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+
+TFont& TFont::operator=(TFont&& other) noexcept {
+    if (this != &other) {
+        if (handle_)
+            DeleteObject(handle_);
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+LOGFONTA TFont::GetObject() const {
+    LOGFONTA description;
+    GetLogFont(handle_, description);
+    return description;
+}
+
+}  // namespace owl

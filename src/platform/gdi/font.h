@@ -1,0 +1,29 @@
+#pragma once
+// A font made from a logical font description: owns its handle and releases it when it goes.
+// A device context keeps a copy of a selected font.
+
+#include "platform/gdi/gdi.h"
+
+namespace owl {
+
+class TFont {
+public:
+    explicit TFont(const LOGFONTA& description);
+    // height: negative is the character height, positive the cell height (logical units).
+    TFont(const char* face, int height, int width = 0, int escapement = 0, int orientation = 0,
+          int weight = FW_NORMAL, BYTE pitchAndFamily = DEFAULT_PITCH, BYTE italic = 0, BYTE underline = 0,
+          BYTE strikeout = 0, BYTE charSet = DEFAULT_CHARSET);
+    ~TFont();
+    TFont(TFont&& other) noexcept;
+    TFont& operator=(TFont&& other) noexcept;
+    TFont(const TFont&) = delete;
+    TFont& operator=(const TFont&) = delete;
+
+    operator HFONT() const { return handle_; }
+    LOGFONTA GetObject() const;
+
+private:
+    HFONT handle_ = nullptr;
+};
+
+}  // namespace owl

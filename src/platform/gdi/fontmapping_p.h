@@ -1,0 +1,37 @@
+#pragma once
+// How a logical font description becomes a toolkit font, and how the bytes of a text become
+// characters.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <memory>
+
+#include "platform/wintypes.h"
+
+namespace owl::gdi {
+
+// The font of a description, sized in logical units: a negative height is the em (character)
+// height, a positive one the cell height (ascent + descent), 0 a default size.
+QFont MakeFont(const LOGFONTA& description);
+
+// A font and its metrics, kept for the descriptions drawn most recently: a page draws
+// thousands of glyphs in a handful of fonts.
+struct ResolvedFont {
+    QFont font;
+    QFontMetricsF metrics;
+};
+std::shared_ptr<const ResolvedFont> ResolveFont(const LOGFONTA& description);
+
+// The family a face name resolves to: the metric-compatible free fonts stand in for the
+// Windows faces the program names.
+QString ResolveFamily(const LOGFONTA& description);
+
+// A symbol-charset font maps each byte to its own glyph (U+F000 + byte); other fonts read the
+// bytes as UTF-8 when they are valid UTF-8, else as Latin-1.
+QString DecodeText(const char* text, int length, bool symbolFont);
+
+inline bool IsSymbolFont(const LOGFONTA& description) { return description.lfCharSet == SYMBOL_CHARSET; }
+
+}  // namespace owl::gdi

@@ -1,0 +1,37 @@
+#pragma once
+// A white picture with a memory device context on it, for tests that draw and then look at
+// the pixels.
+
+#include <functional>
+#include <optional>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/memorydc.h"
+
+namespace zt::test {
+
+class Canvas {
+public:
+    Canvas(int width, int height, owl::TColor background = owl::TColor::White);
+
+    owl::TMemoryDC& Dc() { return dc_; }
+    const owl::TBitmap& Bitmap() const { return bitmap_; }
+
+    // The device pixels whose colour passes the test, as a box (right and bottom outside);
+    // nothing when no pixel passes.
+    std::optional<owl::TRect> BoxOf(const std::function<bool(owl::TColor)>& test) const;
+    // The box of the pixels darker than mid-grey (ink on white).
+    std::optional<owl::TRect> InkBox() const;
+    int CountPixels(const std::function<bool(owl::TColor)>& test) const;
+    int CountInk() const;
+    // Paints a pattern of many colours, so that raster operations have something to change.
+    void FillWithPattern();
+
+private:
+    owl::TBitmap bitmap_;
+    owl::TMemoryDC dc_;
+};
+
+bool IsInk(owl::TColor colour);
+
+}  // namespace zt::test
