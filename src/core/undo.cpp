@@ -1,10 +1,9 @@
 #include "core/undo.h"
 
-#include <stdexcept>
 #include <utility>
 
+#include "core/appsettings.h"
 #include "core/icontext.h"
-#include "core/iconfig.h"
 #include "core/iundomanager.h"
 #include "song/ipersistable.h"
 #include "song/iundoable.h"
@@ -80,13 +79,8 @@ void Undo::TrimIfTooLong() {
 
 bool Undo::ShowTrimming() const {
     if (m_showTrimQuery) return m_showTrimQuery();
-    if (!m_context) return false;
-    try {
-        auto config = m_context->GetConfig();
-        return config && config->GetBool("Preferences.ShowUndoTrim", false);
-    } catch (const std::runtime_error&) {
-        return false;
-    }
+    const AppSettings* preferences = m_context ? m_context->GetAppSettings() : nullptr;
+    return preferences && preferences->showUndoTrim;
 }
 
 void Undo::WalkUndoList() const {}

@@ -50,8 +50,8 @@ public:
 
     // The window shown while trimming; without one trimming runs silently.
     void SetProgressWindowMaker(zt::ProgressWindowMaker maker);
-    // Whether the trimming window is wanted ("Preferences.ShowUndoTrim"); by default read
-    // from the context's settings at each trimming.
+    // Whether the trimming window is wanted; by default the context's preference
+    // "Preferences.ShowUndoTrim", read at each trimming.
     void SetShowTrimQuery(std::function<bool()> query);
 
 private:
