@@ -167,7 +167,7 @@ TEST_F(UndoTest, StepsOnEmptyListsAndAbsentObjectsChangeNothing) {
 // Fills the list with operations of one marker and `changes` changed records each.
 void FillOperations(Undo& store, const std::shared_ptr<zt::IUndoable>& object, int operations, int changes) {
     for (int op = 0; op < operations; ++op) {
-        store.Add(nullptr, nullptr, "Op " + std::to_string(op));
+        store.Add(nullptr, nullptr, std::to_string(op).insert(0, "Op "));
         for (int i = 0; i < changes; ++i) store.Add(object, object, "");
     }
 }
@@ -176,7 +176,7 @@ TEST_F(UndoTest, TrimmingStartsPastTwiceTheLimitAndStopsAtAMarker) {
     auto object = world.Make({});
     Undo& undo = store;
     undo.SetLimit(10);
-    for (int i = 0; i < 6; ++i) undo.Add(nullptr, nullptr, "M" + std::to_string(i));  // 6 markers counted
+    for (int i = 0; i < 6; ++i) undo.Add(nullptr, nullptr, "Op");  // 6 markers counted
     for (int i = 0; i < 14; ++i) undo.Add(object, object, "");
     ASSERT_EQ(undo.GetUndoCount(), 20);  // no trimming at 20
     undo.Add(object, object, "");        // 21: the 11 oldest go (6 markers, 5 changes) ...

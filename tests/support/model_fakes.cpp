@@ -100,7 +100,8 @@ TestObject::TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, 
       m_value(spec.value) {}
 
 void TestObject::Dump(std::ostream& out) const {
-    out << "id " << m_id << " op " << m_undoOperation << " sel " << m_selected << " flags " << m_flags.m_sharpOrFlat
+    // The undo operation number is bookkeeping that moves on with every restore, not state.
+    out << "id " << m_id << " sel " << m_selected << " flags " << m_flags.m_sharpOrFlat
         << m_flags.m_visible << m_flags.m_printable << m_flags.m_spareShowFlag << " tick " << m_tick << " tone "
         << m_tone << " type " << m_objectType << " offsets " << m_playStartOffset << "," << m_durationOffset << ","
         << m_horizontalOffset << " grace " << m_graceNote << " triplet " << m_tripletNote << " stave "

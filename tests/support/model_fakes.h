@@ -94,8 +94,8 @@ public:
         int objectType = 15;
         int listType = 1;
         int value = 0;
-        std::weak_ptr<Stave> stave;
-        std::weak_ptr<Track> track;
+        std::weak_ptr<Stave> stave{};
+        std::weak_ptr<Track> track{};
     };
 
     TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Spec& spec);
