@@ -174,21 +174,17 @@ TEST_F(NoteListTest, DetachFindsAnObjectWhoseKeyChangedAndReportsAbsentOnes) {
     auto moved = world.Make({.tick = 10});
     Notes().Attach(world.Make({.tick = 0}));
     Notes().Attach(moved);
-    // Change the tick behind the list's back: the entry stays under its old key.
-    world.manager.Enable(false);
-    moved->SetId(moved->GetId());
-    world.manager.Enable(true);
-    auto stray = world.Make({.tick = 10});
+    Notes().Attach(world.Make({.tick = 30}));
+    moved->ChangeTickInPlace(20);
+
+    auto stray = world.Make({.tick = 20});
     EXPECT_FALSE(Notes().Contains(stray));
     EXPECT_EQ(Notes().Detach(stray, 2), 0);
 
-    auto rekeyed = std::static_pointer_cast<TestObject>(moved);
-    world.Store().ClearUndoList();
-    world.manager.NextOperationNumber();
-    rekeyed->SetTickValue(20);
     EXPECT_TRUE(Notes().Contains(moved));
     EXPECT_EQ(Notes().Detach(moved, 2), 1);
     EXPECT_FALSE(Notes().Contains(moved));
+    EXPECT_EQ(Notes().size(), 2);
 }
 
 TEST_F(NoteListTest, DetachWithoutDeleteWhileRecordingWarnsAndStillRecords) {

@@ -95,7 +95,7 @@ std::string FakeSong::DumpLists() const {
 
 TestObject::TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Spec& spec)
     : MusicObjectImpl(nullptr, song, notifier, undoManager, spec.track, spec.stave, spec.tick, spec.tone,
-                      spec.objectType, NoteFlags{}, false, 0, 0, 0, 0, 0, Links{}, false),
+                      spec.objectType, NoteFlags{}, false, 0, 0, spec.playStartOffset, 0, 0, Links{}, false),
       m_listType(spec.listType),
       m_value(spec.value) {}
 

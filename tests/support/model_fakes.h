@@ -94,6 +94,7 @@ public:
         int objectType = 15;
         int listType = 1;
         int value = 0;
+        int playStartOffset = 0;
         std::weak_ptr<Stave> stave{};
         std::weak_ptr<Track> track{};
     };
@@ -117,6 +118,8 @@ public:
     void SetValue(int value);
     void SetTickValue(int tick);
     void SetOffset(int offset);
+    // Changes the tick without telling the list, as a stale key would arise.
+    void ChangeTickInPlace(int tick) { m_tick = tick; }
 
     int GetValue() const { return m_value; }
 
