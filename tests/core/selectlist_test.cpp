@@ -41,8 +41,8 @@ public:
 
 class SelectListTest : public ::testing::Test {
 protected:
-    std::shared_ptr<TestObject> Listed(const TestObject::Spec& spec) {
-        auto object = world.Make(spec);
+    std::shared_ptr<TestObject> Listed(const TestObject::Fields& fields) {
+        auto object = world.Make(fields);
         object->AddToSongList(0);
         return object;
     }

@@ -137,14 +137,14 @@ TEST_F(NoteListTest, MergeAttachesWhenTickTypeOrStaveDiffer) {
     auto otherStave = MakeStaveToken();
     auto& globals = *world.song->GetGlobalList();
     globals.Attach(world.Make({.tick = 0, .objectType = 2, .listType = 4, .stave = stave}));
-    const TestObject::Spec others[] = {
+    const TestObject::Fields others[] = {
         {.tick = 1, .objectType = 2, .listType = 4, .stave = stave},
         {.tick = 0, .objectType = 5, .listType = 4, .stave = stave},
         {.tick = 0, .objectType = 2, .listType = 4, .stave = otherStave},
         {.tick = 0, .objectType = 2, .listType = 4},
     };
-    for (const auto& spec : others) {
-        auto object = world.Make(spec);
+    for (const auto& fields : others) {
+        auto object = world.Make(fields);
         EXPECT_EQ(globals.Add(object, 2), object);
     }
     EXPECT_EQ(globals.size(), 5);

@@ -93,11 +93,11 @@ std::string FakeSong::DumpLists() const {
     return out.str();
 }
 
-TestObject::TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Spec& spec)
-    : MusicObjectImpl(nullptr, song, notifier, undoManager, spec.track, spec.stave, spec.tick, spec.tone,
-                      spec.objectType, NoteFlags{}, false, 0, 0, spec.playStartOffset, 0, 0, Links{}, false),
-      m_listType(spec.listType),
-      m_value(spec.value) {}
+TestObject::TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Fields& fields)
+    : MusicObjectImpl(nullptr, song, notifier, undoManager, fields.track, fields.stave, fields.tick, fields.tone,
+                      fields.objectType, NoteFlags{}, false, 0, 0, fields.playStartOffset, 0, 0, Links{}, false),
+      m_listType(fields.listType),
+      m_value(fields.value) {}
 
 void TestObject::Dump(std::ostream& out) const {
     // The undo operation number is bookkeeping that moves on with every restore, not state.
@@ -180,8 +180,8 @@ void TestObject::SetOffset(int offset) {
 }
 
 std::shared_ptr<TestObject> MakeTestObject(const std::shared_ptr<ISong>& song, INotifier* notifier,
-                                           IUndoManager* undoManager, const TestObject::Spec& spec) {
-    return std::make_shared<TestObject>(song, notifier, undoManager, spec);
+                                           IUndoManager* undoManager, const TestObject::Fields& fields) {
+    return std::make_shared<TestObject>(song, notifier, undoManager, fields);
 }
 
 std::shared_ptr<Stave> MakeStaveToken() {

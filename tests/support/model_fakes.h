@@ -88,7 +88,7 @@ private:
 // A notation object with one value of its own; its list follows its list type.
 class TestObject : public MusicObjectImpl {
 public:
-    struct Spec {
+    struct Fields {
         int tick = 0;
         int tone = -1;
         int objectType = 15;
@@ -99,7 +99,7 @@ public:
         std::weak_ptr<Track> track{};
     };
 
-    TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Spec& spec);
+    TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Fields& fields);
     TestObject(const TestObject&) = default;
 
     int GetKind() const override { return 999; }
@@ -131,7 +131,7 @@ private:
 };
 
 std::shared_ptr<TestObject> MakeTestObject(const std::shared_ptr<ISong>& song, INotifier* notifier,
-                                           IUndoManager* undoManager, const TestObject::Spec& spec);
+                                           IUndoManager* undoManager, const TestObject::Fields& fields);
 
 // A stave or track that stands only for its identity: the lists and queries compare them
 // by object and never look inside.
@@ -149,8 +149,8 @@ struct ModelWorld {
     std::shared_ptr<FakeSong> song = std::make_shared<FakeSong>(&notifier, &manager);
 
     Undo& Store() { return manager.GetStore(); }
-    std::shared_ptr<TestObject> Make(const TestObject::Spec& spec) {
-        return MakeTestObject(song, &notifier, &manager, spec);
+    std::shared_ptr<TestObject> Make(const TestObject::Fields& fields) {
+        return MakeTestObject(song, &notifier, &manager, fields);
     }
 };
 
