@@ -152,7 +152,7 @@ TEST_F(UndoTest, AStepCannotFeedTheListItWalksEvenWithRecordingOn) {
     EXPECT_TRUE(world.manager.IsEnabled());
 }
 
-TEST_F(UndoTest, StepsOnEmptyListsAndAbsentObjectsChangeNothing) {
+TEST_F(UndoTest, StepsOnEmptyListsChangeNothingAndRunOutWithoutAMarker) {
     EXPECT_EQ(store.UndoLast(), "");
     EXPECT_EQ(store.RedoLast(), "");
     EXPECT_EQ(store.GetUndoDescription(), "");
