@@ -1,0 +1,148 @@
+#include "core/logging.h"
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <boost/core/null_deleter.hpp>
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <boost/log/attributes/current_thread_id.hpp>
+#include <boost/log/core.hpp>
+#include <boost/log/expressions.hpp>
+#include <boost/log/sinks/sync_frontend.hpp>
+#include <boost/log/sinks/text_ostream_backend.hpp>
+#include <boost/log/support/date_time.hpp>
+#include <boost/log/trivial.hpp>
+#include <boost/log/utility/setup/common_attributes.hpp>
+#include <boost/make_shared.hpp>
+
+#include "core/iconfig.h"
+
+namespace zt {
+
+namespace {
+
+namespace logging = boost::log;
+namespace expr = boost::log::expressions;
+namespace sinks = boost::log::sinks;
+using Severity = logging::trivial::severity_level;
+using TextSink = sinks::synchronous_sink<sinks::text_ostream_backend>;
+
+// What the last set-up added to the core, so that the next one (or a shutdown) can take it away.
+struct SetupState {
+    std::mutex mutex;
+    std::vector<boost::shared_ptr<TextSink>> sinks;
+    std::optional<Severity> level;
+};
+
+SetupState& State() {
+    static SetupState state;
+    return state;
+}
+
+std::string LowerCopy(const std::string& text) {
+    std::string lower = text.substr(0, text.find('\0'));
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+Severity LevelFromText(const std::string& lowerText) {
+    static constexpr std::array<const char*, 6> names{"trace", "debug", "info", "warning", "error", "fatal"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (lowerText == names[i]) {
+            return static_cast<Severity>(i);
+        }
+    }
+    return logging::trivial::error;
+}
+
+void ApplyLevel(std::optional<Severity> level) {
+    auto core = logging::core::get();
+    if (!level) {
+        core->reset_filter();
+        return;
+    }
+    core->set_filter(logging::trivial::severity >= *level);
+}
+
+void RemoveSinksLocked(SetupState& state) {
+    auto core = logging::core::get();
+    for (auto& sink : state.sinks) {
+        core->remove_sink(sink);
+        sink->flush();
+    }
+    state.sinks.clear();
+    state.level.reset();
+    ApplyLevel(std::nullopt);
+}
+
+boost::shared_ptr<TextSink> MakeSink(const std::string& fileName, bool autoFlush, bool console) {
+    auto backend = boost::make_shared<sinks::text_ostream_backend>();
+    if (console) {
+        backend->add_stream(boost::shared_ptr<std::ostream>(&std::clog, boost::null_deleter()));
+    }
+    // A file that cannot be opened leaves a failed stream; its records are lost silently.
+    backend->add_stream(boost::make_shared<std::ofstream>(fileName, std::ios::out | std::ios::trunc));
+    backend->auto_flush(autoFlush);
+
+    auto sink = boost::make_shared<TextSink>(backend);
+    sink->set_formatter(expr::stream
+                        << expr::format_date_time<boost::posix_time::ptime>("TimeStamp", "%Y%m%d:%H%M%S.%f")
+                        << ";" << logging::trivial::severity << ";"
+                        << expr::attr<logging::attributes::current_thread_id::value_type>("ThreadID") << ";"
+                        << expr::smessage);
+    return sink;
+}
+
+}  // namespace
+
+void SetupLogging(const std::string& fileName, const std::string& level, bool autoFlush, bool console) {
+    SetupState& state = State();
+    const std::lock_guard lock(state.mutex);
+    RemoveSinksLocked(state);
+
+    const std::string lowerLevel = LowerCopy(level);
+    if (lowerLevel == "none") {
+        return;
+    }
+    auto sink = MakeSink(fileName, autoFlush, console);
+    logging::core::get()->add_sink(sink);
+    state.sinks.push_back(sink);
+
+    state.level = LevelFromText(lowerLevel);
+    ApplyLevel(state.level);
+    logging::add_common_attributes();
+}
+
+std::filesystem::path DefaultLogFilePath(const std::filesystem::path& configPath) {
+    return configPath.parent_path() / "zentavo.log";
+}
+
+void SetupLogging(IConfig& config, const std::filesystem::path& configPath) {
+    const std::string fileName = config.GetString("Logging.FileName", DefaultLogFilePath(configPath).string());
+    const std::string level = config.GetString("Logging.Level", "error");
+    const bool autoFlush = config.GetBool("Logging.AutoFlush", false);
+    const bool console = config.GetBool("Logging.AddConsoleLogger", false);
+    SetupLogging(fileName, level, autoFlush, console);
+}
+
+void ShutdownLogging() {
+    SetupState& state = State();
+    const std::lock_guard lock(state.mutex);
+    RemoveSinksLocked(state);
+}
+
+void ReapplyLogFilter() {
+    SetupState& state = State();
+    const std::lock_guard lock(state.mutex);
+    ApplyLevel(state.level);
+}
+
+}  // namespace zt

@@ -1,0 +1,121 @@
+#include "core/notifier.h"
+
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include <boost/log/trivial.hpp>
+#include <boost/signals2/signal.hpp>
+
+namespace zt {
+
+namespace {
+
+using EventSignal = boost::signals2::signal<void()>;
+using CursorSignal = boost::signals2::signal<void(const CursorLocation&)>;
+using ActionSignal = boost::signals2::signal<void(ActionType, std::shared_ptr<const IPersistable>)>;
+using ProgressSignal = boost::signals2::signal<void(ProgressType)>;
+using TextSignal = boost::signals2::signal<void(const std::string&)>;
+
+// A text channel compiles its pattern on the first announcement, so that an invalid
+// pattern raises to whoever announces, and later announcements reuse the compiled form.
+struct TextChannel {
+    TextSignal signal;
+    std::optional<std::regex> expression;
+};
+
+}  // namespace
+
+// Declared in the order in which the channels are built; members are destroyed in reverse,
+// so the last values go first and the event channels last.
+struct Notifier::Channels {
+    std::map<int, EventSignal> events;
+    std::map<int, CursorSignal> cursors;
+    ActionSignal action;
+    ProgressSignal progress;
+    std::map<std::string, TextChannel> texts;
+    std::map<std::string, std::string> lastValues;
+};
+
+Notifier::Notifier() : channels_(std::make_unique<Channels>()) {}
+
+Notifier::~Notifier() = default;
+
+INotifier::Connection Notifier::Subscribe(const std::string& pattern, bool callWithLastValue,
+                                          TextHandler handler) {
+    TextChannel& channel = channels_->texts[pattern];
+    Connection connection = channel.signal.connect(handler);
+    if (!callWithLastValue) {
+        return connection;
+    }
+    const auto last = channels_->lastValues.find(pattern);
+    if (last != channels_->lastValues.end()) {
+        // A copy: the handler may announce something that replaces the stored value.
+        const std::string value = last->second;
+        handler(value);
+    }
+    return connection;
+}
+
+INotifier::Connection Notifier::ConnectProgress(ProgressHandler handler) {
+    return channels_->progress.connect(std::move(handler));
+}
+
+INotifier::Connection Notifier::ConnectAction(ActionHandler handler) {
+    return channels_->action.connect(std::move(handler));
+}
+
+INotifier::Connection Notifier::ConnectCursor(int key, CursorHandler handler) {
+    return channels_->cursors[key].connect(std::move(handler));
+}
+
+INotifier::Connection Notifier::ConnectEvent(int key, EventHandler handler) {
+    return channels_->events[key].connect(std::move(handler));
+}
+
+void Notifier::Notify(const std::string& name, const std::string& value) {
+    // Map nodes stay put when handlers subscribe to new patterns during the walk.
+    for (auto& [pattern, channel] : channels_->texts) {
+        if (!channel.expression) {
+            channel.expression.emplace(pattern, std::regex::ECMAScript);
+        }
+        if (!std::regex_match(name, *channel.expression)) {
+            continue;
+        }
+        channel.signal(value);
+        channels_->lastValues[pattern] = value;
+    }
+}
+
+void Notifier::FireProgress(ProgressType progress) {
+    channels_->progress(progress);
+}
+
+void Notifier::FireAction(ActionType action, std::shared_ptr<const IPersistable> object) {
+    channels_->action(action, std::move(object));
+}
+
+void Notifier::FireCursor(int key, const CursorLocation& location) {
+    const auto found = channels_->cursors.find(key);
+    if (found == channels_->cursors.end()) {
+        BOOST_LOG_TRIVIAL(error) << "notifier " << 53 << " could  not find notifier";
+        return;
+    }
+    found->second(location);
+}
+
+void Notifier::FireEvent(int key) {
+    const auto found = channels_->events.find(key);
+    if (found == channels_->events.end()) {
+        BOOST_LOG_TRIVIAL(error) << "notifier " << 34 << " could  not find notifier";
+        return;
+    }
+    found->second();
+}
+
+std::shared_ptr<INotifier> MakeNotifier() {
+    return std::make_shared<Notifier>();
+}
+
+}  // namespace zt

@@ -1,0 +1,37 @@
+#pragma once
+// The one publish/subscribe hub of the program (see INotifier). The signal types live in
+// notifier.cpp so that this header stays light for everything that includes it.
+
+#include <memory>
+
+#include "core/inotifier.h"
+
+namespace zt {
+
+class Notifier : public INotifier {
+public:
+    Notifier();
+    ~Notifier() override;
+
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
+
+    Connection Subscribe(const std::string& pattern, bool callWithLastValue, TextHandler handler) override;
+    Connection ConnectProgress(ProgressHandler handler) override;
+    Connection ConnectAction(ActionHandler handler) override;
+    Connection ConnectCursor(int key, CursorHandler handler) override;
+    Connection ConnectEvent(int key, EventHandler handler) override;
+    void Notify(const std::string& name, const std::string& value) override;
+    void FireProgress(ProgressType progress) override;
+    void FireAction(ActionType action, std::shared_ptr<const IPersistable> object) override;
+    void FireCursor(int key, const CursorLocation& location) override;
+    void FireEvent(int key) override;
+
+private:
+    struct Channels;
+    std::unique_ptr<Channels> channels_;
+};
+
+std::shared_ptr<INotifier> MakeNotifier();
+
+}  // namespace zt
