@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/kit/fonts_p.h"
 
@@ -44,10 +46,14 @@ std::string LoadString(UINT id, int bufferSize) {
 }
 
 TSize GetDialogBaseUnits(const std::string& fontName, int pointSize) {
-    const QFontMetrics metrics(DialogFont(fontName, pointSize));
+    const QFont font = DialogFont(fontName, pointSize);
+    const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
     // The average width of the 52 letters, rounded to the nearest pixel.
     const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return {(letters / 26 + 1) / 2, metrics.height()};
+    // The cell height with ascent and descent each rounded up to whole pixels.
+    const int height = static_cast<int>(std::ceil(exact.ascent())) + static_cast<int>(std::ceil(exact.descent()));
+    return {(letters / 26 + 1) / 2, height};
 }
 
 TRect MapDialogRect(const TRect& du, const TSize& base) {
