@@ -65,6 +65,7 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
         owner->Paint(target, impl.eraseNext, TRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1));
     }
     impl.eraseNext = false;
+    impl.pending = QRegion();
     QPainter screen(widget);
     screen.drawImage(area, impl.backBuffer, area);
 }
@@ -215,6 +216,7 @@ void TWindow::Invalidate(bool erase) {
     if (!impl_->widget)
         return;
     impl_->eraseNext = impl_->eraseNext || erase;
+    impl_->pending = impl_->widget->rect();
     impl_->widget->update();
 }
 
@@ -222,12 +224,14 @@ void TWindow::InvalidateRect(const TRect& rect, bool erase) {
     if (!impl_->widget)
         return;
     impl_->eraseNext = impl_->eraseNext || erase;
-    impl_->widget->update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
+    impl_->pending += area;
+    impl_->widget->update(area);
 }
 
 void TWindow::UpdateWindow() {
-    if (impl_->widget)
-        impl_->widget->repaint();
+    if (impl_->widget && !impl_->pending.isEmpty())
+        impl_->widget->repaint(impl_->pending);
 }
 
 TRect TWindow::GetClientRect() const {

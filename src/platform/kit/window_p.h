@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -67,6 +68,8 @@ struct TWindow::Impl {
     std::shared_ptr<PostBox> postBox = std::make_shared<PostBox>();
     QImage backBuffer;
     bool eraseNext = true;
+    // What has been invalidated and not painted yet.
+    QRegion pending;
 };
 
 // The window object behind a toolkit window, or null once the object has let go of it.
