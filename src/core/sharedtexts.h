@@ -1,0 +1,19 @@
+#pragma once
+// Texts that several windows, dialogs and lists show and compare, defined once.
+
+// Menu texts of the play and pause commands, which change while a song plays.
+inline constexpr char PlayMenuText[] = "&Play\tCtrl+L";
+inline constexpr char StopMenuText[] = "&Stop\tCtrl+L";
+inline constexpr char PauseMenuText[] = "&Pause\tCtrl+L";
+inline constexpr char ResumeMenuText[] = "&Resume\tCtrl+R";
+
+// The patch and channel choices that mean the track's own (stored as 0xFFFF and 255).
+inline constexpr char UsePatchFromLayerText[] = "[Use Patch from Layer]";
+inline constexpr char UseChannelFromLayerText[] = "[Use Channel from Layer]";
+
+// Shown where the selected objects disagree; a field still showing it is left unchanged.
+inline constexpr char MultipleText[] = "[multiple]";
+// The choice of every track or stave.
+inline constexpr char AllText[] = "[all]";
+
+inline constexpr char ProductName[] = "Zentavo";
