@@ -13,6 +13,7 @@
 
 #include "core/colors.h"
 #include "core/icontext.h"
+#include "core/inotifier.h"
 #include "core/notefieldtexts.h"
 #include "play/midifilter.h"
 
