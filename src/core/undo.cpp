@@ -78,7 +78,6 @@ void Undo::TrimIfTooLong() {
 }
 
 bool Undo::ShowTrimming() const {
-    if (m_showTrimQuery) return m_showTrimQuery();
     const AppSettings* preferences = m_context ? m_context->GetAppSettings() : nullptr;
     return preferences && preferences->showUndoTrim;
 }
@@ -176,5 +175,3 @@ void Undo::SetLimit(int limit) { m_limit = limit; }
 int Undo::GetLimit() const { return m_limit; }
 
 void Undo::SetProgressWindowMaker(zt::ProgressWindowMaker maker) { m_makeProgressWindow = std::move(maker); }
-
-void Undo::SetShowTrimQuery(std::function<bool()> query) { m_showTrimQuery = std::move(query); }

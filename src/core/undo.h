@@ -2,7 +2,6 @@
 // The undo store of the whole program. The back of each list is its newest record.
 
 #include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,11 +47,9 @@ public:
     const std::deque<UndoObject>& GetRedoList() const { return m_redoList; }
     int GetMarkerCount() const { return m_markerCount; }
 
-    // The window shown while trimming; without one trimming runs silently.
+    // The window shown while trimming when the context's preference "Preferences.ShowUndoTrim"
+    // is on; without one trimming runs silently.
     void SetProgressWindowMaker(zt::ProgressWindowMaker maker);
-    // Whether the trimming window is wanted; by default the context's preference
-    // "Preferences.ShowUndoTrim", read at each trimming.
-    void SetShowTrimQuery(std::function<bool()> query);
 
 private:
     enum class Direction { Undo, Redo };
@@ -70,5 +67,4 @@ private:
     int m_markerCount = 0;
     Direction m_direction = Direction::Undo;
     zt::ProgressWindowMaker m_makeProgressWindow;
-    std::function<bool()> m_showTrimQuery;
 };

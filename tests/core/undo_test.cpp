@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/context.h"
+#include "support/config_text.h"
 #include "support/model_fakes.h"
 
 using namespace zt::test;
@@ -231,18 +233,28 @@ private:
     Log& m_log;
 };
 
-TEST_F(UndoTest, TrimmingShowsItsWindowOnlyWhenThePreferenceIsOn) {
+TEST(UndoTrimmingWindowTest, ShownOnlyWhenThePreferenceIsOn) {
+    ModelWorld world;
     auto object = world.Make({});
-    for (bool show : {false, true}) {
-        ModelWorld fresh;
+    struct Case {
+        const char* settings;
+        int windows;
+    } cases[] = {
+        {"Preferences\n{\n    ShowUndoTrim true\n}\n", 1},
+        {"Preferences\n{\n    ShowUndoTrim false\n}\n", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        zt::Context context(nullptr, ConfigFromText(c.settings));
+        zt::UndoManager manager(&context);
         FakeProgressWindow::Log log;
-        fresh.Store().SetProgressWindowMaker([&log] { return std::make_unique<FakeProgressWindow>(log); });
-        fresh.Store().SetShowTrimQuery([show] { return show; });
-        fresh.Store().SetLimit(10);
-        FillOperations(fresh.Store(), object, 7, 2);
-        EXPECT_EQ(log.made, show ? 1 : 0);
+        manager.GetStore().SetProgressWindowMaker([&log] { return std::make_unique<FakeProgressWindow>(log); });
+        manager.GetStore().SetLimit(10);
+        FillOperations(manager.GetStore(), object, 7, 2);
+        EXPECT_EQ(manager.GetUndo().GetUndoCount(), 9);
+        EXPECT_EQ(log.made, c.windows) << c.settings;
         EXPECT_EQ(log.destroyed, log.made);
-        if (show) {
+        if (c.windows) {
             EXPECT_THAT(log.texts, ElementsAre("Trimming undo list..."));
             EXPECT_EQ(log.pumps, 12);  // one per removal
         }
