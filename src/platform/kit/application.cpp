@@ -2,22 +2,42 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QStandardPaths>
+#include <QFile>
 #include <cstdlib>
+#include <unistd.h>
+
+#include "platform/kit/fonts_p.h"
 
 namespace owl {
 
 namespace {
 TApplication* g_current = nullptr;
+
+// Qt warns when the runtime folder is unset; tests run where it often is.
+void EnsureRuntimeDir() {
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString dir = QDir::tempPath() + QStringLiteral("/zentavo-runtime-") + QString::number(getuid());
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
 }
+}  // namespace
 
 struct TApplication::Impl {
     std::unique_ptr<QApplication> app;
 };
 
 TApplication::TApplication(int& argc, char** argv, bool offscreen) : impl_(std::make_unique<Impl>()) {
-    if (offscreen)
+    if (offscreen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        EnsureRuntimeDir();
+    }
     impl_->app = std::make_unique<QApplication>(argc, argv);
+    // Dialog units depend on the dialog font, so its face must resolve the same everywhere.
+    InstallFontSubstitutions();
     g_current = this;
 }
 

@@ -1,0 +1,21 @@
+// The dialog templates: positions and sizes in dialog units.
+#include "platform/kit/resource.h"
+
+namespace {
+using namespace owl;
+
+constexpr DWORD kModalDialog = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+constexpr TControlTemplate kMultiBarRest[] = {
+    LText("Number to show", 103, 4, 4, 56, 8),
+    EditText(3000, 4, 16, 40, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 3, 35, 38, 14),
+    PushButton("Cancel", IDCANCEL, 51, 35, 38, 14),
+};
+
+constexpr TDialogTemplate kDialogs[] = {
+    {4070, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
+};
+}  // namespace
+
+std::span<const owl::TDialogTemplate> owl::res::DialogTable() { return kDialogs; }

@@ -1,0 +1,10 @@
+// The string table: texts the program loads by id.
+#include "platform/kit/resource.h"
+
+namespace {
+constexpr owl::TStringEntry kStrings[] = {
+    {453, "Zentavo"},
+};
+}
+
+std::span<const owl::TStringEntry> owl::res::StringTable() { return kStrings; }

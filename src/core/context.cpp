@@ -1,0 +1,247 @@
+#include "core/context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/appsettings.h"
+#include "core/displaysettings.h"
+#include "core/font.h"
+#include "core/iconfig.h"
+#include "core/inotifier.h"
+#include "core/resourcestrings.h"
+#include "dlg/addstaveargs.h"
+#include "tools/imusictool.h"
+#include "tools/musictooltype.h"
+
+namespace zt {
+namespace {
+
+const char* BoolText(bool value) { return value ? "true" : "false"; }
+
+// The face name is cut to fit the record and always ends with a NUL.
+void SetFaceName(LOGFONTA& font, const std::string& face) {
+    std::memset(font.lfFaceName, 0, sizeof(font.lfFaceName));
+    std::memcpy(font.lfFaceName, face.data(), std::min(face.size(), sizeof(font.lfFaceName) - 1));
+}
+
+LOGFONTA MakeTextFont(IConfig& s) {
+    LOGFONTA font{};
+    font.lfHeight = s.GetInt("Defaults.FontHeight", -12);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfQuality = 2;           // proof
+    font.lfPitchAndFamily = 0x12;  // variable pitch, roman family
+    SetFaceName(font, s.GetString("Defaults.FontName", "Times New Roman"));
+    return font;
+}
+
+void MakeGuitarTabFont(IConfig& s, LOGFONTA& font) {
+    font.lfHeight = s.GetInt("Defaults.GuitarTabFontHeight", -8);
+    font.lfWidth = font.lfEscapement = font.lfOrientation = 0;
+    font.lfWeight = FW_NORMAL;
+    font.lfItalic = font.lfUnderline = font.lfStrikeOut = 0;
+    font.lfCharSet = SYMBOL_CHARSET;
+    font.lfOutPrecision = font.lfClipPrecision = 0;
+    font.lfQuality = 2;
+    font.lfPitchAndFamily = 2;  // variable pitch
+    SetFaceName(font, "ZTW Guitar Tabs");
+}
+
+std::string UnitsNameFor(double factor) {
+    if (factor == 500.0) return "cm";
+    if (factor == 1270.0) return "inches";
+    if (factor == 211.6667) return "picas";
+    if (factor == 17.63889) return "points";
+    return "mm";
+}
+
+// Fixed notation with six decimals, whatever the global locale says.
+std::string SixDecimals(double value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(6) << value;
+    return out.str();
+}
+
+// Names the edition and version after the application title.
+constexpr const char* kBuildLabel = "Zentavo 2.6 for Linux";
+
+}  // namespace
+
+Context::Context()
+    : staveTitleFont_(std::make_unique<Font>()),
+      displaySettings_(std::make_unique<DisplaySettings>()),
+      resourceStrings_(std::make_unique<ResourceStrings>()),
+      addStaveArgs_(std::make_unique<data::AddStaveArgs>()) {
+    addStaveArgs_->spaceAbove = 4;
+    addStaveArgs_->spaceBelow = 4;
+}
+
+Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings) : Context() {
+    notifier_ = std::move(notifier);
+    config_ = std::move(settings);
+    if (config_) ReadSettings();
+}
+
+Context::~Context() {
+    // The preferences write themselves back before anything else goes.
+    appSettings_.reset();
+    song_.reset();
+}
+
+void Context::ReadSettings() {
+    IConfig& s = *config_;
+    appSettings_ = std::make_unique<AppSettings>(this, config_.get());
+    displaySettings_ = std::make_unique<DisplaySettings>(s);
+
+    fontTemplate_ = MakeTextFont(s);
+    currentFont_ = fontTemplate_;
+    staveTitleFont_ = std::make_unique<Font>(fontTemplate_);
+    MakeGuitarTabFont(s, fontTemplate_);
+    guitarTabFont_ = fontTemplate_;
+
+    LoadColors(*this);
+    dragOnlySelectedNotes_ = s.GetBool("Modes.DragOnlySelectedNotes", true);
+    snap_ = s.GetBool("Modes.Snap", true) ? 1 : 0;
+    useSavedLocation = s.GetBool("Preferences.UseSavedLocation", false);
+    unitsFactor_ = s.GetDouble("Preferences.Units", 50.0);
+    unitsName = UnitsNameFor(unitsFactor_);
+    disableWarnings_ = s.GetBool("Preferences.DisableWarnings", true);
+    crotchetDuration_ = s.GetInt("Limits.CrotchetDuration", 240);
+    ticksPerDivision_ = crotchetDuration_ / std::max(1, s.GetInt("Limits.DivisionGap", 1));
+    divisionsMatchNote_ = s.GetBool("Preferences.DivisionsMatchNote", true);
+    showHandles_ = s.GetBool("Preferences.ShowHandles", false);
+    divisionFactor_ = s.GetDouble("Preferences.DivisionFactor", 1.0);
+    fileListSize = std::clamp(s.GetInt("Preferences.FileListSize", 5), 0, 10);
+    recordBufferSettings.numberOfBuffers = s.GetInt("Record.NumberOfBuffers", 2);
+    recordBufferSettings.sizeOfBuffers = s.GetInt("Record.SizeOfBuffers", 10240);
+    dragNotePlayDuration_ = s.GetInt("Limits.DragNotePlayDuration", 24);
+}
+
+void Context::Announce(const std::string& name, const std::string& value) {
+    if (notifier_) notifier_->Notify(name, value);
+}
+
+void Context::SetZoom(double zoom) {
+    // A value that is not a number has no place between the limits; keep the current zoom.
+    if (std::isnan(zoom)) return;
+    const DisplaySettings limits = displaySettings_ ? *displaySettings_ : DisplaySettings{};
+    const double minimum = limits.MinimumZoom / 100.0;
+    const double maximum = limits.MaximumZoom / 100.0;
+    double value = zoom >= maximum ? maximum : zoom;
+    if (value <= minimum) value = minimum;
+    if (value == zoom_) return;
+    zoom_ = value;
+    RepaintRuler();
+}
+
+void Context::RepaintRuler() {
+    // The ruler window joins the context with the page layout code.
+}
+
+void Context::SetGuitarTabIndex(int index) {
+    if (index != guitarTabIndex_) guitarTabIndex_ = index;
+}
+
+void Context::SetTicksPerDivision(int ticks) {
+    if (ticks == ticksPerDivision_) return;
+    ticksPerDivision_ = ticks;
+    Announce("Context.TicksPerDivision", std::to_string(ticks));
+}
+
+void Context::SetSnap(int snap) {
+    if (snap == snap_) return;
+    snap_ = snap;
+    Announce("Context.Snap", BoolText(snap == 1));
+}
+
+void Context::SetDivisionsMatchNote(bool match) {
+    if (match == divisionsMatchNote_) return;
+    divisionsMatchNote_ = match;
+    Announce("Context.DivisionsMatchNote", BoolText(match));
+}
+
+void Context::SetPlayNoteWhenDragging(bool play) {
+    if (play == playNoteWhenDragging_) return;
+    playNoteWhenDragging_ = play;
+    Announce("Context.PlayNoteWhenDragging", BoolText(play));
+}
+
+void Context::SetShowHandles(bool show) {
+    if (show == showHandles_) return;
+    showHandles_ = show;
+    Announce("Context.ShowHandles", BoolText(show));
+}
+
+void Context::SetUseTriplets(bool use) {
+    if (use == useTriplets_) return;
+    useTriplets_ = use;
+    Announce("Context.UseTriplets", BoolText(use));
+}
+
+void Context::SetDivisionFactor(double factor) {
+    // The announced text is persisted and read back as a number: refuse what cannot be.
+    if (!std::isfinite(factor)) return;
+    if (factor == divisionFactor_) return;
+    divisionFactor_ = factor;
+    Announce("Context.DivisionFactor", SixDecimals(factor));
+}
+
+void Context::SetMusicTool(int toolType) {
+    if (musicTool_ ? musicTool_->GetType() == toolType : toolType == 0) return;
+    auto tool = musicToolFactory_ ? musicToolFactory_(this, notifier_.get(), toolType) : nullptr;
+    musicTool_ = tool;
+    if (!tool) return;
+    tool->LoadCursor();
+    Announce("Context.MusicTool", MusicToolTypeToName(toolType));
+}
+
+IFont* Context::GetStaveTitleFont() const { return staveTitleFont_.get(); }
+
+void Context::SetStaveTitleFont(const IFont* font) {
+    const auto* source = dynamic_cast<const Font*>(font);
+    if (!source) {
+        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " converting to Font";
+        return;
+    }
+    staveTitleFont_ = std::make_unique<Font>(source->GetLogFont());
+}
+
+std::shared_ptr<IConfig> Context::GetConfig() const {
+    if (!config_) throw std::runtime_error("internal error: attempted to access config structure before initialisation");
+    return config_;
+}
+
+int Context::ExchangeEditMode(int mode) { return std::exchange(editMode_, mode); }
+
+void Context::SetAddStaveArgs(const data::AddStaveArgs& args) {
+    addStaveArgs_ = std::make_unique<data::AddStaveArgs>(args);
+}
+
+DeviceNumber Context::GetNotePlayerDevice() const {
+    if (!appSettings_) return 0;
+    return appSettings_->playOnAllMidiOutputs ? appSettings_->playDevice : appSettings_->notePlayerDevice;
+}
+
+std::string Context::GetCaption() const {
+    // TODO(core-helpers): shorten the path with ShortenPathForDisplay once it is merged.
+    return applicationTitle_ + " - " + songFilePath_.string();
+}
+
+void Context::SetApplicationTitle(const std::string& name) {
+    applicationTitle_ = name + " - " + kBuildLabel;
+}
+
+void Context::DumpSettings(std::ostream& out) {
+    // TODO(song): the song writes its dump header here once ISong declares DumpHeader.
+    (void)out;
+}
+
+}  // namespace zt

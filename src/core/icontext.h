@@ -1,0 +1,197 @@
+#pragma once
+// The application context: the one object through which every part of the program reaches
+// the shared state (song, settings, notifier, undo manager, display list, page layout,
+// windows, current tool, support lists, fonts, colours and song information).
+// Everything else holds a plain pointer to it and never owns it.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+// Classes of the model, layout, player, window and tool code that the context hands out.
+class ISong;
+class DisplayList;
+class PageTable;
+class RulerList;
+class PageWindow;
+class IconWindow;
+class RulerWindow;
+class PlayWindow;
+class CZTBaseWnd;
+class IMusicTool;
+class ToolProperties;
+class SymbolDefinition;
+class DurationNameTable;
+struct AppSettings;
+struct DisplaySettings;
+class ResourceStrings;
+
+namespace zt {
+
+class IConfig;
+class INotifier;
+class IUndoManager;
+class IFont;
+class IPageSize;
+class GuitarTabDefinition;
+
+namespace data {
+struct AddStaveArgs;
+}
+
+// An opaque native window handle, as the main frame reports it.
+using WindowHandle = void*;
+// The id of a registered clipboard format.
+using ClipboardFormat = UINT;
+// A MIDI device number.
+using DeviceNumber = UINT;
+// Patch numbers for recording, one per incoming patch 0..128.
+using RecordPatchTable = std::array<std::int32_t, 129>;
+
+using SymbolDefinitionList = std::vector<std::shared_ptr<SymbolDefinition>>;
+using GuitarTabDefinitionList = std::vector<std::shared_ptr<GuitarTabDefinition>>;
+using NameList = std::vector<std::string>;
+
+class IContext {
+public:
+    virtual ~IContext() = default;
+
+    virtual int GetDumpMode() const = 0;
+    virtual std::shared_ptr<ISong> GetSong() const = 0;
+    virtual DisplayList* GetDisplayList() const = 0;
+    virtual double GetZoom() const = 0;
+    // Clamped to the display settings' zoom limits; repaints the ruler when it changes.
+    virtual void SetZoom(double zoom) = 0;
+    virtual int GetMarkerTick() const = 0;
+    virtual void SetMarkerTick(int tick) = 0;
+    virtual std::int16_t GetMarkerPitch() const = 0;
+    virtual void SetMarkerPitch(std::int16_t pitch) = 0;
+    virtual int GetGuitarTabIndex() const = 0;
+    virtual void SetGuitarTabIndex(int index) = 0;
+    virtual std::shared_ptr<SymbolDefinition> GetCurrentSymbol() const = 0;
+    virtual void SetCurrentSymbol(std::shared_ptr<SymbolDefinition> symbol) = 0;
+    virtual int GetPageCount() const = 0;
+    virtual void SetPageCount(int count) = 0;
+    virtual ToolProperties* GetToolProperties() = 0;
+    virtual const ToolProperties* GetToolPropertiesConst() const = 0;
+    virtual LOGFONTA GetCurrentFont() const = 0;
+    virtual void SetCurrentFont(LOGFONTA font) = 0;
+    virtual int GetTicksPerDivision() const = 0;
+    // Announces "Context.TicksPerDivision" when the value changes.
+    virtual void SetTicksPerDivision(int ticks) = 0;
+    virtual CZTBaseWnd* GetMainWindow() const = 0;
+    virtual void SetMainWindow(CZTBaseWnd* window) = 0;
+    virtual void SetMainWindowHandle(WindowHandle handle) = 0;
+    virtual WindowHandle GetMainWindowHandle() const = 0;
+    virtual PlayWindow* GetPlayWindow() const = 0;
+    virtual void SetPlayWindow(PlayWindow* window) = 0;
+    virtual PageWindow* GetPageWindow() const = 0;
+    virtual void SetPageWindow(PageWindow* window) = 0;
+    virtual IconWindow* GetIconWindow() const = 0;
+    virtual void SetIconWindow(IconWindow* window) = 0;
+    virtual RulerWindow* GetRulerWindow() const = 0;
+    virtual void SetRulerWindow(RulerWindow* window) = 0;
+    virtual std::shared_ptr<IMusicTool> GetMusicTool() const = 0;
+    // Makes the tool of that type current (1 Pointer .. 10 Text) and announces "Context.MusicTool".
+    virtual void SetMusicTool(int toolType) = 0;
+    virtual IFont* GetStaveTitleFont() const = 0;
+    virtual int GetDrawTarget() const = 0;
+    virtual IPageSize* GetPageSize() const = 0;
+    virtual PageTable* GetBarLayoutTable() const = 0;
+    // The stave line spacing in page units (1/50 mm).
+    virtual int GetWidth() const = 0;
+    virtual int GetStaveSize() const = 0;
+    virtual void SetStaveSize(int size) = 0;
+    virtual int GetHorizontalScale() const = 0;
+    virtual void SetHorizontalScale(int scale) = 0;
+    virtual RulerList* GetPageLayout() const = 0;
+    virtual int GetStaveTitlePosition() const = 0;
+    virtual AppSettings* GetAppSettings() const = 0;
+    virtual int GetSnap() const = 0;
+    virtual void SetSnap(int snap) = 0;
+    virtual bool GetDivisionsMatchNote() const = 0;
+    virtual void SetDivisionsMatchNote(bool match) = 0;
+    virtual bool GetPlayNoteWhenDragging() const = 0;
+    virtual void SetPlayNoteWhenDragging(bool play) = 0;
+    virtual bool GetShowHandles() const = 0;
+    virtual void SetShowHandles(bool show) = 0;
+    virtual bool GetUseTriplets() const = 0;
+    virtual void SetUseTriplets(bool use) = 0;
+    virtual double GetDivisionFactor() const = 0;
+    virtual void SetDivisionFactor(double factor) = 0;
+    virtual DisplaySettings* GetDisplaySettings() const = 0;
+    virtual ResourceStrings* GetResourceStrings() const = 0;
+    virtual data::AddStaveArgs* GetAddStaveArgs() const = 0;
+    virtual bool GetDragOnlySelectedNotes() const = 0;
+    virtual bool GetReservedFlag() const = 0;
+    virtual void SetReservedFlag(bool flag) = 0;
+    // Page units per displayed unit: 50 mm, 500 cm, 1270 inches, 211.6667 picas, 17.63889 points.
+    virtual double GetUnitsFactor() const = 0;
+    virtual void SetUnitsFactor(double factor) = 0;
+    // Throws std::runtime_error while no settings store exists.
+    virtual std::shared_ptr<IConfig> GetConfig() const = 0;
+    virtual NameList GetDrumNames() const = 0;
+    virtual NameList GetPatchNames() const = 0;
+    virtual RecordPatchTable GetRecordPatchTable() const = 0;
+    virtual DurationNameTable* GetDurationNames() const = 0;
+    virtual SymbolDefinitionList* GetSymbolDefinitions() = 0;
+    virtual GuitarTabDefinitionList GetGuitarTabDefinitions() const = 0;
+    virtual NameList GetControlChangeNames() const = 0;
+    virtual LOGFONTA GetGuitarTabFont() const = 0;
+    virtual void SetGuitarTabFont(LOGFONTA font) = 0;
+    virtual LOGFONTA GetFontTemplate() const = 0;
+    virtual COLORREF GetRulerDivisionColor() const = 0;
+    virtual void SetRulerDivisionColor(COLORREF color) = 0;
+    virtual COLORREF GetRulerBarColor() const = 0;
+    virtual void SetRulerBarColor(COLORREF color) = 0;
+    virtual bool GetDisableWarnings() const = 0;
+    // 2 while a command edits many objects, 1 while a dialog's result is applied, else 0.
+    virtual int GetEditMode() const = 0;
+    // Stores the new mode and returns the previous one.
+    virtual int ExchangeEditMode(int mode) = 0;
+    // Keeps its own copy of the font; the caller keeps the argument.
+    virtual void SetStaveTitleFont(const IFont* font) = 0;
+    // 1 screen, 2 printer, 4 metafile or clipboard.
+    virtual void SetDrawTarget(int target) = 0;
+    virtual void SetWidth(int width) = 0;
+    virtual void SetStaveTitlePosition(int position) = 0;
+    virtual void SetAddStaveArgs(const data::AddStaveArgs& args) = 0;
+    virtual void SetDisableWarnings(bool disable) = 0;
+    virtual DeviceNumber GetNotePlayerDevice() const = 0;
+    virtual int GetCrotchetDuration() const = 0;
+    virtual void SetCrotchetDuration(int ticks) = 0;
+    virtual int GetDragNotePlayDuration() const = 0;
+    virtual void SetDragNotePlayDuration(int ticks) = 0;
+    virtual void SetSongFilePath(const std::filesystem::path& path) = 0;
+    virtual std::filesystem::path GetSongFilePath() const = 0;
+    virtual std::filesystem::path GetSongFileName() const = 0;
+    virtual std::string GetCaption() const = 0;
+    virtual void SetApplicationTitle(const std::string& name) = 0;
+    virtual std::string GetApplicationTitle() const = 0;
+    virtual std::string GetSongTitle() const = 0;
+    virtual std::string GetComposer() const = 0;
+    virtual std::string GetUserString1() const = 0;
+    virtual std::string GetUserString2() const = 0;
+    virtual std::string GetUserString3() const = 0;
+    virtual std::string GetCopyright() const = 0;
+    virtual void SetSongTitle(const std::string& text) = 0;
+    virtual void SetComposer(const std::string& text) = 0;
+    virtual void SetUserString1(const std::string& text) = 0;
+    virtual void SetUserString2(const std::string& text) = 0;
+    virtual void SetUserString3(const std::string& text) = 0;
+    virtual void SetCopyright(const std::string& text) = 0;
+    virtual ClipboardFormat GetClipboardFormat() const = 0;
+    virtual void SetClipboardFormat(ClipboardFormat format) = 0;
+    virtual INotifier* GetNotifier() const = 0;
+    virtual IUndoManager* GetUndoManager() const = 0;
+    // Writes the song's dump header to the stream.
+    virtual void DumpSettings(std::ostream& out) = 0;
+};
+
+}  // namespace zt

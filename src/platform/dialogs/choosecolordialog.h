@@ -1,0 +1,46 @@
+#pragma once
+// The colour choice dialog over a COLORREF, which goes in as the first choice and comes out
+// as the colour chosen. Tests answer it through a driver.
+
+#include <array>
+#include <functional>
+
+#include "platform/kit/windefs.h"
+#include "platform/wintypes.h"
+
+namespace owl {
+
+class TWindow;
+
+struct TChooseColorData {
+    COLORREF color = 0;
+    std::array<COLORREF, 16> customColors{};
+};
+
+// Answers the dialog: changes data.color and returns IDOK, or returns IDCANCEL.
+using TChooseColorDriver = std::function<int(TChooseColorData& data)>;
+TChooseColorDriver SetChooseColorDriver(TChooseColorDriver driver);
+
+class TChooseColorDriverScope {
+public:
+    explicit TChooseColorDriverScope(TChooseColorDriver driver) : previous_(SetChooseColorDriver(std::move(driver))) {}
+    ~TChooseColorDriverScope() { SetChooseColorDriver(std::move(previous_)); }
+    TChooseColorDriverScope(const TChooseColorDriverScope&) = delete;
+    TChooseColorDriverScope& operator=(const TChooseColorDriverScope&) = delete;
+
+private:
+    TChooseColorDriver previous_;
+};
+
+class TChooseColorDialog {
+public:
+    TChooseColorDialog(TWindow* parent, TChooseColorData& data) : parent_(parent), data_(data) {}
+    // IDOK with the chosen colour in the data, or IDCANCEL leaving it as it was.
+    int Execute();
+
+private:
+    TWindow* parent_;
+    TChooseColorData& data_;
+};
+
+}  // namespace owl

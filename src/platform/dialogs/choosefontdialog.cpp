@@ -1,0 +1,74 @@
+#include "platform/dialogs/choosefontdialog.h"
+
+#include <QFontDialog>
+#include <QFontInfo>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/kit/window_p.h"
+
+namespace owl {
+
+namespace {
+TChooseFontDriver& Driver() {
+    static TChooseFontDriver driver;
+    return driver;
+}
+
+// Screen logical units are pixels at 96 per inch.
+QFont FontOf(const LOGFONTA& lf) {
+    QFont font(QString::fromLatin1(lf.lfFaceName, static_cast<qsizetype>(strnlen(lf.lfFaceName, LF_FACESIZE))));
+    const int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    if (height > 0)
+        font.setPixelSize(height);
+    if (lf.lfWeight > 0)
+        font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    return font;
+}
+
+void StoreFont(const QFont& font, TChooseFontData& data) {
+    LOGFONTA& lf = data.logFont;
+    const QFontInfo info(font);
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : static_cast<int>(font.pointSizeF() * 96.0 / 72.0 + 0.5);
+    lf.lfHeight = -pixels;
+    lf.lfWidth = 0;
+    lf.lfWeight = font.weight();
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    const std::string face = font.family().toStdString();
+    std::memset(lf.lfFaceName, 0, LF_FACESIZE);
+    std::memcpy(lf.lfFaceName, face.data(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
+    data.pointSize = pixels * 720 / 96;
+}
+}  // namespace
+
+TChooseFontDriver SetChooseFontDriver(TChooseFontDriver driver) {
+    TChooseFontDriver previous = std::move(Driver());
+    Driver() = std::move(driver);
+    return previous;
+}
+
+int TChooseFontDialog::Execute() {
+    if (const TChooseFontDriver driver = Driver()) {
+        TChooseFontData answer = data_;
+        if (driver(answer) != IDOK)
+            return IDCANCEL;
+        answer.logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
+        const int pixels = answer.logFont.lfHeight < 0 ? -answer.logFont.lfHeight : answer.logFont.lfHeight;
+        answer.pointSize = pixels * 720 / 96;
+        data_ = answer;
+        return IDOK;
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, FontOf(data_.logFont), WidgetOf(parent_));
+    if (!ok)
+        return IDCANCEL;
+    StoreFont(chosen, data_);
+    return IDOK;
+}
+
+}  // namespace owl

@@ -1,0 +1,51 @@
+#pragma once
+// The font choice dialog over a LOGFONTA, which goes in as the first choice and comes out as
+// the font chosen. Tests answer it through a driver.
+
+#include <functional>
+
+#include "platform/kit/windefs.h"
+#include "platform/wintypes.h"
+
+namespace owl {
+
+class TWindow;
+
+constexpr UINT CF_SCREENFONTS = 0x00000001;
+constexpr UINT CF_INITTOLOGFONTSTRUCT = 0x00000040;
+constexpr UINT CF_EFFECTS = 0x00000100;
+
+struct TChooseFontData {
+    UINT flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    LOGFONTA logFont;
+    COLORREF color = 0;
+    int pointSize = 0;  // tenths of a point, set on return
+};
+
+// Answers the dialog: changes data.logFont and returns IDOK, or returns IDCANCEL.
+using TChooseFontDriver = std::function<int(TChooseFontData& data)>;
+TChooseFontDriver SetChooseFontDriver(TChooseFontDriver driver);
+
+class TChooseFontDriverScope {
+public:
+    explicit TChooseFontDriverScope(TChooseFontDriver driver) : previous_(SetChooseFontDriver(std::move(driver))) {}
+    ~TChooseFontDriverScope() { SetChooseFontDriver(std::move(previous_)); }
+    TChooseFontDriverScope(const TChooseFontDriverScope&) = delete;
+    TChooseFontDriverScope& operator=(const TChooseFontDriverScope&) = delete;
+
+private:
+    TChooseFontDriver previous_;
+};
+
+class TChooseFontDialog {
+public:
+    TChooseFontDialog(TWindow* parent, TChooseFontData& data) : parent_(parent), data_(data) {}
+    // IDOK with the chosen font in the data, or IDCANCEL leaving it as it was.
+    int Execute();
+
+private:
+    TWindow* parent_;
+    TChooseFontData& data_;
+};
+
+}  // namespace owl

@@ -1,0 +1,97 @@
+#include "platform/dialogs/messagebox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
+
+#include "platform/kit/window.h"
+#include "platform/kit/window_p.h"
+
+namespace owl {
+
+namespace {
+TMessageBoxDriver& Driver() {
+    static TMessageBoxDriver driver;
+    return driver;
+}
+
+QString ButtonText(int id) {
+    switch (id) {
+    case IDOK: return QStringLiteral("OK");
+    case IDCANCEL: return QStringLiteral("Cancel");
+    case IDABORT: return QStringLiteral("&Abort");
+    case IDRETRY: return QStringLiteral("&Retry");
+    case IDIGNORE: return QStringLiteral("&Ignore");
+    case IDYES: return QStringLiteral("&Yes");
+    case IDNO: return QStringLiteral("&No");
+    default: return QString::number(id);
+    }
+}
+
+QMessageBox::Icon IconOf(UINT style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// What closing the box without a button means.
+int EscapeResult(const std::vector<int>& buttons) {
+    if (std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end())
+        return IDCANCEL;
+    return buttons.size() == 1 ? buttons.front() : buttons.back();
+}
+}  // namespace
+
+TMessageBoxDriver SetMessageBoxDriver(TMessageBoxDriver driver) {
+    TMessageBoxDriver previous = std::move(Driver());
+    Driver() = std::move(driver);
+    return previous;
+}
+
+std::vector<int> MessageBoxButtons(UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+int TWindow::MessageBox(const std::string& text, const std::string& caption, UINT type) {
+    return ::MessageBox(this, text, caption, type);
+}
+
+}  // namespace owl
+
+int MessageBox(owl::TWindow* owner, const std::string& text, const std::string& caption, UINT style) {
+    const owl::TMessageBoxRequest request{owner, text, caption.empty() ? std::string("Error") : caption, style};
+    const std::vector<int> buttons = owl::MessageBoxButtons(style);
+    if (const owl::TMessageBoxDriver driver = owl::Driver())
+        return driver(request);
+
+    QMessageBox box(owl::IconOf(style), QString::fromStdString(request.caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, owl::WidgetOf(owner) ? owl::WidgetOf(owner)->window() : nullptr);
+    std::vector<std::pair<QPushButton*, int>> made;
+    for (int id : buttons) {
+        auto role = id == IDCANCEL ? QMessageBox::RejectRole : id == IDNO ? QMessageBox::NoRole
+                    : id == IDYES  ? QMessageBox::YesRole
+                                   : QMessageBox::AcceptRole;
+        made.emplace_back(box.addButton(owl::ButtonText(id), role), id);
+    }
+    const std::size_t defaultIndex = (style & MB_DEFMASK) >> 8;
+    if (defaultIndex < made.size())
+        box.setDefaultButton(made[defaultIndex].first);
+    box.exec();
+    for (const auto& [button, id] : made) {
+        if (box.clickedButton() == button)
+            return id;
+    }
+    return owl::EscapeResult(buttons);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A combo box: a drop-down list (CBS_DROPDOWNLIST), or a list with an edit field
+// (CBS_DROPDOWN, CBS_SIMPLE) whose edit is reachable as an owl::TEdit; sorted with CBS_SORT.
+// A choice by the user sends CBN_SELCHANGE, typing CBN_EDITCHANGE; changes made by the
+// program send nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/kit/control.h"
+
+namespace owl {
+
+class TEdit;
+
+class TComboBox : public TControl {
+public:
+    TComboBox(TWindow* parent, int id, int textLimit = 0);
+    ~TComboBox() override;
+
+    // Adds at the end, or in order when sorted; returns the index.
+    int AddString(const std::string& text);
+    // index -1 adds at the end; returns the index, -1 when index is out of range.
+    int InsertString(const std::string& text, int index);
+    // Returns the count left, -1 when index is out of range.
+    int DeleteString(int index);
+    void ClearList();
+    int GetCount() const;
+    // The text at index, or empty when index is out of range.
+    std::string GetString(int index) const;
+    void SetItemData(int index, std::uintptr_t data);
+    std::uintptr_t GetItemData(int index) const;
+
+    // The first item after indexStart (wrapping round; -1 searches from the start) that starts
+    // with text, or equals it; letter case ignored. -1 when none.
+    int FindString(const std::string& text, int indexStart = -1) const;
+    int FindStringExact(const std::string& text, int indexStart = -1) const;
+
+    // -1 when nothing is selected. Selecting -1 clears the selection (and an edit's text).
+    int GetSelIndex() const;
+    int SetSelIndex(int index);
+    // Selects the first item starting with text; returns its index or -1.
+    int SetSelString(const std::string& text, int indexStart = -1);
+    std::string GetSelString() const;
+
+    bool HasEdit() const;
+    // The edit field of an editable combo box (null for a drop-down list or before creation).
+    TEdit* GetEdit() const { return edit_.get(); }
+    bool IsSorted() const { return (GetStyle() & CBS_SORT) != 0; }
+
+    int SetFocusCode() const override { return CBN_SETFOCUS; }
+    int KillFocusCode() const override { return CBN_KILLFOCUS; }
+    bool CanClose() override;
+
+    // What the user choosing an item causes (selection, then CBN_SELCHANGE).
+    void UserSelect(int index);
+
+protected:
+    void MakeWidget() override;
+
+private:
+    int InsertAt(const std::string& text, int index);
+    std::unique_ptr<TEdit> edit_;
+    int textLimit_;
+    // Items kept while the window does not exist.
+    std::vector<std::pair<std::string, std::uintptr_t>> items_;
+    int selIndex_ = -1;
+};
+
+}  // namespace owl

@@ -1,0 +1,39 @@
+#pragma once
+// The transfer record of a combo box: its list (texts with item data) and the selection.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace owl {
+
+class TComboBoxData {
+public:
+    // Adds a text; with select it becomes the selection.
+    void AddString(const std::string& text, bool select = false);
+    void AddStringItem(const std::string& text, std::uintptr_t itemData, bool select = false);
+    void Clear();
+
+    const std::vector<std::string>& GetStrings() const { return strings_; }
+    const std::vector<std::uintptr_t>& GetItemDatas() const { return itemDatas_; }
+    std::size_t Size() const { return strings_.size(); }
+
+    // -1 when nothing is selected.
+    int GetSelIndex() const { return selIndex_; }
+    // The selected text; after a transfer out of an editable combo box, the text typed.
+    const std::string& GetSelString() const { return selString_; }
+    // Selects an index of the list (-1 or out of range: nothing).
+    void Select(int index);
+    // Selects the first text equal to text (letter case ignored); otherwise nothing is
+    // selected and text stays as the selection text.
+    void SelectString(const std::string& text);
+    void ResetSelections();
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<std::uintptr_t> itemDatas_;
+    int selIndex_ = -1;
+    std::string selString_;
+};
+
+}  // namespace owl

@@ -1,0 +1,49 @@
+#pragma once
+// A control: a child window of a dialog, made from a control of the dialog's template with
+// the same id. A dialog may declare the control object itself (to reach it, give it a
+// validator, or supply a custom control class); the dialog makes one for every other control.
+
+#include <string>
+
+#include "platform/kit/resource.h"
+#include "platform/kit/window.h"
+
+namespace owl {
+
+class TControl : public TWindow {
+public:
+    TControl(TWindow* parent, int id);
+    ~TControl() override;
+
+    // The template entry the control was made from, or null before that.
+    const TControlTemplate* GetTemplate() const { return template_; }
+    DWORD GetStyle() const { return template_ ? template_->style : 0; }
+
+    // Custom controls name the window class that the template's entry asks for.
+    virtual std::string GetWindowClassName() const { return {}; }
+
+    // Sends a notification with this control's id to the parent.
+    void NotifyParent(int code);
+    // The notifications sent when the control gains and loses the focus (-1: none).
+    virtual int SetFocusCode() const { return -1; }
+    virtual int KillFocusCode() const { return -1; }
+
+    // Used by the dialog: the template entry and the pixel rectangle in the dialog's client.
+    void BindTemplate(const TControlTemplate* entry, const TRect& pixels);
+    const TRect& GetTemplateRect() const { return rect_; }
+
+protected:
+    // A custom control: a plain window that paints through Paint.
+    void MakeWidget() override;
+    // Places the toolkit window at the template rectangle and applies the common styles.
+    void PlaceWidget();
+
+private:
+    const TControlTemplate* template_ = nullptr;
+    TRect rect_;
+};
+
+// The kind of control a template entry asks for when the dialog declares none.
+std::unique_ptr<TControl> MakeControlFor(TWindow* parent, const TControlTemplate& entry);
+
+}  // namespace owl

@@ -1,0 +1,58 @@
+#pragma once
+// A one-line edit control: text, limits, selection, read-only state and a validator.
+
+#include <memory>
+
+#include "platform/kit/control.h"
+#include "platform/kit/validator.h"
+
+namespace owl {
+
+class TEdit : public TControl {
+public:
+    TEdit(TWindow* parent, int id, int textLimit = 0);
+    ~TEdit() override;
+
+    // The edit owns its validator (shared so that a composite may hold it too); replacing
+    // it drops the old one. Typing is filtered through its partial-input test.
+    void SetValidator(std::shared_ptr<TValidator> validator);
+    TValidator* GetValidator() const { return validator_.get(); }
+    // The finished-text test. With reportError a failure shows the validator's error over
+    // the dialog and puts the focus back here.
+    bool IsValid(bool reportError = false);
+    void ValidatorError();
+    bool CanClose() override;
+
+    int GetTextLen() const { return static_cast<int>(GetText().size()); }
+    void Clear() { SetText({}); }
+    // Replaces the selection with text (no validation, as a program's insert).
+    void Insert(const std::string& text);
+    // 0 means no limit.
+    void LimitText(int limit);
+    int GetTextLimit() const { return textLimit_; }
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const;
+    // Selection as character positions [start, end).
+    void GetSelection(int& start, int& end) const;
+    void SetSelection(int start, int end);
+    bool IsModified() const;
+    void ClearModify();
+
+    int SetFocusCode() const override { return EN_SETFOCUS; }
+    int KillFocusCode() const override { return EN_KILLFOCUS; }
+
+    // Makes this object the wrapper of a toolkit edit that another control made (a combo
+    // box's edit field); notifications then go through that control. Platform use only.
+    void AttachNative(void* lineEdit);
+
+protected:
+    void MakeWidget() override;
+
+private:
+    void Configure();
+    int textLimit_;
+    bool readOnly_ = false;
+    std::shared_ptr<TValidator> validator_;
+};
+
+}  // namespace owl

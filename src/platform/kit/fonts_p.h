@@ -1,0 +1,16 @@
+#pragma once
+// Fonts the kit builds for dialogs and controls.
+
+#include <QFont>
+#include <string>
+
+namespace owl {
+
+// The face names the program's resources use, resolved to metric-compatible free fonts.
+void InstallFontSubstitutions();
+
+// A dialog font: the point size is taken at 96 pixels per inch, as the dialog units assume,
+// so that a dialog has the same pixel size on every screen.
+QFont DialogFont(const std::string& face, int pointSize);
+
+}  // namespace owl

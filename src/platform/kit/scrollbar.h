@@ -1,0 +1,46 @@
+#pragma once
+// A scroll bar control, horizontal (SBS_HORZ) or vertical (SBS_VERT). A move by the user goes
+// to the parent's handlers for the bar's id with the scroll code (SB_LINEUP ... SB_ENDSCROLL),
+// never as a command.
+
+#include "platform/kit/control.h"
+
+namespace owl {
+
+// The transfer record of a scroll bar.
+struct TScrollBarData {
+    int lowValue = 0;
+    int highValue = 100;
+    int position = 0;
+};
+
+class TScrollBar : public TControl {
+public:
+    TScrollBar(TWindow* parent, int id);
+
+    void SetRange(int min, int max);
+    void GetRange(int& min, int& max) const;
+    // Clamped to the range.
+    void SetPosition(int position);
+    int GetPosition() const;
+    void SetLineMagnitude(int step);
+    void SetPageMagnitude(int step);
+    int GetLineMagnitude() const { return line_; }
+    int GetPageMagnitude() const { return page_; }
+
+    // What the user moving the bar causes.
+    void UserScroll(int code, int position);
+
+protected:
+    void MakeWidget() override;
+
+private:
+    void Apply();
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int line_ = 1;
+    int page_ = 10;
+};
+
+}  // namespace owl

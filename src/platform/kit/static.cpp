@@ -1,0 +1,58 @@
+#include "platform/kit/static.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include "platform/kit/window_p.h"
+
+namespace owl {
+
+TStatic::TStatic(TWindow* parent, int id, int textLimit) : TControl(parent, id), textLimit_(textLimit) {}
+
+void TStatic::MakeWidget() {
+    auto* label = new QLabel(WidgetOf(GetParent()));
+    const DWORD style = GetStyle();
+    const DWORD kind = style & SS_TYPEMASK;
+    if (kind == SS_CENTER)
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    else if (kind == SS_RIGHT)
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    else
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (style & SS_SUNKEN)
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setWordWrap(kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT);
+    label->setTextFormat(Qt::PlainText);
+    const bool picture = kind == SS_BITMAP || kind == SS_ICON;
+    auto& impl = GetImpl();
+    impl.widget = label;
+    if (!picture) {
+        // The ampersand marks the access key, as in every control text.
+        impl.setText = [label](const QString& text) {
+            QString shown = text;
+            shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+            shown.remove(QLatin1Char('&'));
+            shown.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+            label->setText(shown);
+            label->setProperty("zt_text", text);
+        };
+        impl.getText = [label] { return label->property("zt_text").toString(); };
+    }
+    PlaceWidget();
+}
+
+bool TStatic::SetImage(const std::string& path) {
+    auto* label = qobject_cast<QLabel*>(GetImpl().widget.data());
+    QPixmap pixmap;
+    if (label == nullptr || !pixmap.load(QString::fromStdString(path)))
+        return false;
+    label->setPixmap(pixmap);
+    return true;
+}
+
+bool TStatic::HasImage() const {
+    auto* label = qobject_cast<QLabel*>(GetImpl().widget.data());
+    return label != nullptr && !label->pixmap().isNull();
+}
+
+}  // namespace owl

@@ -1,0 +1,26 @@
+#pragma once
+// Static text, or a picture when the template's style asks for a bitmap or icon.
+
+#include "platform/kit/control.h"
+
+namespace owl {
+
+class TStatic : public TControl {
+public:
+    TStatic(TWindow* parent, int id, int textLimit = 0);
+
+    // Clears the text.
+    void Clear() { SetText({}); }
+    // Shows the picture in an image file (pictures only); false when the file is no image.
+    bool SetImage(const std::string& path);
+    bool HasImage() const;
+    int GetTextLimit() const { return textLimit_; }
+
+protected:
+    void MakeWidget() override;
+
+private:
+    int textLimit_;
+};
+
+}  // namespace owl

@@ -1,0 +1,130 @@
+#pragma once
+// A window: a C++ object with virtual handlers over a toolkit window that it creates on
+// demand. Commands and notifications from child controls, and private messages posted to
+// the window, reach handlers registered by id.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/kit/windefs.h"
+
+namespace owl {
+
+// Which way a transfer moves data: out of the controls, into them, or only asks the size.
+enum TTransferDirection { tdGetData = 0, tdSetData = 1, tdSizeData = 2 };
+
+// What a paint handler draws on: the window's back buffer. Opaque here; the drawing layer
+// makes a device context of it.
+class TPaintTarget;
+
+class TWindow {
+public:
+    explicit TWindow(TWindow* parent = nullptr, const std::string& title = {});
+    virtual ~TWindow();
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    TWindow* GetParent() const { return parent_; }
+
+    // Makes the toolkit window (and the children the window declares), then runs SetupWindow.
+    // Returns false when the window already exists or cannot be made.
+    virtual bool Create();
+    bool IsCreated() const;
+    // Removes the toolkit window; the C++ object stays and can be created again.
+    virtual void Destroy();
+
+    // Runs once the window and its children exist; moves data into the controls.
+    virtual void SetupWindow();
+    // Moves data between the controls and the window's record; nothing by default.
+    virtual void TransferData(TTransferDirection direction);
+    // Asked before the window closes; by default every child control must agree.
+    virtual bool CanClose();
+
+    void SetText(const std::string& text);
+    std::string GetText() const;
+    void SetCaption(const std::string& text) { SetText(text); }
+    std::string GetCaption() const { return GetText(); }
+
+    void Show(int cmdShow);
+    bool IsWindowVisible() const;
+    void EnableWindow(bool enable);
+    bool IsWindowEnabled() const;
+    void SetFocus();
+    bool HasFocus() const;
+
+    // Asks for a repaint of the whole window or a part; erase first fills the background.
+    void Invalidate(bool erase = true);
+    void InvalidateRect(const TRect& rect, bool erase = true);
+    // Paints what is invalid now.
+    void UpdateWindow();
+
+    // The client area in the window's own pixels (left and top are 0).
+    TRect GetClientRect() const;
+    // The window's rectangle in its parent's client pixels (on the screen for a top window).
+    TRect GetWindowRect() const;
+    void MoveWindow(const TRect& rect);
+
+    // Queues a message for the window's handler on the interface thread. Safe to call from any
+    // thread while the window object lives; messages arrive in the order they were posted.
+    // False when the window has been destroyed.
+    bool PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Calls the window's handler at once (interface thread only).
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    using TMessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
+    void SetMessageHandler(UINT message, TMessageHandler handler);
+    // A command: a click of the button with this id, or a menu or accelerator command.
+    void SetCommandHandler(int id, std::function<void()> handler);
+    // One notification code of the child control with this id.
+    void SetNotifyHandler(int id, int code, std::function<void()> handler);
+    // Every notification of the child control with this id, with its code.
+    void SetNotifyHandler(int id, std::function<void(int code)> handler);
+
+    // A command or a child's notification arrives here; by default it goes to the handlers
+    // registered above (specific code first, then any code, then a command for code 0).
+    // Returns whether a handler took it.
+    virtual bool EvCommand(int id, int notifyCode);
+    // A private or unknown message; by default it goes to the registered message handler.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Draws the part rect of the window into target. Nothing by default.
+    virtual void Paint(TPaintTarget& target, bool erase, const TRect& rect);
+
+    // The child window with this id, or null.
+    TWindow* ChildWithId(int id) const;
+    const std::vector<TWindow*>& GetChildren() const { return children_; }
+    int GetId() const { return id_; }
+
+    // Shows a message box owned by this window (see platform/dialogs/messagebox.h).
+    int MessageBox(const std::string& text, const std::string& caption = {}, UINT type = MB_OK);
+
+    // The toolkit side; defined in the layer's private header.
+    struct Impl;
+    Impl& GetImpl() const { return *impl_; }
+
+protected:
+    // Makes the toolkit window of this object into impl().widget; the default is a plain
+    // window that paints through Paint.
+    virtual void MakeWidget();
+    // After the toolkit window exists: children are made here.
+    virtual void CreateChildren();
+    void SetId(int id) { id_ = id; }
+
+private:
+    void AddChild(TWindow* child);
+    void RemoveChild(TWindow* child);
+
+    TWindow* parent_ = nullptr;
+    std::vector<TWindow*> children_;
+    int id_ = 0;
+    std::unique_ptr<Impl> impl_;
+    std::map<UINT, TMessageHandler> messageHandlers_;
+    std::map<int, std::function<void()>> commandHandlers_;
+    std::map<std::pair<int, int>, std::function<void()>> notifyHandlers_;
+    std::map<int, std::function<void(int)>> anyNotifyHandlers_;
+};
+
+}  // namespace owl

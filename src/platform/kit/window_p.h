@@ -1,0 +1,96 @@
+#pragma once
+// The toolkit side of a window.
+
+#include <QDialog>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platform/kit/window.h"
+
+namespace owl {
+
+class TPaintTarget {
+public:
+    TPaintTarget(QPainter& painter, QImage& image) : painter_(painter), image_(image) {}
+    QPainter& Painter() { return painter_; }
+    QImage& Image() { return image_; }
+
+private:
+    QPainter& painter_;
+    QImage& image_;
+};
+
+// A posted private message.
+class PostedMessageEvent : public QEvent {
+public:
+    static QEvent::Type EventType();
+    PostedMessageEvent(UINT message, WPARAM w, LPARAM l)
+        : QEvent(EventType()), message(message), wParam(w), lParam(l) {}
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Receives a window's posted messages on the interface thread.
+class MessageReceiver : public QObject {
+public:
+    explicit MessageReceiver(TWindow* owner) : owner_(owner) {}
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    TWindow* owner_;
+};
+
+// Lets other threads post while the window exists, and stops them the moment it goes.
+struct PostBox {
+    std::mutex mutex;
+    MessageReceiver* receiver = nullptr;
+    bool open = false;
+};
+
+struct TWindow::Impl {
+    QPointer<QWidget> widget;
+    // False for a toolkit window that another control made and owns (a combo box's edit).
+    bool ownsWidget = true;
+    std::string text;
+    std::function<void(const QString&)> setText;
+    std::function<QString()> getText;
+    std::unique_ptr<MessageReceiver> receiver;
+    std::shared_ptr<PostBox> postBox = std::make_shared<PostBox>();
+    QImage backBuffer;
+    bool eraseNext = true;
+    // What has been invalidated and not painted yet.
+    QRegion pending;
+};
+
+// The window object behind a toolkit window, or null once the object has let go of it.
+TWindow* OwnerOf(const QObject* object);
+void SetOwner(QObject* object, TWindow* owner);
+// The nearest window object at or above a toolkit window.
+TWindow* NearestOwner(QObject* object);
+
+// A plain window that paints through its owner's Paint into a back buffer.
+class WindowWidget : public QWidget {
+public:
+    explicit WindowWidget(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Paints through the owner into the impl's back buffer and shows the result.
+void PaintThroughOwner(QWidget* widget, QPaintEvent* event);
+
+// The parent toolkit window of a window's children (null when the window has none yet).
+QWidget* WidgetOf(const TWindow* window);
+
+}  // namespace owl

@@ -1,0 +1,13 @@
+#pragma once
+// A mouse tool of the page window. The page window hands every mouse event and a few keys to
+// the context's current tool. Only the operations the context itself calls are declared so
+// far; the tool framework adds the mouse, key and user-cursor operations in their places.
+
+class IMusicTool {
+public:
+    virtual ~IMusicTool() = default;
+    // The tool's MusicToolType (1 Pointer .. 10 Text).
+    virtual int GetType() const = 0;
+    // Makes the tool's cursor the current one.
+    virtual void LoadCursor() = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The ten music tools by number: 1 Pointer, 2 Note, 3 Marker, 4 Tie, 5 Slur, 6 Tuplet,
+// 7 Beam, 8 ZoomIn, 9 Lyric, 10 Text.
+
+#include <string>
+
+using MusicToolType = int;
+
+// The tool's name; "Invalid" for any other number.
+std::string MusicToolTypeToName(MusicToolType type);
+// The tool whose name equals the text exactly; 0 for any other text.
+MusicToolType MusicToolTypeFromName(const std::string& name);

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "core/appsettings.h"
+#include "core/context.h"
+#include "core/notifier.h"
+#include "support/config_text.h"
+
+namespace {
+
+std::unique_ptr<zt::Context> ContextOver(const std::string& info) {
+    return std::make_unique<zt::Context>(nullptr, ConfigFromText(info));
+}
+
+struct UnitsCase {
+    const char* info;
+    double factor;
+    const char* name;
+};
+
+class ContextUnitsTest : public testing::TestWithParam<UnitsCase> {};
+
+TEST_P(ContextUnitsTest, FactorAndNameFollowPreferencesUnits) {
+    auto context = ContextOver(GetParam().info);
+    EXPECT_DOUBLE_EQ(context->GetUnitsFactor(), GetParam().factor);
+    EXPECT_EQ(context->unitsName, GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, ContextUnitsTest,
+                         testing::Values(UnitsCase{"", 50.0, "mm"},
+                                         UnitsCase{"Preferences { Units 500 }", 500.0, "cm"},
+                                         UnitsCase{"Preferences { Units 1270 }", 1270.0, "inches"},
+                                         UnitsCase{"Preferences { Units 211.66669999999999 }", 211.6667, "picas"},
+                                         UnitsCase{"Preferences { Units 17.63889 }", 17.63889, "points"},
+                                         UnitsCase{"Preferences { Units 20 }", 20.0, "mm"},
+                                         UnitsCase{"Preferences { Units abc }", 50.0, "mm"}));
+
+struct DivisionCase {
+    const char* info;
+    int ticksPerDivision;
+};
+
+class ContextDivisionTest : public testing::TestWithParam<DivisionCase> {};
+
+TEST_P(ContextDivisionTest, TicksPerDivisionIsTheCrotchetOverTheGap) {
+    EXPECT_EQ(ContextOver(GetParam().info)->GetTicksPerDivision(), GetParam().ticksPerDivision);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ContextDivisionTest,
+                         testing::Values(DivisionCase{"", 240},
+                                         DivisionCase{"Limits { CrotchetDuration 480\nDivisionGap 4 }", 120},
+                                         DivisionCase{"Limits { DivisionGap 7 }", 34},
+                                         DivisionCase{"Limits { DivisionGap 0 }", 240},
+                                         DivisionCase{"Limits { DivisionGap -2 }", 240}));
+
+TEST(ContextSettings, RecentFileCountIsLimitedToZeroToTen) {
+    EXPECT_EQ(ContextOver("Preferences { FileListSize 25 }")->fileListSize, 10);
+    EXPECT_EQ(ContextOver("Preferences { FileListSize -3 }")->fileListSize, 0);
+    EXPECT_EQ(ContextOver("Preferences { FileListSize 7 }")->fileListSize, 7);
+}
+
+TEST(ContextSettings, ModesAndPreferencesGiveTheInitialState) {
+    auto context = ContextOver(
+        "Modes { Snap false\nDragOnlySelectedNotes false }\n"
+        "Preferences { ShowHandles true\nDivisionsMatchNote false\nDivisionFactor 1.5\nDisableWarnings false }");
+    EXPECT_EQ(context->GetSnap(), 0);
+    EXPECT_FALSE(context->GetDragOnlySelectedNotes());
+    EXPECT_TRUE(context->GetShowHandles());
+    EXPECT_FALSE(context->GetDivisionsMatchNote());
+    EXPECT_DOUBLE_EQ(context->GetDivisionFactor(), 1.5);
+    EXPECT_FALSE(context->GetDisableWarnings());
+}
+
+TEST(ContextSettings, ZoomLimitsComeFromTheDisplaySettings) {
+    auto context = ContextOver("Display { MinimumZoom 50\nMaximumZoom 200 }");
+    context->SetZoom(0.2);
+    EXPECT_DOUBLE_EQ(context->GetZoom(), 0.5);
+    context->SetZoom(7.0);
+    EXPECT_DOUBLE_EQ(context->GetZoom(), 2.0);
+}
+
+TEST(ContextSettings, NotePlayerDeviceFollowsAllMidiOutput) {
+    auto all = ContextOver("Play { AllMidiOutput true\nDevice 2 }\nNotePlayer { Device 5 }");
+    EXPECT_EQ(all->GetNotePlayerDevice(), 2u);
+    auto own = ContextOver("Play { AllMidiOutput false\nDevice 2 }\nNotePlayer { Device 5 }");
+    EXPECT_EQ(own->GetNotePlayerDevice(), 5u);
+}
+
+TEST(ContextSettings, FontsStartFromTheTemplateAndTheGuitarTabFontIsBuiltInIt) {
+    auto context = ContextOver("Defaults { FontHeight -14\nFontName Arial\nGuitarTabFontHeight -9 }");
+    const LOGFONTA current = context->GetCurrentFont();
+    EXPECT_EQ(current.lfHeight, -14);
+    EXPECT_STREQ(current.lfFaceName, "Arial");
+    EXPECT_EQ(current.lfPitchAndFamily, 0x12);
+    const LOGFONTA tabs = context->GetGuitarTabFont();
+    EXPECT_EQ(tabs.lfHeight, -9);
+    EXPECT_EQ(tabs.lfCharSet, SYMBOL_CHARSET);
+    EXPECT_STREQ(tabs.lfFaceName, "ZTW Guitar Tabs");
+    EXPECT_STREQ(context->GetFontTemplate().lfFaceName, "ZTW Guitar Tabs");
+}
+
+TEST(ContextSettings, AnOverlongFaceNameIsCutAndEnded) {
+    std::string info = "Defaults { FontName ";
+    info.append(80, 'F');
+    info += " }";
+    auto context = ContextOver(info);
+    EXPECT_EQ(std::string(context->GetCurrentFont().lfFaceName), std::string(LF_FACESIZE - 1, 'F'));
+}
+
+TEST(ContextSettings, AnnouncedSettingsReachTheStoreThroughTheNotifier) {
+    auto notifier = std::make_unique<zt::Notifier>();
+    auto config = ConfigFromText("", notifier.get());
+    zt::Context context(std::move(notifier), config);
+    context.SetSnap(2);
+    context.SetDivisionFactor(1.5);
+    context.SetShowHandles(true);
+    EXPECT_EQ(config->GetString("Modes.Snap", ""), "false");
+    EXPECT_EQ(config->GetString("Preferences.DivisionFactor", ""), "1.500000");
+    EXPECT_TRUE(config->GetBool("Preferences.ShowHandles", false));
+}
+
+TEST(ContextSettings, PreferencesAreWrittenBackWhenTheContextGoes) {
+    auto config = ConfigFromText("");
+    {
+        zt::Context context(nullptr, config);
+        context.GetAppSettings()->autoRewind = true;
+    }
+    EXPECT_TRUE(config->GetBool("Play.AutoRewind", false));
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+#include "core/context.h"
+#include "core/font.h"
+#include "support/mock_notifier.h"
+#include "tools/imusictool.h"
+
+using testing::_;
+using testing::StrictMock;
+
+namespace {
+
+// Counts the ruler repaints that zoom changes ask for.
+class RepaintCountingContext : public zt::Context {
+public:
+    using zt::Context::Context;
+    int repaints = 0;
+
+protected:
+    void RepaintRuler() override { ++repaints; }
+};
+
+class ContextTest : public testing::Test {
+protected:
+    ContextTest() {
+        auto notifier = std::make_unique<StrictMock<MockNotifier>>();
+        notifier_ = notifier.get();
+        context_ = std::make_unique<RepaintCountingContext>(std::move(notifier), nullptr);
+    }
+    StrictMock<MockNotifier>* notifier_;
+    std::unique_ptr<RepaintCountingContext> context_;
+};
+
+struct ZoomCase {
+    double requested;
+    double expected;
+    int repaints;
+};
+
+class ContextZoomTest : public ContextTest, public testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(ContextZoomTest, ClampsToTheZoomLimitsAndRepaintsOnlyOnChange) {
+    const ZoomCase& c = GetParam();
+    context_->SetZoom(c.requested);
+    EXPECT_DOUBLE_EQ(context_->GetZoom(), c.expected);
+    EXPECT_EQ(context_->repaints, c.repaints);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultLimits, ContextZoomTest,
+                         testing::Values(ZoomCase{0.05, 0.1, 1}, ZoomCase{25.0, 10.0, 1}, ZoomCase{0.1, 0.1, 1},
+                                         ZoomCase{10.0, 10.0, 1}, ZoomCase{2.5, 2.5, 1}, ZoomCase{-3.0, 0.1, 1},
+                                         ZoomCase{1.0, 1.0, 0},
+                                         ZoomCase{std::numeric_limits<double>::quiet_NaN(), 1.0, 0}));
+
+TEST_F(ContextTest, ZoomClampedToTheCurrentValueRepaintsNothing) {
+    context_->SetZoom(0.05);
+    context_->SetZoom(0.02);
+    context_->SetZoom(0.1);
+    EXPECT_DOUBLE_EQ(context_->GetZoom(), 0.1);
+    EXPECT_EQ(context_->repaints, 1);
+}
+
+struct AnnounceCase {
+    const char* what;
+    std::function<void(zt::Context&)> set;
+    const char* name;
+    const char* value;
+};
+
+class ContextAnnounceTest : public ContextTest, public testing::WithParamInterface<AnnounceCase> {};
+
+TEST_P(ContextAnnounceTest, AnnouncesAChangeOnceAndTheSameValueNever) {
+    const AnnounceCase& c = GetParam();
+    EXPECT_CALL(*notifier_, Notify(c.name, c.value)).Times(1);
+    c.set(*context_);
+    c.set(*context_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, ContextAnnounceTest,
+    testing::Values(
+        AnnounceCase{"snap2", [](zt::Context& c) { c.SetSnap(2); }, "Context.Snap", "false"},
+        AnnounceCase{"snap0", [](zt::Context& c) { c.SetSnap(0); }, "Context.Snap", "false"},
+        AnnounceCase{"ticks", [](zt::Context& c) { c.SetTicksPerDivision(120); }, "Context.TicksPerDivision", "120"},
+        AnnounceCase{"match", [](zt::Context& c) { c.SetDivisionsMatchNote(false); }, "Context.DivisionsMatchNote",
+                     "false"},
+        AnnounceCase{"play", [](zt::Context& c) { c.SetPlayNoteWhenDragging(true); },
+                     "Context.PlayNoteWhenDragging", "true"},
+        AnnounceCase{"handles", [](zt::Context& c) { c.SetShowHandles(true); }, "Context.ShowHandles", "true"},
+        AnnounceCase{"triplets", [](zt::Context& c) { c.SetUseTriplets(true); }, "Context.UseTriplets", "true"},
+        AnnounceCase{"half", [](zt::Context& c) { c.SetDivisionFactor(0.5); }, "Context.DivisionFactor",
+                     "0.500000"},
+        AnnounceCase{"oneandahalf", [](zt::Context& c) { c.SetDivisionFactor(1.5); }, "Context.DivisionFactor",
+                     "1.500000"}),
+    [](const testing::TestParamInfo<AnnounceCase>& info) { return std::string(info.param.what); });
+
+TEST_F(ContextTest, SnapKeepsTheValueItWasGiven) {
+    EXPECT_CALL(*notifier_, Notify("Context.Snap", "false"));
+    context_->SetSnap(2);
+    EXPECT_EQ(context_->GetSnap(), 2);
+    EXPECT_CALL(*notifier_, Notify("Context.Snap", "true"));
+    context_->SetSnap(1);
+}
+
+TEST_F(ContextTest, SettersWithoutAnnouncementStayQuiet) {
+    // The strict notifier fails the test on any call.
+    context_->SetWidth(150);
+    context_->SetStaveSize(80);
+    context_->SetHorizontalScale(120);
+    context_->SetGuitarTabIndex(3);
+    context_->SetUnitsFactor(500.0);
+    context_->SetDisableWarnings(false);
+    context_->SetReservedFlag(true);
+    context_->SetCrotchetDuration(480);
+    context_->SetZoom(2.0);
+    context_->SetDivisionFactor(std::numeric_limits<double>::infinity());
+    context_->SetDivisionFactor(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(context_->GetDivisionFactor(), 1.0);
+}
+
+class FakeTool : public IMusicTool {
+public:
+    explicit FakeTool(int type) : type_(type) {}
+    int GetType() const override { return type_; }
+    void LoadCursor() override { ++cursorLoads; }
+    int cursorLoads = 0;
+
+private:
+    int type_;
+};
+
+class ContextToolTest : public ContextTest {
+protected:
+    ContextToolTest() {
+        context_->SetMusicToolFactory([this](zt::IContext* ctx, zt::INotifier* notifier, int type) {
+            ++made;
+            EXPECT_EQ(ctx, context_.get());
+            EXPECT_EQ(notifier, notifier_);
+            return type >= 1 && type <= 10 ? std::make_shared<FakeTool>(type) : nullptr;
+        });
+    }
+    int made = 0;
+};
+
+TEST_F(ContextToolTest, ToolZeroWithoutACurrentToolDoesNothing) {
+    context_->SetMusicTool(0);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(context_->GetMusicTool(), nullptr);
+}
+
+TEST_F(ContextToolTest, NewToolLoadsItsCursorAndIsAnnouncedByName) {
+    EXPECT_CALL(*notifier_, Notify("Context.MusicTool", "Note"));
+    context_->SetMusicTool(2);
+    auto tool = std::dynamic_pointer_cast<FakeTool>(context_->GetMusicTool());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->cursorLoads, 1);
+
+    context_->SetMusicTool(2);  // the current type again: nothing
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(context_->GetMusicTool(), tool);
+}
+
+TEST_F(ContextToolTest, UnknownToolLeavesNoToolAndAnnouncesNothing) {
+    EXPECT_CALL(*notifier_, Notify("Context.MusicTool", "ZoomIn"));
+    context_->SetMusicTool(8);
+    context_->SetMusicTool(42);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(context_->GetMusicTool(), nullptr);
+}
+
+TEST(ContextWithoutSettings, GetConfigFailsWithTheInternalErrorText) {
+    zt::Context context;
+    try {
+        context.GetConfig();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "internal error: attempted to access config structure before initialisation");
+    }
+}
+
+TEST(ContextWithoutSettings, CaptionOfANeverSavedSongEndsWithTheSeparator) {
+    zt::Context context;
+    context.SetApplicationTitle("Zentavo");
+    const std::string title = context.GetApplicationTitle();
+    EXPECT_EQ(title.rfind("Zentavo - ", 0), 0u) << title;
+    EXPECT_GT(title.size(), std::string("Zentavo - ").size());
+
+    context.SetSongFilePath("");
+    EXPECT_TRUE(context.GetSongFilePath().empty());
+    EXPECT_EQ(context.GetCaption(), title + " - ");
+
+    context.SetSongFilePath("/music/a.ztw");
+    EXPECT_EQ(context.GetCaption(), title + " - /music/a.ztw");
+    EXPECT_EQ(context.GetSongFileName(), "a.ztw");
+}
+
+TEST(ContextWithoutSettings, StaveTitleFontIsTheContextsOwnCopy) {
+    zt::Context context;
+    LOGFONTA logFont{};
+    logFont.lfHeight = -20;
+    zt::Font font(logFont);
+    context.SetStaveTitleFont(&font);
+    logFont.lfHeight = -30;
+    font.SetLogFont(logFont);
+
+    auto* held = dynamic_cast<zt::Font*>(context.GetStaveTitleFont());
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held, &font);
+    EXPECT_EQ(held->GetLogFont().lfHeight, -20);
+
+    struct OtherFont : zt::IFont {} other;
+    context.SetStaveTitleFont(&other);  // not a font description: kept as it was
+    EXPECT_EQ(dynamic_cast<zt::Font*>(context.GetStaveTitleFont())->GetLogFont().lfHeight, -20);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Message boxes and the common dialogs, answered by drivers as a person would answer them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/dialogs/choosecolordialog.h"
+#include "platform/dialogs/choosefontdialog.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/dialogs/opensavedialog.h"
+#include "platform/kit/dialog.h"
+
+namespace {
+
+using namespace owl;
+
+TEST(MessageBox, DriverSeesTextCaptionStyleAndOwnerAndAnswers) {
+    TDialog owner(nullptr, 4070);
+    TMessageBoxRequest seen;
+    TMessageBoxDriverScope driver([&](const TMessageBoxRequest& r) {
+        seen = r;
+        return IDNO;
+    });
+    const UINT style = MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2;
+    EXPECT_EQ(::MessageBox(&owner, "Save changes?", "Zentavo", style), IDNO);
+    EXPECT_EQ(seen.owner, &owner);
+    EXPECT_EQ(seen.text, "Save changes?");
+    EXPECT_EQ(seen.caption, "Zentavo");
+    EXPECT_EQ(seen.style, style);
+
+    // A window's own message box; with no caption the box reads "Error".
+    EXPECT_EQ(owner.MessageBox("Bad value"), IDNO);
+    EXPECT_EQ(seen.owner, &owner);
+    EXPECT_EQ(seen.caption, "Error");
+    EXPECT_EQ(seen.style, MB_OK);
+}
+
+TEST(MessageBox, StylesShowTheirButtons) {
+    struct Case {
+        UINT style;
+        std::vector<int> buttons;
+    };
+    const Case cases[] = {
+        {MB_OK | MB_ICONINFORMATION, {IDOK}},
+        {MB_OKCANCEL | MB_ICONWARNING, {IDOK, IDCANCEL}},
+        {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}},
+        {MB_YESNOCANCEL | MB_ICONERROR, {IDYES, IDNO, IDCANCEL}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MessageBoxButtons(c.style), c.buttons) << c.style;
+    EXPECT_EQ(MB_ICONERROR, 0x10u);
+    EXPECT_EQ(MB_ICONWARNING, 0x30u);
+    EXPECT_EQ(MB_ICONINFORMATION, 0x40u);
+}
+
+TEST(FileDialogs, FilterIsReadAsNameAndPatternPairs) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ParseFileFilter("Ini (*.INI)|*.ini|All Files (*.*)|*.*|"),
+              (Pairs{{"Ini (*.INI)", "*.ini"}, {"All Files (*.*)", "*.*"}}));
+    EXPECT_EQ(ParseFileFilter("Songs|*.ztw;*.mid|"), (Pairs{{"Songs", "*.ztw;*.mid"}}));
+    EXPECT_EQ(ParseFileFilter("Lonely name|"), Pairs{});
+    EXPECT_EQ(ParseFileFilter(""), Pairs{});
+}
+
+TEST(FileDialogs, DriverChoosesAFileAndTheDefaultEndingIsAdded) {
+    TOpenSaveData data;
+    data.filter = "Music (*.ztw)|*.ztw|";
+    data.defaultExt = "ztw";
+    data.title = "Save Music File";
+    data.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    bool sawSave = false;
+    TFileDialogDriverScope driver([&](bool save, TOpenSaveData& d) {
+        sawSave = save;
+        EXPECT_EQ(d.title, "Save Music File");
+        d.fileName = "/tmp/song";
+        return IDOK;
+    });
+    EXPECT_EQ(TFileSaveDialog(nullptr, data).Execute(), IDOK);
+    EXPECT_TRUE(sawSave);
+    EXPECT_EQ(data.fileName, "/tmp/song.ztw");
+}
+
+TEST(FileDialogs, CancelLeavesTheNameAsItWas) {
+    TOpenSaveData data;
+    data.fileName = "old.ztw";
+    TFileDialogDriverScope driver([](bool save, TOpenSaveData& d) {
+        EXPECT_FALSE(save);
+        d.fileName = "changed";
+        return IDCANCEL;
+    });
+    EXPECT_EQ(TFileOpenDialog(nullptr, data).Execute(), IDCANCEL);
+    EXPECT_EQ(data.fileName, "old.ztw");
+}
+
+TEST(ChooseFont, LogFontGoesInAndComesOut) {
+    TChooseFontData data;
+    data.logFont.lfHeight = -16;
+    std::strcpy(data.logFont.lfFaceName, "Times New Roman");
+    TChooseFontDriverScope driver([](TChooseFontData& d) {
+        EXPECT_EQ(d.logFont.lfHeight, -16);
+        EXPECT_STREQ(d.logFont.lfFaceName, "Times New Roman");
+        d.logFont.lfHeight = -24;
+        d.logFont.lfWeight = FW_BOLD;
+        d.logFont.lfItalic = 1;
+        std::strcpy(d.logFont.lfFaceName, "Arial");
+        return IDOK;
+    });
+    EXPECT_EQ(TChooseFontDialog(nullptr, data).Execute(), IDOK);
+    EXPECT_EQ(data.logFont.lfHeight, -24);
+    EXPECT_EQ(data.logFont.lfWeight, FW_BOLD);
+    EXPECT_EQ(data.logFont.lfItalic, 1);
+    EXPECT_STREQ(data.logFont.lfFaceName, "Arial");
+    EXPECT_EQ(data.pointSize, 180);  // 24 pixels at 96 per inch, in tenths of a point
+}
+
+TEST(ChooseColor, ColourGoesInAndComesOutAndCancelKeepsIt) {
+    TChooseColorData data;
+    data.color = RGB(10, 20, 30);
+    TChooseColorDriverScope driver([](TChooseColorData& d) {
+        EXPECT_EQ(d.color, RGB(10, 20, 30));
+        d.color = RGB(200, 100, 50);
+        return IDOK;
+    });
+    EXPECT_EQ(TChooseColorDialog(nullptr, data).Execute(), IDOK);
+    EXPECT_EQ(data.color, RGB(200, 100, 50));
+
+    TChooseColorDriverScope cancel([](TChooseColorData& d) {
+        d.color = 0;
+        return IDCANCEL;
+    });
+    EXPECT_EQ(TChooseColorDialog(nullptr, data).Execute(), IDCANCEL);
+    EXPECT_EQ(data.color, RGB(200, 100, 50));
+}
+
+}  // namespace

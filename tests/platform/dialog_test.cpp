@@ -1,0 +1,190 @@
+// Dialogs made from templates: geometry, modal runs through a driver, modeless use, the
+// screenshot a reviewer can look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/kit/dialog.h"
+#include "platform/kit/dialogdriver.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/edit.h"
+#include "platform/kit/transfer.h"
+
+namespace {
+
+struct RestArgs {
+    std::string number;
+};
+
+class RestDlg : public owl::TTransferDialog<RestArgs> {
+public:
+    RestDlg(owl::TWindow* parent, RestArgs& args) : TTransferDialog(parent, 4070, args) {}
+    int setups = 0;
+
+protected:
+    void SetupWindow() override {
+        TTransferDialog::SetupWindow();
+        ++setups;
+    }
+    void DoTransferData(const owl::TTransferInfo& info, RestArgs& args) override {
+        owl::TransferEditData(info, 3000, args.number);
+    }
+};
+
+TEST(Dialog, TemplateControlsSitAtTheirPixelRectanglesForTheDialogFont) {
+    RestArgs args;
+    RestDlg dialog(nullptr, args);
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_EQ(dialog.GetBaseUnits(), owl::TSize(6, 13));
+    // Dialog units (x, y, cx, cy) of the template, at 6 x 13 base units.
+    struct Case {
+        int id;
+        owl::TRect pixels;
+    };
+    const Case cases[] = {
+        {103, {6, 7, 90, 20}},     // 4, 4, 56, 8
+        {3000, {6, 26, 66, 46}},   // 4, 16, 40, 12
+        {IDOK, {5, 57, 62, 80}},   // 3, 35, 38, 14
+        {IDCANCEL, {77, 57, 134, 80}},  // 51, 35, 38, 14
+    };
+    owl::TDialogTester tester(dialog);
+    for (const Case& c : cases)
+        EXPECT_EQ(tester.Rect(c.id), c.pixels) << "control " << c.id;
+    EXPECT_EQ(dialog.GetClientRect(), owl::TRect(0, 0, 146, 94));
+    EXPECT_EQ(tester.Caption(), "Multi-bar Rest");
+    EXPECT_EQ(tester.Text(103), "Number to show");
+    EXPECT_EQ(tester.Text(IDOK), "OK");
+    dialog.Destroy();
+}
+
+TEST(Dialog, ModalRunGoesThroughTheDriverAfterSetUpAndTransfer) {
+    RestArgs args{"12"};
+    RestDlg dialog(nullptr, args);
+    int driven = 0;
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        ++driven;
+        owl::TDialogTester t(d);
+        EXPECT_EQ(&d, &dialog);
+        EXPECT_EQ(dialog.setups, 1);
+        EXPECT_EQ(t.Text(3000), "12");
+        EXPECT_EQ(t.FocusedId(), 3000);  // the first control that takes the focus
+        // Digits only: the letters are refused as they are typed.
+        EXPECT_EQ(t.Type(3000, "4a5b"), "45");
+        t.Press(IDOK);
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(driven, 1);
+    EXPECT_EQ(args.number, "45");
+    EXPECT_FALSE(dialog.IsCreated());
+}
+
+TEST(Dialog, CancelAndAnAbandonedDriverLeaveTheRecord) {
+    struct Case {
+        const char* name;
+        std::function<void(owl::TDialogTester&)> act;
+    };
+    const Case cases[] = {
+        {"cancel button", [](owl::TDialogTester& t) { t.Press(IDCANCEL); }},
+        {"driver leaves it open", [](owl::TDialogTester&) {}},
+    };
+    for (const Case& c : cases) {
+        RestArgs args{"7"};
+        RestDlg dialog(nullptr, args);
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            t.Type(3000, "99");
+            c.act(t);
+        });
+        EXPECT_EQ(dialog.Execute(), IDCANCEL) << c.name;
+        EXPECT_EQ(args.number, "7") << c.name;
+    }
+}
+
+TEST(Dialog, CanRunAgainAfterItEnded) {
+    RestArgs args{"1"};
+    RestDlg dialog(nullptr, args);
+    owl::TDialogDriverScope driver([](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        t.Type(3000, t.Text(3000) + "1");
+        t.Press(IDOK);
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(args.number, "111");
+    EXPECT_EQ(dialog.setups, 2);
+}
+
+TEST(Dialog, NestedModalDialogsAreEachAnsweredByTheDriver) {
+    RestArgs outerArgs{"1"};
+    RestArgs innerArgs{"2"};
+    RestDlg outer(nullptr, outerArgs);
+    std::vector<std::string> seen;
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        seen.push_back(t.Text(3000));
+        if (&d == &outer) {
+            RestDlg inner(&outer, innerArgs);
+            EXPECT_EQ(inner.Execute(), IDOK);
+            t.Type(3000, innerArgs.number);
+            t.Press(IDOK);
+            return;
+        }
+        t.Type(3000, "5");
+        t.Press(IDOK);
+    });
+    EXPECT_EQ(outer.Execute(), IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(outerArgs.number, "5");
+}
+
+TEST(Dialog, UnknownTemplateOrUndeclaredControlIsAnError) {
+    EXPECT_THROW(owl::TDialog(nullptr, 9999), std::invalid_argument);
+    owl::TDialog dialog(nullptr, 4070);
+    owl::TEdit stray(&dialog, 4242);
+    EXPECT_THROW(dialog.Create(), std::logic_error);
+}
+
+TEST(Dialog, ModelessDialogIsCreatedUpdatedAndClosed) {
+    RestArgs args{"3"};
+    RestDlg dialog(nullptr, args);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_FALSE(dialog.IsModal());
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    owl::TDialogTester t(dialog);
+    EXPECT_EQ(t.Text(3000), "3");
+
+    // The owner changes the record and moves it in again while the dialog stays open.
+    args.number = "8";
+    dialog.TransferData(owl::tdSetData);
+    EXPECT_EQ(t.Text(3000), "8");
+    dialog.SetCaption("Rest 8");
+    EXPECT_EQ(t.Caption(), "Rest 8");
+
+    t.Type(3000, "21");
+    t.Press(IDOK);
+    EXPECT_TRUE(dialog.IsEnded());
+    EXPECT_EQ(dialog.GetResult(), IDOK);
+    EXPECT_FALSE(dialog.IsCreated());
+    EXPECT_EQ(args.number, "21");
+    owl::TDialogTester::Pump();
+
+    // It can be made again from the same object.
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(owl::TDialogTester(dialog).Text(3000), "21");
+    dialog.Destroy();
+    EXPECT_FALSE(dialog.IsCreated());
+}
+
+TEST(Dialog, ScreenshotIsWrittenToTheBuildFolder) {
+    RestArgs args{"16"};
+    RestDlg dialog(nullptr, args);
+    ASSERT_TRUE(dialog.Create());
+    std::filesystem::create_directories("screenshots");
+    const std::string path = "screenshots/multi-bar-rest.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(owl::TDialogTester(dialog).SaveImage(path));
+    EXPECT_GT(std::filesystem::file_size(path), 200u);
+    dialog.Destroy();
+}
+
+}  // namespace

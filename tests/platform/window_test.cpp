@@ -1,0 +1,129 @@
+// Windows: posted private messages across threads, painting through the back buffer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/window.h"
+
+namespace {
+
+using namespace owl;
+
+// Pumps the interface thread's queue until done() or a generous limit.
+template <class Done>
+void PumpUntil(Done done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < limit) {
+        TDialogTester::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+TEST(PostedMessages, ArriveOnTheInterfaceThreadInOrder) {
+    TWindow window(nullptr, "frame");
+    ASSERT_TRUE(window.Create());
+    const auto uiThread = std::this_thread::get_id();
+    std::vector<std::pair<WPARAM, LPARAM>> received;
+    bool onUiThread = true;
+    window.SetMessageHandler(WM_USER + 1, [&](WPARAM w, LPARAM l) -> LRESULT {
+        onUiThread = onUiThread && std::this_thread::get_id() == uiThread;
+        received.emplace_back(w, l);
+        return 0;
+    });
+    constexpr int kCount = 500;
+    std::thread player([&] {
+        for (int i = 0; i < kCount; ++i)
+            window.PostMessage(WM_USER + 1, 7, i);
+    });
+    player.join();
+    PumpUntil([&] { return received.size() == kCount; });
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(kCount));
+    EXPECT_TRUE(onUiThread);
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(received[static_cast<std::size_t>(i)], std::make_pair(WPARAM{7}, LPARAM{i}));
+}
+
+TEST(PostedMessages, NoneArriveAfterTheWindowIsDestroyed) {
+    TWindow window(nullptr, "frame");
+    EXPECT_FALSE(window.PostMessage(WM_USER + 6));  // not made yet
+    ASSERT_TRUE(window.Create());
+    int received = 0;
+    window.SetMessageHandler(WM_USER + 6, [&](WPARAM, LPARAM) -> LRESULT { return ++received; });
+    EXPECT_TRUE(window.PostMessage(WM_USER + 6));
+    window.Destroy();
+    EXPECT_FALSE(window.PostMessage(WM_USER + 6));
+    TDialogTester::Pump();
+    EXPECT_EQ(received, 1);  // the one posted while it lived still arrives
+    EXPECT_EQ(window.SendMessage(WM_USER + 6), 2);
+}
+
+TEST(PostedMessages, AWindowObjectGoingAwayDropsWhatIsQueued) {
+    std::atomic<int> received = 0;
+    {
+        TWindow window(nullptr, "frame");
+        ASSERT_TRUE(window.Create());
+        window.SetMessageHandler(WM_USER + 2, [&](WPARAM, LPARAM) -> LRESULT { return ++received; });
+        window.PostMessage(WM_USER + 2);
+    }
+    TDialogTester::Pump();
+    EXPECT_EQ(received, 0);
+}
+
+class PaintedWindow : public TWindow {
+public:
+    using TWindow::TWindow;
+    std::vector<std::pair<bool, TRect>> paints;
+
+    void Paint(TPaintTarget&, bool erase, const TRect& rect) override { paints.emplace_back(erase, rect); }
+};
+
+TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {
+    PaintedWindow window(nullptr, "page");
+    ASSERT_TRUE(window.Create());
+    window.MoveWindow(TRect(0, 0, 200, 100));
+    window.Show(SW_SHOW);
+    window.UpdateWindow();
+    PumpUntil([&] { return !window.paints.empty(); });
+    ASSERT_FALSE(window.paints.empty());
+    EXPECT_TRUE(window.paints.back().first);  // the first paint erases
+    EXPECT_EQ(window.GetClientRect(), TRect(0, 0, 200, 100));
+
+    window.paints.clear();
+    window.InvalidateRect(TRect(10, 20, 30, 40), false);
+    window.UpdateWindow();
+    ASSERT_EQ(window.paints.size(), 1u);
+    EXPECT_FALSE(window.paints[0].first);
+    EXPECT_EQ(window.paints[0].second, TRect(10, 20, 30, 40));
+
+    window.paints.clear();
+    window.Invalidate();
+    window.UpdateWindow();
+    ASSERT_EQ(window.paints.size(), 1u);
+    EXPECT_TRUE(window.paints[0].first);
+    EXPECT_EQ(window.paints[0].second, TRect(0, 0, 200, 100));
+}
+
+TEST(Windows, TextShowEnableAndChildren) {
+    TWindow frame(nullptr, "Untitled");
+    TWindow child(&frame);
+    EXPECT_EQ(frame.GetText(), "Untitled");
+    ASSERT_TRUE(frame.Create());
+    EXPECT_TRUE(child.IsCreated());  // children are made with their parent
+    EXPECT_EQ(child.GetParent(), &frame);
+    frame.SetText("Song 1");
+    EXPECT_EQ(frame.GetText(), "Song 1");
+    frame.Show(SW_SHOW);
+    EXPECT_TRUE(frame.IsWindowVisible());
+    frame.EnableWindow(false);
+    EXPECT_FALSE(frame.IsWindowEnabled());
+    frame.Show(SW_HIDE);
+    EXPECT_FALSE(frame.IsWindowVisible());
+    frame.Destroy();
+    EXPECT_FALSE(child.IsCreated());
+    EXPECT_EQ(frame.GetText(), "Song 1");  // kept for when it is made again
+}
+
+}  // namespace
