@@ -15,7 +15,9 @@
 #include "core/font.h"
 #include "core/iconfig.h"
 #include "core/inotifier.h"
+#include "core/positiontext.h"
 #include "core/resourcestrings.h"
+#include "display/rulerwindow.h"
 #include "dlg/addstaveargs.h"
 #include "tools/imusictool.h"
 #include "tools/musictooltype.h"
@@ -143,7 +145,7 @@ void Context::SetZoom(double zoom) {
 }
 
 void Context::RepaintRuler() {
-    // The ruler window joins the context with the page layout code.
+    if (rulerWindow_) rulerWindow_->Invalidate(true);
 }
 
 void Context::SetGuitarTabIndex(int index) {
@@ -231,8 +233,7 @@ DeviceNumber Context::GetNotePlayerDevice() const {
 }
 
 std::string Context::GetCaption() const {
-    // TODO(core-helpers): shorten the path with ShortenPathForDisplay once it is merged.
-    return applicationTitle_ + " - " + songFilePath_.string();
+    return applicationTitle_ + " - " + ShortenPathForDisplay(songFilePath_.string());
 }
 
 void Context::SetApplicationTitle(const std::string& name) {

@@ -181,7 +181,7 @@ public:
     std::map<MidiFilterKind, MidiFilter> midiFilters;
     ContextColors colors;
     int dumpMode = 0;
-    WindowHandle instanceHandle = nullptr;
+    void* instanceHandle = nullptr;  // the program's module; resources are found without it here
     WindowHandle ownerWindowHandle = nullptr;
     int fileListSize = 5;  // entries of the recent-file menu, 0..10
     NameList drumNames;

@@ -195,9 +195,15 @@ TEST(ContextWithoutSettings, CaptionOfANeverSavedSongEndsWithTheSeparator) {
     EXPECT_TRUE(context.GetSongFilePath().empty());
     EXPECT_EQ(context.GetCaption(), title + " - ");
 
-    context.SetSongFilePath("/music/a.ztw");
-    EXPECT_EQ(context.GetCaption(), title + " - /music/a.ztw");
-    EXPECT_EQ(context.GetSongFileName(), "a.ztw");
+    const std::string whole = "/home/user/music/song.ztw";  // 25 characters: shown whole
+    context.SetSongFilePath(whole);
+    EXPECT_EQ(context.GetCaption(), title + " - " + whole);
+    EXPECT_EQ(context.GetSongFileName(), "song.ztw");
+
+    context.SetSongFilePath("/home/user/music/scores/2026/symphony.ztw");
+    const std::string shown = context.GetCaption().substr(title.size() + 3);
+    EXPECT_LE(shown.size(), 25u);
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
 }
 
 TEST(ContextWithoutSettings, StaveTitleFontIsTheContextsOwnCopy) {
