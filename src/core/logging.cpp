@@ -112,13 +112,15 @@ void SetupLogging(const std::string& fileName, const std::string& level, bool au
     if (lowerLevel == "none") {
         return;
     }
+    // The attributes go on first so that no record reaches the new sink without its
+    // time stamp and thread id; adding them again later changes nothing.
+    logging::add_common_attributes();
     auto sink = MakeSink(fileName, autoFlush, console);
     logging::core::get()->add_sink(sink);
     state.sinks.push_back(sink);
 
     state.level = LevelFromText(lowerLevel);
     ApplyLevel(state.level);
-    logging::add_common_attributes();
 }
 
 std::filesystem::path DefaultLogFilePath(const std::filesystem::path& configPath) {

@@ -1,0 +1,60 @@
+#pragma once
+// An ordered list of shared references to selectable song objects: the song's selection,
+// or a short-lived gathering of objects for one operation.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/selectionvalues.h"
+
+class MusicObjectImpl;
+
+namespace zt {
+
+class ISelectable;
+class IDisplayUpdater;
+
+class ISelectList {
+public:
+    using Entry = std::shared_ptr<ISelectable>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    virtual ~ISelectList() = default;
+
+    virtual std::unique_ptr<ISelectList> Clone() const = 0;
+    virtual void Add(const Entry& entry, bool keep) = 0;
+    virtual void Remove(ISelectable& object) = 0;
+    virtual void Remove(const Entry& entry) = 0;
+    virtual void Clear() = 0;
+    virtual void DeleteObjects() = 0;
+    virtual std::shared_ptr<MusicObjectImpl> GetEarliest() const = 0;
+    // (latest, earliest)
+    virtual std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>>
+    GetLatestAndEarliest() const = 0;
+    virtual std::shared_ptr<MusicObjectImpl> GetEarliestOnStave() const = 0;
+    // (latest tick, earliest tick), 0 where there is no such object
+    virtual std::pair<int, int> GetTickRange() const = 0;
+    virtual SelectionValues GetSelectionValues() const = 0;
+    virtual iterator begin() = 0;
+    virtual const_iterator begin() const = 0;
+    virtual iterator end() = 0;
+    virtual const_iterator end() const = 0;
+    // Appends without any test or marking.
+    virtual void Append(const Entry& entry) = 0;
+    // Empties the list without touching the marks.
+    virtual void Discard() = 0;
+    virtual int size() const = 0;
+    virtual bool empty() const = 0;
+    // The page that deleting objects updates; without one only the song changes.
+    virtual void SetDisplayUpdater(IDisplayUpdater* updater) = 0;
+};
+
+class IContext;
+class IUndoManager;
+
+// A SimpleSelectList when simple is set, else a SelectList.
+std::unique_ptr<ISelectList> CreateSelectList(bool simple, IContext* context, IUndoManager* undoManager);
+
+}  // namespace zt

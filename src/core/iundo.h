@@ -1,0 +1,40 @@
+#pragma once
+// The undo store: an undo and a redo list of records, the step that undoes or redoes one
+// operation, and the trimming of an over-long undo list.
+
+#include <memory>
+#include <string>
+
+namespace zt {
+class IUndoable;
+}
+
+class IUndo {
+public:
+    virtual ~IUndo() = default;
+
+    // Records nothing while recording is off. The kind follows from which references are
+    // given: both Changed, object only Added, saved copy only Removed (the reference becomes
+    // the record's object), neither a Marker that keeps the description.
+    virtual void Add(std::shared_ptr<zt::IUndoable> object, std::shared_ptr<zt::IUndoable> savedCopy,
+                     const std::string& description) = 0;
+    virtual void WalkUndoList() const = 0;
+    virtual void Clear() = 0;
+    // Both answer the description of the marker that opened the operation, "" when the list
+    // ran out first.
+    virtual std::string UndoLast() = 0;
+    virtual std::string RedoLast() = 0;
+    virtual std::string GetUndoDescription() const = 0;
+    virtual std::string GetRedoDescription() const = 0;
+    virtual void NextOperation() = 0;
+    virtual void ClearUndoList() = 0;
+    virtual void ClearUndoList2() = 0;
+    virtual void ClearRedoList() = 0;
+    virtual int GetUndoCount() const = 0;
+    virtual int GetRedoCount() const = 0;
+    virtual bool IsUndoEmpty() const = 0;
+    virtual bool IsRedoEmpty() const = 0;
+    // Records of every kind; -1 means no limit.
+    virtual void SetLimit(int limit) = 0;
+    virtual int GetLimit() const = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The undo state: recording on or off, the current operation number, a busy flag and the
+// number of operations made since the song was last saved, loaded or made.
+
+class IUndo;
+
+namespace zt {
+
+class IUndoManager {
+public:
+    virtual ~IUndoManager() = default;
+
+    virtual void BeginGroup() = 0;
+    // Never goes below 0; answers the new depth.
+    virtual int EndGroup() = 0;
+    virtual void ResetGroup() = 0;
+    virtual bool IsInGroup() const = 0;
+    // Calls nest: recording is on while the count is above 0.
+    virtual void Enable(bool on) = 0;
+    virtual bool IsEnabled() const = 0;
+    virtual bool IsBusy() const = 0;
+    virtual void SetBusy(bool busy) = 0;
+    virtual void SetOperationNumber(int number) = 0;
+    virtual int GetOperationNumber() const = 0;
+    virtual void NextOperationNumber() = 0;
+    virtual IUndo& GetUndo() = 0;
+    virtual const IUndo& GetUndo() const = 0;
+};
+
+}  // namespace zt

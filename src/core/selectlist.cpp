@@ -1,0 +1,53 @@
+#include "core/selectlist.h"
+
+#include "core/simpleselectlist.h"
+#include "song/iselectable.h"
+
+SelectList::SelectList(zt::IContext* context, zt::IUndoManager* undoManager)
+    : zt::SelectListBase(context, {}), m_undoManager(undoManager) {}
+
+std::unique_ptr<zt::ISelectList> SelectList::Clone() const {
+    auto copy = std::make_unique<SelectList>(m_context, m_undoManager);
+    copy->m_entries = m_entries;
+    copy->m_displayUpdater = m_displayUpdater;
+    return copy;
+}
+
+void SelectList::Add(const Entry& entry, bool keep) {
+    if (!entry) return;
+    if (entry->IsSelected()) {
+        if (!keep) Remove(*entry);
+        return;
+    }
+    entry->MarkSelected();
+    m_entries.push_back(entry);
+}
+
+void SelectList::Remove(zt::ISelectable& object) {
+    object.MarkDeselected();
+    EraseAll(object);
+}
+
+void SelectList::Remove(const Entry& entry) {
+    if (entry) Remove(*entry);
+}
+
+void SelectList::Clear() {
+    // Deselecting may reach back into this list; walk a copy.
+    const auto listed = m_entries;
+    for (const auto& entry : listed) {
+        if (entry) entry->MarkDeselected();
+    }
+    m_entries.clear();
+}
+
+void SelectList::DeleteObjects() { DeleteListed(true); }
+
+namespace zt {
+
+std::unique_ptr<ISelectList> CreateSelectList(bool simple, IContext* context, IUndoManager* undoManager) {
+    if (simple) return std::make_unique<SimpleSelectList>(context);
+    return std::make_unique<SelectList>(context, undoManager);
+}
+
+}  // namespace zt

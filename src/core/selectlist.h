@@ -1,0 +1,20 @@
+#pragma once
+// The selection proper: joining marks an object selected, leaving marks it deselected, and
+// adding an object that is already selected takes it out again unless asked to keep it.
+
+#include "core/selectlistbase.h"
+
+class SelectList : public zt::SelectListBase {
+public:
+    SelectList(zt::IContext* context, zt::IUndoManager* undoManager);
+
+    std::unique_ptr<zt::ISelectList> Clone() const override;
+    void Add(const Entry& entry, bool keep) override;
+    void Remove(zt::ISelectable& object) override;
+    void Remove(const Entry& entry) override;
+    void Clear() override;
+    void DeleteObjects() override;
+
+private:
+    zt::IUndoManager* m_undoManager;
+};

@@ -1,0 +1,33 @@
+#include "core/simpleselectlist.h"
+
+#include <utility>
+
+#include "song/iselectable.h"
+
+namespace zt {
+
+SimpleSelectList::SimpleSelectList(IContext* context, std::vector<Entry> entries)
+    : SelectListBase(context, std::move(entries)) {}
+
+std::unique_ptr<ISelectList> SimpleSelectList::Clone() const {
+    auto copy = std::make_unique<SimpleSelectList>(m_context, m_entries);
+    copy->m_displayUpdater = m_displayUpdater;
+    return copy;
+}
+
+void SimpleSelectList::Add(const Entry& entry, bool) {
+    if (!entry || Contains(*entry)) return;
+    m_entries.push_back(entry);
+}
+
+void SimpleSelectList::Remove(ISelectable& object) { EraseAll(object); }
+
+void SimpleSelectList::Remove(const Entry& entry) {
+    if (entry) EraseAll(*entry);
+}
+
+void SimpleSelectList::Clear() { m_entries.clear(); }
+
+void SimpleSelectList::DeleteObjects() { DeleteListed(false); }
+
+}  // namespace zt

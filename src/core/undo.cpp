@@ -1,0 +1,177 @@
+#include "core/undo.h"
+
+#include <utility>
+
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "core/iundomanager.h"
+#include "song/ipersistable.h"
+#include "song/iundoable.h"
+
+namespace {
+
+// Recording stays off for the length of a step, so that objects moving in and out of their
+// lists cannot append to the list being walked.
+class RecordingPause {
+public:
+    explicit RecordingPause(zt::IUndoManager* manager) : m_manager(manager) {
+        if (m_manager) m_manager->Enable(false);
+    }
+    ~RecordingPause() {
+        if (m_manager) m_manager->Enable(true);
+    }
+    RecordingPause(const RecordingPause&) = delete;
+    RecordingPause& operator=(const RecordingPause&) = delete;
+
+private:
+    zt::IUndoManager* m_manager;
+};
+
+std::string TopMarkerDescription(const std::deque<UndoObject>& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->GetKind() == UndoKind::Marker) return it->GetDescription();
+    }
+    return "";
+}
+
+}  // namespace
+
+Undo::Undo(zt::IContext* context, zt::IUndoManager* manager) : m_context(context), m_manager(manager) {}
+
+Undo::~Undo() = default;
+
+void Undo::Add(std::shared_ptr<zt::IUndoable> object, std::shared_ptr<zt::IUndoable> savedCopy,
+               const std::string& description) {
+    if (m_manager && !m_manager->IsEnabled()) return;
+    if (object && savedCopy) {
+        m_undoList.emplace_back(UndoKind::Changed, std::move(savedCopy), std::move(object), "");
+    } else if (object) {
+        m_undoList.emplace_back(UndoKind::Added, nullptr, std::move(object), "");
+    } else if (savedCopy) {
+        m_undoList.emplace_back(UndoKind::Removed, nullptr, std::move(savedCopy), "");
+    } else {
+        m_undoList.emplace_back(UndoKind::Marker, nullptr, nullptr, description);
+        ++m_markerCount;
+    }
+    TrimIfTooLong();
+}
+
+void Undo::TrimIfTooLong() {
+    // Any negative limit means none, so that a stray value cannot wipe the history.
+    if (m_limit < 0 || m_markerCount <= 5) return;
+    const long long records = static_cast<long long>(m_undoList.size());
+    if (records - m_limit <= m_limit) return;
+
+    long long excess = records - m_limit;
+    std::unique_ptr<zt::IProgressWindow> window;
+    if (m_makeProgressWindow && ShowTrimming()) {
+        window = m_makeProgressWindow();
+        if (window) window->SetText(TrimmingText);
+    }
+    // Past the excess, keep removing until the list starts at an operation boundary.
+    while (!m_undoList.empty()) {
+        if (excess <= 0 && m_undoList.front().GetKind() == UndoKind::Marker) break;
+        m_undoList.pop_front();
+        --excess;
+        if (window) window->PumpMessages();
+    }
+}
+
+bool Undo::ShowTrimming() const {
+    const AppSettings* preferences = m_context ? m_context->GetAppSettings() : nullptr;
+    return preferences && preferences->showUndoTrim;
+}
+
+void Undo::WalkUndoList() const {}
+
+void Undo::Clear() { ClearUndoList(); }
+
+std::string Undo::UndoLast() {
+    m_direction = Direction::Undo;
+    return Step(m_undoList, m_redoList, Direction::Undo);
+}
+
+std::string Undo::RedoLast() {
+    m_direction = Direction::Redo;
+    return Step(m_redoList, m_undoList, Direction::Redo);
+}
+
+void Undo::MoveMarker(const UndoObject& marker, std::deque<UndoObject>& to, Direction direction) {
+    m_markerCount += direction == Direction::Undo ? -1 : 1;
+    to.push_back(marker);
+}
+
+std::string Undo::Step(std::deque<UndoObject>& from, std::deque<UndoObject>& to, Direction direction) {
+    if (from.empty()) return "";
+    RecordingPause pause(m_manager);
+
+    auto takeNewest = [&from] {
+        UndoObject record = std::move(from.back());
+        from.pop_back();
+        return record;
+    };
+
+    UndoObject record = takeNewest();
+    // Markers on top belong to operations that recorded nothing; pass over them.
+    while (record.GetKind() == UndoKind::Marker && !from.empty()) {
+        MoveMarker(record, to, direction);
+        record = takeNewest();
+    }
+    for (;;) {
+        const auto& object = record.GetObject();
+        switch (record.GetKind()) {
+        case UndoKind::Marker:
+            MoveMarker(record, to, direction);
+            return record.GetDescription();
+        case UndoKind::Changed:
+            if (object && record.GetSavedCopy()) {
+                to.emplace_back(UndoKind::Changed, object->CreateUndoCopy(), object, "");
+                object->RestoreUndoData(*record.GetSavedCopy());
+                object->MarkDeselected();
+            }
+            break;
+        case UndoKind::Added:
+            if (object) {
+                to.emplace_back(UndoKind::Removed, nullptr, object, "");
+                object->RemoveFromSongList(0);
+            }
+            break;
+        case UndoKind::Removed:
+            if (object) {
+                object->AddToSongList(0);
+                to.emplace_back(UndoKind::Added, nullptr, object, "");
+            }
+            break;
+        case UndoKind::None:
+            break;
+        }
+        if (from.empty()) return "";
+        record = takeNewest();
+    }
+}
+
+std::string Undo::GetUndoDescription() const { return TopMarkerDescription(m_undoList); }
+
+std::string Undo::GetRedoDescription() const { return TopMarkerDescription(m_redoList); }
+
+void Undo::NextOperation() {}
+
+void Undo::ClearUndoList() { m_undoList.clear(); }
+
+void Undo::ClearUndoList2() { ClearUndoList(); }
+
+void Undo::ClearRedoList() { m_redoList.clear(); }
+
+int Undo::GetUndoCount() const { return static_cast<int>(m_undoList.size()); }
+
+int Undo::GetRedoCount() const { return static_cast<int>(m_redoList.size()); }
+
+bool Undo::IsUndoEmpty() const { return m_undoList.empty(); }
+
+bool Undo::IsRedoEmpty() const { return m_redoList.empty(); }
+
+void Undo::SetLimit(int limit) { m_limit = limit; }
+
+int Undo::GetLimit() const { return m_limit; }
+
+void Undo::SetProgressWindowMaker(zt::ProgressWindowMaker maker) { m_makeProgressWindow = std::move(maker); }

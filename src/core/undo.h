@@ -1,0 +1,70 @@
+#pragma once
+// The undo store of the whole program. The back of each list is its newest record.
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/iprogresswindow.h"
+#include "core/iundo.h"
+#include "core/undoobject.h"
+
+namespace zt {
+class IContext;
+class IUndoManager;
+}  // namespace zt
+
+class Undo : public IUndo {
+public:
+    static constexpr int DefaultLimit = 50000;
+    static constexpr const char* TrimmingText = "Trimming undo list...";
+
+    Undo(zt::IContext* context, zt::IUndoManager* manager);
+    Undo(const Undo&) = delete;
+    Undo& operator=(const Undo&) = delete;
+    ~Undo() override;
+
+    void Add(std::shared_ptr<zt::IUndoable> object, std::shared_ptr<zt::IUndoable> savedCopy,
+             const std::string& description) override;
+    void WalkUndoList() const override;
+    void Clear() override;
+    std::string UndoLast() override;
+    std::string RedoLast() override;
+    std::string GetUndoDescription() const override;
+    std::string GetRedoDescription() const override;
+    void NextOperation() override;
+    void ClearUndoList() override;
+    void ClearUndoList2() override;
+    void ClearRedoList() override;
+    int GetUndoCount() const override;
+    int GetRedoCount() const override;
+    bool IsUndoEmpty() const override;
+    bool IsRedoEmpty() const override;
+    void SetLimit(int limit) override;
+    int GetLimit() const override;
+
+    const std::deque<UndoObject>& GetUndoList() const { return m_undoList; }
+    const std::deque<UndoObject>& GetRedoList() const { return m_redoList; }
+    int GetMarkerCount() const { return m_markerCount; }
+
+    // The window shown while trimming when the context's preference "Preferences.ShowUndoTrim"
+    // is on; without one trimming runs silently.
+    void SetProgressWindowMaker(zt::ProgressWindowMaker maker);
+
+private:
+    enum class Direction { Undo, Redo };
+
+    std::string Step(std::deque<UndoObject>& from, std::deque<UndoObject>& to, Direction direction);
+    void MoveMarker(const UndoObject& marker, std::deque<UndoObject>& to, Direction direction);
+    void TrimIfTooLong();
+    bool ShowTrimming() const;
+
+    zt::IContext* m_context;
+    zt::IUndoManager* m_manager;
+    std::deque<UndoObject> m_undoList;
+    std::deque<UndoObject> m_redoList;
+    int m_limit = DefaultLimit;
+    int m_markerCount = 0;
+    Direction m_direction = Direction::Undo;
+    zt::ProgressWindowMaker m_makeProgressWindow;
+};

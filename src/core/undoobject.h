@@ -1,0 +1,38 @@
+#pragma once
+// One undo record, held by value in the undo and redo lists. Copies share the references.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/undokind.h"
+
+namespace zt {
+class IUndoable;
+}
+
+class UndoObject {
+public:
+    UndoObject() = default;
+    UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy,
+               std::shared_ptr<zt::IUndoable> object, std::string description);
+    UndoObject(const UndoObject&) = default;
+    UndoObject(UndoObject&&) = default;
+    UndoObject& operator=(const UndoObject&) = default;
+    UndoObject& operator=(UndoObject&&) = default;
+    virtual ~UndoObject() = default;
+
+    // Drops the saved copy, and the object too for a Removed record; kind and text stay.
+    virtual void Release();
+
+    UndoKind GetKind() const { return m_kind; }
+    const std::shared_ptr<zt::IUndoable>& GetSavedCopy() const { return m_savedCopy; }
+    const std::shared_ptr<zt::IUndoable>& GetObject() const { return m_object; }
+    const std::string& GetDescription() const { return m_description; }
+
+private:
+    UndoKind m_kind = UndoKind::None;
+    std::shared_ptr<zt::IUndoable> m_savedCopy;
+    std::shared_ptr<zt::IUndoable> m_object;
+    std::string m_description;
+};

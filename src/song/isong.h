@@ -1,0 +1,32 @@
+#pragma once
+// The song as the rest of the program reaches it. Only the accessors that the object base,
+// the lists and the selection need are declared here so far.
+
+#include <memory>
+
+class NoteList;
+class GlobalList;
+class KeySigList;
+
+namespace zt {
+class IContext;
+class ISelectList;
+}  // namespace zt
+
+class ISong {
+public:
+    virtual ~ISong() = default;
+
+    virtual GlobalList* GetGlobalList() = 0;
+    virtual const GlobalList* GetGlobalList() const = 0;
+    virtual NoteList* GetNoteList() = 0;
+    virtual const NoteList* GetNoteList() const = 0;
+    virtual NoteList* GetExtrasList() = 0;
+    virtual const NoteList* GetExtrasList() const = 0;
+    virtual KeySigList* GetKeySigList() = 0;
+    virtual const KeySigList* GetKeySigList() const = 0;
+    virtual zt::ISelectList* GetSelectList() = 0;
+    virtual const zt::ISelectList* GetSelectList() const = 0;
+    virtual int GetCrotchetDuration() const = 0;
+    virtual zt::IContext* GetContext() const = 0;
+};

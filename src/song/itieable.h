@@ -1,0 +1,47 @@
+#pragma once
+// Position, pitch and links of an object that ties, slurs, tuplets and beams join.
+
+#include <cstdint>
+#include <memory>
+
+class Stave;
+class Track;
+
+namespace zt {
+
+class IContext;
+
+class ITieable {
+public:
+    virtual ~ITieable() = default;
+
+    virtual int GetKind() const = 0;
+    // Ticks; -1 for connectors, which have no position of their own.
+    virtual int GetTick() const = 0;
+    // Stave step; -1 for objects without a pitch.
+    virtual std::int16_t GetTone() const = 0;
+    virtual int GetDuration() const = 0;
+    virtual int GetXOffset() const = 0;
+    virtual bool HasTail() const = 0;
+    virtual int IsGraceNote() const = 0;
+    virtual bool IsHeadFlipped() const = 0;
+    virtual int GetBeamCount(int value) const = 0;
+    virtual bool IsTailHidden() const = 0;
+    virtual std::shared_ptr<Stave> GetStave() const = 0;
+    virtual std::shared_ptr<Track> GetTrack() const = 0;
+    virtual bool IsSelected() const = 0;
+    virtual IContext* GetContext() const = 0;
+    virtual std::shared_ptr<ITieable> GetTieLeft() const = 0;
+    virtual std::shared_ptr<ITieable> GetTieRight() const = 0;
+    virtual std::shared_ptr<ITieable> GetSlurLeft() const = 0;
+    virtual std::shared_ptr<ITieable> GetSlurRight() const = 0;
+    virtual std::shared_ptr<ITieable> GetTripletLeft() const = 0;
+    virtual std::shared_ptr<ITieable> GetTripletRight() const = 0;
+    virtual std::shared_ptr<ITieable> GetBeam() const = 0;
+    virtual bool UsesPitchPosition() const = 0;
+    virtual bool IsNoteLike() const = 0;
+    virtual bool IsText() const = 0;
+    virtual void NotifyChanged() = 0;
+};
+
+}  // namespace zt

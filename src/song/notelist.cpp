@@ -1,0 +1,170 @@
+#include "song/notelist.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/actiontype.h"
+#include "core/inotifier.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
+#include "song/ipersistable.h"
+#include "song/iundoable.h"
+#include "song/musicobjectimpl.h"
+#include "song/objectids.h"
+
+NoteList::NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
+    : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
+
+NoteList::~NoteList() {
+    for (const auto& [key, entry] : m_entries) {
+        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (object && object->IsSelected()) object->MarkDeselected();
+    }
+}
+
+void NoteList::SetMessageHandler(MessageHandler handler) { m_showMessage = std::move(handler); }
+
+void NoteList::FireAction(int actionType, const Entry& object) const {
+    if (m_notifier) m_notifier->FireAction(static_cast<zt::ActionType>(actionType), object);
+}
+
+void NoteList::ShowMessage(int stringId) const {
+    if (m_showMessage) {
+        m_showMessage(stringId);
+        return;
+    }
+    BOOST_LOG_TRIVIAL(warning) << "notelist " << stringId << " Attempt to detach - noDelete with undo on.";
+}
+
+int NoteList::Attach(const Entry& object) {
+    if (!object) return 0;
+    int assigned = 0;
+    if (object->GetId() == 0) {
+        assigned = zt::NextObjectId();
+        object->SetId(assigned);
+    }
+    m_entries.emplace(object->GetSortKey(), object);
+    FireAction(static_cast<int>(zt::ActionType::Added), object);
+    if (m_undoFlag && m_undoManager) {
+        auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
+        if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber()) &&
+            m_undoManager->IsEnabled()) {
+            m_undoManager->GetUndo().Add(undoable, nullptr, "");
+        }
+    }
+    return assigned;
+}
+
+NoteList::Entry NoteList::Add(const Entry& object, int mode) {
+    auto incoming = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (!incoming) return nullptr;
+    if (mode != 2) {
+        Attach(object);
+        return object;
+    }
+    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&incoming](const auto& item) {
+        return incoming->IsSameTickTypeAndStave(item.second);
+    });
+    if (found == m_entries.end()) {
+        Attach(object);
+        return object;
+    }
+    auto existing = std::dynamic_pointer_cast<MusicObjectImpl>(found->second);
+    if (!existing) {
+        BOOST_LOG_TRIVIAL(error) << "notelist " << 124 << " converting IPersistable to MusicObjectImpl";
+        return nullptr;
+    }
+    existing->BuildUndoObject();
+    incoming->SetId(existing->GetId());
+    existing->RestoreBaseUndoData(*incoming);
+    return existing;
+}
+
+NoteList::Entries::iterator NoteList::Find(const Entry& object) {
+    auto [first, last] = m_entries.equal_range(object->GetSortKey());
+    auto same = [&object](const auto& item) { return item.second == object; };
+    auto it = std::find_if(first, last, same);
+    if (it != last) return it;
+    // The object's key changed since it was filed.
+    return std::find_if(m_entries.begin(), m_entries.end(), same);
+}
+
+NoteList::Entries::const_iterator NoteList::Find(const Entry& object) const {
+    return const_cast<NoteList*>(this)->Find(object);
+}
+
+int NoteList::Detach(const Entry& object, int deleteMode) {
+    if (!object) return 0;
+    const bool recording = m_undoFlag && m_undoManager && m_undoManager->IsEnabled();
+    if (recording) {
+        if (auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(object)) notation->DetachAttachments();
+        if (deleteMode == 0) ShowMessage(DetachNoDeleteMessage);
+    }
+    auto it = Find(object);
+    if (it == m_entries.end()) return 0;
+    // Keep the object alive through the notice and the record even when the list held the
+    // last reference.
+    const Entry keep = it->second;
+    FireAction(static_cast<int>(zt::ActionType::Removed), keep);
+    m_entries.erase(it);
+    if (recording) {
+        if (auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(keep)) {
+            m_undoManager->GetUndo().Add(nullptr, undoable, "");
+        }
+    }
+    return 1;
+}
+
+bool NoteList::Contains(const Entry& object) const { return object && Find(object) != m_entries.end(); }
+
+NoteList::Entry NoteList::FindIf(const Predicate& predicate) const {
+    for (const auto& [key, entry] : m_entries) {
+        if (predicate(entry)) return entry;
+    }
+    return nullptr;
+}
+
+NoteList::Entry NoteList::FindLastIf(const Predicate& predicate) const {
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (predicate(it->second)) return it->second;
+    }
+    return nullptr;
+}
+
+int NoteList::CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
+                          const std::shared_ptr<Track>& track) const {
+    int count = 0;
+    for (const auto& [key, entry] : m_entries) {
+        if (!entry || entry->GetObjectType() != objectType) continue;
+        if (stave || track) {
+            auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+            if (!notation) continue;
+            if (stave && notation->GetStave() != stave) continue;
+            if (track && notation->GetTrack() != track) continue;
+        }
+        ++count;
+    }
+    return count;
+}
+
+int NoteList::GetLastEndTime() const {
+    std::shared_ptr<MusicObjectImpl> last;
+    for (const auto& [key, entry] : m_entries) {
+        auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (notation && (!last || notation->GetEndTick() > last->GetEndTick())) last = notation;
+    }
+    return last ? last->GetEndTick() : 0;
+}
+
+int NoteList::GetFirstTime() const {
+    if (m_entries.empty()) return 0;
+    auto first = std::dynamic_pointer_cast<MusicObjectImpl>(m_entries.begin()->second);
+    return first ? first->GetTick() : 0;
+}
+
+std::unique_ptr<NoteList> CreateNoteList(zt::IContext* context, zt::INotifier* notifier,
+                                         zt::IUndoManager* undoManager) {
+    return std::make_unique<NoteList>(context, notifier, undoManager);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// A song's ordered object list: entries keyed by tick × 200 + stave step + 300, equal keys
+// in the order of attaching. Attaching and detaching announce the object and write undo
+// records.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "song/sortkey.h"
+
+class Stave;
+class Track;
+
+namespace zt {
+class IContext;
+class INotifier;
+class IPersistable;
+class IUndoManager;
+}  // namespace zt
+
+class NoteList {
+public:
+    using Entry = std::shared_ptr<zt::IPersistable>;
+    using Entries = std::multimap<zt::SortKey, Entry>;
+    using Predicate = std::function<bool(const Entry&)>;
+    // Shows a string-table message with an OK button.
+    using MessageHandler = std::function<void(int stringId)>;
+
+    static constexpr int DetachNoDeleteMessage = 358;  // "Attempt to detach - noDelete with undo on."
+
+    NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    NoteList(const NoteList&) = delete;
+    NoteList& operator=(const NoteList&) = delete;
+    // Deselects every selected entry before releasing them.
+    virtual ~NoteList();
+
+    // Mode 2 merges into a listed object of the same tick, type and stave; every other mode
+    // attaches. Answers the object now in the list, empty for an object that is not a
+    // notation object.
+    virtual Entry Add(const Entry& object, int mode);
+    // Answers the id given, 0 when the object already had one.
+    virtual int Attach(const Entry& object);
+
+    // Answers 1 when removed, 0 when not found. Delete mode 2 is the undoable detach.
+    int Detach(const Entry& object, int deleteMode);
+    bool Contains(const Entry& object) const;
+    Entry FindIf(const Predicate& predicate) const;
+    Entry FindLastIf(const Predicate& predicate) const;
+    // Stave and track, when given, filter by that very object.
+    int CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
+                    const std::shared_ptr<Track>& track) const;
+    int GetLastEndTime() const;
+    // 0 for an empty list.
+    int GetFirstTime() const;
+
+    Entries::const_iterator begin() const { return m_entries.begin(); }
+    Entries::const_iterator end() const { return m_entries.end(); }
+    int size() const { return static_cast<int>(m_entries.size()); }
+    bool empty() const { return m_entries.empty(); }
+
+    bool GetUndoFlag() const { return m_undoFlag; }
+    void SetUndoFlag(bool flag) { m_undoFlag = flag; }
+    void SetMessageHandler(MessageHandler handler);
+
+protected:
+    zt::IContext* m_context;
+    zt::INotifier* m_notifier;
+    zt::IUndoManager* m_undoManager;
+    bool m_undoFlag = true;
+    Entries m_entries;
+
+private:
+    Entries::iterator Find(const Entry& object);
+    Entries::const_iterator Find(const Entry& object) const;
+    void FireAction(int actionType, const Entry& object) const;
+    void ShowMessage(int stringId) const;
+
+    MessageHandler m_showMessage;
+};
+
+std::unique_ptr<NoteList> CreateNoteList(zt::IContext* context, zt::INotifier* notifier,
+                                         zt::IUndoManager* undoManager);

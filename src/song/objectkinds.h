@@ -1,0 +1,114 @@
+#pragma once
+// The constants every concrete notation class answers: its kind number (its identity), its
+// class name, its display kind, the song list that holds it and the stored object type it
+// passes to the object base, with its answers to the class-dependent yes/no questions.
+
+#include <optional>
+#include <string_view>
+
+namespace zt {
+
+struct ObjectKindInfo {
+    int kind;
+    std::string_view className;
+    int displayKind;
+    int listType;
+    int objectType;
+    bool isAnnotation;
+    bool affectsLayout;
+    bool isPitched;          // also UsesPitchPosition
+    bool isNote;             // also IsNoteLike
+    bool isMidiNoteOrEvent;
+    bool isText;
+};
+
+// Kind numbers.
+enum ObjectKind : int {
+    BeamKind = 262,
+    ChannelPressureKind = 270,
+    CClefKind = 271,
+    CrescendoRegionKind = 272,
+    DecrescendoRegionKind = 273,
+    DoubleBarKind = 276,
+    EndOfSongKind = 277,
+    EventKind = 278,
+    HighOctaveRegionKind = 284,
+    KeySigKind = 286,
+    LowOctaveRegionKind = 289,
+    LyricKind = 290,
+    MarkerKind = 292,
+    MultiBarRestRegionKind = 294,
+    NoteKind = 299,
+    OrnamentKind = 304,
+    PadKind = 306,
+    PedalRegionKind = 307,
+    PedalUpRegionKind = 308,
+    PitchWheelKind = 309,
+    RepeatStartKind = 313,
+    RepeatContinueKind = 314,
+    RepeatRegionKind = 315,
+    RepeatEndKind = 316,
+    ScaleRegionKind = 322,
+    SlurKind = 325,
+    StaveKind = 329,
+    SymbolKind = 331,
+    SysExKind = 333,
+    GuitarTabKind = 334,
+    TempoKind = 335,
+    TextKind = 336,
+    TieKind = 338,
+    TimeSigKind = 340,
+    TrackKind = 341,  // not a notation object
+    TripletKind = 343,
+};
+
+// clang-format off
+inline constexpr ObjectKindInfo ObjectKinds[] = {
+    // kind                    class name           display list type  annot. layout pitched note  midi  text
+    {BeamKind,               "Beam",               30,  2, 9,  false, false, false, false, false, false},
+    {ChannelPressureKind,    "ChannelPressure",    70,  1, 18, false, false, false, false, true,  false},
+    {CClefKind,              "CClef",              131, 3, 71, false, true,  false, false, false, false},
+    {CrescendoRegionKind,    "CrescendoRegion",    110, 1, 42, false, false, false, false, false, false},
+    {DecrescendoRegionKind,  "DecrescendoRegion",  110, 1, 43, false, false, false, false, false, false},
+    {DoubleBarKind,          "DoubleBar",          100, 4, 34, false, false, false, false, false, false},
+    {EndOfSongKind,          "EndOfSong",          100, 4, 31, false, true,  false, false, false, false},
+    {EventKind,              "Event",              70,  1, 6,  false, false, false, false, true,  false},
+    {HighOctaveRegionKind,   "HighOctaveRegion",   110, 1, 45, false, false, false, false, false, false},
+    {KeySigKind,             "KeySig",             61,  3, 1,  false, true,  false, false, false, false},
+    {LowOctaveRegionKind,    "LowOctaveRegion",    110, 1, 44, false, false, false, false, false, false},
+    {LyricKind,              "Lyric",              50,  1, 12, true,  false, false, false, false, false},
+    {MarkerKind,             "Marker",             12,  4, 16, false, false, false, false, false, false},
+    {MultiBarRestRegionKind, "RepeatRegion",       110, 1, 72, false, false, false, false, false, false},
+    {NoteKind,               "Note",               10,  1, 15, false, false, true,  true,  true,  false},
+    {OrnamentKind,           "Ornament",           11,  1, 14, true,  false, true,  false, false, false},
+    {PadKind,                "Pad",                90,  4, 50, false, true,  false, false, false, false},
+    {PedalRegionKind,        "PedalRegion",        110, 1, 41, false, false, false, false, false, false},
+    {PedalUpRegionKind,      "PedalUpRegion",      110, 1, 48, false, false, false, false, false, false},
+    {PitchWheelKind,         "PitchWheel",         70,  1, 19, false, false, false, false, true,  false},
+    {RepeatStartKind,        "RepeatStart",        100, 4, 32, false, false, false, false, false, false},
+    {RepeatContinueKind,     "RepeatContinue",     110, 1, 47, false, false, false, false, false, false},
+    {RepeatRegionKind,       "RepeatRegion",       110, 1, 46, false, false, false, false, false, false},
+    {RepeatEndKind,          "RepeatEnd",          100, 4, 33, false, false, false, false, false, false},
+    {ScaleRegionKind,        "ScaleRegion",        110, 4, 60, false, true,  false, false, false, false},
+    {SlurKind,               "Slur",               20,  2, 8,  false, false, false, false, false, false},
+    {StaveKind,              "Stave",              0,   6, 0,  false, true,  false, false, false, false},
+    {SymbolKind,             "Symbol",             85,  1, 70, true,  false, true,  false, false, false},
+    {SysExKind,              "SysEx",              70,  1, 21, false, false, false, false, true,  false},
+    {GuitarTabKind,          "GuitarTab",          80,  1, 17, true,  false, false, false, false, false},
+    {TempoKind,              "Tempo",              120, 4, 5,  false, false, false, false, false, false},
+    {TextKind,               "Text",               51,  5, 11, false, false, false, false, false, true},
+    {TieKind,                "Tie",                20,  2, 7,  false, false, false, false, false, false},
+    {TimeSigKind,            "TimeSig",            60,  4, 2,  false, true,  false, false, false, false},
+    {TripletKind,            "Triplet",            20,  2, 22, false, false, false, false, false, false},
+};
+// clang-format on
+
+// The constants of a notation class by its kind number; none for other numbers (a track too).
+constexpr std::optional<ObjectKindInfo> FindObjectKind(int kind) {
+    for (const auto& info : ObjectKinds) {
+        if (info.kind == kind) return info;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zt

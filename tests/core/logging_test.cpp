@@ -1,0 +1,222 @@
+#include "core/logging.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/log/trivial.hpp>
+#include <gtest/gtest.h>
+
+#include "core/config.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace zt {
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The severity field of each line ("time;severity;thread;message").
+std::vector<std::string> Severities(const std::string& text) {
+    std::vector<std::string> severities;
+    for (const auto& line : SplitLines(text)) {
+        const auto first = line.find(';');
+        severities.push_back(line.substr(first + 1, line.find(';', first + 1) - first - 1));
+    }
+    return severities;
+}
+
+void WriteOneOfEach() {
+    BOOST_LOG_TRIVIAL(trace) << "t";
+    BOOST_LOG_TRIVIAL(debug) << "d";
+    BOOST_LOG_TRIVIAL(info) << "i";
+    BOOST_LOG_TRIVIAL(warning) << "w";
+    BOOST_LOG_TRIVIAL(error) << "e";
+    BOOST_LOG_TRIVIAL(fatal) << "f";
+}
+
+class LoggingTest : public ::testing::Test {
+protected:
+    void TearDown() override { ShutdownLogging(); }
+
+    test::TempDir dir_;
+    std::filesystem::path file_ = dir_ / "zentavo.log";
+};
+
+TEST_F(LoggingTest, LineHoldsTimeSeverityThreadAndMessage) {
+    SetupLogging(file_.string(), "error", false, false);
+    BOOST_LOG_TRIVIAL(error) << "notifier " << 34 << " could  not find notifier";
+    std::thread([] { BOOST_LOG_TRIVIAL(fatal) << "from a worker"; }).join();
+    ShutdownLogging();
+
+    const auto lines = SplitLines(FileText(file_));
+    ASSERT_EQ(lines.size(), 2u);
+    const std::regex layout(R"((\d{8}):(\d{6})\.\d{6};(\w+);(0x[0-9a-f]+);(.*))");
+    std::smatch first;
+    std::smatch second;
+    ASSERT_TRUE(std::regex_match(lines[0], first, layout)) << lines[0];
+    ASSERT_TRUE(std::regex_match(lines[1], second, layout)) << lines[1];
+    EXPECT_EQ(first[3], "error");
+    EXPECT_EQ(first[5], "notifier 34 could  not find notifier");
+    EXPECT_EQ(second[3], "fatal");
+    EXPECT_NE(first[4], second[4]) << "each thread has its own id";
+}
+
+TEST_F(LoggingTest, LevelKeepsThatSeverityAndAbove) {
+    struct Case {
+        const char* level;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"error", {"error", "fatal"}},
+        {"Warning", {"warning", "error", "fatal"}},
+        {"TRACE", {"trace", "debug", "info", "warning", "error", "fatal"}},
+        {"info", {"info", "warning", "error", "fatal"}},
+        {"fatal", {"fatal"}},
+        {"verbose", {"error", "fatal"}},
+        {"", {"error", "fatal"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        SetupLogging(file_.string(), c.level, false, false);
+        WriteOneOfEach();
+        ShutdownLogging();
+        EXPECT_EQ(Severities(FileText(file_)), c.kept);
+    }
+}
+
+TEST_F(LoggingTest, LevelNoneAddsNoSinkAndOpensNoFile) {
+    const auto earlier = dir_ / "earlier.log";
+    SetupLogging(earlier.string(), "error", true, false);
+    BOOST_LOG_TRIVIAL(error) << "before";
+    for (const char* none : {"none", "NONE", "None"}) {
+        SCOPED_TRACE(none);
+        SetupLogging(file_.string(), none, true, false);
+        BOOST_LOG_TRIVIAL(error) << "after";
+        EXPECT_FALSE(std::filesystem::exists(file_));
+    }
+    EXPECT_EQ(Severities(FileText(earlier)), std::vector<std::string>{"error"});
+}
+
+TEST_F(LoggingTest, EachSetupReplacesTheFileContent) {
+    {
+        std::ofstream old(file_);
+        old << "a line from the last run\n";
+    }
+    for (int run = 0; run < 2; ++run) {
+        SetupLogging(file_.string(), "error", false, false);
+        BOOST_LOG_TRIVIAL(error) << "run " << run;
+        ShutdownLogging();
+        const auto lines = SplitLines(FileText(file_));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(lines[0].ends_with(";run " + std::to_string(run))) << lines[0];
+    }
+}
+
+// Stands in for the standard log stream and notes how big the log file was whenever a record
+// arrives, which shows whether the file got each record before or after the console.
+class ConsoleProbe : public std::stringbuf {
+public:
+    explicit ConsoleProbe(std::filesystem::path file) : file_(std::move(file)) {}
+    std::vector<std::uintmax_t> fileSizes;
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        fileSizes.push_back(std::filesystem::file_size(file_));
+        return std::stringbuf::xsputn(text, count);
+    }
+
+private:
+    std::filesystem::path file_;
+};
+
+TEST_F(LoggingTest, ConsoleGetsTheSameLinesFirst) {
+    ConsoleProbe probe(file_);
+    std::streambuf* const saved = std::clog.rdbuf(&probe);
+    SetupLogging(file_.string(), "error", true, true);
+    BOOST_LOG_TRIVIAL(error) << "first";
+    BOOST_LOG_TRIVIAL(fatal) << "second";
+    ShutdownLogging();
+    std::clog.rdbuf(saved);
+
+    const std::string fileText = FileText(file_);
+    EXPECT_EQ(probe.str(), fileText);
+    const auto lines = SplitLines(fileText);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(probe.fileSizes, (std::vector<std::uintmax_t>{0, lines[0].size() + 1}));
+}
+
+TEST_F(LoggingTest, UnopenableFileLosesRecordsQuietlyWhileTheConsoleWorks) {
+    std::ostringstream console;
+    std::streambuf* const saved = std::clog.rdbuf(console.rdbuf());
+    EXPECT_NO_THROW(SetupLogging((dir_ / "missing folder" / "zentavo.log").string(), "error", true, true));
+    BOOST_LOG_TRIVIAL(error) << "still shown";
+    ShutdownLogging();
+    std::clog.rdbuf(saved);
+    EXPECT_TRUE(console.str().ends_with(";still shown\n")) << console.str();
+}
+
+TEST_F(LoggingTest, SettingsChooseFileLevelAndConsole) {
+    const auto configPath = dir_ / "zt.config";
+    {
+        Config config(nullptr);
+        SetupLogging(config, configPath);
+        BOOST_LOG_TRIVIAL(info) << "starting - ";
+        BOOST_LOG_TRIVIAL(error) << "kept";
+        ShutdownLogging();
+        EXPECT_EQ(DefaultLogFilePath(configPath), dir_ / "zentavo.log");
+        EXPECT_EQ(Severities(FileText(dir_ / "zentavo.log")), std::vector<std::string>{"error"});
+    }
+    {
+        Config config(nullptr);
+        config.SetString("Logging.FileName", (dir_ / "other.log").string());
+        config.SetString("Logging.Level", "Info");
+        config.SetBool("Logging.AutoFlush", true);
+        config.SetBool("Logging.AddConsoleLogger", true);
+        std::ostringstream console;
+        std::streambuf* const saved = std::clog.rdbuf(console.rdbuf());
+        SetupLogging(config, configPath);
+        BOOST_LOG_TRIVIAL(info) << "starting - ";
+        // Auto flush: the record is in the file before anything closes it.
+        const std::string fileText = FileText(dir_ / "other.log");
+        ShutdownLogging();
+        std::clog.rdbuf(saved);
+        EXPECT_EQ(Severities(fileText), std::vector<std::string>{"info"});
+        EXPECT_EQ(console.str(), fileText);
+    }
+}
+
+TEST_F(LoggingTest, CaptureSeesEverySeverityAndLeavesTheFilterInPlace) {
+    SetupLogging(file_.string(), "error", false, false);
+    {
+        test::LogCapture log;
+        WriteOneOfEach();
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"t", "d", "i", "w", "e", "f"}));
+    }
+    WriteOneOfEach();
+    ShutdownLogging();
+    EXPECT_EQ(Severities(FileText(file_)),
+              (std::vector<std::string>{"trace", "debug", "info", "warning", "error", "fatal", "error", "fatal"}));
+}
+
+}  // namespace
+}  // namespace zt

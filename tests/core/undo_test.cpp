@@ -1,0 +1,317 @@
+// The undo store and manager: record kinds, the operation protocol, the step, trimming.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/context.h"
+#include "support/config_text.h"
+#include "support/model_fakes.h"
+
+using namespace zt::test;
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+namespace {
+
+constexpr auto M = UndoKind::Marker;
+constexpr auto A = UndoKind::Added;
+constexpr auto R = UndoKind::Removed;
+constexpr auto C = UndoKind::Changed;
+
+class UndoTest : public ::testing::Test {
+protected:
+    ModelWorld world;
+    Undo& store = world.Store();
+};
+
+TEST_F(UndoTest, OneChangeMakesThreeRecordsAndUndoMirrorsThemIntoRedo) {
+    auto note = world.Make({.tick = 10, .tone = 35, .value = 1});
+    world.song->GetNoteList()->Attach(note);
+    store.ClearUndoList();  // a new song holding the note
+
+    world.song->StartNewOperation("Edit Note");
+    note->SetValue(5);
+    note->SetValue(6);  // a second change in the same operation takes no second snapshot
+    EXPECT_THAT(ViewRecords(store.GetUndoList()),
+                ElementsAre(Pair(M, "Can't Undo"), Pair(M, "Edit Note"), Pair(C, "")));
+    EXPECT_EQ(store.GetUndoDescription(), "Edit Note");
+
+    world.song->Undo();
+    EXPECT_EQ(note->GetValue(), 1);
+    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(M, "Can't Undo")));
+    EXPECT_THAT(ViewRecords(store.GetRedoList()),
+                ElementsAre(Pair(M, "Edit Note"), Pair(C, ""), Pair(M, "Edit Note")));
+    EXPECT_EQ(store.GetRedoDescription(), "Edit Note");
+
+    world.song->Redo();
+    EXPECT_EQ(note->GetValue(), 6);
+    EXPECT_THAT(ViewRecords(store.GetUndoList()),
+                ElementsAre(Pair(M, "Can't Undo"), Pair(M, "Edit Note"), Pair(C, ""), Pair(M, "Edit Note")));
+    EXPECT_TRUE(store.IsRedoEmpty());
+}
+
+TEST_F(UndoTest, CantUndoInAnyCaseEmptiesTheHistoryAndResetsTheGroup) {
+    world.song->StartNewOperation("Add Clef");
+    world.song->StartNewOperation("Add Note");
+    ASSERT_TRUE(world.manager.IsInGroup());
+    world.song->StartNewOperation("CAN'T UNDO");
+    EXPECT_FALSE(world.manager.IsInGroup());
+    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(M, "Add Note"), Pair(M, "CAN'T UNDO")));
+}
+
+TEST_F(UndoTest, AddDerivesTheKindFromTheReferencesGiven) {
+    auto object = world.Make({});
+    auto copy = world.Make({});
+    struct Case {
+        std::shared_ptr<zt::IUndoable> object, copy;
+        UndoKind kind;
+        zt::IUndoable* stored;
+        std::string description;
+    } cases[] = {
+        {object, copy, C, object.get(), ""},
+        {object, nullptr, A, object.get(), ""},
+        {nullptr, copy, R, copy.get(), ""},
+        {nullptr, nullptr, M, nullptr, "Move Tempo"},
+    };
+    for (const auto& c : cases) {
+        store.Add(c.object, c.copy, "Move Tempo");
+        const auto& record = store.GetUndoList().back();
+        EXPECT_EQ(record.GetKind(), c.kind);
+        EXPECT_EQ(record.GetObject().get(), c.stored);
+        EXPECT_EQ(record.GetDescription(), c.description);
+        EXPECT_EQ(record.GetSavedCopy() != nullptr, c.kind == C);
+    }
+    EXPECT_EQ(store.GetMarkerCount(), 1);
+}
+
+TEST_F(UndoTest, NothingIsRecordedWhileRecordingIsOff) {
+    world.manager.Enable(false);
+    store.Add(nullptr, nullptr, "Add Clef");
+    EXPECT_TRUE(store.IsUndoEmpty());
+    EXPECT_EQ(store.GetMarkerCount(), 0);
+}
+
+TEST_F(UndoTest, UndoPassesOverAnOperationThatRecordedNothing) {
+    auto note = world.Make({.value = 1});
+    world.song->GetNoteList()->Attach(note);
+    store.ClearUndoList();
+    world.song->StartNewOperation("Edit Note");
+    note->SetValue(2);
+    world.song->StartNewOperation("Flip Note Stem");  // records nothing
+
+    world.song->Undo();
+    EXPECT_EQ(note->GetValue(), 1);
+    EXPECT_THAT(ViewRecords(store.GetRedoList()),
+                ElementsAre(Pair(M, "Flip Note Stem"), Pair(M, "Flip Note Stem"), Pair(M, "Edit Note"), Pair(C, ""),
+                            Pair(M, "Edit Note")));
+    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(M, "Can't Undo")));
+}
+
+TEST_F(UndoTest, StepReturnsTheOpeningDescription) {
+    auto note = world.Make({.value = 1});
+    world.song->GetNoteList()->Attach(note);
+    store.ClearUndoList();
+    world.song->StartNewOperation("Edit Note");
+    note->SetValue(2);
+    store.Add(nullptr, nullptr, "Edit Note");
+    world.manager.Enable(false);
+    EXPECT_EQ(store.UndoLast(), "Edit Note");
+    EXPECT_EQ(store.RedoLast(), "Edit Note");
+    world.manager.Enable(true);
+    EXPECT_EQ(note->GetValue(), 2);
+}
+
+TEST_F(UndoTest, UndoingARemovalPutsTheObjectBackAndRedoTakesItOut) {
+    auto note = world.Make({.tick = 5});
+    auto* list = world.song->GetNoteList();
+    list->Attach(note);
+    store.ClearUndoList();
+    world.song->StartNewOperation("Delete");
+    note->RemoveFromSongList(2);
+    ASSERT_FALSE(list->Contains(note));
+
+    world.song->Undo();
+    EXPECT_TRUE(list->Contains(note));
+    EXPECT_THAT(ViewRecords(store.GetRedoList()), ElementsAre(Pair(M, "Delete"), Pair(A, ""), Pair(M, "Delete")));
+
+    world.song->Redo();
+    EXPECT_FALSE(list->Contains(note));
+    EXPECT_EQ(store.GetUndoList()[2].GetKind(), R);
+}
+
+TEST_F(UndoTest, AStepCannotFeedTheListItWalksEvenWithRecordingOn) {
+    auto note = world.Make({.tick = 5});
+    auto* list = world.song->GetNoteList();
+    list->Attach(note);
+    store.ClearUndoList();
+    store.Add(nullptr, nullptr, "Delete");
+    list->Detach(note, 2);
+    ASSERT_EQ(store.GetUndoCount(), 2);
+
+    EXPECT_EQ(store.UndoLast(), "Delete");  // the store itself is driven, recording left on
+    EXPECT_TRUE(list->Contains(note));
+    EXPECT_EQ(store.GetUndoCount(), 0);
+    EXPECT_THAT(ViewRecords(store.GetRedoList()), ElementsAre(Pair(A, ""), Pair(M, "Delete")));
+    EXPECT_TRUE(world.manager.IsEnabled());
+}
+
+TEST_F(UndoTest, StepsOnEmptyListsChangeNothingAndRunOutWithoutAMarker) {
+    EXPECT_EQ(store.UndoLast(), "");
+    EXPECT_EQ(store.RedoLast(), "");
+    EXPECT_EQ(store.GetUndoDescription(), "");
+    // Records added to a cleared list before any marker: the step runs out and answers "".
+    auto note = world.Make({});
+    note->SetId(77);
+    store.Add(note, nullptr, "");
+    EXPECT_EQ(store.UndoLast(), "");
+    EXPECT_EQ(store.GetRedoCount(), 1);
+}
+
+// Fills the list with operations of one marker and `changes` changed records each.
+void FillOperations(Undo& store, const std::shared_ptr<zt::IUndoable>& object, int operations, int changes) {
+    for (int op = 0; op < operations; ++op) {
+        store.Add(nullptr, nullptr, std::to_string(op).insert(0, "Op "));
+        for (int i = 0; i < changes; ++i) store.Add(object, object, "");
+    }
+}
+
+TEST_F(UndoTest, TrimmingStartsPastTwiceTheLimitAndStopsAtAMarker) {
+    auto object = world.Make({});
+    Undo& undo = store;
+    undo.SetLimit(10);
+    for (int i = 0; i < 6; ++i) undo.Add(nullptr, nullptr, "Op");  // 6 markers counted
+    for (int i = 0; i < 14; ++i) undo.Add(object, object, "");
+    ASSERT_EQ(undo.GetUndoCount(), 20);  // no trimming at 20
+    undo.Add(object, object, "");        // 21: the 11 oldest go (6 markers, 5 changes) ...
+    // ... and then changes until the oldest left is a marker: none is left, so the list empties.
+    EXPECT_EQ(undo.GetUndoCount(), 0);
+    EXPECT_EQ(undo.GetMarkerCount(), 6);  // trimming leaves the count alone
+}
+
+TEST_F(UndoTest, TrimmingKeepsWholeOperations) {
+    auto object = world.Make({});
+    store.SetLimit(10);
+    FillOperations(store, object, 7, 2);  // 21 records: M C C x7
+    // Excess 11 removes M C C x3, M C; then C goes so the list starts at the marker of Op 4.
+    EXPECT_EQ(store.GetUndoCount(), 9);
+    EXPECT_EQ(store.GetUndoList().front().GetKind(), M);
+    EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 4");
+}
+
+TEST_F(UndoTest, NoTrimmingWithoutLimitOrWithFewMarkers) {
+    auto object = world.Make({});
+    store.SetLimit(-1);
+    FillOperations(store, object, 10, 5);
+    EXPECT_EQ(store.GetUndoCount(), 60);
+
+    ModelWorld fresh;
+    fresh.Store().SetLimit(10);
+    FillOperations(fresh.Store(), object, 5, 10);  // 55 records, 5 markers
+    EXPECT_EQ(fresh.Store().GetUndoCount(), 55);
+}
+
+TEST_F(UndoTest, AnyNegativeLimitKeepsTheHistory) {
+    auto object = world.Make({});
+    store.SetLimit(-7);
+    FillOperations(store, object, 10, 2);
+    EXPECT_EQ(store.GetUndoCount(), 30);
+}
+
+class FakeProgressWindow : public zt::IProgressWindow {
+public:
+    struct Log {
+        std::vector<std::string> texts;
+        int pumps = 0;
+        int made = 0;
+        int destroyed = 0;
+    };
+    explicit FakeProgressWindow(Log& log) : m_log(log) { ++m_log.made; }
+    ~FakeProgressWindow() override { ++m_log.destroyed; }
+    void SetText(const std::string& text) override { m_log.texts.push_back(text); }
+    void PumpMessages() override { ++m_log.pumps; }
+
+private:
+    Log& m_log;
+};
+
+TEST(UndoTrimmingWindowTest, ShownOnlyWhenThePreferenceIsOn) {
+    ModelWorld world;
+    auto object = world.Make({});
+    struct Case {
+        const char* settings;
+        int windows;
+    } cases[] = {
+        {"Preferences\n{\n    ShowUndoTrim true\n}\n", 1},
+        {"Preferences\n{\n    ShowUndoTrim false\n}\n", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        zt::Context context(nullptr, ConfigFromText(c.settings));
+        zt::UndoManager manager(&context);
+        FakeProgressWindow::Log log;
+        manager.GetStore().SetProgressWindowMaker([&log] { return std::make_unique<FakeProgressWindow>(log); });
+        manager.GetStore().SetLimit(10);
+        FillOperations(manager.GetStore(), object, 7, 2);
+        EXPECT_EQ(manager.GetUndo().GetUndoCount(), 9);
+        EXPECT_EQ(log.made, c.windows) << c.settings;
+        EXPECT_EQ(log.destroyed, log.made);
+        if (c.windows) {
+            EXPECT_THAT(log.texts, ElementsAre("Trimming undo list..."));
+            EXPECT_EQ(log.pumps, 12);  // one per removal
+        }
+    }
+}
+
+TEST_F(UndoTest, ClearingDropsOneListAndKeepsTheMarkerCount) {
+    auto object = world.Make({});
+    FillOperations(store, object, 2, 1);
+    world.manager.Enable(false);
+    store.UndoLast();
+    world.manager.Enable(true);
+    store.ClearRedoList();
+    EXPECT_TRUE(store.IsRedoEmpty());
+    EXPECT_EQ(store.GetUndoCount(), 2);
+    store.Clear();
+    EXPECT_TRUE(store.IsUndoEmpty());
+    EXPECT_EQ(store.GetMarkerCount(), 1);
+}
+
+TEST(UndoObjectTest, ReleaseDropsTheCopyAndTheObjectOfARemovedRecordOnly) {
+    ModelWorld world;
+    auto object = world.Make({});
+    UndoObject changed(C, object, object, "");
+    UndoObject removed(R, nullptr, object, "");
+    changed.Release();
+    removed.Release();
+    EXPECT_EQ(changed.GetSavedCopy(), nullptr);
+    EXPECT_NE(changed.GetObject(), nullptr);
+    EXPECT_EQ(removed.GetObject(), nullptr);
+    EXPECT_EQ(removed.GetKind(), R);
+}
+
+TEST(UndoManagerTest, GroupDepthAndEnableCountNest) {
+    zt::UndoManager manager(nullptr);
+    EXPECT_EQ(manager.EndGroup(), 0);
+    EXPECT_FALSE(manager.IsInGroup());
+    manager.BeginGroup();
+    manager.BeginGroup();
+    EXPECT_EQ(manager.EndGroup(), 1);
+    EXPECT_TRUE(manager.IsInGroup());
+    manager.ResetGroup();
+    EXPECT_FALSE(manager.IsInGroup());
+
+    EXPECT_TRUE(manager.IsEnabled());
+    manager.Enable(false);
+    manager.Enable(false);
+    manager.Enable(true);
+    EXPECT_FALSE(manager.IsEnabled());
+    manager.Enable(true);
+    EXPECT_TRUE(manager.IsEnabled());
+
+    EXPECT_EQ(manager.GetOperationNumber(), 0);
+    manager.NextOperationNumber();
+    EXPECT_EQ(manager.GetOperationNumber(), 1);
+    EXPECT_EQ(&manager.GetUndo(), &manager.GetStore());
+    EXPECT_EQ(manager.GetUndo().GetLimit(), 50000);
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// The song's object lists: keys and order, ids, attach, merge, detach, search, count,
+// notices and undo records.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "song/objectids.h"
+#include "support/log_capture.h"
+#include "support/model_fakes.h"
+
+using namespace zt::test;
+using ::testing::ElementsAre;
+
+namespace {
+
+class NoteListTest : public ::testing::Test {
+protected:
+    NoteList& Notes() { return *world.song->GetNoteList(); }
+    // Ticks of the list in order.
+    std::vector<int> Ticks(const NoteList& list) {
+        std::vector<int> ticks;
+        for (const auto& [key, entry] : list) ticks.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(entry)->GetTick());
+        return ticks;
+    }
+
+    ModelWorld world;
+};
+
+TEST(SortKeyTest, KeysFollowTickStepAndTheWrapOfNegativeTicks) {
+    struct Case {
+        int tick, tone;
+        zt::SortKey key;
+    } cases[] = {
+        {0, 5, 305},
+        {1, -1, 499},
+        {-1, -1, 99},
+        {20'000'000, -1, 4'000'000'299ull},
+        {21'474'834, 0, 4'294'967'100ull},
+        {100'000'000, 35, 20'000'000'335ull},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zt::MakeSortKey(c.tick, c.tone), c.key) << c.tick << "," << c.tone;
+    }
+    // Tick -2 wraps past every key of a non-negative tick, however long the song.
+    EXPECT_GT(zt::MakeSortKey(-2, -1), zt::MakeSortKey(100'000'000, 75));
+}
+
+TEST_F(NoteListTest, OrderFollowsTheKeyAndNegativeTicksSortAsWrapped) {
+    for (int tick : {20'000'000, 5, -2, 0, -1, 21'474'840, 19'999'999}) Notes().Attach(world.Make({.tick = tick}));
+    EXPECT_THAT(Ticks(Notes()), ElementsAre(-1, 0, 5, 19'999'999, 20'000'000, 21'474'840, -2));
+}
+
+TEST_F(NoteListTest, EqualKeysKeepTheOrderOfAttaching) {
+    auto a = world.Make({.tick = 4, .value = 1}), b = world.Make({.tick = 4, .value = 2});
+    auto c = world.Make({.tick = 4, .value = 3});
+    Notes().Attach(b);
+    Notes().Attach(c);
+    Notes().Attach(a);
+    std::vector<int> values;
+    for (const auto& [key, entry] : Notes()) values.push_back(std::dynamic_pointer_cast<TestObject>(entry)->GetValue());
+    EXPECT_THAT(values, ElementsAre(2, 3, 1));
+}
+
+TEST_F(NoteListTest, AttachGivesTheNextIdOnlyToObjectsWithout) {
+    auto fresh = world.Make({});
+    auto known = world.Make({});
+    known->SetId(12345);
+    const int before = zt::CurrentObjectId();
+    EXPECT_EQ(Notes().Attach(fresh), before + 1);
+    EXPECT_EQ(fresh->GetId(), before + 1);
+    EXPECT_EQ(Notes().Attach(known), 0);
+    EXPECT_EQ(known->GetId(), 12345);
+    // One counter for every list.
+    EXPECT_EQ(world.song->GetGlobalList()->Attach(world.Make({.listType = 4})), before + 2);
+}
+
+TEST_F(NoteListTest, AttachAnnouncesBeforeRecording) {
+    auto note = world.Make({});
+    std::vector<int> recordsAtNotice;
+    world.notifier.ConnectAction([&](zt::ActionType, std::shared_ptr<const zt::IPersistable>) {
+        recordsAtNotice.push_back(world.Store().GetUndoCount());
+    });
+    Notes().Attach(note);
+    Notes().Detach(note, 2);
+    ASSERT_EQ(world.notifier.actions.size(), 2u);
+    EXPECT_EQ(world.notifier.actions[0].action, zt::ActionType::Added);
+    EXPECT_EQ(world.notifier.actions[1].action, zt::ActionType::Removed);
+    EXPECT_EQ(world.notifier.actions[1].object, note);
+    EXPECT_THAT(recordsAtNotice, ElementsAre(0, 1));
+    EXPECT_THAT(ViewRecords(world.Store().GetUndoList()),
+                ElementsAre(std::make_pair(UndoKind::Added, ""), std::make_pair(UndoKind::Removed, "")));
+}
+
+TEST_F(NoteListTest, AttachRecordsNothingForAnObjectAlreadyInTheOperationOrWithRecordingOff) {
+    auto changed = world.Make({});
+    changed->SetId(500);
+    world.manager.NextOperationNumber();
+    changed->SetValue(3);  // its snapshot puts it in the current operation
+    const int records = world.Store().GetUndoCount();
+    Notes().Attach(changed);
+    world.manager.Enable(false);
+    Notes().Attach(world.Make({}));
+    world.manager.Enable(true);
+    Notes().SetUndoFlag(false);
+    Notes().Attach(world.Make({}));
+    EXPECT_EQ(world.Store().GetUndoCount(), records);
+    EXPECT_EQ(Notes().size(), 3);
+}
+
+TEST_F(NoteListTest, MergeChangesTheListedObjectInPlaceWithOneSnapshot) {
+    auto stave = MakeStaveToken();
+    auto& globals = *world.song->GetGlobalList();
+    auto listed = world.Make({.tick = 0, .objectType = 2, .listType = 4, .value = 4, .stave = stave});
+    globals.Attach(world.Make({.tick = 0, .objectType = 5, .listType = 4}));
+    globals.Attach(listed);
+    world.song->StartNewOperation("Merge");
+    world.notifier.actions.clear();
+    const int records = world.Store().GetUndoCount();
+
+    auto incoming = world.Make({.tick = 0, .objectType = 2, .listType = 4, .value = 8, .stave = stave});
+    incoming->SetOffset(30);
+    EXPECT_EQ(globals.Add(incoming, 2), listed);
+    EXPECT_EQ(globals.size(), 2);
+    EXPECT_EQ(listed->GetValue(), 8);
+    EXPECT_EQ(listed->GetXOffset(), 30);
+    EXPECT_EQ(incoming->GetId(), listed->GetId());
+    EXPECT_EQ(world.Store().GetUndoCount(), records + 1);
+    EXPECT_EQ(world.Store().GetUndoList().back().GetKind(), UndoKind::Changed);
+    for (const auto& record : world.notifier.actions) EXPECT_NE(record.action, zt::ActionType::Added);
+
+    world.song->Undo();
+    EXPECT_EQ(listed->GetValue(), 4);
+    EXPECT_EQ(listed->GetXOffset(), 0);
+}
+
+TEST_F(NoteListTest, MergeAttachesWhenTickTypeOrStaveDiffer) {
+    auto stave = MakeStaveToken();
+    auto otherStave = MakeStaveToken();
+    auto& globals = *world.song->GetGlobalList();
+    globals.Attach(world.Make({.tick = 0, .objectType = 2, .listType = 4, .stave = stave}));
+    const TestObject::Fields others[] = {
+        {.tick = 1, .objectType = 2, .listType = 4, .stave = stave},
+        {.tick = 0, .objectType = 5, .listType = 4, .stave = stave},
+        {.tick = 0, .objectType = 2, .listType = 4, .stave = otherStave},
+        {.tick = 0, .objectType = 2, .listType = 4},
+    };
+    for (const auto& fields : others) {
+        auto object = world.Make(fields);
+        EXPECT_EQ(globals.Add(object, 2), object);
+    }
+    EXPECT_EQ(globals.size(), 5);
+}
+
+TEST_F(NoteListTest, AddOfAnObjectThatIsNotANotationObjectDoesNothing) {
+    class Bare : public zt::IPersistable {
+    public:
+        int GetListType() const override { return 1; }
+        int GetKind() const override { return 0; }
+        int GetObjectType() const override { return 0; }
+        std::string GetClassName() const override { return "Bare"; }
+        zt::SortKey GetSortKey() const override { return 0; }
+        bool IsSameObject(const IPersistable&) const override { return false; }
+        int GetId() const override { return 0; }
+        void SetId(int) override {}
+        int GetUndoOperation() const override { return -1; }
+        void NotifyRemoved() override {}
+        void Dump(std::ostream&) const override {}
+        bool IsInUndoOperation(int) const override { return false; }
+    };
+    for (int mode : {0, 2}) EXPECT_EQ(Notes().Add(std::make_shared<Bare>(), mode), nullptr);
+    EXPECT_TRUE(Notes().empty());
+}
+
+TEST_F(NoteListTest, DetachFindsAnObjectWhoseKeyChangedAndReportsAbsentOnes) {
+    auto moved = world.Make({.tick = 10});
+    Notes().Attach(world.Make({.tick = 0}));
+    Notes().Attach(moved);
+    Notes().Attach(world.Make({.tick = 30}));
+    moved->ChangeTickInPlace(20);
+
+    auto stray = world.Make({.tick = 20});
+    EXPECT_FALSE(Notes().Contains(stray));
+    EXPECT_EQ(Notes().Detach(stray, 2), 0);
+
+    EXPECT_TRUE(Notes().Contains(moved));
+    EXPECT_EQ(Notes().Detach(moved, 2), 1);
+    EXPECT_FALSE(Notes().Contains(moved));
+    EXPECT_EQ(Notes().size(), 2);
+}
+
+TEST_F(NoteListTest, DetachWithoutDeleteWhileRecordingWarnsAndStillRecords) {
+    std::vector<int> shown;
+    Notes().SetMessageHandler([&shown](int id) { shown.push_back(id); });
+    auto note = world.Make({});
+    Notes().Attach(note);
+    EXPECT_EQ(Notes().Detach(note, 0), 1);
+    EXPECT_THAT(shown, ElementsAre(358));
+    EXPECT_EQ(world.Store().GetUndoList().back().GetKind(), UndoKind::Removed);
+
+    // With recording off the detach is silent and unrecorded.
+    Notes().Attach(note);
+    world.manager.Enable(false);
+    EXPECT_EQ(Notes().Detach(note, 0), 1);
+    world.manager.Enable(true);
+    EXPECT_THAT(shown, ElementsAre(358));
+}
+
+TEST_F(NoteListTest, SearchesWalkInKeyOrderFromEitherEnd) {
+    for (int value : {1, 2, 3, 4}) Notes().Attach(world.Make({.tick = value * 10, .value = value % 2}));
+    auto isOdd = [](const NoteList::Entry& entry) { return std::dynamic_pointer_cast<TestObject>(entry)->GetValue() == 1; };
+    auto tickOf = [](const NoteList::Entry& entry) { return std::dynamic_pointer_cast<MusicObjectImpl>(entry)->GetTick(); };
+    EXPECT_EQ(tickOf(Notes().FindIf(isOdd)), 10);
+    EXPECT_EQ(tickOf(Notes().FindLastIf(isOdd)), 30);
+    EXPECT_EQ(Notes().FindIf([](const NoteList::Entry&) { return false; }), nullptr);
+    EXPECT_EQ(Notes().FindLastIf([](const NoteList::Entry&) { return false; }), nullptr);
+}
+
+TEST_F(NoteListTest, CountOfTypeFiltersByTheVeryStaveAndTrack) {
+    auto stave = MakeStaveToken();
+    auto track = MakeTrackToken();
+    Notes().Attach(world.Make({.objectType = 15, .stave = stave, .track = track}));
+    Notes().Attach(world.Make({.objectType = 15, .stave = stave}));
+    Notes().Attach(world.Make({.objectType = 15, .track = track}));
+    Notes().Attach(world.Make({.objectType = 6, .stave = stave, .track = track}));
+    struct Case {
+        std::shared_ptr<Stave> stave;
+        std::shared_ptr<Track> track;
+        int count;
+    } cases[] = {{nullptr, nullptr, 3}, {stave, nullptr, 2}, {nullptr, track, 2}, {stave, track, 1},
+                 {MakeStaveToken(), nullptr, 0}};
+    for (const auto& c : cases) EXPECT_EQ(Notes().CountOfType(15, c.stave, c.track), c.count);
+}
+
+TEST_F(NoteListTest, TimesOfTheList) {
+    EXPECT_EQ(Notes().GetLastEndTime(), 0);
+    EXPECT_EQ(Notes().GetFirstTime(), 0);
+    for (int tick : {40, 12, 99}) Notes().Attach(world.Make({.tick = tick}));
+    EXPECT_EQ(Notes().GetLastEndTime(), 99);
+    EXPECT_EQ(Notes().GetFirstTime(), 12);
+}
+
+TEST_F(NoteListTest, DestroyingAListDeselectsItsSelectedObjects) {
+    auto selected = world.Make({});
+    {
+        auto list = CreateNoteList(nullptr, &world.notifier, &world.manager);
+        list->Attach(selected);
+        selected->MarkSelected();
+    }
+    EXPECT_FALSE(selected->IsSelected());
+}
+
+// Mixed operations over two lists, each undone and redone back to the very same state.
+TEST_F(NoteListTest, UndoAndRedoOfMixedOperationsRestoreTheListsExactly) {
+    auto stave = MakeStaveToken();
+    auto& globals = *world.song->GetGlobalList();
+    std::vector<std::shared_ptr<TestObject>> notes;
+    for (int i = 0; i < 5; ++i) notes.push_back(world.Make({.tick = i * 120, .tone = 30 + i, .value = i, .stave = stave}));
+    auto tempo = world.Make({.tick = 0, .objectType = 5, .listType = 4, .value = 120});
+    world.song->StartNewOperation("Can't Undo");
+
+    std::vector<std::string> states{world.song->DumpLists()};
+    auto step = [&](const std::string& name, const std::function<void()>& edit) {
+        world.song->StartNewOperation(name);
+        edit();
+        states.push_back(world.song->DumpLists());
+    };
+    step("Add Notes", [&] {
+        for (auto& note : notes) note->AddToSongList(0);
+        tempo->AddToSongList(0);
+    });
+    step("Edit", [&] {
+        notes[1]->SetValue(50);
+        notes[1]->SetTickValue(600);  // moves it past the others
+        notes[1]->SetValue(51);
+        tempo->SetValue(90);
+    });
+    step("Delete", [&] {
+        notes[2]->RemoveFromSongList(2);
+        notes[0]->SetOffset(-7);
+    });
+    step("Merge Tempo", [&] {
+        auto incoming = world.Make({.tick = 0, .objectType = 5, .listType = 4, .value = 60});
+        globals.Add(incoming, 2);
+        world.Make({.tick = 240, .objectType = 5, .listType = 4, .value = 200})->AddToSongList(2);
+    });
+    step("Move And Remove", [&] {
+        notes[3]->SetTickValue(-1);
+        notes[4]->SetValue(99);
+        notes[4]->RemoveFromSongList(2);
+        notes[2]->AddToSongList(0);
+    });
+    ASSERT_EQ(globals.size(), 2);
+
+    for (int i = static_cast<int>(states.size()) - 2; i >= 0; --i) {
+        world.song->Undo();
+        EXPECT_EQ(world.song->DumpLists(), states[i]) << "after undoing to state " << i;
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        world.song->Redo();
+        EXPECT_EQ(world.song->DumpLists(), states[i]) << "after redoing to state " << i;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#pragma once
+// Stand-ins for the model tests: a notifier that records what it is told, a song that owns
+// the object lists and the selection, and a concrete notation object with one value of its
+// own, made and edited the way the concrete classes do it.
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/inotifier.h"
+#include "core/iselectlist.h"
+#include "core/undo.h"
+#include "core/undomanager.h"
+#include "song/globallist.h"
+#include "song/isong.h"
+#include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+
+namespace zt {
+class IUndoManager;
+}
+
+namespace zt::test {
+
+struct ActionRecord {
+    ActionType action;
+    std::shared_ptr<const IPersistable> object;
+};
+
+class RecordingNotifier : public INotifier {
+public:
+    Connection Subscribe(const std::string&, bool, TextHandler) override { return {}; }
+    Connection ConnectProgress(ProgressHandler) override { return {}; }
+    Connection ConnectAction(ActionHandler handler) override;
+    Connection ConnectCursor(int, CursorHandler) override { return {}; }
+    Connection ConnectEvent(int, EventHandler) override { return {}; }
+    void Notify(const std::string& name, const std::string& value) override;
+    void FireProgress(ProgressType) override {}
+    void FireAction(ActionType action, std::shared_ptr<const IPersistable> object) override;
+    void FireCursor(int, const CursorLocation&) override {}
+    void FireEvent(int) override {}
+
+    std::vector<ActionRecord> actions;
+    std::vector<std::pair<std::string, std::string>> notices;
+    std::vector<ActionHandler> actionHandlers;
+};
+
+class FakeSong : public ISong {
+public:
+    FakeSong(INotifier* notifier, IUndoManager* undoManager);
+
+    GlobalList* GetGlobalList() override { return globals.get(); }
+    const GlobalList* GetGlobalList() const override { return globals.get(); }
+    NoteList* GetNoteList() override { return notes.get(); }
+    const NoteList* GetNoteList() const override { return notes.get(); }
+    NoteList* GetExtrasList() override { return extras.get(); }
+    const NoteList* GetExtrasList() const override { return extras.get(); }
+    KeySigList* GetKeySigList() override { return keySigs.get(); }
+    const KeySigList* GetKeySigList() const override { return keySigs.get(); }
+    ISelectList* GetSelectList() override { return selection.get(); }
+    const ISelectList* GetSelectList() const override { return selection.get(); }
+    int GetCrotchetDuration() const override { return 240; }
+    IContext* GetContext() const override { return nullptr; }
+
+    // The song's way of opening an operation and of undoing and redoing one.
+    void StartNewOperation(const std::string& name);
+    void Undo();
+    void Redo();
+
+    // Every object of the four lists, one line each, in list order.
+    std::string DumpLists() const;
+
+    // The selection goes last, so that the lists outlive nothing they refer to.
+    std::unique_ptr<GlobalList> globals;
+    std::unique_ptr<NoteList> notes;
+    std::unique_ptr<NoteList> extras;
+    std::unique_ptr<KeySigList> keySigs;
+    std::unique_ptr<ISelectList> selection;
+
+private:
+    IUndoManager* m_undoManager;
+    std::string m_lastOperation = "Can't Undo";
+    bool m_closingMarkerWritten = false;
+};
+
+// A notation object with one value of its own; its list follows its list type.
+class TestObject : public MusicObjectImpl {
+public:
+    struct Fields {
+        int tick = 0;
+        int tone = -1;
+        int objectType = 15;
+        int listType = 1;
+        int value = 0;
+        int playStartOffset = 0;
+        std::weak_ptr<Stave> stave{};
+        std::weak_ptr<Track> track{};
+    };
+
+    TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Fields& fields);
+    TestObject(const TestObject&) = default;
+
+    int GetKind() const override { return 999; }
+    std::string GetClassName() const override { return "TestObject"; }
+    int GetListType() const override { return m_listType; }
+    void Dump(std::ostream& out) const override;
+    bool IsInSongList() const override;
+    void AddToSongList(int mode) override;
+    void RemoveFromSongList(int mode) override;
+    std::shared_ptr<IUndoable> CreateUndoCopy() const override;
+    void RestoreUndoData(const IUndoable& snapshot) override;
+    void RestoreBaseUndoData(const IPersistable& snapshot) override;
+    void AddToSelectionSummary(SelectionValues& summary) const override;
+
+    // Setters following the change pattern: snapshot, store, announce.
+    void SetValue(int value);
+    void SetTickValue(int tick);
+    void SetOffset(int offset);
+    // Changes the tick without telling the list, as a stale key would arise.
+    void ChangeTickInPlace(int tick) { m_tick = tick; }
+
+    int GetValue() const { return m_value; }
+
+private:
+    NoteList* OwnList() const;
+
+    int m_listType;
+    int m_value;
+};
+
+std::shared_ptr<TestObject> MakeTestObject(const std::shared_ptr<ISong>& song, INotifier* notifier,
+                                           IUndoManager* undoManager, const TestObject::Fields& fields);
+
+// A stave or track that stands only for its identity: the lists and queries compare them
+// by object and never look inside.
+std::shared_ptr<Stave> MakeStaveToken();
+std::shared_ptr<Track> MakeTrackToken();
+
+// One record as (kind, description), for comparing whole lists.
+using RecordView = std::pair<UndoKind, std::string>;
+std::vector<RecordView> ViewRecords(const std::deque<UndoObject>& records);
+
+// A notifier, an undo manager with its store and a song, torn down song first.
+struct ModelWorld {
+    RecordingNotifier notifier;
+    UndoManager manager{nullptr};
+    std::shared_ptr<FakeSong> song = std::make_shared<FakeSong>(&notifier, &manager);
+
+    Undo& Store() { return manager.GetStore(); }
+    std::shared_ptr<TestObject> Make(const TestObject::Fields& fields) {
+        return MakeTestObject(song, &notifier, &manager, fields);
+    }
+};
+
+}  // namespace zt::test
