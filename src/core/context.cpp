@@ -17,6 +17,7 @@
 #include "core/inotifier.h"
 #include "core/positiontext.h"
 #include "core/resourcestrings.h"
+#include "core/undomanager.h"
 #include "display/rulerwindow.h"
 #include "dlg/addstaveargs.h"
 #include "tools/imusictool.h"
@@ -84,6 +85,7 @@ Context::Context()
       addStaveArgs_(std::make_unique<data::AddStaveArgs>()) {
     addStaveArgs_->spaceAbove = 4;
     addStaveArgs_->spaceBelow = 4;
+    undoManager_ = std::make_unique<UndoManager>(this);
 }
 
 Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings) : Context() {

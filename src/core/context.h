@@ -14,6 +14,7 @@
 #include "core/colors.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
+#include "core/iundomanager.h"
 #include "core/notefieldtexts.h"
 #include "play/midifilter.h"
 
@@ -239,7 +240,7 @@ private:
     std::unique_ptr<DisplaySettings> displaySettings_;
     std::unique_ptr<ResourceStrings> resourceStrings_;
     std::unique_ptr<data::AddStaveArgs> addStaveArgs_;
-    std::shared_ptr<IUndoManager> undoManager_;
+    std::unique_ptr<IUndoManager> undoManager_;
     std::unique_ptr<INotifier> notifier_;
     std::shared_ptr<ToolProperties> toolProperties_;
     CZTBaseWnd* mainWindow_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/context.h"
 #include "core/font.h"
+#include "dlg/addstaveargs.h"
 #include "support/mock_notifier.h"
 #include "tools/imusictool.h"
 
@@ -223,6 +224,18 @@ TEST(ContextWithoutSettings, StaveTitleFontIsTheContextsOwnCopy) {
     struct OtherFont : zt::IFont {} other;
     context.SetStaveTitleFont(&other);  // not a font description: kept as it was
     EXPECT_EQ(dynamic_cast<zt::Font*>(context.GetStaveTitleFont())->GetLogFont().lfHeight, -20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContextWithoutSettings, OwnsARecordingUndoManagerFromTheStart) {
+    zt::Context context;
+    ASSERT_NE(context.GetUndoManager(), nullptr);
+    EXPECT_TRUE(context.GetUndoManager()->IsEnabled());
+    EXPECT_EQ(context.GetAddStaveArgs()->spaceAbove, 4);
+    EXPECT_EQ(context.GetAddStaveArgs()->spaceBelow, 4);
 }
 
 }  // namespace
