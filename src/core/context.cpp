@@ -141,6 +141,8 @@ void Context::SetZoom(double zoom) {
     const double maximum = limits.MaximumZoom / 100.0;
     double value = zoom >= maximum ? maximum : zoom;
     if (value <= minimum) value = minimum;
+    // Limits of 0 or below in the settings must not give a zoom the page cannot be drawn at.
+    if (value <= 0.0) return;
     if (value == zoom_) return;
     zoom_ = value;
     RepaintRuler();
