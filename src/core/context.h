@@ -228,7 +228,7 @@ private:
     int editMode_ = 0;
     std::unique_ptr<Font> staveTitleFont_;
     int drawTarget_ = 1;
-    std::shared_ptr<IPageSize> pageSize_;
+    std::unique_ptr<IPageSize> pageSize_;
     int width_ = 100;
     int staveSize_ = 100;
     bool reservedFlag_ = false;
@@ -252,7 +252,7 @@ private:
     std::shared_ptr<SymbolDefinition> currentSymbol_;
     std::filesystem::path songFilePath_;
     std::string applicationTitle_;
-    std::shared_ptr<DurationNameTable> durationNames_;
+    std::unique_ptr<DurationNameTable> durationNames_;
     bool dragOnlySelectedNotes_ = true;
     PlayWindow* playWindow_ = nullptr;
     LOGFONTA guitarTabFont_{};
