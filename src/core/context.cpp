@@ -75,9 +75,6 @@ std::string SixDecimals(double value) {
     return out.str();
 }
 
-// Names the edition and version after the application title.
-constexpr const char* kBuildLabel = "Zentavo 2.6 for Linux";
-
 }  // namespace
 
 Context::Context()

@@ -168,6 +168,9 @@ public:
     IUndoManager* GetUndoManager() const override { return undoManager_.get(); }
     void DumpSettings(std::ostream& out) override;
 
+    // Names the edition and version; follows the application title and heads the start-up log.
+    static constexpr const char* kBuildLabel = "Zentavo 2.6 for Linux";
+
     // Installed by the tool code at start-up; without one, no tool can be made current.
     void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }
 
