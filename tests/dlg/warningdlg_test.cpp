@@ -138,7 +138,7 @@ TEST(StringTable, LoadsTextsByIdAndNothingForUnknownIds) {
     EXPECT_EQ(LoadResString(999999), "");
     EXPECT_EQ(LoadResString(-1), "");
     zt::Context context;
-    EXPECT_EQ(context.GetResourceStrings()->Load(453), "Zentavo");
+    EXPECT_EQ(context.GetResourceStrings()->LoadResString(453), "Zentavo");
 }
 
 TEST(ResMessageBox, ShowsTheStringTableTextUnderTheProductName) {
