@@ -13,8 +13,16 @@ constexpr TControlTemplate kMultiBarRest[] = {
     PushButton("Cancel", IDCANCEL, 51, 35, 38, 14),
 };
 
+constexpr TControlTemplate kWarning[] = {
+    LText("Warning", 3832, 7, 7, 186, 56),
+    AutoCheckBox("Don't show me this message again", 3833, 7, 68, 186, 10),
+    DefPushButton("OK", IDOK, 46, 84, 50, 14),
+    PushButton("Cancel", IDCANCEL, 104, 84, 50, 14),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {4070, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
+    {4071, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
 };
 }  // namespace
 

@@ -3,6 +3,8 @@
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {
+    {340, "New track \"%s\" created."},
+    {341, "Track \"%s\" set current."},
     {453, "Zentavo"},
 };
 }

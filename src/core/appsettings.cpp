@@ -12,6 +12,14 @@ T ReadNarrow(zt::IConfig& s, const char* key, T def) {
     return static_cast<T>(s.GetInt(key, static_cast<int>(def)));
 }
 
+// Device numbers are written back unsigned; reading them as int alone would turn the
+// largest ones (the MIDI mapper is 0xFFFFFFFF) into 0 at the next start.
+std::uint32_t ReadDevice(zt::IConfig& s, const char* key) {
+    const std::uint32_t asUnsigned = s.GetValue(key, std::uint32_t{0});
+    if (asUnsigned != 0) return asUnsigned;
+    return ReadNarrow<std::uint32_t>(s, key, 0);
+}
+
 int ReadClef(zt::IConfig& s) {
     const int clef = s.GetInt("Preferences.DefaultClef", 0);
     return clef >= 1 && clef <= 4 ? clef : 0;
@@ -38,11 +46,11 @@ AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), 
     if (usePresetChannelWhileRecording) channelFixWhileRecording = false;
     playerControl = s.GetInt("Play.ControlPlayer", 3);
     metronomeMode = s.GetInt("Metronome.Mode", 0);
-    midiThruDevice = ReadNarrow<std::uint32_t>(s, "PassThrough.Device", 0);
-    playDevice = ReadNarrow<std::uint32_t>(s, "Play.Device", 0);
-    recordDevice = ReadNarrow<std::uint32_t>(s, "Record.Device", 0);
-    metronomeDevice = ReadNarrow<std::uint32_t>(s, "Metronome.Device", 0);
-    notePlayerDevice = ReadNarrow<std::uint32_t>(s, "NotePlayer.Device", 0);
+    midiThruDevice = ReadDevice(s, "PassThrough.Device");
+    playDevice = ReadDevice(s, "Play.Device");
+    recordDevice = ReadDevice(s, "Record.Device");
+    metronomeDevice = ReadDevice(s, "Metronome.Device");
+    notePlayerDevice = ReadDevice(s, "NotePlayer.Device");
     playerVerbosity = s.GetInt("Play.VerboseLevel", 0);
     midiEventsInHex = s.GetBool("Preferences.UseHexForMidiEvents", true);
     singleChannelPatch = s.GetInt("Play.SingleChannelPatch", -1);

@@ -15,7 +15,12 @@
 #include "core/font.h"
 #include "core/iconfig.h"
 #include "core/inotifier.h"
+#include "core/notelengths.h"
+#include "core/positiontext.h"
 #include "core/resourcestrings.h"
+#include "core/undomanager.h"
+#include "display/ipagesize.h"
+#include "display/rulerwindow.h"
 #include "dlg/addstaveargs.h"
 #include "tools/imusictool.h"
 #include "tools/musictooltype.h"
@@ -70,9 +75,6 @@ std::string SixDecimals(double value) {
     return out.str();
 }
 
-// Names the edition and version after the application title.
-constexpr const char* kBuildLabel = "Zentavo 2.6 for Linux";
-
 }  // namespace
 
 Context::Context()
@@ -82,6 +84,7 @@ Context::Context()
       addStaveArgs_(std::make_unique<data::AddStaveArgs>()) {
     addStaveArgs_->spaceAbove = 4;
     addStaveArgs_->spaceBelow = 4;
+    undoManager_ = std::make_unique<UndoManager>(this);
 }
 
 Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings) : Context() {
@@ -137,13 +140,15 @@ void Context::SetZoom(double zoom) {
     const double maximum = limits.MaximumZoom / 100.0;
     double value = zoom >= maximum ? maximum : zoom;
     if (value <= minimum) value = minimum;
+    // Limits of 0 or below in the settings must not give a zoom the page cannot be drawn at.
+    if (value <= 0.0) return;
     if (value == zoom_) return;
     zoom_ = value;
     RepaintRuler();
 }
 
 void Context::RepaintRuler() {
-    // The ruler window joins the context with the page layout code.
+    if (rulerWindow_) rulerWindow_->Invalidate(true);
 }
 
 void Context::SetGuitarTabIndex(int index) {
@@ -231,8 +236,7 @@ DeviceNumber Context::GetNotePlayerDevice() const {
 }
 
 std::string Context::GetCaption() const {
-    // TODO(core-helpers): shorten the path with ShortenPathForDisplay once it is merged.
-    return applicationTitle_ + " - " + songFilePath_.string();
+    return applicationTitle_ + " - " + ShortenPathForDisplay(songFilePath_.string());
 }
 
 void Context::SetApplicationTitle(const std::string& name) {

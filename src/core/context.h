@@ -14,6 +14,7 @@
 #include "core/colors.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
+#include "core/iundomanager.h"
 #include "core/notefieldtexts.h"
 #include "play/midifilter.h"
 
@@ -167,6 +168,9 @@ public:
     IUndoManager* GetUndoManager() const override { return undoManager_.get(); }
     void DumpSettings(std::ostream& out) override;
 
+    // Names the edition and version; follows the application title and heads the start-up log.
+    static constexpr const char* kBuildLabel = "Zentavo 2.6 for Linux";
+
     // Installed by the tool code at start-up; without one, no tool can be made current.
     void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }
 
@@ -181,7 +185,7 @@ public:
     std::map<MidiFilterKind, MidiFilter> midiFilters;
     ContextColors colors;
     int dumpMode = 0;
-    WindowHandle instanceHandle = nullptr;
+    void* instanceHandle = nullptr;  // the program's module; resources are found without it here
     WindowHandle ownerWindowHandle = nullptr;
     int fileListSize = 5;  // entries of the recent-file menu, 0..10
     NameList drumNames;
@@ -227,7 +231,7 @@ private:
     int editMode_ = 0;
     std::unique_ptr<Font> staveTitleFont_;
     int drawTarget_ = 1;
-    std::shared_ptr<IPageSize> pageSize_;
+    std::unique_ptr<IPageSize> pageSize_;
     int width_ = 100;
     int staveSize_ = 100;
     bool reservedFlag_ = false;
@@ -239,7 +243,7 @@ private:
     std::unique_ptr<DisplaySettings> displaySettings_;
     std::unique_ptr<ResourceStrings> resourceStrings_;
     std::unique_ptr<data::AddStaveArgs> addStaveArgs_;
-    std::shared_ptr<IUndoManager> undoManager_;
+    std::unique_ptr<IUndoManager> undoManager_;
     std::unique_ptr<INotifier> notifier_;
     std::shared_ptr<ToolProperties> toolProperties_;
     CZTBaseWnd* mainWindow_ = nullptr;
@@ -251,7 +255,7 @@ private:
     std::shared_ptr<SymbolDefinition> currentSymbol_;
     std::filesystem::path songFilePath_;
     std::string applicationTitle_;
-    std::shared_ptr<DurationNameTable> durationNames_;
+    std::unique_ptr<DurationNameTable> durationNames_;
     bool dragOnlySelectedNotes_ = true;
     PlayWindow* playWindow_ = nullptr;
     LOGFONTA guitarTabFont_{};

@@ -32,6 +32,10 @@ struct AppSettings;
 struct DisplaySettings;
 class ResourceStrings;
 
+namespace owl {
+class TWindow;
+}
+
 namespace zt {
 
 class IConfig;
@@ -45,8 +49,8 @@ namespace data {
 struct AddStaveArgs;
 }
 
-// An opaque native window handle, as the main frame reports it.
-using WindowHandle = void*;
+// A window as the window kit knows it: the main frame hands over its own window object.
+using WindowHandle = owl::TWindow*;
 // The id of a registered clipboard format.
 using ClipboardFormat = UINT;
 // A MIDI device number.

@@ -9,5 +9,5 @@ std::string LoadResString(int id);
 // The context's access to the string table; it holds nothing of its own.
 class ResourceStrings {
 public:
-    std::string Load(int id) const { return LoadResString(id); }
+    std::string LoadResString(int id) const { return ::LoadResString(id); }
 };

@@ -86,6 +86,21 @@ TEST(AppSettingsWriteBack, ChangedFieldsAreWrittenAndDevicesAsUnsignedNumbers) {
     EXPECT_EQ(config->GetString("Directories.SaveData", ""), "/home/u/Music");
 }
 
+TEST(AppSettingsWriteBack, DeviceNumbersReadBackAsTheyWereWritten) {
+    auto config = ConfigFromText("Record { Device -1 }");
+    {
+        AppSettings settings(nullptr, config.get());
+        EXPECT_EQ(settings.recordDevice, 0xFFFFFFFFu);
+        settings.playDevice = 0xFFFFFFFFu;
+        settings.metronomeDevice = 7;
+    }
+    AppSettings again(nullptr, config.get());
+    again.reloaded = true;
+    EXPECT_EQ(again.playDevice, 0xFFFFFFFFu);
+    EXPECT_EQ(again.recordDevice, 0xFFFFFFFFu);
+    EXPECT_EQ(again.metronomeDevice, 7u);
+}
+
 TEST(AppSettingsWriteBack, AReloadedRecordWritesNothing) {
     auto config = ConfigFromText("");
     {

@@ -78,6 +78,16 @@ TEST(ContextSettings, ZoomLimitsComeFromTheDisplaySettings) {
     EXPECT_DOUBLE_EQ(context->GetZoom(), 2.0);
 }
 
+TEST(ContextSettings, ZoomLimitsOfZeroNeverGiveAZoomOfZero) {
+    auto context = ContextOver("Display { MinimumZoom 0 }");
+    context->SetZoom(0.0);
+    EXPECT_DOUBLE_EQ(context->GetZoom(), 1.0);
+    context->SetZoom(-2.0);
+    EXPECT_DOUBLE_EQ(context->GetZoom(), 1.0);
+    context->SetZoom(0.01);
+    EXPECT_DOUBLE_EQ(context->GetZoom(), 0.01);
+}
+
 TEST(ContextSettings, NotePlayerDeviceFollowsAllMidiOutput) {
     auto all = ContextOver("Play { AllMidiOutput true\nDevice 2 }\nNotePlayer { Device 5 }");
     EXPECT_EQ(all->GetNotePlayerDevice(), 2u);

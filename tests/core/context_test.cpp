@@ -8,6 +8,7 @@
 
 #include "core/context.h"
 #include "core/font.h"
+#include "dlg/addstaveargs.h"
 #include "support/mock_notifier.h"
 #include "tools/imusictool.h"
 
@@ -195,9 +196,15 @@ TEST(ContextWithoutSettings, CaptionOfANeverSavedSongEndsWithTheSeparator) {
     EXPECT_TRUE(context.GetSongFilePath().empty());
     EXPECT_EQ(context.GetCaption(), title + " - ");
 
-    context.SetSongFilePath("/music/a.ztw");
-    EXPECT_EQ(context.GetCaption(), title + " - /music/a.ztw");
-    EXPECT_EQ(context.GetSongFileName(), "a.ztw");
+    const std::string whole = "/home/user/music/song.ztw";  // 25 characters: shown whole
+    context.SetSongFilePath(whole);
+    EXPECT_EQ(context.GetCaption(), title + " - " + whole);
+    EXPECT_EQ(context.GetSongFileName(), "song.ztw");
+
+    context.SetSongFilePath("/home/user/music/scores/2026/symphony.ztw");
+    const std::string shown = context.GetCaption().substr(title.size() + 3);
+    EXPECT_LE(shown.size(), 25u);
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
 }
 
 TEST(ContextWithoutSettings, StaveTitleFontIsTheContextsOwnCopy) {
@@ -217,6 +224,18 @@ TEST(ContextWithoutSettings, StaveTitleFontIsTheContextsOwnCopy) {
     struct OtherFont : zt::IFont {} other;
     context.SetStaveTitleFont(&other);  // not a font description: kept as it was
     EXPECT_EQ(dynamic_cast<zt::Font*>(context.GetStaveTitleFont())->GetLogFont().lfHeight, -20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContextWithoutSettings, OwnsARecordingUndoManagerFromTheStart) {
+    zt::Context context;
+    ASSERT_NE(context.GetUndoManager(), nullptr);
+    EXPECT_TRUE(context.GetUndoManager()->IsEnabled());
+    EXPECT_EQ(context.GetAddStaveArgs()->spaceAbove, 4);
+    EXPECT_EQ(context.GetAddStaveArgs()->spaceBelow, 4);
 }
 
 }  // namespace
