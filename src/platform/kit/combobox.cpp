@@ -28,6 +28,8 @@ void TComboBox::MakeWidget() {
     const DWORD kind = GetStyle() & CBS_TYPEMASK;
     const bool editable = kind == CBS_DROPDOWN || kind == CBS_SIMPLE;
     box->setEditable(editable);
+    if (editable)
+        box->setCompleter(nullptr);  // the edit field keeps what is typed, as typed
     for (const auto& [text, data] : items_)
         box->addItem(QString::fromStdString(text), QVariant::fromValue<qulonglong>(data));
     box->setCurrentIndex(selIndex_);

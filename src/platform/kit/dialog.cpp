@@ -97,6 +97,10 @@ void TDialog::CreateChildren() {
         if (it != declared.end()) {
             control = *it;
             declared.erase(it);
+            const std::string windowClass = control->GetWindowClassName();
+            if (entry.cls == TControlClass::Custom && !windowClass.empty() && windowClass != entry.windowClass)
+                throw std::logic_error("control " + std::to_string(entry.id) + " is a " + windowClass +
+                                       ", the template asks for a " + entry.windowClass);
         } else {
             owned_.push_back(MakeControlFor(this, entry));
             control = owned_.back().get();
