@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/kit/dialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
 
@@ -124,6 +125,17 @@ TEST(Windows, TextShowEnableAndChildren) {
     frame.Destroy();
     EXPECT_FALSE(child.IsCreated());
     EXPECT_EQ(frame.GetText(), "Song 1");  // kept for when it is made again
+}
+
+TEST(Windows, DialogsOwnedByAWindowWaitToBeOpenedAndCloseWithIt) {
+    TWindow frame(nullptr, "Zentavo");
+    TDialog palette(&frame, 4070);
+    ASSERT_TRUE(frame.Create());
+    EXPECT_FALSE(palette.IsCreated());
+    ASSERT_TRUE(palette.Create());
+    frame.Destroy();
+    EXPECT_FALSE(palette.IsCreated());
+    EXPECT_TRUE(palette.IsEnded());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "platform/kit/fonts_p.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
@@ -136,7 +137,7 @@ void TWindow::MakeWidget() {
 void TWindow::CreateChildren() {
     const std::vector<TWindow*> children = children_;
     for (TWindow* child : children) {
-        if (!child->IsCreated())
+        if (!child->IsCreated() && child->CreatesWithParent())
             child->Create();
     }
 }
@@ -297,6 +298,21 @@ LRESULT TWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TWindow::Paint(TPaintTarget&, bool, const TRect&) {}
+
+void TWindow::SetBkgndColor(COLORREF color) {
+    if (!impl_->widget)
+        return;
+    QPalette palette = impl_->widget->palette();
+    palette.setColor(QPalette::Window, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    impl_->widget->setPalette(palette);
+    impl_->widget->setAutoFillBackground(true);
+    Invalidate(true);
+}
+
+void TWindow::SetWindowFont(const LOGFONTA& font) {
+    if (impl_->widget)
+        impl_->widget->setFont(FontFromLogFont(font));
+}
 
 TWindow* TWindow::ChildWithId(int id) const {
     auto it = std::find_if(children_.begin(), children_.end(), [id](TWindow* c) { return c->GetId() == id; });
