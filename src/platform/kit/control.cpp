@@ -40,6 +40,8 @@ void TrackFocus() {
         return;
     connected = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        if (FocusReportPause::Paused())
+            return;
         TControl* lost = ControlAt(old);
         TControl* gained = ControlAt(now);
         if (lost == gained)

@@ -64,6 +64,7 @@ TDialog::TDialog(TWindow* parent, const TDialogTemplate& dialogTemplate)
 
 TDialog::~TDialog() {
     // The controls go before the dialog's toolkit window, each taking its own with it.
+    const FocusReportPause pause;
     owned_.clear();
 }
 

@@ -87,6 +87,7 @@ TWindow::~TWindow() {
         impl_->postBox->receiver = nullptr;
     }
     if (impl_->widget) {
+        const FocusReportPause pause;
         SetOwner(impl_->widget, nullptr);
         if (impl_->ownsWidget)
             delete impl_->widget.data();
@@ -143,6 +144,7 @@ void TWindow::CreateChildren() {
 }
 
 void TWindow::Destroy() {
+    const FocusReportPause pause;
     for (TWindow* child : children_)
         child->Destroy();
     {
