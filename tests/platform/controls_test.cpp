@@ -8,6 +8,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/listbox.h"
+#include "platform/kit/static.h"
 
 namespace {
 
@@ -133,6 +134,26 @@ TEST_F(ControlsTest, CheckBoxClicksCycleThroughTheirStates) {
     auto* two = dialog.GetControl<TCheckBox>(6);
     two->SetCheck(7);  // a two-state box has no third state
     EXPECT_EQ(two->GetCheck(), BF_CHECKED);
+}
+
+TEST(Pictures, ShowTheImageTheResolverFindsForTheirName) {
+    // Any image file will do: the rendering of a dialog.
+    TDialog source(nullptr, 4070);
+    ASSERT_TRUE(source.Create());
+    const std::string file = ::testing::TempDir() + "picture.png";
+    ASSERT_TRUE(TDialogTester(source).SaveImage(file));
+    source.Destroy();
+
+    constexpr TControlTemplate pictures[] = {Picture("CLEF", 1, 0, 0, 20, 20), Picture("NONE", 2, 30, 0, 20, 20)};
+    const TDialogTemplate withPictures{903, "Pictures", 0, 0, 60, 30, "MS Shell Dlg", 8, 0, pictures};
+    SetPictureResolver([&](const std::string& name) { return name == "CLEF" ? file : std::string(); });
+    TDialog dialog(nullptr, withPictures);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.GetControl<TStatic>(1)->HasImage());
+    EXPECT_FALSE(dialog.GetControl<TStatic>(2)->HasImage());
+    EXPECT_FALSE(dialog.GetControl<TStatic>(2)->SetImage(file + ".missing"));
+    dialog.Destroy();
+    SetPictureResolver(nullptr);
 }
 
 TEST(CustomControls, BoundByWindowClassName) {

@@ -144,6 +144,35 @@ TEST(Dialog, UnknownTemplateOrUndeclaredControlIsAnError) {
     EXPECT_THROW(dialog.Create(), std::logic_error);
 }
 
+// Answers itself from inside its own modal loop through a posted message.
+class SelfClosingDlg : public RestDlg {
+public:
+    SelfClosingDlg(RestArgs& args) : RestDlg(nullptr, args) {
+        SetMessageHandler(WM_USER + 38, [this](WPARAM, LPARAM) -> LRESULT {
+            looped = true;
+            GetControl<owl::TEdit>(3000)->SetText("77");
+            CmOk();
+            return 0;
+        });
+    }
+    bool looped = false;
+
+protected:
+    void SetupWindow() override {
+        RestDlg::SetupWindow();
+        PostMessage(WM_USER + 38);
+    }
+};
+
+TEST(Dialog, WithNoDriverTheRealModalLoopRuns) {
+    owl::TDialogDriverScope noDriver(nullptr);
+    RestArgs args{"1"};
+    SelfClosingDlg dialog(args);
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_TRUE(dialog.looped);
+    EXPECT_EQ(args.number, "77");
+}
+
 TEST(Dialog, ModelessDialogIsCreatedUpdatedAndClosed) {
     RestArgs args{"3"};
     RestDlg dialog(nullptr, args);
