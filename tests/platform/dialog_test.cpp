@@ -100,6 +100,37 @@ TEST(Dialog, CancelAndAnAbandonedDriverLeaveTheRecord) {
     }
 }
 
+TEST(Dialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
+    struct Case {
+        const char* name;
+        std::function<void(owl::TDialogTester&)> keys;
+        int result;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"enter in the edit", [](owl::TDialogTester& t) { t.PressEnter(); }, IDOK, "31"},
+        {"enter on cancel",
+         [](owl::TDialogTester& t) {
+             t.Focus(IDCANCEL);
+             t.PressEnter();
+         },
+         IDCANCEL, "1"},
+        {"escape", [](owl::TDialogTester& t) { t.PressEscape(); }, IDCANCEL, "1"},
+    };
+    for (const Case& c : cases) {
+        RestArgs args{"1"};
+        RestDlg dialog(nullptr, args);
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            t.Type(3000, "31");
+            c.keys(t);
+            EXPECT_TRUE(d.IsEnded()) << c.name;
+        });
+        EXPECT_EQ(dialog.Execute(), c.result) << c.name;
+        EXPECT_EQ(args.number, c.number) << c.name;
+    }
+}
+
 TEST(Dialog, CanRunAgainAfterItEnded) {
     RestArgs args{"1"};
     RestDlg dialog(nullptr, args);

@@ -88,6 +88,26 @@ void TDialogTester::Press(int id) {
     dialog_.EvCommand(id, BN_CLICKED);
 }
 
+namespace {
+void SendKey(QWidget* top, int key) {
+    QWidget* target = top->focusWidget() ? top->focusWidget() : top;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+}  // namespace
+
+void TDialogTester::PressEnter() {
+    if (QWidget* top = WidgetOf(&dialog_))
+        SendKey(top, Qt::Key_Return);
+}
+
+void TDialogTester::PressEscape() {
+    if (QWidget* top = WidgetOf(&dialog_))
+        SendKey(top, Qt::Key_Escape);
+}
+
 std::vector<std::string> TDialogTester::Items(int id) const {
     std::vector<std::string> items;
     TControl& control = Control(id);
