@@ -133,8 +133,7 @@ bool TDialog::Create() {
         return false;
     QWidget* widget = WidgetOf(this);
     widget->show();
-    widget->activateWindow();
-    QApplication::setActiveWindow(widget);
+    ActivateNow(widget);
     // The first control that takes the focus has it, as when the dialog opens.
     if (QWidget* focus = widget->focusWidget(); focus == nullptr) {
         for (TControl* control : ordered_) {
@@ -170,6 +169,8 @@ int TDialog::Execute() {
     }
     TWindow::Destroy();
     modal_ = false;
+    if (QWidget* owner = WidgetOf(GetParent()))
+        ActivateNow(owner->window());
     return result_;
 }
 

@@ -159,8 +159,7 @@ void TDialogTester::SelectMany(int id, const std::vector<int>& indexes) {
 
 void TDialogTester::Focus(int id) {
     QWidget* widget = WidgetOf(&Control(id));
-    if (QWidget* top = widget->window(); top != QApplication::activeWindow())
-        QApplication::setActiveWindow(top);
+    ActivateNow(widget->window());
     widget->setFocus(Qt::MouseFocusReason);
 }
 

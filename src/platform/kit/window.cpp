@@ -44,6 +44,17 @@ TWindow* NearestOwner(QObject* object) {
     return nullptr;
 }
 
+void ActivateNow(QWidget* top) {
+    if (top == nullptr || top == QApplication::activeWindow())
+        return;
+    top->activateWindow();
+    // The direct call is the only one that takes effect before the loop runs again.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    QApplication::setActiveWindow(top);
+#pragma GCC diagnostic pop
+}
+
 QWidget* WidgetOf(const TWindow* window) { return window ? window->GetImpl().widget.data() : nullptr; }
 
 void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {

@@ -108,3 +108,11 @@ private:
 QWidget* WidgetOf(const TWindow* window);
 
 }  // namespace owl
+
+namespace owl {
+
+// Makes a top window the active one at once, so that focus moves inside it happen (and are
+// reported) even where no window manager activates windows, as offscreen.
+void ActivateNow(QWidget* top);
+
+}  // namespace owl
