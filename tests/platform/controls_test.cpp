@@ -78,6 +78,20 @@ TEST_F(ControlsTest, SortedListsInsertInOrderAndSearchIgnoringCase) {
     EXPECT_EQ(combo->GetString(9), "");
 }
 
+TEST(ComboBox, ItemsAddedBeforeTheWindowExistsAreSortedIn) {
+    TDialog dialog(nullptr, kDialog);
+    TComboBox sorted(&dialog, 1);
+    sorted.AddString("minim");
+    sorted.AddString("breve");
+    sorted.AddString("Crotchet");
+    sorted.SetSelIndex(0);
+    ASSERT_TRUE(dialog.Create());
+    TDialogTester t(dialog);
+    EXPECT_EQ(t.Items(1), (std::vector<std::string>{"breve", "Crotchet", "minim"}));
+    EXPECT_EQ(sorted.GetSelString(), "minim");
+    dialog.Destroy();
+}
+
 TEST_F(ControlsTest, ComboBoxEditFieldIsAnEdit) {
     auto* simple = dialog.GetControl<TComboBox>(2);
     ASSERT_NE(simple->GetEdit(), nullptr);

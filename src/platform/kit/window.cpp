@@ -124,7 +124,8 @@ bool TWindow::Create() {
     if (!impl_->widget)
         return false;
     SetOwner(impl_->widget, this);
-    if (impl_->setText)
+    // A new toolkit window has no text; an empty one would only undo a list's selection.
+    if (impl_->setText && !impl_->text.empty())
         impl_->setText(QString::fromStdString(impl_->text));
     CreateChildren();
     {
