@@ -2,6 +2,8 @@
 // reach the dialog's handlers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/kit/checkbox.h"
 #include "platform/kit/combobox.h"
 #include "platform/kit/dialogdriver.h"
@@ -277,6 +279,15 @@ TEST_F(TransferTest, NotificationsReachTheDialogsHandlers) {
         "title V", "title V2", "title lost focus", "instrument 2", "duration 5", "duration 5", "duration 4", "colour", "tracks",
         "visible clicked"};
     EXPECT_EQ(log, expected);
+}
+
+TEST_F(TransferTest, ScreenshotOfEveryControlKind) {
+    AllArgs args = FilledArgs();
+    ChannelDlg dialog(nullptr, args);
+    ASSERT_TRUE(dialog.Create());
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(TDialogTester(dialog).SaveImage("screenshots/all-controls.png"));
+    dialog.Destroy();
 }
 
 TEST(ComboBoxData, SelectionByIndexAndText) {
