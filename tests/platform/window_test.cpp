@@ -47,7 +47,7 @@ TEST(PostedMessages, ArriveOnTheInterfaceThreadInOrder) {
         ASSERT_EQ(received[static_cast<std::size_t>(i)], std::make_pair(WPARAM{7}, LPARAM{i}));
 }
 
-TEST(PostedMessages, NoneArriveAfterTheWindowIsDestroyed) {
+TEST(PostedMessages, NoneArriveOnceTheWindowIsDestroyed) {
     TWindow window(nullptr, "frame");
     EXPECT_FALSE(window.PostMessage(WM_USER + 6));  // not made yet
     ASSERT_TRUE(window.Create());
@@ -57,8 +57,8 @@ TEST(PostedMessages, NoneArriveAfterTheWindowIsDestroyed) {
     window.Destroy();
     EXPECT_FALSE(window.PostMessage(WM_USER + 6));
     TDialogTester::Pump();
-    EXPECT_EQ(received, 1);  // the one posted while it lived still arrives
-    EXPECT_EQ(window.SendMessage(WM_USER + 6), 2);
+    EXPECT_EQ(received, 0);  // what was still queued went with the window
+    EXPECT_EQ(window.SendMessage(WM_USER + 6), 1);
 }
 
 TEST(PostedMessages, AWindowObjectGoingAwayDropsWhatIsQueued) {

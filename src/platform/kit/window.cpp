@@ -22,6 +22,9 @@ QEvent::Type PostedMessageEvent::EventType() {
 void MessageReceiver::customEvent(QEvent* event) {
     if (event->type() != PostedMessageEvent::EventType())
         return;
+    // Messages still queued when the window was destroyed go with it.
+    if (!owner_->IsCreated())
+        return;
     auto* posted = static_cast<PostedMessageEvent*>(event);
     owner_->WindowProc(posted->message, posted->wParam, posted->lParam);
 }
