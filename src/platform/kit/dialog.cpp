@@ -148,11 +148,14 @@ bool TDialog::Create() {
 }
 
 int TDialog::Execute() {
-    modal_ = true;
-    if (!Create()) {
-        modal_ = false;
+    // Modal for the run only, however it ends.
+    struct ModalScope {
+        bool& modal;
+        explicit ModalScope(bool& m) : modal(m) { modal = true; }
+        ~ModalScope() { modal = false; }
+    } scope(modal_);
+    if (!Create())
         return -1;
-    }
     if (const TDialogDriver& driver = GetDialogDriver()) {
         const TDialogDriver copy = driver;
         copy(*this);
@@ -168,7 +171,6 @@ int TDialog::Execute() {
         loop_ = nullptr;
     }
     TWindow::Destroy();
-    modal_ = false;
     if (QWidget* owner = WidgetOf(GetParent()))
         ActivateNow(owner->window());
     return result_;
