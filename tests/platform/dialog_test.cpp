@@ -100,6 +100,37 @@ TEST(Dialog, CancelAndAnAbandonedDriverLeaveTheRecord) {
     }
 }
 
+TEST(Dialog, EnterPressesTheDefaultButtonAndEscapeCancels) {
+    struct Case {
+        const char* name;
+        std::function<void(owl::TDialogTester&)> keys;
+        int result;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"enter in the edit", [](owl::TDialogTester& t) { t.PressEnter(); }, IDOK, "31"},
+        {"enter on cancel",
+         [](owl::TDialogTester& t) {
+             t.Focus(IDCANCEL);
+             t.PressEnter();
+         },
+         IDCANCEL, "1"},
+        {"escape", [](owl::TDialogTester& t) { t.PressEscape(); }, IDCANCEL, "1"},
+    };
+    for (const Case& c : cases) {
+        RestArgs args{"1"};
+        RestDlg dialog(nullptr, args);
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            t.Type(3000, "31");
+            c.keys(t);
+            EXPECT_TRUE(d.IsEnded()) << c.name;
+        });
+        EXPECT_EQ(dialog.Execute(), c.result) << c.name;
+        EXPECT_EQ(args.number, c.number) << c.name;
+    }
+}
+
 TEST(Dialog, CanRunAgainAfterItEnded) {
     RestArgs args{"1"};
     RestDlg dialog(nullptr, args);
@@ -142,6 +173,35 @@ TEST(Dialog, UnknownTemplateOrUndeclaredControlIsAnError) {
     owl::TDialog dialog(nullptr, 4070);
     owl::TEdit stray(&dialog, 4242);
     EXPECT_THROW(dialog.Create(), std::logic_error);
+}
+
+// Answers itself from inside its own modal loop through a posted message.
+class SelfClosingDlg : public RestDlg {
+public:
+    SelfClosingDlg(RestArgs& args) : RestDlg(nullptr, args) {
+        SetMessageHandler(WM_USER + 38, [this](WPARAM, LPARAM) -> LRESULT {
+            looped = true;
+            GetControl<owl::TEdit>(3000)->SetText("77");
+            CmOk();
+            return 0;
+        });
+    }
+    bool looped = false;
+
+protected:
+    void SetupWindow() override {
+        RestDlg::SetupWindow();
+        PostMessage(WM_USER + 38);
+    }
+};
+
+TEST(Dialog, WithNoDriverTheRealModalLoopRuns) {
+    owl::TDialogDriverScope noDriver(nullptr);
+    RestArgs args{"1"};
+    SelfClosingDlg dialog(args);
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_TRUE(dialog.looped);
+    EXPECT_EQ(args.number, "77");
 }
 
 TEST(Dialog, ModelessDialogIsCreatedUpdatedAndClosed) {

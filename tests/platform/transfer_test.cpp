@@ -2,6 +2,8 @@
 // reach the dialog's handlers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/kit/checkbox.h"
 #include "platform/kit/combobox.h"
 #include "platform/kit/dialogdriver.h"
@@ -247,6 +249,7 @@ TEST_F(TransferTest, NotificationsReachTheDialogsHandlers) {
     std::vector<std::string> log;
     dialog.SetNotifyHandler(40, CBN_SELCHANGE, [&] { log.push_back("instrument " + std::to_string(dialog.GetControl<TComboBox>(40)->GetSelIndex())); });
     dialog.SetNotifyHandler(10, EN_KILLFOCUS, [&] { log.push_back("title lost focus"); });
+    dialog.SetNotifyHandler(10, EN_CHANGE, [&] { log.push_back("title " + dialog.title.GetText()); });
     dialog.SetNotifyHandler(41, [&](int code) {
         if (code == CBN_EDITCHANGE || code == CBN_KILLFOCUS)
             log.push_back("duration " + std::to_string(code));
@@ -256,11 +259,14 @@ TEST_F(TransferTest, NotificationsReachTheDialogsHandlers) {
     dialog.SetNotifyHandler(12, BN_CLICKED, [&] { log.push_back("visible clicked"); });
     TDialogDriverScope driver([&](TDialog& d) {
         TDialogTester t(d);
-        // Changes made by the program send nothing.
+        // An edit reports every change of its text, the set-up transfer's too.
+        EXPECT_EQ(log, std::vector<std::string>{"title Violin I"});
+        log.clear();
+        // Changes made by the program to lists send nothing.
         d.GetControl<TComboBox>(40)->SetSelIndex(0);
         d.GetControl<TListBox>(42)->SetSelIndex(1);
         EXPECT_TRUE(log.empty());
-        t.Focus(10);
+        t.Type(10, "V2");
         t.Select(40, 2);
         t.Type(41, "Se");
         t.Click(60);
@@ -270,9 +276,18 @@ TEST_F(TransferTest, NotificationsReachTheDialogsHandlers) {
     });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
     const std::vector<std::string> expected{
-        "title lost focus", "instrument 2", "duration 5", "duration 5", "duration 4", "colour", "tracks",
+        "title V", "title V2", "title lost focus", "instrument 2", "duration 5", "duration 5", "duration 4", "colour", "tracks",
         "visible clicked"};
     EXPECT_EQ(log, expected);
+}
+
+TEST_F(TransferTest, ScreenshotOfEveryControlKind) {
+    AllArgs args = FilledArgs();
+    ChannelDlg dialog(nullptr, args);
+    ASSERT_TRUE(dialog.Create());
+    std::filesystem::create_directories("screenshots");
+    EXPECT_TRUE(TDialogTester(dialog).SaveImage("screenshots/all-controls.png"));
+    dialog.Destroy();
 }
 
 TEST(ComboBoxData, SelectionByIndexAndText) {

@@ -11,6 +11,7 @@
 #include "platform/kit/rangevalidator.h"
 #include "platform/kit/stringlookupvalidator.h"
 #include "platform/kit/transfer.h"
+#include "support/message_boxes.h"
 
 namespace {
 
@@ -110,11 +111,8 @@ protected:
 TEST(ValidatedDialog, FailingTextKeepsItOpenWithFocusOnItsControl) {
     NumberArgs args{"5", "Alto"};
     NumberDlg dialog(args);
-    std::vector<TMessageBoxRequest> boxes;
-    TMessageBoxDriverScope boxDriver([&](const TMessageBoxRequest& r) {
-        boxes.push_back(r);
-        return IDOK;
-    });
+    zt::test::MessageBoxRecorder recorder;
+    const std::vector<TMessageBoxRequest>& boxes = recorder.Shown();
     TDialogDriverScope driver([&](TDialog& d) {
         TDialogTester t(d);
         // Letters never reach the text: the range validator's characters are digits and signs.
@@ -150,23 +148,21 @@ TEST(ValidatedDialog, FailingTextKeepsItOpenWithFocusOnItsControl) {
 TEST(ValidatedDialog, CancelSkipsTheValidators) {
     NumberArgs args{"5", "Alto"};
     NumberDlg dialog(args);
-    int boxes = 0;
-    TMessageBoxDriverScope boxDriver([&](const TMessageBoxRequest&) { return ++boxes, IDOK; });
+    zt::test::MessageBoxRecorder boxes;
     TDialogDriverScope driver([](TDialog& d) {
         TDialogTester t(d);
         t.Type(3000, "0");
         t.Press(IDCANCEL);
     });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
-    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(args.number, "5");
 }
 
 TEST(ValidatedDialog, ProgramTextIsNotFilteredButStillCheckedOnOk) {
     NumberArgs args{"abc", "Alto"};
     NumberDlg dialog(args);
-    int boxes = 0;
-    TMessageBoxDriverScope boxDriver([&](const TMessageBoxRequest&) { return ++boxes, IDOK; });
+    zt::test::MessageBoxRecorder boxes;
     TDialogDriverScope driver([](TDialog& d) {
         TDialogTester t(d);
         EXPECT_EQ(t.Text(3000), "abc");
@@ -175,7 +171,7 @@ TEST(ValidatedDialog, ProgramTextIsNotFilteredButStillCheckedOnOk) {
         t.Press(IDCANCEL);
     });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxes.Count(), 1u);
 }
 
 }  // namespace

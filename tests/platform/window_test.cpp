@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/kit/dialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
 
@@ -46,7 +47,7 @@ TEST(PostedMessages, ArriveOnTheInterfaceThreadInOrder) {
         ASSERT_EQ(received[static_cast<std::size_t>(i)], std::make_pair(WPARAM{7}, LPARAM{i}));
 }
 
-TEST(PostedMessages, NoneArriveAfterTheWindowIsDestroyed) {
+TEST(PostedMessages, NoneArriveOnceTheWindowIsDestroyed) {
     TWindow window(nullptr, "frame");
     EXPECT_FALSE(window.PostMessage(WM_USER + 6));  // not made yet
     ASSERT_TRUE(window.Create());
@@ -56,8 +57,8 @@ TEST(PostedMessages, NoneArriveAfterTheWindowIsDestroyed) {
     window.Destroy();
     EXPECT_FALSE(window.PostMessage(WM_USER + 6));
     TDialogTester::Pump();
-    EXPECT_EQ(received, 1);  // the one posted while it lived still arrives
-    EXPECT_EQ(window.SendMessage(WM_USER + 6), 2);
+    EXPECT_EQ(received, 0);  // what was still queued went with the window
+    EXPECT_EQ(window.SendMessage(WM_USER + 6), 1);
 }
 
 TEST(PostedMessages, AWindowObjectGoingAwayDropsWhatIsQueued) {
@@ -124,6 +125,17 @@ TEST(Windows, TextShowEnableAndChildren) {
     frame.Destroy();
     EXPECT_FALSE(child.IsCreated());
     EXPECT_EQ(frame.GetText(), "Song 1");  // kept for when it is made again
+}
+
+TEST(Windows, DialogsOwnedByAWindowWaitToBeOpenedAndCloseWithIt) {
+    TWindow frame(nullptr, "Zentavo");
+    TDialog palette(&frame, 4070);
+    ASSERT_TRUE(frame.Create());
+    EXPECT_FALSE(palette.IsCreated());
+    ASSERT_TRUE(palette.Create());
+    frame.Destroy();
+    EXPECT_FALSE(palette.IsCreated());
+    EXPECT_TRUE(palette.IsEnded());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kit/fonts_p.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
@@ -13,20 +14,6 @@ namespace {
 TChooseFontDriver& Driver() {
     static TChooseFontDriver driver;
     return driver;
-}
-
-// Screen logical units are pixels at 96 per inch.
-QFont FontOf(const LOGFONTA& lf) {
-    QFont font(QString::fromLatin1(lf.lfFaceName, static_cast<qsizetype>(strnlen(lf.lfFaceName, LF_FACESIZE))));
-    const int height = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-    if (height > 0)
-        font.setPixelSize(height);
-    if (lf.lfWeight > 0)
-        font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    return font;
 }
 
 void StoreFont(const QFont& font, TChooseFontData& data) {
@@ -64,7 +51,7 @@ int TChooseFontDialog::Execute() {
         return IDOK;
     }
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, FontOf(data_.logFont), WidgetOf(parent_));
+    const QFont chosen = QFontDialog::getFont(&ok, FontFromLogFont(data_.logFont), WidgetOf(parent_));
     if (!ok)
         return IDCANCEL;
     StoreFont(chosen, data_);

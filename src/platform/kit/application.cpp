@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
-#include <QStandardPaths>
-#include <QFile>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/kit/fonts_p.h"
@@ -15,14 +15,25 @@ namespace owl {
 namespace {
 TApplication* g_current = nullptr;
 
-// Qt warns when the runtime folder is unset; tests run where it often is.
+// Qt warns when the runtime folder is unset; tests run where it often is. The folder is the
+// user's own (one per user, kept between runs) or, when that name is taken, a fresh one.
 void EnsureRuntimeDir() {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    const QString dir = QDir::tempPath() + QStringLiteral("/zentavo-runtime-") + QString::number(getuid());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", dir.toLocal8Bit());
+    const std::string shared = QDir::tempPath().toStdString() + "/zentavo-runtime-" + std::to_string(getuid());
+    ::mkdir(shared.c_str(), 0700);
+    struct stat info {};
+    std::string dir = shared;
+    const bool ours = ::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
+    if (!ours) {
+        std::string pattern = shared + "-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        dir = pattern;
+    } else {
+        ::chmod(shared.c_str(), 0700);
+    }
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
 }
 }  // namespace
 

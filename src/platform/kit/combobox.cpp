@@ -28,13 +28,21 @@ void TComboBox::MakeWidget() {
     const DWORD kind = GetStyle() & CBS_TYPEMASK;
     const bool editable = kind == CBS_DROPDOWN || kind == CBS_SIMPLE;
     box->setEditable(editable);
-    for (const auto& [text, data] : items_)
-        box->addItem(QString::fromStdString(text), QVariant::fromValue<qulonglong>(data));
-    box->setCurrentIndex(selIndex_);
+    if (editable)
+        box->setCompleter(nullptr);  // the edit field keeps what is typed, as typed
+    // Items added before the window existed go in now, in order when the list sorts; from now
+    // on the toolkit's list is the list, and it goes with the window as the system's does.
+    const auto pending = std::move(items_);
+    const std::string selected = selIndex_ >= 0 ? pending[static_cast<std::size_t>(selIndex_)].first : std::string();
+    items_.clear();
+    selIndex_ = -1;
+    for (const auto& [text, data] : pending)
+        SetItemData(AddString(text), data);
+    box->setCurrentIndex(selected.empty() ? -1 : FindStringExact(selected));
     if (editable) {
         box->lineEdit()->clear();
-        if (selIndex_ >= 0)
-            box->lineEdit()->setText(box->itemText(selIndex_));
+        if (box->currentIndex() >= 0)
+            box->lineEdit()->setText(box->currentText());
         // The edit field's object is a child of the combo box; it reports through it.
         auto edit = std::make_unique<TEdit>(this, kComboEditId, textLimit_);
         edit->AttachNative(box->lineEdit());

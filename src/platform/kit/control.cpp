@@ -1,6 +1,7 @@
 #include "platform/kit/control.h"
 
 #include <QApplication>
+#include <map>
 
 #include "platform/kit/button.h"
 #include "platform/kit/checkbox.h"
@@ -17,6 +18,11 @@
 namespace owl {
 
 namespace {
+std::map<std::string, TControlFactory>& ControlClasses() {
+    static std::map<std::string, TControlFactory> classes;
+    return classes;
+}
+
 TControl* ControlAt(QWidget* widget) {
     for (QObject* object = widget; object != nullptr; object = object->parent()) {
         TWindow* owner = OwnerOf(object);
@@ -34,6 +40,8 @@ void TrackFocus() {
         return;
     connected = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        if (FocusReportPause::Paused())
+            return;
         TControl* lost = ControlAt(old);
         TControl* gained = ControlAt(now);
         if (lost == gained)
@@ -112,9 +120,15 @@ std::unique_ptr<TControl> MakeControlFor(TWindow* parent, const TControlTemplate
     case TControlClass::UrlLink:
         return std::make_unique<TUrlLink>(parent, entry.id);
     case TControlClass::Custom:
+        if (auto it = ControlClasses().find(entry.windowClass ? entry.windowClass : ""); it != ControlClasses().end())
+            return it->second(parent, entry.id);
         break;
     }
     return std::make_unique<TControl>(parent, entry.id);
+}
+
+void RegisterControlClass(const std::string& windowClass, TControlFactory factory) {
+    ControlClasses()[windowClass] = std::move(factory);
 }
 
 }  // namespace owl

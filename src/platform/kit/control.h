@@ -3,6 +3,8 @@
 // the same id. A dialog may declare the control object itself (to reach it, give it a
 // validator, or supply a custom control class); the dialog makes one for every other control.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/kit/resource.h"
@@ -43,7 +45,12 @@ private:
     TRect rect_;
 };
 
-// The kind of control a template entry asks for when the dialog declares none.
+// The kind of control a template entry asks for when the dialog declares none; a custom
+// control's kind is the one registered for its window class (a plain window when none is).
 std::unique_ptr<TControl> MakeControlFor(TWindow* parent, const TControlTemplate& entry);
+
+// Makes the control object for a custom control's window class.
+using TControlFactory = std::function<std::unique_ptr<TControl>(TWindow* parent, int id)>;
+void RegisterControlClass(const std::string& windowClass, TControlFactory factory);
 
 }  // namespace owl

@@ -64,6 +64,7 @@ TDialog::TDialog(TWindow* parent, const TDialogTemplate& dialogTemplate)
 
 TDialog::~TDialog() {
     // The controls go before the dialog's toolkit window, each taking its own with it.
+    const FocusReportPause pause;
     owned_.clear();
 }
 
@@ -97,6 +98,10 @@ void TDialog::CreateChildren() {
         if (it != declared.end()) {
             control = *it;
             declared.erase(it);
+            const std::string windowClass = control->GetWindowClassName();
+            if (entry.cls == TControlClass::Custom && !windowClass.empty() && windowClass != entry.windowClass)
+                throw std::logic_error("control " + std::to_string(entry.id) + " is a " + windowClass +
+                                       ", the template asks for a " + entry.windowClass);
         } else {
             owned_.push_back(MakeControlFor(this, entry));
             control = owned_.back().get();
@@ -128,8 +133,7 @@ bool TDialog::Create() {
         return false;
     QWidget* widget = WidgetOf(this);
     widget->show();
-    widget->activateWindow();
-    QApplication::setActiveWindow(widget);
+    ActivateNow(widget);
     // The first control that takes the focus has it, as when the dialog opens.
     if (QWidget* focus = widget->focusWidget(); focus == nullptr) {
         for (TControl* control : ordered_) {
@@ -144,11 +148,14 @@ bool TDialog::Create() {
 }
 
 int TDialog::Execute() {
-    modal_ = true;
-    if (!Create()) {
-        modal_ = false;
+    // Modal for the run only, however it ends.
+    struct ModalScope {
+        bool& modal;
+        explicit ModalScope(bool& m) : modal(m) { modal = true; }
+        ~ModalScope() { modal = false; }
+    } scope(modal_);
+    if (!Create())
         return -1;
-    }
     if (const TDialogDriver& driver = GetDialogDriver()) {
         const TDialogDriver copy = driver;
         copy(*this);
@@ -164,7 +171,8 @@ int TDialog::Execute() {
         loop_ = nullptr;
     }
     TWindow::Destroy();
-    modal_ = false;
+    if (QWidget* owner = WidgetOf(GetParent()))
+        ActivateNow(owner->window());
     return result_;
 }
 

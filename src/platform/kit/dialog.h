@@ -64,6 +64,7 @@ public:
 protected:
     void MakeWidget() override;
     void CreateChildren() override;
+    bool CreatesWithParent() const override { return false; }
 
 private:
     TDialogTemplate template_;

@@ -88,6 +88,26 @@ void TDialogTester::Press(int id) {
     dialog_.EvCommand(id, BN_CLICKED);
 }
 
+namespace {
+void SendKey(QWidget* top, int key) {
+    QWidget* target = top->focusWidget() ? top->focusWidget() : top;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+}  // namespace
+
+void TDialogTester::PressEnter() {
+    if (QWidget* top = WidgetOf(&dialog_))
+        SendKey(top, Qt::Key_Return);
+}
+
+void TDialogTester::PressEscape() {
+    if (QWidget* top = WidgetOf(&dialog_))
+        SendKey(top, Qt::Key_Escape);
+}
+
 std::vector<std::string> TDialogTester::Items(int id) const {
     std::vector<std::string> items;
     TControl& control = Control(id);
@@ -139,8 +159,7 @@ void TDialogTester::SelectMany(int id, const std::vector<int>& indexes) {
 
 void TDialogTester::Focus(int id) {
     QWidget* widget = WidgetOf(&Control(id));
-    if (QWidget* top = widget->window(); top != QApplication::activeWindow())
-        QApplication::setActiveWindow(top);
+    ActivateNow(widget->window());
     widget->setFocus(Qt::MouseFocusReason);
 }
 

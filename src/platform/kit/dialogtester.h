@@ -35,6 +35,11 @@ public:
     // key does for IDCANCEL).
     void Press(int id);
 
+    // The Enter key where the focus is: the focused push button, else the default one.
+    void PressEnter();
+    // The Escape key: Cancel.
+    void PressEscape();
+
     // Lists: the entries, the selected index (-1 none), and a choice by the user.
     std::vector<std::string> Items(int id) const;
     int SelIndex(int id) const;

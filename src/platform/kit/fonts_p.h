@@ -4,6 +4,8 @@
 #include <QFont>
 #include <string>
 
+#include "platform/wintypes.h"
+
 namespace owl {
 
 // The face names the program's resources use, resolved to metric-compatible free fonts.
@@ -12,5 +14,9 @@ void InstallFontSubstitutions();
 // A dialog font: the point size is taken at 96 pixels per inch, as the dialog units assume,
 // so that a dialog has the same pixel size on every screen.
 QFont DialogFont(const std::string& face, int pointSize);
+
+// A logical font on the screen, where logical units are pixels: a negative height is the
+// character height, a positive one the cell height.
+QFont FontFromLogFont(const LOGFONTA& font);
 
 }  // namespace owl

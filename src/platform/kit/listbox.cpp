@@ -18,7 +18,9 @@ QListWidget* ListOf(const TListBox& list) { return qobject_cast<QListWidget*>(li
 // Draws item texts with their tabs expanded to the list's tab stops.
 class TabStopDelegate : public QStyledItemDelegate {
 public:
-    TabStopDelegate(QObject* parent, QList<qreal> stops) : QStyledItemDelegate(parent), stops_(std::move(stops)) {}
+    // Stops at the given places, or every interval pixels when there are none.
+    TabStopDelegate(QObject* parent, QList<qreal> stops, qreal interval)
+        : QStyledItemDelegate(parent), stops_(std::move(stops)), interval_(interval) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
@@ -27,7 +29,10 @@ public:
         opt.text.clear();
         QStyledItemDelegate::paint(painter, opt, index);
         QTextOption layout;
-        layout.setTabArray(stops_);
+        if (stops_.isEmpty())
+            layout.setTabStopDistance(interval_);
+        else
+            layout.setTabArray(stops_);
         painter->save();
         painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, layout);
@@ -36,6 +41,7 @@ public:
 
 private:
     QList<qreal> stops_;
+    qreal interval_;
 };
 }  // namespace
 
@@ -77,14 +83,16 @@ void TListBox::MakeWidget() {
 
 void TListBox::ApplyTabStops() {
     QListWidget* list = ListOf(*this);
-    if (list == nullptr || tabStops_.empty())
+    if (list == nullptr || (GetStyle() & LBS_USETABSTOPS) == 0)
         return;
     auto* dialog = dynamic_cast<TDialog*>(GetParent());
     const TSize base = dialog ? dialog->GetBaseUnits() : TSize(6, 13);
+    auto pixels = [&](int du) { return static_cast<qreal>(MapDialogRect(TRect(du, 0, du, 0), base).left); };
     QList<qreal> stops;
     for (int du : tabStops_)
-        stops.push_back(MapDialogRect(TRect(du, 0, du, 0), base).left);
-    list->setItemDelegate(new TabStopDelegate(list, stops));
+        stops.push_back(pixels(du));
+    // Without stops of its own a list has one every 32 dialog units.
+    list->setItemDelegate(new TabStopDelegate(list, stops, pixels(32)));
 }
 
 void TListBox::SetTabStops(const std::vector<int>& dialogUnits) {

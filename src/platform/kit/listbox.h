@@ -39,7 +39,8 @@ public:
     void SetSel(int index, bool select);
     void SetSelIndexes(const std::vector<int>& indexes);
 
-    // Tab stops in dialog units; the text after a tab starts at the next stop.
+    // Tab stops in dialog units (lists with LBS_USETABSTOPS); the text after a tab starts at
+    // the next stop.
     void SetTabStops(const std::vector<int>& dialogUnits);
     const std::vector<int>& GetTabStops() const { return tabStops_; }
 

@@ -7,6 +7,15 @@
 
 namespace owl {
 
+namespace {
+TPictureResolver& Resolver() {
+    static TPictureResolver resolver;
+    return resolver;
+}
+}  // namespace
+
+void SetPictureResolver(TPictureResolver resolver) { Resolver() = std::move(resolver); }
+
 TStatic::TStatic(TWindow* parent, int id, int textLimit) : TControl(parent, id), textLimit_(textLimit) {}
 
 void TStatic::MakeWidget() {
@@ -39,6 +48,11 @@ void TStatic::MakeWidget() {
         impl.getText = [label] { return label->property("zt_text").toString(); };
     }
     PlaceWidget();
+    if (picture && Resolver() && GetTemplate() != nullptr && GetTemplate()->text != nullptr) {
+        const std::string path = Resolver()(GetTemplate()->text);
+        if (!path.empty())
+            SetImage(path);
+    }
 }
 
 bool TStatic::SetImage(const std::string& path) {

@@ -1,9 +1,16 @@
 #pragma once
 // Static text, or a picture when the template's style asks for a bitmap or icon.
 
+#include <functional>
+
 #include "platform/kit/control.h"
 
 namespace owl {
+
+// Finds the image file of a picture named in a dialog template (empty: none). The program's
+// images register one; pictures stay blank without it.
+using TPictureResolver = std::function<std::string(const std::string& name)>;
+void SetPictureResolver(TPictureResolver resolver);
 
 class TStatic : public TControl {
 public:

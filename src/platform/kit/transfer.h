@@ -3,6 +3,19 @@
 // record type; its DoTransferData makes one call per control, naming the control by id (or
 // by object) and the record field. The kit calls it with tdSetData while the window is set
 // up and with tdGetData when OK is pressed and every validator has accepted its text.
+//
+//     struct RestArgs { std::string number; };
+//     class RestDlg : public owl::TTransferDialog<RestArgs> {
+//     public:
+//         RestDlg(owl::TWindow* parent, RestArgs& args) : TTransferDialog(parent, 4070, args) {}
+//     protected:
+//         void DoTransferData(const owl::TTransferInfo& info, RestArgs& a) override {
+//             owl::TransferEditData(info, 3000, a.number);
+//         }
+//     };
+//
+// The dialog makes every control of its template; a control object the dialog declares with
+// a template id (owl::TEdit edit{this, 3000};) is bound to that control instead.
 
 #include <cstdint>
 #include <string>

@@ -22,3 +22,8 @@ private:
 };
 
 }  // namespace owl
+
+// The link control belongs to the kit's extension library.
+namespace OwlExt {
+using TUrlLink = owl::TUrlLink;
+}

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "platform/kit/fonts_p.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
@@ -20,6 +21,9 @@ QEvent::Type PostedMessageEvent::EventType() {
 
 void MessageReceiver::customEvent(QEvent* event) {
     if (event->type() != PostedMessageEvent::EventType())
+        return;
+    // Messages still queued when the window was destroyed go with it.
+    if (!owner_->IsCreated())
         return;
     auto* posted = static_cast<PostedMessageEvent*>(event);
     owner_->WindowProc(posted->message, posted->wParam, posted->lParam);
@@ -41,6 +45,17 @@ TWindow* NearestOwner(QObject* object) {
             return owner;
     }
     return nullptr;
+}
+
+void ActivateNow(QWidget* top) {
+    if (top == nullptr || top == QApplication::activeWindow())
+        return;
+    top->activateWindow();
+    // The direct call is the only one that takes effect before the loop runs again.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    QApplication::setActiveWindow(top);
+#pragma GCC diagnostic pop
 }
 
 QWidget* WidgetOf(const TWindow* window) { return window ? window->GetImpl().widget.data() : nullptr; }
@@ -86,6 +101,7 @@ TWindow::~TWindow() {
         impl_->postBox->receiver = nullptr;
     }
     if (impl_->widget) {
+        const FocusReportPause pause;
         SetOwner(impl_->widget, nullptr);
         if (impl_->ownsWidget)
             delete impl_->widget.data();
@@ -111,7 +127,8 @@ bool TWindow::Create() {
     if (!impl_->widget)
         return false;
     SetOwner(impl_->widget, this);
-    if (impl_->setText)
+    // A new toolkit window has no text; an empty one would only undo a list's selection.
+    if (impl_->setText && !impl_->text.empty())
         impl_->setText(QString::fromStdString(impl_->text));
     CreateChildren();
     {
@@ -136,12 +153,13 @@ void TWindow::MakeWidget() {
 void TWindow::CreateChildren() {
     const std::vector<TWindow*> children = children_;
     for (TWindow* child : children) {
-        if (!child->IsCreated())
+        if (!child->IsCreated() && child->CreatesWithParent())
             child->Create();
     }
 }
 
 void TWindow::Destroy() {
+    const FocusReportPause pause;
     for (TWindow* child : children_)
         child->Destroy();
     {
@@ -297,6 +315,21 @@ LRESULT TWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TWindow::Paint(TPaintTarget&, bool, const TRect&) {}
+
+void TWindow::SetBkgndColor(COLORREF color) {
+    if (!impl_->widget)
+        return;
+    QPalette palette = impl_->widget->palette();
+    palette.setColor(QPalette::Window, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    impl_->widget->setPalette(palette);
+    impl_->widget->setAutoFillBackground(true);
+    Invalidate(true);
+}
+
+void TWindow::SetWindowFont(const LOGFONTA& font) {
+    if (impl_->widget)
+        impl_->widget->setFont(FontFromLogFont(font));
+}
 
 TWindow* TWindow::ChildWithId(int id) const {
     auto it = std::find_if(children_.begin(), children_.end(), [id](TWindow* c) { return c->GetId() == id; });

@@ -98,6 +98,11 @@ public:
     const std::vector<TWindow*>& GetChildren() const { return children_; }
     int GetId() const { return id_; }
 
+    // The colour the window's background is filled with.
+    void SetBkgndColor(COLORREF color);
+    // The font of the window's text (a control's, or a dialog's for all its controls).
+    void SetWindowFont(const LOGFONTA& font);
+
     // Shows a message box owned by this window (see platform/dialogs/messagebox.h).
     int MessageBox(const std::string& text, const std::string& caption = {}, UINT type = MB_OK);
 
@@ -111,6 +116,8 @@ protected:
     virtual void MakeWidget();
     // After the toolkit window exists: children are made here.
     virtual void CreateChildren();
+    // Whether the window is made when its parent is (dialogs wait for Execute or Create).
+    virtual bool CreatesWithParent() const { return true; }
     void SetId(int id) { id_ = id; }
 
 private:

@@ -90,7 +90,29 @@ protected:
 // Paints through the owner into the impl's back buffer and shows the result.
 void PaintThroughOwner(QWidget* widget, QPaintEvent* event);
 
+// While a window is being taken down, focus moves inside it are no user's doing and are not
+// reported (its handlers may belong to a dialog object that is half gone).
+class FocusReportPause {
+public:
+    FocusReportPause() { ++depth_; }
+    ~FocusReportPause() { --depth_; }
+    FocusReportPause(const FocusReportPause&) = delete;
+    FocusReportPause& operator=(const FocusReportPause&) = delete;
+    static bool Paused() { return depth_ > 0; }
+
+private:
+    static inline int depth_ = 0;
+};
+
 // The parent toolkit window of a window's children (null when the window has none yet).
 QWidget* WidgetOf(const TWindow* window);
+
+}  // namespace owl
+
+namespace owl {
+
+// Makes a top window the active one at once, so that focus moves inside it happen (and are
+// reported) even where no window manager activates windows, as offscreen.
+void ActivateNow(QWidget* top);
 
 }  // namespace owl

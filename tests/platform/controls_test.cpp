@@ -1,0 +1,204 @@
+// Control behaviour the dialogs rely on beyond the transfers: list order and search, edit
+// limits and selection, check box cycles, custom controls bound by window class.
+#include <gtest/gtest.h>
+
+#include "platform/kit/checkbox.h"
+#include "platform/kit/combobox.h"
+#include "platform/kit/dialog.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/edit.h"
+#include "platform/kit/listbox.h"
+#include "platform/kit/static.h"
+
+namespace {
+
+using namespace owl;
+
+constexpr TControlTemplate kControls[] = {
+    ComboBox(1, 4, 4, 80, 60, CBS_DROPDOWNLIST | CBS_SORT),
+    ComboBox(2, 4, 20, 80, 60, CBS_SIMPLE),
+    ListBox(3, 90, 4, 60, 40, LBS_SORT),
+    EditText(4, 4, 40, 80, 12, ES_AUTOHSCROLL),
+    EditText(5, 4, 56, 80, 12, ES_READONLY),
+    AutoCheckBox("Two", 6, 4, 72, 40, 10),
+    Auto3State("Three", 7, 50, 72, 40, 10),
+    {8, TControlClass::Button, BS_CHECKBOX | WS_TABSTOP, 100, 72, 40, 10, "Manual", ""},
+    CustomControl("SwatchControl", 9, 100, 50, 20, 10),
+    DefPushButton("OK", IDOK, 4, 90, 40, 14),
+};
+constexpr TDialogTemplate kDialog{902, "Controls", 0, 0, 160, 110, "MS Shell Dlg", 8, WS_CAPTION, kControls};
+
+class Swatch : public TControl {
+public:
+    using TControl::TControl;
+    std::string GetWindowClassName() const override { return "SwatchControl"; }
+    int paints = 0;
+    void Paint(TPaintTarget&, bool, const TRect&) override { ++paints; }
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dialog.Create()); }
+    void TearDown() override { dialog.Destroy(); }
+    TDialog dialog{nullptr, kDialog};
+    TDialogTester t{dialog};
+};
+
+TEST_F(ControlsTest, SortedListsInsertInOrderAndSearchIgnoringCase) {
+    for (int id : {1, 3}) {
+        std::vector<int> indexes;
+        for (const char* text : {"minim", "Crotchet", "breve", "Quaver"}) {
+            indexes.push_back(id == 1 ? dialog.GetControl<TComboBox>(id)->AddString(text)
+                                      : dialog.GetControl<TListBox>(id)->AddString(text));
+        }
+        EXPECT_EQ(indexes, (std::vector<int>{0, 0, 0, 3})) << id;
+        EXPECT_EQ(t.Items(id), (std::vector<std::string>{"breve", "Crotchet", "minim", "Quaver"})) << id;
+    }
+    auto* combo = dialog.GetControl<TComboBox>(1);
+    struct Case {
+        const char* text;
+        int start;
+        int prefix;
+        int exact;
+    };
+    const Case cases[] = {
+        {"cr", -1, 1, -1}, {"CROTCHET", -1, 1, 1}, {"q", 3, 3, -1},  // wraps round to itself
+        {"m", 2, 2, -1},   {"x", -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(combo->FindString(c.text, c.start), c.prefix) << c.text;
+        EXPECT_EQ(combo->FindStringExact(c.text, c.start), c.exact) << c.text;
+    }
+    EXPECT_EQ(combo->SetSelString("mi"), 2);
+    EXPECT_EQ(combo->GetSelString(), "minim");
+    EXPECT_EQ(combo->DeleteString(0), 3);
+    EXPECT_EQ(combo->GetSelString(), "minim");
+    EXPECT_EQ(combo->DeleteString(7), -1);
+    EXPECT_EQ(combo->InsertString("last", -1), 3);
+    EXPECT_EQ(combo->GetString(9), "");
+}
+
+TEST(ComboBox, ItemsAddedBeforeTheWindowExistsAreSortedIn) {
+    TDialog dialog(nullptr, kDialog);
+    TComboBox sorted(&dialog, 1);
+    sorted.AddString("minim");
+    sorted.AddString("breve");
+    sorted.AddString("Crotchet");
+    sorted.SetSelIndex(0);
+    ASSERT_TRUE(dialog.Create());
+    TDialogTester t(dialog);
+    EXPECT_EQ(t.Items(1), (std::vector<std::string>{"breve", "Crotchet", "minim"}));
+    EXPECT_EQ(sorted.GetSelString(), "minim");
+    dialog.Destroy();
+}
+
+TEST_F(ControlsTest, ComboBoxEditFieldIsAnEdit) {
+    auto* simple = dialog.GetControl<TComboBox>(2);
+    ASSERT_NE(simple->GetEdit(), nullptr);
+    EXPECT_EQ(dialog.GetControl<TComboBox>(1)->GetEdit(), nullptr);  // a drop-down list has none
+    simple->AddString("One");
+    simple->AddString("Two");
+    simple->SetSelIndex(1);
+    EXPECT_EQ(simple->GetEdit()->GetText(), "Two");
+    t.Type(2, "Tw");
+    EXPECT_EQ(simple->GetSelIndex(), -1);  // typed text is no item
+    EXPECT_EQ(simple->GetText(), "Tw");
+    simple->SetSelIndex(-1);
+    EXPECT_EQ(simple->GetText(), "");
+}
+
+TEST_F(ControlsTest, EditLimitsReadOnlyAndSelection) {
+    auto* edit = dialog.GetControl<TEdit>(4);
+    edit->LimitText(5);
+    EXPECT_EQ(t.Type(4, "1234567"), "12345");
+    edit->SetSelection(1, 3);
+    int start = 0, end = 0;
+    edit->GetSelection(start, end);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    edit->Insert("x");
+    EXPECT_EQ(edit->GetText(), "1x45");
+
+    auto* readOnly = dialog.GetControl<TEdit>(5);
+    EXPECT_TRUE(readOnly->IsReadOnly());
+    readOnly->SetText("fixed");
+    EXPECT_EQ(t.Type(5, "typed"), "fixed");
+    readOnly->SetReadOnly(false);
+    EXPECT_EQ(t.Type(5, "typed"), "typed");
+}
+
+TEST_F(ControlsTest, CheckBoxClicksCycleThroughTheirStates) {
+    struct Case {
+        int id;
+        std::vector<UINT> afterClicks;
+    };
+    const Case cases[] = {
+        {6, {BF_CHECKED, BF_UNCHECKED, BF_CHECKED}},
+        {7, {BF_CHECKED, BF_INDETERMINATE, BF_UNCHECKED}},
+        {8, {BF_UNCHECKED, BF_UNCHECKED}},  // not automatic: the program decides
+    };
+    for (const Case& c : cases) {
+        std::vector<UINT> states;
+        for (std::size_t i = 0; i < c.afterClicks.size(); ++i) {
+            t.Click(c.id);
+            states.push_back(t.Check(c.id));
+        }
+        EXPECT_EQ(states, c.afterClicks) << c.id;
+    }
+    auto* two = dialog.GetControl<TCheckBox>(6);
+    two->SetCheck(7);  // a two-state box has no third state
+    EXPECT_EQ(two->GetCheck(), BF_CHECKED);
+}
+
+TEST(Pictures, ShowTheImageTheResolverFindsForTheirName) {
+    // Any image file will do: the rendering of a dialog.
+    TDialog source(nullptr, 4070);
+    ASSERT_TRUE(source.Create());
+    const std::string file = ::testing::TempDir() + "picture.png";
+    ASSERT_TRUE(TDialogTester(source).SaveImage(file));
+    source.Destroy();
+
+    constexpr TControlTemplate pictures[] = {Picture("CLEF", 1, 0, 0, 20, 20), Picture("NONE", 2, 30, 0, 20, 20)};
+    const TDialogTemplate withPictures{903, "Pictures", 0, 0, 60, 30, "MS Shell Dlg", 8, 0, pictures};
+    SetPictureResolver([&](const std::string& name) { return name == "CLEF" ? file : std::string(); });
+    TDialog dialog(nullptr, withPictures);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.GetControl<TStatic>(1)->HasImage());
+    EXPECT_FALSE(dialog.GetControl<TStatic>(2)->HasImage());
+    EXPECT_FALSE(dialog.GetControl<TStatic>(2)->SetImage(file + ".missing"));
+    dialog.Destroy();
+    SetPictureResolver(nullptr);
+}
+
+TEST(CustomControls, BoundByWindowClassName) {
+    RegisterControlClass("SwatchControl", [](TWindow* parent, int id) { return std::make_unique<Swatch>(parent, id); });
+    TDialog made(nullptr, kDialog);
+    ASSERT_TRUE(made.Create());
+    auto* swatch = made.GetControl<Swatch>(9);
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(TDialogTester(made).Rect(9), made.MapDialogRect(TRect(100, 50, 120, 60)));
+    TDialogTester::Pump();  // the dialog's window is shown and painted once
+    swatch->paints = 0;
+    swatch->Invalidate();
+    swatch->UpdateWindow();
+    EXPECT_GT(swatch->paints, 0);
+    made.Destroy();
+
+    // A dialog may declare the control itself; it must be of the class the template names.
+    TDialog declared(nullptr, kDialog);
+    Swatch own(&declared, 9);
+    ASSERT_TRUE(declared.Create());
+    EXPECT_EQ(declared.GetControl(9), &own);
+    declared.Destroy();
+
+    class Other : public TControl {
+    public:
+        using TControl::TControl;
+        std::string GetWindowClassName() const override { return "Other"; }
+    };
+    TDialog wrong(nullptr, kDialog);
+    Other other(&wrong, 9);
+    EXPECT_THROW(wrong.Create(), std::logic_error);
+}
+
+}  // namespace
