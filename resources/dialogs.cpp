@@ -20,8 +20,16 @@ constexpr TControlTemplate kWarning[] = {
     PushButton("Cancel", IDCANCEL, 104, 84, 50, 14),
 };
 
+// Modeless and shown at once; no close box, so only its owner ends it.
+constexpr DWORD kProgressDialog = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE;
+
+constexpr TControlTemplate kProcessing[] = {
+    LText("Please wait...", 3000, 10, 10, 160, 20),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {4070, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
+    {4052, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
     {4071, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
 };
 }  // namespace
