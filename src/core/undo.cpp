@@ -5,6 +5,7 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/iundomanager.h"
+#include "dlg/progresswindow.h"
 #include "song/ipersistable.h"
 #include "song/iundoable.h"
 
@@ -27,6 +28,17 @@ private:
     zt::IUndoManager* m_manager;
 };
 
+class TrimmingScope {
+public:
+    explicit TrimmingScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~TrimmingScope() { m_flag = false; }
+    TrimmingScope(const TrimmingScope&) = delete;
+    TrimmingScope& operator=(const TrimmingScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 std::string TopMarkerDescription(const std::deque<UndoObject>& list) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->GetKind() == UndoKind::Marker) return it->GetDescription();
@@ -36,7 +48,8 @@ std::string TopMarkerDescription(const std::deque<UndoObject>& list) {
 
 }  // namespace
 
-Undo::Undo(zt::IContext* context, zt::IUndoManager* manager) : m_context(context), m_manager(manager) {}
+Undo::Undo(zt::IContext* context, zt::IUndoManager* manager)
+    : m_context(context), m_manager(manager), m_makeProgressWindow(zt::dlg::MakeProgressWindow) {}
 
 Undo::~Undo() = default;
 
@@ -57,12 +70,15 @@ void Undo::Add(std::shared_ptr<zt::IUndoable> object, std::shared_ptr<zt::IUndoa
 }
 
 void Undo::TrimIfTooLong() {
-    // Any negative limit means none, so that a stray value cannot wipe the history.
-    if (m_limit < 0 || m_markerCount <= 5) return;
+    // Any negative limit means none, so that a stray value cannot wipe the history. A record
+    // added by a handler that runs while the window pumps messages must not start a second
+    // trimming: the first would then go on with a stale excess and cut far below the limit.
+    if (m_trimming || m_limit < 0 || m_markerCount <= 5) return;
     const long long records = static_cast<long long>(m_undoList.size());
     if (records - m_limit <= m_limit) return;
 
     long long excess = records - m_limit;
+    const TrimmingScope scope(m_trimming);
     std::unique_ptr<zt::IProgressWindow> window;
     if (m_makeProgressWindow && ShowTrimming()) {
         window = m_makeProgressWindow();

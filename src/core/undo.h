@@ -48,8 +48,10 @@ public:
     int GetMarkerCount() const { return m_markerCount; }
 
     // The window shown while trimming when the context's preference "Preferences.ShowUndoTrim"
-    // is on; without one trimming runs silently.
+    // is on: the "Processing..." dialog unless another maker is set; an empty maker, or one
+    // that makes nothing, lets trimming run silently.
     void SetProgressWindowMaker(zt::ProgressWindowMaker maker);
+    const zt::ProgressWindowMaker& GetProgressWindowMaker() const { return m_makeProgressWindow; }
 
 private:
     enum class Direction { Undo, Redo };
@@ -67,4 +69,5 @@ private:
     int m_markerCount = 0;
     Direction m_direction = Direction::Undo;
     zt::ProgressWindowMaker m_makeProgressWindow;
+    bool m_trimming = false;
 };

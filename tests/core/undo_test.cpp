@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/context.h"
+#include "dlg/processdlg.h"
+#include "dlg/progresswindow.h"
+#include "platform/kit/dialogtester.h"
 #include "support/config_text.h"
 #include "support/model_fakes.h"
 
@@ -259,6 +262,111 @@ TEST(UndoTrimmingWindowTest, ShownOnlyWhenThePreferenceIsOn) {
             EXPECT_EQ(log.pumps, 12);  // one per removal
         }
     }
+}
+
+// Passes everything on to the window the store makes by default, and notes what a person
+// would see of it each time the trimming lets the window live.
+class WatchedWindow : public zt::IProgressWindow {
+public:
+    struct Seen {
+        int made = 0;
+        int templateId = 0;
+        bool parentless = false;
+        std::vector<std::string> textsAtPumps;
+        int visibleAtPumps = 0;
+        zt::dlg::ProcessDlg::TextPoster poster;
+    };
+    WatchedWindow(std::unique_ptr<zt::IProgressWindow> window, Seen& seen)
+        : m_window(std::move(window)), m_dialog(dynamic_cast<zt::dlg::ProgressWindow&>(*m_window).GetDialog()),
+          m_seen(seen) {
+        ++m_seen.made;
+        m_seen.templateId = m_dialog.GetTemplateId();
+        m_seen.parentless = m_dialog.GetParent() == nullptr;
+        m_seen.poster = m_dialog.GetTextPoster();
+    }
+    void SetText(const std::string& text) override { m_window->SetText(text); }
+    void PumpMessages() override {
+        m_window->PumpMessages();
+        m_seen.textsAtPumps.push_back(owl::TDialogTester(m_dialog).Text(zt::dlg::ProcessDlg::kTextId));
+        if (m_dialog.IsWindowVisible()) ++m_seen.visibleAtPumps;
+    }
+
+private:
+    std::unique_ptr<zt::IProgressWindow> m_window;
+    zt::dlg::ProcessDlg& m_dialog;
+    Seen& m_seen;
+};
+
+TEST(UndoTrimmingWindowTest, TheProcessingDialogShowsWhileTrimmingAndClosesAfter) {
+    ModelWorld world;
+    auto object = world.Make({});
+    zt::Context context(nullptr, ConfigFromText("Preferences\n{\n    ShowUndoTrim true\n}\n"));
+    zt::UndoManager manager(&context);
+    Undo& store = manager.GetStore();
+    const zt::ProgressWindowMaker standard = store.GetProgressWindowMaker();
+    ASSERT_TRUE(standard);
+    WatchedWindow::Seen seen;
+    store.SetProgressWindowMaker([&] {
+        auto window = standard();
+        return window ? std::make_unique<WatchedWindow>(std::move(window), seen) : nullptr;
+    });
+    store.SetLimit(10);
+    FillOperations(store, object, 5, 5);  // 30 records under 5 markers: not yet
+    EXPECT_EQ(seen.made, 0);
+    FillOperations(store, object, 1, 0);  // the 6th marker: excess 21, then up to "Op 4"
+    EXPECT_EQ(store.GetUndoCount(), 7);
+    EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 4");
+    EXPECT_EQ(seen.made, 1);
+    EXPECT_EQ(seen.templateId, zt::dlg::ProcessDlg::kResourceId);
+    EXPECT_TRUE(seen.parentless);
+    ASSERT_EQ(seen.textsAtPumps.size(), 24u);  // one pump per removal
+    for (const auto& text : seen.textsAtPumps) EXPECT_EQ(text, "Trimming undo list...");
+    EXPECT_EQ(seen.visibleAtPumps, 24);
+    ASSERT_TRUE(seen.poster);
+    EXPECT_FALSE(seen.poster("after trimming"));  // the window went with the trimming
+}
+
+TEST(UndoTrimmingWindowTest, ARecordAddedWhileMessagesArePumpedStartsNoSecondTrimming) {
+    ModelWorld world;
+    auto object = world.Make({});
+    zt::Context context(nullptr, ConfigFromText("Preferences\n{\n    ShowUndoTrim true\n}\n"));
+    zt::UndoManager manager(&context);
+    Undo& store = manager.GetStore();
+    FakeProgressWindow::Log log;
+    bool added = false;
+    // A handler that runs during the first pump records an operation of its own.
+    class AddingWindow : public FakeProgressWindow {
+    public:
+        AddingWindow(Log& log, Undo& store, const std::shared_ptr<zt::IUndoable>& object, bool& added)
+            : FakeProgressWindow(log), m_store(store), m_object(object), m_added(added) {}
+        void PumpMessages() override {
+            FakeProgressWindow::PumpMessages();
+            if (m_added) return;
+            m_added = true;
+            FillOperations(m_store, m_object, 1, 2);
+        }
+
+    private:
+        Undo& m_store;
+        std::shared_ptr<zt::IUndoable> m_object;
+        bool& m_added;
+    };
+    store.SetProgressWindowMaker([&] { return std::make_unique<AddingWindow>(log, store, object, added); });
+    store.SetLimit(10);
+    FillOperations(store, object, 7, 2);  // trims at the 21st record; 3 more arrive meanwhile
+    EXPECT_EQ(log.made, 1);
+    // The 11 oldest go, then one more change so that the list starts at "Op 4"; the late
+    // operation is kept whole at the end.
+    EXPECT_EQ(store.GetUndoCount(), 12);
+    EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 4");
+    EXPECT_THAT(ViewRecords(store.GetUndoList()).back(), Pair(C, ""));
+    EXPECT_EQ(store.GetUndoList()[9].GetDescription(), "Op 0");
+
+    // With the pumping over, the next record past twice the limit trims again.
+    FillOperations(store, object, 3, 2);
+    EXPECT_EQ(log.made, 2);
+    EXPECT_EQ(store.GetUndoCount(), 9);
+    EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 0");
 }
 
 TEST_F(UndoTest, ClearingDropsOneListAndKeepsTheMarkerCount) {
