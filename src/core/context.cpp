@@ -22,6 +22,7 @@
 #include "display/ipagesize.h"
 #include "display/rulerwindow.h"
 #include "dlg/addstaveargs.h"
+#include "song/isong.h"
 #include "tools/imusictool.h"
 #include "tools/musictooltype.h"
 
@@ -244,8 +245,7 @@ void Context::SetApplicationTitle(const std::string& name) {
 }
 
 void Context::DumpSettings(std::ostream& out) {
-    // TODO(song): the song writes its dump header here once ISong declares DumpHeader.
-    (void)out;
+    if (const auto song = GetSong()) song->DumpHeader(out);
 }
 
 }  // namespace zt

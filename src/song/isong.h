@@ -2,6 +2,7 @@
 // The song as the rest of the program reaches it. Only the accessors that the object base,
 // the lists and the selection need are declared here so far.
 
+#include <iosfwd>
 #include <memory>
 
 class NoteList;
@@ -28,5 +29,8 @@ public:
     virtual zt::ISelectList* GetSelectList() = 0;
     virtual const zt::ISelectList* GetSelectList() const = 0;
     virtual int GetCrotchetDuration() const = 0;
+    // Writes the one header line of a song dump: "MThd", the format, the number of tracks and
+    // the context's ticks per crotchet, separated by tabs.
+    virtual void DumpHeader(std::ostream& out) const = 0;
     virtual zt::IContext* GetContext() const = 0;
 };

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/context.h"
 #include "core/font.h"
 #include "dlg/addstaveargs.h"
 #include "support/mock_notifier.h"
+#include "support/model_fakes.h"
 #include "tools/imusictool.h"
 
 using testing::_;
@@ -236,6 +238,32 @@ TEST(ContextWithoutSettings, OwnsARecordingUndoManagerFromTheStart) {
     EXPECT_TRUE(context.GetUndoManager()->IsEnabled());
     EXPECT_EQ(context.GetAddStaveArgs()->spaceAbove, 4);
     EXPECT_EQ(context.GetAddStaveArgs()->spaceBelow, 4);
+}
+
+// A context whose current song is the one the test gives it.
+class SongContext : public zt::Context {
+public:
+    std::shared_ptr<ISong> song;
+    std::shared_ptr<ISong> GetSong() const override { return song; }
+};
+
+TEST(ContextDump, TheDumpIsTheSongsHeaderLine) {
+    zt::test::ModelWorld world;
+    world.song->dumpHeader = "MThd\tFormat\t1\t# of Tracks\t3\tDivision\t480\n";
+    SongContext context;
+    context.song = world.song;
+    for (int mode : {0, 1}) {
+        context.dumpMode = mode;
+        std::ostringstream out;
+        out << "ztw.dmp\n";
+        context.DumpSettings(out);
+        EXPECT_EQ(out.str(), "ztw.dmp\nMThd\tFormat\t1\t# of Tracks\t3\tDivision\t480\n") << "mode " << mode;
+    }
+
+    context.song = nullptr;  // no song: nothing to write
+    std::ostringstream out;
+    context.DumpSettings(out);
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

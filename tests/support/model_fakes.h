@@ -62,6 +62,8 @@ public:
     ISelectList* GetSelectList() override { return selection.get(); }
     const ISelectList* GetSelectList() const override { return selection.get(); }
     int GetCrotchetDuration() const override { return 240; }
+    // Writes dumpHeader as it stands.
+    void DumpHeader(std::ostream& out) const override { out << dumpHeader; }
     IContext* GetContext() const override { return nullptr; }
 
     // The song's way of opening an operation and of undoing and redoing one.
@@ -71,6 +73,8 @@ public:
 
     // Every object of the four lists, one line each, in list order.
     std::string DumpLists() const;
+
+    std::string dumpHeader = "MThd\tFormat\t1\t# of Tracks\t0\tDivision\t240\n";
 
     // The selection goes last, so that the lists outlive nothing they refer to.
     std::unique_ptr<GlobalList> globals;
