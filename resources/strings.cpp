@@ -5,6 +5,7 @@ namespace {
 constexpr owl::TStringEntry kStrings[] = {
     {340, "New track \"%s\" created."},
     {341, "Track \"%s\" set current."},
+    {358, "Attempt to detach - noDelete with undo on."},
     {453, "Zentavo"},
 };
 }

@@ -6,9 +6,12 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/actiontype.h"
+#include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/resmessagebox.h"
+#include "platform/kit/windefs.h"
 #include "song/ipersistable.h"
 #include "song/iundoable.h"
 #include "song/musicobjectimpl.h"
@@ -24,18 +27,13 @@ NoteList::~NoteList() {
     }
 }
 
-void NoteList::SetMessageHandler(MessageHandler handler) { m_showMessage = std::move(handler); }
-
 void NoteList::FireAction(int actionType, const Entry& object) const {
     if (m_notifier) m_notifier->FireAction(static_cast<zt::ActionType>(actionType), object);
 }
 
 void NoteList::ShowMessage(int stringId) const {
-    if (m_showMessage) {
-        m_showMessage(stringId);
-        return;
-    }
-    BOOST_LOG_TRIVIAL(warning) << "notelist " << stringId << " Attempt to detach - noDelete with undo on.";
+    owl::TWindow* owner = m_context ? m_context->GetMainWindowHandle() : nullptr;
+    ResMessageBox(owner, stringId, MB_OK);
 }
 
 int NoteList::Attach(const Entry& object) {

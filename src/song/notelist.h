@@ -24,8 +24,6 @@ public:
     using Entry = std::shared_ptr<zt::IPersistable>;
     using Entries = std::multimap<zt::SortKey, Entry>;
     using Predicate = std::function<bool(const Entry&)>;
-    // Shows a string-table message with an OK button.
-    using MessageHandler = std::function<void(int stringId)>;
 
     static constexpr int DetachNoDeleteMessage = 358;  // "Attempt to detach - noDelete with undo on."
 
@@ -61,7 +59,6 @@ public:
 
     bool GetUndoFlag() const { return m_undoFlag; }
     void SetUndoFlag(bool flag) { m_undoFlag = flag; }
-    void SetMessageHandler(MessageHandler handler);
 
 protected:
     zt::IContext* m_context;
@@ -75,8 +72,6 @@ private:
     Entries::const_iterator Find(const Entry& object) const;
     void FireAction(int actionType, const Entry& object) const;
     void ShowMessage(int stringId) const;
-
-    MessageHandler m_showMessage;
 };
 
 std::unique_ptr<NoteList> CreateNoteList(zt::IContext* context, zt::INotifier* notifier,

@@ -5,6 +5,7 @@
 
 #include "song/objectids.h"
 #include "support/log_capture.h"
+#include "support/message_boxes.h"
 #include "support/model_fakes.h"
 
 using namespace zt::test;
@@ -188,20 +189,25 @@ TEST_F(NoteListTest, DetachFindsAnObjectWhoseKeyChangedAndReportsAbsentOnes) {
 }
 
 TEST_F(NoteListTest, DetachWithoutDeleteWhileRecordingWarnsAndStillRecords) {
-    std::vector<int> shown;
-    Notes().SetMessageHandler([&shown](int id) { shown.push_back(id); });
+    MessageBoxRecorder boxes(IDOK);
     auto note = world.Make({});
     Notes().Attach(note);
     EXPECT_EQ(Notes().Detach(note, 0), 1);
-    EXPECT_THAT(shown, ElementsAre(358));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Attempt to detach - noDelete with undo on.");
+    EXPECT_EQ(boxes.Shown()[0].caption, "Zentavo");
+    EXPECT_EQ(boxes.Shown()[0].style, static_cast<UINT>(MB_OK));
+    EXPECT_FALSE(Notes().Contains(note));
     EXPECT_EQ(world.Store().GetUndoList().back().GetKind(), UndoKind::Removed);
 
-    // With recording off the detach is silent and unrecorded.
+    // The undoable mode, and any detach with recording off, is silent.
+    Notes().Attach(note);
+    EXPECT_EQ(Notes().Detach(note, 2), 1);
     Notes().Attach(note);
     world.manager.Enable(false);
     EXPECT_EQ(Notes().Detach(note, 0), 1);
     world.manager.Enable(true);
-    EXPECT_THAT(shown, ElementsAre(358));
+    EXPECT_EQ(boxes.Count(), 1u);
 }
 
 TEST_F(NoteListTest, SearchesWalkInKeyOrderFromEitherEnd) {
