@@ -80,7 +80,7 @@ void Undo::TrimIfTooLong() {
     long long excess = records - m_limit;
     const TrimmingScope scope(m_trimming);
     std::unique_ptr<zt::IProgressWindow> window;
-    if (m_makeProgressWindow && ShowTrimming()) {
+    if (m_makeProgressWindow && ShowTrimming() && std::this_thread::get_id() == m_windowThread) {
         window = m_makeProgressWindow();
         if (window) window->SetText(TrimmingText);
     }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "core/iprogresswindow.h"
 #include "core/iundo.h"
@@ -70,4 +71,7 @@ private:
     Direction m_direction = Direction::Undo;
     zt::ProgressWindowMaker m_makeProgressWindow;
     bool m_trimming = false;
+    // The interface thread, which makes the store with the context: only there can a window
+    // be shown and its messages pumped.
+    std::thread::id m_windowThread = std::this_thread::get_id();
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The song as the rest of the program reaches it. Only the accessors that the object base,
-// the lists and the selection need are declared here so far.
+// the lists, the selection and the context's dump need are declared here so far.
 
 #include <iosfwd>
 #include <memory>

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "core/context.h"
 #include "dlg/processdlg.h"
 #include "dlg/progresswindow.h"
@@ -262,6 +264,24 @@ TEST(UndoTrimmingWindowTest, ShownOnlyWhenThePreferenceIsOn) {
             EXPECT_EQ(log.pumps, 12);  // one per removal
         }
     }
+}
+
+TEST(UndoTrimmingWindowTest, TrimmingOnAnotherThreadShowsNoWindow) {
+    ModelWorld world;
+    auto object = world.Make({});
+    zt::Context context(nullptr, ConfigFromText("Preferences\n{\n    ShowUndoTrim true\n}\n"));
+    zt::UndoManager manager(&context);
+    FakeProgressWindow::Log log;
+    manager.GetStore().SetProgressWindowMaker([&log] { return std::make_unique<FakeProgressWindow>(log); });
+    manager.GetStore().SetLimit(10);
+    // A worker that edits the song writes undo records off the interface thread.
+    std::thread worker([&] { FillOperations(manager.GetStore(), object, 7, 2); });
+    worker.join();
+    EXPECT_EQ(manager.GetUndo().GetUndoCount(), 9);  // trimmed all the same
+    EXPECT_EQ(log.made, 0);
+
+    FillOperations(manager.GetStore(), object, 4, 2);  // and here the window shows again
+    EXPECT_EQ(log.made, 1);
 }
 
 // Passes everything on to the window the store makes by default, and notes what a person
