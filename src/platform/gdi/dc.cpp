@@ -29,6 +29,20 @@ int DeviceHeight(const HDC__& dc) {
     return dc.image ? dc.image->height() : 0;
 }
 
+// The device, or the part of it that a paint may draw on.
+QRegion DeviceBounds(const HDC__& dc) {
+    const QRegion bounds(0, 0, DeviceWidth(dc), DeviceHeight(dc));
+    return dc.visible ? bounds.intersected(*dc.visible) : bounds;
+}
+
+// What drawing reaches: the selected clip region inside the paint's part, else the device.
+QRegion VisibleRegion(const HDC__& dc) {
+    const auto& clip = dc.state.clip;
+    if (!clip)
+        return DeviceBounds(dc);
+    return dc.visible ? clip->intersected(*dc.visible) : *clip;
+}
+
 int Millimetres(int pixels, int dpi) { return dpi > 0 ? static_cast<int>(std::lround(pixels * 25.4 / dpi)) : 0; }
 
 double ScaleX(const DcState& s) {
@@ -113,8 +127,8 @@ public:
         }
         base_ = painter_->worldTransform();
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        if (dc.state.clip)
-            painter_->setClipRegion(*dc.state.clip);
+        if (dc.state.clip || dc.visible)
+            painter_->setClipRegion(VisibleRegion(dc));
         else
             painter_->setClipping(false);
     }
@@ -629,8 +643,6 @@ bool TDC::SetTextJustification(int extra, int breakCount) {
 
 namespace {
 
-QRegion DeviceBounds(const HDC__& dc) { return QRegion(0, 0, DeviceWidth(dc), DeviceHeight(dc)); }
-
 int KindOf(const QRegion& region) {
     if (region.isEmpty())
         return NULLREGION;
@@ -667,8 +679,7 @@ int TDC::IntersectClipRect(const TRect& rect) {
 int TDC::GetClipBox(TRect& rect) const {
     if (!handle_)
         return RGN_ERROR;
-    const auto& s = handle_->state;
-    const QRegion visible = s.clip ? *s.clip : DeviceBounds(*handle_);
+    const QRegion visible = VisibleRegion(*handle_);
     const QRect box = visible.boundingRect();
     rect = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
     DPtoLP(rect);
@@ -681,7 +692,7 @@ bool TDC::PtVisible(const TPoint& point) const {
         return false;
     const auto& s = handle_->state;
     const QPoint p = ToDevice(s, point.x, point.y);
-    return (s.clip ? *s.clip : DeviceBounds(*handle_)).contains(p);
+    return VisibleRegion(*handle_).contains(p);
 }
 
 bool TDC::RectVisible(const TRect& rect) const {
@@ -689,7 +700,7 @@ bool TDC::RectVisible(const TRect& rect) const {
         return false;
     const auto& s = handle_->state;
     const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
-    return (s.clip ? *s.clip : DeviceBounds(*handle_)).intersects(device);
+    return VisibleRegion(*handle_).intersects(device);
 }
 
 // ---------------------------------------------------------------- text
@@ -735,7 +746,7 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
             changed = device;
         }
         if (options & ETO_CLIPPED)
-            painter->setClipRect(device, s.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter->setClipRect(device, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
 
     // Text keeps upright whatever the axes' directions; only the sizes scale.
