@@ -344,31 +344,32 @@ void TDC::SelectObject(const TPen& pen) { SelectObject(static_cast<HPEN>(pen)); 
 void TDC::SelectObject(const TBrush& brush) { SelectObject(static_cast<HBRUSH>(brush)); }
 void TDC::SelectObject(const TFont& font) { SelectObject(static_cast<HFONT>(font)); }
 
-HPEN TDC::SelectObject(HPEN pen) {
-    if (!gdi::As<gdi::PenData>(gdi::Lookup(gdi::ToObject(pen))))
+namespace {
+
+// Selects an object when it is of the kind Data; the first object replaced is kept in
+// original for the Restore calls.
+template <class Data, class Handle, class Select>
+Handle SelectOfKind(Handle object, Handle& original, Select select) {
+    if (!gdi::As<Data>(gdi::Lookup(gdi::ToObject(object))))
         return nullptr;
-    auto previous = gdi::FromObject<HPEN>(SelectAny(gdi::ToObject(pen)));
-    if (!originalPen_)
-        originalPen_ = previous;
+    const auto previous = gdi::FromObject<Handle>(select(gdi::ToObject(object)));
+    if (!original)
+        original = previous;
     return previous;
+}
+
+}  // namespace
+
+HPEN TDC::SelectObject(HPEN pen) {
+    return SelectOfKind<gdi::PenData>(pen, originalPen_, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 HBRUSH TDC::SelectObject(HBRUSH brush) {
-    if (!gdi::As<gdi::BrushData>(gdi::Lookup(gdi::ToObject(brush))))
-        return nullptr;
-    auto previous = gdi::FromObject<HBRUSH>(SelectAny(gdi::ToObject(brush)));
-    if (!originalBrush_)
-        originalBrush_ = previous;
-    return previous;
+    return SelectOfKind<gdi::BrushData>(brush, originalBrush_, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 HFONT TDC::SelectObject(HFONT font) {
-    if (!gdi::As<gdi::FontData>(gdi::Lookup(gdi::ToObject(font))))
-        return nullptr;
-    auto previous = gdi::FromObject<HFONT>(SelectAny(gdi::ToObject(font)));
-    if (!originalFont_)
-        originalFont_ = previous;
-    return previous;
+    return SelectOfKind<gdi::FontData>(font, originalFont_, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 void TDC::SelectStockObject(int index) {
