@@ -7,11 +7,6 @@
 namespace owl {
 
 namespace {
-TChooseColorDriver& Driver() {
-    static TChooseColorDriver driver;
-    return driver;
-}
-
 QColor ColorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 COLORREF RefOf(const QColor& c) {
@@ -19,14 +14,10 @@ COLORREF RefOf(const QColor& c) {
 }
 }  // namespace
 
-TChooseColorDriver SetChooseColorDriver(TChooseColorDriver driver) {
-    TChooseColorDriver previous = std::move(Driver());
-    Driver() = std::move(driver);
-    return previous;
-}
+TChooseColorDriver SetChooseColorDriver(TChooseColorDriver driver) { return ReplaceDriver(std::move(driver)); }
 
 int TChooseColorDialog::Execute() {
-    if (const TChooseColorDriver driver = Driver()) {
+    if (const TChooseColorDriver driver = InstalledDriver<TChooseColorDriver>()) {
         TChooseColorData answer = data_;
         if (driver(answer) != IDOK)
             return IDCANCEL;
