@@ -502,53 +502,50 @@ int TDC::SetGraphicsMode(int mode) {
     return std::exchange(handle_->state.graphicsMode, mode);
 }
 
-bool TDC::SetWindowOrg(const TPoint& origin, TPoint* oldOrigin) {
-    if (!handle_)
-        return false;
-    if (oldOrigin)
-        *oldOrigin = handle_->state.windowOrg;
-    handle_->state.windowOrg = origin;
-    return true;
-}
+namespace {
 
-bool TDC::SetViewportOrg(const TPoint& origin, TPoint* oldOrigin) {
-    if (!handle_)
+// Sets one origin of the mapping; the old one goes to old when asked for.
+bool SetOrigin(HDC__* dc, TPoint DcState::*origin, const TPoint& value, TPoint* old) {
+    if (!dc)
         return false;
-    if (oldOrigin)
-        *oldOrigin = handle_->state.viewportOrg;
-    handle_->state.viewportOrg = origin;
+    if (old)
+        *old = dc->state.*origin;
+    dc->state.*origin = value;
     return true;
 }
 
 // Extents only change in the two scalable modes; a zero extent is refused.
-bool TDC::SetWindowExt(const TSize& extent, TSize* oldExtent) {
-    if (!handle_)
+bool SetExtent(HDC__* dc, TSize DcState::*extent, const TSize& value, TSize* old) {
+    if (!dc)
         return false;
-    auto& s = handle_->state;
-    if (oldExtent)
-        *oldExtent = s.windowExt;
+    auto& s = dc->state;
+    if (old)
+        *old = s.*extent;
     if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
         return true;
-    if (extent.cx == 0 || extent.cy == 0)
+    if (value.cx == 0 || value.cy == 0)
         return false;
-    s.windowExt = extent;
-    FixIsotropic(*handle_);
+    s.*extent = value;
+    FixIsotropic(*dc);
     return true;
 }
 
+}  // namespace
+
+bool TDC::SetWindowOrg(const TPoint& origin, TPoint* oldOrigin) {
+    return SetOrigin(handle_, &DcState::windowOrg, origin, oldOrigin);
+}
+
+bool TDC::SetViewportOrg(const TPoint& origin, TPoint* oldOrigin) {
+    return SetOrigin(handle_, &DcState::viewportOrg, origin, oldOrigin);
+}
+
+bool TDC::SetWindowExt(const TSize& extent, TSize* oldExtent) {
+    return SetExtent(handle_, &DcState::windowExt, extent, oldExtent);
+}
+
 bool TDC::SetViewportExt(const TSize& extent, TSize* oldExtent) {
-    if (!handle_)
-        return false;
-    auto& s = handle_->state;
-    if (oldExtent)
-        *oldExtent = s.viewportExt;
-    if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
-        return true;
-    if (extent.cx == 0 || extent.cy == 0)
-        return false;
-    s.viewportExt = extent;
-    FixIsotropic(*handle_);
-    return true;
+    return SetExtent(handle_, &DcState::viewportExt, extent, oldExtent);
 }
 
 TPoint TDC::GetWindowOrg() const { return handle_ ? handle_->state.windowOrg : TPoint(); }
