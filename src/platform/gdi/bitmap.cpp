@@ -1,5 +1,6 @@
 #include "platform/gdi/bitmap.h"
 
+#include "platform/gdi/color_p.h"
 #include "platform/gdi/gdiobject_p.h"
 
 namespace owl {
@@ -24,7 +25,7 @@ TColor TBitmap::GetPixel(int x, int y) const {
     if (!image || !image->valid(x, y))
         return TColor::Black;
     const QRgb pixel = image->pixel(x, y);
-    return TColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    return TColor(gdi::FromQRgb(pixel));
 }
 
 std::vector<TColor> TBitmap::GetPixels() const {
@@ -36,7 +37,7 @@ std::vector<TColor> TBitmap::GetPixels() const {
     for (int y = 0; y < image->height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
         for (int x = 0; x < image->width(); ++x)
-            pixels.emplace_back(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
+            pixels.emplace_back(gdi::FromQRgb(row[x]));
     }
     return pixels;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gdi/color_p.h"
 #include "platform/gdi/devicecontext_p.h"
 #include "platform/gdi/fontmapping_p.h"
 
@@ -14,6 +15,7 @@ namespace owl {
 namespace {
 
 using gdi::DcState;
+using gdi::ToQColor;
 
 // ---------------------------------------------------------------- device size and mapping
 
@@ -106,8 +108,6 @@ void FixIsotropic(HDC__& dc) {
 }
 
 // ---------------------------------------------------------------- painting
-
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // A painter on the context's device for one drawing call, set to device units, the clip
 // region and no antialiasing (shapes sit on whole pixels, and raster operations need it).
@@ -992,7 +992,7 @@ TColor TDC::GetPixel(int x, int y) const {
     if (!handle_->image->valid(p))
         return TColor::Black;
     const QRgb pixel = handle_->image->pixel(p);
-    return TColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    return TColor(gdi::FromQRgb(pixel));
 }
 
 }  // namespace owl

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "platform/gdi/color_p.h"
 #include "platform/gdi/gdiobject_p.h"
 #include "platform/gdi/paintdc.h"
 #include "platform/kit/fonts_p.h"
@@ -342,7 +343,7 @@ void TWindow::SetBkgndColor(COLORREF color) {
     if (!impl_->widget)
         return;
     QPalette palette = impl_->widget->palette();
-    palette.setColor(QPalette::Window, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    palette.setColor(QPalette::Window, gdi::ToQColor(color));
     impl_->widget->setPalette(palette);
     impl_->widget->setAutoFillBackground(true);
     Invalidate(true);
