@@ -263,6 +263,13 @@ void FillWith(HDC__& dc, COLORREF colourRef, int rop, const std::function<void(Q
 
 QRect BoundsOf(const QPolygon& polygon) { return polygon.boundingRect(); }
 
+QPolygon ToDevicePolygon(const DcState& s, const TPoint* points, int count) {
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << ToDevice(s, points[i].x, points[i].y);
+    return polygon;
+}
+
 // ---------------------------------------------------------------- text
 
 struct TextLayout {
@@ -894,9 +901,7 @@ bool TDC::Polygon(const TPoint* points, int count) {
     if (!handle_ || !points || count < 2)
         return false;
     const auto& s = handle_->state;
-    QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << ToDevice(s, points[i].x, points[i].y);
+    const QPolygon polygon = ToDevicePolygon(s, points, count);
     if (HasBrush(s))
         FillWith(*handle_, s.brushData.color, s.rop2,
                  [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); }, BoundsOf(polygon));
@@ -909,9 +914,7 @@ bool TDC::Polygon(const TPoint* points, int count) {
 bool TDC::Polyline(const TPoint* points, int count) {
     if (!handle_ || !points || count < 2)
         return false;
-    QPolygon polyline;
-    for (int i = 0; i < count; ++i)
-        polyline << ToDevice(handle_->state, points[i].x, points[i].y);
+    const QPolygon polyline = ToDevicePolygon(handle_->state, points, count);
     StrokeWith(*handle_, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
     return true;
 }
