@@ -90,7 +90,8 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
     if (owner == nullptr)
         return;
     TWindow::Impl& impl = owner->GetImpl();
-    const TBitmap& buffer = BackBufferOf(*owner);
+    // Held here: a paint handler may resize or destroy the window, which replaces the buffer.
+    const auto image = gdi::ImageOf(BackBufferOf(*owner));
     if (!impl.pending.isEmpty()) {
         const QRegion invalid = impl.pending;
         {
@@ -104,7 +105,7 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
     }
     const QRect area = event->rect();
     QPainter screen(widget);
-    screen.drawImage(area, *gdi::ImageOf(buffer), area);
+    screen.drawImage(area, *image, area);
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) { PaintThroughOwner(this, event); }

@@ -96,6 +96,18 @@ TEST_F(WindowDrawing, TheFirstPaintFillsTheWholeBufferThroughTheDeviceContext) {
     EXPECT_TRUE(window.paints.empty());
 }
 
+TEST_F(WindowDrawing, AResizedWindowIsPaintedWholeOnAFreshBuffer) {
+    window.MoveWindow(TRect(0, 0, 300, 150));
+    window.UpdateWindow();
+    PumpUntil([&] { return !window.paints.empty(); });
+    ASSERT_EQ(window.paints.size(), 1u);
+    EXPECT_TRUE(window.paints[0].erase);
+    EXPECT_EQ(window.paints[0].rect, TRect(0, 0, 300, 150));
+    owl::TClientDC dc(window);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 300);
+    EXPECT_EQ(dc.GetPixel(299, 149), kRed);
+}
+
 struct InvalidCase {
     const char* name;
     std::vector<TRect> invalid;
