@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "support/window_font.h"
 #include "platform/kit/application.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/window.h"
+#include "platform/kit/windowtester.h"
 
 TEST(Application, TestMainMakesTheOneApplication) {
     ASSERT_NE(owl::TApplication::Current(), nullptr);
@@ -20,7 +20,7 @@ TEST(Application, MusicFontsResolveForDialogsAndWindowsFromTheStart) {
         const owl::TDialogTemplate tmpl{4901, "Palette", 0, 0, 80, 40, family, 10, WS_CAPTION, {}};
         owl::TDialog dialog(nullptr, tmpl);
         ASSERT_TRUE(dialog.Create());
-        EXPECT_EQ(zt::test::ShownFontFamily(dialog), family);
+        EXPECT_EQ(owl::TWindowTester(dialog).FontFamily(), family);
         dialog.Destroy();
 
         owl::TWindow window(nullptr, "page");
@@ -30,6 +30,6 @@ TEST(Application, MusicFontsResolveForDialogsAndWindowsFromTheStart) {
         font.lfCharSet = SYMBOL_CHARSET;
         std::strncpy(font.lfFaceName, family, LF_FACESIZE - 1);
         window.SetWindowFont(font);
-        EXPECT_EQ(zt::test::ShownFontFamily(window), family);
+        EXPECT_EQ(owl::TWindowTester(window).FontFamily(), family);
     }
 }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "support/canvas.h"
-#include "support/screen_updates.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
+#include "platform/kit/windowtester.h"
 
 using owl::TColor;
 using owl::TPoint;
@@ -175,7 +175,7 @@ TEST_F(WindowDrawing, AnErasingPaintStartsFromTheBackground) {
 }
 
 TEST_F(WindowDrawing, AClientDcDrawsIntoTheBufferAndTheWindowShowsItWithoutPainting) {
-    zt::test::ScreenUpdates screen(window);
+    owl::TWindowTester screen(window);
     {
         owl::TClientDC dc(window);
         owl::TPen pen(kBlue);
@@ -186,8 +186,8 @@ TEST_F(WindowDrawing, AClientDcDrawsIntoTheBufferAndTheWindowShowsItWithoutPaint
     EXPECT_EQ(Buffer().GetPixel(20, 50), kBlue);
     EXPECT_EQ(Buffer().GetPixel(119, 50), kBlue);
     EXPECT_EQ(Buffer().GetPixel(120, 50), kRed);  // a line leaves its end point out
-    PumpUntil([&] { return screen.Covers(TRect(20, 50, 120, 51)); });
-    EXPECT_TRUE(screen.Covers(TRect(20, 50, 120, 51)));
+    PumpUntil([&] { return screen.ShownCovers(TRect(20, 50, 120, 51)); });
+    EXPECT_TRUE(screen.ShownCovers(TRect(20, 50, 120, 51)));
     EXPECT_TRUE(window.paints.empty());
 
     // A window that has no toolkit window yet takes the drawing harmlessly.
