@@ -131,4 +131,18 @@ TEST(ChooseColor, ColourGoesInAndComesOutAndCancelKeepsIt) {
     EXPECT_EQ(data.color, RGB(200, 100, 50));
 }
 
+TEST(DriverScopes, NestAndGiveBackTheDriverTheyReplaced) {
+    TChooseColorData data;
+    TChooseColorDriverScope outer([](TChooseColorData& d) {
+        d.color = RGB(1, 2, 3);
+        return IDOK;
+    });
+    {
+        TChooseColorDriverScope inner([](TChooseColorData&) { return IDCANCEL; });
+        EXPECT_EQ(TChooseColorDialog(nullptr, data).Execute(), IDCANCEL);
+    }
+    EXPECT_EQ(TChooseColorDialog(nullptr, data).Execute(), IDOK);
+    EXPECT_EQ(data.color, RGB(1, 2, 3));
+}
+
 }  // namespace

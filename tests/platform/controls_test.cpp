@@ -33,7 +33,7 @@ public:
     using TControl::TControl;
     std::string GetWindowClassName() const override { return "SwatchControl"; }
     int paints = 0;
-    void Paint(TPaintTarget&, bool, const TRect&) override { ++paints; }
+    void Paint(TDC&, bool, TRect&) override { ++paints; }
 };
 
 class ControlsTest : public ::testing::Test {

@@ -78,7 +78,7 @@ public:
     using TWindow::TWindow;
     std::vector<std::pair<bool, TRect>> paints;
 
-    void Paint(TPaintTarget&, bool erase, const TRect& rect) override { paints.emplace_back(erase, rect); }
+    void Paint(TDC&, bool erase, TRect& rect) override { paints.emplace_back(erase, rect); }
 };
 
 TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {

@@ -2,31 +2,15 @@
 
 #include <QColorDialog>
 
+#include "platform/gdi/color_p.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
 
-namespace {
-TChooseColorDriver& Driver() {
-    static TChooseColorDriver driver;
-    return driver;
-}
-
-QColor ColorOf(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-COLORREF RefOf(const QColor& c) {
-    return RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
-}
-}  // namespace
-
-TChooseColorDriver SetChooseColorDriver(TChooseColorDriver driver) {
-    TChooseColorDriver previous = std::move(Driver());
-    Driver() = std::move(driver);
-    return previous;
-}
+TChooseColorDriver SetChooseColorDriver(TChooseColorDriver driver) { return ReplaceDriver(std::move(driver)); }
 
 int TChooseColorDialog::Execute() {
-    if (const TChooseColorDriver driver = Driver()) {
+    if (const TChooseColorDriver driver = InstalledDriver<TChooseColorDriver>()) {
         TChooseColorData answer = data_;
         if (driver(answer) != IDOK)
             return IDCANCEL;
@@ -35,14 +19,14 @@ int TChooseColorDialog::Execute() {
         data_ = answer;
         return IDOK;
     }
-    QColorDialog dialog(ColorOf(data_.color), WidgetOf(parent_));
+    QColorDialog dialog(gdi::ToQColor(data_.color), WidgetOf(parent_));
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, ColorOf(data_.customColors[static_cast<std::size_t>(i)]));
+        QColorDialog::setCustomColor(i, gdi::ToQColor(data_.customColors[static_cast<std::size_t>(i)]));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
-    data_.color = RefOf(dialog.selectedColor());
+    data_.color = gdi::FromQRgb(dialog.selectedColor().rgb());
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
-        data_.customColors[static_cast<std::size_t>(i)] = RefOf(QColorDialog::customColor(i));
+        data_.customColors[static_cast<std::size_t>(i)] = gdi::FromQRgb(QColorDialog::customColor(i).rgb());
     return IDOK;
 }
 

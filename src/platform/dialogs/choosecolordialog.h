@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "platform/kit/driverhook.h"
 #include "platform/kit/windefs.h"
 #include "platform/wintypes.h"
 
@@ -21,16 +22,8 @@ struct TChooseColorData {
 using TChooseColorDriver = std::function<int(TChooseColorData& data)>;
 TChooseColorDriver SetChooseColorDriver(TChooseColorDriver driver);
 
-class TChooseColorDriverScope {
-public:
-    explicit TChooseColorDriverScope(TChooseColorDriver driver) : previous_(SetChooseColorDriver(std::move(driver))) {}
-    ~TChooseColorDriverScope() { SetChooseColorDriver(std::move(previous_)); }
-    TChooseColorDriverScope(const TChooseColorDriverScope&) = delete;
-    TChooseColorDriverScope& operator=(const TChooseColorDriverScope&) = delete;
-
-private:
-    TChooseColorDriver previous_;
-};
+// Installs a driver for the scope's lifetime.
+using TChooseColorDriverScope = TDriverScope<TChooseColorDriver>;
 
 class TChooseColorDialog {
 public:

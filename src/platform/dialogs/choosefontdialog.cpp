@@ -11,11 +11,6 @@
 namespace owl {
 
 namespace {
-TChooseFontDriver& Driver() {
-    static TChooseFontDriver driver;
-    return driver;
-}
-
 void StoreFont(const QFont& font, TChooseFontData& data) {
     LOGFONTA& lf = data.logFont;
     const QFontInfo info(font);
@@ -33,14 +28,10 @@ void StoreFont(const QFont& font, TChooseFontData& data) {
 }
 }  // namespace
 
-TChooseFontDriver SetChooseFontDriver(TChooseFontDriver driver) {
-    TChooseFontDriver previous = std::move(Driver());
-    Driver() = std::move(driver);
-    return previous;
-}
+TChooseFontDriver SetChooseFontDriver(TChooseFontDriver driver) { return ReplaceDriver(std::move(driver)); }
 
 int TChooseFontDialog::Execute() {
-    if (const TChooseFontDriver driver = Driver()) {
+    if (const TChooseFontDriver driver = InstalledDriver<TChooseFontDriver>()) {
         TChooseFontData answer = data_;
         if (driver(answer) != IDOK)
             return IDCANCEL;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/kit/driverhook.h"
 #include "platform/kit/windefs.h"
 #include "platform/wintypes.h"
 
@@ -26,16 +27,8 @@ struct TChooseFontData {
 using TChooseFontDriver = std::function<int(TChooseFontData& data)>;
 TChooseFontDriver SetChooseFontDriver(TChooseFontDriver driver);
 
-class TChooseFontDriverScope {
-public:
-    explicit TChooseFontDriverScope(TChooseFontDriver driver) : previous_(SetChooseFontDriver(std::move(driver))) {}
-    ~TChooseFontDriverScope() { SetChooseFontDriver(std::move(previous_)); }
-    TChooseFontDriverScope(const TChooseFontDriverScope&) = delete;
-    TChooseFontDriverScope& operator=(const TChooseFontDriverScope&) = delete;
-
-private:
-    TChooseFontDriver previous_;
-};
+// Installs a driver for the scope's lifetime.
+using TChooseFontDriverScope = TDriverScope<TChooseFontDriver>;
 
 class TChooseFontDialog {
 public:

@@ -11,11 +11,6 @@
 namespace owl {
 
 namespace {
-TMessageBoxDriver& Driver() {
-    static TMessageBoxDriver driver;
-    return driver;
-}
-
 QString ButtonText(int id) {
     switch (id) {
     case IDOK: return QStringLiteral("OK");
@@ -47,11 +42,7 @@ int EscapeResult(const std::vector<int>& buttons) {
 }
 }  // namespace
 
-TMessageBoxDriver SetMessageBoxDriver(TMessageBoxDriver driver) {
-    TMessageBoxDriver previous = std::move(Driver());
-    Driver() = std::move(driver);
-    return previous;
-}
+TMessageBoxDriver SetMessageBoxDriver(TMessageBoxDriver driver) { return ReplaceDriver(std::move(driver)); }
 
 std::vector<int> MessageBoxButtons(UINT style) {
     switch (style & MB_TYPEMASK) {
@@ -73,7 +64,7 @@ int TWindow::MessageBox(const std::string& text, const std::string& caption, UIN
 int MessageBox(owl::TWindow* owner, const std::string& text, const std::string& caption, UINT style) {
     const owl::TMessageBoxRequest request{owner, text, caption.empty() ? std::string("Error") : caption, style};
     const std::vector<int> buttons = owl::MessageBoxButtons(style);
-    if (const owl::TMessageBoxDriver driver = owl::Driver())
+    if (const owl::TMessageBoxDriver driver = owl::InstalledDriver<owl::TMessageBoxDriver>())
         return driver(request);
 
     QMessageBox box(owl::IconOf(style), QString::fromStdString(request.caption), QString::fromStdString(text),

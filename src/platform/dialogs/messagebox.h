@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/driverhook.h"
 #include "platform/kit/windefs.h"
 
 namespace owl {
@@ -27,16 +28,8 @@ using TMessageBoxDriver = std::function<int(const TMessageBoxRequest&)>;
 // Installs driver (an empty one removes it) and returns the one it replaces.
 TMessageBoxDriver SetMessageBoxDriver(TMessageBoxDriver driver);
 
-class TMessageBoxDriverScope {
-public:
-    explicit TMessageBoxDriverScope(TMessageBoxDriver driver) : previous_(SetMessageBoxDriver(std::move(driver))) {}
-    ~TMessageBoxDriverScope() { SetMessageBoxDriver(std::move(previous_)); }
-    TMessageBoxDriverScope(const TMessageBoxDriverScope&) = delete;
-    TMessageBoxDriverScope& operator=(const TMessageBoxDriverScope&) = delete;
-
-private:
-    TMessageBoxDriver previous_;
-};
+// Installs a driver for the scope's lifetime.
+using TMessageBoxDriverScope = TDriverScope<TMessageBoxDriver>;
 
 // The ids of the buttons a style shows, in order.
 std::vector<int> MessageBoxButtons(UINT style);

@@ -9,11 +9,6 @@
 namespace owl {
 
 namespace {
-TFileDialogDriver& Driver() {
-    static TFileDialogDriver driver;
-    return driver;
-}
-
 // "Music (*.ztw)" with patterns "*.ztw;*.zt" becomes "Music (*.ztw *.zt)".
 QString QtFilter(const std::pair<std::string, std::string>& entry) {
     QString name = QString::fromStdString(entry.first).trimmed();
@@ -35,11 +30,7 @@ void AddDefaultExtension(TOpenSaveData& data) {
 }
 }  // namespace
 
-TFileDialogDriver SetFileDialogDriver(TFileDialogDriver driver) {
-    TFileDialogDriver previous = std::move(Driver());
-    Driver() = std::move(driver);
-    return previous;
-}
+TFileDialogDriver SetFileDialogDriver(TFileDialogDriver driver) { return ReplaceDriver(std::move(driver)); }
 
 std::vector<std::pair<std::string, std::string>> ParseFileFilter(const std::string& filter) {
     std::vector<std::string> parts;
@@ -61,7 +52,7 @@ std::vector<std::pair<std::string, std::string>> ParseFileFilter(const std::stri
 }
 
 int TOpenSaveDialog::Execute() {
-    if (const TFileDialogDriver driver = Driver()) {
+    if (const TFileDialogDriver driver = InstalledDriver<TFileDialogDriver>()) {
         TOpenSaveData answer = data_;
         const int result = driver(save_, answer);
         if (result != IDOK)

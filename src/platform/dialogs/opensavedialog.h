@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kit/driverhook.h"
 #include "platform/kit/windefs.h"
 
 namespace owl {
@@ -38,16 +39,8 @@ struct TOpenSaveData {
 using TFileDialogDriver = std::function<int(bool save, TOpenSaveData& data)>;
 TFileDialogDriver SetFileDialogDriver(TFileDialogDriver driver);
 
-class TFileDialogDriverScope {
-public:
-    explicit TFileDialogDriverScope(TFileDialogDriver driver) : previous_(SetFileDialogDriver(std::move(driver))) {}
-    ~TFileDialogDriverScope() { SetFileDialogDriver(std::move(previous_)); }
-    TFileDialogDriverScope(const TFileDialogDriverScope&) = delete;
-    TFileDialogDriverScope& operator=(const TFileDialogDriverScope&) = delete;
-
-private:
-    TFileDialogDriver previous_;
-};
+// Installs a driver for the scope's lifetime.
+using TFileDialogDriverScope = TDriverScope<TFileDialogDriver>;
 
 // The filter's (name, patterns) pairs; an unpaired last name is dropped.
 std::vector<std::pair<std::string, std::string>> ParseFileFilter(const std::string& filter);

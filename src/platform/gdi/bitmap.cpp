@@ -1,7 +1,6 @@
 #include "platform/gdi/bitmap.h"
 
-#include <utility>
-
+#include "platform/gdi/color_p.h"
 #include "platform/gdi/gdiobject_p.h"
 
 namespace owl {
@@ -11,62 +10,46 @@ TBitmap::TBitmap(int width, int height)
 
 TBitmap::TBitmap(const TDC&, int width, int height) : TBitmap(width, height) {}
 
-TBitmap::~TBitmap() {
-    if (handle_)
-        DeleteObject(handle_);
-}
-
-TBitmap::TBitmap(TBitmap&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-
-TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
-    if (this != &other) {
-        if (handle_)
-            DeleteObject(handle_);
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
 int TBitmap::Width() const {
-    auto image = gdi::ImageOf(handle_);
+    auto image = gdi::ImageOf(handle_.Get());
     return image ? image->width() : 0;
 }
 
 int TBitmap::Height() const {
-    auto image = gdi::ImageOf(handle_);
+    auto image = gdi::ImageOf(handle_.Get());
     return image ? image->height() : 0;
 }
 
 TColor TBitmap::GetPixel(int x, int y) const {
-    auto image = gdi::ImageOf(handle_);
+    auto image = gdi::ImageOf(handle_.Get());
     if (!image || !image->valid(x, y))
         return TColor::Black;
     const QRgb pixel = image->pixel(x, y);
-    return TColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    return TColor(gdi::FromQRgb(pixel));
 }
 
 std::vector<TColor> TBitmap::GetPixels() const {
     std::vector<TColor> pixels;
-    auto image = gdi::ImageOf(handle_);
+    auto image = gdi::ImageOf(handle_.Get());
     if (!image)
         return pixels;
     pixels.reserve(static_cast<size_t>(image->width()) * image->height());
     for (int y = 0; y < image->height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
         for (int x = 0; x < image->width(); ++x)
-            pixels.emplace_back(qRed(row[x]), qGreen(row[x]), qBlue(row[x]));
+            pixels.emplace_back(gdi::FromQRgb(row[x]));
     }
     return pixels;
 }
 
 bool TBitmap::operator==(const TBitmap& other) const {
-    auto a = gdi::ImageOf(handle_);
-    auto b = gdi::ImageOf(other.handle_);
+    auto a = gdi::ImageOf(handle_.Get());
+    auto b = gdi::ImageOf(other.handle_.Get());
     return a && b && *a == *b;
 }
 
 bool TBitmap::SaveAsPng(const std::string& path) const {
-    auto image = gdi::ImageOf(handle_);
+    auto image = gdi::ImageOf(handle_.Get());
     return image && image->save(QString::fromStdString(path), "PNG");
 }
 

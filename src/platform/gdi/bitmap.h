@@ -8,6 +8,7 @@
 
 #include "platform/gdi/color.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/ownedhandle.h"
 
 namespace owl {
 
@@ -18,13 +19,8 @@ public:
     // A new bitmap, black as a new compatible bitmap is.
     TBitmap(int width, int height);
     TBitmap(const TDC& compatible, int width, int height);
-    ~TBitmap();
-    TBitmap(TBitmap&& other) noexcept;
-    TBitmap& operator=(TBitmap&& other) noexcept;
-    TBitmap(const TBitmap&) = delete;
-    TBitmap& operator=(const TBitmap&) = delete;
 
-    operator HBITMAP() const { return handle_; }
+    operator HBITMAP() const { return handle_.Get(); }
 
     int Width() const;
     int Height() const;
@@ -37,7 +33,7 @@ public:
     bool SaveAsPng(const std::string& path) const;
 
 private:
-    HBITMAP handle_ = nullptr;
+    gdi::OwnedHandle<HBITMAP> handle_;
 };
 
 }  // namespace owl

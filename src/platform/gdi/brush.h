@@ -4,22 +4,18 @@
 
 #include "platform/gdi/color.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/ownedhandle.h"
 
 namespace owl {
 
 class TBrush {
 public:
     explicit TBrush(const TColor& color);
-    ~TBrush();
-    TBrush(TBrush&& other) noexcept;
-    TBrush& operator=(TBrush&& other) noexcept;
-    TBrush(const TBrush&) = delete;
-    TBrush& operator=(const TBrush&) = delete;
 
-    operator HBRUSH() const { return handle_; }
+    operator HBRUSH() const { return handle_.Get(); }
 
 private:
-    HBRUSH handle_ = nullptr;
+    gdi::OwnedHandle<HBRUSH> handle_;
 };
 
 }  // namespace owl

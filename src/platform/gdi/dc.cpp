@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gdi/color_p.h"
 #include "platform/gdi/devicecontext_p.h"
 #include "platform/gdi/fontmapping_p.h"
 
@@ -14,6 +15,7 @@ namespace owl {
 namespace {
 
 using gdi::DcState;
+using gdi::ToQColor;
 
 // ---------------------------------------------------------------- device size and mapping
 
@@ -27,6 +29,20 @@ int DeviceHeight(const HDC__& dc) {
     if (dc.caps.vertRes >= 0)
         return dc.caps.vertRes;
     return dc.image ? dc.image->height() : 0;
+}
+
+// The device, or the part of it that a paint may draw on.
+QRegion DeviceBounds(const HDC__& dc) {
+    const QRegion bounds(0, 0, DeviceWidth(dc), DeviceHeight(dc));
+    return dc.visible ? bounds.intersected(*dc.visible) : bounds;
+}
+
+// What drawing reaches: the selected clip region inside the paint's part, else the device.
+QRegion VisibleRegion(const HDC__& dc) {
+    const auto& clip = dc.state.clip;
+    if (!clip)
+        return DeviceBounds(dc);
+    return dc.visible ? clip->intersected(*dc.visible) : *clip;
 }
 
 int Millimetres(int pixels, int dpi) { return dpi > 0 ? static_cast<int>(std::lround(pixels * 25.4 / dpi)) : 0; }
@@ -93,8 +109,6 @@ void FixIsotropic(HDC__& dc) {
 
 // ---------------------------------------------------------------- painting
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
 // A painter on the context's device for one drawing call, set to device units, the clip
 // region and no antialiasing (shapes sit on whole pixels, and raster operations need it).
 class Painter {
@@ -113,8 +127,8 @@ public:
         }
         base_ = painter_->worldTransform();
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        if (dc.state.clip)
-            painter_->setClipRegion(*dc.state.clip);
+        if (dc.state.clip || dc.visible)
+            painter_->setClipRegion(VisibleRegion(dc));
         else
             painter_->setClipping(false);
     }
@@ -249,6 +263,13 @@ void FillWith(HDC__& dc, COLORREF colourRef, int rop, const std::function<void(Q
 
 QRect BoundsOf(const QPolygon& polygon) { return polygon.boundingRect(); }
 
+QPolygon ToDevicePolygon(const DcState& s, const TPoint* points, int count) {
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << ToDevice(s, points[i].x, points[i].y);
+    return polygon;
+}
+
 // ---------------------------------------------------------------- text
 
 struct TextLayout {
@@ -330,31 +351,32 @@ void TDC::SelectObject(const TPen& pen) { SelectObject(static_cast<HPEN>(pen)); 
 void TDC::SelectObject(const TBrush& brush) { SelectObject(static_cast<HBRUSH>(brush)); }
 void TDC::SelectObject(const TFont& font) { SelectObject(static_cast<HFONT>(font)); }
 
-HPEN TDC::SelectObject(HPEN pen) {
-    if (!gdi::As<gdi::PenData>(gdi::Lookup(gdi::ToObject(pen))))
+namespace {
+
+// Selects an object when it is of the kind Data; the first object replaced is kept in
+// original for the Restore calls.
+template <class Data, class Handle, class Select>
+Handle SelectOfKind(Handle object, Handle& original, Select select) {
+    if (!gdi::As<Data>(gdi::Lookup(gdi::ToObject(object))))
         return nullptr;
-    auto previous = gdi::FromObject<HPEN>(SelectAny(gdi::ToObject(pen)));
-    if (!originalPen_)
-        originalPen_ = previous;
+    const auto previous = gdi::FromObject<Handle>(select(gdi::ToObject(object)));
+    if (!original)
+        original = previous;
     return previous;
+}
+
+}  // namespace
+
+HPEN TDC::SelectObject(HPEN pen) {
+    return SelectOfKind<gdi::PenData>(pen, originalPen_, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 HBRUSH TDC::SelectObject(HBRUSH brush) {
-    if (!gdi::As<gdi::BrushData>(gdi::Lookup(gdi::ToObject(brush))))
-        return nullptr;
-    auto previous = gdi::FromObject<HBRUSH>(SelectAny(gdi::ToObject(brush)));
-    if (!originalBrush_)
-        originalBrush_ = previous;
-    return previous;
+    return SelectOfKind<gdi::BrushData>(brush, originalBrush_, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 HFONT TDC::SelectObject(HFONT font) {
-    if (!gdi::As<gdi::FontData>(gdi::Lookup(gdi::ToObject(font))))
-        return nullptr;
-    auto previous = gdi::FromObject<HFONT>(SelectAny(gdi::ToObject(font)));
-    if (!originalFont_)
-        originalFont_ = previous;
-    return previous;
+    return SelectOfKind<gdi::FontData>(font, originalFont_, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 void TDC::SelectStockObject(int index) {
@@ -487,53 +509,50 @@ int TDC::SetGraphicsMode(int mode) {
     return std::exchange(handle_->state.graphicsMode, mode);
 }
 
-bool TDC::SetWindowOrg(const TPoint& origin, TPoint* oldOrigin) {
-    if (!handle_)
-        return false;
-    if (oldOrigin)
-        *oldOrigin = handle_->state.windowOrg;
-    handle_->state.windowOrg = origin;
-    return true;
-}
+namespace {
 
-bool TDC::SetViewportOrg(const TPoint& origin, TPoint* oldOrigin) {
-    if (!handle_)
+// Sets one origin of the mapping; the old one goes to old when asked for.
+bool SetOrigin(HDC__* dc, TPoint DcState::*origin, const TPoint& value, TPoint* old) {
+    if (!dc)
         return false;
-    if (oldOrigin)
-        *oldOrigin = handle_->state.viewportOrg;
-    handle_->state.viewportOrg = origin;
+    if (old)
+        *old = dc->state.*origin;
+    dc->state.*origin = value;
     return true;
 }
 
 // Extents only change in the two scalable modes; a zero extent is refused.
-bool TDC::SetWindowExt(const TSize& extent, TSize* oldExtent) {
-    if (!handle_)
+bool SetExtent(HDC__* dc, TSize DcState::*extent, const TSize& value, TSize* old) {
+    if (!dc)
         return false;
-    auto& s = handle_->state;
-    if (oldExtent)
-        *oldExtent = s.windowExt;
+    auto& s = dc->state;
+    if (old)
+        *old = s.*extent;
     if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
         return true;
-    if (extent.cx == 0 || extent.cy == 0)
+    if (value.cx == 0 || value.cy == 0)
         return false;
-    s.windowExt = extent;
-    FixIsotropic(*handle_);
+    s.*extent = value;
+    FixIsotropic(*dc);
     return true;
 }
 
+}  // namespace
+
+bool TDC::SetWindowOrg(const TPoint& origin, TPoint* oldOrigin) {
+    return SetOrigin(handle_, &DcState::windowOrg, origin, oldOrigin);
+}
+
+bool TDC::SetViewportOrg(const TPoint& origin, TPoint* oldOrigin) {
+    return SetOrigin(handle_, &DcState::viewportOrg, origin, oldOrigin);
+}
+
+bool TDC::SetWindowExt(const TSize& extent, TSize* oldExtent) {
+    return SetExtent(handle_, &DcState::windowExt, extent, oldExtent);
+}
+
 bool TDC::SetViewportExt(const TSize& extent, TSize* oldExtent) {
-    if (!handle_)
-        return false;
-    auto& s = handle_->state;
-    if (oldExtent)
-        *oldExtent = s.viewportExt;
-    if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
-        return true;
-    if (extent.cx == 0 || extent.cy == 0)
-        return false;
-    s.viewportExt = extent;
-    FixIsotropic(*handle_);
-    return true;
+    return SetExtent(handle_, &DcState::viewportExt, extent, oldExtent);
 }
 
 TPoint TDC::GetWindowOrg() const { return handle_ ? handle_->state.windowOrg : TPoint(); }
@@ -629,8 +648,6 @@ bool TDC::SetTextJustification(int extra, int breakCount) {
 
 namespace {
 
-QRegion DeviceBounds(const HDC__& dc) { return QRegion(0, 0, DeviceWidth(dc), DeviceHeight(dc)); }
-
 int KindOf(const QRegion& region) {
     if (region.isEmpty())
         return NULLREGION;
@@ -667,8 +684,7 @@ int TDC::IntersectClipRect(const TRect& rect) {
 int TDC::GetClipBox(TRect& rect) const {
     if (!handle_)
         return RGN_ERROR;
-    const auto& s = handle_->state;
-    const QRegion visible = s.clip ? *s.clip : DeviceBounds(*handle_);
+    const QRegion visible = VisibleRegion(*handle_);
     const QRect box = visible.boundingRect();
     rect = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
     DPtoLP(rect);
@@ -681,7 +697,7 @@ bool TDC::PtVisible(const TPoint& point) const {
         return false;
     const auto& s = handle_->state;
     const QPoint p = ToDevice(s, point.x, point.y);
-    return (s.clip ? *s.clip : DeviceBounds(*handle_)).contains(p);
+    return VisibleRegion(*handle_).contains(p);
 }
 
 bool TDC::RectVisible(const TRect& rect) const {
@@ -689,7 +705,7 @@ bool TDC::RectVisible(const TRect& rect) const {
         return false;
     const auto& s = handle_->state;
     const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
-    return (s.clip ? *s.clip : DeviceBounds(*handle_)).intersects(device);
+    return VisibleRegion(*handle_).intersects(device);
 }
 
 // ---------------------------------------------------------------- text
@@ -735,7 +751,7 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
             changed = device;
         }
         if (options & ETO_CLIPPED)
-            painter->setClipRect(device, s.clip ? Qt::IntersectClip : Qt::ReplaceClip);
+            painter->setClipRect(device, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
 
     // Text keeps upright whatever the axes' directions; only the sizes scale.
@@ -885,9 +901,7 @@ bool TDC::Polygon(const TPoint* points, int count) {
     if (!handle_ || !points || count < 2)
         return false;
     const auto& s = handle_->state;
-    QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << ToDevice(s, points[i].x, points[i].y);
+    const QPolygon polygon = ToDevicePolygon(s, points, count);
     if (HasBrush(s))
         FillWith(*handle_, s.brushData.color, s.rop2,
                  [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); }, BoundsOf(polygon));
@@ -900,9 +914,7 @@ bool TDC::Polygon(const TPoint* points, int count) {
 bool TDC::Polyline(const TPoint* points, int count) {
     if (!handle_ || !points || count < 2)
         return false;
-    QPolygon polyline;
-    for (int i = 0; i < count; ++i)
-        polyline << ToDevice(handle_->state, points[i].x, points[i].y);
+    const QPolygon polyline = ToDevicePolygon(handle_->state, points, count);
     StrokeWith(*handle_, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
     return true;
 }
@@ -983,7 +995,7 @@ TColor TDC::GetPixel(int x, int y) const {
     if (!handle_->image->valid(p))
         return TColor::Black;
     const QRgb pixel = handle_->image->pixel(p);
-    return TColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    return TColor(gdi::FromQRgb(pixel));
 }
 
 }  // namespace owl

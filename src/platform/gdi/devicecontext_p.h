@@ -81,4 +81,7 @@ struct HDC__ {
     HBITMAP bitmap = nullptr;  // selected into a memory context
     owl::gdi::DcState state;
     std::vector<owl::gdi::DcState> saved;
+    // The part of the device a window's paint may draw on (its invalid region), device units;
+    // none: all of it. The clip region that the code selects is kept within it.
+    std::optional<QRegion> visible;
 };

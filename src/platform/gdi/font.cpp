@@ -1,7 +1,6 @@
 #include "platform/gdi/font.h"
 
 #include <cstring>
-#include <utility>
 
 namespace owl {
 
@@ -22,28 +21,12 @@ TFont::TFont(const char* face, int height, int width, int escapement, int orient
     description.lfPitchAndFamily = pitchAndFamily;
     if (face)
         std::strncpy(description.lfFaceName, face, LF_FACESIZE - 1);
-    handle_ = CreateFontIndirectA(&description);
-}
-
-TFont::~TFont() {
-    if (handle_)
-        DeleteObject(handle_);
-}
-
-TFont::TFont(TFont&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-
-TFont& TFont::operator=(TFont&& other) noexcept {
-    if (this != &other) {
-        if (handle_)
-            DeleteObject(handle_);
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
+    handle_ = gdi::OwnedHandle<HFONT>(CreateFontIndirectA(&description));
 }
 
 LOGFONTA TFont::GetObject() const {
     LOGFONTA description;
-    GetLogFont(handle_, description);
+    GetLogFont(handle_.Get(), description);
     return description;
 }
 

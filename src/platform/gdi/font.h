@@ -3,6 +3,7 @@
 // A device context keeps a copy of a selected font.
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/ownedhandle.h"
 
 namespace owl {
 
@@ -13,17 +14,12 @@ public:
     TFont(const char* face, int height, int width = 0, int escapement = 0, int orientation = 0,
           int weight = FW_NORMAL, BYTE pitchAndFamily = DEFAULT_PITCH, BYTE italic = 0, BYTE underline = 0,
           BYTE strikeout = 0, BYTE charSet = DEFAULT_CHARSET);
-    ~TFont();
-    TFont(TFont&& other) noexcept;
-    TFont& operator=(TFont&& other) noexcept;
-    TFont(const TFont&) = delete;
-    TFont& operator=(const TFont&) = delete;
 
-    operator HFONT() const { return handle_; }
+    operator HFONT() const { return handle_.Get(); }
     LOGFONTA GetObject() const;
 
 private:
-    HFONT handle_ = nullptr;
+    gdi::OwnedHandle<HFONT> handle_;
 };
 
 }  // namespace owl

@@ -21,13 +21,7 @@ namespace owl::gdi {
 
 namespace {
 
-struct Substitute {
-    const char* face;
-    const char* family;
-};
-
-// The Windows faces the program and its stored songs name, and their free stand-ins.
-constexpr Substitute kSubstitutes[] = {
+constexpr FaceSubstitute kSubstitutes[] = {
     {"Times New Roman", "Liberation Serif"}, {"Times", "Liberation Serif"},
     {"Arial", "Liberation Sans"},            {"Helvetica", "Liberation Sans"},
     {"MS Shell Dlg", "Liberation Sans"},     {"MS Shell Dlg 2", "Liberation Sans"},
@@ -49,6 +43,8 @@ QString FamilyForPitchAndFamily(BYTE pitchAndFamily) {
 }
 
 }  // namespace
+
+std::span<const FaceSubstitute> FaceSubstitutes() { return kSubstitutes; }
 
 QString ResolveFamily(const LOGFONTA& description) {
     const QString face = QString::fromLatin1(description.lfFaceName).trimmed();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 #include "platform/wintypes.h"
 
@@ -23,6 +24,13 @@ struct ResolvedFont {
     QFontMetricsF metrics;
 };
 std::shared_ptr<const ResolvedFont> ResolveFont(const LOGFONTA& description);
+
+// The Windows faces the program and its stored songs name, and their free stand-ins.
+struct FaceSubstitute {
+    const char* face;
+    const char* family;
+};
+std::span<const FaceSubstitute> FaceSubstitutes();
 
 // The family a face name resolves to: the metric-compatible free fonts stand in for the
 // Windows faces the program names.

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own symbol fonts, "ZTW Symbols" and "ZTW Guitar Tabs", generated at build time.
-// Making the first font registers them; the application may register them earlier.
+// The application object registers them when it starts; making a font registers them too, as
+// a safety net.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/color.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/ownedhandle.h"
 
 namespace owl {
 
@@ -11,16 +12,11 @@ class TPen {
 public:
     // width in logical units; 0 draws one device pixel whatever the mapping.
     explicit TPen(const TColor& color, int width = 1, int style = PS_SOLID);
-    ~TPen();
-    TPen(TPen&& other) noexcept;
-    TPen& operator=(TPen&& other) noexcept;
-    TPen(const TPen&) = delete;
-    TPen& operator=(const TPen&) = delete;
 
-    operator HPEN() const { return handle_; }
+    operator HPEN() const { return handle_.Get(); }
 
 private:
-    HPEN handle_ = nullptr;
+    gdi::OwnedHandle<HPEN> handle_;
 };
 
 }  // namespace owl

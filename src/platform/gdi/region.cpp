@@ -1,7 +1,5 @@
 #include "platform/gdi/region.h"
 
-#include <utility>
-
 #include "platform/gdi/gdiobject_p.h"
 
 namespace owl {
@@ -26,48 +24,31 @@ TRegion::TRegion() : handle_(Make(QRegion())) {}
 
 TRegion::TRegion(const TRect& rect) : handle_(Make(QRegion(ToQRect(rect)))) {}
 
-TRegion::~TRegion() {
-    if (handle_)
-        DeleteObject(handle_);
-}
+void TRegion::Replace(HRGN handle) { handle_ = gdi::OwnedHandle<HRGN>(handle); }
 
-TRegion::TRegion(TRegion&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+bool TRegion::Contains(const TPoint& point) const { return RegionOf(handle_.Get()).contains(QPoint(point.x, point.y)); }
 
-TRegion& TRegion::operator=(TRegion&& other) noexcept {
-    if (this != &other)
-        Replace(std::exchange(other.handle_, nullptr));
-    return *this;
-}
-
-void TRegion::Replace(HRGN handle) {
-    if (handle_)
-        DeleteObject(handle_);
-    handle_ = handle;
-}
-
-bool TRegion::Contains(const TPoint& point) const { return RegionOf(handle_).contains(QPoint(point.x, point.y)); }
-
-bool TRegion::Touches(const TRect& rect) const { return RectInRegion(handle_, &rect); }
+bool TRegion::Touches(const TRect& rect) const { return RectInRegion(handle_.Get(), &rect); }
 
 TRect TRegion::GetRgnBox() const {
-    const QRect box = RegionOf(handle_).boundingRect();
+    const QRect box = RegionOf(handle_.Get()).boundingRect();
     return box.isEmpty() ? TRect() : TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
 }
 
-bool TRegion::IsEmpty() const { return RegionOf(handle_).isEmpty(); }
+bool TRegion::IsEmpty() const { return RegionOf(handle_.Get()).isEmpty(); }
 
 TRegion& TRegion::operator|=(const TRect& rect) {
-    Replace(Make(RegionOf(handle_).united(ToQRect(rect))));
+    Replace(Make(RegionOf(handle_.Get()).united(ToQRect(rect))));
     return *this;
 }
 
 TRegion& TRegion::operator|=(const TRegion& other) {
-    Replace(Make(RegionOf(handle_).united(RegionOf(other.handle_))));
+    Replace(Make(RegionOf(handle_.Get()).united(RegionOf(other.handle_.Get()))));
     return *this;
 }
 
 TRegion& TRegion::operator&=(const TRect& rect) {
-    Replace(Make(RegionOf(handle_).intersected(ToQRect(rect))));
+    Replace(Make(RegionOf(handle_.Get()).intersected(ToQRect(rect))));
     return *this;
 }
 

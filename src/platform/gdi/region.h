@@ -3,6 +3,7 @@
 // goes. Selecting it as a clip region copies it into the device context.
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/ownedhandle.h"
 
 namespace owl {
 
@@ -10,13 +11,8 @@ class TRegion {
 public:
     TRegion();  // empty
     explicit TRegion(const TRect& rect);
-    ~TRegion();
-    TRegion(TRegion&& other) noexcept;
-    TRegion& operator=(TRegion&& other) noexcept;
-    TRegion(const TRegion&) = delete;
-    TRegion& operator=(const TRegion&) = delete;
 
-    operator HRGN() const { return handle_; }
+    operator HRGN() const { return handle_.Get(); }
 
     bool Contains(const TPoint& point) const;
     // True when any part of the rectangle lies in the region.
@@ -30,7 +26,7 @@ public:
 
 private:
     void Replace(HRGN handle);
-    HRGN handle_ = nullptr;
+    gdi::OwnedHandle<HRGN> handle_;
 };
 
 }  // namespace owl

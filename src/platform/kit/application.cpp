@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/gdi/musicfonts.h"
 #include "platform/kit/fonts_p.h"
 
 namespace owl {
@@ -49,6 +50,9 @@ TApplication::TApplication(int& argc, char** argv, bool offscreen) : impl_(std::
     impl_->app = std::make_unique<QApplication>(argc, argv);
     // Dialog units depend on the dialog font, so its face must resolve the same everywhere.
     InstallFontSubstitutions();
+    // The music fonts must resolve before the first window or dialog names them; making a
+    // font registers them too, should this ever be skipped.
+    RegisterMusicFonts();
     g_current = this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/kit/controls_p.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
@@ -10,15 +11,9 @@ TButton::TButton(TWindow* parent, int id) : TControl(parent, id) {}
 
 void TButton::MakeWidget() {
     auto* button = new QPushButton(WidgetOf(GetParent()));
-    GetImpl().widget = button;
+    AttachButton(*this, button);
     button->setAutoDefault(true);
     button->setDefault((GetStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-    GetImpl().setText = [button](const QString& text) { button->setText(text); };
-    GetImpl().getText = [button] { return button->text(); };
-    QObject::connect(button, &QPushButton::clicked, button, [button] {
-        if (auto* owner = dynamic_cast<TControl*>(OwnerOf(button)))
-            owner->NotifyParent(BN_CLICKED);
-    });
     PlaceWidget();
 }
 

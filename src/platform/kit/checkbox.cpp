@@ -27,13 +27,7 @@ bool TCheckBox::IsAutomatic() const {
 void TCheckBox::MakeWidget() {
     auto* box = new ClickableCheckBox(WidgetOf(GetParent()));
     box->setTristate(IsThreeState());
-    GetImpl().widget = box;
-    GetImpl().setText = [box](const QString& text) { box->setText(text); };
-    GetImpl().getText = [box] { return box->text(); };
-    QObject::connect(box, &QCheckBox::clicked, box, [box] {
-        if (auto* owner = dynamic_cast<TControl*>(OwnerOf(box)))
-            owner->NotifyParent(BN_CLICKED);
-    });
+    AttachButton(*this, box);
     PlaceWidget();
     ApplyState();
 }

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/kit/edit.h"
-#include "platform/kit/textcompare.h"
+#include "platform/kit/itemsearch.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
@@ -91,10 +91,7 @@ int TComboBox::AddString(const std::string& text) {
     const int count = GetCount();
     if (!IsSorted())
         return InsertAt(text, count);
-    int index = 0;
-    while (index < count && !LessIgnoringCase(text, GetString(index)))
-        ++index;
-    return InsertAt(text, index);
+    return InsertAt(text, SortedInsertIndex(count, [this](int i) { return GetString(i); }, text));
 }
 
 int TComboBox::InsertString(const std::string& text, int index) {
@@ -162,23 +159,11 @@ std::uintptr_t TComboBox::GetItemData(int index) const {
 }
 
 int TComboBox::FindString(const std::string& text, int indexStart) const {
-    const int count = GetCount();
-    for (int step = 1; step <= count; ++step) {
-        const int index = ((indexStart < 0 ? -1 : indexStart) + step) % count;
-        if (StartsWithIgnoringCase(GetString(index), text))
-            return index;
-    }
-    return -1;
+    return FindItem(GetCount(), [this](int i) { return GetString(i); }, text, indexStart, false);
 }
 
 int TComboBox::FindStringExact(const std::string& text, int indexStart) const {
-    const int count = GetCount();
-    for (int step = 1; step <= count; ++step) {
-        const int index = ((indexStart < 0 ? -1 : indexStart) + step) % count;
-        if (EqualIgnoringCase(GetString(index), text))
-            return index;
-    }
-    return -1;
+    return FindItem(GetCount(), [this](int i) { return GetString(i); }, text, indexStart, true);
 }
 
 int TComboBox::GetSelIndex() const {

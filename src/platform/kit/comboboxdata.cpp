@@ -1,39 +1,33 @@
 #include "platform/kit/comboboxdata.h"
 
-#include "platform/kit/textcompare.h"
-
 namespace owl {
 
 void TComboBoxData::AddString(const std::string& text, bool select) { AddStringItem(text, 0, select); }
 
 void TComboBoxData::AddStringItem(const std::string& text, std::uintptr_t itemData, bool select) {
-    strings_.push_back(text);
-    itemDatas_.push_back(itemData);
+    const int index = AppendItem(text, itemData);
     if (select)
-        Select(static_cast<int>(strings_.size()) - 1);
+        Select(index);
 }
 
 void TComboBoxData::Clear() {
-    strings_.clear();
-    itemDatas_.clear();
+    ClearItems();
     ResetSelections();
 }
 
 void TComboBoxData::Select(int index) {
-    if (index < 0 || index >= static_cast<int>(strings_.size())) {
+    if (index < 0 || index >= static_cast<int>(Size())) {
         ResetSelections();
         return;
     }
     selIndex_ = index;
-    selString_ = strings_[static_cast<std::size_t>(index)];
+    selString_ = GetStrings()[static_cast<std::size_t>(index)];
 }
 
 void TComboBoxData::SelectString(const std::string& text) {
-    for (std::size_t i = 0; i < strings_.size(); ++i) {
-        if (EqualIgnoringCase(strings_[i], text)) {
-            Select(static_cast<int>(i));
-            return;
-        }
+    if (const int index = IndexOfText(text); index >= 0) {
+        Select(index);
+        return;
     }
     selIndex_ = -1;
     selString_ = text;

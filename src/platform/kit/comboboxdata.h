@@ -3,20 +3,17 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "platform/kit/stringitems.h"
 
 namespace owl {
 
-class TComboBoxData {
+class TComboBoxData : public TStringItems {
 public:
     // Adds a text; with select it becomes the selection.
     void AddString(const std::string& text, bool select = false);
     void AddStringItem(const std::string& text, std::uintptr_t itemData, bool select = false);
     void Clear();
-
-    const std::vector<std::string>& GetStrings() const { return strings_; }
-    const std::vector<std::uintptr_t>& GetItemDatas() const { return itemDatas_; }
-    std::size_t Size() const { return strings_.size(); }
 
     // -1 when nothing is selected.
     int GetSelIndex() const { return selIndex_; }
@@ -30,8 +27,6 @@ public:
     void ResetSelections();
 
 private:
-    std::vector<std::string> strings_;
-    std::vector<std::uintptr_t> itemDatas_;
     int selIndex_ = -1;
     std::string selString_;
 };

@@ -6,6 +6,7 @@
 #include "platform/kit/button.h"
 #include "platform/kit/checkbox.h"
 #include "platform/kit/combobox.h"
+#include "platform/kit/controls_p.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/groupbox.h"
 #include "platform/kit/listbox.h"
@@ -64,6 +65,16 @@ TControl::~TControl() = default;
 void TControl::NotifyParent(int code) {
     if (GetParent() != nullptr)
         GetParent()->EvCommand(GetId(), code);
+}
+
+void AttachButton(TControl& control, QAbstractButton* button) {
+    control.GetImpl().widget = button;
+    control.GetImpl().setText = [button](const QString& text) { button->setText(text); };
+    control.GetImpl().getText = [button] { return button->text(); };
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] {
+        if (auto* owner = dynamic_cast<TControl*>(OwnerOf(button)))
+            owner->NotifyParent(BN_CLICKED);
+    });
 }
 
 void TControl::BindTemplate(const TControlTemplate* entry, const TRect& pixels) {

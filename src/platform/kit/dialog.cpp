@@ -14,11 +14,6 @@
 namespace owl {
 
 namespace {
-TDialogDriver& Driver() {
-    static TDialogDriver driver;
-    return driver;
-}
-
 const TDialogTemplate& TemplateOrThrow(int id) {
     const TDialogTemplate* found = FindDialogTemplate(id);
     if (found == nullptr)
@@ -49,13 +44,9 @@ protected:
 };
 }  // namespace
 
-TDialogDriver SetDialogDriver(TDialogDriver driver) {
-    TDialogDriver previous = std::move(Driver());
-    Driver() = std::move(driver);
-    return previous;
-}
+TDialogDriver SetDialogDriver(TDialogDriver driver) { return ReplaceDriver(std::move(driver)); }
 
-const TDialogDriver& GetDialogDriver() { return Driver(); }
+const TDialogDriver& GetDialogDriver() { return InstalledDriver<TDialogDriver>(); }
 
 TDialog::TDialog(TWindow* parent, int resourceId) : TDialog(parent, TemplateOrThrow(resourceId)) {}
 

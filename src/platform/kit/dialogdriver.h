@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "platform/kit/driverhook.h"
+
 namespace owl {
 
 class TDialog;
@@ -16,15 +18,6 @@ TDialogDriver SetDialogDriver(TDialogDriver driver);
 const TDialogDriver& GetDialogDriver();
 
 // Installs a driver for the scope's lifetime.
-class TDialogDriverScope {
-public:
-    explicit TDialogDriverScope(TDialogDriver driver) : previous_(SetDialogDriver(std::move(driver))) {}
-    ~TDialogDriverScope() { SetDialogDriver(std::move(previous_)); }
-    TDialogDriverScope(const TDialogDriverScope&) = delete;
-    TDialogDriverScope& operator=(const TDialogDriverScope&) = delete;
-
-private:
-    TDialogDriver previous_;
-};
+using TDialogDriverScope = TDriverScope<TDialogDriver>;
 
 }  // namespace owl

@@ -1,18 +1,14 @@
 #include "platform/kit/fonts_p.h"
 
-#include <QFontMetricsF>
-#include <algorithm>
-#include <cstring>
+#include <QGuiApplication>
+
+#include "platform/gdi/fontmapping_p.h"
 
 namespace owl {
 
 void InstallFontSubstitutions() {
-    QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    for (const auto& substitute : gdi::FaceSubstitutes())
+        QFont::insertSubstitution(QLatin1String(substitute.face), QLatin1String(substitute.family));
 }
 
 QFont DialogFont(const std::string& face, int pointSize) {
@@ -23,22 +19,14 @@ QFont DialogFont(const std::string& face, int pointSize) {
 }
 
 QFont FontFromLogFont(const LOGFONTA& lf) {
-    QFont font(QString::fromLatin1(lf.lfFaceName, static_cast<qsizetype>(strnlen(lf.lfFaceName, LF_FACESIZE))));
-    if (lf.lfHeight < 0) {
-        font.setPixelSize(-lf.lfHeight);
-    } else if (lf.lfHeight > 0) {
-        // The cell height includes the internal leading; the pixel size is the em height.
-        font.setPixelSize(lf.lfHeight);
-        const QFontMetricsF metrics(font);
-        const qreal cell = metrics.ascent() + metrics.descent();
-        if (cell > 0)
-            font.setPixelSize(std::max(1, static_cast<int>(lf.lfHeight * lf.lfHeight / cell + 0.5)));
-    }
-    if (lf.lfWeight > 0)
-        font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(lf.lfWeight, 100, 900)));
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
+    // The screen's logical units are pixels, so the drawing layer's font serves as it is made.
+    QFont font = gdi::MakeFont(lf);
+    // Window text is hinted and kerned like the toolkit's own; with no height it keeps the
+    // toolkit's size.
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    font.setKerning(true);
+    if (lf.lfHeight == 0)
+        font.setPointSizeF(QGuiApplication::font().pointSizeF());
     return font;
 }
 

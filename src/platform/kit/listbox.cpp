@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/kit/dialog.h"
-#include "platform/kit/textcompare.h"
+#include "platform/kit/itemsearch.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
@@ -135,10 +135,7 @@ int TListBox::AddString(const std::string& text) {
     const int count = GetCount();
     if ((GetStyle() & LBS_SORT) == 0)
         return InsertString(text, count);
-    int index = 0;
-    while (index < count && !LessIgnoringCase(text, GetString(index)))
-        ++index;
-    return InsertString(text, index);
+    return InsertString(text, SortedInsertIndex(count, [this](int i) { return GetString(i); }, text));
 }
 
 int TListBox::DeleteString(int index) {
@@ -182,23 +179,11 @@ std::uintptr_t TListBox::GetItemData(int index) const {
 }
 
 int TListBox::FindString(const std::string& text, int indexStart) const {
-    const int count = GetCount();
-    for (int step = 1; step <= count; ++step) {
-        const int index = ((indexStart < 0 ? -1 : indexStart) + step) % count;
-        if (StartsWithIgnoringCase(GetString(index), text))
-            return index;
-    }
-    return -1;
+    return FindItem(GetCount(), [this](int i) { return GetString(i); }, text, indexStart, false);
 }
 
 int TListBox::FindExactString(const std::string& text, int indexStart) const {
-    const int count = GetCount();
-    for (int step = 1; step <= count; ++step) {
-        const int index = ((indexStart < 0 ? -1 : indexStart) + step) % count;
-        if (EqualIgnoringCase(GetString(index), text))
-            return index;
-    }
-    return -1;
+    return FindItem(GetCount(), [this](int i) { return GetString(i); }, text, indexStart, true);
 }
 
 std::vector<int> TListBox::GetSelIndexes() const {

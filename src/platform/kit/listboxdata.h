@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/stringitems.h"
+
 namespace owl {
 
-class TListBoxData {
+class TListBoxData : public TStringItems {
 public:
     void AddString(const std::string& text, bool select = false);
     void AddStringItem(const std::string& text, std::uintptr_t itemData, bool select = false);
     void Clear();
-
-    const std::vector<std::string>& GetStrings() const { return strings_; }
-    const std::vector<std::uintptr_t>& GetItemDatas() const { return itemDatas_; }
-    std::size_t Size() const { return strings_.size(); }
 
     // Adds an index to the selection (out of range: ignored).
     void Select(int index);
@@ -29,8 +27,6 @@ public:
     std::string GetSelString() const;
 
 private:
-    std::vector<std::string> strings_;
-    std::vector<std::uintptr_t> itemDatas_;
     std::vector<int> selIndices_;
 };
 

@@ -14,14 +14,7 @@ void ClickableRadioButton::nextCheckState() {
 TRadioButton::TRadioButton(TWindow* parent, int id) : TCheckBox(parent, id) {}
 
 void TRadioButton::MakeWidget() {
-    auto* radio = new ClickableRadioButton(WidgetOf(GetParent()));
-    GetImpl().widget = radio;
-    GetImpl().setText = [radio](const QString& text) { radio->setText(text); };
-    GetImpl().getText = [radio] { return radio->text(); };
-    QObject::connect(radio, &QRadioButton::clicked, radio, [radio] {
-        if (auto* owner = dynamic_cast<TControl*>(OwnerOf(radio)))
-            owner->NotifyParent(BN_CLICKED);
-    });
+    AttachButton(*this, new ClickableRadioButton(WidgetOf(GetParent())));
     PlaceWidget();
     ApplyState();
 }

@@ -5,6 +5,9 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "platform/gdi/color_p.h"
+#include "platform/gdi/gdiobject_p.h"
+#include "platform/gdi/paintdc.h"
 #include "platform/kit/fonts_p.h"
 #include "platform/kit/window_p.h"
 
@@ -60,29 +63,49 @@ void ActivateNow(QWidget* top) {
 
 QWidget* WidgetOf(const TWindow* window) { return window ? window->GetImpl().widget.data() : nullptr; }
 
+QColor BackgroundOf(const QWidget& widget) { return widget.palette().color(QPalette::Window); }
+
+QSize PixelsPerInchOf(const TWindow& window) {
+    const QWidget* widget = window.GetImpl().widget.data();
+    return widget ? QSize(widget->logicalDpiX(), widget->logicalDpiY()) : QSize(96, 96);
+}
+
+TBitmap& BackBufferOf(TWindow& window) {
+    TWindow::Impl& impl = window.GetImpl();
+    const QWidget* widget = impl.widget.data();
+    const QSize size = widget ? widget->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
+    if (impl.backBuffer && impl.backBuffer->Width() == size.width() && impl.backBuffer->Height() == size.height())
+        return *impl.backBuffer;
+    impl.backBuffer.emplace(size.width(), size.height());
+    if (widget) {
+        gdi::ImageOf(*impl.backBuffer)->fill(BackgroundOf(*widget));
+        impl.pending = QRegion(0, 0, size.width(), size.height());
+        impl.eraseNext = true;
+    }
+    return *impl.backBuffer;
+}
+
 void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
     TWindow* owner = OwnerOf(widget);
     if (owner == nullptr)
         return;
     TWindow::Impl& impl = owner->GetImpl();
-    const QSize size = widget->size();
-    if (impl.backBuffer.size() != size) {
-        impl.backBuffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        impl.backBuffer.fill(widget->palette().color(QPalette::Window));
+    // Held here: a paint handler may resize or destroy the window, which replaces the buffer.
+    const auto image = gdi::ImageOf(BackBufferOf(*owner));
+    if (!impl.pending.isEmpty()) {
+        const QRegion invalid = impl.pending;
+        {
+            TPaintDC dc(*owner);
+            TRect rect = dc.PaintRect();
+            owner->Paint(dc, dc.Erased(), rect);
+        }
+        // Invalid parts outside this event are shown by the next one.
+        if (const QRegion rest = invalid - event->region(); !rest.isEmpty())
+            widget->update(rest);
     }
     const QRect area = event->rect();
-    {
-        QPainter painter(&impl.backBuffer);
-        painter.setClipRect(area);
-        if (impl.eraseNext)
-            painter.fillRect(area, widget->palette().color(QPalette::Window));
-        TPaintTarget target(painter, impl.backBuffer);
-        owner->Paint(target, impl.eraseNext, TRect(area.left(), area.top(), area.right() + 1, area.bottom() + 1));
-    }
-    impl.eraseNext = false;
-    impl.pending = QRegion();
     QPainter screen(widget);
-    screen.drawImage(area, impl.backBuffer, area);
+    screen.drawImage(area, *image, area);
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) { PaintThroughOwner(this, event); }
@@ -171,7 +194,8 @@ void TWindow::Destroy() {
     impl_->text = GetText();
     QWidget* widget = impl_->widget;
     impl_->widget = nullptr;
-    impl_->backBuffer = QImage();
+    impl_->backBuffer.reset();
+    impl_->pending = QRegion();
     impl_->eraseNext = true;
     SetOwner(widget, nullptr);
     // A handler of this window may still be running, so the toolkit window goes once control
@@ -314,13 +338,13 @@ LRESULT TWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return it == messageHandlers_.end() ? 0 : it->second(wParam, lParam);
 }
 
-void TWindow::Paint(TPaintTarget&, bool, const TRect&) {}
+void TWindow::Paint(TDC&, bool, TRect&) {}
 
 void TWindow::SetBkgndColor(COLORREF color) {
     if (!impl_->widget)
         return;
     QPalette palette = impl_->widget->palette();
-    palette.setColor(QPalette::Window, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    palette.setColor(QPalette::Window, gdi::ToQColor(color));
     impl_->widget->setPalette(palette);
     impl_->widget->setAutoFillBackground(true);
     Invalidate(true);

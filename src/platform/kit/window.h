@@ -17,9 +17,8 @@ namespace owl {
 // Which way a transfer moves data: out of the controls, into them, or only asks the size.
 enum TTransferDirection { tdGetData = 0, tdSetData = 1, tdSizeData = 2 };
 
-// What a paint handler draws on: the window's back buffer. Opaque here; the drawing layer
-// makes a device context of it.
-class TPaintTarget;
+// A paint draws through a device context on the window's back buffer (platform/gdi).
+class TDC;
 
 class TWindow {
 public:
@@ -90,8 +89,10 @@ public:
     virtual bool EvCommand(int id, int notifyCode);
     // A private or unknown message; by default it goes to the registered message handler.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-    // Draws the part rect of the window into target. Nothing by default.
-    virtual void Paint(TPaintTarget& target, bool erase, const TRect& rect);
+    // Draws the invalid part of the window: dc is clipped to the invalid region, rect is its
+    // box in client pixels, erase says whether the background was filled first. Nothing by
+    // default.
+    virtual void Paint(TDC& dc, bool erase, TRect& rect);
 
     // The child window with this id, or null.
     TWindow* ChildWithId(int id) const;

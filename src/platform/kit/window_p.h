@@ -11,21 +11,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
+#include "platform/gdi/bitmap.h"
 #include "platform/kit/window.h"
 
 namespace owl {
-
-class TPaintTarget {
-public:
-    TPaintTarget(QPainter& painter, QImage& image) : painter_(painter), image_(image) {}
-    QPainter& Painter() { return painter_; }
-    QImage& Image() { return image_; }
-
-private:
-    QPainter& painter_;
-    QImage& image_;
-};
 
 // A posted private message.
 class PostedMessageEvent : public QEvent {
@@ -66,11 +57,21 @@ struct TWindow::Impl {
     std::function<QString()> getText;
     std::unique_ptr<MessageReceiver> receiver;
     std::shared_ptr<PostBox> postBox = std::make_shared<PostBox>();
-    QImage backBuffer;
+    // What paints and client device contexts draw into; the screen shows a copy of it.
+    std::optional<TBitmap> backBuffer;
     bool eraseNext = true;
     // What has been invalidated and not painted yet.
     QRegion pending;
 };
+
+// The window's back buffer, the size of its client area. A new buffer (the first, or after a
+// resize) is filled with the background and wholly invalid. A window without a toolkit window
+// gets a 1 x 1 buffer that is never shown.
+TBitmap& BackBufferOf(TWindow& window);
+// The screen's pixels per inch for a window (96 each way before it has a toolkit window).
+QSize PixelsPerInchOf(const TWindow& window);
+// The colour the background of a window's toolkit window is erased with.
+QColor BackgroundOf(const QWidget& widget);
 
 // The window object behind a toolkit window, or null once the object has let go of it.
 TWindow* OwnerOf(const QObject* object);
@@ -87,7 +88,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Paints through the owner into the impl's back buffer and shows the result.
+// Paints what is invalid through the owner's Paint into its back buffer, then shows the
+// event's part of the buffer.
 void PaintThroughOwner(QWidget* widget, QPaintEvent* event);
 
 // While a window is being taken down, focus moves inside it are no user's doing and are not

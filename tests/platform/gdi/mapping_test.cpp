@@ -146,3 +146,38 @@ TEST(Mapping, StateGuardPutsTheWholeMappingBack) {
     EXPECT_EQ(dc.GetViewportExt(), TSize(794, 1123));
     EXPECT_EQ(dc.GetViewportOrg(), TPoint(-30, -40));
 }
+
+// Each setter of the mapping hands back the old value; extents take effect only in the two
+// scalable modes, and a zero extent is refused there.
+TEST(Mapping, SettersGiveTheOldValueAndExtentsFollowTheMode) {
+    using ExtentSetter = bool (owl::TDC::*)(const TSize&, TSize*);
+    using ExtentGetter = TSize (owl::TDC::*)() const;
+    const std::pair<ExtentSetter, ExtentGetter> extents[] = {
+        {&owl::TDC::SetWindowExt, &owl::TDC::GetWindowExt},
+        {&owl::TDC::SetViewportExt, &owl::TDC::GetViewportExt},
+    };
+    for (const auto& [set, get] : extents) {
+        Canvas canvas(10, 10);
+        auto& dc = canvas.Dc();
+        TSize old;
+        EXPECT_TRUE((dc.*set)(TSize(7, 9), &old));  // MM_TEXT: accepted and ignored
+        EXPECT_EQ((dc.*get)(), TSize(1, 1));
+        dc.SetMapMode(MM_ANISOTROPIC);
+        EXPECT_TRUE((dc.*set)(TSize(7, 9), &old));
+        EXPECT_TRUE((dc.*set)(TSize(3, 4), &old));
+        EXPECT_EQ(old, TSize(7, 9));
+        EXPECT_FALSE((dc.*set)(TSize(0, 4), nullptr));
+        EXPECT_FALSE((dc.*set)(TSize(3, 0), nullptr));
+        EXPECT_EQ((dc.*get)(), TSize(3, 4));
+    }
+    Canvas canvas(10, 10);
+    auto& dc = canvas.Dc();
+    TPoint old;
+    dc.SetWindowOrg(TPoint(5, 6));
+    dc.SetWindowOrg(TPoint(-1, 2), &old);
+    EXPECT_EQ(old, TPoint(5, 6));
+    dc.SetViewportOrg(TPoint(8, 9));
+    dc.SetViewportOrg(TPoint(0, 0), &old);
+    EXPECT_EQ(old, TPoint(8, 9));
+    EXPECT_EQ(dc.GetWindowOrg(), TPoint(-1, 2));
+}

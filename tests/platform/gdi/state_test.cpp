@@ -3,6 +3,9 @@
 
 #include "support/canvas.h"
 #include "platform/gdi/dcguards.h"
+#include "platform/gdi/region.h"
+
+#include <type_traits>
 
 using owl::TColor;
 using owl::TPoint;
@@ -120,4 +123,75 @@ TEST(Guards, PutBackWhatTheyChangedOnEveryWayOut) {
         EXPECT_EQ(dc.GetCurrentFont(), reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
         EXPECT_EQ(dc.GetTextExtent("a b c"), plain);  // no justification left
     }
+}
+
+// Objects move: the handle goes with the object, the one that was overwritten is released,
+// and the last owner releases the handle once.
+namespace {
+
+// Whether a handle still names a live object: a context takes only live ones.
+template <class Handle>
+bool IsLive(Handle handle) {
+    owl::TMemoryDC dc;
+    if constexpr (std::is_same_v<Handle, HRGN>) {
+        return dc.SelectClipRgn(handle) != RGN_ERROR;
+    } else if constexpr (std::is_same_v<Handle, HBITMAP>) {
+        dc.SelectObject(handle);
+        return dc.GetDeviceCaps(HORZRES) > 1;  // a bitmap taken gives its size
+    } else {
+        return dc.SelectObject(handle) != nullptr;
+    }
+}
+
+template <class Object>
+struct ObjectKind;
+template <>
+struct ObjectKind<owl::TPen> {
+    using Handle = HPEN;
+    static owl::TPen Make(int i) { return owl::TPen(TColor(i, 0, 0)); }
+};
+template <>
+struct ObjectKind<owl::TBrush> {
+    using Handle = HBRUSH;
+    static owl::TBrush Make(int i) { return owl::TBrush(TColor(0, i, 0)); }
+};
+template <>
+struct ObjectKind<owl::TFont> {
+    using Handle = HFONT;
+    static owl::TFont Make(int i) { return owl::TFont("Arial", -10 - i); }
+};
+template <>
+struct ObjectKind<owl::TBitmap> {
+    using Handle = HBITMAP;
+    static owl::TBitmap Make(int i) { return owl::TBitmap(4 + i, 4); }
+};
+template <>
+struct ObjectKind<owl::TRegion> {
+    using Handle = HRGN;
+    static owl::TRegion Make(int i) { return owl::TRegion(TRect(0, 0, 5 + i, 5)); }
+};
+
+template <class Object>
+class MovedObjects : public ::testing::Test {};
+using ObjectTypes = ::testing::Types<owl::TPen, owl::TBrush, owl::TFont, owl::TBitmap, owl::TRegion>;
+TYPED_TEST_SUITE(MovedObjects, ObjectTypes);
+
+}  // namespace
+
+TYPED_TEST(MovedObjects, HandOverTheirHandleAndReleaseItOnce) {
+    using Kind = ObjectKind<TypeParam>;
+    using Handle = typename Kind::Handle;
+    TypeParam first = Kind::Make(1);
+    const Handle handle = first;
+    TypeParam second(std::move(first));
+    EXPECT_EQ(static_cast<Handle>(second), handle);
+    EXPECT_EQ(static_cast<Handle>(first), nullptr);  // NOLINT: checking the moved-from state
+
+    TypeParam third = Kind::Make(2);
+    const Handle overwritten = third;
+    third = std::move(second);
+    EXPECT_FALSE(IsLive(overwritten));
+    EXPECT_TRUE(IsLive(handle));
+    { TypeParam last(std::move(third)); }
+    EXPECT_FALSE(IsLive(handle));
 }

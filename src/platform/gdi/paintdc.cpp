@@ -1,0 +1,27 @@
+#include "platform/gdi/paintdc.h"
+
+#include <QPainter>
+
+#include "platform/gdi/devicecontext_p.h"
+#include "platform/kit/window_p.h"
+
+namespace owl {
+
+TPaintDC::TPaintDC(TWindow& window) : TBufferDC(BackBufferOf(window), {}, PixelsPerInchOf(window).width(), PixelsPerInchOf(window).height()) {
+    TWindow::Impl& impl = window.GetImpl();
+    const auto image = gdi::ImageOf(*impl.backBuffer);
+    const QRegion invalid = impl.pending.intersected(image->rect());
+    impl.pending = QRegion();
+    erased_ = impl.eraseNext;
+    impl.eraseNext = false;
+    GetHDC()->visible = invalid;
+    const QRect box = invalid.boundingRect();
+    paintRect_ = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    if (!erased_ || invalid.isEmpty() || !impl.widget)
+        return;
+    QPainter painter(image.get());
+    painter.setClipRegion(invalid);
+    painter.fillRect(box, BackgroundOf(*impl.widget));
+}
+
+}  // namespace owl

@@ -1,0 +1,27 @@
+#pragma once
+// owl::TPaintDC: the device context of one paint of a window, on the window's back buffer.
+// Making it takes the window's invalid region: drawing is clipped to that region, the window
+// counts it as valid again, and when an erase was asked for the region is first filled with
+// the window's background. The window shows the buffer when its paint ends.
+
+#include "platform/gdi/bufferdc.h"
+
+namespace owl {
+
+class TWindow;
+
+class TPaintDC : public TBufferDC {
+public:
+    explicit TPaintDC(TWindow& window);
+
+    // The box of the invalid region in client pixels (empty when nothing was invalid).
+    const TRect& PaintRect() const { return paintRect_; }
+    // Whether the background was filled before the paint.
+    bool Erased() const { return erased_; }
+
+private:
+    TRect paintRect_;
+    bool erased_ = false;
+};
+
+}  // namespace owl
