@@ -98,7 +98,9 @@ bool Undo::ShowTrimming() const {
     return preferences && preferences->showUndoTrim;
 }
 
-void Undo::WalkUndoList() const {}
+void Undo::WalkUndoList() const {
+    for (const auto& record : m_undoList) record.Visit();
+}
 
 void Undo::Clear() { ClearUndoList(); }
 

@@ -15,3 +15,5 @@ void UndoObject::Release() {
         m_object.reset();
     }
 }
+
+void UndoObject::Visit() const {}

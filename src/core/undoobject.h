@@ -20,10 +20,12 @@ public:
     UndoObject(UndoObject&&) = default;
     UndoObject& operator=(const UndoObject&) = default;
     UndoObject& operator=(UndoObject&&) = default;
-    virtual ~UndoObject() = default;
 
     // Drops the saved copy, and the object too for a Removed record; kind and text stay.
     virtual void Release();
+    virtual ~UndoObject() = default;
+    // What a walk over the undo list does with each record: nothing.
+    virtual void Visit() const;
 
     UndoKind GetKind() const { return m_kind; }
     const std::shared_ptr<zt::IUndoable>& GetSavedCopy() const { return m_savedCopy; }

@@ -173,13 +173,21 @@ TEST(ObjectKindsTest, TheTableNamesEachClassOnce) {
     }
     EXPECT_FALSE(zt::FindObjectKind(zt::TrackKind));
 
-    std::set<std::string_view> layout, midi;
+    std::set<std::string_view> layout, midi, annotation, pitched, note, text;
     for (const auto& info : zt::ObjectKinds) {
         if (info.affectsLayout) layout.insert(info.className);
         if (info.isMidiNoteOrEvent) midi.insert(info.className);
+        if (info.isAnnotation) annotation.insert(info.className);
+        if (info.isPitched) pitched.insert(info.className);
+        if (info.isNote) note.insert(info.className);
+        if (info.isText) text.insert(info.className);
     }
     EXPECT_THAT(layout, ElementsAre("CClef", "EndOfSong", "KeySig", "Pad", "ScaleRegion", "Stave", "TimeSig"));
     EXPECT_THAT(midi, ElementsAre("ChannelPressure", "Event", "Note", "PitchWheel", "SysEx"));
+    EXPECT_THAT(annotation, ElementsAre("GuitarTab", "Lyric", "Ornament", "Symbol"));
+    EXPECT_THAT(pitched, ElementsAre("Note", "Ornament", "Symbol"));
+    EXPECT_THAT(note, ElementsAre("Note"));
+    EXPECT_THAT(text, ElementsAre("Text"));
 }
 
 }  // namespace
