@@ -123,6 +123,40 @@ void RejectDamagedText(const std::string& text) {
     }
 }
 
+// The INFO writer escapes NUL, the bell, backspace, form feed, line ends and vertical tab,
+// and writes tab as it is; any other control byte would go out raw, and the reader above
+// would then refuse the whole file at the next start.
+bool IsUnwritableControl(char c) {
+    return IsDamagingControl(c) && c != '\0' && c != '\a' && c != '\b' && c != '\f' && c != '\v';
+}
+
+bool HoldsUnwritableControl(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), IsUnwritableControl);
+}
+
+bool TreeHoldsUnwritableControl(const boost::property_tree::ptree& tree) {
+    if (HoldsUnwritableControl(tree.data())) {
+        return true;
+    }
+    return std::any_of(tree.begin(), tree.end(), [](const auto& child) {
+        return HoldsUnwritableControl(child.first) || TreeHoldsUnwritableControl(child.second);
+    });
+}
+
+std::string WithoutUnwritableControls(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), IsUnwritableControl), text.end());
+    return text;
+}
+
+// A copy of the tree without the bytes the file cannot carry, in the same order.
+boost::property_tree::ptree WritableCopy(const boost::property_tree::ptree& tree) {
+    boost::property_tree::ptree copy(WithoutUnwritableControls(tree.data()));
+    for (const auto& [name, child] : tree) {
+        copy.push_back({WithoutUnwritableControls(name), WritableCopy(child)});
+    }
+    return copy;
+}
+
 }  // namespace
 
 Config::Config(INotifier* notifier)
@@ -174,6 +208,11 @@ void Config::Write(std::ostream& out, char indentChar, int indentCount) {
     const auto settings = boost::property_tree::info_writer_make_settings(
         indentChar, static_cast<unsigned>(std::max(indentCount, 0)));
     try {
+        if (TreeHoldsUnwritableControl(*tree_)) {
+            // Dropping such bytes loses one character of a setting, not every setting.
+            boost::property_tree::write_info(out, WritableCopy(*tree_), settings);
+            return;
+        }
         boost::property_tree::write_info(out, *tree_, settings);
     } catch (const info_parser_error&) {
         // A stream that refuses output keeps its failed state for the caller to see.

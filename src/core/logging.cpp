@@ -20,6 +20,7 @@
 #include <boost/make_shared.hpp>
 
 #include "core/iconfig.h"
+#include "core/positiontext.h"
 
 namespace zt {
 
@@ -41,16 +42,6 @@ struct SetupState {
 SetupState& State() {
     static SetupState state;
     return state;
-}
-
-std::string LowerCopy(const std::string& text) {
-    std::string lower = text.substr(0, text.find('\0'));
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
 }
 
 Severity LevelFromText(const std::string& lowerText) {
@@ -108,7 +99,7 @@ void SetupLogging(const std::string& fileName, const std::string& level, bool au
     const std::lock_guard lock(state.mutex);
     RemoveSinksLocked(state);
 
-    const std::string lowerLevel = LowerCopy(level);
+    const std::string lowerLevel = ToLowerCopy(level);
     if (lowerLevel == "none") {
         return;
     }

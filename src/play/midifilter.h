@@ -3,6 +3,7 @@
 // the outside (play, record, file in and out, merge, paste). The context keeps one per kind.
 
 #include <bitset>
+#include <cstddef>
 
 #include <boost/logic/tribool.hpp>
 
@@ -22,4 +23,9 @@ struct MidiFilter {
     boost::logic::tribool OverrideControlChange{boost::logic::indeterminate};
     std::bitset<30> Flags;
     std::bitset<128> ControlChanges;
+
+    // The "Patches from Text" choice: MIDI import takes patches from the tracks' text events.
+    static constexpr std::size_t PatchesFromTextFlag = 17;
+    bool GetPatchesFromText() const { return Flags.test(PatchesFromTextFlag); }
+    void SetPatchesFromText(bool value) { Flags.set(PatchesFromTextFlag, value); }
 };

@@ -177,6 +177,40 @@ TEST(ConfigTest, KeyOrderSurvivesAFileWrittenAndReadBack) {
     EXPECT_NE(tabs.str().find("\n\tPos\n\t{\n\t\ty 4\n"), std::string::npos) << tabs.str();
 }
 
+TEST(ConfigTest, EveryStoredTextSurvivesTheFileOrLosesOnlyBytesItCannotCarry) {
+    struct Case {
+        std::string stored;
+        std::string readBack;
+    };
+    static constexpr char kEscapable[] = "bell\a back\b feed\f vtab\v nul\0!";
+    const std::string escapable(kEscapable, sizeof kEscapable - 1);
+    const std::vector<Case> cases = {
+        {"C:\\dir\\song.ztw", "C:\\dir\\song.ztw"},
+        {"two words \"quoted\"; {braces}", "two words \"quoted\"; {braces}"},
+        {"line\none\r\ttab", "line\none\r\ttab"},
+        {escapable, escapable},
+        {"#not a directive", "#not a directive"},
+        {"esc\x1b[0m \x01start\x1f", "esc[0m start"},
+    };
+    Config config(nullptr);
+    config.SetInt("Limits.CrotchetDuration", 480);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        config.SetString("Texts.T" + std::to_string(i), cases[i].stored);
+    }
+    config.SetString("Texts.Bad\x02Name", "x");
+
+    Config reread(nullptr);
+    ASSERT_NO_THROW(ReadText(reread, Written(config)));
+    EXPECT_EQ(reread.GetInt("Limits.CrotchetDuration", 240), 480);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reread.GetString("Texts.T" + std::to_string(i), "missing"), cases[i].readBack);
+    }
+    EXPECT_EQ(reread.GetString("Texts.BadName", "missing"), "x");
+    // The running store keeps what it was given.
+    EXPECT_EQ(config.GetString("Texts.T5", ""), cases[5].stored);
+}
+
 TEST(ConfigTest, EmptyStreamEmptiesTheStore) {
     Config config(nullptr);
     config.SetInt("Limits.CrotchetDuration", 480);
