@@ -85,7 +85,7 @@ AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), 
     metafileOutput = s.GetBool("Display.UseMetaOutput", false);
     selectBeamEnds = s.GetBool("Modes.SelectBeamEnds", true);
     showObjectExtents = s.GetInt("Debug.ShowObjectExtents", 0);
-    setDeletedMarkerToZero = s.GetInt("Debug.SetDeletedMarkerToZero", 0) != 0;
+    setDeletedMarkerToZero = s.GetBool("Debug.SetDeletedMarkerToZero", false) ? 1 : 0;
     metafilePageWidth = s.GetInt("MetaFile.PageSize.x", 10000);
     metafilePageHeight = s.GetInt("MetaFile.PageSize.y", 10000);
     metafileSizeMethod = s.GetInt("MetaFile.SizeMethod", 2);

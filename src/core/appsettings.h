@@ -79,7 +79,7 @@ struct AppSettings {
     bool metafileOutput = false;
     bool selectBeamEnds = true;
     int showObjectExtents = 0;
-    bool setDeletedMarkerToZero = false;
+    int setDeletedMarkerToZero = 0;  // 0 or 1, stored as a boolean
     int metafilePageWidth = 10000;
     int metafilePageHeight = 10000;
     int metafileSizeMethod = 2;

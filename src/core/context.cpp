@@ -111,7 +111,7 @@ void Context::ReadSettings() {
     MakeGuitarTabFont(s, fontTemplate_);
     guitarTabFont_ = fontTemplate_;
 
-    LoadColors(*this);
+    LoadColors();
     dragOnlySelectedNotes_ = s.GetBool("Modes.DragOnlySelectedNotes", true);
     snap_ = s.GetBool("Modes.Snap", true) ? 1 : 0;
     useSavedLocation = s.GetBool("Preferences.UseSavedLocation", false);

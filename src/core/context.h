@@ -171,6 +171,11 @@ public:
     // Names the edition and version; follows the application title and heads the start-up log.
     static constexpr const char* kBuildLabel = "Zentavo 2.6 for Linux";
 
+    // Reads the eight drawing colours from the settings (start-up) and writes them back (the
+    // main frame, when it closes).
+    void LoadColors() { zt::LoadColors(*this); }
+    void SaveColors() { zt::SaveColors(*this); }
+
     // Installed by the tool code at start-up; without one, no tool can be made current.
     void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "core/appsettings.h"
 #include "support/config_text.h"
@@ -57,6 +58,193 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s.loadDataFolder, "/home/u/music");
                  }}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.what); });
+
+TEST(AppSettingsRead, AnEmptyStoreGivesEveryDefault) {
+    auto config = ConfigFromText("");
+    AppSettings s(nullptr, config.get());
+    s.reloaded = true;
+    EXPECT_FALSE(s.showNotesWhileRecording);
+    EXPECT_TRUE(s.showPlayPosition && s.showBeatWithinBar && s.oneBasedPatches && s.oneBasedChannels);
+    EXPECT_FALSE(s.cursorReportFlag);
+    EXPECT_TRUE(s.displayPitchAsMidi);
+    EXPECT_FALSE(s.midiThruOn);
+    EXPECT_TRUE(s.playOnAllMidiOutputs);
+    EXPECT_FALSE(s.autoRewind || s.autoRepeat);
+    EXPECT_TRUE(s.channelFixWhileRecording);
+    EXPECT_FALSE(s.usePresetChannelWhileRecording);
+    EXPECT_EQ(s.playerControl, 3);
+    EXPECT_EQ(s.metronomeMode, 0);
+    EXPECT_EQ(s.midiThruDevice + s.playDevice + s.recordDevice + s.metronomeDevice + s.notePlayerDevice, 0u);
+    EXPECT_EQ(s.playerVerbosity, 0);
+    EXPECT_TRUE(s.midiEventsInHex);
+    EXPECT_EQ(s.singleChannelPatch, -1);
+    EXPECT_FALSE(s.playEmptyTracks);
+    EXPECT_TRUE(s.writeVelocityChanges);
+    EXPECT_EQ(s.defaultTrackVelocity, 127);
+    EXPECT_EQ(s.defaultNoteVelocity, 64);
+    EXPECT_EQ(s.defaultClef, 0);
+    EXPECT_EQ(s.useClipRegions, 0);
+    EXPECT_FALSE(s.compareNotesByMidiPitch);
+    EXPECT_EQ(s.roundNote, 0);
+    EXPECT_FALSE(s.debugSwitch);
+    EXPECT_TRUE(s.variableVelocity);
+    EXPECT_FALSE(s.useTemplates);
+    EXPECT_TRUE(s.verticalLineFix);
+    EXPECT_EQ(s.drumHeadGlyph, 100);
+    EXPECT_EQ(s.breveHeadGlyph, 96);
+    EXPECT_EQ(s.semibreveHeadGlyph, 97);
+    EXPECT_EQ(s.minimHeadGlyph, 98);
+    EXPECT_EQ(s.crotchetHeadGlyph, 99);
+    EXPECT_FALSE(s.speedRecord);
+    EXPECT_EQ(s.showGuitarTabs, 3);
+    EXPECT_EQ(s.defaultStaveDistance, 16);
+    EXPECT_EQ(s.staveFactor + s.usePatchCaches + s.patchBank + s.drumPatchBank + s.drumPatch, 0);
+    EXPECT_FALSE(s.leftDropOnRepeatMarkers);
+    EXPECT_EQ(s.midiFileWriteTime1, 24);
+    EXPECT_EQ(s.midiFileWriteTime2, 8);
+    EXPECT_FALSE(s.metafileOutput);
+    EXPECT_TRUE(s.selectBeamEnds);
+    EXPECT_EQ(s.showObjectExtents, 0);
+    EXPECT_EQ(s.setDeletedMarkerToZero, 0);
+    EXPECT_EQ(s.metafilePageWidth, 10000);
+    EXPECT_EQ(s.metafilePageHeight, 10000);
+    EXPECT_EQ(s.metafileSizeMethod, 2);
+    EXPECT_EQ(s.metafilePageWidthMM, 210);
+    EXPECT_EQ(s.metafilePageHeightMM, 297);
+    EXPECT_TRUE(s.justifyLastSystem && s.clipRulers && s.resizeRulers && s.doubleSharpSymbol);
+    EXPECT_TRUE(s.printAllColorsBlack);
+    EXPECT_EQ(s.maxNumberOfPages, 199);
+    EXPECT_TRUE(s.warnBeforeTransposing);
+    EXPECT_EQ(s.loadDataFolder, "music\\");
+    EXPECT_EQ(s.pickArea, 5);
+    EXPECT_EQ(s.mouseMoveTolerance, 3);
+    EXPECT_EQ(s.tieTolerance, 2);
+    EXPECT_EQ(s.defaultTempo, 120);
+    EXPECT_EQ(s.defaultTimeSigNumerator, 4);
+    EXPECT_EQ(s.defaultTimeSigDenominator, 4);
+    EXPECT_EQ(s.defaultKeySignature, 0);
+    EXPECT_EQ(s.musicFontName, "ZTW Symbols");
+    EXPECT_TRUE(s.rightButtonSetsPointer);
+    EXPECT_FALSE(s.showUndoTrim);
+}
+
+// Every key holds a value other than its default, so a misspelt key shows as a default.
+TEST(AppSettingsRead, EachFieldComesFromItsOwnKey) {
+    auto config = ConfigFromText("");
+    const std::pair<const char*, const char*> stored[] = {
+        {"Record.ShowNotes", "true"}, {"Play.ShowPlayPosition", "false"},
+        {"Preferences.ShowBeatWithinBar", "false"}, {"Preferences.OneBasedPatches", "false"},
+        {"Preferences.OneBasedChannels", "false"}, {"Modes.DisplayPitchAsMidi", "false"},
+        {"PassThrough.On", "true"}, {"Play.AllMidiOutput", "false"}, {"Play.AutoRewind", "true"},
+        {"Play.AutoRepeat", "true"}, {"Record.UseDodgyChannelFix", "false"}, {"Play.ControlPlayer", "1"},
+        {"Metronome.Mode", "2"}, {"PassThrough.Device", "11"}, {"Play.Device", "12"}, {"Record.Device", "13"},
+        {"Metronome.Device", "14"}, {"NotePlayer.Device", "15"}, {"Play.VerboseLevel", "3"},
+        {"Preferences.UseHexForMidiEvents", "false"}, {"Play.SingleChannelPatch", "9"},
+        {"Play.PlayEmptyTracks", "true"}, {"Play.WriteVelocityChanges", "false"},
+        {"Preferences.DefaultTrackVelocity", "100"}, {"Preferences.DefaultNoteVelocity", "90"},
+        {"Preferences.DefaultClef", "4"}, {"Preferences.UseClipRegions", "1"},
+        {"Preferences.UseMidiForNoteComparison", "true"}, {"Preferences.RoundNote", "6"}, {"Debug.Osprey", "true"},
+        {"Preferences.UseVariableVelocity", "false"}, {"Preferences.UseTemplates", "true"},
+        {"Display.VerticalLineFix", "false"}, {"Notes.DrumHead", "1"}, {"Notes.BreveHead", "2"},
+        {"Notes.SemiBreveHead", "3"}, {"Notes.MinimHead", "4"}, {"Notes.CrotchetHead", "5"},
+        {"Record.SpeedRecord", "true"}, {"Preferences.ShowTab", "1"}, {"Display.StaveDefaultDistance", "20"},
+        {"Display.StaveFactor", "2"}, {"Play.UsePatchCaches", "1"}, {"Play.PatchBank", "2"},
+        {"Play.DrumPatchBank", "3"}, {"Play.DrumPatch", "4"}, {"Preferences.ShowLeftDropOnRepeatMarkers", "true"},
+        {"MidiFile.WriteMidiTime1", "30"}, {"MidiFile.WriteMidiTime2", "10"}, {"Display.UseMetaOutput", "true"},
+        {"Modes.SelectBeamEnds", "false"}, {"Debug.ShowObjectExtents", "1"},
+        {"Debug.SetDeletedMarkerToZero", "true"}, {"MetaFile.PageSize.x", "1"}, {"MetaFile.PageSize.y", "2"},
+        {"MetaFile.SizeMethod", "1"}, {"MetaFile.PageSizeMM.x", "3"}, {"MetaFile.PageSizeMM.y", "4"},
+        {"Display.JustifyLastSystem", "false"}, {"Debug.ClipRulers", "false"}, {"Debug.ResizeRulers", "false"},
+        {"Display.UseDoubleSharpSymbol", "false"}, {"Print.AllColorsToBlack", "false"},
+        {"Limits.MaxNoOfPages", "50"}, {"Warnings.Transpose", "false"}, {"Directories.LoadData", "/m"},
+        {"Preferences.PickArea", "8"}, {"Preferences.MouseMoveTolerance", "6"}, {"Midi.TieTolerance", "4"},
+        {"Defaults.Tempo", "90"}, {"Defaults.TimeSig.Numerator", "3"}, {"Defaults.TimeSig.Denominator", "8"},
+        {"Defaults.KeySignature", "-3"}, {"Defaults.MusicFontName", "Other"},
+        {"Preferences.RightButtonSetPointer", "false"}, {"Preferences.ShowUndoTrim", "true"}};
+    for (const auto& [key, value] : stored) config->SetString(key, value);
+    AppSettings s(nullptr, config.get());
+    s.reloaded = true;
+    EXPECT_TRUE(s.showNotesWhileRecording);
+    EXPECT_FALSE(s.showPlayPosition || s.showBeatWithinBar || s.oneBasedPatches || s.oneBasedChannels);
+    EXPECT_FALSE(s.displayPitchAsMidi);
+    EXPECT_TRUE(s.midiThruOn);
+    EXPECT_FALSE(s.playOnAllMidiOutputs);
+    EXPECT_TRUE(s.autoRewind && s.autoRepeat);
+    EXPECT_FALSE(s.channelFixWhileRecording);
+    EXPECT_EQ(s.playerControl, 1);
+    EXPECT_EQ(s.metronomeMode, 2);
+    EXPECT_EQ(s.midiThruDevice, 11u);
+    EXPECT_EQ(s.playDevice, 12u);
+    EXPECT_EQ(s.recordDevice, 13u);
+    EXPECT_EQ(s.metronomeDevice, 14u);
+    EXPECT_EQ(s.notePlayerDevice, 15u);
+    EXPECT_EQ(s.playerVerbosity, 3);
+    EXPECT_FALSE(s.midiEventsInHex);
+    EXPECT_EQ(s.singleChannelPatch, 9);
+    EXPECT_TRUE(s.playEmptyTracks);
+    EXPECT_FALSE(s.writeVelocityChanges);
+    EXPECT_EQ(s.defaultTrackVelocity, 100);
+    EXPECT_EQ(s.defaultNoteVelocity, 90);
+    EXPECT_EQ(s.defaultClef, 4);
+    EXPECT_EQ(s.useClipRegions, 1);
+    EXPECT_TRUE(s.compareNotesByMidiPitch);
+    EXPECT_EQ(s.roundNote, 6);
+    EXPECT_TRUE(s.debugSwitch);
+    EXPECT_FALSE(s.variableVelocity);
+    EXPECT_TRUE(s.useTemplates);
+    EXPECT_FALSE(s.verticalLineFix);
+    EXPECT_EQ(s.drumHeadGlyph, 1);
+    EXPECT_EQ(s.breveHeadGlyph, 2);
+    EXPECT_EQ(s.semibreveHeadGlyph, 3);
+    EXPECT_EQ(s.minimHeadGlyph, 4);
+    EXPECT_EQ(s.crotchetHeadGlyph, 5);
+    EXPECT_TRUE(s.speedRecord);
+    EXPECT_EQ(s.showGuitarTabs, 1);
+    EXPECT_EQ(s.defaultStaveDistance, 20);
+    EXPECT_EQ(s.staveFactor, 2);
+    EXPECT_EQ(s.usePatchCaches, 1);
+    EXPECT_EQ(s.patchBank, 2);
+    EXPECT_EQ(s.drumPatchBank, 3);
+    EXPECT_EQ(s.drumPatch, 4);
+    EXPECT_TRUE(s.leftDropOnRepeatMarkers);
+    EXPECT_EQ(s.midiFileWriteTime1, 30);
+    EXPECT_EQ(s.midiFileWriteTime2, 10);
+    EXPECT_TRUE(s.metafileOutput);
+    EXPECT_FALSE(s.selectBeamEnds);
+    EXPECT_EQ(s.showObjectExtents, 1);
+    EXPECT_EQ(s.setDeletedMarkerToZero, 1);
+    EXPECT_EQ(s.metafilePageWidth, 1);
+    EXPECT_EQ(s.metafilePageHeight, 2);
+    EXPECT_EQ(s.metafileSizeMethod, 1);
+    EXPECT_EQ(s.metafilePageWidthMM, 3);
+    EXPECT_EQ(s.metafilePageHeightMM, 4);
+    EXPECT_FALSE(s.justifyLastSystem || s.clipRulers || s.resizeRulers || s.doubleSharpSymbol);
+    EXPECT_FALSE(s.printAllColorsBlack);
+    EXPECT_EQ(s.maxNumberOfPages, 50);
+    EXPECT_FALSE(s.warnBeforeTransposing);
+    EXPECT_EQ(s.loadDataFolder, "/m");
+    EXPECT_EQ(s.pickArea, 8);
+    EXPECT_EQ(s.mouseMoveTolerance, 6);
+    EXPECT_EQ(s.tieTolerance, 4);
+    EXPECT_EQ(s.defaultTempo, 90);
+    EXPECT_EQ(s.defaultTimeSigNumerator, 3);
+    EXPECT_EQ(s.defaultTimeSigDenominator, 8);
+    EXPECT_EQ(s.defaultKeySignature, -3);
+    EXPECT_EQ(s.musicFontName, "Other");
+    EXPECT_FALSE(s.rightButtonSetsPointer);
+    EXPECT_TRUE(s.showUndoTrim);
+}
+
+// The marker switch is a boolean setting kept as 0 or 1: words count, other numbers do not.
+TEST(AppSettingsRead, DeletedMarkerSwitchReadsAsABoolean) {
+    for (const auto& [text, expected] : {std::pair{"true", 1}, std::pair{"1", 1}, std::pair{"false", 0},
+                                         std::pair{"0", 0}, std::pair{"2", 0}}) {
+        auto config = ConfigFromText(std::string("Debug { SetDeletedMarkerToZero ") + text + " }");
+        AppSettings s(nullptr, config.get());
+        s.reloaded = true;
+        EXPECT_EQ(s.setDeletedMarkerToZero, expected) << text;
+    }
+}
 
 TEST(AppSettingsWriteBack, WritesItsKeysInTheirOrderWhenDestroyed) {
     auto config = ConfigFromText("");

@@ -18,7 +18,7 @@ TEST(Colors, AnEmptyStoreGivesTheDefaultsAndSavingWritesTwentyFourKeys) {
     EXPECT_EQ(context->colors.rulerTriplet, RGB(0, 255, 0));
     EXPECT_EQ(context->GetRulerBarColor(), RGB(255, 0, 0));
 
-    zt::SaveColors(*context);
+    context->SaveColors();
     std::vector<std::string> colorKeys;
     for (const auto& key : WrittenKeys(*config)) {
         if (key.rfind("Colors.", 0) == 0) colorKeys.push_back(key);
@@ -40,7 +40,7 @@ TEST(Colors, SavedColoursComeBackOnTheNextLoad) {
     auto context = ContextOver(config);
     context->colors.handle = RGB(1, 2, 3);
     context->SetRulerDivisionColor(RGB(200, 100, 50));
-    zt::SaveColors(*context);
+    context->SaveColors();
 
     auto again = ContextOver(config);
     EXPECT_EQ(again->colors.handle, RGB(1, 2, 3));

@@ -127,6 +127,24 @@ TEST_F(ContextTest, SettersWithoutAnnouncementStayQuiet) {
     EXPECT_DOUBLE_EQ(context_->GetDivisionFactor(), 1.0);
 }
 
+TEST_F(ContextTest, PlainSettersKeepTheirOwnCopyAndChangeNothingElse) {
+    EXPECT_EQ(context_->ExchangeEditMode(2), 0);
+    EXPECT_EQ(context_->ExchangeEditMode(0), 2);
+    EXPECT_EQ(context_->GetEditMode(), 0);
+
+    context_->SetUnitsFactor(1270.0);
+    EXPECT_EQ(context_->unitsName, "mm");  // the dialog sets the name itself
+
+    zt::data::AddStaveArgs args;
+    args.title = "Violin";
+    args.spaceAbove = 9;
+    context_->SetAddStaveArgs(args);
+    args.title = "changed by the caller";
+    EXPECT_EQ(context_->GetAddStaveArgs()->title, "Violin");
+    EXPECT_EQ(context_->GetAddStaveArgs()->spaceAbove, 9);
+    EXPECT_EQ(context_->GetAddStaveArgs()->spaceBelow, 0);
+}
+
 class FakeTool : public IMusicTool {
 public:
     explicit FakeTool(int type) : type_(type) {}
