@@ -235,6 +235,32 @@ TEST(Dialog, ModelessDialogIsCreatedUpdatedAndClosed) {
     EXPECT_FALSE(dialog.IsCreated());
 }
 
+// A dialog that declares its edit, as the dialogs of the program do.
+class DeclaredEditDlg : public owl::TTransferDialog<RestArgs> {
+public:
+    explicit DeclaredEditDlg(RestArgs& args) : TTransferDialog(nullptr, 4070, args) {}
+    owl::TEdit edit{this, 3000};
+
+protected:
+    void DoTransferData(const owl::TTransferInfo& info, RestArgs& args) override {
+        owl::TransferEditData(info, edit, args.number);
+    }
+};
+
+TEST(Dialog, DialogMadeAgainBindsItsDeclaredControlsAgain) {
+    RestArgs args{"5"};
+    DeclaredEditDlg dialog(args);
+    ASSERT_TRUE(dialog.Create());
+    const auto controls = dialog.GetControls().size();
+    dialog.Destroy();
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.GetControls().size(), controls);
+    EXPECT_EQ(dialog.GetControl(3000), &dialog.edit);
+    EXPECT_TRUE(dialog.edit.IsCreated());
+    EXPECT_EQ(owl::TDialogTester(dialog).Text(3000), "5");
+    dialog.Destroy();
+}
+
 TEST(Dialog, ScreenshotIsWrittenToTheBuildFolder) {
     RestArgs args{"16"};
     RestDlg dialog(nullptr, args);

@@ -77,10 +77,13 @@ void TDialog::MakeWidget() {
 }
 
 void TDialog::CreateChildren() {
+    // A dialog made again after Destroy makes its own controls afresh and binds the declared
+    // ones again, so each template entry has exactly one control.
     ordered_.clear();
+    owned_.clear();
     std::vector<TControl*> declared;
     for (TWindow* child : GetChildren()) {
-        if (auto* control = dynamic_cast<TControl*>(child); control && control->GetTemplate() == nullptr)
+        if (auto* control = dynamic_cast<TControl*>(child))
             declared.push_back(control);
     }
     for (const TControlTemplate& entry : template_.controls) {
