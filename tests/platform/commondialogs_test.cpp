@@ -96,6 +96,8 @@ TEST(ChooseFont, LogFontGoesInAndComesOut) {
     data.logFont.lfHeight = -16;
     std::strcpy(data.logFont.lfFaceName, "Times New Roman");
     TChooseFontDriverScope driver([](TChooseFontData& d) {
+        EXPECT_EQ(d.flags, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT);
+        EXPECT_EQ(d.fontType, SCREEN_FONTTYPE);
         EXPECT_EQ(d.logFont.lfHeight, -16);
         EXPECT_STREQ(d.logFont.lfFaceName, "Times New Roman");
         d.logFont.lfHeight = -24;
@@ -115,8 +117,13 @@ TEST(ChooseFont, LogFontGoesInAndComesOut) {
 TEST(ChooseColor, ColourGoesInAndComesOutAndCancelKeepsIt) {
     TChooseColorData data;
     data.color = RGB(10, 20, 30);
+    data.flags = CC_PREVENTFULLOPEN;
+    data.customColors.fill(RGB(255, 255, 255));
     TChooseColorDriverScope driver([](TChooseColorData& d) {
         EXPECT_EQ(d.color, RGB(10, 20, 30));
+        // The person sees what the caller asked for: no custom panel, white custom colours.
+        EXPECT_EQ(d.flags, CC_PREVENTFULLOPEN);
+        EXPECT_EQ(d.customColors[15], RGB(255, 255, 255));
         d.color = RGB(200, 100, 50);
         return IDOK;
     });

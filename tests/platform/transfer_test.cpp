@@ -281,6 +281,33 @@ TEST_F(TransferTest, NotificationsReachTheDialogsHandlers) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(TransferTest, AFocusLostHandlerCanTakeTheFocusBack) {
+    // A dialog that refuses to let an edit go while its text is unusable puts the focus back
+    // from the edit's focus-lost notification; the focus must stay there.
+    AllArgs args = FilledArgs();
+    ChannelDlg dialog(nullptr, args);
+    int refusals = 0;
+    dialog.SetNotifyHandler(10, EN_KILLFOCUS, [&] {
+        if (!dialog.title.GetText().empty())
+            return;
+        ++refusals;
+        dialog.title.SetFocus();
+    });
+    TDialogDriverScope driver([&](TDialog& d) {
+        TDialogTester t(d);
+        t.Type(10, "");
+        t.Focus(12);
+        EXPECT_EQ(t.FocusedId(), 10);
+        EXPECT_EQ(refusals, 1);
+        t.Type(10, "Viola");
+        t.Focus(12);
+        EXPECT_EQ(t.FocusedId(), 12);
+        EXPECT_EQ(refusals, 1);
+        t.Press(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+}
+
 TEST_F(TransferTest, ScreenshotOfEveryControlKind) {
     AllArgs args = FilledArgs();
     ChannelDlg dialog(nullptr, args);

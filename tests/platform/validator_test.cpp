@@ -159,6 +159,25 @@ TEST(ValidatedDialog, CancelSkipsTheValidators) {
     EXPECT_EQ(args.number, "5");
 }
 
+TEST(ValidatedDialog, DisabledControlsAreNotChecked) {
+    NumberArgs args{"5", "Alto"};
+    NumberDlg dialog(args);
+    zt::test::MessageBoxRecorder boxes;
+    TDialogDriverScope driver([](TDialog& d) {
+        TDialogTester t(d);
+        t.Type(3000, "0");
+        t.Type(3001, "Tenor");
+        d.GetControl(3000)->EnableWindow(false);
+        d.GetControl(3001)->EnableWindow(false);
+        t.Press(IDOK);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(args.number, "0");
+    EXPECT_EQ(args.name, "Tenor");
+}
+
 TEST(ValidatedDialog, ProgramTextIsNotFilteredButStillCheckedOnOk) {
     NumberArgs args{"abc", "Alto"};
     NumberDlg dialog(args);

@@ -13,7 +13,12 @@ namespace owl {
 
 class TWindow;
 
+// Choice flag: the user may not open the custom-colour panel. The choice always starts on
+// the given colour.
+constexpr UINT CC_PREVENTFULLOPEN = 0x4;
+
 struct TChooseColorData {
+    UINT flags = 0;
     COLORREF color = 0;
     std::array<COLORREF, 16> customColors{};
 };

@@ -15,12 +15,15 @@ class TWindow;
 constexpr UINT CF_SCREENFONTS = 0x00000001;
 constexpr UINT CF_INITTOLOGFONTSTRUCT = 0x00000040;
 constexpr UINT CF_EFFECTS = 0x00000100;
+// The kind of font chosen.
+constexpr WORD SCREEN_FONTTYPE = 0x2000;
 
 struct TChooseFontData {
     UINT flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     LOGFONTA logFont;
     COLORREF color = 0;
     int pointSize = 0;  // tenths of a point, set on return
+    WORD fontType = SCREEN_FONTTYPE;
 };
 
 // Answers the dialog: changes data.logFont and returns IDOK, or returns IDCANCEL.

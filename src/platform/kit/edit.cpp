@@ -111,7 +111,8 @@ void TEdit::ValidatorError() {
         line->selectAll();
 }
 
-bool TEdit::CanClose() { return !IsCreated() || IsValid(true); }
+// A disabled edit is not the user's to correct, so its text is not checked.
+bool TEdit::CanClose() { return !IsCreated() || !IsWindowEnabled() || IsValid(true); }
 
 void TEdit::Insert(const std::string& text) {
     if (QLineEdit* line = LineOf(*this)) {

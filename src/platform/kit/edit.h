@@ -21,6 +21,7 @@ public:
     // the dialog and puts the focus back here.
     bool IsValid(bool reportError = false);
     void ValidatorError();
+    // OK asks only enabled edits (a combo box's edit is enabled with its combo box).
     bool CanClose() override;
 
     int GetTextLen() const { return static_cast<int>(GetText().size()); }
