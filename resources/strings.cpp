@@ -3,6 +3,7 @@
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {
+    {339, "Untitled Track"},
     {340, "New track \"%s\" created."},
     {341, "Track \"%s\" set current."},
     {358, "Attempt to detach - noDelete with undo on."},

@@ -1,6 +1,6 @@
 #pragma once
 // The song as the rest of the program reaches it. Only the accessors that the object base,
-// the lists, the selection and the context's dump need are declared here so far.
+// the lists, the tracks, the selection and the context's dump need are declared here so far.
 
 #include <iosfwd>
 #include <memory>
@@ -8,6 +8,7 @@
 class NoteList;
 class GlobalList;
 class KeySigList;
+class TrackList;
 
 namespace zt {
 class IContext;
@@ -26,6 +27,8 @@ public:
     virtual const NoteList* GetExtrasList() const = 0;
     virtual KeySigList* GetKeySigList() = 0;
     virtual const KeySigList* GetKeySigList() const = 0;
+    virtual TrackList* GetTrackList() = 0;
+    virtual const TrackList* GetTrackList() const = 0;
     virtual zt::ISelectList* GetSelectList() = 0;
     virtual const zt::ISelectList* GetSelectList() const = 0;
     virtual int GetCrotchetDuration() const = 0;

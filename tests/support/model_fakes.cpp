@@ -23,7 +23,8 @@ void RecordingNotifier::FireAction(ActionType action, std::shared_ptr<const IPer
 }
 
 FakeSong::FakeSong(INotifier* notifier, IUndoManager* undoManager)
-    : globals(CreateGlobalList(nullptr, notifier, undoManager)),
+    : tracks(std::make_unique<TrackList>(nullptr, notifier, undoManager)),
+      globals(CreateGlobalList(nullptr, notifier, undoManager)),
       notes(CreateNoteList(nullptr, notifier, undoManager)),
       extras(CreateNoteList(nullptr, notifier, undoManager)),
       keySigs(CreateKeySigList(nullptr, notifier, undoManager)),

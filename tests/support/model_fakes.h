@@ -17,6 +17,7 @@
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/tracklist.h"
 
 namespace zt {
 class IUndoManager;
@@ -40,9 +41,11 @@ public:
     void FireProgress(ProgressType) override {}
     void FireAction(ActionType action, std::shared_ptr<const IPersistable> object) override;
     void FireCursor(int, const CursorLocation&) override {}
-    void FireEvent(int) override {}
+    void FireEvent(int key) override { events.push_back(key); }
 
     std::vector<ActionRecord> actions;
+    // Keys of the keyed events, in firing order.
+    std::vector<int> events;
     std::vector<std::pair<std::string, std::string>> notices;
     std::vector<ActionHandler> actionHandlers;
 };
@@ -59,6 +62,8 @@ public:
     const NoteList* GetExtrasList() const override { return extras.get(); }
     KeySigList* GetKeySigList() override { return keySigs.get(); }
     const KeySigList* GetKeySigList() const override { return keySigs.get(); }
+    TrackList* GetTrackList() override { return tracks.get(); }
+    const TrackList* GetTrackList() const override { return tracks.get(); }
     ISelectList* GetSelectList() override { return selection.get(); }
     const ISelectList* GetSelectList() const override { return selection.get(); }
     int GetCrotchetDuration() const override { return 240; }
@@ -76,7 +81,9 @@ public:
 
     std::string dumpHeader = "MThd\tFormat\t1\t# of Tracks\t0\tDivision\t240\n";
 
-    // The selection goes last, so that the lists outlive nothing they refer to.
+    // The track list goes first and the selection last, so that the lists outlive nothing
+    // they refer to.
+    std::unique_ptr<TrackList> tracks;
     std::unique_ptr<GlobalList> globals;
     std::unique_ptr<NoteList> notes;
     std::unique_ptr<NoteList> extras;

@@ -1,0 +1,117 @@
+#include "song/tracklist.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "core/icontext.h"
+#include "core/idisplayupdater.h"
+#include "core/inotifier.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
+#include "core/messagetext.h"
+#include "core/positiontext.h"
+#include "core/resourcestrings.h"
+#include "dlg/warningdlg.h"
+#include "platform/kit/window.h"
+#include "song/objectids.h"
+#include "song/track.h"
+
+TrackList::TrackList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
+    : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
+
+TrackList::~TrackList() = default;
+
+void TrackList::FireTrackListChanged() const {
+    if (m_notifier) m_notifier->FireEvent(zt::TrackListChanged);
+}
+
+std::shared_ptr<Track> TrackList::AddTrack(const std::shared_ptr<Track>& track) {
+    if (!track) return track;
+    if (track->GetId() == 0) track->SetId(zt::NextObjectId());
+    m_tracks.push_back(track);
+    if (m_undoManager && !track->IsInUndoOperation(m_undoManager->GetOperationNumber()) &&
+        m_undoManager->IsEnabled()) {
+        m_undoManager->GetUndo().Add(track, nullptr, "");
+    }
+    FireTrackListChanged();
+    return track;
+}
+
+void TrackList::RemoveTrack(const std::shared_ptr<Track>& track) {
+    if (!track) return;
+    if (m_currentTrack.lock() == track) m_currentTrack.reset();
+    const bool listed = std::find(m_tracks.begin(), m_tracks.end(), track) != m_tracks.end();
+    if (listed && m_undoManager && m_undoManager->IsEnabled()) m_undoManager->GetUndo().Add(nullptr, track, "");
+    std::erase(m_tracks, track);
+    if (m_displayUpdater) m_displayUpdater->RebuildPage();
+    FireTrackListChanged();
+}
+
+bool TrackList::Contains(const std::shared_ptr<const zt::IPersistable>& object) const {
+    if (!object) return false;
+    return std::any_of(m_tracks.begin(), m_tracks.end(), [&object](const std::shared_ptr<Track>& track) {
+        return static_cast<const zt::IPersistable*>(track.get()) == object.get();
+    });
+}
+
+std::shared_ptr<Track> TrackList::FindTrackByName(const std::string& name) const {
+    const std::string wanted = ToLowerCopy(name);
+    auto found = std::find_if(m_tracks.begin(), m_tracks.end(), [&wanted](const std::shared_ptr<Track>& track) {
+        return ToLowerCopy(track->GetName()) == wanted;
+    });
+    return found == m_tracks.end() ? nullptr : *found;
+}
+
+bool TrackList::HasTrackNamed(const std::string& name) const { return FindTrackByName(name) != nullptr; }
+
+std::string TrackList::MakeUniqueTrackName(const std::string& base) const {
+    const std::string stem = base.empty() ? std::string(UntitledTrackName) : base;
+    // Every existing track can take at most one candidate, so this ends by size() + 1.
+    for (int n = 0;; ++n) {
+        std::string candidate = stem + " " + std::to_string(n);
+        if (!HasTrackNamed(candidate)) return candidate;
+    }
+}
+
+void TrackList::Warn(const std::string& key, int stringId, const std::string& name) const {
+    if (!m_context) return;
+    const std::string message = FormatMessageText(LoadResString(stringId), name);
+    owl::TWindow* mainWindow = m_context->GetMainWindowHandle();
+    const std::string caption = mainWindow ? mainWindow->GetCaption() : std::string();
+    ShowOptionalWarning(*m_context, key, message, caption);
+}
+
+std::shared_ptr<Track> TrackList::GetCurrentTrack() {
+    if (auto current = m_currentTrack.lock()) return current;
+    if (m_tracks.empty()) {
+        auto track = MakeTrack(m_context, m_notifier, m_undoManager, LoadResString(UntitledTrackString), 0, 0, "", 0,
+                               0, 64, 0, TrackFlags(1, true, true, true));
+        m_currentTrack = track;
+        AddTrack(track);
+        Warn("Warnings.CreateTrack", TrackCreatedString, track->GetName());
+        FireTrackListChanged();
+        return track;
+    }
+    auto first = m_tracks.front();
+    m_currentTrack = first;
+    Warn("Warnings.SetCurrentTrack", TrackSetCurrentString, first->GetName());
+    return first;
+}
+
+bool TrackList::SetCurrentTrackByName(const std::string& name) {
+    auto track = FindTrackByName(name);
+    if (!track) return false;
+    m_currentTrack = track;
+    return true;
+}
+
+std::vector<std::string> TrackList::GetTrackNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_tracks.size());
+    for (const auto& track : m_tracks) names.push_back(track->GetName());
+    return names;
+}
+
+void TrackList::WriteTrackNames(std::ostream& out) const {
+    for (const auto& track : m_tracks) out << "Track " << track->GetName() << "\n";
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The song's tracks in the order they were made or loaded, the current track that new notes
+// and events go to, unique names for new tracks and the lookup by name. Names compare
+// without regard to letter case. Additions and removals are recorded for undo.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Track;
+
+namespace zt {
+class IContext;
+class IDisplayUpdater;
+class INotifier;
+class IPersistable;
+class IUndoManager;
+}  // namespace zt
+
+class TrackList {
+public:
+    using Tracks = std::vector<std::shared_ptr<Track>>;
+
+    static constexpr int UntitledTrackString = 339;    // "Untitled Track"
+    static constexpr int TrackCreatedString = 340;     // "New track \"%s\" created."
+    static constexpr int TrackSetCurrentString = 341;  // "Track \"%s\" set current."
+    static constexpr const char* UntitledTrackName = "Untitled Track";
+
+    TrackList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    TrackList(const TrackList&) = delete;
+    TrackList& operator=(const TrackList&) = delete;
+    ~TrackList();
+
+    // Appends the track, giving it an id when it has none; the name is not checked.
+    // Answers the track it was given.
+    std::shared_ptr<Track> AddTrack(const std::shared_ptr<Track>& track);
+    // Removes every entry of the track; the objects on it are the caller's business.
+    void RemoveTrack(const std::shared_ptr<Track>& track);
+    // True only for that very track object, not another of the same name.
+    bool Contains(const std::shared_ptr<const zt::IPersistable>& object) const;
+    // The first track whose name equals the text without regard to case; empty when none.
+    std::shared_ptr<Track> FindTrackByName(const std::string& name) const;
+    bool HasTrackNamed(const std::string& name) const;
+    // The base (or "Untitled Track") with " 0", " 1", ... until no track has the name.
+    std::string MakeUniqueTrackName(const std::string& base) const;
+    // Makes a track when the list is empty, or picks the first one, when none is current.
+    std::shared_ptr<Track> GetCurrentTrack();
+    // False, changing nothing, when no track has the name.
+    bool SetCurrentTrackByName(const std::string& name);
+    std::vector<std::string> GetTrackNames() const;
+    // One line "Track <name>" per track.
+    void WriteTrackNames(std::ostream& out) const;
+
+    const Tracks& GetTracks() const { return m_tracks; }
+    Tracks::const_iterator begin() const { return m_tracks.begin(); }
+    Tracks::const_iterator end() const { return m_tracks.end(); }
+    int size() const { return static_cast<int>(m_tracks.size()); }
+    bool empty() const { return m_tracks.empty(); }
+
+    // The page that a removal asks to rebuild; without one only the song changes.
+    void SetDisplayUpdater(zt::IDisplayUpdater* updater) { m_displayUpdater = updater; }
+
+private:
+    void FireTrackListChanged() const;
+    void Warn(const std::string& key, int stringId, const std::string& name) const;
+
+    zt::IContext* m_context;
+    zt::INotifier* m_notifier;
+    zt::IUndoManager* m_undoManager;
+    Tracks m_tracks;
+    std::weak_ptr<Track> m_currentTrack;
+    zt::IDisplayUpdater* m_displayUpdater = nullptr;
+};
