@@ -7,6 +7,7 @@
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/selectionvalues.h"
+#include "song/track.h"
 
 namespace zt::test {
 
@@ -191,8 +192,7 @@ std::shared_ptr<Stave> MakeStaveToken() {
 }
 
 std::shared_ptr<Track> MakeTrackToken() {
-    auto owner = std::make_shared<char>(0);
-    return std::shared_ptr<Track>(owner, reinterpret_cast<Track*>(owner.get()));
+    return MakeTrack(nullptr, nullptr, nullptr, "Token", 0, 0, "", 0, 0, 100, 0, TrackFlags{});
 }
 
 std::vector<RecordView> ViewRecords(const std::deque<UndoObject>& records) {

@@ -144,8 +144,8 @@ private:
 std::shared_ptr<TestObject> MakeTestObject(const std::shared_ptr<ISong>& song, INotifier* notifier,
                                            IUndoManager* undoManager, const TestObject::Fields& fields);
 
-// A stave or track that stands only for its identity: the lists and queries compare them
-// by object and never look inside.
+// A stave that stands only for its identity (the lists and queries compare staves by object
+// and never look inside), and a real, bare track for the same use.
 std::shared_ptr<Stave> MakeStaveToken();
 std::shared_ptr<Track> MakeTrackToken();
 
