@@ -57,6 +57,7 @@ TEST(DialogValidators, TypingAndFinishedTexts) {
         {"regex partly typed", go, "b", true, false},
         {"regex refuses typing", go, "x1", false, false},
         {"regex matches the whole text only", go, "12p", false, false},
+        {"regex text at the length limit", go, std::string(RegexValidator::kMaxTextLength, '1'), true, true},
         {"regex very long text is refused, not a crash", go, std::string(200000, '1'), false, false},
     };
     for (const Case& c : cases) {
