@@ -68,6 +68,16 @@ TEST(ColourControl, PaintsItsColourInAFrameAndRepaintsANewColour) {
         EXPECT_TRUE(PumpUntil([&] { return Pixel(c, midX, midY) == kBlue; }));
         EXPECT_EQ(Pixel(c, 1, 1), kBlue);
         EXPECT_EQ(Pixel(c, 0, 0), TColor::Black);
+
+        // A repaint of a part inside keeps the frame on the control's edges only.
+        c.SetColour(RGB(255, 0, 0));
+        ASSERT_TRUE(PumpUntil([&] { return Pixel(c, midX, midY) == kRed; }));
+        c.InvalidateRect(TRect(2, 2, midX, midY), true);
+        c.UpdateWindow();
+        TDialogTester::Pump();
+        for (const TPoint p : {TPoint(2, 2), TPoint(midX - 1, 2), TPoint(2, midY - 1), TPoint(midX - 1, midY - 1)})
+            EXPECT_EQ(Pixel(c, p.x, p.y), kRed) << p.x << "," << p.y;
+        EXPECT_EQ(Pixel(c, 0, 0), TColor::Black);
         TDialogTester(d).Press(IDOK);
     });
     EXPECT_EQ(dialog.Execute(), IDOK);
