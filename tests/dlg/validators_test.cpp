@@ -11,6 +11,7 @@
 #include "dlg/rangevalidator.h"
 #include "dlg/regexvalidator.h"
 #include "dlg/stringlookupvalidator.h"
+#include "support/message_boxes.h"
 
 namespace {
 
@@ -90,6 +91,17 @@ TEST(DialogValidators, ErrorTextsAreTheSetOnesElseStandard) {
     EXPECT_EQ(voices.GetErrorString(), "Pick a voice");
     range.SetErrorString("");
     EXPECT_EQ(range.GetErrorString(), "value must be in range 1 to 16");
+}
+
+TEST(DialogValidators, ARefusedTextIsReportedEvenWithoutAnOwnerWindow) {
+    zt::test::MessageBoxRecorder boxes;
+    RegexValidator beat("^\\d+$", "^\\d*$", "Invalid beat value");
+    EXPECT_TRUE(beat.Valid("12", nullptr));
+    EXPECT_FALSE(beat.Valid("", nullptr));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].owner, nullptr);
+    EXPECT_EQ(boxes.Shown()[0].text, "Invalid beat value");
+    EXPECT_EQ(boxes.Shown()[0].style, MB_ICONEXCLAMATION | MB_OK);
 }
 
 TEST(DialogValidators, MakeSortedStringArrayKeepsEveryTextInOrder) {
