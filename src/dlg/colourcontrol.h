@@ -1,0 +1,30 @@
+#pragma once
+// A control that shows one colour inside a thin frame (the track colour of the Edit Track
+// dialog). It is the dialog's control 3540, declared in the template with the window class
+// "ColourControl".
+
+#include <string>
+
+#include "platform/kit/control.h"
+
+namespace zt::dlg {
+
+class TColourControl : public owl::TControl {
+public:
+    static constexpr int kControlId = 3540;
+    static constexpr const char* kWindowClass = "ColourControl";
+
+    TColourControl(owl::TWindow* parent, COLORREF colour);
+
+    COLORREF GetColour() const { return colour_; }
+    // Stores the colour and repaints the whole control.
+    void SetColour(COLORREF colour);
+
+    std::string GetWindowClassName() const override { return kWindowClass; }
+    void Paint(owl::TDC& dc, bool erase, owl::TRect& rect) override;
+
+private:
+    COLORREF colour_;
+};
+
+}  // namespace zt::dlg

@@ -1,0 +1,24 @@
+#pragma once
+// A whole number within low..high, with the program's error text.
+
+#include <string>
+
+#include "dlg/ihaserrorstring.h"
+#include "platform/kit/rangevalidator.h"
+
+namespace zt::dlg {
+
+class RangeValidator : public owl::TRangeValidator, public IHasErrorString {
+public:
+    RangeValidator(int low, int high);
+
+    void Error(owl::TWindow* owner) override;
+    std::string GetErrorString() const override;
+    // An empty text brings back the standard one.
+    void SetErrorString(const std::string& text) { errorText_ = text; }
+
+private:
+    std::string errorText_;
+};
+
+}  // namespace zt::dlg
