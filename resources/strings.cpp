@@ -6,6 +6,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {339, "Untitled Track"},
     {340, "New track \"%s\" created."},
     {341, "Track \"%s\" set current."},
+    {343, "track %s already exists"},
     {358, "Attempt to detach - noDelete with undo on."},
     {453, "Zentavo"},
 };

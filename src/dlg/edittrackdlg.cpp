@@ -1,0 +1,149 @@
+#include "dlg/edittrackdlg.h"
+
+#include <charconv>
+#include <optional>
+
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "dlg/transferhelpers.h"
+#include "dlg/transfertristatebutton.h"
+#include "platform/dialogs/choosecolordialog.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/kit/resource.h"
+#include "song/track.h"
+
+namespace zt::dlg {
+
+namespace {
+
+constexpr UINT kCaptionString = 453;
+constexpr UINT kTrackExistsString = 343;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+// A whole decimal number, blanks around it allowed; empty when the text is anything else.
+std::optional<int> ReadWholeNumber(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const auto last = text.find_last_not_of(" \t");
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-')
+        ++begin;
+    int value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+// The text with its first %s replaced by the argument; no other formatting is done, so a
+// title holding % signs is shown as typed.
+std::string FormatWithName(std::string text, const std::string& name) {
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+
+}  // namespace
+
+EditTrackDlg::EditTrackDlg(owl::TWindow* parent, EditTrackArgs& args, IContext* context,
+                           std::shared_ptr<Track> track, TrackNameLookup lookup, COLORREF& colour)
+    : owl::TTransferDialog<EditTrackArgs>(parent, kResourceId, args),
+      context_(context),
+      track_(std::move(track)),
+      lookup_(std::move(lookup)),
+      colour_(colour),
+      colourControl_(this, colour) {
+    SetNotifyHandler(kPatchId, EN_KILLFOCUS, [this] { EvPatchKillFocus(); });
+    SetNotifyHandler(kInstrumentId, CBN_SELCHANGE, [this] { EvInstrumentSelChange(); });
+    SetCommandHandler(kColourButtonId, [this] { CmColor(); });
+}
+
+EditTrackDlg::~EditTrackDlg() = default;
+
+bool EditTrackDlg::OneBasedPatches() const {
+    const AppSettings* settings = context_ != nullptr ? context_->GetAppSettings() : nullptr;
+    return settings != nullptr && settings->oneBasedPatches;
+}
+
+void EditTrackDlg::DoTransferData(const owl::TTransferInfo& info, EditTrackArgs& args) {
+    owl::TransferEditData(info, title_, args.title);
+    owl::TransferComboBoxData(info, instruments_, args.instruments);
+    owl::TransferCheckBoxData(info, kVisibleId, args.visible);
+    owl::TransferCheckBoxData(info, kEditableId, args.editable);
+    owl::TransferCheckBoxData(info, kPrintableId, args.printable);
+    owl::TransferCheckBoxData(info, kSelectedId, args.selected);
+    TransferTriStateButton(info, kSelectNotesId, args.selectNotes, args.selectNotes);
+    TransferIntEdit(info, kChannelId, args.channel);
+    TransferIntEdit(info, patch_, args.patch);
+    TransferIntEdit(info, kPitchOffsetId, args.pitchOffset);
+    TransferIntEdit(info, kVelocityId, args.velocity);
+}
+
+void EditTrackDlg::SetupWindow() {
+    owl::TTransferDialog<EditTrackArgs>::SetupWindow();
+    const EditTrackArgs& args = GetTransferBuffer();
+    instruments_.SetSelIndex(args.patch - (OneBasedPatches() ? 1 : 0));
+    const std::pair<int, const std::string*> counts[] = {
+        {kNotesId, &args.notesCount}, {kBeamsId, &args.beamsCount}, {kTiesId, &args.tiesCount},
+        {kSlursId, &args.slursCount}};
+    for (const auto& [id, text] : counts) {
+        if (owl::TControl* control = GetControl(id))
+            control->SetText(*text);
+    }
+}
+
+void EditTrackDlg::EvPatchKillFocus() {
+    const std::optional<int> read = ReadWholeNumber(patch_.GetText());
+    if (!read)
+        return;
+    // Widened so that the one-based step cannot overflow.
+    const long long value = static_cast<long long>(*read) - (OneBasedPatches() ? 1 : 0);
+    if (value >= kPatchCount) {
+        patch_.SetFocus();
+        return;
+    }
+    instruments_.SetSelIndex(value < 0 ? -1 : static_cast<int>(value));
+}
+
+void EditTrackDlg::EvInstrumentSelChange() {
+    const int index = instruments_.GetSelIndex();
+    if (index < 0)
+        return;
+    patch_.SetText(std::to_string(index + (OneBasedPatches() ? 1 : 0)));
+}
+
+void EditTrackDlg::CmColor() {
+    owl::TChooseColorData data;
+    data.flags = owl::CC_PREVENTFULLOPEN;
+    data.color = colour_;
+    data.customColors.fill(kWhite);
+    if (owl::TChooseColorDialog(this, data).Execute() != IDOK)
+        return;
+    colour_ = data.color;
+    colourControl_.SetColour(colour_);
+}
+
+void EditTrackDlg::RefuseTitle(const std::string& text) {
+    ::MessageBox(this, text, owl::LoadString(kCaptionString), MB_OK);
+    title_.SetFocus();
+}
+
+bool EditTrackDlg::CanClose() {
+    if (!owl::TTransferDialog<EditTrackArgs>::CanClose())
+        return false;
+    const std::string title = title_.GetText();
+    if (title.empty()) {
+        RefuseTitle("You must enter a title for this track. Tracks cannot be unnamed.");
+        return false;
+    }
+    const std::shared_ptr<Track> other = lookup_ ? lookup_(title) : nullptr;
+    if (other && other != track_) {
+        RefuseTitle(FormatWithName(owl::LoadString(kTrackExistsString), title));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zt::dlg
