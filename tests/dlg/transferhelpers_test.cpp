@@ -249,6 +249,37 @@ TEST(TransferHelpers, ComboTextIsTheSelectedItemElseTheTypedText) {
     dialog.Execute();
 }
 
+TEST(TransferHelpers, AGivenFormatShapesTheTextAndItsFlagsGovernReading) {
+    const auto hex = static_cast<std::uint16_t>(std::ios_base::hex | std::ios_base::showbase);
+    const auto fixed = static_cast<std::uint16_t>(std::ios_base::fixed);
+    NumberArgs args;
+    NumberDlg dialog(args);
+    TDialogDriverScope driver([&](TDialog& d) {
+        TDialogTester t(d);
+        const TTransferInfo set{tdSetData, &d};
+        const TTransferInfo get{tdGetData, &d};
+        int number = 31;
+        TransferIntEditWithFormat(set, kIntId, number, EditNumberFormat{hex, 0, 6, '*'});
+        EXPECT_EQ(t.Text(kIntId), "**0x1f");
+        t.Type(kIntId, "ff");  // read as hexadecimal; width and fill play no part
+        TransferIntEditWithFormat(get, kIntId, number, EditNumberFormat{hex, 0, 6, '*'});
+        EXPECT_EQ(number, 255);
+        t.Type(kIntId, "  12");  // skipping blanks is a flag like any other
+        TransferIntEditWithFormat(get, kIntId, number,
+                                  EditNumberFormat{static_cast<std::uint16_t>(std::ios_base::skipws), 17, 0, 0});
+        EXPECT_EQ(number, 12);
+
+        double real = 3.14159;
+        TransferDoubleEditWithFormat(set, kDoubleId, real, EditNumberFormat{fixed, 2, 0, 0});
+        EXPECT_EQ(t.Text(kDoubleId), "3.14");
+        // Precision 0 is not applied: the stream keeps its own 6.
+        TransferDoubleEditWithFormat(set, kDoubleId, real, EditNumberFormat{0, 0, 0, 0});
+        EXPECT_EQ(t.Text(kDoubleId), "3.14159");
+        t.Press(IDCANCEL);
+    });
+    dialog.Execute();
+}
+
 TEST(TransferHelpers, UnknownControlIdThrowsAndSizeQueryMovesNothing) {
     NumberArgs args;
     NumberDlg dialog(args);
