@@ -1,0 +1,160 @@
+#pragma once
+// The multimedia MIDI calls the player, recorder and device lists use: device counts and
+// capabilities, opening and closing devices, short and system-exclusive messages, reset,
+// volume and patch caches. Devices are the ports of the system's MIDI sequencer; output
+// device -1 (MIDI_MAPPER) is the first output port. Without a sequencer there are no
+// devices and every open fails with MMSYSERR_BADDEVICEID (MIDIERR_NODEVICE for the mapper).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/wintypes.h"
+
+using MMRESULT = UINT;
+using DWORD_PTR = std::uintptr_t;
+using UINT_PTR = std::uintptr_t;
+
+struct HMIDIOUT__;
+struct HMIDIIN__;
+using HMIDIOUT = HMIDIOUT__*;
+using HMIDIIN = HMIDIIN__*;
+
+constexpr MMRESULT MMSYSERR_NOERROR = 0;
+constexpr MMRESULT MMSYSERR_ERROR = 1;
+constexpr MMRESULT MMSYSERR_BADDEVICEID = 2;
+constexpr MMRESULT MMSYSERR_NOTENABLED = 3;
+constexpr MMRESULT MMSYSERR_ALLOCATED = 4;
+constexpr MMRESULT MMSYSERR_INVALHANDLE = 5;
+constexpr MMRESULT MMSYSERR_NODRIVER = 6;
+constexpr MMRESULT MMSYSERR_NOMEM = 7;
+constexpr MMRESULT MMSYSERR_NOTSUPPORTED = 8;
+constexpr MMRESULT MMSYSERR_BADERRNUM = 9;
+constexpr MMRESULT MMSYSERR_INVALFLAG = 10;
+constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
+
+constexpr MMRESULT MIDIERR_UNPREPARED = 64;
+constexpr MMRESULT MIDIERR_STILLPLAYING = 65;
+constexpr MMRESULT MIDIERR_NOMAP = 66;
+constexpr MMRESULT MIDIERR_NOTREADY = 67;
+constexpr MMRESULT MIDIERR_NODEVICE = 68;
+constexpr MMRESULT MIDIERR_INVALIDSETUP = 69;
+constexpr MMRESULT MIDIERR_BADOPENMODE = 70;
+
+// Longest error text, terminating zero included.
+constexpr UINT MAXERRORLENGTH = 256;
+constexpr int MAXPNAMELEN = 32;
+
+constexpr UINT MIDI_MAPPER = static_cast<UINT>(-1);
+
+// Open flags: only opening without a callback is offered.
+constexpr DWORD CALLBACK_NULL = 0x00000000;
+
+// Device technologies reported in MIDIOUTCAPSA::wTechnology.
+constexpr WORD MOD_MIDIPORT = 1;
+constexpr WORD MOD_SYNTH = 2;
+constexpr WORD MOD_SQSYNTH = 3;
+constexpr WORD MOD_FMSYNTH = 4;
+constexpr WORD MOD_MAPPER = 5;
+constexpr WORD MOD_WAVETABLE = 6;
+constexpr WORD MOD_SWSYNTH = 7;
+
+// MIDIOUTCAPSA::dwSupport bits.
+constexpr DWORD MIDICAPS_VOLUME = 0x0001;
+constexpr DWORD MIDICAPS_LRVOLUME = 0x0002;
+constexpr DWORD MIDICAPS_CACHE = 0x0004;
+constexpr DWORD MIDICAPS_STREAM = 0x0008;
+
+constexpr UINT MIDI_CACHE_ALL = 1;
+constexpr UINT MIDI_CACHE_BESTFIT = 2;
+constexpr UINT MIDI_CACHE_QUERY = 3;
+constexpr UINT MIDI_UNCACHE = 4;
+
+// MIDIHDR::dwFlags.
+constexpr DWORD MHDR_DONE = 0x00000001;
+constexpr DWORD MHDR_PREPARED = 0x00000002;
+constexpr DWORD MHDR_INQUEUE = 0x00000004;
+
+using PATCHARRAY = WORD[128];
+using KEYARRAY = WORD[128];
+
+struct MIDIOUTCAPSA {
+    WORD wMid = 0;
+    WORD wPid = 0;
+    UINT vDriverVersion = 0;
+    char szPname[MAXPNAMELEN] = {};
+    WORD wTechnology = 0;
+    WORD wVoices = 0;
+    WORD wNotes = 0;
+    WORD wChannelMask = 0;
+    DWORD dwSupport = 0;
+};
+
+struct MIDIINCAPSA {
+    WORD wMid = 0;
+    WORD wPid = 0;
+    UINT vDriverVersion = 0;
+    char szPname[MAXPNAMELEN] = {};
+    DWORD dwSupport = 0;
+};
+
+// A block of system-exclusive bytes handed to a device (output) or filled by it (input).
+struct MIDIHDR {
+    char* lpData = nullptr;
+    DWORD dwBufferLength = 0;
+    DWORD dwBytesRecorded = 0;
+    DWORD_PTR dwUser = 0;
+    DWORD dwFlags = 0;
+    MIDIHDR* lpNext = nullptr;
+    DWORD_PTR reserved = 0;
+    DWORD dwOffset = 0;
+    DWORD_PTR dwReserved[8] = {};
+};
+using LPMIDIHDR = MIDIHDR*;
+
+UINT midiOutGetNumDevs();
+MMRESULT midiOutGetDevCapsA(UINT_PTR deviceId, MIDIOUTCAPSA* caps, UINT capsSize);
+MMRESULT midiOutGetErrorTextA(MMRESULT error, char* text, UINT textSize);
+MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT midiOutClose(HMIDIOUT handle);
+// A packed message: status in the low byte, then data 1, then data 2.
+MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message);
+MMRESULT midiOutPrepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT headerSize);
+MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT headerSize);
+MMRESULT midiOutLongMsg(HMIDIOUT handle, MIDIHDR* header, UINT headerSize);
+// Turns every note off on every channel and resets the controllers.
+MMRESULT midiOutReset(HMIDIOUT handle);
+MMRESULT midiOutSetVolume(HMIDIOUT handle, DWORD volume);
+MMRESULT midiOutCachePatches(HMIDIOUT handle, UINT bank, WORD* patches, UINT flags);
+MMRESULT midiOutCacheDrumPatches(HMIDIOUT handle, UINT patch, WORD* keys, UINT flags);
+
+UINT midiInGetNumDevs();
+MMRESULT midiInGetDevCapsA(UINT_PTR deviceId, MIDIINCAPSA* caps, UINT capsSize);
+MMRESULT midiInGetErrorTextA(MMRESULT error, char* text, UINT textSize);
+MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT midiInClose(HMIDIIN handle);
+MMRESULT midiInPrepareHeader(HMIDIIN handle, MIDIHDR* header, UINT headerSize);
+MMRESULT midiInUnprepareHeader(HMIDIIN handle, MIDIHDR* header, UINT headerSize);
+MMRESULT midiInAddBuffer(HMIDIIN handle, MIDIHDR* header, UINT headerSize);
+MMRESULT midiInStart(HMIDIIN handle);
+MMRESULT midiInStop(HMIDIIN handle);
+// Stops input and hands every queued buffer back, marked done.
+MMRESULT midiInReset(HMIDIIN handle);
+
+// Writes a line for a debugger to the diagnostic stream.
+void OutputDebugStringA(const char* text);
+
+namespace zt::midi {
+
+// The number of bytes a short message carries, judged by its status byte (low byte of the
+// packed message): 1 to 3, or 0 when the low byte is no status or starts a system-exclusive.
+std::size_t ShortMessageLength(DWORD message);
+
+// Packs a short message as the output calls take it.
+constexpr DWORD PackShortMessage(BYTE status, BYTE data1, BYTE data2 = 0) {
+    return static_cast<DWORD>(status) | (static_cast<DWORD>(data1) << 8) | (static_cast<DWORD>(data2) << 16);
+}
+constexpr BYTE StatusByte(DWORD message) { return static_cast<BYTE>(message & 0xFF); }
+constexpr BYTE DataByte1(DWORD message) { return static_cast<BYTE>((message >> 8) & 0xFF); }
+constexpr BYTE DataByte2(DWORD message) { return static_cast<BYTE>((message >> 16) & 0xFF); }
+
+}  // namespace zt::midi
