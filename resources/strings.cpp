@@ -8,6 +8,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {341, "Track \"%s\" set current."},
     {343, "track %s already exists"},
     {358, "Attempt to detach - noDelete with undo on."},
+    {435, "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a conflict when recording music.\nContinue ?"},
     {453, "Zentavo"},
 };
 }
