@@ -201,4 +201,27 @@ TEST(MidiWithSequencer, OutputSendsAndClosesOnce) {
     EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_INVALHANDLE);
 }
 
+// Only where the machine offers an input port: buffers handed to the device stay its own
+// until a reset returns them.
+TEST(MidiWithSequencer, InputKeepsQueuedBuffersUntilReset) {
+    if (midiInGetNumDevs() == 0) GTEST_SKIP() << "no MIDI input port on this machine";
+    HMIDIIN in = nullptr;
+    ASSERT_EQ(midiInOpen(&in, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    char data[64] = {};
+    MIDIHDR header;
+    header.lpData = data;
+    header.dwBufferLength = sizeof data;
+    EXPECT_EQ(midiInAddBuffer(in, &header, sizeof header), MIDIERR_UNPREPARED);
+    ASSERT_EQ(midiInPrepareHeader(in, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiInAddBuffer(in, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(header.dwFlags & MHDR_INQUEUE, MHDR_INQUEUE);
+    EXPECT_EQ(midiInUnprepareHeader(in, &header, sizeof header), MIDIERR_STILLPLAYING);
+    EXPECT_EQ(midiInClose(in), MIDIERR_STILLPLAYING);
+    EXPECT_EQ(midiInStart(in), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiInReset(in), MMSYSERR_NOERROR);
+    EXPECT_EQ(header.dwFlags & (MHDR_INQUEUE | MHDR_DONE), MHDR_DONE);
+    EXPECT_EQ(midiInUnprepareHeader(in, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
+}
+
 }  // namespace
