@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,11 +9,23 @@
 #include "core/context.h"
 #include "play/midifilter.h"
 #include "support/config_text.h"
+#include "support/log_capture.h"
 
 namespace {
 
+// A bit-set text of the given width with the given bits set (most significant first).
+std::string BitText(std::size_t width, std::initializer_list<std::size_t> ones) {
+    std::string text(width, '0');
+    for (const std::size_t bit : ones) text[width - 1 - bit] = '1';
+    return text;
+}
+
 const std::string kDefaultFlags = "111111111111111111111111111100";
-const std::string kDefaultControlChanges = std::string(64, '0') + std::string(64, '1');
+const std::string kDefaultControlChanges = [] {
+    std::string text(128, '1');
+    std::fill_n(text.begin(), 64, '0');
+    return text;
+}();
 
 std::unique_ptr<zt::Context> ContextOver(std::shared_ptr<zt::IConfig> config) {
     return std::make_unique<zt::Context>(nullptr, std::move(config));
@@ -64,7 +78,7 @@ TEST(MidiFilterSettings, EditedFiltersSurviveASaveAndAReload) {
 
     EXPECT_EQ(config->GetString("Filters.Record.OverrideControlChange", ""), "indeterminate");
     EXPECT_EQ(config->GetString("Filters.Record.Flags", ""), "000000000000100000000000001001");
-    EXPECT_EQ(config->GetString("Filters.Record.ControlChanges", ""), "1" + std::string(126, '0') + "1");
+    EXPECT_EQ(config->GetString("Filters.Record.ControlChanges", ""), BitText(128, {0, 127}));
     EXPECT_EQ(config->GetString("Filters.Merge.OverrideControlChange", ""), "false");
 
     auto reloaded = ContextOver(ConfigFromText(WrittenText(*config)));
@@ -100,7 +114,9 @@ std::string OverrideText(boost::logic::tribool value) {
 
 TEST_P(MidiFilterLoadTest, ReadsTheStoredTextsOrTheirDefaults) {
     const auto& c = GetParam();
-    auto config = ConfigFromText("Filters { Paste { " + c.info + " } }");
+    std::string info = "Filters { Paste { ";
+    info.append(c.info).append(" } }");
+    auto config = ConfigFromText(info);
     const MidiFilter filter = MidiFilter::Load(*config, "Paste");
     EXPECT_EQ(OverrideText(filter.OverrideControlChange), c.overrideText);
     EXPECT_EQ(filter.Flags.to_string(), c.flags);
@@ -109,6 +125,20 @@ TEST_P(MidiFilterLoadTest, ReadsTheStoredTextsOrTheirDefaults) {
     auto context = ContextOver(config);
     EXPECT_TRUE(context->midiFilters[MidiFilterKind::Paste] == filter);
     EXPECT_TRUE(context->midiFilters[MidiFilterKind::Play] == MidiFilter{});
+}
+
+TEST(MidiFilterSettings, ADamagedTextIsReportedWithItsKeyAndNothingElseIs) {
+    auto config = ConfigFromText("Filters { Record { Flags 1O1\nOverrideControlChange yes\nControlChanges 01 } }");
+    zt::test::LogCapture log;
+    const MidiFilter filter = MidiFilter::Load(*config, "Record");
+    const auto records = log.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].severity, "warning");
+    EXPECT_NE(records[0].message.find("Filters.Record.OverrideControlChange"), std::string::npos);
+    EXPECT_NE(records[1].message.find("Filters.Record.Flags"), std::string::npos);
+    EXPECT_TRUE(filter.OverrideControlChange == true);
+    EXPECT_EQ(filter.Flags.to_string(), kDefaultFlags);
+    EXPECT_EQ(filter.ControlChanges.to_string(), BitText(128, {0}));
 }
 
 const std::string k30Zeros(30, '0');
@@ -124,13 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"FullFlags", "Flags 100000000000000000000000000001", "true", "100000000000000000000000000001",
                  kDefaultControlChanges},
         // A shorter text fills the lowest bits, its last character bit 0.
-        LoadCase{"ShortFlags", "Flags 101", "true", std::string(27, '0') + "101", kDefaultControlChanges},
-        LoadCase{"ShortControlChanges", "ControlChanges 11", "true", kDefaultFlags, std::string(126, '0') + "11"},
+        LoadCase{"ShortFlags", "Flags 101", "true", BitText(30, {0, 2}), kDefaultControlChanges},
+        LoadCase{"ShortControlChanges", "ControlChanges 11", "true", kDefaultFlags, BitText(128, {0, 1})},
         // Of a longer text only the first characters count.
         LoadCase{"LongFlags", "Flags 1000000000000000000000000000010111", "true", "100000000000000000000000000001",
                  kDefaultControlChanges},
-        LoadCase{"LongControlChanges", "ControlChanges 1" + std::string(127, '0') + "1", "true",
-                 kDefaultFlags, "1" + std::string(127, '0')},
+        LoadCase{"LongControlChanges", "ControlChanges " + BitText(129, {128, 0}), "true", kDefaultFlags,
+                 BitText(128, {127})},
         // Damaged texts give the key's default, the other keys still count.
         LoadCase{"DamagedFlags", "Flags 10x1\nOverrideControlChange false", "false", kDefaultFlags,
                  kDefaultControlChanges},
