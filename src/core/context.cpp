@@ -100,6 +100,20 @@ Context::~Context() {
     song_.reset();
 }
 
+void Context::LoadMidiFilters() {
+    if (!config_) return;
+    for (const MidiFilterKind kind : kMidiFilterKinds) {
+        midiFilters[kind] = MidiFilter::Load(*config_, MidiFilterKindName(kind));
+    }
+}
+
+void Context::SaveMidiFilters() {
+    if (!config_) return;
+    for (const MidiFilterKind kind : kMidiFilterKinds) {
+        midiFilters[kind].Save(*config_, MidiFilterKindName(kind));
+    }
+}
+
 void Context::ReadSettings() {
     IConfig& s = *config_;
     appSettings_ = std::make_unique<AppSettings>(this, config_.get());
@@ -124,6 +138,7 @@ void Context::ReadSettings() {
     showHandles_ = s.GetBool("Preferences.ShowHandles", false);
     divisionFactor_ = s.GetDouble("Preferences.DivisionFactor", 1.0);
     fileListSize = std::clamp(s.GetInt("Preferences.FileListSize", 5), 0, 10);
+    LoadMidiFilters();
     recordBufferSettings.numberOfBuffers = s.GetInt("Record.NumberOfBuffers", 2);
     recordBufferSettings.sizeOfBuffers = s.GetInt("Record.SizeOfBuffers", 10240);
     dragNotePlayDuration_ = s.GetInt("Limits.DragNotePlayDuration", 24);

@@ -176,6 +176,11 @@ public:
     void LoadColors() { zt::LoadColors(*this); }
     void SaveColors() { zt::SaveColors(*this); }
 
+    // Reads the eight MIDI filters into midiFilters (start-up) and writes them back (the main
+    // frame, before it may close); a missing filter is saved as the default one.
+    void LoadMidiFilters();
+    void SaveMidiFilters();
+
     // Installed by the tool code at start-up; without one, no tool can be made current.
     void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }
 
