@@ -897,6 +897,26 @@ bool TDC::Ellipse(int left, int top, int right, int bottom) {
     return true;
 }
 
+bool TDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+    if (!handle_)
+        return false;
+    const auto& s = handle_->state;
+    const QRect r = ToDeviceRect(s, left, top, right, bottom);
+    if (r.isEmpty())
+        return true;
+    const QRect corner = ToDeviceRect(s, 0, 0, ellipseWidth, ellipseHeight);
+    const qreal rx = corner.width() / 2.0;
+    const qreal ry = corner.height() / 2.0;
+    const bool thinPen = HasPen(s) && DevicePenWidth(s) == 0;
+    if (HasBrush(s)) {
+        // As for a rectangle, the fill stays inside a thin frame.
+        const QRect inside = thinPen ? r.adjusted(1, 1, -1, -1) : r;
+        FillWith(*handle_, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRoundedRect(inside, rx, ry); }, inside);
+    }
+    StrokeWith(*handle_, [&](QPainter* p) { p->drawRoundedRect(r.adjusted(0, 0, -1, -1), rx, ry); }, r);
+    return true;
+}
+
 bool TDC::Polygon(const TPoint* points, int count) {
     if (!handle_ || !points || count < 2)
         return false;

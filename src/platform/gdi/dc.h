@@ -117,6 +117,8 @@ public:
     bool Rectangle(const TRect& rect) { return Rectangle(rect.left, rect.top, rect.right, rect.bottom); }
     bool Ellipse(int left, int top, int right, int bottom);
     bool Ellipse(const TRect& rect) { return Ellipse(rect.left, rect.top, rect.right, rect.bottom); }
+    // A rectangle with its corners rounded by an ellipse of the given size.
+    bool RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
     bool Polygon(const TPoint* points, int count);
     bool Polyline(const TPoint* points, int count);
     bool FillRect(const TRect& rect, const TBrush& brush);

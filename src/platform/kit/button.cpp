@@ -7,9 +7,29 @@
 
 namespace owl {
 
+namespace {
+// An owner-drawn button: it shows only what its control paints, never the toolkit's pressed,
+// hover or focus looks, while clicks still reach the parent as usual.
+class OwnerDrawnButton : public QPushButton {
+public:
+    explicit OwnerDrawnButton(QWidget* parent) : QPushButton(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { PaintThroughOwner(this, event); }
+};
+}  // namespace
+
 TButton::TButton(TWindow* parent, int id) : TControl(parent, id) {}
 
 void TButton::MakeWidget() {
+    if ((GetStyle() & BS_TYPEMASK) == BS_OWNERDRAW) {
+        AttachButton(*this, new OwnerDrawnButton(WidgetOf(GetParent())));
+        PlaceWidget();
+        return;
+    }
     auto* button = new QPushButton(WidgetOf(GetParent()));
     AttachButton(*this, button);
     button->setAutoDefault(true);

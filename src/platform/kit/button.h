@@ -1,5 +1,6 @@
 #pragma once
-// A push button; a click sends its id to the parent as a command.
+// A push button; a click sends its id to the parent as a command. With the owner-drawn style
+// the button shows only what its Paint draws.
 
 #include "platform/kit/control.h"
 

@@ -19,7 +19,12 @@ public:
 
     // The template entry the control was made from, or null before that.
     const TControlTemplate* GetTemplate() const { return template_; }
-    DWORD GetStyle() const { return template_ ? template_->style : 0; }
+    DWORD GetStyle() const { return template_ ? template_->style : style_; }
+    // A control made in code (with no template entry) takes its styles from these; set them
+    // before the control is created.
+    void SetStyle(DWORD style) { style_ = style; }
+    DWORD GetExStyle() const { return exStyle_; }
+    void SetExStyle(DWORD exStyle) { exStyle_ = exStyle; }
 
     // Custom controls name the window class that the template's entry asks for.
     virtual std::string GetWindowClassName() const { return {}; }
@@ -32,6 +37,8 @@ public:
 
     // Used by the dialog: the template entry and the pixel rectangle in the dialog's client.
     void BindTemplate(const TControlTemplate* entry, const TRect& pixels);
+    // A control made in code: its rectangle in the parent's client pixels.
+    void SetPlacement(const TRect& pixels) { rect_ = pixels; }
     const TRect& GetTemplateRect() const { return rect_; }
 
 protected:
@@ -43,6 +50,8 @@ protected:
 private:
     const TControlTemplate* template_ = nullptr;
     TRect rect_;
+    DWORD style_ = 0;
+    DWORD exStyle_ = 0;
 };
 
 // The kind of control a template entry asks for when the dialog declares none; a custom

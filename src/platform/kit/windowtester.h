@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gdi/color.h"
 #include "platform/geometry.h"
 
 namespace owl {
@@ -26,6 +27,14 @@ public:
     // The family of the font the window's text shows in, as the font system resolved it
     // (empty before the window is made).
     std::string FontFamily() const;
+
+    // The colour the window shows at (x, y) in client pixels, painting what is invalid first
+    // (black outside the window or before it is made).
+    TColor ShownPixel(int x, int y) const;
+
+    // The left mouse button going down and up at a client point, as a user's hand does it.
+    void PressMouse(const TPoint& point);
+    void ReleaseMouse(const TPoint& point);
 
 private:
     struct Impl;

@@ -189,6 +189,32 @@ TEST(Shapes, EllipsePolygonAndPolylineStayInTheirBox) {
     EXPECT_EQ(polyline.Dc().GetPixel(30, 50), TColor::Black);
 }
 
+TEST(Shapes, RoundRectFramesAndFillsInsideItsBoxWithRoundedCorners) {
+    const TColor edge(200, 0, 0);
+    const TColor fill(0, 0, 200);
+    struct Case {
+        int ellipse;
+        TColor corner;  // the box's top left pixel
+    };
+    for (const Case c : {Case{2, edge}, Case{20, TColor::White}}) {
+        Canvas canvas(60, 60);
+        auto& dc = canvas.Dc();
+        owl::TPen pen(edge, 1);
+        owl::TBrush brush(fill);
+        dc.SelectObject(pen);
+        dc.SelectObject(brush);
+        dc.RoundRect(10, 12, 50, 40, c.ellipse, c.ellipse);
+        EXPECT_EQ(canvas.BoxOf([](TColor p) { return p != TColor::White; }), TRect(10, 12, 50, 40)) << c.ellipse;
+        EXPECT_EQ(dc.GetPixel(10, 26), edge) << c.ellipse;
+        EXPECT_EQ(dc.GetPixel(49, 26), edge) << c.ellipse;
+        EXPECT_EQ(dc.GetPixel(30, 12), edge) << c.ellipse;
+        EXPECT_EQ(dc.GetPixel(30, 39), edge) << c.ellipse;
+        EXPECT_EQ(dc.GetPixel(11, 26), fill) << c.ellipse;
+        EXPECT_EQ(dc.GetPixel(30, 26), fill) << c.ellipse;
+        EXPECT_EQ(dc.GetPixel(10, 12), c.corner) << c.ellipse;
+    }
+}
+
 TEST(Clip, DrawingStaysInsideTheClipRegion) {
     Canvas canvas(60, 60);
     auto& dc = canvas.Dc();

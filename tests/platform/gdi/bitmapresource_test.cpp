@@ -1,0 +1,48 @@
+// Bitmap resources by id.
+#include <gtest/gtest.h>
+
+#include "platform/gdi/bitmapresource.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/memorydc.h"
+
+namespace {
+
+using owl::TColor;
+
+TEST(BitmapResource, AnAddedPictureLoadsAsItsOwnCopy) {
+    constexpr int kId = 9301;
+    owl::TBitmap picture(5, 3);
+    {
+        owl::TMemoryDC dc(picture);
+        dc.FillRect(owl::TRect(0, 0, 5, 3), owl::TBrush(TColor(10, 20, 30)));
+    }
+    owl::AddBitmapResource(kId, picture);
+    {
+        // Later drawing on the original does not reach the resource.
+        owl::TMemoryDC dc(picture);
+        dc.FillRect(owl::TRect(0, 0, 5, 3), owl::TBrush(TColor::White));
+    }
+    const auto first = owl::LoadBitmapResource(kId);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Width(), 5);
+    EXPECT_EQ(first->Height(), 3);
+    EXPECT_EQ(first->GetPixel(4, 2), TColor(10, 20, 30));
+    {
+        // Nor does drawing on one loaded copy reach the next.
+        owl::TMemoryDC dc(*first);
+        dc.FillRect(owl::TRect(0, 0, 5, 3), owl::TBrush(TColor::Black));
+    }
+    const auto second = owl::LoadBitmapResource(kId);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetPixel(0, 0), TColor(10, 20, 30));
+
+    owl::RemoveBitmapResource(kId);
+    EXPECT_FALSE(owl::LoadBitmapResource(kId));
+}
+
+TEST(BitmapResource, AnUnknownIdLoadsNothing) {
+    for (int id : {0, -1, 9399})
+        EXPECT_FALSE(owl::LoadBitmapResource(id)) << id;
+}
+
+}  // namespace
