@@ -1,0 +1,69 @@
+#include "app/qrbbitbutton.h"
+
+#include <algorithm>
+
+#include "platform/gdi/bitmapresource.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/memorydc.h"
+
+namespace zt {
+
+namespace {
+constexpr DWORD kPushButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kNoFrames = 0xFF3BFFFF;  // without border, dialog frame and thick frame
+constexpr DWORD kNoEdges = WS_EX_STATICEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME;
+}  // namespace
+
+QRBBitButton::QRBBitButton(owl::TWindow* parent, int id, int x, int y, int width, int height, std::uint16_t upId,
+                           std::uint16_t downId, int alternateId, int)
+    : owl::TButton(parent, id), upId_(upId), downId_(downId), alternateId_(alternateId) {
+    SetPlacement(owl::TRect(x, y, x + width, y + height));
+    SetStyle((kPushButtonStyle | BS_OWNERDRAW) & kNoFrames);
+    SetExStyle(GetExStyle() & ~kNoEdges);
+    SetBkgndColor(kBackground);
+}
+
+void QRBBitButton::SetPressed() {
+    if (state == kPressed)
+        return;
+    state = kPressed;
+    Invalidate(false);
+}
+
+int QRBBitButton::ChosenBitmapId() const {
+    int chosen = upId_;
+    if (state == kPressed)
+        chosen = downId_;
+    else if (state == kAlternate)
+        chosen = alternateId_;
+    return chosen != 0 ? chosen : upId_;
+}
+
+void QRBBitButton::Paint(owl::TDC& dc, bool, owl::TRect&) {
+    // Always the whole button: a selection change is drawn exactly as the full item.
+    const owl::TRect client = GetClientRect();
+    const owl::TBrush background{owl::TColor(kBackground)};
+    dc.FillRect(client, background);
+    if (state != kUp) {
+        const owl::TBrush highlight{owl::TColor(kHighlight)};
+        const owl::TPen edge{owl::TColor(kHighlightEdge), 1};
+        dc.FillRect(client, highlight);
+        owl::TSelectGuard<HPEN> keepPen(dc, edge);
+        owl::TSelectGuard<HBRUSH> keepBrush(dc, highlight);
+        dc.RoundRect(border_ - 2, border_ - 2, client.Width() - border_ + 2, client.Height() - border_ + 2, 2, 2);
+    }
+    // A missing picture leaves the background (and highlight) as drawn.
+    const auto bitmap = owl::LoadBitmapResource(ChosenBitmapId());
+    if (!bitmap)
+        return;
+    owl::TMemoryDC memory(dc);
+    memory.SelectObject(*bitmap);
+    // Only the picture's own pixels are copied; whatever lies past the client area is clipped.
+    const int width = std::min(client.Width(), bitmap->Width());
+    const int height = std::min(client.Height(), bitmap->Height());
+    dc.BitBlt(border_, border_, width, height, memory, 0, 0, SRCCOPY);
+    memory.RestoreBitmap();
+}
+
+}  // namespace zt
