@@ -232,11 +232,22 @@ TEST_F(PasteSpecialDlgTest, ControllerButtonsWorkOnlyWhileEachControllerDecides)
         t.Click(D::kDefeatControlChangesId);
         EXPECT_EQ(t.Check(D::kDefeatControlChangesId), BF_INDETERMINATE);
         EXPECT_TRUE(t.IsEnabled(D::kOnId));
-        // "On" shows the controller's bit, not what the former override let through.
         EXPECT_FALSE(Checked(t, D::kOnId));
+        // Play lets every controller pass; once each decides, "On" shows the controller's bit,
+        // not what the former override let through.
+        t.Click(D::kFirstFilterButtonId + static_cast<int>(MidiFilterKind::Play));
+        t.Select(D::kControllerListId, 100);
+        ASSERT_EQ(t.Check(D::kDefeatControlChangesId), BF_CHECKED);
+        t.Click(D::kDefeatControlChangesId);
+        EXPECT_FALSE(Checked(t, D::kOnId));
+        t.Click(D::kOnId);
         t.Press(IDOK);
     });
     EXPECT_TRUE(boost::logic::indeterminate(map.at(MidiFilterKind::FileIn).OverrideControlChange));
+    const MidiFilter& played = map.at(MidiFilterKind::Play);
+    EXPECT_TRUE(boost::logic::indeterminate(played.OverrideControlChange));
+    EXPECT_TRUE(played.ControlChanges.test(100));
+    EXPECT_EQ(played.ControlChanges.count(), 65u);
 }
 
 TEST_F(PasteSpecialDlgTest, MidiEventsChecksAndClearsTheSixBoxesBelowIt) {
@@ -321,6 +332,28 @@ TEST_F(PasteSpecialDlgTest, OpensBasicAndTogglesBetweenTheTwoForms) {
         EXPECT_EQ(t.Text(D::kAdvancedId), "Advanced >>");
         EXPECT_EQ(d.GetWindowRect(), basic);
     });
+}
+
+}  // namespace
+
+namespace {
+
+// Callers outside the usual: an index no filter has lets the user choose, and filters missing
+// from the map are shown and given back as the default filter.
+TEST_F(PasteSpecialDlgTest, AnUnknownIndexAndMissingFiltersFallBackToChoiceAndDefaults) {
+    map.clear();
+    for (int index : {-1, 9}) {
+        Run(index, [&](TDialogTester& t) {
+            for (int i = 0; i < D::kFilterButtonCount; ++i)
+                EXPECT_TRUE(t.IsEnabled(D::kFirstFilterButtonId + i)) << index << ' ' << i;
+            EXPECT_TRUE(Checked(t, D::kFirstFilterButtonId));
+            EXPECT_TRUE(Checked(t, D::kMidiEventsId));
+            t.Click(D::kFirstFilterButtonId + 6);
+            t.Press(IDOK);
+        });
+    }
+    EXPECT_EQ(map.at(MidiFilterKind::FileIn), MidiFilter());
+    EXPECT_EQ(map.at(MidiFilterKind::Record), MidiFilter());
 }
 
 }  // namespace
