@@ -62,10 +62,58 @@ constexpr TControlTemplate kEditTrack[] = {
     PushButton("Cancel", IDCANCEL, 115, 164, 48, 14),
 };
 
+// MIDI filters: the basic form shows the upper left; the advanced form adds the controller
+// list on the right and the MIDI event boxes below.
+constexpr TControlTemplate kMidiFilters[] = {
+    GroupBox("Tracks", -1, 7, 4, 80, 36),
+    AutoRadioButton("Tracks", 3482, 11, 14, 75, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Use current track", 3481, 11, 26, 75, 10),
+    GroupBox("Staves", -1, 92, 4, 80, 36),
+    AutoRadioButton("Staves", 3486, 95, 14, 76, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Use current stave", 3485, 95, 26, 76, 10),
+    GroupBox("Items", -1, 7, 42, 165, 68),
+    AutoCheckBox("Time Signatures", 3488, 13, 52, 75, 10, WS_GROUP),
+    AutoCheckBox("Key Signatures", 3489, 13, 63, 75, 10),
+    AutoCheckBox("Tempo", 3490, 13, 74, 75, 10),
+    AutoCheckBox("Track name", 3491, 13, 85, 75, 10),
+    AutoCheckBox("Instrument name", 3492, 13, 96, 75, 10),
+    AutoCheckBox("Lyrics", 3493, 92, 52, 75, 10),
+    AutoCheckBox("Extended Flag", 3494, 92, 63, 75, 10),
+    AutoCheckBox("System exclusive", 3495, 92, 74, 75, 10),
+    AutoCheckBox("Guitar Tab", 3496, 92, 85, 75, 10),
+    AutoCheckBox("Ornament", 3497, 92, 96, 75, 10),
+    GroupBox("Filter", -1, 7, 112, 165, 48),
+    AutoRadioButton("Input", 3515, 13, 122, 45, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Output", 3516, 60, 122, 60, 10),
+    AutoRadioButton("Merge", 3517, 124, 122, 45, 10),
+    AutoRadioButton("Paste", 3518, 13, 134, 45, 10),
+    AutoRadioButton("Paste Special", 3519, 60, 134, 60, 10),
+    AutoRadioButton("Play", 3520, 124, 134, 45, 10),
+    AutoRadioButton("Record", 3521, 13, 146, 52, 10),
+    DefPushButton("Ok", IDOK, 7, 164, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 62, 164, 50, 14),
+    PushButton("Advanced >>", 3483, 117, 164, 55, 14),
+    GroupBox("Control Changes", 3507, 184, 4, 130, 178),
+    ListBox(3509, 190, 14, 118, 120, WS_VSCROLL),
+    AutoCheckBox("On", 3511, 190, 138, 60, 10),
+    PushButton("All On", 3512, 190, 150, 56, 14),
+    PushButton("All Off", 3513, 252, 150, 56, 14),
+    PushButton("Restore", 3510, 190, 166, 118, 14),
+    GroupBox("MIDI Events", 3506, 7, 188, 307, 40),
+    Auto3State("MIDI Events", 3487, 13, 198, 60, 10),
+    AutoCheckBox("Note On/Off", 3498, 80, 198, 65, 10),
+    AutoCheckBox("Patch", 3499, 145, 198, 70, 10),
+    AutoCheckBox("Pitch Bend", 3500, 223, 198, 65, 10),
+    AutoCheckBox("After Touch", 3501, 80, 212, 65, 10),
+    AutoCheckBox("Channel Pressure", 3502, 145, 212, 76, 10),
+    Auto3State("Defeat Control Changes", 3504, 223, 212, 89, 10),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {4070, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
     {4052, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
     {4071, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
+    {4033, "Set Filters", 20, 20, 321, 236, "MS Shell Dlg", 8, kModalDialog, kMidiFilters},
     {4049, "Edit Track", 20, 20, 170, 186, "MS Shell Dlg", 8, kModalDialog, kEditTrack},
 };
 }  // namespace

@@ -290,8 +290,13 @@ TRect TWindow::GetWindowRect() const {
 }
 
 void TWindow::MoveWindow(const TRect& rect) {
-    if (impl_->widget)
-        impl_->widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    QWidget* widget = impl_->widget;
+    if (!widget)
+        return;
+    // A dialog's frame is fixed to its size; moving it to a new size keeps it fixed there.
+    if (widget->isWindow() && widget->minimumSize() == widget->maximumSize())
+        widget->setFixedSize(rect.Width(), rect.Height());
+    widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 bool TWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
