@@ -31,12 +31,6 @@ namespace {
 
 const char* BoolText(bool value) { return value ? "true" : "false"; }
 
-// The face name is cut to fit the record and always ends with a NUL.
-void SetFaceName(LOGFONTA& font, const std::string& face) {
-    std::memset(font.lfFaceName, 0, sizeof(font.lfFaceName));
-    std::memcpy(font.lfFaceName, face.data(), std::min(face.size(), sizeof(font.lfFaceName) - 1));
-}
-
 LOGFONTA MakeTextFont(IConfig& s) {
     LOGFONTA font{};
     font.lfHeight = s.GetInt("Defaults.FontHeight", -12);

@@ -3,7 +3,10 @@
 // as 0x00BBGGRR values and logical font descriptions. Values are written out as the code
 // and the stored song files expect them.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -41,6 +44,13 @@ struct LOGFONTA {
     BYTE lfPitchAndFamily = 0;
     char lfFaceName[LF_FACESIZE] = {};
 };
+
+// Puts a face name into the record, cut to fit and always ending with a NUL; the rest of
+// the field is cleared so that equal names compare equal byte for byte.
+inline void SetFaceName(LOGFONTA& font, std::string_view face) {
+    std::memset(font.lfFaceName, 0, sizeof(font.lfFaceName));
+    std::memcpy(font.lfFaceName, face.data(), std::min(face.size(), sizeof(font.lfFaceName) - 1));
+}
 
 constexpr LONG FW_DONTCARE = 0;
 constexpr LONG FW_THIN = 100;

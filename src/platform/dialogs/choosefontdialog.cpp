@@ -21,9 +21,7 @@ void StoreFont(const QFont& font, TChooseFontData& data) {
     lf.lfItalic = font.italic() ? 1 : 0;
     lf.lfUnderline = font.underline() ? 1 : 0;
     lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
-    const std::string face = font.family().toStdString();
-    std::memset(lf.lfFaceName, 0, LF_FACESIZE);
-    std::memcpy(lf.lfFaceName, face.data(), std::min<std::size_t>(face.size(), LF_FACESIZE - 1));
+    SetFaceName(lf, font.family().toStdString());
     data.pointSize = pixels * 720 / 96;
 }
 }  // namespace

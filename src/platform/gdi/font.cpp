@@ -20,7 +20,7 @@ TFont::TFont(const char* face, int height, int width, int escapement, int orient
     description.lfCharSet = charSet;
     description.lfPitchAndFamily = pitchAndFamily;
     if (face)
-        std::strncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+        SetFaceName(description, face);
     handle_ = gdi::OwnedHandle<HFONT>(CreateFontIndirectA(&description));
 }
 

@@ -42,7 +42,7 @@ LOGFONTA StockFont(const char* face, LONG height, LONG weight, BYTE pitchAndFami
     font.lfWeight = weight;
     font.lfCharSet = ANSI_CHARSET;
     font.lfPitchAndFamily = pitchAndFamily;
-    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    SetFaceName(font, face);
     return font;
 }
 
