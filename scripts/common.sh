@@ -25,6 +25,9 @@ zt_install_missing() {
 zt_build() {
     # PCH and ccache only mix well when ccache ignores the PCH's time stamps.
     export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+    # Paths relative to the tree's root, so that a clone in another folder hits the same cache.
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ZT_ROOT}
+    export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
     if [ ! -f "$ZT_BUILD/build.ninja" ]; then
         cmake -S "$ZT_ROOT" -B "$ZT_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release
     fi
