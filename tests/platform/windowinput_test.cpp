@@ -368,6 +368,28 @@ TEST(WindowPlacement, ChildrenStartWhereTheirAttributesSayAndStackOnRequest) {
     EXPECT_EQ(upper.GetWindowRect(), TRect(0, 0, 20, 20));
 }
 
+class ShownWindow : public TWindow {
+public:
+    using TWindow::TWindow;
+    std::vector<bool> shows;
+    void EvShowWindow(bool show, UINT) override {
+        shows.push_back(show);
+        DefaultProcessing();
+    }
+};
+
+TEST(WindowPlacement, ShowingAndHidingAreReported) {
+    TWindow top(nullptr, "work");
+    ShownWindow palette(&top);
+    ASSERT_TRUE(top.Create());
+    top.Show(SW_SHOW);
+    palette.shows.clear();
+    palette.Show(SW_HIDE);
+    palette.Show(SW_SHOWNOACTIVATE);
+    EXPECT_EQ(palette.shows, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(palette.IsWindowVisible());
+}
+
 TEST(WindowPlacement, SplashAndPaletteWindowsStayOnTop) {
     TWindow splash(nullptr, "ZTW Title");
     splash.Attr.Style = WS_POPUP | WS_BORDER;

@@ -77,7 +77,8 @@ bool IsSecondClick(QObject* target, const QMouseEvent& event) {
     static LastPress last;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const QPointF moved = event.globalPosition() - last.where;
-    const bool second = last.target == target && last.button == event.button() &&
+    // An event made without a time (by a program) never makes a double click.
+    const bool second = event.timestamp() != 0 && last.target == target && last.button == event.button() &&
                         event.timestamp() - last.time < static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
                         moved.manhattanLength() <= hints->mouseDoubleClickDistance();
     if (second)
@@ -208,6 +209,20 @@ bool RouteOther(TWindow& owner, QObject* target, QEvent* event) {
     }
 }
 
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // While a window holds the capture, the mouse over any other window of ours is its.
 bool RouteToCapture(TWindow& captured, QMouseEvent* mouse) {
     QWidget* widget = captured.GetImpl().widget;
@@ -236,6 +251,9 @@ protected:
             return false;
         // DefaultProcessing of this very event passes through.
         if (const auto* current = owner->GetImpl().dispatch; current != nullptr && current->event == event)
+            return false;
+        // A disabled window gets no input.
+        if (!owner->GetImpl().widget->isEnabled() && IsInput(event->type()))
             return false;
         if (auto* mouse = dynamic_cast<QMouseEvent*>(event)) {
             if (TWindow* captured = TWindow::GetCapture(); captured != nullptr && captured != owner)
