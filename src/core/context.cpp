@@ -89,8 +89,12 @@ Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> s
 }
 
 Context::~Context() {
-    // The preferences write themselves back before anything else goes.
+    // The preferences write themselves back before anything else goes, then the whole
+    // store is saved; a failed save is logged and leaves the previous file in place.
     appSettings_.reset();
+    if (config_ && !configFilePath.empty()) {
+        WriteConfigFile(*config_, configFilePath);
+    }
     song_.reset();
 }
 
