@@ -593,9 +593,12 @@ bool WriteConfigFile(IConfig& config, const std::filesystem::path& path) {
     config.Write(text, ' ', 4);
     // Replace what a link points to, not the link.
     std::error_code error;
-    const auto target = std::filesystem::is_symlink(path, error) ? std::filesystem::canonical(path, error) : path;
-    if (error) {
-        return SaveFailed(path, "the link cannot be followed");
+    auto target = path;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        target = std::filesystem::canonical(path, error);
+        if (error) {
+            return SaveFailed(path, "the link cannot be followed");
+        }
     }
     NewFile file((target.parent_path() / (target.filename().string() + ".XXXXXX")).string());
     if (!file.IsOpen()) {

@@ -549,6 +549,8 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link.config", "zt.config"}));
+    ASSERT_TRUE(WriteConfigFile(config, dir_ / "new.config"));  // a first save makes the file
+    EXPECT_EQ(FileText(dir_ / "new.config"), Written(config));
 
     test::LogCapture log;
     EXPECT_FALSE(WriteConfigFile(config, dir_ / "no such folder" / "zt.config"));
