@@ -15,11 +15,15 @@
 #include "core/font.h"
 #include "core/iconfig.h"
 #include "core/inotifier.h"
+#include "core/mididevices.h"
 #include "core/notelengths.h"
 #include "core/positiontext.h"
+#include "core/resmessagebox.h"
 #include "core/resourcestrings.h"
 #include "core/undomanager.h"
 #include "display/ipagesize.h"
+#include "platform/kit/windefs.h"
+#include "platform/midi/midi.h"
 #include "display/rulerwindow.h"
 #include "dlg/addstaveargs.h"
 #include "song/isong.h"
@@ -111,6 +115,7 @@ void Context::SaveMidiFilters() {
 void Context::ReadSettings() {
     IConfig& s = *config_;
     appSettings_ = std::make_unique<AppSettings>(this, config_.get());
+    zt::midi::SetSoundFontPath(appSettings_->soundFont);
     displaySettings_ = std::make_unique<DisplaySettings>(s);
 
     fontTemplate_ = MakeTextFont(s);
@@ -243,6 +248,41 @@ void Context::SetAddStaveArgs(const data::AddStaveArgs& args) {
 DeviceNumber Context::GetNotePlayerDevice() const {
     if (!appSettings_) return 0;
     return appSettings_->playOnAllMidiOutputs ? appSettings_->playDevice : appSettings_->notePlayerDevice;
+}
+
+void Context::SetDefaultMidiOutDevices() {
+    const OptionalMidiDevice chosen = ChooseDefaultMidiOutDevice();
+    if (!chosen.HasValue()) {
+        ResMessageBoxText(nullptr, kNoMidiOutputsText, MB_OK);
+        return;
+    }
+    // A device was found; only a context without settings cannot keep it.
+    if (!config_ || !appSettings_) {
+        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " no settings to store the MIDI out device in";
+        return;
+    }
+    const MidiDevice& device = chosen.GetDevice();
+    StoreMidiOutDevice(*config_, *appSettings_, device.GetId());
+    ResMessageBoxText(nullptr,
+                      "MIDI out device set to " + device.GetName() + " (device no " + std::to_string(device.GetId()) + ").",
+                      MB_OK);
+}
+
+void Context::SetDefaultMidiInDevice() {
+    const OptionalMidiDevice chosen = ChooseDefaultMidiInDevice();
+    if (!chosen.HasValue()) {
+        ResMessageBoxText(nullptr, kNoMidiInputsText, MB_OK);
+        return;
+    }
+    if (!config_ || !appSettings_) {
+        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " no settings to store the MIDI in device in";
+        return;
+    }
+    const MidiDevice& device = chosen.GetDevice();
+    StoreMidiInDevice(*config_, *appSettings_, device.GetId());
+    ResMessageBoxText(nullptr,
+                      "MIDI in device set to " + device.GetName() + " (device no " + std::to_string(device.GetId()) + ").",
+                      MB_OK);
 }
 
 std::string Context::GetCaption() const {

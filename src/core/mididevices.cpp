@@ -1,5 +1,7 @@
-#include "play/mididevices.h"
+#include "core/mididevices.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "core/appsettings.h"
@@ -11,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kNoOutputs = "No MIDI output devices were found. You may need to reconfigure your system";
-constexpr const char* kNoInputs = "No MIDI input devices were found. You may need to reconfigure your system";
 constexpr int kMixedMapperQuestionId = 435;
 
 // A device whose capabilities cannot be read is still listed, under a name of its own.
@@ -30,9 +30,10 @@ std::string InName(UINT id) {
     return caps.szPname;
 }
 
+// A ranked device first; then the built-in synthesizer, which always sounds, before device 0,
+// which on this system may be a loop-back port that sounds nowhere.
 OptionalMidiDevice ChooseOutput(std::initializer_list<std::uint16_t> ranking) {
     const UINT count = midiOutGetNumDevs();
-    if (count == 0) return {};
     std::vector<std::uint16_t> technologies;
     std::vector<std::string> names;
     for (UINT i = 0; i < count; ++i) {
@@ -40,40 +41,31 @@ OptionalMidiDevice ChooseOutput(std::initializer_list<std::uint16_t> ranking) {
         names.push_back(OutName(i, &technology));
         technologies.push_back(technology);
     }
-    const std::size_t chosen = PreferredMidiOutDevice(technologies, ranking);
-    return OptionalMidiDevice(MidiDevice(static_cast<std::int32_t>(chosen), names[chosen]));
-}
-
-// Device numbers are stored signed, so that the mapper reads back as -1.
-void StoreOutputDevice(zt::IConfig& config, AppSettings& settings, std::int32_t id) {
-    config.SetInt("Play.Device", id);
-    config.SetInt("Metronome.Device", id);
-    config.SetInt("PassThrough.Device", id);
-    config.SetInt("NotePlayer.Device", id);
-    const auto device = static_cast<std::uint32_t>(id);
-    settings.playDevice = device;
-    settings.metronomeDevice = device;
-    settings.midiThruDevice = device;
-    settings.notePlayerDevice = device;
-}
-
-void StoreInputDevice(zt::IConfig& config, AppSettings& settings, std::int32_t id) {
-    config.SetInt("Record.Device", id);
-    settings.recordDevice = static_cast<std::uint32_t>(id);
+    if (const auto chosen = PreferredMidiOutDevice(technologies, ranking))
+        return OptionalMidiDevice(MidiDevice(static_cast<std::int32_t>(*chosen), names[*chosen]));
+    if (zt::midi::BuiltInSynthAvailable()) return OptionalMidiDevice(MidiDevice(-1, OutName(MIDI_MAPPER)));
+    if (count > 0) return OptionalMidiDevice(MidiDevice(0, names[0]));
+    return {};
 }
 
 void Tell(const std::string& text) { ResMessageBoxText(nullptr, text, MB_OK); }
 
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
 }  // namespace
 
-std::size_t PreferredMidiOutDevice(const std::vector<std::uint16_t>& technologies,
-                                   std::initializer_list<std::uint16_t> ranking) {
+std::optional<std::size_t> PreferredMidiOutDevice(const std::vector<std::uint16_t>& technologies,
+                                                  std::initializer_list<std::uint16_t> ranking) {
     for (std::uint16_t wanted : ranking) {
-        for (std::size_t i = 0; i < technologies.size(); ++i) {
-            if (technologies[i] == wanted) return i;
-        }
+        const auto it = std::find(technologies.begin(), technologies.end(), wanted);
+        if (it != technologies.end()) return static_cast<std::size_t>(it - technologies.begin());
     }
-    return 0;
+    return std::nullopt;
 }
 
 std::vector<MidiDevice> GetMidiOutDevices() {
@@ -89,6 +81,8 @@ std::vector<MidiDevice> GetMidiInDevices() {
     return devices;
 }
 
+bool IsMidiMapperName(std::string_view text) { return Lower(text) == Lower(zt::midi::kMapperName); }
+
 OptionalMidiDevice ChooseDefaultMidiOutDevice() {
     return ChooseOutput({MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT});
 }
@@ -98,49 +92,41 @@ OptionalMidiDevice ChooseDefaultMidiInDevice() {
     return OptionalMidiDevice(MidiDevice(0, InName(0)));
 }
 
-void SetDefaultMidiOutDevices(zt::IContext& context) {
-    const OptionalMidiDevice chosen = ChooseDefaultMidiOutDevice();
-    const auto config = context.GetConfig();
-    AppSettings* settings = context.GetAppSettings();
-    if (!chosen.HasValue() || !config || !settings) {
-        Tell(kNoOutputs);
-        return;
-    }
-    const MidiDevice& device = chosen.GetDevice();
-    StoreOutputDevice(*config, *settings, device.GetId());
-    Tell("MIDI out device set to " + device.GetName() + " (device no " + std::to_string(device.GetId()) + ").");
+// Device numbers are stored signed, so that the mapper reads back as -1.
+void StoreMidiOutDevice(zt::IConfig& config, AppSettings& settings, std::int32_t id) {
+    config.SetInt("Play.Device", id);
+    config.SetInt("Metronome.Device", id);
+    config.SetInt("PassThrough.Device", id);
+    config.SetInt("NotePlayer.Device", id);
+    const auto device = static_cast<std::uint32_t>(id);
+    settings.playDevice = device;
+    settings.metronomeDevice = device;
+    settings.midiThruDevice = device;
+    settings.notePlayerDevice = device;
 }
 
-void SetDefaultMidiInDevice(zt::IContext& context) {
-    const OptionalMidiDevice chosen = ChooseDefaultMidiInDevice();
-    const auto config = context.GetConfig();
-    AppSettings* settings = context.GetAppSettings();
-    if (!chosen.HasValue() || !config || !settings) {
-        Tell(kNoInputs);
-        return;
-    }
-    const MidiDevice& device = chosen.GetDevice();
-    StoreInputDevice(*config, *settings, device.GetId());
-    Tell("MIDI in device set to " + device.GetName() + " (device no " + std::to_string(device.GetId()) + ").");
+void StoreMidiInDevice(zt::IConfig& config, AppSettings& settings, std::int32_t id) {
+    config.SetInt("Record.Device", id);
+    settings.recordDevice = static_cast<std::uint32_t>(id);
 }
 
 void SelectFirstRunMidiOutDevice(zt::IConfig& config, AppSettings& settings) {
     const OptionalMidiDevice chosen = ChooseOutput({MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT, MOD_MAPPER});
     if (!chosen.HasValue()) {
-        Tell(kNoOutputs);
+        Tell(kNoMidiOutputsText);
         return;
     }
     const MidiDevice& device = chosen.GetDevice();
-    StoreOutputDevice(config, settings, device.GetId());
+    StoreMidiOutDevice(config, settings, device.GetId());
     Tell("MIDI out device set to " + device.GetName() + " (device no. " + std::to_string(device.GetId()) + ").");
 }
 
 void SelectFirstRunMidiInDevice(zt::IConfig& config, AppSettings& settings) {
     if (midiInGetNumDevs() == 0) {
-        Tell(kNoInputs);
+        Tell(kNoMidiInputsText);
         return;
     }
-    StoreInputDevice(config, settings, 0);
+    StoreMidiInDevice(config, settings, 0);
     Tell("MIDI in device set to " + InName(0) + ".");
 }
 

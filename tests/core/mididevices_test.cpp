@@ -1,0 +1,167 @@
+// Device lists and choices. The ranking is checked on its own; the device paths as a machine
+// without a sequencer (CI) meets them, with and without a SoundFont for the built-in
+// synthesizer.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/appsettings.h"
+#include "core/context.h"
+#include "core/mididevices.h"
+#include "platform/kit/windefs.h"
+#include "platform/midi/midi.h"
+#include "support/config_text.h"
+#include "support/message_boxes.h"
+
+namespace {
+
+constexpr const char* kMapper = "Microsoft MIDI Mapper";
+
+struct RankCase {
+    std::vector<std::uint16_t> technologies;
+    std::optional<std::size_t> usual;
+    std::optional<std::size_t> firstRun;
+};
+
+TEST(MidiDeviceRanking, FmSynthThenSynthThenSquareWaveThenPort) {
+    const RankCase cases[] = {
+        {{MOD_MIDIPORT, MOD_SYNTH, MOD_FMSYNTH}, 2, 2},
+        {{MOD_MIDIPORT, MOD_SQSYNTH, MOD_SYNTH, MOD_SYNTH}, 2, 2},
+        {{MOD_MIDIPORT, MOD_SQSYNTH}, 1, 1},
+        {{MOD_SWSYNTH, MOD_MIDIPORT, MOD_MIDIPORT}, 1, 1},
+        {{MOD_FMSYNTH, MOD_FMSYNTH}, 0, 0},
+        // Software and wavetable synthesizers (a loop-back port among them) are never preferred.
+        {{MOD_SWSYNTH, MOD_WAVETABLE}, std::nullopt, std::nullopt},
+        {{}, std::nullopt, std::nullopt},
+        // A device reporting the mapper technology ranks only at the first run.
+        {{MOD_SWSYNTH, MOD_MAPPER}, std::nullopt, 1},
+        {{MOD_MAPPER, MOD_MIDIPORT}, 1, 1},
+    };
+    const std::initializer_list<std::uint16_t> usual = {MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT};
+    const std::initializer_list<std::uint16_t> firstRun = {MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT, MOD_MAPPER};
+    for (const RankCase& c : cases) {
+        EXPECT_EQ(PreferredMidiOutDevice(c.technologies, usual), c.usual) << ::testing::PrintToString(c.technologies);
+        EXPECT_EQ(PreferredMidiOutDevice(c.technologies, firstRun), c.firstRun)
+            << ::testing::PrintToString(c.technologies);
+    }
+}
+
+// The MIDI Devices dialog recognises the mapper by its lower-cased list text.
+TEST(MidiDevices, MapperNameIsWhatTheDeviceDialogLooksFor) {
+    MIDIOUTCAPSA caps;
+    ASSERT_EQ(midiOutGetDevCapsA(MIDI_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_TRUE(IsMidiMapperName(caps.szPname));
+    EXPECT_TRUE(IsMidiMapperName("microsoft midi mapper"));
+    EXPECT_TRUE(IsMidiMapperName("MICROSOFT MIDI Mapper"));
+    EXPECT_FALSE(IsMidiMapperName("MIDI Mapper"));
+    EXPECT_FALSE(IsMidiMapperName("Midi Through Port-0"));
+}
+
+// The SoundFont setting for the length of a test; the context reads it when made, so the
+// guard is made after the context.
+class SoundFontScope {
+public:
+    explicit SoundFontScope(const std::string& path) { zt::midi::SetSoundFontPath(path); }
+    ~SoundFontScope() { zt::midi::SetSoundFontPath(""); }
+};
+
+class MidiDevicesWithoutSequencer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (midiOutGetNumDevs() != 0 || midiInGetNumDevs() != 0) GTEST_SKIP() << "this machine has MIDI ports";
+    }
+    void ExpectSettingsKept() const {
+        EXPECT_EQ(settings.playDevice, 3u);
+        EXPECT_EQ(settings.recordDevice, 2u);
+        EXPECT_EQ(config->GetInt("Play.Device", -5), 3);
+        EXPECT_EQ(config->GetInt("NotePlayer.Device", -5), -5);
+    }
+    std::shared_ptr<zt::IConfig> config = ConfigFromText("Play { Device 3 }\nRecord { Device 2 }");
+    zt::Context context{nullptr, config};
+    AppSettings& settings = *context.GetAppSettings();
+};
+
+TEST_F(MidiDevicesWithoutSequencer, ListsHoldTheBuiltInSynthesizerAlone) {
+    ASSERT_TRUE(zt::midi::BuiltInSynthAvailable()) << "install timgm6mb-soundfont (scripts/packages.txt)";
+    EXPECT_EQ(GetMidiOutDevices(), (std::vector<MidiDevice>{MidiDevice(-1, kMapper)}));
+    EXPECT_TRUE(GetMidiInDevices().empty());
+    const OptionalMidiDevice out = ChooseDefaultMidiOutDevice();
+    ASSERT_TRUE(out.HasValue());
+    EXPECT_EQ(out.GetDevice(), MidiDevice(-1, kMapper));
+    EXPECT_FALSE(ChooseDefaultMidiInDevice().HasValue());
+}
+
+TEST_F(MidiDevicesWithoutSequencer, FirstRunEndsOnTheBuiltInSynthesizer) {
+    zt::test::MessageBoxRecorder boxes;
+    SelectFirstRunMidiOutDevice(*config, settings);
+    SelectFirstRunMidiInDevice(*config, settings);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text, "MIDI out device set to Microsoft MIDI Mapper (device no. -1).");
+    EXPECT_EQ(boxes.Shown()[1].text, kNoMidiInputsText);
+    for (const auto& box : boxes.Shown()) {
+        EXPECT_EQ(box.caption, "Zentavo");
+        EXPECT_EQ(box.style, MB_OK);
+    }
+    for (const char* key : {"Play.Device", "Metronome.Device", "PassThrough.Device", "NotePlayer.Device"})
+        EXPECT_EQ(config->GetInt(key, 0), -1) << key;
+    EXPECT_EQ(settings.playDevice, MIDI_MAPPER);
+    EXPECT_EQ(settings.metronomeDevice, MIDI_MAPPER);
+    EXPECT_EQ(settings.midiThruDevice, MIDI_MAPPER);
+    EXPECT_EQ(settings.notePlayerDevice, MIDI_MAPPER);
+    EXPECT_EQ(settings.recordDevice, 2u);
+}
+
+TEST_F(MidiDevicesWithoutSequencer, ContextDefaultsNameTheMapperAndReportTheMissingInput) {
+    zt::test::MessageBoxRecorder boxes;
+    context.SetDefaultMidiOutDevices();
+    context.SetDefaultMidiInDevice();
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text, "MIDI out device set to Microsoft MIDI Mapper (device no -1).");
+    EXPECT_EQ(boxes.Shown()[1].text, kNoMidiInputsText);
+    EXPECT_EQ(config->GetInt("PassThrough.Device", 0), -1);
+    EXPECT_EQ(settings.playDevice, MIDI_MAPPER);
+    EXPECT_EQ(settings.recordDevice, 2u);
+}
+
+TEST_F(MidiDevicesWithoutSequencer, WithoutASoundFontNothingIsFoundAndNothingChanges) {
+    SoundFontScope missing("/nonexistent/none.sf2");
+    EXPECT_FALSE(ChooseDefaultMidiOutDevice().HasValue());
+    zt::test::MessageBoxRecorder boxes;
+    context.SetDefaultMidiOutDevices();
+    context.SetDefaultMidiInDevice();
+    SelectFirstRunMidiOutDevice(*config, settings);
+    SelectFirstRunMidiInDevice(*config, settings);
+    const std::vector<std::string> expected = {kNoMidiOutputsText, kNoMidiInputsText, kNoMidiOutputsText,
+                                               kNoMidiInputsText};
+    ASSERT_EQ(boxes.Count(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(boxes.Shown()[i].text, expected[i]);
+    ExpectSettingsKept();
+    // The list still offers the mapper, which says why it cannot play when opened.
+    EXPECT_EQ(GetMidiOutDevices(), (std::vector<MidiDevice>{MidiDevice(-1, kMapper)}));
+}
+
+TEST(MidiDevices, MixedMapperQuestionIsAnsweredByTheUser) {
+    zt::Context context{nullptr, ConfigFromText("")};
+    for (int answer : {IDYES, IDNO}) {
+        zt::test::MessageBoxRecorder boxes(answer);
+        EXPECT_EQ(ConfirmMixedMapperDevices(context), answer == IDYES);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text,
+                  "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a "
+                  "conflict when recording music.\nContinue ?");
+        EXPECT_EQ(boxes.Shown()[0].caption, "Zentavo");
+        EXPECT_EQ(boxes.Shown()[0].style, MB_YESNO | MB_ICONWARNING);
+    }
+}
+
+// The settings name the SoundFont; the context hands it to the built-in synthesizer.
+TEST(MidiDevices, SoundFontSettingReachesTheSynthesizer) {
+    zt::Context context{nullptr, ConfigFromText("Play { SoundFont \"/nonexistent/chosen.sf2\" }")};
+    EXPECT_EQ(context.GetAppSettings()->soundFont, "/nonexistent/chosen.sf2");
+    EXPECT_FALSE(zt::midi::BuiltInSynthAvailable());
+    EXPECT_NE(zt::midi::GetBuiltInSynthStatus().find("/nonexistent/chosen.sf2"), std::string::npos);
+    zt::midi::SetSoundFontPath("");
+}
+
+}  // namespace
