@@ -35,6 +35,28 @@ namespace {
 
 const char* BoolText(bool value) { return value ? "true" : "false"; }
 
+using MidiDeviceStore = void (*)(IConfig&, AppSettings&, std::int32_t);
+
+// Stores the chosen device and tells the user which; says that none was found only when none was.
+void ApplyDefaultMidiDevice(const OptionalMidiDevice& chosen, const char* noneText, const char* direction,
+                            MidiDeviceStore store, IConfig* config, AppSettings* settings) {
+    if (!chosen.HasValue()) {
+        ResMessageBoxText(nullptr, noneText, MB_OK);
+        return;
+    }
+    if (!config || !settings) {
+        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " no settings to store the MIDI " << direction
+                                 << " device in";
+        return;
+    }
+    const MidiDevice& device = chosen.GetDevice();
+    store(*config, *settings, device.GetId());
+    ResMessageBoxText(nullptr,
+                      std::string("MIDI ") + direction + " device set to " + device.GetName() + " (device no " +
+                          std::to_string(device.GetId()) + ").",
+                      MB_OK);
+}
+
 LOGFONTA MakeTextFont(IConfig& s) {
     LOGFONTA font{};
     font.lfHeight = s.GetInt("Defaults.FontHeight", -12);
@@ -251,38 +273,13 @@ DeviceNumber Context::GetNotePlayerDevice() const {
 }
 
 void Context::SetDefaultMidiOutDevices() {
-    const OptionalMidiDevice chosen = ChooseDefaultMidiOutDevice();
-    if (!chosen.HasValue()) {
-        ResMessageBoxText(nullptr, kNoMidiOutputsText, MB_OK);
-        return;
-    }
-    // A device was found; only a context without settings cannot keep it.
-    if (!config_ || !appSettings_) {
-        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " no settings to store the MIDI out device in";
-        return;
-    }
-    const MidiDevice& device = chosen.GetDevice();
-    StoreMidiOutDevice(*config_, *appSettings_, device.GetId());
-    ResMessageBoxText(nullptr,
-                      "MIDI out device set to " + device.GetName() + " (device no " + std::to_string(device.GetId()) + ").",
-                      MB_OK);
+    ApplyDefaultMidiDevice(ChooseDefaultMidiOutDevice(), kNoMidiOutputsText, "out", &StoreMidiOutDevice, config_.get(),
+                           appSettings_.get());
 }
 
 void Context::SetDefaultMidiInDevice() {
-    const OptionalMidiDevice chosen = ChooseDefaultMidiInDevice();
-    if (!chosen.HasValue()) {
-        ResMessageBoxText(nullptr, kNoMidiInputsText, MB_OK);
-        return;
-    }
-    if (!config_ || !appSettings_) {
-        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " no settings to store the MIDI in device in";
-        return;
-    }
-    const MidiDevice& device = chosen.GetDevice();
-    StoreMidiInDevice(*config_, *appSettings_, device.GetId());
-    ResMessageBoxText(nullptr,
-                      "MIDI in device set to " + device.GetName() + " (device no " + std::to_string(device.GetId()) + ").",
-                      MB_OK);
+    ApplyDefaultMidiDevice(ChooseDefaultMidiInDevice(), kNoMidiInputsText, "in", &StoreMidiInDevice, config_.get(),
+                           appSettings_.get());
 }
 
 std::string Context::GetCaption() const {

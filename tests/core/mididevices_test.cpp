@@ -124,6 +124,14 @@ TEST_F(MidiDevicesWithoutSequencer, ContextDefaultsNameTheMapperAndReportTheMiss
     EXPECT_EQ(settings.recordDevice, 2u);
 }
 
+// A device was found; a context that has no settings to keep it in must not claim otherwise.
+TEST_F(MidiDevicesWithoutSequencer, AContextWithoutSettingsNeverSaysNoDeviceWasFound) {
+    zt::Context bare;
+    zt::test::MessageBoxRecorder boxes;
+    bare.SetDefaultMidiOutDevices();
+    EXPECT_EQ(boxes.Count(), 0u);
+}
+
 TEST_F(MidiDevicesWithoutSequencer, WithoutASoundFontNothingIsFoundAndNothingChanges) {
     SoundFontScope missing("/nonexistent/none.sf2");
     EXPECT_FALSE(ChooseDefaultMidiOutDevice().HasValue());
