@@ -30,8 +30,6 @@ std::string InName(UINT id) {
     return caps.szPname;
 }
 
-// A ranked device first; then the built-in synthesizer, which always sounds, before device 0,
-// which on this system may be a loop-back port that sounds nowhere.
 OptionalMidiDevice ChooseOutput(std::initializer_list<std::uint16_t> ranking) {
     const UINT count = midiOutGetNumDevs();
     std::vector<std::uint16_t> technologies;
@@ -41,11 +39,9 @@ OptionalMidiDevice ChooseOutput(std::initializer_list<std::uint16_t> ranking) {
         names.push_back(OutName(i, &technology));
         technologies.push_back(technology);
     }
-    if (const auto chosen = PreferredMidiOutDevice(technologies, ranking))
-        return OptionalMidiDevice(MidiDevice(static_cast<std::int32_t>(*chosen), names[*chosen]));
-    if (zt::midi::BuiltInSynthAvailable()) return OptionalMidiDevice(MidiDevice(-1, OutName(MIDI_MAPPER)));
-    if (count > 0) return OptionalMidiDevice(MidiDevice(0, names[0]));
-    return {};
+    std::optional<std::string> soundingMapper;
+    if (zt::midi::BuiltInSynthAvailable()) soundingMapper = OutName(MIDI_MAPPER);
+    return ChooseMidiOutDevice(technologies, names, ranking, soundingMapper);
 }
 
 void Tell(const std::string& text) { ResMessageBoxText(nullptr, text, MB_OK); }
@@ -66,6 +62,19 @@ std::optional<std::size_t> PreferredMidiOutDevice(const std::vector<std::uint16_
         if (it != technologies.end()) return static_cast<std::size_t>(it - technologies.begin());
     }
     return std::nullopt;
+}
+
+// A ranked device first; then the built-in synthesizer, which always sounds, before device 0,
+// which on this system may be a loop-back port that sounds nowhere.
+OptionalMidiDevice ChooseMidiOutDevice(const std::vector<std::uint16_t>& technologies,
+                                       const std::vector<std::string>& names,
+                                       std::initializer_list<std::uint16_t> ranking,
+                                       const std::optional<std::string>& soundingMapper) {
+    if (const auto chosen = PreferredMidiOutDevice(technologies, ranking))
+        return OptionalMidiDevice(MidiDevice(static_cast<std::int32_t>(*chosen), names[*chosen]));
+    if (soundingMapper) return OptionalMidiDevice(MidiDevice(-1, *soundingMapper));
+    if (!names.empty()) return OptionalMidiDevice(MidiDevice(0, names[0]));
+    return {};
 }
 
 std::vector<MidiDevice> GetMidiOutDevices() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,14 @@ class IContext;
 // none when no device has a ranked technology. The technologies are in device order.
 [[nodiscard]] std::optional<std::size_t> PreferredMidiOutDevice(const std::vector<std::uint16_t>& technologies,
                                                                 std::initializer_list<std::uint16_t> ranking);
+
+// The choice among the output devices, given in device order by technology and name: a ranked
+// device, else the mapper when the built-in synthesizer can sound (its name given), else
+// device 0; empty when there is none of these.
+[[nodiscard]] OptionalMidiDevice ChooseMidiOutDevice(const std::vector<std::uint16_t>& technologies,
+                                                     const std::vector<std::string>& names,
+                                                     std::initializer_list<std::uint16_t> ranking,
+                                                     const std::optional<std::string>& soundingMapper);
 
 // Output devices in device order, then the MIDI mapper (always listed, id -1).
 [[nodiscard]] std::vector<MidiDevice> GetMidiOutDevices();

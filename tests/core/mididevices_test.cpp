@@ -47,6 +47,49 @@ TEST(MidiDeviceRanking, FmSynthThenSynthThenSquareWaveThenPort) {
     }
 }
 
+// What the choice ends on with the ports a Linux machine offers: a port that sounds wins, the
+// built-in synthesizer comes before a loop-back port, and device 0 only when nothing sounds.
+TEST(MidiDeviceChoice, PrefersWhatSoundsAndNeverALoopBackPort) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> technologies;
+        std::vector<std::string> names;
+        bool builtInSynth;
+        MidiDevice usual;
+        MidiDevice firstRun;
+    };
+    const MidiDevice mapper(-1, kMapper);
+    const Case cases[] = {
+        {"loop-back port alone", {MOD_SWSYNTH}, {"Midi Through Port-0"}, true, mapper, mapper},
+        {"loop-back and a keyboard's port",
+         {MOD_SWSYNTH, MOD_MIDIPORT},
+         {"Midi Through Port-0", "USB Keyboard"},
+         true,
+         MidiDevice(1, "USB Keyboard"),
+         MidiDevice(1, "USB Keyboard")},
+        {"synthesizer server before a port",
+         {MOD_SWSYNTH, MOD_MIDIPORT, MOD_SYNTH},
+         {"Midi Through Port-0", "USB Keyboard", "Synth input port"},
+         true,
+         MidiDevice(2, "Synth input port"),
+         MidiDevice(2, "Synth input port")},
+        {"no sequencer", {}, {}, true, mapper, mapper},
+        {"no SoundFont, loop-back alone", {MOD_SWSYNTH}, {"Midi Through Port-0"}, false,
+         MidiDevice(0, "Midi Through Port-0"), MidiDevice(0, "Midi Through Port-0")},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> synth = c.builtInSynth ? std::optional<std::string>(kMapper) : std::nullopt;
+        const OptionalMidiDevice usual =
+            ChooseMidiOutDevice(c.technologies, c.names, {MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT}, synth);
+        const OptionalMidiDevice firstRun = ChooseMidiOutDevice(
+            c.technologies, c.names, {MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT, MOD_MAPPER}, synth);
+        ASSERT_TRUE(usual.HasValue() && firstRun.HasValue()) << c.name;
+        EXPECT_EQ(usual.GetDevice(), c.usual) << c.name;
+        EXPECT_EQ(firstRun.GetDevice(), c.firstRun) << c.name;
+    }
+    EXPECT_FALSE(ChooseMidiOutDevice({}, {}, {MOD_MIDIPORT}, std::nullopt).HasValue());
+}
+
 // The MIDI Devices dialog recognises the mapper by its lower-cased list text.
 TEST(MidiDevices, MapperNameIsWhatTheDeviceDialogLooksFor) {
     MIDIOUTCAPSA caps;
