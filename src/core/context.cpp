@@ -10,25 +10,24 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/addstaveargs.h"
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
 #include "core/font.h"
 #include "core/iconfig.h"
+#include "core/imusictool.h"
 #include "core/inotifier.h"
+#include "core/ipagesize.h"
+#include "core/isong.h"
 #include "core/mididevices.h"
+#include "core/musictooltype.h"
 #include "core/notelengths.h"
 #include "core/positiontext.h"
-#include "core/resmessagebox.h"
 #include "core/resourcestrings.h"
 #include "core/undomanager.h"
-#include "display/ipagesize.h"
+#include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "platform/midi/midi.h"
-#include "display/rulerwindow.h"
-#include "dlg/addstaveargs.h"
-#include "song/isong.h"
-#include "tools/imusictool.h"
-#include "tools/musictooltype.h"
 
 namespace zt {
 namespace {
@@ -41,7 +40,7 @@ using MidiDeviceStore = void (*)(IConfig&, AppSettings&, std::int32_t);
 void ApplyDefaultMidiDevice(const OptionalMidiDevice& chosen, const char* noneText, const char* direction,
                             MidiDeviceStore store, IConfig* config, AppSettings* settings) {
     if (!chosen.HasValue()) {
-        ResMessageBoxText(nullptr, noneText, MB_OK);
+        UserDialogs().ShowMessageText(noneText, MB_OK);
         return;
     }
     if (!config || !settings) {
@@ -51,10 +50,9 @@ void ApplyDefaultMidiDevice(const OptionalMidiDevice& chosen, const char* noneTe
     }
     const MidiDevice& device = chosen.GetDevice();
     store(*config, *settings, device.GetId());
-    ResMessageBoxText(nullptr,
-                      std::string("MIDI ") + direction + " device set to " + device.GetName() + " (device no " +
-                          std::to_string(device.GetId()) + ").",
-                      MB_OK);
+    UserDialogs().ShowMessageText(std::string("MIDI ") + direction + " device set to " + device.GetName() +
+                                      " (device no " + std::to_string(device.GetId()) + ").",
+                                  MB_OK);
 }
 
 LOGFONTA MakeTextFont(IConfig& s) {
@@ -185,7 +183,7 @@ void Context::SetZoom(double zoom) {
 }
 
 void Context::RepaintRuler() {
-    if (rulerWindow_) rulerWindow_->Invalidate(true);
+    if (rulerWindow_ && rulerRepainter_) rulerRepainter_(*rulerWindow_);
 }
 
 void Context::SetGuitarTabIndex(int index) {

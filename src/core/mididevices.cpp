@@ -7,7 +7,7 @@
 #include "core/appsettings.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
-#include "core/resmessagebox.h"
+#include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "platform/midi/midi.h"
 
@@ -44,7 +44,7 @@ OptionalMidiDevice ChooseOutput(std::initializer_list<std::uint16_t> ranking) {
     return ChooseMidiOutDevice(technologies, names, ranking, soundingMapper);
 }
 
-void Tell(const std::string& text) { ResMessageBoxText(nullptr, text, MB_OK); }
+void Tell(const std::string& text) { zt::UserDialogs().ShowMessageText(text, MB_OK); }
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -139,6 +139,6 @@ void SelectFirstRunMidiInDevice(zt::IConfig& config, AppSettings& settings) {
     Tell("MIDI in device set to " + InName(0) + ".");
 }
 
-bool ConfirmMixedMapperDevices(zt::IContext& context) {
-    return ResMessageBox(context.GetMainWindowHandle(), kMixedMapperQuestionId, MB_YESNO | MB_ICONWARNING) == IDYES;
+bool ConfirmMixedMapperDevices(zt::IContext&) {
+    return zt::UserDialogs().AskYesNo(kMixedMapperQuestionId);
 }

@@ -12,7 +12,7 @@
 #include "platform/kit/windefs.h"
 #include "platform/midi/midi.h"
 #include "support/config_text.h"
-#include "support/message_boxes.h"
+#include "support/user_dialogs.h"
 
 namespace {
 
@@ -136,15 +136,14 @@ TEST_F(MidiDevicesWithoutSequencer, ListsHoldTheBuiltInSynthesizerAlone) {
 }
 
 TEST_F(MidiDevicesWithoutSequencer, FirstRunEndsOnTheBuiltInSynthesizer) {
-    zt::test::MessageBoxRecorder boxes;
+    zt::test::RecordingUserDialogs user;
     SelectFirstRunMidiOutDevice(*config, settings);
     SelectFirstRunMidiInDevice(*config, settings);
-    ASSERT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Shown()[0].text, "MIDI out device set to Microsoft MIDI Mapper (device no. -1).");
-    EXPECT_EQ(boxes.Shown()[1].text, kNoMidiInputsText);
-    for (const auto& box : boxes.Shown()) {
-        EXPECT_EQ(box.caption, "Zentavo");
-        EXPECT_EQ(box.style, MB_OK);
+    EXPECT_EQ(user.Texts(), (std::vector<std::string>{"MIDI out device set to Microsoft MIDI Mapper (device no. -1).",
+                                                      kNoMidiInputsText}));
+    for (const auto& request : user.Requests()) {
+        EXPECT_EQ(request.kind, zt::test::UserRequest::Kind::Message);
+        EXPECT_EQ(request.style, MB_OK);
     }
     for (const char* key : {"Play.Device", "Metronome.Device", "PassThrough.Device", "NotePlayer.Device"})
         EXPECT_EQ(config->GetInt(key, 0), -1) << key;
@@ -156,12 +155,11 @@ TEST_F(MidiDevicesWithoutSequencer, FirstRunEndsOnTheBuiltInSynthesizer) {
 }
 
 TEST_F(MidiDevicesWithoutSequencer, ContextDefaultsNameTheMapperAndReportTheMissingInput) {
-    zt::test::MessageBoxRecorder boxes;
+    zt::test::RecordingUserDialogs user;
     context.SetDefaultMidiOutDevices();
     context.SetDefaultMidiInDevice();
-    ASSERT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Shown()[0].text, "MIDI out device set to Microsoft MIDI Mapper (device no -1).");
-    EXPECT_EQ(boxes.Shown()[1].text, kNoMidiInputsText);
+    EXPECT_EQ(user.Texts(), (std::vector<std::string>{"MIDI out device set to Microsoft MIDI Mapper (device no -1).",
+                                                      kNoMidiInputsText}));
     EXPECT_EQ(config->GetInt("PassThrough.Device", 0), -1);
     EXPECT_EQ(settings.playDevice, MIDI_MAPPER);
     EXPECT_EQ(settings.recordDevice, 2u);
@@ -170,23 +168,21 @@ TEST_F(MidiDevicesWithoutSequencer, ContextDefaultsNameTheMapperAndReportTheMiss
 // A device was found; a context that has no settings to keep it in must not claim otherwise.
 TEST_F(MidiDevicesWithoutSequencer, AContextWithoutSettingsNeverSaysNoDeviceWasFound) {
     zt::Context bare;
-    zt::test::MessageBoxRecorder boxes;
+    zt::test::RecordingUserDialogs user;
     bare.SetDefaultMidiOutDevices();
-    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(user.Requests().empty()) << ::testing::PrintToString(user.Texts());
 }
 
 TEST_F(MidiDevicesWithoutSequencer, WithoutASoundFontNothingIsFoundAndNothingChanges) {
     SoundFontScope missing("/nonexistent/none.sf2");
     EXPECT_FALSE(ChooseDefaultMidiOutDevice().HasValue());
-    zt::test::MessageBoxRecorder boxes;
+    zt::test::RecordingUserDialogs user;
     context.SetDefaultMidiOutDevices();
     context.SetDefaultMidiInDevice();
     SelectFirstRunMidiOutDevice(*config, settings);
     SelectFirstRunMidiInDevice(*config, settings);
-    const std::vector<std::string> expected = {kNoMidiOutputsText, kNoMidiInputsText, kNoMidiOutputsText,
-                                               kNoMidiInputsText};
-    ASSERT_EQ(boxes.Count(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(boxes.Shown()[i].text, expected[i]);
+    EXPECT_EQ(user.Texts(), (std::vector<std::string>{kNoMidiOutputsText, kNoMidiInputsText, kNoMidiOutputsText,
+                                                      kNoMidiInputsText}));
     ExpectSettingsKept();
     // The list still offers the mapper, which says why it cannot play when opened.
     EXPECT_EQ(GetMidiOutDevices(), (std::vector<MidiDevice>{MidiDevice(-1, kMapper)}));
@@ -194,15 +190,15 @@ TEST_F(MidiDevicesWithoutSequencer, WithoutASoundFontNothingIsFoundAndNothingCha
 
 TEST(MidiDevices, MixedMapperQuestionIsAnsweredByTheUser) {
     zt::Context context{nullptr, ConfigFromText("")};
-    for (int answer : {IDYES, IDNO}) {
-        zt::test::MessageBoxRecorder boxes(answer);
-        EXPECT_EQ(ConfirmMixedMapperDevices(context), answer == IDYES);
-        ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text,
+    for (bool yes : {true, false}) {
+        zt::test::RecordingUserDialogs user;
+        user.yes = yes;
+        EXPECT_EQ(ConfirmMixedMapperDevices(context), yes);
+        ASSERT_EQ(user.Requests().size(), 1u);
+        EXPECT_EQ(user.Requests()[0].kind, zt::test::UserRequest::Kind::Question);
+        EXPECT_EQ(user.Requests()[0].text,
                   "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a "
                   "conflict when recording music.\nContinue ?");
-        EXPECT_EQ(boxes.Shown()[0].caption, "Zentavo");
-        EXPECT_EQ(boxes.Shown()[0].style, MB_YESNO | MB_ICONWARNING);
     }
 }
 
