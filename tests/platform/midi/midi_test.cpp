@@ -16,6 +16,25 @@ namespace {
 using zt::midi::PackShortMessage;
 using zt::midi::ShortMessageLength;
 
+// Notes, a refused message without status, and a long message through its whole header
+// cycle, on an open output; ends with a reset.
+void CheckOutputTakesMessages(HMIDIOUT out) {
+    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x80, 60, 0)), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(out, 0x0000403C), MMSYSERR_INVALPARAM);
+    char data[] = {static_cast<char>(0xF0), 0x7E, 0x7F, 0x09, 0x01, static_cast<char>(0xF7)};
+    MIDIHDR header;
+    header.lpData = data;
+    header.dwBufferLength = sizeof data;
+    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MIDIERR_UNPREPARED);
+    ASSERT_EQ(midiOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), MHDR_DONE);
+    EXPECT_EQ(midiOutUnprepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(header.dwFlags & MHDR_PREPARED, 0u);
+    EXPECT_EQ(midiOutReset(out), MMSYSERR_NOERROR);
+}
+
 TEST(MidiShortMessage, PacksLittleEndianAndSplitsBack) {
     const DWORD noteOn = PackShortMessage(0x93, 60, 100);
     EXPECT_EQ(noteOn, 0x00643C93u);
@@ -165,19 +184,10 @@ TEST(MidiMapper, PlaysThroughTheBuiltInSynthesizer) {
     ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0xC0, 19)), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutShortMsg(out, 0x0000403C), MMSYSERR_INVALPARAM);
-    char data[] = {static_cast<char>(0xF0), 0x7E, 0x7F, 0x09, 0x01, static_cast<char>(0xF7)};
-    MIDIHDR header;
-    header.lpData = data;
-    header.dwBufferLength = sizeof data;
-    ASSERT_EQ(midiOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_EQ(header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), MHDR_DONE);
+    CheckOutputTakesMessages(out);
     EXPECT_EQ(midiOutSetVolume(out, 0x0000FFFF), MMSYSERR_NOERROR);
     WORD patches[128] = {};
     EXPECT_EQ(midiOutCachePatches(out, 0, patches, MIDI_CACHE_BESTFIT), MMSYSERR_NOTSUPPORTED);
-    EXPECT_EQ(midiOutReset(out), MMSYSERR_NOERROR);
     // A second open shares the running synthesizer; the status says what it plays through.
     HMIDIOUT second = nullptr;
     ASSERT_EQ(midiOutOpen(&second, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
@@ -224,20 +234,7 @@ TEST(MidiWithSequencer, OutputSendsAndClosesOnce) {
     HMIDIOUT out = nullptr;
     ASSERT_EQ(midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x80, 60, 0)), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutShortMsg(out, 0x0000403C), MMSYSERR_INVALPARAM);
-    char data[] = {static_cast<char>(0xF0), 0x7E, 0x7F, 0x09, 0x01, static_cast<char>(0xF7)};
-    MIDIHDR header;
-    header.lpData = data;
-    header.dwBufferLength = sizeof data;
-    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MIDIERR_UNPREPARED);
-    ASSERT_EQ(midiOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_EQ(header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), MHDR_DONE);
-    EXPECT_EQ(midiOutUnprepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_EQ(header.dwFlags & MHDR_PREPARED, 0u);
-    EXPECT_EQ(midiOutReset(out), MMSYSERR_NOERROR);
+    CheckOutputTakesMessages(out);
     EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
     EXPECT_EQ(midiOutClose(out), MMSYSERR_INVALHANDLE);
     EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_INVALHANDLE);
