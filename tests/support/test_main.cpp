@@ -11,6 +11,8 @@
 #include "platform/kit/application.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
+#include "platform/print/printdialog.h"
+#include "platform/shell/shellexecute.h"
 
 namespace {
 void InstallUnexpectedDrivers() {
@@ -33,6 +35,15 @@ void InstallUnexpectedDrivers() {
     owl::SetChooseColorDriver([](owl::TChooseColorData&) {
         ADD_FAILURE() << "unexpected colour dialog";
         return IDCANCEL;
+    });
+    owl::SetPrintDialogDriver([](owl::TPrintDialog::TData&) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return IDCANCEL;
+    });
+    // Never start the desktop's programs from a test.
+    zt::shell::SetOpenDocumentDriver([](const std::string& path) {
+        ADD_FAILURE() << "unexpected opening of " << path;
+        return false;
     });
 }
 }  // namespace
