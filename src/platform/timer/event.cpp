@@ -75,24 +75,26 @@ HANDLE CreateEvent(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, c
     return AddHandle(std::make_shared<EventObject>(manualReset != FALSE, initialState != FALSE));
 }
 
-BOOL SetEvent(HANDLE event) {
+namespace {
+// Runs action on the event of a handle; FALSE (ERROR_INVALID_HANDLE) when it is none.
+template <class Action>
+BOOL OnEvent(HANDLE event, Action action) {
     const auto object = FindHandleOf<EventObject>(event);
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    object->Set();
+    action(*object);
     return TRUE;
+}
+}  // namespace
+
+BOOL SetEvent(HANDLE event) {
+    return OnEvent(event, [](EventObject& object) { object.Set(); });
 }
 
 BOOL ResetEvent(HANDLE event) {
-    const auto object = FindHandleOf<EventObject>(event);
-    if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    object->Reset();
-    return TRUE;
+    return OnEvent(event, [](EventObject& object) { object.Reset(); });
 }
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {

@@ -106,6 +106,7 @@ TEST_F(PrintFixture, TwoChosenPagesMakeATwoPagePdfOnAPrinterSizedContext) {
     ASSERT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_EQ(PdfPageCount(bytes), 2);
     EXPECT_NE(bytes.find("/MediaBox [0 0 595"), std::string::npos);
+    EXPECT_NE(bytes.find("/FontFile"), std::string::npos);  // the pages' text went in
 }
 
 TEST_F(PrintFixture, WithoutPromptEveryOfferedPageIsPrinted) {
