@@ -1,5 +1,7 @@
 #include "platform/timer/timerqueue.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 
 #include <algorithm>
@@ -24,6 +26,9 @@ struct QueueTimer {
     Clock::time_point due;
     bool done = false;
 };
+
+// Low among real-time threads: above ordinary work, below the sound server's.
+constexpr int kRealTimePriority = 10;
 
 // Late by more than this, a timer gives up the calls it missed.
 constexpr auto kGiveUpAfter = std::chrono::seconds(1);
@@ -63,8 +68,13 @@ public:
 
 private:
     void Run() {
-        // Wake at the deadline itself, not up to the default 50 microseconds after it.
+        // Wake at the deadline itself, not up to the default 50 microseconds after it, and
+        // ahead of ordinary work where the system allows a real-time thread (for most users
+        // it does not, and the thread keeps the normal priority); callbacks are short.
         prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+        sched_param priority{};
+        priority.sched_priority = kRealTimePriority;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
         std::unique_lock lock(mutex_);
         while (!stopping_) {
             QueueTimer* next = Earliest();
