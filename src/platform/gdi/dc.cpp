@@ -479,6 +479,14 @@ int TDC::SetMapMode(int mode) {
                             static_cast<int>(std::lround(vertSize * unitsPerMm)));
         s.viewportExt = TSize(device.cx, -device.cy);
     };
+    // A picture (a metafile) is played back into its frame, so a scalable mapping on it starts
+    // by mapping the frame onto itself: a window extent alone then spans the whole frame.
+    auto StartScalable = [&](auto& metricExtents) {
+        if (handle_->caps.technology == DT_METAFILE)
+            s.windowExt = s.viewportExt = device;
+        else
+            metricExtents(10);
+    };
     switch (mode) {
     case MM_TEXT:
         s.windowExt = s.viewportExt = TSize(1, 1);
@@ -491,10 +499,15 @@ int TDC::SetMapMode(int mode) {
     case MM_ISOTROPIC:
         // Starts from the metric extents, as an isotropic mapping does, until the caller sets its own.
         if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC)
-            metric(10);
+            StartScalable(metric);
         FixIsotropic(*handle_);
         break;
-    default: break;  // MM_ANISOTROPIC keeps the current extents
+    case MM_ANISOTROPIC:
+        // Keeps the current extents, except that a picture starts with its whole frame.
+        if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC && handle_->caps.technology == DT_METAFILE)
+            StartScalable(metric);
+        break;
+    default: break;
     }
     if (s.windowExt.cx == 0 || s.windowExt.cy == 0 || s.viewportExt.cx == 0 || s.viewportExt.cy == 0)
         s.windowExt = s.viewportExt = TSize(1, 1);
