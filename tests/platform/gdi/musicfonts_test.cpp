@@ -3,6 +3,7 @@
 // through a code page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -355,6 +356,50 @@ std::filesystem::path PicturePath(const std::string& name) {
 }
 
 }  // namespace
+
+// The arms of neighbouring fret-line cells overlap; drawn in grey, the overlap must look like
+// the rest of the line, not darker where the half-covered edge pixels are laid twice. Symbols
+// in another colour still cover what lies under them.
+TEST(MusicFonts, OverlappingSymbolsDrawAsOneInk) {
+    Canvas canvas(200, 100);
+    auto& dc = canvas.Dc();
+    owl::TFont tabs(MusicFont(-22, "ZTW Guitar Tabs"));  // an em of 22 pixels: strokes of 1.7
+    dc.SelectObject(tabs);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    dc.SetTextColor(TColor(0x80, 0x80, 0x80));
+    constexpr int pitch = 27;  // columns 4/9 s apart at s = 60
+    dc.TextOut(40, 50, "\xC4", 1);
+    dc.TextOut(40 + pitch, 50, "\xC4", 1);
+    const auto pixels = canvas.Bitmap().GetPixels();
+    const auto column = [&](int x) {
+        std::vector<int> shades;
+        for (int y = 30; y < 50; ++y)
+            shades.push_back(pixels[static_cast<std::size_t>(y) * 200 + x].Red());
+        return shades;
+    };
+    const int alone = 40 + static_cast<int>(0.301 * 22) - 12;  // on the first arm only
+    const int overlap = 60;                                      // where both arms lie (58.2 to 62)
+    const auto single = column(alone), both = column(overlap);
+    ASSERT_NE(std::count(single.begin(), single.end(), 255), 20) << "no line at the test column";
+    for (std::size_t i = 0; i < single.size(); ++i)
+        EXPECT_NEAR(both[i], single[i], 2) << "row " << i;
+
+    // Ink of another colour is covered as usual: a red head hides the black line under it.
+    Canvas head(300, 300);
+    owl::TPen line(TColor::Black, 4);
+    head.Dc().SelectObject(line);
+    head.Dc().MoveTo(0, 150);
+    head.Dc().LineTo(300, 150);
+    owl::TFont music(MusicFont(kMusicHeight));
+    head.Dc().SelectObject(music);
+    head.Dc().SetBkMode(TRANSPARENT);
+    head.Dc().SetTextAlign(TA_BASELINE | TA_LEFT);
+    head.Dc().SetTextColor(TColor(255, 0, 0));
+    head.Dc().TextOut(100, 200, "c", 1);  // a crotchet head centred on the line
+    const TColor middle = head.Bitmap().GetPixels()[150 * 300 + 165];
+    EXPECT_EQ(middle, TColor(255, 0, 0));
+}
 
 // Every glyph of the glyph table on a stave at the place its origin takes in a score, a page
 // of 4 x 12 cells a picture, for a person to look at shapes, sizes and places.
