@@ -756,12 +756,22 @@ void Lay(QImage& under, const QImage& layer, QRgb inkColour) {
         const auto* drawn = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
         auto* pixel = reinterpret_cast<QRgb*>(under.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
-            const double a = (255 - std::min({qRed(drawn[x]), qGreen(drawn[x]), qBlue(drawn[x])})) / span;
-            if (a <= 0)
+            const int shade = std::min({qRed(drawn[x]), qGreen(drawn[x]), qBlue(drawn[x])});
+            if (shade == 255)
+                continue;  // no ink here
+            const QRgb white = qRgb(255, 255, 255);
+            const double a = std::min((255 - shade) / span, 1.0);
+            // Full ink, or plain page: no need to know what the pixel held.
+            if (a >= 1.0) {
+                pixel[x] = inkColour | 0xFF000000u;
                 continue;
+            }
+            if ((pixel[x] | 0xFF000000u) == white) {
+                pixel[x] = Mix(white, inkColour, a);
+                continue;
+            }
             const double before = CoverageOnWhite(pixel[x], inkColour);
-            pixel[x] = before >= 0 ? Mix(qRgb(255, 255, 255), inkColour, std::max(before, a))
-                                   : Mix(pixel[x], inkColour, std::min(a, 1.0));
+            pixel[x] = before >= 0 ? Mix(white, inkColour, std::max(before, a)) : Mix(pixel[x], inkColour, a);
         }
     }
 }
