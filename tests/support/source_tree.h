@@ -1,12 +1,11 @@
 #pragma once
-// Files of the source tree that tests read (tables, scripts), found whatever folder the test
-// runs in and however the compiler spelled the source paths.
+// Where the source tree lies, for tests that read its committed files.
 
 #include <filesystem>
 
 namespace zt::test {
 
-// The path of a file given relative to the top of the source tree.
-std::filesystem::path SourceFile(const std::filesystem::path& relative);
+// The top of the source tree this build was configured from.
+std::filesystem::path SourceTree();
 
 }  // namespace zt::test

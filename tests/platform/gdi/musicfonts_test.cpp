@@ -43,7 +43,8 @@ LOGFONTA MusicFont(int height, const char* face = "ZTW Symbols") {
 }
 
 std::vector<int> GlyphTableCodes() {
-    std::ifstream in(zt::test::SourceFile("scripts/music-font-glyphs.txt"));
+    const auto table = zt::test::SourceTree() / "scripts/music-font-glyphs.txt";
+    std::ifstream in(table);
     std::vector<int> codes;
     std::string line;
     while (std::getline(in, line)) {
