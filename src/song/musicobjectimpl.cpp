@@ -6,9 +6,9 @@
 
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
+#include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "song/isong.h"
 
 MusicObjectImpl::MusicObjectImpl(zt::IContext* context, const std::weak_ptr<ISong>& song,
                                  zt::INotifier* notifier, zt::IUndoManager* undoManager,
