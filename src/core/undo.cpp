@@ -5,28 +5,13 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/iundomanager.h"
+#include "core/undorecordingpause.h"
 #include "dlg/progresswindow.h"
 #include "song/ipersistable.h"
 #include "song/iundoable.h"
 
 namespace {
 
-// Recording stays off for the length of a step, so that objects moving in and out of their
-// lists cannot append to the list being walked.
-class RecordingPause {
-public:
-    explicit RecordingPause(zt::IUndoManager* manager) : m_manager(manager) {
-        if (m_manager) m_manager->Enable(false);
-    }
-    ~RecordingPause() {
-        if (m_manager) m_manager->Enable(true);
-    }
-    RecordingPause(const RecordingPause&) = delete;
-    RecordingPause& operator=(const RecordingPause&) = delete;
-
-private:
-    zt::IUndoManager* m_manager;
-};
 
 class TrimmingScope {
 public:
@@ -121,7 +106,7 @@ void Undo::MoveMarker(const UndoObject& marker, std::deque<UndoObject>& to, Dire
 
 std::string Undo::Step(std::deque<UndoObject>& from, std::deque<UndoObject>& to, Direction direction) {
     if (from.empty()) return "";
-    RecordingPause pause(m_manager);
+    zt::UndoRecordingPause pause(m_manager);
 
     auto takeNewest = [&from] {
         UndoObject record = std::move(from.back());
