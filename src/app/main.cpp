@@ -1,6 +1,7 @@
 // Zentavo's entry point.
 #include <cstdio>
 
+#include "notation/notationclasses.h"
 #include "platform/kit/application.h"
 
 int main(int argc, char** argv) {
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentavo: no display found; start it from a desktop session or with xvfb-run\n");
         return 1;
     }
+    zt::InstallNotationClasses();
     owl::TApplication app(argc, argv);
     return 0;
 }
