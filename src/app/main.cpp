@@ -1,6 +1,8 @@
 // Zentavo's entry point.
 #include <cstdio>
 
+#include "core/userdialogs.h"
+#include "dlg/userdialogs.h"
 #include "notation/notationclasses.h"
 #include "platform/kit/application.h"
 
@@ -11,5 +13,8 @@ int main(int argc, char** argv) {
     }
     zt::InstallNotationClasses();
     owl::TApplication app(argc, argv);
+    // The model asks the user through these; the main frame hands them its context.
+    zt::dlg::UserDialogs userDialogs(nullptr);
+    zt::SetUserDialogs(&userDialogs);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "notation/keysig.h"
-#include "song/isong.h"
+#include "core/isong.h"
 #include "song/keysiglist.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/iundomanager.h"
 #include "song/globallist.h"
-#include "song/isong.h"
+#include "core/isong.h"
 #include "song/keysiglist.h"
 #include "song/listtype.h"
 #include "song/musicobjectimpl.h"

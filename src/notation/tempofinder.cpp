@@ -4,7 +4,7 @@
 #include "core/icontext.h"
 #include "notation/tempo.h"
 #include "song/globallist.h"
-#include "song/isong.h"
+#include "core/isong.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/icontext.h"
 #include "notation/timesig.h"
 #include "song/globallist.h"
-#include "song/isong.h"
+#include "core/isong.h"
 
 TimeSigFinder::TimeSigFinder(zt::IContext* context, const GlobalList* globalList)
     : BaseFinder(context, TimeSig::ObjectType, globalList) {}

@@ -12,7 +12,7 @@
 #include "song/imarker.h"
 #include "song/ipad.h"
 #include "song/iscaleregion.h"
-#include "song/isong.h"
+#include "core/isong.h"
 #include "song/itimesig.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"

@@ -6,10 +6,10 @@
 
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
+#include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/undorecordingpause.h"
-#include "song/isong.h"
 #include "song/track.h"
 
 MusicObjectImpl::MusicObjectImpl(zt::IContext* context, const std::weak_ptr<ISong>& song,

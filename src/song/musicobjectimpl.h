@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "song/ipersistable.h"
-#include "song/iselectable.h"
+#include "core/ipersistable.h"
+#include "core/iselectable.h"
+#include "core/iundoable.h"
+#include "core/noteflags.h"
 #include "song/itieable.h"
-#include "song/iundoable.h"
-#include "song/noteflags.h"
 
 class ISong;
 

@@ -24,6 +24,7 @@
 #include "song/notelist.h"
 #include "song/objectids.h"
 #include "song/playrangemarkers.h"
+#include "song/selectlist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"

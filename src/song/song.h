@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "song/isong.h"
+#include "core/isong.h"
 
 namespace zt {
 class IConfig;

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "core/iundomanager.h"
-#include "song/isong.h"
+#include "core/isong.h"
 #include "song/stavelist.h"
 
 namespace {
