@@ -45,8 +45,9 @@ constexpr TControlTemplate kEditTrack[] = {
     EditText(3538, 118, 69, 45, 12),
     LText("Velocity", -1, 70, 85, 44, 8),
     EditText(3539, 118, 83, 45, 12),
-    CustomControl("ColourControl", 3540, 7, 91, 30, 12),
-    PushButton("Color...", 3541, 42, 90, 40, 14),
+    // Clear of the "Velocity" label, which reaches down to the button's top row.
+    CustomControl("ColourControl", 3540, 7, 91, 22, 12),
+    PushButton("Color...", 3541, 32, 90, 36, 14),
     GroupBox("", 3543, 7, 104, 156, 22),
     Auto3State("Select all notes on track", 3542, 13, 112, 140, 10),
     GroupBox("Statistics", 3544, 7, 128, 100, 52),
@@ -94,19 +95,21 @@ constexpr TControlTemplate kMidiFilters[] = {
     PushButton("Cancel", IDCANCEL, 62, 164, 50, 14),
     PushButton("Advanced >>", 3483, 117, 164, 55, 14),
     GroupBox("Control Changes", 3507, 184, 4, 130, 178),
-    ListBox(3509, 190, 14, 118, 120, WS_VSCROLL),
+    // Fourteen whole rows in the dialog face.
+    ListBox(3509, 190, 14, 118, 113, WS_VSCROLL),
     AutoCheckBox("On", 3511, 190, 138, 60, 10),
     PushButton("All On", 3512, 190, 150, 56, 14),
     PushButton("All Off", 3513, 252, 150, 56, 14),
     PushButton("Restore", 3510, 190, 166, 118, 14),
     GroupBox("MIDI Events", 3506, 7, 188, 307, 40),
-    Auto3State("MIDI Events", 3487, 13, 198, 60, 10),
-    AutoCheckBox("Note On/Off", 3498, 80, 198, 65, 10),
-    AutoCheckBox("Patch", 3499, 145, 198, 70, 10),
-    AutoCheckBox("Pitch Bend", 3500, 223, 198, 65, 10),
-    AutoCheckBox("After Touch", 3501, 80, 212, 65, 10),
-    AutoCheckBox("Channel Pressure", 3502, 145, 212, 76, 10),
-    Auto3State("Defeat Control Changes", 3504, 223, 212, 89, 10),
+    // Columns wide enough for the longest label in the dialog face.
+    Auto3State("MIDI Events", 3487, 13, 198, 62, 10),
+    AutoCheckBox("Note On/Off", 3498, 77, 198, 60, 10),
+    AutoCheckBox("Patch", 3499, 139, 198, 75, 10),
+    AutoCheckBox("Pitch Bend", 3500, 216, 198, 96, 10),
+    AutoCheckBox("After Touch", 3501, 77, 212, 60, 10),
+    AutoCheckBox("Channel Pressure", 3502, 139, 212, 75, 10),
+    Auto3State("Defeat Control Changes", 3504, 216, 212, 96, 10),
 };
 
 constexpr TDialogTemplate kDialogs[] = {

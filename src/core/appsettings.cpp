@@ -107,6 +107,7 @@ AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), 
     defaultTimeSigDenominator = ReadNarrow<std::uint8_t>(s, "Defaults.TimeSig.Denominator", 4);
     defaultKeySignature = ReadNarrow<std::int16_t>(s, "Defaults.KeySignature", 0);
     musicFontName = s.GetString("Defaults.MusicFontName", "ZTW Symbols");
+    soundFont = s.GetString("Play.SoundFont", "");
     rightButtonSetsPointer = s.GetBool("Preferences.RightButtonSetPointer", true);
     showUndoTrim = s.GetBool("Preferences.ShowUndoTrim", false);
 }

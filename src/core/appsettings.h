@@ -105,6 +105,8 @@ struct AppSettings {
     std::uint8_t defaultTimeSigDenominator = 4;
     std::int16_t defaultKeySignature = 0;
     std::string musicFontName{"ZTW Symbols"};
+    // The SoundFont file of the built-in synthesizer; empty: the system's General MIDI one.
+    std::string soundFont;
     bool rightButtonSetsPointer = true;
     bool showUndoTrim = false;
 };
