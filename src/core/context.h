@@ -183,6 +183,10 @@ public:
     void LoadMidiFilters();
     void SaveMidiFilters();
 
+    // Replaces the page size by a new one with the dialog record's defaults.
+    void ResetPageSize();
+    // Makes the song current (start-up, File New, loading); the previous one is released.
+    void SetSong(std::shared_ptr<ISong> song) { song_ = std::move(song); }
     // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
     // note-player device (configuration and settings record) and tells the user which; with no
     // device it says so and changes nothing.

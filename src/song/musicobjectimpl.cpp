@@ -9,6 +9,8 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/undorecordingpause.h"
+#include "song/track.h"
 
 MusicObjectImpl::MusicObjectImpl(zt::IContext* context, const std::weak_ptr<ISong>& song,
                                  zt::INotifier* notifier, zt::IUndoManager* undoManager,
@@ -326,3 +328,21 @@ bool MusicObjectImpl::IsNoteLike() const { return false; }
 bool MusicObjectImpl::IsText() const { return false; }
 
 void MusicObjectImpl::NotifyChanged() { FireAction(static_cast<int>(zt::ActionType::Changed)); }
+
+void MusicObjectImpl::SetTick(int tick) {
+    if (const auto track = GetTrack(); track && !track->IsEditable()) return;
+    if (tick == m_tick) return;
+    BuildUndoObject();
+    // The snapshot covers the move; leaving and re-entering the list records nothing.
+    const bool listed = IsInSongList();
+    if (listed) {
+        const zt::UndoRecordingPause pause(m_undoManager);
+        RemoveFromSongList(0);
+    }
+    m_tick = tick;
+    if (listed) {
+        const zt::UndoRecordingPause pause(m_undoManager);
+        AddToSongList(0);
+    }
+    FireAction(2);
+}

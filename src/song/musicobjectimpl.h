@@ -89,6 +89,9 @@ public:
     virtual bool IsPitched() const;
     virtual bool IsNote() const;
     virtual bool IsMidiNoteOrEvent() const;
+    // Setter sequence: refused on a locked track, nothing on an equal value, else one snapshot
+    // per operation, re-keyed in its song list without further undo records, change notice.
+    virtual void SetTick(int tick);
 
     bool IsSameTickAndType(const std::shared_ptr<const zt::IPersistable>& other) const;
     bool IsSameTickTypeAndStave(const std::shared_ptr<const zt::IPersistable>& other) const;
