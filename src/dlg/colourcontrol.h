@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/kit/control.h"
+#include "resources/resourceids.h"
 
 namespace zt::dlg {
 
 class TColourControl : public owl::TControl {
 public:
-    static constexpr int kControlId = 3540;
+    static constexpr int kControlId = zt::ids::kEditTrackColour;
     static constexpr const char* kWindowClass = "ColourControl";
 
     TColourControl(owl::TWindow* parent, COLORREF colour);

@@ -10,14 +10,15 @@
 #include "platform/dialogs/choosecolordialog.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/resource.h"
+#include "resources/resourceids.h"
 #include "song/track.h"
 
 namespace zt::dlg {
 
 namespace {
 
-constexpr UINT kCaptionString = 453;
-constexpr UINT kTrackExistsString = 343;
+constexpr UINT kCaptionString = ids::kProductNameString;
+constexpr UINT kTrackExistsString = ids::kTrackExistsString;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 // A whole decimal number, blanks around it allowed; empty when the text is anything else.

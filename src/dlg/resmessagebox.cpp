@@ -2,14 +2,14 @@
 
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/resource.h"
+#include "resources/resourceids.h"
 
 namespace {
 
 // The caption and loaded texts fit a buffer of 255 characters with its ending.
 constexpr int kBoxBufferSize = 255;
-constexpr UINT kProductNameId = 453;
 
-std::string ProductCaption() { return owl::LoadString(kProductNameId, kBoxBufferSize); }
+std::string ProductCaption() { return owl::LoadString(zt::ids::kProductNameString, kBoxBufferSize); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/kit/transfer.h"
+#include "resources/resourceids.h"
 
 namespace zt {
 class IContext;
@@ -20,9 +21,9 @@ struct WarningArgs {
 
 class WarningDlg : public owl::TTransferDialog<WarningArgs> {
 public:
-    static constexpr int kResourceId = 4071;
-    static constexpr int kTextId = 3832;
-    static constexpr int kDontShowAgainId = 3833;
+    static constexpr int kResourceId = zt::ids::kWarningDialog;
+    static constexpr int kTextId = zt::ids::kWarningText;
+    static constexpr int kDontShowAgainId = zt::ids::kWarningDontShowAgain;
 
     // An empty caption keeps the resource's caption.
     WarningDlg(owl::TWindow* parent, WarningArgs& args, const std::string& caption);

@@ -8,12 +8,13 @@
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "platform/midi/midi.h"
+#include "resources/resourceids.h"
 
 namespace {
 
 constexpr const char* kNoOutputs = "No MIDI output devices were found. You may need to reconfigure your system";
 constexpr const char* kNoInputs = "No MIDI input devices were found. You may need to reconfigure your system";
-constexpr int kMixedMapperQuestionId = 435;
+constexpr int kMixedMapperQuestionId = zt::ids::kMixedMapperString;
 
 // A device whose capabilities cannot be read is still listed, under a name of its own.
 std::string OutName(UINT_PTR id, WORD* technology = nullptr) {
