@@ -1,6 +1,6 @@
 // The dialog templates: positions and sizes in dialog units.
 #include "platform/kit/resource.h"
-#include "resources/resourceids.h"
+#include "core/resourceids.h"
 
 namespace {
 using namespace owl;
@@ -47,8 +47,9 @@ constexpr TControlTemplate kEditTrack[] = {
     EditText(ids::kEditTrackPitchOffset, 118, 69, 45, 12),
     LText("Velocity", -1, 70, 85, 44, 8),
     EditText(ids::kEditTrackVelocity, 118, 83, 45, 12),
-    CustomControl("ColourControl", ids::kEditTrackColour, 7, 91, 30, 12),
-    PushButton("Color...", ids::kEditTrackColourButton, 42, 90, 40, 14),
+    // Clear of the "Velocity" label, which reaches down to the button's top row.
+    CustomControl("ColourControl", ids::kEditTrackColour, 7, 91, 22, 12),
+    PushButton("Color...", ids::kEditTrackColourButton, 32, 90, 36, 14),
     GroupBox("", ids::kEditTrackSelectNotesGroup, 7, 104, 156, 22),
     Auto3State("Select all notes on track", ids::kEditTrackSelectNotes, 13, 112, 140, 10),
     GroupBox("Statistics", ids::kEditTrackStatisticsGroup, 7, 128, 100, 52),
@@ -96,19 +97,21 @@ constexpr TControlTemplate kMidiFilters[] = {
     PushButton("Cancel", IDCANCEL, 62, 164, 50, 14),
     PushButton("Advanced >>", ids::kFiltersAdvanced, 117, 164, 55, 14),
     GroupBox("Control Changes", ids::kFiltersControlChangesGroup, 184, 4, 130, 178),
-    ListBox(ids::kFiltersControllerList, 190, 14, 118, 120, WS_VSCROLL),
+    // Fourteen whole rows in the dialog face.
+    ListBox(ids::kFiltersControllerList, 190, 14, 118, 113, WS_VSCROLL),
     AutoCheckBox("On", ids::kFiltersOn, 190, 138, 60, 10),
     PushButton("All On", ids::kFiltersAllOn, 190, 150, 56, 14),
     PushButton("All Off", ids::kFiltersAllOff, 252, 150, 56, 14),
     PushButton("Restore", ids::kFiltersRestore, 190, 166, 118, 14),
     GroupBox("MIDI Events", ids::kFiltersMidiEventsGroup, 7, 188, 307, 40),
-    Auto3State("MIDI Events", ids::kFiltersMidiEvents, 13, 198, 60, 10),
-    AutoCheckBox("Note On/Off", ids::kFiltersNoteOnOff, 80, 198, 65, 10),
-    AutoCheckBox("Patch", ids::kFiltersPatch, 145, 198, 70, 10),
-    AutoCheckBox("Pitch Bend", ids::kFiltersPitchBend, 223, 198, 65, 10),
-    AutoCheckBox("After Touch", ids::kFiltersAfterTouch, 80, 212, 65, 10),
-    AutoCheckBox("Channel Pressure", ids::kFiltersChannelPressure, 145, 212, 76, 10),
-    Auto3State("Defeat Control Changes", ids::kFiltersDefeatControlChanges, 223, 212, 89, 10),
+    // Columns wide enough for the longest label in the dialog face.
+    Auto3State("MIDI Events", ids::kFiltersMidiEvents, 13, 198, 62, 10),
+    AutoCheckBox("Note On/Off", ids::kFiltersNoteOnOff, 77, 198, 60, 10),
+    AutoCheckBox("Patch", ids::kFiltersPatch, 139, 198, 75, 10),
+    AutoCheckBox("Pitch Bend", ids::kFiltersPitchBend, 216, 198, 96, 10),
+    AutoCheckBox("After Touch", ids::kFiltersAfterTouch, 77, 212, 60, 10),
+    AutoCheckBox("Channel Pressure", ids::kFiltersChannelPressure, 139, 212, 75, 10),
+    Auto3State("Defeat Control Changes", ids::kFiltersDefeatControlChanges, 216, 212, 96, 10),
 };
 
 constexpr TDialogTemplate kDialogs[] = {

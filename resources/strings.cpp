@@ -1,6 +1,6 @@
 // The string table: texts the program loads by id.
 #include "platform/kit/resource.h"
-#include "resources/resourceids.h"
+#include "core/resourceids.h"
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {

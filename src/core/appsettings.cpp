@@ -88,6 +88,7 @@ const AppSetting kTable[] = {
     {"Defaults.TimeSig.Denominator", &AppSettings::defaultTimeSigDenominator, 4, Persist::No},
     {"Defaults.KeySignature", &AppSettings::defaultKeySignature, 0, Persist::No},
     {"Defaults.MusicFontName", &AppSettings::musicFontName, "ZTW Symbols", Persist::No},
+    {"Play.SoundFont", &AppSettings::soundFont, "", Persist::No},
     {"Preferences.RightButtonSetPointer", &AppSettings::rightButtonSetsPointer, true, Persist::No},
     {"Preferences.ShowUndoTrim", &AppSettings::showUndoTrim, false, Persist::No},
 };

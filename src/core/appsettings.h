@@ -110,6 +110,8 @@ struct AppSettings {
     std::uint8_t defaultTimeSigDenominator{};
     std::int16_t defaultKeySignature{};
     std::string musicFontName{};
+    // The SoundFont file of the built-in synthesizer; empty: the system's General MIDI one.
+    std::string soundFont{};
     bool rightButtonSetsPointer{};
     bool showUndoTrim{};
 };

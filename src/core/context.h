@@ -183,6 +183,13 @@ public:
     void LoadMidiFilters();
     void SaveMidiFilters();
 
+    // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
+    // note-player device (configuration and settings record) and tells the user which; with no
+    // device it says so and changes nothing.
+    void SetDefaultMidiOutDevices();
+    // The same for the record input device (input device 0).
+    void SetDefaultMidiInDevice();
+
     // Installed by the tool code at start-up; without one, no tool can be made current.
     void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }
     // Installed with the ruler window at start-up; without one a zoom change repaints nothing.

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "core/resourceids.h"
 #include "platform/kit/control.h"
-#include "resources/resourceids.h"
 
 namespace zt::dlg {
 

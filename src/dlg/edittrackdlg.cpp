@@ -5,12 +5,12 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
+#include "core/resourceids.h"
 #include "dlg/transferhelpers.h"
 #include "dlg/transfertristatebutton.h"
 #include "platform/dialogs/choosecolordialog.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/resource.h"
-#include "resources/resourceids.h"
 #include "song/track.h"
 
 namespace zt::dlg {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "core/resourceids.h"
 #include "dlg/colourcontrol.h"
 #include "platform/kit/combobox.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/transfer.h"
-#include "resources/resourceids.h"
 
 class Track;
 

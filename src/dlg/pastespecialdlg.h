@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/midifilter.h"
+#include "core/resourceids.h"
 #include "platform/kit/dialog.h"
-#include "resources/resourceids.h"
 
 namespace owl {
 class TCheckBox;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "core/resourceids.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/static.h"
-#include "resources/resourceids.h"
 
 namespace zt::dlg {
 

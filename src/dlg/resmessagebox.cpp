@@ -1,8 +1,8 @@
 #include "dlg/resmessagebox.h"
 
+#include "core/resourceids.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/resource.h"
-#include "resources/resourceids.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/resourceids.h"
 #include "platform/kit/transfer.h"
-#include "resources/resourceids.h"
 
 namespace zt {
 class IContext;

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "core/resourceids.h"
 #include "core/sortkey.h"
-#include "resources/resourceids.h"
 
 class Stave;
 class Track;

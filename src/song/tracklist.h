@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/resourceids.h"
+#include "core/resourceids.h"
 
 class Track;
 

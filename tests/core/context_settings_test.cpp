@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/notifier.h"
 #include "support/config_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -141,6 +142,21 @@ TEST(ContextSettings, PreferencesAreWrittenBackWhenTheContextGoes) {
         context.GetAppSettings()->autoRewind = true;
     }
     EXPECT_TRUE(config->GetBool("Play.AutoRewind", false));
+}
+
+TEST(ContextSettings, TheStoreIsSavedToTheConfigurationFileWhenTheContextGoes) {
+    zt::test::TempDir dir;
+    auto config = ConfigFromText("Limits { CrotchetDuration 480 }");
+    {
+        zt::Context context(nullptr, config);
+        context.configFilePath = dir / "zt.config";
+        context.GetAppSettings()->autoRewind = true;
+    }
+    auto reread = zt::MakeConfig(nullptr);
+    zt::ReadConfigFile(*reread, dir / "zt.config");
+    EXPECT_EQ(WrittenText(*reread), WrittenText(*config));
+    EXPECT_TRUE(reread->GetBool("Play.AutoRewind", false));
+    EXPECT_EQ(reread->GetInt("Limits.CrotchetDuration", 240), 480);
 }
 
 }  // namespace

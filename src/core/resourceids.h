@@ -1,6 +1,7 @@
 #pragma once
 // Every resource id in one place: the tables in resources/ and the code that loads or binds a
-// resource use these names, so an id is written once.
+// resource use these names, so an id is written once. It sits in core/ so that every folder
+// may include it.
 
 namespace zt::ids {
 
