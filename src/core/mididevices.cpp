@@ -7,13 +7,14 @@
 #include "core/appsettings.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
+#include "core/resourceids.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "platform/midi/midi.h"
 
 namespace {
 
-constexpr int kMixedMapperQuestionId = 435;
+constexpr int kMixedMapperQuestionId = zt::ids::kMixedMapperString;
 
 // A device whose capabilities cannot be read is still listed, under a name of its own.
 std::string OutName(UINT_PTR id, WORD* technology = nullptr) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/appsettings.h"
 #include "core/context.h"
 #include "core/notifier.h"
@@ -17,6 +19,7 @@ struct UnitsCase {
     double factor;
     const char* name;
 };
+void PrintTo(const UnitsCase& c, std::ostream* os) { *os << c.name << " from \"" << c.info << "\""; }
 
 class ContextUnitsTest : public testing::TestWithParam<UnitsCase> {};
 
@@ -39,6 +42,9 @@ struct DivisionCase {
     const char* info;
     int ticksPerDivision;
 };
+void PrintTo(const DivisionCase& c, std::ostream* os) {
+    *os << c.ticksPerDivision << " ticks from \"" << c.info << "\"";
+}
 
 class ContextDivisionTest : public testing::TestWithParam<DivisionCase> {};
 

@@ -81,6 +81,20 @@ std::optional<Box> GlyphBox(int code) {
                double(kOriginY - ink->bottom) / kSpacing, double(kOriginY - ink->top) / kSpacing};
 }
 
+// Whether a glyph leaves any ink: drawn at a fifth of the page size on a small canvas, so
+// that going through the whole table takes a fraction of a second.
+bool DrawsInk(int code) {
+    Canvas canvas(300, 280);
+    auto& dc = canvas.Dc();
+    owl::TFont font(MusicFont(kMusicHeight / 5));
+    dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    const char glyph = static_cast<char>(code);
+    dc.TextOut(kOriginX / 5, kOriginY / 5, &glyph, 1);
+    return canvas.InkBox().has_value();
+}
+
 // One glyph drawn at a stave spacing of 100 pixels, for looking at its pixels.
 struct DrawnGlyph {
     explicit DrawnGlyph(int code, const char* face = "ZTW Symbols", int height = kMusicHeight) : canvas(1500, 1400) {
@@ -151,10 +165,10 @@ TEST(MusicFonts, EveryCodeOfTheGlyphTableDrawsAndOthersDrawNothing) {
     const auto codes = GlyphTableCodes();
     ASSERT_GT(codes.size(), 100u);
     for (int code : codes)
-        EXPECT_TRUE(GlyphBox(code)) << "code " << code;
+        EXPECT_TRUE(DrawsInk(code)) << "code " << code;
     // Codes without a glyph are empty, never a character of another font nor a missing-glyph box.
     for (int code : {0x00, 0x01, 0x1F, 0x21, 0x41, 0x80, 0xAD, 0xAF, 0xFF})
-        EXPECT_FALSE(GlyphBox(code)) << "code " << code;
+        EXPECT_FALSE(DrawsInk(code)) << "code " << code;
 }
 
 TEST(MusicFonts, GlyphBoxesHoldWhereTheDrawingCodeNeedsThem) {

@@ -108,7 +108,8 @@ TEST_P(MidiErrorText, ShortBufferGetsATerminatedPrefix) {
     EXPECT_EQ(std::string(small), std::string(full, 7));
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputAndInput, MidiErrorText, ::testing::Values(&midiOutGetErrorTextA, &midiInGetErrorTextA));
+INSTANTIATE_TEST_SUITE_P(OutputAndInput, MidiErrorText, ::testing::Values(&midiOutGetErrorTextA, &midiInGetErrorTextA),
+                         [](const auto& info) { return std::string(info.param == &midiOutGetErrorTextA ? "Out" : "In"); });
 
 TEST(MidiWithoutSequencer, NoNumberedDevicesAndTheirOpensFail) {
     if (midiOutGetNumDevs() != 0 || midiInGetNumDevs() != 0) GTEST_SKIP() << "this machine has MIDI ports";
