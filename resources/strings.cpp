@@ -3,6 +3,7 @@
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {
+    {305, "Move Stave"},
     {339, "Untitled Track"},
     {340, "New track \"%s\" created."},
     {341, "Track \"%s\" set current."},

@@ -4,11 +4,15 @@
 
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 class NoteList;
 class GlobalList;
 class KeySigList;
 class TrackList;
+class StaveList;
+class Stave;
+struct SongLayoutSettings;
 
 namespace zt {
 class IContext;
@@ -36,4 +40,13 @@ public:
     // the context's ticks per crotchet, separated by tabs.
     virtual void DumpHeader(std::ostream& out) const = 0;
     virtual zt::IContext* GetContext() const = 0;
+
+    // Closes the previous undo operation and opens one of that name; "Can't undo" in any
+    // letter case drops the undo history instead.
+    virtual void StartNewOperation(const std::string& name) = 0;
+    virtual SongLayoutSettings* GetLayoutSettings() = 0;
+    virtual const SongLayoutSettings* GetLayoutSettings() const = 0;
+    virtual void SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) = 0;
+    virtual StaveList* GetStaveList() = 0;
+    virtual const StaveList* GetStaveList() const = 0;
 };

@@ -11,6 +11,7 @@
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
 #include "core/undo.h"
+#include "core/songlayoutsettings.h"
 #include "core/undomanager.h"
 #include "song/globallist.h"
 #include "song/isong.h"
@@ -18,6 +19,7 @@
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/tracklist.h"
+#include "song/stavelist.h"
 
 namespace zt {
 class IUndoManager;
@@ -70,9 +72,14 @@ public:
     // Writes dumpHeader as it stands.
     void DumpHeader(std::ostream& out) const override { out << dumpHeader; }
     IContext* GetContext() const override { return nullptr; }
+    StaveList* GetStaveList() override { return staves.get(); }
+    const StaveList* GetStaveList() const override { return staves.get(); }
+    SongLayoutSettings* GetLayoutSettings() override { return &layout; }
+    const SongLayoutSettings* GetLayoutSettings() const override { return &layout; }
+    void SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) override;
 
     // The song's way of opening an operation and of undoing and redoing one.
-    void StartNewOperation(const std::string& name);
+    void StartNewOperation(const std::string& name) override;
     void Undo();
     void Redo();
 
@@ -89,6 +96,8 @@ public:
     std::unique_ptr<NoteList> extras;
     std::unique_ptr<KeySigList> keySigs;
     std::unique_ptr<ISelectList> selection;
+    std::unique_ptr<StaveList> staves;
+    SongLayoutSettings layout;
 
 private:
     IUndoManager* m_undoManager;
@@ -108,6 +117,8 @@ public:
         int playStartOffset = 0;
         std::weak_ptr<Stave> stave{};
         std::weak_ptr<Track> track{};
+        IContext* context = nullptr;
+        bool midi = false;  // answers IsMidiNoteOrEvent
     };
 
     TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Fields& fields);
@@ -116,6 +127,7 @@ public:
     int GetKind() const override { return 999; }
     std::string GetClassName() const override { return "TestObject"; }
     int GetListType() const override { return m_listType; }
+    bool IsMidiNoteOrEvent() const override { return m_midi; }
     void Dump(std::ostream& out) const override;
     bool IsInSongList() const override;
     void AddToSongList(int mode) override;
@@ -127,7 +139,6 @@ public:
 
     // Setters following the change pattern: snapshot, store, announce.
     void SetValue(int value);
-    void SetTickValue(int tick);
     void SetOffset(int offset);
     // Changes the tick without telling the list, as a stale key would arise.
     void ChangeTickInPlace(int tick) { m_tick = tick; }
@@ -139,6 +150,7 @@ private:
 
     int m_listType;
     int m_value;
+    bool m_midi;
 };
 
 std::shared_ptr<TestObject> MakeTestObject(const std::shared_ptr<ISong>& song, INotifier* notifier,
