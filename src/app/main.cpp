@@ -1,6 +1,8 @@
 // Zentavo's entry point.
 #include <cstdio>
 
+#include "core/userdialogs.h"
+#include "dlg/userdialogs.h"
 #include "platform/kit/application.h"
 
 int main(int argc, char** argv) {
@@ -9,5 +11,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     owl::TApplication app(argc, argv);
+    // The model asks the user through these; the main frame hands them its context.
+    zt::dlg::UserDialogs userDialogs(nullptr);
+    zt::SetUserDialogs(&userDialogs);
     return 0;
 }

@@ -10,21 +10,20 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/addstaveargs.h"
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
 #include "core/font.h"
 #include "core/iconfig.h"
+#include "core/imusictool.h"
 #include "core/inotifier.h"
+#include "core/ipagesize.h"
+#include "core/isong.h"
+#include "core/musictooltype.h"
 #include "core/notelengths.h"
 #include "core/positiontext.h"
 #include "core/resourcestrings.h"
 #include "core/undomanager.h"
-#include "display/ipagesize.h"
-#include "display/rulerwindow.h"
-#include "dlg/addstaveargs.h"
-#include "song/isong.h"
-#include "tools/imusictool.h"
-#include "tools/musictooltype.h"
 
 namespace zt {
 namespace {
@@ -158,7 +157,7 @@ void Context::SetZoom(double zoom) {
 }
 
 void Context::RepaintRuler() {
-    if (rulerWindow_) rulerWindow_->Invalidate(true);
+    if (rulerWindow_ && rulerRepainter_) rulerRepainter_(*rulerWindow_);
 }
 
 void Context::SetGuitarTabIndex(int index) {

@@ -15,8 +15,8 @@
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/iundomanager.h"
+#include "core/midifilter.h"
 #include "core/notefieldtexts.h"
-#include "play/midifilter.h"
 
 class StatusWindow;
 
@@ -38,6 +38,8 @@ class Context : public IContext {
 public:
     // Makes the current tool for a tool type; an empty pointer for an unknown type.
     using MusicToolFactory = std::function<std::shared_ptr<IMusicTool>(IContext*, INotifier*, int)>;
+    // Repaints the ruler window, erasing it; the layout code knows the window's class.
+    using RulerRepainter = std::function<void(RulerWindow&)>;
 
     // Members at their initial values, with no settings store and no notifier.
     Context();
@@ -185,6 +187,8 @@ public:
 
     // Installed by the tool code at start-up; without one, no tool can be made current.
     void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }
+    // Installed with the ruler window at start-up; without one a zoom change repaints nothing.
+    void SetRulerRepainter(RulerRepainter repainter) { rulerRepainter_ = std::move(repainter); }
 
     // Members that other parts read or write directly.
     RecordBufferSettings recordBufferSettings;
@@ -282,6 +286,7 @@ private:
     double unitsFactor_ = 50.0;
     std::shared_ptr<IMusicTool> musicTool_;
     MusicToolFactory musicToolFactory_;
+    RulerRepainter rulerRepainter_;
     std::shared_ptr<IConfig> config_;
     std::string songTitle_{"Untitled Composition"};
     std::string composer_;

@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "song/noteflags.h"
+#include "core/noteflags.h"
 
 // The object type code every song object carries (stored as 16 bits in the song file).
 using ObjectType = int;

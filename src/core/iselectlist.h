@@ -51,10 +51,4 @@ public:
     virtual void SetDisplayUpdater(IDisplayUpdater* updater) = 0;
 };
 
-class IContext;
-class IUndoManager;
-
-// A SimpleSelectList when simple is set, else a SelectList.
-std::unique_ptr<ISelectList> CreateSelectList(bool simple, IContext* context, IUndoManager* undoManager);
-
 }  // namespace zt

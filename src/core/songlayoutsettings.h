@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dlg/barnumbertype.h"
+#include "core/barnumbertype.h"
 
 namespace zt {
 class IConfig;

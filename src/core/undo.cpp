@@ -4,10 +4,10 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
+#include "core/ipersistable.h"
+#include "core/iundoable.h"
 #include "core/iundomanager.h"
-#include "dlg/progresswindow.h"
-#include "song/ipersistable.h"
-#include "song/iundoable.h"
+#include "core/userdialogs.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::string TopMarkerDescription(const std::deque<UndoObject>& list) {
 }  // namespace
 
 Undo::Undo(zt::IContext* context, zt::IUndoManager* manager)
-    : m_context(context), m_manager(manager), m_makeProgressWindow(zt::dlg::MakeProgressWindow) {}
+    : m_context(context), m_manager(manager), m_makeProgressWindow([] { return zt::UserDialogs().MakeProgressWindow(); }) {}
 
 Undo::~Undo() = default;
 

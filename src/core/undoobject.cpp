@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "song/iundoable.h"
+#include "core/iundoable.h"
 
 UndoObject::UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy,
                        std::shared_ptr<zt::IUndoable> object, std::string description)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/midifilter.h"
 #include "platform/kit/dialog.h"
-#include "play/midifilter.h"
 
 namespace owl {
 class TCheckBox;

@@ -1,6 +1,5 @@
 #include "dlg/warningdlg.h"
 
-#include "core/iconfig.h"
 #include "core/icontext.h"
 
 namespace zt::dlg {
@@ -28,14 +27,4 @@ bool ShowWarningDlg(zt::IContext* context, const std::optional<std::string>& mes
     if (dialog.Execute() != IDOK) return false;
     if (args.dontShowAgain) dontShow = true;
     return true;
-}
-
-bool ShowOptionalWarning(zt::IContext& context, const std::string& key, const std::string& message,
-                         const std::string& caption) {
-    auto settings = context.GetConfig();
-    if (!settings->GetBool(key, true)) return true;
-    bool dontShow = false;
-    const bool ok = ShowWarningDlg(&context, message, caption, dontShow);
-    if (ok && dontShow) settings->SetBool(key, false);
-    return ok;
 }

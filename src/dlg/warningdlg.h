@@ -43,9 +43,3 @@ private:
 // box ticked dontShow becomes true, otherwise it is left as it was.
 bool ShowWarningDlg(zt::IContext* context, const std::optional<std::string>& message, const std::string& caption,
                     bool& dontShow);
-
-// The warning protocol: when the setting key (default true) is true, shows the warning; after
-// OK with the box ticked writes false under the key so the warning does not come again.
-// True when the caller goes on as after OK (also when the warning is switched off).
-bool ShowOptionalWarning(zt::IContext& context, const std::string& key, const std::string& message,
-                         const std::string& caption);

@@ -5,7 +5,7 @@
 #include "core/appsettings.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
-#include "core/resmessagebox.h"
+#include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "platform/midi/midi.h"
 
@@ -62,7 +62,7 @@ void StoreInputDevice(zt::IConfig& config, AppSettings& settings, std::int32_t i
     settings.recordDevice = static_cast<std::uint32_t>(id);
 }
 
-void Tell(const std::string& text) { ResMessageBoxText(nullptr, text, MB_OK); }
+void Tell(const std::string& text) { zt::UserDialogs().ShowMessageText(text, MB_OK); }
 
 }  // namespace
 
@@ -144,6 +144,6 @@ void SelectFirstRunMidiInDevice(zt::IConfig& config, AppSettings& settings) {
     Tell("MIDI in device set to " + InName(0) + ".");
 }
 
-bool ConfirmMixedMapperDevices(zt::IContext& context) {
-    return ResMessageBox(context.GetMainWindowHandle(), kMixedMapperQuestionId, MB_YESNO | MB_ICONWARNING) == IDYES;
+bool ConfirmMixedMapperDevices(zt::IContext&) {
+    return zt::UserDialogs().AskYesNo(kMixedMapperQuestionId);
 }

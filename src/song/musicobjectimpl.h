@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "song/ipersistable.h"
-#include "song/iselectable.h"
+#include "core/ipersistable.h"
+#include "core/iselectable.h"
+#include "core/iundoable.h"
+#include "core/noteflags.h"
 #include "song/itieable.h"
-#include "song/iundoable.h"
 #include "core/actiontype.h"
 #include "platform/geometry.h"
-#include "song/noteflags.h"
 #include "song/positiondelta.h"
 #include "song/songobjectfilter.h"
 

@@ -8,12 +8,12 @@
 #include "core/actiontype.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
+#include "core/ipersistable.h"
 #include "core/iundo.h"
+#include "core/iundoable.h"
 #include "core/iundomanager.h"
-#include "core/resmessagebox.h"
+#include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
-#include "song/ipersistable.h"
-#include "song/iundoable.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectids.h"
 
@@ -32,8 +32,7 @@ void NoteList::FireAction(int actionType, const Entry& object) const {
 }
 
 void NoteList::ShowMessage(int stringId) const {
-    owl::TWindow* owner = m_context ? m_context->GetMainWindowHandle() : nullptr;
-    ResMessageBox(owner, stringId, MB_OK);
+    zt::UserDialogs().ShowMessage(stringId, MB_OK);
 }
 
 int NoteList::Attach(const Entry& object) {

@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "song/sortkey.h"
+#include "core/sortkey.h"
 
 class Stave;
 class Track;

@@ -18,7 +18,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "song/globallist.h"
-#include "song/isong.h"
+#include "core/isong.h"
 #include "song/stavelist.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "core/actiontype.h"
+#include "core/ipersistable.h"
+#include "core/iselectable.h"
+#include "core/iundoable.h"
 #include "platform/wintypes.h"
-#include "song/ipersistable.h"
-#include "song/iselectable.h"
-#include "song/iundoable.h"
 
 class ISong;
 class NoteList;

@@ -11,8 +11,7 @@
 #include "core/messagetext.h"
 #include "core/positiontext.h"
 #include "core/resourcestrings.h"
-#include "dlg/warningdlg.h"
-#include "platform/kit/window.h"
+#include "core/userdialogs.h"
 #include "song/objectids.h"
 #include "song/track.h"
 
@@ -76,9 +75,7 @@ std::string TrackList::MakeUniqueTrackName(const std::string& base) const {
 void TrackList::Warn(const std::string& key, int stringId, const std::string& name) const {
     if (!m_context) return;
     const std::string message = FormatMessageText(LoadResString(stringId), name);
-    owl::TWindow* mainWindow = m_context->GetMainWindowHandle();
-    const std::string caption = mainWindow ? mainWindow->GetCaption() : std::string();
-    ShowOptionalWarning(*m_context, key, message, caption);
+    zt::ShowOptionalWarning(*m_context, key, message);
 }
 
 std::shared_ptr<Track> TrackList::GetCurrentTrack() {

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/addstaveargs.h"
 #include "core/context.h"
 #include "core/font.h"
-#include "dlg/addstaveargs.h"
+#include "core/imusictool.h"
 #include "support/mock_notifier.h"
 #include "support/model_fakes.h"
-#include "tools/imusictool.h"
 
 using testing::_;
 using testing::StrictMock;

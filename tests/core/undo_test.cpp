@@ -5,11 +5,9 @@
 #include <thread>
 
 #include "core/context.h"
-#include "dlg/processdlg.h"
-#include "dlg/progresswindow.h"
-#include "platform/kit/dialogtester.h"
 #include "support/config_text.h"
 #include "support/model_fakes.h"
+#include "support/user_dialogs.h"
 
 using namespace zt::test;
 using ::testing::ElementsAre;
@@ -284,66 +282,17 @@ TEST(UndoTrimmingWindowTest, TrimmingOnAnotherThreadShowsNoWindow) {
     EXPECT_EQ(log.made, 1);
 }
 
-// Passes everything on to the window the store makes by default, and notes what a person
-// would see of it each time the trimming lets the window live.
-class WatchedWindow : public zt::IProgressWindow {
-public:
-    struct Seen {
-        int made = 0;
-        int templateId = 0;
-        bool parentless = false;
-        std::vector<std::string> textsAtPumps;
-        int visibleAtPumps = 0;
-        zt::dlg::ProcessDlg::TextPoster poster;
-    };
-    WatchedWindow(std::unique_ptr<zt::IProgressWindow> window, Seen& seen)
-        : m_window(std::move(window)), m_dialog(dynamic_cast<zt::dlg::ProgressWindow&>(*m_window).GetDialog()),
-          m_seen(seen) {
-        ++m_seen.made;
-        m_seen.templateId = m_dialog.GetTemplateId();
-        m_seen.parentless = m_dialog.GetParent() == nullptr;
-        m_seen.poster = m_dialog.GetTextPoster();
-    }
-    void SetText(const std::string& text) override { m_window->SetText(text); }
-    void PumpMessages() override {
-        m_window->PumpMessages();
-        m_seen.textsAtPumps.push_back(owl::TDialogTester(m_dialog).Text(zt::dlg::ProcessDlg::kTextId));
-        if (m_dialog.IsWindowVisible()) ++m_seen.visibleAtPumps;
-    }
-
-private:
-    std::unique_ptr<zt::IProgressWindow> m_window;
-    zt::dlg::ProcessDlg& m_dialog;
-    Seen& m_seen;
-};
-
-TEST(UndoTrimmingWindowTest, TheProcessingDialogShowsWhileTrimmingAndClosesAfter) {
+TEST(UndoTrimmingWindowTest, TheStandardWindowComesFromTheUserDialogs) {
     ModelWorld world;
     auto object = world.Make({});
     zt::Context context(nullptr, ConfigFromText("Preferences\n{\n    ShowUndoTrim true\n}\n"));
     zt::UndoManager manager(&context);
-    Undo& store = manager.GetStore();
-    const zt::ProgressWindowMaker standard = store.GetProgressWindowMaker();
-    ASSERT_TRUE(standard);
-    WatchedWindow::Seen seen;
-    store.SetProgressWindowMaker([&] {
-        auto window = standard();
-        return window ? std::make_unique<WatchedWindow>(std::move(window), seen) : nullptr;
-    });
-    store.SetLimit(10);
-    FillOperations(store, object, 5, 5);  // 30 records under 5 markers: not yet
-    EXPECT_EQ(seen.made, 0);
-    FillOperations(store, object, 1, 0);  // the 6th marker: excess 21, then up to "Op 4"
-    EXPECT_EQ(store.GetUndoCount(), 7);
-    EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 4");
-    EXPECT_EQ(seen.made, 1);
-    EXPECT_EQ(seen.templateId, zt::dlg::ProcessDlg::kResourceId);
-    EXPECT_TRUE(seen.parentless);
-    ASSERT_EQ(seen.textsAtPumps.size(), 24u);  // one pump per removal
-    for (const auto& text : seen.textsAtPumps) EXPECT_EQ(text, "Trimming undo list...");
-    EXPECT_EQ(seen.visibleAtPumps, 24);
-    ASSERT_TRUE(seen.poster);
-    EXPECT_FALSE(seen.poster("after trimming"));  // the window went with the trimming
+    RecordingUserDialogs dialogs;
+    manager.GetStore().SetLimit(10);
+    FillOperations(manager.GetStore(), object, 7, 2);
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].kind, UserRequest::Kind::Progress);
+    EXPECT_EQ(manager.GetUndo().GetUndoCount(), 9) << "trimmed without a window";
 }
 
 TEST(UndoTrimmingWindowTest, ARecordAddedWhileMessagesArePumpedStartsNoSecondTrimming) {

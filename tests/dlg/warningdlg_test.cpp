@@ -5,8 +5,9 @@
 
 #include "core/context.h"
 #include "core/messagetext.h"
-#include "core/resmessagebox.h"
 #include "core/resourcestrings.h"
+#include "core/userdialogs.h"
+#include "dlg/resmessagebox.h"
 #include "dlg/warningdlg.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/dialogdriver.h"

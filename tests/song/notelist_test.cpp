@@ -5,7 +5,7 @@
 
 #include "song/objectids.h"
 #include "support/log_capture.h"
-#include "support/message_boxes.h"
+#include "support/user_dialogs.h"
 #include "support/model_fakes.h"
 
 using namespace zt::test;
@@ -189,14 +189,14 @@ TEST_F(NoteListTest, DetachFindsAnObjectWhoseKeyChangedAndReportsAbsentOnes) {
 }
 
 TEST_F(NoteListTest, DetachWithoutDeleteWhileRecordingWarnsAndStillRecords) {
-    MessageBoxRecorder boxes(IDOK);
+    RecordingUserDialogs boxes;
     auto note = world.Make({});
     Notes().Attach(note);
     EXPECT_EQ(Notes().Detach(note, 0), 1);
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "Attempt to detach - noDelete with undo on.");
-    EXPECT_EQ(boxes.Shown()[0].caption, "Zentavo");
-    EXPECT_EQ(boxes.Shown()[0].style, static_cast<UINT>(MB_OK));
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].kind, UserRequest::Kind::Message);
+    EXPECT_EQ(boxes.Requests()[0].text, "Attempt to detach - noDelete with undo on.");
+    EXPECT_EQ(boxes.Requests()[0].style, static_cast<UINT>(MB_OK));
     EXPECT_FALSE(Notes().Contains(note));
     EXPECT_EQ(world.Store().GetUndoList().back().GetKind(), UndoKind::Removed);
 
@@ -207,7 +207,7 @@ TEST_F(NoteListTest, DetachWithoutDeleteWhileRecordingWarnsAndStillRecords) {
     world.manager.Enable(false);
     EXPECT_EQ(Notes().Detach(note, 0), 1);
     world.manager.Enable(true);
-    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Requests().size(), 1u);
 }
 
 TEST_F(NoteListTest, SearchesWalkInKeyOrderFromEitherEnd) {

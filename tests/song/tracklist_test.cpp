@@ -6,12 +6,9 @@
 #include <sstream>
 
 #include "core/idisplayupdater.h"
-#include "dlg/warningdlg.h"
-#include "platform/kit/dialogdriver.h"
-#include "platform/kit/dialogtester.h"
-#include "platform/kit/window.h"
 #include "song/objectids.h"
 #include "support/track_world.h"
+#include "support/user_dialogs.h"
 
 using namespace zt::test;
 using ::testing::ElementsAre;
@@ -193,35 +190,25 @@ TEST_F(TrackListTest, WriteTrackNamesListsEveryTrackInOrder) {
     EXPECT_EQ(out.str(), "Track Piano\nTrack Bass Guitar\n");
 }
 
-// What the warning dialog showed, and the user's answer.
-struct WarningsSeen {
-    std::vector<std::string> texts;
-    std::vector<std::string> captions;
-};
-
-owl::TDialogDriver AnswerWarning(WarningsSeen& seen, bool tickDontShow) {
-    return [&seen, tickDontShow](owl::TDialog& d) {
-        owl::TDialogTester t(d);
-        EXPECT_EQ(d.GetTemplateId(), zt::dlg::WarningDlg::kResourceId);
-        seen.texts.push_back(t.Text(zt::dlg::WarningDlg::kTextId));
-        seen.captions.push_back(t.Caption());
-        if (tickDontShow) t.Click(zt::dlg::WarningDlg::kDontShowAgainId);
-        t.Press(IDOK);
-    };
-}
-
 class CurrentTrackTest : public ::testing::Test {
 protected:
     TrackWorld world{""};  // every warning on
     TrackList& list = world.Tracks();
     RecordingNotifier& notifier = world.model.notifier;
-    WarningsSeen seen;
+    RecordingUserDialogs dialogs;
+
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> texts;
+        for (const auto& request : dialogs.Requests()) {
+            EXPECT_EQ(request.kind, UserRequest::Kind::Warning);
+            EXPECT_EQ(request.caption, std::nullopt) << "the main window's caption";
+            texts.push_back(request.text);
+        }
+        return texts;
+    }
 };
 
 TEST_F(CurrentTrackTest, AnEmptyListMakesAnUntitledTrackWarnsOnceAndAnnouncesIt) {
-    owl::TWindow mainWindow(nullptr, "Zentavo - a.ztw");
-    world.context.SetMainWindowHandle(&mainWindow);
-    owl::TDialogDriverScope driver(AnswerWarning(seen, false));
     const int before = zt::CurrentObjectId();
 
     auto track = list.GetCurrentTrack();
@@ -236,38 +223,32 @@ TEST_F(CurrentTrackTest, AnEmptyListMakesAnUntitledTrackWarnsOnceAndAnnouncesIt)
     EXPECT_EQ(track->GetCurrentVolume(), 64);
     EXPECT_EQ(track->GetFlags().value, 1);
     EXPECT_TRUE(track->IsVisible() && track->IsPrintable() && track->IsEditable());
-    EXPECT_THAT(seen.texts, ElementsAre("New track \"Untitled Track\" created."));
-    EXPECT_THAT(seen.captions, ElementsAre("Zentavo - a.ztw"));
+    EXPECT_THAT(Warnings(), ElementsAre("New track \"Untitled Track\" created."));
     EXPECT_THAT(notifier.events, ElementsAre(zt::TrackListChanged, zt::TrackListChanged));
     EXPECT_THAT(ViewRecords(world.Store().GetUndoList()), ElementsAre(RecordView{UndoKind::Added, ""}));
 
     EXPECT_EQ(list.GetCurrentTrack(), track);
-    EXPECT_EQ(seen.texts.size(), 1u) << "the current track is kept";
+    EXPECT_EQ(Warnings().size(), 1u) << "the current track is kept";
     EXPECT_EQ(list.size(), 1);
     EXPECT_EQ(world.config->GetString("Warnings.CreateTrack", "(missing)"), "(missing)");
 }
 
 TEST_F(CurrentTrackTest, TickingDontShowSwitchesTheCreateWarningOff) {
-    {
-        owl::TDialogDriverScope driver(AnswerWarning(seen, true));
-        list.GetCurrentTrack();
-    }
+    dialogs.tickDontShowAgain = true;
+    list.GetCurrentTrack();
     EXPECT_FALSE(world.config->GetBool("Warnings.CreateTrack", true));
     list.RemoveTrack(list.GetCurrentTrack());
     auto again = list.GetCurrentTrack();  // made again, without a dialog
     EXPECT_EQ(again->GetName(), "Untitled Track");
-    EXPECT_EQ(seen.texts.size(), 1u);
+    EXPECT_EQ(Warnings().size(), 1u);
 }
 
 TEST_F(CurrentTrackTest, WithTracksButNoneCurrentTheFirstBecomesCurrentWithAWarning) {
     auto piano = world.Listed("Piano");
     world.Listed("Bass");
-    {
-        owl::TDialogDriverScope driver(AnswerWarning(seen, true));
-        EXPECT_EQ(list.GetCurrentTrack(), piano);
-    }
-    EXPECT_THAT(seen.texts, ElementsAre("Track \"Piano\" set current."));
-    EXPECT_THAT(seen.captions, ElementsAre("Zentavo")) << "no main window: the dialog's own caption";
+    dialogs.tickDontShowAgain = true;
+    EXPECT_EQ(list.GetCurrentTrack(), piano);
+    EXPECT_THAT(Warnings(), ElementsAre("Track \"Piano\" set current."));
     EXPECT_EQ(list.size(), 2);
     EXPECT_THAT(notifier.events, IsEmpty());
     EXPECT_THAT(ViewRecords(world.Store().GetUndoList()), IsEmpty());
@@ -279,16 +260,14 @@ TEST_F(CurrentTrackTest, RemovingTheCurrentTrackLetsTheNextCallPickTheFirst) {
     auto bass = world.Listed("Bass");
     ASSERT_TRUE(list.SetCurrentTrackByName("Bass"));
     list.RemoveTrack(bass);
-    owl::TDialogDriverScope driver(AnswerWarning(seen, false));
     EXPECT_EQ(list.GetCurrentTrack(), piano);
-    EXPECT_EQ(seen.texts.size(), 1u);
+    EXPECT_EQ(Warnings().size(), 1u);
 }
 
 TEST_F(CurrentTrackTest, ATrackNameIsShownAsItIsEvenWithFormatCharacters) {
     world.Listed("100% %s Drums");
-    owl::TDialogDriverScope driver(AnswerWarning(seen, false));
     list.GetCurrentTrack();
-    EXPECT_THAT(seen.texts, ElementsAre("Track \"100% %s Drums\" set current."));
+    EXPECT_THAT(Warnings(), ElementsAre("Track \"100% %s Drums\" set current."));
 }
 
 }  // namespace

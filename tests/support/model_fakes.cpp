@@ -7,6 +7,7 @@
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/selectionvalues.h"
+#include "song/selectlist.h"
 #include "song/track.h"
 #include "support/config_text.h"
 

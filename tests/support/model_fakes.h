@@ -10,11 +10,11 @@
 
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
+#include "core/isong.h"
 #include "core/undo.h"
 #include "core/songlayoutsettings.h"
 #include "core/undomanager.h"
 #include "song/globallist.h"
-#include "song/isong.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/canvas.h"
+#include "support/source_tree.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/musicfonts.h"
 
@@ -41,7 +42,7 @@ LOGFONTA MusicFont(int height, const char* face = "ZTW Symbols") {
 }
 
 std::vector<int> GlyphTableCodes() {
-    const auto table = std::filesystem::path(__FILE__).parent_path() / "../../../scripts/music-font-glyphs.txt";
+    const auto table = zt::test::SourceTree() / "scripts/music-font-glyphs.txt";
     std::ifstream in(table);
     std::vector<int> codes;
     std::string line;

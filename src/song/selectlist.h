@@ -2,7 +2,7 @@
 // The selection proper: joining marks an object selected, leaving marks it deselected, and
 // adding an object that is already selected takes it out again unless asked to keep it.
 
-#include "core/selectlistbase.h"
+#include "song/selectlistbase.h"
 
 class SelectList : public zt::SelectListBase {
 public:
@@ -18,3 +18,10 @@ public:
 private:
     zt::IUndoManager* m_undoManager;
 };
+
+namespace zt {
+
+// A SimpleSelectList when simple is set, else a SelectList.
+std::unique_ptr<ISelectList> CreateSelectList(bool simple, IContext* context, IUndoManager* undoManager);
+
+}  // namespace zt

@@ -1,8 +1,8 @@
-#include "core/simpleselectlist.h"
+#include "song/simpleselectlist.h"
 
 #include <utility>
 
-#include "song/iselectable.h"
+#include "core/iselectable.h"
 
 namespace zt {
 

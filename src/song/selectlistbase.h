@@ -8,6 +8,9 @@
 
 namespace zt {
 
+class IContext;
+class IUndoManager;
+
 class SelectListBase : public ISelectList {
 public:
     std::shared_ptr<MusicObjectImpl> GetEarliest() const override;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/idisplayupdater.h"
-#include "core/selectlist.h"
-#include "core/simpleselectlist.h"
+#include "song/selectlist.h"
+#include "song/simpleselectlist.h"
 #include "support/model_fakes.h"
 
 using namespace zt::test;

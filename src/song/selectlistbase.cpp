@@ -1,10 +1,10 @@
-#include "core/selectlistbase.h"
+#include "song/selectlistbase.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "core/idisplayupdater.h"
-#include "song/iselectable.h"
+#include "core/iselectable.h"
 #include "song/musicobjectimpl.h"
 
 namespace zt {

@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "song/sortkey.h"
+#include "core/sortkey.h"
 
 namespace zt {
 

@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <memory>
 
-#include "song/sortkey.h"
+#include "core/sortkey.h"
 
 namespace zt {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/context.h"
-#include "play/midifilter.h"
+#include "core/midifilter.h"
 #include "support/config_text.h"
 #include "support/log_capture.h"
 

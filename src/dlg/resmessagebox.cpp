@@ -1,4 +1,4 @@
-#include "core/resmessagebox.h"
+#include "dlg/resmessagebox.h"
 
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/resource.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/selectlistbase.h"
+#include "song/selectlistbase.h"
 
 namespace zt {
 

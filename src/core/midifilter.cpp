@@ -1,4 +1,4 @@
-#include "play/midifilter.h"
+#include "core/midifilter.h"
 
 #include <array>
 #include <stdexcept>

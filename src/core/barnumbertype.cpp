@@ -1,4 +1,4 @@
-#include "dlg/barnumbertype.h"
+#include "core/barnumbertype.h"
 
 #include <array>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "core/selectlist.h"
+#include "song/selectlist.h"
 
-#include "core/simpleselectlist.h"
-#include "song/iselectable.h"
+#include "core/iselectable.h"
+#include "song/simpleselectlist.h"
 
 SelectList::SelectList(zt::IContext* context, zt::IUndoManager* undoManager)
     : zt::SelectListBase(context, {}), m_undoManager(undoManager) {}

@@ -1,4 +1,4 @@
-#include "tools/musictooltype.h"
+#include "core/musictooltype.h"
 
 #include <array>
 

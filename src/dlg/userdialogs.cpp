@@ -1,0 +1,38 @@
+#include "dlg/userdialogs.h"
+
+#include "core/icontext.h"
+#include "dlg/progresswindow.h"
+#include "dlg/resmessagebox.h"
+#include "dlg/warningdlg.h"
+#include "platform/kit/window.h"
+
+namespace zt::dlg {
+
+namespace {
+
+owl::TWindow* MainWindow(IContext* context) { return context ? context->GetMainWindowHandle() : nullptr; }
+
+}  // namespace
+
+bool UserDialogs::ShowWarning(const std::string& message, const std::optional<std::string>& caption,
+                              bool& dontShowAgain) {
+    std::string shownCaption;
+    if (caption) {
+        shownCaption = *caption;
+    } else if (owl::TWindow* mainWindow = MainWindow(context_)) {
+        shownCaption = mainWindow->GetCaption();
+    }
+    return ShowWarningDlg(context_, message, shownCaption, dontShowAgain);
+}
+
+int UserDialogs::ShowMessage(int stringId, UINT style) { return ResMessageBox(MainWindow(context_), stringId, style); }
+
+int UserDialogs::ShowMessageText(const std::string& text, UINT style) {
+    return ResMessageBoxText(nullptr, text, style);
+}
+
+bool UserDialogs::AskYesNo(int stringId) { return ShowMessage(stringId, MB_YESNO | MB_ICONWARNING) == IDYES; }
+
+std::unique_ptr<IProgressWindow> UserDialogs::MakeProgressWindow() { return dlg::MakeProgressWindow(); }
+
+}  // namespace zt::dlg
