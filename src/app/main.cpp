@@ -3,6 +3,7 @@
 
 #include "core/userdialogs.h"
 #include "dlg/userdialogs.h"
+#include "notation/notationclasses.h"
 #include "platform/kit/application.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentavo: no display found; start it from a desktop session or with xvfb-run\n");
         return 1;
     }
+    zt::InstallNotationClasses();
     owl::TApplication app(argc, argv);
     // The model asks the user through these; the main frame hands them its context.
     zt::dlg::UserDialogs userDialogs(nullptr);

@@ -28,6 +28,8 @@
 namespace zt {
 namespace {
 
+constexpr const char* kDefaultLanguage = "ztweng";
+
 const char* BoolText(bool value) { return value ? "true" : "false"; }
 
 LOGFONTA MakeTextFont(IConfig& s) {
@@ -75,11 +77,18 @@ Context::Context()
     : staveTitleFont_(std::make_unique<Font>()),
       displaySettings_(std::make_unique<DisplaySettings>()),
       resourceStrings_(std::make_unique<ResourceStrings>()),
-      addStaveArgs_(std::make_unique<data::AddStaveArgs>()) {
+      addStaveArgs_(std::make_unique<data::AddStaveArgs>()),
+      durationNames_(std::make_unique<DurationNameTable>(crotchetDuration_, kDefaultLanguage)) {
     addStaveArgs_->spaceAbove = 4;
     addStaveArgs_->spaceBelow = 4;
     undoManager_ = std::make_unique<UndoManager>(this);
+    ResetPageSize();
+    // A4 with 25 mm margins, in the page-setup dialog's hundredths of a millimetre.
+    pageSize_->SetPaperSizeRaw({21000, 29700});
+    pageSize_->SetMarginsRaw({2500, 2500, 2500, 2500});
 }
+
+void Context::ResetPageSize() { pageSize_ = MakePageSize(); }
 
 Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings) : Context() {
     notifier_ = std::move(notifier);
@@ -126,6 +135,8 @@ void Context::ReadSettings() {
     unitsName = UnitsNameFor(unitsFactor_);
     disableWarnings_ = s.GetBool("Preferences.DisableWarnings", true);
     crotchetDuration_ = s.GetInt("Limits.CrotchetDuration", 240);
+    durationNames_ = std::make_unique<DurationNameTable>(crotchetDuration_,
+                                                         s.GetString("Preferences.Language", kDefaultLanguage));
     ticksPerDivision_ = crotchetDuration_ / std::max(1, s.GetInt("Limits.DivisionGap", 1));
     divisionsMatchNote_ = s.GetBool("Preferences.DivisionsMatchNote", true);
     showHandles_ = s.GetBool("Preferences.ShowHandles", false);

@@ -185,6 +185,11 @@ public:
     void LoadMidiFilters();
     void SaveMidiFilters();
 
+    // Replaces the page size by a new one with the dialog record's defaults.
+    void ResetPageSize();
+    // Makes the song current (start-up, File New, loading); the previous one is released.
+    void SetSong(std::shared_ptr<ISong> song) { song_ = std::move(song); }
+
     // Installed by the tool code at start-up; without one, no tool can be made current.
     void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }
     // Installed with the ruler window at start-up; without one a zoom change repaints nothing.

@@ -3,6 +3,8 @@
 // (1/50 mm); the print and page-setup dialog's record keeps hundredths of a millimetre, so
 // every value here is half the stored one. The raw setters take stored units.
 
+#include <memory>
+
 #include "platform/geometry.h"
 
 namespace zt {
@@ -21,5 +23,9 @@ public:
     virtual void SetPageSetupFlags(unsigned flags) = 0;
     virtual void SetDoPageSetup(bool doPageSetup) = 0;
 };
+
+// A new page size with the dialog record's defaults (0 by 0 paper, no margins). The page
+// layout code provides it.
+std::unique_ptr<IPageSize> MakePageSize();
 
 }  // namespace zt

@@ -7,26 +7,11 @@
 #include "core/ipersistable.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/undorecordingpause.h"
 #include "core/userdialogs.h"
 
 namespace {
 
-// Recording stays off for the length of a step, so that objects moving in and out of their
-// lists cannot append to the list being walked.
-class RecordingPause {
-public:
-    explicit RecordingPause(zt::IUndoManager* manager) : m_manager(manager) {
-        if (m_manager) m_manager->Enable(false);
-    }
-    ~RecordingPause() {
-        if (m_manager) m_manager->Enable(true);
-    }
-    RecordingPause(const RecordingPause&) = delete;
-    RecordingPause& operator=(const RecordingPause&) = delete;
-
-private:
-    zt::IUndoManager* m_manager;
-};
 
 class TrimmingScope {
 public:
@@ -121,7 +106,7 @@ void Undo::MoveMarker(const UndoObject& marker, std::deque<UndoObject>& to, Dire
 
 std::string Undo::Step(std::deque<UndoObject>& from, std::deque<UndoObject>& to, Direction direction) {
     if (from.empty()) return "";
-    RecordingPause pause(m_manager);
+    zt::UndoRecordingPause pause(m_manager);
 
     auto takeNewest = [&from] {
         UndoObject record = std::move(from.back());

@@ -1,9 +1,259 @@
 #include "song/globallist.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "platform/dialogs/messagebox.h"
+#include "song/iendofsong.h"
+#include "song/imarker.h"
+#include "song/ipad.h"
+#include "song/iscaleregion.h"
+#include "core/isong.h"
+#include "song/itimesig.h"
+#include "song/musicobjectimpl.h"
+#include "song/objectkinds.h"
+#include "song/playrangemarkers.h"
+
+namespace {
+
+using Object = std::shared_ptr<MusicObjectImpl>;
+
+Object AsObject(const NoteList::Entry& entry) { return std::dynamic_pointer_cast<MusicObjectImpl>(entry); }
+
+bool IsKind(const NoteList::Entry& entry, int kind) { return entry && entry->GetKind() == kind; }
+
+// At least one tick, so that a damaged song or setting never divides by zero.
+int BeatLength(int denominator, int ticksPerCrotchet) {
+    return std::max(1, ticksPerCrotchet * 4 / denominator);
+}
+
+int BarLength(int numerator, int denominator, int ticksPerCrotchet) {
+    return std::max(1, BeatLength(denominator, ticksPerCrotchet) * numerator);
+}
+
+// Halves away from zero.
+int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+
+const char* MarkerName(unsigned code) {
+    switch (code) {
+        case zt::RecordFromMarker: return "Record From";
+        case zt::RecordToMarker: return "Record To";
+        case zt::PlayFromMarker: return "Play From";
+        case zt::PlayToMarker: return "Play To";
+        default: return "";
+    }
+}
+
+}  // namespace
+
 GlobalList::GlobalList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
     : NoteList(context, notifier, undoManager) {}
 
 GlobalList::~GlobalList() = default;
+
+GlobalList::Meter GlobalList::DefaultMeter() const {
+    Meter meter{4, 4};
+    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    if (settings) {
+        if (settings->defaultTimeSigNumerator != 0) meter.numerator = settings->defaultTimeSigNumerator;
+        if (settings->defaultTimeSigDenominator != 0) meter.denominator = settings->defaultTimeSigDenominator;
+    }
+    return meter;
+}
+
+GlobalList::Meter GlobalList::MeterOf(const Object& timeSig) const {
+    const auto* fields = dynamic_cast<const zt::ITimeSig*>(timeSig.get());
+    if (!fields || fields->GetNumerator() < 1 || fields->GetDenominator() < 1) return DefaultMeter();
+    return {fields->GetNumerator(), fields->GetDenominator()};
+}
+
+int GlobalList::GetBarLength(const Object& timeSig, int ticksPerCrotchet) const {
+    const Meter meter = MeterOf(timeSig);
+    return BarLength(meter.numerator, meter.denominator, ticksPerCrotchet);
+}
+
+int GlobalList::GetBarLengthAt(int tick, int ticksPerCrotchet) const {
+    return GetBarLength(GetTimeSigAt(tick), ticksPerCrotchet);
+}
+
+int GlobalList::GetBeatLengthAt(int tick, int ticksPerCrotchet) const {
+    const Meter meter = MeterOf(GetTimeSigAt(tick));
+    return BeatLength(meter.denominator, ticksPerCrotchet);
+}
+
+Object GlobalList::GetTimeSigAt(int tick) const {
+    return AsObject(FindLastIf([tick](const Entry& entry) {
+        const auto object = AsObject(entry);
+        return object && object->GetKind() == zt::TimeSigKind && object->GetTick() <= tick;
+    }));
+}
+
+int GlobalList::TimeToBar(int tick, int ticksPerCrotchet) const {
+    const std::int64_t target = tick;
+    std::int64_t bars = 0;
+    std::int64_t boundary = 0;
+    std::int64_t length = GetBarLength(nullptr, ticksPerCrotchet);
+    for (const auto& [key, entry] : m_entries) {
+        if (!IsKind(entry, zt::TimeSigKind)) continue;
+        const auto timeSig = AsObject(entry);
+        if (!timeSig) continue;
+        if (boundary >= target) break;
+        const std::int64_t start = timeSig->GetTick();
+        if (start > 0) {
+            const std::int64_t next = boundary + ((start - boundary - 1 + length) / length) * length;
+            bars += (std::min(next, target) - boundary) / length;
+            boundary = next;
+        } else {
+            boundary = start;
+        }
+        length = GetBarLength(timeSig, ticksPerCrotchet);
+    }
+    if (boundary < target) bars += (target - boundary) / length;
+    return static_cast<int>(bars);
+}
+
+int GlobalList::BarToTime(int bar, int ticksPerCrotchet) const {
+    std::int64_t result = 0;
+    std::int64_t boundary = 0;
+    std::int64_t bars = 0;
+    std::int64_t length = GetBarLengthAt(0, ticksPerCrotchet);
+    for (const auto& [key, entry] : m_entries) {
+        if (!IsKind(entry, zt::TimeSigKind)) continue;
+        const auto timeSig = AsObject(entry);
+        if (!timeSig) continue;
+        if (bars >= bar) break;
+        const std::int64_t start = timeSig->GetTick();
+        result = start;
+        if (start > 0) {
+            result = boundary + ((start - boundary - 1 + length) / length) * length;
+            bars += (result - boundary) / length;
+            if (bars > bar) result -= (bars - bar) * length;
+        }
+        boundary = result;
+        length = GetBarLength(timeSig, ticksPerCrotchet);
+    }
+    if (bars < bar) result += (bar - bars) * length;
+    return static_cast<int>(result);
+}
+
+BarBeatTick GlobalList::TimeToPosition(int tick, int ticksPerCrotchet) const {
+    BarBeatTick position;
+    position.bar = TimeToBar(tick, ticksPerCrotchet);
+    const int start = BarToTime(position.bar, ticksPerCrotchet);
+    const int beatLength = GetBeatLengthAt(tick, ticksPerCrotchet);
+    position.beat = (tick - start) / beatLength;
+    position.tick = (tick - start) % beatLength;
+    return position;
+}
+
+int GlobalList::PositionToTime(const BarBeatTick& position, int ticksPerCrotchet) const {
+    const int start = BarToTime(position.bar, ticksPerCrotchet);
+    return start + position.beat * GetBeatLengthAt(start, ticksPerCrotchet) + position.tick;
+}
+
+Object GlobalList::FindFirstAfter(int tick, int kind) const {
+    return AsObject(FindIf([tick, kind](const Entry& entry) {
+        const auto object = AsObject(entry);
+        return object && object->GetKind() == kind && object->GetTick() > tick;
+    }));
+}
+
+TimeSigInfo GlobalList::GetNextTimeSigInfo(int tick) const {
+    const auto timeSig = FindFirstAfter(tick, zt::TimeSigKind);
+    const auto* fields = dynamic_cast<const zt::ITimeSig*>(timeSig.get());
+    if (!fields) return {};
+    TimeSigInfo info;
+    info.tick = timeSig->GetTick();
+    info.numerator = fields->GetNumerator();
+    info.denominator = fields->GetDenominator();
+    const int layoutWidth = m_context ? m_context->GetWidth() : 0;
+    info.width = (info.numerator < 10 && info.denominator < 10 ? 2 : 4) * layoutWidth;
+    info.compound = info.numerator % 3 == 0 && info.denominator == 8;
+    info.valid = true;
+    return info;
+}
+
+ScaleRegionInfo GlobalList::MakeScaleRegionInfo(const Object& region) const {
+    const auto* fields = dynamic_cast<const zt::IScaleRegion*>(region.get());
+    if (!fields) return {};
+    ScaleRegionInfo info;
+    info.found = true;
+    info.extent = fields->GetExtent();
+    info.value = fields->GetFactor();
+    if (fields->IsRelativeToGlobalWidth()) {
+        const int staveSize = m_context ? m_context->GetStaveSize() : 100;
+        info.value = RoundHalfAway(static_cast<double>(fields->GetFactor()) * staveSize / 100.0);
+    }
+    info.tick = region->GetTick();
+    return info;
+}
+
+ScaleRegionInfo GlobalList::GetScaleRegionAt(int tick) const {
+    return MakeScaleRegionInfo(AsObject(FindLastIf([tick](const Entry& entry) {
+        const auto object = AsObject(entry);
+        return object && object->GetKind() == zt::ScaleRegionKind && object->GetTick() <= tick;
+    })));
+}
+
+ScaleRegionInfo GlobalList::GetNextScaleRegion(int tick) const {
+    return MakeScaleRegionInfo(FindFirstAfter(tick, zt::ScaleRegionKind));
+}
+
+PadInfo GlobalList::GetNextPad(int tick) const {
+    const auto pad = FindFirstAfter(tick, zt::PadKind);
+    const auto* fields = dynamic_cast<const zt::IPad*>(pad.get());
+    if (!fields) return {};
+    const int layoutWidth = m_context ? m_context->GetWidth() : 0;
+    return {true, RoundHalfAway(fields->GetWidth() * static_cast<double>(layoutWidth) * 0.5), pad->GetTick()};
+}
+
+EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {
+    const auto mark = FindFirstAfter(tick, zt::EndOfSongKind);
+    const auto* fields = dynamic_cast<const zt::IEndOfSong*>(mark.get());
+    if (!fields) return {};
+    return {true, fields->IsJustifySystem(), fields->IsEndOfPart() || fields->IsEndOfSong(), mark->GetTick()};
+}
+
+int GlobalList::GetEndOfSongTime() const {
+    const auto mark = AsObject(FindLastIf([](const Entry& entry) {
+        const auto* fields = dynamic_cast<const zt::IEndOfSong*>(entry.get());
+        return IsKind(entry, zt::EndOfSongKind) && fields && fields->IsEndOfSong();
+    }));
+    return mark ? mark->GetTick() : -1;
+}
+
+void GlobalList::ApplyPlayRangeMarkers() const {
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    PlayRangeMarkers* range = song ? song->GetPlayRangeMarkers() : nullptr;
+    if (!range) return;
+    range->SetRecordFrom(0);
+    range->SetRecordTo(0);
+    range->SetPlayFrom(0);
+    range->SetPlayTo(0);
+    const AppSettings* settings = m_context->GetAppSettings();
+    const bool report = settings && settings->setDeletedMarkerToZero != 0;
+    for (const auto& [key, entry] : m_entries) {
+        const auto* marker = dynamic_cast<const zt::IMarker*>(entry.get());
+        const auto object = AsObject(entry);
+        if (!marker || !object || object->GetKind() != zt::MarkerKind) continue;
+        const unsigned code = marker->GetMarkerCode();
+        if (report) {
+            MessageBox(nullptr, std::string(MarkerName(code)) + " setting to " + std::to_string(object->GetTick()),
+                       "debug", MB_OK);
+        }
+        switch (code) {
+            case zt::RecordFromMarker: range->SetRecordFrom(object->GetTick()); break;
+            case zt::RecordToMarker: range->SetRecordTo(object->GetTick()); break;
+            case zt::PlayFromMarker: range->SetPlayFrom(object->GetTick()); break;
+            case zt::PlayToMarker: range->SetPlayTo(object->GetTick()); break;
+            default: break;
+        }
+    }
+}
 
 std::unique_ptr<GlobalList> CreateGlobalList(zt::IContext* context, zt::INotifier* notifier,
                                              zt::IUndoManager* undoManager) {

@@ -1,15 +1,84 @@
 #pragma once
 // The song's list of time signatures, tempos, markers, pads, scale regions and bar-line
-// objects ("globalslist").
+// objects ("globalslist"), with the time base: bars and beats follow from the time
+// signatures held here. Every conversion takes the ticks per crotchet.
 
 #include <memory>
 
+#include "core/positiontext.h"
 #include "song/notelist.h"
+
+class MusicObjectImpl;
+
+struct TimeSigInfo {
+    int tick = 0;
+    int width = 0;
+    int numerator = 0;
+    int denominator = 0;
+    bool compound = false;
+    bool valid = false;
+};
+
+struct ScaleRegionInfo {
+    bool found = false;
+    int extent = 0;
+    int value = 1;
+    int tick = 0;
+};
+
+struct PadInfo {
+    bool found = false;
+    int width = 1;
+    int tick = 0;
+};
+
+struct EndMarkInfo {
+    bool found = false;
+    bool justifySystem = false;
+    bool endsLine = false;  // "End of Part" or "End of Song"
+    int tick = 0;
+};
 
 class GlobalList : public NoteList {
 public:
     GlobalList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
     ~GlobalList() override;
+
+    // The bar length of the time signature (an empty one: the default time signature).
+    int GetBarLength(const std::shared_ptr<MusicObjectImpl>& timeSig, int ticksPerCrotchet) const;
+    int GetBarLengthAt(int tick, int ticksPerCrotchet) const;
+    int GetBeatLengthAt(int tick, int ticksPerCrotchet) const;
+    // The time signature in force at the tick; empty when none.
+    std::shared_ptr<MusicObjectImpl> GetTimeSigAt(int tick) const;
+    // 0-based bar holding the tick; a time signature counts from the first bar line at or
+    // after its tick.
+    int TimeToBar(int tick, int ticksPerCrotchet) const;
+    int BarToTime(int bar, int ticksPerCrotchet) const;
+    BarBeatTick TimeToPosition(int tick, int ticksPerCrotchet) const;
+    int PositionToTime(const BarBeatTick& position, int ticksPerCrotchet) const;
+
+    // "After" is strictly later; "at" the last one at or before the tick.
+    TimeSigInfo GetNextTimeSigInfo(int tick) const;
+    ScaleRegionInfo GetScaleRegionAt(int tick) const;
+    ScaleRegionInfo GetNextScaleRegion(int tick) const;
+    PadInfo GetNextPad(int tick) const;
+    EndMarkInfo GetNextEndOfSong(int tick) const;
+    // The tick of the last end-of-song mark in the "End of Song" mode; -1 when none.
+    int GetEndOfSongTime() const;
+    // Copies the stored range markers into the song's play-range markers, before playing or
+    // recording.
+    void ApplyPlayRangeMarkers() const;
+
+private:
+    struct Meter {
+        int numerator;
+        int denominator;
+    };
+    Meter DefaultMeter() const;
+    // A damaged time signature (a numerator or denominator below 1) counts as the default.
+    Meter MeterOf(const std::shared_ptr<MusicObjectImpl>& timeSig) const;
+    std::shared_ptr<MusicObjectImpl> FindFirstAfter(int tick, int kind) const;
+    ScaleRegionInfo MakeScaleRegionInfo(const std::shared_ptr<MusicObjectImpl>& region) const;
 };
 
 std::unique_ptr<GlobalList> CreateGlobalList(zt::IContext* context, zt::INotifier* notifier,

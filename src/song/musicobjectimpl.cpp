@@ -1,6 +1,9 @@
 #include "song/musicobjectimpl.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <stdexcept>
 #include <ostream>
 
 #include <boost/log/trivial.hpp>
@@ -12,8 +15,10 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/positiontext.h"
 #include "core/undorecordingpause.h"
 #include "platform/gdi/dc.h"
+#include "song/globallist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -561,3 +566,60 @@ int MusicObjectImpl::GetStemEndY() const {
     return GetY() + box.top - box.bottom;
 }
 
+
+// Moving
+
+void MusicObjectImpl::ShiftBy(const PositionDelta& delta) {
+    auto song = LockSong(829, LockSeverity::Error);
+    if (!song || !song->GetGlobalList()) return;
+    const int crotchet = song->GetCrotchetDuration();
+    const auto* globals = song->GetGlobalList();
+    const int tick = GetTick();
+    const int bar = globals->TimeToBar(tick, crotchet);
+    const int barStart = globals->BarToTime(bar, crotchet);
+    const int newBar = std::max(0, bar + delta.bars);
+    const int newTick = delta.ticks + globals->BarToTime(newBar, crotchet) + (tick - barStart);
+    SetTick(std::max(0, newTick));
+}
+
+void MusicObjectImpl::MoveByPosition(const BarBeatTick& delta) {
+    auto song = LockSong(844, LockSeverity::Error);
+    if (!song || !song->GetGlobalList()) return;
+    const int crotchet = song->GetCrotchetDuration();
+    const auto* globals = song->GetGlobalList();
+    BarBeatTick position = globals->TimeToPosition(GetTick(), crotchet);
+    position.bar += delta.bar;
+    position.beat += delta.beat;
+    position.tick += delta.tick;
+    SetTick(std::max(0, globals->PositionToTime(position, crotchet)));
+}
+
+void MusicObjectImpl::MoveToPositionText(const std::string& barText, const std::string& beatText) {
+    int bar = SafeStringToInt(barText);
+    auto song = LockSong(450, LockSeverity::Error);
+    if (!song || !song->GetGlobalList()) return;
+    int beats = 0;
+    int ticks = 0;
+    if (const auto colon = beatText.find(':'); colon != std::string::npos) {
+        beats = SafeStringToInt(beatText.substr(0, colon));
+        ticks = SafeStringToInt(beatText.substr(colon + 1));
+    } else if (!beatText.empty()) {
+        // A bare tick count must be a whole number; anything else is the caller's error.
+        std::size_t used = 0;
+        const unsigned long value = std::stoul(beatText, &used);
+        if (used != beatText.size() || beatText.front() == '-' || value > static_cast<unsigned long>(INT32_MAX)) {
+            throw std::invalid_argument("invalid tick count: " + beatText);
+        }
+        ticks = static_cast<int>(value);
+    }
+    const auto isRelative = [](const std::string& text) {
+        return !text.empty() && (text.front() == '+' || text.front() == '-');
+    };
+    if (!isRelative(barText) && !isRelative(beatText)) {
+        SetTick(0);
+        if (bar > 0) --bar;
+        if (beats > 0) --beats;
+    }
+    const int beatLength = song->GetGlobalList()->GetBeatLengthAt(beats, song->GetCrotchetDuration());
+    ShiftBy({bar, ticks + beats * beatLength});
+}

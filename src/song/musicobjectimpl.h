@@ -135,6 +135,12 @@ public:
     virtual void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures,
                                        bool chromatic);
     virtual void ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs& args);
+    // Moves by bars and ticks, keeping the offset within the bar; never before tick 0.
+    virtual void ShiftBy(const PositionDelta& delta);
+    // Adds a bar, beat and tick offset to the object's musical position.
+    virtual void MoveByPosition(const BarBeatTick& delta);
+    // Texts counting from 1 ("3", "2:120"); "+" or "-" in front makes them relative.
+    virtual void MoveToPositionText(const std::string& barText, const std::string& beatText);
     // Setters: refused on a track that is not editable; an equal value changes nothing;
     // otherwise one snapshot per operation, store, change notice.
     virtual void SetTick(int tick);

@@ -31,6 +31,7 @@ constexpr int FirstClefKind = 2101;
 constexpr int LastClefKind = 2105;
 constexpr int StaveBraceKind = 2021;
 constexpr int StaveBarKind = 2023;
+constexpr int BarNumberKind = 2024;
 
 constexpr int MetafileTarget = 4;
 constexpr int MoveStaveString = 305;
@@ -284,6 +285,8 @@ void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
         }
     } else if (kind == StaveBarKind) {
         DrawBarLine(dc, item);
+    } else if (kind == BarNumberKind) {
+        DrawBarNumber(dc, item);
     }
 }
 
@@ -382,3 +385,19 @@ void Stave::DrawBarLine(owl::TDC& dc, const zt::IDisplayItem& item) const {
     view->DrawBarLine(dc, item.GetPosition().x, rect.top, rect.bottom, width);
 }
 
+void Stave::DrawBarNumber(owl::TDC& dc, const zt::IDisplayItem& item) const {
+    auto song = LockStaveSong(705);
+    if (!song || !song->GetGlobalList() || !song->GetLayoutSettings()) return;
+    const int bar = song->GetGlobalList()->TimeToBar(item.GetTick(), song->GetCrotchetDuration());
+    const int number = song->GetLayoutSettings()->startBarNumber + bar;
+    if (number <= 0) return;
+    const auto description = StaveTitleFont(*m_context);
+    if (!description) return;
+    owl::TFont font(*description);
+    owl::TSelectGuard<HFONT> fontGuard(dc, static_cast<HFONT>(font));
+    owl::TTextAlignGuard alignGuard(dc, TA_CENTER | TA_BOTTOM);
+    const auto rect = item.GetRect();
+    const std::string text = std::to_string(number);
+    dc.ExtTextOut(item.GetPosition().x, item.GetPosition().y, ETO_CLIPPED, &rect, text.c_str(),
+                  static_cast<int>(text.size()));
+}

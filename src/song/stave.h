@@ -119,6 +119,7 @@ private:
     void DrawBrace(owl::TDC& dc, const zt::IDisplayItem& item) const;
     void DrawBracket(owl::TDC& dc, const zt::IDisplayItem& item) const;
     void DrawBarLine(owl::TDC& dc, const zt::IDisplayItem& item) const;
+    void DrawBarNumber(owl::TDC& dc, const zt::IDisplayItem& item) const;
 
     bool m_marked = false;
     std::int32_t m_number;

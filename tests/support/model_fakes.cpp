@@ -26,76 +26,13 @@ void RecordingNotifier::FireAction(ActionType action, std::shared_ptr<const IPer
 }
 
 FakeSong::FakeSong(INotifier* notifier, IUndoManager* undoManager)
-    : tracks(std::make_unique<TrackList>(nullptr, notifier, undoManager)),
-      globals(CreateGlobalList(nullptr, notifier, undoManager)),
-      notes(CreateNoteList(nullptr, notifier, undoManager)),
-      extras(CreateNoteList(nullptr, notifier, undoManager)),
-      keySigs(CreateKeySigList(nullptr, notifier, undoManager)),
-      selection(CreateSelectList(false, nullptr, undoManager)),
-      staves(std::make_unique<StaveList>(nullptr, notifier, undoManager)),
-      layout(*ConfigFromText("")),
-      m_undoManager(undoManager) {}
-
-void FakeSong::SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) {
-    for (const auto& [key, entry] : *notes) {
-        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-        if (object && object->GetStave() == stave) selection->Add(object, true);
-    }
-}
-
-void FakeSong::StartNewOperation(const std::string& name) {
-    m_undoManager->NextOperationNumber();
-    m_closingMarkerWritten = false;
-    m_undoManager->Enable(false);
-    auto& undo = m_undoManager->GetUndo();
-    undo.ClearRedoList();
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "can't undo") {
-        undo.ClearUndoList();
-        m_undoManager->ResetGroup();
-    } else {
-        m_undoManager->BeginGroup();
-    }
-    m_undoManager->Enable(true);
-    undo.Add(nullptr, nullptr, m_lastOperation);
-    undo.Add(nullptr, nullptr, name);
-    m_lastOperation = name;
-}
-
-void FakeSong::Undo() {
-    auto& undo = m_undoManager->GetUndo();
-    if (undo.IsUndoEmpty() || undo.GetUndoCount() < 3) return;
-    m_undoManager->NextOperationNumber();
-    if (!m_closingMarkerWritten) undo.Add(nullptr, nullptr, m_lastOperation);
-    m_undoManager->Enable(false);
-    m_undoManager->SetBusy(true);
-    selection->Clear();
-    undo.UndoLast();
-    m_closingMarkerWritten = true;
-    m_undoManager->SetBusy(false);
-    m_undoManager->Enable(true);
-    m_undoManager->EndGroup();
-}
-
-void FakeSong::Redo() {
-    auto& undo = m_undoManager->GetUndo();
-    if (undo.IsRedoEmpty() || undo.GetRedoCount() < 3) return;
-    m_undoManager->NextOperationNumber();
-    m_undoManager->Enable(false);
-    m_undoManager->SetBusy(true);
-    selection->Clear();
-    undo.RedoLast();
-    m_closingMarkerWritten = true;
-    m_undoManager->SetBusy(false);
-    m_undoManager->Enable(true);
-    m_undoManager->BeginGroup();
-}
+    : Song(nullptr, notifier, undoManager, nullptr, 240) {}
 
 std::string FakeSong::DumpLists() const {
     std::ostringstream out;
     const std::pair<const char*, const NoteList*> lists[] = {
-        {"notelist", notes.get()}, {"extraslist", extras.get()}, {"keySiglist", keySigs.get()}, {"globalslist", globals.get()}};
+        {"notelist", GetNoteList()}, {"extraslist", GetExtrasList()}, {"keySiglist", GetKeySigList()},
+        {"globalslist", GetGlobalList()}};
     for (const auto& [name, list] : lists) {
         out << name << "\n";
         for (const auto& [key, entry] : *list) {

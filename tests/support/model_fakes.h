@@ -18,6 +18,7 @@
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/song.h"
 #include "song/tracklist.h"
 #include "song/stavelist.h"
 
@@ -52,57 +53,19 @@ public:
     std::vector<ActionHandler> actionHandlers;
 };
 
-class FakeSong : public ISong {
+// The real song, made without a context or settings store, with a dump of its lists and a
+// settable dump header for the context's dump.
+class FakeSong : public Song {
 public:
     FakeSong(INotifier* notifier, IUndoManager* undoManager);
 
-    GlobalList* GetGlobalList() override { return globals.get(); }
-    const GlobalList* GetGlobalList() const override { return globals.get(); }
-    NoteList* GetNoteList() override { return notes.get(); }
-    const NoteList* GetNoteList() const override { return notes.get(); }
-    NoteList* GetExtrasList() override { return extras.get(); }
-    const NoteList* GetExtrasList() const override { return extras.get(); }
-    KeySigList* GetKeySigList() override { return keySigs.get(); }
-    const KeySigList* GetKeySigList() const override { return keySigs.get(); }
-    TrackList* GetTrackList() override { return tracks.get(); }
-    const TrackList* GetTrackList() const override { return tracks.get(); }
-    ISelectList* GetSelectList() override { return selection.get(); }
-    const ISelectList* GetSelectList() const override { return selection.get(); }
-    int GetCrotchetDuration() const override { return 240; }
-    // Writes dumpHeader as it stands.
     void DumpHeader(std::ostream& out) const override { out << dumpHeader; }
-    IContext* GetContext() const override { return nullptr; }
-    StaveList* GetStaveList() override { return staves.get(); }
-    const StaveList* GetStaveList() const override { return staves.get(); }
-    SongLayoutSettings* GetLayoutSettings() override { return &layout; }
-    const SongLayoutSettings* GetLayoutSettings() const override { return &layout; }
-    void SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) override;
-
-    // The song's way of opening an operation and of undoing and redoing one.
-    void StartNewOperation(const std::string& name) override;
-    void Undo();
-    void Redo();
-
     // Every object of the four lists, one line each, in list order.
     std::string DumpLists() const;
+    // A track list made with a context, for tests of the warnings it shows.
+    void ReplaceTrackList(std::unique_ptr<TrackList> tracks) { m_trackList = std::move(tracks); }
 
     std::string dumpHeader = "MThd\tFormat\t1\t# of Tracks\t0\tDivision\t240\n";
-
-    // The track list goes first and the selection last, so that the lists outlive nothing
-    // they refer to.
-    std::unique_ptr<TrackList> tracks;
-    std::unique_ptr<GlobalList> globals;
-    std::unique_ptr<NoteList> notes;
-    std::unique_ptr<NoteList> extras;
-    std::unique_ptr<KeySigList> keySigs;
-    std::unique_ptr<ISelectList> selection;
-    std::unique_ptr<StaveList> staves;
-    SongLayoutSettings layout;
-
-private:
-    IUndoManager* m_undoManager;
-    std::string m_lastOperation = "Can't Undo";
-    bool m_closingMarkerWritten = false;
 };
 
 // A notation object with one value of its own; its list follows its list type.

@@ -25,12 +25,12 @@ struct TrackWorld {
     // Warnings are off unless a test turns them on.
     explicit TrackWorld(const std::string& settings = "Warnings { CreateTrack false SetCurrentTrack false }")
         : config(ConfigFromText(settings)), context(nullptr, config) {
-        model.song->tracks = std::make_unique<TrackList>(&context, &model.notifier, &model.manager);
+        model.song->ReplaceTrackList(std::make_unique<TrackList>(&context, &model.notifier, &model.manager));
         context.song = model.song;
     }
     ~TrackWorld() { context.song.reset(); }
 
-    TrackList& Tracks() { return *model.song->tracks; }
+    TrackList& Tracks() { return *model.song->GetTrackList(); }
     Undo& Store() { return model.Store(); }
 
     std::shared_ptr<Track> Make(const std::string& name, TrackFlags flags = TrackFlags(1, true, true, true)) {

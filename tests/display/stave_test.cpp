@@ -172,6 +172,7 @@ protected:
     static constexpr int Scale = 10;
     Canvas canvas{600, 300};
 
+
     void SetUp() override {
         auto& dc = canvas.Dc();
         dc.SetMapMode(MM_ANISOTROPIC);
@@ -271,6 +272,20 @@ TEST_F(StaveDrawingTest, HiddenBarLinesKeepOnlyTheLineEndsTheLayoutAsksFor) {
         EXPECT_EQ(drawn, c.drawn) << c.hide << c.left << c.right;
     }
     EXPECT_EQ(world.page.calls.back(), "BarLine(4000,10)") << "the width is the thickness setting times 5";
+}
+
+TEST_F(StaveDrawingTest, BarNumbersCountFromTheLayoutsStartNumber) {
+    auto stave = world.MakeStave("Numbers");
+    const struct {
+        int start, tick;
+        bool drawn;
+    } cases[] = {{0, 0, false}, {1, 0, true}, {0, 960, true}, {-1, 960, false}};
+    for (const auto& c : cases) {
+        canvas.Dc().FillRect({0, 0, 6000, 3000}, owl::TBrush(owl::TColor::White));
+        world.Layout().startBarNumber = c.start;
+        Draw(*stave, {.kind = 2024, .position = {2000, 1500}, .rect = {1000, 500, 3000, 1500}, .tick = c.tick});
+        EXPECT_EQ(Ink() > 0, c.drawn) << c.start << " " << c.tick;
+    }
 }
 
 // A picture of two braced staves and a bracketed pair, for a person to look at.

@@ -1,5 +1,5 @@
-// The object base's editing: the setters' guard, equality and snapshot, re-keying, selection
-// by criteria, and the page defaults (handles and drag feedback).
+// The object base as the page sees it: the setters' guard, equality and snapshot, re-keying,
+// moving, selection by criteria, and the page defaults (handles and drag feedback).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -147,6 +147,24 @@ TEST_F(ObjectEditTest, ReKeyingLeavesRecordingAsTheCallerSetIt) {
     EXPECT_FALSE(world.model.manager.IsEnabled());
     world.model.manager.Enable(true);
     EXPECT_TRUE(world.Store().IsUndoEmpty());
+}
+
+// The song has no time signature: bars of 4/4, 960 ticks at 240 per crotchet.
+TEST_F(ObjectEditTest, ShiftingKeepsTheOffsetInTheBarAndStopsAtTickZero) {
+    auto object = Listed({.tick = 1000});
+    object->ShiftBy({-3, 0});
+    EXPECT_EQ(object->GetTick(), 40);
+    object->ShiftBy({2, 10});
+    EXPECT_EQ(object->GetTick(), 2 * 960 + 50);
+    object->ShiftBy({0, -5000});
+    EXPECT_EQ(object->GetTick(), 0);
+    object->MoveByPosition({.bar = 0, .beat = 5, .tick = 3});
+    EXPECT_EQ(object->GetTick(), 5 * 240 + 3) << "beats beyond the bar carry into the next";
+    object->MoveToPositionText("3", "2:10");
+    EXPECT_EQ(object->GetTick(), 2 * 960 + 240 + 10);
+    object->MoveToPositionText("+1", "");
+    EXPECT_EQ(object->GetTick(), 3 * 960 + 240 + 10);
+    EXPECT_THROW(object->MoveToPositionText("1", "x"), std::invalid_argument);
 }
 
 TEST_F(ObjectEditTest, AFractionalHorizontalOffsetCountsAsAChange) {

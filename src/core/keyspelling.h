@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "notes/tones.h"
+#include "core/tones.h"
 
 // The key in force: a key signature's key number and companion value; the octave carry is
 // 0 except in the result of KeySpelling::TransposeKey.

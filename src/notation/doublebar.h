@@ -1,0 +1,23 @@
+#pragma once
+// Two thin bar lines.
+
+#include <memory>
+#include <string>
+
+#include "notation/jumpimpl.h"
+
+class DoubleBar : public JumpImpl<DoubleBar> {
+public:
+    static constexpr int Kind = 276;
+    static constexpr int ObjectType = 34;
+
+    DoubleBar(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+       zt::IUndoManager* undoManager, int tick)
+        : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
+
+    int GetKind() const override { return Kind; }
+    std::string GetClassName() const override { return "DoubleBar"; }
+};
+
+std::shared_ptr<DoubleBar> CreateDoubleBar(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                             zt::IUndoManager* undoManager, int tick);

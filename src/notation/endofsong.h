@@ -1,0 +1,43 @@
+#pragma once
+// An end mark: ignored, ending a part (the line ends there) or ending the song (the song
+// ends and the line ends there), with the justify-system flag handed to the line layout.
+// A new mark ends the song and justifies its system; a stored one may hold any combination.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "notation/jumpimpl.h"
+#include "song/iendofsong.h"
+
+class EndOfSong : public JumpImpl<EndOfSong>, public zt::IEndOfSong {
+public:
+    static constexpr int Kind = 277;
+    static constexpr int ObjectType = 31;
+
+    EndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+              zt::IUndoManager* undoManager, int tick);
+
+    bool IsIgnore() const override { return m_ignore != 0; }
+    bool IsEndOfPart() const override { return m_endOfPart != 0; }
+    bool IsEndOfSong() const override { return m_endOfSong != 0; }
+    bool IsJustifySystem() const override { return m_justifySystem != 0; }
+    void SetIgnore(bool on) { Change(m_ignore, on ? 1 : 0); }
+    void SetEndOfPart(bool on) { Change(m_endOfPart, on ? 1 : 0); }
+    void SetEndOfSong(bool on) { Change(m_endOfSong, on ? 1 : 0); }
+    void SetJustifySystem(bool on) { Change(m_justifySystem, on ? 1 : 0); }
+
+    int GetKind() const override { return Kind; }
+    std::string GetClassName() const override { return "EndOfSong"; }
+    bool AffectsLayout() const override { return true; }
+    void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+
+private:
+    std::uint8_t m_ignore = 0;
+    std::uint8_t m_endOfPart = 0;
+    std::uint8_t m_endOfSong = 1;
+    std::uint8_t m_justifySystem = 1;
+};
+
+std::shared_ptr<EndOfSong> CreateEndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                           zt::INotifier* notifier, zt::IUndoManager* undoManager, int tick);

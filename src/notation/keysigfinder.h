@@ -1,0 +1,27 @@
+#pragma once
+// The key signature in force at a tick, on any stave: the last one in list order.
+
+#include <memory>
+
+#include "notation/basefinder.h"
+#include "core/keyspelling.h"
+
+class Stave;
+
+class KeySigFinder : public BaseFinder {
+public:
+    // The list is the current song's "keySiglist", which Rewind fetches again each time.
+    KeySigFinder(zt::IContext* context, const std::shared_ptr<Stave>& stave, const NoteList* keySigList);
+    ~KeySigFinder() override;
+
+    // The key signature's key record, or the default key "Defaults.KeySignature".
+    KeyRecord FindKeySigForBeat(int tick);
+
+    void Rewind() override;
+    bool FindFirst() override;
+
+private:
+    std::shared_ptr<Stave> m_stave;
+};
+
+KeyRecord FindKeySigForBeat(KeySigFinder& finder, int tick);

@@ -1,0 +1,23 @@
+#pragma once
+// The repeat bar line that closes a repeated passage.
+
+#include <memory>
+#include <string>
+
+#include "notation/jumpimpl.h"
+
+class RepeatEnd : public JumpImpl<RepeatEnd> {
+public:
+    static constexpr int Kind = 316;
+    static constexpr int ObjectType = 33;
+
+    RepeatEnd(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+       zt::IUndoManager* undoManager, int tick)
+        : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
+
+    int GetKind() const override { return Kind; }
+    std::string GetClassName() const override { return "RepeatEnd"; }
+};
+
+std::shared_ptr<RepeatEnd> CreateRepeatEnd(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                             zt::IUndoManager* undoManager, int tick);

@@ -1,0 +1,23 @@
+#pragma once
+// The repeat bar line that opens a repeated passage.
+
+#include <memory>
+#include <string>
+
+#include "notation/jumpimpl.h"
+
+class RepeatStart : public JumpImpl<RepeatStart> {
+public:
+    static constexpr int Kind = 313;
+    static constexpr int ObjectType = 32;
+
+    RepeatStart(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+       zt::IUndoManager* undoManager, int tick)
+        : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
+
+    int GetKind() const override { return Kind; }
+    std::string GetClassName() const override { return "RepeatStart"; }
+};
+
+std::shared_ptr<RepeatStart> CreateRepeatStart(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                             zt::IUndoManager* undoManager, int tick);

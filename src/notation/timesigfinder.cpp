@@ -1,0 +1,21 @@
+#include "notation/timesigfinder.h"
+
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "notation/timesig.h"
+#include "song/globallist.h"
+#include "core/isong.h"
+
+TimeSigFinder::TimeSigFinder(zt::IContext* context, const GlobalList* globalList)
+    : BaseFinder(context, TimeSig::ObjectType, globalList) {}
+
+bool TimeSigFinder::FindFirst() {
+    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const int numerator = settings ? settings->defaultTimeSigNumerator : 4;
+    const int denominator = settings ? settings->defaultTimeSigDenominator : 4;
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    const auto probe = CreateTimeSig(m_context, song, m_context ? m_context->GetNotifier() : nullptr,
+                                     m_context ? m_context->GetUndoManager() : nullptr, 0, numerator, denominator,
+                                     false);
+    return m_list->FindIf([&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
+}

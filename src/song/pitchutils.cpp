@@ -1,0 +1,47 @@
+#include "song/pitchutils.h"
+
+#include <string>
+
+#include <boost/log/trivial.hpp>
+
+#include "song/stave.h"
+
+namespace {
+
+std::string NameOf(const std::shared_ptr<Stave>& stave) { return stave ? stave->GetName() : std::string(); }
+
+}  // namespace
+
+int DisplayPitchToPitch(const std::shared_ptr<Stave>& stave, int mode, int displayPitch) {
+    if (mode == 1) {
+        const int tone = displayPitch - 6;
+        BOOST_LOG_TRIVIAL(info) << "pitchutils " << 28 << " DisplayPitchToPitch" << " pitch " << displayPitch
+                                << " -> " << tone << " " << NameOf(stave);
+        return tone;
+    }
+    if (mode == 0) {
+        BOOST_LOG_TRIVIAL(info) << "pitchutils " << 33 << " DisplayPitchToPitch" << " pitch " << displayPitch << " "
+                                << NameOf(stave);
+        return displayPitch;
+    }
+    return 0;
+}
+
+int PitchToDisplayPitch(const std::shared_ptr<Stave>& stave, int mode, int tone) {
+    if (mode == 0) return tone;
+    const int displayPitch = tone + 6;
+    BOOST_LOG_TRIVIAL(info) << "pitchutils " << 52 << " PitchToDisplayPitch" << " pitch " << tone << " -> "
+                            << displayPitch << " " << NameOf(stave);
+    return displayPitch;
+}
+
+StavePosition GetStavePositionForY(const zt::IStavePlacement& staves, const std::shared_ptr<Stave>& stave, int tick,
+                                   int mode, int y) {
+    if (mode == 1) return staves.YToDisplayPitch(stave, y);
+    return staves.YToStavePosition(stave, y, tick);
+}
+
+int GetYForStavePosition(const zt::IStavePlacement& staves, int tick, int mode, const StavePosition& position) {
+    if (mode == 1) return staves.DisplayPitchToY(position.stave, position.displayPitch);
+    return staves.StavePositionToY(position.stave, tick, position.displayPitch);
+}

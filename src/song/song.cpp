@@ -1,0 +1,421 @@
+#include "song/song.h"
+
+#include <algorithm>
+#include <limits>
+#include <ostream>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/actiontype.h"
+#include "core/config.h"
+#include "core/icontext.h"
+#include "core/inotifier.h"
+#include "core/iselectlist.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
+#include "core/positiontext.h"
+#include "core/songlayoutsettings.h"
+#include "core/undorecordingpause.h"
+#include "platform/kit/waitcursor.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/listtype.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+#include "song/objectids.h"
+#include "song/playrangemarkers.h"
+#include "song/selectlist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace {
+
+std::unique_ptr<SongLayoutSettings> ReadLayoutSettings(zt::IConfig* settings) {
+    if (settings) return std::make_unique<SongLayoutSettings>(*settings);
+    zt::Config defaults(nullptr);
+    return std::make_unique<SongLayoutSettings>(defaults);
+}
+
+const char* ListName(int listType) {
+    switch (listType) {
+        case zt::NoteListType: return "notelist";
+        case zt::ExtrasListType: return "extraslist";
+        case zt::KeySigListType: return "keySiglist";
+        case zt::GlobalsListType: return "globalslist";
+        case zt::TextListType: return "textlist";
+        default: return "";
+    }
+}
+
+// Sets the busy flag for the length of an undo or redo step.
+class BusyScope {
+public:
+    explicit BusyScope(zt::IUndoManager* manager) : m_manager(manager) { m_manager->SetBusy(true); }
+    ~BusyScope() { m_manager->SetBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    zt::IUndoManager* m_manager;
+};
+
+}  // namespace
+
+Song::Song(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager, zt::IConfig* settings,
+           int ticksPerCrotchet)
+    : m_context(context),
+      m_notifier(notifier),
+      m_undoManager(undoManager),
+      m_staveList(std::make_unique<StaveList>(context, notifier, undoManager)),
+      m_trackList(std::make_unique<TrackList>(context, notifier, undoManager)),
+      m_globalList(CreateGlobalList(context, notifier, undoManager)),
+      m_noteList(CreateNoteList(context, notifier, undoManager)),
+      m_extrasList(CreateNoteList(context, notifier, undoManager)),
+      m_keySigList(CreateKeySigList(context, notifier, undoManager)),
+      m_selection(zt::CreateSelectList(false, context, undoManager)),
+      m_layoutSettings(ReadLayoutSettings(settings)),
+      m_ticksPerCrotchet(ticksPerCrotchet),
+      m_playRangeMarkers(std::make_unique<PlayRangeMarkers>(context, notifier, undoManager)) {}
+
+Song::~Song() = default;
+
+// Lists
+
+NoteList* Song::ListOfType(int listType) const {
+    switch (listType) {
+        case zt::NoteListType: return m_noteList.get();
+        case zt::ExtrasListType: return m_extrasList.get();
+        case zt::KeySigListType: return m_keySigList.get();
+        case zt::GlobalsListType: return m_globalList.get();
+        default: return nullptr;
+    }
+}
+
+void Song::ForEachObject(const ListPredicate& lists, const ObjectAction& action) const {
+    for (int listType = 0; listType <= 7; ++listType) {
+        if (!lists(listType)) continue;
+        if (listType == zt::TextListType) {
+            for (const auto& text : m_textList) action(text, ListName(listType));
+            continue;
+        }
+        const NoteList* list = ListOfType(listType);
+        if (!list) continue;
+        for (const auto& [key, entry] : *list) action(entry, ListName(listType));
+    }
+}
+
+template <typename Visit>
+void Song::ForEachNoteListObject(const Visit& visit) const {
+    for (const auto& [key, entry] : *m_noteList) {
+        if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry)) visit(object);
+    }
+}
+
+ISong::Object Song::GetObjectById(int id) const {
+    BOOST_LOG_TRIVIAL(info) << "song " << 96 << " GetObjectById" << " looking for object with id " << id;
+    const auto sameId = [id](const auto& object) { return object && object->GetId() == id; };
+    for (const NoteList* list : {ListOfType(1), ListOfType(2), ListOfType(3), ListOfType(4)}) {
+        if (auto found = list->FindIf(sameId)) return found;
+    }
+    for (const auto& stave : *m_staveList) {
+        if (sameId(stave)) return stave;
+    }
+    for (const auto& track : *m_trackList) {
+        if (sameId(track)) return track;
+    }
+    for (const auto& text : m_textList) {
+        if (sameId(text)) return text;
+    }
+    if (auto marker = m_playRangeMarkers->GetMarkerById(id)) return marker;
+    BOOST_LOG_TRIVIAL(info) << "song " << 167 << " GetObjectById" << " object not found";
+    return nullptr;
+}
+
+ISong::Object Song::FindInList(int listType, const ObjectPredicate& predicate) const {
+    if (listType != zt::GlobalsListType) return nullptr;
+    return m_globalList->FindIf(predicate);
+}
+
+int Song::AddToList(const Object& object) {
+    if (!object) return 0;
+    switch (object->GetListType()) {
+        case zt::KeySigListType: return m_keySigList->Attach(object);
+        case zt::GlobalsListType: return m_globalList->Attach(object);
+        case zt::TextListType: return AddText(object);
+        default: return 0;
+    }
+}
+
+ISong::Object Song::AddToList(const Object& object, int mode) {
+    if (!object) return nullptr;
+    switch (object->GetListType()) {
+        case zt::KeySigListType: return m_keySigList->Add(object, mode);
+        case zt::GlobalsListType: return m_globalList->Add(object, mode);
+        case zt::TextListType: return AddText(object) >= 0 ? object : nullptr;
+        default: return nullptr;
+    }
+}
+
+int Song::AddText(const Object& object) {
+    auto text = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (!text) {
+        BOOST_LOG_TRIVIAL(error) << "song " << 1057 << " AddToList" << " attempted to add invalid object type "
+                                 << object->GetClassName() << " to text list";
+        return -1;
+    }
+    int assigned = 0;
+    if (text->GetId() == 0) {
+        assigned = zt::NextObjectId();
+        text->SetId(assigned);
+    }
+    m_textList.push_back(text);
+    if (m_notifier) m_notifier->FireAction(zt::ActionType::Added, text);
+    if (m_undoManager && !text->IsInUndoOperation(m_undoManager->GetOperationNumber()) &&
+        m_undoManager->IsEnabled()) {
+        m_undoManager->GetUndo().Add(text, nullptr, "");
+    }
+    return assigned;
+}
+
+int Song::DetachFromList(const Object& object, int deleteMode) {
+    if (!object) return 0;
+    switch (object->GetListType()) {
+        case zt::NoteListType: return m_noteList->Detach(object, deleteMode);
+        case zt::GlobalsListType: return m_globalList->Detach(object, deleteMode);
+        case zt::TextListType: return DetachText(object);
+        default: return 0;
+    }
+}
+
+int Song::DetachText(const Object& object) {
+    auto text = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    if (!text) {
+        BOOST_LOG_TRIVIAL(error) << "song " << 1121 << " DetachFromList" << " attempted to remove invalid object type "
+                                 << object->GetClassName() << " from text list";
+        return 0;
+    }
+    TextList removed;
+    std::erase_if(m_textList, [&](const auto& entry) {
+        if (entry->GetId() != text->GetId()) return false;
+        removed.push_back(entry);
+        return true;
+    });
+    for (const auto& entry : removed) {
+        if (m_notifier) m_notifier->FireAction(zt::ActionType::Removed, entry);
+        if (m_undoManager) m_undoManager->GetUndo().Add(nullptr, entry, "");
+    }
+    return removed.empty() ? 0 : 1;
+}
+
+void Song::FlagAllObjects() {
+    for (const NoteList* list : {ListOfType(zt::ExtrasListType), ListOfType(zt::NoteListType)}) {
+        for (const auto& [key, entry] : *list) {
+            if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry)) object->SetFlagBits();
+        }
+    }
+}
+
+void Song::DumpHeader(std::ostream& out) const {
+    const int division = m_context ? m_context->GetCrotchetDuration() : m_ticksPerCrotchet;
+    out << "MThd\t" << "Format\t1\t" << "# of Tracks\t" << m_trackList->size() << "\tDivision\t" << division << "\n";
+}
+
+// Undo operations
+
+void Song::StartNewOperation(const std::string& name) {
+    m_undoManager->NextOperationNumber();
+    m_closingMarkerWritten = false;
+    auto& undo = m_undoManager->GetUndo();
+    {
+        const zt::UndoRecordingPause pause(m_undoManager);
+        undo.ClearRedoList();
+        if (ToLowerCopy(name) == "can't undo") {
+            undo.ClearUndoList();
+            m_undoManager->ResetGroup();
+        } else {
+            m_undoManager->BeginGroup();
+        }
+    }
+    undo.Add(nullptr, nullptr, m_lastOperationText);
+    undo.Add(nullptr, nullptr, name);
+    m_lastOperationText = name;
+    if (m_notifier) m_notifier->Notify("StartNewOperation", name);
+}
+
+void Song::RunUndoStep(bool redo) {
+    const zt::UndoRecordingPause pause(m_undoManager);
+    const BusyScope busy(m_undoManager);
+    DeselectAll();
+    auto& undo = m_undoManager->GetUndo();
+    if (redo) {
+        undo.RedoLast();
+    } else {
+        undo.UndoLast();
+    }
+    m_closingMarkerWritten = true;
+}
+
+void Song::Undo() {
+    auto& undo = m_undoManager->GetUndo();
+    if (undo.IsUndoEmpty() || undo.GetUndoCount() < 3) return;
+    m_undoManager->NextOperationNumber();
+    const owl::TWaitCursor wait;
+    if (!m_closingMarkerWritten) undo.Add(nullptr, nullptr, m_lastOperationText);
+    RunUndoStep(false);
+    m_undoManager->EndGroup();
+}
+
+void Song::Redo() {
+    auto& undo = m_undoManager->GetUndo();
+    if (undo.IsRedoEmpty() || undo.GetRedoCount() < 3) return;
+    m_undoManager->NextOperationNumber();
+    const owl::TWaitCursor wait;
+    RunUndoStep(true);
+    m_undoManager->BeginGroup();
+}
+
+void Song::ClearUndoHistory() {
+    m_undoManager->NextOperationNumber();
+    auto& undo = m_undoManager->GetUndo();
+    undo.ClearRedoList();
+    undo.ClearUndoList();
+}
+
+void Song::NextUndoOperation() {
+    m_undoManager->NextOperationNumber();
+    m_undoManager->GetUndo().NextOperation();
+}
+
+// Selection
+
+void Song::SelectAll() {
+    ForEachObject([](int) { return true; }, [this](const Object& entry, const std::string& listName) {
+        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (!object) {
+            BOOST_LOG_TRIVIAL(info) << "song " << 411 << " operator ()" << " error casting object of "
+                                    << (entry ? entry->GetClassName() : std::string()) << " to MusicObjectImpl in "
+                                    << listName;
+            return;
+        }
+        m_selection->Add(object, true);
+    });
+}
+
+void Song::DeselectAll() { m_selection->Clear(); }
+
+void Song::SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) {
+    ForEachNoteListObject([&](const std::shared_ptr<MusicObjectImpl>& object) {
+        if (object->GetStave() == stave) m_selection->Add(object, true);
+    });
+}
+
+void Song::DeselectObjectsOnStave(const std::shared_ptr<Stave>& stave) {
+    ForEachNoteListObject([&](const std::shared_ptr<MusicObjectImpl>& object) {
+        if (object->GetStave() == stave) m_selection->Remove(object);
+    });
+}
+
+void Song::ClearSelectionMarks() {
+    for (const auto& track : *m_trackList) track->SetMarked(false);
+    for (const auto& stave : *m_staveList) stave->SetMarked(false);
+}
+
+void Song::MarkSelectedTracksAndStaves() {
+    for (const auto& track : *m_trackList) {
+        if (track->IsSelected()) track->SetMarked(true);
+    }
+    for (const auto& stave : *m_staveList) {
+        if (stave->IsSelected()) stave->SetMarked(true);
+    }
+}
+
+void Song::MarkTracksOfSelectedObjects() {
+    ForEachNoteListObject([](const std::shared_ptr<MusicObjectImpl>& object) {
+        if (const auto track = object->GetTrack(); track && object->IsSelected()) track->SetMarked(true);
+    });
+}
+
+void Song::UnmarkTracksOfUnselectedObjects() {
+    ForEachNoteListObject([](const std::shared_ptr<MusicObjectImpl>& object) {
+        if (const auto track = object->GetTrack(); track && !object->IsSelected()) track->SetMarked(false);
+    });
+}
+
+void Song::MarkStavesOfSelectedObjects() {
+    ForEachNoteListObject([](const std::shared_ptr<MusicObjectImpl>& object) {
+        if (const auto stave = object->GetStave(); stave && object->IsSelected()) stave->SetMarked(true);
+    });
+}
+
+void Song::UnmarkStavesOfUnselectedObjects() {
+    ForEachNoteListObject([](const std::shared_ptr<MusicObjectImpl>& object) {
+        if (const auto stave = object->GetStave(); stave && !object->IsSelected()) stave->SetMarked(false);
+    });
+}
+
+bool Song::IsObjectTypeSelected(int objectType) const {
+    return std::any_of(m_selection->begin(), m_selection->end(),
+                       [objectType](const auto& entry) { return entry && entry->GetObjectType() == objectType; });
+}
+
+// Counts and times
+
+int Song::CountObjects(int objectType, const std::shared_ptr<Stave>& stave,
+                       const std::shared_ptr<Track>& track) const {
+    switch (objectType) {
+        case 0: return m_staveList->size();
+        case 11: return static_cast<int>(m_textList.size());
+        case 13: return m_trackList->size();
+        case 1:
+        case 71: return m_keySigList->CountOfType(objectType, stave, track);
+        case 2:
+        case 5:
+        case 50:
+        case 60: return m_globalList->CountOfType(objectType, stave, track);
+        default:
+            return m_extrasList->CountOfType(objectType, stave, track) +
+                   m_noteList->CountOfType(objectType, stave, track);
+    }
+}
+
+int Song::CountObjectsOnTrack(int objectType, const std::shared_ptr<Track>& track) const {
+    return CountObjects(objectType, nullptr, track);
+}
+
+int Song::CountObjectsOnStave(int objectType, const std::shared_ptr<Stave>& stave) const {
+    return CountObjects(objectType, stave, nullptr);
+}
+
+int Song::CountObjectsOfType(int objectType) const { return CountObjects(objectType, nullptr, nullptr); }
+
+int Song::CountNotesAndEventsOnTrack(const std::shared_ptr<Track>& track) const {
+    int count = 0;
+    for (const int type : {21, 20, 19, 18, 15, 6}) count += m_noteList->CountOfType(type, nullptr, track);
+    return count;
+}
+
+int Song::GetSelectionCount() const { return m_selection->size(); }
+
+int Song::GetLastEndTime() const { return m_noteList->GetLastEndTime(); }
+
+int Song::GetSongEndTime() const { return std::max(m_globalList->GetEndOfSongTime(), GetLastEndTime()); }
+
+int Song::GetLastTime() const {
+    const PlayRangeMarkers& markers = *m_playRangeMarkers;
+    return std::max({GetLastEndTime(), markers.GetRecordFrom(), markers.GetRecordTo(), markers.GetPlayFrom(),
+                     markers.GetPlayTo()});
+}
+
+int Song::GetFirstObjectTime() const { return m_noteList->GetFirstTime(); }
+
+int Song::GetFirstSelectedTime() const {
+    const auto earliest = m_selection->GetEarliest();
+    return earliest ? earliest->GetTick() : std::numeric_limits<int>::max();
+}
+
+std::shared_ptr<Song> MakeSong(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                               zt::IConfig* settings, int ticksPerCrotchet) {
+    return std::make_shared<Song>(context, notifier, undoManager, settings, ticksPerCrotchet);
+}

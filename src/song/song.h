@@ -1,0 +1,125 @@
+#pragma once
+// The document: the object lists of the score, the staves, the tracks, the texts, the
+// selection, the song's layout settings, the undo bookkeeping of its operations and the four
+// play-range markers. Always held by a shared pointer (MakeSong).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/isong.h"
+
+namespace zt {
+class IConfig;
+class INotifier;
+class IUndoManager;
+}  // namespace zt
+
+class Song : public ISong, public std::enable_shared_from_this<Song> {
+public:
+    using ListPredicate = std::function<bool(int listType)>;
+    using ObjectAction = std::function<void(const Object& object, const std::string& listName)>;
+
+    // Without a settings store the layout settings take their defaults.
+    Song(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager, zt::IConfig* settings,
+         int ticksPerCrotchet);
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
+    ~Song() override;
+
+    Object GetObjectById(int id) const override;
+    void StartNewOperation(const std::string& name) override;
+    SongLayoutSettings* GetLayoutSettings() override { return m_layoutSettings.get(); }
+    const SongLayoutSettings* GetLayoutSettings() const override { return m_layoutSettings.get(); }
+    void Undo() override;
+    void Redo() override;
+    void ClearUndoHistory() override;
+    void NextUndoOperation() override;
+    void SelectAll() override;
+    void DeselectAll() override;
+    void SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) override;
+    void DeselectObjectsOnStave(const std::shared_ptr<Stave>& stave) override;
+    void ClearSelectionMarks() override;
+    void MarkSelectedTracksAndStaves() override;
+    void MarkTracksOfSelectedObjects() override;
+    void UnmarkTracksOfUnselectedObjects() override;
+    void MarkStavesOfSelectedObjects() override;
+    void UnmarkStavesOfUnselectedObjects() override;
+    bool IsObjectTypeSelected(int objectType) const override;
+    Object FindInList(int listType, const ObjectPredicate& predicate) const override;
+    Object AddToList(const Object& object, int mode) override;
+    int AddToList(const Object& object) override;
+    int DetachFromList(const Object& object, int deleteMode) override;
+    void SpareOperation() override {}
+    void ReservedSongOperation() override {}
+    int CountObjects(int objectType, const std::shared_ptr<Stave>& stave,
+                     const std::shared_ptr<Track>& track) const override;
+    int CountObjectsOnTrack(int objectType, const std::shared_ptr<Track>& track) const override;
+    int CountObjectsOnStave(int objectType, const std::shared_ptr<Stave>& stave) const override;
+    int CountObjectsOfType(int objectType) const override;
+    int CountNotesAndEventsOnTrack(const std::shared_ptr<Track>& track) const override;
+    int GetSelectionCount() const override;
+    int GetSongEndTime() const override;
+    int GetLastEndTime() const override;
+    int GetLastTime() const override;
+    int GetFirstObjectTime() const override;
+    int GetFirstSelectedTime() const override;
+    GlobalList* GetGlobalList() override { return m_globalList.get(); }
+    const GlobalList* GetGlobalList() const override { return m_globalList.get(); }
+    StaveList* GetStaveList() override { return m_staveList.get(); }
+    const StaveList* GetStaveList() const override { return m_staveList.get(); }
+    TrackList* GetTrackList() override { return m_trackList.get(); }
+    const TrackList* GetTrackList() const override { return m_trackList.get(); }
+    NoteList* GetNoteList() override { return m_noteList.get(); }
+    const NoteList* GetNoteList() const override { return m_noteList.get(); }
+    NoteList* GetExtrasList() override { return m_extrasList.get(); }
+    const NoteList* GetExtrasList() const override { return m_extrasList.get(); }
+    KeySigList* GetKeySigList() override { return m_keySigList.get(); }
+    const KeySigList* GetKeySigList() const override { return m_keySigList.get(); }
+    TextList* GetTextList() override { return &m_textList; }
+    const TextList* GetTextList() const override { return &m_textList; }
+    zt::ISelectList* GetSelectList() override { return m_selection.get(); }
+    const zt::ISelectList* GetSelectList() const override { return m_selection.get(); }
+    int GetCrotchetDuration() const override { return m_ticksPerCrotchet; }
+    void FlagAllObjects() override;
+    PlayRangeMarkers* GetPlayRangeMarkers() override { return m_playRangeMarkers.get(); }
+    const PlayRangeMarkers* GetPlayRangeMarkers() const override { return m_playRangeMarkers.get(); }
+    void DumpHeader(std::ostream& out) const override;
+    zt::IContext* GetContext() const override { return m_context; }
+
+    // Visits every object of the list types the predicate accepts, list type 1 to 5 in order.
+    void ForEachObject(const ListPredicate& lists, const ObjectAction& action) const;
+    // The name of the current undo operation.
+    const std::string& GetLastOperationText() const { return m_lastOperationText; }
+
+protected:
+    // Members in the order they are made; the destructor releases them the other way round.
+    zt::IContext* m_context;
+    zt::INotifier* m_notifier;
+    zt::IUndoManager* m_undoManager;
+    std::unique_ptr<StaveList> m_staveList;
+    std::unique_ptr<TrackList> m_trackList;
+    std::unique_ptr<GlobalList> m_globalList;
+    std::unique_ptr<NoteList> m_noteList;
+    std::unique_ptr<NoteList> m_extrasList;
+    std::unique_ptr<KeySigList> m_keySigList;
+    TextList m_textList;
+    std::unique_ptr<zt::ISelectList> m_selection;
+    std::unique_ptr<SongLayoutSettings> m_layoutSettings;
+    int m_ticksPerCrotchet;
+    bool m_closingMarkerWritten = false;
+    std::string m_lastOperationText = "Can't Undo";
+    std::unique_ptr<PlayRangeMarkers> m_playRangeMarkers;
+
+private:
+    NoteList* ListOfType(int listType) const;
+    int AddText(const Object& object);
+    int DetachText(const Object& object);
+    // Runs an undo or redo step with recording off and the busy flag set.
+    void RunUndoStep(bool redo);
+    template <typename Visit>
+    void ForEachNoteListObject(const Visit& visit) const;
+};
+
+std::shared_ptr<Song> MakeSong(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                               zt::IConfig* settings, int ticksPerCrotchet);

@@ -1,0 +1,241 @@
+// The time base: ticks, bars and beats under the time signatures in force, and the lookups
+// of global objects that the page layout reads.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "notation/endofsong.h"
+#include "notation/marker.h"
+#include "notation/pad.h"
+#include "notation/scaleregion.h"
+#include "notation/timesig.h"
+#include "song/globallist.h"
+#include "song/playrangemarkers.h"
+#include "support/message_boxes.h"
+#include "support/song_world.h"
+
+namespace zt::test {
+namespace {
+
+constexpr int C = 240;  // ticks per crotchet
+
+class TimeBaseTest : public ::testing::Test {
+protected:
+    explicit TimeBaseTest(const std::string& settings = "") : world(settings) {}
+
+    GlobalList& Globals() { return *world.song->GetGlobalList(); }
+    void AddTimeSig(int tick, int numerator, int denominator) {
+        world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), tick,
+                                            numerator, denominator, false));
+    }
+    std::shared_ptr<EndOfSong> AddEnd(int tick) {
+        auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), tick);
+        world.song->AddToList(mark);
+        return mark;
+    }
+    void AddMarker(int tick, unsigned code) {
+        // Stored markers sit in the global list like any global object.
+        Globals().Attach(CreateMarker(&world.context, world.song, &world.notifier, &world.Manager(), tick, code));
+    }
+
+    SongWorld world;
+};
+
+struct Conversion {
+    int tick;
+    int bar;
+};
+
+TEST_F(TimeBaseTest, WithoutTimeSignaturesBarsAreFourCrotchets) {
+    for (const auto& [tick, bar] : {Conversion{-50, 0}, Conversion{0, 0}, Conversion{959, 0}, Conversion{960, 1},
+                                    Conversion{2880, 3}}) {
+        EXPECT_EQ(Globals().TimeToBar(tick, C), bar) << tick;
+    }
+    EXPECT_EQ(Globals().BarToTime(3, C), 2880);
+    EXPECT_EQ(Globals().BarToTime(0, C), 0);
+    EXPECT_EQ(Globals().BarToTime(-2, C), 0);
+    const BarBeatTick position = Globals().TimeToPosition(1250, C);
+    EXPECT_EQ(position.bar, 1);
+    EXPECT_EQ(position.beat, 1);
+    EXPECT_EQ(position.tick, 50);
+    EXPECT_FALSE(position.relative);
+}
+
+TEST_F(TimeBaseTest, AChangeInsideABarTakesEffectAtTheNextBarLine) {
+    AddTimeSig(0, 4, 4);
+    AddTimeSig(1000, 3, 4);
+    for (const auto& [tick, bar] : {Conversion{1500, 1}, Conversion{1919, 1}, Conversion{1920, 2},
+                                    Conversion{2639, 2}, Conversion{2640, 3}}) {
+        EXPECT_EQ(Globals().TimeToBar(tick, C), bar) << tick;
+        EXPECT_EQ(Globals().BarToTime(bar, C) <= tick, true) << tick;
+    }
+    EXPECT_EQ(Globals().BarToTime(2, C), 1920);
+    EXPECT_EQ(Globals().BarToTime(3, C), 2640);
+    // The 3/4 is already in force although bar 1 is still counted as 960 ticks.
+    EXPECT_EQ(Globals().GetBarLengthAt(1500, C), 720);
+    EXPECT_EQ(Globals().GetBarLengthAt(999, C), 960);
+}
+
+TEST_F(TimeBaseTest, TwoChangesBeforeOneBarLineBothTakeEffectThereAndTheLaterRules) {
+    AddTimeSig(0, 4, 4);
+    AddTimeSig(1000, 3, 4);
+    AddTimeSig(1500, 2, 4);
+    EXPECT_EQ(Globals().TimeToBar(1920, C), 2);
+    EXPECT_EQ(Globals().TimeToBar(2399, C), 2);
+    EXPECT_EQ(Globals().TimeToBar(2400, C), 3);
+    EXPECT_EQ(Globals().BarToTime(3, C), 2400);
+    EXPECT_EQ(Globals().BarToTime(4, C), 2880);
+}
+
+TEST_F(TimeBaseTest, PositionsCountBeatsOfTheTimeSignatureInForce) {
+    AddTimeSig(0, 6, 8);
+    const BarBeatTick position = Globals().TimeToPosition(500, C);
+    EXPECT_EQ(position.bar, 0);
+    EXPECT_EQ(position.beat, 4);
+    EXPECT_EQ(position.tick, 20);
+    EXPECT_EQ(Globals().PositionToTime(position, C), 500);
+    // A beat past the end of the bar lands later rather than being refused.
+    EXPECT_EQ(Globals().PositionToTime({0, 7, 0, false}, C), 840);
+    EXPECT_EQ(Globals().GetBeatLengthAt(0, C), 120);
+}
+
+TEST_F(TimeBaseTest, DamagedTimeSignaturesCountAsTheDefaultInsteadOfDividingByZero) {
+    AddTimeSig(0, 3, 0);
+    AddTimeSig(960, 0, 4);
+    AddTimeSig(1920, 5, -8);
+    EXPECT_EQ(Globals().GetBarLengthAt(0, C), 960);
+    EXPECT_EQ(Globals().GetBeatLengthAt(1000, C), 240);
+    EXPECT_EQ(Globals().TimeToBar(2880, C), 3);
+    EXPECT_EQ(Globals().BarToTime(3, C), 2880);
+    const BarBeatTick position = Globals().TimeToPosition(2000, C);
+    EXPECT_EQ(position.bar, 2);
+    EXPECT_EQ(position.beat, 0);
+    EXPECT_EQ(position.tick, 80);
+    // A song without ticks per crotchet still answers.
+    EXPECT_GE(Globals().GetBarLengthAt(0, 0), 1);
+    EXPECT_GE(Globals().TimeToBar(100, 0), 0);
+}
+
+class DefaultTimeSigTest : public TimeBaseTest {
+protected:
+    DefaultTimeSigTest() : TimeBaseTest("Defaults { TimeSig { Numerator 3 Denominator 0 } }") {}
+};
+
+TEST_F(DefaultTimeSigTest, ADefaultDenominatorOfZeroCountsAsFour) {
+    EXPECT_EQ(Globals().GetBarLengthAt(0, C), 720);
+    EXPECT_EQ(Globals().GetBeatLengthAt(0, C), 240);
+    EXPECT_EQ(Globals().TimeToBar(1440, C), 2);
+}
+
+TEST_F(TimeBaseTest, NextTimeSignatureInfoGivesWidthAndCompoundAfterTheTick) {
+    AddTimeSig(0, 3, 4);
+    AddTimeSig(960, 12, 8);
+    const TimeSigInfo twelveEight = Globals().GetNextTimeSigInfo(0);
+    EXPECT_TRUE(twelveEight.valid);
+    EXPECT_EQ(twelveEight.tick, 960);
+    EXPECT_EQ(twelveEight.width, 4 * world.context.GetWidth());
+    EXPECT_TRUE(twelveEight.compound);
+    const TimeSigInfo threeFour = Globals().GetNextTimeSigInfo(-1);
+    EXPECT_EQ(threeFour.width, 2 * world.context.GetWidth());
+    EXPECT_FALSE(threeFour.compound);
+    const TimeSigInfo none = Globals().GetNextTimeSigInfo(960);
+    EXPECT_FALSE(none.valid);
+    EXPECT_EQ(none.tick, 0);
+    EXPECT_EQ(none.width, 0);
+}
+
+TEST_F(TimeBaseTest, OnlyAnEndOfSongMarkInTheEndOfSongModeEndsTheSong) {
+    EXPECT_EQ(Globals().GetEndOfSongTime(), -1);
+    auto ignored = AddEnd(3000);
+    ignored->SetEndOfSong(false);
+    ignored->SetIgnore(true);
+    auto partEnd = AddEnd(4000);
+    partEnd->SetEndOfSong(false);
+    partEnd->SetEndOfPart(true);
+    EXPECT_EQ(Globals().GetEndOfSongTime(), -1);
+    AddEnd(2000);
+    EXPECT_EQ(Globals().GetEndOfSongTime(), 2000);
+
+    const EndMarkInfo next = Globals().GetNextEndOfSong(2000);
+    EXPECT_TRUE(next.found);
+    EXPECT_EQ(next.tick, 3000);
+    EXPECT_FALSE(next.endsLine);
+    EXPECT_TRUE(Globals().GetNextEndOfSong(3000).endsLine);
+    EXPECT_FALSE(Globals().GetNextEndOfSong(4000).found);
+}
+
+TEST_F(TimeBaseTest, ScaleRegionsAndPadsReportTheirLayoutValues) {
+    world.context.SetStaveSize(33);
+    auto relative = CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 480, 150,
+                                      true, 1);
+    auto plain = CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 960, 70,
+                                   false, 2);
+    world.song->AddToList(relative);
+    world.song->AddToList(plain);
+    world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), 600, 3));
+
+    const ScaleRegionInfo at = Globals().GetScaleRegionAt(700);
+    EXPECT_TRUE(at.found);
+    EXPECT_EQ(at.tick, 480);
+    EXPECT_EQ(at.extent, 1);
+    EXPECT_EQ(at.value, 50);  // 150 x 33 / 100 = 49.5, halves away from zero
+    const ScaleRegionInfo next = Globals().GetNextScaleRegion(480);
+    EXPECT_EQ(next.tick, 960);
+    EXPECT_EQ(next.value, 70);
+    const ScaleRegionInfo none = Globals().GetScaleRegionAt(479);
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.value, 1);
+
+    const PadInfo pad = Globals().GetNextPad(0);
+    EXPECT_TRUE(pad.found);
+    EXPECT_EQ(pad.tick, 600);
+    EXPECT_EQ(pad.width, 150);  // 3 x 100 x 0.5
+    EXPECT_FALSE(Globals().GetNextPad(600).found);
+    EXPECT_EQ(Globals().GetNextPad(600).width, 1);
+}
+
+TEST_F(TimeBaseTest, StoredMarkersSetThePlayRangeAndTheLastOfAKindWins) {
+    PlayRangeMarkers& range = *world.song->GetPlayRangeMarkers();
+    range.SetRecordTo(5000);
+    AddMarker(480, PlayFromMarker);
+    AddMarker(960, PlayToMarker);
+    AddMarker(100, RecordFromMarker);
+    AddMarker(200, RecordFromMarker);
+    Globals().ApplyPlayRangeMarkers();
+    EXPECT_EQ(range.GetPlayFrom(), 480);
+    EXPECT_EQ(range.GetPlayTo(), 960);
+    EXPECT_EQ(range.GetRecordFrom(), 200);
+    EXPECT_EQ(range.GetRecordTo(), 0);
+}
+
+TEST_F(TimeBaseTest, WithoutStoredMarkersEveryRangeMarkerGoesBackToZero) {
+    PlayRangeMarkers& range = *world.song->GetPlayRangeMarkers();
+    range.SetPlayFrom(300);
+    range.SetPlayTo(900);
+    world.notifier.actions.clear();
+    Globals().ApplyPlayRangeMarkers();
+    EXPECT_EQ(range.GetPlayFrom(), 0);
+    EXPECT_EQ(range.GetPlayTo(), 0);
+    // One change notice per marker that moved, none for those already at 0.
+    EXPECT_EQ(world.notifier.actions.size(), 2u);
+}
+
+class MarkerDebugTest : public TimeBaseTest {
+protected:
+    MarkerDebugTest() : TimeBaseTest("Debug { SetDeletedMarkerToZero true }") {}
+};
+
+TEST_F(MarkerDebugTest, TheDebugSettingShowsEachStoredMarker) {
+    MessageBoxRecorder boxes;
+    AddMarker(480, PlayFromMarker);
+    AddMarker(20, 99);
+    Globals().ApplyPlayRangeMarkers();
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text, " setting to 20");
+    EXPECT_EQ(boxes.Shown()[1].text, "Play From setting to 480");
+    EXPECT_EQ(boxes.Shown()[1].caption, "debug");
+}
+
+}  // namespace
+}  // namespace zt::test

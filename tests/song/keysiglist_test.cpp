@@ -1,0 +1,106 @@
+// The key signature and clef in force at a tick on a stave, and the next changes after it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "notation/clef.h"
+#include "notation/keysig.h"
+#include "song/keysiglist.h"
+#include "song/stave.h"
+#include "support/song_world.h"
+
+namespace zt::test {
+namespace {
+
+class KeySigListTest : public ::testing::Test {
+protected:
+    explicit KeySigListTest(const std::string& settings = "") : world(settings) {
+        upper = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Upper", 0);
+        lower = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Lower", 1);
+    }
+
+    KeySigList& List() { return *world.song->GetKeySigList(); }
+    std::shared_ptr<KeySig> AddKey(const std::shared_ptr<Stave>& stave, int tick, int key) {
+        auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, tick,
+                                   KeyRecord{key, 0, 0});
+        world.song->AddToList(keySig);
+        return keySig;
+    }
+    std::shared_ptr<CClef> AddClef(const std::shared_ptr<Stave>& stave, int tick, int type) {
+        auto clef = CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, tick, type);
+        world.song->AddToList(clef);
+        return clef;
+    }
+
+    SongWorld world;
+    std::shared_ptr<Stave> upper;
+    std::shared_ptr<Stave> lower;
+};
+
+TEST_F(KeySigListTest, NothingInForceGivesEmptyResultsAndZeroRecords) {
+    EXPECT_EQ(List().GetKeySigAt(500, upper), nullptr);
+    EXPECT_EQ(List().GetClefAt(500, nullptr), nullptr);
+    const KeySigInfo info = List().GetKeySigInfoAt(500, upper);
+    EXPECT_FALSE(info.valid);
+    EXPECT_EQ(info.tick, 0);
+    EXPECT_EQ(info.width, 0);
+    EXPECT_FALSE(List().GetNextClef(0, nullptr).valid);
+}
+
+TEST_F(KeySigListTest, TheStaveFilterDecidesWhichKeyIsInForce) {
+    auto upperKey = AddKey(upper, 480, -3);
+    auto lowerKey = AddKey(lower, 960, 2);
+    EXPECT_EQ(List().GetKeySigAt(479, upper), nullptr);
+    EXPECT_EQ(List().GetKeySigAt(480, upper), upperKey);  // at the tick is in force
+    EXPECT_EQ(List().GetKeySigAt(2000, upper), upperKey);
+    EXPECT_EQ(List().GetKeySigAt(2000, nullptr), lowerKey);
+    EXPECT_EQ(List().GetKeySigAt(700, lower), nullptr);
+
+    const KeySigInfo info = List().GetKeySigInfoAt(600, upper);
+    EXPECT_TRUE(info.valid);
+    EXPECT_EQ(info.tick, 480);
+    EXPECT_EQ(info.width, 3);
+    // At the tick is not after it.
+    EXPECT_EQ(List().GetNextKeySigInfo(480, nullptr).tick, 960);
+    EXPECT_FALSE(List().GetNextKeySigInfo(480, upper).valid);
+}
+
+TEST_F(KeySigListTest, AKeyWithoutAccidentalsStillNeedsRoom) {
+    AddKey(upper, 0, 0);
+    EXPECT_EQ(List().GetKeySigInfoAt(10, upper).width, 1);
+    EXPECT_EQ(List().GetNextKeySigInfo(-1, upper).width, 1);
+}
+
+class CancellingKeySigListTest : public KeySigListTest {
+protected:
+    CancellingKeySigListTest() : KeySigListTest("Display { CancelKeySignatures 1 }") {}
+};
+
+TEST_F(CancellingKeySigListTest, TheNextKeyMakesRoomForTheNaturalsOfTheKeyInForce) {
+    AddKey(upper, 0, 3);
+    AddKey(upper, 960, -1);
+    EXPECT_EQ(List().GetNextKeySigInfo(100, upper).width, 4);
+}
+
+TEST_F(KeySigListTest, WithoutCancellingTheNextKeyNeedsOnlyItsOwnRoom) {
+    AddKey(upper, 0, 3);
+    AddKey(upper, 960, -1);
+    EXPECT_EQ(List().GetNextKeySigInfo(100, upper).width, 1);
+}
+
+TEST_F(KeySigListTest, ClefsAreFoundBesideKeysAndTheLaterKeyWinsAtOneTick) {
+    AddKey(upper, 0, 1);
+    auto first = AddClef(upper, 480, 1);
+    auto second = AddClef(upper, 480, 2);
+    EXPECT_EQ(List().GetClefAt(480, upper), second);
+    EXPECT_EQ(List().GetClefAt(479, upper), nullptr);
+    const ClefInfo next = List().GetNextClef(0, upper);
+    EXPECT_TRUE(next.valid);
+    EXPECT_EQ(next.tick, 480);
+    EXPECT_EQ(next.width, 1);
+    EXPECT_NE(first, nullptr);
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -1,0 +1,361 @@
+// The song: which list an object enters, lookup by id, whole undo operations, selection over
+// the lists, counts, end times and the play-range markers.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "core/iselectlist.h"
+#include "core/undo.h"
+#include "notation/endofsong.h"
+#include "notation/keysig.h"
+#include "notation/marker.h"
+#include "notation/timesig.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/notationfactory.h"
+#include "song/playrangemarkers.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/log_capture.h"
+#include "support/song_world.h"
+
+namespace zt::test {
+namespace {
+
+class SongTest : public ::testing::Test {
+protected:
+    std::shared_ptr<TestObject> Make(int tick, int listType = 1, int objectType = 15) {
+        TestObject::Fields fields;
+        fields.tick = tick;
+        fields.listType = listType;
+        fields.objectType = objectType;
+        return MakeTestObject(world.song, &world.notifier, &world.Manager(), fields);
+    }
+    std::shared_ptr<TestObject> Listed(int tick, int objectType = 15) {
+        auto object = Make(tick, 1, objectType);
+        object->AddToSongList(0);
+        return object;
+    }
+    std::shared_ptr<TimeSig> MakeTimeSig(int tick, int numerator = 3, int denominator = 4) {
+        return CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), tick, numerator,
+                             denominator, false);
+    }
+    std::shared_ptr<Stave> AddStave(const std::string& name) {
+        auto stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, name, 99);
+        world.song->GetStaveList()->AddStave(stave);
+        return stave;
+    }
+    std::shared_ptr<Track> AddTrack(const std::string& name) {
+        auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), name, 0, 0, "", 0, 0, 100, 0,
+                               TrackFlags{});
+        world.song->GetTrackList()->AddTrack(track);
+        return track;
+    }
+    std::vector<RecordView> UndoRecords() {
+        return ViewRecords(static_cast<Undo&>(world.Store()).GetUndoList());
+    }
+
+    SongWorld world;
+};
+
+TEST_F(SongTest, ANewSongHasEmptyListsAndFourRangeMarkersOutsideThem) {
+    EXPECT_EQ(world.song->GetLastOperationText(), "Can't Undo");
+    EXPECT_TRUE(world.song->GetNoteList()->empty());
+    EXPECT_TRUE(world.song->GetGlobalList()->empty());
+    EXPECT_TRUE(world.song->GetTextList()->empty());
+    EXPECT_EQ(world.song->GetStaveList()->size(), 0);
+    const auto markers = world.song->GetPlayRangeMarkers()->GetMarkers();
+    ASSERT_EQ(markers.size(), 4u);
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        ASSERT_NE(markers[i], nullptr);
+        EXPECT_EQ(markers[i]->GetTick(), 0);
+        if (i > 0) {
+            EXPECT_EQ(markers[i]->GetId(), markers[i - 1]->GetId() + 1);  // made in order
+        }
+    }
+}
+
+TEST_F(SongTest, AddToListRoutesByListType) {
+    auto timeSig = MakeTimeSig(0);
+    auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), {}, 0, KeyRecord{2});
+    auto text = Make(-1, 5, 11);
+    auto note = Make(100);
+    EXPECT_GT(world.song->AddToList(timeSig), 0);
+    EXPECT_GT(world.song->AddToList(keySig), 0);
+    const int textId = world.song->AddToList(text);
+    EXPECT_EQ(world.song->AddToList(note), 0);
+
+    EXPECT_TRUE(world.song->GetGlobalList()->Contains(timeSig));
+    EXPECT_TRUE(world.song->GetKeySigList()->Contains(keySig));
+    ASSERT_EQ(world.song->GetTextList()->size(), 1u);
+    EXPECT_EQ(text->GetId(), textId);
+    EXPECT_NE(textId, 0);
+    EXPECT_FALSE(world.song->GetNoteList()->Contains(note));
+}
+
+TEST_F(SongTest, DetachingATextRemovesEveryTextOfThatIdAndAKeySigIsLeftAlone) {
+    auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), {}, 0, KeyRecord{});
+    world.song->AddToList(keySig);
+    EXPECT_EQ(world.song->DetachFromList(keySig, 2), 0);
+    EXPECT_TRUE(world.song->GetKeySigList()->Contains(keySig));
+
+    auto text = Make(-1, 5, 11);
+    world.song->AddToList(text);
+    auto twin = Make(-1, 5, 11);
+    twin->SetId(text->GetId());
+    world.song->AddToList(twin);
+    auto other = Make(-1, 5, 11);
+    world.song->AddToList(other);
+    world.notifier.actions.clear();
+    EXPECT_EQ(world.song->DetachFromList(text, 2), 1);
+    ASSERT_EQ(world.song->GetTextList()->size(), 1u);
+    EXPECT_EQ(world.song->GetTextList()->front(), other);
+    EXPECT_EQ(world.notifier.actions.size(), 2u);
+}
+
+TEST_F(SongTest, ObjectsAreFoundByIdInEveryListAndAmongTheRangeMarkers) {
+    auto note = Listed(100);
+    auto stave = AddStave("Piano");
+    auto track = AddTrack("Left");
+    EXPECT_EQ(world.song->GetObjectById(note->GetId()), note);
+    EXPECT_EQ(world.song->GetObjectById(stave->GetId()), stave);
+    EXPECT_EQ(world.song->GetObjectById(track->GetId()), track);
+    const auto playTo = world.song->GetPlayRangeMarkers()->GetPlayToMarker();
+    EXPECT_EQ(world.song->GetObjectById(playTo->GetId()), playTo);
+    LogCapture log;
+    EXPECT_EQ(world.song->GetObjectById(987654), nullptr);
+    EXPECT_EQ(log.Lines().back(), "song 167 GetObjectById object not found");
+}
+
+TEST_F(SongTest, FindInListSearchesOnlyTheGlobalList) {
+    auto note = Listed(100);
+    world.song->AddToList(MakeTimeSig(0));
+    const auto any = [](const ISong::Object&) { return true; };
+    EXPECT_EQ(world.song->FindInList(1, any), nullptr);
+    ASSERT_NE(world.song->FindInList(4, any), nullptr);
+    EXPECT_EQ(world.song->FindInList(4, any)->GetKind(), TimeSig::Kind);
+}
+
+// Undo operations
+
+TEST_F(SongTest, AnOperationWithoutChangesCannotBeUndone) {
+    world.song->StartNewOperation("Add Note");
+    EXPECT_EQ(UndoRecords(), (std::vector<RecordView>{{UndoKind::Marker, "Can't Undo"}, {UndoKind::Marker, "Add Note"}}));
+    world.song->Undo();
+    EXPECT_EQ(world.Store().GetUndoCount(), 2);
+    EXPECT_EQ(world.notifier.notices.back(), (std::pair<std::string, std::string>{"StartNewOperation", "Add Note"}));
+}
+
+TEST_F(SongTest, CantUndoInAnyLetterCaseDropsTheHistoryAndTheGroupDepth) {
+    for (const std::string name : {"Can't undo", "CAN'T UNDO", "can't Undo"}) {
+        auto timeSig = MakeTimeSig(0);
+        world.song->StartNewOperation("Add Time Signature");
+        world.song->AddToList(timeSig);
+        EXPECT_TRUE(world.Manager().IsInGroup());
+        world.song->StartNewOperation(name);
+        EXPECT_EQ(UndoRecords(), (std::vector<RecordView>{{UndoKind::Marker, "Add Time Signature"},
+                                                          {UndoKind::Marker, name}}))
+            << name;
+        EXPECT_FALSE(world.Manager().IsInGroup()) << name;
+    }
+}
+
+TEST_F(SongTest, TwoSettersInOneOperationTakeOneSnapshotAndUndoRestoresBoth) {
+    auto timeSig = MakeTimeSig(0, 3, 4);
+    world.song->AddToList(timeSig);
+    world.song->StartNewOperation("Edit Time Signature");
+    timeSig->SetNumerator(6);
+    timeSig->SetDenominator(8);
+    const auto records = UndoRecords();
+    EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const auto& r) { return r.first == UndoKind::Changed; }),
+              1);
+    world.song->Undo();
+    EXPECT_EQ(timeSig->GetNumerator(), 3);
+    EXPECT_EQ(timeSig->GetDenominator(), 4);
+    // After the undo the next edit takes a fresh snapshot.
+    world.song->StartNewOperation("Edit Time Signature");
+    timeSig->SetNumerator(2);
+    EXPECT_EQ(UndoRecords().back().first, UndoKind::Changed);
+}
+
+TEST_F(SongTest, SetTickResortsTheListAndLeavesOneChangedRecord) {
+    auto first = Listed(100);
+    auto second = Listed(200);
+    world.Store().ClearUndoList();
+    world.song->StartNewOperation("Move Note");
+    second->SetTick(50);
+    EXPECT_EQ(world.song->GetNoteList()->begin()->second, second);
+    EXPECT_EQ(UndoRecords(), (std::vector<RecordView>{{UndoKind::Marker, "Can't Undo"},
+                                                      {UndoKind::Marker, "Move Note"},
+                                                      {UndoKind::Changed, ""}}));
+    world.song->Undo();
+    EXPECT_EQ(second->GetTick(), 200);
+    EXPECT_EQ(world.song->GetNoteList()->begin()->second, first);
+}
+
+TEST_F(SongTest, UndoThenRedoWritesNoSecondClosingMarker) {
+    const auto markersNamed = [this](const std::string& name) {
+        const auto& store = static_cast<Undo&>(world.Store());
+        long count = 0;
+        for (const auto* list : {&store.GetUndoList(), &store.GetRedoList()}) {
+            const auto view = ViewRecords(*list);
+            count += std::count(view.begin(), view.end(), RecordView{UndoKind::Marker, name});
+        }
+        return count;
+    };
+    auto timeSig = MakeTimeSig(0);
+    world.song->StartNewOperation("Add Time Signature");
+    world.song->AddToList(timeSig);
+    world.song->Undo();
+    EXPECT_FALSE(world.song->GetGlobalList()->Contains(timeSig));
+    EXPECT_EQ(markersNamed("Add Time Signature"), 2) << "the opening and the closing marker";
+    world.song->Redo();
+    EXPECT_TRUE(world.song->GetGlobalList()->Contains(timeSig));
+    world.song->Undo();
+    EXPECT_FALSE(world.song->GetGlobalList()->Contains(timeSig));
+    EXPECT_EQ(markersNamed("Add Time Signature"), 2);
+    EXPECT_FALSE(world.Manager().IsInGroup());
+}
+
+// Selection
+
+TEST_F(SongTest, SelectAllTakesEveryListWithoutTogglingAndDeselectAllEmptiesIt) {
+    auto note = Listed(100);
+    world.song->GetSelectList()->Add(note, true);
+    auto text = Make(-1, 5, 11);
+    world.song->AddToList(text);
+    auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), {}, 0, KeyRecord{});
+    world.song->AddToList(keySig);
+    auto timeSig = MakeTimeSig(0);
+    world.song->AddToList(timeSig);
+    world.song->SelectAll();
+    EXPECT_EQ(world.song->GetSelectionCount(), 4);
+    EXPECT_TRUE(note->IsSelected());
+    EXPECT_TRUE(text->IsSelected());
+    EXPECT_TRUE(world.song->IsObjectTypeSelected(1));
+    EXPECT_FALSE(world.song->IsObjectTypeSelected(0));
+    world.song->DeselectAll();
+    EXPECT_EQ(world.song->GetSelectionCount(), 0);
+    EXPECT_FALSE(keySig->IsSelected());
+}
+
+TEST_F(SongTest, ATrackStaysMarkedOnlyWhenAllItsObjectsAreSelected) {
+    auto track = AddTrack("Melody");
+    auto stave = AddStave("Top");
+    TestObject::Fields fields;
+    fields.track = track;
+    fields.stave = stave;
+    fields.tick = 10;
+    auto chosen = MakeTestObject(world.song, &world.notifier, &world.Manager(), fields);
+    chosen->AddToSongList(0);
+    fields.tick = 20;
+    auto left = MakeTestObject(world.song, &world.notifier, &world.Manager(), fields);
+    left->AddToSongList(0);
+    world.song->GetSelectList()->Add(chosen, true);
+
+    world.song->MarkTracksOfSelectedObjects();
+    world.song->MarkStavesOfSelectedObjects();
+    EXPECT_TRUE(track->IsMarked());
+    EXPECT_TRUE(stave->IsMarked());
+    world.song->UnmarkTracksOfUnselectedObjects();
+    world.song->UnmarkStavesOfUnselectedObjects();
+    EXPECT_FALSE(track->IsMarked());
+    EXPECT_FALSE(stave->IsMarked());
+
+    world.song->SelectObjectsOnStave(stave);
+    EXPECT_TRUE(left->IsSelected());
+    world.song->DeselectObjectsOnStave(stave);
+    EXPECT_EQ(world.song->GetSelectionCount(), 0);
+    track->SetMarked(true);
+    world.song->ClearSelectionMarks();
+    EXPECT_FALSE(track->IsMarked());
+}
+
+// Counts and times
+
+TEST_F(SongTest, CountsFollowTheirListsAndIgnoreFiltersWhereTheyDoNotApply) {
+    auto stave = AddStave("One");
+    AddStave("Two");
+    auto track = AddTrack("Voice");
+    world.song->AddToList(MakeTimeSig(0));
+    world.song->AddToList(MakeTimeSig(960));
+    world.song->GetGlobalList()->Attach(
+        CreateMarker(&world.context, world.song, &world.notifier, &world.Manager(), 10, PlayFromMarker));
+    TestObject::Fields fields;
+    fields.track = track;
+    for (const int type : {15, 15, 20, 20, 20, 6, 21, 74}) {
+        fields.objectType = type;
+        MakeTestObject(world.song, &world.notifier, &world.Manager(), fields)->AddToSongList(0);
+    }
+    EXPECT_EQ(world.song->CountObjectsOnStave(0, stave), 2);
+    EXPECT_EQ(world.song->CountObjectsOfType(2), 2);
+    EXPECT_EQ(world.song->CountObjectsOfType(16), 0);  // markers are not counted
+    EXPECT_EQ(world.song->CountObjectsOnTrack(20, track), 3);
+    EXPECT_EQ(world.song->CountNotesAndEventsOnTrack(track), 7);
+    EXPECT_EQ(world.song->CountObjectsOfType(13), 1);
+}
+
+TEST_F(SongTest, TheSongEndsAtTheLaterOfTheLastObjectAndTheEndOfSongMark) {
+    Listed(5000);
+    auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 4800);
+    world.song->AddToList(mark);
+    EXPECT_EQ(world.song->GetSongEndTime(), 5000);
+    mark->SetTick(6000);
+    EXPECT_EQ(world.song->GetSongEndTime(), 6000);
+    mark->SetEndOfSong(false);
+    EXPECT_EQ(world.song->GetSongEndTime(), 5000);
+    EXPECT_EQ(world.song->GetLastEndTime(), 5000);
+}
+
+TEST_F(SongTest, TheLastTimeIncludesTheRangeMarkersAndTheFirstSelectedTimeItsMembers) {
+    Listed(1000);
+    EXPECT_EQ(world.song->GetLastTime(), 1000);
+    world.song->GetPlayRangeMarkers()->SetPlayTo(4000);
+    EXPECT_EQ(world.song->GetLastTime(), 4000);
+    EXPECT_EQ(world.song->GetFirstSelectedTime(), std::numeric_limits<int>::max());
+    auto early = Listed(300);
+    world.song->GetSelectList()->Add(early, true);
+    EXPECT_EQ(world.song->GetFirstSelectedTime(), 300);
+    EXPECT_EQ(world.song->GetFirstObjectTime(), 300);
+}
+
+TEST_F(SongTest, MovingARangeMarkerAnnouncesOnlyARealChange) {
+    PlayRangeMarkers& range = *world.song->GetPlayRangeMarkers();
+    world.notifier.actions.clear();
+    range.SetPlayFrom(0);
+    EXPECT_TRUE(world.notifier.actions.empty());
+    range.SetPlayFrom(480);
+    ASSERT_EQ(world.notifier.actions.size(), 1u);
+    EXPECT_EQ(world.notifier.actions[0].action, ActionType::Changed);
+    EXPECT_EQ(world.notifier.actions[0].object, range.GetPlayFromMarker());
+    // A marker at 0 is never shown, whatever the range.
+    EXPECT_EQ(range.GetSetMarkersInRange(0, 1000), std::vector<PlayRangeMarkers::Marker>{range.GetPlayFromMarker()});
+    EXPECT_TRUE(range.GetSetMarkersInRange(0, 479).empty());
+}
+
+TEST_F(SongTest, WithoutInstalledNotationClassesMissingMarkersReadAsZero) {
+    InstallNotationFactory({});
+    auto bare = MakeSong(&world.context, &world.notifier, &world.Manager(), nullptr, 240);
+    InstallNotationClasses();
+    PlayRangeMarkers& range = *bare->GetPlayRangeMarkers();
+    range.SetPlayTo(500);
+    EXPECT_EQ(range.GetPlayTo(), 0);
+    EXPECT_EQ(bare->GetLastTime(), 0);
+    EXPECT_TRUE(range.GetSetMarkers().empty());
+}
+
+TEST_F(SongTest, TheDumpHeaderNamesTheTracksAndTheContextsDivision) {
+    AddTrack("A");
+    AddTrack("B");
+    std::ostringstream out;
+    world.song->DumpHeader(out);
+    EXPECT_EQ(out.str(), "MThd\tFormat\t1\t# of Tracks\t2\tDivision\t240\n");
+}
+
+}  // namespace
+}  // namespace zt::test
