@@ -1,16 +1,17 @@
 // The string table: texts the program loads by id.
 #include "platform/kit/resource.h"
+#include "core/resourceids.h"
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {
-    {305, "Move Stave"},
-    {339, "Untitled Track"},
-    {340, "New track \"%s\" created."},
-    {341, "Track \"%s\" set current."},
-    {343, "track %s already exists"},
-    {358, "Attempt to detach - noDelete with undo on."},
-    {435, "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a conflict when recording music.\nContinue ?"},
-    {453, "Zentavo"},
+    {zt::ids::kMoveStaveString, "Move Stave"},
+    {zt::ids::kUntitledTrackString, "Untitled Track"},
+    {zt::ids::kTrackCreatedString, "New track \"%s\" created."},
+    {zt::ids::kTrackSetCurrentString, "Track \"%s\" set current."},
+    {zt::ids::kTrackExistsString, "track %s already exists"},
+    {zt::ids::kDetachNoDeleteString, "Attempt to detach - noDelete with undo on."},
+    {zt::ids::kMixedMapperString, "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a conflict when recording music.\nContinue ?"},
+    {zt::ids::kProductNameString, "Zentavo"},
 };
 }
 

@@ -173,8 +173,21 @@ def circle(cx, cy, r):
     return c
 
 
-def finish(layer):
+def union(layer):
+    """Merges overlapping contours into one outline. removeOverlap keeps the winding of each
+    contour, so a contour running the other way would cut a hole where it overlaps: turn every
+    contour the same way first."""
+    for i in range(len(layer)):
+        if not layer[i].isClockwise():
+            contour = layer[i]
+            contour.reverseDirection()
+            layer[i] = contour
     layer.removeOverlap()
+    return layer
+
+
+def finish(layer):
+    union(layer)
     layer.correctDirection()
     return layer
 
@@ -370,11 +383,15 @@ def build_entry(sources, kind, source, options, kerning):
     elif kind == "repeat":
         layer = fontforge.layer()
         layer.is_quadratic = False
+        vertical = options.get("axis") == "y"
         for i in range(int(options["n"])):
             part, _ = sources.emmentaler(source)
             transform_layer(part, options)
-            shift(part, i * float(options["pitch"]) * S, 0)
+            step = i * float(options["pitch"]) * S
+            shift(part, 0 if vertical else step, step if vertical else 0)
             layer += part
+        # One outline, so that the copies' overlaps draw no seams.
+        union(layer)
         place_layer(layer, options)
         return layer
     elif kind == "trill":

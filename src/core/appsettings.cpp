@@ -1,10 +1,97 @@
 #include "core/appsettings.h"
 
+#include <type_traits>
+
 #include <boost/log/trivial.hpp>
 
 #include "core/iconfig.h"
 
 namespace {
+
+using Persist = AppSetting::Persist;
+using IntStoredAsBool = AppSetting::IntStoredAsBool;
+
+const AppSetting kTable[] = {
+    {"Play.ShowPlayPosition", &AppSettings::showPlayPosition, true, Persist::Yes},
+    {"Record.ShowNotes", &AppSettings::showNotesWhileRecording, false, Persist::Yes},
+    {"Preferences.ShowBeatWithinBar", &AppSettings::showBeatWithinBar, true, Persist::Yes},
+    {"Preferences.OneBasedPatches", &AppSettings::oneBasedPatches, true, Persist::Yes},
+    {"Preferences.OneBasedChannels", &AppSettings::oneBasedChannels, true, Persist::Yes},
+    {"PassThrough.On", &AppSettings::midiThruOn, false, Persist::Yes},
+    {"Play.AllMidiOutput", &AppSettings::playOnAllMidiOutputs, true, Persist::Yes},
+    {"Metronome.Mode", &AppSettings::metronomeMode, 0, Persist::Yes},
+    {"PassThrough.Device", &AppSettings::midiThruDevice, 0, Persist::Yes},
+    {"Play.Device", &AppSettings::playDevice, 0, Persist::Yes},
+    {"Record.Device", &AppSettings::recordDevice, 0, Persist::Yes},
+    {"Metronome.Device", &AppSettings::metronomeDevice, 0, Persist::Yes},
+    {"NotePlayer.Device", &AppSettings::notePlayerDevice, 0, Persist::Yes},
+    {"Play.AutoRewind", &AppSettings::autoRewind, false, Persist::Yes},
+    {"Play.AutoRepeat", &AppSettings::autoRepeat, false, Persist::Yes},
+    {"Play.VerboseLevel", &AppSettings::playerVerbosity, 0, Persist::Yes},
+    {"Directories.LoadData", &AppSettings::loadDataFolder, "music\\", Persist::Yes},
+    {"Directories.SaveData", &AppSettings::loadDataFolder, "music\\", Persist::WrittenOnly},
+    {"Warnings.Transpose", &AppSettings::warnBeforeTransposing, true, Persist::Yes},
+    {"Modes.DisplayPitchAsMidi", &AppSettings::displayPitchAsMidi, true, Persist::No},
+    {"Record.UseDodgyChannelFix", &AppSettings::channelFixWhileRecording, true, Persist::No},
+    {"Record.UsePresetChannel", &AppSettings::usePresetChannelWhileRecording, false, Persist::No},
+    {"Play.ControlPlayer", &AppSettings::playerControl, 3, Persist::No},
+    {"Preferences.UseHexForMidiEvents", &AppSettings::midiEventsInHex, true, Persist::No},
+    {"Play.SingleChannelPatch", &AppSettings::singleChannelPatch, -1, Persist::No},
+    {"Play.PlayEmptyTracks", &AppSettings::playEmptyTracks, false, Persist::No},
+    {"Play.WriteVelocityChanges", &AppSettings::writeVelocityChanges, true, Persist::No},
+    {"Preferences.DefaultTrackVelocity", &AppSettings::defaultTrackVelocity, 127, Persist::No},
+    {"Preferences.DefaultNoteVelocity", &AppSettings::defaultNoteVelocity, 64, Persist::No},
+    {"Preferences.DefaultClef", &AppSettings::defaultClef, 0, Persist::No},
+    {"Preferences.UseClipRegions", &AppSettings::useClipRegions, 0, Persist::No},
+    {"Preferences.UseMidiForNoteComparison", &AppSettings::compareNotesByMidiPitch, false, Persist::No},
+    {"Preferences.RoundNote", &AppSettings::roundNote, 0, Persist::No},
+    {"Debug.Osprey", &AppSettings::debugSwitch, false, Persist::No},
+    {"Preferences.UseVariableVelocity", &AppSettings::variableVelocity, true, Persist::No},
+    {"Preferences.UseTemplates", &AppSettings::useTemplates, false, Persist::No},
+    {"Display.VerticalLineFix", &AppSettings::verticalLineFix, true, Persist::No},
+    {"Notes.DrumHead", &AppSettings::drumHeadGlyph, 100, Persist::No},
+    {"Notes.BreveHead", &AppSettings::breveHeadGlyph, 96, Persist::No},
+    {"Notes.SemiBreveHead", &AppSettings::semibreveHeadGlyph, 97, Persist::No},
+    {"Notes.MinimHead", &AppSettings::minimHeadGlyph, 98, Persist::No},
+    {"Notes.CrotchetHead", &AppSettings::crotchetHeadGlyph, 99, Persist::No},
+    {"Record.SpeedRecord", &AppSettings::speedRecord, false, Persist::No},
+    {"Preferences.ShowTab", &AppSettings::showGuitarTabs, 3, Persist::No},
+    {"Display.StaveDefaultDistance", &AppSettings::defaultStaveDistance, 16, Persist::No},
+    {"Display.StaveFactor", &AppSettings::staveFactor, 0, Persist::No},
+    {"Play.UsePatchCaches", &AppSettings::usePatchCaches, 0, Persist::No},
+    {"Play.PatchBank", &AppSettings::patchBank, 0, Persist::No},
+    {"Play.DrumPatchBank", &AppSettings::drumPatchBank, 0, Persist::No},
+    {"Play.DrumPatch", &AppSettings::drumPatch, 0, Persist::No},
+    {"Preferences.ShowLeftDropOnRepeatMarkers", &AppSettings::leftDropOnRepeatMarkers, false, Persist::No},
+    {"MidiFile.WriteMidiTime1", &AppSettings::midiFileWriteTime1, 24, Persist::No},
+    {"MidiFile.WriteMidiTime2", &AppSettings::midiFileWriteTime2, 8, Persist::No},
+    {"Display.UseMetaOutput", &AppSettings::metafileOutput, false, Persist::No},
+    {"Modes.SelectBeamEnds", &AppSettings::selectBeamEnds, true, Persist::No},
+    {"Debug.ShowObjectExtents", &AppSettings::showObjectExtents, 0, Persist::No},
+    {"Debug.SetDeletedMarkerToZero", IntStoredAsBool{&AppSettings::setDeletedMarkerToZero}, false, Persist::No},
+    {"MetaFile.PageSize.x", &AppSettings::metafilePageWidth, 10000, Persist::No},
+    {"MetaFile.PageSize.y", &AppSettings::metafilePageHeight, 10000, Persist::No},
+    {"MetaFile.SizeMethod", &AppSettings::metafileSizeMethod, 2, Persist::No},
+    {"MetaFile.PageSizeMM.x", &AppSettings::metafilePageWidthMM, 210, Persist::No},
+    {"MetaFile.PageSizeMM.y", &AppSettings::metafilePageHeightMM, 297, Persist::No},
+    {"Display.JustifyLastSystem", &AppSettings::justifyLastSystem, true, Persist::No},
+    {"Debug.ClipRulers", &AppSettings::clipRulers, true, Persist::No},
+    {"Debug.ResizeRulers", &AppSettings::resizeRulers, true, Persist::No},
+    {"Display.UseDoubleSharpSymbol", &AppSettings::doubleSharpSymbol, true, Persist::No},
+    {"Print.AllColorsToBlack", &AppSettings::printAllColorsBlack, true, Persist::No},
+    {"Limits.MaxNoOfPages", &AppSettings::maxNumberOfPages, 199, Persist::No},
+    {"Preferences.PickArea", &AppSettings::pickArea, 5, Persist::No},
+    {"Preferences.MouseMoveTolerance", &AppSettings::mouseMoveTolerance, 3, Persist::No},
+    {"Midi.TieTolerance", &AppSettings::tieTolerance, 2, Persist::No},
+    {"Defaults.Tempo", &AppSettings::defaultTempo, 120, Persist::No},
+    {"Defaults.TimeSig.Numerator", &AppSettings::defaultTimeSigNumerator, 4, Persist::No},
+    {"Defaults.TimeSig.Denominator", &AppSettings::defaultTimeSigDenominator, 4, Persist::No},
+    {"Defaults.KeySignature", &AppSettings::defaultKeySignature, 0, Persist::No},
+    {"Defaults.MusicFontName", &AppSettings::musicFontName, "ZTW Symbols", Persist::No},
+    {"Play.SoundFont", &AppSettings::soundFont, "", Persist::No},
+    {"Preferences.RightButtonSetPointer", &AppSettings::rightButtonSetsPointer, true, Persist::No},
+    {"Preferences.ShowUndoTrim", &AppSettings::showUndoTrim, false, Persist::No},
+};
 
 // Integers narrowed to the field's width, as the record stores them.
 template <typename T>
@@ -20,95 +107,94 @@ std::uint32_t ReadDevice(zt::IConfig& s, const char* key) {
     return ReadNarrow<std::uint32_t>(s, key, 0);
 }
 
-int ReadClef(zt::IConfig& s) {
-    const int clef = s.GetInt("Preferences.DefaultClef", 0);
-    return clef >= 1 && clef <= 4 ? clef : 0;
+template <typename T>
+T DefaultOf(const AppSetting& entry) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return std::get<bool>(entry.value);
+    } else if constexpr (std::is_integral_v<T>) {
+        return static_cast<T>(std::get<long long>(entry.value));
+    } else {
+        return T(std::get<const char*>(entry.value));
+    }
+}
+
+void SetDefault(AppSettings& record, const AppSetting& entry) {
+    std::visit(
+        [&](auto field) {
+            if constexpr (std::is_same_v<decltype(field), IntStoredAsBool>) {
+                record.*field.field = std::get<bool>(entry.value) ? 1 : 0;
+            } else {
+                using T = std::remove_reference_t<decltype(record.*field)>;
+                record.*field = DefaultOf<T>(entry);
+            }
+        },
+        entry.field);
+}
+
+void Read(AppSettings& record, const AppSetting& entry, zt::IConfig& s) {
+    std::visit(
+        [&](auto field) {
+            if constexpr (std::is_same_v<decltype(field), IntStoredAsBool>) {
+                record.*field.field = s.GetBool(entry.key, std::get<bool>(entry.value)) ? 1 : 0;
+            } else {
+                using T = std::remove_reference_t<decltype(record.*field)>;
+                const T def = DefaultOf<T>(entry);
+                if constexpr (std::is_same_v<T, bool>) {
+                    record.*field = s.GetBool(entry.key, def);
+                } else if constexpr (std::is_same_v<T, int>) {
+                    record.*field = s.GetInt(entry.key, def);
+                } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+                    record.*field = ReadDevice(s, entry.key);
+                } else if constexpr (std::is_integral_v<T>) {
+                    record.*field = ReadNarrow<T>(s, entry.key, def);
+                } else {
+                    record.*field = s.GetString(entry.key, std::get<const char*>(entry.value));
+                }
+            }
+        },
+        entry.field);
+}
+
+void Write(const AppSettings& record, const AppSetting& entry, zt::IConfig& s) {
+    std::visit(
+        [&](auto field) {
+            if constexpr (std::is_same_v<decltype(field), IntStoredAsBool>) {
+                s.SetBool(entry.key, record.*field.field != 0);
+            } else {
+                using T = std::remove_cvref_t<decltype(record.*field)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    s.SetBool(entry.key, record.*field);
+                } else if constexpr (std::is_same_v<T, int>) {
+                    s.SetInt(entry.key, record.*field);
+                } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+                    s.SetValue(entry.key, record.*field);
+                } else if constexpr (std::is_integral_v<T>) {
+                    s.SetInt(entry.key, static_cast<int>(record.*field));
+                } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
+                    s.SetString(entry.key, (record.*field).string());
+                } else {
+                    s.SetString(entry.key, record.*field);
+                }
+            }
+        },
+        entry.field);
 }
 
 }  // namespace
 
+std::span<const AppSetting> AppSettingsTable() { return kTable; }
+
 AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), settings(store) {
+    for (const AppSetting& entry : kTable) {
+        if (entry.persist != Persist::WrittenOnly) SetDefault(*this, entry);
+    }
     if (!settings) return;
-    zt::IConfig& s = *settings;
-    showNotesWhileRecording = s.GetBool("Record.ShowNotes", false);
-    showPlayPosition = s.GetBool("Play.ShowPlayPosition", true);
-    showBeatWithinBar = s.GetBool("Preferences.ShowBeatWithinBar", true);
-    oneBasedPatches = s.GetBool("Preferences.OneBasedPatches", true);
-    oneBasedChannels = s.GetBool("Preferences.OneBasedChannels", true);
-    displayPitchAsMidi = s.GetBool("Modes.DisplayPitchAsMidi", true);
-    midiThruOn = s.GetBool("PassThrough.On", false);
-    playOnAllMidiOutputs = s.GetBool("Play.AllMidiOutput", true);
-    autoRewind = s.GetBool("Play.AutoRewind", false);
-    autoRepeat = s.GetBool("Play.AutoRepeat", false);
-    channelFixWhileRecording = s.GetBool("Record.UseDodgyChannelFix", true);
-    usePresetChannelWhileRecording = s.GetBool("Record.UsePresetChannel", false);
+    for (const AppSetting& entry : kTable) {
+        if (entry.persist != Persist::WrittenOnly) Read(*this, entry, *settings);
+    }
     // The preset channel and the channel fix exclude each other.
     if (usePresetChannelWhileRecording) channelFixWhileRecording = false;
-    playerControl = s.GetInt("Play.ControlPlayer", 3);
-    metronomeMode = s.GetInt("Metronome.Mode", 0);
-    midiThruDevice = ReadDevice(s, "PassThrough.Device");
-    playDevice = ReadDevice(s, "Play.Device");
-    recordDevice = ReadDevice(s, "Record.Device");
-    metronomeDevice = ReadDevice(s, "Metronome.Device");
-    notePlayerDevice = ReadDevice(s, "NotePlayer.Device");
-    playerVerbosity = s.GetInt("Play.VerboseLevel", 0);
-    midiEventsInHex = s.GetBool("Preferences.UseHexForMidiEvents", true);
-    singleChannelPatch = s.GetInt("Play.SingleChannelPatch", -1);
-    playEmptyTracks = s.GetBool("Play.PlayEmptyTracks", false);
-    writeVelocityChanges = s.GetBool("Play.WriteVelocityChanges", true);
-    defaultTrackVelocity = s.GetInt("Preferences.DefaultTrackVelocity", 127);
-    defaultNoteVelocity = s.GetInt("Preferences.DefaultNoteVelocity", 64);
-    defaultClef = ReadClef(s);
-    useClipRegions = s.GetInt("Preferences.UseClipRegions", 0);
-    compareNotesByMidiPitch = s.GetBool("Preferences.UseMidiForNoteComparison", false);
-    roundNote = s.GetInt("Preferences.RoundNote", 0);
-    debugSwitch = s.GetBool("Debug.Osprey", false);
-    variableVelocity = s.GetBool("Preferences.UseVariableVelocity", true);
-    useTemplates = s.GetBool("Preferences.UseTemplates", false);
-    verticalLineFix = s.GetBool("Display.VerticalLineFix", true);
-    drumHeadGlyph = s.GetInt("Notes.DrumHead", 100);
-    breveHeadGlyph = s.GetInt("Notes.BreveHead", 96);
-    semibreveHeadGlyph = s.GetInt("Notes.SemiBreveHead", 97);
-    minimHeadGlyph = s.GetInt("Notes.MinimHead", 98);
-    crotchetHeadGlyph = s.GetInt("Notes.CrotchetHead", 99);
-    speedRecord = s.GetBool("Record.SpeedRecord", false);
-    showGuitarTabs = s.GetInt("Preferences.ShowTab", 3);
-    defaultStaveDistance = s.GetInt("Display.StaveDefaultDistance", 16);
-    staveFactor = s.GetInt("Display.StaveFactor", 0);
-    usePatchCaches = s.GetInt("Play.UsePatchCaches", 0);
-    patchBank = s.GetInt("Play.PatchBank", 0);
-    drumPatchBank = s.GetInt("Play.DrumPatchBank", 0);
-    drumPatch = s.GetInt("Play.DrumPatch", 0);
-    leftDropOnRepeatMarkers = s.GetBool("Preferences.ShowLeftDropOnRepeatMarkers", false);
-    midiFileWriteTime1 = s.GetInt("MidiFile.WriteMidiTime1", 24);
-    midiFileWriteTime2 = s.GetInt("MidiFile.WriteMidiTime2", 8);
-    metafileOutput = s.GetBool("Display.UseMetaOutput", false);
-    selectBeamEnds = s.GetBool("Modes.SelectBeamEnds", true);
-    showObjectExtents = s.GetInt("Debug.ShowObjectExtents", 0);
-    setDeletedMarkerToZero = s.GetBool("Debug.SetDeletedMarkerToZero", false) ? 1 : 0;
-    metafilePageWidth = s.GetInt("MetaFile.PageSize.x", 10000);
-    metafilePageHeight = s.GetInt("MetaFile.PageSize.y", 10000);
-    metafileSizeMethod = s.GetInt("MetaFile.SizeMethod", 2);
-    metafilePageWidthMM = s.GetInt("MetaFile.PageSizeMM.x", 210);
-    metafilePageHeightMM = s.GetInt("MetaFile.PageSizeMM.y", 297);
-    justifyLastSystem = s.GetBool("Display.JustifyLastSystem", true);
-    clipRulers = s.GetBool("Debug.ClipRulers", true);
-    resizeRulers = s.GetBool("Debug.ResizeRulers", true);
-    doubleSharpSymbol = s.GetBool("Display.UseDoubleSharpSymbol", true);
-    printAllColorsBlack = s.GetBool("Print.AllColorsToBlack", true);
-    maxNumberOfPages = s.GetInt("Limits.MaxNoOfPages", 199);
-    warnBeforeTransposing = s.GetBool("Warnings.Transpose", true);
-    loadDataFolder = s.GetString("Directories.LoadData", "music\\");
-    pickArea = ReadNarrow<std::int16_t>(s, "Preferences.PickArea", 5);
-    mouseMoveTolerance = ReadNarrow<std::int16_t>(s, "Preferences.MouseMoveTolerance", 3);
-    tieTolerance = ReadNarrow<std::int16_t>(s, "Midi.TieTolerance", 2);
-    defaultTempo = ReadNarrow<std::uint16_t>(s, "Defaults.Tempo", 120);
-    defaultTimeSigNumerator = ReadNarrow<std::uint8_t>(s, "Defaults.TimeSig.Numerator", 4);
-    defaultTimeSigDenominator = ReadNarrow<std::uint8_t>(s, "Defaults.TimeSig.Denominator", 4);
-    defaultKeySignature = ReadNarrow<std::int16_t>(s, "Defaults.KeySignature", 0);
-    musicFontName = s.GetString("Defaults.MusicFontName", "ZTW Symbols");
-    rightButtonSetsPointer = s.GetBool("Preferences.RightButtonSetPointer", true);
-    showUndoTrim = s.GetBool("Preferences.ShowUndoTrim", false);
+    if (defaultClef < 1 || defaultClef > 4) defaultClef = 0;
 }
 
 AppSettings::~AppSettings() {
@@ -122,24 +208,7 @@ AppSettings::~AppSettings() {
 
 void AppSettings::WriteBack() const {
     if (!settings) return;
-    zt::IConfig& s = *settings;
-    s.SetBool("Play.ShowPlayPosition", showPlayPosition);
-    s.SetBool("Record.ShowNotes", showNotesWhileRecording);
-    s.SetBool("Preferences.ShowBeatWithinBar", showBeatWithinBar);
-    s.SetBool("Preferences.OneBasedPatches", oneBasedPatches);
-    s.SetBool("Preferences.OneBasedChannels", oneBasedChannels);
-    s.SetBool("PassThrough.On", midiThruOn);
-    s.SetBool("Play.AllMidiOutput", playOnAllMidiOutputs);
-    s.SetInt("Metronome.Mode", metronomeMode);
-    s.SetValue("PassThrough.Device", midiThruDevice);
-    s.SetValue("Play.Device", playDevice);
-    s.SetValue("Record.Device", recordDevice);
-    s.SetValue("Metronome.Device", metronomeDevice);
-    s.SetValue("NotePlayer.Device", notePlayerDevice);
-    s.SetBool("Play.AutoRewind", autoRewind);
-    s.SetBool("Play.AutoRepeat", autoRepeat);
-    s.SetInt("Play.VerboseLevel", playerVerbosity);
-    s.SetString("Directories.LoadData", loadDataFolder.string());
-    s.SetString("Directories.SaveData", loadDataFolder.string());
-    s.SetBool("Warnings.Transpose", warnBeforeTransposing);
+    for (const AppSetting& entry : kTable) {
+        if (entry.persist != Persist::No) Write(*this, entry, *settings);
+    }
 }

@@ -5,15 +5,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <variant>
 
 namespace zt {
 class IContext;
 class IConfig;
 }  // namespace zt
 
+// The fields' keys and defaults are the table AppSettingsTable below; a field outside it
+// keeps the value written here.
 struct AppSettings {
-    // Reads every field from the store; the context and the store must outlive the record.
+    // Gives every field its default, then reads it from the store; the context and the store
+    // must outlive the record.
     AppSettings(zt::IContext* context, zt::IConfig* settings);
     // Writes the persistent fields back unless the record was marked reloaded.
     ~AppSettings();
@@ -23,88 +28,114 @@ struct AppSettings {
     // Writes the persistent fields into the store in their fixed order.
     void WriteBack() const;
 
-    bool showNotesWhileRecording = false;
-    bool showPlayPosition = true;
-    bool showBeatWithinBar = true;
-    bool oneBasedPatches = true;
-    bool oneBasedChannels = true;
+    bool showNotesWhileRecording{};
+    bool showPlayPosition{};
+    bool showBeatWithinBar{};
+    bool oneBasedPatches{};
+    bool oneBasedChannels{};
     // Not a setting: starts false each run; read by the status line and the page window's
     // cursor report.
     bool cursorReportFlag = false;
-    bool displayPitchAsMidi = true;
-    bool midiThruOn = false;
-    bool playOnAllMidiOutputs = true;
-    bool autoRewind = false;
-    bool autoRepeat = false;
-    bool channelFixWhileRecording = true;
-    bool usePresetChannelWhileRecording = false;
-    int playerControl = 3;
-    int metronomeMode = 0;
-    std::uint32_t midiThruDevice = 0;
-    std::uint32_t playDevice = 0;
-    std::uint32_t recordDevice = 0;
-    std::uint32_t metronomeDevice = 0;
-    std::uint32_t notePlayerDevice = 0;
-    int playerVerbosity = 0;
-    bool midiEventsInHex = true;
-    int singleChannelPatch = -1;
-    bool playEmptyTracks = false;
-    bool writeVelocityChanges = true;
-    int defaultTrackVelocity = 127;
-    int defaultNoteVelocity = 64;
-    int defaultClef = 0;  // 0..4
-    int useClipRegions = 0;
-    bool compareNotesByMidiPitch = false;
-    int roundNote = 0;
-    bool debugSwitch = false;
-    bool variableVelocity = true;
-    bool useTemplates = false;
-    bool verticalLineFix = true;
-    int drumHeadGlyph = 100;
-    int breveHeadGlyph = 96;
-    int semibreveHeadGlyph = 97;
-    int minimHeadGlyph = 98;
-    int crotchetHeadGlyph = 99;
-    bool speedRecord = false;
-    int showGuitarTabs = 3;
-    int defaultStaveDistance = 16;
-    int staveFactor = 0;
-    int usePatchCaches = 0;
-    int patchBank = 0;
-    int drumPatchBank = 0;
-    int drumPatch = 0;
-    bool leftDropOnRepeatMarkers = false;
-    int midiFileWriteTime1 = 24;
-    int midiFileWriteTime2 = 8;
-    bool metafileOutput = false;
-    bool selectBeamEnds = true;
-    int showObjectExtents = 0;
-    int setDeletedMarkerToZero = 0;  // 0 or 1, stored as a boolean
-    int metafilePageWidth = 10000;
-    int metafilePageHeight = 10000;
-    int metafileSizeMethod = 2;
-    int metafilePageWidthMM = 210;
-    int metafilePageHeightMM = 297;
-    bool justifyLastSystem = true;
-    bool clipRulers = true;
-    bool resizeRulers = true;
-    bool doubleSharpSymbol = true;
-    bool printAllColorsBlack = true;
-    int maxNumberOfPages = 199;
-    bool warnBeforeTransposing = true;
+    bool displayPitchAsMidi{};
+    bool midiThruOn{};
+    bool playOnAllMidiOutputs{};
+    bool autoRewind{};
+    bool autoRepeat{};
+    bool channelFixWhileRecording{};
+    bool usePresetChannelWhileRecording{};
+    int playerControl{};
+    int metronomeMode{};
+    std::uint32_t midiThruDevice{};
+    std::uint32_t playDevice{};
+    std::uint32_t recordDevice{};
+    std::uint32_t metronomeDevice{};
+    std::uint32_t notePlayerDevice{};
+    int playerVerbosity{};
+    bool midiEventsInHex{};
+    int singleChannelPatch{};
+    bool playEmptyTracks{};
+    bool writeVelocityChanges{};
+    int defaultTrackVelocity{};
+    int defaultNoteVelocity{};
+    int defaultClef{};  // 0..4
+    int useClipRegions{};
+    bool compareNotesByMidiPitch{};
+    int roundNote{};
+    bool debugSwitch{};
+    bool variableVelocity{};
+    bool useTemplates{};
+    bool verticalLineFix{};
+    int drumHeadGlyph{};
+    int breveHeadGlyph{};
+    int semibreveHeadGlyph{};
+    int minimHeadGlyph{};
+    int crotchetHeadGlyph{};
+    bool speedRecord{};
+    int showGuitarTabs{};
+    int defaultStaveDistance{};
+    int staveFactor{};
+    int usePatchCaches{};
+    int patchBank{};
+    int drumPatchBank{};
+    int drumPatch{};
+    bool leftDropOnRepeatMarkers{};
+    int midiFileWriteTime1{};
+    int midiFileWriteTime2{};
+    bool metafileOutput{};
+    bool selectBeamEnds{};
+    int showObjectExtents{};
+    int setDeletedMarkerToZero{};  // 0 or 1, stored as a boolean
+    int metafilePageWidth{};
+    int metafilePageHeight{};
+    int metafileSizeMethod{};
+    int metafilePageWidthMM{};
+    int metafilePageHeightMM{};
+    bool justifyLastSystem{};
+    bool clipRulers{};
+    bool resizeRulers{};
+    bool doubleSharpSymbol{};
+    bool printAllColorsBlack{};
+    int maxNumberOfPages{};
+    bool warnBeforeTransposing{};
     zt::IContext* context = nullptr;
     zt::IConfig* settings = nullptr;
-    std::filesystem::path loadDataFolder{"music\\"};
+    std::filesystem::path loadDataFolder{};
     // Set on the old record when the configuration is reloaded, so that it does not write back.
     bool reloaded = false;
-    std::int16_t pickArea = 5;
-    std::int16_t mouseMoveTolerance = 3;
-    std::int16_t tieTolerance = 2;
-    std::uint16_t defaultTempo = 120;
-    std::uint8_t defaultTimeSigNumerator = 4;
-    std::uint8_t defaultTimeSigDenominator = 4;
-    std::int16_t defaultKeySignature = 0;
-    std::string musicFontName{"ZTW Symbols"};
-    bool rightButtonSetsPointer = true;
-    bool showUndoTrim = false;
+    std::int16_t pickArea{};
+    std::int16_t mouseMoveTolerance{};
+    std::int16_t tieTolerance{};
+    std::uint16_t defaultTempo{};
+    std::uint8_t defaultTimeSigNumerator{};
+    std::uint8_t defaultTimeSigDenominator{};
+    std::int16_t defaultKeySignature{};
+    std::string musicFontName{};
+    // The SoundFont file of the built-in synthesizer; empty: the system's General MIDI one.
+    std::string soundFont{};
+    bool rightButtonSetsPointer{};
+    bool showUndoTrim{};
 };
+
+// One setting of the record: its key, its field, its default and whether the record writes it
+// back. Reading, writing and the tests all go by this table.
+struct AppSetting {
+    // An int field kept in the store as a boolean.
+    struct IntStoredAsBool {
+        int AppSettings::*field;
+    };
+    using Field = std::variant<bool AppSettings::*, int AppSettings::*, std::uint32_t AppSettings::*,
+                               std::int16_t AppSettings::*, std::uint16_t AppSettings::*, std::uint8_t AppSettings::*,
+                               std::string AppSettings::*, std::filesystem::path AppSettings::*, IntStoredAsBool>;
+    using Default = std::variant<bool, long long, const char*>;
+    // Yes: read and written back; No: only read; WrittenOnly: written back, never read (a
+    // second key for a field another key reads).
+    enum class Persist { No, Yes, WrittenOnly };
+
+    const char* key;
+    Field field;
+    Default value;
+    Persist persist;
+};
+
+// The settings in the order they are written back; the read-only ones follow.
+std::span<const AppSetting> AppSettingsTable();

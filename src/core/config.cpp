@@ -1,6 +1,13 @@
 #include "core/config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <istream>
 #include <limits>
 #include <locale>
@@ -9,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include <boost/log/trivial.hpp>
 #include <boost/property_tree/info_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
@@ -18,7 +26,9 @@ namespace zt {
 
 namespace {
 
-using boost::property_tree::info_parser::info_parser_error;
+namespace info = boost::property_tree::info_parser;
+using boost::property_tree::ptree;
+using info::info_parser_error;
 
 // Runs one stream extraction over the whole text: leading and trailing blanks are fine,
 // anything else left over makes the conversion fail.
@@ -87,10 +97,6 @@ unsigned long LineOf(const std::string& text, std::size_t position) {
     return 1 + static_cast<unsigned long>(std::count(text.begin(), text.begin() + position, '\n'));
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
 bool IsDamagingControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 && c != '\t' && c != '\n' && c != '\r';
@@ -98,63 +104,216 @@ bool IsDamagingControl(char c) {
 
 // A configuration file is text: control bytes other than tab and line ends only turn up in
 // damaged or binary files, which would otherwise parse into nonsense keys and replace every
-// setting held. Directive lines are refused too, since an include would make the reader open
-// any path it names; the writer never produces one.
-void RejectDamagedText(const std::string& text) {
+// setting held.
+void RejectControlBytes(const std::string& text) {
     const auto control = std::find_if(text.begin(), text.end(), IsDamagingControl);
     if (control != text.end()) {
         throw info_parser_error("unexpected control character", "",
                                 LineOf(text, static_cast<std::size_t>(control - text.begin())));
     }
-    std::size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        std::size_t first = lineStart;
-        while (first < text.size() && IsBlank(text[first])) {
-            ++first;
+}
+
+// Follows one line through the INFO reader's own tokens, keeping only the nesting depth, so
+// that a hostile file is refused before the reader builds (and then destroys) a tree deep
+// enough to exhaust the stack. Directive lines are refused too: an include would make the
+// reader open any path it names, and the writer never produces one.
+class StructureCheck {
+public:
+    void Line(const char* text) {
+        info::skip_whitespace(text);
+        if (*text == '#') {
+            throw info_parser_error("directives are not accepted", "", 0);
         }
-        if (first < text.size() && text[first] == '#') {
-            throw info_parser_error("directives are not accepted", "", LineOf(text, first));
+        for (;;) {
+            info::skip_whitespace(text);
+            if (*text == '\0' || *text == ';') {
+                if (state_ == State::Data) {
+                    state_ = State::Key;
+                }
+                return;
+            }
+            Token(text);
         }
-        const auto lineEnd = text.find('\n', first);
-        if (lineEnd == std::string::npos) {
+    }
+
+private:
+    enum class State { Key, Data, DataContinued };
+
+    void Token(const char*& text) {
+        if (state_ != State::DataContinued && (*text == '{' || *text == '}')) {
+            Brace(*text++);
+            return;
+        }
+        bool moreLines = false;
+        switch (state_) {
+        case State::Key:
+            info::read_key(text);
+            haveKey_ = true;
+            state_ = State::Data;
+            return;
+        case State::Data:
+            info::read_data(text, &moreLines);
             break;
+        case State::DataContinued:
+            if (*text != '"') {
+                throw info_parser_error("expected \" after \\ in previous line", "", 0);
+            }
+            info::read_string(text, &moreLines);
+            break;
+        }
+        state_ = moreLines ? State::DataContinued : State::Key;
+    }
+
+    void Brace(char brace) {
+        if (brace == '{') {
+            if (!haveKey_) {
+                throw info_parser_error("unexpected {", "", 0);
+            }
+            if (depth_ == kConfigMaxNesting) {
+                throw info_parser_error("sections nested more than " + std::to_string(kConfigMaxNesting) +
+                                            " deep",
+                                        "", 0);
+            }
+            ++depth_;
+        } else {
+            if (depth_ == 0) {
+                throw info_parser_error("unmatched }", "", 0);
+            }
+            --depth_;
+        }
+        haveKey_ = false;
+        state_ = State::Key;
+    }
+
+    State state_ = State::Key;
+    bool haveKey_ = false;
+    int depth_ = 0;
+};
+
+// Splits the text into lines as the reader does (a last, possibly empty, piece after the
+// last line end included) and checks each.
+void CheckStructure(const std::string& text) {
+    StructureCheck check;
+    unsigned long lineNumber = 0;
+    std::size_t lineStart = 0;
+    for (;;) {
+        ++lineNumber;
+        const auto lineEnd = text.find('\n', lineStart);
+        const std::string line =
+            text.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
+        try {
+            check.Line(line.c_str());
+        } catch (const info_parser_error& error) {
+            throw info_parser_error(error.message(), "", lineNumber);
+        }
+        if (lineEnd == std::string::npos) {
+            return;
         }
         lineStart = lineEnd + 1;
     }
 }
 
 // The INFO writer escapes NUL, the bell, backspace, form feed, line ends and vertical tab,
-// and writes tab as it is; any other control byte would go out raw, and the reader above
-// would then refuse the whole file at the next start.
+// and writes tab as it is; any other control byte would go out raw, and the reader would
+// then refuse the whole file at the next start.
 bool IsUnwritableControl(char c) {
     return IsDamagingControl(c) && c != '\0' && c != '\a' && c != '\b' && c != '\f' && c != '\v';
 }
 
-bool HoldsUnwritableControl(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), IsUnwritableControl);
-}
-
-bool TreeHoldsUnwritableControl(const boost::property_tree::ptree& tree) {
-    if (HoldsUnwritableControl(tree.data())) {
-        return true;
+// The text as the file carries it: escapes as the INFO writer makes them, bytes the file
+// cannot carry left out (one character of a setting lost, not every setting).
+std::string Escaped(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (IsUnwritableControl(c)) {
+            continue;
+        }
+        const char* escape = nullptr;
+        switch (c) {
+        case '\0': escape = "\\0"; break;
+        case '\a': escape = "\\a"; break;
+        case '\b': escape = "\\b"; break;
+        case '\f': escape = "\\f"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\v': escape = "\\v"; break;
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        default: break;
+        }
+        if (escape) {
+            result += escape;
+        } else {
+            result += c;
+        }
     }
-    return std::any_of(tree.begin(), tree.end(), [](const auto& child) {
-        return HoldsUnwritableControl(child.first) || TreeHoldsUnwritableControl(child.second);
-    });
+    return result;
 }
 
-std::string WithoutUnwritableControls(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(), IsUnwritableControl), text.end());
-    return text;
+bool HoldsSeparator(const std::string& escaped) {
+    return escaped.find_first_of(" \t{};\n\"") != std::string::npos;
 }
 
-// A copy of the tree without the bytes the file cannot carry, in the same order.
-boost::property_tree::ptree WritableCopy(const boost::property_tree::ptree& tree) {
-    boost::property_tree::ptree copy(WithoutUnwritableControls(tree.data()));
-    for (const auto& [name, child] : tree) {
-        copy.push_back({WithoutUnwritableControls(name), WritableCopy(child)});
+// Quoted where the INFO writer quotes, and also where its bare form would not read back:
+// a key that begins with "#" reads as a directive, and a value that begins with a
+// backslash after a quoted key reads as a broken line continuation.
+std::string KeyText(const std::string& name) {
+    std::string escaped = Escaped(name);
+    if (escaped.empty() || HoldsSeparator(escaped) || escaped.front() == '#') {
+        return '"' + escaped + '"';
     }
-    return copy;
+    return escaped;
+}
+
+std::string DataText(const std::string& data, bool childrenFollow) {
+    if (data.empty()) {
+        return childrenFollow ? "" : " \"\"";
+    }
+    std::string escaped = Escaped(data);
+    if (escaped.empty() || HoldsSeparator(escaped) || escaped.front() == '\\') {
+        return " \"" + escaped + '"';
+    }
+    return ' ' + escaped;
+}
+
+// Writes the tree in the INFO layout without recursing, so no depth a tree can reach
+// exhausts the stack. Children below the nesting the reader accepts are left out, so that
+// the file always reads back; returns whether any were.
+bool WriteInfo(std::ostream& out, const ptree& root, char indentChar, std::size_t indentCount) {
+    struct Level {
+        const ptree* node;
+        ptree::const_iterator next;
+        std::size_t depth;
+    };
+    const auto indent = [&](std::size_t depth) { out << std::string(depth * indentCount, indentChar); };
+    bool leftOut = false;
+    std::vector<Level> levels{{&root, root.begin(), 0}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.node->end()) {
+            const std::size_t depth = level.depth;
+            levels.pop_back();
+            if (depth > 0) {
+                indent(depth - 1);
+                out << "}\n";
+            }
+            continue;
+        }
+        const auto& [name, child] = *level.next++;
+        const std::size_t depth = level.depth + 1;
+        const bool nestable = depth <= static_cast<std::size_t>(kConfigMaxNesting);
+        const bool childrenFollow = !child.empty() && nestable;
+        leftOut = leftOut || (!child.empty() && !nestable);
+        indent(depth - 1);
+        out << KeyText(name) << DataText(child.data(), childrenFollow) << '\n';
+        if (childrenFollow) {
+            indent(depth - 1);
+            out << "{\n";
+            levels.push_back({&child, child.begin(), depth});
+        }
+    }
+    return leftOut;
 }
 
 }  // namespace
@@ -197,25 +356,29 @@ void Config::Read(std::istream& in) {
         return;
     }
     const std::string text = ReadWholeStream(in);
-    RejectDamagedText(text);
+    RejectControlBytes(text);
+    CheckStructure(text);
     std::istringstream parse(text);
-    boost::property_tree::ptree fresh;
-    boost::property_tree::read_info(parse, fresh);
+    ptree fresh;
+    info::read_info(parse, fresh);
+    // Nothing but blanks and comments: an emptied or cut file, not a choice to drop every
+    // setting. Only a store that holds nothing yet takes it.
+    if (fresh.empty() && !tree_->empty()) {
+        throw info_parser_error("no settings in the text", "", LineOf(text, text.size()));
+    }
     tree_->swap(fresh);
 }
 
 void Config::Write(std::ostream& out, char indentChar, int indentCount) {
-    const auto settings = boost::property_tree::info_writer_make_settings(
-        indentChar, static_cast<unsigned>(std::max(indentCount, 0)));
+    bool leftOut = false;
     try {
-        if (TreeHoldsUnwritableControl(*tree_)) {
-            // Dropping such bytes loses one character of a setting, not every setting.
-            boost::property_tree::write_info(out, WritableCopy(*tree_), settings);
-            return;
-        }
-        boost::property_tree::write_info(out, *tree_, settings);
-    } catch (const info_parser_error&) {
+        leftOut = WriteInfo(out, *tree_, indentChar, static_cast<std::size_t>(std::max(indentCount, 0)));
+    } catch (const std::ios_base::failure&) {
         // A stream that refuses output keeps its failed state for the caller to see.
+    }
+    if (leftOut) {
+        BOOST_LOG_TRIVIAL(warning) << "config settings nested more than " << kConfigMaxNesting
+                                   << " deep are left out of the file";
     }
 }
 
@@ -339,6 +502,117 @@ bool Config::IsValid2() {
 
 std::shared_ptr<IConfig> MakeConfig(INotifier* notifier) {
     return std::make_shared<Config>(notifier);
+}
+
+void ReadConfigFile(IConfig& config, const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        BOOST_LOG_TRIVIAL(warning) << "config settings file " << path << " could not be opened";
+    }
+    try {
+        config.Read(in);
+    } catch (const info_parser_error& error) {
+        BOOST_LOG_TRIVIAL(error) << "config settings file " << path << " line " << error.line() << ": "
+                                 << error.message() << "; the settings held are kept";
+        throw info_parser_error(error.message(), path.string(), error.line());
+    }
+}
+
+namespace {
+
+// Owns a descriptor and, until Keep, the file it was made for.
+class NewFile {
+public:
+    explicit NewFile(std::string pathTemplate) : path_(std::move(pathTemplate)) {
+        fd_ = ::mkstemp(path_.data());
+    }
+    ~NewFile() {
+        Close();
+        if (!kept_) {
+            ::unlink(path_.c_str());
+        }
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
+    const std::string& Path() const { return path_; }
+
+    [[nodiscard]] bool WriteAll(const std::string& text) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const auto written = ::write(fd_, text.data() + done, text.size() - done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                return false;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+    // The old file's permissions, so that a save does not change who may read the settings.
+    void TakeModeOf(const std::filesystem::path& path) {
+        struct stat old {};
+        if (::stat(path.c_str(), &old) == 0) {
+            ::fchmod(fd_, old.st_mode & 07777);
+        }
+    }
+    [[nodiscard]] bool SyncAndClose() {
+        const bool synced = ::fsync(fd_) == 0;
+        return Close() && synced;
+    }
+    void Keep() { kept_ = true; }
+
+private:
+    bool Close() {
+        if (fd_ < 0) {
+            return true;
+        }
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    bool kept_ = false;
+};
+
+bool SaveFailed(const std::filesystem::path& path, const char* what) {
+    BOOST_LOG_TRIVIAL(error) << "config settings file " << path << " not saved: " << what << ": "
+                             << std::strerror(errno) << "; the previous file is kept";
+    return false;
+}
+
+}  // namespace
+
+bool WriteConfigFile(IConfig& config, const std::filesystem::path& path) {
+    std::ostringstream text;
+    config.Write(text, ' ', 4);
+    // Replace what a link points to, not the link.
+    std::error_code error;
+    auto target = path;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+        target = std::filesystem::canonical(path, error);
+        if (error) {
+            return SaveFailed(path, "the link cannot be followed");
+        }
+    }
+    NewFile file((target.parent_path() / (target.filename().string() + ".XXXXXX")).string());
+    if (!file.IsOpen()) {
+        return SaveFailed(path, "no new file can be made beside it");
+    }
+    file.TakeModeOf(target);
+    if (!file.WriteAll(text.str()) || !file.SyncAndClose()) {
+        return SaveFailed(path, "the new file cannot be written");
+    }
+    if (::rename(file.Path().c_str(), target.c_str()) != 0) {
+        return SaveFailed(path, "the new file cannot replace it");
+    }
+    file.Keep();
+    return true;
 }
 
 }  // namespace zt

@@ -13,6 +13,10 @@
 
 namespace zt {
 
+// The deepest nesting of sections a configuration file may hold; real files are about three
+// deep.
+inline constexpr int kConfigMaxNesting = 32;
+
 class Config : public IConfig {
 public:
     explicit Config(INotifier* notifier);

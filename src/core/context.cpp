@@ -19,11 +19,15 @@
 #include "core/inotifier.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
+#include "core/mididevices.h"
 #include "core/musictooltype.h"
 #include "core/notelengths.h"
 #include "core/positiontext.h"
 #include "core/resourcestrings.h"
 #include "core/undomanager.h"
+#include "core/userdialogs.h"
+#include "platform/kit/windefs.h"
+#include "platform/midi/midi.h"
 
 namespace zt {
 namespace {
@@ -31,6 +35,27 @@ namespace {
 constexpr const char* kDefaultLanguage = "ztweng";
 
 const char* BoolText(bool value) { return value ? "true" : "false"; }
+
+using MidiDeviceStore = void (*)(IConfig&, AppSettings&, std::int32_t);
+
+// Stores the chosen device and tells the user which; says that none was found only when none was.
+void ApplyDefaultMidiDevice(const OptionalMidiDevice& chosen, const char* noneText, const char* direction,
+                            MidiDeviceStore store, IConfig* config, AppSettings* settings) {
+    if (!chosen.HasValue()) {
+        UserDialogs().ShowMessageText(noneText, MB_OK);
+        return;
+    }
+    if (!config || !settings) {
+        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " no settings to store the MIDI " << direction
+                                 << " device in";
+        return;
+    }
+    const MidiDevice& device = chosen.GetDevice();
+    store(*config, *settings, device.GetId());
+    UserDialogs().ShowMessageText(std::string("MIDI ") + direction + " device set to " + device.GetName() +
+                                      " (device no " + std::to_string(device.GetId()) + ").",
+                                  MB_OK);
+}
 
 LOGFONTA MakeTextFont(IConfig& s) {
     LOGFONTA font{};
@@ -97,8 +122,12 @@ Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> s
 }
 
 Context::~Context() {
-    // The preferences write themselves back before anything else goes.
+    // The preferences write themselves back before anything else goes, then the whole
+    // store is saved; a failed save is logged and leaves the previous file in place.
     appSettings_.reset();
+    if (config_ && !configFilePath.empty()) {
+        WriteConfigFile(*config_, configFilePath);
+    }
     song_.reset();
 }
 
@@ -119,6 +148,7 @@ void Context::SaveMidiFilters() {
 void Context::ReadSettings() {
     IConfig& s = *config_;
     appSettings_ = std::make_unique<AppSettings>(this, config_.get());
+    zt::midi::SetSoundFontPath(appSettings_->soundFont);
     displaySettings_ = std::make_unique<DisplaySettings>(s);
 
     fontTemplate_ = MakeTextFont(s);
@@ -253,6 +283,16 @@ void Context::SetAddStaveArgs(const data::AddStaveArgs& args) {
 DeviceNumber Context::GetNotePlayerDevice() const {
     if (!appSettings_) return 0;
     return appSettings_->playOnAllMidiOutputs ? appSettings_->playDevice : appSettings_->notePlayerDevice;
+}
+
+void Context::SetDefaultMidiOutDevices() {
+    ApplyDefaultMidiDevice(ChooseDefaultMidiOutDevice(), kNoMidiOutputsText, "out", &StoreMidiOutDevice, config_.get(),
+                           appSettings_.get());
+}
+
+void Context::SetDefaultMidiInDevice() {
+    ApplyDefaultMidiDevice(ChooseDefaultMidiInDevice(), kNoMidiInputsText, "in", &StoreMidiInDevice, config_.get(),
+                           appSettings_.get());
 }
 
 std::string Context::GetCaption() const {

@@ -189,6 +189,12 @@ public:
     void ResetPageSize();
     // Makes the song current (start-up, File New, loading); the previous one is released.
     void SetSong(std::shared_ptr<ISong> song) { song_ = std::move(song); }
+    // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
+    // note-player device (configuration and settings record) and tells the user which; with no
+    // device it says so and changes nothing.
+    void SetDefaultMidiOutDevices();
+    // The same for the record input device (input device 0).
+    void SetDefaultMidiInDevice();
 
     // Installed by the tool code at start-up; without one, no tool can be made current.
     void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }

@@ -4,6 +4,7 @@
 // site and never writes; every setter creates the key's nodes as needed.
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -53,5 +54,15 @@ public:
 
 // Makes a store that persists the announced settings it hears from the notifier (may be null).
 std::shared_ptr<IConfig> MakeConfig(INotifier* notifier);
+
+// Reads the configuration file into the store. A file that cannot be opened changes nothing;
+// a damaged one is logged and raises the parse error naming the file, and the store keeps
+// the settings it holds.
+void ReadConfigFile(IConfig& config, const std::filesystem::path& path);
+
+// Writes the whole store to a new file beside path and renames it over path only once it is
+// complete, so a failed save leaves the previous file whole. Returns whether it saved; a
+// failure is logged.
+bool WriteConfigFile(IConfig& config, const std::filesystem::path& path);
 
 }  // namespace zt

@@ -7,17 +7,8 @@
 
 #include <cstdint>
 
+#include "core/keyrecord.h"
 #include "core/tones.h"
-
-// The key in force: a key signature's key number and companion value; the octave carry is
-// 0 except in the result of KeySpelling::TransposeKey.
-struct KeyRecord {
-    int key = 0;
-    int companion = 0;  // carried along with the key, never interpreted by the spelling
-    int octave = 0;
-
-    friend bool operator==(const KeyRecord&, const KeyRecord&) = default;
-};
 
 struct TransposeRequest {
     int amount = 0;  // semitones

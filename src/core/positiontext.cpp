@@ -4,13 +4,14 @@
 #include <climits>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <boost/lexical_cast.hpp>
+
+#include "platform/shell/tempfile.h"
 
 namespace {
 
@@ -205,24 +206,7 @@ ValueOrRange ParseValueOrRange(const std::string& text) {
     return result;
 }
 
-std::filesystem::path MakeTempFilePath() {
-    static constexpr std::string_view kModel = "%%%%-%%%%-%%%%-%%%%.zt";
-    static constexpr const char* kHex = "0123456789abcdef";
-    std::random_device source;
-    std::uniform_int_distribution<int> digit(0, 15);
-    std::string name(kModel);
-    for (char& c : name) {
-        if (c == '%') {
-            c = kHex[digit(source)];
-        }
-    }
-    std::error_code error;
-    auto folder = std::filesystem::temp_directory_path(error);
-    if (error) {
-        folder = "/tmp";
-    }
-    return folder / name;
-}
+std::filesystem::path MakeTempFilePath() { return zt::shell::UniqueTempFilePath("%%%%-%%%%-%%%%-%%%%.zt"); }
 
 void CreateFileIfMissing(const std::filesystem::path& path) {
     std::error_code error;

@@ -5,13 +5,14 @@
 
 #include <string>
 
+#include "core/resourceids.h"
 #include "platform/kit/control.h"
 
 namespace zt::dlg {
 
 class TColourControl : public owl::TControl {
 public:
-    static constexpr int kControlId = 3540;
+    static constexpr int kControlId = zt::ids::kEditTrackColour;
     static constexpr const char* kWindowClass = "ColourControl";
 
     TColourControl(owl::TWindow* parent, COLORREF colour);

@@ -5,6 +5,7 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
+#include "core/resourceids.h"
 #include "dlg/transferhelpers.h"
 #include "dlg/transfertristatebutton.h"
 #include "platform/dialogs/choosecolordialog.h"
@@ -16,8 +17,8 @@ namespace zt::dlg {
 
 namespace {
 
-constexpr UINT kCaptionString = 453;
-constexpr UINT kTrackExistsString = 343;
+constexpr UINT kCaptionString = ids::kProductNameString;
+constexpr UINT kTrackExistsString = ids::kTrackExistsString;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
 // A whole decimal number, blanks around it allowed; empty when the text is anything else.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/resourceids.h"
 #include "dlg/colourcontrol.h"
 #include "platform/kit/combobox.h"
 #include "platform/kit/edit.h"
@@ -47,24 +48,24 @@ using TrackNameLookup = std::function<std::shared_ptr<Track>(const std::string&)
 
 class EditTrackDlg : public owl::TTransferDialog<EditTrackArgs> {
 public:
-    static constexpr int kResourceId = 4049;
-    static constexpr int kTitleId = 3530;
-    static constexpr int kInstrumentId = 3531;
-    static constexpr int kVisibleId = 3532;
-    static constexpr int kEditableId = 3533;
-    static constexpr int kPrintableId = 3534;
-    static constexpr int kSelectedId = 3535;
-    static constexpr int kChannelId = 3536;
-    static constexpr int kPatchId = 3537;
-    static constexpr int kPitchOffsetId = 3538;
-    static constexpr int kVelocityId = 3539;
+    static constexpr int kResourceId = zt::ids::kEditTrackDialog;
+    static constexpr int kTitleId = zt::ids::kEditTrackTitle;
+    static constexpr int kInstrumentId = zt::ids::kEditTrackInstrument;
+    static constexpr int kVisibleId = zt::ids::kEditTrackVisible;
+    static constexpr int kEditableId = zt::ids::kEditTrackEditable;
+    static constexpr int kPrintableId = zt::ids::kEditTrackPrintable;
+    static constexpr int kSelectedId = zt::ids::kEditTrackSelected;
+    static constexpr int kChannelId = zt::ids::kEditTrackChannel;
+    static constexpr int kPatchId = zt::ids::kEditTrackPatch;
+    static constexpr int kPitchOffsetId = zt::ids::kEditTrackPitchOffset;
+    static constexpr int kVelocityId = zt::ids::kEditTrackVelocity;
     static constexpr int kColourId = TColourControl::kControlId;
-    static constexpr int kColourButtonId = 3541;
-    static constexpr int kSelectNotesId = 3542;
-    static constexpr int kNotesId = 3545;
-    static constexpr int kBeamsId = 3546;
-    static constexpr int kTiesId = 3547;
-    static constexpr int kSlursId = 3548;
+    static constexpr int kColourButtonId = zt::ids::kEditTrackColourButton;
+    static constexpr int kSelectNotesId = zt::ids::kEditTrackSelectNotes;
+    static constexpr int kNotesId = zt::ids::kEditTrackNotes;
+    static constexpr int kBeamsId = zt::ids::kEditTrackBeams;
+    static constexpr int kTiesId = zt::ids::kEditTrackTies;
+    static constexpr int kSlursId = zt::ids::kEditTrackSlurs;
     // The patch numbers the instrument list covers.
     static constexpr int kPatchCount = 128;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/midifilter.h"
+#include "core/resourceids.h"
 #include "platform/kit/dialog.h"
 
 namespace owl {
@@ -20,38 +21,38 @@ class PasteSpecialDlg : public owl::TDialog {
 public:
     using FilterMap = std::map<MidiFilterKind, MidiFilter>;
 
-    static constexpr int kResourceId = 4033;
-    static constexpr int kUseCurrentTrackId = 3481;
-    static constexpr int kTracksId = 3482;
-    static constexpr int kAdvancedId = 3483;
-    static constexpr int kUseCurrentStaveId = 3485;
-    static constexpr int kStavesId = 3486;
-    static constexpr int kMidiEventsId = 3487;
-    static constexpr int kTimeSignaturesId = 3488;
-    static constexpr int kKeySignaturesId = 3489;
-    static constexpr int kTempoId = 3490;
-    static constexpr int kTrackNameId = 3491;
-    static constexpr int kInstrumentNameId = 3492;
-    static constexpr int kLyricsId = 3493;
-    static constexpr int kExtendedFlagId = 3494;
-    static constexpr int kSystemExclusiveId = 3495;
-    static constexpr int kGuitarTabId = 3496;
-    static constexpr int kOrnamentId = 3497;
-    static constexpr int kNoteOnOffId = 3498;
-    static constexpr int kPatchId = 3499;
-    static constexpr int kPitchBendId = 3500;
-    static constexpr int kAfterTouchId = 3501;
-    static constexpr int kChannelPressureId = 3502;
-    static constexpr int kDefeatControlChangesId = 3504;
-    static constexpr int kMidiEventsGroupId = 3506;
-    static constexpr int kControlChangesGroupId = 3507;
-    static constexpr int kControllerListId = 3509;
-    static constexpr int kRestoreId = 3510;
-    static constexpr int kOnId = 3511;
-    static constexpr int kAllOnId = 3512;
-    static constexpr int kAllOffId = 3513;
+    static constexpr int kResourceId = zt::ids::kSetFiltersDialog;
+    static constexpr int kUseCurrentTrackId = zt::ids::kFiltersUseCurrentTrack;
+    static constexpr int kTracksId = zt::ids::kFiltersTracks;
+    static constexpr int kAdvancedId = zt::ids::kFiltersAdvanced;
+    static constexpr int kUseCurrentStaveId = zt::ids::kFiltersUseCurrentStave;
+    static constexpr int kStavesId = zt::ids::kFiltersStaves;
+    static constexpr int kMidiEventsId = zt::ids::kFiltersMidiEvents;
+    static constexpr int kTimeSignaturesId = zt::ids::kFiltersTimeSignatures;
+    static constexpr int kKeySignaturesId = zt::ids::kFiltersKeySignatures;
+    static constexpr int kTempoId = zt::ids::kFiltersTempo;
+    static constexpr int kTrackNameId = zt::ids::kFiltersTrackName;
+    static constexpr int kInstrumentNameId = zt::ids::kFiltersInstrumentName;
+    static constexpr int kLyricsId = zt::ids::kFiltersLyrics;
+    static constexpr int kExtendedFlagId = zt::ids::kFiltersExtendedFlag;
+    static constexpr int kSystemExclusiveId = zt::ids::kFiltersSystemExclusive;
+    static constexpr int kGuitarTabId = zt::ids::kFiltersGuitarTab;
+    static constexpr int kOrnamentId = zt::ids::kFiltersOrnament;
+    static constexpr int kNoteOnOffId = zt::ids::kFiltersNoteOnOff;
+    static constexpr int kPatchId = zt::ids::kFiltersPatch;
+    static constexpr int kPitchBendId = zt::ids::kFiltersPitchBend;
+    static constexpr int kAfterTouchId = zt::ids::kFiltersAfterTouch;
+    static constexpr int kChannelPressureId = zt::ids::kFiltersChannelPressure;
+    static constexpr int kDefeatControlChangesId = zt::ids::kFiltersDefeatControlChanges;
+    static constexpr int kMidiEventsGroupId = zt::ids::kFiltersMidiEventsGroup;
+    static constexpr int kControlChangesGroupId = zt::ids::kFiltersControlChangesGroup;
+    static constexpr int kControllerListId = zt::ids::kFiltersControllerList;
+    static constexpr int kRestoreId = zt::ids::kFiltersRestore;
+    static constexpr int kOnId = zt::ids::kFiltersOn;
+    static constexpr int kAllOnId = zt::ids::kFiltersAllOn;
+    static constexpr int kAllOffId = zt::ids::kFiltersAllOff;
     // The filter buttons, Input (FileIn) to Record, in filter-kind order.
-    static constexpr int kFirstFilterButtonId = 3515;
+    static constexpr int kFirstFilterButtonId = zt::ids::kFiltersInput;
     static constexpr int kFilterButtonCount = 7;
     // The index that lets the user choose the filter with the filter buttons.
     static constexpr int kChooseFilterIndex = 7;

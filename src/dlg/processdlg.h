@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/resourceids.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/static.h"
 
@@ -13,8 +14,8 @@ namespace zt::dlg {
 
 class ProcessDlg : public owl::TDialog {
 public:
-    static constexpr int kResourceId = 4052;
-    static constexpr int kTextId = 3000;
+    static constexpr int kResourceId = zt::ids::kProcessingDialog;
+    static constexpr int kTextId = zt::ids::kProcessingText;
     static constexpr int kTextLimit = 255;
     // Posted to the window for each text; the text itself waits in the dialog's mailbox, so a
     // message dropped with the window loses nothing that has to be freed.

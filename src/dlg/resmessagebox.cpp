@@ -1,5 +1,6 @@
 #include "dlg/resmessagebox.h"
 
+#include "core/resourceids.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/resource.h"
 
@@ -7,9 +8,8 @@ namespace {
 
 // The caption and loaded texts fit a buffer of 255 characters with its ending.
 constexpr int kBoxBufferSize = 255;
-constexpr UINT kProductNameId = 453;
 
-std::string ProductCaption() { return owl::LoadString(kProductNameId, kBoxBufferSize); }
+std::string ProductCaption() { return owl::LoadString(zt::ids::kProductNameString, kBoxBufferSize); }
 
 }  // namespace
 

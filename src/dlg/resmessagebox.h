@@ -1,5 +1,5 @@
 #pragma once
-// Message boxes whose caption is always the product name (string-table text 453).
+// Message boxes whose caption is always the product name (the string-table text of zt::ids::kProductNameString).
 
 #include <string>
 

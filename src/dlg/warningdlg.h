@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/resourceids.h"
 #include "platform/kit/transfer.h"
 
 namespace zt {
@@ -20,9 +21,9 @@ struct WarningArgs {
 
 class WarningDlg : public owl::TTransferDialog<WarningArgs> {
 public:
-    static constexpr int kResourceId = 4071;
-    static constexpr int kTextId = 3832;
-    static constexpr int kDontShowAgainId = 3833;
+    static constexpr int kResourceId = zt::ids::kWarningDialog;
+    static constexpr int kTextId = zt::ids::kWarningText;
+    static constexpr int kDontShowAgainId = zt::ids::kWarningDontShowAgain;
 
     // An empty caption keeps the resource's caption.
     WarningDlg(owl::TWindow* parent, WarningArgs& args, const std::string& caption);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "notation/notationobject.h"
-#include "core/keyspelling.h"
+#include "core/keyrecord.h"
 #include "song/ikeysig.h"
 #include "song/listtype.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "notation/basefinder.h"
-#include "core/keyspelling.h"
+#include "core/keyrecord.h"
 
 class Stave;
 

@@ -49,10 +49,15 @@ protected:
     // operation, store, change notice.
     template <typename T, typename U>
     bool Change(T& field, const U& value) {
+        return ChangeStoring(field, value, value);
+    }
+    // The same for setters that compare the value given but store a corrected one.
+    template <typename T, typename U, typename V>
+    bool ChangeStoring(T& field, const U& given, const V& stored) {
         if (const auto track = GetTrack(); track && !track->IsEditable()) return false;
-        if (field == static_cast<T>(value)) return false;
+        if (field == static_cast<T>(given)) return false;
         BuildUndoObject();
-        field = static_cast<T>(value);
+        field = static_cast<T>(stored);
         FireAction(2);
         return true;
     }

@@ -6,13 +6,7 @@ Pad::Pad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier*
                      0, 0, {}, false),
       m_width(width) {}
 
-void Pad::SetWidth(int width) {
-    if (const auto track = GetTrack(); track && !track->IsEditable()) return;
-    if (width == m_width) return;
-    BuildUndoObject();
-    m_width = width < 2 ? 1 : width;
-    FireAction(2);
-}
+void Pad::SetWidth(int width) { ChangeStoring(m_width, width, width < 2 ? 1 : width); }
 
 void Pad::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     if (const auto* other = dynamic_cast<const Pad*>(&snapshot)) m_width = other->m_width;

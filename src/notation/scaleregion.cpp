@@ -9,13 +9,7 @@ ScaleRegion::ScaleRegion(zt::IContext* context, const std::weak_ptr<ISong>& song
       m_relative(relativeToGlobalWidth ? 1 : 0),
       m_extent(extent) {}
 
-void ScaleRegion::SetFactor(int factor) {
-    if (const auto track = GetTrack(); track && !track->IsEditable()) return;
-    if (factor == m_factor) return;
-    BuildUndoObject();
-    m_factor = factor < 1 ? 0 : factor;
-    FireAction(2);
-}
+void ScaleRegion::SetFactor(int factor) { ChangeStoring(m_factor, factor, factor < 1 ? 0 : factor); }
 
 void ScaleRegion::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);

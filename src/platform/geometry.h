@@ -10,8 +10,8 @@ struct TPoint {
     constexpr TPoint() = default;
     constexpr TPoint(int x_, int y_) : x(x_), y(y_) {}
     constexpr bool operator==(const TPoint&) const = default;
-    constexpr TPoint operator+(const TPoint& o) const { return {x + o.x, y + o.y}; }
-    constexpr TPoint operator-(const TPoint& o) const { return {x - o.x, y - o.y}; }
+    [[nodiscard]] constexpr TPoint operator+(const TPoint& o) const { return {x + o.x, y + o.y}; }
+    [[nodiscard]] constexpr TPoint operator-(const TPoint& o) const { return {x - o.x, y - o.y}; }
 };
 
 struct TSize {
@@ -33,21 +33,21 @@ struct TRect {
         : left(topLeft.x), top(topLeft.y), right(topLeft.x + size.cx), bottom(topLeft.y + size.cy) {}
     constexpr bool operator==(const TRect&) const = default;
 
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
-    constexpr TPoint TopLeft() const { return {left, top}; }
-    constexpr TPoint BottomRight() const { return {right, bottom}; }
-    constexpr TSize Size() const { return {Width(), Height()}; }
-    constexpr bool IsEmpty() const { return left >= right || top >= bottom; }
-    constexpr bool Contains(const TPoint& p) const {
+    [[nodiscard]] constexpr int Width() const { return right - left; }
+    [[nodiscard]] constexpr int Height() const { return bottom - top; }
+    [[nodiscard]] constexpr TPoint TopLeft() const { return {left, top}; }
+    [[nodiscard]] constexpr TPoint BottomRight() const { return {right, bottom}; }
+    [[nodiscard]] constexpr TSize Size() const { return {Width(), Height()}; }
+    [[nodiscard]] constexpr bool IsEmpty() const { return left >= right || top >= bottom; }
+    [[nodiscard]] constexpr bool Contains(const TPoint& p) const {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
-    constexpr TRect Normalized() const {
+    [[nodiscard]] constexpr TRect Normalized() const {
         return {left < right ? left : right, top < bottom ? top : bottom,
                 left < right ? right : left, top < bottom ? bottom : top};
     }
-    constexpr TRect OffsetBy(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    constexpr TRect InflatedBy(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    [[nodiscard]] constexpr TRect OffsetBy(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    [[nodiscard]] constexpr TRect InflatedBy(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
 };
 
 }  // namespace owl

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "core/resourceids.h"
 #include "core/sortkey.h"
 
 class Stave;
@@ -25,7 +26,7 @@ public:
     using Entries = std::multimap<zt::SortKey, Entry>;
     using Predicate = std::function<bool(const Entry&)>;
 
-    static constexpr int DetachNoDeleteMessage = 358;  // "Attempt to detach - noDelete with undo on."
+    static constexpr int DetachNoDeleteMessage = zt::ids::kDetachNoDeleteString;
 
     NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
     NoteList(const NoteList&) = delete;

@@ -13,6 +13,7 @@
 #include "core/ipageview.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "core/songlayoutsettings.h"
 #include "platform/gdi/dc.h"
@@ -34,7 +35,6 @@ constexpr int StaveBarKind = 2023;
 constexpr int BarNumberKind = 2024;
 
 constexpr int MetafileTarget = 4;
-constexpr int MoveStaveString = 305;
 
 // Characters of the music font.
 constexpr char ClefGlyphs[] = {'G', 'F', 'C', 'D', 'B'};
@@ -212,7 +212,7 @@ void Stave::DrawHandleAt(int x, int y, int displayKind) {
 
 void Stave::MoveTo(const owl::TPoint&, int) {
     auto song = LockStaveSong(460);
-    if (song) song->StartNewOperation(LoadResString(MoveStaveString));
+    if (song) song->StartNewOperation(LoadResString(zt::ids::kMoveStaveString));
 }
 
 void Stave::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/resourceids.h"
+
 class Track;
 
 namespace zt {
@@ -22,9 +24,9 @@ class TrackList {
 public:
     using Tracks = std::vector<std::shared_ptr<Track>>;
 
-    static constexpr int UntitledTrackString = 339;    // "Untitled Track"
-    static constexpr int TrackCreatedString = 340;     // "New track \"%s\" created."
-    static constexpr int TrackSetCurrentString = 341;  // "Track \"%s\" set current."
+    static constexpr int UntitledTrackString = zt::ids::kUntitledTrackString;
+    static constexpr int TrackCreatedString = zt::ids::kTrackCreatedString;
+    static constexpr int TrackSetCurrentString = zt::ids::kTrackSetCurrentString;
     static constexpr const char* UntitledTrackName = "Untitled Track";
 
     TrackList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include <algorithm>
 #include <functional>
+#include <type_traits>
+#include <variant>
 #include <utility>
 
 #include "core/appsettings.h"
@@ -13,6 +18,7 @@ struct ReadCase {
     const char* info;
     std::function<void(const AppSettings&)> check;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 class AppSettingsReadTest : public testing::TestWithParam<ReadCase> {};
 
@@ -297,6 +303,51 @@ TEST(AppSettingsWriteBack, AReloadedRecordWritesNothing) {
         settings.reloaded = true;
     }
     EXPECT_TRUE(WrittenKeys(*config).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Each key of the table holds a value other than its default: the field must show it, so a
+// table row with the wrong field or key fails here.
+TEST(AppSettingsTable, EveryReadKeyReachesItsOwnField) {
+    for (const AppSetting& entry : AppSettingsTable()) {
+        if (entry.persist == AppSetting::Persist::WrittenOnly) continue;
+        auto config = ConfigFromText("");
+        std::string stored;
+        if (const bool* flag = std::get_if<bool>(&entry.value)) stored = *flag ? "false" : "true";
+        if (const long long* number = std::get_if<long long>(&entry.value)) stored = std::to_string(*number + 1);
+        if (std::holds_alternative<const char*>(entry.value)) stored = "elsewhere";
+        config->SetString(entry.key, stored);
+        AppSettings settings(nullptr, config.get());
+        settings.reloaded = true;
+        AppSettings defaults(nullptr, nullptr);
+        defaults.reloaded = true;
+        const bool differs = std::visit(
+            [&](auto field) {
+                if constexpr (std::is_same_v<decltype(field), AppSetting::IntStoredAsBool>) {
+                    return settings.*field.field != defaults.*field.field;
+                } else {
+                    return settings.*field != defaults.*field;
+                }
+            },
+            entry.field);
+        EXPECT_TRUE(differs) << entry.key << " = " << stored;
+    }
+}
+
+TEST(AppSettingsTable, WritesBackExactlyThePersistedRows) {
+    auto config = ConfigFromText("");
+    { AppSettings settings(nullptr, config.get()); }
+    std::vector<std::string> persisted;
+    for (const AppSetting& entry : AppSettingsTable()) {
+        if (entry.persist != AppSetting::Persist::No) persisted.push_back(entry.key);
+    }
+    auto written = WrittenKeys(*config);
+    std::sort(written.begin(), written.end());
+    std::sort(persisted.begin(), persisted.end());
+    EXPECT_EQ(written, persisted);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "core/config.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -12,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "core/notifier.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace zt {
@@ -211,12 +217,117 @@ TEST(ConfigTest, EveryStoredTextSurvivesTheFileOrLosesOnlyBytesItCannotCarry) {
     EXPECT_EQ(config.GetString("Texts.T5", ""), cases[5].stored);
 }
 
-TEST(ConfigTest, EmptyStreamEmptiesTheStore) {
+TEST(ConfigTest, AwkwardKeysAndValuesReadBackUnchanged) {
+    static constexpr char kWithNul[] = "a\0b";
+    const std::vector<std::string> texts = {
+        "#b",
+        "# b",
+        "#include \"/etc/hostname\"",
+        "\\x",
+        "\\",
+        "a\\",
+        " lead",
+        "trail ",
+        "\t",
+        "say \"hi\"",
+        "\"",
+        "{",
+        "}",
+        "{}",
+        "a;b",
+        ";",
+        "\xc3\xa9t\xc3\xa9 \xe2\x99\xa9",
+        "\xff\xfe",
+        "\n",
+        "\r\n",
+        "\v\f",
+        std::string(kWithNul, sizeof kWithNul - 1),
+        "'",
+        "a\\\"b",
+    };
+    // Each text as a value under a plain key, under a quoted key, and as a key itself,
+    // at the top and inside a section.
     Config config(nullptr);
-    config.SetInt("Limits.CrotchetDuration", 480);
-    ReadText(config, "");
-    EXPECT_EQ(Written(config), "");
-    EXPECT_EQ(config.GetInt("Limits.CrotchetDuration", 240), 240);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string n = std::to_string(i);
+        config.SetString("Plain.k" + n, texts[i]);
+        config.SetString("Quoted.key " + n, texts[i]);
+        config.SetString("Keys." + texts[i], n);
+        config.SetString(texts[i], n);
+    }
+    const std::string written = Written(config);
+
+    Config reread(nullptr);
+    ASSERT_NO_THROW(ReadText(reread, written)) << written;
+    EXPECT_EQ(Written(reread), written);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(reread.GetString("Plain.k" + n, "missing"), texts[i]);
+        EXPECT_EQ(reread.GetString("Quoted.key " + n, "missing"), texts[i]);
+        EXPECT_EQ(reread.GetString("Keys." + texts[i], "missing"), n);
+        EXPECT_EQ(reread.GetString(texts[i], "missing"), n);
+    }
+}
+
+TEST(ConfigTest, WrittenFileKeepsTheLibraryLayoutForOrdinaryKeys) {
+    Config config(nullptr);
+    config.SetString("Files.Last", "My Song.ztw");
+    config.SetString("Files.Path", "C:\\dir");
+    config.SetString("Files.Empty", "");
+    config.SetString("Files.Sub", "value");
+    config.SetInt("Files.Sub.x", 1);
+    EXPECT_EQ(Written(config),
+              "Files\n{\n    Last \"My Song.ztw\"\n    Path C:\\\\dir\n    Empty \"\"\n    Sub value\n    {\n"
+              "        x 1\n    }\n}\n");
+}
+
+TEST(ConfigTest, EmptyStreamEmptiesOnlyAStoreThatHoldsNothing) {
+    Config empty(nullptr);
+    EXPECT_NO_THROW(ReadText(empty, ""));
+    EXPECT_NO_THROW(ReadText(empty, "; only a comment\n"));
+    EXPECT_EQ(Written(empty), "");
+
+    Config held(nullptr);
+    held.SetInt("Limits.CrotchetDuration", 480);
+    for (const char* text : {"", "\n\n", "; settings\n  ; more\n", "   \t\r\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ReadText(held, text), info_parser_error);
+        EXPECT_EQ(held.GetInt("Limits.CrotchetDuration", 240), 480);
+    }
+}
+
+TEST(ConfigTest, SectionsNestUpToTheLimit) {
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += "k {\n";
+        }
+        text += "leaf 1\n";
+        return text + std::string(static_cast<std::size_t>(depth), '}');
+    };
+    Config config(nullptr);
+    ASSERT_NO_THROW(ReadText(config, nested(kConfigMaxNesting)));
+    const std::string deepest = Written(config);
+    EXPECT_THROW(ReadText(config, nested(kConfigMaxNesting + 1)), info_parser_error);
+    EXPECT_EQ(Written(config), deepest);
+    // Braces inside quotes, escapes and comments are no nesting.
+    EXPECT_NO_THROW(ReadText(config, "a \"{{{{\" ; {{{{\nb x{\n\"c{\" \"\\\"{\"\n"));
+
+    // A store can be given deeper keys than a file may hold: the file leaves them out and
+    // still reads back.
+    Config deep(nullptr);
+    deep.SetInt("Limits.CrotchetDuration", 480);
+    std::string key = "D";
+    for (int i = 0; i < kConfigMaxNesting + 5; ++i) {
+        key += ".n";
+    }
+    deep.SetInt(key, 7);
+    Config reread(nullptr);
+    ASSERT_NO_THROW(ReadText(reread, Written(deep)));
+    EXPECT_EQ(reread.GetInt("Limits.CrotchetDuration", 240), 480);
+    EXPECT_EQ(reread.GetInt(key, -1), -1);
+    EXPECT_EQ(Written(reread), Written(deep));
 }
 
 // A stream that hands out some text and then breaks, as a failing disk would.
@@ -283,6 +394,52 @@ TEST_F(DamagedConfigTest, DamagedTextRaisesAndKeepsEverySetting) {
     }
 }
 
+std::string Repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+TEST_F(DamagedConfigTest, HostileFilesNeitherCrashNorLoseSettings) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool refused;
+        const char* key;  // for a file that is taken: one of its settings
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {"deep nesting, unbalanced", Repeated("a {", 180000), true, nullptr, nullptr},
+        {"deep nesting, balanced", Repeated("a {", 100000) + Repeated("}", 100000), true, nullptr, nullptr},
+        {"deep nesting, one level a line", Repeated("k\n{\n", 2700) + Repeated("}\n", 2700), true, nullptr,
+         nullptr},
+        {"empty file", "", true, nullptr, nullptr},
+        {"comments only", "; Zentavo settings\n\n    ; nothing else\n", true, nullptr, nullptr},
+        {"key beginning with #", "\"#b\" 1\nS\n{\n    \"#c\" 2\n}\n", false, "S.#c", "2"},
+        {"backslash value after a quoted key", "\"a b\" \"\\\\x\"\n", false, "a b", "\\x"},
+        // Valid text that cannot be told apart from a shorter file: it is taken as it is.
+        {"cut at the end of the first section", held_.substr(0, held_.find("}\n") + 2), false,
+         "Limits.CrotchetDuration", "480"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadRaises(c.text), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(Written(config_), held_);
+        } else {
+            EXPECT_EQ(config_.GetString(c.key, "missing"), c.value);
+        }
+        const std::string written = Written(config_);
+        Config reread(nullptr);
+        ASSERT_NO_THROW(ReadText(reread, written)) << written;
+        EXPECT_EQ(Written(reread), written);
+        ReadText(config_, held_);
+    }
+}
+
 TEST_F(DamagedConfigTest, EveryTruncationOfAFileIsReadSafely) {
     for (std::size_t length = 0; length < held_.size(); ++length) {
         const std::string prefix = held_.substr(0, length);
@@ -323,6 +480,124 @@ TEST_F(DamagedConfigTest, UnreadableStreamsKeepEverySetting) {
     std::istream breaking(&buffer);
     EXPECT_THROW(config_.Load(breaking), info_parser_error);
     EXPECT_EQ(Written(config_), held_);
+}
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    static std::string FileText(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void WriteFile(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+    std::vector<std::string> FolderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir dir_;
+    std::filesystem::path file_ = dir_ / "zt.config";
+};
+
+TEST_F(ConfigFileTest, DamagedFileIsLoggedWithItsPathAndKeepsTheSettings) {
+    Config config(nullptr);
+    config.SetInt("Limits.CrotchetDuration", 480);
+    for (const char* text : {"", "; nothing but a comment\n", "Modes\n{\n    Snap true\n"}) {
+        SCOPED_TRACE(text);
+        WriteFile(file_, text);
+        test::LogCapture log;
+        try {
+            ReadConfigFile(config, file_);
+            ADD_FAILURE() << "no parse error";
+        } catch (const info_parser_error& error) {
+            EXPECT_EQ(error.filename(), file_.string());
+        }
+        EXPECT_EQ(config.GetInt("Limits.CrotchetDuration", 240), 480);
+        const auto records = log.Records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].severity, "error");
+        EXPECT_NE(records[0].message.find(file_.string()), std::string::npos) << records[0].message;
+    }
+
+    ReadConfigFile(config, dir_ / "missing.config");
+    EXPECT_EQ(config.GetInt("Limits.CrotchetDuration", 240), 480);
+    WriteFile(file_, "Limits\n{\n    CrotchetDuration 960\n}\n");
+    ReadConfigFile(config, file_);
+    EXPECT_EQ(config.GetInt("Limits.CrotchetDuration", 240), 960);
+}
+
+TEST_F(ConfigFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
+    WriteFile(file_, "Old\n{\n    Key 1\n}\n");
+    std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                            std::filesystem::perms::group_read);
+    const auto link = dir_ / "link.config";
+    std::filesystem::create_symlink(file_.filename(), link);
+
+    Config config(nullptr);
+    config.SetString("Files.Last", "My Song.ztw");
+    ASSERT_TRUE(WriteConfigFile(config, link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(FileText(file_), Written(config));
+    EXPECT_EQ(std::filesystem::status(file_).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link.config", "zt.config"}));
+    ASSERT_TRUE(WriteConfigFile(config, dir_ / "new.config"));  // a first save makes the file
+    EXPECT_EQ(FileText(dir_ / "new.config"), Written(config));
+
+    test::LogCapture log;
+    EXPECT_FALSE(WriteConfigFile(config, dir_ / "no such folder" / "zt.config"));
+    EXPECT_EQ(log.Records().size(), 1u);
+}
+
+// Makes every write past a few bytes fail, as a full disk does, while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(ConfigFileTest, FailedSaveLeavesThePreviousFileWhole) {
+    const std::string previous = "Limits\n{\n    CrotchetDuration 480\n}\n";
+    WriteFile(file_, previous);
+    Config config(nullptr);
+    ReadConfigFile(config, file_);
+    config.SetString("Files.Last", std::string(4096, 'x'));
+    bool saved = true;
+    {
+        FileSizeLimit limit(1024);
+        saved = WriteConfigFile(config, file_);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(FileText(file_), previous);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"zt.config"});
+
+    ASSERT_TRUE(WriteConfigFile(config, file_));
+    Config reread(nullptr);
+    ReadConfigFile(reread, file_);
+    EXPECT_EQ(Written(reread), Written(config));
 }
 
 TEST(ConfigTest, WritingToABrokenStreamLeavesTheStreamFailed) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/appsettings.h"
 #include "core/context.h"
 #include "core/notifier.h"
 #include "support/config_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ struct UnitsCase {
     double factor;
     const char* name;
 };
+void PrintTo(const UnitsCase& c, std::ostream* os) { *os << c.name << " from \"" << c.info << "\""; }
 
 class ContextUnitsTest : public testing::TestWithParam<UnitsCase> {};
 
@@ -38,6 +42,9 @@ struct DivisionCase {
     const char* info;
     int ticksPerDivision;
 };
+void PrintTo(const DivisionCase& c, std::ostream* os) {
+    *os << c.ticksPerDivision << " ticks from \"" << c.info << "\"";
+}
 
 class ContextDivisionTest : public testing::TestWithParam<DivisionCase> {};
 
@@ -135,6 +142,21 @@ TEST(ContextSettings, PreferencesAreWrittenBackWhenTheContextGoes) {
         context.GetAppSettings()->autoRewind = true;
     }
     EXPECT_TRUE(config->GetBool("Play.AutoRewind", false));
+}
+
+TEST(ContextSettings, TheStoreIsSavedToTheConfigurationFileWhenTheContextGoes) {
+    zt::test::TempDir dir;
+    auto config = ConfigFromText("Limits { CrotchetDuration 480 }");
+    {
+        zt::Context context(nullptr, config);
+        context.configFilePath = dir / "zt.config";
+        context.GetAppSettings()->autoRewind = true;
+    }
+    auto reread = zt::MakeConfig(nullptr);
+    zt::ReadConfigFile(*reread, dir / "zt.config");
+    EXPECT_EQ(WrittenText(*reread), WrittenText(*config));
+    EXPECT_TRUE(reread->GetBool("Play.AutoRewind", false));
+    EXPECT_EQ(reread->GetInt("Limits.CrotchetDuration", 240), 480);
 }
 
 }  // namespace

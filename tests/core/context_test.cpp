@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -45,6 +47,7 @@ struct ZoomCase {
     double expected;
     int repaints;
 };
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << "zoom " << c.requested << " -> " << c.expected; }
 
 class ContextZoomTest : public ContextTest, public testing::WithParamInterface<ZoomCase> {};
 
@@ -75,6 +78,7 @@ struct AnnounceCase {
     const char* name;
     const char* value;
 };
+void PrintTo(const AnnounceCase& c, std::ostream* os) { *os << c.what; }
 
 class ContextAnnounceTest : public ContextTest, public testing::WithParamInterface<AnnounceCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/messagetext.h"
 
 namespace {
@@ -9,6 +11,7 @@ struct FormatCase {
     std::string argument;
     std::string expected;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << "\"" << c.pattern << "\" with \"" << c.argument << "\""; }
 
 class FormatMessageTextTest : public testing::TestWithParam<FormatCase> {};
 

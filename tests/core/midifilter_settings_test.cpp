@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/context.h"
 #include "core/midifilter.h"
 #include "support/config_text.h"
@@ -104,6 +106,7 @@ struct LoadCase {
     std::string flags;
     std::string controlChanges;
 };
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class MidiFilterLoadTest : public testing::TestWithParam<LoadCase> {};
 

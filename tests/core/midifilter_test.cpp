@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 TEST(MidiFilter, PatchesFromTextIsFlagSeventeenAlone) {
@@ -58,6 +60,7 @@ struct MessageCase {
     std::size_t bit;
     bool (MidiFilter::*passes)() const;
 };
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name << " (bit " << c.bit << ")"; }
 
 class MidiFilterMessageTest : public testing::TestWithParam<MessageCase> {};
 
@@ -98,6 +101,10 @@ struct ControlChangeCase {
     bool bitSet;
     bool passes;
 };
+void PrintTo(const ControlChangeCase& c, std::ostream* os) {
+    const char* override = c.overrideValue ? "true" : !c.overrideValue ? "false" : "indeterminate";
+    *os << "override " << override << ", controller " << c.controller << (c.bitSet ? ", bit set" : ", bit clear");
+}
 
 class MidiFilterControlChangeTest : public testing::TestWithParam<ControlChangeCase> {};
 
@@ -143,6 +150,7 @@ struct SetterCase {
     void (MidiFilter::*set)(bool);
     const char* label;
 };
+void PrintTo(const SetterCase& c, std::ostream* os) { *os << "bit " << c.bit << " \"" << c.label << "\""; }
 
 class MidiFilterSetterTest : public testing::TestWithParam<SetterCase> {};
 

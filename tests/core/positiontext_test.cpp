@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,7 @@ struct BarBeatTickCase {
     int tick;
     bool relative;
 };
+void PrintTo(const BarBeatTickCase& c, std::ostream* os) { *os << "\"" << c.text << "\" in mode " << c.mode; }
 
 class ParseBarBeatTickTable : public ::testing::TestWithParam<BarBeatTickCase> {};
 
@@ -157,6 +160,7 @@ struct ValueOrRangeCase {
     int first;
     int last;
 };
+void PrintTo(const ValueOrRangeCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
 
 class ParseValueOrRangeTable : public ::testing::TestWithParam<ValueOrRangeCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/songlayoutsettings.h"
 #include "support/config_text.h"
 
@@ -9,6 +11,7 @@ struct TypeCase {
     const char* info;
     BarNumberType expected;
 };
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << "\"" << c.info << "\""; }
 
 class BarNumberTypeTest : public testing::TestWithParam<TypeCase> {};
 

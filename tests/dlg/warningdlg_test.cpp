@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <optional>
 
@@ -48,6 +50,7 @@ struct DialogCase {
     bool result;
     bool flagAfter;
 };
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.what; }
 
 class ShowWarningDlgTest : public testing::TestWithParam<DialogCase> {};
 

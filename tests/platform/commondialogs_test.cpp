@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/dialogs/choosecolordialog.h"
 #include "platform/dialogs/choosefontdialog.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/dialogs/modalwatch.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/dialog.h"
 
@@ -150,6 +153,90 @@ TEST(DriverScopes, NestAndGiveBackTheDriverTheyReplaced) {
     }
     EXPECT_EQ(TChooseColorDialog(nullptr, data).Execute(), IDOK);
     EXPECT_EQ(data.color, RGB(1, 2, 3));
+}
+
+// The toolkit's own windows, run for real (no driver answers them), looked at and closed as
+// Escape closes them; each leaves a picture under screenshots/ for a person to look at.
+std::string Picture(const std::string& name) {
+    std::filesystem::create_directories("screenshots");
+    return "screenshots/" + name + ".png";
+}
+
+TEST(RealCommonDialogs, MessageBoxShowsInTheDialogFaceWithItsButtons) {
+    TMessageBoxDriverScope none{TMessageBoxDriver()};
+    TModalWatch watch([](const TModalWatch& box) {
+        EXPECT_EQ(box.Caption(), "Zentavo");
+        EXPECT_EQ(box.FaceName(), "MS Shell Dlg");
+        for (const char* button : {"Yes", "No", "Cancel"})
+            EXPECT_TRUE(box.HasButton(button)) << button;
+        EXPECT_TRUE(box.SaveImage(Picture("message-box")));
+    });
+    EXPECT_EQ(::MessageBox(nullptr, "Save changes to \"Song 1\" before closing?", "Zentavo",
+                           MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDCANCEL);
+    EXPECT_TRUE(watch.Seen());
+}
+
+TEST(RealCommonDialogs, FileAndFontDialogsShowInTheDialogFace) {
+    TFileDialogDriverScope noFile{TFileDialogDriver()};
+    TChooseFontDriverScope noFont{TChooseFontDriver()};
+    for (const char* which : {"open-file", "font-chooser"}) {
+        TModalWatch watch([which](const TModalWatch& dialog) {
+            EXPECT_EQ(dialog.FaceName(), "MS Shell Dlg") << which;
+            EXPECT_TRUE(dialog.SaveImage(Picture(which)));
+        });
+        if (std::string(which) == "open-file") {
+            TOpenSaveData data;
+            data.title = "Open Music File";
+            data.filter = "Music (*.ztw)|*.ztw|MIDI files (*.mid)|*.mid|";
+            EXPECT_EQ(TFileOpenDialog(nullptr, data).Execute(), IDCANCEL);
+        } else {
+            TChooseFontData data;
+            data.logFont.lfHeight = -16;
+            std::strcpy(data.logFont.lfFaceName, "Times New Roman");
+            EXPECT_EQ(TChooseFontDialog(nullptr, data).Execute(), IDCANCEL);
+        }
+        EXPECT_TRUE(watch.Seen()) << which;
+    }
+}
+
+// The custom-colour panel (picker, value fields, "Add to Custom Colors") shows only when the
+// caller asks for it open; otherwise "Define Custom Colors >>" opens it, unless forbidden.
+TEST(RealCommonDialogs, ColourChooserOpensTheCustomPanelOnlyAsAsked) {
+    TChooseColorDriverScope none{TChooseColorDriver()};
+    struct Case {
+        UINT flags;
+        const char* picture;
+        bool panelShown;
+        bool mayOpen;
+    };
+    const Case cases[] = {
+        {0, "colour-chooser", false, true},
+        {CC_PREVENTFULLOPEN, "colour-chooser-prevent-full-open", false, false},
+        {CC_FULLOPEN, "colour-chooser-full-open", true, false},
+    };
+    for (const Case& c : cases) {
+        TChooseColorData data;
+        data.color = RGB(200, 40, 40);
+        data.flags = c.flags;
+        TModalWatch watch([&c](const TModalWatch& dialog) {
+            EXPECT_EQ(dialog.FaceName(), "MS Shell Dlg");
+            EXPECT_EQ(dialog.HasButton("Add to Custom Colors"), c.panelShown) << c.picture;
+            EXPECT_EQ(dialog.IsButtonEnabled("Define Custom Colors >>"), c.mayOpen) << c.picture;
+            EXPECT_TRUE(dialog.SaveImage(Picture(c.picture)));
+            if (!c.mayOpen)
+                return;
+            const TSize closed = dialog.Size();
+            dialog.Click("Define Custom Colors >>");
+            EXPECT_TRUE(dialog.HasButton("Add to Custom Colors"));
+            EXPECT_FALSE(dialog.IsButtonEnabled("Define Custom Colors >>"));
+            EXPECT_GT(dialog.Size().cx, closed.cx);
+            EXPECT_TRUE(dialog.SaveImage(Picture(std::string(c.picture) + "-opened")));
+        });
+        EXPECT_EQ(TChooseColorDialog(nullptr, data).Execute(), IDCANCEL);
+        EXPECT_EQ(data.color, RGB(200, 40, 40));
+        EXPECT_TRUE(watch.Seen()) << c.picture;
+    }
 }
 
 }  // namespace

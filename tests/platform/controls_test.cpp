@@ -9,6 +9,7 @@
 #include "platform/kit/edit.h"
 #include "platform/kit/listbox.h"
 #include "platform/kit/static.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ TEST(Pictures, ShowTheImageTheResolverFindsForTheirName) {
     // Any image file will do: the rendering of a dialog.
     TDialog source(nullptr, 4070);
     ASSERT_TRUE(source.Create());
-    const std::string file = ::testing::TempDir() + "picture.png";
+    const zt::test::TempDir folder;
+    const std::string file = (folder / "picture.png").string();
     ASSERT_TRUE(TDialogTester(source).SaveImage(file));
     source.Destroy();
 

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "play/sharedmidiinhandle.h"
-#include "play/sharedmidiouthandle.h"
+#include "play/sharedmidihandle.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
+#include "platform/print/printdialog.h"
+#include "platform/shell/shellexecute.h"
 
 namespace zt::test {
 namespace {
@@ -56,6 +58,15 @@ void InstallUnexpectedPlatformDrivers() {
     owl::SetChooseColorDriver([](owl::TChooseColorData&) {
         ADD_FAILURE() << "unexpected colour dialog";
         return IDCANCEL;
+    });
+    owl::SetPrintDialogDriver([](owl::TPrintDialog::TData&) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return IDCANCEL;
+    });
+    // Never start the desktop's programs from a test.
+    zt::shell::SetOpenDocumentDriver([](const std::string& path) {
+        ADD_FAILURE() << "unexpected opening of " << path;
+        return false;
     });
 }
 

@@ -13,8 +13,10 @@ namespace owl {
 
 class TWindow;
 
-// Choice flag: the user may not open the custom-colour panel. The choice always starts on
-// the given colour.
+// Choice flags: open with the custom-colour panel showing; the user may not open the panel.
+// Without either the panel starts closed and the user may open it. The choice always starts
+// on the given colour.
+constexpr UINT CC_FULLOPEN = 0x2;
 constexpr UINT CC_PREVENTFULLOPEN = 0x4;
 
 struct TChooseColorData {

@@ -39,11 +39,12 @@ int TChooseFontDialog::Execute() {
         data_ = answer;
         return IDOK;
     }
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, FontFromLogFont(data_.logFont), WidgetOf(parent_));
-    if (!ok)
+    QFontDialog dialog(FontFromLogFont(data_.logFont), WidgetOf(parent_));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    UseDialogFace(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
-    StoreFont(chosen, data_);
+    StoreFont(dialog.selectedFont(), data_);
     return IDOK;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/kit/fonts_p.h"
 #include "platform/kit/window.h"
 #include "platform/kit/window_p.h"
 
@@ -69,6 +70,7 @@ int MessageBox(owl::TWindow* owner, const std::string& text, const std::string& 
 
     QMessageBox box(owl::IconOf(style), QString::fromStdString(request.caption), QString::fromStdString(text),
                     QMessageBox::NoButton, owl::WidgetOf(owner) ? owl::WidgetOf(owner)->window() : nullptr);
+    owl::UseDialogFace(&box);
     std::vector<std::pair<QPushButton*, int>> made;
     for (int id : buttons) {
         auto role = id == IDCANCEL ? QMessageBox::RejectRole : id == IDNO ? QMessageBox::NoRole

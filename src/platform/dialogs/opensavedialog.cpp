@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/kit/fonts_p.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
@@ -62,6 +63,7 @@ int TOpenSaveDialog::Execute() {
         return IDOK;
     }
     QFileDialog dialog(WidgetOf(parent_), QString::fromStdString(data_.title), QString::fromStdString(data_.initialDir));
+    UseDialogFace(&dialog);
     dialog.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save_ ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, (data_.flags & OFN_OVERWRITEPROMPT) == 0);

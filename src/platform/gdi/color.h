@@ -13,9 +13,9 @@ public:
         : value_(RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b))) {}
 
     constexpr operator COLORREF() const { return value_; }
-    constexpr BYTE Red() const { return GetRValue(value_); }
-    constexpr BYTE Green() const { return GetGValue(value_); }
-    constexpr BYTE Blue() const { return GetBValue(value_); }
+    [[nodiscard]] constexpr BYTE Red() const { return GetRValue(value_); }
+    [[nodiscard]] constexpr BYTE Green() const { return GetGValue(value_); }
+    [[nodiscard]] constexpr BYTE Blue() const { return GetBValue(value_); }
     constexpr bool operator==(const TColor&) const = default;
 
     static const TColor Black;

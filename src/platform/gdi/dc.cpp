@@ -1,10 +1,13 @@
 #include "platform/gdi/dc.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "platform/gdi/color_p.h"
 #include "platform/gdi/devicecontext_p.h"
@@ -143,6 +146,7 @@ public:
 
     explicit operator bool() const { return painter_ != nullptr; }
     QPainter* operator->() { return painter_; }
+    QPainter& operator*() { return *painter_; }
     // A transform from a local frame to device units (on top of a document painter's own).
     void SetTransform(const QTransform& transform) { painter_->setWorldTransform(transform * base_); }
 
@@ -479,6 +483,14 @@ int TDC::SetMapMode(int mode) {
                             static_cast<int>(std::lround(vertSize * unitsPerMm)));
         s.viewportExt = TSize(device.cx, -device.cy);
     };
+    // A picture (a metafile) is played back into its frame, so a scalable mapping on it starts
+    // by mapping the frame onto itself: a window extent alone then spans the whole frame.
+    auto StartScalable = [&](auto& metricExtents) {
+        if (handle_->caps.technology == DT_METAFILE)
+            s.windowExt = s.viewportExt = device;
+        else
+            metricExtents(10);
+    };
     switch (mode) {
     case MM_TEXT:
         s.windowExt = s.viewportExt = TSize(1, 1);
@@ -491,10 +503,15 @@ int TDC::SetMapMode(int mode) {
     case MM_ISOTROPIC:
         // Starts from the metric extents, as an isotropic mapping does, until the caller sets its own.
         if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC)
-            metric(10);
+            StartScalable(metric);
         FixIsotropic(*handle_);
         break;
-    default: break;  // MM_ANISOTROPIC keeps the current extents
+    case MM_ANISOTROPIC:
+        // Keeps the current extents, except that a picture starts with its whole frame.
+        if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC && handle_->caps.technology == DT_METAFILE)
+            StartScalable(metric);
+        break;
+    default: break;
     }
     if (s.windowExt.cx == 0 || s.windowExt.cy == 0 || s.viewportExt.cx == 0 || s.viewportExt.cy == 0)
         s.windowExt = s.viewportExt = TSize(1, 1);
@@ -710,6 +727,115 @@ bool TDC::RectVisible(const TRect& rect) const {
 
 // ---------------------------------------------------------------- text
 
+namespace {
+
+// Symbols of the music fonts are ink: where two of them overlap (the cells of a chord diagram,
+// a note head on a flag) the picture must be their union in one colour. Drawn one after the
+// other, the half-covered pixels along their edges would be blended twice and come out darker
+// in every overlap. So on a raster device the symbols are drawn on white in a layer of their
+// own, which gives each pixel's coverage, and laid on the device pixel by pixel: a pixel that
+// already holds this ink on white takes the larger coverage; any other pixel (the page, a
+// staff line of another colour) is blended as usual, so a coloured head still covers a black
+// line. Vector devices have no such blending and draw directly.
+namespace ink {
+
+// How far colour d lies from white towards ink s (0 white, 1 ink), or -1 when d is no mix of
+// the two.
+double CoverageOnWhite(QRgb d, QRgb s) {
+    const int channels[3][2] = {{qRed(d), qRed(s)}, {qGreen(d), qGreen(s)}, {qBlue(d), qBlue(s)}};
+    int widest = 0;
+    for (int c = 1; c < 3; ++c) {
+        if (255 - channels[c][1] > 255 - channels[widest][1])
+            widest = c;
+    }
+    const double a = double(255 - channels[widest][0]) / (255 - channels[widest][1]);
+    if (a < -0.02 || a > 1.02)
+        return -1;
+    for (const auto& [dc, sc] : channels) {
+        if (std::abs(dc - (255 + (sc - 255) * a)) > 3)
+            return -1;
+    }
+    return std::clamp(a, 0.0, 1.0);
+}
+
+QRgb Mix(QRgb from, QRgb to, double a) {
+    const auto mix = [a](int f, int t) { return static_cast<int>(std::lround(f + (t - f) * a)); };
+    return qRgb(mix(qRed(from), qRed(to)), mix(qGreen(from), qGreen(to)), mix(qBlue(from), qBlue(to)));
+}
+
+void Lay(QImage& under, const QImage& layer, QRgb inkColour) {
+    const double span = 255 - std::min({qRed(inkColour), qGreen(inkColour), qBlue(inkColour)});
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto* drawn = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        auto* pixel = reinterpret_cast<QRgb*>(under.scanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            const int shade = std::min({qRed(drawn[x]), qGreen(drawn[x]), qBlue(drawn[x])});
+            if (shade == 255)
+                continue;  // no ink here
+            const QRgb white = qRgb(255, 255, 255);
+            const double a = std::min((255 - shade) / span, 1.0);
+            // Full ink, or plain page: no need to know what the pixel held.
+            if (a >= 1.0) {
+                pixel[x] = inkColour | 0xFF000000u;
+                continue;
+            }
+            if ((pixel[x] | 0xFF000000u) == white) {
+                pixel[x] = Mix(white, inkColour, a);
+                continue;
+            }
+            const double before = CoverageOnWhite(pixel[x], inkColour);
+            pixel[x] = before >= 0 ? Mix(white, inkColour, std::max(before, a)) : Mix(pixel[x], inkColour, a);
+        }
+    }
+}
+
+}  // namespace ink
+
+// The box that the text's glyphs ink, in the text's local frame, with a pixel to spare.
+QRectF InkBounds(const TextLayout& layout, double left, double baseline, bool evenlySpaced) {
+    const QFontMetricsF metrics(layout.font);
+    QRectF bounds;
+    if (evenlySpaced) {
+        bounds = metrics.boundingRect(layout.text).translated(left, baseline);
+    } else {
+        double pen = left;
+        for (qsizetype i = 0; i < layout.text.size(); ++i) {
+            bounds |= metrics.boundingRect(layout.text.at(i)).translated(pen, baseline);
+            pen += layout.advances[i];
+        }
+    }
+    return bounds.adjusted(-1, -1, 1, 1);
+}
+
+void DrawAsInk(QPainter& painter, const QRectF& bounds, QRgb inkColour, const std::function<void(QPainter&)>& draw) {
+    auto* device = dynamic_cast<QImage*>(painter.device());
+    const bool nearWhite = std::min({qRed(inkColour), qGreen(inkColour), qBlue(inkColour)}) > 240;
+    if (device == nullptr || nearWhite) {
+        draw(painter);
+        return;
+    }
+    const QTransform toDevice = painter.worldTransform();
+    const QRect area = toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) & device->rect();
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_RGB32);
+    layer.fill(Qt::white);
+    {
+        QPainter onLayer(&layer);
+        onLayer.setWorldTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
+        draw(onLayer);
+    }
+    QImage under = device->copy(area).convertToFormat(QImage::Format_RGB32);
+    ink::Lay(under, layer, inkColour);
+    painter.save();
+    painter.resetTransform();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), under);
+    painter.restore();
+}
+
+}  // namespace
+
 bool TDC::TextOut(int x, int y, const char* text, int length) {
     return ExtTextOut(x, y, 0, nullptr, text, length, nullptr);
 }
@@ -765,20 +891,31 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     const QRectF cell(left, baseline - layout.ascent, layout.width, layout.ascent + layout.descent);
     if (s.bkMode == OPAQUE && !(options & ETO_OPAQUE))
         painter->fillRect(cell, ToQColor(s.bkColor));
-    painter->setRenderHint(QPainter::TextAntialiasing, true);
-    painter->setFont(layout.font);
-    painter->setPen(ToQColor(s.textColor));
     const bool evenlySpaced = !dx && s.justifyBreaks == 0;
-    if (evenlySpaced) {
-        painter->drawText(QPointF(left, baseline), layout.text);
-    } else {
+    const auto draw = [&](QPainter& target) {
+        target.setRenderHint(QPainter::TextAntialiasing, true);
+        target.setFont(layout.font);
+        target.setPen(ToQColor(s.textColor));
+        if (evenlySpaced) {
+            target.drawText(QPointF(left, baseline), layout.text);
+            return;
+        }
         double pen = left;
         for (qsizetype i = 0; i < layout.text.size(); ++i) {
-            painter->drawText(QPointF(pen, baseline), QString(layout.text.at(i)));
+            target.drawText(QPointF(pen, baseline), QString(layout.text.at(i)));
             pen += layout.advances[i];
         }
-    }
-    changed |= transform.mapRect(cell.adjusted(-layout.ascent / 4, 0, layout.ascent / 4, 0)).toAlignedRect();
+    };
+    // Symbols reach far beyond the font's cell (a clef above it, a flag below): their own ink
+    // bounds hold them.
+    const bool symbol = gdi::IsSymbolFont(s.fontData);
+    const QRectF inked = symbol ? InkBounds(layout, left, baseline, evenlySpaced).united(cell)
+                                : cell.adjusted(-layout.ascent / 4, 0, layout.ascent / 4, 0);
+    if (symbol && s.bkMode == TRANSPARENT)
+        DrawAsInk(*painter, inked, ToQColor(s.textColor).rgb(), draw);
+    else
+        draw(*painter);
+    changed |= transform.mapRect(inked).toAlignedRect();
     Notify(*handle_, changed);
 
     if (updateCp) {

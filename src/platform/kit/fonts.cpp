@@ -1,6 +1,7 @@
 #include "platform/kit/fonts_p.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "platform/gdi/fontmapping_p.h"
 
@@ -16,6 +17,11 @@ QFont DialogFont(const std::string& face, int pointSize) {
     const int points = pointSize > 0 ? pointSize : 8;
     font.setPixelSize((points * 96 + 36) / 72);
     return font;
+}
+
+void UseDialogFace(QWidget* window) {
+    if (window != nullptr)
+        window->setFont(DialogFont("MS Shell Dlg", 8));
 }
 
 QFont FontFromLogFont(const LOGFONTA& lf) {

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <string>
 
+class QWidget;
+
 #include "platform/wintypes.h"
 
 namespace owl {
@@ -14,6 +16,10 @@ void InstallFontSubstitutions();
 // A dialog font: the point size is taken at 96 pixels per inch, as the dialog units assume,
 // so that a dialog has the same pixel size on every screen.
 QFont DialogFont(const std::string& face, int pointSize);
+
+// Gives one of the toolkit's own windows (a message box, a common dialog) the face and size
+// of the program's dialogs, "MS Shell Dlg" at 8 points, in place of the toolkit's default.
+void UseDialogFace(QWidget* window);
 
 // A logical font on the screen, where logical units are pixels: a negative height is the
 // character height, a positive one the cell height.

@@ -30,6 +30,13 @@ int MulDiv(int a, int b, int c) {
 
 const TDialogTemplate* FindDialogTemplate(int id) { return FindById(res::DialogTable(), id); }
 const TMenuTemplate* FindMenuTemplate(int id) { return FindById(res::MenuTable(), id); }
+
+const TMenuTemplate* FindMenuTemplate(const std::string& name) {
+    const auto table = res::MenuTable();
+    auto it = std::find_if(table.begin(), table.end(),
+                           [&name](const TMenuTemplate& m) { return m.name != nullptr && name == m.name; });
+    return it == table.end() ? nullptr : &*it;
+}
 const TAcceleratorTemplate* FindAcceleratorTemplate(int id) { return FindById(res::AcceleratorTable(), id); }
 
 std::string LoadString(UINT id, int bufferSize) {

@@ -59,6 +59,8 @@ struct TMenuItemTemplate {
 struct TMenuTemplate {
     int id = 0;
     std::span<const TMenuItemTemplate> items;
+    // Menus named in place of a number ("ZTW_MENU") carry the name; empty otherwise.
+    const char* name = "";
 };
 
 struct TAccelEntry {
@@ -120,6 +122,7 @@ constexpr TControlTemplate CustomControl(const char* windowClass, int id, int x,
 // Lookups by id; null when the id has no entry.
 const TDialogTemplate* FindDialogTemplate(int id);
 const TMenuTemplate* FindMenuTemplate(int id);
+const TMenuTemplate* FindMenuTemplate(const std::string& name);
 const TAcceleratorTemplate* FindAcceleratorTemplate(int id);
 
 // The string-table text of an id, cut to bufferSize - 1 characters as a caller's buffer of

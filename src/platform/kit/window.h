@@ -19,6 +19,20 @@ enum TTransferDirection { tdGetData = 0, tdSetData = 1, tdSizeData = 2 };
 
 // A paint draws through a device context on the window's back buffer (platform/gdi).
 class TDC;
+class TScroller;
+class TDropInfo;
+class TCommandEnabler;
+
+// How a window is made: its styles, and its place and size in the parent's client pixels
+// (on the screen for a top window). A width or height of 0 leaves the toolkit's choice.
+struct TWindowAttr {
+    DWORD Style = WS_CHILD | WS_VISIBLE;
+    DWORD ExStyle = 0;
+    int X = 0;
+    int Y = 0;
+    int W = 0;
+    int H = 0;
+};
 
 class TWindow {
 public:
@@ -28,6 +42,12 @@ public:
     TWindow& operator=(const TWindow&) = delete;
 
     TWindow* GetParent() const { return parent_; }
+
+    // Read when the window is made; later changes take effect at the next Create.
+    TWindowAttr Attr;
+    // The window's scroller, owned by the window; none by default. Its position moves the
+    // paint origin, and the window's scroll bars and default scroll handling drive it.
+    std::unique_ptr<TScroller> Scroller;
 
     // Makes the toolkit window (and the children the window declares), then runs SetupWindow.
     // Returns false when the window already exists or cannot be made.
@@ -50,6 +70,12 @@ public:
 
     void Show(int cmdShow);
     bool IsWindowVisible() const;
+    bool IsIconic() const;
+    bool IsZoomed() const;
+    // Places the window (client pixels of the parent) and, unless SWP_NOZORDER, stacks it:
+    // HWND_TOPMOST keeps a top window above the others, and a child above its siblings.
+    bool SetWindowPos(TInsertAfter insertAfter, int x, int y, int cx, int cy, UINT flags);
+    void BringWindowToTop();
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const;
     void SetFocus();
@@ -66,6 +92,53 @@ public:
     // The window's rectangle in its parent's client pixels (on the screen for a top window).
     TRect GetWindowRect() const;
     void MoveWindow(const TRect& rect);
+    // Between the window's client pixels and the screen's.
+    void ScreenToClient(TPoint& point) const;
+    void ClientToScreen(TPoint& point) const;
+
+    // Input and state messages. The defaults run the toolkit's own handling
+    // (DefaultProcessing); the scroll defaults drive the scroller, and EvSize tells it the
+    // new page size. Points are client pixels, modKeys the MK_ flags.
+    virtual void EvMouseMove(UINT modKeys, const TPoint& point);
+    virtual void EvLButtonDown(UINT modKeys, const TPoint& point);
+    virtual void EvLButtonUp(UINT modKeys, const TPoint& point);
+    virtual void EvLButtonDblClk(UINT modKeys, const TPoint& point);
+    virtual void EvRButtonDown(UINT modKeys, const TPoint& point);
+    virtual void EvRButtonDblClk(UINT modKeys, const TPoint& point);
+    // zDelta: WHEEL_DELTA per notch, positive away from the user; point on the screen.
+    virtual void EvMouseWheel(UINT modKeys, int zDelta, const TPoint& point);
+    // key: the virtual key; EvChar follows with the character the key typed, if any.
+    virtual void EvKeyDown(UINT key, UINT repeatCount, UINT flags);
+    virtual void EvChar(UINT key, UINT repeatCount, UINT flags);
+    virtual void EvSize(UINT sizeType, const TSize& size);
+    // The window that lost or gains the focus, when it is one of ours.
+    virtual void EvSetFocus(TWindow* lostFocus);
+    virtual void EvKillFocus(TWindow* gainsFocus);
+    virtual void EvShowWindow(bool show, UINT status);
+    // Asked, parents first, before the cursor over cursorWindow is set; true stops the
+    // asking. False by default.
+    virtual bool EvSetCursor(TWindow* cursorWindow, UINT hitTest, UINT mouseMsg);
+    virtual void EvTimer(UINT timerId);
+    // Files dropped on a window that accepts them (DragAcceptFiles).
+    virtual void EvDropFiles(TDropInfo dropInfo);
+    virtual void EvHScroll(UINT scrollCode, UINT thumbPos, TWindow* control);
+    virtual void EvVScroll(UINT scrollCode, UINT thumbPos, TWindow* control);
+    // Inside a handler: lets the toolkit handle the message now (once; later calls do
+    // nothing). A handler that never calls it swallows the message.
+    void DefaultProcessing();
+
+    // A window timer: EvTimer(timerId) every elapse ms until killed or the window goes.
+    // Setting an id again restarts it with the new period.
+    bool SetTimer(UINT timerId, UINT elapse);
+    bool KillTimer(UINT timerId);
+
+    // Mouse capture: every mouse message goes to this window until it is released.
+    void SetCapture();
+    void ReleaseCapture();
+    static TWindow* GetCapture();
+
+    // Whether files dropped on the window reach EvDropFiles.
+    void DragAcceptFiles(bool accept);
 
     // Queues a message for the window's handler on the interface thread. Safe to call from any
     // thread while the window object lives; messages arrive in the order they were posted.
@@ -78,6 +151,9 @@ public:
     void SetMessageHandler(UINT message, TMessageHandler handler);
     // A command: a click of the button with this id, or a menu or accelerator command.
     void SetCommandHandler(int id, std::function<void()> handler);
+    // The enabler of a command: runs before a menu shows the command and before an
+    // accelerator sends it.
+    void SetCommandEnabler(int id, std::function<void(TCommandEnabler&)> enabler);
     // One notification code of the child control with this id.
     void SetNotifyHandler(int id, int code, std::function<void()> handler);
     // Every notification of the child control with this id, with its code.
@@ -87,6 +163,8 @@ public:
     // registered above (specific code first, then any code, then a command for code 0).
     // Returns whether a handler took it.
     virtual bool EvCommand(int id, int notifyCode);
+    // Runs the enabler registered for the command, if any; returns whether there was one.
+    virtual bool EvCommandEnable(TCommandEnabler& enabler);
     // A private or unknown message; by default it goes to the registered message handler.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Draws the invalid part of the window: dc is clipped to the invalid region, rect is its
@@ -131,6 +209,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::map<UINT, TMessageHandler> messageHandlers_;
     std::map<int, std::function<void()>> commandHandlers_;
+    std::map<int, std::function<void(TCommandEnabler&)>> commandEnablers_;
     std::map<std::pair<int, int>, std::function<void()>> notifyHandlers_;
     std::map<int, std::function<void(int)>> anyNotifyHandlers_;
 };

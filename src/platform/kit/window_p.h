@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +38,8 @@ public:
 
 protected:
     void customEvent(QEvent* event) override;
+    // The window's timers run on this object.
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     TWindow* owner_;
@@ -62,7 +66,42 @@ struct TWindow::Impl {
     bool eraseNext = true;
     // What has been invalidated and not painted yet.
     QRegion pending;
+    // The toolkit window that shows on the desktop when it is not widget itself (a frame
+    // around its client area).
+    QPointer<QWidget> top;
+    // The window's scroll bars (WS_HSCROLL, WS_VSCROLL); they take the client area's edges.
+    QPointer<QScrollBar> hBar;
+    QPointer<QScrollBar> vBar;
+    // Window timer id -> the toolkit's timer id.
+    std::map<UINT, int> timers;
+    // The toolkit event a handler is running for, so that DefaultProcessing can run the
+    // toolkit's own handling of it.
+    struct Dispatch {
+        QObject* target = nullptr;
+        QEvent* event = nullptr;
+        bool defaultDone = false;
+    };
+    Dispatch* dispatch = nullptr;
+    // A paint of the window is running.
+    bool painting = false;
 };
+
+// The toolkit window that shows a window on the desktop (its frame, or itself).
+QWidget* TopOf(const TWindow& window);
+// The client area's size: the toolkit window without its scroll bars.
+QSize ClientSizeOf(const TWindow& window);
+// Routes the toolkit's input, size, focus, show and drop events of a window's toolkit
+// window to its handlers.
+void RouteInput(TWindow& window);
+// Makes the scroll bars that the window's style asks for, and places them.
+void MakeScrollBars(TWindow& window);
+void PlaceScrollBars(TWindow& window);
+// Shows the scroller's range, page and position on the scroll bars.
+void SyncScrollBars(TWindow& window);
+// Shifts what the client area shows by (dx, dy) pixels and invalidates what comes into view.
+void ScrollClientArea(TWindow& window, int dx, int dy);
+// The window the mouse was last over (or the one holding the capture).
+TWindow* MouseWindow();
 
 // The window's back buffer, the size of its client area. A new buffer (the first, or after a
 // resize) is filled with the background and wholly invalid. A window without a toolkit window

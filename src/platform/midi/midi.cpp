@@ -1,92 +1,47 @@
-// MIDI devices on the ALSA sequencer. Every open device is a sequencer client of our own with
-// one port, connected to the chosen port of another client; short messages are encoded into
-// sequencer events and sent directly, long messages become system-exclusive events.
+// The MIDI calls over the program's sequencer client (sequencer_p.h) and the built-in
+// synthesizer (builtinsynth.h). Handles are checked against the open devices, so that a stale
+// or made-up handle is refused and never reaches a device.
 
 #include "platform/midi/midi.h"
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/midi/builtinsynth.h"
+#include "platform/midi/inputdevice_p.h"
+#include "platform/midi/seqevent_p.h"
+#include "platform/midi/sequencer_p.h"
+
+using zt::midi::BuiltInSynth;
+using zt::midi::seq::PortAddress;
+using zt::midi::seq::Sequencer;
+
+struct HMIDIOUT__ {
+    std::shared_ptr<BuiltInSynth> synth;  // the mapper
+    int port = -1;                        // else our sequencer port, connected to the device
+    ~HMIDIOUT__() { Sequencer::Instance().ClosePort(port); }
+};
+
+struct HMIDIIN__ : zt::midi::InputDevice {
+    int port = -1;  // -1: attached to no port (tests)
+};
+
 namespace {
 
-constexpr const char* kClientName = "Zentavo";
-
-struct SeqPort {
-    int client = 0;
-    int port = 0;
-    std::string name;
-    unsigned type = 0;
-};
-
-struct SeqCloser {
-    void operator()(snd_seq_t* seq) const { snd_seq_close(seq); }
-};
-using SeqPtr = std::unique_ptr<snd_seq_t, SeqCloser>;
-
-struct CoderFree {
-    void operator()(snd_midi_event_t* coder) const { snd_midi_event_free(coder); }
-};
-using CoderPtr = std::unique_ptr<snd_midi_event_t, CoderFree>;
-
-// The library reports a missing sequencer on stderr; callers learn it from our results.
-void QuietLibraryErrors(const char*, int, const char*, int, const char*, ...) {}
-
-SeqPtr OpenSequencer(int streams, int mode) {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { snd_lib_error_set_handler(&QuietLibraryErrors); });
-    snd_seq_t* seq = nullptr;
-    if (snd_seq_open(&seq, "default", streams, mode) < 0) return nullptr;
-    return SeqPtr(seq);
-}
-
-// The ports other programs offer for one direction: writable ports are outputs for us,
-// readable ports inputs. The system client and our own clients are left out.
-std::vector<SeqPort> ListPorts(bool outputs) {
-    std::vector<SeqPort> result;
-    SeqPtr seq = OpenSequencer(SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
-    if (!seq) return result;
-    const int self = snd_seq_client_id(seq.get());
-    const unsigned need = outputs ? (SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE)
-                                  : (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
-    snd_seq_client_info_t* client = nullptr;
-    snd_seq_port_info_t* port = nullptr;
-    snd_seq_client_info_alloca(&client);
-    snd_seq_port_info_alloca(&port);
-    snd_seq_client_info_set_client(client, -1);
-    while (snd_seq_query_next_client(seq.get(), client) >= 0) {
-        const int id = snd_seq_client_info_get_client(client);
-        if (id == self || id == SND_SEQ_CLIENT_SYSTEM) continue;
-        if (std::strcmp(snd_seq_client_info_get_name(client), kClientName) == 0) continue;
-        snd_seq_port_info_set_client(port, id);
-        snd_seq_port_info_set_port(port, -1);
-        while (snd_seq_query_next_port(seq.get(), port) >= 0) {
-            const unsigned caps = snd_seq_port_info_get_capability(port);
-            if ((caps & need) != need || (caps & SND_SEQ_PORT_CAP_NO_EXPORT)) continue;
-            result.push_back({id, snd_seq_port_info_get_port(port), snd_seq_port_info_get_name(port),
-                              snd_seq_port_info_get_type(port)});
-        }
-    }
-    return result;
-}
+constexpr int kMapperVoices = 256;
 
 bool IsMapper(UINT_PTR id) { return id == MIDI_MAPPER || id == static_cast<UINT_PTR>(-1); }
 
-// Resolves a device number to a port: the mapper is the first output port.
-MMRESULT FindPort(UINT_PTR id, bool outputs, SeqPort& found) {
-    const std::vector<SeqPort> ports = ListPorts(outputs);
-    if (outputs && IsMapper(id)) {
-        if (ports.empty()) return MIDIERR_NODEVICE;
-        found = ports.front();
-        return MMSYSERR_NOERROR;
-    }
+MMRESULT FindPort(UINT_PTR id, bool outputs, PortAddress& found) {
+    const std::vector<PortAddress> ports = Sequencer::Instance().Ports(outputs);
     if (id >= ports.size()) return MMSYSERR_BADDEVICEID;
     found = ports[id];
     return MMSYSERR_NOERROR;
@@ -98,12 +53,51 @@ void CopyName(const std::string& name, char (&target)[MAXPNAMELEN]) {
     target[n] = '\0';
 }
 
-WORD Technology(unsigned type) {
-    if (type & SND_SEQ_PORT_TYPE_SOFTWARE) return MOD_SWSYNTH;
-    if (type & (SND_SEQ_PORT_TYPE_SYNTH | SND_SEQ_PORT_TYPE_SYNTHESIZER | SND_SEQ_PORT_TYPE_DIRECT_SAMPLE |
-                SND_SEQ_PORT_TYPE_SAMPLE))
-        return MOD_SYNTH;
-    return MOD_MIDIPORT;
+// The process-wide built-in synthesizer: started by the first open of the mapper, kept while
+// any mapper device is open or until the SoundFont setting changes, so that playing again does
+// not load the SoundFont again.
+class SynthHolder {
+public:
+    void SetSoundFont(const std::string& path) {
+        std::lock_guard guard(lock_);
+        configured_ = path;
+    }
+    std::string SoundFont() {
+        std::lock_guard guard(lock_);
+        return zt::midi::FindSoundFont(configured_);
+    }
+    std::shared_ptr<BuiltInSynth> Get() {
+        std::lock_guard guard(lock_);
+        const std::string soundFont = zt::midi::FindSoundFont(configured_);
+        // A synthesizer that found nothing to load tries again, in case the file has come since.
+        if (synth_ && soundFont == synth_->soundFont && synth_->synth->CanPlay()) return synth_->synth;
+        synth_ = Running{soundFont, std::make_shared<BuiltInSynth>(BuiltInSynth::Options{soundFont})};
+        return synth_->synth;
+    }
+    std::string Status() {
+        std::lock_guard guard(lock_);
+        if (synth_) return synth_->synth->GetStatus();
+        const std::string soundFont = zt::midi::FindSoundFont(configured_);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(soundFont, error))
+            return "The built-in synthesizer will play the SoundFont \"" + soundFont + "\" when it is first used.";
+        // Without a file to load, making one only to ask costs nothing and says why.
+        return BuiltInSynth(BuiltInSynth::Options{soundFont, false}).GetStatus();
+    }
+
+private:
+    struct Running {
+        std::string soundFont;
+        std::shared_ptr<BuiltInSynth> synth;
+    };
+    std::mutex lock_;
+    std::string configured_;
+    std::optional<Running> synth_;
+};
+
+SynthHolder& Synth() {
+    static SynthHolder holder;
+    return holder;
 }
 
 const char* ErrorText(MMRESULT error) {
@@ -122,7 +116,10 @@ const char* ErrorText(MMRESULT error) {
     case MMSYSERR_INVALPARAM: return "A parameter passed to the device is not valid.";
     case MIDIERR_UNPREPARED: return "The buffer header has not been prepared.";
     case MIDIERR_STILLPLAYING: return "The device is still using the buffer.";
-    case MIDIERR_NOMAP: return "There is no MIDI map.";
+    // What the mapper answers when the built-in synthesizer has no SoundFont to play.
+    case MIDIERR_NOMAP:
+        return "The built-in synthesizer has no SoundFont. Install the package timgm6mb-soundfont or "
+               "fluid-soundfont-gm, or name a SoundFont file under the setting \"Play.SoundFont\".";
     case MIDIERR_NOTREADY: return "The MIDI device is busy.";
     case MIDIERR_NODEVICE: return "The MIDI device is not present.";
     case MIDIERR_INVALIDSETUP: return "The MIDI setup is not valid.";
@@ -148,48 +145,7 @@ bool ValidHeader(const MIDIHDR* header, UINT headerSize) {
     return header && headerSize == sizeof(MIDIHDR) && header->lpData && header->dwBufferLength > 0;
 }
 
-// One connection to the sequencer: our client and port, linked to another program's port.
-struct Connection {
-    SeqPtr seq;
-    int port = -1;
-};
-
-MMRESULT Connect(const SeqPort& target, bool output, Connection& connection) {
-    SeqPtr seq = OpenSequencer(output ? SND_SEQ_OPEN_OUTPUT : SND_SEQ_OPEN_INPUT, 0);
-    if (!seq) return MMSYSERR_NODRIVER;
-    snd_seq_set_client_name(seq.get(), kClientName);
-    const unsigned caps = output ? (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ)
-                                 : (SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE);
-    const int port = snd_seq_create_simple_port(seq.get(), output ? "Zentavo output" : "Zentavo input", caps,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (port < 0) return MMSYSERR_NOMEM;
-    const int linked = output ? snd_seq_connect_to(seq.get(), port, target.client, target.port)
-                              : snd_seq_connect_from(seq.get(), port, target.client, target.port);
-    if (linked < 0) return MMSYSERR_ALLOCATED;
-    connection.seq = std::move(seq);
-    connection.port = port;
-    return MMSYSERR_NOERROR;
-}
-
-}  // namespace
-
-struct HMIDIOUT__ {
-    Connection connection;
-    CoderPtr coder;
-    std::mutex lock;  // sends come from the timer thread and the user-interface thread
-};
-
-struct HMIDIIN__ {
-    Connection connection;
-    std::mutex lock;
-    bool started = false;
-    std::vector<MIDIHDR*> queued;
-};
-
-namespace {
-
-// Open devices by handle. A handle that is not here (null, closed, made up) is refused, so
-// a stale handle can never reach the sequencer.
+// Open devices by handle.
 template <typename Device>
 class Registry {
 public:
@@ -229,21 +185,31 @@ Registry<HMIDIIN__>& Inputs() {
     return registry;
 }
 
-MMRESULT SendEvent(HMIDIOUT__& device, snd_seq_event_t& event) {
-    snd_seq_ev_set_source(&event, device.connection.port);
-    snd_seq_ev_set_subs(&event);
-    snd_seq_ev_set_direct(&event);
-    if (snd_seq_event_output_direct(device.connection.seq.get(), &event) < 0) return MMSYSERR_ERROR;
+MMRESULT SendShort(HMIDIOUT__& device, DWORD message) {
+    if (device.synth) return device.synth->ShortMessage(message);
+    snd_seq_event_t event;
+    if (!zt::midi::seq::EncodeShortMessage(message, event)) return MMSYSERR_INVALPARAM;
+    return Sequencer::Instance().Send(device.port, event);
+}
+
+MMRESULT SendLong(HMIDIOUT__& device, const BYTE* bytes, std::size_t length) {
+    if (device.synth) return device.synth->LongMessage(bytes, length);
+    snd_seq_event_t event;
+    zt::midi::seq::EncodeLongMessage(bytes, length, event);
+    return Sequencer::Instance().Send(device.port, event);
+}
+
+MMRESULT PrepareHeader(MIDIHDR* header, UINT headerSize) {
+    if (!ValidHeader(header, headerSize)) return MMSYSERR_INVALPARAM;
+    header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_PREPARED;
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT SendBytes(HMIDIOUT__& device, const unsigned char* bytes, std::size_t length) {
-    snd_seq_event_t event;
-    snd_seq_ev_clear(&event);
-    snd_midi_event_reset_encode(device.coder.get());
-    const long used = snd_midi_event_encode(device.coder.get(), bytes, static_cast<long>(length), &event);
-    if (used < 0 || event.type == SND_SEQ_EVENT_NONE) return MMSYSERR_INVALPARAM;
-    return SendEvent(device, event);
+MMRESULT UnprepareHeader(MIDIHDR* header, UINT headerSize) {
+    if (!header || headerSize != sizeof(MIDIHDR)) return MMSYSERR_INVALPARAM;
+    if (header->dwFlags & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
+    header->dwFlags &= ~MHDR_PREPARED;
+    return MMSYSERR_NOERROR;
 }
 
 }  // namespace
@@ -266,26 +232,58 @@ std::size_t ShortMessageLength(DWORD message) {
     }
 }
 
+void SetSoundFontPath(const std::string& path) { Synth().SetSoundFont(path); }
+
+bool BuiltInSynthAvailable() {
+    std::error_code error;
+    return std::filesystem::is_regular_file(Synth().SoundFont(), error);
+}
+
+std::string GetBuiltInSynthStatus() { return Synth().Status(); }
+
+MMRESULT SetInputDelivery(HMIDIIN handle, const InputDelivery& delivery) {
+    const auto device = Inputs().Find(handle);
+    if (!device) return MMSYSERR_INVALHANDLE;
+    device->SetDelivery(delivery);
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT OpenUnattachedInput(HMIDIIN* handle) {
+    if (!handle) return MMSYSERR_INVALPARAM;
+    *handle = Inputs().Add(std::make_shared<HMIDIIN__>());
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT ReceiveOnInput(HMIDIIN handle, const seq::Incoming& incoming, InputDevice::Clock::time_point arrival) {
+    const auto device = Inputs().Find(handle);
+    if (!device) return MMSYSERR_INVALHANDLE;
+    device->Receive(incoming, arrival);
+    return MMSYSERR_NOERROR;
+}
+
 }  // namespace zt::midi
 
-UINT midiOutGetNumDevs() { return static_cast<UINT>(ListPorts(true).size()); }
+UINT midiOutGetNumDevs() { return static_cast<UINT>(Sequencer::Instance().Ports(true).size()); }
 
 MMRESULT midiOutGetDevCapsA(UINT_PTR deviceId, MIDIOUTCAPSA* caps, UINT capsSize) {
     if (!caps || capsSize < sizeof(MIDIOUTCAPSA)) return MMSYSERR_INVALPARAM;
-    // The mapper always describes itself, so device lists can offer it on any machine.
+    // The mapper describes itself on any machine, so device lists can always offer it.
     if (IsMapper(deviceId)) {
         *caps = MIDIOUTCAPSA{};
+        CopyName(zt::midi::kMapperName, caps->szPname);
+        caps->wTechnology = MOD_SWSYNTH;
+        caps->wVoices = kMapperVoices;
+        caps->wNotes = kMapperVoices;
         caps->wChannelMask = 0xFFFF;
-        CopyName("MIDI Mapper", caps->szPname);
-        caps->wTechnology = MOD_MAPPER;
+        caps->dwSupport = MIDICAPS_VOLUME;
         return MMSYSERR_NOERROR;
     }
-    SeqPort port;
+    PortAddress port;
     if (const MMRESULT found = FindPort(deviceId, true, port); found != MMSYSERR_NOERROR) return found;
     *caps = MIDIOUTCAPSA{};
     caps->wChannelMask = 0xFFFF;
     CopyName(port.name, caps->szPname);
-    caps->wTechnology = Technology(port.type);
+    caps->wTechnology = zt::midi::seq::TechnologyOfPortType(port.type);
     return MMSYSERR_NOERROR;
 }
 
@@ -297,14 +295,19 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD_PTR, DWORD_PTR, DWOR
     if (!handle) return MMSYSERR_INVALPARAM;
     *handle = nullptr;
     if (flags != CALLBACK_NULL) return MMSYSERR_INVALFLAG;
-    SeqPort port;
-    if (const MMRESULT found = FindPort(deviceId, true, port); found != MMSYSERR_NOERROR) return found;
     auto device = std::make_shared<HMIDIOUT__>();
-    if (const MMRESULT linked = Connect(port, true, device->connection); linked != MMSYSERR_NOERROR) return linked;
-    snd_midi_event_t* coder = nullptr;
-    if (snd_midi_event_new(16, &coder) < 0) return MMSYSERR_NOMEM;
-    device->coder.reset(coder);
-    snd_midi_event_no_status(coder, 1);
+    if (IsMapper(deviceId)) {
+        device->synth = Synth().Get();
+        if (!device->synth->CanPlay()) {
+            OutputDebugStringA(device->synth->GetStatus().c_str());
+            return MIDIERR_NOMAP;
+        }
+    } else {
+        PortAddress port;
+        if (const MMRESULT found = FindPort(deviceId, true, port); found != MMSYSERR_NOERROR) return found;
+        if (const MMRESULT opened = Sequencer::Instance().OpenOutput(port, device->port); opened != MMSYSERR_NOERROR)
+            return opened;
+    }
     *handle = Outputs().Add(std::move(device));
     return MMSYSERR_NOERROR;
 }
@@ -316,27 +319,18 @@ MMRESULT midiOutClose(HMIDIOUT handle) {
 MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
     const auto device = Outputs().Find(handle);
     if (!device) return MMSYSERR_INVALHANDLE;
-    const std::size_t length = zt::midi::ShortMessageLength(message);
-    if (length == 0) return MMSYSERR_INVALPARAM;
-    const unsigned char bytes[3] = {zt::midi::StatusByte(message), zt::midi::DataByte1(message),
-                                    zt::midi::DataByte2(message)};
-    std::lock_guard guard(device->lock);
-    return SendBytes(*device, bytes, length);
+    if (zt::midi::ShortMessageLength(message) == 0) return MMSYSERR_INVALPARAM;
+    return SendShort(*device, message);
 }
 
 MMRESULT midiOutPrepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT headerSize) {
     if (!Outputs().Find(handle)) return MMSYSERR_INVALHANDLE;
-    if (!ValidHeader(header, headerSize)) return MMSYSERR_INVALPARAM;
-    header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return PrepareHeader(header, headerSize);
 }
 
 MMRESULT midiOutUnprepareHeader(HMIDIOUT handle, MIDIHDR* header, UINT headerSize) {
     if (!Outputs().Find(handle)) return MMSYSERR_INVALHANDLE;
-    if (!header || headerSize != sizeof(MIDIHDR)) return MMSYSERR_INVALPARAM;
-    if (header->dwFlags & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
-    header->dwFlags &= ~MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return UnprepareHeader(header, headerSize);
 }
 
 MMRESULT midiOutLongMsg(HMIDIOUT handle, MIDIHDR* header, UINT headerSize) {
@@ -345,11 +339,7 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, MIDIHDR* header, UINT headerSize) {
     if (!ValidHeader(header, headerSize)) return MMSYSERR_INVALPARAM;
     if (!(header->dwFlags & MHDR_PREPARED)) return MIDIERR_UNPREPARED;
     header->dwFlags = (header->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
-    snd_seq_event_t event;
-    snd_seq_ev_clear(&event);
-    snd_seq_ev_set_sysex(&event, header->dwBufferLength, header->lpData);
-    std::lock_guard guard(device->lock);
-    const MMRESULT sent = SendEvent(*device, event);
+    const MMRESULT sent = SendLong(*device, reinterpret_cast<const BYTE*>(header->lpData), header->dwBufferLength);
     header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
     return sent;
 }
@@ -357,20 +347,28 @@ MMRESULT midiOutLongMsg(HMIDIOUT handle, MIDIHDR* header, UINT headerSize) {
 MMRESULT midiOutReset(HMIDIOUT handle) {
     const auto device = Outputs().Find(handle);
     if (!device) return MMSYSERR_INVALHANDLE;
-    std::lock_guard guard(device->lock);
+    if (device->synth) {
+        device->synth->Reset();
+        return MMSYSERR_NOERROR;
+    }
     MMRESULT result = MMSYSERR_NOERROR;
-    for (unsigned char channel = 0; channel < 16; ++channel) {
-        const unsigned char sustainOff[3] = {static_cast<unsigned char>(0xB0 | channel), 64, 0};
-        const unsigned char notesOff[3] = {static_cast<unsigned char>(0xB0 | channel), 123, 0};
-        if (const MMRESULT sent = SendBytes(*device, sustainOff, 3); sent != MMSYSERR_NOERROR) result = sent;
-        if (const MMRESULT sent = SendBytes(*device, notesOff, 3); sent != MMSYSERR_NOERROR) result = sent;
+    for (BYTE channel = 0; channel < 16; ++channel) {
+        const BYTE control = static_cast<BYTE>(0xB0 | channel);
+        for (BYTE controller : {BYTE{64}, BYTE{123}}) {  // sustain off, all notes off
+            const MMRESULT sent = SendShort(*device, zt::midi::PackShortMessage(control, controller, 0));
+            if (sent != MMSYSERR_NOERROR) result = sent;
+        }
     }
     return result;
 }
 
 // Sequencer ports offer neither a device volume nor patch caches; their capabilities say so.
-MMRESULT midiOutSetVolume(HMIDIOUT handle, DWORD) {
-    return Outputs().Find(handle) ? MMSYSERR_NOTSUPPORTED : MMSYSERR_INVALHANDLE;
+MMRESULT midiOutSetVolume(HMIDIOUT handle, DWORD volume) {
+    const auto device = Outputs().Find(handle);
+    if (!device) return MMSYSERR_INVALHANDLE;
+    if (!device->synth) return MMSYSERR_NOTSUPPORTED;
+    device->synth->SetVolume(volume);
+    return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiOutCachePatches(HMIDIOUT handle, UINT, WORD*, UINT) {
@@ -381,11 +379,11 @@ MMRESULT midiOutCacheDrumPatches(HMIDIOUT handle, UINT, WORD*, UINT) {
     return Outputs().Find(handle) ? MMSYSERR_NOTSUPPORTED : MMSYSERR_INVALHANDLE;
 }
 
-UINT midiInGetNumDevs() { return static_cast<UINT>(ListPorts(false).size()); }
+UINT midiInGetNumDevs() { return static_cast<UINT>(Sequencer::Instance().Ports(false).size()); }
 
 MMRESULT midiInGetDevCapsA(UINT_PTR deviceId, MIDIINCAPSA* caps, UINT capsSize) {
     if (!caps || capsSize < sizeof(MIDIINCAPSA)) return MMSYSERR_INVALPARAM;
-    SeqPort port;
+    PortAddress port;
     if (const MMRESULT found = FindPort(deviceId, false, port); found != MMSYSERR_NOERROR) return found;
     *caps = MIDIINCAPSA{};
     CopyName(port.name, caps->szPname);
@@ -400,10 +398,16 @@ MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD_PTR, DWORD_PTR, DWORD 
     if (!handle) return MMSYSERR_INVALPARAM;
     *handle = nullptr;
     if (flags != CALLBACK_NULL) return MMSYSERR_INVALFLAG;
-    SeqPort port;
-    if (const MMRESULT found = FindPort(deviceId, false, port); found != MMSYSERR_NOERROR) return found;
+    PortAddress source;
+    if (const MMRESULT found = FindPort(deviceId, false, source); found != MMSYSERR_NOERROR) return found;
     auto device = std::make_shared<HMIDIIN__>();
-    if (const MMRESULT linked = Connect(port, false, device->connection); linked != MMSYSERR_NOERROR) return linked;
+    std::weak_ptr<HMIDIIN__> target = device;
+    auto receive = [target](const zt::midi::seq::Incoming& incoming) {
+        if (const auto open = target.lock()) open->Receive(incoming, zt::midi::InputDevice::Clock::now());
+    };
+    if (const MMRESULT opened = Sequencer::Instance().OpenInput(source, receive, device->port);
+        opened != MMSYSERR_NOERROR)
+        return opened;
     *handle = Inputs().Add(std::move(device));
     return MMSYSERR_NOERROR;
 }
@@ -411,27 +415,21 @@ MMRESULT midiInOpen(HMIDIIN* handle, UINT deviceId, DWORD_PTR, DWORD_PTR, DWORD 
 MMRESULT midiInClose(HMIDIIN handle) {
     const auto device = Inputs().Find(handle);
     if (!device) return MMSYSERR_INVALHANDLE;
-    {
-        std::lock_guard guard(device->lock);
-        if (!device->queued.empty()) return MIDIERR_STILLPLAYING;
-    }
+    if (device->HasQueuedBuffers()) return MIDIERR_STILLPLAYING;
+    // Once the port is gone the reader hands the device nothing more.
+    Sequencer::Instance().ClosePort(device->port);
     Inputs().Remove(handle);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiInPrepareHeader(HMIDIIN handle, MIDIHDR* header, UINT headerSize) {
     if (!Inputs().Find(handle)) return MMSYSERR_INVALHANDLE;
-    if (!ValidHeader(header, headerSize)) return MMSYSERR_INVALPARAM;
-    header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return PrepareHeader(header, headerSize);
 }
 
 MMRESULT midiInUnprepareHeader(HMIDIIN handle, MIDIHDR* header, UINT headerSize) {
     if (!Inputs().Find(handle)) return MMSYSERR_INVALHANDLE;
-    if (!header || headerSize != sizeof(MIDIHDR)) return MMSYSERR_INVALPARAM;
-    if (header->dwFlags & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
-    header->dwFlags &= ~MHDR_PREPARED;
-    return MMSYSERR_NOERROR;
+    return UnprepareHeader(header, headerSize);
 }
 
 MMRESULT midiInAddBuffer(HMIDIIN handle, MIDIHDR* header, UINT headerSize) {
@@ -439,37 +437,27 @@ MMRESULT midiInAddBuffer(HMIDIIN handle, MIDIHDR* header, UINT headerSize) {
     if (!device) return MMSYSERR_INVALHANDLE;
     if (!ValidHeader(header, headerSize)) return MMSYSERR_INVALPARAM;
     if (!(header->dwFlags & MHDR_PREPARED)) return MIDIERR_UNPREPARED;
-    std::lock_guard guard(device->lock);
-    if (header->dwFlags & MHDR_INQUEUE) return MIDIERR_STILLPLAYING;
-    header->dwFlags = (header->dwFlags & ~MHDR_DONE) | MHDR_INQUEUE;
-    header->dwBytesRecorded = 0;
-    device->queued.push_back(header);
-    return MMSYSERR_NOERROR;
+    return device->AddBuffer(header);
 }
 
 MMRESULT midiInStart(HMIDIIN handle) {
     const auto device = Inputs().Find(handle);
     if (!device) return MMSYSERR_INVALHANDLE;
-    std::lock_guard guard(device->lock);
-    device->started = true;
+    device->Start(zt::midi::InputDevice::Clock::now());
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiInStop(HMIDIIN handle) {
     const auto device = Inputs().Find(handle);
     if (!device) return MMSYSERR_INVALHANDLE;
-    std::lock_guard guard(device->lock);
-    device->started = false;
+    device->Stop();
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT midiInReset(HMIDIIN handle) {
     const auto device = Inputs().Find(handle);
     if (!device) return MMSYSERR_INVALHANDLE;
-    std::lock_guard guard(device->lock);
-    device->started = false;
-    for (MIDIHDR* header : device->queued) header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
-    device->queued.clear();
+    device->Reset();
     return MMSYSERR_NOERROR;
 }
 

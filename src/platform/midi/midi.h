@@ -1,12 +1,14 @@
 #pragma once
 // The multimedia MIDI calls the player, recorder and device lists use: device counts and
 // capabilities, opening and closing devices, short and system-exclusive messages, reset,
-// volume and patch caches. Devices are the ports of the system's MIDI sequencer; output
-// device -1 (MIDI_MAPPER) is the first output port. Without a sequencer there are no
-// devices and every open fails with MMSYSERR_BADDEVICEID (MIDIERR_NODEVICE for the mapper).
+// volume and patch caches. The numbered devices are the ports of the system's MIDI sequencer,
+// reached through one client of ours; output device -1 (MIDI_MAPPER) is the built-in
+// synthesizer (builtinsynth.h), present on every machine that has a SoundFont. Without a
+// sequencer there are no numbered devices and opening one fails with MMSYSERR_BADDEVICEID.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/wintypes.h"
 
@@ -16,6 +18,10 @@ using UINT_PTR = std::uintptr_t;
 
 struct HMIDIOUT__;
 struct HMIDIIN__;
+
+namespace owl {
+class TWindow;
+}
 using HMIDIOUT = HMIDIOUT__*;
 using HMIDIIN = HMIDIIN__*;
 
@@ -46,7 +52,8 @@ constexpr int MAXPNAMELEN = 32;
 
 constexpr UINT MIDI_MAPPER = static_cast<UINT>(-1);
 
-// Open flags: only opening without a callback is offered.
+// Open flags: only opening without a callback is offered; an input is told where to deliver
+// what it receives with zt::midi::SetInputDelivery.
 constexpr DWORD CALLBACK_NULL = 0x00000000;
 
 // Device technologies reported in MIDIOUTCAPSA::wTechnology.
@@ -144,6 +151,33 @@ MMRESULT midiInReset(HMIDIIN handle);
 void OutputDebugStringA(const char* text);
 
 namespace zt::midi {
+
+// The name the MIDI mapper reports; device lists compare entries with it, in lower case.
+constexpr const char* kMapperName = "Microsoft MIDI Mapper";
+
+// The SoundFont file the built-in synthesizer loads (the setting "Play.SoundFont"); empty
+// takes the system's General MIDI SoundFont. A change takes effect at the next open of the
+// mapper once no open mapper device is left.
+void SetSoundFontPath(const std::string& path);
+// Whether the built-in synthesizer can sound: a SoundFont is named or installed. Cheap: the
+// synthesizer is not started for it.
+[[nodiscard]] bool BuiltInSynthAvailable();
+// One sentence on the built-in synthesizer: what it plays through, or why it cannot play.
+[[nodiscard]] std::string GetBuiltInSynthStatus();
+
+// Where an open input delivers what it receives, as posted messages to a window: for every
+// short message its time (milliseconds since midiInStart) as timeMessage, then the packed
+// message as shortMessage; for every buffer it fills and hands back, the time, then the
+// buffer's MIDIHDR address as longDataMessage; all in arrival order, each in lParam. A
+// message number of 0 is not posted. The window must be told (an empty delivery) or the
+// device closed before the window goes.
+struct InputDelivery {
+    owl::TWindow* window = nullptr;
+    UINT timeMessage = 0;
+    UINT shortMessage = 0;
+    UINT longDataMessage = 0;
+};
+MMRESULT SetInputDelivery(HMIDIIN handle, const InputDelivery& delivery);
 
 // The number of bytes a short message carries, judged by its status byte (low byte of the
 // packed message): 1 to 3, or 0 when the low byte is no status or starts a system-exclusive.

@@ -1,5 +1,6 @@
-// The MIDI device layer: message packing, error texts, and what callers see with and without
-// a sequencer. Machines without one (CI) check the failure paths; with one, device 0 is used.
+// The MIDI device layer: message packing, error texts, the mapper, and what callers see with
+// and without a sequencer. Machines without one (CI) check the failure paths; with one,
+// device 0 is used.
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,32 @@
 #include <set>
 #include <string>
 
+#include "platform/midi/builtinsynth.h"
 #include "platform/midi/midi.h"
 
 namespace {
 
 using zt::midi::PackShortMessage;
 using zt::midi::ShortMessageLength;
+
+// Notes, a refused message without status, and a long message through its whole header
+// cycle, on an open output; ends with a reset.
+void CheckOutputTakesMessages(HMIDIOUT out) {
+    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x80, 60, 0)), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(out, 0x0000403C), MMSYSERR_INVALPARAM);
+    char data[] = {static_cast<char>(0xF0), 0x7E, 0x7F, 0x09, 0x01, static_cast<char>(0xF7)};
+    MIDIHDR header;
+    header.lpData = data;
+    header.dwBufferLength = sizeof data;
+    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MIDIERR_UNPREPARED);
+    ASSERT_EQ(midiOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), MHDR_DONE);
+    EXPECT_EQ(midiOutUnprepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(header.dwFlags & MHDR_PREPARED, 0u);
+    EXPECT_EQ(midiOutReset(out), MMSYSERR_NOERROR);
+}
 
 TEST(MidiShortMessage, PacksLittleEndianAndSplitsBack) {
     const DWORD noteOn = PackShortMessage(0x93, 60, 100);
@@ -87,34 +108,26 @@ TEST_P(MidiErrorText, ShortBufferGetsATerminatedPrefix) {
     EXPECT_EQ(std::string(small), std::string(full, 7));
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputAndInput, MidiErrorText, ::testing::Values(&midiOutGetErrorTextA, &midiInGetErrorTextA));
+INSTANTIATE_TEST_SUITE_P(OutputAndInput, MidiErrorText, ::testing::Values(&midiOutGetErrorTextA, &midiInGetErrorTextA),
+                         [](const auto& info) { return std::string(info.param == &midiOutGetErrorTextA ? "Out" : "In"); });
 
-TEST(MidiWithoutSequencer, NoDevicesAndEveryOpenFails) {
+TEST(MidiWithoutSequencer, NoNumberedDevicesAndTheirOpensFail) {
     if (midiOutGetNumDevs() != 0 || midiInGetNumDevs() != 0) GTEST_SKIP() << "this machine has MIDI ports";
-    struct Case {
-        UINT device;
-        MMRESULT output;
-        MMRESULT input;
-    };
-    const Case cases[] = {
-        {0, MMSYSERR_BADDEVICEID, MMSYSERR_BADDEVICEID},
-        {3, MMSYSERR_BADDEVICEID, MMSYSERR_BADDEVICEID},
-        {MIDI_MAPPER, MIDIERR_NODEVICE, MMSYSERR_BADDEVICEID},
-    };
-    for (const Case& c : cases) {
+    for (UINT device : {0u, 3u}) {
         HMIDIOUT out = reinterpret_cast<HMIDIOUT>(&out);
-        EXPECT_EQ(midiOutOpen(&out, c.device, 0, 0, CALLBACK_NULL), c.output) << c.device;
+        EXPECT_EQ(midiOutOpen(&out, device, 0, 0, CALLBACK_NULL), MMSYSERR_BADDEVICEID) << device;
         EXPECT_EQ(out, nullptr);
         HMIDIIN in = reinterpret_cast<HMIDIIN>(&in);
-        EXPECT_EQ(midiInOpen(&in, c.device, 0, 0, CALLBACK_NULL), c.input) << c.device;
+        EXPECT_EQ(midiInOpen(&in, device, 0, 0, CALLBACK_NULL), MMSYSERR_BADDEVICEID) << device;
         EXPECT_EQ(in, nullptr);
         MIDIOUTCAPSA outCaps;
-        if (c.device != MIDI_MAPPER) {
-            EXPECT_EQ(midiOutGetDevCapsA(c.device, &outCaps, sizeof outCaps), c.output);
-        }
+        EXPECT_EQ(midiOutGetDevCapsA(device, &outCaps, sizeof outCaps), MMSYSERR_BADDEVICEID);
         MIDIINCAPSA inCaps;
-        EXPECT_EQ(midiInGetDevCapsA(c.device, &inCaps, sizeof inCaps), c.input);
+        EXPECT_EQ(midiInGetDevCapsA(device, &inCaps, sizeof inCaps), MMSYSERR_BADDEVICEID);
     }
+    // There is no input mapper.
+    HMIDIIN in = nullptr;
+    EXPECT_EQ(midiInOpen(&in, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_BADDEVICEID);
 }
 
 // What a caller holding a handle that never opened (or is already closed) gets: a refusal,
@@ -152,14 +165,54 @@ TEST(MidiInvalidHandle, EveryCallIsRefused) {
     EXPECT_EQ(header.dwFlags, MHDR_PREPARED);
 }
 
+// The mapper is the built-in synthesizer, a software synthesizer with a device volume.
 TEST(MidiMapper, DescribesItselfOnAnyMachine) {
     MIDIOUTCAPSA caps;
     ASSERT_EQ(midiOutGetDevCapsA(MIDI_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
-    EXPECT_EQ(caps.wTechnology, MOD_MAPPER);
-    EXPECT_STREQ(caps.szPname, "MIDI Mapper");
+    EXPECT_EQ(caps.wTechnology, MOD_SWSYNTH);
+    EXPECT_STREQ(caps.szPname, "Microsoft MIDI Mapper");
+    EXPECT_EQ(caps.wChannelMask, 0xFFFF);
+    EXPECT_EQ(caps.dwSupport & (MIDICAPS_VOLUME | MIDICAPS_CACHE), MIDICAPS_VOLUME);
     MIDIOUTCAPSA wide;
     EXPECT_EQ(midiOutGetDevCapsA(static_cast<UINT_PTR>(-1), &wide, sizeof wide), MMSYSERR_NOERROR);
-    EXPECT_STREQ(wide.szPname, "MIDI Mapper");
+    EXPECT_STREQ(wide.szPname, caps.szPname);
+}
+
+// Without a sequencer, and whether or not a sound server answers, the mapper plays.
+TEST(MidiMapper, PlaysThroughTheBuiltInSynthesizer) {
+    ASSERT_TRUE(zt::midi::BuiltInSynthAvailable()) << "install timgm6mb-soundfont (scripts/packages.txt)";
+    HMIDIOUT out = nullptr;
+    ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0xC0, 19)), MMSYSERR_NOERROR);
+    CheckOutputTakesMessages(out);
+    EXPECT_EQ(midiOutSetVolume(out, 0x0000FFFF), MMSYSERR_NOERROR);
+    WORD patches[128] = {};
+    EXPECT_EQ(midiOutCachePatches(out, 0, patches, MIDI_CACHE_BESTFIT), MMSYSERR_NOTSUPPORTED);
+    // A second open shares the running synthesizer; the status says what it plays through.
+    HMIDIOUT second = nullptr;
+    ASSERT_EQ(midiOutOpen(&second, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    EXPECT_NE(zt::midi::GetBuiltInSynthStatus().find(zt::midi::FindSoundFont("")), std::string::npos)
+        << zt::midi::GetBuiltInSynthStatus();
+    EXPECT_EQ(midiOutClose(second), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x80, 60, 0)), MMSYSERR_INVALHANDLE);
+}
+
+TEST(MidiMapper, WithoutASoundFontTheOpenFailsWithAClearText) {
+    zt::midi::SetSoundFontPath("/nonexistent/none.sf2");
+    EXPECT_FALSE(zt::midi::BuiltInSynthAvailable());
+    HMIDIOUT out = reinterpret_cast<HMIDIOUT>(&out);
+    EXPECT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MIDIERR_NOMAP);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_INVALHANDLE);
+    char text[MAXERRORLENGTH];
+    ASSERT_EQ(midiOutGetErrorTextA(MIDIERR_NOMAP, text, sizeof text), MMSYSERR_NOERROR);
+    EXPECT_NE(std::string(text).find("timgm6mb-soundfont"), std::string::npos) << text;
+    EXPECT_NE(zt::midi::GetBuiltInSynthStatus().find("/nonexistent/none.sf2"), std::string::npos);
+    zt::midi::SetSoundFontPath("");
+    ASSERT_EQ(midiOutOpen(&out, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR) << "the setting put back";
+    EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
 }
 
 TEST(MidiOpen, BadArgumentsAreRefusedBeforeAnyDeviceIsTouched) {
@@ -182,20 +235,7 @@ TEST(MidiWithSequencer, OutputSendsAndClosesOnce) {
     HMIDIOUT out = nullptr;
     ASSERT_EQ(midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x80, 60, 0)), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutShortMsg(out, 0x0000403C), MMSYSERR_INVALPARAM);
-    char data[] = {static_cast<char>(0xF0), 0x7E, 0x7F, 0x09, 0x01, static_cast<char>(0xF7)};
-    MIDIHDR header;
-    header.lpData = data;
-    header.dwBufferLength = sizeof data;
-    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MIDIERR_UNPREPARED);
-    ASSERT_EQ(midiOutPrepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_EQ(midiOutLongMsg(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_EQ(header.dwFlags & (MHDR_DONE | MHDR_INQUEUE), MHDR_DONE);
-    EXPECT_EQ(midiOutUnprepareHeader(out, &header, sizeof header), MMSYSERR_NOERROR);
-    EXPECT_EQ(header.dwFlags & MHDR_PREPARED, 0u);
-    EXPECT_EQ(midiOutReset(out), MMSYSERR_NOERROR);
+    CheckOutputTakesMessages(out);
     EXPECT_EQ(midiOutClose(out), MMSYSERR_NOERROR);
     EXPECT_EQ(midiOutClose(out), MMSYSERR_INVALHANDLE);
     EXPECT_EQ(midiOutShortMsg(out, PackShortMessage(0x90, 60, 100)), MMSYSERR_INVALHANDLE);

@@ -1,0 +1,98 @@
+#pragma once
+// Every resource id in one place: the tables in resources/ and the code that loads or binds a
+// resource use these names, so an id is written once. It sits in core/ so that every folder
+// may include it.
+
+namespace zt::ids {
+
+// String table.
+inline constexpr int kMoveStaveString = 305;         // "Move Stave"
+inline constexpr int kUntitledTrackString = 339;     // "Untitled Track"
+inline constexpr int kTrackCreatedString = 340;      // "New track \"%s\" created."
+inline constexpr int kTrackSetCurrentString = 341;   // "Track \"%s\" set current."
+inline constexpr int kTrackExistsString = 343;       // "track %s already exists"
+inline constexpr int kDetachNoDeleteString = 358;    // "Attempt to detach - noDelete with undo on."
+inline constexpr int kMixedMapperString = 435;       // MIDI Mapper mixed with devices; continue?
+inline constexpr int kProductNameString = 453;       // "Zentavo", the caption of message boxes
+
+// Dialog templates.
+inline constexpr int kSetFiltersDialog = 4033;
+inline constexpr int kEditTrackDialog = 4049;
+inline constexpr int kProcessingDialog = 4052;
+inline constexpr int kMultiBarRestDialog = 4070;
+inline constexpr int kWarningDialog = 4071;
+
+// Controls of the Multi-bar Rest dialog.
+inline constexpr int kMultiBarRestLabel = 103;
+inline constexpr int kMultiBarRestNumber = 3000;
+
+// Controls of the Processing dialog.
+inline constexpr int kProcessingText = 3000;
+
+// Controls of the warning dialog.
+inline constexpr int kWarningText = 3832;
+inline constexpr int kWarningDontShowAgain = 3833;
+
+// Controls of the Edit Track dialog.
+inline constexpr int kEditTrackTitle = 3530;
+inline constexpr int kEditTrackInstrument = 3531;
+inline constexpr int kEditTrackVisible = 3532;
+inline constexpr int kEditTrackEditable = 3533;
+inline constexpr int kEditTrackPrintable = 3534;
+inline constexpr int kEditTrackSelected = 3535;
+inline constexpr int kEditTrackChannel = 3536;
+inline constexpr int kEditTrackPatch = 3537;
+inline constexpr int kEditTrackPitchOffset = 3538;
+inline constexpr int kEditTrackVelocity = 3539;
+inline constexpr int kEditTrackColour = 3540;
+inline constexpr int kEditTrackColourButton = 3541;
+inline constexpr int kEditTrackSelectNotes = 3542;
+inline constexpr int kEditTrackSelectNotesGroup = 3543;
+inline constexpr int kEditTrackStatisticsGroup = 3544;
+inline constexpr int kEditTrackNotes = 3545;
+inline constexpr int kEditTrackBeams = 3546;
+inline constexpr int kEditTrackTies = 3547;
+inline constexpr int kEditTrackSlurs = 3548;
+
+// Controls of the Set Filters dialog.
+inline constexpr int kFiltersUseCurrentTrack = 3481;
+inline constexpr int kFiltersTracks = 3482;
+inline constexpr int kFiltersAdvanced = 3483;
+inline constexpr int kFiltersUseCurrentStave = 3485;
+inline constexpr int kFiltersStaves = 3486;
+inline constexpr int kFiltersMidiEvents = 3487;
+inline constexpr int kFiltersTimeSignatures = 3488;
+inline constexpr int kFiltersKeySignatures = 3489;
+inline constexpr int kFiltersTempo = 3490;
+inline constexpr int kFiltersTrackName = 3491;
+inline constexpr int kFiltersInstrumentName = 3492;
+inline constexpr int kFiltersLyrics = 3493;
+inline constexpr int kFiltersExtendedFlag = 3494;
+inline constexpr int kFiltersSystemExclusive = 3495;
+inline constexpr int kFiltersGuitarTab = 3496;
+inline constexpr int kFiltersOrnament = 3497;
+inline constexpr int kFiltersNoteOnOff = 3498;
+inline constexpr int kFiltersPatch = 3499;
+inline constexpr int kFiltersPitchBend = 3500;
+inline constexpr int kFiltersAfterTouch = 3501;
+inline constexpr int kFiltersChannelPressure = 3502;
+inline constexpr int kFiltersDefeatControlChanges = 3504;
+inline constexpr int kFiltersMidiEventsGroup = 3506;
+inline constexpr int kFiltersControlChangesGroup = 3507;
+inline constexpr int kFiltersControllerList = 3509;
+inline constexpr int kFiltersRestore = 3510;
+inline constexpr int kFiltersOn = 3511;
+inline constexpr int kFiltersAllOn = 3512;
+inline constexpr int kFiltersAllOff = 3513;
+// The filter buttons Input .. Record, in filter-kind order.
+inline constexpr int kFiltersInput = 3515;
+inline constexpr int kFiltersOutput = 3516;
+inline constexpr int kFiltersMerge = 3517;
+inline constexpr int kFiltersPaste = 3518;
+inline constexpr int kFiltersPasteSpecial = 3519;
+inline constexpr int kFiltersPlay = 3520;
+inline constexpr int kFiltersRecord = 3521;
+
+// Bitmaps: none yet; their ids join here when the first picture is added.
+
+}  // namespace zt::ids

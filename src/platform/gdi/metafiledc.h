@@ -1,0 +1,71 @@
+#pragma once
+// Vector pictures of a page. A "metafile" here is an SVG picture: owl::TMetaFileDC records the
+// drawing into it, and Close gives the finished picture (written to its file when it has one).
+//
+// The picture has a real size, its frame, given in hundredths of a millimetre; the context's
+// device units are hundredths of a millimetre too (LOGPIXELSX = 2540), so HORZSIZE and
+// VERTSIZE report the frame in millimetres. As in a metafile that a program plays back into
+// its frame, a scalable mapping (MM_ANISOTROPIC, MM_ISOTROPIC) starts with the viewport extent
+// set to the whole frame: setting only the window extent maps that many logical units onto the
+// frame. A page drawn in 1/50 mm units with a window extent of (width x 50, height x 50) thus
+// fills a picture of width x height millimetres.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+#include "platform/wintypes.h"
+
+namespace owl {
+
+// A finished picture: the SVG document and its frame.
+class TMetaFilePict {
+public:
+    TMetaFilePict() = default;
+    TMetaFilePict(std::string svg, const TSize& frame) : svg_(std::move(svg)), frame_(frame) {}
+
+    bool IsEmpty() const { return svg_.empty(); }
+    const std::string& GetSvg() const { return svg_; }
+    // Hundredths of a millimetre.
+    TSize GetFrame() const { return frame_; }
+    // The same drawing shown at another size (hundredths of a millimetre).
+    [[nodiscard]] TMetaFilePict Resized(const TSize& frame) const;
+    // The picture as an image of the given resolution on white, PNG-encoded; empty when it
+    // cannot be drawn.
+    [[nodiscard]] std::vector<unsigned char> RenderPng(int dotsPerInch) const;
+    // Writes the SVG file; the previous file goes only once the new one is whole.
+    bool Save(const std::string& fileName) const;
+
+private:
+    std::string svg_;
+    TSize frame_;
+};
+
+class TMetaFileDC : public TDC {
+public:
+    // A picture of frame (hundredths of a millimetre) to be written to fileName when it is
+    // closed; an empty name keeps it in memory only.
+    TMetaFileDC(const std::string& fileName, const TSize& frame);
+    ~TMetaFileDC() override;
+
+    // Ends the drawing and gives the picture; a file name's file is written. Drawing after
+    // Close does nothing. Empty when the file could not be written or the picture was closed.
+    TMetaFilePict Close();
+
+private:
+    struct Recorder;
+    explicit TMetaFileDC(std::unique_ptr<Recorder> recorder);
+    std::unique_ptr<Recorder> recorder_;
+};
+
+}  // namespace owl
+
+// A closed picture as a handle, the form in which the clipboard takes it (METAFILEPICT).
+using HMETAFILE = HANDLE;
+
+// Closes the context (writing its file, if it has one) and gives its picture's handle; null
+// when the picture could not be finished. The handle lives until DeleteMetaFile, or until the
+// clipboard takes it.
+HMETAFILE CloseMetaFile(owl::TMetaFileDC& dc);
+BOOL DeleteMetaFile(HMETAFILE metafile);

@@ -1,0 +1,251 @@
+#include "platform/kit/framewindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include "platform/kit/commandenabler.h"
+#include "platform/kit/keys_p.h"
+#include "platform/kit/menu_p.h"
+#include "platform/kit/resource.h"
+#include "platform/kit/window_p.h"
+
+namespace owl {
+
+namespace {
+
+UINT MatchAccelerator(const TAcceleratorTemplate& table, const QKeyEvent& key) {
+    const UINT vk = VirtualKeyOf(key);
+    const UINT character = CharacterOf(key);
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool alt = mods & Qt::AltModifier;
+    for (const TAccelEntry& entry : table.entries) {
+        const bool wantsAlt = (entry.flags & FALT) != 0;
+        if (entry.flags & FVIRTKEY) {
+            if (vk != 0 && entry.key == vk && shift == ((entry.flags & FSHIFT) != 0) &&
+                ctrl == ((entry.flags & FCONTROL) != 0) && alt == wantsAlt)
+                return entry.command;
+        } else if (character != 0 && entry.key == character && alt == wantsAlt) {
+            return entry.command;
+        }
+    }
+    return 0;
+}
+
+// The frame a toolkit window belongs to, when its top window is the frame's.
+bool InsideFrame(const TFrameWindow& frame, const QObject* object) {
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget != nullptr && widget->window() == TopOf(frame);
+}
+
+}  // namespace
+
+// The toolkit side of the frame: the menu bar, the accelerators (seen before any window of
+// the frame gets the key) and the close box.
+struct TFrameWindow::Shell : QObject {
+    explicit Shell(TFrameWindow& frame) : frame(frame) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && watched == TopOf(frame))
+            return Close(static_cast<QCloseEvent*>(event));
+        const TAcceleratorTemplate* table = frame.table_;
+        if (event->type() != QEvent::KeyPress || table == nullptr || !InsideFrame(frame, watched))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const UINT command = MatchAccelerator(*table, *key);
+        if (command == 0)
+            return false;
+        key->accept();
+        frame.SendAcceleratorCommand(command);
+        return true;
+    }
+
+    bool Close(QCloseEvent* event) {
+        event->ignore();
+        frame.CloseWindow();
+        return true;
+    }
+
+    void Rebuild() {
+        if (!bar)
+            return;
+        for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            old->deleteLater();
+        bar->clear();
+        TMenu::Data* data = frame.menu_.GetData();
+        bar->setVisible(data != nullptr);
+        if (data == nullptr)
+            return;
+        auto command = [this](UINT id) { frame.EvCommand(static_cast<int>(id), 0); };
+        auto opening = [this](TMenu::Data& items) { UpdateItems(items); };
+        for (const TMenu::Data::Item& item : data->items) {
+            if (item.flags & MF_SEPARATOR)
+                continue;
+            const QString text = QString::fromStdString(item.text);
+            const bool enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
+            if (item.popup) {
+                QMenu* menu = bar->addMenu(text);
+                menu->setEnabled(enabled);
+                std::shared_ptr<TMenu::Data> sub = item.popup;
+                QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, sub, command, opening] {
+                    opening(*sub);
+                    FillQtMenu(*menu, *sub, command, opening);
+                });
+                continue;
+            }
+            QAction* action = bar->addAction(text);
+            action->setEnabled(enabled);
+            const UINT id = item.id;
+            QObject::connect(action, &QAction::triggered, action, [command, id] { command(id); });
+        }
+    }
+
+    void RebuildLater() {
+        if (bar)
+            QMetaObject::invokeMethod(bar.data(), [this] { Rebuild(); }, Qt::QueuedConnection);
+    }
+
+    void UpdateItems(TMenu::Data& data) {
+        for (TMenu::Data::Item& item : data.items) {
+            if ((item.flags & MF_SEPARATOR) || item.popup)
+                continue;
+            TCommandEnabler enabler(item.id);
+            if (!frame.EvCommandEnable(enabler))
+                continue;
+            if (const auto& enabled = enabler.Enabled())
+                item.flags = *enabled ? item.flags & ~(MF_GRAYED | MF_DISABLED) : item.flags | MF_GRAYED;
+            if (const auto& check = enabler.Check())
+                item.flags = *check == BF_UNCHECKED ? item.flags & ~MF_CHECKED : item.flags | MF_CHECKED;
+            if (const auto& text = enabler.Text())
+                item.text = *text;
+        }
+    }
+
+    TFrameWindow& frame;
+    QPointer<QMenuBar> bar;
+};
+
+TFrameWindow::TFrameWindow(TWindow* parent, const std::string& title)
+    : TWindow(parent, title), shell_(std::make_unique<Shell>(*this)) {
+    Attr.Style = WS_OVERLAPPEDWINDOW;
+}
+
+TFrameWindow::~TFrameWindow() {
+    menu_.SetChangeHandler(nullptr);
+    if (qApp != nullptr)
+        qApp->removeEventFilter(shell_.get());
+}
+
+void TFrameWindow::MakeWidget() {
+    auto* top = new QWidget(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QMenuBar(top);
+    layout->setMenuBar(bar);
+    auto* client = new WindowWidget(top);
+    client->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The frame takes the focus when it is activated, and hands it on (EvSetFocus).
+    client->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(client, 1);
+    if (Attr.W > 0 || Attr.H > 0)
+        top->setGeometry(Attr.X, Attr.Y, std::max(Attr.W, 1), std::max(Attr.H, 1));
+    Impl& impl = GetImpl();
+    impl.top = top;
+    impl.widget = client;
+    impl.setText = [top](const QString& text) { top->setWindowTitle(text); };
+    impl.getText = [top] { return top->windowTitle(); };
+    shell_->bar = bar;
+    shell_->Rebuild();
+    top->installEventFilter(shell_.get());
+    qApp->installEventFilter(shell_.get());
+}
+
+bool TFrameWindow::SetMenu(const TMenu& menu) {
+    menu_.SetChangeHandler(nullptr);
+    menu_ = menu;
+    menu_.SetChangeHandler([this] { shell_->RebuildLater(); });
+    shell_->Rebuild();
+    return true;
+}
+
+bool TFrameWindow::AssignMenu(int menuId) {
+    TMenu menu = TMenu::Load(menuId);
+    SetMenu(menu);
+    return menu.IsOK();
+}
+
+bool TFrameWindow::AssignMenu(const std::string& menuName) {
+    TMenu menu = TMenu::Load(menuName);
+    SetMenu(menu);
+    return menu.IsOK();
+}
+
+void TFrameWindow::DrawMenuBar() { shell_->Rebuild(); }
+
+void TFrameWindow::SetAcceleratorTable(int acceleratorId) { table_ = FindAcceleratorTemplate(acceleratorId); }
+
+void TFrameWindow::SetAcceleratorTable(const TAcceleratorTemplate* table) { table_ = table; }
+
+bool TFrameWindow::EvCommand(int id, int notifyCode) {
+    // Commands (code 0) go to the focus window and its parents first.
+    if (notifyCode == 0) {
+        TWindow* focus = NearestOwner(QApplication::focusWidget());
+        for (TWindow* w = focus; w != nullptr && w != this; w = w->GetParent()) {
+            if (!InsideFrame(*this, WidgetOf(w)))
+                break;
+            if (w->EvCommand(id, notifyCode))
+                return true;
+        }
+    }
+    if (TWindow::EvCommand(id, notifyCode))
+        return true;
+    if (id == CM_EXIT && notifyCode == 0) {
+        CloseWindow();
+        return true;
+    }
+    return false;
+}
+
+bool TFrameWindow::EvCommandEnable(TCommandEnabler& enabler) {
+    TWindow* focus = NearestOwner(QApplication::focusWidget());
+    for (TWindow* w = focus; w != nullptr && w != this; w = w->GetParent()) {
+        if (!InsideFrame(*this, WidgetOf(w)))
+            break;
+        if (w->EvCommandEnable(enabler))
+            return true;
+    }
+    return TWindow::EvCommandEnable(enabler);
+}
+
+void TFrameWindow::UpdateMenuItems(TMenu& menu) {
+    if (TMenu::Data* data = menu.GetData())
+        shell_->UpdateItems(*data);
+}
+
+bool TFrameWindow::SendAcceleratorCommand(UINT id) {
+    TCommandEnabler enabler(id);
+    EvCommandEnable(enabler);
+    bool enabled = enabler.Enabled().value_or(true);
+    // An item of the menu shows the state the command is in.
+    if (!enabler.Enabled() && menu_.IsOK()) {
+        const UINT state = menu_.GetMenuState(id, MF_BYCOMMAND);
+        enabled = state == 0xFFFFFFFF || (state & (MF_GRAYED | MF_DISABLED)) == 0;
+    }
+    if (!enabled)
+        return false;
+    EvCommand(static_cast<int>(id), 0);
+    return true;
+}
+
+void TFrameWindow::CloseWindow() {
+    if (!CanClose())
+        return;
+    Destroy();
+}
+
+}  // namespace owl

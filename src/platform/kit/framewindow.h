@@ -1,0 +1,59 @@
+#pragma once
+// owl::TFrameWindow: a top window with a menu bar above its client area and an accelerator
+// table. Its children sit in the client area and are placed by the program. Menu and
+// accelerator commands, and WM_COMMAND messages, go first to the window with the keyboard
+// focus and its parents up to the frame, then to the frame: the first one with a handler
+// for the id takes it. Enablers are asked the same way before a menu opens and before an
+// accelerator's command is sent; a command whose enabler disables it is not sent.
+
+#include <memory>
+#include <string>
+
+#include "platform/kit/menu.h"
+#include "platform/kit/window.h"
+
+namespace owl {
+
+class TFrameWindow : public TWindow {
+public:
+    explicit TFrameWindow(TWindow* parent = nullptr, const std::string& title = {});
+    ~TFrameWindow() override;
+
+    // Installs a menu (an empty handle removes the menu bar); the menu's items stay
+    // changeable through the handle that GetMenu returns.
+    bool SetMenu(const TMenu& menu);
+    // Loads the menu resource and installs it; false (and no menu) when there is none.
+    bool AssignMenu(int menuId);
+    bool AssignMenu(const std::string& menuName);
+    TMenu GetMenu() const { return menu_; }
+    // Shows the menu bar's items as they are now.
+    void DrawMenuBar();
+
+    // The accelerator table resource in use (0: none); it may change at any time.
+    void SetAcceleratorTable(int acceleratorId);
+    // The same with a table that is not among the resources.
+    void SetAcceleratorTable(const TAcceleratorTemplate* table);
+    int GetAcceleratorTable() const { return table_ ? table_->id : 0; }
+
+    bool EvCommand(int id, int notifyCode) override;
+    bool EvCommandEnable(TCommandEnabler& enabler) override;
+
+    // Asks the enablers about every item of the menu (not its pop-ups) and shows what they
+    // say, as when the menu opens.
+    void UpdateMenuItems(TMenu& menu);
+    // Sends an accelerator's command when its enabler allows it; true when one was sent.
+    bool SendAcceleratorCommand(UINT id);
+    // Closes the frame when CanClose agrees (the close box and CM_EXIT come here).
+    void CloseWindow();
+
+protected:
+    void MakeWidget() override;
+
+private:
+    struct Shell;
+    TMenu menu_ = TMenu::None();
+    const TAcceleratorTemplate* table_ = nullptr;
+    std::unique_ptr<Shell> shell_;
+};
+
+}  // namespace owl

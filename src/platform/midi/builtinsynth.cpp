@@ -1,0 +1,187 @@
+// The built-in synthesizer over FluidSynth. Its messages may come from the timer thread and
+// the user-interface thread at once; FluidSynth's synthesizer serialises them itself.
+
+#include "platform/midi/builtinsynth.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+
+namespace zt::midi {
+
+namespace {
+
+constexpr double kDefaultGain = 0.2;
+constexpr const char* kAudioDrivers[] = {"pipewire", "pulseaudio", "alsa"};
+
+// FluidSynth writes its complaints to the terminal by default; keep errors and warnings on the
+// diagnostic stream, drop the chatter.
+void LogFromSynth(int level, const char* message, void*) {
+    const char* kind = level <= FLUID_ERR ? "error" : "warning";
+    std::clog << "fluidsynth " << kind << ": " << (message ? message : "") << std::endl;
+}
+
+void RouteSynthLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fluid_set_log_function(FLUID_PANIC, &LogFromSynth, nullptr);
+        fluid_set_log_function(FLUID_ERR, &LogFromSynth, nullptr);
+        fluid_set_log_function(FLUID_WARN, &LogFromSynth, nullptr);
+        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    });
+}
+
+std::string NoSoundFontText() {
+    return "No General MIDI SoundFont is installed: install the package timgm6mb-soundfont or "
+           "fluid-soundfont-gm, or name a SoundFont file under the setting \"Play.SoundFont\".";
+}
+
+}  // namespace
+
+std::vector<std::string> SystemSoundFonts() {
+    return {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+            "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/soundfonts/default.sf2"};
+}
+
+std::string FindSoundFont(const std::string& configured, const std::vector<std::string>& candidates) {
+    if (!configured.empty()) return configured;
+    std::error_code error;
+    for (const std::string& candidate : candidates) {
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return {};
+}
+
+struct BuiltInSynth::Impl {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_audio_driver_t* audio = nullptr;
+    std::string soundFont;
+    std::string driverName;
+    std::string status;
+    bool loaded = false;
+
+    ~Impl() {
+        // The audio driver pulls from the synthesizer on its own thread: it goes first.
+        if (audio) delete_fluid_audio_driver(audio);
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
+    }
+
+    static void CollectDriver(void* data, const char*, const char* option) {
+        static_cast<std::vector<std::string>*>(data)->emplace_back(option);
+    }
+
+    void StartAudio() {
+        // Only the drivers this build of the library has, so that no other is asked for.
+        std::vector<std::string> built;
+        fluid_settings_foreach_option(settings, "audio.driver", &built, &CollectDriver);
+        for (const char* driver : kAudioDrivers) {
+            if (std::find(built.begin(), built.end(), driver) == built.end()) continue;
+            if (fluid_settings_setstr(settings, "audio.driver", driver) != FLUID_OK) continue;
+            audio = new_fluid_audio_driver(settings, synth);
+            if (audio) {
+                driverName = driver;
+                return;
+            }
+        }
+    }
+
+    std::string DescribeState(bool withAudio) const {
+        if (soundFont.empty()) return NoSoundFontText();
+        if (!loaded)
+            return "The SoundFont \"" + soundFont +
+                   "\" could not be loaded: name a General MIDI SoundFont file under the setting \"Play.SoundFont\".";
+        if (audio) return "Playing the SoundFont \"" + soundFont + "\" through " + driverName + ".";
+        if (withAudio)
+            return "The SoundFont \"" + soundFont +
+                   "\" is loaded, but no audio output could be started (no sound server or sound card answered).";
+        return "The SoundFont \"" + soundFont + "\" is loaded; its sound is rendered without an audio output.";
+    }
+};
+
+BuiltInSynth::BuiltInSynth(const Options& options) : impl_(std::make_unique<Impl>()) {
+    RouteSynthLog();
+    Impl& d = *impl_;
+    d.soundFont = options.soundFont;
+    d.settings = new_fluid_settings();
+    if (d.settings) {
+        fluid_settings_setnum(d.settings, "synth.sample-rate", options.sampleRate);
+        fluid_settings_setnum(d.settings, "synth.gain", kDefaultGain);
+        d.synth = new_fluid_synth(d.settings);
+    }
+    if (d.synth && !d.soundFont.empty()) {
+        std::error_code error;
+        d.loaded = std::filesystem::is_regular_file(d.soundFont, error) &&
+                   fluid_synth_sfload(d.synth, d.soundFont.c_str(), 1) != FLUID_FAILED;
+    }
+    if (d.synth && d.loaded && options.audio) d.StartAudio();
+    d.status = d.synth ? d.DescribeState(options.audio) : "The software synthesizer could not be started.";
+}
+
+BuiltInSynth::~BuiltInSynth() = default;
+
+bool BuiltInSynth::CanPlay() const { return impl_->loaded; }
+bool BuiltInSynth::HasAudio() const { return impl_->audio != nullptr; }
+std::string BuiltInSynth::GetStatus() const { return impl_->status; }
+
+MMRESULT BuiltInSynth::ShortMessage(DWORD message) {
+    fluid_synth_t* synth = impl_->synth;
+    if (!synth) return MMSYSERR_ERROR;
+    const BYTE status = StatusByte(message);
+    const int channel = status & 0x0F;
+    const int data1 = DataByte1(message) & 0x7F;
+    const int data2 = DataByte2(message) & 0x7F;
+    // The synthesizer's own answers (a note off for a note that no longer sounds) are no
+    // failure of the device.
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(synth, channel, data1); return MMSYSERR_NOERROR;
+    case 0x90: fluid_synth_noteon(synth, channel, data1, data2); return MMSYSERR_NOERROR;
+    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); return MMSYSERR_NOERROR;
+    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); return MMSYSERR_NOERROR;
+    case 0xC0: fluid_synth_program_change(synth, channel, data1); return MMSYSERR_NOERROR;
+    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); return MMSYSERR_NOERROR;
+    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7)); return MMSYSERR_NOERROR;
+    default: break;
+    }
+    if (ShortMessageLength(message) == 0) return MMSYSERR_INVALPARAM;
+    if (status == 0xFF) fluid_synth_system_reset(synth);
+    // Clock, song position and the like mean nothing to a synthesizer.
+    return MMSYSERR_NOERROR;
+}
+
+MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length) {
+    if (!impl_->synth) return MMSYSERR_ERROR;
+    if (!bytes || length < 2 || bytes[0] != 0xF0) return MMSYSERR_INVALPARAM;
+    // The synthesizer takes the bytes between the start and the end mark.
+    std::size_t inner = length - 1;
+    if (bytes[length - 1] == 0xF7) --inner;
+    fluid_synth_sysex(impl_->synth, reinterpret_cast<const char*>(bytes + 1), static_cast<int>(inner), nullptr,
+                      nullptr, nullptr, 0);
+    return MMSYSERR_NOERROR;
+}
+
+void BuiltInSynth::Reset() {
+    fluid_synth_t* synth = impl_->synth;
+    if (!synth) return;
+    for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth, channel, 64, 0);
+    fluid_synth_all_notes_off(synth, -1);
+    for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth, channel, 121, 0);
+}
+
+void BuiltInSynth::SetVolume(DWORD volume) {
+    if (!impl_->synth) return;
+    const double share = static_cast<double>(volume & 0xFFFF) / 0xFFFF;
+    fluid_synth_set_gain(impl_->synth, static_cast<float>(kDefaultGain * share));
+}
+
+void BuiltInSynth::Render(float* left, float* right, int frames) {
+    if (!impl_->synth || frames <= 0) return;
+    fluid_synth_write_float(impl_->synth, frames, left, 0, 1, right, 0, 1);
+}
+
+}  // namespace zt::midi

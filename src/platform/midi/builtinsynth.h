@@ -1,0 +1,61 @@
+#pragma once
+// The built-in synthesizer: a General MIDI software synthesizer playing a SoundFont, heard
+// through the desktop's sound server. It stands behind the MIDI mapper (device -1), so that a
+// machine without MIDI hardware or a sequencer still plays. Without an audio output it still
+// takes every message, and Render hands its sound to the caller (tests render it offline).
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/midi/midi.h"
+
+namespace zt::midi {
+
+// The General MIDI SoundFonts the system's packages install, most preferred first.
+[[nodiscard]] std::vector<std::string> SystemSoundFonts();
+
+// The SoundFont to load: the configured file when one is named (whether or not it exists,
+// so that a wrong setting is reported rather than passed over), else the first candidate that
+// exists; empty when there is none.
+[[nodiscard]] std::string FindSoundFont(const std::string& configured,
+                                        const std::vector<std::string>& candidates = SystemSoundFonts());
+
+class BuiltInSynth {
+public:
+    struct Options {
+        std::string soundFont;  // the file to load; empty when none was found
+        bool audio = true;      // false: no audio output, only Render
+        double sampleRate = 44100.0;
+    };
+
+    explicit BuiltInSynth(const Options& options);
+    ~BuiltInSynth();
+    BuiltInSynth(const BuiltInSynth&) = delete;
+    BuiltInSynth& operator=(const BuiltInSynth&) = delete;
+
+    // A SoundFont is loaded, so notes sound.
+    [[nodiscard]] bool CanPlay() const;
+    // An audio output was started.
+    [[nodiscard]] bool HasAudio() const;
+    // One sentence for the user on what the synthesizer plays through, or why it cannot play.
+    [[nodiscard]] std::string GetStatus() const;
+
+    // A packed short message; MMSYSERR_INVALPARAM for one that is no complete message.
+    MMRESULT ShortMessage(DWORD message);
+    // A system-exclusive message, F0 ... F7 included.
+    MMRESULT LongMessage(const BYTE* bytes, std::size_t length);
+    // Every note off at once and the controllers back to their defaults.
+    void Reset();
+    // The low word is the volume, 0 silent to 0xFFFF full.
+    void SetVolume(DWORD volume);
+    // Renders the next frames (stereo, one float per channel and frame) into the buffers.
+    void Render(float* left, float* right, int frames);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zt::midi

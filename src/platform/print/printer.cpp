@@ -1,0 +1,136 @@
+#include "platform/print/printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/dialogs/messagebox.h"
+#include "platform/gdi/devicecontext_p.h"
+#include "platform/gdi/printdc.h"
+#include "platform/print/printout.h"
+#include "platform/print/qtprinter_p.h"
+
+namespace owl {
+
+namespace {
+
+// The printout's title as a file name in the documents folder: characters that a file name
+// cannot hold, or that would lead elsewhere, become "_".
+std::string DefaultPdfPath(const std::string& title) {
+    QString name = QString::fromStdString(title).trimmed();
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name)
+        if (forbidden.contains(c) || c.unicode() < 32)
+            c = QLatin1Char('_');
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QStringLiteral("print"));
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".pdf")).toStdString();
+}
+
+gdi::DeviceCaps PrinterCaps(const QPrinter& printer) {
+    const int resolution = printer.resolution();
+    const QPageLayout layout = printer.pageLayout();
+    const QRect printable = layout.paintRectPixels(resolution);
+    const QRect sheet = layout.fullRectPixels(resolution);
+    const QRectF printableMm = layout.paintRect(QPageLayout::Millimeter);
+    gdi::DeviceCaps caps;
+    caps.technology = DT_RASPRINTER;
+    caps.logPixelsX = caps.logPixelsY = resolution;
+    caps.horzRes = printable.width();
+    caps.vertRes = printable.height();
+    caps.horzSize = static_cast<int>(std::lround(printableMm.width()));
+    caps.vertSize = static_cast<int>(std::lround(printableMm.height()));
+    caps.physicalWidth = sheet.width();
+    caps.physicalHeight = sheet.height();
+    caps.physicalOffsetX = printable.left() - sheet.left();
+    caps.physicalOffsetY = printable.top() - sheet.top();
+    return caps;
+}
+
+}  // namespace
+
+TPrinter::TPrinter() = default;
+
+void TPrinter::Setup(TWindow* parent) {
+    TPrintDialog::TData data = data_;
+    data.Flags = PD_PRINTSETUP;
+    data.DoPageSetup = false;
+    if (TPrintDialog(parent, data).Execute() == IDOK) {
+        data_.PrinterName = data.PrinterName;
+        data_.OutputFile = data.OutputFile;
+    }
+}
+
+bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
+    error_ = 0;
+    int minPage = 1;
+    int maxPage = 1;
+    int selFrom = 0;
+    int selTo = 0;
+    printout.GetDialogInfo(minPage, maxPage, selFrom, selTo);
+    data_.MinPage = minPage;
+    data_.MaxPage = maxPage;
+    const bool selected = selFrom > 0 && selTo >= selFrom;
+    data_.FromPage = selected ? selFrom : minPage;
+    data_.ToPage = selected ? selTo : maxPage;
+    data_.Flags = (data_.Flags & ~(PD_PRINTSETUP | PD_PAGENUMS)) | (selected ? PD_PAGENUMS : 0);
+    data_.DoPageSetup = false;
+    if (!print::HasPrinter() && data_.OutputFile.empty())
+        data_.OutputFile = DefaultPdfPath(printout.GetTitle());
+    if (prompt && TPrintDialog(parent, data_).Execute() != IDOK)
+        return false;
+
+    int from = minPage;
+    int to = maxPage;
+    if (data_.Flags & PD_PAGENUMS) {
+        from = std::max(data_.FromPage, minPage);
+        to = std::min(data_.ToPage, maxPage);
+    }
+    if (to < from || !printout.HasPage(from)) {
+        error_ = SP_ERROR;
+        return false;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    print::ApplyData(data_, printer);
+    printer.setDocName(QString::fromStdString(printout.GetTitle()));
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error_ = toFile ? SP_OUTOFDISK : SP_ERROR;
+        ::MessageBox(parent,
+                     toFile ? "The file \"" + data_.OutputFile + "\" could not be written."
+                            : std::string("The printer could not be started."),
+                     "Print", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const gdi::DeviceCaps caps = PrinterCaps(printer);
+    {
+        TPrintDC dc(gdi::CreatePainterDC(&painter, caps));
+        printout.SetPrintParams(&dc, TSize(caps.horzRes, caps.vertRes));
+        printout.BeginPrinting();
+        printout.BeginDocument(from, to, 0);
+        for (int page = from; page <= to && printout.HasPage(page); ++page) {
+            if (page != from && !printer.newPage()) {
+                error_ = SP_ERROR;
+                break;
+            }
+            TRect band(0, 0, caps.horzRes, caps.vertRes);
+            printout.PrintPage(page, band, 0);
+        }
+        printout.EndDocument();
+        painter.end();
+        printout.SetPrintParams(nullptr, TSize());
+        printout.EndPrinting();
+    }
+    return error_ == 0;
+}
+
+}  // namespace owl

@@ -1,0 +1,44 @@
+#pragma once
+// owl::TPrinter: prints a printout on the system's default printer (or the one the print
+// dialog chose). With no printer on the system the pages go to a PDF file: the one the print
+// dialog names, or else the printout's title with ".pdf" in the user's documents folder.
+
+#include <string>
+
+#include "platform/print/printdialog.h"
+
+namespace owl {
+
+class TPrintout;
+class TWindow;
+
+// Error codes of a print job.
+constexpr int SP_ERROR = -1;
+constexpr int SP_APPABORT = -2;
+constexpr int SP_USERABORT = -3;
+constexpr int SP_OUTOFDISK = -4;
+
+class TPrinter {
+public:
+    TPrinter();
+    virtual ~TPrinter() = default;
+    TPrinter(const TPrinter&) = delete;
+    TPrinter& operator=(const TPrinter&) = delete;
+
+    // Prints the printout's pages in the chosen range, asking with the print dialog first
+    // when prompt is set. False when the person cancelled, no page was in the range, or the
+    // job failed (GetError tells which; a failure is also shown in a message box).
+    virtual bool Print(TWindow* parent, TPrintout& printout, bool prompt);
+    // The printer set-up dialog over this printer's data.
+    virtual void Setup(TWindow* parent);
+
+    TPrintDialog::TData& GetSetup() { return data_; }
+    // 0 after a job that printed, else one of the SP_ codes.
+    int GetError() const { return error_; }
+
+private:
+    TPrintDialog::TData data_;
+    int error_ = 0;
+};
+
+}  // namespace owl

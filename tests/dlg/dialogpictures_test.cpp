@@ -1,0 +1,127 @@
+// A picture of every dialog of the program, one file a dialog named by its resource id
+// (screenshots/dialog-<id>.png under the build folder), made through the dialog's own class
+// where it has one, so that a person can look for clipped texts and overlapping controls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dlg/edittrackdlg.h"
+#include "dlg/pastespecialdlg.h"
+#include "dlg/processdlg.h"
+#include "dlg/warningdlg.h"
+#include "platform/kit/dialog.h"
+#include "platform/kit/dialogdriver.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/resource.h"
+#include "support/track_world.h"
+
+namespace {
+
+using namespace owl;
+namespace dlg = zt::dlg;
+
+std::string PicturePath(int id, const std::string& form = "") {
+    std::filesystem::create_directories("screenshots");
+    return "screenshots/dialog-" + std::to_string(id) + form + ".png";
+}
+
+// Runs a modal dialog, saves its picture once set up (after act), and cancels it.
+void Snap(TDialog& dialog, const std::string& path, const std::function<void(TDialogTester&)>& act = {}) {
+    TDialogDriverScope driver([&](TDialog& d) {
+        TDialogTester t(d);
+        if (act)
+            act(t);
+        TDialogTester::Pump();
+        EXPECT_TRUE(t.SaveImage(path)) << path;
+        t.Press(IDCANCEL);
+    });
+    dialog.Execute();
+}
+
+std::vector<std::string> ControllerNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 128; ++i)
+        names.push_back(std::to_string(i) + " Controller");
+    return names;
+}
+
+void EditTrack() {
+    zt::test::TrackWorld world;
+    auto piano = world.Listed("Piano");
+    dlg::EditTrackArgs args;
+    args.title = "Piano";
+    for (int i = 0; i < 128; ++i)
+        args.instruments.AddString("Instrument " + std::to_string(i), i == 0);
+    args.channel = 1;
+    args.patch = 1;
+    args.velocity = 100;
+    args.notesCount = "1234";
+    args.beamsCount = "56";
+    args.tiesCount = "7";
+    args.slursCount = "8";
+    COLORREF colour = RGB(200, 40, 40);
+    dlg::EditTrackDlg dialog(nullptr, args, &world.context, piano,
+                             [](const std::string&) { return std::shared_ptr<Track>(); }, colour);
+    Snap(dialog, PicturePath(dlg::EditTrackDlg::kResourceId));
+}
+
+// Both forms of the MIDI filter dialog.
+void MidiFilters() {
+    dlg::PasteSpecialDlg::FilterMap filters;
+    for (MidiFilterKind kind : kMidiFilterKinds)
+        filters[kind] = MidiFilter();
+    dlg::PasteSpecialDlg basic(nullptr, ControllerNames(), &filters, dlg::PasteSpecialDlg::kChooseFilterIndex,
+                               "Set Filters");
+    Snap(basic, PicturePath(dlg::PasteSpecialDlg::kResourceId));
+    dlg::PasteSpecialDlg advanced(nullptr, ControllerNames(), &filters, dlg::PasteSpecialDlg::kChooseFilterIndex,
+                                  "Set Filters");
+    Snap(advanced, PicturePath(dlg::PasteSpecialDlg::kResourceId, "-advanced"),
+         [](TDialogTester& t) { t.Press(dlg::PasteSpecialDlg::kAdvancedId); });
+}
+
+void Warning() {
+    dlg::WarningArgs args{"This track has notes on it. Deleting the track deletes its notes as well.", false};
+    dlg::WarningDlg dialog(nullptr, args, "");
+    Snap(dialog, PicturePath(dlg::WarningDlg::kResourceId));
+}
+
+void Processing() {
+    dlg::ProcessDlg dialog(nullptr);
+    ASSERT_TRUE(dialog.Create());
+    dialog.SetProgressText("Reading track 3 of 12...");
+    TDialogTester::Pump();
+    EXPECT_TRUE(TDialogTester(dialog).SaveImage(PicturePath(dlg::ProcessDlg::kResourceId)));
+    dialog.Destroy();
+}
+
+// The dialogs whose class sets them up; any other template is shown as it stands.
+const std::map<int, std::function<void()>>& OwnClasses() {
+    static const std::map<int, std::function<void()>> classes = {
+        {dlg::EditTrackDlg::kResourceId, EditTrack},
+        {dlg::PasteSpecialDlg::kResourceId, MidiFilters},
+        {dlg::WarningDlg::kResourceId, Warning},
+        {dlg::ProcessDlg::kResourceId, Processing},
+    };
+    return classes;
+}
+
+TEST(DialogPictures, EveryDialogTemplateIsPictured) {
+    std::set<int> ids;
+    for (const TDialogTemplate& t : res::DialogTable()) {
+        EXPECT_TRUE(ids.insert(t.id).second) << "template " << t.id << " twice";
+        if (auto own = OwnClasses().find(t.id); own != OwnClasses().end()) {
+            own->second();
+        } else {
+            TDialog dialog(nullptr, t.id);
+            Snap(dialog, PicturePath(t.id));
+        }
+        EXPECT_TRUE(std::filesystem::exists(PicturePath(t.id))) << t.id;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// Printing without a printer: the chosen pages go to a PDF file through a printer context
+// that reports the sheet as a printer would; the dialogs in their three forms.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "platform/gdi/printdc.h"
+#include "platform/print/printer.h"
+#include "platform/print/printout.h"
+#include "support/message_boxes.h"
+#include "support/page_drawing.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Offers pages 1 to 4, draws each with the printer mapping of the score's page window, and
+// keeps what the printer told it.
+class PagePrintout : public owl::TPrintout {
+public:
+    PagePrintout() : owl::TPrintout("Score") {}
+    void GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& selToPage) override {
+        minPage = 1;
+        maxPage = lastPage;
+        selFromPage = selToPage = 0;
+    }
+    bool HasPage(int page) override { return page <= lastPage; }
+    void PrintPage(int page, owl::TRect& rect, unsigned) override {
+        printed.push_back(page);
+        band = rect;
+        owl::TDC& dc = *GetPrintDC();
+        horzSize = dc.GetDeviceCaps(HORZSIZE);
+        vertSize = dc.GetDeviceCaps(VERTSIZE);
+        horzRes = dc.GetDeviceCaps(HORZRES);
+        vertRes = dc.GetDeviceCaps(VERTRES);
+        technology = dc.GetDeviceCaps(TECHNOLOGY);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(owl::TSize(horzSize * 50, vertSize * 50));
+        dc.SetViewportExt(owl::TSize(horzRes, vertRes));
+        zt::test::DrawTestPage(dc, page);
+    }
+
+    int lastPage = 4;
+    std::vector<int> printed;
+    owl::TRect band;
+    int horzSize = 0, vertSize = 0, horzRes = 0, vertRes = 0, technology = 0;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int PdfPageCount(const std::string& pdf) {
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+struct PrintFixture : testing::Test {
+    zt::test::TempDir folder;
+    std::filesystem::path pdf = folder / "score.pdf";
+    PagePrintout printout;
+    owl::TPrinter printer;
+    std::vector<owl::TPrintDialog::TData> asked;
+
+    PrintFixture() { printer.GetSetup().PaperSize = owl::TSize(21000, 29700); }
+
+    // A driver that prints pages from..to to the PDF file.
+    owl::TPrintDialogDriver Choose(int from, int to) {
+        return [this, from, to](owl::TPrintDialog::TData& data) {
+            asked.push_back(data);
+            data.OutputFile = pdf.string();
+            data.Flags |= owl::PD_PAGENUMS;
+            data.FromPage = from;
+            data.ToPage = to;
+            return IDOK;
+        };
+    }
+};
+
+TEST_F(PrintFixture, TwoChosenPagesMakeATwoPagePdfOnAPrinterSizedContext) {
+    owl::TPrintDialogDriverScope driver(Choose(2, 3));
+    ASSERT_TRUE(printer.Print(nullptr, printout, true));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Kind(), owl::TPrintDialogKind::Print);
+    EXPECT_EQ(asked[0].MinPage, 1);
+    EXPECT_EQ(asked[0].MaxPage, 4);
+    EXPECT_EQ(printout.printed, (std::vector<int>{2, 3}));
+    EXPECT_EQ(printout.GetPrintDC(), nullptr);  // the context lives for the job only
+
+    EXPECT_EQ(printout.technology, DT_RASPRINTER);
+    EXPECT_EQ(printout.horzSize, 210);
+    EXPECT_EQ(printout.vertSize, 297);
+    // A4 at 1200 dots per inch, through the whole points of the PDF sheet (595 x 842).
+    EXPECT_NEAR(printout.horzRes, 9921, 10);
+    EXPECT_NEAR(printout.vertRes, 14031, 10);
+    EXPECT_EQ(printout.band, owl::TRect(0, 0, printout.horzRes, printout.vertRes));
+
+    const std::string bytes = ReadFile(pdf);
+    ASSERT_EQ(bytes.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(PdfPageCount(bytes), 2);
+    EXPECT_NE(bytes.find("/MediaBox [0 0 595"), std::string::npos);
+    EXPECT_NE(bytes.find("/FontFile"), std::string::npos);  // the pages' text went in
+}
+
+TEST_F(PrintFixture, WithoutPromptEveryOfferedPageIsPrinted) {
+    printer.GetSetup().OutputFile = pdf.string();
+    printout.lastPage = 3;
+    ASSERT_TRUE(printer.Print(nullptr, printout, false));
+    EXPECT_EQ(printout.printed, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(PdfPageCount(ReadFile(pdf)), 3);
+}
+
+TEST_F(PrintFixture, NothingIsWrittenWhenCancelledOrNoPageIsOffered) {
+    {
+        owl::TPrintDialogDriverScope driver([](owl::TPrintDialog::TData& data) {
+            data.OutputFile = "changed";
+            return IDCANCEL;
+        });
+        EXPECT_FALSE(printer.Print(nullptr, printout, true));
+        EXPECT_NE(printer.GetSetup().OutputFile, "changed");
+    }
+    printout.lastPage = -1;  // a song with no page
+    owl::TPrintDialogDriverScope driver(Choose(1, 1));
+    EXPECT_FALSE(printer.Print(nullptr, printout, true));
+    EXPECT_EQ(printer.GetError(), owl::SP_ERROR);
+    EXPECT_TRUE(printout.printed.empty());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(PrintFixture, AFileThatCannotBeWrittenIsReported) {
+    pdf = folder / "missing" / "score.pdf";
+    owl::TPrintDialogDriverScope driver(Choose(1, 2));
+    zt::test::MessageBoxRecorder boxes;
+    EXPECT_FALSE(printer.Print(nullptr, printout, true));
+    EXPECT_EQ(printer.GetError(), owl::SP_OUTOFDISK);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find(pdf.string()), std::string::npos);
+    EXPECT_TRUE(printout.printed.empty());
+}
+
+TEST(PrintDialog, ThePageSetupAndPrinterSetupFormsReachTheDriverAndCancelKeepsTheData) {
+    std::vector<owl::TPrintDialogKind> kinds;
+    owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+        kinds.push_back(data.Kind());
+        if (data.Kind() != owl::TPrintDialogKind::PageSetup)
+            return IDCANCEL;
+        data.PaperSize = owl::TSize(21590, 27940);
+        data.Margin = owl::TRect(1000, 1000, 1000, 1000);
+        return IDOK;
+    });
+    owl::TPrintDialog::TData page;
+    page.Flags = owl::PD_PRINTSETUP;
+    page.PageSetupFlags = owl::PSD_MARGINS;
+    page.DoPageSetup = true;
+    EXPECT_EQ(owl::TPrintDialog(nullptr, page).Execute(), IDOK);
+    EXPECT_EQ(page.PaperSize, owl::TSize(21590, 27940));
+    EXPECT_EQ(page.Margin, owl::TRect(1000, 1000, 1000, 1000));
+
+    PRINTDLGA setup;
+    setup.lStructSize = 66;
+    setup.Flags = owl::PD_PRINTSETUP;
+    EXPECT_FALSE(PrintDlgA(&setup));
+    EXPECT_EQ(setup.Flags, owl::PD_PRINTSETUP);
+    owl::TPrinter printer;
+    printer.Setup(nullptr);
+    EXPECT_EQ(kinds, (std::vector<owl::TPrintDialogKind>{owl::TPrintDialogKind::PageSetup,
+                                                          owl::TPrintDialogKind::PrintSetup,
+                                                          owl::TPrintDialogKind::PrintSetup}));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The shell: the XDG folders, opening a document with the desktop's program, and unique
+// temporary file names.
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/shell/folders.h"
+#include "platform/shell/shellexecute.h"
+#include "platform/shell/tempfile.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::intptr_t Code(HINSTANCE result) { return reinterpret_cast<std::intptr_t>(result); }
+
+// Points HOME and the XDG variables at a fresh folder for the test's lifetime.
+class HomeScope {
+public:
+    explicit HomeScope(const std::filesystem::path& home) {
+        Keep("HOME", home.string());
+        Keep("XDG_CONFIG_HOME", (home / "config").string());
+        Keep("XDG_CONFIG_DIRS", (home / "none").string());
+        QStandardPaths::setTestModeEnabled(false);
+    }
+    ~HomeScope() {
+        for (const auto& [name, value] : saved_)
+            value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    void Keep(const std::string& name, const std::string& value) {
+        const char* old = std::getenv(name.c_str());
+        saved_.emplace_back(name, old ? old : "");
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST(ShellFolders, LocalApplicationDataIsTheXdgConfigurationFolder) {
+    zt::test::TempDir home;
+    HomeScope scope(home.Path());
+    char path[MAX_PATH] = "junk";
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path), E_FAIL);
+    EXPECT_STREQ(path, "");
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
+    EXPECT_EQ(std::string(path), (home / "config").string());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST(ShellFolders, TheMusicFolderIsTheXdgOneAndUnknownFoldersAreRefused) {
+    zt::test::TempDir home;
+    HomeScope scope(home.Path());
+    std::filesystem::create_directories(home / "config");
+    std::ofstream(home / "config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Noten\"\n";
+    std::filesystem::create_directories(home / "Noten");
+    char path[MAX_PATH];
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_MYMUSIC, nullptr, 0, path), S_OK);
+    EXPECT_EQ(std::string(path), (home / "Noten").string());
+    EXPECT_EQ(SHGetFolderPathA(nullptr, 0x7F, nullptr, 0, path), E_INVALIDARG);
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_MYMUSIC, nullptr, 0, nullptr), E_INVALIDARG);
+}
+
+TEST(ShellExecute, OpensAnExistingDocumentByItsFullPathOnly) {
+    zt::test::TempDir folder;
+    std::ofstream(folder / "zt26.pdf") << "%PDF";
+    std::vector<std::string> opened;
+    bool accept = true;
+    zt::shell::TOpenDocumentDriverScope driver([&](const std::string& path) {
+        opened.push_back(path);
+        return accept;
+    });
+    const std::string dir = folder.Path().string();
+    EXPECT_GT(Code(ShellExecuteA(nullptr, "open", "zt26.pdf", nullptr, dir.c_str(), SW_SHOW)), 32);
+    EXPECT_GT(Code(ShellExecuteA(nullptr, nullptr, (folder / "zt26.pdf").c_str(), "--ignored", nullptr, SW_SHOW)), 32);
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "missing.pdf", nullptr, dir.c_str(), SW_SHOW)), SE_ERR_FNF);
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, "print", "zt26.pdf", nullptr, dir.c_str(), SW_SHOW)), SE_ERR_NOASSOC);
+    accept = false;
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "zt26.pdf", nullptr, dir.c_str(), SW_SHOW)), SE_ERR_NOASSOC);
+    const std::string full = (folder / "zt26.pdf").string();
+    EXPECT_EQ(opened, (std::vector<std::string>{full, full, full}));
+}
+
+TEST(TempFile, NamesFollowTheModelAndAvoidFilesThatExist) {
+    zt::test::TempDir folder;
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", folder.Path().c_str(), 1);
+    // Fifteen of the sixteen names of a one-digit model are taken: the free one comes back.
+    for (const char* digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "b", "c", "d", "e"})
+        std::ofstream(folder / (std::string("copy-") + digit + ".zt"));
+    const auto path = zt::shell::UniqueTempFilePath("copy-%.zt");
+    old ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+    EXPECT_EQ(path, folder / "copy-f.zt");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
