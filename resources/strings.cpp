@@ -4,6 +4,7 @@
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {
+    {zt::ids::kMoveStaveString, "Move Stave"},
     {zt::ids::kUntitledTrackString, "Untitled Track"},
     {zt::ids::kTrackCreatedString, "New track \"%s\" created."},
     {zt::ids::kTrackSetCurrentString, "Track \"%s\" set current."},

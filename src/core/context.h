@@ -79,6 +79,8 @@ public:
     void SetPlayWindow(PlayWindow* window) override { playWindow_ = window; }
     PageWindow* GetPageWindow() const override { return pageWindow_; }
     void SetPageWindow(PageWindow* window) override { pageWindow_ = window; }
+    IPageView* GetPageView() const override { return pageView_; }
+    void SetPageView(IPageView* view) override { pageView_ = view; }
     IconWindow* GetIconWindow() const override { return iconWindow_; }
     void SetIconWindow(IconWindow* window) override { iconWindow_ = window; }
     RulerWindow* GetRulerWindow() const override { return rulerWindow_; }
@@ -244,6 +246,7 @@ private:
     std::shared_ptr<DisplayList> displayList_;
     std::shared_ptr<ISong> song_;
     PageWindow* pageWindow_ = nullptr;
+    IPageView* pageView_ = nullptr;
     IconWindow* iconWindow_ = nullptr;
     RulerWindow* rulerWindow_ = nullptr;
     int markerTick_ = 0;

@@ -43,6 +43,7 @@ class INotifier;
 class IUndoManager;
 class IFont;
 class IPageSize;
+class IPageView;
 class GuitarTabDefinition;
 
 namespace data {
@@ -97,6 +98,9 @@ public:
     virtual void SetPlayWindow(PlayWindow* window) = 0;
     virtual PageWindow* GetPageWindow() const = 0;
     virtual void SetPageWindow(PageWindow* window) = 0;
+    // The page window as the model code reaches it; empty until the application installs it.
+    virtual IPageView* GetPageView() const = 0;
+    virtual void SetPageView(IPageView* view) = 0;
     virtual IconWindow* GetIconWindow() const = 0;
     virtual void SetIconWindow(IconWindow* window) = 0;
     virtual RulerWindow* GetRulerWindow() const = 0;

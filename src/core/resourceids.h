@@ -6,6 +6,7 @@
 namespace zt::ids {
 
 // String table.
+inline constexpr int kMoveStaveString = 305;         // "Move Stave"
 inline constexpr int kUntitledTrackString = 339;     // "Untitled Track"
 inline constexpr int kTrackCreatedString = 340;      // "New track \"%s\" created."
 inline constexpr int kTrackSetCurrentString = 341;   // "Track \"%s\" set current."

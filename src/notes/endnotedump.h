@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <optional>
 
-#include "notes/keyspelling.h"
+#include "core/keyspelling.h"
 
 struct EndNoteDumpFields {
     bool hasContext = true;             // a record made without the context dumps its tick only

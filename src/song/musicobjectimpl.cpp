@@ -1,16 +1,28 @@
 #include "song/musicobjectimpl.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
 #include <ostream>
 
 #include <boost/log/trivial.hpp>
 
+#include "core/icontext.h"
 #include "core/inotifier.h"
+#include "core/ipageview.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/positiontext.h"
 #include "core/undorecordingpause.h"
+#include "platform/gdi/dc.h"
+#include "song/globallist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 #include "song/track.h"
+#include "song/tracklist.h"
 
 MusicObjectImpl::MusicObjectImpl(zt::IContext* context, const std::weak_ptr<ISong>& song,
                                  zt::INotifier* notifier, zt::IUndoManager* undoManager,
@@ -100,6 +112,13 @@ void MusicObjectImpl::FireAction(int actionType) {
     m_notifier->FireAction(static_cast<zt::ActionType>(actionType),
                            std::static_pointer_cast<const zt::IPersistable>(self));
 }
+
+bool MusicObjectImpl::IsEditAllowed() const {
+    auto track = GetTrack();
+    return !track || track->IsEditable();
+}
+
+zt::IPageView* MusicObjectImpl::PageView() const { return m_context ? m_context->GetPageView() : nullptr; }
 
 std::shared_ptr<MusicObjectImpl> MusicObjectImpl::GetSelf() { return shared_from_this(); }
 
@@ -329,20 +348,278 @@ bool MusicObjectImpl::IsText() const { return false; }
 
 void MusicObjectImpl::NotifyChanged() { FireAction(static_cast<int>(zt::ActionType::Changed)); }
 
+// Operations each class gives its own body; the base has nothing to do.
+
+void MusicObjectImpl::Activate(int, int, int) {}
+
+void MusicObjectImpl::EditPart(int, int, int) {}
+
+void MusicObjectImpl::MoveTo(const owl::TPoint&, int) {}
+
+void MusicObjectImpl::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int, int, int) {}
+
+void MusicObjectImpl::Draw(owl::TDC&, int, int, const zt::IDisplayItem&) {}
+
+void MusicObjectImpl::Quantise(const QuantiseRequest&, bool) {}
+
+void MusicObjectImpl::AudioQuantise(const SmartQuantiseRequest&, int) {}
+
+void MusicObjectImpl::VisualQuantise(const SmartQuantiseRequest&, int) {}
+
+void MusicObjectImpl::ApplyEditNote(const zt::dlg::EditNoteArgs&, bool) {}
+
+void MusicObjectImpl::Transpose(const TransposeRequest&, bool, bool) {}
+
+void MusicObjectImpl::ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs&) {}
+
+void MusicObjectImpl::TransposeKeySignature(const TransposeRequest&, bool, bool) {}
+
+void MusicObjectImpl::ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs&) {}
+
+void MusicObjectImpl::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int, int) {
+    BOOST_LOG_TRIVIAL(warning)
+        << "musicobjectimpl 331 warning: Undefined Incorporate called for object type m_objectType.";
+}
+
+// Setters
+
+template <typename T>
+static void StoreRekeyed(MusicObjectImpl& object, zt::IUndoManager* manager, T& field, const T& value) {
+    const bool listed = object.IsInSongList();
+    if (listed) {
+        const zt::UndoRecordingPause pause(manager);
+        object.RemoveFromSongList(0);
+    }
+    field = value;
+    if (listed) {
+        const zt::UndoRecordingPause pause(manager);
+        object.AddToSongList(0);
+    }
+}
+
 void MusicObjectImpl::SetTick(int tick) {
-    if (const auto track = GetTrack(); track && !track->IsEditable()) return;
-    if (tick == m_tick) return;
+    if (!IsEditAllowed() || m_tick == tick) return;
     BuildUndoObject();
-    // The snapshot covers the move; leaving and re-entering the list records nothing.
-    const bool listed = IsInSongList();
-    if (listed) {
-        const zt::UndoRecordingPause pause(m_undoManager);
-        RemoveFromSongList(0);
+    StoreRekeyed(*this, m_undoManager, m_tick, static_cast<std::int32_t>(tick));
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void MusicObjectImpl::SetTone(std::int16_t tone) {
+    if (!IsEditAllowed() || m_tone == tone) return;
+    BuildUndoObject();
+    StoreRekeyed(*this, m_undoManager, m_tone, tone);
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void MusicObjectImpl::SetObjectType(int objectType) { Change(m_objectType, static_cast<std::int32_t>(objectType)); }
+
+void MusicObjectImpl::SetTrack(const std::shared_ptr<Track>& track) {
+    if (!IsEditAllowed() || m_track.lock() == track) return;
+    BuildUndoObject();
+    m_track = track;
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void MusicObjectImpl::SetStave(const std::shared_ptr<Stave>& stave) {
+    if (!IsEditAllowed() || m_stave.lock() == stave) return;
+    BuildUndoObject();
+    m_stave = stave;
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void MusicObjectImpl::SetPlayStartOffset(int offset) { Change(m_playStartOffset, static_cast<std::int32_t>(offset)); }
+
+void MusicObjectImpl::SetDurationOffset(int offset) { Change(m_durationOffset, static_cast<std::int32_t>(offset)); }
+
+void MusicObjectImpl::SetHorizontalOffset(double offset) {
+    // A fraction is a change even though the stored whole number may stay the same.
+    if (!IsEditAllowed() || offset == static_cast<double>(m_horizontalOffset)) return;
+    BuildUndoObject();
+    m_horizontalOffset = static_cast<std::int32_t>(std::lround(offset));
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void MusicObjectImpl::SetGraceNote(int graceNote) { Change(m_graceNote, static_cast<std::int32_t>(graceNote)); }
+
+void MusicObjectImpl::SetTripletNote(int tripletNote) { Change(m_tripletNote, static_cast<std::int32_t>(tripletNote)); }
+
+void MusicObjectImpl::SetHideTail(bool hideTail) { Change(m_hideTail, hideTail); }
+
+void MusicObjectImpl::SetHidden(bool hidden) { Change(m_flags.m_visible, !hidden, false); }
+
+void MusicObjectImpl::SetPrintable(bool printable) { Change(m_flags.m_printable, printable, false); }
+
+void MusicObjectImpl::SetTrackByName(const std::string& name) {
+    auto song = LockSong(493, LockSeverity::Error);
+    if (!song || !song->GetTrackList()) return;
+    auto track = song->GetTrackList()->FindTrackByName(name);
+    if (track && track->GetKind() == Track::Kind) SetTrack(track);
+}
+
+void MusicObjectImpl::SetStaveByName(const std::string& name) {
+    auto song = LockSong(537, LockSeverity::Error);
+    if (!song || !song->GetStaveList()) return;
+    if (auto stave = song->GetStaveList()->FindStaveByName(name)) SetStave(stave);
+}
+
+// Selection
+
+void MusicObjectImpl::Select() {
+    auto song = LockSong(609, LockSeverity::Error);
+    if (!song || !song->GetSelectList()) return;
+    song->GetSelectList()->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
+}
+
+void MusicObjectImpl::Deselect() {
+    auto song = LockSong(620, LockSeverity::Error);
+    if (!song || !song->GetSelectList()) return;
+    song->GetSelectList()->Remove(std::static_pointer_cast<zt::ISelectable>(GetSelf()));
+}
+
+void MusicObjectImpl::SelectIfMatching(const SongObjectFilter& criteria) {
+    const std::int16_t value = GetTone();
+    auto song = LockSong(744, LockSeverity::Error);
+    if (!song) return;
+    const int tick = GetTick();
+    if (tick != -1) {
+        if (criteria.track && criteria.track != GetTrack()) return;
+        if (criteria.stave && criteria.stave != GetStave()) return;
+        if (value != -1 && (value < criteria.lowest || value > criteria.highest)) return;
+        if (tick < criteria.firstTick || tick > criteria.lastTick) return;
     }
-    m_tick = tick;
-    if (listed) {
-        const zt::UndoRecordingPause pause(m_undoManager);
-        AddToSongList(0);
+    if (auto* selection = song->GetSelectList()) {
+        selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
     }
-    FireAction(2);
+}
+
+// Drawing defaults
+
+void MusicObjectImpl::DrawHandleAt(int x, int y, int displayKind) {
+    if (displayKind >= 1000) return;
+    auto* view = PageView();
+    if (!view) return;
+    auto dc = view->MakeClientDC();
+    if (dc) ShowHandleAt(*dc, x, y);
+}
+
+void MusicObjectImpl::ShowHandleAt(owl::TDC& dc, int x, int y) {
+    if (auto* view = PageView()) view->DrawHandle(dc, x, y, true);
+    m_handleShown = 1;
+}
+
+void MusicObjectImpl::ShowHandleAtPoint(owl::TDC& dc, const owl::TPoint& point) { ShowHandleAt(dc, point.x, point.y); }
+
+void MusicObjectImpl::HideHandleAt(owl::TDC& dc, int x, int y) {
+    if (auto* view = PageView()) view->InvalidateAround(dc, x, y);
+    m_handleShown = 0;
+}
+
+void MusicObjectImpl::HideHandleAtPoint(owl::TDC& dc, const owl::TPoint& point) { HideHandleAt(dc, point.x, point.y); }
+
+void MusicObjectImpl::DrawHandles(owl::TDC& dc, const owl::TPoint&, int tick, int tone,
+                                  const std::shared_ptr<Stave>& stave, bool) {
+    auto* view = PageView();
+    if (!view) return;
+    auto line = view->FindLine(tick);
+    if (!line) return;
+    const int x = line->TickToX(tick, 1);
+    const int y = line->DisplayPitchToY(stave, tone, GetClefTick(tick));
+    const int w = m_context->GetHorizontalScale();
+    const int h = m_context->GetWidth();
+    view->DrawXorRect(dc, {x - w / 2, y - h / 2}, {x + w / 2, y + h / 2});
+}
+
+void MusicObjectImpl::DrawDragImage(owl::TDC&, const owl::TPoint& point, int, int, const std::shared_ptr<Stave>&,
+                                    bool) {
+    auto* view = PageView();
+    if (!view) return;
+    view->DrawXorHorizontalGuide(point.y);
+    view->DrawXorVerticalGuide(point.x);
+}
+
+owl::TRect MusicObjectImpl::GetBoundingRect() const {
+    const int w = m_context ? m_context->GetWidth() : 0;
+    return {-w, -w, w, w};
+}
+
+int MusicObjectImpl::GetXPosition(int tick) const {
+    auto* view = PageView();
+    return view ? view->TickToX(tick, 1) : -1;
+}
+
+int MusicObjectImpl::GetX() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(GetTick(), GetTone(), GetStave());
+    return position.valid ? position.x + m_horizontalOffset : -1;
+}
+
+int MusicObjectImpl::GetY() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(GetTick(), GetTone(), GetStave());
+    return position.valid ? position.y : -1;
+}
+
+int MusicObjectImpl::GetStemEndY() const {
+    const auto box = GetBoundingRect();
+    return GetY() + box.top - box.bottom;
+}
+
+
+// Moving
+
+void MusicObjectImpl::ShiftBy(const PositionDelta& delta) {
+    auto song = LockSong(829, LockSeverity::Error);
+    if (!song || !song->GetGlobalList()) return;
+    const int crotchet = song->GetCrotchetDuration();
+    const auto* globals = song->GetGlobalList();
+    const int tick = GetTick();
+    const int bar = globals->TimeToBar(tick, crotchet);
+    const int barStart = globals->BarToTime(bar, crotchet);
+    const int newBar = std::max(0, bar + delta.bars);
+    const int newTick = delta.ticks + globals->BarToTime(newBar, crotchet) + (tick - barStart);
+    SetTick(std::max(0, newTick));
+}
+
+void MusicObjectImpl::MoveByPosition(const BarBeatTick& delta) {
+    auto song = LockSong(844, LockSeverity::Error);
+    if (!song || !song->GetGlobalList()) return;
+    const int crotchet = song->GetCrotchetDuration();
+    const auto* globals = song->GetGlobalList();
+    BarBeatTick position = globals->TimeToPosition(GetTick(), crotchet);
+    position.bar += delta.bar;
+    position.beat += delta.beat;
+    position.tick += delta.tick;
+    SetTick(std::max(0, globals->PositionToTime(position, crotchet)));
+}
+
+void MusicObjectImpl::MoveToPositionText(const std::string& barText, const std::string& beatText) {
+    int bar = SafeStringToInt(barText);
+    auto song = LockSong(450, LockSeverity::Error);
+    if (!song || !song->GetGlobalList()) return;
+    int beats = 0;
+    int ticks = 0;
+    if (const auto colon = beatText.find(':'); colon != std::string::npos) {
+        beats = SafeStringToInt(beatText.substr(0, colon));
+        ticks = SafeStringToInt(beatText.substr(colon + 1));
+    } else if (!beatText.empty()) {
+        // A bare tick count must be a whole number; anything else is the caller's error.
+        std::size_t used = 0;
+        const unsigned long value = std::stoul(beatText, &used);
+        if (used != beatText.size() || beatText.front() == '-' || value > static_cast<unsigned long>(INT32_MAX)) {
+            throw std::invalid_argument("invalid tick count: " + beatText);
+        }
+        ticks = static_cast<int>(value);
+    }
+    const auto isRelative = [](const std::string& text) {
+        return !text.empty() && (text.front() == '+' || text.front() == '-');
+    };
+    if (!isRelative(barText) && !isRelative(beatText)) {
+        SetTick(0);
+        if (bar > 0) --bar;
+        if (beats > 0) --beats;
+    }
+    const int beatLength = song->GetGlobalList()->GetBeatLengthAt(beats, song->GetCrotchetDuration());
+    ShiftBy({bar, ticks + beats * beatLength});
 }

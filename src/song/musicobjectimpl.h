@@ -14,13 +14,32 @@
 #include "core/iundoable.h"
 #include "core/noteflags.h"
 #include "song/itieable.h"
+#include "core/actiontype.h"
+#include "platform/geometry.h"
+#include "song/positiondelta.h"
+#include "song/songobjectfilter.h"
 
 class ISong;
+struct BarBeatTick;
+// Argument records of the classes that act on them; the base only passes them by.
+struct QuantiseRequest;
+struct SmartQuantiseRequest;
+struct TransposeRequest;
+
+namespace owl {
+class TDC;
+}
 
 namespace zt {
 class IContext;
+class IDisplayItem;
 class INotifier;
+class IPageView;
 class IUndoManager;
+namespace dlg {
+struct EditNoteArgs;
+struct EditSelectedArgs;
+}  // namespace dlg
 }  // namespace zt
 
 class MusicObjectImpl : public zt::IPersistable,
@@ -71,11 +90,62 @@ public:
     virtual int RestrictToTrack(const std::shared_ptr<Track>& track, bool flag);
     virtual int RestrictToStave(const std::shared_ptr<Stave>& stave, bool flag);
     virtual void ClearDrawnFlag();
+    // Double click on a display object (x, y, display kind); each class opens its editor.
+    virtual void Activate(int x, int y, int partKind);
+    // Page handle of a whole object; parts and decorations (kind 1000 and more) get none.
+    virtual void DrawHandleAt(int x, int y, int displayKind);
+    // The edit command on a part; most classes forward to Activate.
+    virtual void EditPart(int x, int y, int partKind);
+    // Start of a drag on a display object.
+    virtual void MoveTo(const owl::TPoint& point, int partKind);
+    // End of a drag: from and to points, the stave and tick under the drop, the display
+    // pitch there and the dragged part.
+    virtual void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave,
+                        int tick, int displayPitch, int partKind);
+    // Drag feedback: inverting guides through the point.
+    virtual void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                               const std::shared_ptr<Stave>& stave, bool erase);
+    // An inverting box the size of a line space around the tick and tone on the stave.
+    virtual void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                             const std::shared_ptr<Stave>& stave, bool erase);
+    // Dropping a palette prototype on the page (mode, stave, track, tick, display pitch).
+    virtual void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track,
+                             int tick, int displayPitch);
+    // -1 when no page line holds the tick.
+    virtual int GetXPosition(int tick) const;
+    virtual owl::TRect GetBoundingRect() const;
+    virtual void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item);
+    void ShowHandleAt(owl::TDC& dc, int x, int y);
+    void ShowHandleAtPoint(owl::TDC& dc, const owl::TPoint& point);
+    void HideHandleAt(owl::TDC& dc, int x, int y);
+    void HideHandleAtPoint(owl::TDC& dc, const owl::TPoint& point);
     // -1: placed without a clef lookup.
     virtual int GetClefTick(int tick) const;
     virtual int GetDisplayObjectType() const;
     virtual int GetEndTick() const;
     virtual int GetEndTick2() const;
+    // Song-wide edits reach every object; the base has nothing to do for them.
+    virtual void Quantise(const QuantiseRequest& request, bool allowDoubleDots);
+    virtual void SelectIfMatching(const SongObjectFilter& criteria);
+    virtual void AudioQuantise(const SmartQuantiseRequest& request, int crotchet);
+    virtual void VisualQuantise(const SmartQuantiseRequest& request, int crotchet);
+    virtual void ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool flag);
+    virtual void Transpose(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic);
+    virtual void ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs& args);
+    virtual void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures,
+                                       bool chromatic);
+    virtual void ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs& args);
+    // Moves by bars and ticks, keeping the offset within the bar; never before tick 0.
+    virtual void ShiftBy(const PositionDelta& delta);
+    // Adds a bar, beat and tick offset to the object's musical position.
+    virtual void MoveByPosition(const BarBeatTick& delta);
+    // Texts counting from 1 ("3", "2:120"); "+" or "-" in front makes them relative.
+    virtual void MoveToPositionText(const std::string& barText, const std::string& beatText);
+    // Setters: refused on a track that is not editable; an equal value changes nothing;
+    // otherwise one snapshot per operation, store, change notice.
+    virtual void SetTick(int tick);
+    virtual void SetTone(std::int16_t tone);
+    virtual void SetObjectType(int objectType);
     // Earlier sounding position first; at the same position the lower stored type first.
     virtual bool IsBefore(const zt::IPersistable& other) const;
     virtual bool IsBeforeOrSame(const zt::IPersistable& other) const;
@@ -89,9 +159,30 @@ public:
     virtual bool IsPitched() const;
     virtual bool IsNote() const;
     virtual bool IsMidiNoteOrEvent() const;
-    // Setter sequence: refused on a locked track, nothing on an equal value, else one snapshot
-    // per operation, re-keyed in its song list without further undo records, change notice.
-    virtual void SetTick(int tick);
+
+    void SetTrack(const std::shared_ptr<Track>& track);
+    void SetStave(const std::shared_ptr<Stave>& stave);
+    void SetPlayStartOffset(int offset);
+    void SetDurationOffset(int offset);
+    // Rounded half away from zero; equal only when the value is the stored whole number.
+    void SetHorizontalOffset(double offset);
+    void SetGraceNote(int graceNote);
+    void SetTripletNote(int tripletNote);
+    void SetHideTail(bool hideTail);
+    // Not guarded: hiding and printing stay possible on a locked track.
+    void SetHidden(bool hidden);
+    void SetPrintable(bool printable);
+    // Case-insensitive; an unknown name changes nothing.
+    void SetTrackByName(const std::string& name);
+    void SetStaveByName(const std::string& name);
+    // Joins or leaves the song's selection.
+    void Select();
+    void Deselect();
+
+    // Page position of the object (its x with the horizontal offset); -1 when not on the page.
+    int GetX() const;
+    int GetY() const;
+    int GetStemEndY() const;
 
     bool IsSameTickAndType(const std::shared_ptr<const zt::IPersistable>& other) const;
     bool IsSameTickTypeAndStave(const std::shared_ptr<const zt::IPersistable>& other) const;
@@ -144,6 +235,8 @@ public:
     int GetTripletNote() const { return m_tripletNote; }
     std::uint16_t GetMarkWord() const { return m_markWord; }
     bool IsHandleShown() const { return m_handleShown != 0; }
+    bool IsVisible() const { return m_flags.m_visible; }
+    bool IsPrintable() const { return m_flags.m_printable; }
     zt::INotifier* GetNotifier() const { return m_notifier; }
     zt::IUndoManager* GetUndoManager() const { return m_undoManager; }
 
@@ -154,6 +247,19 @@ protected:
     std::shared_ptr<ISong> LockSong(int line, LockSeverity severity) const;
     // Fires the object-change notice for this object.
     void FireAction(int actionType);
+    // False when the object's track exists and is locked against edits.
+    bool IsEditAllowed() const;
+    // The common path of the plain setters: guard, equality, snapshot, store, notice.
+    template <typename T>
+    void Change(T& field, const T& value, bool guarded = true) {
+        if (guarded && !IsEditAllowed()) return;
+        if (field == value) return;
+        BuildUndoObject();
+        field = value;
+        FireAction(static_cast<int>(zt::ActionType::Changed));
+    }
+    // The installed page view of the context, or none.
+    zt::IPageView* PageView() const;
 
     std::weak_ptr<ISong> m_song;
     zt::INotifier* m_notifier;

@@ -1,18 +1,59 @@
 #include "song/stave.h"
 
+#include <cmath>
+#include <optional>
 #include <ostream>
 
+#include <boost/log/trivial.hpp>
+
+#include "core/displaysettings.h"
+#include "core/font.h"
+#include "core/icontext.h"
+#include "core/inotifier.h"
+#include "core/ipageview.h"
+#include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+#include "core/songlayoutsettings.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "song/globallist.h"
 #include "core/isong.h"
 #include "song/stavelist.h"
 
 namespace {
 
-NoteFlags FlagsFor(bool visible, bool printable) {
-    NoteFlags flags;
-    flags.m_visible = visible;
-    flags.m_printable = printable;
-    return flags;
+// Display kinds the page layout makes for a stave.
+constexpr int StaveKind = 0;
+constexpr int StaveTitleKind = 1050;
+constexpr int StaveClefKind = 2020;
+constexpr int FirstClefKind = 2101;
+constexpr int LastClefKind = 2105;
+constexpr int StaveBraceKind = 2021;
+constexpr int StaveBarKind = 2023;
+constexpr int BarNumberKind = 2024;
+
+constexpr int MetafileTarget = 4;
+
+// Characters of the music font.
+constexpr char ClefGlyphs[] = {'G', 'F', 'C', 'D', 'B'};
+constexpr char BraceGlyph = static_cast<char>(0xB4);
+constexpr char BracketTopGlyph = static_cast<char>(0xB6);
+constexpr char BracketBottomGlyph = static_cast<char>(0xB7);
+
+// Points to page units (1/50 mm), negative: a character height.
+constexpr double PointsToPageUnits = -17.63888888888889;
+
+void DrawMusicChar(owl::TDC& dc, int x, int y, char glyph) { dc.TextOut(x, y, &glyph, 1); }
+
+// The stave-title font of the context at a character height in page units.
+std::optional<LOGFONTA> StaveTitleFont(const zt::IContext& context) {
+    const auto* font = dynamic_cast<const zt::Font*>(context.GetStaveTitleFont());
+    if (!font) return std::nullopt;
+    LOGFONTA description = font->GetLogFont();
+    description.lfHeight = static_cast<LONG>(std::lround(description.lfHeight * PointsToPageUnits));
+    return description;
 }
 
 }  // namespace
@@ -20,8 +61,8 @@ NoteFlags FlagsFor(bool visible, bool printable) {
 Stave::Stave(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
              zt::IUndoManager* undoManager, const Layout& layout, const std::string& title, int number, bool visible,
              bool printable)
-    : MusicObjectImpl(context, song, notifier, undoManager, {}, {}, -1, -1, ObjectType, FlagsFor(visible, printable),
-                      false, 0, 0, 0, 0, 0, {}, false),
+    : MusicObjectImpl(context, song, notifier, undoManager, {}, {}, -1, -1, ObjectType,
+                      NoteFlags{1, visible, printable, true}, false, 0, 0, 0, 0, 0, {}, false),
       m_number(number),
       m_layout(layout),
       m_title(title) {}
@@ -33,52 +74,330 @@ Stave::Stave(const Stave& other)
       m_screenOffset(other.m_screenOffset),
       m_title(other.m_title) {}
 
-void Stave::SetNumber(int number) { Change(m_number, number); }
-
-zt::SortKey Stave::GetSortKey() const { return static_cast<zt::SortKey>(static_cast<std::int64_t>(m_number)); }
-
-void Stave::Dump(std::ostream& out) const { out << "Stave\t" << m_number << '\t' << m_title << '\n'; }
-
-bool Stave::IsInSongList() const {
-    const auto song = LockSong(__LINE__, LockSeverity::Error);
-    return song && song->GetStaveList() && song->GetStaveList()->FindStaveByName(m_title) != nullptr;
-}
-
-void Stave::AddToSongList(int) {
-    const auto song = LockSong(__LINE__, LockSeverity::Error);
-    if (song && song->GetStaveList()) {
-        song->GetStaveList()->AddStave(std::static_pointer_cast<Stave>(GetSelf()));
-    }
-}
-
-void Stave::RemoveFromSongList(int) {
-    const auto song = LockSong(__LINE__, LockSeverity::Error);
-    if (song && song->GetStaveList()) {
-        song->GetStaveList()->RemoveStave(std::static_pointer_cast<Stave>(GetSelf()));
-    }
-}
-
-std::shared_ptr<zt::IUndoable> Stave::CreateUndoCopy() const { return std::make_shared<Stave>(*this); }
-
-void Stave::RestoreUndoData(const zt::IUndoable& snapshot) {
-    const auto* other = dynamic_cast<const Stave*>(&snapshot);
-    if (!other) return;
-    RestoreBaseUndoData(*other);
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
-}
-
-void Stave::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
-    const auto* other = dynamic_cast<const Stave*>(&snapshot);
-    if (!other) return;
-    m_number = other->m_number;
-    m_layout = other->m_layout;
-    m_screenOffset = other->m_screenOffset;
-    m_title = other->m_title;
-    MusicObjectImpl::RestoreBaseUndoData(*other);
-}
-
 std::shared_ptr<Stave> MakeStave(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                                  zt::IUndoManager* undoManager, const Stave::Layout& layout,
                                  const std::string& title, int number, bool visible, bool printable) {
     return std::make_shared<Stave>(context, song, notifier, undoManager, layout, title, number, visible, printable);
+}
+
+std::shared_ptr<ISong> Stave::LockStaveSong(int line) const {
+    auto song = m_song.lock();
+    if (!song) BOOST_LOG_TRIVIAL(error) << "stave.cpp " << line << " attempting to lock song";
+    return song;
+}
+
+// Setters
+
+void Stave::SetNumber(int number) { Change(m_number, static_cast<std::int32_t>(number)); }
+void Stave::SetStaveType(int type) { Change(m_layout.staveType, static_cast<std::int32_t>(type)); }
+void Stave::SetSpaceAbove(int space) { Change(m_layout.spaceAbove, static_cast<std::int32_t>(space)); }
+void Stave::SetSpaceBelow(int space) { Change(m_layout.spaceBelow, static_cast<std::int32_t>(space)); }
+void Stave::SetTitle(const std::string& title) { Change(m_title, title); }
+void Stave::SetJoinToLast(bool join) { Change(m_layout.joinToLast, join); }
+void Stave::SetBraceToLast(bool brace) { Change(m_layout.braceToLast, brace); }
+void Stave::SetBraceType(int type) { Change(m_layout.braceType, static_cast<std::int32_t>(type)); }
+void Stave::SetHideClef(bool hide) { Change(m_layout.hideClef, hide); }
+void Stave::SetHideBarLines(bool hide) { Change(m_layout.hideBarLines, hide); }
+
+zt::SortKey Stave::GetSortKey() const { return static_cast<zt::SortKey>(static_cast<std::int64_t>(m_number)); }
+
+bool Stave::IsBefore(const zt::IPersistable& other) const {
+    const auto* that = dynamic_cast<const Stave*>(&other);
+    return that && m_number <= that->m_number;
+}
+
+bool Stave::IsBeforeOrSame(const zt::IPersistable& other) const { return IsBefore(other); }
+
+void Stave::Dump(std::ostream& out) const {
+    if (!m_context || m_context->GetDumpMode() != 2) return;
+    const int type = (m_layout.staveType >= 1 && m_layout.staveType <= 4) ? m_layout.staveType : 0;
+    out << GetClassName() << "\n{\n"
+        << "Title : " << m_title << "\n"
+        << "Number : " << m_number << ", " << " Stave type : " << type << ", " << " Space above : " << m_layout.spaceAbove
+        << ", below : " << m_layout.spaceBelow << "\n"
+        << "Join to last : " << (m_layout.joinToLast ? "yes" : "no") << ", " << " Brace to last : "
+        << (m_layout.braceToLast ? "yes" : "no") << ", " << " Brace type : " << (m_layout.braceType == 1 ? 1 : 0)
+        << ", Screen offset : " << m_screenOffset << "\n\n}\n";
+}
+
+// Undo
+
+void Stave::BuildUndoObject() {
+    if (!m_undoManager || !m_undoManager->IsEnabled() || GetId() == 0) return;
+    const int operation = m_undoManager->GetOperationNumber();
+    if (IsInUndoOperation(operation)) return;
+    auto self = weak_from_this().lock();
+    if (!self) return;
+    auto copy = std::make_shared<Stave>(*this);
+    copy->m_selected = false;
+    m_undoManager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self), copy, "");
+    m_undoOperation = operation;
+}
+
+std::shared_ptr<zt::IUndoable> Stave::CreateUndoCopy() const { return std::make_shared<Stave>(*this); }
+
+void Stave::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
+    MusicObjectImpl::RestoreBaseUndoData(snapshot);
+    const auto* that = dynamic_cast<const Stave*>(&snapshot);
+    if (!that) return;
+    m_number = that->m_number;
+    m_layout = that->m_layout;
+    m_screenOffset = that->m_screenOffset;
+    m_title = that->m_title;
+}
+
+void Stave::RestoreUndoData(const zt::IUndoable& snapshot) {
+    // Only the stave's own snapshots come here; anything else is left alone.
+    const auto* that = dynamic_cast<const Stave*>(&snapshot);
+    if (!that) return;
+    if (that->m_number == m_number) {
+        RestoreBaseUndoData(*that);
+    } else {
+        // Out and back in, so that the list is sorted by the restored number.
+        RemoveFromSongList(0);
+        RestoreBaseUndoData(*that);
+        AddToSongList(0);
+    }
+    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    if (m_notifier) m_notifier->FireEvent(zt::StaveListChanged);
+}
+
+// The stave list
+
+bool Stave::IsInSongList() const {
+    auto song = LockStaveSong(827);
+    if (!song || !song->GetStaveList()) return false;
+    return song->GetStaveList()->FindStaveByName(m_title) != nullptr;
+}
+
+void Stave::AddToSongList(int) {
+    auto song = LockStaveSong(838);
+    auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
+    if (!song || !self || !song->GetStaveList()) return;
+    song->GetStaveList()->AddStave(self);
+    if (!m_undoManager || !m_undoManager->IsEnabled()) return;
+    if (IsInUndoOperation(m_undoManager->GetOperationNumber())) return;
+    m_undoManager->GetUndo().Add(self, nullptr, "");
+}
+
+void Stave::RemoveFromSongList(int) {
+    auto song = LockStaveSong(855);
+    auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
+    if (!song || !self || !song->GetStaveList()) return;
+    if (m_undoManager && m_undoManager->IsEnabled()) m_undoManager->GetUndo().Add(nullptr, self, "");
+    song->GetStaveList()->RemoveStave(self);
+}
+
+void Stave::SelectAllObjects() {
+    auto song = LockStaveSong(816);
+    auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
+    if (song && self) song->SelectObjectsOnStave(self);
+}
+
+// Page editing
+
+void Stave::Activate(int, int, int) {
+    // Edit Stave (part 0) and Stave Titles (part 1050) belong to the main window, which the
+    // model does not reach yet.
+}
+
+void Stave::EditPart(int x, int y, int partKind) { Activate(x, y, partKind); }
+
+void Stave::DrawHandleAt(int x, int y, int displayKind) {
+    MusicObjectImpl::DrawHandleAt(x, y, displayKind);
+    auto song = LockStaveSong(415);
+    auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
+    if (song && self && song->GetStaveList()) song->GetStaveList()->SetCurrentStave(self);
+}
+
+void Stave::MoveTo(const owl::TPoint&, int) {
+    auto song = LockStaveSong(460);
+    if (song) song->StartNewOperation(LoadResString(zt::ids::kMoveStaveString));
+}
+
+void Stave::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
+                   int partKind) {
+    if (partKind != StaveKind) return;
+    auto song = LockStaveSong(483);
+    auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
+    auto* view = PageView();
+    if (!song || !self || !view) return;
+    const int moved = to.y - from.y;
+    view->MoveStaveToY(self, m_screenOffset + moved);
+    m_screenOffset += moved;
+    if (m_notifier) m_notifier->FireEvent(zt::StaveListChanged);
+}
+
+void Stave::DrawDragImage(owl::TDC&, const owl::TPoint& point, int, int, const std::shared_ptr<Stave>&, bool erase) {
+    if (erase) return;
+    if (auto* view = PageView()) view->DrawXorHorizontalGuide(point.y);
+}
+
+void Stave::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                        const std::shared_ptr<Stave>& stave, bool erase) {
+    DrawDragImage(dc, point, tick, tone, stave, erase);
+}
+
+void Stave::InvalidateAt(owl::TDC& dc) {
+    if (auto* view = PageView()) {
+        view->ForEachDisplayItem([&](const zt::IDisplayItem& item) {
+            if (item.GetKind() >= 1000 || item.GetObject().get() != this) return;
+            view->DrawHandle(dc, item.GetPosition().x, item.GetPosition().y, true);
+        });
+    }
+    m_handleShown = 1;
+}
+
+void Stave::EraseAt(owl::TDC& dc) {
+    if (auto* view = PageView()) {
+        view->ForEachDisplayItem([&](const zt::IDisplayItem& item) {
+            if (item.GetKind() >= 1000 || item.GetObject().get() != this) return;
+            view->InvalidateAround(dc, item.GetPosition().x, item.GetPosition().y);
+        });
+    }
+    m_handleShown = 0;
+}
+
+// Drawing
+
+void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
+    if (!m_context) return;
+    // A metafile starts without the page's music font.
+    std::optional<owl::TFont> musicFont;
+    std::optional<owl::TSelectGuard<HFONT>> musicFontGuard;
+    auto* view = PageView();
+    if (m_context->GetDrawTarget() == MetafileTarget && view) {
+        musicFont.emplace(view->GetMusicFont());
+        musicFontGuard.emplace(dc, static_cast<HFONT>(*musicFont));
+    }
+    const int kind = item.GetKind();
+    if (kind == StaveKind) {
+        DrawLines(dc, item);
+    } else if (kind == StaveTitleKind) {
+        DrawTitle(dc, item);
+    } else if (kind == StaveClefKind || (kind >= FirstClefKind && kind <= LastClefKind)) {
+        DrawClef(dc, item);
+    } else if (kind == StaveBraceKind) {
+        if (m_layout.braceType == 0) {
+            DrawBrace(dc, item);
+        } else {
+            DrawBracket(dc, item);
+        }
+    } else if (kind == StaveBarKind) {
+        DrawBarLine(dc, item);
+    } else if (kind == BarNumberKind) {
+        DrawBarNumber(dc, item);
+    }
+}
+
+void Stave::DrawLines(owl::TDC& dc, const zt::IDisplayItem& item) {
+    const int s = m_context->GetWidth();
+    const auto* display = m_context->GetDisplaySettings();
+    const int thickness = (display ? display->StaveLineThickness : 1) * 5;
+    const auto rect = item.GetRect();
+    const int py = item.GetPosition().y;
+    {
+        owl::TPen pen(owl::TColor::Black, thickness);
+        owl::TSelectGuard<HPEN> penGuard(dc, static_cast<HPEN>(pen));
+        for (int y : {py, py - s, py + s, py - 2 * s, py + 2 * s}) {
+            dc.MoveTo(rect.left, y);
+            dc.LineTo(rect.right, y);
+        }
+    }
+    BOOST_LOG_TRIVIAL(info) << "stave.cpp 549 drawing stave " << m_title << " id " << GetId() << " x1 " << rect.left
+                            << " x2 " << rect.right << " y " << py;
+    if (IsSelected()) InvalidateAt(dc);
+}
+
+void Stave::DrawTitle(owl::TDC& dc, const zt::IDisplayItem& item) const {
+    if (m_title.empty() || m_title.front() == '#') return;
+    const auto description = StaveTitleFont(*m_context);
+    if (!description) return;
+    owl::TFont font(*description);
+    owl::TSelectGuard<HFONT> fontGuard(dc, static_cast<HFONT>(font));
+    owl::TTextAlignGuard alignGuard(dc, TA_LEFT | TA_TOP);
+    const auto rect = item.GetRect();
+    dc.ExtTextOut(rect.left, rect.top, ETO_CLIPPED, &rect, m_title.c_str(), static_cast<int>(m_title.size()));
+}
+
+void Stave::DrawClef(owl::TDC& dc, const zt::IDisplayItem& item) const {
+    if (m_layout.hideClef) return;
+    const int kind = item.GetKind();
+    const int clef = (kind >= FirstClefKind && kind <= LastClefKind) ? kind - FirstClefKind : m_layout.staveType;
+    if (clef < 0 || clef > 4) return;
+    DrawMusicChar(dc, item.GetPosition().x, item.GetPosition().y, ClefGlyphs[clef]);
+}
+
+void Stave::DrawBrace(owl::TDC& dc, const zt::IDisplayItem& item) const {
+    auto song = LockStaveSong(570);
+    auto* view = PageView();
+    if (!song || !view) return;
+    const int s = m_context->GetWidth();
+    if (s <= 0) return;
+    const auto rect = item.GetRect();
+    LOGFONTA description = view->GetMusicFont();
+    description.lfHeight =
+        static_cast<LONG>(((rect.bottom - rect.top) - 4 * s) / (8.0 * s) * s * -5.29);
+    owl::TFont font(description);
+    owl::TSelectGuard<HFONT> fontGuard(dc, static_cast<HFONT>(font));
+    owl::TBkModeGuard modeGuard(dc, TRANSPARENT);
+    owl::TTextAlignGuard alignGuard(dc, TA_BASELINE);
+    owl::TJustificationGuard justification(dc);
+    DrawMusicChar(dc, item.GetPosition().x, item.GetPosition().y, BraceGlyph);
+}
+
+void Stave::DrawBracket(owl::TDC& dc, const zt::IDisplayItem& item) const {
+    auto song = LockStaveSong(570);
+    auto* staves = PageView();
+    if (!song || !staves) return;
+    const int s = m_context->GetWidth();
+    const auto rect = item.GetRect();
+    const int px = item.GetPosition().x;
+    auto next = staves->GetNextStaveOnLine(*this);
+    auto above = staves->GetPreviousVisibleStave(*this);
+    if (!next || !next->GetBraceToLast()) DrawMusicChar(dc, px + s, rect.bottom, BracketBottomGlyph);
+    if (!above || !above->GetBraceToLast() || !staves->GetPreviousVisibleStave(*above)) {
+        DrawMusicChar(dc, px + s, rect.top + 4 * s, BracketTopGlyph);
+    }
+    // A second context on the same handle puts the pen and brush back when it goes.
+    owl::TDC scope(dc.GetHDC());
+    scope.SelectStockObject(NULL_PEN);
+    scope.SelectStockObject(BLACK_BRUSH);
+    const int left = rect.right - 2 * s;
+    scope.Rectangle(left, rect.top + 2 * s, left + (28 * s) / 50, rect.bottom - 2 * s);
+}
+
+void Stave::DrawBarLine(owl::TDC& dc, const zt::IDisplayItem& item) const {
+    auto* view = PageView();
+    if (!view) return;
+    if (m_layout.hideBarLines) {
+        auto song = m_song.lock();
+        if (!song) return;
+        const auto* layout = song->GetLayoutSettings();
+        if (!layout) return;
+        const bool first = layout->alwaysShowLeftBarLine && item.GetIndex() == item.GetFirstIndexOfLine();
+        const bool last = layout->alwaysShowRightBarLine && item.GetIndex() == item.GetLastIndexOfLine();
+        if (!first && !last) return;
+    }
+    const auto* display = m_context->GetDisplaySettings();
+    const int width = (display ? display->BarLineThickness : 2) * 5;
+    const auto rect = item.GetRect();
+    view->DrawBarLine(dc, item.GetPosition().x, rect.top, rect.bottom, width);
+}
+
+void Stave::DrawBarNumber(owl::TDC& dc, const zt::IDisplayItem& item) const {
+    auto song = LockStaveSong(705);
+    if (!song || !song->GetGlobalList() || !song->GetLayoutSettings()) return;
+    const int bar = song->GetGlobalList()->TimeToBar(item.GetTick(), song->GetCrotchetDuration());
+    const int number = song->GetLayoutSettings()->startBarNumber + bar;
+    if (number <= 0) return;
+    const auto description = StaveTitleFont(*m_context);
+    if (!description) return;
+    owl::TFont font(*description);
+    owl::TSelectGuard<HFONT> fontGuard(dc, static_cast<HFONT>(font));
+    owl::TTextAlignGuard alignGuard(dc, TA_CENTER | TA_BOTTOM);
+    const auto rect = item.GetRect();
+    const std::string text = std::to_string(number);
+    dc.ExtTextOut(item.GetPosition().x, item.GetPosition().y, ETO_CLIPPED, &rect, text.c_str(),
+                  static_cast<int>(text.size()));
 }

@@ -1,7 +1,9 @@
 #pragma once
-// One five-line staff of the score: its title, order number, clef kind, spacing, brace and
-// bar-line joins. A stave is a notation object without a time position, kept in the song's
-// stave list and sorted there by its number.
+// One five-line staff of the score. Notation objects link to the stave they are written on;
+// the page layout stacks the song's staves line after line. A stave is a notation object
+// without a position of its own, kept in the song's stave list, and draws the display
+// objects the layout makes for it: lines, title, clef, brace or bracket, bar lines and bar
+// numbers.
 
 #include <cstdint>
 #include <iosfwd>
@@ -48,28 +50,76 @@ public:
     void SetMarked(bool marked) { m_marked = marked; }
 
     void SetNumber(int number);
+    void SetStaveType(int type);
+    void SetSpaceAbove(int space);
+    void SetSpaceBelow(int space);
+    void SetTitle(const std::string& title);
+    void SetJoinToLast(bool join);
+    void SetBraceToLast(bool brace);
+    void SetBraceType(int type);
+    void SetHideClef(bool hide);
+    void SetHideBarLines(bool hide);
+    // Dragging only: neither a snapshot nor a notice.
+    void SetScreenOffset(int offset) { m_screenOffset = offset; }
 
+    // Vertical offset of the clef in force at the tick: 3 for a G clef, -3 F, 0 C, -1 the
+    // fourth sign; 3 at tick -1 and when the song is gone.
+    int GetClefOffsetAt(int tick) const;
+    // Whether the two staves carry the same name, letter case counting.
+    bool NameEquals(const Stave& other) const { return m_title == other.m_title; }
+
+    // zt::IPersistable
     int GetListType() const override { return ListType; }
     int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Stave"; }
     zt::SortKey GetSortKey() const override;
     void Dump(std::ostream& out) const override;
+
+    void BuildUndoObject() override;
+    // Part 0 (the stave) opens Edit Stave, part 1050 (the title) Stave Titles.
+    void Activate(int x, int y, int partKind) override;
+    void DrawHandleAt(int x, int y, int displayKind) override;
+    void EditPart(int x, int y, int partKind) override;
+    // Opens the "Move Stave" operation.
+    void MoveTo(const owl::TPoint& point, int partKind) override;
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                     bool erase) override;
+    owl::TRect GetBoundingRect() const override { return {}; }
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // Handles at every whole display object of the stave, and their removal.
+    void InvalidateAt(owl::TDC& dc);
+    void EraseAt(owl::TDC& dc);
+    // Equal numbers count as before, both ways.
+    bool IsBefore(const zt::IPersistable& other) const override;
+    bool IsBeforeOrSame(const zt::IPersistable& other) const override;
+    bool AffectsLayout() const override { return true; }
+    // The note-list objects on this stave join the selection.
+    void SelectAllObjects();
+
+    // zt::ISelectable
     bool IsInSongList() const override;
     void AddToSongList(int mode) override;
     void RemoveFromSongList(int mode) override;
+
+    // zt::IUndoable
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
     void RestoreUndoData(const zt::IUndoable& snapshot) override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
-protected:
-    // The setter sequence: equal value nothing, else one snapshot per operation, store, notice.
-    template <typename T>
-    void Change(T& field, const T& value) {
-        if (field == value) return;
-        BuildUndoObject();
-        field = value;
-        FireAction(2);
-    }
+private:
+    std::shared_ptr<ISong> LockStaveSong(int line) const;
+
+    void DrawLines(owl::TDC& dc, const zt::IDisplayItem& item);
+    void DrawTitle(owl::TDC& dc, const zt::IDisplayItem& item) const;
+    void DrawClef(owl::TDC& dc, const zt::IDisplayItem& item) const;
+    void DrawBrace(owl::TDC& dc, const zt::IDisplayItem& item) const;
+    void DrawBracket(owl::TDC& dc, const zt::IDisplayItem& item) const;
+    void DrawBarLine(owl::TDC& dc, const zt::IDisplayItem& item) const;
+    void DrawBarNumber(owl::TDC& dc, const zt::IDisplayItem& item) const;
 
     bool m_marked = false;
     std::int32_t m_number;

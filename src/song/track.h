@@ -75,6 +75,8 @@ public:
     bool IsPrintable() const { return m_flags.printable; }
     bool IsEditable() const { return m_flags.editable; }
     bool IsMarked() const { return m_marked; }
+    // Whether the two tracks carry the same name, letter case counting.
+    bool NameEquals(const Track& other) const { return m_name == other.m_name; }
     void SetMarked(bool marked) { m_marked = marked; }
     zt::IContext* GetContext() const { return m_context; }
     // Black when printing or writing a metafile with "Print.AllColorsToBlack" on.

@@ -275,7 +275,7 @@ TEST_F(NoteListTest, UndoAndRedoOfMixedOperationsRestoreTheListsExactly) {
     });
     step("Edit", [&] {
         notes[1]->SetValue(50);
-        notes[1]->SetTickValue(600);  // moves it past the others
+        notes[1]->SetTick(600);  // moves it past the others
         notes[1]->SetValue(51);
         tempo->SetValue(90);
     });
@@ -289,7 +289,7 @@ TEST_F(NoteListTest, UndoAndRedoOfMixedOperationsRestoreTheListsExactly) {
         world.Make({.tick = 240, .objectType = 5, .listType = 4, .value = 200})->AddToSongList(2);
     });
     step("Move And Remove", [&] {
-        notes[3]->SetTickValue(-1);
+        notes[3]->SetTick(-1);
         notes[4]->SetValue(99);
         notes[4]->RemoveFromSongList(2);
         notes[2]->AddToSongList(0);

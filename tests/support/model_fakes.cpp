@@ -9,6 +9,7 @@
 #include "core/selectionvalues.h"
 #include "song/selectlist.h"
 #include "song/track.h"
+#include "support/config_text.h"
 
 namespace zt::test {
 
@@ -43,10 +44,11 @@ std::string FakeSong::DumpLists() const {
 }
 
 TestObject::TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Fields& fields)
-    : MusicObjectImpl(nullptr, song, notifier, undoManager, fields.track, fields.stave, fields.tick, fields.tone,
+    : MusicObjectImpl(fields.context, song, notifier, undoManager, fields.track, fields.stave, fields.tick, fields.tone,
                       fields.objectType, NoteFlags{}, false, 0, 0, fields.playStartOffset, 0, 0, Links{}, false),
       m_listType(fields.listType),
-      m_value(fields.value) {}
+      m_value(fields.value),
+      m_midi(fields.midi) {}
 
 void TestObject::Dump(std::ostream& out) const {
     // The undo operation number is bookkeeping that moves on with every restore, not state.
@@ -100,24 +102,6 @@ void TestObject::SetValue(int value) {
     if (value == m_value) return;
     BuildUndoObject();
     m_value = value;
-    NotifyChanged();
-}
-
-void TestObject::SetTickValue(int tick) {
-    if (tick == m_tick) return;
-    BuildUndoObject();
-    const bool listed = IsInSongList();
-    if (listed) {
-        m_undoManager->Enable(false);
-        RemoveFromSongList(0);
-        m_undoManager->Enable(true);
-    }
-    m_tick = tick;
-    if (listed) {
-        m_undoManager->Enable(false);
-        AddToSongList(0);
-        m_undoManager->Enable(true);
-    }
     NotifyChanged();
 }
 

@@ -12,6 +12,7 @@
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/undo.h"
+#include "core/songlayoutsettings.h"
 #include "core/undomanager.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
@@ -19,6 +20,7 @@
 #include "song/notelist.h"
 #include "song/song.h"
 #include "song/tracklist.h"
+#include "song/stavelist.h"
 
 namespace zt {
 class IUndoManager;
@@ -78,6 +80,8 @@ public:
         int playStartOffset = 0;
         std::weak_ptr<Stave> stave{};
         std::weak_ptr<Track> track{};
+        IContext* context = nullptr;
+        bool midi = false;  // answers IsMidiNoteOrEvent
     };
 
     TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Fields& fields);
@@ -86,6 +90,7 @@ public:
     int GetKind() const override { return 999; }
     std::string GetClassName() const override { return "TestObject"; }
     int GetListType() const override { return m_listType; }
+    bool IsMidiNoteOrEvent() const override { return m_midi; }
     void Dump(std::ostream& out) const override;
     bool IsInSongList() const override;
     void AddToSongList(int mode) override;
@@ -97,7 +102,6 @@ public:
 
     // Setters following the change pattern: snapshot, store, announce.
     void SetValue(int value);
-    void SetTickValue(int tick);
     void SetOffset(int offset);
     // Changes the tick without telling the list, as a stale key would arise.
     void ChangeTickInPlace(int tick) { m_tick = tick; }
@@ -109,6 +113,7 @@ private:
 
     int m_listType;
     int m_value;
+    bool m_midi;
 };
 
 std::shared_ptr<TestObject> MakeTestObject(const std::shared_ptr<ISong>& song, INotifier* notifier,

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/keyrecord.h"
-#include "notes/tones.h"
+#include "core/tones.h"
 
 struct TransposeRequest {
     int amount = 0;  // semitones

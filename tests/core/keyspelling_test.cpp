@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "notes/keyspelling.h"
+#include "core/keyspelling.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "notes/tones.h"
+#include "core/tones.h"
 
 namespace {
 

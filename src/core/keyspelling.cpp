@@ -1,4 +1,4 @@
-#include "notes/keyspelling.h"
+#include "core/keyspelling.h"
 
 #include <array>
 #include <stdexcept>

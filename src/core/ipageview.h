@@ -1,0 +1,92 @@
+#pragma once
+// What the model asks of the page on which the score is drawn: the page window's feedback
+// drawing (selection handles, inverting guides and rectangles, bar lines), its music font,
+// the page lines' positions of ticks and pitches, the staves of the line laid out, and the
+// display objects now on the page.
+// The page window implements it and the application installs it in the context; the model
+// code draws nothing of this kind while none is installed.
+
+#include <functional>
+#include <memory>
+
+#include "platform/geometry.h"
+#include "platform/wintypes.h"
+
+class MusicObjectImpl;
+class Stave;
+
+namespace owl {
+class TDC;
+}
+
+namespace zt {
+
+// One display object as the model reads it: what it shows, where, and its place in its line.
+class IDisplayItem {
+public:
+    virtual ~IDisplayItem() = default;
+
+    virtual int GetKind() const = 0;
+    virtual owl::TPoint GetPosition() const = 0;
+    virtual owl::TRect GetRect() const = 0;
+    virtual int GetTick() const = 0;
+    // Index within the line, and the first and last index of that line.
+    virtual int GetIndex() const = 0;
+    virtual int GetFirstIndexOfLine() const = 0;
+    virtual int GetLastIndexOfLine() const = 0;
+    virtual std::shared_ptr<MusicObjectImpl> GetObject() const = 0;
+};
+
+// One line of the laid-out page.
+class IPageLine {
+public:
+    virtual ~IPageLine() = default;
+
+    // -1 outside the line.
+    virtual int TickToX(int tick, int mode) const = 0;
+    // -1 when the stave is not on the line; clef tick -1 places the pitch without a clef.
+    virtual int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch, int clefTick) const = 0;
+};
+
+struct PagePosition {
+    int x = 0;
+    int y = 0;
+    bool valid = false;
+};
+
+class IPageView {
+public:
+    virtual ~IPageView() = default;
+
+    // A device context that draws on the window outside a paint.
+    virtual std::unique_ptr<owl::TDC> MakeClientDC() = 0;
+    // The selection handle at a page point, in the handle colour or, with highlight, the
+    // highlight colour; nothing on a printer.
+    virtual void DrawHandle(owl::TDC& dc, int x, int y, bool highlight) = 0;
+    // Has the square around a page point repainted.
+    virtual void InvalidateAround(owl::TDC& dc, int x, int y) = 0;
+    // Dotted inverting shapes: drawn twice, they are gone.
+    virtual void DrawXorRect(owl::TDC& dc, const owl::TPoint& from, const owl::TPoint& to) = 0;
+    virtual void DrawXorHorizontalGuide(int y) = 0;
+    virtual void DrawXorVerticalGuide(int x) = 0;
+    // A filled bar of the width centred on x, from top to bottom.
+    virtual void DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width) = 0;
+    // The music font the page draws its glyphs in.
+    virtual LOGFONTA GetMusicFont() const = 0;
+
+    // The page line holding the tick; empty when none does.
+    virtual std::shared_ptr<IPageLine> FindLine(int tick) const = 0;
+    // -1 when no line holds the tick.
+    virtual int TickToX(int tick, int mode) const = 0;
+    virtual PagePosition GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>& stave) const = 0;
+    // The staves of the line now laid out: the next one below the stave (empty when it is the
+    // last), the nearest one above it that the current output shows (empty when none), and
+    // re-ordering the stave to stand before the first stave of the line lying below y.
+    virtual std::shared_ptr<Stave> GetNextStaveOnLine(const Stave& stave) const = 0;
+    virtual std::shared_ptr<Stave> GetPreviousVisibleStave(const Stave& stave) const = 0;
+    virtual void MoveStaveToY(const std::shared_ptr<Stave>& stave, int y) = 0;
+    // Every display object now on the page, in display-list order.
+    virtual void ForEachDisplayItem(const std::function<void(const IDisplayItem&)>& visit) const = 0;
+};
+
+}  // namespace zt

@@ -1,0 +1,20 @@
+#pragma once
+// The criteria of the Select command: a tick range, a range of the pitch measure, and a
+// track and stave (empty for any). The last two values are carried along and never matched.
+
+#include <cstdint>
+#include <memory>
+
+class Stave;
+class Track;
+
+struct SongObjectFilter {
+    std::int32_t firstTick = 0;
+    std::int32_t lastTick = 0;
+    std::int32_t lowest = 0;
+    std::int32_t highest = 0;
+    std::shared_ptr<Track> track{};
+    std::shared_ptr<Stave> stave{};
+    std::int32_t extra1 = 0;
+    std::int32_t extra2 = 0;
+};

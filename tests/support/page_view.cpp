@@ -1,0 +1,109 @@
+#include "support/page_view.h"
+
+#include <cstring>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+
+namespace zt::test {
+
+LOGFONTA MusicFontFor(int spacing) {
+    LOGFONTA font{};
+    font.lfHeight = -(spacing * 529) / 100;
+    font.lfWeight = 100;
+    font.lfCharSet = SYMBOL_CHARSET;
+    std::strncpy(font.lfFaceName, "ZTW Symbols", LF_FACESIZE - 1);
+    return font;
+}
+
+namespace {
+
+std::string Call(const std::string& name, int a, int b) {
+    return name + "(" + std::to_string(a) + "," + std::to_string(b) + ")";
+}
+
+class Line : public IPageLine {
+public:
+    explicit Line(const TestPageView& view) : m_view(view) {}
+    int TickToX(int tick, int) const override { return m_view.Holds(tick) ? tick * m_view.xPerTick : -1; }
+    int DisplayPitchToY(const std::shared_ptr<Stave>&, int pitch, int) const override { return 1000 - 50 * pitch; }
+
+private:
+    const TestPageView& m_view;
+};
+
+}  // namespace
+
+std::unique_ptr<owl::TDC> TestPageView::MakeClientDC() {
+    calls.push_back("MakeClientDC");
+    if (!clientTarget) return nullptr;
+    return std::make_unique<owl::TDC>(clientTarget->GetHDC());
+}
+
+void TestPageView::DrawHandle(owl::TDC& dc, int x, int y, bool highlight) {
+    calls.push_back(Call(highlight ? "DrawHandle+" : "DrawHandle", x, y));
+    owl::TDC scope(dc.GetHDC());
+    scope.SelectStockObject(NULL_PEN);
+    scope.SelectStockObject(BLACK_BRUSH);
+    scope.Rectangle(x - 30, y - 30, x + 30, y + 30);
+}
+
+void TestPageView::InvalidateAround(owl::TDC&, int x, int y) { calls.push_back(Call("InvalidateAround", x, y)); }
+
+void TestPageView::DrawXorRect(owl::TDC&, const owl::TPoint& from, const owl::TPoint& to) {
+    calls.push_back(Call("XorRect", from.x, from.y) + Call("", to.x, to.y));
+}
+
+void TestPageView::DrawXorHorizontalGuide(int y) { calls.push_back("HGuide(" + std::to_string(y) + ")"); }
+
+void TestPageView::DrawXorVerticalGuide(int x) { calls.push_back("VGuide(" + std::to_string(x) + ")"); }
+
+void TestPageView::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width) {
+    calls.push_back(Call("BarLine", x, width));
+    owl::TDC scope(dc.GetHDC());
+    scope.SelectStockObject(NULL_PEN);
+    scope.SelectStockObject(BLACK_BRUSH);
+    scope.Rectangle(x - width / 2, top, x - width / 2 + width, bottom);
+}
+
+std::shared_ptr<IPageLine> TestPageView::FindLine(int tick) const {
+    return Holds(tick) ? std::make_shared<Line>(*this) : nullptr;
+}
+
+int TestPageView::TickToX(int tick, int) const { return Holds(tick) ? tick * xPerTick : -1; }
+
+PagePosition TestPageView::GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>&) const {
+    if (!Holds(tick)) return {};
+    return {tick * xPerTick, 1000 - 50 * tone, true};
+}
+
+std::shared_ptr<Stave> TestPageView::GetNextStaveOnLine(const Stave& stave) const {
+    if (!staves) return nullptr;
+    const auto& all = staves->GetStaves();
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i].get() == &stave) return all[i + 1];
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Stave> TestPageView::GetPreviousVisibleStave(const Stave& stave) const {
+    if (!staves) return nullptr;
+    std::shared_ptr<Stave> above;
+    for (const auto& each : staves->GetStaves()) {
+        if (each.get() == &stave) return above;
+        if (each->IsVisible()) above = each;
+    }
+    return nullptr;
+}
+
+void TestPageView::MoveStaveToY(const std::shared_ptr<Stave>& stave, int y) {
+    calls.push_back("MoveStaveToY(" + stave->GetName() + "," + std::to_string(y) + ")");
+}
+
+void TestPageView::ForEachDisplayItem(const std::function<void(const IDisplayItem&)>& visit) const {
+    for (const auto& item : items) visit(item);
+}
+
+}  // namespace zt::test
