@@ -77,6 +77,8 @@ public:
     WindowHandle GetMainWindowHandle() const override { return mainWindowHandle_; }
     PlayWindow* GetPlayWindow() const override { return playWindow_; }
     void SetPlayWindow(PlayWindow* window) override { playWindow_ = window; }
+    bool IsPlayBusy() const override { return playBusy_; }
+    void SetPlayBusy(bool busy) override { playBusy_ = busy; }
     PageWindow* GetPageWindow() const override { return pageWindow_; }
     void SetPageWindow(PageWindow* window) override { pageWindow_ = window; }
     IPageView* GetPageView() const override { return pageView_; }
@@ -286,6 +288,7 @@ private:
     std::unique_ptr<DurationNameTable> durationNames_;
     bool dragOnlySelectedNotes_ = true;
     PlayWindow* playWindow_ = nullptr;
+    bool playBusy_ = false;
     LOGFONTA guitarTabFont_{};
     LOGFONTA fontTemplate_{};
     int snap_ = 1;

@@ -96,6 +96,10 @@ public:
     virtual WindowHandle GetMainWindowHandle() const = 0;
     virtual PlayWindow* GetPlayWindow() const = 0;
     virtual void SetPlayWindow(PlayWindow* window) = 0;
+    // Set by the play window while it plays or records: joining, dropping and placing
+    // objects then do nothing. Clear where nothing plays.
+    virtual bool IsPlayBusy() const = 0;
+    virtual void SetPlayBusy(bool busy) = 0;
     virtual PageWindow* GetPageWindow() const = 0;
     virtual void SetPageWindow(PageWindow* window) = 0;
     // The page window as the model code reaches it; empty until the application installs it.
