@@ -104,7 +104,7 @@ void PageWindow::FreeRetiredFonts() {
 zt::geom::Size PageWindow::MeasureText(owl::TDC& dc, const zt::IFont* font, const std::string& text) {
     const auto* known = dynamic_cast<const zt::Font*>(font);
     if (!known) {
-        BOOST_LOG_TRIVIAL(error) << "pagewindow.cpp " << __LINE__ << " converting to Font";
+        BOOST_LOG_TRIVIAL(error) << "pagewindowdrawing.cpp " << __LINE__ << " converting to Font";
         return {0, 0};
     }
     LOGFONTA description = known->GetLogFont();
@@ -121,7 +121,7 @@ zt::geom::Size PageWindow::MeasureText(owl::TDC& dc, const zt::IFont* font, cons
 void PageWindow::StartDraw(owl::TDC& dc) {
     if (!musicFont) {
         const char* text = "Error selecting MusicFont. It is not yet initialised";
-        BOOST_LOG_TRIVIAL(error) << "pagewindow.cpp " << __LINE__ << " StartDraw " << text;
+        BOOST_LOG_TRIVIAL(error) << "pagewindowdrawing.cpp " << __LINE__ << " StartDraw " << text;
         MessageBox(text, "Zentavo", MB_OK);
         return;
     }

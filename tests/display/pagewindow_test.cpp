@@ -290,5 +290,34 @@ TEST_F(PagePaint, InvalidatingAPartOfThePageRepaintsThatPart) {
     EXPECT_NEAR(clip.top, 2000 - 66, 27);
 }
 
+TEST_F(PagePaint, GuidesStayInsideTheMarginsAndASecondOneErasesTheFirst) {
+    ShowWithClient(400, 300);
+    world.context.SetZoom(0.25);
+    PaintNow();
+    const owl::TRect client = window->GetClientRect();
+    auto picture = [&] {
+        Canvas copy(client.Width(), client.Height());
+        owl::TClientDC dc(*window);
+        copy.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+        return copy.Bitmap().GetPixels();
+    };
+    // Margins of 1250 units at a quarter of real size: 23.6 pixels from each edge of the paper.
+    const auto before = picture();
+    window->DrawXorHorizontalGuide(-5000);  // above the paper: drawn on the top margin
+    const auto guide = picture();
+    window->DrawXorHorizontalGuide(-5000);
+    EXPECT_EQ(picture(), before);
+    TRect changed(client.Width(), client.Height(), 0, 0);
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x)
+            if (guide[y * client.Width() + x] != before[y * client.Width() + x])
+                changed = TRect(std::min(changed.left, x), std::min(changed.top, y), std::max(changed.right, x + 1),
+                                std::max(changed.bottom, y + 1));
+    EXPECT_EQ(changed.Height(), 1);
+    EXPECT_NEAR(changed.top, 24, 1);
+    EXPECT_NEAR(changed.left, 24, 1);
+    EXPECT_NEAR(changed.right, 175, 1);
+}
+
 }  // namespace
 }  // namespace zt::test

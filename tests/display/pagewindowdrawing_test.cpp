@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
@@ -16,6 +17,7 @@
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/gdi/pen.h"
+#include "platform/dialogs/messagebox.h"
 #include "support/canvas.h"
 #include "support/log_capture.h"
 
@@ -127,6 +129,22 @@ TEST_F(MusicFonts, AMetafilePassEndsWithTheMusicFontSelected) {
     EXPECT_EQ(picture.GetCurrentFont(), window->musicFont);
 }
 
+TEST_F(MusicFonts, DrawingWithoutAMusicFontSaysSoAndLeavesTheContextAlone) {
+    const HFONT font = std::exchange(window->musicFont, nullptr);
+    std::vector<std::string> shown;
+    owl::TMessageBoxDriverScope driver([&](const owl::TMessageBoxRequest& box) {
+        shown.push_back(box.caption + ": " + box.text);
+        return IDOK;
+    });
+    Canvas canvas(10, 10);
+    const HFONT before = canvas.Dc().GetCurrentFont();
+    window->StartDraw(canvas.Dc());
+    window->EndDraw(canvas.Dc());
+    EXPECT_EQ(canvas.Dc().GetCurrentFont(), before);
+    EXPECT_EQ(shown, std::vector<std::string>{"Zentavo: Error selecting MusicFont. It is not yet initialised"});
+    window->musicFont = font;
+}
+
 TEST_F(MusicFonts, TitlesAreMeasuredInPointsPlusOneStaveSpacing) {
     Canvas canvas(10, 10);
     LOGFONTA title{};
@@ -224,6 +242,27 @@ TEST_F(Primitives, AHandleIsSixPixelsSquareAtEveryZoomAndOnlyOnTheScreen) {
         EXPECT_EQ(page.Dc().GetMapMode(), MM_ANISOTROPIC) << target;
         EXPECT_EQ(page.Dc().GetWindowExt(), extent) << target;
     }
+}
+
+TEST_F(Primitives, AMetafilePictureOfThePageHasNoHandlesAndKeepsThePageMapping) {
+    world.context.SetDrawTarget(kMetafile);
+    auto pictureWith = [&](bool handle, bool blueBar) {
+        owl::TMetaFileDC picture("", owl::TSize(21000, 29700));
+        window->SetWorld(picture);
+        if (handle)
+            window->DrawHandle(picture, 5000, 5000, true);  // the highlight colour, blue
+        EXPECT_EQ(picture.GetWindowExt(), owl::TSize(10500, 14850));
+        TPoint corner(10500, 14850);
+        picture.LPtoDP(&corner, 1);
+        EXPECT_EQ(corner, TPoint(21000, 29700));
+        if (blueBar) {
+            owl::TBrush blue(TColor(0, 0, 255));
+            picture.FillRect(TRect(1000, 1000, 2000, 2000), blue);
+        }
+        return picture.Close().GetSvg();
+    };
+    EXPECT_EQ(pictureWith(true, false).find("#0000ff"), std::string::npos);
+    EXPECT_NE(pictureWith(true, true).find("#0000ff"), std::string::npos);  // blue would show
 }
 
 TEST_F(Primitives, FeedbackDrawnTwiceLeavesThePictureAsItWas) {
