@@ -159,52 +159,35 @@ void PageWindow::LogicalToDeviceLength(owl::TDC& dc, int& length) {
 
 // ---------------------------------------------------------------- zoom
 
-void PageWindow::ZoomPage() {
+void PageWindow::ZoomPage() { ZoomToFit(false); }
+
+void PageWindow::ZoomPageWidth() { ZoomToFit(true); }
+
+void PageWindow::ZoomToFit(bool width) {
     owl::TClientDC dc(*this);
-    const int dotsPerInch = dc.GetDeviceCaps(LOGPIXELSY);
-    const double pagePixels = std::round(static_cast<double>(PaperSize().cy * dotsPerInch) * 2 / 2540);
-    context_->SetZoom(GetClientRect().Height() / pagePixels);
+    const int dotsPerInch = dc.GetDeviceCaps(width ? LOGPIXELSX : LOGPIXELSY);
+    const owl::TSize paper = PaperSize();
+    const int paperUnits = width ? paper.cx : paper.cy;
+    const double pagePixels = std::round(static_cast<double>(paperUnits * dotsPerInch) * 2 / 2540);
+    const owl::TRect client = GetClientRect();
+    context_->SetZoom((width ? client.Width() : client.Height()) / pagePixels);
     Invalidate(true);
     Scroller->ScrollTo(0, 0);
 }
 
-void PageWindow::ZoomPageWidth() {
+void PageWindow::ZoomOut(int steps) { ZoomView((context_->GetZoomStep() * steps) / 8); }
+
+void PageWindow::ZoomIn(int steps) { ZoomView(-((context_->GetZoomStep() * steps) / 8)); }
+
+void PageWindow::ZoomView(int percent) {
     owl::TClientDC dc(*this);
-    const int dotsPerInch = dc.GetDeviceCaps(LOGPIXELSX);
-    const double pagePixels = std::round(static_cast<double>(PaperSize().cx * dotsPerInch) * 2 / 2540);
-    context_->SetZoom(GetClientRect().Width() / pagePixels);
-    Invalidate(true);
-    Scroller->ScrollTo(0, 0);
-}
-
-namespace {
-
-// The client area in logical units, grown (or, negative, shrunk) by step x n / 8 percent of
-// its size on each side.
-owl::TRect GrownView(owl::TDC& dc, const owl::TRect& client, int percent) {
-    owl::TRect view = client;
+    SetWorld(dc);
+    owl::TRect view = GetClientRect();
     dc.DPtoLP(view);
     view = view.Normalized();
     const int dx = (view.Width() * percent) / 200;
     const int dy = (view.Height() * percent) / 200;
-    return owl::TRect(view.left - dx, view.top - dy, view.right + dx, view.bottom + dy);
-}
-
-}  // namespace
-
-void PageWindow::ZoomOut(int steps) {
-    owl::TClientDC dc(*this);
-    SetWorld(dc);
-    const int percent = (context_->GetZoomStep() * steps) / 8;
-    ZoomToRect(dc, GrownView(dc, GetClientRect(), percent));
-    Invalidate(true);
-}
-
-void PageWindow::ZoomIn(int steps) {
-    owl::TClientDC dc(*this);
-    SetWorld(dc);
-    const int percent = (context_->GetZoomStep() * steps) / 8;
-    ZoomToRect(dc, GrownView(dc, GetClientRect(), -percent));
+    ZoomToRect(dc, view.InflatedBy(dx, dy));
     Invalidate(true);
 }
 
@@ -216,10 +199,13 @@ void PageWindow::ZoomToRect(owl::TDC& dc, owl::TRect rect) {
     dc.LPtoDP(device);
     device = device.Normalized();
     const owl::TRect client = GetClientRect();
-    if (client.Width() <= 0 || client.Height() <= 0 || device.Width() <= 0)
+    if (client.Width() <= 0 || client.Height() <= 0)
         return;
     const double fitted = std::max(static_cast<double>(device.Width()),
                                    static_cast<double>(device.Height()) * client.Width() / client.Height());
+    // A point has no size to fit.
+    if (fitted <= 0)
+        return;
     const double oldZoom = context_->GetZoom();
     const double newZoom = oldZoom * client.Width() / fitted;
     std::ostringstream line;

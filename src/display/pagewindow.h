@@ -125,6 +125,12 @@ private:
     owl::TSize PaperSize() const;
     owl::TRect Margins() const;
     int StaveSpacing() const;
+    // Fits the paper's width or height into the client area.
+    void ZoomToFit(bool width);
+    // Shows percent more of the page each way (less when negative), around the same centre.
+    void ZoomView(int percent);
+    // A dotted feedback line on the window, in page units.
+    void DrawXorGuide(const owl::TRect& line);
     // Frees a font, or keeps it until the open drawing pass ends.
     void RetireFont(HFONT& font);
     void FreeRetiredFonts();

@@ -206,25 +206,25 @@ void PageWindow::DrawXorRect(owl::TDC& dc, const owl::TRect& rect) {
 }
 
 void PageWindow::DrawXorHorizontalGuide(int y) {
-    if (!IsCreated())
-        return;
-    owl::TClientDC dc(*this);
-    SetWorld(dc);
     const owl::TSize paper = PaperSize();
     const owl::TRect margins = Margins();
     y = std::clamp(y, margins.top, std::max(margins.top, paper.cy - margins.bottom));
-    DrawXorDottedLine(dc, owl::TRect(margins.left, y, paper.cx - margins.right, y));
+    DrawXorGuide(owl::TRect(margins.left, y, paper.cx - margins.right, y));
 }
 
 void PageWindow::DrawXorVerticalGuide(int x) {
+    const owl::TSize paper = PaperSize();
+    const owl::TRect margins = Margins();
+    x = std::clamp(x, margins.left, std::max(margins.left, paper.cx - margins.right));
+    DrawXorGuide(owl::TRect(x, margins.top, x, paper.cy - margins.bottom));
+}
+
+void PageWindow::DrawXorGuide(const owl::TRect& line) {
     if (!IsCreated())
         return;
     owl::TClientDC dc(*this);
     SetWorld(dc);
-    const owl::TSize paper = PaperSize();
-    const owl::TRect margins = Margins();
-    x = std::clamp(x, margins.left, std::max(margins.left, paper.cx - margins.right));
-    DrawXorDottedLine(dc, owl::TRect(x, margins.top, x, paper.cy - margins.bottom));
+    DrawXorDottedLine(dc, line);
 }
 
 void PageWindow::DrawDashedLine(owl::TDC& dc, int x1, int y, int x2, int width, COLORREF colour, int period) {

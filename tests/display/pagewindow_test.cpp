@@ -23,10 +23,6 @@ using owl::TSize;
 namespace zt::test {
 namespace {
 
-constexpr int kScreen = 1;
-constexpr int kPrinter = 2;
-constexpr int kMetafile = 4;
-
 TPoint ToDevice(owl::TDC& dc, TPoint point) {
     dc.LPtoDP(&point, 1);
     return point;
@@ -110,7 +106,17 @@ TEST_F(PageMapping, SizeMethodTwoMapsTheMetafileToThePaper) {
     EXPECT_EQ(ToDevice(picture, {7400, 10500}), TPoint(14800, 21000));
 }
 
-class PageZoom : public PageWindowFixture {};
+class PageZoom : public PageWindowFixture {
+protected:
+    // The part of the page the client area shows, in page units.
+    TRect View() {
+        owl::TClientDC dc(*window);
+        window->SetWorld(dc);
+        TRect r = window->GetClientRect();
+        dc.DPtoLP(r);
+        return r.Normalized();
+    }
+};
 
 TEST_F(PageZoom, ZoomPageFitsThePaperHeightAndGoesToTheTop) {
     ShowWithClient(500, 600);
@@ -132,16 +138,9 @@ TEST_F(PageZoom, ZoomOutShowsTenPercentMoreEachWayAroundTheSameCentreAndStopsAtT
     window->SetWorld(probe.Dc());
     window->Scroller->ScrollTo(400, 600);
 
-    auto view = [&] {
-        owl::TClientDC dc(*window);
-        window->SetWorld(dc);
-        TRect r = window->GetClientRect();
-        dc.DPtoLP(r);
-        return r.Normalized();
-    };
-    const TRect before = view();
+    const TRect before = View();
     window->ZoomOut(4);
-    const TRect after = view();
+    const TRect after = View();
     EXPECT_NEAR(world.context.GetZoom(), 2.0 / 1.1, 0.01);
     EXPECT_NEAR(after.Width(), before.Width() * 1.1, 20);
     EXPECT_NEAR(after.Height(), before.Height() * 1.1, 20);
@@ -154,6 +153,27 @@ TEST_F(PageZoom, ZoomOutShowsTenPercentMoreEachWayAroundTheSameCentreAndStopsAtT
     for (int i = 0; i < 40; ++i)
         window->ZoomOut(4);
     EXPECT_DOUBLE_EQ(world.context.GetZoom(), 0.1);
+}
+
+TEST_F(PageZoom, ARectangleZoomedToFillsTheClientAroundItsCentre) {
+    ShowWithClient(400, 300);
+    {
+        owl::TClientDC dc(*window);
+        window->SetWorld(dc);
+        window->ZoomToRect(dc, TRect(4000, 4000, 2000, 3000));  // corners in either order
+    }
+    // The wider side decides: 2000 units across 400 pixels.
+    EXPECT_NEAR(world.context.GetZoom(), 400.0 / (2000 * 192 / 2540.0), 0.01);
+    const TRect shown = View();
+    EXPECT_NEAR(shown.Width(), 2000, 30);
+    EXPECT_NEAR((shown.left + shown.right) / 2, 3000, 30);
+    EXPECT_NEAR((shown.top + shown.bottom) / 2, 3500, 30);
+
+    const double zoom = world.context.GetZoom();
+    owl::TClientDC dc(*window);
+    window->SetWorld(dc);
+    window->ZoomToRect(dc, TRect(3000, 3000, 3000, 3000));
+    EXPECT_EQ(world.context.GetZoom(), zoom);
 }
 
 // Page contents that record what the paint asked of them.

@@ -28,8 +28,6 @@ using owl::TRect;
 namespace zt::test {
 namespace {
 
-constexpr int kPrinter = 2;
-constexpr int kMetafile = 4;
 constexpr char kCrotchetHead = 99;
 
 LOGFONTA DescriptionOf(HFONT font) {
