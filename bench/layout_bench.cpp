@@ -44,7 +44,7 @@ struct LongSong {
     LongSong() {
         config->SetInt("Limits.MaxNoOfPages", 400);
         context = std::make_unique<zt::Context>(std::make_unique<zt::Notifier>(), config);
-        InstallNotationClasses();
+        zt::InstallNotationClasses();
         auto* notifier = context->GetNotifier();
         auto* undo = context->GetUndoManager();
         song = MakeSong(context.get(), notifier, undo, config.get(), 240);
