@@ -136,6 +136,11 @@ public:
     void SetRulerDivisionColor(COLORREF color) override { colors.rulerDivision = color; }
     COLORREF GetRulerBarColor() const override { return colors.rulerBar; }
     void SetRulerBarColor(COLORREF color) override { colors.rulerBar = color; }
+    COLORREF GetPageColor() const override { return colors.page; }
+    COLORREF GetMarginColor() const override { return colors.margin; }
+    COLORREF GetHandleColor() const override { return colors.handle; }
+    COLORREF GetHighlightColor() const override { return colors.highlight; }
+    int GetZoomStep() const override { return zoomStep_; }
     bool GetDisableWarnings() const override { return disableWarnings_; }
     int GetEditMode() const override { return editMode_; }
     int ExchangeEditMode(int mode) override;
@@ -280,6 +285,7 @@ private:
     WindowHandle mainWindowHandle_ = nullptr;
     bool disableWarnings_ = true;
     double zoom_ = 1.0;
+    const int zoomStep_ = 20;
     ClipboardFormat clipboardFormat_ = 0;
     int guitarTabIndex_ = 0;
     std::shared_ptr<SymbolDefinition> currentSymbol_;
