@@ -93,12 +93,14 @@ public:
     int GetDrawTarget() const override { return drawTarget_; }
     IPageSize* GetPageSize() const override { return pageSize_.get(); }
     PageTable* GetBarLayoutTable() const override { return pageTable_.get(); }
+    void SetBarLayoutTable(std::shared_ptr<PageTable> table) override { pageTable_ = std::move(table); }
     int GetWidth() const override { return width_; }
     int GetStaveSize() const override { return staveSize_; }
     void SetStaveSize(int size) override { staveSize_ = size; }
     int GetHorizontalScale() const override { return horizontalScale_; }
     void SetHorizontalScale(int scale) override { horizontalScale_ = scale; }
     RulerList* GetPageLayout() const override { return rulerList_.get(); }
+    void SetPageLayout(std::shared_ptr<RulerList> lines) override { rulerList_ = std::move(lines); }
     int GetStaveTitlePosition() const override { return staveTitlePosition_; }
     AppSettings* GetAppSettings() const override { return appSettings_.get(); }
     int GetSnap() const override { return snap_; }

@@ -116,6 +116,8 @@ public:
     virtual int GetDrawTarget() const = 0;
     virtual IPageSize* GetPageSize() const = 0;
     virtual PageTable* GetBarLayoutTable() const = 0;
+    // The page layout installs the page table and the page's lines; the context keeps them.
+    virtual void SetBarLayoutTable(std::shared_ptr<PageTable> table) = 0;
     // The stave line spacing in page units (1/50 mm).
     virtual int GetWidth() const = 0;
     virtual int GetStaveSize() const = 0;
@@ -123,6 +125,7 @@ public:
     virtual int GetHorizontalScale() const = 0;
     virtual void SetHorizontalScale(int scale) = 0;
     virtual RulerList* GetPageLayout() const = 0;
+    virtual void SetPageLayout(std::shared_ptr<RulerList> lines) = 0;
     virtual int GetStaveTitlePosition() const = 0;
     virtual AppSettings* GetAppSettings() const = 0;
     virtual int GetSnap() const = 0;

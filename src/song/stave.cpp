@@ -150,13 +150,12 @@ void Stave::RestoreUndoData(const zt::IUndoable& snapshot) {
     // Only the stave's own snapshots come here; anything else is left alone.
     const auto* that = dynamic_cast<const Stave*>(&snapshot);
     if (!that) return;
-    if (that->m_number == m_number) {
-        RestoreBaseUndoData(*that);
-    } else {
-        // Out and back in, so that the list is sorted by the restored number.
-        RemoveFromSongList(0);
-        RestoreBaseUndoData(*that);
-        AddToSongList(0);
+    const bool moved = that->m_number != m_number;
+    RestoreBaseUndoData(*that);
+    // The list takes the restored order; renumbering here would undo the other staves' undo.
+    if (moved) {
+        auto song = LockStaveSong(153);
+        if (song && song->GetStaveList()) song->GetStaveList()->SortStaves();
     }
     if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
     if (m_notifier) m_notifier->FireEvent(zt::StaveListChanged);
@@ -174,10 +173,14 @@ void Stave::AddToSongList(int) {
     auto song = LockStaveSong(838);
     auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
     if (!song || !self || !song->GetStaveList()) return;
+    // Recorded before the list renumbers, so that undo puts the numbers back before it takes
+    // the stave out, and redo adds it before renumbering again.
+    if (m_undoManager && m_undoManager->IsEnabled()) {
+        if (!IsInUndoOperation(m_undoManager->GetOperationNumber())) {
+            m_undoManager->GetUndo().Add(self, nullptr, "");
+        }
+    }
     song->GetStaveList()->AddStave(self);
-    if (!m_undoManager || !m_undoManager->IsEnabled()) return;
-    if (IsInUndoOperation(m_undoManager->GetOperationNumber())) return;
-    m_undoManager->GetUndo().Add(self, nullptr, "");
 }
 
 void Stave::RemoveFromSongList(int) {

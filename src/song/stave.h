@@ -61,6 +61,8 @@ public:
     void SetHideBarLines(bool hide);
     // Dragging only: neither a snapshot nor a notice.
     void SetScreenOffset(int offset) { m_screenOffset = offset; }
+    // Numbering a stave before it is listed: neither a snapshot nor a notice.
+    void SetNumberUnrecorded(int number) { m_number = number; }
 
     // Vertical offset of the clef in force at the tick: 3 for a G clef, -3 F, 0 C, -1 the
     // fourth sign; 3 at tick -1 and when the song is gone.

@@ -1,0 +1,106 @@
+#include "display/ruler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/icontext.h"
+#include "display/clefshift.h"
+#include "display/rulerlist.h"
+#include "song/stave.h"
+
+Ruler::Ruler(zt::IContext* context, std::shared_ptr<Stave> first, std::shared_ptr<Stave> last)
+    : m_context(context), m_first(std::move(first)), m_last(std::move(last)) {}
+
+int Ruler::Spacing() const { return m_context ? m_context->GetWidth() : 0; }
+
+void Ruler::AddMark(const RulerMark& mark) {
+    const auto at = std::upper_bound(m_marks.begin(), m_marks.end(), mark.x,
+                                     [](int x, const RulerMark& each) { return x < each.x; });
+    m_marks.insert(at, mark);
+}
+
+void Ruler::ClipAfterBar(int tick) {
+    auto from = std::find_if(m_marks.begin(), m_marks.end(), [tick](const auto& mark) { return mark.tick >= tick; });
+    const auto bar = std::find_if(from, m_marks.end(), [](const auto& mark) { return mark.kind == MarkType::Bar; });
+    if (bar != m_marks.end()) m_marks.erase(std::next(bar), m_marks.end());
+}
+
+void Ruler::StretchTo(int target) {
+    if (m_marks.empty()) return;
+    const int first = m_marks.front().x;
+    const int last = m_marks.back().x;
+    if (first == last) return;
+    const float factor = static_cast<float>(target - first) / static_cast<float>(last - first);
+    for (auto& mark : m_marks) {
+        mark.x = first + static_cast<int>(static_cast<double>(mark.x - first) * static_cast<double>(factor));
+    }
+}
+
+int Ruler::TickToX(int tick, int kind) const {
+    if (kind != InterpolateMark && kind != InterpolateMarkAlt) {
+        const auto found = std::find_if(m_marks.begin(), m_marks.end(), [tick, kind](const auto& mark) {
+            return mark.tick == tick && static_cast<int>(mark.kind) == kind;
+        });
+        return found == m_marks.end() ? -1 : found->x;
+    }
+    if (m_marks.empty()) return -1;
+    // The last mark at or before the tick: of several at the tick, the right-most, so that a
+    // note at a bar's tick stands after the bar line and its signs.
+    auto after = std::upper_bound(m_marks.begin(), m_marks.end(), tick,
+                                  [](int value, const RulerMark& mark) { return value < mark.tick; });
+    const auto m = after == m_marks.begin() ? m_marks.begin() : std::prev(after);
+    if (m->tick == tick || std::next(m) == m_marks.end()) return m->x;
+    const auto n = std::next(m);
+    if (n->tick == m->tick) return m->x;
+    const double share = static_cast<double>(tick - m->tick) / static_cast<double>(n->tick - m->tick);
+    return m->x + static_cast<int>(std::round(share * static_cast<double>(n->x - m->x)));
+}
+
+int Ruler::XToTick(int x, int mode) const {
+    if (m_marks.empty()) return -1;
+    const auto n = std::lower_bound(m_marks.begin(), m_marks.end(), x,
+                                    [](const RulerMark& mark, int value) { return mark.x < value; });
+    if (n == m_marks.end()) return m_marks.back().tick - 1;
+    if (n == m_marks.begin()) return n->tick;
+    const auto p = std::prev(n);
+    int result = 0;
+    if (mode == 1) {
+        const auto* lines = m_context ? m_context->GetPageLayout() : nullptr;
+        const auto current = lines ? lines->GetCurrentRuler() : nullptr;
+        const int lineEnd = current ? current->GetEndTick() : -1;
+        result = (x - p->x < n->x - x || n->tick == lineEnd) ? p->tick : n->tick;
+    } else {
+        const double share =
+            n->x == p->x ? 0.0 : static_cast<double>(x - p->x) / static_cast<double>(n->x - p->x);
+        result = p->tick + static_cast<int>(static_cast<double>(n->tick - p->tick) * share);
+    }
+    // A position never maps to the next line's first tick.
+    return result == m_endTick ? result - 1 : result;
+}
+
+bool Ruler::ContainsStave(const Stave& stave) const {
+    if (!m_first || !m_last) return false;
+    return m_first->GetNumber() <= stave.GetNumber() && stave.GetNumber() <= m_last->GetNumber();
+}
+
+int Ruler::PitchToLineOffset(const Stave& stave, int displayPitch, int tick) const {
+    if (!ContainsStave(stave)) return -1;
+    const int s = Spacing();
+    const int base = stave.GetScreenOffset() + s * (stave.GetSpaceAbove() + 2);
+    const int clef = ClefShiftAt(m_context, stave, tick) * s;
+    return static_cast<int>(std::round(s * (35 - displayPitch) * 0.5 + base + clef));
+}
+
+int Ruler::DisplayPitchToY(const Stave& stave, int displayPitch, int tick) const {
+    const int offset = PitchToLineOffset(stave, displayPitch, tick);
+    return offset == -1 ? -1 : m_top + offset;
+}
+
+int Ruler::YToDisplayPitch(const Stave& stave, int y) const {
+    const int s = Spacing();
+    if (s == 0) return 5;
+    const int base = stave.GetScreenOffset() + m_top + s * (stave.GetSpaceAbove() + 2);
+    const int clef = ClefShiftAt(m_context, stave, 0) * s;
+    const int value = static_cast<int>(std::round((clef - y + base) * 2.0 / s + 35));
+    return std::max(value, 5);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// One line (system) of the page: the tick range it shows, the staves from its first to its
+// last, its top and bottom on the page, and its marks sorted by x. Every horizontal placement
+// asks a line for the x of a tick, every hit test for the tick of an x. "None" answers are -1.
+
+#include <memory>
+#include <vector>
+
+#include "display/rulermark.h"
+
+class Stave;
+
+namespace zt {
+class IContext;
+}
+
+class Ruler : public std::enable_shared_from_this<Ruler> {
+public:
+    Ruler(zt::IContext* context, std::shared_ptr<Stave> first, std::shared_ptr<Stave> last);
+
+    // After every mark whose x is not greater.
+    void AddMark(const RulerMark& mark);
+    void ClearMarks() { m_marks.clear(); }
+    // Drops every mark after the first Bar mark at or after the tick.
+    void ClipAfterBar(int tick);
+    // Rescales the marks so that the first stays and the last lands on the target x.
+    void StretchTo(int target);
+
+    // Kind 0 or 1 interpolates between the marks (not beyond the last one); any other kind
+    // answers the x of a mark of that kind exactly at the tick.
+    [[nodiscard]] int TickToX(int tick, int kind) const;
+    // Mode 1 snaps to the nearer mark; never answers the line's end tick.
+    [[nodiscard]] int XToTick(int x, int mode) const;
+
+    [[nodiscard]] std::shared_ptr<Stave> GetFirstStave() const { return m_first; }
+    [[nodiscard]] std::shared_ptr<Stave> GetLastStave() const { return m_last; }
+    [[nodiscard]] bool ContainsStave(const Stave& stave) const;
+    // Relative to the line's top; tick -1 places the pitch without the clef in force.
+    [[nodiscard]] int PitchToLineOffset(const Stave& stave, int displayPitch, int tick) const;
+    [[nodiscard]] int DisplayPitchToY(const Stave& stave, int displayPitch, int tick) const;
+    // Never below 5.
+    [[nodiscard]] int YToDisplayPitch(const Stave& stave, int y) const;
+
+    [[nodiscard]] const std::vector<RulerMark>& GetMarks() const { return m_marks; }
+    [[nodiscard]] int GetStartTick() const { return m_startTick; }
+    [[nodiscard]] int GetEndTick() const { return m_endTick; }
+    void SetStartTick(int tick) { m_startTick = tick; }
+    void SetEndTick(int tick) { m_endTick = tick; }
+    [[nodiscard]] bool HoldsTick(int tick) const { return m_startTick <= tick && tick < m_endTick; }
+    [[nodiscard]] int GetTop() const { return m_top; }
+    [[nodiscard]] int GetBottom() const { return m_bottom; }
+    void SetTop(int top) { m_top = top; }
+    void SetBottom(int bottom) { m_bottom = bottom; }
+
+private:
+    [[nodiscard]] int Spacing() const;
+
+    std::vector<RulerMark> m_marks;
+    zt::IContext* m_context;
+    std::shared_ptr<Stave> m_first;
+    std::shared_ptr<Stave> m_last;
+    int m_startTick = 0;
+    int m_endTick = 0;
+    int m_top = 0;
+    int m_bottom = 0;
+};

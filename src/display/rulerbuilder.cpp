@@ -1,0 +1,338 @@
+#include "display/rulerbuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/appsettings.h"
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/ipagesize.h"
+#include "core/isong.h"
+#include "display/divisionspacing.h"
+#include "display/pagetable.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "display/rulerwindow.h"
+#include "song/globallist.h"
+#include "song/stavelist.h"
+
+namespace {
+
+constexpr int TitlesLeftOfStaves = 2;
+constexpr int ExtentToEndOfLine = 1;
+constexpr int ExtentToEndOfSong = 2;
+
+int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
+    return std::max(1, static_cast<int>(beatWidth / divisionsPerBeat));
+}
+
+// The walk of one line through the song: the pending things are each fetched once as the
+// next one after a tick and fetched again only once placed.
+class LineWalk {
+public:
+    LineWalk(const zt::IContext& context, const GlobalList& global, const StaveList& staves, Ruler& line)
+        : m_context(context), m_global(global), m_staves(staves), m_line(line), m_spacing(context) {}
+
+    int Run(int a, int xs, int xe);
+
+private:
+    void Setup(int a);
+    [[nodiscard]] int NextTick() const;
+    void PlaceBar(int t);
+    void PlaceSigns(int t);
+    void Add(MarkType kind, int t) { m_line.AddMark({m_x, t, kind}); }
+
+    const zt::IContext& m_context;
+    const GlobalList& m_global;
+    const StaveList& m_staves;
+    Ruler& m_line;
+    DivisionSpacing m_spacing;
+
+    int m_crotchet = 0;
+    int m_s = 0;
+    int m_xe = 0;
+    int m_songEnd = -1;
+    int m_barTicks = 0;
+    int m_beatTicks = 0;
+    double m_beatWidth = 0;
+    int m_spaceAfterBar = 0;
+    int m_spaceBeforeBar = 0;
+    bool m_justify = true;
+    bool m_endedAtEnd = false;
+    bool m_stop = false;
+    int m_lastTick = 0;
+    int m_nextBarTick = 0;
+    int m_barTick = 0;
+    int m_nextDivisionTick = 0;
+    int m_endTick = 0;
+    int m_barsOnLine = -1;
+    int m_factor = 1;
+    int m_extent = 0;
+    int m_divLen = 1;
+    double m_divsPerBeat = 1;
+    int m_pxPerDiv = 1;
+    int m_x = 0;
+    ScaleRegionInfo m_scale;
+    PadInfo m_pad;
+    TimeSigInfo m_timeSig;
+    SignSpace m_clef;
+    EndMarkInfo m_endMark;
+    SignSpace m_key;
+    int m_keyTick = 0;
+
+    struct Needs {
+        bool bar = false;
+        bool division = false;
+        bool endMark = false;
+        bool clef = false;
+        bool scale = false;
+        bool pad = false;
+        bool timeSig = false;
+        bool keySig = false;
+    } m_need;
+};
+
+void LineWalk::Setup(int a) {
+    m_crotchet = m_context.GetCrotchetDuration();
+    m_s = m_context.GetWidth();
+    m_barTicks = m_global.GetBarLengthAt(a, m_crotchet);
+    m_beatTicks = m_global.GetBeatLengthAt(a, m_crotchet);
+    m_beatWidth = m_context.GetStaveSize() * (m_context.GetHorizontalScale() * 3) / 100.0;
+    const auto* display = m_context.GetDisplaySettings();
+    const int afterPercent = display ? display->SpaceAfterBarLine : 50;
+    const int beforePercent = display ? display->SpaceBeforeBarLine : 50;
+    m_spaceAfterBar = static_cast<int>(std::round(afterPercent / 100.0 * m_beatWidth));
+    m_spaceBeforeBar = static_cast<int>(std::round(beforePercent / 100.0 * m_beatWidth));
+    const auto* settings = m_context.GetAppSettings();
+    m_justify = settings ? settings->justifyLastSystem : true;
+    m_lastTick = m_nextBarTick = m_barTick = m_nextDivisionTick = m_endTick = a;
+
+    const auto inForce = m_global.GetScaleRegionAt(a);
+    m_factor = inForce.found ? inForce.value : 1;
+    m_extent = inForce.found && inForce.extent == ExtentToEndOfSong ? ExtentToEndOfSong : 0;
+    m_scale = m_global.GetNextScaleRegion(a - 1);
+    m_pad = m_global.GetNextPad(a - 1);
+    m_timeSig = m_global.GetNextTimeSigInfo(a - 1);
+    m_divLen = std::max(1, m_spacing.DivisionLength(m_barTicks, m_context.GetTicksPerDivision()));
+    m_divsPerBeat = static_cast<double>(m_beatTicks) / m_divLen;
+    m_pxPerDiv = PixelsPerDivision(m_beatWidth, m_divsPerBeat);
+    m_clef = m_staves.GetNextClefSpace(a);
+    m_endMark = m_global.GetNextEndOfSong(a - 1);
+    // A key in force on a shown stave opens every line with its signature.
+    m_key = m_staves.GetKeySigSpaceAt(a);
+    if (m_key.found) {
+        m_keyTick = a;
+    } else {
+        m_key = m_staves.GetNextKeySigSpace(a);
+        m_keyTick = m_key.tick;
+    }
+}
+
+int LineWalk::NextTick() const { return std::min({m_nextBarTick, m_nextDivisionTick}); }
+
+void LineWalk::PlaceBar(int t) {
+    if (m_extent == ExtentToEndOfLine || m_extent == ExtentToEndOfSong) {
+        m_beatWidth = m_context.GetHorizontalScale() * m_factor * 3 / 100.0;
+    } else {
+        m_beatWidth = m_context.GetStaveSize() * (m_context.GetHorizontalScale() * 3) / 100.0;
+    }
+    m_pxPerDiv = std::max(1, static_cast<int>(std::round(m_divLen * m_beatWidth / m_beatTicks)));
+
+    if (m_barsOnLine < 0) {
+        Add(MarkType::Bar, t);
+        // Room for the clef that every line shows at its start.
+        if (m_need.clef) {
+            m_x += m_s / 2;
+        } else if (m_need.timeSig || m_need.keySig) {
+            m_x += 4 * m_s;
+        } else {
+            m_x += 8 * m_s;
+        }
+        if (m_need.pad) Add(MarkType::Pad, t);
+    } else {
+        Add(MarkType::Pad, t);
+        m_x += m_spaceBeforeBar;
+        const int barX = m_x;
+        Add(MarkType::Bar, t);
+        m_x = barX;
+        const bool signAtBar = m_need.scale || m_need.pad || m_need.timeSig || m_need.keySig || m_need.clef;
+        if (!signAtBar || !m_scale.found || m_scale.value > 0) m_x += m_spaceAfterBar;
+    }
+
+    const bool full = m_x > m_xe + 0.5 * m_beatWidth;
+    if (full) {
+        m_stop = true;
+        // The line would otherwise hold no complete bar.
+        if (m_barsOnLine == 0) m_endTick = t;
+    } else {
+        if (m_need.endMark) {
+            if (m_endMark.endsLine && m_barsOnLine >= 0) {
+                m_stop = true;
+                m_endedAtEnd = true;
+                m_justify = m_endMark.justifySystem;
+            }
+            m_endMark = m_global.GetNextEndOfSong(m_endMark.tick);
+        }
+        if (m_songEnd != -1 && t >= m_songEnd) {
+            m_stop = true;
+            m_endedAtEnd = true;
+        }
+        m_endTick = t;
+    }
+    if (m_need.timeSig) m_barTicks = m_global.GetBarLengthAt(t, m_crotchet);
+    m_barTick += m_barTicks;
+    m_nextBarTick = m_barTick;
+    ++m_barsOnLine;
+}
+
+void LineWalk::PlaceSigns(int t) {
+    if (m_need.clef) {
+        m_x += m_s / 2;
+        Add(MarkType::Clef, t);
+        m_clef = m_staves.GetNextClefSpace(m_clef.tick);
+        if (!m_need.keySig && !m_need.timeSig) m_x += (3 * m_s) / 2;
+    }
+    if (m_need.keySig) {
+        m_x += m_s / 2;
+        Add(MarkType::KeySig, t);
+        m_x += m_key.width;
+        m_key = m_staves.GetNextKeySigSpace(m_keyTick);
+        m_keyTick = m_key.tick;
+        if (!m_need.timeSig) m_x += (3 * m_s) / 2;
+    }
+    if (m_need.timeSig) {
+        m_barTicks = m_global.GetBarLengthAt(t, m_crotchet);
+        m_beatTicks = m_global.GetBeatLengthAt(t, m_crotchet);
+        m_divLen = std::max(1, m_spacing.DivisionLength(m_barTicks, m_context.GetTicksPerDivision()));
+        m_divsPerBeat = static_cast<double>(m_beatTicks) / m_divLen;
+        m_pxPerDiv = PixelsPerDivision(m_beatWidth, m_divsPerBeat);
+        m_x += m_timeSig.width / 2;
+        Add(MarkType::TimeSig, t);
+        m_x += m_timeSig.width / 2 + 4 * m_s;
+        m_timeSig = m_global.GetNextTimeSigInfo(m_timeSig.tick);
+    }
+}
+
+int LineWalk::Run(int a, int xs, int xe) {
+    Setup(a);
+    m_xe = xe;
+    m_songEnd = m_global.GetEndOfSongTime();
+    m_x = xs;
+    const bool triplets = m_context.GetUseTriplets();
+    int candidate = a;
+    for (;;) {
+        if (m_scale.found && m_scale.tick < candidate) candidate = m_scale.tick;
+        if (m_pad.found && m_pad.tick < candidate) candidate = m_pad.tick;
+        if (m_timeSig.valid && m_timeSig.tick < candidate) candidate = m_timeSig.tick;
+        if (m_key.found && m_keyTick < candidate) candidate = m_keyTick;
+        if (m_clef.found && m_clef.tick < candidate) candidate = m_clef.tick;
+        const int t = std::min(candidate, NextTick());
+
+        m_need = {};
+        m_need.division = t == m_nextDivisionTick;
+        m_need.bar = t == m_nextBarTick;
+        if (m_need.bar) {
+            m_need.division = true;
+            m_nextDivisionTick = t;
+        }
+        m_need.endMark = m_endMark.found && t >= m_endMark.tick;
+        m_need.clef = m_clef.found && m_clef.tick == t;
+        m_need.scale = m_scale.found && m_scale.tick == t;
+        m_need.pad = m_pad.found && m_pad.tick == t;
+        m_need.timeSig = m_timeSig.valid && m_timeSig.tick == t;
+        m_need.keySig = m_key.found && m_keyTick == t;
+
+        m_x += static_cast<int>(m_pxPerDiv * (static_cast<double>(t - m_lastTick) / m_divLen));
+
+        if (m_need.bar) PlaceBar(t);
+        if (m_need.scale) {
+            m_factor = m_scale.value;
+            m_beatWidth = m_context.GetHorizontalScale() * m_factor * 3 / 100.0;
+            m_pxPerDiv = PixelsPerDivision(m_beatWidth, m_divsPerBeat);
+            m_extent = m_scale.extent;
+            m_scale = m_global.GetNextScaleRegion(m_scale.tick);
+        }
+        PlaceSigns(t);
+        if (!m_stop && m_need.division) {
+            const bool between = triplets && t % m_divLen != 0;
+            Add(between ? MarkType::Triplet : MarkType::Division, t);
+            m_nextDivisionTick = m_spacing.NextDivisionTick(t, m_barTicks, m_divLen);
+        }
+        if (m_need.pad) {
+            if (!m_need.division) Add(MarkType::Pad, t);
+            m_x += m_pad.width;
+            Add(MarkType::Pad, t);
+            m_pad = m_global.GetNextPad(m_pad.tick);
+        }
+        m_lastTick = t;
+        const int step = triplets ? std::min(m_barTicks, (2 * m_divLen) / 3) : std::min(m_barTicks, m_divLen);
+        candidate = t + std::max(1, step);
+        if (m_stop) break;
+    }
+
+    const auto* settings = m_context.GetAppSettings();
+    const bool clip = settings ? settings->clipRulers : true;
+    const bool resize = settings ? settings->resizeRulers : true;
+    // The marks of a bar that did not fit, and any signs after the last bar line, go.
+    if (m_barsOnLine > 1 && clip) m_line.ClipAfterBar(m_endTick);
+    if (resize && (!m_endedAtEnd || m_justify)) m_line.StretchTo(xe);
+    m_line.SetEndTick(m_endTick);
+    return m_endTick;
+}
+
+}  // namespace
+
+RulerBuilder::RulerBuilder(zt::IContext* context, TitleWidth titleWidth)
+    : m_context(context), m_titleWidth(std::move(titleWidth)) {}
+
+int RulerBuilder::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart,
+                                 int staveEnd) const {
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    const auto* global = song ? song->GetGlobalList() : nullptr;
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!line || !global || !staves) return -1;
+    line->SetStartTick(startTick);
+    const int songEnd = global->GetEndOfSongTime();
+    if (songEnd != -1 && songEnd < startTick) return -1;
+    line->ClearMarks();
+    LineWalk walk(*m_context, *global, *staves, *line);
+    return walk.Run(startTick, staveStart, staveEnd);
+}
+
+void RulerBuilder::ConstructRulers(int page, int startTick) {
+    auto* rulerWindow = m_context->GetRulerWindow();
+    if (rulerWindow) rulerWindow->Invalidate(true);
+    const auto song = m_context->GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    const auto* global = song ? song->GetGlobalList() : nullptr;
+    auto* lines = m_context->GetPageLayout();
+    const auto* pageSize = m_context->GetPageSize();
+    if (!staves || !global || !lines || !pageSize) return;
+
+    const auto blocks = staves->ComputeStaveBlocks();
+    const auto [first, last] = staves->GetStaveRangeForPage(page);
+    const auto paper = pageSize->GetPaperSize();
+    const auto margins = pageSize->GetMargins();
+    int y = margins.top;
+    if (blocks.blockCount <= 0 || blocks.totalHeight <= 0) return;
+
+    const int songEnd = global->GetEndOfSongTime();
+    const int s = m_context->GetWidth();
+    const bool titleColumn = m_context->GetStaveTitlePosition() == TitlesLeftOfStaves;
+    const int titleWidth = titleColumn && m_titleWidth ? m_titleWidth() : 0;
+    const int staveEnd = paper.cx - margins.right - 1;
+    int tick = startTick;
+    while (songEnd == -1 || tick < songEnd) {
+        auto line = std::make_shared<Ruler>(m_context, first, last);
+        // Titles left of the staves take a column on the song's first line only.
+        const int staveStart = margins.left + 2 * s + (tick == 0 ? titleWidth : 0);
+        tick = ConstructRuler(line, tick, staveStart, staveEnd);
+        lines->AddRuler(line);
+        line->SetTop(y);
+        y += blocks.totalHeight;
+        line->SetBottom(y);
+        if (y + blocks.totalHeight > paper.cy - margins.bottom) break;
+        if (songEnd != -1 && tick >= songEnd) break;
+    }
+    if (auto* table = m_context->GetBarLayoutTable()) table->Store(page, startTick, tick);
+}

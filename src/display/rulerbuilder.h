@@ -1,0 +1,34 @@
+#pragma once
+// Builds the lines of a page from the song: what goes on a line (bars, divisions, clefs, key
+// and time signatures, pads and custom space), where each mark stands, where the line breaks,
+// and the justification to the stave end. The page window lays its pages out through it.
+
+#include <functional>
+#include <memory>
+
+#include "display/ipagebuilder.h"
+
+class Ruler;
+
+namespace zt {
+class IContext;
+}
+
+class RulerBuilder : public IPageBuilder {
+public:
+    // The width of the widest stave title, one stave spacing included, as the page's
+    // device context measures it in the stave-title font.
+    using TitleWidth = std::function<int()>;
+
+    RulerBuilder(zt::IContext* context, TitleWidth titleWidth);
+
+    // Fills the line with the song from the start tick between the stave start and end x;
+    // answers the line's end tick, or -1 when the start lies beyond the end of the song.
+    int ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd) const;
+    // Adds as many lines as fit the page to the page's line list and stores the page's range.
+    void ConstructRulers(int page, int startTick) override;
+
+private:
+    zt::IContext* m_context;
+    TitleWidth m_titleWidth;
+};

@@ -1,0 +1,156 @@
+#include "display/rulerlist.h"
+
+#include <algorithm>
+
+#include "core/icontext.h"
+#include "core/ipagesize.h"
+#include "core/isong.h"
+#include "display/pagetable.h"
+#include "display/ruler.h"
+#include "display/rulerbuilder.h"
+#include "display/rulerwindow.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+
+namespace {
+
+constexpr int ScreenTarget = 1;
+constexpr int PrinterTarget = 2;
+constexpr int MetafileTarget = 4;
+
+}  // namespace
+
+RulerList::RulerList(zt::IContext* context) : m_context(context) {}
+
+void RulerList::AddRuler(const std::shared_ptr<Ruler>& line) {
+    if (!line) return;
+    const auto at = std::upper_bound(m_rulers.begin(), m_rulers.end(), line->GetStartTick(),
+                                     [](int tick, const auto& each) { return tick < each->GetStartTick(); });
+    m_rulers.insert(at, line);
+    ++m_count;
+    m_current = line;
+    TellStavesOfCurrentLine();
+}
+
+void RulerList::Clear() {
+    m_current.reset();
+    m_rulers.clear();
+    m_count = 0;
+    TellStavesOfCurrentLine();
+}
+
+std::shared_ptr<Ruler> RulerList::FindRuler(int tick) const {
+    const auto found =
+        std::find_if(m_rulers.begin(), m_rulers.end(), [tick](const auto& line) { return line->HoldsTick(tick); });
+    return found == m_rulers.end() ? nullptr : *found;
+}
+
+int RulerList::GetLineTop(int tick) const {
+    const auto line = FindRuler(tick);
+    return line ? line->GetTop() : -1;
+}
+
+int RulerList::TickToX(int tick, int kind) const {
+    const auto line = FindRuler(tick);
+    return line ? line->TickToX(tick, kind) : -1;
+}
+
+int RulerList::BandTop(const Ruler& line) const {
+    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
+    // The first line's band reaches up to the paper's edge.
+    if (pageSize && line.GetTop() == pageSize->GetMargins().top) return 0;
+    return line.GetTop();
+}
+
+void RulerList::SetCurrentRuler(int y) {
+    if (m_current) {
+        int top = BandTop(*m_current);
+        int bottom = m_current->GetBottom();
+        const auto song = m_context ? m_context->GetSong() : nullptr;
+        const auto* staves = song ? song->GetStaveList() : nullptr;
+        const auto first = m_current->GetFirstStave();
+        const auto last = m_current->GetLastStave();
+        // A line showing every stave reaches into the buffer space of its neighbours.
+        if (staves && !staves->empty() && first && last && first == staves->GetStaves().front() &&
+            last == staves->GetStaves().back()) {
+            const int s = m_context->GetWidth();
+            top -= last->GetSpaceBelow() * s;
+            bottom += first->GetSpaceAbove() * s;
+        }
+        if (top <= y && y < bottom) return;
+    }
+    const auto found = std::find_if(m_rulers.begin(), m_rulers.end(), [this, y](const auto& line) {
+        return BandTop(*line) <= y && y < line->GetBottom();
+    });
+    if (found != m_rulers.end()) MakeCurrent(*found);
+}
+
+bool RulerList::SelectRulerAtTick(int tick) {
+    if (m_rulers.empty()) return false;
+    if (m_current && m_current->HoldsTick(tick)) return true;
+    if (auto line = FindRuler(tick)) MakeCurrent(line);
+    return true;
+}
+
+void RulerList::MakeCurrent(const std::shared_ptr<Ruler>& line) {
+    if (line == m_current) return;
+    m_current = line;
+    TellStavesOfCurrentLine();
+    auto* rulerWindow = m_context ? m_context->GetRulerWindow() : nullptr;
+    if (rulerWindow && rulerWindow->IsWindowVisible()) rulerWindow->Invalidate(false);
+}
+
+void RulerList::TellStavesOfCurrentLine() const {
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!staves) return;
+    if (m_current) {
+        staves->SetCurrentLine(m_current->GetFirstStave(), m_current->GetLastStave());
+    } else {
+        staves->ClearCurrentLine();
+    }
+}
+
+ObjectPosition RulerList::GetObjectPosition(int tick, short displayPitch, const Stave& stave, bool useTick) const {
+    const auto line = FindRuler(tick);
+    if (!line) return {};
+    const int target = m_context ? m_context->GetDrawTarget() : ScreenTarget;
+    if ((target == ScreenTarget || target == MetafileTarget) && !stave.IsVisible()) return {};
+    if (target == PrinterTarget && !stave.IsPrintable()) return {};
+    const int x = line->TickToX(tick, InterpolateMarkAlt);
+    int y = 0;
+    if (displayPitch < 0) {
+        const int s = m_context ? m_context->GetWidth() : 0;
+        y = line->GetTop() + stave.GetScreenOffset() + s * (stave.GetSpaceAbove() + 2);
+    } else {
+        y = line->DisplayPitchToY(stave, displayPitch, useTick ? tick : -1);
+    }
+    return {x, y, x >= 0 && y >= 0};
+}
+
+void RulerList::RebuildFollowingLines(const std::shared_ptr<Ruler>& line, const RulerBuilder& builder,
+                                      const LineHook& removeObjects, const LineHook& createObjects) {
+    if (!line || m_rulers.empty()) return;
+    auto at = std::find_if(m_rulers.begin(), m_rulers.end(),
+                           [&line](const auto& each) { return each->GetStartTick() == line->GetStartTick(); });
+    if (at == m_rulers.end()) return;
+    int tick = (*at)->GetEndTick();
+    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
+    const int staveEnd = pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
+    for (auto next = std::next(at); next != m_rulers.end(); ++next) {
+        const auto& following = *next;
+        if (removeObjects) removeObjects(following);
+        // Staves start where the line's opening signs ended, as it was laid out.
+        const int staveStart = following->TickToX(following->GetStartTick(), InterpolateMark);
+        const int end = builder.ConstructRuler(following, tick, staveStart, staveEnd);
+        // Past the end of the song: the remaining lines have nothing to show.
+        if (end < 0) break;
+        tick = end;
+        if (createObjects) createObjects(following);
+    }
+    auto* table = m_context ? m_context->GetBarLayoutTable() : nullptr;
+    if (!table) return;
+    const int page = m_context->GetPageCount();
+    table->Store(page, table->GetPageRange(page).startTick, tick);
+    table->ClearFrom(page);
+}

@@ -1,0 +1,180 @@
+// A page line's marks and its mappings between ticks, x and pitches, and the page's line
+// list: lookup, the current line and object positions.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/divisionspacing.h"
+#include "support/layout_world.h"
+
+using namespace zt::test;
+
+namespace {
+
+// Bar at 0, a division at 240, the closing bar at 480.
+std::shared_ptr<Ruler> ThreeMarks(zt::IContext* context, std::shared_ptr<Stave> stave = nullptr) {
+    auto line = std::make_shared<Ruler>(context, stave, stave);
+    line->AddMark({500, 480, MarkType::Bar});
+    line->AddMark({100, 0, MarkType::Bar});
+    line->AddMark({300, 240, MarkType::Division});
+    line->SetEndTick(480);
+    return line;
+}
+
+class RulerTest : public ::testing::Test {
+protected:
+    LayoutWorld world;
+};
+
+TEST_F(RulerTest, TickToXInterpolatesBetweenMarksOnly) {
+    const auto line = ThreeMarks(&world.context);
+    struct Case {
+        int tick;
+        int kind;
+        int x;
+    };
+    for (const auto& [tick, kind, x] : {Case{120, 0, 200}, Case{240, 1, 300}, Case{360, 0, 400},
+                                        Case{600, 0, 500}, Case{-120, 0, 0}, Case{480, 13, 500},
+                                        Case{240, 13, -1}, Case{241, 10, -1}}) {
+        EXPECT_EQ(line->TickToX(tick, kind), x) << tick << " kind " << kind;
+    }
+    EXPECT_EQ(Ruler(&world.context, nullptr, nullptr).TickToX(0, 0), -1);
+}
+
+TEST_F(RulerTest, MarksAtOneTickAnswerTheRightMostX) {
+    Ruler line(&world.context, nullptr, nullptr);
+    line.AddMark({100, 0, MarkType::Bar});
+    line.AddMark({300, 0, MarkType::Clef});
+    line.AddMark({300, 0, MarkType::Division});
+    line.AddMark({700, 960, MarkType::Bar});
+    EXPECT_EQ(line.GetMarks()[1].kind, MarkType::Clef) << "equal x keep their order";
+    EXPECT_EQ(line.TickToX(0, 0), 300);
+    EXPECT_EQ(line.TickToX(480, 0), 500);
+}
+
+TEST_F(RulerTest, XToTickSnapsHalfwayToTheLaterMarkAndNeverAnswersTheEnd) {
+    const auto line = ThreeMarks(&world.context);
+    struct Case {
+        int x;
+        int mode;
+        int tick;
+    };
+    for (const auto& [x, mode, tick] : {Case{200, 1, 240}, Case{199, 1, 0}, Case{50, 1, 0}, Case{400, 0, 360},
+                                        Case{600, 0, 479}, Case{500, 0, 479}, Case{450, 1, 479}}) {
+        EXPECT_EQ(line->XToTick(x, mode), tick) << x << " mode " << mode;
+    }
+    EXPECT_EQ(Ruler(&world.context, nullptr, nullptr).XToTick(10, 1), -1);
+}
+
+TEST_F(RulerTest, ClippingAndStretching) {
+    auto line = ThreeMarks(&world.context);
+    line->AddMark({700, 720, MarkType::Division});
+    line->ClipAfterBar(300);
+    ASSERT_EQ(line->GetMarks().size(), 3u);
+    EXPECT_EQ(line->GetMarks().back().x, 500);
+
+    line->StretchTo(900);
+    EXPECT_EQ(line->GetMarks().front().x, 100);
+    EXPECT_EQ(line->GetMarks()[1].x, 500);
+    EXPECT_NEAR(line->GetMarks().back().x, 900, 1);
+}
+
+TEST_F(RulerTest, PitchesMapToYOnTheStavesOfTheLine) {
+    auto on = world.AddStave("on");
+    auto off = world.AddStave("off");
+    on->SetScreenOffset(0);
+    auto line = ThreeMarks(&world.context, on);
+    line->SetTop(1000);
+    // Middle line at two spacings below the room's top; without a clef tick a G clef's shift.
+    EXPECT_EQ(line->PitchToLineOffset(*on, 35, -1), 200 + 300);
+    EXPECT_EQ(line->DisplayPitchToY(*on, 37, -1), 1000 + 200 + 300 - 100) << "a step is half a spacing";
+    EXPECT_EQ(line->DisplayPitchToY(*off, 35, -1), -1);
+    EXPECT_EQ(line->YToDisplayPitch(*on, 1500), 35);
+    EXPECT_EQ(line->YToDisplayPitch(*on, 1000000), 5) << "never below 5";
+}
+
+TEST_F(RulerTest, DivisionLengthsAndSteps) {
+    const DivisionSpacing plain(240, false, 1.0);
+    EXPECT_EQ(plain.DivisionLength(960, 240), 240);
+    EXPECT_EQ(plain.DivisionLength(960, 0), 240) << "a crotchet";
+    EXPECT_EQ(plain.DivisionLength(720, 500), 480) << "the nearest standard length";
+    EXPECT_EQ(plain.NextDivisionTick(0, 960, 240), 240);
+    EXPECT_EQ(plain.NextDivisionTick(0, 840, 240), 120) << "the bar's remainder";
+    EXPECT_EQ(DivisionSpacing(240, true, 1.0).NextDivisionTick(0, 960, 240), 160);
+    EXPECT_EQ(DivisionSpacing(240, false, 0.01).NextDivisionTick(0, 960, 240), 30) << "at least a demisemiquaver";
+}
+
+class RulerListTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Ruler> Add(int start, int end, int top, int bottom, std::shared_ptr<Stave> first = nullptr,
+                               std::shared_ptr<Stave> last = nullptr) {
+        auto line = std::make_shared<Ruler>(&world.context, first, last);
+        line->SetStartTick(start);
+        line->SetEndTick(end);
+        line->SetTop(top);
+        line->SetBottom(bottom);
+        world.Lines().AddRuler(line);
+        return line;
+    }
+
+    LayoutWorld world;
+};
+
+TEST_F(RulerListTest, LinesStaySortedAndTheAddedOneIsCurrent) {
+    auto second = Add(960, 1920, 2250, 3250);
+    auto first = Add(0, 960, 1250, 2250);
+    EXPECT_EQ(world.Lines().GetLines().front(), first);
+    EXPECT_EQ(world.Lines().GetCurrentRuler(), first);
+    EXPECT_EQ(world.Lines().GetCount(), 2);
+    EXPECT_EQ(world.Lines().FindRuler(960), second);
+    EXPECT_EQ(world.Lines().FindRuler(1920), nullptr);
+    EXPECT_EQ(world.Lines().GetLineTop(1000), 2250);
+    EXPECT_EQ(world.Lines().GetLineTop(5000), -1);
+    EXPECT_EQ(world.Lines().TickToX(5000, 0), -1);
+
+    world.Lines().SetCurrentRuler(2600);
+    EXPECT_EQ(world.Lines().GetCurrentRuler(), second);
+    world.Lines().SetCurrentRuler(100);
+    EXPECT_EQ(world.Lines().GetCurrentRuler(), first) << "the first line's band reaches the paper's top";
+    world.Lines().SetCurrentRuler(9000);
+    EXPECT_EQ(world.Lines().GetCurrentRuler(), first) << "no band holds it: unchanged";
+
+    EXPECT_TRUE(world.Lines().SelectRulerAtTick(1000));
+    EXPECT_EQ(world.Lines().GetCurrentRuler(), second);
+    world.Lines().Clear();
+    EXPECT_EQ(world.Lines().GetCurrentRuler(), nullptr);
+    EXPECT_EQ(world.Lines().GetCount(), 0);
+    EXPECT_FALSE(world.Lines().SelectRulerAtTick(0));
+}
+
+TEST_F(RulerListTest, TheCurrentLineTellsTheStavesItsNeighbours) {
+    auto a = world.AddStave("a"), b = world.AddStave("b"), c = world.AddStave("c");
+    auto* staves = world.song->GetStaveList();
+    Add(0, 960, 1250, 2250, a, b);
+    EXPECT_EQ(staves->GetNextStaveOnLine(a), b);
+    EXPECT_EQ(staves->GetNextStaveOnLine(b), nullptr);
+    world.Lines().Clear();
+    EXPECT_EQ(staves->GetNextStaveOnLine(a), nullptr);
+}
+
+TEST_F(RulerListTest, ObjectPositionsFollowTheShownRule) {
+    auto stave = world.AddStave("s");
+    auto line = Add(0, 960, 1000, 2000, stave, stave);
+    line->AddMark({100, 0, MarkType::Bar});
+    line->AddMark({500, 960, MarkType::Bar});
+    const auto placed = world.Lines().GetObjectPosition(480, -1, *stave, false);
+    EXPECT_TRUE(placed.valid);
+    EXPECT_EQ(placed.x, 300);
+    EXPECT_EQ(placed.y, 1000 + 200);
+    EXPECT_FALSE(world.Lines().GetObjectPosition(960, 35, *stave, false).valid) << "no line holds it";
+
+    stave->SetHidden(true);
+    EXPECT_FALSE(world.Lines().GetObjectPosition(480, 35, *stave, false).valid);
+    world.context.SetDrawTarget(4);
+    EXPECT_FALSE(world.Lines().GetObjectPosition(480, 35, *stave, false).valid);
+    world.context.SetDrawTarget(2);
+    const auto printed = world.Lines().GetObjectPosition(480, 35, *stave, false);
+    EXPECT_TRUE(printed.valid) << "printable, though hidden on the screen";
+    EXPECT_EQ(printed.y, 1000 + 200 + 300);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Lines built from the song: the marks of bars, divisions and signs, line breaks,
+// justification, and the lines after an edit.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "notation/endofsong.h"
+#include "notation/pad.h"
+#include "notation/timesig.h"
+#include "song/globallist.h"
+#include "support/layout_world.h"
+
+using namespace zt::test;
+
+namespace {
+
+std::vector<RulerMark> MarksOf(const Ruler& line, MarkType kind) {
+    std::vector<RulerMark> marks;
+    std::copy_if(line.GetMarks().begin(), line.GetMarks().end(), std::back_inserter(marks),
+                 [kind](const auto& mark) { return mark.kind == kind; });
+    return marks;
+}
+
+class LineTest : public ::testing::Test {
+protected:
+    explicit LineTest(const std::string& settings = "Debug { ResizeRulers false }") : world(settings) {
+        world.AddStave("Piano");
+    }
+    void AddTimeSig(int tick, int numerator, int denominator) {
+        world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), tick,
+                                            numerator, denominator, false));
+    }
+    void AddPad(int tick, int width) {
+        world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), tick, width));
+    }
+    std::shared_ptr<EndOfSong> AddEndOfSong(int tick, bool endOfPart = false) {
+        auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), tick);
+        if (endOfPart) {
+            mark->SetEndOfSong(false);
+            mark->SetEndOfPart(true);
+            mark->SetJustifySystem(false);
+        }
+        world.song->AddToList(mark);
+        return mark;
+    }
+
+    LayoutWorld world;
+};
+
+TEST_F(LineTest, FourFourLineWithoutStretching) {
+    const auto line = world.Line(0);
+    const int xs = LayoutWorld::StaveStart;
+    const auto& marks = line->GetMarks();
+    ASSERT_GE(marks.size(), 8u);
+    EXPECT_EQ(marks[0], (RulerMark{xs, 0, MarkType::Bar}));
+    EXPECT_EQ(marks[1], (RulerMark{xs + 800, 0, MarkType::Division}));
+    EXPECT_EQ(marks[2], (RulerMark{xs + 800 + 390, 240, MarkType::Division}));
+    EXPECT_EQ(marks[4], (RulerMark{xs + 800 + 3 * 390, 720, MarkType::Division}));
+    // The closing bar line: the last division's space, 195 before the bar, 195 after it.
+    EXPECT_EQ(marks[5], (RulerMark{xs + 800 + 4 * 390, 960, MarkType::Pad}));
+    EXPECT_EQ(marks[6], (RulerMark{xs + 800 + 4 * 390 + 195, 960, MarkType::Bar}));
+    EXPECT_EQ(marks[7], (RulerMark{xs + 800 + 4 * 390 + 390, 960, MarkType::Division}));
+
+    // Three bars fit before the stave end, the later ones 1950 wide; the fourth would overflow
+    // and is clipped.
+    EXPECT_EQ(line->GetEndTick(), 2880);
+    EXPECT_EQ(marks.back(), (RulerMark{xs + 800 + 4 * 390 + 195 + 2 * 1950, 2880, MarkType::Bar}));
+    EXPECT_EQ(world.Line(2880)->GetStartTick(), 2880);
+}
+
+TEST_F(LineTest, TripletsPutMarksEvery160Ticks) {
+    world.context.SetUseTriplets(true);
+    const auto line = world.Line(0);
+    std::vector<RulerMark> beats;
+    for (const auto& mark : line->GetMarks()) {
+        if (mark.tick < 960 && (mark.kind == MarkType::Division || mark.kind == MarkType::Triplet)) {
+            beats.push_back(mark);
+        }
+    }
+    ASSERT_EQ(beats.size(), 6u);
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        EXPECT_EQ(beats[i].tick, static_cast<int>(i) * 160);
+        EXPECT_EQ(beats[i].kind, beats[i].tick % 240 == 0 ? MarkType::Division : MarkType::Triplet) << beats[i].tick;
+    }
+}
+
+TEST_F(LineTest, ABarLongerThanTheLineStandsAlone) {
+    AddTimeSig(0, 32, 4);
+    const auto line = world.Line(0);
+    EXPECT_EQ(line->GetEndTick(), 32 * 240);
+    EXPECT_EQ(MarksOf(*line, MarkType::TimeSig).size(), 1u);
+    EXPECT_GT(line->GetMarks().back().x, LayoutWorld::StaveEnd) << "unstretched, it overflows";
+    EXPECT_EQ(world.Line(32 * 240)->GetEndTick(), 2 * 32 * 240) << "the next line holds the next bar";
+}
+
+TEST_F(LineTest, TimeSignatureAtTheStartTakesItsRoom) {
+    AddTimeSig(0, 3, 4);
+    const auto line = world.Line(0);
+    const int xs = LayoutWorld::StaveStart;
+    const auto& marks = line->GetMarks();
+    EXPECT_EQ(marks[0], (RulerMark{xs, 0, MarkType::Bar}));
+    // 4s after the bar, then half the signature's 2s width to its centre.
+    EXPECT_EQ(marks[1], (RulerMark{xs + 400 + 100, 0, MarkType::TimeSig}));
+    EXPECT_EQ(marks[2], (RulerMark{xs + 400 + 200 + 400, 0, MarkType::Division}));
+    EXPECT_EQ(MarksOf(*line, MarkType::Bar)[1].tick, 720);
+}
+
+TEST_F(LineTest, APadIsFramedByTwoPadMarks) {
+    AddPad(360, 4);  // 4 half spacings: 200 units
+    const auto line = world.Line(0);
+    std::vector<RulerMark> pads;
+    for (const auto& mark : MarksOf(*line, MarkType::Pad)) {
+        if (mark.tick == 360) pads.push_back(mark);
+    }
+    ASSERT_EQ(pads.size(), 2u);
+    EXPECT_EQ(pads[1].x - pads[0].x, 200);
+    EXPECT_EQ(line->TickToX(480, 10) - pads[1].x, 195) << "the rest of the division after the pad";
+}
+
+TEST_F(LineTest, TheEndOfTheSongEndsTheLastLine) {
+    AddEndOfSong(1500);
+    const auto line = world.Line(0);
+    EXPECT_EQ(line->GetEndTick(), 1920) << "the first bar line at or after the end mark";
+    EXPECT_EQ(world.Line(1920)->GetEndTick(), 0) << "beyond the end: nothing built";
+    auto untouched = std::make_shared<Ruler>(&world.context, nullptr, nullptr);
+    EXPECT_EQ(world.builder.ConstructRuler(untouched, 1921, 100, 9000), -1);
+}
+
+class StretchedLineTest : public LineTest {
+protected:
+    StretchedLineTest() : LineTest("") {}
+};
+
+TEST_F(StretchedLineTest, JustificationKeepsTheFirstMarkAndLandsTheLastOnTheStaveEnd) {
+    const auto line = world.Line(0);
+    EXPECT_EQ(line->GetMarks().front().x, LayoutWorld::StaveStart);
+    EXPECT_NEAR(line->GetMarks().back().x, LayoutWorld::StaveEnd, 1);
+    EXPECT_EQ(line->GetMarks().back().kind, MarkType::Bar);
+
+    AddTimeSig(0, 32, 4);
+    const auto compressed = world.Line(0);
+    EXPECT_NEAR(compressed->GetMarks().back().x, LayoutWorld::StaveEnd, 1) << "a long bar is squeezed in";
+}
+
+TEST_F(StretchedLineTest, AnEndOfPartBreaksTheLineAndItsJustifyFlagDecides) {
+    AddEndOfSong(1500, true);
+    const auto line = world.Line(0);
+    EXPECT_EQ(line->GetEndTick(), 1920) << "the first bar line at or after the mark";
+    EXPECT_EQ(line->GetMarks().back().x, LayoutWorld::StaveStart + 800 + 4 * 390 + 195 + 1950);
+    EXPECT_EQ(world.Line(1920)->GetEndTick(), 4800) << "the song goes on";
+}
+
+TEST_F(LineTest, APageHoldsTheLinesThatFitAndStoresItsRange) {
+    world.Table().LayoutPages(1);
+    const auto& lines = world.Lines().GetLines();
+    ASSERT_FALSE(lines.empty());
+    const int height = lines.front()->GetBottom() - lines.front()->GetTop();
+    EXPECT_EQ(height, 100 * 4);
+    EXPECT_EQ(lines.front()->GetTop(), 1250);
+    EXPECT_LE(lines.back()->GetBottom(), 14850 - 1250);
+    EXPECT_GT(lines.back()->GetBottom() + height, 14850 - 1250);
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i]->GetStartTick(), lines[i - 1]->GetEndTick());
+    EXPECT_EQ(world.Table().GetPageRange(1), (PageTableEntry{0, lines.back()->GetEndTick()}));
+}
+
+TEST_F(LineTest, RebuildingAfterAnEditMovesTheFollowingLines) {
+    world.Table().LayoutPages(2);
+    world.Lines().Clear();
+    world.context.SetPageCount(1);
+    world.pages.ConstructRulers(1, 0);
+    const auto lines = world.Lines().GetLines();
+    ASSERT_GE(lines.size(), 3u);
+    const auto first = lines[0];
+    const int oldEnd = world.Table().GetPageRange(1).endTick;
+
+    AddPad(480, 40);  // 2000 units: the first line now holds two bars
+    world.builder.ConstructRuler(first, 0, LayoutWorld::StaveStart, LayoutWorld::StaveEnd);
+    ASSERT_EQ(first->GetEndTick(), 1920);
+    std::vector<std::shared_ptr<Ruler>> removed, created;
+    world.Lines().RebuildFollowingLines(
+        first, world.builder, [&](const auto& line) { removed.push_back(line); },
+        [&](const auto& line) { created.push_back(line); });
+
+    EXPECT_EQ(lines[1]->GetStartTick(), 1920);
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i]->GetStartTick(), lines[i - 1]->GetEndTick());
+    EXPECT_EQ(removed.size(), lines.size() - 1);
+    EXPECT_EQ(created, removed);
+    EXPECT_LT(world.Table().GetPageRange(1).endTick, oldEnd);
+    EXPECT_EQ(world.Table().GetPageRange(1).endTick, lines.back()->GetEndTick());
+    EXPECT_EQ(world.Table().GetPageRange(2), PageTableEntry{}) << "later pages are laid out again when needed";
+}
+
+}  // namespace
