@@ -20,6 +20,8 @@ public:
     virtual int GetTick() const = 0;
     // Stave step; -1 for objects without a pitch.
     virtual std::int16_t GetTone() const = 0;
+    // MIDI pitch under the key in force; 0 when the song is gone.
+    virtual int GetPitch() const = 0;
     virtual int GetDuration() const = 0;
     virtual int GetXOffset() const = 0;
     virtual bool HasTail() const = 0;

@@ -25,6 +25,7 @@ struct BarBeatTick;
 struct QuantiseRequest;
 struct SmartQuantiseRequest;
 struct TransposeRequest;
+class ToneAndSharpOrFlat;
 
 namespace owl {
 class TDC;
@@ -131,6 +132,9 @@ public:
     virtual void VisualQuantise(const SmartQuantiseRequest& request, int crotchet);
     virtual void ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool flag);
     virtual void Transpose(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic);
+    // The per-object step of Edit Selected: position, track and stave. The flag is for the
+    // classes that read durations.
+    virtual void ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots);
     virtual void ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs& args);
     virtual void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures,
                                        bool chromatic);
@@ -145,6 +149,8 @@ public:
     // otherwise one snapshot per operation, store, change notice.
     virtual void SetTick(int tick);
     virtual void SetTone(std::int16_t tone);
+    // Always snapshots; announces only a change of tone, not of the accidental alone.
+    virtual void SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value);
     virtual void SetObjectType(int objectType);
     // Earlier sounding position first; at the same position the lower stored type first.
     virtual bool IsBefore(const zt::IPersistable& other) const;
@@ -206,6 +212,7 @@ public:
     // zt::ITieable
     int GetTick() const override;
     std::int16_t GetTone() const override;
+    int GetPitch() const override;
     int GetDuration() const override;
     int GetXOffset() const override;
     bool HasTail() const override;
@@ -258,6 +265,8 @@ protected:
         field = value;
         FireAction(static_cast<int>(zt::ActionType::Changed));
     }
+    // Edit Selected's position text, absolute or relative to the object's position.
+    void MoveToEditedPosition(const std::string& text);
     // The installed page view of the context, or none.
     zt::IPageView* PageView() const;
 
