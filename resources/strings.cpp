@@ -4,6 +4,10 @@
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {
+    {zt::ids::kConfigFileFilterString, "Ini (*.INI)|*.ini|All Files (*.*)|*.*|"},
+    {zt::ids::kConfigFileExtensionString, "ini"},
+    {zt::ids::kSupportFileFilterString, "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"},
+    {zt::ids::kSupportFileExtensionString, "lst"},
     {zt::ids::kMoveStaveString, "Move Stave"},
     {zt::ids::kUntitledTrackString, "Untitled Track"},
     {zt::ids::kTrackCreatedString, "New track \"%s\" created."},

@@ -123,12 +123,26 @@ Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> s
 
 Context::~Context() {
     // The preferences write themselves back before anything else goes, then the whole
-    // store is saved; a failed save is logged and leaves the previous file in place.
+    // store is saved; a failed save is logged and told, and leaves the previous file in place.
     appSettings_.reset();
-    if (config_ && !configFilePath.empty()) {
-        WriteConfigFile(*config_, configFilePath);
-    }
+    SaveSettings();
     song_.reset();
+}
+
+void Context::SaveSettings() {
+    if (!config_) return;
+    if (configFilePath.empty()) {
+        if (warnUnsavedSettings) {
+            UserDialogs().ShowMessageText("No configuration file could be written. The settings could not be saved.",
+                                          MB_OK | MB_ICONWARNING);
+        }
+        return;
+    }
+    if (!WriteConfigFile(*config_, configFilePath)) {
+        UserDialogs().ShowMessageText("Unable to write to configuration file " + configFilePath.string() +
+                                          ". The settings could not be saved.",
+                                      MB_OK | MB_ICONWARNING);
+    }
 }
 
 void Context::LoadMidiFilters() {

@@ -237,6 +237,9 @@ public:
     std::filesystem::path documentationFolder;
     std::filesystem::path prototypeSongPath;
     std::filesystem::path configFilePath;
+    // Set when the start-up found no configuration file to use: the shut-down then tells the
+    // user that the settings were not saved.
+    bool warnUnsavedSettings = false;
 
     const std::filesystem::path& GetUserDataFolder() const { return userDataFolder; }
     const std::filesystem::path& GetSupportFolder() const { return supportFolder; }
@@ -249,6 +252,8 @@ protected:
 
 private:
     void ReadSettings();
+    // Writes the settings to the configuration file; tells the user when they cannot be saved.
+    void SaveSettings();
     void Announce(const std::string& name, const std::string& value);
 
     // Owned objects of the layout code; made by the start-up sequence.

@@ -6,6 +6,10 @@
 namespace zt::ids {
 
 // String table.
+inline constexpr int kConfigFileFilterString = 14;     // "Ini (*.INI)|*.ini|All Files (*.*)|*.*|"
+inline constexpr int kConfigFileExtensionString = 15;  // "ini"
+inline constexpr int kSupportFileFilterString = 16;    // "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"
+inline constexpr int kSupportFileExtensionString = 17; // "lst"
 inline constexpr int kMoveStaveString = 305;         // "Move Stave"
 inline constexpr int kUntitledTrackString = 339;     // "Untitled Track"
 inline constexpr int kTrackCreatedString = 340;      // "New track \"%s\" created."

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 
 #include "core/appsettings.h"
@@ -7,6 +8,7 @@
 #include "core/notifier.h"
 #include "support/config_text.h"
 #include "support/temp_dir.h"
+#include "support/user_dialogs.h"
 
 namespace {
 
@@ -157,6 +159,39 @@ TEST(ContextSettings, TheStoreIsSavedToTheConfigurationFileWhenTheContextGoes) {
     EXPECT_EQ(WrittenText(*reread), WrittenText(*config));
     EXPECT_TRUE(reread->GetBool("Play.AutoRewind", false));
     EXPECT_EQ(reread->GetInt("Limits.CrotchetDuration", 240), 480);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContextSettings, ASaveThatFailsTellsTheUserAndKeepsTheOldFile) {
+    zt::test::TempDir dir;
+    zt::test::RecordingUserDialogs dialogs;
+    auto config = ConfigFromText("Limits { CrotchetDuration 480 }");
+    {
+        zt::Context context(nullptr, config);
+        // A folder where the file should be: nothing can be renamed over it.
+        std::filesystem::create_directories(dir / "zt.config");
+        context.configFilePath = dir / "zt.config";
+    }
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0], "Unable to write to configuration file " + (dir / "zt.config").string() +
+                                      ". The settings could not be saved.");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "zt.config"));
+}
+
+TEST(ContextSettings, WithoutAConfigurationFileTheUserIsToldOnlyWhenTheStartUpFoundNone) {
+    for (const bool warn : {false, true}) {
+        zt::test::RecordingUserDialogs dialogs;
+        {
+            zt::Context context(nullptr, ConfigFromText(""));
+            context.warnUnsavedSettings = warn;
+        }
+        EXPECT_EQ(dialogs.Texts(),
+                  warn ? std::vector<std::string>{"No configuration file could be written. The settings could not be saved."}
+                       : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

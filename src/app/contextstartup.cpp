@@ -1,0 +1,244 @@
+#include "app/contextstartup.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+
+#include <boost/log/trivial.hpp>
+#include <boost/property_tree/info_parser.hpp>
+
+#include "core/appsettings.h"
+#include "core/config.h"
+#include "core/context.h"
+#include "core/logging.h"
+#include "core/mididevices.h"
+#include "core/notifier.h"
+#include "core/resourceids.h"
+#include "core/userdialogs.h"
+#include "io/examplesongcopier.h"
+#include "io/filedialogs.h"
+#include "io/supportfiles.h"
+#include "io/tabfilereader.h"
+#include "io/versionnumber.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/shell/clipboard.h"
+#include "platform/shell/folders.h"
+#include "song/globallist.h"
+#include "song/song.h"
+
+namespace fs = std::filesystem;
+
+namespace zt {
+
+namespace {
+
+constexpr const char* kConfigFileName = "zt.config";
+constexpr const char* kUserDataFolderName = "Zentavo2.6";
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+bool IsWritableFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && ::access(path.c_str(), W_OK) == 0;
+}
+
+// Makes an empty file unless one is there; true when the file exists afterwards.
+bool CreateIfMissing(const fs::path& path) {
+    if (!Exists(path)) std::ofstream(path, std::ios::app);
+    return Exists(path);
+}
+
+fs::path ShellFolder(int folder) {
+    std::array<char, MAX_PATH> buffer{};
+    if (SHGetFolderPathA(nullptr, folder | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buffer.data()) != S_OK) {
+        return {};
+    }
+    return fs::path(buffer.data());
+}
+
+fs::path TempFolder() {
+    std::error_code error;
+    const auto folder = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : folder;
+}
+
+fs::path ProgramFolder() {
+    std::error_code error;
+    const auto program = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : program.parent_path();
+}
+
+// The user's choice of another configuration file, after telling them that the usual one
+// cannot be written.
+fs::path AskForConfigFile(const fs::path& usual, const fs::path& userDataFolder) {
+    MessageBox(nullptr, usual.string(), "Unable to write to configuration file " + usual.string(), MB_OK);
+    const fs::path folder = userDataFolder.empty() ? ShellFolder(CSIDL_PERSONAL) : userDataFolder;
+    const auto chosen = ShowSaveFileDialog(nullptr, nullptr, ids::kConfigFileFilterString,
+                                           ids::kConfigFileExtensionString, folder.string(),
+                                           "Select Configuration File");
+    if (chosen.empty() || !CreateIfMissing(chosen)) return {};
+    return chosen;
+}
+
+void AddStartUpSignatures(Context& context, const std::shared_ptr<Song>& song) {
+    const AppSettings* settings = context.GetAppSettings();
+    if (!settings) return;
+    GlobalList* globals = song->GetGlobalList();
+    const std::weak_ptr<ISong> weakSong = song;
+    auto* notifier = context.GetNotifier();
+    auto* undoManager = context.GetUndoManager();
+    globals->Add(CreateTimeSig(&context, weakSong, notifier, undoManager, 0, settings->defaultTimeSigNumerator,
+                               settings->defaultTimeSigDenominator, false),
+                 2);
+    globals->Add(CreateTempo(&context, weakSong, notifier, undoManager, 0, settings->defaultTempo), 2);
+    // Merges into the first time signature at tick 0.
+    globals->Add(CreateTimeSig(&context, weakSong, notifier, undoManager, 0, 2, 8, false), 2);
+}
+
+void LoadGuitarTabDefinitions(Context& context) {
+    const auto path = LocateSupportFile(context, "TitleFile", "zt_tabs.lst");
+    if (path.empty()) return;
+    std::ifstream in(path, std::ios::binary);
+    const io::TabFileReader reader(in, ReportTabFileError);
+    context.guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
+}
+
+}  // namespace
+
+fs::path FindUserDataFolder() {
+    const fs::path base = ShellFolder(CSIDL_LOCAL_APPDATA);
+    if (base.empty()) return {};
+    const fs::path folder = base / kUserDataFolderName;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return error ? fs::path() : folder;
+}
+
+fs::path LocateConfigFile(const std::string& configOption, const fs::path& userDataFolder) {
+    if (configOption.size() >= 5) {
+        if (IsWritableFile(configOption)) return configOption;
+        BOOST_LOG_TRIVIAL(warning) << "contextstartup.cpp " << __LINE__ << " configuration file " << configOption
+                                   << " does not exist or cannot be written; the settings are not loaded or saved";
+        return {};
+    }
+    const fs::path usual = userDataFolder.empty() ? fs::path(kConfigFileName) : userDataFolder / kConfigFileName;
+    if (!userDataFolder.empty() && CreateIfMissing(usual) && IsWritableFile(usual)) return usual;
+    return AskForConfigFile(usual, userDataFolder);
+}
+
+void LoadConfigFile(IConfig& config, const fs::path& path) {
+    try {
+        ReadConfigFile(config, path);
+    } catch (const boost::property_tree::info_parser_error& error) {
+        const fs::path aside = path.string() + ".damaged";
+        std::error_code copyError;
+        fs::copy_file(path, aside, fs::copy_options::overwrite_existing, copyError);
+        UserDialogs().ShowMessageText("The configuration file " + path.string() + " could not be read (line " +
+                                          std::to_string(error.line()) + ": " + error.message() + "). " +
+                                          (copyError ? std::string("The settings start from their defaults.")
+                                                     : "It is kept as " + aside.string() +
+                                                           ", and the settings start from their defaults."),
+                                      MB_OK | MB_ICONWARNING);
+    }
+}
+
+fs::path FindInstallationFolder(const fs::path& programFolder) {
+    if (Exists(programFolder / "support")) return programFolder;
+    const fs::path installed = programFolder.parent_path() / "share" / "zentavo";
+    if (Exists(installed / "support")) return installed;
+#ifdef ZT_SOURCE_RESOURCES
+    if (Exists(fs::path(ZT_SOURCE_RESOURCES) / "support")) return ZT_SOURCE_RESOURCES;
+#endif
+    const fs::path parent = programFolder.parent_path();
+    if (Exists(parent / "support")) return parent;
+    return parent.parent_path();
+}
+
+fs::path FindPrototypeSongPath(IConfig& config, const fs::path& installationFolder) {
+    const fs::path text = config.GetString("Files.Prototype", "zt.ztw");
+    if (text.has_root_path()) return text;
+    const fs::path path = installationFolder / "templates" / text;
+    if (Exists(path)) return path;
+    MessageBox(nullptr, path.string(), "Unable to locate prototype file.", MB_OK);
+    return {};
+}
+
+bool RunFirstRunSetUp(Context& context, const fs::path& installationFolder, const fs::path& musicFolder) {
+    const auto config = context.GetConfig();
+    const std::string recorded = config->GetString("Configure.VersionNumberOfLastRun", "1.0.0.0");
+    if (IsRunningVersion(recorded)) return false;
+    config->SetString("Configure.VersionNumberOfLastRun", kRunningVersion.ToString());
+    ExampleSongCopier copier(config, installationFolder, musicFolder);
+    if (AppSettings* settings = context.GetAppSettings()) {
+        SelectFirstRunMidiOutDevice(*config, *settings);
+        SelectFirstRunMidiInDevice(*config, *settings);
+    }
+    // The version is recorded already: a failed copy is not tried again, and must not stop
+    // the program from starting.
+    try {
+        copier.CopyExamples();
+    } catch (const fs::filesystem_error& error) {
+        BOOST_LOG_TRIVIAL(error) << "contextstartup.cpp " << __LINE__ << " example songs not copied: " << error.what();
+    }
+    return true;
+}
+
+std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
+    auto notifier = std::make_unique<Notifier>();
+    INotifier* notifierPointer = notifier.get();
+
+    const fs::path userDataFolder = FindUserDataFolder();
+    const fs::path configPath = LocateConfigFile(options.configOption, userDataFolder);
+    auto config = MakeConfig(notifierPointer);
+    if (!configPath.empty()) LoadConfigFile(*config, configPath);
+    // The log lies beside the configuration file; without one, somewhere it can be written.
+    const fs::path logBase = !configPath.empty()        ? configPath
+                             : !userDataFolder.empty() ? userDataFolder / kConfigFileName
+                                                       : TempFolder() / kConfigFileName;
+    SetupLogging(*config, logBase);
+
+    // Reads the preferences, display settings, fonts, colours, modes, units and MIDI filters.
+    auto context = std::make_unique<Context>(std::move(notifier), config);
+    context->configFilePath = configPath;
+    context->warnUnsavedSettings = configPath.empty();
+    context->userDataFolder = userDataFolder;
+
+    const fs::path installation =
+        options.installationFolder.empty() ? FindInstallationFolder(ProgramFolder()) : options.installationFolder;
+    const fs::path musicFolder = ShellFolder(CSIDL_MYMUSIC);
+    RunFirstRunSetUp(*context, installation, musicFolder);
+    BOOST_LOG_TRIVIAL(info) << "starting - " << Context::kBuildLabel << " " << kRunningVersion.ToString();
+
+    context->supportFolder = installation / "support";
+    context->examplesFolder = installation / "examples";
+    context->documentationFolder = installation / "documentation";
+    if (!userDataFolder.empty()) {
+        context->userSupportFolder = userDataFolder / "support";
+        std::error_code error;
+        fs::create_directories(context->userSupportFolder, error);
+    }
+    if (AppSettings* settings = context->GetAppSettings()) settings->loadDataFolder = musicFolder;
+    context->prototypeSongPath = FindPrototypeSongPath(*config, installation);
+
+    auto song = MakeSong(context.get(), notifierPointer, context->GetUndoManager(), config.get(),
+                         config->GetInt("Limits.CrotchetDuration", 240));
+    context->SetSong(song);
+    context->SetClipboardFormat(RegisterClipboardFormatA("ztw"));
+    AddStartUpSignatures(*context, song);
+
+    LoadPatchList(*context);
+    LoadDrumList(*context);
+    LoadRecordPatchList(*context);
+    LoadGuitarTabDefinitions(*context);
+    LoadSymbolDefinitions(*context);
+    LoadControlChangeList(*context);
+    return context;
+}
+
+}  // namespace zt

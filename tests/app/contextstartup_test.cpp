@@ -1,0 +1,259 @@
+// The context's start-up and shut-down as a user meets them: the configuration file found or
+// made, the first-run set-up, the support lists, and the settings written back at exit.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/contextstartup.h"
+#include "core/context.h"
+#include "core/iconfig.h"
+#include "core/isong.h"
+#include "core/logging.h"
+#include "notation/notationclasses.h"
+#include "notation/symboldefinition.h"
+#include "platform/dialogs/opensavedialog.h"
+#include "song/globallist.h"
+#include "support/message_boxes.h"
+#include "support/source_tree.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Sets an environment variable for the scope; an empty value unsets it.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        value.empty() ? unsetenv(name) : setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+    EnvScope(const EnvScope&) = delete;
+    EnvScope& operator=(const EnvScope&) = delete;
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+// An installation with the shipped support lists, a prototype song and one example song.
+struct Installation {
+    Installation() {
+        fs::copy(zt::test::SourceTree() / "resources" / "support", folder / "support");
+        fs::create_directories(folder / "templates");
+        std::ofstream(folder / "templates" / "zt.ztw") << "";
+        fs::create_directories(folder / "music");
+        std::ofstream(folder / "music" / "example.mid") << "example";
+    }
+    zt::test::TempDir folder;
+};
+
+// Records every file dialog; cancels it unless told which file to give.
+struct FileDialogs {
+    FileDialogs()
+        : scope([this](bool save, owl::TOpenSaveData& data) {
+              asked.push_back(data);
+              saves.push_back(save);
+              if (answer.empty()) return IDCANCEL;
+              data.fileName = answer.string();
+              return IDOK;
+          }) {}
+    std::vector<owl::TOpenSaveData> asked;
+    std::vector<bool> saves;
+    fs::path answer;
+    owl::TFileDialogDriverScope scope;
+};
+
+// The boxes a person would have to read, leaving out the first run's notes on MIDI devices.
+std::vector<std::string> Complaints(const zt::test::MessageBoxRecorder& boxes) {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.Shown()) {
+        if (box.text.rfind("MIDI ", 0) == 0 || box.text.rfind("No MIDI ", 0) == 0) continue;
+        texts.push_back(box.caption + ": " + box.text);
+    }
+    return texts;
+}
+
+class ContextStartUp : public testing::Test {
+protected:
+    ContextStartUp() { zt::InstallNotationClasses(); }
+    ~ContextStartUp() override { zt::ShutdownLogging(); }
+
+    std::unique_ptr<zt::Context> Start(const std::string& configOption = "") {
+        return zt::StartContext({configOption, install.folder.Path()});
+    }
+
+    zt::test::TempDir home;
+    EnvScope homeVariable{"HOME", home.Path().string()};
+    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    Installation install;
+};
+
+struct FreshUserCase {
+    const char* xdgConfigHome;  // under the home folder; empty: unset
+    const char* configFile;     // where it must land, under the home folder
+};
+
+class FreshUser : public ContextStartUp, public testing::WithParamInterface<FreshUserCase> {};
+
+TEST_P(FreshUser, GetsAConfigurationFileAndTheSupportListsWithoutAPromptAndKeepsThem) {
+    const FreshUserCase& c = GetParam();
+    EnvScope xdg("XDG_CONFIG_HOME", *c.xdgConfigHome ? (home / c.xdgConfigHome).string() : "");
+    const fs::path configFile = home / c.configFile;
+    FileDialogs dialogs;
+
+    std::string firstWritten;
+    {
+        zt::test::MessageBoxRecorder boxes;
+        {
+            auto context = Start();
+            EXPECT_EQ(context->configFilePath, configFile);
+            EXPECT_TRUE(fs::exists(configFile));
+            EXPECT_EQ(context->GetPatchNames()[0], "Acoustic Grand Piano");
+            EXPECT_EQ(context->GetDrumNames()[35], "Acoustic Bass Drum");
+            EXPECT_EQ(context->GetControlChangeNames()[7], "Channel Volume");
+            EXPECT_EQ(context->GetRecordPatchTable()[12], 12);
+            EXPECT_GE(context->GetGuitarTabDefinitions().size(), 60u);
+            EXPECT_NE(FindSymbolDefinition(*context->GetSymbolDefinitions(), "Segno"), nullptr);
+            EXPECT_NE(context->GetClipboardFormat(), 0u);
+            EXPECT_NE(context->GetDurationNames(), nullptr);
+            EXPECT_EQ(context->GetConfig()->GetString("Configure.VersionNumberOfLastRun", ""), "2.6.44.0");
+            EXPECT_EQ(context->GetPrototypeFilePath(), install.folder / "templates" / "zt.ztw");
+            EXPECT_EQ(context->GetSupportFolder(), install.folder / "support");
+            ASSERT_NE(context->GetSong(), nullptr);
+            EXPECT_EQ(context->GetSong()->GetGlobalList()->size(), 2) << "one time signature and one tempo";
+        }
+        EXPECT_EQ(Complaints(boxes), std::vector<std::string>{});
+        firstWritten = ReadText(configFile);
+    }
+    EXPECT_NE(firstWritten.find("VersionNumberOfLastRun 2.6.44.0"), std::string::npos) << firstWritten;
+    EXPECT_EQ(ReadText(home / "Music" / "Zentavo" / "Examples" / "example.mid"), "example");
+    EXPECT_TRUE(fs::exists(configFile.parent_path() / "zentavo.log"));
+
+    // The second start reads the same file back, runs no set-up, and writes the same text.
+    zt::test::MessageBoxRecorder boxes;
+    {
+        auto context = Start();
+        EXPECT_EQ(context->GetPatchNames()[127], "Gunshot");
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(ReadText(configFile), firstWritten);
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfigFolders, FreshUser,
+                         testing::Values(FreshUserCase{"", ".config/Zentavo2.6/zt.config"},
+                                         FreshUserCase{"xdg", "xdg/Zentavo2.6/zt.config"}));
+
+TEST_F(ContextStartUp, ARecordedVersionThatIsNoVersionRunsTheSetUpInsteadOfFailing) {
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    fs::create_directories(home / "xdg" / "Zentavo2.6");
+    std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << "Configure\n{\n    VersionNumberOfLastRun 2.six\n}\n";
+    zt::test::MessageBoxRecorder boxes;
+    {
+        auto context = Start();
+        EXPECT_EQ(context->GetConfig()->GetString("Configure.VersionNumberOfLastRun", ""), "2.6.44.0");
+    }
+    EXPECT_TRUE(fs::exists(home / "Music" / "Zentavo" / "Examples" / "example.mid"));
+}
+
+TEST_F(ContextStartUp, TheConfigOptionNamesTheFileToUse) {
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    const fs::path mine = home / "mine.config";
+    std::ofstream(mine) << "Limits\n{\n    CrotchetDuration 480\n}\nConfigure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n";
+    {
+        zt::test::MessageBoxRecorder boxes;
+        auto context = Start(mine.string());
+        EXPECT_EQ(context->configFilePath, mine);
+        EXPECT_EQ(context->GetCrotchetDuration(), 480);
+        EXPECT_EQ(boxes.Count(), 0u);
+    }
+    EXPECT_FALSE(fs::exists(home / "xdg" / "Zentavo2.6" / "zt.config"));
+
+    // A named file that does not exist is not made up: nothing is read, nothing written, and
+    // the user learns at exit that the settings were not kept.
+    zt::test::MessageBoxRecorder boxes;
+    {
+        auto context = Start((home / "missing.config").string());
+        EXPECT_TRUE(context->configFilePath.empty());
+    }
+    EXPECT_FALSE(fs::exists(home / "missing.config"));
+    EXPECT_EQ(Complaints(boxes),
+              std::vector<std::string>{"Zentavo: No configuration file could be written. The settings could not be saved."});
+}
+
+// XDG_CONFIG_HOME naming a file: there is no configuration folder to make.
+class UnwritableConfigFolder : public ContextStartUp {
+protected:
+    UnwritableConfigFolder() { std::ofstream(home / "blocked") << "a file"; }
+    EnvScope xdg{"XDG_CONFIG_HOME", (home / "blocked").string()};
+};
+
+TEST_F(UnwritableConfigFolder, TheUserIsToldAndPicksAnotherFile) {
+    FileDialogs dialogs;
+    dialogs.answer = home / "picked.ini";
+    zt::test::MessageBoxRecorder boxes;
+    {
+        auto context = Start();
+        EXPECT_EQ(context->configFilePath, home / "picked.ini");
+        context->GetConfig()->SetInt("Limits.CrotchetDuration", 960);
+    }
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Unable to write to configuration file zt.config");
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_TRUE(dialogs.saves[0]);
+    EXPECT_EQ(dialogs.asked[0].title, "Select Configuration File");
+    EXPECT_EQ(dialogs.asked[0].filter, "Ini (*.INI)|*.ini|All Files (*.*)|*.*|");
+    EXPECT_NE(ReadText(home / "picked.ini").find("CrotchetDuration 960"), std::string::npos);
+}
+
+TEST_F(UnwritableConfigFolder, CancellingThePickTellsTheUserTheSettingsWereNotSaved) {
+    FileDialogs dialogs;
+    zt::test::MessageBoxRecorder boxes;
+    {
+        auto context = Start();
+        EXPECT_TRUE(context->configFilePath.empty());
+    }
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    const auto complaints = Complaints(boxes);
+    ASSERT_EQ(complaints.size(), 2u);
+    EXPECT_EQ(complaints.back(), "Zentavo: No configuration file could be written. The settings could not be saved.");
+}
+
+TEST_F(ContextStartUp, ADamagedConfigurationFileIsToldAndKeptAside) {
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    const fs::path file = home / "xdg" / "Zentavo2.6" / "zt.config";
+    fs::create_directories(file.parent_path());
+    const std::string damaged = "Limits\n{\n    CrotchetDuration 480\n\"unterminated\n";
+    std::ofstream(file) << damaged;
+    zt::test::MessageBoxRecorder boxes;
+    { auto context = Start(); }
+    const auto complaints = Complaints(boxes);
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints[0].find("could not be read"), std::string::npos) << complaints[0];
+    EXPECT_EQ(ReadText(file.string() + ".damaged"), damaged);
+    EXPECT_NE(ReadText(file).find("VersionNumberOfLastRun"), std::string::npos) << "a whole file replaces it";
+}
+
+TEST(InstallationFolder, TheProgramFolderOrShareZentavoBesideItsBin) {
+    zt::test::TempDir root;
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "share" / "zentavo" / "support");
+    EXPECT_EQ(zt::FindInstallationFolder(root / "bin"), root / "share" / "zentavo");
+    fs::create_directories(root / "bin" / "support");
+    EXPECT_EQ(zt::FindInstallationFolder(root / "bin"), root / "bin");
+}
+
+}  // namespace
