@@ -4,6 +4,7 @@
 #include "core/userdialogs.h"
 #include "dlg/userdialogs.h"
 #include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
 #include "platform/kit/application.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
     owl::TApplication app(argc, argv);
     // The model asks the user through these; the main frame hands them its context.
     zt::dlg::UserDialogs userDialogs(nullptr);

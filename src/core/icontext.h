@@ -96,6 +96,9 @@ public:
     virtual WindowHandle GetMainWindowHandle() const = 0;
     virtual PlayWindow* GetPlayWindow() const = 0;
     virtual void SetPlayWindow(PlayWindow* window) = 0;
+    // The play window's busy flag, set while it plays or records; edits that would disturb
+    // playing are refused meanwhile. Clear while there is no play window.
+    virtual bool IsPlayWindowBusy() const { return false; }
     virtual PageWindow* GetPageWindow() const = 0;
     virtual void SetPageWindow(PageWindow* window) = 0;
     // The page window as the model code reaches it; empty until the application installs it.

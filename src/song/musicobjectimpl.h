@@ -160,8 +160,9 @@ public:
     virtual bool IsNote() const;
     virtual bool IsMidiNoteOrEvent() const;
 
-    void SetTrack(const std::shared_ptr<Track>& track);
-    void SetStave(const std::shared_ptr<Stave>& stave);
+    // A beam passes the change on to its notes.
+    virtual void SetTrack(const std::shared_ptr<Track>& track);
+    virtual void SetStave(const std::shared_ptr<Stave>& stave);
     void SetPlayStartOffset(int offset);
     void SetDurationOffset(int offset);
     // Rounded half away from zero; equal only when the value is the stored whole number.
@@ -180,8 +181,8 @@ public:
     void Deselect();
 
     // Page position of the object (its x with the horizontal offset); -1 when not on the page.
-    int GetX() const;
-    int GetY() const;
+    int GetX() const override;
+    int GetY() const override;
     int GetStemEndY() const;
 
     bool IsSameTickAndType(const std::shared_ptr<const zt::IPersistable>& other) const;
@@ -239,6 +240,35 @@ public:
     bool IsPrintable() const { return m_flags.m_printable; }
     zt::INotifier* GetNotifier() const { return m_notifier; }
     zt::IUndoManager* GetUndoManager() const { return m_undoManager; }
+
+    // Links to ties, slurs, tuplets and the beam, and the operations that join notes.
+    void SetTieLeft(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetTieRight(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetSlurLeft(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetSlurRight(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetTripletLeft(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetTripletRight(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetBeam(const std::shared_ptr<zt::ITieable>& link) override;
+    int BeamTo(const std::shared_ptr<zt::ITieable>& other, bool refresh) override;
+    int TieTo(const std::shared_ptr<zt::ITieable>& other) override;
+    int SlurTo(const std::shared_ptr<zt::ITieable>& other) override;
+    int AddToTuplet(const std::shared_ptr<zt::ITieable>& other, const std::shared_ptr<zt::ITieable>& tuplet) override;
+    int TupletTo(const std::shared_ptr<zt::ITieable>& other, std::int16_t count) override;
+    // Fires no notice while a bulk clear runs.
+    void ClearBeam() override;
+    void JoinBeam(const std::shared_ptr<zt::ITieable>& beam) override;
+    int GetStemEndY(bool allowDoubleDots) const override;
+    // Chain operations: the change, then the same on the next note along the ties to the
+    // right (direction 1) or to the left (any other value).
+    virtual void MoveWithTies(int delta, int direction);
+    virtual void ShiftToneWithTies(std::int16_t delta, int direction);
+    virtual void SetStaveWithTies(const std::shared_ptr<Stave>& stave, int direction);
+    // Whether the object and everything joined to it are selected, so that a command may take
+    // the group apart or move it whole.
+    virtual bool ReleaseAttachments(bool includeConnectors);
+    // For connectors whose notes changed stave: 0 unchanged, 1 moved to its first note's
+    // stave, 16 detached for want of a first note, else the result of RestrictToStave.
+    int FixConnectorStave();
 
 protected:
     enum class LockSeverity { Debug, Error };

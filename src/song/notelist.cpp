@@ -14,6 +14,7 @@
 #include "core/iundomanager.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
+#include "song/ibeam.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectids.h"
 
@@ -144,6 +145,27 @@ int NoteList::CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
         ++count;
     }
     return count;
+}
+
+int NoteList::FixBeams() {
+    int erased = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const auto& entry = it->second;
+        auto* beam = entry && entry->GetObjectType() == 9 ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
+        const int notes = beam ? static_cast<int>(beam->GetLiveNotes().size()) : 2;
+        if (notes >= 2) {
+            ++it;
+            continue;
+        }
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        BOOST_LOG_TRIVIAL(error) << "notelist " << (notes == 1 ? 496 : 501) << " FixBeams beam id " << entry->GetId()
+                                 << (notes == 1 ? " attached to only one note " : " has no attachments ")
+                                 << " pitch left " << beam->GetLeftEnd() << " right " << beam->GetRightEnd()
+                                 << " beat " << (object ? object->GetTick() : -1);
+        it = m_entries.erase(it);
+        ++erased;
+    }
+    return erased;
 }
 
 int NoteList::GetLastEndTime() const {

@@ -50,6 +50,9 @@ public:
     int CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
                     const std::shared_ptr<Track>& track) const;
     int GetLastEndTime() const;
+    // Erases the beams that join fewer than two notes, silently and without undo records, as
+    // a loaded song may hold them; answers how many went.
+    int FixBeams();
     // 0 for an empty list.
     int GetFirstTime() const;
 
