@@ -5,9 +5,7 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "notes/endnotedump.h"
-#include "song/ikeysig.h"
 #include "song/keysiglist.h"
-#include "song/musicobjectimpl.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -22,9 +20,7 @@ KeyRecord KeyInForce(const ISong& song, int time, int staveIndex) {
     const auto stave = std::find_if(all.begin(), all.end(),
                                     [staveIndex](const auto& each) { return each && each->GetNumber() == staveIndex; });
     if (stave == all.end()) return {};
-    const auto keySig = keySigs->GetKeySigAt(time, *stave);
-    const auto* key = dynamic_cast<const zt::IKeySig*>(keySig.get());
-    return key ? KeyRecord{key->GetKeyNumber(), 0, 0} : KeyRecord{};
+    return keySigs->GetKeyAt(time, *stave);
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ public:
     int GetDuration() const override { return m_duration; }
     // Stem up; a beamed note follows its beam.
     bool HasTail() const override;
+    bool IsStemUp() const { return HasTail(); }
     bool IsHeadFlipped() const override { return m_headFlipped; }
     bool UsesPitchPosition() const override { return true; }
     bool IsNoteLike() const override { return true; }

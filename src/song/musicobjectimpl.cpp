@@ -20,7 +20,6 @@
 #include "core/undorecordingpause.h"
 #include "platform/gdi/dc.h"
 #include "song/globallist.h"
-#include "song/ikeysig.h"
 #include "song/keysiglist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -311,10 +310,7 @@ std::int16_t MusicObjectImpl::GetTone() const { return m_tone; }
 
 KeyRecord MusicObjectImpl::KeyInForce(const ISong& song) const {
     const auto* keySigs = song.GetKeySigList();
-    if (!keySigs) return {};
-    const auto* keySig = dynamic_cast<const zt::IKeySig*>(keySigs->GetKeySigAt(GetTick(), GetStave()).get());
-    // The companion value only travels with transposed keys; spelling never reads it.
-    return keySig ? KeyRecord{keySig->GetKeyNumber(), 0, 0} : KeyRecord{};
+    return keySigs ? keySigs->GetKeyAt(GetTick(), GetStave()) : KeyRecord{};
 }
 
 int MusicObjectImpl::GetPitch() const {
