@@ -16,6 +16,7 @@
 #include "core/iundomanager.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "notes/note.h"
 #include "song/notelist.h"
 #include "song/track.h"
 
@@ -38,9 +39,9 @@ bool Precedes(const std::weak_ptr<zt::ITieable>& a, const std::weak_ptr<zt::ITie
 
 // Notes take the beam's stem direction as their own; false for objects that are no notes.
 bool ApplyStemDirection(zt::ITieable& note, int direction) {
-    auto* object = dynamic_cast<MusicObjectImpl*>(&note);
-    if (!object || !object->IsNote()) return false;
-    (void)direction;
+    auto* object = dynamic_cast<Note*>(&note);
+    if (!object) return false;
+    object->SetStemDirection(direction);
     return true;
 }
 
