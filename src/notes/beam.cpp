@@ -16,6 +16,7 @@
 #include "core/iundomanager.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "notes/extraslist.h"
 #include "notes/note.h"
 #include "song/notelist.h"
 #include "song/track.h"
@@ -282,33 +283,18 @@ int Beam::GetDisplayObjectType() const { return 30; }
 
 // Song list and undo
 
-bool Beam::IsInSongList() const {
-    auto song = LockBeamSong(m_song, 113);
-    auto* list = song ? song->GetExtrasList() : nullptr;
-    return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
-}
+bool Beam::IsInSongList() const { return zt::IsInExtrasList(m_song, *this, "beam", 113); }
 
-void Beam::AddToSongList(int mode) {
-    auto song = LockBeamSong(m_song, 124);
-    if (auto* list = song ? song->GetExtrasList() : nullptr) list->Add(GetSelf(), mode);
-}
+void Beam::AddToSongList(int mode) { zt::AddToExtrasList(m_song, *this, mode, "beam", 124); }
 
-void Beam::RemoveFromSongList(int mode) {
-    auto song = LockBeamSong(m_song, 135);
-    if (auto* list = song ? song->GetExtrasList() : nullptr) list->Detach(GetSelf(), mode);
-}
+void Beam::RemoveFromSongList(int mode) { zt::RemoveFromExtrasList(m_song, *this, mode, "beam", 135); }
 
 std::shared_ptr<zt::IUndoable> Beam::CreateUndoCopy() const { return std::make_shared<Beam>(*this); }
 
 void Beam::RestoreUndoData(const zt::IUndoable& snapshot) {
     const auto* other = dynamic_cast<const Beam*>(&snapshot);
     if (!other) return;
-    const auto track = GetTrack();
-    const auto otherTrack = other->GetTrack();
-    const bool relist = track && otherTrack && track != otherTrack;
-    if (relist) RemoveFromSongList(0);
-    RestoreBaseUndoData(*other);
-    if (relist) AddToSongList(0);
+    zt::RestoreRelisted(*this, *other);
     // The next change takes a fresh snapshot.
     if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
 }

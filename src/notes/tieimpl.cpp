@@ -16,6 +16,7 @@
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "notes/extraslist.h"
 #include "song/notelist.h"
 #include "song/track.h"
 
@@ -110,44 +111,16 @@ int TieImpl::GetTailFlag() const { return m_flip; }
 
 // Song lists
 
-namespace {
+bool TieImpl::IsInSongList() const { return zt::IsInExtrasList(m_song, *this, "tieimpl", 102); }
 
-std::shared_ptr<ISong> LockExtrasSong(const std::weak_ptr<ISong>& song, int line) {
-    auto locked = song.lock();
-    if (!locked) BOOST_LOG_TRIVIAL(error) << "tieimpl " << line << " attempting to lock song";
-    return locked;
-}
+void TieImpl::AddToSongList(int mode) { zt::AddToExtrasList(m_song, *this, mode, "tieimpl", 113); }
 
-}  // namespace
-
-bool TieImpl::IsInSongList() const {
-    auto song = LockExtrasSong(m_song, 102);
-    auto* list = song ? song->GetExtrasList() : nullptr;
-    return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
-}
-
-void TieImpl::AddToSongList(int mode) {
-    auto song = LockExtrasSong(m_song, 113);
-    if (auto* list = song ? song->GetExtrasList() : nullptr) list->Add(GetSelf(), mode);
-}
-
-void TieImpl::RemoveFromSongList(int mode) {
-    auto song = LockExtrasSong(m_song, 124);
-    if (auto* list = song ? song->GetExtrasList() : nullptr) list->Detach(GetSelf(), mode);
-}
+void TieImpl::RemoveFromSongList(int mode) { zt::RemoveFromExtrasList(m_song, *this, mode, "tieimpl", 124); }
 
 // Undo
 
 void TieImpl::RestoreUndoData(const zt::IUndoable& snapshot) {
-    const auto* other = dynamic_cast<const TieImpl*>(&snapshot);
-    if (other) {
-        const auto track = GetTrack();
-        const auto otherTrack = other->GetTrack();
-        const bool relist = track && otherTrack && track != otherTrack;
-        if (relist) RemoveFromSongList(0);
-        RestoreBaseUndoData(*other);
-        if (relist) AddToSongList(0);
-    }
+    if (const auto* other = dynamic_cast<const TieImpl*>(&snapshot)) zt::RestoreRelisted(*this, *other);
     // The next change takes a fresh snapshot.
     if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
 }
@@ -357,16 +330,21 @@ void TieImpl::SetFlip(int flip) {
     SetShape(m_flip, flip, [](int value) { return value; });
 }
 
+int TieImpl::ClampExtension(int value) const {
+    return std::max(std::min(value, ConfigInt("Display.MaxCurveExtension", 50)), 0);
+}
+
+int TieImpl::ClampOffset(int value) const {
+    const int limit = ConfigInt("Display.MaxCurveOffset", 200);
+    return std::max(std::min(value, limit), -limit);
+}
+
 void TieImpl::SetStartCurveExtension(int extension) {
-    SetShape(m_startExtension, extension, [this](int value) {
-        return std::max(std::min(value, ConfigInt("Display.MaxCurveExtension", 50)), 0);
-    });
+    SetShape(m_startExtension, extension, [this](int value) { return ClampExtension(value); });
 }
 
 void TieImpl::SetEndCurveExtension(int extension) {
-    SetShape(m_endExtension, extension, [this](int value) {
-        return std::max(std::min(value, ConfigInt("Display.MaxCurveExtension", 50)), 0);
-    });
+    SetShape(m_endExtension, extension, [this](int value) { return ClampExtension(value); });
 }
 
 void TieImpl::SetCurvature(int curvature) {
@@ -376,15 +354,9 @@ void TieImpl::SetCurvature(int curvature) {
 }
 
 void TieImpl::SetStartCurveOffset(int offset) {
-    SetShape(m_startOffset, offset, [this](int value) {
-        const int limit = ConfigInt("Display.MaxCurveOffset", 200);
-        return std::max(std::min(value, limit), -limit);
-    });
+    SetShape(m_startOffset, offset, [this](int value) { return ClampOffset(value); });
 }
 
 void TieImpl::SetEndCurveOffset(int offset) {
-    SetShape(m_endOffset, offset, [this](int value) {
-        const int limit = ConfigInt("Display.MaxCurveOffset", 200);
-        return std::max(std::min(value, limit), -limit);
-    });
+    SetShape(m_endOffset, offset, [this](int value) { return ClampOffset(value); });
 }

@@ -118,6 +118,9 @@ protected:
     std::weak_ptr<zt::ITieable> m_toNote;
 
 private:
+    // The setters' limits: extensions 0..max, offsets within plus or minus the max.
+    int ClampExtension(int value) const;
+    int ClampOffset(int value) const;
     template <typename Clamp>
     void SetShape(int& field, int value, Clamp clamp);
 };
