@@ -10,6 +10,7 @@
 #include "core/userdialogs.h"
 #include "dlg/userdialogs.h"
 #include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
 #include "platform/kit/application.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
     const std::string configOption = ConfigOption(argc, argv);
     owl::TApplication app(argc, argv);
     // The model asks the user through these; the main frame hands them its context.

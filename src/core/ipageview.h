@@ -46,6 +46,14 @@ public:
     virtual int TickToX(int tick, int mode) const = 0;
     // -1 when the stave is not on the line; clef tick -1 places the pitch without a clef.
     virtual int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch, int clefTick) const = 0;
+    // The start of the line's tick range; curves that cross into the line start there.
+    virtual int GetFirstTick() const { return 0; }
+    // The display pitch at a page y on the stave, without a clef offset.
+    virtual int YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y) const {
+        (void)stave;
+        (void)y;
+        return 0;
+    }
 };
 
 struct PagePosition {
@@ -78,6 +86,11 @@ public:
     virtual std::shared_ptr<IPageLine> FindLine(int tick) const = 0;
     // -1 when no line holds the tick.
     virtual int TickToX(int tick, int mode) const = 0;
+    // The page y of the top of the line holding the tick; -1 when no line of the page does.
+    virtual int GetLineTop(int tick) const {
+        (void)tick;
+        return -1;
+    }
     virtual PagePosition GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>& stave) const = 0;
     // The staves of the line now laid out: the next one below the stave (empty when it is the
     // last), the nearest one above it that the current output shows (empty when none), and

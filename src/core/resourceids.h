@@ -18,6 +18,17 @@ inline constexpr int kTrackExistsString = 343;       // "track %s already exists
 inline constexpr int kDetachNoDeleteString = 358;    // "Attempt to detach - noDelete with undo on."
 inline constexpr int kMixedMapperString = 435;       // MIDI Mapper mixed with devices; continue?
 inline constexpr int kProductNameString = 453;       // "Zentavo", the caption of message boxes
+// Ties, slurs, tuplets and beams: undo texts, and the bases of the joining results (base + code).
+inline constexpr int kEditTieString = 36;
+inline constexpr int kEditSlurString = 37;
+inline constexpr int kEditTripletString = 38;
+inline constexpr int kTieResultBase = 247;
+inline constexpr int kSlurResultBase = 262;
+inline constexpr int kBeamResultBase = 288;
+inline constexpr int kFlipTieString = 375;
+inline constexpr int kFlipBeamString = 376;
+inline constexpr int kMoveBeamString = 377;
+inline constexpr int kAdjustBeamString = 378;
 
 // Dialog templates.
 inline constexpr int kSetFiltersDialog = 4033;

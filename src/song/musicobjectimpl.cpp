@@ -23,7 +23,6 @@
 #include "core/undorecordingpause.h"
 #include "platform/gdi/dc.h"
 #include "song/globallist.h"
-#include "song/ikeysig.h"
 #include "song/keysiglist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -312,18 +311,15 @@ int MusicObjectImpl::GetTick() const { return m_tick; }
 
 std::int16_t MusicObjectImpl::GetTone() const { return m_tone; }
 
+KeyRecord MusicObjectImpl::KeyInForce(const ISong& song) const {
+    const auto* keySigs = song.GetKeySigList();
+    return keySigs ? keySigs->GetKeyAt(GetTick(), GetStave()) : KeyRecord{};
+}
+
 int MusicObjectImpl::GetPitch() const {
     auto song = LockSong(364, LockSeverity::Debug);
     if (!song) return 0;
-    KeyRecord key;
-    if (const auto* keySigs = song->GetKeySigList()) {
-        const auto inForce = keySigs->GetKeySigAt(GetTick(), GetStave());
-        if (const auto* keySig = dynamic_cast<const zt::IKeySig*>(inForce.get())) {
-            key.key = keySig->GetKeyNumber();
-            key.companion = keySig->GetCompanionValue();
-        }
-    }
-    return KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
+    return KeySpelling::ToneToPitch(KeyInForce(*song), ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
 }
 
 int MusicObjectImpl::GetDuration() const { return 0; }
@@ -367,6 +363,12 @@ bool MusicObjectImpl::IsNoteLike() const { return false; }
 bool MusicObjectImpl::IsText() const { return false; }
 
 void MusicObjectImpl::NotifyChanged() { FireAction(static_cast<int>(zt::ActionType::Changed)); }
+
+zt::DisplayObjectList MusicObjectImpl::CreateDisplayObjects() {
+    BOOST_LOG_TRIVIAL(warning)
+        << "musicobjectimpl 350 warning: Undefined CreateDisplayObjects called for object type m_objectType.";
+    return {};
+}
 
 // Operations each class gives its own body; the base has nothing to do.
 
@@ -456,6 +458,13 @@ void MusicObjectImpl::SetTone(std::int16_t tone) {
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
+void MusicObjectImpl::SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value) {
+    if (!IsEditAllowed()) return;
+    BuildUndoObject();
+    SetTone(static_cast<std::int16_t>(value.tone));
+    m_flags.m_sharpOrFlat = value.sharpOrFlat;
+}
+
 void MusicObjectImpl::SetObjectType(int objectType) { Change(m_objectType, static_cast<std::int32_t>(objectType)); }
 
 void MusicObjectImpl::SetTrack(const std::shared_ptr<Track>& track) {
@@ -493,13 +502,6 @@ void MusicObjectImpl::SetHideTail(bool hideTail) { Change(m_hideTail, hideTail);
 void MusicObjectImpl::SetHidden(bool hidden) { Change(m_flags.m_visible, !hidden, false); }
 
 void MusicObjectImpl::SetPrintable(bool printable) { Change(m_flags.m_printable, printable, false); }
-
-void MusicObjectImpl::SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value) {
-    if (!IsEditAllowed()) return;
-    BuildUndoObject();
-    SetTone(static_cast<std::int16_t>(value.tone));
-    m_flags.m_sharpOrFlat = value.sharpOrFlat;
-}
 
 void MusicObjectImpl::SetTrackByName(const std::string& name) {
     auto song = LockSong(493, LockSeverity::Error);

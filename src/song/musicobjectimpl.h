@@ -12,6 +12,7 @@
 #include "core/ipersistable.h"
 #include "core/iselectable.h"
 #include "core/iundoable.h"
+#include "core/keyrecord.h"
 #include "core/noteflags.h"
 #include "song/itieable.h"
 #include "core/actiontype.h"
@@ -166,8 +167,9 @@ public:
     virtual bool IsNote() const;
     virtual bool IsMidiNoteOrEvent() const;
 
-    void SetTrack(const std::shared_ptr<Track>& track);
-    void SetStave(const std::shared_ptr<Stave>& stave);
+    // A beam passes the change on to its notes.
+    virtual void SetTrack(const std::shared_ptr<Track>& track);
+    virtual void SetStave(const std::shared_ptr<Stave>& stave);
     void SetPlayStartOffset(int offset);
     void SetDurationOffset(int offset);
     // Rounded half away from zero; equal only when the value is the stored whole number.
@@ -186,8 +188,8 @@ public:
     void Deselect();
 
     // Page position of the object (its x with the horizontal offset); -1 when not on the page.
-    int GetX() const;
-    int GetY() const;
+    int GetX() const override;
+    int GetY() const override;
     int GetStemEndY() const;
 
     bool IsSameTickAndType(const std::shared_ptr<const zt::IPersistable>& other) const;
@@ -234,6 +236,8 @@ public:
     bool IsNoteLike() const override;
     bool IsText() const override;
     void NotifyChanged() override;
+    // Every class makes its own; the base warns and makes none.
+    zt::DisplayObjectList CreateDisplayObjects() override;
 
     // Plain reads of the shared state.
     const NoteFlags& GetFlags() const { return m_flags; }
@@ -246,6 +250,35 @@ public:
     bool IsPrintable() const { return m_flags.m_printable; }
     zt::INotifier* GetNotifier() const { return m_notifier; }
     zt::IUndoManager* GetUndoManager() const { return m_undoManager; }
+
+    // Links to ties, slurs, tuplets and the beam, and the operations that join notes.
+    void SetTieLeft(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetTieRight(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetSlurLeft(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetSlurRight(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetTripletLeft(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetTripletRight(const std::shared_ptr<zt::ITieable>& link) override;
+    void SetBeam(const std::shared_ptr<zt::ITieable>& link) override;
+    int BeamTo(const std::shared_ptr<zt::ITieable>& other, bool refresh) override;
+    int TieTo(const std::shared_ptr<zt::ITieable>& other) override;
+    int SlurTo(const std::shared_ptr<zt::ITieable>& other) override;
+    int AddToTuplet(const std::shared_ptr<zt::ITieable>& other, const std::shared_ptr<zt::ITieable>& tuplet) override;
+    int TupletTo(const std::shared_ptr<zt::ITieable>& other, std::int16_t count) override;
+    // Fires no notice while a bulk clear runs.
+    void ClearBeam() override;
+    void JoinBeam(const std::shared_ptr<zt::ITieable>& beam) override;
+    int GetStemEndY(bool allowDoubleDots) const override;
+    // Chain operations: the change, then the same on the next note along the ties to the
+    // right (direction 1) or to the left (any other value).
+    virtual void MoveWithTies(int delta, int direction);
+    virtual void ShiftToneWithTies(std::int16_t delta, int direction);
+    virtual void SetStaveWithTies(const std::shared_ptr<Stave>& stave, int direction);
+    // Whether the object and everything joined to it are selected, so that a command may take
+    // the group apart or move it whole.
+    virtual bool ReleaseAttachments(bool includeConnectors);
+    // For connectors whose notes changed stave: 0 unchanged, 1 moved to its first note's
+    // stave, 16 detached for want of a first note, else the result of RestrictToStave.
+    int FixConnectorStave();
 
 protected:
     enum class LockSeverity { Debug, Error };
@@ -267,6 +300,8 @@ protected:
     }
     // Edit Selected's position text, absolute or relative to the object's position.
     void MoveToEditedPosition(const std::string& text);
+    // The key signature in force at the object's tick on its stave; all zero when none is.
+    KeyRecord KeyInForce(const ISong& song) const;
     // The installed page view of the context, or none.
     zt::IPageView* PageView() const;
 

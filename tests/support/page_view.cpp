@@ -29,6 +29,8 @@ public:
     explicit Line(const TestPageView& view) : m_view(view) {}
     int TickToX(int tick, int) const override { return m_view.Holds(tick) ? tick * m_view.xPerTick : -1; }
     int DisplayPitchToY(const std::shared_ptr<Stave>&, int pitch, int) const override { return 1000 - 50 * pitch; }
+    int GetFirstTick() const override { return m_view.lineStart; }
+    int YToDisplayPitch(const std::shared_ptr<Stave>&, int y) const override { return (1000 - y) / 50; }
 
 private:
     const TestPageView& m_view;

@@ -1,0 +1,514 @@
+#include "notes/beam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/actiontype.h"
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/iselectlist.h"
+#include "core/isong.h"
+#include "core/iundomanager.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+#include "notes/extraslist.h"
+#include "notes/note.h"
+#include "song/notelist.h"
+#include "song/track.h"
+
+namespace {
+
+using TieablePtr = std::shared_ptr<zt::ITieable>;
+
+constexpr int kChanged = static_cast<int>(zt::ActionType::Changed);
+
+int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+// Order of the notes: by tick, then by step; a note that is gone comes before every live one.
+bool Precedes(const std::weak_ptr<zt::ITieable>& a, const std::weak_ptr<zt::ITieable>& b) {
+    const auto left = a.lock();
+    const auto right = b.lock();
+    if (!left || !right) return !left && right;
+    if (left->GetTick() != right->GetTick()) return left->GetTick() < right->GetTick();
+    return left->GetTone() < right->GetTone();
+}
+
+// Notes take the beam's stem direction as their own; false for objects that are no notes.
+bool ApplyStemDirection(zt::ITieable& note, int direction) {
+    auto* object = dynamic_cast<Note*>(&note);
+    if (!object) return false;
+    object->SetStemDirection(direction);
+    return true;
+}
+
+std::shared_ptr<ISong> LockBeamSong(const std::weak_ptr<ISong>& song, int line) {
+    auto locked = song.lock();
+    if (!locked) BOOST_LOG_TRIVIAL(error) << "beam " << line << " attempting to lock song";
+    return locked;
+}
+
+}  // namespace
+
+Beam::Beam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+           zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+           int leftEnd, int rightEnd, int stemDirection)
+    : MusicObjectImpl(context, song, notifier, undoManager, track, stave, -1, -1, ObjectType,
+                      NoteFlags{1, true, true, true}, false, 0, 0, 0, 0, 0, Links{}, false),
+      m_stemDirection(stemDirection),
+      m_leftEnd(leftEnd),
+      m_rightEnd(rightEnd) {}
+
+int Beam::GetListType() const { return 2; }
+
+void Beam::Dump(std::ostream& out) const {
+    if (!m_context || m_context->GetDumpMode() != 2) return;
+    out << GetClassName() << " Beat " << GetTick() << "\n";
+}
+
+// The note list
+
+std::vector<TieablePtr> Beam::GetLiveNotes() const {
+    std::vector<TieablePtr> notes;
+    for (const auto& entry : m_notes) {
+        if (auto note = entry.lock()) notes.push_back(std::move(note));
+    }
+    return notes;
+}
+
+void Beam::SortNotes() { std::stable_sort(m_notes.begin(), m_notes.end(), Precedes); }
+
+void Beam::AddNote(const TieablePtr& note) {
+    BuildUndoObject();
+    m_notes.push_back(note);
+    SortNotes();
+}
+
+void Beam::RemoveNote(const TieablePtr& note) {
+    BuildUndoObject();
+    std::erase_if(m_notes, [&note](const auto& entry) { return entry.lock() == note; });
+    const bool notesRemain = !GetLiveNotes().empty();
+    // A command working on the whole selection finishes the beam itself.
+    if (notesRemain && ReleaseAttachments(false) && m_context && m_context->GetEditMode() == 2) return;
+    if (notesRemain) ComputeGeometry();
+    FireAction(kChanged);
+}
+
+void Beam::ResortNote(const TieablePtr& note) {
+    if (!IsEditAllowed()) return;
+    BuildUndoObject();
+    std::erase_if(m_notes, [&note](const auto& entry) { return entry.lock() == note; });
+    m_notes.push_back(note);
+    SortNotes();
+    ComputeGeometry();
+    FireAction(kChanged);
+}
+
+void Beam::TransferNotesTo(const TieablePtr& other) {
+    if (!IsEditAllowed()) return;
+    for (const auto& note : GetLiveNotes()) note->JoinBeam(other);
+    BuildUndoObject();
+    m_notes.clear();
+    if (auto* beam = dynamic_cast<zt::IBeam*>(other.get())) beam->ComputeGeometry();
+}
+
+void Beam::DetachAttachments() {
+    for (const auto& note : GetLiveNotes()) note->ClearBeam();
+}
+
+int Beam::RestrictToTrack(const std::shared_ptr<Track>& track, bool) {
+    BuildUndoObject();
+    for (const auto& note : GetLiveNotes()) {
+        if (note->GetTrack() == track) continue;
+        std::erase_if(m_notes, [&note](const auto& entry) { return entry.lock() == note; });
+        note->SetBeam(nullptr);
+        note->NotifyChanged();
+    }
+    return m_notes.size() < 2 ? 8 : 0;
+}
+
+int Beam::RestrictToStave(const std::shared_ptr<Stave>& stave, bool) {
+    BuildUndoObject();
+    for (const auto& note : GetLiveNotes()) {
+        if (!note->IsNoteLike() || note->GetStave() == stave) continue;
+        std::erase_if(m_notes, [&note](const auto& entry) { return entry.lock() == note; });
+        note->SetBeam(nullptr);
+        note->NotifyChanged();
+    }
+    return m_notes.size() < 2 ? 4 : 0;
+}
+
+void Beam::SetTrack(const std::shared_ptr<Track>& track) {
+    if (!IsEditAllowed()) return;
+    MusicObjectImpl::SetTrack(track);
+    for (const auto& note : GetLiveNotes()) {
+        if (auto* object = dynamic_cast<MusicObjectImpl*>(note.get())) object->SetTrack(track);
+    }
+}
+
+void Beam::SetStave(const std::shared_ptr<Stave>& stave) {
+    if (!IsEditAllowed()) return;
+    MusicObjectImpl::SetStave(stave);
+    for (const auto& note : GetLiveNotes()) {
+        if (auto* object = dynamic_cast<MusicObjectImpl*>(note.get())) object->SetStave(stave);
+    }
+}
+
+// Stems and ends
+
+void Beam::SetStemDirection(int direction) {
+    if (!IsEditAllowed() || direction == m_stemDirection) return;
+    BuildUndoObject();
+    m_stemDirection = direction;
+    ComputeGeometry();
+    for (const auto& note : GetLiveNotes()) {
+        if (!ApplyStemDirection(*note, direction)) continue;
+        note->NotifyChanged();
+    }
+    FireAction(kChanged);
+}
+
+void Beam::Activate(int, int, int) {
+    auto song = m_song.lock();
+    if (!song) {
+        BOOST_LOG_TRIVIAL(error) << "unable to lock song.";
+        return;
+    }
+    song->StartNewOperation(LoadResString(zt::ids::kFlipBeamString));
+    SetStemDirection(m_stemDirection != 1 ? 1 : 0);
+}
+
+bool Beam::SetEnd(int& field, int step) {
+    if (!IsEditAllowed()) return false;
+    const int clamped = std::clamp(step, 0, 127);
+    if (clamped == field) return false;
+    BuildUndoObject();
+    field = clamped;
+    FireAction(kChanged);
+    return true;
+}
+
+bool Beam::SetLeftEnd(int step) { return SetEnd(m_leftEnd, step); }
+
+bool Beam::SetRightEnd(int step) { return SetEnd(m_rightEnd, step); }
+
+int Beam::GetTailFlag() const { return m_stemDirection; }
+
+// Notes and selection
+
+void Beam::NotifyNotesChanged() {
+    for (const auto& note : GetLiveNotes()) {
+        note->NotifyChanged();
+        for (const auto& link : {note->GetTieLeft(), note->GetTieRight(), note->GetSlurLeft(), note->GetSlurRight(),
+                                 note->GetTripletLeft(), note->GetTripletRight()}) {
+            if (link) link->NotifyChanged();
+        }
+    }
+}
+
+void Beam::SelectNotes() {
+    auto song = LockBeamSong(m_song, 532);
+    auto* selection = song ? song->GetSelectList() : nullptr;
+    if (!selection) return;
+    for (const auto& note : GetLiveNotes()) {
+        if (auto selectable = std::dynamic_pointer_cast<zt::ISelectable>(note)) selection->Add(selectable, true);
+    }
+}
+
+void Beam::SelectIfMatching(const SongObjectFilter&) {
+    const auto notes = GetLiveNotes();
+    if (std::none_of(notes.begin(), notes.end(), [](const auto& note) { return note->IsSelected(); })) return;
+    auto song = LockBeamSong(m_song, 569);
+    if (auto* selection = song ? song->GetSelectList() : nullptr) {
+        selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
+    }
+}
+
+bool Beam::ReleaseAttachments(bool) {
+    const auto notes = GetLiveNotes();
+    return std::all_of(notes.begin(), notes.end(), [](const auto& note) { return note->IsSelected(); });
+}
+
+TieablePtr Beam::FindNote() const {
+    for (const auto& note : GetLiveNotes()) {
+        if (note->GetTieLeft() || note->GetTieRight()) return note;
+    }
+    return nullptr;
+}
+
+BeamExtremes Beam::GetExtremeNotes() const {
+    BeamExtremes extremes;
+    int highest = 0;
+    int lowest = 9999;
+    for (const auto& note : GetLiveNotes()) {
+        if (!extremes.first) extremes.first = note;
+        extremes.last = note;
+        if (note->GetTone() > highest) {
+            highest = note->GetTone();
+            extremes.highest = note;
+        }
+        if (note->GetTone() < lowest) {
+            lowest = note->GetTone();
+            extremes.lowest = note;
+        }
+    }
+    return extremes;
+}
+
+TieablePtr Beam::GetFirstNote() const { return m_notes.empty() ? nullptr : m_notes.front().lock(); }
+
+bool Beam::IsOnOneStave() const {
+    const auto first = GetFirstNote();
+    if (!first) return true;
+    const auto notes = GetLiveNotes();
+    return std::all_of(notes.begin(), notes.end(),
+                       [&first](const auto& note) { return note->GetStave() == first->GetStave(); });
+}
+
+bool Beam::IsOnOneTrack() const {
+    const auto first = GetFirstNote();
+    if (!first) return true;
+    const auto notes = GetLiveNotes();
+    return std::all_of(notes.begin(), notes.end(),
+                       [&first](const auto& note) { return note->GetTrack() == first->GetTrack(); });
+}
+
+owl::TRect Beam::GetBoundingRect() const { return {0, 0, 0, 0}; }
+
+int Beam::GetDisplayObjectType() const { return 30; }
+
+// Song list and undo
+
+bool Beam::IsInSongList() const { return zt::IsInExtrasList(m_song, *this, "beam", 113); }
+
+void Beam::AddToSongList(int mode) { zt::AddToExtrasList(m_song, *this, mode, "beam", 124); }
+
+void Beam::RemoveFromSongList(int mode) { zt::RemoveFromExtrasList(m_song, *this, mode, "beam", 135); }
+
+std::shared_ptr<zt::IUndoable> Beam::CreateUndoCopy() const { return std::make_shared<Beam>(*this); }
+
+void Beam::RestoreUndoData(const zt::IUndoable& snapshot) {
+    const auto* other = dynamic_cast<const Beam*>(&snapshot);
+    if (!other) return;
+    zt::RestoreRelisted(*this, *other);
+    // The next change takes a fresh snapshot.
+    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+}
+
+void Beam::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
+    MusicObjectImpl::RestoreBaseUndoData(snapshot);
+    const auto* other = dynamic_cast<const Beam*>(&snapshot);
+    if (!other) return;
+    m_notes = other->m_notes;
+    m_stemDirection = other->m_stemDirection;
+    m_leftEnd = other->m_leftEnd;
+    m_rightEnd = other->m_rightEnd;
+}
+
+// Geometry
+
+int Beam::Extension(bool shortest) const {
+    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
+    int extension = shortest ? (settings ? settings->MinBeamExtension : 6)
+                             : (settings ? settings->DefaultBeamExtension : 8);
+    const auto notes = GetLiveNotes();
+    if (!notes.empty() && notes.front()->IsGraceNote() != 0) extension /= 2;
+    return extension;
+}
+
+TieablePtr Beam::ChordEdge(bool top, bool last) const {
+    const auto notes = GetLiveNotes();
+    if (notes.empty()) return nullptr;
+    TieablePtr choice = notes.front();
+    int tick = choice->GetTick();
+    int edge = top ? 0 : 9999;
+    const auto beyond = [top](int step, int bound) { return top ? step > bound : step < bound; };
+    for (const auto& note : notes) {
+        if (note->GetTick() != tick) {
+            if (!last) break;
+            tick = note->GetTick();
+            choice = note;
+            edge = note->GetTone();
+        } else if (beyond(note->GetTone(), edge)) {
+            choice = note;
+            edge = note->GetTone();
+        }
+    }
+    return choice;
+}
+
+TieablePtr Beam::FirstChordTop() const { return ChordEdge(true, false); }
+
+TieablePtr Beam::LastChordTop() const { return ChordEdge(true, true); }
+
+TieablePtr Beam::FirstChordBottom() const { return ChordEdge(false, false); }
+
+TieablePtr Beam::LastChordBottom() const { return ChordEdge(false, true); }
+
+TieablePtr Beam::FarthestFromLine(bool above) const {
+    const auto a = above ? FirstChordTop() : FirstChordBottom();
+    const auto b = above ? LastChordTop() : LastChordBottom();
+    if (!a || !b || b->GetTick() - a->GetTick() < 1) return a;
+    const double span = b->GetTick() - a->GetTick();
+    const double rise = b->GetTone() - a->GetTone();
+    TieablePtr choice;
+    double best = above ? -9999 : 9999;
+    for (const auto& note : GetLiveNotes()) {
+        const double deviation = note->GetTone() - (a->GetTone() + rise * (note->GetTick() - a->GetTick()) / span);
+        if (above ? deviation > best : deviation < best) {
+            best = deviation;
+            choice = note;
+        }
+    }
+    return choice;
+}
+
+TieablePtr Beam::FarthestAboveLine() const { return FarthestFromLine(true); }
+
+TieablePtr Beam::FarthestBelowLine() const { return FarthestFromLine(false); }
+
+void Beam::ComputeGeometry() {
+    BuildUndoObject();
+    const auto notes = GetLiveNotes();
+    if (notes.empty()) return;
+    const bool up = m_stemDirection == 1;
+    const int extension = Extension(false);
+    const auto a = up ? FirstChordTop() : FirstChordBottom();
+    const auto b = up ? LastChordTop() : LastChordBottom();
+    const auto c = up ? FarthestAboveLine() : FarthestBelowLine();
+    if (!a || !b || !c) return;
+    int target = up ? c->GetTone() + extension : c->GetTone() - extension;
+    int left = 0;
+    int right = 0;
+    if (a->GetTick() == b->GetTick()) {
+        auto song = LockBeamSong(m_song, 712);
+        if (!song) return;
+        // Short chords carry more tails: the line keeps its distance from them.
+        if (notes.front()->GetDuration() <= song->GetCrotchetDuration() / 8) target += up ? 2 : -2;
+        left = right = up ? target - 1 : target;
+    } else {
+        const int rise = b->GetTone() - a->GetTone();
+        left = static_cast<int>(target - static_cast<double>(rise) * (c->GetTick() - a->GetTick()) /
+                                             (b->GetTick() - a->GetTick()));
+        right = left + rise;
+        // The slope stays within two steps; the end nearer the notes moves out.
+        if (std::abs(rise) > 2) {
+            if (up) {
+                (left < right ? left : right) = std::max(left, right) - 2;
+            } else {
+                (left > right ? left : right) = std::min(left, right) + 2;
+            }
+        }
+    }
+    SetLeftEnd(left);
+    SetRightEnd(right);
+}
+
+int Beam::StepToY(const std::shared_ptr<Stave>& stave, int tick, int step) const {
+    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    return line ? line->DisplayPitchToY(stave, static_cast<std::int16_t>(step), tick) : -1;
+}
+
+BeamEndPoints Beam::GetEndPoints(const TieablePtr& first, const TieablePtr& last) const {
+    if (!first || !last) return {};
+    return {first->GetX(), StepToY(first->GetStave(), first->GetTick(), m_leftEnd), last->GetX(),
+            StepToY(last->GetStave(), last->GetTick(), m_rightEnd)};
+}
+
+int Beam::ClampedX(int tick, const BeamEndPoints& ends) const {
+    const auto notes = GetLiveNotes();
+    const int clampedTick = std::clamp(tick, notes.front()->GetTick(), std::max(notes.front()->GetTick(),
+                                                                                notes.back()->GetTick()));
+    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const int x = view ? view->TickToX(clampedTick, 1) : ends.x1;
+    return std::clamp(x, std::min(ends.x1, ends.x2), std::max(ends.x1, ends.x2));
+}
+
+int Beam::GetYAtTick(int tick) const {
+    const auto notes = GetLiveNotes();
+    if (notes.empty()) return 0;
+    const auto ends = GetEndPoints(notes.front(), notes.back());
+    if (ends.x1 == ends.x2) return m_stemDirection == 1 ? std::max(ends.y1, ends.y2) : std::min(ends.y1, ends.y2);
+    const int x = ClampedX(tick, ends);
+    return Round(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
+}
+
+int Beam::EndsForTick(int tick) const {
+    const auto notes = GetLiveNotes();
+    if (notes.empty()) return 1;
+    const auto ends = GetEndPoints(notes.front(), notes.back());
+    if (ends.x1 == ends.x2) return 1;
+    const int x = ClampedX(tick, ends);
+    const int quarter = (ends.x2 - ends.x1) / 4;
+    if (x <= ends.x1 + quarter) return 0;
+    if (x >= ends.x2 - quarter) return 2;
+    return 1;
+}
+
+// Dragging
+
+bool Beam::HasDraggableEnds() const {
+    if (m_notes.empty()) return false;
+    const auto first = m_notes.front().lock();
+    const auto last = m_notes.back().lock();
+    if (!first || !last) return false;
+    return first->GetTick() != last->GetTick() || first->GetXOffset() != last->GetXOffset();
+}
+
+void Beam::MoveTo(const owl::TPoint&, int partKind) {
+    if (!HasDraggableEnds()) return;
+    auto song = LockBeamSong(m_song, 842);
+    if (!song) return;
+    if (partKind == 30) song->StartNewOperation(LoadResString(zt::ids::kMoveBeamString));
+    if (partKind == 1020 || partKind == 1021) song->StartNewOperation(LoadResString(zt::ids::kAdjustBeamString));
+}
+
+bool Beam::RaiseEndsAt(int tick) {
+    const int step = m_stemDirection == 1 ? 1 : -1;
+    const int ends = EndsForTick(tick);
+    bool moved = false;
+    if (ends != 2) moved = SetLeftEnd(m_leftEnd + step) || moved;
+    if (ends != 0) moved = SetRightEnd(m_rightEnd + step) || moved;
+    return moved;
+}
+
+void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
+                  int partKind) {
+    if ((m_context && m_context->IsPlayBusy()) || !HasDraggableEnds()) return;
+    const int shortest = Extension(true);
+    const int width = m_context ? m_context->GetWidth() : 100;
+    const int dy = Round(2.0 * (to.y - from.y) / width);
+    if (partKind == 1020 || partKind == 30) SetLeftEnd(m_leftEnd - dy);
+    if (partKind == 1021 || partKind == 30) SetRightEnd(m_rightEnd - dy);
+
+    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const auto notes = GetLiveNotes();
+    if (!view || notes.empty() || !view->FindLine(notes.front()->GetTick())) return;
+    const bool up = m_stemDirection == 1;
+    for (const auto& note : notes) {
+        const auto line = view->FindLine(note->GetTick());
+        if (!line) continue;
+        const auto stave = note->GetStave();
+        // Each pass moves an end one step within 0..127, so the loop ends.
+        while (true) {
+            const int head = line->YToDisplayPitch(stave, note->GetY());
+            const int atLine = line->YToDisplayPitch(stave, GetYAtTick(note->GetTick()));
+            const int stem = up ? atLine - head : head - atLine;
+            if (stem >= shortest || !RaiseEndsAt(note->GetTick())) break;
+        }
+    }
+    NotifyNotesChanged();
+    FireAction(kChanged);
+}
+
+std::shared_ptr<Beam> CreateBeam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                                 const std::weak_ptr<Stave>& stave, int leftEnd, int rightEnd, int stemDirection) {
+    return std::make_shared<Beam>(context, song, notifier, undoManager, track, stave, leftEnd, rightEnd,
+                                  stemDirection);
+}

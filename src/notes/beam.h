@@ -1,0 +1,152 @@
+#pragma once
+// A beam: the bar that joins the stems of several notes of one track and stave. It holds its
+// notes weakly, in order of tick and then step, the stem direction they all take, and the
+// stave steps of its line at the first and at the last note. Page positions are worked out
+// from those two steps whenever they are needed, so the beam follows its notes through any
+// change of layout.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "song/ibeam.h"
+#include "song/musicobjectimpl.h"
+
+// The notes at the edges of a beam: first and last in order, highest and lowest in step.
+struct BeamExtremes {
+    std::shared_ptr<zt::ITieable> first;
+    std::shared_ptr<zt::ITieable> last;
+    std::shared_ptr<zt::ITieable> highest;
+    std::shared_ptr<zt::ITieable> lowest;
+};
+
+// The beam line's two ends on the page.
+struct BeamEndPoints {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+class Beam : public MusicObjectImpl, public zt::IBeam {
+public:
+    static constexpr int Kind = 262;
+    static constexpr int ObjectType = 9;
+
+    Beam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+         zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+         int leftEnd, int rightEnd, int stemDirection);
+    Beam(const Beam& other) = default;
+
+    // zt::IPersistable
+    int GetListType() const override;
+    int GetKind() const override { return Kind; }
+    std::string GetClassName() const override { return "Beam"; }
+    // "Beam Beat " and the tick, in dump mode 2 only.
+    void Dump(std::ostream& out) const override;
+
+    // Every note leaves the beam.
+    void DetachAttachments() override;
+    // Notes on another track (stave) leave the beam; 8 (4) when fewer than two remain.
+    int RestrictToTrack(const std::shared_ptr<Track>& track, bool flag) override;
+    int RestrictToStave(const std::shared_ptr<Stave>& stave, bool flag) override;
+    // A double click flips the stems, as the undo operation "Flip Beam".
+    void Activate(int x, int y, int partKind) override;
+    // Start of a drag of the whole beam (30) or of one end (1020, 1021).
+    void MoveTo(const owl::TPoint& point, int partKind) override;
+    // The drag: the ends move by the steps dragged, then rise until every stem keeps the
+    // shortest length allowed.
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    owl::TRect GetBoundingRect() const override;
+    int GetDisplayObjectType() const override;
+    // Joins the selection when any of its notes is selected; the criteria are not looked at.
+    void SelectIfMatching(const SongObjectFilter& criteria) override;
+    // Every live note on the stave (track) of the first note; true without a first note.
+    bool IsOnOneStave() const override;
+    bool IsOnOneTrack() const override;
+    // The note of the first entry; empty when that note is gone.
+    std::shared_ptr<zt::ITieable> GetFirstNote() const override;
+    // Whether every live note is selected.
+    bool ReleaseAttachments(bool includeConnectors) override;
+    int GetTailFlag() const override;
+    void SetTrack(const std::shared_ptr<Track>& track) override;
+    void SetStave(const std::shared_ptr<Stave>& stave) override;
+
+    // zt::ISelectable: the song's extras list.
+    bool IsInSongList() const override;
+    void AddToSongList(int mode) override;
+    void RemoveFromSongList(int mode) override;
+
+    // zt::IUndoable
+    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
+    void RestoreUndoData(const zt::IUndoable& snapshot) override;
+    void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+
+    // zt::IBeam
+    void AddNote(const std::shared_ptr<zt::ITieable>& note) override;
+    void TransferNotesTo(const std::shared_ptr<zt::ITieable>& other) override;
+    void ComputeGeometry() override;
+    std::vector<std::shared_ptr<zt::ITieable>> GetLiveNotes() const override;
+    int GetLeftEnd() const override { return m_leftEnd; }
+    int GetRightEnd() const override { return m_rightEnd; }
+
+    void RemoveNote(const std::shared_ptr<zt::ITieable>& note);
+    // Files a note that moved in time at its new place.
+    void ResortNote(const std::shared_ptr<zt::ITieable>& note);
+    // 1 stems up, anything else down; every note takes the same direction.
+    void SetStemDirection(int direction);
+    int GetStemDirection() const { return m_stemDirection; }
+    // Clamped to 0..127; true when the end changed.
+    bool SetLeftEnd(int step);
+    bool SetRightEnd(int step);
+    // Announces every note and the ties, slurs and tuplets attached to them.
+    void NotifyNotesChanged();
+    void SelectNotes();
+    // The first note tied on either side; empty when none is.
+    std::shared_ptr<zt::ITieable> FindNote() const;
+    BeamExtremes GetExtremeNotes() const;
+
+    // Geometry: stave steps to page positions.
+    int StepToY(const std::shared_ptr<Stave>& stave, int tick, int step) const;
+    BeamEndPoints GetEndPoints(const std::shared_ptr<zt::ITieable>& first,
+                               const std::shared_ptr<zt::ITieable>& last) const;
+    int GetYAtTick(int tick) const;
+    // Which ends a change at the tick moves: 0 the left, 1 both, 2 the right.
+    int EndsForTick(int tick) const;
+
+    // The notes that decide the line: the top (bottom) of the first and last chord, and the
+    // note farthest above (below) the straight line between them.
+    std::shared_ptr<zt::ITieable> FirstChordTop() const;
+    std::shared_ptr<zt::ITieable> LastChordTop() const;
+    std::shared_ptr<zt::ITieable> FarthestAboveLine() const;
+    std::shared_ptr<zt::ITieable> FirstChordBottom() const;
+    std::shared_ptr<zt::ITieable> LastChordBottom() const;
+    std::shared_ptr<zt::ITieable> FarthestBelowLine() const;
+
+private:
+    void SortNotes();
+    bool SetEnd(int& field, int step);
+    // Default and shortest stem extension, halved for a beam of grace notes.
+    int Extension(bool shortest) const;
+    // The page x of the tick clamped to the notes' range and to the ends' x.
+    int ClampedX(int tick, const BeamEndPoints& ends) const;
+    // Whether the drag may act: the first and last entries exist and differ in place.
+    bool HasDraggableEnds() const;
+    std::shared_ptr<zt::ITieable> ChordEdge(bool top, bool last) const;
+    std::shared_ptr<zt::ITieable> FarthestFromLine(bool above) const;
+    // Moves the ends the tick names one step away from the notes; false when none moved.
+    bool RaiseEndsAt(int tick);
+
+    std::vector<std::weak_ptr<zt::ITieable>> m_notes;
+    int m_stemDirection;
+    int m_leftEnd;
+    int m_rightEnd;
+};
+
+// Made with object type 9, without notes and in no list.
+std::shared_ptr<Beam> CreateBeam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                                 const std::weak_ptr<Stave>& stave, int leftEnd, int rightEnd, int stemDirection);

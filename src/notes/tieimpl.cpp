@@ -1,0 +1,362 @@
+#include "notes/tieimpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/actiontype.h"
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/iconfig.h"
+#include "core/ipagesize.h"
+#include "core/ipageview.h"
+#include "core/iselectlist.h"
+#include "core/isong.h"
+#include "core/iundomanager.h"
+#include "notes/extraslist.h"
+#include "song/notelist.h"
+#include "song/track.h"
+
+namespace {
+
+constexpr int kChanged = static_cast<int>(zt::ActionType::Changed);
+
+// Rounded to the nearest whole number, halves away from zero.
+int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+int Midway(int from, int to) { return (to - from) / 2 + from; }
+
+MusicObjectImpl::Links NoLinks() { return {}; }
+
+}  // namespace
+
+TieImpl::TieImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+                 const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
+                 int startExtension, int endExtension, int curvature, int objectType)
+    : MusicObjectImpl(context, song, notifier, undoManager, track, stave, -1, -1, objectType,
+                      NoteFlags{1, true, true, true}, false, 0, 0, 0, 0, 0, NoLinks(), false),
+      m_flip(flip),
+      m_startExtension(startExtension),
+      m_curvature(curvature),
+      m_endExtension(endExtension),
+      m_fromNote(fromNote),
+      m_toNote(toNote) {}
+
+TieImpl::TieImpl(const TieImpl& other) = default;
+
+TieImpl::~TieImpl() {
+    m_fromNote.reset();
+    m_toNote.reset();
+}
+
+int TieImpl::GetListType() const { return 2; }
+
+void TieImpl::Dump(std::ostream& out) const {
+    if (!m_context || m_context->GetDumpMode() != 2) return;
+    out << GetClassName() << " Beat " << GetTick();
+    if (auto from = GetFromNote()) {
+        out << " from " << from->GetTick();
+    } else {
+        out << " ***ERROR*** from nullptr note ";
+    }
+    if (auto to = GetToNote()) {
+        out << " to " << to->GetTick();
+    } else {
+        out << " ***ERROR*** to nullptr note ";
+    }
+}
+
+void TieImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
+                     int partKind) {
+    (void)ComputeCurve(to.x, to.y, partKind, false);
+}
+
+owl::TRect TieImpl::GetBoundingRect() const { return {0, 0, 0, 0}; }
+
+int TieImpl::GetDisplayObjectType() const { return 20; }
+
+void TieImpl::SelectIfMatching(const SongObjectFilter&) {
+    const auto from = GetFromNote();
+    const auto to = GetToNote();
+    if (!(from && from->IsSelected()) && !(to && to->IsSelected())) return;
+    auto song = m_song.lock();
+    if (!song) {
+        BOOST_LOG_TRIVIAL(error) << "tieimpl 338 attempting to lock song";
+        return;
+    }
+    if (auto* selection = song->GetSelectList()) {
+        selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
+    }
+}
+
+bool TieImpl::IsOnOneStave() const {
+    const auto from = GetFromNote();
+    const auto to = GetToNote();
+    return from && to && from->GetStave() == to->GetStave();
+}
+
+bool TieImpl::IsOnOneTrack() const {
+    const auto from = GetFromNote();
+    const auto to = GetToNote();
+    return from && to && from->GetTrack() == to->GetTrack();
+}
+
+std::shared_ptr<zt::ITieable> TieImpl::GetFirstNote() const { return GetFromNote(); }
+
+int TieImpl::GetTailFlag() const { return m_flip; }
+
+// Song lists
+
+bool TieImpl::IsInSongList() const { return zt::IsInExtrasList(m_song, *this, "tieimpl", 102); }
+
+void TieImpl::AddToSongList(int mode) { zt::AddToExtrasList(m_song, *this, mode, "tieimpl", 113); }
+
+void TieImpl::RemoveFromSongList(int mode) { zt::RemoveFromExtrasList(m_song, *this, mode, "tieimpl", 124); }
+
+// Undo
+
+void TieImpl::RestoreUndoData(const zt::IUndoable& snapshot) {
+    if (const auto* other = dynamic_cast<const TieImpl*>(&snapshot)) zt::RestoreRelisted(*this, *other);
+    // The next change takes a fresh snapshot.
+    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+}
+
+void TieImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
+    MusicObjectImpl::RestoreBaseUndoData(snapshot);
+    const auto* other = dynamic_cast<const TieImpl*>(&snapshot);
+    if (!other) return;
+    m_flip = other->m_flip;
+    m_startExtension = other->m_startExtension;
+    m_curvature = other->m_curvature;
+    m_endExtension = other->m_endExtension;
+    m_startOffset = other->m_startOffset;
+    m_endOffset = other->m_endOffset;
+    m_fromNote = other->m_fromNote;
+    m_toNote = other->m_toNote;
+}
+
+// Links
+
+std::shared_ptr<zt::ITieable> TieImpl::GetFromNote() const { return m_fromNote.lock(); }
+
+std::shared_ptr<zt::ITieable> TieImpl::GetToNote() const { return m_toNote.lock(); }
+
+void TieImpl::SetFromNote(const std::shared_ptr<zt::ITieable>& note) {
+    if (!IsEditAllowed() || m_fromNote.lock() == note) return;
+    BuildUndoObject();
+    m_fromNote = note;
+    FireAction(kChanged);
+}
+
+void TieImpl::SetToNote(const std::shared_ptr<zt::ITieable>& note) {
+    if (!IsEditAllowed() || m_toNote.lock() == note) return;
+    BuildUndoObject();
+    m_toNote = note;
+    FireAction(kChanged);
+}
+
+// Display kinds
+
+int TieImpl::GetMainDisplayKind() const { return 20; }
+
+int TieImpl::GetLeftHandleKind() const { return 1010; }
+
+int TieImpl::GetRightHandleKind() const { return 1011; }
+
+int TieImpl::GetCurveKind() const { return 2050; }
+
+// Measures
+
+int TieImpl::Width() const { return m_context ? m_context->GetWidth() : 100; }
+
+double TieImpl::CurveUnit() const { return Width() / 10.0; }
+
+int TieImpl::HorizontalScale() const { return m_context ? m_context->GetHorizontalScale() : 0; }
+
+bool TieImpl::AllowDoubleDots() const {
+    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
+    return !settings || settings->AllowDoubleDottedNotes != 0;
+}
+
+int TieImpl::ConfigInt(const char* key, int fallback) const {
+    auto config = m_context ? m_context->GetConfig() : nullptr;
+    return config ? config->GetInt(key, fallback) : fallback;
+}
+
+void TieImpl::StartOperation(const std::string& name) const {
+    auto song = m_context ? m_context->GetSong() : nullptr;
+    if (song) song->StartNewOperation(name);
+}
+
+void TieImpl::FlipAsOperation(const std::string& name, const char* source, int line) {
+    auto song = m_song.lock();
+    if (!song) {
+        BOOST_LOG_TRIVIAL(error) << source << " " << line << " attempting to lock song";
+        return;
+    }
+    song->StartNewOperation(name);
+    SetFlip(m_flip == 1 ? 0 : 1);
+    FireAction(kChanged);
+}
+
+// Points
+
+owl::TPoint TieImpl::GetStartControlPoint() const {
+    const auto start = GetStartPoint(AllowDoubleDots());
+    const int dy = static_cast<int>(CurveUnit() * m_startExtension);
+    const int dx = static_cast<int>(CurveUnit() * m_startOffset);
+    return {start.x + dx, m_flip == 1 ? start.y - dy : start.y + dy};
+}
+
+owl::TPoint TieImpl::GetEndControlPoint() const {
+    const auto end = GetEndPoint(AllowDoubleDots());
+    const int dy = static_cast<int>(CurveUnit() * m_endExtension);
+    const int dx = static_cast<int>(CurveUnit() * m_endOffset);
+    return {end.x + dx, m_flip == 1 ? end.y - dy : end.y + dy};
+}
+
+owl::TPoint TieImpl::GetMidPoint() const {
+    const auto start = GetStartControlPoint();
+    const auto end = GetEndControlPoint();
+    return {Midway(start.x, end.x), Midway(start.y, end.y)};
+}
+
+int TieImpl::GetCurveHeight() const {
+    const int height = Width() * m_curvature / 10;
+    return m_flip == 1 ? -height : height;
+}
+
+owl::TPoint TieImpl::GetCurveTop() const {
+    const auto mid = GetMidPoint();
+    return {mid.x, mid.y + GetCurveHeight()};
+}
+
+int TieImpl::GetHandleRadius() const { return Width() / 4; }
+
+// The handle drag
+
+CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
+    const double minCurv = ConfigInt("Display.MinCurvature", 5);
+    const double maxCurv = ConfigInt("Display.MaxCurvature", 100);
+    const double maxExt = ConfigInt("Display.MaxCurveExtension", 50);
+    const double maxOff = ConfigInt("Display.MaxCurveOffset", 200);
+    const double unit = CurveUnit();
+    const bool dots = AllowDoubleDots();
+    const int w = Width();
+
+    const auto from = GetFromNote();
+    const auto to = GetToNote();
+    if (!from || !to) return {};
+    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const bool crossesLines = view && view->GetLineTop(from->GetTick()) != view->GetLineTop(to->GetTick());
+    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
+    const int rightEdge = pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
+
+    const auto start = GetStartPoint(dots);
+    const auto end = GetEndPoint(dots);
+    auto mid = GetMidPoint();
+    auto startControl = GetStartControlPoint();
+    auto endControl = GetEndControlPoint();
+    auto top = GetCurveTop();
+
+    // How far the point pulls away from a height, toward the curve's bend.
+    const auto pull = [&](int height) { return m_flip != 0 ? height - y : y - height; };
+    // A height moved by a number of curve units toward the bend.
+    const auto place = [&](int height, double units) {
+        return m_flip == 1 ? height - Round(units * unit) : height + Round(units * unit);
+    };
+
+    if (partKind == 1010 || partKind == 1140) {
+        const double v = std::clamp((x - start.x) / unit, -maxOff, maxOff);
+        startControl.x = start.x + Round(v * unit);
+        top.x = Midway(startControl.x, endControl.x);
+        if (!preview) SetStartCurveOffset(Round(v));
+        const double e = std::clamp(pull(start.y) / unit, 0.0, maxExt);
+        if (!preview) SetStartCurveExtension(Round(e));
+        startControl.y = place(start.y, e);
+        if (crossesLines) endControl.y = startControl.y;
+        mid.y = Midway(startControl.y, endControl.y);
+        top.y = place(mid.y, m_curvature);
+        if (crossesLines) {
+            endControl.x = rightEdge;
+            top.x = Midway(startControl.x, endControl.x);
+        }
+    } else if (partKind == 1011 || partKind == 1141) {
+        const double v = std::clamp((x - end.x) / unit, -maxOff, maxOff);
+        endControl.x = end.x + Round(v * unit);
+        top.x = Midway(startControl.x, endControl.x);
+        if (!preview) SetEndCurveOffset(Round(v));
+        const double e = std::clamp(pull(end.y) / unit, 0.0, maxExt);
+        if (!preview) SetEndCurveExtension(Round(e));
+        endControl.y = place(end.y, e);
+        if (crossesLines) startControl.y = endControl.y;
+        mid.y = Midway(startControl.y, endControl.y);
+        top.y = place(mid.y, m_curvature);
+        if (crossesLines) {
+            if (auto line = view->FindLine(to->GetTick())) {
+                startControl.x = line->TickToX(line->GetFirstTick(), 1) - 2 * w;
+                top.x = Midway(startControl.x, endControl.x);
+            }
+        }
+    } else {
+        if (crossesLines) {
+            mid.y = startControl.y;
+            endControl = {rightEdge, startControl.y};
+            top.x = Midway(startControl.x, endControl.x);
+        }
+        const double c = std::min(std::max(pull(mid.y) / unit, minCurv), maxCurv);
+        if (!preview) SetCurvature(Round(c));
+        top.y = place(mid.y, c);
+    }
+    if (!preview) FireAction(kChanged);
+    return {endControl, top, startControl};
+}
+
+// Shape setters
+
+template <typename Clamp>
+void TieImpl::SetShape(int& field, int value, Clamp clamp) {
+    if (!IsEditAllowed() || field == value) return;
+    BuildUndoObject();
+    field = clamp(value);
+    FireAction(kChanged);
+}
+
+void TieImpl::SetFlip(int flip) {
+    SetShape(m_flip, flip, [](int value) { return value; });
+}
+
+int TieImpl::ClampExtension(int value) const {
+    return std::max(std::min(value, ConfigInt("Display.MaxCurveExtension", 50)), 0);
+}
+
+int TieImpl::ClampOffset(int value) const {
+    const int limit = ConfigInt("Display.MaxCurveOffset", 200);
+    return std::max(std::min(value, limit), -limit);
+}
+
+void TieImpl::SetStartCurveExtension(int extension) {
+    SetShape(m_startExtension, extension, [this](int value) { return ClampExtension(value); });
+}
+
+void TieImpl::SetEndCurveExtension(int extension) {
+    SetShape(m_endExtension, extension, [this](int value) { return ClampExtension(value); });
+}
+
+void TieImpl::SetCurvature(int curvature) {
+    SetShape(m_curvature, curvature, [this](int value) {
+        return std::max(std::min(value, ConfigInt("Display.MaxCurvature", 100)), ConfigInt("Display.MinCurvature", 5));
+    });
+}
+
+void TieImpl::SetStartCurveOffset(int offset) {
+    SetShape(m_startOffset, offset, [this](int value) { return ClampOffset(value); });
+}
+
+void TieImpl::SetEndCurveOffset(int offset) {
+    SetShape(m_endOffset, offset, [this](int value) { return ClampOffset(value); });
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The curved connector that joins two notes: the shared body of ties, slurs and tuplet
+// marks. It links its start and end note weakly, keeps a flip and five shape values in curve
+// units (a tenth of the stave line spacing), works out the curve's points from the notes'
+// page positions, and reshapes the curve when one of its handles is dragged.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "platform/geometry.h"
+#include "song/iconnector.h"
+#include "song/musicobjectimpl.h"
+
+// The points a handle drag gives: the end control point, the curve top and the start
+// control point, in this order.
+struct CurveShape {
+    owl::TPoint endControl;
+    owl::TPoint top;
+    owl::TPoint startControl;
+};
+
+class TieImpl : public MusicObjectImpl, public zt::IConnector {
+public:
+    TieImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+            zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+            const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
+            int startExtension, int endExtension, int curvature, int objectType);
+    TieImpl(const TieImpl& other);
+    ~TieImpl() override;
+
+    // zt::IPersistable
+    int GetListType() const override;
+    // Class name, " Beat ", the own tick, then " from " and " to " with the notes' ticks;
+    // written only in dump mode 2.
+    void Dump(std::ostream& out) const override;
+
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    owl::TRect GetBoundingRect() const override;
+    int GetDisplayObjectType() const override;
+    // Joins the selection when either note is selected; the criteria are not looked at.
+    void SelectIfMatching(const SongObjectFilter& criteria) override;
+    bool IsOnOneStave() const override;
+    bool IsOnOneTrack() const override;
+    std::shared_ptr<zt::ITieable> GetFirstNote() const override;
+    int GetTailFlag() const override;
+
+    // zt::ISelectable: the song's extras list.
+    bool IsInSongList() const override;
+    void AddToSongList(int mode) override;
+    void RemoveFromSongList(int mode) override;
+
+    // zt::IUndoable
+    void RestoreUndoData(const zt::IUndoable& snapshot) override;
+    void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+
+    // zt::IConnector
+    std::shared_ptr<zt::ITieable> GetFromNote() const override;
+    std::shared_ptr<zt::ITieable> GetToNote() const override;
+    void SetFromNote(const std::shared_ptr<zt::ITieable>& note) override;
+    void SetToNote(const std::shared_ptr<zt::ITieable>& note) override;
+
+    // Display kinds of the whole curve, its two handles and its extra piece.
+    virtual int GetMainDisplayKind() const;
+    virtual int GetLeftHandleKind() const;
+    virtual int GetRightHandleKind() const;
+    virtual int GetCurveKind() const;
+    // Where the curve leaves the start note and reaches the end note, in page units.
+    virtual owl::TPoint GetStartPoint(bool allowDoubleDots) const = 0;
+    virtual owl::TPoint GetEndPoint(bool allowDoubleDots) const = 0;
+    owl::TPoint GetStartControlPoint() const;
+    owl::TPoint GetEndControlPoint() const;
+    owl::TPoint GetCurveTop() const;
+    // Distance of the top from the control points' midpoint; negative when bending upward.
+    virtual int GetCurveHeight() const;
+    int GetHandleRadius() const;
+    owl::TPoint GetMidPoint() const;
+    // The drag of a handle (1010/1140 start, 1011/1141 end, anything else the curve) to the
+    // point; a preview changes nothing and only answers the points to draw.
+    CurveShape ComputeCurve(int x, int y, int partKind, bool preview);
+
+    // Shape setters: refused on a locked track; a value equal to the stored one (before
+    // clamping) changes nothing; else snapshot, clamp to the display limits, store, notice.
+    void SetFlip(int flip);
+    void SetStartCurveExtension(int extension);
+    void SetEndCurveExtension(int extension);
+    void SetCurvature(int curvature);
+    void SetStartCurveOffset(int offset);
+    void SetEndCurveOffset(int offset);
+
+    int GetFlip() const { return m_flip; }
+    int GetStartCurveExtension() const { return m_startExtension; }
+    int GetEndCurveExtension() const { return m_endExtension; }
+    int GetCurvature() const { return m_curvature; }
+    int GetStartCurveOffset() const { return m_startOffset; }
+    int GetEndCurveOffset() const { return m_endOffset; }
+
+protected:
+    // Page units per curve unit.
+    double CurveUnit() const;
+    int Width() const;
+    int HorizontalScale() const;
+    bool AllowDoubleDots() const;
+    int ConfigInt(const char* key, int fallback) const;
+    // Opens a new undo operation of the name on the context's song, when there is one.
+    void StartOperation(const std::string& name) const;
+    // Flips with a fresh undo operation of the name; the song must be there.
+    void FlipAsOperation(const std::string& name, const char* source, int line);
+
+    int m_flip;
+    int m_startExtension;
+    int m_curvature;
+    int m_endExtension;
+    int m_startOffset = 0;
+    int m_endOffset = 0;
+    std::weak_ptr<zt::ITieable> m_fromNote;
+    std::weak_ptr<zt::ITieable> m_toNote;
+
+private:
+    // The setters' limits: extensions 0..max, offsets within plus or minus the max.
+    int ClampExtension(int value) const;
+    int ClampOffset(int value) const;
+    template <typename Clamp>
+    void SetShape(int& field, int value, Clamp clamp);
+};

@@ -1,0 +1,120 @@
+#include "notes/triplet.h"
+
+#include <cmath>
+
+#include "core/actiontype.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+#include "notes/slur.h"
+#include "song/track.h"
+
+namespace {
+
+int Round(double value) { return static_cast<int>(std::lround(value)); }
+
+const MusicObjectImpl* AsObject(const std::shared_ptr<zt::ITieable>& note) {
+    return dynamic_cast<const MusicObjectImpl*>(note.get());
+}
+
+}  // namespace
+
+Triplet::Triplet(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+                 const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
+                 int startExtension, int endExtension, int curvature)
+    : TieImpl(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip, startExtension,
+              endExtension, curvature, ObjectType) {}
+
+Triplet::~Triplet() { m_span.reset(); }
+
+void Triplet::DetachAttachments() {
+    if (auto from = GetFromNote()) from->SetTripletRight(nullptr);
+    if (auto to = GetToNote()) to->SetTripletLeft(nullptr);
+}
+
+void Triplet::Activate(int, int, int) { FlipAsOperation("Flip Triplet", "triplet", 172); }
+
+void Triplet::MoveTo(const owl::TPoint&, int) { StartOperation(LoadResString(zt::ids::kEditTripletString)); }
+
+owl::TPoint Triplet::EndAt(const zt::ITieable& note, bool allowDoubleDots) const {
+    const int w = Width();
+    const int h = HorizontalScale();
+    const bool stemUp = note.HasTail();
+    int x = note.GetX();
+    int y = 0;
+    if (IsOnStemSide(note, m_flip)) {
+        y = note.GetStemEndY(allowDoubleDots);
+        x += stemUp ? h / 2 : -h / 2;
+    } else {
+        if (note.IsHeadFlipped()) x += stemUp ? h : -h;
+        y = m_flip == 1 ? note.GetY() - w / 2 : note.GetY() + w / 2;
+    }
+    const int clearance = w / 4;
+    return {x, m_flip == 1 ? y - clearance : y + clearance};
+}
+
+owl::TPoint Triplet::GetStartPoint(bool allowDoubleDots) const {
+    const auto note = GetFromNote();
+    return note ? EndAt(*note, allowDoubleDots) : owl::TPoint{};
+}
+
+owl::TPoint Triplet::GetEndPoint(bool allowDoubleDots) const {
+    const auto note = GetToNote();
+    return note ? EndAt(*note, allowDoubleDots) : owl::TPoint{};
+}
+
+std::shared_ptr<zt::IUndoable> Triplet::CreateUndoCopy() const { return std::make_shared<Triplet>(*this); }
+
+void Triplet::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
+    TieImpl::RestoreBaseUndoData(snapshot);
+    if (const auto* other = dynamic_cast<const Triplet*>(&snapshot)) m_count = other->m_count;
+}
+
+void Triplet::SetCount(int count) {
+    if (!IsEditAllowed() || m_count == count) return;
+    BuildUndoObject();
+    m_count = count;
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+int Triplet::CountTupletNotes(const std::shared_ptr<zt::ITieable>& first, const std::shared_ptr<zt::ITieable>& last) {
+    const auto* from = AsObject(first);
+    const auto* to = AsObject(last);
+    if (!from || !to) return 0;
+    // A first note without length counts as one note; nothing sensible divides by it.
+    if (from->GetDuration() == 0) return 1;
+    return (to->GetTick() - from->GetTick()) / from->GetDuration() + 1;
+}
+
+int Triplet::ScaleTupletLength(int n, const std::shared_ptr<zt::ITieable>& note) {
+    const auto* object = AsObject(note);
+    if (!object) return n - 1;
+    const double d = object->GetDuration();
+    if (d == 0) return 0;
+    const int v = Round((d + object->GetDurationOffset()) * n / d);
+    return v == n ? n - 1 : v;
+}
+
+int Triplet::TupletDurationOffset(int count, int span, const std::shared_ptr<zt::ITieable>& note) {
+    const auto* object = AsObject(note);
+    if (!object || count == 0) return 0;
+    const double d = object->GetDuration();
+    return Round(span * d / count - d);
+}
+
+int Triplet::TupletStartOffset(int count, int span, int startTick, const std::shared_ptr<zt::ITieable>& note) {
+    const auto* object = AsObject(note);
+    if (!object || count == 0) return 0;
+    const double t = static_cast<double>(object->GetTick()) - startTick;
+    return Round(t * span / count - t);
+}
+
+std::shared_ptr<Triplet> CreateTriplet(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                       zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                       const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+                                       const std::shared_ptr<zt::ITieable>& fromNote,
+                                       const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
+                                       int endExtension, int curvature) {
+    return std::make_shared<Triplet>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
+                                     startExtension, endExtension, curvature);
+}
