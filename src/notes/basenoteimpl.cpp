@@ -70,8 +70,10 @@ void BaseNoteImpl::SetPitchFromText(const std::string& octaveText, const std::st
     if (!IsEditAllowed()) return;
     BuildUndoObject();
     if (IsRelativeText(octaveText) || IsRelativeText(noteText)) {
+        // The sounding pitch depends on the key in force, which only the song knows.
         auto song = LockNoteSong(__LINE__);
-        const KeyRecord key = song ? KeyInForce(*song) : KeyRecord{};
+        if (!song) return;
+        const KeyRecord key = KeyInForce(*song);
         const int shift = SafeStringToInt(noteText) + 12 * SafeStringToInt(octaveText);
         const int pitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
         SetToneAndSharpOrFlat(KeySpelling::PitchToTone(key, pitch + shift));

@@ -178,6 +178,8 @@ TEST(BaseNoteWithoutSong, OperationsLogAndDoNothing) {
     EXPECT_FALSE(note->IsInSongList());
     note->ShiftBy({1, 0});
     EXPECT_EQ(note->GetTick(), 1000);
+    note->SetPitchFromText("", "+1", 1);
+    EXPECT_EQ(note->GetTone(), 35) << "a relative pitch needs the key in force";
     const std::string text = log.Text();
     EXPECT_NE(text.find("basenoteimpl"), std::string::npos);
     EXPECT_NE(text.find(" attempting to lock song"), std::string::npos);
