@@ -12,6 +12,13 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kDetachNoDeleteString, "Attempt to detach - noDelete with undo on."},
     {zt::ids::kMixedMapperString, "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a conflict when recording music.\nContinue ?"},
     {zt::ids::kProductNameString, "Zentavo"},
+    {zt::ids::kEditKeySigString, "Edit Key Signature"},
+    {zt::ids::kEditTimeSigString, "Edit Time Signature"},
+    {zt::ids::kEditLyricString, "Edit Lyric"},
+    {zt::ids::kEditTextString, "Edit Text"},
+    {zt::ids::kEditOrnamentString, "Edit Ornament"},
+    {zt::ids::kEditMarkerString, "Edit Marker"},
+    {zt::ids::kEditTempoString, "Edit Tempo"},
 };
 }
 

@@ -561,6 +561,10 @@ int MusicObjectImpl::GetY() const {
     return position.valid ? position.y : -1;
 }
 
+std::vector<zt::DisplayPlacement> MusicObjectImpl::CreateDisplayObjects() const { return {}; }
+
+void MusicObjectImpl::ReDisplay() {}
+
 int MusicObjectImpl::GetStemEndY() const {
     const auto box = GetBoundingRect();
     return GetY() + box.top - box.bottom;

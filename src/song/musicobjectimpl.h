@@ -8,7 +8,9 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/displayplacement.h"
 #include "core/ipersistable.h"
 #include "core/iselectable.h"
 #include "core/iundoable.h"
@@ -180,8 +182,12 @@ public:
     void Deselect();
 
     // Page position of the object (its x with the horizontal offset); -1 when not on the page.
-    int GetX() const;
-    int GetY() const;
+    virtual int GetX() const;
+    virtual int GetY() const;
+    // The display objects the object wants on the page now laid out; none in the base.
+    virtual std::vector<zt::DisplayPlacement> CreateDisplayObjects() const;
+    // Has the page show the object again after a change; nothing in the base.
+    virtual void ReDisplay();
     int GetStemEndY() const;
 
     bool IsSameTickAndType(const std::shared_ptr<const zt::IPersistable>& other) const;
