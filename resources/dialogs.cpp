@@ -137,13 +137,13 @@ constexpr TControlTemplate kTimeSignature[] = {
 // Edit Key Signature: key by name, stave and play start offset.
 constexpr TControlTemplate kEditKeySignature[] = {
     LText("&Key Signature", -1, 7, 9, 60, 8),
-    ComboBox(ids::kKeySigKey, 70, 7, 120, 120, CBS_DROPDOWN | WS_VSCROLL),
+    ComboBox(ids::kKeySigKey, 70, 7, 130, 120, CBS_DROPDOWN | WS_VSCROLL),
     LText("&Stave", -1, 7, 27, 60, 8),
-    ComboBox(ids::kKeySigStave, 70, 25, 120, 100, CBS_DROPDOWN | WS_VSCROLL),
+    ComboBox(ids::kKeySigStave, 70, 25, 130, 100, CBS_DROPDOWN | WS_VSCROLL),
     LText("&Play Start Offset", -1, 7, 45, 60, 8),
     EditText(ids::kKeySigPlayStartOffset, 70, 43, 50, 12, ES_AUTOHSCROLL),
-    DefPushButton("OK", IDOK, 88, 64, 48, 14),
-    PushButton("Cancel", IDCANCEL, 142, 64, 48, 14),
+    DefPushButton("OK", IDOK, 98, 64, 48, 14),
+    PushButton("Cancel", IDCANCEL, 152, 64, 48, 14),
 };
 
 constexpr TDialogTemplate kDialogs[] = {
@@ -154,7 +154,7 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kEditTrackDialog, "Edit Track", 20, 20, 170, 186, "MS Shell Dlg", 8, kModalDialog, kEditTrack},
     {ids::kEditTempoDialog, "Edit Tempo", 20, 20, 113, 67, "MS Shell Dlg", 8, kModalDialog, kEditTempo},
     {ids::kTimeSigDialog, "Time Signature", 20, 20, 103, 67, "MS Shell Dlg", 8, kModalDialog, kTimeSignature},
-    {ids::kKeySigDialog, "Edit Key Signature", 20, 20, 197, 85, "MS Shell Dlg", 8, kModalDialog, kEditKeySignature},
+    {ids::kKeySigDialog, "Edit Key Signature", 20, 20, 207, 85, "MS Shell Dlg", 8, kModalDialog, kEditKeySignature},
 };
 }  // namespace
 

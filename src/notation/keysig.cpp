@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <numeric>
+#include <stdexcept>
 
 #include "core/displaysettings.h"
 #include "core/keyspelling.h"
@@ -128,6 +129,18 @@ void KeySig::TransposeBy(int semitones) {
 void KeySig::TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures, bool) {
     if (IsEditAllowed() && transposeKeySignatures) KeySpelling::TransposeKey(m_key, request);
     FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void KeySig::ApplyEditSelectedPitchTexts(const std::string& first, const std::string& second) {
+    constexpr const char* Multiple = "[multiple]";
+    if (first == Multiple || second == Multiple) return;
+    BuildUndoObject();
+    const auto relative = [](const std::string& text) { return !text.empty() && (text[0] == '+' || text[0] == '-'); };
+    if (!relative(first) && !relative(second)) return;
+    std::size_t used = 0;
+    const int semitones = std::stoi(second, &used);
+    if (used != second.size()) throw std::invalid_argument("not a whole number of semitones: " + second);
+    TransposeBy(semitones);
 }
 
 void KeySig::RestoreBaseUndoData(const zt::IPersistable& snapshot) {

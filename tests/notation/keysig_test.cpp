@@ -251,6 +251,20 @@ TEST_F(KeySigTest, TransposingMovesTheTonicAndSpellsItAsTheKeyDid) {
     EXPECT_EQ(sharps->GetKeyNumber(), 2);
 }
 
+TEST_F(KeySigTest, EditSelectedTransposesOnlyByARelativePitch) {
+    auto keySig = Listed(treble, 0, 2);
+    world.model.song->StartNewOperation("Edit Selected");
+    keySig->ApplyEditSelectedPitchTexts("[multiple]", "+2");
+    keySig->ApplyEditSelectedPitchTexts("C4", "5");
+    EXPECT_EQ(keySig->GetKeyNumber(), 2);
+    keySig->ApplyEditSelectedPitchTexts("+", "-2");  // D down a tone: C
+    EXPECT_EQ(keySig->GetKeyNumber(), 0);
+    EXPECT_THROW(keySig->ApplyEditSelectedPitchTexts("+1", "two"), std::invalid_argument);
+    EXPECT_THROW(keySig->ApplyEditSelectedPitchTexts("+1", "2x"), std::invalid_argument);
+    world.model.song->Undo();
+    EXPECT_EQ(keySig->GetKeyNumber(), 2);
+}
+
 TEST_F(KeySigTest, SitsAtTheLinesKeySignatureMarkOnTheMiddleLine) {
     auto keySig = Listed(treble, 480, 2);
     world.ListedStave("Lower", {.spaceAbove = 3}, 1);
