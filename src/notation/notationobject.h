@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/displayplacement.h"
 #include "core/icontext.h"
@@ -159,6 +160,18 @@ protected:
     // The bounding rectangle at the anchor, as one display object.
     zt::DisplayPlacement PlaceAt(int x, int y, int kind, int index = -1) const {
         return {{x, y}, this->GetBoundingRect().OffsetBy(x, y), kind, index};
+    }
+    // One display object on each stave of the line, in stave order, at x: the first of the
+    // class's display kind, the others drawn only.
+    std::vector<zt::DisplayPlacement> PlaceOnEveryStave(const zt::IPageLine& line, int x) const {
+        std::vector<zt::DisplayPlacement> placements;
+        auto* view = PageView();
+        if (!view) return placements;
+        for (auto stave = line.GetFirstStave(); stave; stave = view->GetNextStaveOnLine(*stave)) {
+            const int kind = placements.empty() ? GetDisplayObjectType() : zt::DrawnOnlyCopyKind;
+            placements.push_back(PlaceAt(x, StaveYOnLine(line, *stave), kind));
+        }
+        return placements;
     }
     // The handle of a selected object at its anchor, after the object is drawn.
     void DrawSelectionHandle(owl::TDC& dc, int x, int y) {

@@ -110,18 +110,10 @@ void TimeSig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
 
 std::vector<zt::DisplayPlacement> TimeSig::CreateDisplayObjects() const {
     const auto line = FindLine(m_tick);
-    if (!line) return {};
-    const auto song = LockSongAt(__LINE__);
-    auto* view = PageView();
-    if (!song || !view) return {};
+    if (!line || !LockSongAt(__LINE__)) return {};
     int x = line->TickToX(m_tick, zt::TimeSigMark);
     if (x < 0) x = line->TickToX(m_tick, 0);
-    std::vector<zt::DisplayPlacement> placements;
-    for (auto stave = line->GetFirstStave(); stave; stave = view->GetNextStaveOnLine(*stave)) {
-        const int kind = placements.empty() ? GetDisplayObjectType() : zt::DrawnOnlyCopyKind;
-        placements.push_back(PlaceAt(x, StaveYOnLine(*line, *stave), kind));
-    }
-    return placements;
+    return PlaceOnEveryStave(*line, x);
 }
 
 std::shared_ptr<TimeSig> CreateTimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song,
