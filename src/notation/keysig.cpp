@@ -277,11 +277,11 @@ int KeySig::GetY() const {
     return position.valid ? position.y : -1;
 }
 
-std::vector<zt::DisplayPlacement> KeySig::CreateDisplayObjects() const {
+zt::DisplayObjectList KeySig::CreateDisplayObjects() {
     const int x = GetX();
     const int y = GetY();
     if (x < 0 || y < 0) return {};
-    return {PlaceAt(x, y, GetDisplayObjectType())};
+    return {PlaceAt(FindLine(m_tick), x, y, GetDisplayObjectType())};
 }
 
 std::shared_ptr<KeySig> CreateKeySig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

@@ -92,7 +92,7 @@ public:
     // The x of the line's key-signature mark at the tick and the stave's middle line.
     int GetX() const override;
     int GetY() const override;
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override;
 
 private:
     // The key signature in force on the stave just before this one, when the naturals that

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/displayplacement.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/iplaystate.h"
@@ -21,6 +20,8 @@
 #include "song/keysiglist.h"
 #include "song/listtype.h"
 #include "song/musicobjectimpl.h"
+#include "song/displayobject.h"
+#include "song/displayobjecttype.h"
 #include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/track.h"
@@ -42,7 +43,7 @@ std::string NotationSourceFile(const std::string& className);
 enum NotationMarkKind : int { InterpolatedMark = 1, TimeSigMark = 11, KeySigMark = 12, BarMark = 13 };
 
 // The display kind of the copies of an object drawn on further staves: drawn, never hit.
-inline constexpr int DrawnOnlyCopyKind = 2010;
+inline constexpr int DrawnOnlyCopyKind = DisplayObjectType::SupRegion;
 }  // namespace zt
 
 template <typename Derived, int ListTypeValue>
@@ -157,21 +158,22 @@ protected:
         const auto box = this->GetBoundingRect().OffsetBy(this->GetXPosition(tick), StaveYOnLine(*line, *stave));
         view->DrawXorRect(dc, {box.left, box.top}, {box.right, box.bottom});
     }
-    // The bounding rectangle at the anchor, as one display object.
-    zt::DisplayPlacement PlaceAt(int x, int y, int kind, int index = -1) const {
-        return {{x, y}, this->GetBoundingRect().OffsetBy(x, y), kind, index};
+    // The bounding rectangle at the anchor, as one display object on the line.
+    std::shared_ptr<zt::IDisplayable> PlaceAt(const std::shared_ptr<zt::IPageLine>& line, int x, int y, int kind,
+                                              int index = -1) {
+        return CreateDisplayObject({x, y}, this->GetBoundingRect().OffsetBy(x, y), GetSelf(), kind, line, index);
     }
     // One display object on each stave of the line, in stave order, at x: the first of the
     // class's display kind, the others drawn only.
-    std::vector<zt::DisplayPlacement> PlaceOnEveryStave(const zt::IPageLine& line, int x) const {
-        std::vector<zt::DisplayPlacement> placements;
+    zt::DisplayObjectList PlaceOnEveryStave(const std::shared_ptr<zt::IPageLine>& line, int x) {
+        zt::DisplayObjectList placed;
         auto* view = PageView();
-        if (!view) return placements;
-        for (auto stave = line.GetFirstStave(); stave; stave = view->GetNextStaveOnLine(*stave)) {
-            const int kind = placements.empty() ? GetDisplayObjectType() : zt::DrawnOnlyCopyKind;
-            placements.push_back(PlaceAt(x, StaveYOnLine(line, *stave), kind));
+        if (!view || !line) return placed;
+        for (auto stave = line->GetFirstStave(); stave; stave = view->GetNextStaveOnLine(*stave)) {
+            const int kind = placed.empty() ? GetDisplayObjectType() : zt::DrawnOnlyCopyKind;
+            placed.push_back(PlaceAt(line, x, StaveYOnLine(*line, *stave), kind));
         }
-        return placements;
+        return placed;
     }
     // The handle of a selected object at its anchor, after the object is drawn.
     void DrawSelectionHandle(owl::TDC& dc, int x, int y) {

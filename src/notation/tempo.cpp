@@ -86,12 +86,12 @@ int Tempo::GetY() const {
     return line ? line->GetTop() + Spacing() : -1;
 }
 
-std::vector<zt::DisplayPlacement> Tempo::CreateDisplayObjects() const {
+zt::DisplayObjectList Tempo::CreateDisplayObjects() {
     const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
     if (!settings || settings->MidiEvents <= ShowMarksAbove || m_context->GetDrawTarget() != ScreenTarget) return {};
     const int x = GetX();
     if (x < 0) return {};
-    return {PlaceAt(x, GetY(), GetDisplayObjectType())};
+    return {PlaceAt(FindLine(m_tick), x, GetY(), GetDisplayObjectType())};
 }
 
 std::shared_ptr<Tempo> CreateTempo(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

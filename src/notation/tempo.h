@@ -43,7 +43,7 @@ public:
     int GetX() const override;
     int GetY() const override;
     // One mark, on screen only, and only while "Display.MidiEvents" is above 127.
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override;
 
 private:
     std::uint16_t m_tempo;

@@ -108,12 +108,12 @@ void TimeSig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     if (item.GetKind() == GetDisplayObjectType()) DrawSelectionHandle(dc, x, y);
 }
 
-std::vector<zt::DisplayPlacement> TimeSig::CreateDisplayObjects() const {
+zt::DisplayObjectList TimeSig::CreateDisplayObjects() {
     const auto line = FindLine(m_tick);
     if (!line || !LockSongAt(__LINE__)) return {};
     int x = line->TickToX(m_tick, zt::TimeSigMark);
     if (x < 0) x = line->TickToX(m_tick, 0);
-    return PlaceOnEveryStave(*line, x);
+    return PlaceOnEveryStave(line, x);
 }
 
 std::shared_ptr<TimeSig> CreateTimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song,

@@ -48,7 +48,7 @@ public:
     owl::TRect GetBoundingRect() const override;
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
     // One per stave of the line: the first can be hit, the others are drawn only.
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override;
     void ReDisplay() override {}
 
 private:

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "song/displayobject.h"
+
 class Stave;
 class Track;
 
@@ -20,6 +22,8 @@ public:
     virtual int GetTick() const = 0;
     // Stave step; -1 for objects without a pitch.
     virtual std::int16_t GetTone() const = 0;
+    // The MIDI pitch of the spelled tone in the key in force; 0 when the song is gone.
+    virtual int GetPitch() const = 0;
     virtual int GetDuration() const = 0;
     virtual int GetXOffset() const = 0;
     virtual bool HasTail() const = 0;
@@ -42,6 +46,8 @@ public:
     virtual bool IsNoteLike() const = 0;
     virtual bool IsText() const = 0;
     virtual void NotifyChanged() = 0;
+    // The pieces through which the page shows the object, for the line it lies on now.
+    virtual DisplayObjectList CreateDisplayObjects() = 0;
 };
 
 }  // namespace zt

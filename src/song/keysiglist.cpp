@@ -65,6 +65,13 @@ std::shared_ptr<MusicObjectImpl> KeySigList::GetKeySigAt(int tick, const std::sh
     return FindInForce(tick, KeySigObjectType, zt::KeySigKind, stave);
 }
 
+KeyRecord KeySigList::GetKeyAt(int tick, const std::shared_ptr<Stave>& stave) const {
+    const auto keySig = GetKeySigAt(tick, stave);
+    const auto* key = dynamic_cast<const zt::IKeySig*>(keySig.get());
+    // The companion value only travels with transposed keys; spelling never reads it.
+    return key ? KeyRecord{key->GetKeyNumber(), 0, 0} : KeyRecord{};
+}
+
 std::shared_ptr<MusicObjectImpl> KeySigList::GetClefAt(int tick, const std::shared_ptr<Stave>& stave) const {
     return FindInForce(tick, ClefObjectType, zt::CClefKind, stave);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/keyrecord.h"
 #include "song/notelist.h"
 
 class MusicObjectImpl;
@@ -30,6 +31,8 @@ public:
 
     // The key signature (a KeySig) or clef (a CClef) in force; empty when none.
     std::shared_ptr<MusicObjectImpl> GetKeySigAt(int tick, const std::shared_ptr<Stave>& stave) const;
+    // The key of the key signature in force, as pitch spelling reads it; all zero when none is.
+    KeyRecord GetKeyAt(int tick, const std::shared_ptr<Stave>& stave) const;
     std::shared_ptr<MusicObjectImpl> GetClefAt(int tick, const std::shared_ptr<Stave>& stave) const;
     KeySigInfo GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& stave) const;
     // The first key signature after the tick, with room for the naturals that cancel the key in

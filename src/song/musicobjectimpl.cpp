@@ -15,10 +15,12 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/keyspelling.h"
 #include "core/positiontext.h"
 #include "core/undorecordingpause.h"
 #include "platform/gdi/dc.h"
 #include "song/globallist.h"
+#include "song/keysiglist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -306,6 +308,17 @@ int MusicObjectImpl::GetTick() const { return m_tick; }
 
 std::int16_t MusicObjectImpl::GetTone() const { return m_tone; }
 
+KeyRecord MusicObjectImpl::KeyInForce(const ISong& song) const {
+    const auto* keySigs = song.GetKeySigList();
+    return keySigs ? keySigs->GetKeyAt(GetTick(), GetStave()) : KeyRecord{};
+}
+
+int MusicObjectImpl::GetPitch() const {
+    auto song = LockSong(364, LockSeverity::Debug);
+    if (!song) return 0;
+    return KeySpelling::ToneToPitch(KeyInForce(*song), ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
+}
+
 int MusicObjectImpl::GetDuration() const { return 0; }
 
 int MusicObjectImpl::GetXOffset() const { return m_horizontalOffset; }
@@ -347,6 +360,12 @@ bool MusicObjectImpl::IsNoteLike() const { return false; }
 bool MusicObjectImpl::IsText() const { return false; }
 
 void MusicObjectImpl::NotifyChanged() { FireAction(static_cast<int>(zt::ActionType::Changed)); }
+
+zt::DisplayObjectList MusicObjectImpl::CreateDisplayObjects() {
+    BOOST_LOG_TRIVIAL(warning)
+        << "musicobjectimpl 350 warning: Undefined CreateDisplayObjects called for object type m_objectType.";
+    return {};
+}
 
 // Operations each class gives its own body; the base has nothing to do.
 
@@ -409,6 +428,13 @@ void MusicObjectImpl::SetTone(std::int16_t tone) {
     BuildUndoObject();
     StoreRekeyed(*this, m_undoManager, m_tone, tone);
     FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void MusicObjectImpl::SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value) {
+    if (!IsEditAllowed()) return;
+    BuildUndoObject();
+    SetTone(static_cast<std::int16_t>(value.tone));
+    m_flags.m_sharpOrFlat = value.sharpOrFlat;
 }
 
 void MusicObjectImpl::SetObjectType(int objectType) { Change(m_objectType, static_cast<std::int32_t>(objectType)); }
@@ -560,8 +586,6 @@ int MusicObjectImpl::GetY() const {
     const auto position = view->GetObjectPosition(GetTick(), GetTone(), GetStave());
     return position.valid ? position.y : -1;
 }
-
-std::vector<zt::DisplayPlacement> MusicObjectImpl::CreateDisplayObjects() const { return {}; }
 
 void MusicObjectImpl::ReDisplay() {}
 

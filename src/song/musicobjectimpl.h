@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/displayplacement.h"
 #include "core/ipersistable.h"
 #include "core/iselectable.h"
 #include "core/iundoable.h"
+#include "core/keyrecord.h"
 #include "core/noteflags.h"
 #include "song/itieable.h"
 #include "core/actiontype.h"
@@ -27,6 +27,7 @@ struct BarBeatTick;
 struct QuantiseRequest;
 struct SmartQuantiseRequest;
 struct TransposeRequest;
+class ToneAndSharpOrFlat;
 
 namespace owl {
 class TDC;
@@ -147,6 +148,8 @@ public:
     // otherwise one snapshot per operation, store, change notice.
     virtual void SetTick(int tick);
     virtual void SetTone(std::int16_t tone);
+    // Always snapshots; the tone goes through SetTone, the accidental is stored unannounced.
+    virtual void SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value);
     virtual void SetObjectType(int objectType);
     // Earlier sounding position first; at the same position the lower stored type first.
     virtual bool IsBefore(const zt::IPersistable& other) const;
@@ -184,8 +187,6 @@ public:
     // Page position of the object (its x with the horizontal offset); -1 when not on the page.
     virtual int GetX() const;
     virtual int GetY() const;
-    // The display objects the object wants on the page now laid out; none in the base.
-    virtual std::vector<zt::DisplayPlacement> CreateDisplayObjects() const;
     // Has the page show the object again after a change; nothing in the base.
     virtual void ReDisplay();
     int GetStemEndY() const;
@@ -212,6 +213,7 @@ public:
     // zt::ITieable
     int GetTick() const override;
     std::int16_t GetTone() const override;
+    int GetPitch() const override;
     int GetDuration() const override;
     int GetXOffset() const override;
     bool HasTail() const override;
@@ -233,6 +235,8 @@ public:
     bool IsNoteLike() const override;
     bool IsText() const override;
     void NotifyChanged() override;
+    // Every class makes its own; the base warns and makes none.
+    zt::DisplayObjectList CreateDisplayObjects() override;
 
     // Plain reads of the shared state.
     const NoteFlags& GetFlags() const { return m_flags; }
@@ -264,6 +268,8 @@ protected:
         field = value;
         FireAction(static_cast<int>(zt::ActionType::Changed));
     }
+    // The key signature in force at the object's tick on its stave; all zero when none is.
+    KeyRecord KeyInForce(const ISong& song) const;
     // The installed page view of the context, or none.
     zt::IPageView* PageView() const;
 

@@ -14,6 +14,7 @@
 #include "core/iundomanager.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
+#include "song/inote.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectids.h"
 
@@ -130,20 +131,46 @@ NoteList::Entry NoteList::FindLastIf(const Predicate& predicate) const {
     return nullptr;
 }
 
+namespace {
+
+constexpr int kAfterTouchType = 20;
+
+bool PassesFilters(const NoteList::Entry& entry, const std::shared_ptr<Stave>& stave,
+                   const std::shared_ptr<Track>& track) {
+    if (!stave && !track) return true;
+    auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+    if (!notation) return false;
+    if (stave && notation->GetStave() != stave) return false;
+    return !track || notation->GetTrack() == track;
+}
+
+}  // namespace
+
 int NoteList::CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
                           const std::shared_ptr<Track>& track) const {
     int count = 0;
     for (const auto& [key, entry] : m_entries) {
-        if (!entry || entry->GetObjectType() != objectType) continue;
-        if (stave || track) {
-            auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-            if (!notation) continue;
-            if (stave && notation->GetStave() != stave) continue;
-            if (track && notation->GetTrack() != track) continue;
+        if (!entry || !PassesFilters(entry, stave, track)) continue;
+        if (objectType == kAfterTouchType) {
+            if (const auto* note = dynamic_cast<const zt::INote*>(entry.get())) count += note->GetAfterTouchCount();
+        } else if (entry->GetObjectType() == objectType) {
+            ++count;
         }
-        ++count;
     }
     return count;
+}
+
+void NoteList::TranslateNotePatches() {
+    if (!m_context) return;
+    const auto table = m_context->GetRecordPatchTable();
+    for (const auto& [key, entry] : m_entries) {
+        auto* note = dynamic_cast<zt::INote*>(entry.get());
+        if (!note) continue;
+        const int patch = note->GetPatchNumber();
+        // The track's patch (0xFFFF) and anything past the table have nothing to map to.
+        if (patch < 0 || patch >= static_cast<int>(table.size())) continue;
+        note->SetPatch(table[static_cast<std::size_t>(patch)] & 0xFFFF);
+    }
 }
 
 int NoteList::GetLastEndTime() const {

@@ -46,9 +46,13 @@ public:
     bool Contains(const Entry& object) const;
     Entry FindIf(const Predicate& predicate) const;
     Entry FindLastIf(const Predicate& predicate) const;
-    // Stave and track, when given, filter by that very object.
+    // Stave and track, when given, filter by that very object. Type 20 counts the after-touch
+    // points of the notes.
     int CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
                     const std::shared_ptr<Track>& track) const;
+    // Gives every note the patch the record patch table maps its patch to; a note playing
+    // with its track's patch, or with a patch outside the table, keeps it.
+    void TranslateNotePatches();
     int GetLastEndTime() const;
     // 0 for an empty list.
     int GetFirstTime() const;

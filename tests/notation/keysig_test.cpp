@@ -276,10 +276,10 @@ TEST_F(KeySigTest, SitsAtTheLinesKeySignatureMarkOnTheMiddleLine) {
     EXPECT_EQ(keySig->GetY(), 200 + 2 * s);
     const auto placements = keySig->CreateDisplayObjects();
     ASSERT_EQ(placements.size(), 1u);
-    EXPECT_EQ(placements[0].kind, 61);
-    EXPECT_EQ(placements[0].anchor, owl::TPoint(470, 400));
-    EXPECT_EQ(placements[0].rect, keySig->GetBoundingRect().OffsetBy(470, 400));
-    EXPECT_EQ(placements[0].index, -1);
+    EXPECT_EQ(placements[0]->GetKind(), 61);
+    EXPECT_EQ(placements[0]->GetPosition(), owl::TPoint(470, 400));
+    EXPECT_EQ(placements[0]->GetRect(), keySig->GetBoundingRect().OffsetBy(470, 400));
+    EXPECT_EQ(placements[0]->GetIndex(), -1);
 
     Canvas picture(10, 10);
     keySig->DrawDragImage(picture.Dc(), {}, 960, -1, treble, false);

@@ -95,10 +95,12 @@ TEST_F(TempoTest, ShowsAMarkOnlyOnScreenAndOnlyWhenMidiEventsAreShown) {
     world.context.GetDisplaySettings()->MidiEvents = 128;
     const auto shown = tempo->CreateDisplayObjects();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, 120);
-    EXPECT_EQ(shown[0].anchor, owl::TPoint(300, 2100));
-    EXPECT_EQ(shown[0].rect, owl::TRect(100, 1900, 500, 2300));
-    EXPECT_EQ(shown[0].index, -1);
+    EXPECT_EQ(shown[0]->GetKind(), 120);
+    EXPECT_EQ(shown[0]->GetPosition(), owl::TPoint(300, 2100));
+    EXPECT_EQ(shown[0]->GetRect(), owl::TRect(100, 1900, 500, 2300));
+    EXPECT_EQ(shown[0]->GetIndex(), -1);
+    EXPECT_EQ(shown[0]->GetMusicObject(), tempo);
+    ASSERT_TRUE(shown[0]->GetRuler());
     for (const int target : {2, 4}) {
         world.context.SetDrawTarget(target);
         EXPECT_TRUE(tempo->CreateDisplayObjects().empty()) << target;

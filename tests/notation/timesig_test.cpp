@@ -131,12 +131,12 @@ TEST_F(TimeSigTest, EveryStaveOfTheLineGetsACopyButOnlyTheFirstCanBeHit) {
     ASSERT_EQ(placements.size(), 3u);
     const int ys[] = {300 + 4 * s, 300 + 3 * s, 300 + 1000 + 2 * s};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(placements[i].kind, i == 0 ? 60 : 2010) << i;
-        EXPECT_EQ(placements[i].anchor, owl::TPoint(480, ys[i])) << i;
-        EXPECT_EQ(placements[i].rect, timeSig->GetBoundingRect().OffsetBy(480, ys[i])) << i;
+        EXPECT_EQ(placements[i]->GetKind(), i == 0 ? 60 : 2010) << i;
+        EXPECT_EQ(placements[i]->GetPosition(), owl::TPoint(480, ys[i])) << i;
+        EXPECT_EQ(placements[i]->GetRect(), timeSig->GetBoundingRect().OffsetBy(480, ys[i])) << i;
     }
     world.page.markX[{11, 480}] = 350;  // the line's time-signature mark
-    EXPECT_EQ(timeSig->CreateDisplayObjects()[0].anchor.x, 350);
+    EXPECT_EQ(timeSig->CreateDisplayObjects()[0]->GetPosition().x, 350);
     world.page.lineEnd = 100;
     EXPECT_TRUE(timeSig->CreateDisplayObjects().empty());
 }

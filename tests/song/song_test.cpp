@@ -295,8 +295,9 @@ TEST_F(SongTest, CountsFollowTheirListsAndIgnoreFiltersWhereTheyDoNotApply) {
     EXPECT_EQ(world.song->CountObjectsOnStave(0, stave), 2);
     EXPECT_EQ(world.song->CountObjectsOfType(2), 2);
     EXPECT_EQ(world.song->CountObjectsOfType(16), 0);  // markers are not counted
-    EXPECT_EQ(world.song->CountObjectsOnTrack(20, track), 3);
-    EXPECT_EQ(world.song->CountNotesAndEventsOnTrack(track), 7);
+    // Type 20 counts the after-touch points that notes hold; these objects are no notes.
+    EXPECT_EQ(world.song->CountObjectsOnTrack(20, track), 0);
+    EXPECT_EQ(world.song->CountNotesAndEventsOnTrack(track), 4);
     EXPECT_EQ(world.song->CountObjectsOfType(13), 1);
 }
 

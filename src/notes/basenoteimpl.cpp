@@ -1,0 +1,124 @@
+#include "notes/basenoteimpl.h"
+
+#include <algorithm>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/keyspelling.h"
+#include "core/positiontext.h"
+#include "song/globallist.h"
+#include "song/notelist.h"
+
+namespace {
+
+bool IsRelativeText(const std::string& text) { return !text.empty() && (text.front() == '+' || text.front() == '-'); }
+
+}  // namespace
+
+BaseNoteImpl::BaseNoteImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                           zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                           const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,
+                           NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
+                           std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset,
+                           const Links& links, bool hideTail, std::uint8_t channel, std::uint8_t status)
+    : MusicObjectImpl(context, song, notifier, undoManager, track, stave, tick, tone, objectType, flags, selected,
+                      tripletNote, graceNote, playStartOffset, durationOffset, horizontalOffset, links, hideTail),
+      m_status(status),
+      m_channel(channel) {}
+
+std::shared_ptr<ISong> BaseNoteImpl::LockNoteSong(int line) const {
+    auto song = m_song.lock();
+    if (!song) BOOST_LOG_TRIVIAL(error) << "basenoteimpl " << line << " attempting to lock song";
+    return song;
+}
+
+bool BaseNoteImpl::IsInSongList() const {
+    auto song = LockNoteSong(__LINE__);
+    const NoteList* list = song ? song->GetNoteList() : nullptr;
+    return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
+}
+
+void BaseNoteImpl::AddToSongList(int mode) {
+    auto song = LockNoteSong(__LINE__);
+    if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Add(GetSelf(), mode);
+}
+
+void BaseNoteImpl::RemoveFromSongList(int mode) {
+    auto song = LockNoteSong(__LINE__);
+    if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Detach(GetSelf(), mode);
+}
+
+void BaseNoteImpl::SetChannel(std::uint8_t channel) { Change(m_channel, channel); }
+
+void BaseNoteImpl::SetChannelFromText(const std::string& text) {
+    int value = SafeStringToInt(text);
+    if (IsRelativeText(text)) {
+        value += m_channel;
+    } else if (const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+               settings && settings->oneBasedChannels) {
+        --value;
+    }
+    // Modulo 256 with a non-negative result: channel 0 less one is 255, the track's channel.
+    SetChannel(static_cast<std::uint8_t>(((value % 256) + 256) % 256));
+}
+
+void BaseNoteImpl::SetPitchFromText(const std::string& octaveText, const std::string& noteText, int sharpOrFlat) {
+    // A refused edit must not leave the accidental changed without the step.
+    if (!IsEditAllowed()) return;
+    BuildUndoObject();
+    if (IsRelativeText(octaveText) || IsRelativeText(noteText)) {
+        // The sounding pitch depends on the key in force, which only the song knows.
+        auto song = LockNoteSong(__LINE__);
+        if (!song) return;
+        const KeyRecord key = KeyInForce(*song);
+        const int shift = SafeStringToInt(noteText) + 12 * SafeStringToInt(octaveText);
+        const int pitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
+        SetToneAndSharpOrFlat(KeySpelling::PitchToTone(key, pitch + shift));
+        return;
+    }
+    const char letter = noteText.empty() ? '\0' : noteText.front();
+    const WholeTone step(SafeStringToInt(octaveText), letter);
+    SetToneAndSharpOrFlat(ToneAndSharpOrFlat(step.tone, sharpOrFlat));
+}
+
+void BaseNoteImpl::Transpose(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) {
+    if (!IsEditAllowed() || request.amount == 0) return;
+    auto song = LockNoteSong(__LINE__);
+    if (!song) return;
+    if (!chromatic) {
+        SetTone(static_cast<std::int16_t>(GetTone() + request.amount));
+        return;
+    }
+    const KeyRecord from = KeyInForce(*song);
+    ToneAndSharpOrFlat tone(GetTone(), m_flags.m_sharpOrFlat);
+    if (transposeKeySignatures) {
+        KeyRecord to = from;
+        KeySpelling::TransposeKey(to, request);
+        KeySpelling::TransposeTone(from, to, tone);
+    } else {
+        tone = KeySpelling::PitchToTone(from, KeySpelling::ToneToPitch(from, tone) + request.amount);
+    }
+    SetToneAndSharpOrFlat(tone);
+}
+
+void BaseNoteImpl::ShiftBy(const PositionDelta& delta) {
+    auto song = LockNoteSong(__LINE__);
+    if (!song || !song->GetGlobalList()) return;
+    const int crotchet = song->GetCrotchetDuration();
+    const auto* globals = song->GetGlobalList();
+    const int tick = GetTick();
+    const int bar = globals->TimeToBar(tick, crotchet);
+    const int offset = tick - globals->BarToTime(bar, crotchet);
+    const int newBar = std::max(0, bar + delta.bars);
+    MoveToTick(globals->BarToTime(newBar, crotchet) + offset + delta.ticks);
+    if (GetTick() < 0) SetTick(0);
+}
+
+void BaseNoteImpl::MoveToTick(int tick) { SetTick(tick); }
+
+void BaseNoteImpl::ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs&, bool) {}
+
+void BaseNoteImpl::ApplyEditNoteArgs(const zt::dlg::EditNoteArgs&, bool) {}

@@ -1,0 +1,188 @@
+#pragma once
+// The note the musician writes: a spelled pitch on a stave at a tick, with a length, that
+// sounds on its own or its track's channel and patch and is drawn as head, stem, tail, dots,
+// accidental and articulation.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/notelengths.h"
+#include "notes/aftertouch.h"
+#include "notes/basenoteimpl.h"
+#include "song/inote.h"
+
+class Note : public BaseNoteImpl, public zt::INote {
+public:
+    static constexpr int Kind = 299;
+    static constexpr int ObjectType = 15;
+    static constexpr int DisplayKind = 10;
+    static constexpr std::uint8_t NoteOn = 0x90;
+    // Play with the track's patch.
+    static constexpr std::uint16_t TrackPatch = 0xFFFF;
+    // m_stemDirection
+    static constexpr int StemDown = 0;
+    static constexpr int StemUp = 1;
+    // m_headKind
+    static constexpr int NormalHead = 1;
+    static constexpr int DrumHead = 2;
+    // m_articulation
+    enum Articulation { None = 1, Staccato, Staccatissimo, Martelato, Marcato, Tenuto };
+
+    using AfterTouches = std::vector<AfterTouch>;
+
+    // What a note adds to the notation object; the factories fill it.
+    struct Fields {
+        std::int32_t duration = 0;
+        std::uint16_t velocity = 0;
+        std::uint16_t patch = TrackPatch;
+        std::int32_t stemDirection = StemUp;
+        bool headFlipped = false;
+        std::int32_t headKind = NormalHead;
+        std::int32_t articulation = None;
+        bool showAccidental = true;
+        AfterTouches afterTouches;
+        std::int32_t accidentalOffset = 0;
+    };
+
+    Note(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+         zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+         std::int32_t tick, int tone, NoteFlags flags, bool selected, std::int32_t tripletNote,
+         std::int32_t graceNote, std::int32_t playStartOffset, std::int32_t durationOffset,
+         std::int32_t horizontalOffset, const Links& links, bool hideTail, std::uint8_t channel, Fields fields);
+    // Snapshots and clones: every field, the after-touch list element by element.
+    Note(const Note& other) = default;
+
+    // zt::IPersistable
+    int GetKind() const override { return Kind; }
+    std::string GetClassName() const override { return "Note"; }
+    // "<tick, 6 wide>\tnoteon\t\tchan\t<channel>\tpitch\t<pitch>\tvel\t<velocity>\n"; the
+    // line stops after the channel when the song is gone.
+    void Dump(std::ostream& out) const override;
+
+    // MusicObjectImpl
+    // Gives the tick back: the clef in force there places the note.
+    int GetClefTick(int tick) const override { return tick; }
+    int GetDisplayObjectType() const override { return DisplayKind; }
+    int GetEndTick() const override { return GetTick() + m_duration; }
+    int GetTailFlag() const override { return m_stemDirection; }
+    // The handle and hit rectangle around the note's point, in page units.
+    owl::TRect GetBoundingRect() const override;
+    bool IsPitched() const override { return true; }
+    bool IsNote() const override { return true; }
+    bool IsMidiNoteOrEvent() const override { return true; }
+
+    // zt::IUndoable
+    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
+    // Re-files the note when the snapshot's track differs; the next edit takes a new snapshot.
+    void RestoreUndoData(const zt::IUndoable& snapshot) override;
+    // The note's own fields and channel, then the shared ones; announces nothing itself.
+    void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+
+    // zt::ITieable
+    int GetDuration() const override { return m_duration; }
+    // Stem up; a beamed note follows its beam.
+    bool HasTail() const override;
+    bool IsStemUp() const { return HasTail(); }
+    bool IsHeadFlipped() const override { return m_headFlipped; }
+    bool UsesPitchPosition() const override { return true; }
+    bool IsNoteLike() const override { return true; }
+    // Flags of a free note, beam lines of a beamed one: 4 for the shortest value .. 1 for a
+    // quaver, 0 from the crotchet on.
+    int GetBeamCount(int allowDoubleDots) const override;
+    // Ledger lines, head, accidental, dots, stem, tail and articulation, in that order; none
+    // when no page line holds the note.
+    zt::DisplayObjectList CreateDisplayObjects() override;
+
+    // The written form of a length in the song's ticks per crotchet; a hemidemisemiquaver
+    // without dots when the song is gone.
+    NoteLengthEntry GetNoteValue(int duration, int allowDoubleDots) const;
+    // Signed, positive for a stem going up; 0 for a semibreve or breve.
+    int GetStemLength(int allowDoubleDots) const;
+    using MusicObjectImpl::GetStemEndY;
+    int GetStemEndY(int allowDoubleDots) const;
+    // The display setting "Display.AllowDoubleDottedNotes".
+    int AllowDoubleDots() const;
+
+    // Fires a change for the beam and each connector the note has, so they are redrawn.
+    void NotifyAttachmentsChanged();
+
+    // Setters: refused on a locked track; an equal value changes nothing; otherwise one
+    // snapshot per operation, store, change notice.
+    void SetVelocity(int velocity);
+    void SetPatch(int patch) override;
+    void SetStemDirection(int direction);
+    void SetHeadFlipped(bool flipped);
+    void SetHeadKind(int kind);
+    void SetArticulation(int articulation);
+    void SetShowAccidental(bool show);
+    void SetAccidentalOffset(int offset);
+    void SetDuration(int duration);
+    // Equal lists (same points, offsets and values in the same order) change nothing.
+    void SetAfterTouches(const AfterTouches& points);
+
+    std::uint16_t GetVelocity() const { return m_velocity; }
+    std::uint16_t GetPatch() const { return m_patch; }
+    int GetStemDirection() const { return m_stemDirection; }
+    int GetHeadKind() const { return m_headKind; }
+    int GetArticulation() const { return m_articulation; }
+    bool GetShowAccidental() const { return m_showAccidental; }
+    int GetAccidentalOffset() const { return m_accidentalOffset; }
+    const AfterTouches& GetAfterTouches() const { return m_afterTouches; }
+    int GetAfterTouchCount() const override { return static_cast<int>(m_afterTouches.size()); }
+    int GetPatchNumber() const override { return m_patch; }
+
+private:
+    struct Layout;
+    void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
+    void AddLedgerLines(Layout& layout);
+    void AddHead(Layout& layout);
+    void AddAccidental(Layout& layout);
+    void AddDots(Layout& layout);
+    void AddStemAndTail(Layout& layout);
+    void AddArticulation(Layout& layout);
+
+    std::int32_t m_duration;
+    std::uint16_t m_velocity;
+    std::uint16_t m_patch;
+    std::int32_t m_stemDirection;
+    bool m_headFlipped;
+    std::int32_t m_headKind;
+    std::int32_t m_articulation;
+    bool m_showAccidental;
+    AfterTouches m_afterTouches;
+    std::int32_t m_accidentalOffset;
+};
+
+// The full maker of MIDI import, the note builder, the metronome, splitting and quantising.
+std::shared_ptr<Note> CreateNote(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                                 zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
+                                 const std::shared_ptr<Stave>& stave, int tick, int tone, int duration,
+                                 int velocity, int patch, int channel,
+                                 const std::shared_ptr<zt::ITieable>& tieLeft,
+                                 const std::shared_ptr<zt::ITieable>& tieRight,
+                                 const std::shared_ptr<zt::ITieable>& slurLeft,
+                                 const std::shared_ptr<zt::ITieable>& slurRight,
+                                 const std::shared_ptr<zt::ITieable>& tripletLeft,
+                                 const std::shared_ptr<zt::ITieable>& tripletRight, int tripletNote,
+                                 const std::shared_ptr<zt::ITieable>& beam, int stemDirection, bool headFlipped,
+                                 int headKind, int articulation, bool showAccidental,
+                                 const Note::AfterTouches& afterTouches, int graceNote, int playStartOffset,
+                                 int durationOffset, int accidentalOffset, NoteFlags flags);
+
+// The song file reader's maker; it resolves the link block afterwards.
+std::shared_ptr<Note> CreateNoteFromFile(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                         zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                         const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                         int tick, int tone, int duration, int velocity, int patch, int channel,
+                                         int tripletNote, int stemDirection, bool headFlipped, int headKind,
+                                         int articulation, bool showAccidental, NoteFlags flags, bool selected,
+                                         const Note::AfterTouches& afterTouches, int graceNote,
+                                         int playStartOffset, int durationOffset, int horizontalOffset,
+                                         bool hideTail, int accidentalOffset, const MusicObjectImpl::Links& links);
+
+// The note palette's prototype: no track, stave, tick or tone, the track's channel and
+// patch, the preferred velocity.
+std::shared_ptr<Note> CreatePaletteNote(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                        zt::INotifier* notifier, zt::IUndoManager* undoManager, int duration,
+                                        int stemDirection, int headKind, int articulation, int sharpOrFlat);

@@ -1,0 +1,240 @@
+// How a note is measured and which pieces the page shows it by.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/appsettings.h"
+#include "core/displaysettings.h"
+#include "song/displayobjecttype.h"
+#include "support/note_world.h"
+#include "support/page_view.h"
+
+namespace zt::test {
+namespace {
+
+using Kind = DisplayObjectType;
+
+// One line holding ticks 0..3839; x is the tick, a display pitch p lies at y = 3000 - 50p,
+// so the stave's top line (pitch 45) is at 750 and its bottom line (37) at 1150.
+class NotePage : public TestPageView {
+public:
+    NotePage() { lineEnd = 3840; }
+    std::shared_ptr<IPageLine> FindLine(int tick) const override {
+        return Holds(tick) ? std::make_shared<Line>() : nullptr;
+    }
+    PagePosition GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>&) const override {
+        if (!Holds(tick)) return {};
+        return {tick, 3000 - 50 * tone, true};
+    }
+
+private:
+    struct Line : IPageLine {
+        int TickToX(int tick, int) const override { return tick; }
+        int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int pitch, int) const override {
+            return stave ? 3000 - 50 * pitch : -1;
+        }
+    };
+};
+
+struct Piece {
+    int kind;
+    owl::TPoint anchor;
+    owl::TRect rect;
+    friend bool operator==(const Piece&, const Piece&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Piece& p) {
+    return out << p.kind << " @(" << p.anchor.x << "," << p.anchor.y << ") [" << p.rect.left << "," << p.rect.top
+               << "," << p.rect.right << "," << p.rect.bottom << "]";
+}
+
+class NoteGeometryTest : public ::testing::Test {
+protected:
+    NoteGeometryTest() { world.context.SetPageView(&page); }
+    ~NoteGeometryTest() override { world.context.SetPageView(nullptr); }
+
+    std::vector<Piece> Pieces(const std::shared_ptr<Note>& note) {
+        std::vector<Piece> pieces;
+        for (const auto& object : note->CreateDisplayObjects()) {
+            EXPECT_EQ(object->GetMusicObject(), note);
+            EXPECT_EQ(object->GetIndex(), -1);
+            EXPECT_TRUE(object->GetRuler());
+            pieces.push_back({object->GetKind(), object->GetPosition(), object->GetRect()});
+        }
+        return pieces;
+    }
+    static std::vector<int> Kinds(const std::vector<Piece>& pieces) {
+        std::vector<int> kinds;
+        for (const auto& p : pieces) kinds.push_back(p.kind);
+        return kinds;
+    }
+
+    NoteWorld world;
+    NotePage page;
+};
+
+constexpr int Crotchet = 240, Quaver = 120, SemiQuaver = 60, Minim = 480, SemiBreve = 960;
+
+TEST_F(NoteGeometryTest, StemLengthsAndBeamCounts) {
+    struct Case {
+        int duration, direction, length, beams;
+    } cases[] = {
+        {Crotchet, Note::StemUp, 350, 0},   {Crotchet, Note::StemDown, -350, 0}, {Quaver, Note::StemDown, -400, 1},
+        {Quaver, Note::StemUp, 350, 1},     {SemiQuaver, Note::StemUp, 400, 2},  {SemiBreve, Note::StemUp, 0, 0},
+        {30, Note::StemUp, 450, 3},         {30, Note::StemDown, -450, 3},       {15, Note::StemUp, 500, 4},
+        {15, Note::StemDown, -550, 4},      {Minim, Note::StemDown, -350, 0},    {1920, Note::StemDown, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto note = world.Listed({.duration = c.duration, .stemDirection = c.direction});
+        EXPECT_EQ(note->GetStemLength(1), c.length) << c.duration << " stem " << c.direction;
+        EXPECT_EQ(note->GetBeamCount(1), c.beams) << c.duration;
+    }
+}
+
+TEST_F(NoteGeometryTest, BoundingRectangles) {
+    struct Case {
+        int duration, direction, accidental;
+        owl::TRect box;
+    } cases[] = {
+        {Crotchet, Note::StemUp, 3, {-300, -600, 400, 200}},
+        {Crotchet, Note::StemDown, 1, {-100, -200, 200, 600}},
+        {SemiBreve, Note::StemUp, 5, {-550, -200, 650, 200}},
+        {Crotchet + Crotchet / 2 + Crotchet / 4, Note::StemUp, 4, {-300, -600, 500, 200}},  // double-dotted
+        {Quaver, Note::StemDown, 6, {-500, -200, 600, 600}},
+    };
+    for (const auto& c : cases) {
+        auto note = world.Listed({.sharpOrFlat = c.accidental, .duration = c.duration, .stemDirection = c.direction});
+        const auto box = note->GetBoundingRect();
+        EXPECT_EQ(box, c.box) << c.duration << " " << c.accidental << ": " << box.left << "," << box.top << ","
+                              << box.right << "," << box.bottom;
+    }
+}
+
+TEST_F(NoteGeometryTest, AStemUpCrotchetBelowTheStave) {
+    // Middle C at y 1250: one ledger line below the stave, a sharp, stem up.
+    auto note = world.Listed({.tick = 480, .tone = 35, .sharpOrFlat = 3});
+    const std::vector<Piece> expected = {
+        {Kind::NoteLedgerLines, {480, 1150}, {380, 1150, 580, 1275}},
+        {Kind::Note, {480, 1250}, {380, 1199, 580, 1301}},
+        {Kind::NoteAccident, {380 - 50 + 50, 1250}, {330, 1050, 430, 1450}},
+        {Kind::NoteStem, {480 + 65 - 2, 1260}, {493, 900, 593, 1260}},
+    };
+    EXPECT_EQ(Pieces(note), expected);
+}
+
+TEST_F(NoteGeometryTest, AStemDownQuaverAboveTheStaveWithFlippedHead) {
+    // B above the top line's F at y 650: a ledger piece above, the head flipped left of the stem.
+    auto note = world.Listed({.tick = 0, .tone = 47, .duration = Quaver, .stemDirection = Note::StemDown,
+                              .headFlipped = true});
+    const auto pieces = Pieces(note);
+    const std::vector<int> kinds = {Kind::NoteLedgerLines, Kind::Note, Kind::NoteStem, Kind::NoteTail};
+    ASSERT_EQ(Kinds(pieces), kinds);
+    EXPECT_EQ(pieces[0], (Piece{Kind::NoteLedgerLines, {0, 750}, {-230, 625, -30, 750}}));
+    EXPECT_EQ(pieces[1].anchor, (owl::TPoint{-130, 650}));
+    // Stem down on the x's left: reach 65 - 2; a flipped normal head starts it u/10 lower.
+    EXPECT_EQ(pieces[2], (Piece{Kind::NoteStem, {-63, 660}, {-113, 660, -13, 1050}}));
+    EXPECT_EQ(pieces[3], (Piece{Kind::NoteTail, {-65, 701}, {-113, 660, 137, 1050}}));
+}
+
+TEST_F(NoteGeometryTest, DotsSitInTheSpaceAboveAHeadOnALine) {
+    struct Case {
+        int tone;
+        int dotY;
+    } cases[] = {{45, 700}, {44, 800}, {41, 900}};  // top line, the space below it, the middle line
+    for (const auto& c : cases) {
+        auto note = world.Listed({.tone = c.tone, .duration = Minim + Crotchet});  // dotted minim
+        const auto pieces = Pieces(note);
+        auto dot = std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == Kind::NoteDot; });
+        ASSERT_NE(dot, pieces.end()) << c.tone;
+        EXPECT_EQ(dot->rect, (owl::TRect{65, c.dotY - 50, 165, c.dotY + 50})) << c.tone;
+        EXPECT_EQ(dot->anchor, (owl::TPoint{-65, c.dotY + 50})) << c.tone;
+    }
+}
+
+TEST_F(NoteGeometryTest, TwoDotsAreTwoPieces) {
+    auto note = world.Listed({.tone = 44, .duration = Crotchet + Crotchet / 2 + Crotchet / 4});
+    const auto pieces = Pieces(note);
+    std::vector<Piece> dots;
+    std::copy_if(pieces.begin(), pieces.end(), std::back_inserter(dots),
+                 [](const Piece& p) { return p.kind == Kind::NoteDot; });
+    const std::vector<Piece> expected = {
+        {Kind::NoteDot, {-65, 850}, {65, 750, 131, 850}},
+        {Kind::NoteDot, {1, 850}, {131, 745, 236, 855}},
+    };
+    EXPECT_EQ(dots, expected);
+}
+
+TEST_F(NoteGeometryTest, DoubleAccidentalsAndSemibreveHeads) {
+    auto flat = world.Listed({.tone = 41, .sharpOrFlat = 5, .duration = SemiBreve});
+    const std::vector<Piece> expected = {
+        {Kind::Note, {0, 950}, {-150, 899, 150, 1001}},
+        {Kind::NoteAccident, {-250, 950}, {-300, 750, -200, 1150}},
+        {Kind::NoteAccident, {-150, 950}, {-200, 750, -100, 1150}},
+    };
+    EXPECT_EQ(Pieces(flat), expected) << "no stem on a semibreve";
+
+    auto sharp = world.Listed({.tone = 41, .sharpOrFlat = 6, .duration = SemiBreve});
+    EXPECT_EQ(Kinds(Pieces(sharp)), (std::vector<int>{Kind::Note, Kind::NoteAccident}));
+    world.context.GetAppSettings()->doubleSharpSymbol = false;
+    EXPECT_EQ(Kinds(Pieces(sharp)), (std::vector<int>{Kind::Note, Kind::NoteAccident, Kind::NoteAccident}));
+}
+
+TEST_F(NoteGeometryTest, ArticulationsSitOnTheHeadSideOrAboveTheStemEnd) {
+    struct Case {
+        int articulation, direction;
+        owl::TPoint anchor;
+    } cases[] = {
+        // Middle line B (y 950), on a line: first half a space away from the stem.
+        {Note::Staccato, Note::StemUp, {-65, 1150}},   // under the head
+        {Note::Staccato, Note::StemDown, {-65, 850}},  // over the head
+        {Note::Tenuto, Note::StemUp, {-65, 1150}},
+        {Note::Staccatissimo, Note::StemUp, {0, 600}},  // over the stem end at 950 - 350
+        {Note::Martelato, Note::StemDown, {-65, 850}},  // over the head
+    };
+    for (const auto& c : cases) {
+        auto note = world.Listed({.tone = 41, .stemDirection = c.direction, .articulation = c.articulation});
+        const auto pieces = Pieces(note);
+        ASSERT_EQ(pieces.back().kind, Kind::NoteAccent) << c.articulation;
+        EXPECT_EQ(pieces.back().anchor, c.anchor) << c.articulation << " stem " << c.direction;
+    }
+}
+
+TEST_F(NoteGeometryTest, AGraceNoteIsHalfSizeButKeepsFullLedgerLinesAndStemWidth) {
+    auto note = world.Listed({.tone = 35, .sharpOrFlat = 3, .graceNote = 1});
+    const auto pieces = Pieces(note);
+    ASSERT_EQ(Kinds(pieces),
+              (std::vector<int>{Kind::NoteLedgerLines, Kind::Note, Kind::NoteAccident, Kind::NoteStem}));
+    EXPECT_EQ(pieces[0].rect, (owl::TRect{-100, 1150, 100, 1275})) << "ledger lines at the full spacing";
+    EXPECT_EQ(pieces[1].rect, (owl::TRect{-50, 1224, 50, 1276})) << "head at half size";
+    EXPECT_EQ(pieces[2].rect, (owl::TRect{-75, 1150, -25, 1350})) << "accidental at half size";
+    EXPECT_EQ(pieces[3].rect.right - pieces[3].rect.left, 100) << "stem thickness from the full spacing";
+    EXPECT_EQ(pieces[3].rect.top, 1250 - 175) << "a grace crotchet's stem is half as long";
+    EXPECT_EQ(world.context.GetWidth(), 100);
+    EXPECT_EQ(world.context.GetHorizontalScale(), 130);
+}
+
+TEST_F(NoteGeometryTest, TheGraceHalvingIsUndoneOnAnEarlyReturn) {
+    auto stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Gone", 1);
+    auto note = world.Make({.graceNote = 1});
+    note->SetStave(stave);
+    stave.reset();  // the note's stave is gone: nothing to place it on
+    EXPECT_TRUE(note->CreateDisplayObjects().empty());
+    EXPECT_EQ(world.context.GetWidth(), 100);
+    EXPECT_EQ(world.context.GetHorizontalScale(), 130);
+}
+
+TEST_F(NoteGeometryTest, NoLineNoPieces) {
+    auto note = world.Listed({.tick = 5000});
+    EXPECT_TRUE(note->CreateDisplayObjects().empty());
+    world.context.SetPageView(nullptr);
+    EXPECT_TRUE(world.Listed()->CreateDisplayObjects().empty());
+}
+
+TEST_F(NoteGeometryTest, AHiddenTailLeavesTheStem) {
+    auto hidden = world.Listed({.tone = 41, .duration = Quaver});
+    hidden->SetHideTail(true);
+    EXPECT_EQ(Kinds(Pieces(hidden)), (std::vector<int>{Kind::Note, Kind::NoteStem}));
+}
+
+}  // namespace
+}  // namespace zt::test
