@@ -114,12 +114,47 @@ constexpr TControlTemplate kMidiFilters[] = {
     Auto3State("Defeat Control Changes", ids::kFiltersDefeatControlChanges, 216, 212, 96, 10),
 };
 
+// Edit Tempo: the beat of the tempo change and its value.
+constexpr TControlTemplate kEditTempo[] = {
+    LText("Beat", -1, 7, 9, 36, 8),
+    EditText(ids::kTempoBeat, 46, 7, 60, 12, ES_AUTOHSCROLL),
+    LText("Tempo", -1, 7, 27, 36, 8),
+    EditText(ids::kTempoValue, 46, 25, 60, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 7, 46, 46, 14),
+    PushButton("Cancel", IDCANCEL, 60, 46, 46, 14),
+};
+
+// Time Signature: numerator over denominator.
+constexpr TControlTemplate kTimeSignature[] = {
+    LText("Numerator", -1, 7, 9, 46, 8),
+    EditText(ids::kTimeSigNumerator, 56, 7, 40, 12, ES_NUMBER),
+    LText("Denominator", -1, 7, 27, 46, 8),
+    EditText(ids::kTimeSigDenominator, 56, 25, 40, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 7, 46, 42, 14),
+    PushButton("Cancel", IDCANCEL, 54, 46, 42, 14),
+};
+
+// Edit Key Signature: key by name, stave and play start offset.
+constexpr TControlTemplate kEditKeySignature[] = {
+    LText("&Key Signature", -1, 7, 9, 60, 8),
+    ComboBox(ids::kKeySigKey, 70, 7, 130, 120, CBS_DROPDOWN | WS_VSCROLL),
+    LText("&Stave", -1, 7, 27, 60, 8),
+    ComboBox(ids::kKeySigStave, 70, 25, 130, 100, CBS_DROPDOWN | WS_VSCROLL),
+    LText("&Play Start Offset", -1, 7, 45, 60, 8),
+    EditText(ids::kKeySigPlayStartOffset, 70, 43, 50, 12, ES_AUTOHSCROLL),
+    DefPushButton("OK", IDOK, 98, 64, 48, 14),
+    PushButton("Cancel", IDCANCEL, 152, 64, 48, 14),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
     {ids::kWarningDialog, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
     {ids::kSetFiltersDialog, "Set Filters", 20, 20, 321, 236, "MS Shell Dlg", 8, kModalDialog, kMidiFilters},
     {ids::kEditTrackDialog, "Edit Track", 20, 20, 170, 186, "MS Shell Dlg", 8, kModalDialog, kEditTrack},
+    {ids::kEditTempoDialog, "Edit Tempo", 20, 20, 113, 67, "MS Shell Dlg", 8, kModalDialog, kEditTempo},
+    {ids::kTimeSigDialog, "Time Signature", 20, 20, 103, 67, "MS Shell Dlg", 8, kModalDialog, kTimeSignature},
+    {ids::kKeySigDialog, "Edit Key Signature", 20, 20, 207, 85, "MS Shell Dlg", 8, kModalDialog, kEditKeySignature},
 };
 }  // namespace
 

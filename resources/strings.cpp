@@ -40,6 +40,13 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kFlipBeamString, "Flip Beam"},
     {zt::ids::kMoveBeamString, "Move Beam"},
     {zt::ids::kAdjustBeamString, "Adjust Beam"},
+    {zt::ids::kEditKeySigString, "Edit Key Signature"},
+    {zt::ids::kEditTimeSigString, "Edit Time Signature"},
+    {zt::ids::kEditLyricString, "Edit Lyric"},
+    {zt::ids::kEditTextString, "Edit Text"},
+    {zt::ids::kEditOrnamentString, "Edit Ornament"},
+    {zt::ids::kEditMarkerString, "Edit Marker"},
+    {zt::ids::kEditTempoString, "Edit Tempo"},
 };
 }
 

@@ -83,6 +83,10 @@ public:
     void SetPageWindow(PageWindow* window) override { pageWindow_ = window; }
     IPageView* GetPageView() const override { return pageView_; }
     void SetPageView(IPageView* view) override { pageView_ = view; }
+    IPlayState* GetPlayState() const override { return playState_; }
+    void SetPlayState(IPlayState* state) override { playState_ = state; }
+    INotationEditor* GetNotationEditor() const override { return notationEditor_; }
+    void SetNotationEditor(INotationEditor* editor) override { notationEditor_ = editor; }
     IconWindow* GetIconWindow() const override { return iconWindow_; }
     void SetIconWindow(IconWindow* window) override { iconWindow_ = window; }
     RulerWindow* GetRulerWindow() const override { return rulerWindow_; }
@@ -261,6 +265,8 @@ private:
     std::shared_ptr<ISong> song_;
     PageWindow* pageWindow_ = nullptr;
     IPageView* pageView_ = nullptr;
+    IPlayState* playState_ = nullptr;
+    INotationEditor* notationEditor_ = nullptr;
     IconWindow* iconWindow_ = nullptr;
     RulerWindow* rulerWindow_ = nullptr;
     int markerTick_ = 0;

@@ -44,6 +44,8 @@ class IUndoManager;
 class IFont;
 class IPageSize;
 class IPageView;
+class IPlayState;
+class INotationEditor;
 class GuitarTabDefinition;
 
 namespace data {
@@ -105,6 +107,14 @@ public:
     // The page window as the model code reaches it; empty until the application installs it.
     virtual IPageView* GetPageView() const = 0;
     virtual void SetPageView(IPageView* view) = 0;
+    // The play window's playing state as the model reads it; empty until the application
+    // installs it (nothing plays then).
+    virtual IPlayState* GetPlayState() const = 0;
+    virtual void SetPlayState(IPlayState* state) = 0;
+    // The main window's edit commands on notation objects; empty until the application
+    // installs them.
+    virtual INotationEditor* GetNotationEditor() const = 0;
+    virtual void SetNotationEditor(INotationEditor* editor) = 0;
     virtual IconWindow* GetIconWindow() const = 0;
     virtual void SetIconWindow(IconWindow* window) = 0;
     virtual RulerWindow* GetRulerWindow() const = 0;

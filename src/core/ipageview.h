@@ -42,7 +42,9 @@ class IPageLine {
 public:
     virtual ~IPageLine() = default;
 
-    // -1 outside the line.
+    // -1 outside the line. Modes 0 and 1 give the x of a mark at the tick or else the x
+    // between the marks around it; any other mode is a mark kind (11 TimeSig, 12 KeySig,
+    // 13 Bar, 15 Pad, 17 Clef) and gives only a mark of that kind at exactly the tick.
     virtual int TickToX(int tick, int mode) const = 0;
     // -1 when the stave is not on the line; clef tick -1 places the pitch without a clef.
     virtual int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch, int clefTick) const = 0;
@@ -54,6 +56,9 @@ public:
         (void)y;
         return 0;
     }
+    // The line's top y, and its first stave (empty when none).
+    virtual int GetTop() const { return -1; }
+    virtual std::shared_ptr<Stave> GetFirstStave() const { return nullptr; }
 };
 
 struct PagePosition {
@@ -100,6 +105,10 @@ public:
     virtual void MoveStaveToY(const std::shared_ptr<Stave>& stave, int y) = 0;
     // Every display object now on the page, in display-list order.
     virtual void ForEachDisplayItem(const std::function<void(const IDisplayItem&)>& visit) const = 0;
+    // Marks the display list for a full rebuild and repaints the page without erasing it.
+    virtual void RebuildPage() {}
+    // Makes sure the object's display objects exist and repaints them.
+    virtual void ShowObject(const std::shared_ptr<MusicObjectImpl>& /*object*/) {}
 };
 
 }  // namespace zt

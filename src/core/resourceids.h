@@ -29,6 +29,14 @@ inline constexpr int kFlipTieString = 375;
 inline constexpr int kFlipBeamString = 376;
 inline constexpr int kMoveBeamString = 377;
 inline constexpr int kAdjustBeamString = 378;
+// Undo-operation names of the notation objects' edit commands.
+inline constexpr int kEditKeySigString = 41;         // "Edit Key Signature"
+inline constexpr int kEditTimeSigString = 315;       // "Edit Time Signature"
+inline constexpr int kEditLyricString = 317;         // "Edit Lyric"
+inline constexpr int kEditTextString = 318;          // "Edit Text"
+inline constexpr int kEditOrnamentString = 319;      // "Edit Ornament"
+inline constexpr int kEditMarkerString = 322;        // "Edit Marker"
+inline constexpr int kEditTempoString = 323;         // "Edit Tempo"
 
 // Dialog templates.
 inline constexpr int kSetFiltersDialog = 4033;
@@ -36,6 +44,22 @@ inline constexpr int kEditTrackDialog = 4049;
 inline constexpr int kProcessingDialog = 4052;
 inline constexpr int kMultiBarRestDialog = 4070;
 inline constexpr int kWarningDialog = 4071;
+inline constexpr int kEditTempoDialog = 4065;
+inline constexpr int kTimeSigDialog = 4066;
+inline constexpr int kKeySigDialog = 5000;
+
+// Controls of the Edit Tempo dialog.
+inline constexpr int kTempoBeat = 3063;
+inline constexpr int kTempoValue = 3066;
+
+// Controls of the Time Signature dialog.
+inline constexpr int kTimeSigNumerator = 3580;
+inline constexpr int kTimeSigDenominator = 3581;
+
+// Controls of the Edit Key Signature dialog.
+inline constexpr int kKeySigKey = 1008;
+inline constexpr int kKeySigStave = 1009;
+inline constexpr int kKeySigPlayStartOffset = 3840;
 
 // Controls of the Multi-bar Rest dialog.
 inline constexpr int kMultiBarRestLabel = 103;

@@ -9,6 +9,7 @@
 class CClef : public NotationObject<CClef, zt::KeySigListType> {
 public:
     static constexpr int Kind = 271;
+    static constexpr const char* SourceFile = "clef.cpp";
     static constexpr int ObjectType = 71;
 
     // The display size comes from "Display.InLineClefSize" (default 80).

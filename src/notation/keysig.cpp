@@ -1,6 +1,103 @@
 #include "notation/keysig.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <numeric>
+#include <stdexcept>
+
+#include "core/displaysettings.h"
+#include "core/keyspelling.h"
+#include "notation/clef.h"
+#include "notation/inotationeditor.h"
+#include "platform/gdi/dc.h"
+
+namespace {
+
+constexpr std::array<const char*, KeyCount> KeyNames = {
+    "C flat Major/A flat Minor", "G flat Major/E flat Minor", "D flat Major/B flat Minor", "A flat Major/F Minor",
+    "E flat Major/C Minor",      "B flat Major/G Minor",      "F Major/D Minor",           "C Major/A Minor",
+    "G Major/E Minor",           "D Major/B Minor",           "A Major/F# Minor",          "E Major/C# Minor",
+    "B Major/G# Minor",          "F# Major/D# Minor",         "C# Major/A# Minor"};
+
+constexpr int MaxAccidentals = 7;
+using Pattern = std::array<int, MaxAccidentals>;
+constexpr Pattern SharpPattern = {0, 3, -1, 2, 5, 1, 4};
+constexpr Pattern FlatPattern = {0, -3, 1, -2, 2, -1, 3};
+constexpr Pattern TenorSharpPattern = {0, -4, -1, -5, -2, -6, -3};
+
+constexpr int TrebleClef = 0;
+constexpr int BassClef = 1;
+constexpr int AltoClef = 2;
+constexpr int TenorClef = 3;
+
+// A damaged file may hold any key number; it never draws more than seven accidentals.
+int ClampedCount(int count) { return std::clamp(count, 0, MaxAccidentals); }
+
+int CountOf(int key) { return key < -MaxAccidentals || key > MaxAccidentals ? MaxAccidentals : std::abs(key); }
+
+int KindOf(int key) { return key < 0 ? FlatKind : SharpKind; }
+
+int SharpOffset(int clefType) {
+    switch (clefType) {
+    case TrebleClef: return -4;
+    case BassClef: return -2;
+    case AltoClef: return -3;
+    case TenorClef: return 2;
+    default: return 0;
+    }
+}
+
+int FlatOffset(int clefType) {
+    switch (clefType) {
+    case TrebleClef: return 0;
+    case BassClef: return 2;
+    case AltoClef: return 1;
+    case TenorClef: return -1;
+    default: return 0;
+    }
+}
+
+void DrawGlyph(owl::TDC& dc, int x, int y, char glyph) { dc.TextOut(x, y, &glyph, 1); }
+
+}  // namespace
+
+int KeyNameToIndex(const std::string& name) {
+    const auto found = std::find(KeyNames.begin(), KeyNames.end(), name);
+    return found == KeyNames.end() ? CMajorIndex : static_cast<int>(found - KeyNames.begin());
+}
+
+std::string KeyIndexToName(int index) {
+    return index >= 0 && index < KeyCount ? KeyNames[static_cast<std::size_t>(index)] : KeyNames[CMajorIndex];
+}
+
+int KeyIndexToAccidentals(int index) { return index >= 0 && index < KeyCount - 1 ? index - CMajorIndex : 7; }
+
+std::vector<int> MakeKeyIndexOrder() {
+    std::vector<int> order(KeyCount);
+    std::iota(order.begin(), order.end(), 0);
+    return order;
+}
+
+std::vector<int> MakeKeyComboOrder() { return {7, 8, 9, 10, 11, 12, 13, 14, 6, 5, 4, 3, 2, 1, 0}; }
+
+std::vector<int> AccidentalPositions(int kind, int count, int clefType) {
+    const bool sharps = kind == SharpKind;
+    const Pattern& pattern = !sharps ? FlatPattern : clefType == TenorClef ? TenorSharpPattern : SharpPattern;
+    const int offset = sharps ? SharpOffset(clefType) : FlatOffset(clefType);
+    std::vector<int> positions;
+    for (int i = 0; i < ClampedCount(count); ++i) positions.push_back(pattern[static_cast<std::size_t>(i)] + offset);
+    return positions;
+}
+
+std::vector<int> CancellationPositions(int previousKind, int previousCount, int newKind, int newCount,
+                                       int clefType) {
+    auto previous = AccidentalPositions(previousKind, previousCount, clefType);
+    if (previousKind != newKind) return previous;
+    const auto kept = static_cast<std::size_t>(ClampedCount(newCount));
+    if (previous.size() <= kept) return {};
+    return {previous.begin() + static_cast<std::ptrdiff_t>(kept), previous.end()};
+}
 
 KeySig::KeySig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, const KeyRecord& key,
@@ -9,15 +106,41 @@ KeySig::KeySig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INot
                      playStartOffset, 0, 0, {}, false),
       m_key(key) {}
 
-int KeySig::GetAccidentalCount() const { return std::abs(m_key.key); }
+int KeySig::GetAccidentalCount() const { return CountOf(m_key.key); }
 
 void KeySig::SetKey(const KeyRecord& key) {
-    if (const auto track = GetTrack(); track && !track->IsEditable()) return;
+    if (!IsEditAllowed()) return;
     if (key.key == m_key.key && key.companion == m_key.companion) return;
     BuildUndoObject();
     m_key.key = key.key;
     m_key.companion = key.companion;
-    FireAction(2);
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void KeySig::TransposeBy(int semitones) {
+    if (!IsEditAllowed() || semitones == 0) return;
+    KeyRecord moved = m_key;
+    const TransposeRequest request{semitones, m_key.companion, static_cast<std::uint8_t>(m_key.key < 0 ? 0 : 1)};
+    KeySpelling::TransposeKey(moved, request);
+    SetKey({moved.key, m_key.companion, m_key.octave});
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void KeySig::TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures, bool) {
+    if (IsEditAllowed() && transposeKeySignatures) KeySpelling::TransposeKey(m_key, request);
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void KeySig::ApplyEditSelectedPitchTexts(const std::string& first, const std::string& second) {
+    constexpr const char* Multiple = "[multiple]";
+    if (first == Multiple || second == Multiple) return;
+    BuildUndoObject();
+    const auto relative = [](const std::string& text) { return !text.empty() && (text[0] == '+' || text[0] == '-'); };
+    if (!relative(first) && !relative(second)) return;
+    std::size_t used = 0;
+    const int semitones = std::stoi(second, &used);
+    if (used != second.size()) throw std::invalid_argument("not a whole number of semitones: " + second);
+    TransposeBy(semitones);
 }
 
 void KeySig::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -26,6 +149,139 @@ void KeySig::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
         m_key.companion = other->m_key.companion;
     }
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
+}
+
+void KeySig::RestoreUndoData(const zt::IUndoable& snapshot) {
+    const auto* other = dynamic_cast<const KeySig*>(&snapshot);
+    if (!other) return;
+    SetStave(other->GetStave());
+    SetTick(other->GetTick());
+    m_key.key = other->m_key.key;
+    m_key.companion = other->m_key.companion;
+    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+}
+
+void KeySig::Activate(int, int, int) {
+    if (IsSongPlaying()) return;
+    auto* editor = Editor();
+    if (editor && editor->EditKeySig(Self())) RefreshPage();
+}
+
+void KeySig::EditPart(int, int, int) {
+    if (auto* editor = Editor()) editor->EditKeySig(Self());
+}
+
+void KeySig::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>& stave, int tick, int,
+                    int) {
+    BuildUndoObject();
+    SetTick(tick);
+    // A drop beside every stave keeps the one the signature has.
+    if (stave) SetStave(stave);
+    RefreshPage();
+}
+
+void KeySig::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>& stave,
+                           bool) {
+    DrawXorBoundsOnStave(dc, tick, stave);
+}
+
+void KeySig::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>&, int tick, int) {
+    if (IsSongPlaying()) return;
+    const auto song = LockSongAt(__LINE__);
+    if (!song || !song->GetKeySigList()) return;
+    const auto probe = CreateKeySig(m_context, m_song, m_notifier, m_undoManager, stave, tick, m_key);
+    const auto existing = std::dynamic_pointer_cast<KeySig>(song->GetKeySigList()->FindIf(
+        [&probe](const auto& entry) { return probe->IsSameTickTypeAndStave(entry); }));
+    if (existing) {
+        song->StartNewOperation(OperationName(zt::NotationOperation::Add));
+        existing->BuildUndoObject();
+        existing->m_key.key = m_key.key;
+        existing->m_key.companion = m_key.companion;
+        existing->SetStave(stave);
+        existing->SetTick(tick);
+    } else {
+        auto copy = std::make_shared<KeySig>(*this);
+        // A copy of a listed signature must not share its id.
+        copy->SetId(0);
+        copy->SetStave(stave);
+        copy->SetTick(tick);
+        song->StartNewOperation(OperationName(zt::NotationOperation::Add));
+        copy->AddToSongList(2);
+    }
+    RefreshPage();
+}
+
+int KeySig::GetXPosition(int tick) const { return BarOrTickX(tick); }
+
+std::shared_ptr<KeySig> KeySig::CancelledKeySig(const ISong& song) const {
+    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
+    if (!settings || settings->CancelKeySignatures == 0 || !song.GetKeySigList()) return nullptr;
+    return std::dynamic_pointer_cast<KeySig>(song.GetKeySigList()->GetKeySigAt(m_tick - 1, GetStave()));
+}
+
+int KeySig::ClefTypeAt(const ISong& song, int tick) const {
+    const auto stave = GetStave();
+    if (song.GetKeySigList()) {
+        if (const auto clef = std::dynamic_pointer_cast<CClef>(song.GetKeySigList()->GetClefAt(tick, stave))) {
+            return clef->GetClefType();
+        }
+    }
+    return stave ? stave->GetStaveType() : TrebleClef;
+}
+
+owl::TRect KeySig::GetBoundingRect() const {
+    const auto song = LockSongAt(__LINE__);
+    if (!song) return {};
+    const int s = Spacing();
+    int n = GetAccidentalCount();
+    if (const auto previous = CancelledKeySig(*song)) n += previous->GetAccidentalCount();
+    return {-(s / 2), -4 * s, -(s / 2) + s * (n + 1), 4 * s};
+}
+
+int KeySig::DrawCancellation(owl::TDC& dc, int x, int y, const KeySig& previous, int clefType) const {
+    const int s = Spacing();
+    const auto positions = CancellationPositions(KindOf(previous.m_key.key), previous.GetAccidentalCount(),
+                                                 KindOf(m_key.key), GetAccidentalCount(), clefType);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        DrawGlyph(dc, x + static_cast<int>(i) * s, y + s / 2 + positions[i] * s / 2, NaturalGlyph);
+    }
+    return static_cast<int>(positions.size());
+}
+
+void KeySig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    const auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    const int s = Spacing();
+    const int clefType = ClefTypeAt(*song, item.GetIndex() == -1 ? m_tick : item.GetIndex());
+    int left = x;
+    if (item.GetKind() == GetDisplayObjectType()) {
+        if (const auto previous = CancelledKeySig(*song)) left += DrawCancellation(dc, x, y, *previous, clefType) * s;
+    }
+    const auto positions = AccidentalPositions(KindOf(m_key.key), GetAccidentalCount(), clefType);
+    const char glyph = m_key.key < 0 ? FlatGlyph : SharpGlyph;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        DrawGlyph(dc, left + static_cast<int>(i) * s, y + s / 2 + positions[i] * s / 2, glyph);
+    }
+    DrawSelectionHandle(dc, x, y);
+}
+
+int KeySig::GetX() const {
+    const auto line = FindLine(m_tick);
+    return line ? line->TickToX(m_tick, zt::KeySigMark) : -1;
+}
+
+int KeySig::GetY() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
+    return position.valid ? position.y : -1;
+}
+
+zt::DisplayObjectList KeySig::CreateDisplayObjects() {
+    const int x = GetX();
+    const int y = GetY();
+    if (x < 0 || y < 0) return {};
+    return {PlaceAt(FindLine(m_tick), x, y, GetDisplayObjectType())};
 }
 
 std::shared_ptr<KeySig> CreateKeySig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

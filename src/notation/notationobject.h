@@ -1,16 +1,50 @@
 #pragma once
 // The skeleton that the staff notation classes share: membership of the song list their
-// list type names, whole-object undo copies, restoring from them and the setter sequence.
+// list type names, whole-object undo copies, restoring from them, the setter sequence, the
+// song lock with its log record, the playing guard, the undo-operation names, the edit
+// commands of the main window, drag start, and the page positions and display objects
+// that several classes compute alike.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "core/iundomanager.h"
-#include "song/globallist.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/iplaystate.h"
 #include "core/isong.h"
+#include "core/iundomanager.h"
+#include "notation/operationnames.h"
+#include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/listtype.h"
 #include "song/musicobjectimpl.h"
+#include "song/displayobject.h"
+#include "song/displayobjecttype.h"
+#include "song/objectkinds.h"
+#include "song/stave.h"
 #include "song/track.h"
+
+namespace owl {
+class TDC;
+}
+
+namespace zt {
+class INotationEditor;
+
+// The error record of an operation whose song is gone: the source file, a blank, the line
+// and " attempting to lock song".
+void LogSongLockFailure(const std::string& sourceFile, int line);
+// The source file of a class: the class name in lower case with ".cpp".
+std::string NotationSourceFile(const std::string& className);
+
+// Kinds of the page line's marks that notation objects look up.
+enum NotationMarkKind : int { InterpolatedMark = 1, TimeSigMark = 11, KeySigMark = 12, BarMark = 13 };
+
+// The display kind of the copies of an object drawn on further staves: drawn, never hit.
+inline constexpr int DrawnOnlyCopyKind = DisplayObjectType::SupRegion;
+}  // namespace zt
 
 template <typename Derived, int ListTypeValue>
 class NotationObject : public MusicObjectImpl {
@@ -18,18 +52,22 @@ public:
     using MusicObjectImpl::MusicObjectImpl;
 
     int GetListType() const override { return ListTypeValue; }
+    int GetDisplayObjectType() const override {
+        const auto info = zt::FindObjectKind(Derived::Kind);
+        return info ? info->displayKind : 0;
+    }
 
     bool IsInSongList() const override {
-        const auto song = LockSong(__LINE__, LockSeverity::Error);
+        const auto song = LockSongAt(__LINE__);
         NoteList* list = song ? OwnList(*song) : nullptr;
         return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
     }
     void AddToSongList(int mode) override {
-        const auto song = LockSong(__LINE__, LockSeverity::Error);
+        const auto song = LockSongAt(__LINE__);
         if (NoteList* list = song ? OwnList(*song) : nullptr) list->Add(GetSelf(), mode);
     }
     void RemoveFromSongList(int mode) override {
-        const auto song = LockSong(__LINE__, LockSeverity::Error);
+        const auto song = LockSongAt(__LINE__);
         if (NoteList* list = song ? OwnList(*song) : nullptr) list->Detach(GetSelf(), mode);
     }
 
@@ -42,6 +80,19 @@ public:
         RestoreBaseUndoData(*other);
         // The next edit takes a fresh snapshot.
         if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    }
+
+    // A drag opens the class's move operation; everything up to the drop belongs to it.
+    void MoveTo(const owl::TPoint&, int) override {
+        if (const auto song = LockSongAt(__LINE__)) song->StartNewOperation(OperationName(zt::NotationOperation::Move));
+    }
+    void EditPart(int x, int y, int partKind) override { this->Activate(x, y, partKind); }
+    void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                     bool erase) override {
+        this->DrawDragImage(dc, point, tick, tone, stave, erase);
+    }
+    void ReDisplay() override {
+        if (auto* view = PageView()) view->ShowObject(GetSelf());
     }
 
 protected:
@@ -61,8 +112,83 @@ protected:
         FireAction(2);
         return true;
     }
+    // The song for one operation; when it is gone, the class's log record and empty.
+    std::shared_ptr<ISong> LockSongAt(int line) const {
+        auto song = m_song.lock();
+        if (!song) zt::LogSongLockFailure(SourceFile(), line);
+        return song;
+    }
+    // No object is added or moved while the song plays.
+    bool IsSongPlaying() const {
+        const auto* state = m_context ? m_context->GetPlayState() : nullptr;
+        return state && state->IsPlaying();
+    }
+    std::string OperationName(zt::NotationOperation operation) const {
+        return zt::NotationOperationName(Derived::Kind, operation);
+    }
+    zt::INotationEditor* Editor() const { return m_context ? m_context->GetNotationEditor() : nullptr; }
+    std::shared_ptr<Derived> Self() { return std::static_pointer_cast<Derived>(GetSelf()); }
+    // The stave spacing, in page units.
+    int Spacing() const { return m_context ? m_context->GetWidth() : 0; }
+    // Rebuilds the page's display objects and repaints it without erasing.
+    void RefreshPage() const {
+        if (auto* view = PageView()) view->RebuildPage();
+    }
+    std::shared_ptr<zt::IPageLine> FindLine(int tick) const {
+        auto* view = PageView();
+        return view ? view->FindLine(tick) : nullptr;
+    }
+    // The x of the line's Bar mark at the tick, else the x between the marks around it.
+    int BarOrTickX(int tick) const {
+        const auto line = FindLine(tick);
+        if (!line) return -1;
+        const int x = line->TickToX(tick, zt::BarMark);
+        return x >= 0 ? x : line->TickToX(tick, zt::InterpolatedMark);
+    }
+    // The stave's reference y on the line: its middle line.
+    int StaveYOnLine(const zt::IPageLine& line, const Stave& stave) const {
+        return line.GetTop() + stave.GetScreenOffset() + (stave.GetSpaceAbove() + 2) * Spacing();
+    }
+    // Drag feedback of key signatures and clefs: the bounding rectangle at the stave's
+    // reference point under the tick, as a dotted inverting outline.
+    void DrawXorBoundsOnStave(owl::TDC& dc, int tick, const std::shared_ptr<Stave>& stave) const {
+        const auto line = FindLine(tick);
+        auto* view = PageView();
+        if (!line || !view || !stave) return;
+        const auto box = this->GetBoundingRect().OffsetBy(this->GetXPosition(tick), StaveYOnLine(*line, *stave));
+        view->DrawXorRect(dc, {box.left, box.top}, {box.right, box.bottom});
+    }
+    // The bounding rectangle at the anchor, as one display object on the line.
+    std::shared_ptr<zt::IDisplayable> PlaceAt(const std::shared_ptr<zt::IPageLine>& line, int x, int y, int kind,
+                                              int index = -1) {
+        return CreateDisplayObject({x, y}, this->GetBoundingRect().OffsetBy(x, y), GetSelf(), kind, line, index);
+    }
+    // One display object on each stave of the line, in stave order, at x: the first of the
+    // class's display kind, the others drawn only.
+    zt::DisplayObjectList PlaceOnEveryStave(const std::shared_ptr<zt::IPageLine>& line, int x) {
+        zt::DisplayObjectList placed;
+        auto* view = PageView();
+        if (!view || !line) return placed;
+        for (auto stave = line->GetFirstStave(); stave; stave = view->GetNextStaveOnLine(*stave)) {
+            const int kind = placed.empty() ? GetDisplayObjectType() : zt::DrawnOnlyCopyKind;
+            placed.push_back(PlaceAt(line, x, StaveYOnLine(*line, *stave), kind));
+        }
+        return placed;
+    }
+    // The handle of a selected object at its anchor, after the object is drawn.
+    void DrawSelectionHandle(owl::TDC& dc, int x, int y) {
+        m_handleShown = 0;
+        if (m_selected) ShowHandleAt(dc, x, y);
+    }
 
 private:
+    std::string SourceFile() const {
+        if constexpr (requires { Derived::SourceFile; }) {
+            return Derived::SourceFile;
+        } else {
+            return zt::NotationSourceFile(GetClassName());
+        }
+    }
     static NoteList* OwnList(ISong& song) {
         if constexpr (ListTypeValue == zt::KeySigListType) {
             return song.GetKeySigList();

@@ -1,8 +1,10 @@
 #pragma once
-// A tempo change in crotchets per minute, holding for the whole song from its tick on.
+// A tempo change in crotchets per minute, holding for the whole song from its tick on. It
+// belongs to no track and no stave; on the page it shows only as a screen mark.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "notation/notationobject.h"
 #include "song/listtype.h"
@@ -11,6 +13,8 @@ class Tempo : public NotationObject<Tempo, zt::GlobalsListType> {
 public:
     static constexpr int Kind = 335;
     static constexpr int ObjectType = 5;
+    // Used where no tempo setting is usable.
+    static constexpr int DefaultTempo = 120;
 
     Tempo(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
           zt::IUndoManager* undoManager, int tick, std::uint16_t tempo);
@@ -22,6 +26,24 @@ public:
     std::string GetClassName() const override { return "Tempo"; }
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+
+    // Opens the Edit Tempo command on the mark.
+    void Activate(int x, int y, int partKind) override;
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    // Adds a mark with the "Defaults.Tempo" value at the tick and offers it to the Edit
+    // Tempo command; the mark is added whatever the dialog's answer.
+    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                     int displayPitch) override;
+    owl::TRect GetBoundingRect() const override;
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // The tick's x on its line and one stave spacing below the line's top; -1 off the page.
+    int GetX() const override;
+    int GetY() const override;
+    // One mark, on screen only, and only while "Display.MidiEvents" is above 127.
+    zt::DisplayObjectList CreateDisplayObjects() override;
 
 private:
     std::uint16_t m_tempo;

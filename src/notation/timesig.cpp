@@ -1,7 +1,30 @@
 #include "notation/timesig.h"
 
+#include <algorithm>
 #include <iomanip>
 #include <ostream>
+#include <string>
+
+#include "core/ipageview.h"
+#include "notation/inotationeditor.h"
+#include "platform/gdi/dc.h"
+
+namespace {
+
+constexpr char CommonTimeGlyph = 47;
+constexpr char CutTimeGlyph = 45;
+
+// The digits of a number drawn one by one, d apart, the group centred on x.
+void DrawCentredNumber(owl::TDC& dc, int number, int x, int y, int d) {
+    const std::string text = std::to_string(number);
+    int left = x - (static_cast<int>(text.size()) * d) / 2;
+    for (const char digit : text) {
+        dc.TextOut(left, y, &digit, 1);
+        left += d;
+    }
+}
+
+}  // namespace
 
 TimeSig::TimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                  zt::IUndoManager* undoManager, int tick, int numerator, int denominator, bool alternateDisplay)
@@ -23,6 +46,74 @@ void TimeSig::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
         m_alternateDisplay = other->m_alternateDisplay;
     }
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
+}
+
+void TimeSig::Activate(int, int, int) {
+    auto* editor = Editor();
+    if (editor && editor->EditTimeSig(Self())) RefreshPage();
+}
+
+void TimeSig::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) {
+    if (IsSongPlaying()) return;
+    SetTick(tick);
+    RefreshPage();
+}
+
+void TimeSig::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>& stave,
+                            bool) {
+    const auto line = FindLine(tick);
+    auto* view = PageView();
+    if (!line || !view || !stave) return;
+    const int s = Spacing();
+    const int x = GetXPosition(tick);
+    const int y = StaveYOnLine(*line, *stave);
+    view->DrawXorRect(dc, {x, y - 2 * s}, {x + 2 * s, y + 2 * s});
+}
+
+void TimeSig::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
+    if (IsSongPlaying()) return;
+    const auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    auto timeSig =
+        CreateTimeSig(m_context, m_song, m_notifier, m_undoManager, tick, m_numerator, m_denominator, IsAlternateDisplay());
+    if (m_numerator == 0 || m_denominator == 0) {
+        auto* editor = Editor();
+        if (!editor || !editor->EditTimeSig(timeSig)) return;
+    }
+    song->StartNewOperation(OperationName(zt::NotationOperation::Add));
+    timeSig->AddToSongList(2);
+    RefreshPage();
+}
+
+int TimeSig::GetXPosition(int tick) const { return BarOrTickX(tick); }
+
+owl::TRect TimeSig::GetBoundingRect() const {
+    const int s = Spacing();
+    const int w = std::max(m_numerator, m_denominator) > 9 ? s * 4 : s * 2;
+    return {-(w / 2), -2 * s, w - w / 2, 2 * s};
+}
+
+void TimeSig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    const int s = Spacing();
+    const bool common = m_numerator == 4 && m_denominator == 4;
+    const bool cut = m_numerator == 2 && m_denominator == 2;
+    if (IsAlternateDisplay() && (common || cut)) {
+        const char glyph = common ? CommonTimeGlyph : CutTimeGlyph;
+        dc.TextOut(x, y + 2 * s, &glyph, 1);
+    } else {
+        const int d = (s * 6) / 5;
+        DrawCentredNumber(dc, m_numerator, x, y, d);
+        DrawCentredNumber(dc, m_denominator, x, y + 2 * s, d);
+    }
+    if (item.GetKind() == GetDisplayObjectType()) DrawSelectionHandle(dc, x, y);
+}
+
+zt::DisplayObjectList TimeSig::CreateDisplayObjects() {
+    const auto line = FindLine(m_tick);
+    if (!line || !LockSongAt(__LINE__)) return {};
+    int x = line->TickToX(m_tick, zt::TimeSigMark);
+    if (x < 0) x = line->TickToX(m_tick, 0);
+    return PlaceOnEveryStave(line, x);
 }
 
 std::shared_ptr<TimeSig> CreateTimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song,

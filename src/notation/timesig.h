@@ -1,9 +1,10 @@
 #pragma once
 // A time signature holding for the whole song from its tick on; bar and beat arithmetic
-// reads its numerator and denominator.
+// reads its numerator and denominator. It is drawn on every stave of its line.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "notation/notationobject.h"
 #include "song/itimesig.h"
@@ -29,7 +30,26 @@ public:
     std::string GetClassName() const override { return "TimeSig"; }
     void Dump(std::ostream& out) const override;
     bool AffectsLayout() const override { return true; }
+    // Takes over the other's numerator, denominator and display form, then the base fields:
+    // the merge of an equal signature at the same tick ends with the values added last.
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+
+    void Activate(int x, int y, int partKind) override;
+    // Moves to the tick; stave and point play no part. Also serves custom spaces.
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    // Adds the prototype's values at the tick, merging into a signature already there. A 0/0
+    // prototype asks its values from the Edit Time Signature command first.
+    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                     int displayPitch) override;
+    int GetXPosition(int tick) const override;
+    owl::TRect GetBoundingRect() const override;
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // One per stave of the line: the first can be hit, the others are drawn only.
+    zt::DisplayObjectList CreateDisplayObjects() override;
+    void ReDisplay() override {}
 
 private:
     std::int32_t m_numerator;

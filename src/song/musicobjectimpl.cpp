@@ -617,6 +617,8 @@ int MusicObjectImpl::GetY() const {
     return position.valid ? position.y : -1;
 }
 
+void MusicObjectImpl::ReDisplay() {}
+
 int MusicObjectImpl::GetStemEndY() const {
     const auto box = GetBoundingRect();
     return GetY() + box.top - box.bottom;

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ipersistable.h"
 #include "core/iselectable.h"
@@ -190,6 +191,8 @@ public:
     // Page position of the object (its x with the horizontal offset); -1 when not on the page.
     int GetX() const override;
     int GetY() const override;
+    // Has the page show the object again after a change; nothing in the base.
+    virtual void ReDisplay();
     int GetStemEndY() const;
 
     bool IsSameTickAndType(const std::shared_ptr<const zt::IPersistable>& other) const;

@@ -27,10 +27,12 @@ std::string Call(const std::string& name, int a, int b) {
 class Line : public IPageLine {
 public:
     explicit Line(const TestPageView& view) : m_view(view) {}
-    int TickToX(int tick, int) const override { return m_view.Holds(tick) ? tick * m_view.xPerTick : -1; }
+    int TickToX(int tick, int mode) const override { return m_view.MarkOrTickX(tick, mode); }
     int DisplayPitchToY(const std::shared_ptr<Stave>&, int pitch, int) const override { return 1000 - 50 * pitch; }
     int GetFirstTick() const override { return m_view.lineStart; }
     int YToDisplayPitch(const std::shared_ptr<Stave>&, int y) const override { return (1000 - y) / 50; }
+    int GetTop() const override { return m_view.lineTop; }
+    std::shared_ptr<Stave> GetFirstStave() const override { return m_view.FirstStave(); }
 
 private:
     const TestPageView& m_view;
@@ -74,10 +76,25 @@ std::shared_ptr<IPageLine> TestPageView::FindLine(int tick) const {
     return Holds(tick) ? std::make_shared<Line>(*this) : nullptr;
 }
 
-int TestPageView::TickToX(int tick, int) const { return Holds(tick) ? tick * xPerTick : -1; }
+int TestPageView::TickToX(int tick, int mode) const { return MarkOrTickX(tick, mode); }
 
-PagePosition TestPageView::GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>&) const {
+int TestPageView::MarkOrTickX(int tick, int mode) const {
+    if (!Holds(tick)) return -1;
+    if (mode < 10) return tick * xPerTick;
+    const auto mark = markX.find({mode, tick});
+    return mark == markX.end() ? -1 : mark->second;
+}
+
+std::shared_ptr<Stave> TestPageView::FirstStave() const {
+    if (!staves || staves->GetStaves().empty()) return nullptr;
+    return staves->GetStaves().front();
+}
+
+PagePosition TestPageView::GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>& stave) const {
     if (!Holds(tick)) return {};
+    if (tone < 0 && stave) {
+        return {tick * xPerTick, lineTop + stave->GetScreenOffset() + (stave->GetSpaceAbove() + 2) * spacing, true};
+    }
     return {tick * xPerTick, 1000 - 50 * tone, true};
 }
 

@@ -4,7 +4,9 @@
 // laid out by a simple rule, and lists display items the test puts on it.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -48,11 +50,15 @@ struct DisplayItem : IDisplayItem {
 class TestPageView : public IPageView {
 public:
     // Ticks from lineStart to lineEnd map to x = xPerTick × tick; a display pitch p to
-    // y = 1000 - 50 × p; nothing else is on the page.
+    // y = 1000 - 50 × p; nothing else is on the page. The line's top is lineTop; a stave's
+    // reference y (a negative pitch) is lineTop + its screen offset + (space above + 2) ×
+    // spacing. Marks of a kind (10 and up) stand only where markX puts them: {kind, tick} → x.
     int lineStart = 0;
     int lineEnd = 0;
     int xPerTick = 1;
     int spacing = 100;
+    int lineTop = 0;
+    std::map<std::pair<int, int>, int> markX;
     std::vector<std::string> calls;
     std::vector<DisplayItem> items;
     // The device context that MakeClientDC draws on; none when empty.
@@ -76,8 +82,12 @@ public:
     // Records the move only; the order is the page layout's business.
     void MoveStaveToY(const std::shared_ptr<Stave>& stave, int y) override;
     void ForEachDisplayItem(const std::function<void(const IDisplayItem&)>& visit) const override;
+    void RebuildPage() override { calls.push_back("RebuildPage"); }
+    void ShowObject(const std::shared_ptr<MusicObjectImpl>&) override { calls.push_back("ShowObject"); }
 
     bool Holds(int tick) const { return tick >= lineStart && tick < lineEnd; }
+    int MarkOrTickX(int tick, int mode) const;
+    std::shared_ptr<Stave> FirstStave() const;
 };
 
 }  // namespace zt::test

@@ -1,0 +1,32 @@
+#pragma once
+// The main window's edit commands on notation objects, as the objects reach them through
+// the context: each forwards to the launcher of the object's dialog.
+
+#include "notation/inotationeditor.h"
+
+namespace zt {
+class IContext;
+}
+
+namespace zt::dlg {
+
+// Whether the play window reports playing or recording; the launchers then do nothing.
+[[nodiscard]] bool IsSongPlaying(const IContext& context);
+
+class NotationEditor : public INotationEditor {
+public:
+    explicit NotationEditor(IContext& context) : context_(context) {}
+
+    bool EditTempo(const std::shared_ptr<Tempo>& tempo) override;
+    bool EditTimeSig(const std::shared_ptr<TimeSig>& timeSig) override;
+    bool EditKeySig(const std::shared_ptr<KeySig>& keySig) override;
+    bool EditClef(const std::shared_ptr<CClef>& clef) override;
+    bool EditScaleRegion(const std::shared_ptr<ScaleRegion>& region) override;
+    bool EditMarker(const std::shared_ptr<Marker>& marker) override;
+    EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) override;
+
+private:
+    IContext& context_;
+};
+
+}  // namespace zt::dlg

@@ -1,0 +1,51 @@
+#include "dlg/timesigdlg.h"
+
+#include <algorithm>
+
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/resourcestrings.h"
+#include "dlg/notationeditor.h"
+#include "dlg/transferhelpers.h"
+#include "notation/timesig.h"
+
+namespace zt::dlg {
+
+namespace {
+
+constexpr int Smallest = 1;
+constexpr int Largest = 32;
+
+// Restores the context's edit mode however the edit ends.
+class EditModeScope {
+public:
+    EditModeScope(IContext& context, int mode) : context_(context), previous_(context.ExchangeEditMode(mode)) {}
+    ~EditModeScope() { context_.ExchangeEditMode(previous_); }
+    EditModeScope(const EditModeScope&) = delete;
+    EditModeScope& operator=(const EditModeScope&) = delete;
+
+private:
+    IContext& context_;
+    int previous_;
+};
+
+}  // namespace
+
+void TimeSigDlg::DoTransferData(const owl::TTransferInfo& info, TimeSigArgs& args) {
+    TransferIntEdit(info, kNumeratorId, args.numerator);
+    TransferIntEdit(info, kDenominatorId, args.denominator);
+}
+
+bool EditTimeSig(IContext& context, const std::shared_ptr<TimeSig>& timeSig) {
+    const auto song = context.GetSong();
+    if (!timeSig || !song || IsSongPlaying(context)) return false;
+    TimeSigArgs args{timeSig->GetNumerator(), timeSig->GetDenominator()};
+    if (TimeSigDlg(context.GetMainWindowHandle(), args).Execute() != IDOK) return false;
+    const EditModeScope applying(context, 1);
+    song->StartNewOperation(LoadResString(ids::kEditTimeSigString));
+    timeSig->SetNumerator(std::clamp(args.numerator, Smallest, Largest));
+    timeSig->SetDenominator(std::clamp(args.denominator, Smallest, Largest));
+    return true;
+}
+
+}  // namespace zt::dlg

@@ -1,0 +1,38 @@
+#pragma once
+// The main window's edit commands on notation objects. Each runs the object's dialog and, on
+// OK, opens its own undo operation and applies the values; each answers whether the dialog
+// was accepted. The dialogs implement it and the application installs it in the context
+// (zt::IContext::SetNotationEditor); with none installed no object can be edited.
+
+#include <memory>
+
+class CClef;
+class KeySig;
+class Marker;
+class MusicObjectImpl;
+class ScaleRegion;
+class Tempo;
+class TimeSig;
+
+namespace zt {
+
+struct EditByTypeResult {
+    bool handled = false;
+    bool accepted = false;
+};
+
+class INotationEditor {
+public:
+    virtual ~INotationEditor() = default;
+
+    virtual bool EditTempo(const std::shared_ptr<Tempo>& tempo) = 0;
+    virtual bool EditTimeSig(const std::shared_ptr<TimeSig>& timeSig) = 0;
+    virtual bool EditKeySig(const std::shared_ptr<KeySig>& keySig) = 0;
+    virtual bool EditClef(const std::shared_ptr<CClef>& clef) = 0;
+    virtual bool EditScaleRegion(const std::shared_ptr<ScaleRegion>& region) = 0;
+    virtual bool EditMarker(const std::shared_ptr<Marker>& marker) = 0;
+    // The dialog chosen by the stored object type, for the placing tool.
+    virtual EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) = 0;
+};
+
+}  // namespace zt

@@ -1,0 +1,278 @@
+// The edit dialogs of tempo marks, time signatures and key signatures, driven as a person
+// would from their launchers on real objects in a song.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/undo.h"
+#include "dlg/keysigdlg.h"
+#include "dlg/notationeditor.h"
+#include "dlg/tempodlg.h"
+#include "dlg/timesigdlg.h"
+#include "notation/keysig.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "platform/kit/dialog.h"
+#include "platform/kit/dialogdriver.h"
+#include "platform/kit/dialogtester.h"
+#include "song/globallist.h"
+#include "support/message_boxes.h"
+#include "support/notation_world.h"
+
+namespace zt::test {
+namespace {
+
+using zt::dlg::KeySigDlg;
+using zt::dlg::TempoDlg;
+using zt::dlg::TimeSigDlg;
+
+class NotationDialogsTest : public ::testing::Test {
+protected:
+    NotationDialogsTest() {
+        world.context.SetNotationEditor(&editor);
+        // 4/4 at crotchet 240: bars of 960 ticks, beats of 240.
+        auto fourFour = CreateTimeSig(&world.context, world.model.song, &world.model.notifier,
+                                      &world.model.manager, 0, 4, 4, false);
+        fourFour->AddToSongList(0);
+        world.Forget();
+    }
+    template <typename T>
+    std::shared_ptr<T> Listed(std::shared_ptr<T> object) {
+        object->AddToSongList(0);
+        world.Forget();
+        return object;
+    }
+    std::shared_ptr<Tempo> MakeTempo(int tick, int value) {
+        return CreateTempo(&world.context, world.model.song, &world.model.notifier, &world.model.manager, tick,
+                           static_cast<std::uint16_t>(value));
+    }
+    std::shared_ptr<TimeSig> MakeTimeSig(int tick, int numerator, int denominator) {
+        return CreateTimeSig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, tick,
+                             numerator, denominator, false);
+    }
+    // Runs the person's actions on the one dialog expected, counting the dialogs shown.
+    owl::TDialogDriver Person(int resourceId, std::function<void(owl::TDialogTester&)> actions) {
+        return [this, resourceId, actions](owl::TDialog& dialog) {
+            ++shown;
+            EXPECT_EQ(dialog.GetTemplateId(), resourceId);
+            owl::TDialogTester t(dialog);
+            actions(t);
+        };
+    }
+
+    NotationWorld world;
+    zt::dlg::NotationEditor editor{world.context};
+    int shown = 0;
+};
+
+TEST_F(NotationDialogsTest, EditTempoShowsTheBeatAndTempoAndMovesTheMark) {
+    auto tempo = Listed(MakeTempo(480, 100));
+    owl::TDialogDriverScope driver(Person(TempoDlg::kResourceId, [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Caption(), "Edit Tempo");
+        EXPECT_EQ(t.Text(TempoDlg::kBeatId), "1:3:0");
+        EXPECT_EQ(t.Text(TempoDlg::kTempoId), "100");
+        EXPECT_EQ(t.Type(TempoDlg::kTempoId, "9x6"), "96") << "digits only";
+        t.Type(TempoDlg::kBeatId, "2:3:10");
+        EXPECT_TRUE(t.SaveImage("dialog_edit_tempo.png"));
+        t.Press(IDOK);
+    }));
+    tempo->Activate(0, 0, 120);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(tempo->GetTick(), 960 + 2 * 240 + 10);
+    EXPECT_EQ(tempo->GetTempo(), 96);
+    EXPECT_TRUE(tempo->IsInSongList());
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Tempo");
+    ASSERT_FALSE(world.model.notifier.actions.empty());
+    EXPECT_EQ(world.model.notifier.actions.back().object, tempo);
+    world.model.song->Undo();
+    EXPECT_EQ(tempo->GetTick(), 480);
+    EXPECT_EQ(tempo->GetTempo(), 100);
+}
+
+TEST_F(NotationDialogsTest, EditTempoGoesToTheStartOfTheBarTyped) {
+    auto tempo = Listed(MakeTempo(480, 100));
+    owl::TDialogDriverScope driver(Person(TempoDlg::kResourceId, [](owl::TDialogTester& t) {
+        t.Type(TempoDlg::kBeatId, "3");
+        t.Press(IDOK);
+    }));
+    EXPECT_TRUE(zt::dlg::EditTempo(world.context, tempo));
+    EXPECT_EQ(tempo->GetTick(), 1920);
+}
+
+TEST_F(NotationDialogsTest, ABeatThatIsNotNumbersKeepsTheTempoDialogOpen) {
+    auto tempo = Listed(MakeTempo(480, 100));
+    MessageBoxRecorder boxes;
+    owl::TDialogDriverScope driver(Person(TempoDlg::kResourceId, [&boxes](owl::TDialogTester& t) {
+        t.Type(TempoDlg::kBeatId, "two:1");
+        t.Press(IDOK);
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(t.FocusedId(), TempoDlg::kBeatId);
+        t.Press(IDCANCEL);
+    }));
+    EXPECT_FALSE(zt::dlg::EditTempo(world.context, tempo));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Zentavo");
+    EXPECT_EQ(world.Store().GetUndoCount(), 0);
+}
+
+TEST_F(NotationDialogsTest, CancelOrPlayingLeavesTheObjectsAndTheHistoryAlone) {
+    auto tempo = Listed(MakeTempo(480, 100));
+    auto timeSig = Listed(MakeTimeSig(1920, 3, 4));
+    owl::TDialogDriverScope driver([this](owl::TDialog& dialog) {
+        ++shown;
+        owl::TDialogTester t(dialog);
+        t.Type(dialog.GetTemplateId() == TempoDlg::kResourceId ? TempoDlg::kTempoId : TimeSigDlg::kNumeratorId, "5");
+        t.Press(IDCANCEL);
+    });
+    EXPECT_FALSE(zt::dlg::EditTempo(world.context, tempo));
+    EXPECT_FALSE(zt::dlg::EditTimeSig(world.context, timeSig));
+    EXPECT_EQ(shown, 2);
+    world.play.playing = true;
+    EXPECT_FALSE(zt::dlg::EditTempo(world.context, tempo));
+    EXPECT_FALSE(zt::dlg::EditTimeSig(world.context, timeSig));
+    EXPECT_EQ(shown, 2) << "no dialog while playing";
+    EXPECT_EQ(tempo->GetTempo(), 100);
+    EXPECT_EQ(timeSig->GetNumerator(), 3);
+    EXPECT_EQ(world.Store().GetUndoCount(), 0);
+}
+
+TEST_F(NotationDialogsTest, CancellingTheDialogWhileAddingStillAddsTheDefaultTempo) {
+    owl::TDialogDriverScope driver(Person(TempoDlg::kResourceId, [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Text(TempoDlg::kTempoId), "120");
+        t.Press(IDCANCEL);
+    }));
+    MakeTempo(0, 60)->Incorporate(0, nullptr, nullptr, 1200, 35);
+    EXPECT_EQ(shown, 1);
+    std::shared_ptr<Tempo> added;
+    for (const auto& [key, object] : *world.model.song->GetGlobalList()) {
+        if (auto tempo = std::dynamic_pointer_cast<Tempo>(object)) added = tempo;
+    }
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetTick(), 1200);
+    EXPECT_EQ(added->GetTempo(), 120);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Add Tempo");
+}
+
+struct TimeSigCase {
+    const char* numerator;
+    const char* denominator;
+    int storedNumerator;
+    int storedDenominator;
+};
+
+class TimeSigDialogTest : public NotationDialogsTest, public ::testing::WithParamInterface<TimeSigCase> {};
+
+TEST_P(TimeSigDialogTest, ValuesAreKeptWithinOneToThirtyTwo) {
+    const auto& c = GetParam();
+    auto timeSig = Listed(MakeTimeSig(960, 3, 4));
+    owl::TDialogDriverScope driver(Person(TimeSigDlg::kResourceId, [&c](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Caption(), "Time Signature");
+        EXPECT_EQ(t.Text(TimeSigDlg::kNumeratorId), "3");
+        EXPECT_EQ(t.Text(TimeSigDlg::kDenominatorId), "4");
+        t.Type(TimeSigDlg::kNumeratorId, c.numerator);
+        t.Type(TimeSigDlg::kDenominatorId, c.denominator);
+        t.Press(IDOK);
+    }));
+    timeSig->Activate(0, 0, 60);
+    EXPECT_EQ(timeSig->GetNumerator(), c.storedNumerator);
+    EXPECT_EQ(timeSig->GetDenominator(), c.storedDenominator);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Time Signature") << "also with the values unchanged";
+    EXPECT_EQ(world.context.GetEditMode(), 0);
+    EXPECT_THAT(world.page.calls, ::testing::ElementsAre("RebuildPage"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TimeSigDialogTest,
+                         ::testing::Values(TimeSigCase{"6", "8", 6, 8}, TimeSigCase{"0", "4", 1, 4},
+                                           TimeSigCase{"33", "99", 32, 32}, TimeSigCase{"3", "4", 3, 4}));
+
+TEST_F(NotationDialogsTest, AZeroTimeSignatureIsAddedWithTheValuesTyped) {
+    owl::TDialogDriverScope driver(Person(TimeSigDlg::kResourceId, [](owl::TDialogTester& t) {
+        t.Type(TimeSigDlg::kNumeratorId, "5");
+        t.Type(TimeSigDlg::kDenominatorId, "4");
+        EXPECT_TRUE(t.SaveImage("dialog_time_signature.png"));
+        t.Press(IDOK);
+    }));
+    MakeTimeSig(0, 0, 0)->Incorporate(0, nullptr, nullptr, 1920, -1);
+    std::shared_ptr<TimeSig> added;
+    for (const auto& [key, object] : *world.model.song->GetGlobalList()) {
+        if (auto timeSig = std::dynamic_pointer_cast<TimeSig>(object); timeSig && timeSig->GetTick() == 1920) {
+            added = timeSig;
+        }
+    }
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetNumerator(), 5);
+    EXPECT_EQ(added->GetDenominator(), 4);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Add Time Signature");
+}
+
+class KeySigDialogTest : public NotationDialogsTest {
+protected:
+    std::shared_ptr<KeySig> MakeKeySig(const std::shared_ptr<Stave>& stave, int key, int minor) {
+        return CreateKeySig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, stave,
+                            0, KeyRecord{key, minor, 0}, 15);
+    }
+
+    std::shared_ptr<Stave> treble = world.ListedStave("Treble", {}, 0);
+    std::shared_ptr<Stave> bass = world.ListedStave("Bass", {.staveType = 1}, 1);
+};
+
+TEST_F(KeySigDialogTest, ShowsTheKeysCMajorFirstWithTheKeySelected) {
+    auto keySig = Listed(MakeKeySig(bass, -3, 1));
+    owl::TDialogDriverScope driver(Person(KeySigDlg::kResourceId, [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Caption(), "Edit Key Signature");
+        const auto keys = t.Items(KeySigDlg::kKeyId);
+        ASSERT_EQ(keys.size(), 15u);
+        EXPECT_EQ(keys[0], "C Major/A Minor");
+        EXPECT_EQ(keys[7], "C# Major/A# Minor");
+        EXPECT_EQ(keys[8], "F Major/D Minor");
+        EXPECT_EQ(keys[14], "C flat Major/A flat Minor");
+        EXPECT_EQ(t.Text(KeySigDlg::kKeyId), "E flat Major/C Minor");
+        EXPECT_THAT(t.Items(KeySigDlg::kStaveId), ::testing::ElementsAre("Treble", "Bass"));
+        EXPECT_EQ(t.Text(KeySigDlg::kStaveId), "Bass");
+        EXPECT_EQ(t.Text(KeySigDlg::kPlayStartOffsetId), "15");
+        EXPECT_TRUE(t.SaveImage("dialog_edit_key_signature.png"));
+        t.Press(IDCANCEL);
+    }));
+    EXPECT_FALSE(zt::dlg::EditKeySig(world.context, keySig));
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(KeySigDialogTest, OkSetsKeyStaveAndOffsetAndKeepsTheMode) {
+    auto keySig = Listed(MakeKeySig(bass, 0, 1));
+    owl::TDialogDriverScope driver(Person(KeySigDlg::kResourceId, [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.SelIndex(KeySigDlg::kKeyId), 0);
+        t.Select(KeySigDlg::kKeyId, 2);  // D major
+        t.Select(KeySigDlg::kStaveId, 0);
+        t.Type(KeySigDlg::kPlayStartOffsetId, "-30");
+        t.Press(IDOK);
+    }));
+    EXPECT_TRUE(zt::dlg::EditKeySig(world.context, keySig));
+    EXPECT_EQ(keySig->GetKeyNumber(), 2);
+    EXPECT_EQ(keySig->GetKeyRecord().companion, 1);
+    EXPECT_EQ(keySig->GetStave(), treble);
+    EXPECT_EQ(keySig->GetPlayStartOffset(), -30);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Key Signature");
+    EXPECT_THAT(world.page.calls, ::testing::ElementsAre("RebuildPage"));
+    world.model.song->Undo();
+    EXPECT_EQ(keySig->GetKeyNumber(), 0);
+    EXPECT_EQ(keySig->GetStave(), bass);
+}
+
+TEST_F(KeySigDialogTest, ATypedKeyThatIsNoKeyNameGivesCMajor) {
+    auto keySig = Listed(MakeKeySig(bass, 4, 0));
+    owl::TDialogDriverScope driver(Person(KeySigDlg::kResourceId, [](owl::TDialogTester& t) {
+        t.Type(KeySigDlg::kKeyId, "H Major");
+        t.Press(IDOK);
+    }));
+    EXPECT_TRUE(zt::dlg::EditKeySig(world.context, keySig));
+    EXPECT_EQ(keySig->GetKeyNumber(), 0);
+    world.play.playing = true;
+    EXPECT_FALSE(zt::dlg::EditKeySig(world.context, keySig));
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+}  // namespace zt::test

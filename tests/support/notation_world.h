@@ -1,0 +1,96 @@
+#pragma once
+// A song with staves, a page view holding one line, a play state the test switches and an
+// edit-command stand-in that answers as the test scripts it: the surroundings of the staff
+// notation objects, as the program wires them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/iplaystate.h"
+#include "notation/clef.h"
+#include "notation/inotationeditor.h"
+#include "notation/keysig.h"
+#include "notation/marker.h"
+#include "notation/scaleregion.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "support/page_view.h"
+#include "support/track_world.h"
+
+namespace zt::test {
+
+class FakePlayState : public IPlayState {
+public:
+    bool playing = false;
+    std::vector<int> markerTicks;
+
+    bool IsPlaying() const override { return playing; }
+    void PostMarkerChanged(int tick) override { markerTicks.push_back(tick); }
+};
+
+// Records each command by name; the dialog's work, when scripted, runs on the object; the
+// answer is the test's.
+class ScriptedEditor : public INotationEditor {
+public:
+    bool answer = true;
+    std::vector<std::string> calls;
+    std::function<void(MusicObjectImpl&)> onEdit;
+
+    bool EditTempo(const std::shared_ptr<Tempo>& tempo) override { return Run("EditTempo", Object(tempo)); }
+    bool EditTimeSig(const std::shared_ptr<TimeSig>& timeSig) override { return Run("EditTimeSig", Object(timeSig)); }
+    bool EditKeySig(const std::shared_ptr<KeySig>& keySig) override { return Run("EditKeySig", Object(keySig)); }
+    bool EditClef(const std::shared_ptr<CClef>& clef) override { return Run("EditClef", Object(clef)); }
+    bool EditScaleRegion(const std::shared_ptr<ScaleRegion>& region) override {
+        return Run("EditScaleRegion", Object(region));
+    }
+    bool EditMarker(const std::shared_ptr<Marker>& marker) override { return Run("EditMarker", Object(marker)); }
+    EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) override {
+        return {true, Run("EditObjectByType", object)};
+    }
+
+private:
+    template <typename T>
+    static std::shared_ptr<MusicObjectImpl> Object(const std::shared_ptr<T>& object) {
+        return std::static_pointer_cast<MusicObjectImpl>(object);
+    }
+    bool Run(const std::string& name, const std::shared_ptr<MusicObjectImpl>& object) {
+        calls.push_back(name);
+        if (onEdit && answer && object) onEdit(*object);
+        return answer;
+    }
+};
+
+struct NotationWorld : TrackWorld {
+    explicit NotationWorld(const std::string& settings = "Warnings { CreateTrack false SetCurrentTrack false }")
+        : TrackWorld(settings) {
+        context.SetPageView(&page);
+        context.SetPlayState(&play);
+        context.SetNotationEditor(&editor);
+        page.staves = model.song->GetStaveList();
+        page.lineStart = 0;
+        page.lineEnd = 1 << 20;
+    }
+    ~NotationWorld() {
+        context.SetNotationEditor(nullptr);
+        context.SetPlayState(nullptr);
+        context.SetPageView(nullptr);
+    }
+
+    // Made, listed and the records and notices forgotten.
+    std::shared_ptr<Stave> ListedStave(const std::string& title, const Stave::Layout& layout = {}, int number = 0) {
+        auto stave = ::MakeStave(&context, model.song, &model.notifier, &model.manager, layout, title, number);
+        stave->AddToSongList(0);
+        Forget();
+        return stave;
+    }
+
+    TestPageView page;
+    FakePlayState play;
+    ScriptedEditor editor;
+};
+
+}  // namespace zt::test
