@@ -95,7 +95,7 @@ constexpr TControlTemplate kEndOfSong[] = {
     AutoRadioButton("Ignore", ids::kEndOfSongIgnore, 4, 3, 87, 9, WS_GROUP | WS_TABSTOP),
     AutoRadioButton("End of Part", ids::kEndOfSongEndOfPart, 4, 14, 87, 8, WS_TABSTOP),
     AutoRadioButton("End of Song", ids::kEndOfSongEndOfSong, 4, 25, 87, 8, WS_TABSTOP),
-    AutoCheckBox("Justify System", ids::kEndOfSongJustify, 4, 39, 57, 11, WS_GROUP | WS_TABSTOP),
+    AutoCheckBox("Justify System", ids::kEndOfSongJustify, 4, 39, 87, 11, WS_GROUP | WS_TABSTOP),
     DefPushButton("OK", IDOK, 5, 54, 38, 14, WS_GROUP),
     PushButton("Cancel", IDCANCEL, 49, 54, 38, 14),
 };

@@ -15,6 +15,7 @@
 #include "dlg/clefdlg.h"
 #include "dlg/endofsongdlg.h"
 #include "dlg/markerdlg.h"
+#include "dlg/notationeditor.h"
 #include "dlg/scaleregiondlg.h"
 #include "notation/clef.h"
 #include "notation/endofsong.h"
@@ -60,7 +61,7 @@ bool EditClef(IContext& context, const std::shared_ptr<CClef>& clef) {
 
 bool EditScaleRegion(IContext& context, const std::shared_ptr<ScaleRegion>& region) {
     auto song = context.GetSong();
-    if (!song || !region || notation::IsPlaying(&context)) return false;
+    if (!song || !region || IsSongPlaying(context)) return false;
     const int extent = region->GetExtent();
     ScaleRegionArgs args{region->GetFactor(), region->IsRelativeToGlobalWidth(), extent == 1 || extent == 2 ? extent : 0,
                          BeatText(*song, region->GetTick())};

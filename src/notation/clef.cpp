@@ -76,18 +76,14 @@ void CClef::RestoreUndoData(const zt::IUndoable& snapshot) {
 }
 
 void CClef::Activate(int, int, int) {
-    if (notation::IsPlaying(m_context)) return;
+    if (IsSongPlaying()) return;
     auto* editor = notation::Editor(m_context);
     if (editor && editor->EditClef(std::static_pointer_cast<CClef>(GetSelf()))) notation::RebuildPage(m_context);
 }
 
-void CClef::MoveTo(const owl::TPoint&, int) {
-    if (auto song = notation::LockSong(m_song, "clef.cpp", __LINE__)) song->StartNewOperation("Move Clef");
-}
-
 void CClef::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>& stave, int tick, int,
                    int) {
-    if (notation::IsPlaying(m_context)) return;
+    if (IsSongPlaying()) return;
     BuildUndoObject();
     SetTick(tick);
     MusicObjectImpl::SetStave(stave);
@@ -95,8 +91,8 @@ void CClef::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr
 }
 
 void CClef::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>&, int tick, int) {
-    if (notation::IsPlaying(m_context)) return;
-    auto song = notation::LockSong(m_song, "clef.cpp", __LINE__);
+    if (IsSongPlaying()) return;
+    auto song = LockSongAt(__LINE__);
     if (!song) return;
     auto clef = CreateClef(m_context, m_song, m_notifier, m_undoManager, stave, tick, m_clefType);
     song->StartNewOperation("Add Clef");

@@ -30,23 +30,16 @@ public:
 
     int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "CClef"; }
-    int GetDisplayObjectType() const override { return DisplayKind; }
     // Only in dump mode 2, without a line end.
     void Dump(std::ostream& out) const override;
     bool AffectsLayout() const override { return true; }
     void RestoreUndoData(const zt::IUndoable& snapshot) override;
 
     void Activate(int x, int y, int partKind) override;
-    void EditPart(int x, int y, int partKind) override { Activate(x, y, partKind); }
-    void MoveTo(const owl::TPoint& point, int partKind) override;
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
                 int displayPitch, int partKind) override;
     void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
                        const std::shared_ptr<Stave>& stave, bool erase) override;
-    void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
-                     bool erase) override {
-        DrawDragImage(dc, point, tick, tone, stave, erase);
-    }
     void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                      int displayPitch) override;
     int GetXPosition(int tick) const override;

@@ -15,7 +15,7 @@ class EndOfSong : public JumpImpl<EndOfSong>, public zt::IEndOfSong {
 public:
     static constexpr int Kind = 277;
     static constexpr int ObjectType = 31;
-    static constexpr const char* Source = "endofsong.cpp";
+    static constexpr const char* SourceFile = "endofsong.cpp";
     static constexpr const char* AddText = "Add End of Song";
     static constexpr jump::Style BarStyle = jump::Style::EndOfSong;
 
@@ -40,7 +40,6 @@ public:
 
     // Runs the "End of Song Marker" dialog and repaints the page when it was accepted.
     void Activate(int x, int y, int partKind) override;
-    void EditPart(int x, int y, int partKind) override { Activate(x, y, partKind); }
 
     // As the other marks, but on the line holding the tick before the mark, at the bar mark of
     // its tick and two spacings wide. A mark on a line's last tick first moves to the line's

@@ -49,7 +49,6 @@ public:
         : Base(context, song, notifier, undoManager, {}, {}, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0,
                {}, false) {}
 
-    int GetDisplayObjectType() const override { return jump::DisplayKind; }
     void Dump(std::ostream&) const override {}
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override {
         MusicObjectImpl::RestoreBaseUndoData(snapshot);
@@ -65,7 +64,7 @@ public:
     }
     void DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int,
                 int) override {
-        if (this->IsPlayingNow()) return;
+        if (this->IsSongPlaying()) return;
         this->BuildUndoObject();
         this->SetTick(tick);
         this->FireAction(2);
@@ -74,17 +73,13 @@ public:
                        bool) override {
         jump::DrawDragImage(this->m_context, dc, tick);
     }
-    void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
-                     bool erase) override {
-        DrawDragImage(dc, point, tick, tone, stave, erase);
-    }
     int GetXPosition(int tick) const override { return jump::GetXPosition(this->m_context, tick); }
     owl::TRect GetBoundingRect() const override { return {}; }
 
     // Adds a new mark of the class at the tick.
     void Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) override {
-        if (this->IsPlayingNow()) return;
-        auto song = this->LockNamed(Derived::Source, __LINE__);
+        if (this->IsSongPlaying()) return;
+        auto song = this->LockSongAt(__LINE__);
         if (!song) return;
         auto mark = std::make_shared<Derived>(this->m_context, this->m_song, this->m_notifier, this->m_undoManager,
                                               tick);
@@ -114,5 +109,5 @@ protected:
     std::shared_ptr<ISong> LockNamed(const char* source, int line) const {
         return notation::LockSong(this->m_song, source, line);
     }
-    bool IsPlayingNow() const { return notation::IsPlaying(this->m_context); }
+
 };

@@ -31,11 +31,9 @@ public:
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
     // Also tells the play window that a range marker moved.
     void RestoreUndoData(const zt::IUndoable& snapshot) override;
-    int GetDisplayObjectType() const override { return DisplayKind; }
 
     // Opens Edit Marker on the marker.
     void Activate(int x, int y, int partKind) override;
-    void EditPart(int x, int y, int partKind) override { Activate(x, y, partKind); }
     void MoveTo(const owl::TPoint& point, int partKind) override;
     // Adding and dropping move the current song's range marker of this code, also while the
     // song plays; no marker object joins a list.
@@ -46,10 +44,6 @@ public:
     // A dotted pole across the line with its flag pointing the way the range goes.
     void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
                        const std::shared_ptr<Stave>& stave, bool erase) override;
-    void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
-                     bool erase) override {
-        DrawDragImage(dc, point, tick, tone, stave, erase);
-    }
     int GetXPosition(int tick) const override;
     owl::TRect GetBoundingRect() const override;
     // On the screen only: never printed or copied.

@@ -1,22 +1,15 @@
 #include "notation/notationdrawing.h"
 
-#include <boost/log/trivial.hpp>
-
 #include "core/icontext.h"
 #include "core/ipageview.h"
-#include "core/iplaystate.h"
+#include "notation/notationobject.h"
 #include "platform/gdi/dc.h"
 
 namespace notation {
 
-bool IsPlaying(const zt::IContext* context) {
-    const auto* state = context ? context->GetPlayState() : nullptr;
-    return state && state->IsPlaying();
-}
-
 std::shared_ptr<ISong> LockSong(const std::weak_ptr<ISong>& song, const char* source, int line) {
     auto locked = song.lock();
-    if (!locked) BOOST_LOG_TRIVIAL(error) << source << " " << line << " attempting to lock song";
+    if (!locked) zt::LogSongLockFailure(source, line);
     return locked;
 }
 

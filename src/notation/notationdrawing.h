@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces shared by the notation classes that draw on the page and place themselves on
-// its lines: the playing test, the song lock that names the class's source, music-font
+// its lines: the song lock that names the class's source, music-font
 // characters and the x of a tick on a line.
 
 #include <memory>
@@ -24,9 +24,6 @@ inline constexpr int kInterpolatedMark = 0;
 inline constexpr int kTickMark = 1;
 inline constexpr int kBarMark = 13;
 inline constexpr int kClefMark = 17;
-
-// True while the play window plays or records with playback; false without a play window.
-bool IsPlaying(const zt::IContext* context);
 
 // The song, or empty after one error record: source, a blank, the line and
 // " attempting to lock song".

@@ -27,12 +27,12 @@ std::shared_ptr<Pad> CreatePad(zt::IContext* context, const std::weak_ptr<ISong>
 
 void Pad::MoveTo(const owl::TPoint&, int partKind) {
     m_draggedPart = partKind;
-    if (auto song = notation::LockSong(m_song, "pad.cpp", __LINE__)) song->StartNewOperation("Move Pad Space");
+    if (auto song = LockSongAt(__LINE__)) song->StartNewOperation("Move Pad Space");
 }
 
 void Pad::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int tick, int,
                  int partKind) {
-    if (notation::IsPlaying(m_context)) return;
+    if (IsSongPlaying()) return;
     if (partKind == BodyKind) {
         BuildUndoObject();
         SetTick(tick);
@@ -53,8 +53,8 @@ void Pad::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shar
 }
 
 void Pad::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
-    if (notation::IsPlaying(m_context)) return;
-    auto song = notation::LockSong(m_song, "pad.cpp", __LINE__);
+    if (IsSongPlaying()) return;
+    auto song = LockSongAt(__LINE__);
     if (!song) return;
     auto pad = CreatePad(m_context, m_song, m_notifier, m_undoManager, tick, 2);
     song->StartNewOperation("Add Pad Space");

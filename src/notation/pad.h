@@ -23,14 +23,12 @@ public:
 
     int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Pad"; }
-    int GetDisplayObjectType() const override { return BodyKind; }
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
     // A pad has no edit dialog.
     void Activate(int, int, int) override {}
-    void EditPart(int, int, int) override {}
     void MoveTo(const owl::TPoint& point, int partKind) override;
     // Dragging the body moves the pad; dragging the end mark changes its width by the
     // distance dragged, in half spacings.
@@ -38,10 +36,6 @@ public:
                 int displayPitch, int partKind) override;
     void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
                        const std::shared_ptr<Stave>& stave, bool erase) override;
-    void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
-                     bool erase) override {
-        DrawDragImage(dc, point, tick, tone, stave, erase);
-    }
     // Adds a new pad two half spacings wide; one already at the tick takes its values.
     void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                      int displayPitch) override;

@@ -15,7 +15,7 @@ public:
        zt::IUndoManager* undoManager, int tick)
         : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
 
-    static constexpr const char* Source = "repeatstart.cpp";
+    static constexpr const char* SourceFile = "repeatstart.cpp";
     static constexpr const char* AddText = "Add Bar zt::IPersistable";
     static constexpr jump::Style BarStyle = jump::Style::RepeatStart;
 

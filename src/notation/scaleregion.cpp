@@ -43,19 +43,15 @@ void ScaleRegion::Activate(int, int, int) {
     }
 }
 
-void ScaleRegion::MoveTo(const owl::TPoint&, int) {
-    if (auto song = notation::LockSong(m_song, "scaleregion.cpp", __LINE__)) song->StartNewOperation("Move Custom Space");
-}
-
 void ScaleRegion::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) {
-    if (notation::IsPlaying(m_context)) return;
+    if (IsSongPlaying()) return;
     SetTick(tick);
     notation::RebuildPage(m_context);
 }
 
 void ScaleRegion::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int, int) {
-    if (notation::IsPlaying(m_context)) return;
-    auto song = notation::LockSong(m_song, "scaleregion.cpp", __LINE__);
+    if (IsSongPlaying()) return;
+    auto song = LockSongAt(__LINE__);
     if (!song) return;
     auto copy = std::static_pointer_cast<ScaleRegion>(CreateUndoCopy());
     song->StartNewOperation("Add Custom Space");

@@ -30,16 +30,12 @@ public:
 
     int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "ScaleRegion"; }
-    // What the class answers; its display objects carry SpaceDisplayKind.
-    int GetDisplayObjectType() const override { return 110; }
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
     // Opens Edit Custom Space on the region.
     void Activate(int x, int y, int partKind) override;
-    void EditPart(int x, int y, int partKind) override { Activate(x, y, partKind); }
-    void MoveTo(const owl::TPoint& point, int partKind) override;
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
                 int displayPitch, int partKind) override;
     // A dotted line at the tick from the top line of the line's first stave to the bottom line
