@@ -9,6 +9,7 @@
 #include "platform/kit/edit.h"
 #include "platform/kit/listbox.h"
 #include "platform/kit/static.h"
+#include "platform/kit/windowtester.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -91,6 +92,131 @@ TEST(ComboBox, ItemsAddedBeforeTheWindowExistsAreSortedIn) {
     EXPECT_EQ(t.Items(1), (std::vector<std::string>{"breve", "Crotchet", "minim"}));
     EXPECT_EQ(sorted.GetSelString(), "minim");
     dialog.Destroy();
+}
+
+TEST(ListBox, ItemsAddedBeforeTheWindowExistsAreSortedIn) {
+    TDialog dialog(nullptr, kDialog);
+    TListBox sorted(&dialog, 3);
+    for (const char* text : {"minim", "breve", "Crotchet"})
+        sorted.SetItemData(sorted.AddString(text), text[0]);
+    sorted.SetSelIndex(0);
+    ASSERT_TRUE(dialog.Create());
+    TDialogTester t(dialog);
+    EXPECT_EQ(t.Items(3), (std::vector<std::string>{"breve", "Crotchet", "minim"}));
+    EXPECT_EQ(sorted.GetSelString(), "minim");
+    EXPECT_EQ(sorted.GetItemData(2), std::uintptr_t{'m'});
+    EXPECT_EQ(sorted.AddString("Quaver"), 3);  // later items go in order too
+    dialog.Destroy();
+}
+
+TEST(ControlState, QueriesAgreeBeforeAndAfterTheWindowExists) {
+    TWindow parent;
+    TComboBox combo(&parent, 1);
+    combo.SetStyle(CBS_DROPDOWN | CBS_SORT);
+    TListBox list(&parent, 2);
+    list.SetStyle(LBS_SORT | LBS_MULTIPLESEL);
+    TEdit edit(&parent, 3);
+    for (TControl* control : std::initializer_list<TControl*>{&combo, &list, &edit})
+        control->SetPlacement(TRect(0, control->GetId() * 30, 120, control->GetId() * 30 + 24));
+    for (const char* text : {"minim", "breve", "Crotchet"}) {
+        combo.SetItemData(combo.AddString(text), text[0]);
+        list.SetItemData(list.AddString(text), text[0]);
+    }
+    combo.SetSelIndex(2);
+    list.SetSelIndexes({0, 2});
+    edit.SetText("Violin");
+    edit.SetSelection(0, 3);
+    edit.Insert("Cello-");
+    auto state = [&] {
+        std::vector<std::string> shown;
+        for (int i = 0; i < combo.GetCount(); ++i)
+            shown.push_back(combo.GetString(i) + " " + static_cast<char>(combo.GetItemData(i)));
+        shown.push_back("combo " + std::to_string(combo.GetSelIndex()) + " " + combo.GetText());
+        for (int i = 0; i < list.GetCount(); ++i)
+            shown.push_back(list.GetString(i) + " " + static_cast<char>(list.GetItemData(i)));
+        for (int index : list.GetSelIndexes())
+            shown.push_back("list " + std::to_string(index));
+        shown.push_back("edit " + edit.GetText() + (edit.IsModified() ? " modified" : ""));
+        return shown;
+    };
+    const std::vector<std::string> expected{"breve b",    "Crotchet C", "minim m", "combo 2 minim", "breve b",
+                                            "Crotchet C", "minim m",    "list 0",  "list 2",        "edit Cello-lin"};
+    EXPECT_EQ(state(), expected);
+    ASSERT_TRUE(parent.Create());
+    EXPECT_EQ(state(), expected);
+    parent.Destroy();
+    // The lists go with the window; an edit keeps its text.
+    EXPECT_EQ(combo.GetCount(), 0);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(edit.GetText(), "Cello-lin");
+}
+
+TEST_F(ControlsTest, WhatTheUserDoesShowsInTheQueries) {
+    auto* combo = dialog.GetControl<TComboBox>(1);
+    auto* list = dialog.GetControl<TListBox>(3);
+    auto* edit = dialog.GetControl<TEdit>(4);
+    std::vector<std::string> log;
+    dialog.SetNotifyHandler(1, CBN_SELCHANGE, [&] { log.push_back("combo " + combo->GetSelString()); });
+    dialog.SetNotifyHandler(3, LBN_SELCHANGE, [&] { log.push_back("list " + list->GetSelString()); });
+    dialog.SetNotifyHandler(4, EN_CHANGE, [&] { log.push_back("edit " + edit->GetText()); });
+    TWindowTester keys(dialog);
+    // The keyboard moves on from the item the program selected.
+    for (const char* text : {"minim", "breve", "Crotchet", "Quaver"}) {
+        combo->AddString(text);
+        list->AddString(text);
+    }
+    combo->SetSelIndex(1);
+    list->SetSelIndex(1);
+    t.Focus(1);
+    keys.PressKey(VK_DOWN);
+    t.Focus(3);
+    keys.PressKey(VK_DOWN);
+    EXPECT_EQ(combo->GetSelIndex(), 2);
+    EXPECT_EQ(list->GetSelIndexes(), std::vector<int>{2});
+
+    edit->SetText("x");
+    t.Type(4, "Tie");
+    EXPECT_TRUE(edit->IsModified());
+    keys.PressKey(VK_HOME);
+    keys.PressKey(VK_END, MK_SHIFT);
+    int start = -1, end = -1;
+    edit->GetSelection(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 3));
+    edit->Insert("Slur");
+    EXPECT_FALSE(edit->IsModified());  // the program's text
+    const std::vector<std::string> expected{"combo minim", "list minim", "edit x",   "edit T",
+                                            "edit Ti",     "edit Tie",   "edit Slur"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(ControlsTest, ListsKeepTheirSelectionAsItemsComeAndGo) {
+    for (int id : {1, 3}) {
+        auto* combo = dialog.GetControl<TComboBox>(1);
+        auto* list = dialog.GetControl<TListBox>(3);
+        auto add = [&](const char* text) { return id == 1 ? combo->AddString(text) : list->AddString(text); };
+        auto remove = [&](int index) { return id == 1 ? combo->DeleteString(index) : list->DeleteString(index); };
+        auto selected = [&] {
+            const int index = id == 1 ? combo->GetSelIndex() : list->GetSelIndex();
+            return std::to_string(index) + " " + (id == 1 ? combo->GetSelString() : list->GetSelString());
+        };
+        add("minim");
+        add("breve");
+        id == 1 ? combo->SetSelIndex(1) : list->SetSelIndex(1);
+        add("Crotchet");  // sorted in before the selected item
+        EXPECT_EQ(selected(), "2 minim") << id;
+        remove(0);
+        EXPECT_EQ(selected(), "1 minim") << id;
+        remove(1);  // the selected item: nothing is selected then
+        EXPECT_EQ(selected(), "-1 ") << id;
+    }
+    // An edit field shows the selected item, and loses its text with it.
+    auto* simple = dialog.GetControl<TComboBox>(2);
+    simple->AddString("One");
+    simple->AddString("Two");
+    simple->SetSelIndex(1);
+    EXPECT_EQ(simple->DeleteString(1), 1);
+    EXPECT_EQ(simple->GetSelIndex(), -1);
+    EXPECT_EQ(simple->GetText(), "");
 }
 
 TEST_F(ControlsTest, ComboBoxEditFieldIsAnEdit) {

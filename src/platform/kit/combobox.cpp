@@ -2,8 +2,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "platform/kit/edit.h"
+#include "platform/kit/itemrows_p.h"
 #include "platform/kit/itemsearch.h"
 #include "platform/kit/window_p.h"
 
@@ -25,48 +27,61 @@ void TComboBox::MakeWidget() {
     GetImpl().widget = box;
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(12);
-    const DWORD kind = GetStyle() & CBS_TYPEMASK;
-    const bool editable = kind == CBS_DROPDOWN || kind == CBS_SIMPLE;
+    const bool editable = HasEdit();
     box->setEditable(editable);
-    if (editable)
-        box->setCompleter(nullptr);  // the edit field keeps what is typed, as typed
-    // Items added before the window existed go in now, in order when the list sorts; from now
-    // on the toolkit's list is the list, and it goes with the window as the system's does.
-    const auto pending = std::move(items_);
-    const std::string selected = selIndex_ >= 0 ? pending[static_cast<std::size_t>(selIndex_)].first : std::string();
-    items_.clear();
-    selIndex_ = -1;
-    for (const auto& [text, data] : pending)
-        SetItemData(AddString(text), data);
-    box->setCurrentIndex(selected.empty() ? -1 : FindStringExact(selected));
+    // Items added before the style said the list sorts go in order.
+    if (IsSorted())
+        selIndex_ = Reorder(items_, SortedOrder(GetCount(), [this](int i) { return GetString(i); }), selIndex_);
     if (editable) {
-        box->lineEdit()->clear();
-        if (box->currentIndex() >= 0)
-            box->lineEdit()->setText(box->currentText());
-        // The edit field's object is a child of the combo box; it reports through it.
+        box->setCompleter(nullptr);  // the edit field keeps what is typed, as typed
+        // The edit field's object is a child of the combo box; it reports through it. It shows
+        // the text the combo box was given, else the selected item.
         auto edit = std::make_unique<TEdit>(this, kComboEditId, textLimit_);
+        edit->SetText(GetImpl().text.empty() ? GetString(selIndex_) : GetImpl().text);
         edit->AttachNative(box->lineEdit());
         edit_ = std::move(edit);
-        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [box] {
-            if (auto* owner = dynamic_cast<TComboBox*>(OwnerOf(box)))
-                owner->NotifyParent(CBN_EDITCHANGE);
-        });
     }
-    QObject::connect(box, qOverload<int>(&QComboBox::activated), box, [box](int) {
+    // The text of an editable combo box is its edit field's; a drop-down list's is its
+    // selected item's, and setting it selects the item.
+    GetImpl().setText = [this](const QString& text) {
+        if (edit_) {
+            edit_->SetText(text.toStdString());
+            return;
+        }
+        selIndex_ = FindStringExact(text.toStdString());
+        ApplyState();
+    };
+    GetImpl().getText = [this] { return QString::fromStdString(edit_ ? edit_->GetText() : GetString(selIndex_)); };
+    QObject::connect(box, qOverload<int>(&QComboBox::activated), box, [box](int index) {
         if (auto* owner = dynamic_cast<TComboBox*>(OwnerOf(box)))
-            owner->NotifyParent(CBN_SELCHANGE);
+            owner->UserSelect(index);
     });
+    ApplyState();
     // A drop-down's height in the template covers the open list; the closed box is one line.
     PlaceWidget();
     box->resize(box->width(), std::min(box->height(), box->sizeHint().height()));
-    GetImpl().setText = [box](const QString& text) {
-        if (box->isEditable()) {
-            box->lineEdit()->setText(text);
-            return;
-        }
-        box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
-    };
-    GetImpl().getText = [box] { return box->isEditable() ? box->lineEdit()->text() : box->currentText(); };
+}
+
+void TComboBox::ApplyState() {
+    QComboBox* box = BoxOf(*this);
+    if (box == nullptr)
+        return;
+    {
+        // The toolkit moves the edit field's text along with its current item; the edit's own
+        // state is shown again below.
+        const QSignalBlocker quiet(box->lineEdit());
+        const TRowEdits rows{
+            [box] { return box->count(); },
+            [box](int i) { return box->itemText(i); },
+            [box](int i) { box->removeItem(i); },
+            [box](int i, const QString& text) { box->insertItem(i, text); },
+        };
+        MirrorRows(rows, GetCount(), [this](int i) { return QString::fromStdString(GetString(i)); });
+        if (box->currentIndex() != selIndex_)
+            box->setCurrentIndex(selIndex_);
+    }
+    if (edit_)
+        edit_->ApplyState();
 }
 
 bool TComboBox::HasEdit() const {
@@ -76,14 +91,28 @@ bool TComboBox::HasEdit() const {
 
 bool TComboBox::CanClose() { return !edit_ || edit_->CanClose(); }
 
-int TComboBox::InsertAt(const std::string& text, int index) {
-    if (QComboBox* box = BoxOf(*this)) {
-        box->insertItem(index, QString::fromStdString(text), QVariant::fromValue<qulonglong>(0));
-        return index;
+void TComboBox::Destroy() {
+    const bool created = IsCreated();
+    TControl::Destroy();
+    if (!created)
+        return;
+    items_.clear();
+    selIndex_ = -1;
+}
+
+bool TComboBox::EvCommand(int id, int notifyCode) {
+    if (edit_ && id == edit_->GetId() && notifyCode == EN_CHANGE) {
+        NotifyParent(CBN_EDITCHANGE);
+        return true;
     }
+    return TControl::EvCommand(id, notifyCode);
+}
+
+int TComboBox::InsertAt(const std::string& text, int index) {
     items_.insert(items_.begin() + index, {text, 0});
     if (selIndex_ >= index)
         ++selIndex_;
+    ApplyState();
     return index;
 }
 
@@ -103,58 +132,45 @@ int TComboBox::InsertString(const std::string& text, int index) {
     return InsertAt(text, index);
 }
 
+// Losing the selected item loses the selection, and with it an edit field's text.
 int TComboBox::DeleteString(int index) {
     if (index < 0 || index >= GetCount())
         return -1;
-    if (QComboBox* box = BoxOf(*this)) {
-        box->removeItem(index);
-    } else {
-        items_.erase(items_.begin() + index);
-        if (selIndex_ == index)
-            selIndex_ = -1;
-        else if (selIndex_ > index)
-            --selIndex_;
+    items_.erase(items_.begin() + index);
+    if (selIndex_ == index) {
+        SetSelIndex(-1);
+        return GetCount();
     }
+    if (selIndex_ > index)
+        --selIndex_;
+    ApplyState();
     return GetCount();
 }
 
 void TComboBox::ClearList() {
-    if (QComboBox* box = BoxOf(*this)) {
-        box->clear();
-        return;
-    }
     items_.clear();
-    selIndex_ = -1;
+    if (selIndex_ >= 0)
+        SetSelIndex(-1);
+    else
+        ApplyState();
 }
 
-int TComboBox::GetCount() const {
-    if (QComboBox* box = BoxOf(*this))
-        return box->count();
-    return static_cast<int>(items_.size());
-}
+int TComboBox::GetCount() const { return static_cast<int>(items_.size()); }
 
 std::string TComboBox::GetString(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
-    if (QComboBox* box = BoxOf(*this))
-        return box->itemText(index).toStdString();
     return items_[static_cast<std::size_t>(index)].first;
 }
 
 void TComboBox::SetItemData(int index, std::uintptr_t data) {
-    if (index < 0 || index >= GetCount())
-        return;
-    if (QComboBox* box = BoxOf(*this))
-        box->setItemData(index, QVariant::fromValue<qulonglong>(data));
-    else
+    if (index >= 0 && index < GetCount())
         items_[static_cast<std::size_t>(index)].second = data;
 }
 
 std::uintptr_t TComboBox::GetItemData(int index) const {
     if (index < 0 || index >= GetCount())
         return 0;
-    if (QComboBox* box = BoxOf(*this))
-        return static_cast<std::uintptr_t>(box->itemData(index).toULongLong());
     return items_[static_cast<std::size_t>(index)].second;
 }
 
@@ -167,26 +183,20 @@ int TComboBox::FindStringExact(const std::string& text, int indexStart) const {
 }
 
 int TComboBox::GetSelIndex() const {
-    if (QComboBox* box = BoxOf(*this)) {
-        // Typing into the edit field leaves no item selected unless the text is the item's.
-        const int index = box->currentIndex();
-        if (index >= 0 && box->isEditable() && box->lineEdit()->text() != box->itemText(index))
-            return -1;
-        return index;
-    }
+    // Typing into the edit field leaves no item selected unless the text is the item's.
+    if (selIndex_ >= 0 && HasEdit() && GetText() != GetString(selIndex_))
+        return -1;
     return selIndex_;
 }
 
 int TComboBox::SetSelIndex(int index) {
     if (index < -1 || index >= GetCount())
         index = -1;
-    if (QComboBox* box = BoxOf(*this)) {
-        box->setCurrentIndex(index);
-        if (box->isEditable())
-            box->lineEdit()->setText(index >= 0 ? box->itemText(index) : QString());
-    } else {
-        selIndex_ = index;
-    }
+    selIndex_ = index;
+    // The edit field shows the chosen item; no choice clears it.
+    if (HasEdit())
+        SetText(GetString(index));
+    ApplyState();
     return index;
 }
 

@@ -2,7 +2,8 @@
 // A combo box: a drop-down list (CBS_DROPDOWNLIST), or a list with an edit field
 // (CBS_DROPDOWN, CBS_SIMPLE) whose edit is reachable as an owl::TEdit; sorted with CBS_SORT.
 // A choice by the user sends CBN_SELCHANGE, typing CBN_EDITCHANGE; changes made by the
-// program send nothing.
+// program send nothing. The combo box keeps its items, their data and the selection itself
+// (an editable one its text in its edit) and shows them in its toolkit window.
 
 #include <cstdint>
 #include <memory>
@@ -53,18 +54,23 @@ public:
     int SetFocusCode() const override { return CBN_SETFOCUS; }
     int KillFocusCode() const override { return CBN_KILLFOCUS; }
     bool CanClose() override;
+    // The list goes with the window, as the system's does.
+    void Destroy() override;
+    // The edit field's EN_CHANGE (the user's typing) reaches the parent as CBN_EDITCHANGE.
+    bool EvCommand(int id, int notifyCode) override;
 
     // What the user choosing an item causes (selection, then CBN_SELCHANGE).
     void UserSelect(int index);
 
 protected:
     void MakeWidget() override;
+    // Shows the items and the selection in the toolkit window; the one place that writes it.
+    void ApplyState();
 
 private:
     int InsertAt(const std::string& text, int index);
     std::unique_ptr<TEdit> edit_;
     int textLimit_;
-    // Items kept while the window does not exist.
     std::vector<std::pair<std::string, std::uintptr_t>> items_;
     int selIndex_ = -1;
 };

@@ -1,7 +1,10 @@
 #include "platform/kit/edit.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QValidator>
+#include <algorithm>
+#include <tuple>
 
 #include "platform/kit/window_p.h"
 
@@ -39,6 +42,18 @@ private:
 };
 
 QLineEdit* LineOf(const TEdit& edit) { return qobject_cast<QLineEdit*>(edit.GetImpl().widget.data()); }
+
+int LengthOf(const std::string& text) { return static_cast<int>(QString::fromStdString(text).size()); }
+
+// The selection a toolkit edit shows; the caret twice when nothing is selected.
+std::pair<int, int> ShownSelection(const QLineEdit& line) {
+    if (!line.hasSelectedText())
+        return {line.cursorPosition(), line.cursorPosition()};
+    return {line.selectionStart(), line.selectionEnd()};
+}
+
+// The most an edit without a limit of its own holds.
+constexpr int kMaxText = 32767;
 }  // namespace
 
 TEdit::TEdit(TWindow* parent, int id, int textLimit) : TControl(parent, id), textLimit_(textLimit) {}
@@ -59,10 +74,9 @@ void TEdit::MakeWidget() {
         line->setEchoMode(QLineEdit::Password);
     readOnly_ = readOnly_ || (style & ES_READONLY) != 0;
     Configure();
-    QObject::connect(line, &QLineEdit::textChanged, line, [line] {
-        if (auto* edit = dynamic_cast<TEdit*>(OwnerOf(line)))
-            edit->NotifyParent(EN_CHANGE);
-    });
+    // The text a new edit shows counts as a change, as the program setting it does.
+    if (!GetText().empty())
+        NotifyParent(EN_CHANGE);
     PlaceWidget();
 }
 
@@ -78,11 +92,82 @@ void TEdit::Configure() {
     if (line == nullptr)
         return;
     auto& impl = GetImpl();
-    impl.setText = [line](const QString& text) { line->setText(text); };
-    impl.getText = [line] { return line->text(); };
+    // The text is the window's own; the toolkit edit only shows it.
+    impl.setText = [this](const QString&) { TextSetTo(kEnd); };
+    impl.getText = nullptr;
     line->setValidator(new InputGuard(line, *this, (GetStyle() & ES_NUMBER) != 0));
+    // Connected through the window's receiver, so that they end with this object; an edit
+    // field of a combo box is not this object's to own.
+    QObject* context = impl.receiver.get();
+    auto ours = [this, line] { return LineOf(*this) == line && !applying_; };
+    QObject::connect(line, &QLineEdit::textEdited, context, [this, ours] {
+        if (ours())
+            Edited();
+    });
+    QObject::connect(line, &QLineEdit::cursorPositionChanged, context, [this, ours] {
+        if (ours())
+            SelectionMoved();
+    });
+    QObject::connect(line, &QLineEdit::selectionChanged, context, [this, ours] {
+        if (ours())
+            SelectionMoved();
+    });
+    // A new toolkit edit holds the program's text: unmodified, the caret at the end.
+    modified_ = false;
+    selStart_ = selEnd_ = kEnd;
+    ApplyState();
+}
+
+bool TEdit::ApplyState() {
+    QLineEdit* line = LineOf(*this);
+    if (line == nullptr)
+        return false;
+    const QScopedValueRollback applying(applying_, true);
+    const QString before = line->text();
     line->setReadOnly(readOnly_);
-    line->setMaxLength(textLimit_ > 0 ? textLimit_ : 32767);
+    const int limit = textLimit_ > 0 ? textLimit_ : kMaxText;
+    if (line->maxLength() != limit)
+        line->setMaxLength(limit);
+    // A window holds no more than its limit.
+    QString text = QString::fromStdString(GetImpl().text);
+    if (text.size() > limit) {
+        text.truncate(limit);
+        GetImpl().text = text.toStdString();
+    }
+    if (line->text() != text)
+        line->setText(text);
+    if (const auto [start, end] = Selection(); ShownSelection(*line) != std::pair(start, end)) {
+        if (start == end)
+            line->setCursorPosition(start);
+        else
+            line->setSelection(start, end - start);
+    }
+    if (line->isModified() != modified_)
+        line->setModified(modified_);
+    return line->text() != before;
+}
+
+void TEdit::Edited() {
+    QLineEdit* line = LineOf(*this);
+    GetImpl().text = line->text().toStdString();
+    modified_ = line->isModified();
+    std::tie(selStart_, selEnd_) = ShownSelection(*line);
+    NotifyParent(EN_CHANGE);
+}
+
+void TEdit::SelectionMoved() { std::tie(selStart_, selEnd_) = ShownSelection(*LineOf(*this)); }
+
+void TEdit::TextSetTo(int caret) {
+    modified_ = false;
+    selStart_ = selEnd_ = caret;
+    // An edit field inside another control tells it only of the user's typing.
+    if (ApplyState() && GetImpl().ownsWidget)
+        NotifyParent(EN_CHANGE);
+}
+
+std::pair<int, int> TEdit::Selection() const {
+    const int length = LengthOf(GetImpl().text);
+    return {std::min(selStart_, length), std::min(selEnd_, length)};
 }
 
 void TEdit::SetValidator(std::shared_ptr<TValidator> validator) { validator_ = std::move(validator); }
@@ -107,65 +192,52 @@ void TEdit::ValidatorError() {
         owner = owner->GetParent();
     validator_->Error(owner);
     SetFocus();
-    if (QLineEdit* line = LineOf(*this))
-        line->selectAll();
+    SetSelection(0, LengthOf(GetText()));
 }
 
 // A disabled edit is not the user's to correct, so its text is not checked.
 bool TEdit::CanClose() { return !IsCreated() || !IsWindowEnabled() || IsValid(true); }
 
 void TEdit::Insert(const std::string& text) {
-    if (QLineEdit* line = LineOf(*this)) {
-        const QString before = line->text();
-        const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-        const int length = line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0;
-        line->setText(before.left(start) + QString::fromStdString(text) + before.mid(start + length));
-        line->setCursorPosition(start + static_cast<int>(QString::fromStdString(text).size()));
-        return;
-    }
-    SetText(GetText() + text);
+    const QString before = QString::fromStdString(GetText());
+    const QString inserted = QString::fromStdString(text);
+    const auto [start, end] = Selection();
+    GetImpl().text = (before.left(start) + inserted + before.mid(end)).toStdString();
+    TextSetTo(start + static_cast<int>(inserted.size()));
 }
 
 void TEdit::LimitText(int limit) {
     textLimit_ = limit;
-    if (QLineEdit* line = LineOf(*this))
-        line->setMaxLength(limit > 0 ? limit : 32767);
+    // A lower limit may cut the text, a change the parent hears of.
+    if (ApplyState() && GetImpl().ownsWidget)
+        NotifyParent(EN_CHANGE);
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    if (QLineEdit* line = LineOf(*this))
-        line->setReadOnly(readOnly);
+    ApplyState();
 }
 
 bool TEdit::IsReadOnly() const { return readOnly_; }
 
-void TEdit::GetSelection(int& start, int& end) const {
-    start = end = 0;
-    QLineEdit* line = LineOf(*this);
-    if (line == nullptr)
-        return;
-    if (!line->hasSelectedText()) {
-        start = end = line->cursorPosition();
-        return;
-    }
-    start = line->selectionStart();
-    end = line->selectionEnd();
-}
+void TEdit::GetSelection(int& start, int& end) const { std::tie(start, end) = Selection(); }
 
+// As the toolkit does: a start outside the text is ignored, an end before it selects
+// backwards.
 void TEdit::SetSelection(int start, int end) {
-    if (QLineEdit* line = LineOf(*this))
-        line->setSelection(start, end - start);
+    const int length = LengthOf(GetImpl().text);
+    if (start < 0 || start > length)
+        return;
+    selStart_ = std::max(std::min(start, end), 0);
+    selEnd_ = std::min(std::max(start, end), length);
+    ApplyState();
 }
 
-bool TEdit::IsModified() const {
-    QLineEdit* line = LineOf(*this);
-    return line != nullptr && line->isModified();
-}
+bool TEdit::IsModified() const { return modified_; }
 
 void TEdit::ClearModify() {
-    if (QLineEdit* line = LineOf(*this))
-        line->setModified(false);
+    modified_ = false;
+    ApplyState();
 }
 
 }  // namespace owl

@@ -1,7 +1,12 @@
 #pragma once
 // A one-line edit control: text, limits, selection, read-only state and a validator.
+// The edit keeps its text (the window's text), selection and modified flag itself and shows
+// them in its toolkit edit; the user's typing comes back into them before the parent hears
+// EN_CHANGE.
 
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "platform/kit/control.h"
 #include "platform/kit/validator.h"
@@ -48,11 +53,32 @@ public:
 
 protected:
     void MakeWidget() override;
+    // Shows the edit's state in its toolkit edit; the one place that writes it. Returns
+    // whether the text shown changed.
+    bool ApplyState();
 
 private:
+    // A combo box shows its edit field's state again after its own list moved the field.
+    friend class TComboBox;
+    // The user's typing: the toolkit edit's text, selection and modified flag become the
+    // edit's, then the parent hears EN_CHANGE.
+    void Edited();
+    // The user moving the caret or the selection.
+    void SelectionMoved();
+    // The program gave the edit its text: unmodified, the caret at caret. The parent hears
+    // EN_CHANGE when the text shown changes.
+    void TextSetTo(int caret);
     void Configure();
+    // The selection clamped to the text.
+    std::pair<int, int> Selection() const;
+    static constexpr int kEnd = std::numeric_limits<int>::max();
     int textLimit_;
     bool readOnly_ = false;
+    bool modified_ = false;
+    // Character positions [selStart_, selEnd_); kEnd is the end of the text.
+    int selStart_ = kEnd;
+    int selEnd_ = kEnd;
+    bool applying_ = false;
     std::shared_ptr<TValidator> validator_;
 };
 

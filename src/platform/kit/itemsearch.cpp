@@ -11,6 +11,16 @@ int SortedInsertIndex(int count, const TItemText& item, const std::string& text)
     return index;
 }
 
+std::vector<int> SortedOrder(int count, const TItemText& item) {
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i) {
+        const int at = SortedInsertIndex(
+            static_cast<int>(order.size()), [&](int k) { return item(order[static_cast<std::size_t>(k)]); }, item(i));
+        order.insert(order.begin() + at, i);
+    }
+    return order;
+}
+
 int FindItem(int count, const TItemText& item, const std::string& text, int indexStart, bool exact) {
     const int start = indexStart < 0 ? -1 : indexStart;
     for (int step = 1; step <= count; ++step) {

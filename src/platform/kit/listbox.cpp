@@ -2,11 +2,13 @@
 
 #include <QListWidget>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <algorithm>
 
 #include "platform/kit/dialog.h"
+#include "platform/kit/itemrows_p.h"
 #include "platform/kit/itemsearch.h"
 #include "platform/kit/window_p.h"
 
@@ -60,25 +62,64 @@ void TListBox::MakeWidget() {
                                                      : QAbstractItemView::SingleSelection);
     if ((style & WS_BORDER) == 0)
         list->setFrameShape(QFrame::NoFrame);
-    quiet_ = true;
-    for (const Item& item : items_) {
-        auto* row = new QListWidgetItem(QString::fromStdString(item.text), list);
-        row->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(item.data));
-        row->setSelected(item.selected);
-    }
-    quiet_ = false;
-    items_.clear();
+    // Items added before the style said the list sorts go in order.
+    if (style & LBS_SORT)
+        caret_ = Reorder(items_, SortedOrder(GetCount(), [this](int i) { return GetString(i); }), caret_);
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
         auto* owner = dynamic_cast<TListBox*>(OwnerOf(list));
-        if (owner != nullptr && !owner->quiet_)
-            owner->NotifyParent(LBN_SELCHANGE);
+        if (owner == nullptr || owner->applying_)
+            return;
+        std::vector<int> indexes;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->isSelected())
+                indexes.push_back(i);
+        }
+        owner->UserSelect(indexes);
+    });
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [list](int row) {
+        auto* owner = dynamic_cast<TListBox*>(OwnerOf(list));
+        if (owner != nullptr && !owner->applying_)
+            owner->CaretMoved(row);
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] {
         if (auto* owner = dynamic_cast<TListBox*>(OwnerOf(list)))
             owner->NotifyParent(LBN_DBLCLK);
     });
     ApplyTabStops();
+    ApplyState();
     PlaceWidget();
+}
+
+void TListBox::ApplyState() {
+    QListWidget* list = ListOf(*this);
+    if (list == nullptr)
+        return;
+    const QScopedValueRollback applying(applying_, true);
+    const TRowEdits rows{
+        [list] { return list->count(); },
+        [list](int i) { return list->item(i)->text(); },
+        [list](int i) { delete list->takeItem(i); },
+        [list](int i, const QString& text) { list->insertItem(i, text); },
+    };
+    MirrorRows(rows, GetCount(), [this](int i) { return QString::fromStdString(GetString(i)); });
+    for (int i = 0; i < GetCount(); ++i) {
+        const bool selected = items_[static_cast<std::size_t>(i)].selected;
+        if (list->item(i)->isSelected() != selected)
+            list->item(i)->setSelected(selected);
+    }
+    if (list->currentRow() != caret_)
+        list->setCurrentRow(caret_, QItemSelectionModel::NoUpdate);
+}
+
+void TListBox::CaretMoved(int index) { caret_ = index; }
+
+void TListBox::Destroy() {
+    const bool created = IsCreated();
+    TControl::Destroy();
+    if (!created)
+        return;
+    items_.clear();
+    caret_ = -1;
 }
 
 void TListBox::ApplyTabStops() {
@@ -100,17 +141,11 @@ void TListBox::SetTabStops(const std::vector<int>& dialogUnits) {
     ApplyTabStops();
 }
 
-int TListBox::GetCount() const {
-    if (QListWidget* list = ListOf(*this))
-        return list->count();
-    return static_cast<int>(items_.size());
-}
+int TListBox::GetCount() const { return static_cast<int>(items_.size()); }
 
 std::string TListBox::GetString(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
-    if (QListWidget* list = ListOf(*this))
-        return list->item(index)->text().toStdString();
     return items_[static_cast<std::size_t>(index)].text;
 }
 
@@ -120,14 +155,10 @@ int TListBox::InsertString(const std::string& text, int index) {
         index = count;
     if (index < 0 || index > count)
         return -1;
-    if (QListWidget* list = ListOf(*this)) {
-        quiet_ = true;
-        list->insertItem(index, QString::fromStdString(text));
-        list->item(index)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(0));
-        quiet_ = false;
-    } else {
-        items_.insert(items_.begin() + index, Item{text});
-    }
+    items_.insert(items_.begin() + index, Item{text});
+    if (caret_ >= index)
+        ++caret_;
+    ApplyState();
     return index;
 }
 
@@ -141,40 +172,28 @@ int TListBox::AddString(const std::string& text) {
 int TListBox::DeleteString(int index) {
     if (index < 0 || index >= GetCount())
         return -1;
-    if (QListWidget* list = ListOf(*this)) {
-        quiet_ = true;
-        delete list->takeItem(index);
-        quiet_ = false;
-    } else {
-        items_.erase(items_.begin() + index);
-    }
+    items_.erase(items_.begin() + index);
+    // The caret stays on the item that takes the place of the one removed.
+    if (caret_ > index || caret_ == GetCount())
+        --caret_;
+    ApplyState();
     return GetCount();
 }
 
 void TListBox::ClearList() {
-    if (QListWidget* list = ListOf(*this)) {
-        quiet_ = true;
-        list->clear();
-        quiet_ = false;
-        return;
-    }
     items_.clear();
+    caret_ = -1;
+    ApplyState();
 }
 
 void TListBox::SetItemData(int index, std::uintptr_t data) {
-    if (index < 0 || index >= GetCount())
-        return;
-    if (QListWidget* list = ListOf(*this))
-        list->item(index)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
-    else
+    if (index >= 0 && index < GetCount())
         items_[static_cast<std::size_t>(index)].data = data;
 }
 
 std::uintptr_t TListBox::GetItemData(int index) const {
     if (index < 0 || index >= GetCount())
         return 0;
-    if (QListWidget* list = ListOf(*this))
-        return static_cast<std::uintptr_t>(list->item(index)->data(Qt::UserRole).toULongLong());
     return items_[static_cast<std::size_t>(index)].data;
 }
 
@@ -188,10 +207,8 @@ int TListBox::FindExactString(const std::string& text, int indexStart) const {
 
 std::vector<int> TListBox::GetSelIndexes() const {
     std::vector<int> indexes;
-    const int count = GetCount();
-    QListWidget* list = ListOf(*this);
-    for (int i = 0; i < count; ++i) {
-        if (list ? list->item(i)->isSelected() : items_[static_cast<std::size_t>(i)].selected)
+    for (int i = 0; i < GetCount(); ++i) {
+        if (items_[static_cast<std::size_t>(i)].selected)
             indexes.push_back(i);
     }
     return indexes;
@@ -204,43 +221,41 @@ int TListBox::GetSelIndex() const {
 
 std::string TListBox::GetSelString() const { return GetString(GetSelIndex()); }
 
-void TListBox::SetSel(int index, bool select) {
-    const int count = GetCount();
-    if (index < -1 || index >= count)
-        return;
-    QListWidget* list = ListOf(*this);
-    quiet_ = true;
-    for (int i = 0; i < count; ++i) {
-        if (index != -1 && i != index)
-            continue;
-        if (list)
-            list->item(i)->setSelected(select);
-        else
+void TListBox::Select(int index, bool select) {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (index == -1 || i == index)
             items_[static_cast<std::size_t>(i)].selected = select;
     }
-    quiet_ = false;
+}
+
+void TListBox::SetSel(int index, bool select) {
+    if (index < -1 || index >= GetCount())
+        return;
+    Select(index, select);
+    ApplyState();
 }
 
 int TListBox::SetSelIndex(int index) {
-    SetSel(-1, false);
-    if (index < 0 || index >= GetCount())
-        return -1;
-    SetSel(index, true);
-    if (QListWidget* list = ListOf(*this)) {
-        quiet_ = true;
-        list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
-        quiet_ = false;
+    Select(-1, false);
+    if (index >= 0 && index < GetCount()) {
+        Select(index, true);
+        caret_ = index;
+    } else {
+        index = -1;
     }
+    ApplyState();
     return index;
 }
 
 void TListBox::SetSelIndexes(const std::vector<int>& indexes) {
-    SetSel(-1, false);
+    Select(-1, false);
     for (int index : indexes) {
-        SetSel(index, true);
+        if (index >= -1 && index < GetCount())
+            Select(index, true);
         if (!IsMultipleSelection())
             break;
     }
+    ApplyState();
 }
 
 void TListBox::UserSelect(const std::vector<int>& indexes) {

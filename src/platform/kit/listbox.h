@@ -1,7 +1,9 @@
 #pragma once
 // A list box: sorted (LBS_SORT) or not, single or multiple selection (LBS_MULTIPLESEL,
 // LBS_EXTENDEDSEL), tab stops in dialog units (LBS_USETABSTOPS). A change of selection by
-// the user sends LBN_SELCHANGE; changes made by the program send nothing.
+// the user sends LBN_SELCHANGE; changes made by the program send nothing. The list box keeps
+// its items, their data and selection, and the caret itself and shows them in its toolkit
+// window.
 
 #include <cstdint>
 #include <string>
@@ -46,23 +48,33 @@ public:
 
     int SetFocusCode() const override { return LBN_SETFOCUS; }
     int KillFocusCode() const override { return LBN_KILLFOCUS; }
+    // The list goes with the window, as the system's does.
+    void Destroy() override;
 
     // What the user choosing items causes (the selection, then LBN_SELCHANGE).
     void UserSelect(const std::vector<int>& indexes);
 
 protected:
     void MakeWidget() override;
+    // Shows the items, the selection and the caret in the toolkit window; the one place that
+    // writes it.
+    void ApplyState();
 
 private:
     void ApplyTabStops();
+    // Changes the selection of one item, or of every item for -1, without showing it.
+    void Select(int index, bool select);
+    // The user moving the caret (the item the keyboard works from).
+    void CaretMoved(int index);
     struct Item {
         std::string text;
         std::uintptr_t data = 0;
         bool selected = false;
     };
-    std::vector<Item> items_;  // kept while the window does not exist
+    std::vector<Item> items_;
+    int caret_ = -1;
     std::vector<int> tabStops_;
-    bool quiet_ = false;
+    bool applying_ = false;
 };
 
 }  // namespace owl
