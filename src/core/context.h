@@ -77,6 +77,8 @@ public:
     WindowHandle GetMainWindowHandle() const override { return mainWindowHandle_; }
     PlayWindow* GetPlayWindow() const override { return playWindow_; }
     void SetPlayWindow(PlayWindow* window) override { playWindow_ = window; }
+    bool IsPlayBusy() const override { return playBusy_; }
+    void SetPlayBusy(bool busy) override { playBusy_ = busy; }
     PageWindow* GetPageWindow() const override { return pageWindow_; }
     void SetPageWindow(PageWindow* window) override { pageWindow_ = window; }
     IPageView* GetPageView() const override { return pageView_; }
@@ -138,6 +140,11 @@ public:
     void SetRulerDivisionColor(COLORREF color) override { colors.rulerDivision = color; }
     COLORREF GetRulerBarColor() const override { return colors.rulerBar; }
     void SetRulerBarColor(COLORREF color) override { colors.rulerBar = color; }
+    COLORREF GetPageColor() const override { return colors.page; }
+    COLORREF GetMarginColor() const override { return colors.margin; }
+    COLORREF GetHandleColor() const override { return colors.handle; }
+    COLORREF GetHighlightColor() const override { return colors.highlight; }
+    int GetZoomStep() const override { return zoomStep_; }
     bool GetDisableWarnings() const override { return disableWarnings_; }
     int GetEditMode() const override { return editMode_; }
     int ExchangeEditMode(int mode) override;
@@ -284,6 +291,7 @@ private:
     WindowHandle mainWindowHandle_ = nullptr;
     bool disableWarnings_ = true;
     double zoom_ = 1.0;
+    const int zoomStep_ = 20;
     ClipboardFormat clipboardFormat_ = 0;
     int guitarTabIndex_ = 0;
     std::shared_ptr<SymbolDefinition> currentSymbol_;
@@ -292,6 +300,7 @@ private:
     std::unique_ptr<DurationNameTable> durationNames_;
     bool dragOnlySelectedNotes_ = true;
     PlayWindow* playWindow_ = nullptr;
+    bool playBusy_ = false;
     LOGFONTA guitarTabFont_{};
     LOGFONTA fontTemplate_{};
     int snap_ = 1;

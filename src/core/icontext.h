@@ -98,13 +98,17 @@ public:
     virtual WindowHandle GetMainWindowHandle() const = 0;
     virtual PlayWindow* GetPlayWindow() const = 0;
     virtual void SetPlayWindow(PlayWindow* window) = 0;
+    // Set by the play window while it plays or records: joining, dropping and placing
+    // objects then do nothing. Clear where nothing plays.
+    virtual bool IsPlayBusy() const = 0;
+    virtual void SetPlayBusy(bool busy) = 0;
     virtual PageWindow* GetPageWindow() const = 0;
     virtual void SetPageWindow(PageWindow* window) = 0;
     // The page window as the model code reaches it; empty until the application installs it.
     virtual IPageView* GetPageView() const = 0;
     virtual void SetPageView(IPageView* view) = 0;
-    // The play window's playing state as the model reads it; empty until the application
-    // installs it (nothing plays then).
+    // The play window as the model tells it of moved range markers; empty until the
+    // application installs it.
     virtual IPlayState* GetPlayState() const = 0;
     virtual void SetPlayState(IPlayState* state) = 0;
     // The main window's edit commands on notation objects; empty until the application
@@ -168,6 +172,13 @@ public:
     virtual void SetRulerDivisionColor(COLORREF color) = 0;
     virtual COLORREF GetRulerBarColor() const = 0;
     virtual void SetRulerBarColor(COLORREF color) = 0;
+    // The paper inside and outside the margins, selection handles and highlighted handles.
+    virtual COLORREF GetPageColor() const = 0;
+    virtual COLORREF GetMarginColor() const = 0;
+    virtual COLORREF GetHandleColor() const = 0;
+    virtual COLORREF GetHighlightColor() const = 0;
+    // The zoom step (20): zooming out by n grows the view by step x n / 8 percent each way.
+    virtual int GetZoomStep() const = 0;
     virtual bool GetDisableWarnings() const = 0;
     // 2 while a command edits many objects, 1 while a dialog's result is applied, else 0.
     virtual int GetEditMode() const = 0;

@@ -2,6 +2,7 @@
 // The song as the rest of the program reaches it: its lists by list type, staves, tracks,
 // texts, selection, undo operations, counts and times, and the play-range markers.
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -45,6 +46,11 @@ public:
     virtual void ClearUndoHistory() = 0;
     virtual void NextUndoOperation() = 0;
     virtual void SelectAll() = 0;
+    // Selects the objects of list types 1 to 4 within the tick range and pitch-measure range,
+    // on the track and stave when given; never staves or tracks.
+    virtual void SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std::int16_t highest,
+                                const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                int extra1, int extra2) = 0;
     virtual void DeselectAll() = 0;
     virtual void SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) = 0;
     virtual void DeselectObjectsOnStave(const std::shared_ptr<Stave>& stave) = 0;

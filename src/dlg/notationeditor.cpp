@@ -1,17 +1,13 @@
 #include "dlg/notationeditor.h"
 
 #include "core/icontext.h"
-#include "core/iplaystate.h"
 #include "dlg/keysigdlg.h"
 #include "dlg/tempodlg.h"
 #include "dlg/timesigdlg.h"
 
 namespace zt::dlg {
 
-bool IsSongPlaying(const IContext& context) {
-    const auto* state = context.GetPlayState();
-    return state && state->IsPlaying();
-}
+bool IsSongPlaying(const IContext& context) { return context.IsPlayBusy(); }
 
 bool NotationEditor::EditTempo(const std::shared_ptr<Tempo>& tempo) { return dlg::EditTempo(context_, tempo); }
 

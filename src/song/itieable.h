@@ -22,7 +22,7 @@ public:
     virtual int GetTick() const = 0;
     // Stave step; -1 for objects without a pitch.
     virtual std::int16_t GetTone() const = 0;
-    // The MIDI pitch of the spelled tone in the key in force; 0 when the song is gone.
+    // MIDI pitch under the key in force; 0 when the song is gone.
     virtual int GetPitch() const = 0;
     virtual int GetDuration() const = 0;
     virtual int GetXOffset() const = 0;

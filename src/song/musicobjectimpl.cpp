@@ -15,11 +15,15 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/appsettings.h"
+#include "core/editselectedargs.h"
 #include "core/keyspelling.h"
 #include "core/positiontext.h"
+#include "core/tones.h"
 #include "core/undorecordingpause.h"
 #include "platform/gdi/dc.h"
 #include "song/globallist.h"
+#include "song/ikeysig.h"
 #include "song/keysiglist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -316,7 +320,15 @@ KeyRecord MusicObjectImpl::KeyInForce(const ISong& song) const {
 int MusicObjectImpl::GetPitch() const {
     auto song = LockSong(364, LockSeverity::Debug);
     if (!song) return 0;
-    return KeySpelling::ToneToPitch(KeyInForce(*song), ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
+    KeyRecord key;
+    if (const auto* keySigs = song->GetKeySigList()) {
+        const auto inForce = keySigs->GetKeySigAt(GetTick(), GetStave());
+        if (const auto* keySig = dynamic_cast<const zt::IKeySig*>(inForce.get())) {
+            key.key = keySig->GetKeyNumber();
+            key.companion = keySig->GetCompanionValue();
+        }
+    }
+    return KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
 }
 
 int MusicObjectImpl::GetDuration() const { return 0; }
@@ -389,6 +401,31 @@ void MusicObjectImpl::ApplyEditNote(const zt::dlg::EditNoteArgs&, bool) {}
 
 void MusicObjectImpl::Transpose(const TransposeRequest&, bool, bool) {}
 
+void MusicObjectImpl::ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool) {
+    if (m_objectType == 0 || m_objectType == 13) return;  // staves and tracks
+    BuildUndoObject();
+    if (!zt::dlg::IsMultiple(args.positionText) && GetTick() >= 0) MoveToEditedPosition(args.positionText);
+    if (!zt::dlg::IsMultiple(args.trackName)) SetTrackByName(args.trackName);
+    if (!zt::dlg::IsMultiple(args.staveName)) SetStaveByName(args.staveName);
+}
+
+void MusicObjectImpl::MoveToEditedPosition(const std::string& text) {
+    const BarBeatTick parsed = ParseBarBeatTick(text, BarBeatTickPosition);
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    if (!song || !song->GetGlobalList()) return;
+    const int crotchet = song->GetCrotchetDuration();
+    const auto* globals = song->GetGlobalList();
+    if (!parsed.relative) {
+        SetTick(globals->PositionToTime(parsed, crotchet));
+        return;
+    }
+    BarBeatTick position = globals->TimeToPosition(GetTick(), crotchet);
+    position.bar += parsed.bar;
+    position.beat += parsed.beat;
+    position.tick += parsed.tick;
+    SetTick(globals->PositionToTime(position, crotchet));
+}
+
 void MusicObjectImpl::ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs&) {}
 
 void MusicObjectImpl::TransposeKeySignature(const TransposeRequest&, bool, bool) {}
@@ -430,13 +467,6 @@ void MusicObjectImpl::SetTone(std::int16_t tone) {
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
-void MusicObjectImpl::SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value) {
-    if (!IsEditAllowed()) return;
-    BuildUndoObject();
-    SetTone(static_cast<std::int16_t>(value.tone));
-    m_flags.m_sharpOrFlat = value.sharpOrFlat;
-}
-
 void MusicObjectImpl::SetObjectType(int objectType) { Change(m_objectType, static_cast<std::int32_t>(objectType)); }
 
 void MusicObjectImpl::SetTrack(const std::shared_ptr<Track>& track) {
@@ -475,6 +505,13 @@ void MusicObjectImpl::SetHidden(bool hidden) { Change(m_flags.m_visible, !hidden
 
 void MusicObjectImpl::SetPrintable(bool printable) { Change(m_flags.m_printable, printable, false); }
 
+void MusicObjectImpl::SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value) {
+    if (!IsEditAllowed()) return;
+    BuildUndoObject();
+    SetTone(static_cast<std::int16_t>(value.tone));
+    m_flags.m_sharpOrFlat = value.sharpOrFlat;
+}
+
 void MusicObjectImpl::SetTrackByName(const std::string& name) {
     auto song = LockSong(493, LockSeverity::Error);
     if (!song || !song->GetTrackList()) return;
@@ -503,7 +540,9 @@ void MusicObjectImpl::Deselect() {
 }
 
 void MusicObjectImpl::SelectIfMatching(const SongObjectFilter& criteria) {
-    const std::int16_t value = GetTone();
+    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const bool byMidiPitch = settings && settings->compareNotesByMidiPitch;
+    const auto value = static_cast<std::int16_t>(byMidiPitch ? GetPitch() : GetTone());
     auto song = LockSong(744, LockSeverity::Error);
     if (!song) return;
     const int tick = GetTick();

@@ -134,6 +134,9 @@ public:
     virtual void VisualQuantise(const SmartQuantiseRequest& request, int crotchet);
     virtual void ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool flag);
     virtual void Transpose(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic);
+    // The per-object step of Edit Selected: position, track and stave. The flag is for the
+    // classes that read durations.
+    virtual void ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots);
     virtual void ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs& args);
     virtual void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures,
                                        bool chromatic);
@@ -148,7 +151,7 @@ public:
     // otherwise one snapshot per operation, store, change notice.
     virtual void SetTick(int tick);
     virtual void SetTone(std::int16_t tone);
-    // Always snapshots; the tone goes through SetTone, the accidental is stored unannounced.
+    // Always snapshots; announces only a change of tone, not of the accidental alone.
     virtual void SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value);
     virtual void SetObjectType(int objectType);
     // Earlier sounding position first; at the same position the lower stored type first.
@@ -270,6 +273,8 @@ protected:
     }
     // The key signature in force at the object's tick on its stave; all zero when none is.
     KeyRecord KeyInForce(const ISong& song) const;
+    // Edit Selected's position text, absolute or relative to the object's position.
+    void MoveToEditedPosition(const std::string& text);
     // The installed page view of the context, or none.
     zt::IPageView* PageView() const;
 

@@ -25,6 +25,7 @@
 #include "song/objectids.h"
 #include "song/playrangemarkers.h"
 #include "song/selectlist.h"
+#include "song/songobjectfilter.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -290,17 +291,33 @@ void Song::NextUndoOperation() {
 
 // Selection
 
-void Song::SelectAll() {
-    ForEachObject([](int) { return true; }, [this](const Object& entry, const std::string& listName) {
+void Song::ForEachNotationObject(const ListPredicate& lists, int line,
+                                 const std::function<void(MusicObjectImpl&)>& action) const {
+    ForEachObject(lists, [&](const Object& entry, const std::string& listName) {
         auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
         if (!object) {
-            BOOST_LOG_TRIVIAL(info) << "song " << 411 << " operator ()" << " error casting object of "
+            BOOST_LOG_TRIVIAL(info) << "song " << line << " operator ()" << " error casting object of "
                                     << (entry ? entry->GetClassName() : std::string()) << " to MusicObjectImpl in "
                                     << listName;
             return;
         }
-        m_selection->Add(object, true);
+        action(*object);
     });
+}
+
+void Song::SelectAll() {
+    ForEachNotationObject([](int) { return true; }, 411, [this](MusicObjectImpl& object) {
+        m_selection->Add(object.GetSelf(), true);
+    });
+}
+
+void Song::SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std::int16_t highest,
+                          const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int extra1,
+                          int extra2) {
+    const SongObjectFilter filter{firstTick, lastTick, lowest, highest, track, stave, extra1, extra2};
+    const auto notStavesOrTracks = [](int listType) { return listType != 5 && listType != 6 && listType != 7; };
+    ForEachNotationObject(notStavesOrTracks, 438,
+                          [&filter](MusicObjectImpl& object) { object.SelectIfMatching(filter); });
 }
 
 void Song::DeselectAll() { m_selection->Clear(); }

@@ -3,6 +3,7 @@
 // selection, the song's layout settings, the undo bookkeeping of its operations and the four
 // play-range markers. Always held by a shared pointer (MakeSong).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ public:
     void ClearUndoHistory() override;
     void NextUndoOperation() override;
     void SelectAll() override;
+    void SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std::int16_t highest,
+                        const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int extra1,
+                        int extra2) override;
     void DeselectAll() override;
     void SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) override;
     void DeselectObjectsOnStave(const std::shared_ptr<Stave>& stave) override;
@@ -89,6 +93,9 @@ public:
 
     // Visits every object of the list types the predicate accepts, list type 1 to 5 in order.
     void ForEachObject(const ListPredicate& lists, const ObjectAction& action) const;
+    // ForEachObject over the notation objects only; other entries are logged with the line.
+    void ForEachNotationObject(const ListPredicate& lists, int line,
+                               const std::function<void(MusicObjectImpl&)>& action) const;
     // The name of the current undo operation.
     const std::string& GetLastOperationText() const { return m_lastOperationText; }
 

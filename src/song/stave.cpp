@@ -217,6 +217,7 @@ void Stave::MoveTo(const owl::TPoint&, int) {
 
 void Stave::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
                    int partKind) {
+    if (m_context && m_context->IsPlayBusy()) return;
     if (partKind != StaveKind) return;
     auto song = LockStaveSong(483);
     auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());

@@ -5,7 +5,10 @@
 
 #include <functional>
 
+#include "core/editselectedargs.h"
 #include "core/iundo.h"
+#include "core/appsettings.h"
+#include "core/tones.h"
 #include "song/stave.h"
 #include "song/track.h"
 #include "support/canvas.h"
@@ -222,6 +225,67 @@ TEST_F(ObjectEditTest, SelectIfMatchingTestsEveryCriterion) {
     auto any = Listed({.tick = 5000, .tone = 3, .stave = otherStave, .track = otherTrack});
     any->SelectIfMatching({.firstTick = 0, .lastTick = 9999, .lowest = 0, .highest = 10});
     EXPECT_TRUE(any->IsSelected()) << "empty track and stave match any";
+}
+
+TEST_F(ObjectEditTest, SelectIfMatchingComparesMidiPitchesWhenThePreferenceIsSet) {
+    auto object = Listed({.tick = 0, .tone = 35});
+    object->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(35, 1));
+    EXPECT_EQ(object->GetPitch(), 60) << "C major: step 35 is middle C";
+    const SongObjectFilter byPitch{.firstTick = 0, .lastTick = 10, .lowest = 60, .highest = 60};
+    object->SelectIfMatching(byPitch);
+    EXPECT_FALSE(object->IsSelected()) << "by default the stave step is compared";
+    world.context.GetAppSettings()->compareNotesByMidiPitch = true;
+    object->SelectIfMatching(byPitch);
+    EXPECT_TRUE(object->IsSelected());
+}
+
+TEST_F(ObjectEditTest, AnAccidentalAloneIsStoredWithASnapshotButNotAnnounced) {
+    auto object = Listed({.tick = 0, .tone = 35});
+    StartOperation("Spell");
+    object->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(35, 2));
+    EXPECT_EQ(object->GetFlags().m_sharpOrFlat, 2);
+    EXPECT_EQ(ChangeRecords(), 1);
+    EXPECT_TRUE(world.model.notifier.actions.empty());
+    object->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(36, 2));
+    EXPECT_EQ(object->GetTone(), 36);
+    EXPECT_EQ(ChangeRecords(), 1) << "one snapshot per operation";
+    ASSERT_FALSE(world.model.notifier.actions.empty()) << "a new tone is announced";
+    EXPECT_EQ(world.model.notifier.actions.back().action, zt::ActionType::Changed);
+}
+
+TEST_F(ObjectEditTest, EditSelectedMovesAndRehomesTheObject) {
+    auto piano = world.Listed("Piano");
+    auto stave = world.ListedStave("Upper");
+    auto object = Listed({.tick = 1000});
+    StartOperation("Edit Selected");
+    object->ApplyEditSelected({}, false);
+    EXPECT_EQ(object->GetTick(), 1000);
+    EXPECT_EQ(ChangeRecords(), 1) << "the snapshot is taken even when nothing changes";
+
+    zt::dlg::EditSelectedArgs args;
+    args.positionText = "+1:0:0";
+    object->ApplyEditSelected(args, false);
+    EXPECT_EQ(object->GetTick(), 1000 + 960);
+    args.positionText = "1:1:0";
+    args.trackName = "piano";
+    args.staveName = "UPPER";
+    object->ApplyEditSelected(args, false);
+    EXPECT_EQ(object->GetTick(), 0);
+    EXPECT_EQ(object->GetTrack(), piano);
+    EXPECT_EQ(object->GetStave(), stave);
+}
+
+TEST_F(ObjectEditTest, SelectMatchingLeavesStavesAndTracksAlone) {
+    auto track = world.Listed("Match");
+    auto stave = world.ListedStave("S1");
+    auto inside = Listed({.tick = 100, .tone = 15, .stave = stave, .track = track});
+    auto outside = Listed({.tick = 900, .tone = 15, .stave = stave, .track = track});
+    Song().SelectMatching(0, 500, 0, 40, {}, {}, 0, 0);
+    EXPECT_TRUE(inside->IsSelected());
+    EXPECT_FALSE(outside->IsSelected());
+    EXPECT_FALSE(stave->IsSelected());
+    EXPECT_FALSE(track->IsSelected());
+    EXPECT_EQ(Song().GetSelectList()->size(), 1);
 }
 
 TEST_F(ObjectEditTest, SelectAndDeselectGoThroughTheSongsSelection) {

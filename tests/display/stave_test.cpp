@@ -122,6 +122,11 @@ TEST_F(StaveTest, DraggingMovesTheStaveInTheListAndKeepsTheOffset) {
     EXPECT_THAT(world.page.calls, ElementsAre("MoveStaveToY(Horn,400)"));
     EXPECT_EQ(stave->GetScreenOffset(), 400);
     EXPECT_THAT(world.model.notifier.events, ElementsAre(zt::StaveListChanged));
+
+    world.context.SetPlayBusy(true);
+    stave->DropAt({0, 500}, {0, 900}, nullptr, 0, 0, 0);
+    world.context.SetPlayBusy(false);
+    EXPECT_EQ(stave->GetScreenOffset(), 400) << "nothing moves while the song plays";
 }
 
 TEST_F(StaveTest, MoveToOpensTheMoveStaveOperation) {

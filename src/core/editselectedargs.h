@@ -1,0 +1,38 @@
+#pragma once
+// The record of the Edit Selected Notes dialog. A text field holding MultipleText
+// leaves that value unchanged on every selected object; the three-state boxes use
+// 0 clear, 1 set, 2 leave.
+
+#include <cstdint>
+#include <string>
+
+#include "core/sharedtexts.h"
+
+namespace zt::dlg {
+
+struct EditSelectedArgs {
+    std::string positionText = MultipleText;
+    std::string trackName = MultipleText;
+    std::string staveName = MultipleText;
+    std::string velocityText = MultipleText;
+    std::string durationText = MultipleText;
+    std::string patchText = MultipleText;
+    std::string channelText = MultipleText;
+    int stemDown = 2;
+    int headFlipped = 2;
+    int drumHead = 2;
+    int tripletNote = 2;
+    int graceNote = 2;
+    bool detachBeam = false;
+    std::string articulationText = MultipleText;
+    // Octave and note name of the pitch; "+n" or "-n" in either makes the change relative.
+    std::string octaveText = MultipleText;
+    std::string noteText = MultipleText;
+    int accidental = 0;  // 0..5
+    // Set when the notes move to another stave: only then is the attachment question asked.
+    std::uint8_t moveToStave = 0;
+};
+
+inline bool IsMultiple(const std::string& text) { return text == MultipleText; }
+
+}  // namespace zt::dlg

@@ -1,0 +1,160 @@
+#pragma once
+// The child window that shows one page of the score. It maps the page's units (1/50 mm, origin
+// at the paper's top left corner, y downwards) to the screen at the zoom in force, to a
+// printed page or to a metafile picture, by the context's output mode (1 screen, 2 printer,
+// 4 metafile). Its paint draws the paper and margins and has the page's contents laid out and
+// drawn. It also owns the two music fonts and the drawing primitives that the lines, staves,
+// display objects and tools draw through.
+
+#include <string>
+#include <vector>
+
+#include "core/inotifier.h"
+#include "platform/geometry.h"
+#include "platform/gdi/gdi.h"
+#include "platform/kit/window.h"
+#include "platform/wintypes.h"
+
+class IPageContents;
+
+namespace owl {
+class TDC;
+}
+
+namespace zt {
+class IContext;
+class IFont;
+
+namespace geom {
+// A width and a height of whole units.
+using Size = owl::TSize;
+}  // namespace geom
+}  // namespace zt
+
+class PageWindow : public owl::TWindow {
+public:
+    PageWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier);
+    ~PageWindow() override;
+
+    // Mapping. SetupDC gives the screen mapping (the paper at real size times the zoom) and
+    // sets the scroller's range; SetWorld gives the mapping of the current output mode.
+    virtual void SetupDC(owl::TDC& dc);
+    virtual void SetWorld(owl::TDC& dc);
+    // Convert a horizontal length in place; the screen mapping is isotropic, so callers use
+    // them for vertical lengths too.
+    void DeviceToLogicalLength(owl::TDC& dc, int& length);
+    void LogicalToDeviceLength(owl::TDC& dc, int& length);
+
+    // Zoom commands; each repaints.
+    void ZoomPage();
+    void ZoomPageWidth();
+    void ZoomOut(int steps);
+    void ZoomIn(int steps);
+    // Shows the logical rectangle as large as the client area allows, centred.
+    void ZoomToRect(owl::TDC& dc, owl::TRect rect);
+
+    // Invalidates the whole client area without erasing.
+    virtual void Refresh();
+    void Paint(owl::TDC& dc, bool erase, owl::TRect& invalid) override;
+    // Lays out the current page and creates its display objects, through the page contents.
+    void DoPage(owl::TDC& dc);
+    // What the paint draws on the paper; not owned. Null leaves the paper empty.
+    void SetPageContents(IPageContents* contents) { contents_ = contents; }
+
+    // Music fonts. A music font's height is trunc(stave spacing x -5.29 x factor) page units.
+    [[nodiscard]] HFONT CreateMusicFont(double factor, LOGFONTA& description) const;
+    // Replaces both fonts (the normal and the grace size); returns the music font.
+    HFONT BuildMusicFonts();
+    // Replaces the music font by one of the factor's size; returns it. A font that a context
+    // prepared by StartDraw may still hold lives until EndDraw.
+    HFONT SetMusicFontSize(double factor);
+    // The extent of a stave title in the font (height in points), plus one stave spacing.
+    [[nodiscard]] zt::geom::Size MeasureText(owl::TDC& dc, const zt::IFont* font, const std::string& text);
+    // Bracket all glyph drawing of a pass: the music font, a transparent background and
+    // baseline alignment between them.
+    void StartDraw(owl::TDC& dc);
+    void EndDraw(owl::TDC& dc);
+
+    // Lines and shapes, in the units of the context's mapping; each leaves pen, brush,
+    // background mode and raster operation as it found them.
+    void DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width);
+    // A 6 by 6 pixel square at a page point, whatever the zoom; only on the screen.
+    virtual void DrawHandle(owl::TDC& dc, int x, int y, bool selected);
+    // Feedback in the highlight colour that a second identical call erases.
+    void DrawXorLine(owl::TDC& dc, int x1, int y1, int x2, int y2);
+    void DrawXorDottedLine(owl::TDC& dc, const owl::TRect& line);
+    void DrawXorRect(owl::TDC& dc, const owl::TRect& rect);
+    void DrawXorHorizontalGuide(int y);
+    void DrawXorVerticalGuide(int x);
+    // Dashes of two thirds of the period, none passing the far end.
+    void DrawDashedLine(owl::TDC& dc, int x1, int y, int x2, int width, COLORREF colour, int period);
+    // Two hooked halves with the middle left open at gapX for the number.
+    void DrawTupletBracket(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int gapX, int unused,
+                           int hook, int thickness);
+    // A filled crescent between the points; height bends it, arc (below 2) rounds it.
+    void DrawCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int height, int thickness,
+                   double arc);
+    // The same, keeping only the outline points inside the rectangle.
+    void DrawCurveInRect(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int left, int top, int right,
+                         int bottom, int height, int thickness, double arc);
+    // A curve in page units, left open between the two gap x.
+    void DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int gapLeft, int gapRight,
+                         int height, int thickness, double arc);
+    void DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to, int stemsUp);
+    void DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,
+                      COLORREF colour);
+
+    // Invalidation of small page areas, without erasing.
+    void InvalidateRegion(int x, int y, int dx, int dy, int width, int height);
+    void InvalidateLogicalRect(const owl::TRect& rect);
+    void InvalidateLogicalRect(int left, int top, int right, int bottom);
+    // Leaves the context in MM_TEXT.
+    void InvalidateAround(owl::TDC& dc, int x, int y);
+
+    // Selected directly by the note, beam and stave drawing; the description is that of the
+    // font created last.
+    HFONT musicFont = nullptr;
+    HFONT graceMusicFont = nullptr;
+    LOGFONTA fontDescription{};
+
+protected:
+    void SetupWindow() override;
+
+private:
+    // The paper and margins in page units.
+    owl::TSize PaperSize() const;
+    owl::TRect Margins() const;
+    int StaveSpacing() const;
+    // Fits the paper's width or height into the client area.
+    void ZoomToFit(bool width);
+    // Shows percent more of the page each way (less when negative), around the same centre.
+    void ZoomView(int percent);
+    // A dotted feedback line on the window, in page units.
+    void DrawXorGuide(const owl::TRect& line);
+    // Frees a font, or keeps it until the open drawing pass ends.
+    void RetireFont(HFONT& font);
+    void FreeRetiredFonts();
+
+    zt::IContext* context_;
+    zt::INotifier* notifier_;
+    IPageContents* contents_ = nullptr;
+    std::vector<zt::INotifier::Connection> connections_;
+
+    // The drawing pass that StartDraw opened: what EndDraw puts back.
+    struct DrawPass {
+        bool open = false;
+        HFONT savedFont = nullptr;
+        int bkMode = 0;
+        UINT textAlign = 0;
+    };
+    DrawPass pass_;
+    std::vector<HFONT> retiredFonts_;
+};
+
+// The colour moved toward white by f (0..1): each part becomes trunc((255 - c) x f + c).
+[[nodiscard]] COLORREF LightenColor(COLORREF colour, double f);
+
+// One glyph of the context's current font at its baseline origin.
+void DrawMusicChar(owl::TDC& dc, char glyph, const owl::TPoint& at);
+
+[[nodiscard]] const char* BoolToString(bool value);
