@@ -107,8 +107,8 @@ public:
     // The page window as the model code reaches it; empty until the application installs it.
     virtual IPageView* GetPageView() const = 0;
     virtual void SetPageView(IPageView* view) = 0;
-    // The play window's playing state as the model reads it; empty until the application
-    // installs it (nothing plays then).
+    // The play window as the model tells it of moved range markers; empty until the
+    // application installs it.
     virtual IPlayState* GetPlayState() const = 0;
     virtual void SetPlayState(IPlayState* state) = 0;
     // The main window's edit commands on notation objects; empty until the application

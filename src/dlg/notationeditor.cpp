@@ -1,7 +1,6 @@
 #include "dlg/notationeditor.h"
 
 #include "core/icontext.h"
-#include "core/iplaystate.h"
 #include "dlg/keysigdlg.h"
 #include "dlg/notationeditcommands.h"
 #include "dlg/tempodlg.h"
@@ -10,10 +9,7 @@
 
 namespace zt::dlg {
 
-bool IsSongPlaying(const IContext& context) {
-    const auto* state = context.GetPlayState();
-    return state && state->IsPlaying();
-}
+bool IsSongPlaying(const IContext& context) { return context.IsPlayBusy(); }
 
 bool NotationEditor::EditTempo(const std::shared_ptr<Tempo>& tempo) { return dlg::EditTempo(context_, tempo); }
 

@@ -119,10 +119,7 @@ protected:
         return song;
     }
     // No object is added or moved while the song plays.
-    bool IsSongPlaying() const {
-        const auto* state = m_context ? m_context->GetPlayState() : nullptr;
-        return state && state->IsPlaying();
-    }
+    bool IsSongPlaying() const { return m_context && m_context->IsPlayBusy(); }
     std::string OperationName(zt::NotationOperation operation) const {
         return zt::NotationOperationName(Derived::Kind, operation);
     }

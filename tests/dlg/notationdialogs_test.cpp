@@ -130,7 +130,7 @@ TEST_F(NotationDialogsTest, CancelOrPlayingLeavesTheObjectsAndTheHistoryAlone) {
     EXPECT_FALSE(zt::dlg::EditTempo(world.context, tempo));
     EXPECT_FALSE(zt::dlg::EditTimeSig(world.context, timeSig));
     EXPECT_EQ(shown, 2);
-    world.play.playing = true;
+    world.context.SetPlayBusy(true);
     EXPECT_FALSE(zt::dlg::EditTempo(world.context, tempo));
     EXPECT_FALSE(zt::dlg::EditTimeSig(world.context, timeSig));
     EXPECT_EQ(shown, 2) << "no dialog while playing";
@@ -269,7 +269,7 @@ TEST_F(KeySigDialogTest, ATypedKeyThatIsNoKeyNameGivesCMajor) {
     }));
     EXPECT_TRUE(zt::dlg::EditKeySig(world.context, keySig));
     EXPECT_EQ(keySig->GetKeyNumber(), 0);
-    world.play.playing = true;
+    world.context.SetPlayBusy(true);
     EXPECT_FALSE(zt::dlg::EditKeySig(world.context, keySig));
     EXPECT_EQ(shown, 1);
 }

@@ -213,7 +213,7 @@ TEST_F(KeySigTest, AddingWhereOneStandsOnTheStaveChangesThatOne) {
 TEST_F(KeySigTest, ADropMovesEvenWhileTheSongPlaysAndUndoPutsItBack) {
     auto other = world.ListedStave("Bass", {.staveType = 1}, 1);
     auto keySig = Listed(treble, 0, 2);
-    world.play.playing = true;
+    world.context.SetPlayBusy(true);
     keySig->MoveTo({}, 0);
     keySig->DropAt({}, {}, other, 1920, -1, 0);
     EXPECT_EQ(keySig->GetTick(), 1920);
@@ -228,10 +228,10 @@ TEST_F(KeySigTest, ADropMovesEvenWhileTheSongPlaysAndUndoPutsItBack) {
 
 TEST_F(KeySigTest, ActivatingWhilePlayingDoesNothing) {
     auto keySig = Listed(treble, 0, 2);
-    world.play.playing = true;
+    world.context.SetPlayBusy(true);
     keySig->Activate(0, 0, 61);
     EXPECT_TRUE(world.editor.calls.empty());
-    world.play.playing = false;
+    world.context.SetPlayBusy(false);
     keySig->Activate(0, 0, 61);
     EXPECT_THAT(world.editor.calls, ElementsAre("EditKeySig"));
     EXPECT_THAT(world.page.calls, ElementsAre("RebuildPage"));

@@ -45,7 +45,7 @@ protected:
 TEST_F(NotationObjectTest, NothingIsAddedOrMovedWhileTheSongPlays) {
     auto listed = ListedTimeSig(0, 3, 4);
     auto prototype = MakeTimeSig(0, 6, 8);
-    world.play.playing = true;
+    world.context.SetPlayBusy(true);
     prototype->Incorporate(0, nullptr, nullptr, 960, -1);
     listed->DropAt({}, {}, nullptr, 480, -1, 0);
     EXPECT_EQ(CountInGlobals(TimeSig::ObjectType), 1);

@@ -129,10 +129,10 @@ TEST_F(TempoTest, DrawsItsMarkOneSpacingLeftOfTheAnchorAndAHandleWhenSelected) {
 TEST_F(TempoTest, ADropMovesTheMarkUnlessTheSongPlays) {
     auto tempo = Listed(0, 120);
     tempo->MoveTo({}, 0);
-    world.play.playing = true;
+    world.context.SetPlayBusy(true);
     tempo->DropAt({}, {}, nullptr, 960, 30, 0);
     EXPECT_EQ(tempo->GetTick(), 0);
-    world.play.playing = false;
+    world.context.SetPlayBusy(false);
     tempo->DropAt({}, {}, nullptr, 960, 30, 0);
     EXPECT_EQ(tempo->GetTick(), 960);
     EXPECT_TRUE(tempo->IsInSongList());

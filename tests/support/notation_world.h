@@ -1,5 +1,6 @@
 #pragma once
-// A song with staves, a page view holding one line, a play state the test switches and an
+// A song with staves, a page view holding one line, a play window that records marker notices
+// (the context's play-busy flag says whether the song plays) and an
 // edit-command stand-in that answers as the test scripts it: the surroundings of the staff
 // notation objects, as the program wires them.
 
@@ -25,10 +26,8 @@ namespace zt::test {
 
 class FakePlayState : public IPlayState {
 public:
-    bool playing = false;
     std::vector<int> markerTicks;
 
-    bool IsPlaying() const override { return playing; }
     void PostMarkerChanged(int tick) override { markerTicks.push_back(tick); }
 };
 
