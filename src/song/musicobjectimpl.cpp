@@ -458,6 +458,13 @@ void MusicObjectImpl::SetTone(std::int16_t tone) {
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
+void MusicObjectImpl::SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value) {
+    if (!IsEditAllowed()) return;
+    BuildUndoObject();
+    SetTone(static_cast<std::int16_t>(value.tone));
+    m_flags.m_sharpOrFlat = value.sharpOrFlat;
+}
+
 void MusicObjectImpl::SetObjectType(int objectType) { Change(m_objectType, static_cast<std::int32_t>(objectType)); }
 
 void MusicObjectImpl::SetTrack(const std::shared_ptr<Track>& track) {
