@@ -65,6 +65,49 @@ constexpr TControlTemplate kEditTrack[] = {
     PushButton("Cancel", IDCANCEL, 115, 164, 48, 14),
 };
 
+// Clef: the size of a clef change inside a line.
+constexpr TControlTemplate kClef[] = {
+    LText("Display size:", ids::kClefSizeLabel, 6, 8, 46, 8),
+    EditText(ids::kClefSize, 54, 6, 28, 12, ES_NUMBER),
+    LText("%", ids::kClefPercentLabel, 85, 8, 10, 8),
+    DefPushButton("OK", IDOK, 6, 26, 38, 14),
+    PushButton("Cancel", IDCANCEL, 52, 26, 38, 14),
+};
+
+// Custom Space: the position takes the bar:beat:tick text it is filled with, so it is not
+// limited to digits.
+constexpr TControlTemplate kCustomSpace[] = {
+    LText("Bar", ids::kCustomSpaceBarLabel, 6, 8, 30, 8),
+    EditText(ids::kCustomSpacePosition, 40, 6, 60, 12, ES_AUTOHSCROLL),
+    LText("Factor", ids::kCustomSpaceFactorLabel, 6, 24, 30, 8),
+    EditText(ids::kCustomSpaceFactor, 40, 22, 36, 12, ES_NUMBER),
+    AutoCheckBox("Relative to global width", ids::kCustomSpaceRelative, 6, 40, 110, 10),
+    AutoRadioButton("To end of bar", ids::kCustomSpaceToEndOfBar, 6, 56, 100, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("To end of line", ids::kCustomSpaceToEndOfLine, 6, 68, 100, 10),
+    AutoRadioButton("To end of song", ids::kCustomSpaceToEndOfSong, 6, 80, 100, 10),
+    DefPushButton("OK", IDOK, 6, 98, 48, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 64, 98, 48, 14),
+};
+
+// End of Song Marker: the three choices top to bottom, so that their group runs Ignore, End
+// of Part, End of Song.
+constexpr TControlTemplate kEndOfSong[] = {
+    AutoRadioButton("Ignore", ids::kEndOfSongIgnore, 4, 3, 87, 9, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("End of Part", ids::kEndOfSongEndOfPart, 4, 14, 87, 8, WS_TABSTOP),
+    AutoRadioButton("End of Song", ids::kEndOfSongEndOfSong, 4, 25, 87, 8, WS_TABSTOP),
+    AutoCheckBox("Justify System", ids::kEndOfSongJustify, 4, 39, 87, 11, WS_GROUP | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 5, 54, 38, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 49, 54, 38, 14),
+};
+
+// Marker Position.
+constexpr TControlTemplate kMarker[] = {
+    LText("Beat", -1, 6, 8, 24, 8),
+    EditText(ids::kMarkerBeat, 32, 6, 60, 12, ES_AUTOHSCROLL),
+    DefPushButton("OK", IDOK, 6, 26, 40, 14),
+    PushButton("Cancel", IDCANCEL, 52, 26, 40, 14),
+};
+
 // MIDI filters: the basic form shows the upper left; the advanced form adds the controller
 // list on the right and the MIDI event boxes below.
 constexpr TControlTemplate kMidiFilters[] = {
@@ -155,6 +198,10 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kEditTempoDialog, "Edit Tempo", 20, 20, 113, 67, "MS Shell Dlg", 8, kModalDialog, kEditTempo},
     {ids::kTimeSigDialog, "Time Signature", 20, 20, 103, 67, "MS Shell Dlg", 8, kModalDialog, kTimeSignature},
     {ids::kKeySigDialog, "Edit Key Signature", 20, 20, 207, 85, "MS Shell Dlg", 8, kModalDialog, kEditKeySignature},
+    {ids::kClefDialog, "Clef", 18, 16, 98, 46, "MS Shell Dlg", 8, kModalDialog, kClef},
+    {ids::kCustomSpaceDialog, "Custom Space", 18, 16, 120, 118, "MS Shell Dlg", 8, kModalDialog, kCustomSpace},
+    {ids::kEndOfSongDialog, "End of Song Marker", 18, 16, 97, 71, "MS Shell Dlg", 8, kModalDialog, kEndOfSong},
+    {ids::kMarkerDialog, "Marker Position", 18, 16, 100, 46, "MS Shell Dlg", 8, kModalDialog, kMarker},
 };
 }  // namespace
 

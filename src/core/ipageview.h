@@ -59,6 +59,10 @@ public:
     // The line's top y, and its first stave (empty when none).
     virtual int GetTop() const { return -1; }
     virtual std::shared_ptr<Stave> GetFirstStave() const { return nullptr; }
+    // The ticks the line covers (the end outside it) and its last stave (empty when none).
+    virtual int GetStartTick() const { return 0; }
+    virtual int GetEndTick() const { return 0; }
+    virtual std::shared_ptr<Stave> GetLastStave() const { return nullptr; }
 };
 
 struct PagePosition {
@@ -109,6 +113,18 @@ public:
     virtual void RebuildPage() {}
     // Makes sure the object's display objects exist and repaints them.
     virtual void ShowObject(const std::shared_ptr<MusicObjectImpl>& /*object*/) {}
+    // A dotted inverting line: drawn twice, it is gone.
+    virtual void DrawXorDottedLine(owl::TDC&, const owl::TPoint&, const owl::TPoint&) {}
+    // Makes the page's music font for the stave spacing, keeps it as the page's music font
+    // and selects it into the device context.
+    virtual void SelectMusicFont(owl::TDC&, int /*spacing*/) {}
+    // Repaints the page, erasing it first when asked.
+    virtual void InvalidatePage(bool /*erase*/) {}
+    // Lays out again the line that holds the display object and repaints it.
+    virtual void RebuildLineOfObject(const IDisplayItem&) {}
+    // The distance between the middle lines of the previous visible stave of the line and
+    // this one; 0 when none.
+    virtual int GetGapToPreviousStave(const Stave&) const { return 0; }
 };
 
 }  // namespace zt

@@ -11,11 +11,14 @@ inline constexpr int kConfigFileExtensionString = 15;  // "ini"
 inline constexpr int kSupportFileFilterString = 16;    // "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"
 inline constexpr int kSupportFileExtensionString = 17; // "lst"
 inline constexpr int kMoveStaveString = 305;         // "Move Stave"
+inline constexpr int kMoveMarkerString = 307;        // "Move Marker"
+inline constexpr int kEditCustomSpaceString = 320;   // "Edit Custom Space"
 inline constexpr int kUntitledTrackString = 339;     // "Untitled Track"
 inline constexpr int kTrackCreatedString = 340;      // "New track \"%s\" created."
 inline constexpr int kTrackSetCurrentString = 341;   // "Track \"%s\" set current."
 inline constexpr int kTrackExistsString = 343;       // "track %s already exists"
 inline constexpr int kDetachNoDeleteString = 358;    // "Attempt to detach - noDelete with undo on."
+inline constexpr int kAddMarkerString = 370;         // "Add Marker"
 inline constexpr int kMixedMapperString = 435;       // MIDI Mapper mixed with devices; continue?
 inline constexpr int kProductNameString = 453;       // "Zentavo", the caption of message boxes
 // Ties, slurs, tuplets and beams: undo texts, and the bases of the joining results (base + code).
@@ -39,9 +42,13 @@ inline constexpr int kEditMarkerString = 322;        // "Edit Marker"
 inline constexpr int kEditTempoString = 323;         // "Edit Tempo"
 
 // Dialog templates.
+inline constexpr int kClefDialog = 4003;
+inline constexpr int kCustomSpaceDialog = 4005;
 inline constexpr int kSetFiltersDialog = 4033;
 inline constexpr int kEditTrackDialog = 4049;
+inline constexpr int kEndOfSongDialog = 4050;
 inline constexpr int kProcessingDialog = 4052;
+inline constexpr int kMarkerDialog = 4054;
 inline constexpr int kMultiBarRestDialog = 4070;
 inline constexpr int kWarningDialog = 4071;
 inline constexpr int kEditTempoDialog = 4065;
@@ -64,6 +71,30 @@ inline constexpr int kKeySigPlayStartOffset = 3840;
 // Controls of the Multi-bar Rest dialog.
 inline constexpr int kMultiBarRestLabel = 103;
 inline constexpr int kMultiBarRestNumber = 3000;
+
+// Controls of the Clef dialog.
+inline constexpr int kClefSizeLabel = 103;
+inline constexpr int kClefPercentLabel = 104;
+inline constexpr int kClefSize = 3000;
+
+// Controls of the Custom Space dialog.
+inline constexpr int kCustomSpaceToEndOfBar = 1018;
+inline constexpr int kCustomSpaceToEndOfLine = 1019;
+inline constexpr int kCustomSpaceToEndOfSong = 1020;
+inline constexpr int kCustomSpaceBarLabel = 3051;
+inline constexpr int kCustomSpacePosition = 3052;
+inline constexpr int kCustomSpaceFactorLabel = 3055;
+inline constexpr int kCustomSpaceFactor = 3056;
+inline constexpr int kCustomSpaceRelative = 3057;
+
+// Controls of the End of Song Marker dialog.
+inline constexpr int kEndOfSongEndOfSong = 3000;
+inline constexpr int kEndOfSongEndOfPart = 3001;
+inline constexpr int kEndOfSongIgnore = 3002;
+inline constexpr int kEndOfSongJustify = 3003;
+
+// Controls of the Marker Position dialog.
+inline constexpr int kMarkerBeat = 3083;
 
 // Controls of the Processing dialog.
 inline constexpr int kProcessingText = 3000;

@@ -23,6 +23,7 @@ public:
     bool EditClef(const std::shared_ptr<CClef>& clef) override;
     bool EditScaleRegion(const std::shared_ptr<ScaleRegion>& region) override;
     bool EditMarker(const std::shared_ptr<Marker>& marker) override;
+    bool EditEndOfSong(const std::shared_ptr<EndOfSong>& mark) override;
     EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) override;
 
 private:

@@ -5,6 +5,12 @@
 
 #include "core/iconfig.h"
 #include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "notation/inotationeditor.h"
+#include "notation/notationdrawing.h"
+#include "platform/gdi/dc.h"
+#include "song/stave.h"
 
 namespace {
 
@@ -17,6 +23,24 @@ int InLineClefSize(zt::IContext* context) {
     }
 }
 
+// Puts the context's stave spacing and horizontal scale back, however the drawing ends.
+class SpacingGuard {
+public:
+    explicit SpacingGuard(zt::IContext& context)
+        : m_context(context), m_width(context.GetWidth()), m_scale(context.GetHorizontalScale()) {}
+    ~SpacingGuard() {
+        m_context.SetWidth(m_width);
+        m_context.SetHorizontalScale(m_scale);
+    }
+    SpacingGuard(const SpacingGuard&) = delete;
+    SpacingGuard& operator=(const SpacingGuard&) = delete;
+
+private:
+    zt::IContext& m_context;
+    int m_width;
+    int m_scale;
+};
+
 }  // namespace
 
 CClef::CClef(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
@@ -25,6 +49,16 @@ CClef::CClef(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotif
                      0, 0, {}, false),
       m_clefType(clefType),
       m_displaySize(InLineClefSize(context)) {}
+
+int CClef::GlyphOf(int clefType) {
+    switch (clefType) {
+    case 0: return 71;
+    case 1: return 70;
+    case 2: return 67;
+    case 3: return 68;
+    default: return 0;
+    }
+}
 
 void CClef::Dump(std::ostream& out) const {
     if (!m_context || m_context->GetDumpMode() != 2) return;
@@ -39,6 +73,94 @@ void CClef::RestoreUndoData(const zt::IUndoable& snapshot) {
     m_clefType = other->m_clefType;
     m_displaySize = other->m_displaySize;
     NotationObject::RestoreUndoData(snapshot);
+}
+
+void CClef::Activate(int, int, int) {
+    if (IsSongPlaying()) return;
+    auto* editor = notation::Editor(m_context);
+    if (editor && editor->EditClef(std::static_pointer_cast<CClef>(GetSelf()))) notation::RebuildPage(m_context);
+}
+
+void CClef::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>& stave, int tick, int,
+                   int) {
+    if (IsSongPlaying()) return;
+    BuildUndoObject();
+    SetTick(tick);
+    MusicObjectImpl::SetStave(stave);
+    notation::RebuildPage(m_context);
+}
+
+void CClef::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>&, int tick, int) {
+    if (IsSongPlaying()) return;
+    auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    auto clef = CreateClef(m_context, m_song, m_notifier, m_undoManager, stave, tick, m_clefType);
+    song->StartNewOperation("Add Clef");
+    clef->AddToSongList(0);
+    notation::RebuildPage(m_context);
+}
+
+int CClef::GetXPosition(int tick) const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const int x = view->TickToX(tick, notation::kBarMark);
+    return x != -1 ? x : view->TickToX(tick, notation::kTickMark);
+}
+
+owl::TRect CClef::GetBoundingRect() const {
+    const int s = m_context ? m_context->GetWidth() : 0;
+    return {0, -4 * s, 4 * s, 4 * s};
+}
+
+void CClef::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>& stave,
+                          bool) {
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    if (!line) return;
+    const int s = m_context->GetWidth();
+    const int x = GetXPosition(tick);
+    int y = line->GetTop();
+    if (stave) y += stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);
+    const auto box = GetBoundingRect();
+    view->DrawXorRect(dc, {x + box.left, y + box.top}, {x + box.right, y + box.bottom});
+}
+
+void CClef::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    if (!m_context) return;
+    auto* view = PageView();
+    {
+        const SpacingGuard guard(*m_context);
+        int w = m_context->GetWidth();
+        int h = m_context->GetHorizontalScale();
+        if (item.GetKind() == DisplayKind) {
+            w = w * m_displaySize / 100;
+            h = h * m_displaySize / 100;
+        }
+        m_context->SetWidth(w);
+        m_context->SetHorizontalScale(h);
+        if (view) view->SelectMusicFont(dc, w);
+        notation::DrawMusicChar(dc, GlyphOf(m_clefType), x, y + 2 * w);
+    }
+    if (view) view->SelectMusicFont(dc, m_context->GetWidth());
+}
+
+int CClef::GetX() const {
+    auto* view = PageView();
+    return view ? view->TickToX(m_tick, notation::kClefMark) : -1;
+}
+
+int CClef::GetY() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
+    return position.valid ? position.y : -1;
+}
+
+std::vector<zt::DisplayPlacement> CClef::CreateDisplayObjects() const {
+    const int x = GetX();
+    const int y = GetY();
+    if (x < 0 || y < 0) return {};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }
 
 std::shared_ptr<CClef> CreateClef(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

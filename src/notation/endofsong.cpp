@@ -1,5 +1,7 @@
 #include "notation/endofsong.h"
 
+#include "notation/inotationeditor.h"
+
 EndOfSong::EndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                      zt::IUndoManager* undoManager, int tick)
     : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
@@ -12,6 +14,35 @@ void EndOfSong::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
         m_justifySystem = other->m_justifySystem;
     }
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
+}
+
+void EndOfSong::RestoreUndoData(const zt::IUndoable& snapshot) {
+    if (const auto* other = dynamic_cast<const MusicObjectImpl*>(&snapshot)) RestoreBaseUndoData(*other);
+    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+}
+
+void EndOfSong::Activate(int, int, int) {
+    auto* editor = notation::Editor(m_context);
+    if (editor && editor->EditEndOfSong(std::static_pointer_cast<EndOfSong>(GetSelf()))) {
+        notation::RebuildPage(m_context);
+    }
+}
+
+std::vector<zt::DisplayPlacement> EndOfSong::CreateDisplayObjects() const {
+    auto song = LockNamed("endofsong.cpp", __LINE__);
+    auto* view = PageView();
+    auto line = song && view ? view->FindLine(m_tick - 1) : nullptr;
+    if (!line) return {};
+    // Laying out a line moves a mark off its last tick to the line's end, as a change of the mark.
+    if (m_tick == line->GetEndTick() - 1) const_cast<EndOfSong*>(this)->SetTick(line->GetEndTick());
+    int x = line->TickToX(m_tick, notation::kBarMark);
+    if (x == -1) x = line->TickToX(m_tick, notation::kInterpolatedMark);
+    return jump::MakeDisplayObjects(m_context, x, line, m_context->GetWidth());
+}
+
+void EndOfSong::AddNew(EndOfSong& mark, zt::IContext* context) {
+    mark.AddToSongList(2);
+    notation::RebuildPage(context);
 }
 
 std::shared_ptr<EndOfSong> CreateEndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song,

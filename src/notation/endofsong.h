@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "notation/jumpimpl.h"
 #include "song/iendofsong.h"
@@ -14,6 +15,9 @@ class EndOfSong : public JumpImpl<EndOfSong>, public zt::IEndOfSong {
 public:
     static constexpr int Kind = 277;
     static constexpr int ObjectType = 31;
+    static constexpr const char* SourceFile = "endofsong.cpp";
+    static constexpr const char* AddText = "Add End of Song";
+    static constexpr jump::Style BarStyle = jump::Style::EndOfSong;
 
     EndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
               zt::IUndoManager* undoManager, int tick);
@@ -31,6 +35,19 @@ public:
     std::string GetClassName() const override { return "EndOfSong"; }
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+    // Any object restores the base fields; only another end mark brings its flags.
+    void RestoreUndoData(const zt::IUndoable& snapshot) override;
+
+    // Runs the "End of Song Marker" dialog and repaints the page when it was accepted.
+    void Activate(int x, int y, int partKind) override;
+
+    // As the other marks, but on the line holding the tick before the mark, at the bar mark of
+    // its tick and two spacings wide. A mark on a line's last tick first moves to the line's
+    // end tick.
+    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+
+    // A mark already at the tick takes the new mark's values; the page is laid out again.
+    static void AddNew(EndOfSong& mark, zt::IContext* context);
 
 private:
     std::uint8_t m_ignore = 0;

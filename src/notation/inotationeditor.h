@@ -7,6 +7,7 @@
 #include <memory>
 
 class CClef;
+class EndOfSong;
 class KeySig;
 class Marker;
 class MusicObjectImpl;
@@ -31,6 +32,8 @@ public:
     virtual bool EditClef(const std::shared_ptr<CClef>& clef) = 0;
     virtual bool EditScaleRegion(const std::shared_ptr<ScaleRegion>& region) = 0;
     virtual bool EditMarker(const std::shared_ptr<Marker>& marker) = 0;
+    // The "End of Song Marker" dialog on an end mark.
+    virtual bool EditEndOfSong(const std::shared_ptr<EndOfSong>&) { return false; }
     // The dialog chosen by the stored object type, for the placing tool.
     virtual EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) = 0;
 };

@@ -4,20 +4,110 @@
 // play nor export order.
 
 #include <memory>
+#include <vector>
 
+#include "core/displayplacement.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "notation/notationdrawing.h"
 #include "notation/notationobject.h"
 #include "song/listtype.h"
 
+namespace jump {
+
+// How each mark draws its bar lines and dots.
+enum class Style { EndOfSong, RepeatStart, RepeatEnd, DoubleBar };
+
+inline constexpr int DisplayKind = 100;
+// The same mark on the further staves of its line: drawn, never hit or selected.
+inline constexpr int FurtherStaveKind = 2040;
+
+// The x of the mark's tick: the line's bar mark there, or at the line's end when the tick is
+// its last; else the x interpolated on the line; -1 when no line holds the tick.
+int GetXPosition(const zt::IContext* context, int tick);
+// The dotted outline from the top line of the line's first stave to the bottom line of its last.
+void DrawDragImage(const zt::IContext* context, owl::TDC& dc, int tick);
+// One display object per stave of the line: the first of the mark's own kind, the others
+// reaching up to the stave above when joined to it. Half of the rectangles' width is given.
+std::vector<zt::DisplayPlacement> MakeDisplayObjects(const zt::IContext* context, int x,
+                                                     const std::shared_ptr<zt::IPageLine>& line, int halfWidth);
+// The x of a repeat or double bar on the line.
+int RepeatX(const zt::IPageLine& line, int tick, int spacing);
+// The bar lines and dots of one display object of the mark.
+void DrawBars(const zt::IContext* context, owl::TDC& dc, Style style, int x, int y, const zt::IDisplayItem& item);
+
+}  // namespace jump
+
 template <typename Derived>
 class JumpImpl : public NotationObject<Derived, zt::GlobalsListType> {
+    using Base = NotationObject<Derived, zt::GlobalsListType>;
+
 public:
     JumpImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
              zt::IUndoManager* undoManager, int tick, int objectType)
-        : NotationObject<Derived, zt::GlobalsListType>(context, song, notifier, undoManager, {}, {}, tick, -1,
-                                                       objectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false) {}
+        : Base(context, song, notifier, undoManager, {}, {}, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0,
+               {}, false) {}
 
     void Dump(std::ostream&) const override {}
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override {
         MusicObjectImpl::RestoreBaseUndoData(snapshot);
     }
+    // A snapshot of another class restores nothing, but the next edit still takes a fresh one.
+    void RestoreUndoData(const zt::IUndoable& snapshot) override {
+        if (const auto* other = dynamic_cast<const Derived*>(&snapshot)) this->RestoreBaseUndoData(*other);
+        if (this->m_undoManager) this->m_undoOperation = this->m_undoManager->GetOperationNumber() - 1;
+    }
+
+    void MoveTo(const owl::TPoint&, int) override {
+        if (auto song = this->LockNamed("jumpimpl.cpp", __LINE__)) song->StartNewOperation("Move Bar zt::IPersistable");
+    }
+    void DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int,
+                int) override {
+        if (this->IsSongPlaying()) return;
+        this->BuildUndoObject();
+        this->SetTick(tick);
+        this->FireAction(2);
+    }
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&,
+                       bool) override {
+        jump::DrawDragImage(this->m_context, dc, tick);
+    }
+    int GetXPosition(int tick) const override { return jump::GetXPosition(this->m_context, tick); }
+    owl::TRect GetBoundingRect() const override { return {}; }
+
+    // Adds a new mark of the class at the tick.
+    void Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) override {
+        if (this->IsSongPlaying()) return;
+        auto song = this->LockSongAt(__LINE__);
+        if (!song) return;
+        auto mark = std::make_shared<Derived>(this->m_context, this->m_song, this->m_notifier, this->m_undoManager,
+                                              tick);
+        song->StartNewOperation(Derived::AddText);
+        Derived::AddNew(*mark, this->m_context);
+    }
+
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override {
+        jump::DrawBars(this->m_context, dc, Derived::BarStyle, x, y, item);
+        if (item.GetKind() != jump::DisplayKind) return;
+        this->m_handleShown = 0;
+        if (this->IsSelected()) this->ShowHandleAt(dc, x, y);
+    }
+
+    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override {
+        auto song = this->LockNamed("jumpimpl.cpp", __LINE__);
+        auto* view = this->PageView();
+        auto line = song && view ? view->FindLine(this->m_tick) : nullptr;
+        if (!line) return {};
+        const int s = this->m_context->GetWidth();
+        return jump::MakeDisplayObjects(this->m_context, jump::RepeatX(*line, this->m_tick, s), line, 3 * s / 2);
+    }
+
+    static void AddNew(Derived& mark, zt::IContext*) { mark.AddToSongList(0); }
+
+protected:
+    std::shared_ptr<ISong> LockNamed(const char* source, int line) const {
+        return notation::LockSong(this->m_song, source, line);
+    }
+
 };

@@ -1,5 +1,17 @@
 #include "notation/marker.h"
 
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/iplaystate.h"
+#include "core/isong.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+#include "notation/inotationeditor.h"
+#include "notation/notationdrawing.h"
+#include "platform/gdi/dc.h"
+#include "song/playrangemarkers.h"
+#include "song/stave.h"
+
 Marker::Marker(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                zt::IUndoManager* undoManager, int tick, unsigned code, int objectType)
     : NotationObject(context, song, notifier, undoManager, {}, {}, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0,
@@ -14,4 +26,104 @@ void Marker::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 std::shared_ptr<Marker> CreateMarker(zt::IContext* context, const std::weak_ptr<ISong>& song,
                                      zt::INotifier* notifier, zt::IUndoManager* undoManager, int tick, unsigned code) {
     return std::make_shared<Marker>(context, song, notifier, undoManager, tick, code);
+}
+
+namespace {
+
+// Moves the current song's range marker of the code; other codes move nothing.
+void MoveRangeMarker(const zt::IContext* context, unsigned code, int tick) {
+    auto song = context ? context->GetSong() : nullptr;
+    auto* markers = song ? song->GetPlayRangeMarkers() : nullptr;
+    if (!markers) return;
+    switch (code) {
+    case 34: markers->SetRecordFrom(tick); break;
+    case 35: markers->SetRecordTo(tick); break;
+    case 36: markers->SetPlayFrom(tick); break;
+    case 37: markers->SetPlayTo(tick); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void Marker::RestoreUndoData(const zt::IUndoable& snapshot) {
+    if (const auto* other = dynamic_cast<const Marker*>(&snapshot)) RestoreBaseUndoData(*other);
+    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    auto* state = m_context ? m_context->GetPlayState() : nullptr;
+    auto song = m_context ? m_context->GetSong() : nullptr;
+    if (state && song) state->PostMarkerChanged(song->GetLastTime());
+}
+
+void Marker::Activate(int, int, int) {
+    if (auto* editor = notation::Editor(m_context)) editor->EditMarker(std::static_pointer_cast<Marker>(GetSelf()));
+}
+
+std::shared_ptr<ISong> Marker::LockOwnOrCurrentSong(int line) const {
+    // The song's own range markers are made without a song; they belong to the current one.
+    const std::weak_ptr<ISong> none;
+    const bool madeWithoutSong = !m_song.owner_before(none) && !none.owner_before(m_song);
+    if (madeWithoutSong && m_context && m_context->GetSong()) return m_context->GetSong();
+    return notation::LockSong(m_song, "marker.cpp", line);
+}
+
+void Marker::MoveTo(const owl::TPoint&, int) {
+    if (auto song = LockOwnOrCurrentSong(__LINE__)) {
+        song->StartNewOperation(LoadResString(zt::ids::kMoveMarkerString));
+    }
+}
+
+void Marker::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) {
+    MoveRangeMarker(m_context, m_code, tick);
+}
+
+void Marker::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
+    auto song = LockOwnOrCurrentSong(__LINE__);
+    if (!song) return;
+    song->StartNewOperation(LoadResString(zt::ids::kAddMarkerString));
+    MoveRangeMarker(m_context, m_code, tick);
+}
+
+int Marker::GetXPosition(int tick) const {
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    return line ? notation::BarOrTickX(*line, tick) : -1;
+}
+
+owl::TRect Marker::GetBoundingRect() const {
+    const int s = m_context ? m_context->GetWidth() : 0;
+    return {-3 * s, -3 * s, 3 * s, 3 * s};
+}
+
+void Marker::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&, bool) {
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    if (!line) return;
+    const int s = m_context->GetWidth();
+    const int x = GetXPosition(tick);
+    int y0 = line->GetTop();
+    if (const auto first = line->GetFirstStave()) y0 += first->GetScreenOffset();
+    int y1 = line->GetTop();
+    if (const auto last = line->GetLastStave()) y1 += last->GetScreenOffset() + (last->GetSpaceAbove() + 4) * s;
+    const int d = m_code == 34 || m_code == 36 ? s : -s;
+    view->DrawXorDottedLine(dc, {x, y0}, {x, y1});
+    view->DrawXorDottedLine(dc, {x, y0}, {x + 2 * d, y0});
+}
+
+std::vector<zt::DisplayPlacement> Marker::CreateDisplayObjects() const {
+    auto* view = PageView();
+    auto line = view ? view->FindLine(m_tick) : nullptr;
+    if (!line) return {};
+    const int s = m_context->GetWidth();
+    int x = line->TickToX(m_tick, notation::kBarMark);
+    if (x == -1) x = line->TickToX(m_tick, notation::kTickMark);
+    const owl::TPoint anchor{x, line->GetTop() + s};
+    return {{anchor, GetBoundingRect().OffsetBy(anchor.x, anchor.y), DisplayKind, -1}};
+}
+
+void Marker::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
+    if (!m_context || m_context->GetDrawTarget() != 1) return;
+    const int s = m_context->GetWidth();
+    notation::DrawMusicChar(dc, static_cast<int>(m_code), x - s, y + s);
+    m_handleShown = 0;
+    if (IsSelected()) ShowHandleAt(dc, x, y);
 }

@@ -3,7 +3,9 @@
 // held outside every list; a marker never joins a song list itself.
 
 #include <memory>
+#include <vector>
 
+#include "core/displayplacement.h"
 #include "notation/notationobject.h"
 #include "song/imarker.h"
 #include "song/listtype.h"
@@ -27,8 +29,34 @@ public:
     void AddToSongList(int) override {}
     void RemoveFromSongList(int) override {}
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+    // Also tells the play window that a range marker moved.
+    void RestoreUndoData(const zt::IUndoable& snapshot) override;
+
+    // Opens Edit Marker on the marker.
+    void Activate(int x, int y, int partKind) override;
+    void MoveTo(const owl::TPoint& point, int partKind) override;
+    // Adding and dropping move the current song's range marker of this code, also while the
+    // song plays; no marker object joins a list.
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                     int displayPitch) override;
+    // A dotted pole across the line with its flag pointing the way the range goes.
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    int GetXPosition(int tick) const override;
+    owl::TRect GetBoundingRect() const override;
+    // On the screen only: never printed or copied.
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+
+    static constexpr int DisplayKind = 12;
 
 private:
+    // The marker's song, or the current song for a marker made without one; empty, with the
+    // log record, when neither is there.
+    std::shared_ptr<ISong> LockOwnOrCurrentSong(int line) const;
+
     unsigned m_code;
 };
 

@@ -1,5 +1,12 @@
 #include "notation/pad.h"
 
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "notation/notationdrawing.h"
+#include "platform/gdi/dc.h"
+
 Pad::Pad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
          zt::IUndoManager* undoManager, int tick, int width)
     : NotationObject(context, song, notifier, undoManager, {}, {}, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, 0,
@@ -16,4 +23,90 @@ void Pad::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 std::shared_ptr<Pad> CreatePad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                                zt::IUndoManager* undoManager, int tick, int width) {
     return std::make_shared<Pad>(context, song, notifier, undoManager, tick, width);
+}
+
+void Pad::MoveTo(const owl::TPoint&, int partKind) {
+    m_draggedPart = partKind;
+    if (auto song = LockSongAt(__LINE__)) song->StartNewOperation("Move Pad Space");
+}
+
+void Pad::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int tick, int,
+                 int partKind) {
+    if (IsSongPlaying()) return;
+    if (partKind == BodyKind) {
+        BuildUndoObject();
+        SetTick(tick);
+    } else {
+        const int half = m_context->GetWidth() / 2;
+        if (half != 0) SetWidth(m_width + (to.x - from.x) / half);
+    }
+    auto* view = PageView();
+    if (!view) return;
+    // The line of the dragged part is laid out again; a part no longer on the page repaints all.
+    bool rebuilt = false;
+    view->ForEachDisplayItem([&](const zt::IDisplayItem& item) {
+        if (rebuilt || item.GetKind() != partKind || item.GetObject().get() != this) return;
+        view->RebuildLineOfObject(item);
+        rebuilt = true;
+    });
+    if (!rebuilt) view->RebuildPage();
+}
+
+void Pad::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
+    if (IsSongPlaying()) return;
+    auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    auto pad = CreatePad(m_context, m_song, m_notifier, m_undoManager, tick, 2);
+    song->StartNewOperation("Add Pad Space");
+    pad->AddToSongList(2);
+    if (auto* view = PageView()) view->InvalidatePage(true);
+}
+
+int Pad::GetXPosition(int tick) const {
+    auto* view = PageView();
+    return view ? view->TickToX(tick, notation::kInterpolatedMark) : -1;
+}
+
+owl::TRect Pad::GetBoundingRect() const {
+    const int s = m_context ? m_context->GetWidth() : 0;
+    return {-2 * s, -s, 2 * s, s};
+}
+
+void Pad::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>&, bool) {
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    if (!line) return;
+    const int s = m_context->GetWidth();
+    const int y = line->GetTop() + s;
+    if (m_draggedPart == EndKind) {
+        view->DrawXorRect(dc, {GetXPosition(m_tick), y - s}, {point.x, y + s});
+        return;
+    }
+    const int x = GetXPosition(tick);
+    view->DrawXorRect(dc, {x, y - s}, {x + m_width * (s / 2), y + s});
+}
+
+std::vector<zt::DisplayPlacement> Pad::CreateDisplayObjects() const {
+    if (!m_context || m_context->GetDrawTarget() != 1) return {};
+    const auto* settings = m_context->GetDisplaySettings();
+    if (!settings || settings->LayoutMarks == 0) return {};
+    auto* view = PageView();
+    auto line = view ? view->FindLine(m_tick) : nullptr;
+    if (!line) return {};
+    const int s = m_context->GetWidth();
+    const owl::TPoint anchor{line->TickToX(m_tick, notation::kInterpolatedMark), line->GetTop() + s};
+    const auto rect = GetBoundingRect().OffsetBy(anchor.x, anchor.y);
+    return {{anchor, rect, BodyKind, -1}, {anchor, rect, EndKind, -1}};
+}
+
+void Pad::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    if (!m_context || m_context->GetDrawTarget() != 1) return;
+    const int s = m_context->GetWidth();
+    if (item.GetKind() == BodyKind) {
+        notation::DrawMusicChar(dc, 38, x - 2 * s, y + s);
+    } else {
+        notation::DrawMusicChar(dc, 39, x, y + s);
+    }
+    m_handleShown = 0;
+    if (IsSelected() && item.GetKind() == BodyKind) ShowHandleAt(dc, x, y);
 }

@@ -2,7 +2,9 @@
 // Extra horizontal room at a tick across the whole line, in half stave spacings.
 
 #include <memory>
+#include <vector>
 
+#include "core/displayplacement.h"
 #include "notation/notationobject.h"
 #include "song/ipad.h"
 #include "song/listtype.h"
@@ -25,8 +27,32 @@ public:
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
+    // A pad has no edit dialog.
+    void Activate(int, int, int) override {}
+    void MoveTo(const owl::TPoint& point, int partKind) override;
+    // Dragging the body moves the pad; dragging the end mark changes its width by the
+    // distance dragged, in half spacings.
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    // Adds a new pad two half spacings wide; one already at the tick takes its values.
+    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                     int displayPitch) override;
+    int GetXPosition(int tick) const override;
+    owl::TRect GetBoundingRect() const override;
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // Body and end mark on the screen, when layout marks are shown.
+    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+
+    // The kinds of the pad's two display objects.
+    static constexpr int BodyKind = 90;
+    static constexpr int EndKind = 1040;
+
 private:
     int m_width;
+    // The part a drag started on, for its feedback.
+    int m_draggedPart = BodyKind;
 };
 
 std::shared_ptr<Pad> CreatePad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

@@ -15,6 +15,10 @@ public:
        zt::IUndoManager* undoManager, int tick)
         : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
 
+    static constexpr const char* SourceFile = "repeatstart.cpp";
+    static constexpr const char* AddText = "Add Bar zt::IPersistable";
+    static constexpr jump::Style BarStyle = jump::Style::RepeatStart;
+
     int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "RepeatStart"; }
 };

@@ -1,5 +1,14 @@
 #include "notation/scaleregion.h"
 
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "notation/inotationeditor.h"
+#include "notation/notationdrawing.h"
+#include "platform/gdi/dc.h"
+#include "song/stave.h"
+
 ScaleRegion::ScaleRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                          zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, int factor,
                          bool relativeToGlobalWidth, int extent, int objectType)
@@ -26,4 +35,78 @@ std::shared_ptr<ScaleRegion> CreateScaleRegion(zt::IContext* context, const std:
                                                bool relativeToGlobalWidth, int extent) {
     return std::make_shared<ScaleRegion>(context, song, notifier, undoManager, stave, tick, factor,
                                          relativeToGlobalWidth, extent);
+}
+
+void ScaleRegion::Activate(int, int, int) {
+    if (auto* editor = notation::Editor(m_context)) {
+        editor->EditScaleRegion(std::static_pointer_cast<ScaleRegion>(GetSelf()));
+    }
+}
+
+void ScaleRegion::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) {
+    if (IsSongPlaying()) return;
+    SetTick(tick);
+    notation::RebuildPage(m_context);
+}
+
+void ScaleRegion::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int, int) {
+    if (IsSongPlaying()) return;
+    auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    auto copy = std::static_pointer_cast<ScaleRegion>(CreateUndoCopy());
+    song->StartNewOperation("Add Custom Space");
+    copy->AddToSongList(2);
+    if (auto* view = PageView()) view->InvalidatePage(true);
+}
+
+int ScaleRegion::GetXPosition(int tick) const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const int x = view->TickToX(tick, notation::kBarMark);
+    return x != -1 ? x : view->TickToX(tick, notation::kTickMark);
+}
+
+owl::TRect ScaleRegion::GetBoundingRect() const {
+    const int s = m_context ? m_context->GetWidth() : 0;
+    return {-(s / 2), -s, -(s / 2) + 4 * s, s};
+}
+
+void ScaleRegion::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&,
+                                bool) {
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    if (!line) return;
+    const int s = m_context->GetWidth();
+    const int x = GetXPosition(tick);
+    int top = line->GetTop();
+    int bottom = line->GetTop();
+    if (const auto first = line->GetFirstStave()) top += first->GetScreenOffset() + s * first->GetSpaceAbove();
+    if (const auto last = line->GetLastStave()) bottom += last->GetScreenOffset() + s * (last->GetSpaceAbove() + 4);
+    view->DrawXorDottedLine(dc, {x, top}, {x, bottom});
+}
+
+void ScaleRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
+    if (!m_context || m_context->GetDrawTarget() != 1) return;
+    const int s = m_context->GetWidth();
+    dc.TextOut(x, y + s, "(", 1);
+    m_handleShown = 0;
+    if (IsSelected()) ShowHandleAt(dc, x, y);
+}
+
+std::vector<zt::DisplayPlacement> ScaleRegion::CreateDisplayObjects() const {
+    if (!m_context || m_context->GetDrawTarget() != 1) return {};
+    const auto* settings = m_context->GetDisplaySettings();
+    auto* view = PageView();
+    if (!settings || settings->LayoutMarks == 0 || !view) return {};
+    const int s = m_context->GetWidth();
+    const auto line = view->FindLine(m_tick);
+    int y = line ? line->GetTop() + s : -1;
+    if (const auto stave = GetStave()) {
+        const auto position = view->GetObjectPosition(m_tick, -1, stave);
+        if (!position.valid) return {};
+        y = position.y - s * (stave->GetSpaceAbove() + 2);
+    }
+    if (!line) return {};
+    const int x = notation::BarOrTickX(*line, m_tick);
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), SpaceDisplayKind, -1}};
 }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "core/displayplacement.h"
 #include "notation/notationobject.h"
 #include "song/iscaleregion.h"
 #include "song/listtype.h"
@@ -31,6 +33,29 @@ public:
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+
+    // Opens Edit Custom Space on the region.
+    void Activate(int x, int y, int partKind) override;
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    // A dotted line at the tick from the top line of the line's first stave to the bottom line
+    // of its last.
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    // Adds a copy of this region, which the placing tool has moved and had edited; one
+    // already at its tick takes the new values.
+    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                     int displayPitch) override;
+    int GetXPosition(int tick) const override;
+    owl::TRect GetBoundingRect() const override;
+    // A layout mark on the screen only.
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+
+    // A layout mark on the screen, when layout marks are shown: at the top of the line, or of
+    // its stave's area when it has one.
+    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+
+    static constexpr int SpaceDisplayKind = 130;
 
 private:
     int m_factor;

@@ -33,6 +33,9 @@ public:
     int YToDisplayPitch(const std::shared_ptr<Stave>&, int y) const override { return (1000 - y) / 50; }
     int GetTop() const override { return m_view.lineTop; }
     std::shared_ptr<Stave> GetFirstStave() const override { return m_view.FirstStave(); }
+    std::shared_ptr<Stave> GetLastStave() const override { return m_view.LastStave(); }
+    int GetStartTick() const override { return m_view.lineStart; }
+    int GetEndTick() const override { return m_view.lineEnd; }
 
 private:
     const TestPageView& m_view;
@@ -79,10 +82,38 @@ std::shared_ptr<IPageLine> TestPageView::FindLine(int tick) const {
 int TestPageView::TickToX(int tick, int mode) const { return MarkOrTickX(tick, mode); }
 
 int TestPageView::MarkOrTickX(int tick, int mode) const {
-    if (!Holds(tick)) return -1;
-    if (mode < 10) return tick * xPerTick;
-    const auto mark = markX.find({mode, tick});
-    return mark == markX.end() ? -1 : mark->second;
+    if (mode >= 10) {
+        const auto mark = markX.find({mode, tick});
+        return mark == markX.end() || !(Holds(tick) || tick == lineEnd) ? -1 : mark->second;
+    }
+    return Holds(tick) ? tick * xPerTick : -1;
+}
+
+std::shared_ptr<Stave> TestPageView::LastStave() const {
+    if (!staves || staves->GetStaves().empty()) return nullptr;
+    return staves->GetStaves().back();
+}
+
+void TestPageView::DrawXorDottedLine(owl::TDC&, const owl::TPoint& from, const owl::TPoint& to) {
+    calls.push_back(Call("XorLine", from.x, from.y) + Call("", to.x, to.y));
+}
+
+void TestPageView::SelectMusicFont(owl::TDC& dc, int fontSpacing) {
+    calls.push_back("MusicFont(" + std::to_string(fontSpacing) + ")");
+    auto font = std::make_unique<owl::TFont>(MusicFontFor(fontSpacing));
+    dc.SelectObject(*font);
+    musicFont = std::move(font);
+}
+
+void TestPageView::RebuildLineOfObject(const IDisplayItem& item) {
+    calls.push_back("RebuildLine(" + std::to_string(item.GetKind()) + ")");
+}
+
+int TestPageView::GetGapToPreviousStave(const Stave& stave) const {
+    const auto above = GetPreviousVisibleStave(stave);
+    if (!above) return 0;
+    const auto middle = [&](const Stave& each) { return each.GetScreenOffset() + (each.GetSpaceAbove() + 2) * spacing; };
+    return middle(stave) - middle(*above);
 }
 
 std::shared_ptr<Stave> TestPageView::FirstStave() const {

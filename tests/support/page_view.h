@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ipageview.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/memorydc.h"
 
 class StaveList;
@@ -52,7 +53,8 @@ public:
     // Ticks from lineStart to lineEnd map to x = xPerTick × tick; a display pitch p to
     // y = 1000 - 50 × p; nothing else is on the page. The line's top is lineTop; a stave's
     // reference y (a negative pitch) is lineTop + its screen offset + (space above + 2) ×
-    // spacing. Marks of a kind (10 and up) stand only where markX puts them: {kind, tick} → x.
+    // spacing. Marks of a kind (10 and up) stand only where markX puts them: {kind, tick} → x,
+    // also at the line's end tick.
     int lineStart = 0;
     int lineEnd = 0;
     int xPerTick = 1;
@@ -84,10 +86,20 @@ public:
     void ForEachDisplayItem(const std::function<void(const IDisplayItem&)>& visit) const override;
     void RebuildPage() override { calls.push_back("RebuildPage"); }
     void ShowObject(const std::shared_ptr<MusicObjectImpl>&) override { calls.push_back("ShowObject"); }
+    void DrawXorDottedLine(owl::TDC& dc, const owl::TPoint& from, const owl::TPoint& to) override;
+    // Makes and keeps musicFont for the spacing and selects it.
+    void SelectMusicFont(owl::TDC& dc, int spacing) override;
+    void InvalidatePage(bool erase) override { calls.push_back(erase ? "Invalidate+" : "Invalidate"); }
+    void RebuildLineOfObject(const IDisplayItem& item) override;
+    // The distance between the middle lines of the stave and the visible one above it.
+    int GetGapToPreviousStave(const Stave& stave) const override;
+    // The music font last selected through SelectMusicFont, kept as the page keeps it.
+    std::unique_ptr<owl::TFont> musicFont;
 
     bool Holds(int tick) const { return tick >= lineStart && tick < lineEnd; }
     int MarkOrTickX(int tick, int mode) const;
     std::shared_ptr<Stave> FirstStave() const;
+    std::shared_ptr<Stave> LastStave() const;
 };
 
 }  // namespace zt::test

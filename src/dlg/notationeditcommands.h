@@ -1,0 +1,29 @@
+#pragma once
+// The main window's edit commands for clefs, custom spaces, end marks and play or record
+// markers: each fills its dialog's record from the object, runs the dialog over the main
+// window and, on OK, applies the values under one undo operation; each answers whether the
+// dialog was accepted.
+
+#include <memory>
+
+class CClef;
+class EndOfSong;
+class Marker;
+class ScaleRegion;
+
+namespace zt {
+class IContext;
+}
+
+namespace zt::dlg {
+
+// Dialog 4003; the size entered is kept within 10..200.
+bool EditClef(IContext& context, const std::shared_ptr<CClef>& clef);
+// Dialog 4005; nothing while the song plays.
+bool EditScaleRegion(IContext& context, const std::shared_ptr<ScaleRegion>& region);
+// Dialog 4050.
+bool EditEndOfSong(IContext& context, const std::shared_ptr<EndOfSong>& mark);
+// Dialog 4054.
+bool EditMarker(IContext& context, const std::shared_ptr<Marker>& marker);
+
+}  // namespace zt::dlg

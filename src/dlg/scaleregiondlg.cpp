@@ -1,0 +1,14 @@
+#include "dlg/scaleregiondlg.h"
+
+#include "dlg/transferhelpers.h"
+
+namespace zt::dlg {
+
+void ScaleRegionDlg::DoTransferData(const owl::TTransferInfo& info, ScaleRegionArgs& args) {
+    TransferIntEdit(info, kFactorId, args.factor);
+    owl::TransferCheckBoxData(info, kRelativeId, args.relativeToGlobalWidth);
+    owl::TransferRadioButtonData(info, kToEndOfBarId, args.extent);
+    owl::TransferEditData(info, kBeatId, args.beat);
+}
+
+}  // namespace zt::dlg

@@ -1,0 +1,35 @@
+#include "notation/notationdrawing.h"
+
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "notation/notationobject.h"
+#include "platform/gdi/dc.h"
+
+namespace notation {
+
+std::shared_ptr<ISong> LockSong(const std::weak_ptr<ISong>& song, const char* source, int line) {
+    auto locked = song.lock();
+    if (!locked) zt::LogSongLockFailure(source, line);
+    return locked;
+}
+
+void DrawMusicChar(owl::TDC& dc, int code, int x, int y) {
+    if (code == 0) return;
+    const char glyph = static_cast<char>(code);
+    dc.TextOut(x, y, &glyph, 1);
+}
+
+int BarOrTickX(const zt::IPageLine& line, int tick) {
+    const int x = line.TickToX(tick, kBarMark);
+    return x != -1 ? x : line.TickToX(tick, kTickMark);
+}
+
+zt::INotationEditor* Editor(const zt::IContext* context) {
+    return context ? context->GetNotationEditor() : nullptr;
+}
+
+void RebuildPage(const zt::IContext* context) {
+    if (auto* view = context ? context->GetPageView() : nullptr) view->RebuildPage();
+}
+
+}  // namespace notation

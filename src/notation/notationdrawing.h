@@ -1,0 +1,45 @@
+#pragma once
+// Small pieces shared by the notation classes that draw on the page and place themselves on
+// its lines: the song lock that names the class's source, music-font
+// characters and the x of a tick on a line.
+
+#include <memory>
+
+namespace owl {
+class TDC;
+}
+
+namespace zt {
+class IContext;
+class IPageLine;
+class INotationEditor;
+}  // namespace zt
+
+class ISong;
+
+namespace notation {
+
+// Mark kinds of a page line.
+inline constexpr int kInterpolatedMark = 0;
+inline constexpr int kTickMark = 1;
+inline constexpr int kBarMark = 13;
+inline constexpr int kClefMark = 17;
+
+// The song, or empty after one error record: source, a blank, the line and
+// " attempting to lock song".
+std::shared_ptr<ISong> LockSong(const std::weak_ptr<ISong>& song, const char* source, int line);
+
+// Draws the one character of the music font selected in the device context, its origin on
+// the baseline at the left; code 0 draws nothing.
+void DrawMusicChar(owl::TDC& dc, int code, int x, int y);
+
+// The x of the line's bar mark at the tick, else the x interpolated on the line.
+int BarOrTickX(const zt::IPageLine& line, int tick);
+
+// Repaints the page after a change of layout: rebuild the display objects, no erasing.
+void RebuildPage(const zt::IContext* context);
+
+// The installed edit commands of the main window, or none.
+zt::INotationEditor* Editor(const zt::IContext* context);
+
+}  // namespace notation
