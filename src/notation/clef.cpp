@@ -156,7 +156,7 @@ int CClef::GetY() const {
     return position.valid ? position.y : -1;
 }
 
-std::vector<zt::DisplayPlacement> CClef::CreateDisplayObjects() const {
+std::vector<zt::DisplayPlacement> CClef::Placements() const {
     const int x = GetX();
     const int y = GetY();
     if (x < 0 || y < 0) return {};

@@ -53,7 +53,9 @@ public:
     int GetX() const override;
     int GetY() const override;
     // One display object at the anchor; none when the clef is not on the page.
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
+    std::vector<zt::DisplayPlacement> Placements() const;
 
 private:
     int m_clefType;

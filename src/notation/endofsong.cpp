@@ -28,7 +28,7 @@ void EndOfSong::Activate(int, int, int) {
     }
 }
 
-std::vector<zt::DisplayPlacement> EndOfSong::CreateDisplayObjects() const {
+std::vector<zt::DisplayPlacement> EndOfSong::Placements() const {
     auto song = LockNamed("endofsong.cpp", __LINE__);
     auto* view = PageView();
     auto line = song && view ? view->FindLine(m_tick - 1) : nullptr;

@@ -44,7 +44,9 @@ public:
     // As the other marks, but on the line holding the tick before the mark, at the bar mark of
     // its tick and two spacings wide. A mark on a line's last tick first moves to the line's
     // end tick.
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
+    std::vector<zt::DisplayPlacement> Placements() const;
 
     // A mark already at the tick takes the new mark's values; the page is laid out again.
     static void AddNew(EndOfSong& mark, zt::IContext* context);

@@ -94,7 +94,9 @@ public:
         if (this->IsSelected()) this->ShowHandleAt(dc, x, y);
     }
 
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override {
+    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
+    std::vector<zt::DisplayPlacement> Placements() const {
         auto song = this->LockNamed("jumpimpl.cpp", __LINE__);
         auto* view = this->PageView();
         auto line = song && view ? view->FindLine(this->m_tick) : nullptr;

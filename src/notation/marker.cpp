@@ -109,7 +109,7 @@ void Marker::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, cons
     view->DrawXorDottedLine(dc, {x, y0}, {x + 2 * d, y0});
 }
 
-std::vector<zt::DisplayPlacement> Marker::CreateDisplayObjects() const {
+std::vector<zt::DisplayPlacement> Marker::Placements() const {
     auto* view = PageView();
     auto line = view ? view->FindLine(m_tick) : nullptr;
     if (!line) return {};

@@ -48,7 +48,9 @@ public:
     owl::TRect GetBoundingRect() const override;
     // On the screen only: never printed or copied.
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
+    std::vector<zt::DisplayPlacement> Placements() const;
 
     static constexpr int DisplayKind = 12;
 

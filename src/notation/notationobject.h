@@ -20,6 +20,7 @@
 #include "song/keysiglist.h"
 #include "song/listtype.h"
 #include "song/musicobjectimpl.h"
+#include "core/displayplacement.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
 #include "song/objectkinds.h"
@@ -159,6 +160,13 @@ protected:
     std::shared_ptr<zt::IDisplayable> PlaceAt(const std::shared_ptr<zt::IPageLine>& line, int x, int y, int kind,
                                               int index = -1) {
         return CreateDisplayObject({x, y}, this->GetBoundingRect().OffsetBy(x, y), GetSelf(), kind, line, index);
+    }
+    // Display objects on the line of the object's tick, one for each placement asked for.
+    zt::DisplayObjectList Place(const std::vector<zt::DisplayPlacement>& placements) {
+        zt::DisplayObjectList placed;
+        const auto line = FindLine(m_tick);
+        for (const auto& p : placements) placed.push_back(CreateDisplayObject(p.anchor, p.rect, GetSelf(), p.kind, line, p.index));
+        return placed;
     }
     // One display object on each stave of the line, in stave order, at x: the first of the
     // class's display kind, the others drawn only.

@@ -86,7 +86,7 @@ void Pad::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, c
     view->DrawXorRect(dc, {x, y - s}, {x + m_width * (s / 2), y + s});
 }
 
-std::vector<zt::DisplayPlacement> Pad::CreateDisplayObjects() const {
+std::vector<zt::DisplayPlacement> Pad::Placements() const {
     if (!m_context || m_context->GetDrawTarget() != 1) return {};
     const auto* settings = m_context->GetDisplaySettings();
     if (!settings || settings->LayoutMarks == 0) return {};

@@ -43,7 +43,9 @@ public:
     owl::TRect GetBoundingRect() const override;
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
     // Body and end mark on the screen, when layout marks are shown.
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
+    std::vector<zt::DisplayPlacement> Placements() const;
 
     // The kinds of the pad's two display objects.
     static constexpr int BodyKind = 90;

@@ -93,7 +93,7 @@ void ScaleRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
     if (IsSelected()) ShowHandleAt(dc, x, y);
 }
 
-std::vector<zt::DisplayPlacement> ScaleRegion::CreateDisplayObjects() const {
+std::vector<zt::DisplayPlacement> ScaleRegion::Placements() const {
     if (!m_context || m_context->GetDrawTarget() != 1) return {};
     const auto* settings = m_context->GetDisplaySettings();
     auto* view = PageView();

@@ -53,7 +53,9 @@ public:
 
     // A layout mark on the screen, when layout marks are shown: at the top of the line, or of
     // its stave's area when it has one.
-    std::vector<zt::DisplayPlacement> CreateDisplayObjects() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
+    std::vector<zt::DisplayPlacement> Placements() const;
 
     static constexpr int SpaceDisplayKind = 130;
 

@@ -109,10 +109,10 @@ TEST_F(NotationEditCommandsTest, CustomSpaceOkWithoutChangesStoresExtentZeroAndN
         ++shown;
         TDialogTester(d).Press(IDOK);
     });
-    world.player.playing = true;
+    world.context.SetPlayBusy(true);
     space->Activate(0, 0, ScaleRegion::SpaceDisplayKind);
     EXPECT_EQ(shown, 0);
-    world.player.playing = false;
+    world.context.SetPlayBusy(false);
     space->Activate(0, 0, ScaleRegion::SpaceDisplayKind);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(space->GetExtent(), 0);

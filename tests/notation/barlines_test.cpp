@@ -61,7 +61,7 @@ TEST_F(BarLinesTest, AnEndMarkOnALinesLastTickMovesToTheLinesEndTick) {
     world.AddStave("Treble");
     world.page.markX[{13, 1920}] = 1900;
     auto mark = Listed(CreateEndOfSong(c, world.song, n, u, 1919));
-    const auto objects = mark->CreateDisplayObjects();
+    const auto objects = mark->Placements();
     EXPECT_EQ(mark->GetTick(), 1920);
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].kind, 100);
@@ -70,7 +70,7 @@ TEST_F(BarLinesTest, AnEndMarkOnALinesLastTickMovesToTheLinesEndTick) {
 
     // Elsewhere on the line it stays, at the interpolated x when no bar mark stands there.
     auto inside = Listed(CreateEndOfSong(c, world.song, n, u, 960));
-    EXPECT_EQ(inside->CreateDisplayObjects().at(0).anchor.x, 960);
+    EXPECT_EQ(inside->Placements().at(0).anchor.x, 960);
     EXPECT_EQ(inside->GetTick(), 960);
 }
 
@@ -79,7 +79,7 @@ TEST_F(BarLinesTest, OnAJoinedStaveTheRepeatBarReachesTheStaveAboveAndEachStaveH
     world.AddStave("Lower", {.joinToLast = true}, 800);
     world.page.markX[{13, 960}] = 960;
     auto mark = Listed(CreateRepeatEnd(c, world.song, n, u, 960));
-    const auto objects = mark->CreateDisplayObjects();
+    const auto objects = mark->Placements();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].kind, 100);
     EXPECT_EQ(objects[0].rect, (owl::TRect{810, 200, 1110, 600}));
@@ -173,7 +173,7 @@ TEST_F(BarLinesTest, DraggingADoubleBarIsOneUndoStepAndNothingWhilePlaying) {
     world.song->Undo();
     EXPECT_EQ(bar->GetTick(), 480);
 
-    world.player.playing = true;
+    world.context.SetPlayBusy(true);
     bar->DropAt({}, {}, nullptr, 960, 0, 100);
     CreateDoubleBar(c, world.song, n, u, 0)->Incorporate(0, nullptr, nullptr, 240, 0);
     EXPECT_EQ(bar->GetTick(), 480);

@@ -53,9 +53,9 @@ TEST_F(ClefTest, AnInLineClefIsDrawnSmallerHigherAndLeavesSpacingScaleAndFontAsT
 TEST_F(ClefTest, AClefStandsAtTheLinesClefMarkOnItsStavesMiddleLine) {
     auto spaced = world.AddStave("Spaced", {.spaceAbove = 1}, 600);
     auto clef = CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), spaced, 480, 0);
-    EXPECT_TRUE(clef->CreateDisplayObjects().empty());  // no clef mark at the tick
+    EXPECT_TRUE(clef->Placements().empty());  // no clef mark at the tick
     world.page.markX[{17, 480}] = 470;
-    const auto objects = clef->CreateDisplayObjects();
+    const auto objects = clef->Placements();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].kind, CClef::DisplayKind);
     // top 200 + offset 600 + (1 + 2) × 100
@@ -91,7 +91,7 @@ TEST_F(ClefTest, PlacingAddsAClefOfThePrototypesTypeWithTheSettingsSizeInOneOper
     EXPECT_THAT(sized.page.calls, Contains("RebuildPage"));
     EXPECT_EQ(sized.Store().GetUndoDescription(), "Add Clef");
 
-    sized.player.playing = true;
+    sized.context.SetPlayBusy(true);
     prototype->Incorporate(0, treble, nullptr, 480, 0);
     EXPECT_EQ(list.size(), 1u);
 }

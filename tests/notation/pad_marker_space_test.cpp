@@ -80,7 +80,7 @@ TEST_F(LayoutMarksTest, DraggingAPadsEndMarkChangesItsWidthAndItsBodyItsTick) {
 
 TEST_F(LayoutMarksTest, PadsShowBodyAndEndOnTheScreenOnlyWithLayoutMarks) {
     auto pad = MakePad(480, 2);
-    const auto objects = pad->CreateDisplayObjects();
+    const auto objects = pad->Placements();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].kind, Pad::BodyKind);
     EXPECT_EQ(objects[1].kind, Pad::EndKind);
@@ -104,10 +104,10 @@ TEST_F(LayoutMarksTest, PadsShowBodyAndEndOnTheScreenOnlyWithLayoutMarks) {
     world.PrepareCanvas(printed);
     pad->Draw(printed.Dc(), 480, 300, ItemFor(pad, objects[0]));
     EXPECT_EQ(printed.CountInk(), 0);
-    EXPECT_THAT(pad->CreateDisplayObjects(), IsEmpty());
+    EXPECT_THAT(pad->Placements(), IsEmpty());
     world.context.SetDrawTarget(1);
     world.context.GetDisplaySettings()->LayoutMarks = 0;
-    EXPECT_THAT(pad->CreateDisplayObjects(), IsEmpty());
+    EXPECT_THAT(pad->Placements(), IsEmpty());
 }
 
 TEST_F(LayoutMarksTest, ACustomSpacePlacedWhereOneStandsLeavesOneWithTheNewValues) {
@@ -139,7 +139,7 @@ TEST_F(LayoutMarksTest, ACustomSpaceDrawsItsMarkOnTheScreenAndNeverWhilePlayingM
     space->Draw(metafile.Dc(), 480, 200, DisplayItem(Item{.kind = ScaleRegion::SpaceDisplayKind, .object = space}));
     EXPECT_EQ(metafile.CountInk(), 0);
 
-    world.player.playing = true;
+    world.context.SetPlayBusy(true);
     space->MoveTo({}, ScaleRegion::SpaceDisplayKind);
     space->DropAt({}, {}, nullptr, 960, 0, ScaleRegion::SpaceDisplayKind);
     EXPECT_EQ(space->GetTick(), 480);
@@ -151,8 +151,8 @@ TEST_F(LayoutMarksTest, ACustomSpacesMarkStandsAtTheTopOfItsLineOrStaveOnTheScre
     auto onStave = CreateScaleRegion(&world.context, world.song, &world.notifier, world.context.GetUndoManager(),
                                      spaced, 480, 100, true, 0);
     world.page.markX[{13, 480}] = 470;
-    const auto a = free->CreateDisplayObjects();
-    const auto b = onStave->CreateDisplayObjects();
+    const auto a = free->Placements();
+    const auto b = onStave->Placements();
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(a[0].kind, ScaleRegion::SpaceDisplayKind);
@@ -160,10 +160,10 @@ TEST_F(LayoutMarksTest, ACustomSpacesMarkStandsAtTheTopOfItsLineOrStaveOnTheScre
     EXPECT_EQ(b[0].anchor, (owl::TPoint{470, 900}));       // line top + the stave's screen offset
     EXPECT_EQ(a[0].rect, (owl::TRect{420, 200, 820, 400}));
     world.context.GetDisplaySettings()->LayoutMarks = 0;
-    EXPECT_THAT(free->CreateDisplayObjects(), IsEmpty());
+    EXPECT_THAT(free->Placements(), IsEmpty());
     world.context.GetDisplaySettings()->LayoutMarks = 1;
     world.context.SetDrawTarget(2);
-    EXPECT_THAT(free->CreateDisplayObjects(), IsEmpty());
+    EXPECT_THAT(free->Placements(), IsEmpty());
 }
 
 TEST_F(LayoutMarksTest, ACustomSpacesDragLineRunsAcrossTheLinesStaves) {
@@ -182,7 +182,7 @@ TEST_F(LayoutMarksTest, AddingAndDroppingAMarkerMoveTheSongsRangeMarkerEvenWhile
     EXPECT_EQ(world.Store().GetUndoDescription(), "Add Marker");
     EXPECT_TRUE(world.song->GetGlobalList()->empty());
 
-    world.player.playing = true;
+    world.context.SetPlayBusy(true);
     auto recordTo = MakeMarker(0, 35);
     recordTo->MoveTo({}, Marker::DisplayKind);
     recordTo->DropAt({}, {}, nullptr, 1440, 0, Marker::DisplayKind);
@@ -207,7 +207,7 @@ TEST_F(LayoutMarksTest, UndoingAMarkerMoveTellsThePlayWindowTheSongsLastTime) {
 
 TEST_F(LayoutMarksTest, AMarkerIsDrawnOnTheScreenAndNotPrinted) {
     auto marker = MakeMarker(480, 36);
-    const auto objects = marker->CreateDisplayObjects();
+    const auto objects = marker->Placements();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].anchor, (owl::TPoint{480, 300}));
     EXPECT_EQ(objects[0].rect, (owl::TRect{180, 0, 780, 600}));
