@@ -17,7 +17,7 @@ constexpr DWORD kNoEdges = WS_EX_STATICEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALF
 
 QRBBitButton::QRBBitButton(owl::TWindow* parent, int id, int x, int y, int width, int height, std::uint16_t upId,
                            std::uint16_t downId, int alternateId, int)
-    : owl::TButton(parent, id), upId_(upId), downId_(downId), alternateId_(alternateId) {
+    : owl::TButton(parent, id), m_upId(upId), m_downId(downId), m_alternateId(alternateId) {
     SetPlacement(owl::TRect(x, y, x + width, y + height));
     SetStyle((kPushButtonStyle | BS_OWNERDRAW) & kNoFrames);
     SetExStyle(GetExStyle() & ~kNoEdges);
@@ -32,12 +32,12 @@ void QRBBitButton::SetPressed() {
 }
 
 int QRBBitButton::ChosenBitmapId() const {
-    int chosen = upId_;
+    int chosen = m_upId;
     if (state == kPressed)
-        chosen = downId_;
+        chosen = m_downId;
     else if (state == kAlternate)
-        chosen = alternateId_;
-    return chosen != 0 ? chosen : upId_;
+        chosen = m_alternateId;
+    return chosen != 0 ? chosen : m_upId;
 }
 
 void QRBBitButton::Paint(owl::TDC& dc, bool, owl::TRect&) {
@@ -51,7 +51,7 @@ void QRBBitButton::Paint(owl::TDC& dc, bool, owl::TRect&) {
         dc.FillRect(client, highlight);
         owl::TSelectGuard<HPEN> keepPen(dc, edge);
         owl::TSelectGuard<HBRUSH> keepBrush(dc, highlight);
-        dc.RoundRect(border_ - 2, border_ - 2, client.Width() - border_ + 2, client.Height() - border_ + 2, 2, 2);
+        dc.RoundRect(m_border - 2, m_border - 2, client.Width() - m_border + 2, client.Height() - m_border + 2, 2, 2);
     }
     // A missing picture leaves the background (and highlight) as drawn.
     const auto bitmap = owl::LoadBitmapResource(ChosenBitmapId());
@@ -62,7 +62,7 @@ void QRBBitButton::Paint(owl::TDC& dc, bool, owl::TRect&) {
     // Only the picture's own pixels are copied; whatever lies past the client area is clipped.
     const int width = std::min(client.Width(), bitmap->Width());
     const int height = std::min(client.Height(), bitmap->Height());
-    dc.BitBlt(border_, border_, width, height, memory, 0, 0, SRCCOPY);
+    dc.BitBlt(m_border, m_border, width, height, memory, 0, 0, SRCCOPY);
     memory.RestoreBitmap();
 }
 

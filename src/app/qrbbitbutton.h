@@ -46,10 +46,10 @@ public:
     int state = kUp;
 
 private:
-    std::uint16_t upId_;
-    std::uint16_t downId_;
-    int alternateId_;
-    int border_ = 3;
+    std::uint16_t m_upId;
+    std::uint16_t m_downId;
+    int m_alternateId;
+    int m_border = 3;
 };
 
 }  // namespace zt

@@ -127,8 +127,8 @@ public:
         for (;;) {
             info::skip_whitespace(text);
             if (*text == '\0' || *text == ';') {
-                if (state_ == State::Data) {
-                    state_ = State::Key;
+                if (m_state == State::Data) {
+                    m_state = State::Key;
                 }
                 return;
             }
@@ -140,16 +140,16 @@ private:
     enum class State { Key, Data, DataContinued };
 
     void Token(const char*& text) {
-        if (state_ != State::DataContinued && (*text == '{' || *text == '}')) {
+        if (m_state != State::DataContinued && (*text == '{' || *text == '}')) {
             Brace(*text++);
             return;
         }
         bool moreLines = false;
-        switch (state_) {
+        switch (m_state) {
         case State::Key:
             info::read_key(text);
-            haveKey_ = true;
-            state_ = State::Data;
+            m_haveKey = true;
+            m_state = State::Data;
             return;
         case State::Data:
             info::read_data(text, &moreLines);
@@ -161,33 +161,33 @@ private:
             info::read_string(text, &moreLines);
             break;
         }
-        state_ = moreLines ? State::DataContinued : State::Key;
+        m_state = moreLines ? State::DataContinued : State::Key;
     }
 
     void Brace(char brace) {
         if (brace == '{') {
-            if (!haveKey_) {
+            if (!m_haveKey) {
                 throw info_parser_error("unexpected {", "", 0);
             }
-            if (depth_ == kConfigMaxNesting) {
+            if (m_depth == kConfigMaxNesting) {
                 throw info_parser_error("sections nested more than " + std::to_string(kConfigMaxNesting) +
                                             " deep",
                                         "", 0);
             }
-            ++depth_;
+            ++m_depth;
         } else {
-            if (depth_ == 0) {
+            if (m_depth == 0) {
                 throw info_parser_error("unmatched }", "", 0);
             }
-            --depth_;
+            --m_depth;
         }
-        haveKey_ = false;
-        state_ = State::Key;
+        m_haveKey = false;
+        m_state = State::Key;
     }
 
-    State state_ = State::Key;
-    bool haveKey_ = false;
-    int depth_ = 0;
+    State m_state = State::Key;
+    bool m_haveKey = false;
+    int m_depth = 0;
 };
 
 // Splits the text into lines as the reader does (a last, possibly empty, piece after the
@@ -319,28 +319,28 @@ bool WriteInfo(std::ostream& out, const ptree& root, char indentChar, std::size_
 }  // namespace
 
 Config::Config(INotifier* notifier)
-    : tree_(std::make_unique<boost::property_tree::ptree>()), notifier_(notifier) {
+    : m_tree(std::make_unique<boost::property_tree::ptree>()), m_notifier(notifier) {
     PersistAnnouncedSettings();
 }
 
 Config::~Config() {
-    for (auto& connection : connections_) {
+    for (auto& connection : m_connections) {
         connection.disconnect();
     }
 }
 
 void Config::PersistAnnouncedSettings() {
-    if (!notifier_) {
+    if (!m_notifier) {
         return;
     }
     const auto keepBool = [this](const char* key) {
         return [this, key](const std::string& value) { SetBool(key, value == "true"); };
     };
-    connections_.push_back(notifier_->Subscribe("Context.Snap", true, keepBool("Modes.Snap")));
-    connections_.push_back(notifier_->Subscribe("Context.ShowHandles", true, keepBool("Preferences.ShowHandles")));
-    connections_.push_back(
-        notifier_->Subscribe("Context.DivisionsMatchNote", true, keepBool("Preferences.DivisionsMatchNote")));
-    connections_.push_back(notifier_->Subscribe("Context.DivisionFactor", true, [this](const std::string& value) {
+    m_connections.push_back(m_notifier->Subscribe("Context.Snap", true, keepBool("Modes.Snap")));
+    m_connections.push_back(m_notifier->Subscribe("Context.ShowHandles", true, keepBool("Preferences.ShowHandles")));
+    m_connections.push_back(
+        m_notifier->Subscribe("Context.DivisionsMatchNote", true, keepBool("Preferences.DivisionsMatchNote")));
+    m_connections.push_back(m_notifier->Subscribe("Context.DivisionFactor", true, [this](const std::string& value) {
         SetString("Preferences.DivisionFactor", value);
     }));
 }
@@ -363,16 +363,16 @@ void Config::Read(std::istream& in) {
     info::read_info(parse, fresh);
     // Nothing but blanks and comments: an emptied or cut file, not a choice to drop every
     // setting. Only a store that holds nothing yet takes it.
-    if (fresh.empty() && !tree_->empty()) {
+    if (fresh.empty() && !m_tree->empty()) {
         throw info_parser_error("no settings in the text", "", LineOf(text, text.size()));
     }
-    tree_->swap(fresh);
+    m_tree->swap(fresh);
 }
 
 void Config::Write(std::ostream& out, char indentChar, int indentCount) {
     bool leftOut = false;
     try {
-        leftOut = WriteInfo(out, *tree_, indentChar, static_cast<std::size_t>(std::max(indentCount, 0)));
+        leftOut = WriteInfo(out, *m_tree, indentChar, static_cast<std::size_t>(std::max(indentCount, 0)));
     } catch (const std::ios_base::failure&) {
         // A stream that refuses output keeps its failed state for the caller to see.
     }
@@ -403,7 +403,7 @@ owl::TPoint Config::GetPoint(const std::string& key, const owl::TPoint& def) {
 }
 
 std::string Config::GetString(const std::string& key, const std::string& def) {
-    const auto node = tree_->get_child_optional(key);
+    const auto node = m_tree->get_child_optional(key);
     return node ? node->data() : def;
 }
 
@@ -425,27 +425,27 @@ T GetConverted(boost::property_tree::ptree& tree, const std::string& key, T def,
 }  // namespace
 
 std::uint8_t Config::GetValue(const std::string& key, std::uint8_t def) {
-    return GetConverted(*tree_, key, def, ConvertInRange<std::uint8_t>);
+    return GetConverted(*m_tree, key, def, ConvertInRange<std::uint8_t>);
 }
 
 std::int16_t Config::GetValue(const std::string& key, std::int16_t def) {
-    return GetConverted(*tree_, key, def, ConvertInRange<std::int16_t>);
+    return GetConverted(*m_tree, key, def, ConvertInRange<std::int16_t>);
 }
 
 std::uint32_t Config::GetValue(const std::string& key, std::uint32_t def) {
-    return GetConverted(*tree_, key, def, ConvertInRange<std::uint32_t>);
+    return GetConverted(*m_tree, key, def, ConvertInRange<std::uint32_t>);
 }
 
 double Config::GetDouble(const std::string& key, double def) {
-    return GetConverted(*tree_, key, def, [](const std::string& text) { return ConvertWhole<double>(text); });
+    return GetConverted(*m_tree, key, def, [](const std::string& text) { return ConvertWhole<double>(text); });
 }
 
 int Config::GetInt(const std::string& key, int def) {
-    return GetConverted(*tree_, key, def, ConvertInRange<int>);
+    return GetConverted(*m_tree, key, def, ConvertInRange<int>);
 }
 
 bool Config::GetBool(const std::string& key, bool def) {
-    return GetConverted(*tree_, key, def, ConvertBool);
+    return GetConverted(*m_tree, key, def, ConvertBool);
 }
 
 void Config::SetTribool(const std::string& key, boost::logic::tribool value) {
@@ -465,7 +465,7 @@ void Config::SetPoint(const std::string& key, const owl::TPoint& value) {
 }
 
 void Config::SetString(const std::string& key, const std::string& value) {
-    tree_->put(key, value);
+    m_tree->put(key, value);
 }
 
 void Config::SetString(const std::string& key, const char* value) {
@@ -523,25 +523,25 @@ namespace {
 // Owns a descriptor and, until Keep, the file it was made for.
 class NewFile {
 public:
-    explicit NewFile(std::string pathTemplate) : path_(std::move(pathTemplate)) {
-        fd_ = ::mkstemp(path_.data());
+    explicit NewFile(std::string pathTemplate) : m_path(std::move(pathTemplate)) {
+        m_fd = ::mkstemp(m_path.data());
     }
     ~NewFile() {
         Close();
-        if (!kept_) {
-            ::unlink(path_.c_str());
+        if (!m_kept) {
+            ::unlink(m_path.c_str());
         }
     }
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
-    const std::string& Path() const { return path_; }
+    [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
+    const std::string& Path() const { return m_path; }
 
     [[nodiscard]] bool WriteAll(const std::string& text) {
         std::size_t done = 0;
         while (done < text.size()) {
-            const auto written = ::write(fd_, text.data() + done, text.size() - done);
+            const auto written = ::write(m_fd, text.data() + done, text.size() - done);
             if (written < 0 && errno == EINTR) {
                 continue;
             }
@@ -556,28 +556,28 @@ public:
     void TakeModeOf(const std::filesystem::path& path) {
         struct stat old {};
         if (::stat(path.c_str(), &old) == 0) {
-            ::fchmod(fd_, old.st_mode & 07777);
+            ::fchmod(m_fd, old.st_mode & 07777);
         }
     }
     [[nodiscard]] bool SyncAndClose() {
-        const bool synced = ::fsync(fd_) == 0;
+        const bool synced = ::fsync(m_fd) == 0;
         return Close() && synced;
     }
-    void Keep() { kept_ = true; }
+    void Keep() { m_kept = true; }
 
 private:
     bool Close() {
-        if (fd_ < 0) {
+        if (m_fd < 0) {
             return true;
         }
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
         return closed;
     }
 
-    std::string path_;
-    int fd_ = -1;
-    bool kept_ = false;
+    std::string m_path;
+    int m_fd = -1;
+    bool m_kept = false;
 };
 
 bool SaveFailed(const std::filesystem::path& path, const char* what) {

@@ -58,9 +58,9 @@ public:
 private:
     void PersistAnnouncedSettings();
 
-    std::unique_ptr<boost::property_tree::ptree> tree_;
-    INotifier* notifier_;
-    std::vector<boost::signals2::connection> connections_;
+    std::unique_ptr<boost::property_tree::ptree> m_tree;
+    INotifier* m_notifier;
+    std::vector<boost::signals2::connection> m_connections;
 };
 
 }  // namespace zt

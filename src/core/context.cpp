@@ -99,38 +99,38 @@ std::string SixDecimals(double value) {
 }  // namespace
 
 Context::Context()
-    : staveTitleFont_(std::make_unique<Font>()),
-      displaySettings_(std::make_unique<DisplaySettings>()),
-      resourceStrings_(std::make_unique<ResourceStrings>()),
-      addStaveArgs_(std::make_unique<data::AddStaveArgs>()),
-      durationNames_(std::make_unique<DurationNameTable>(crotchetDuration_, kDefaultLanguage)) {
-    addStaveArgs_->spaceAbove = 4;
-    addStaveArgs_->spaceBelow = 4;
-    undoManager_ = std::make_unique<UndoManager>(this);
+    : m_staveTitleFont(std::make_unique<Font>()),
+      m_displaySettings(std::make_unique<DisplaySettings>()),
+      m_resourceStrings(std::make_unique<ResourceStrings>()),
+      m_addStaveArgs(std::make_unique<data::AddStaveArgs>()),
+      m_durationNames(std::make_unique<DurationNameTable>(m_crotchetDuration, kDefaultLanguage)) {
+    m_addStaveArgs->spaceAbove = 4;
+    m_addStaveArgs->spaceBelow = 4;
+    m_undoManager = std::make_unique<UndoManager>(this);
     ResetPageSize();
     // A4 with 25 mm margins, in the page-setup dialog's hundredths of a millimetre.
-    pageSize_->SetPaperSizeRaw({21000, 29700});
-    pageSize_->SetMarginsRaw({2500, 2500, 2500, 2500});
+    m_pageSize->SetPaperSizeRaw({21000, 29700});
+    m_pageSize->SetMarginsRaw({2500, 2500, 2500, 2500});
 }
 
-void Context::ResetPageSize() { pageSize_ = MakePageSize(); }
+void Context::ResetPageSize() { m_pageSize = MakePageSize(); }
 
 Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings) : Context() {
-    notifier_ = std::move(notifier);
-    config_ = std::move(settings);
-    if (config_) ReadSettings();
+    m_notifier = std::move(notifier);
+    m_config = std::move(settings);
+    if (m_config) ReadSettings();
 }
 
 Context::~Context() {
     // The preferences write themselves back before anything else goes, then the whole
     // store is saved; a failed save is logged and told, and leaves the previous file in place.
-    appSettings_.reset();
+    m_appSettings.reset();
     SaveSettings();
-    song_.reset();
+    m_song.reset();
 }
 
 void Context::SaveSettings() {
-    if (!config_) return;
+    if (!m_config) return;
     if (configFilePath.empty()) {
         if (warnUnsavedSettings) {
             UserDialogs().ShowMessageText("No configuration file could be written. The settings could not be saved.",
@@ -138,7 +138,7 @@ void Context::SaveSettings() {
         }
         return;
     }
-    if (!WriteConfigFile(*config_, configFilePath)) {
+    if (!WriteConfigFile(*m_config, configFilePath)) {
         UserDialogs().ShowMessageText("Unable to write to configuration file " + configFilePath.string() +
                                           ". The settings could not be saved.",
                                       MB_OK | MB_ICONWARNING);
@@ -146,133 +146,133 @@ void Context::SaveSettings() {
 }
 
 void Context::LoadMidiFilters() {
-    if (!config_) return;
+    if (!m_config) return;
     for (const MidiFilterKind kind : kMidiFilterKinds) {
-        midiFilters[kind] = MidiFilter::Load(*config_, MidiFilterKindName(kind));
+        midiFilters[kind] = MidiFilter::Load(*m_config, MidiFilterKindName(kind));
     }
 }
 
 void Context::SaveMidiFilters() {
-    if (!config_) return;
+    if (!m_config) return;
     for (const MidiFilterKind kind : kMidiFilterKinds) {
-        midiFilters[kind].Save(*config_, MidiFilterKindName(kind));
+        midiFilters[kind].Save(*m_config, MidiFilterKindName(kind));
     }
 }
 
 void Context::ReadSettings() {
-    IConfig& s = *config_;
-    appSettings_ = std::make_unique<AppSettings>(this, config_.get());
-    zt::midi::SetSoundFontPath(appSettings_->soundFont);
-    displaySettings_ = std::make_unique<DisplaySettings>(s);
+    IConfig& s = *m_config;
+    m_appSettings = std::make_unique<AppSettings>(this, m_config.get());
+    zt::midi::SetSoundFontPath(m_appSettings->soundFont);
+    m_displaySettings = std::make_unique<DisplaySettings>(s);
 
-    fontTemplate_ = MakeTextFont(s);
-    currentFont_ = fontTemplate_;
-    staveTitleFont_ = std::make_unique<Font>(fontTemplate_);
-    MakeGuitarTabFont(s, fontTemplate_);
-    guitarTabFont_ = fontTemplate_;
+    m_fontTemplate = MakeTextFont(s);
+    m_currentFont = m_fontTemplate;
+    m_staveTitleFont = std::make_unique<Font>(m_fontTemplate);
+    MakeGuitarTabFont(s, m_fontTemplate);
+    m_guitarTabFont = m_fontTemplate;
 
     LoadColors();
-    dragOnlySelectedNotes_ = s.GetBool("Modes.DragOnlySelectedNotes", true);
-    snap_ = s.GetBool("Modes.Snap", true) ? 1 : 0;
+    m_dragOnlySelectedNotes = s.GetBool("Modes.DragOnlySelectedNotes", true);
+    m_snap = s.GetBool("Modes.Snap", true) ? 1 : 0;
     useSavedLocation = s.GetBool("Preferences.UseSavedLocation", false);
-    unitsFactor_ = s.GetDouble("Preferences.Units", 50.0);
-    unitsName = UnitsNameFor(unitsFactor_);
-    disableWarnings_ = s.GetBool("Preferences.DisableWarnings", true);
-    crotchetDuration_ = s.GetInt("Limits.CrotchetDuration", 240);
-    durationNames_ = std::make_unique<DurationNameTable>(crotchetDuration_,
+    m_unitsFactor = s.GetDouble("Preferences.Units", 50.0);
+    unitsName = UnitsNameFor(m_unitsFactor);
+    m_disableWarnings = s.GetBool("Preferences.DisableWarnings", true);
+    m_crotchetDuration = s.GetInt("Limits.CrotchetDuration", 240);
+    m_durationNames = std::make_unique<DurationNameTable>(m_crotchetDuration,
                                                          s.GetString("Preferences.Language", kDefaultLanguage));
-    ticksPerDivision_ = crotchetDuration_ / std::max(1, s.GetInt("Limits.DivisionGap", 1));
-    divisionsMatchNote_ = s.GetBool("Preferences.DivisionsMatchNote", true);
-    showHandles_ = s.GetBool("Preferences.ShowHandles", false);
-    divisionFactor_ = s.GetDouble("Preferences.DivisionFactor", 1.0);
+    m_ticksPerDivision = m_crotchetDuration / std::max(1, s.GetInt("Limits.DivisionGap", 1));
+    m_divisionsMatchNote = s.GetBool("Preferences.DivisionsMatchNote", true);
+    m_showHandles = s.GetBool("Preferences.ShowHandles", false);
+    m_divisionFactor = s.GetDouble("Preferences.DivisionFactor", 1.0);
     fileListSize = std::clamp(s.GetInt("Preferences.FileListSize", 5), 0, 10);
     LoadMidiFilters();
     recordBufferSettings.numberOfBuffers = s.GetInt("Record.NumberOfBuffers", 2);
     recordBufferSettings.sizeOfBuffers = s.GetInt("Record.SizeOfBuffers", 10240);
-    dragNotePlayDuration_ = s.GetInt("Limits.DragNotePlayDuration", 24);
+    m_dragNotePlayDuration = s.GetInt("Limits.DragNotePlayDuration", 24);
 }
 
 void Context::Announce(const std::string& name, const std::string& value) {
-    if (notifier_) notifier_->Notify(name, value);
+    if (m_notifier) m_notifier->Notify(name, value);
 }
 
 void Context::SetZoom(double zoom) {
     // A value that is not a number has no place between the limits; keep the current zoom.
     if (std::isnan(zoom)) return;
-    const DisplaySettings limits = displaySettings_ ? *displaySettings_ : DisplaySettings{};
+    const DisplaySettings limits = m_displaySettings ? *m_displaySettings : DisplaySettings{};
     const double minimum = limits.MinimumZoom / 100.0;
     const double maximum = limits.MaximumZoom / 100.0;
     double value = zoom >= maximum ? maximum : zoom;
     if (value <= minimum) value = minimum;
     // Limits of 0 or below in the settings must not give a zoom the page cannot be drawn at.
     if (value <= 0.0) return;
-    if (value == zoom_) return;
-    zoom_ = value;
+    if (value == m_zoom) return;
+    m_zoom = value;
     RepaintRuler();
 }
 
 void Context::RepaintRuler() {
-    if (rulerWindow_ && rulerRepainter_) rulerRepainter_(*rulerWindow_);
+    if (m_rulerWindow && m_rulerRepainter) m_rulerRepainter(*m_rulerWindow);
 }
 
 void Context::SetGuitarTabIndex(int index) {
-    if (index != guitarTabIndex_) guitarTabIndex_ = index;
+    if (index != m_guitarTabIndex) m_guitarTabIndex = index;
 }
 
 void Context::SetTicksPerDivision(int ticks) {
-    if (ticks == ticksPerDivision_) return;
-    ticksPerDivision_ = ticks;
+    if (ticks == m_ticksPerDivision) return;
+    m_ticksPerDivision = ticks;
     Announce("Context.TicksPerDivision", std::to_string(ticks));
 }
 
 void Context::SetSnap(int snap) {
-    if (snap == snap_) return;
-    snap_ = snap;
+    if (snap == m_snap) return;
+    m_snap = snap;
     Announce("Context.Snap", BoolText(snap == 1));
 }
 
 void Context::SetDivisionsMatchNote(bool match) {
-    if (match == divisionsMatchNote_) return;
-    divisionsMatchNote_ = match;
+    if (match == m_divisionsMatchNote) return;
+    m_divisionsMatchNote = match;
     Announce("Context.DivisionsMatchNote", BoolText(match));
 }
 
 void Context::SetPlayNoteWhenDragging(bool play) {
-    if (play == playNoteWhenDragging_) return;
-    playNoteWhenDragging_ = play;
+    if (play == m_playNoteWhenDragging) return;
+    m_playNoteWhenDragging = play;
     Announce("Context.PlayNoteWhenDragging", BoolText(play));
 }
 
 void Context::SetShowHandles(bool show) {
-    if (show == showHandles_) return;
-    showHandles_ = show;
+    if (show == m_showHandles) return;
+    m_showHandles = show;
     Announce("Context.ShowHandles", BoolText(show));
 }
 
 void Context::SetUseTriplets(bool use) {
-    if (use == useTriplets_) return;
-    useTriplets_ = use;
+    if (use == m_useTriplets) return;
+    m_useTriplets = use;
     Announce("Context.UseTriplets", BoolText(use));
 }
 
 void Context::SetDivisionFactor(double factor) {
     // The announced text is persisted and read back as a number: refuse what cannot be.
     if (!std::isfinite(factor)) return;
-    if (factor == divisionFactor_) return;
-    divisionFactor_ = factor;
+    if (factor == m_divisionFactor) return;
+    m_divisionFactor = factor;
     Announce("Context.DivisionFactor", SixDecimals(factor));
 }
 
 void Context::SetMusicTool(int toolType) {
-    if (musicTool_ ? musicTool_->GetType() == toolType : toolType == 0) return;
-    auto tool = musicToolFactory_ ? musicToolFactory_(this, notifier_.get(), toolType) : nullptr;
-    musicTool_ = tool;
+    if (m_musicTool ? m_musicTool->GetType() == toolType : toolType == 0) return;
+    auto tool = m_musicToolFactory ? m_musicToolFactory(this, m_notifier.get(), toolType) : nullptr;
+    m_musicTool = tool;
     if (!tool) return;
     tool->LoadCursor();
     Announce("Context.MusicTool", MusicToolTypeToName(toolType));
 }
 
-IFont* Context::GetStaveTitleFont() const { return staveTitleFont_.get(); }
+IFont* Context::GetStaveTitleFont() const { return m_staveTitleFont.get(); }
 
 void Context::SetStaveTitleFont(const IFont* font) {
     const auto* source = dynamic_cast<const Font*>(font);
@@ -280,41 +280,41 @@ void Context::SetStaveTitleFont(const IFont* font) {
         BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " converting to Font";
         return;
     }
-    staveTitleFont_ = std::make_unique<Font>(source->GetLogFont());
+    m_staveTitleFont = std::make_unique<Font>(source->GetLogFont());
 }
 
 std::shared_ptr<IConfig> Context::GetConfig() const {
-    if (!config_) throw std::runtime_error("internal error: attempted to access config structure before initialisation");
-    return config_;
+    if (!m_config) throw std::runtime_error("internal error: attempted to access config structure before initialisation");
+    return m_config;
 }
 
-int Context::ExchangeEditMode(int mode) { return std::exchange(editMode_, mode); }
+int Context::ExchangeEditMode(int mode) { return std::exchange(m_editMode, mode); }
 
 void Context::SetAddStaveArgs(const data::AddStaveArgs& args) {
-    addStaveArgs_ = std::make_unique<data::AddStaveArgs>(args);
+    m_addStaveArgs = std::make_unique<data::AddStaveArgs>(args);
 }
 
 DeviceNumber Context::GetNotePlayerDevice() const {
-    if (!appSettings_) return 0;
-    return appSettings_->playOnAllMidiOutputs ? appSettings_->playDevice : appSettings_->notePlayerDevice;
+    if (!m_appSettings) return 0;
+    return m_appSettings->playOnAllMidiOutputs ? m_appSettings->playDevice : m_appSettings->notePlayerDevice;
 }
 
 void Context::SetDefaultMidiOutDevices() {
-    ApplyDefaultMidiDevice(ChooseDefaultMidiOutDevice(), kNoMidiOutputsText, "out", &StoreMidiOutDevice, config_.get(),
-                           appSettings_.get());
+    ApplyDefaultMidiDevice(ChooseDefaultMidiOutDevice(), kNoMidiOutputsText, "out", &StoreMidiOutDevice, m_config.get(),
+                           m_appSettings.get());
 }
 
 void Context::SetDefaultMidiInDevice() {
-    ApplyDefaultMidiDevice(ChooseDefaultMidiInDevice(), kNoMidiInputsText, "in", &StoreMidiInDevice, config_.get(),
-                           appSettings_.get());
+    ApplyDefaultMidiDevice(ChooseDefaultMidiInDevice(), kNoMidiInputsText, "in", &StoreMidiInDevice, m_config.get(),
+                           m_appSettings.get());
 }
 
 std::string Context::GetCaption() const {
-    return applicationTitle_ + " - " + ShortenPathForDisplay(songFilePath_.string());
+    return m_applicationTitle + " - " + ShortenPathForDisplay(m_songFilePath.string());
 }
 
 void Context::SetApplicationTitle(const std::string& name) {
-    applicationTitle_ = name + " - " + kBuildLabel;
+    m_applicationTitle = name + " - " + kBuildLabel;
 }
 
 void Context::DumpSettings(std::ostream& out) {

@@ -51,93 +51,93 @@ public:
     Context& operator=(const Context&) = delete;
 
     int GetDumpMode() const override { return dumpMode; }
-    std::shared_ptr<ISong> GetSong() const override { return song_; }
-    DisplayList* GetDisplayList() const override { return displayList_.get(); }
-    double GetZoom() const override { return zoom_; }
+    std::shared_ptr<ISong> GetSong() const override { return m_song; }
+    DisplayList* GetDisplayList() const override { return m_displayList.get(); }
+    double GetZoom() const override { return m_zoom; }
     void SetZoom(double zoom) override;
-    int GetMarkerTick() const override { return markerTick_; }
-    void SetMarkerTick(int tick) override { markerTick_ = tick; }
-    std::int16_t GetMarkerPitch() const override { return markerPitch_; }
-    void SetMarkerPitch(std::int16_t pitch) override { markerPitch_ = pitch; }
-    int GetGuitarTabIndex() const override { return guitarTabIndex_; }
+    int GetMarkerTick() const override { return m_markerTick; }
+    void SetMarkerTick(int tick) override { m_markerTick = tick; }
+    std::int16_t GetMarkerPitch() const override { return m_markerPitch; }
+    void SetMarkerPitch(std::int16_t pitch) override { m_markerPitch = pitch; }
+    int GetGuitarTabIndex() const override { return m_guitarTabIndex; }
     void SetGuitarTabIndex(int index) override;
-    std::shared_ptr<SymbolDefinition> GetCurrentSymbol() const override { return currentSymbol_; }
-    void SetCurrentSymbol(std::shared_ptr<SymbolDefinition> symbol) override { currentSymbol_ = std::move(symbol); }
-    int GetPageCount() const override { return pageCount_; }
-    void SetPageCount(int count) override { pageCount_ = count; }
-    ToolProperties* GetToolProperties() override { return toolProperties_.get(); }
-    const ToolProperties* GetToolPropertiesConst() const override { return toolProperties_.get(); }
-    LOGFONTA GetCurrentFont() const override { return currentFont_; }
-    void SetCurrentFont(LOGFONTA font) override { currentFont_ = font; }
-    int GetTicksPerDivision() const override { return ticksPerDivision_; }
+    std::shared_ptr<SymbolDefinition> GetCurrentSymbol() const override { return m_currentSymbol; }
+    void SetCurrentSymbol(std::shared_ptr<SymbolDefinition> symbol) override { m_currentSymbol = std::move(symbol); }
+    int GetPageCount() const override { return m_pageCount; }
+    void SetPageCount(int count) override { m_pageCount = count; }
+    ToolProperties* GetToolProperties() override { return m_toolProperties.get(); }
+    const ToolProperties* GetToolPropertiesConst() const override { return m_toolProperties.get(); }
+    LOGFONTA GetCurrentFont() const override { return m_currentFont; }
+    void SetCurrentFont(LOGFONTA font) override { m_currentFont = font; }
+    int GetTicksPerDivision() const override { return m_ticksPerDivision; }
     void SetTicksPerDivision(int ticks) override;
-    CZTBaseWnd* GetMainWindow() const override { return mainWindow_; }
-    void SetMainWindow(CZTBaseWnd* window) override { mainWindow_ = window; }
-    void SetMainWindowHandle(WindowHandle handle) override { mainWindowHandle_ = handle; }
-    WindowHandle GetMainWindowHandle() const override { return mainWindowHandle_; }
-    PlayWindow* GetPlayWindow() const override { return playWindow_; }
-    void SetPlayWindow(PlayWindow* window) override { playWindow_ = window; }
-    bool IsPlayBusy() const override { return playBusy_; }
-    void SetPlayBusy(bool busy) override { playBusy_ = busy; }
-    PageWindow* GetPageWindow() const override { return pageWindow_; }
-    void SetPageWindow(PageWindow* window) override { pageWindow_ = window; }
-    IPageView* GetPageView() const override { return pageView_; }
-    void SetPageView(IPageView* view) override { pageView_ = view; }
-    IPlayState* GetPlayState() const override { return playState_; }
-    void SetPlayState(IPlayState* state) override { playState_ = state; }
-    INotationEditor* GetNotationEditor() const override { return notationEditor_; }
-    void SetNotationEditor(INotationEditor* editor) override { notationEditor_ = editor; }
-    IconWindow* GetIconWindow() const override { return iconWindow_; }
-    void SetIconWindow(IconWindow* window) override { iconWindow_ = window; }
-    RulerWindow* GetRulerWindow() const override { return rulerWindow_; }
-    void SetRulerWindow(RulerWindow* window) override { rulerWindow_ = window; }
-    std::shared_ptr<IMusicTool> GetMusicTool() const override { return musicTool_; }
+    CZTBaseWnd* GetMainWindow() const override { return m_mainWindow; }
+    void SetMainWindow(CZTBaseWnd* window) override { m_mainWindow = window; }
+    void SetMainWindowHandle(WindowHandle handle) override { m_mainWindowHandle = handle; }
+    WindowHandle GetMainWindowHandle() const override { return m_mainWindowHandle; }
+    PlayWindow* GetPlayWindow() const override { return m_playWindow; }
+    void SetPlayWindow(PlayWindow* window) override { m_playWindow = window; }
+    bool IsPlayBusy() const override { return m_playBusy; }
+    void SetPlayBusy(bool busy) override { m_playBusy = busy; }
+    PageWindow* GetPageWindow() const override { return m_pageWindow; }
+    void SetPageWindow(PageWindow* window) override { m_pageWindow = window; }
+    IPageView* GetPageView() const override { return m_pageView; }
+    void SetPageView(IPageView* view) override { m_pageView = view; }
+    IPlayState* GetPlayState() const override { return m_playState; }
+    void SetPlayState(IPlayState* state) override { m_playState = state; }
+    INotationEditor* GetNotationEditor() const override { return m_notationEditor; }
+    void SetNotationEditor(INotationEditor* editor) override { m_notationEditor = editor; }
+    IconWindow* GetIconWindow() const override { return m_iconWindow; }
+    void SetIconWindow(IconWindow* window) override { m_iconWindow = window; }
+    RulerWindow* GetRulerWindow() const override { return m_rulerWindow; }
+    void SetRulerWindow(RulerWindow* window) override { m_rulerWindow = window; }
+    std::shared_ptr<IMusicTool> GetMusicTool() const override { return m_musicTool; }
     void SetMusicTool(int toolType) override;
     IFont* GetStaveTitleFont() const override;
-    int GetDrawTarget() const override { return drawTarget_; }
-    IPageSize* GetPageSize() const override { return pageSize_.get(); }
-    PageTable* GetBarLayoutTable() const override { return pageTable_.get(); }
-    void SetBarLayoutTable(std::shared_ptr<PageTable> table) override { pageTable_ = std::move(table); }
-    int GetWidth() const override { return width_; }
-    int GetStaveSize() const override { return staveSize_; }
-    void SetStaveSize(int size) override { staveSize_ = size; }
-    int GetHorizontalScale() const override { return horizontalScale_; }
-    void SetHorizontalScale(int scale) override { horizontalScale_ = scale; }
-    RulerList* GetPageLayout() const override { return rulerList_.get(); }
-    void SetPageLayout(std::shared_ptr<RulerList> lines) override { rulerList_ = std::move(lines); }
-    int GetStaveTitlePosition() const override { return staveTitlePosition_; }
-    AppSettings* GetAppSettings() const override { return appSettings_.get(); }
-    int GetSnap() const override { return snap_; }
+    int GetDrawTarget() const override { return m_drawTarget; }
+    IPageSize* GetPageSize() const override { return m_pageSize.get(); }
+    PageTable* GetBarLayoutTable() const override { return m_pageTable.get(); }
+    void SetBarLayoutTable(std::shared_ptr<PageTable> table) override { m_pageTable = std::move(table); }
+    int GetWidth() const override { return m_width; }
+    int GetStaveSize() const override { return m_staveSize; }
+    void SetStaveSize(int size) override { m_staveSize = size; }
+    int GetHorizontalScale() const override { return m_horizontalScale; }
+    void SetHorizontalScale(int scale) override { m_horizontalScale = scale; }
+    RulerList* GetPageLayout() const override { return m_rulerList.get(); }
+    void SetPageLayout(std::shared_ptr<RulerList> lines) override { m_rulerList = std::move(lines); }
+    int GetStaveTitlePosition() const override { return m_staveTitlePosition; }
+    AppSettings* GetAppSettings() const override { return m_appSettings.get(); }
+    int GetSnap() const override { return m_snap; }
     void SetSnap(int snap) override;
-    bool GetDivisionsMatchNote() const override { return divisionsMatchNote_; }
+    bool GetDivisionsMatchNote() const override { return m_divisionsMatchNote; }
     void SetDivisionsMatchNote(bool match) override;
-    bool GetPlayNoteWhenDragging() const override { return playNoteWhenDragging_; }
+    bool GetPlayNoteWhenDragging() const override { return m_playNoteWhenDragging; }
     void SetPlayNoteWhenDragging(bool play) override;
-    bool GetShowHandles() const override { return showHandles_; }
+    bool GetShowHandles() const override { return m_showHandles; }
     void SetShowHandles(bool show) override;
-    bool GetUseTriplets() const override { return useTriplets_; }
+    bool GetUseTriplets() const override { return m_useTriplets; }
     void SetUseTriplets(bool use) override;
-    double GetDivisionFactor() const override { return divisionFactor_; }
+    double GetDivisionFactor() const override { return m_divisionFactor; }
     void SetDivisionFactor(double factor) override;
-    DisplaySettings* GetDisplaySettings() const override { return displaySettings_.get(); }
-    ResourceStrings* GetResourceStrings() const override { return resourceStrings_.get(); }
-    data::AddStaveArgs* GetAddStaveArgs() const override { return addStaveArgs_.get(); }
-    bool GetDragOnlySelectedNotes() const override { return dragOnlySelectedNotes_; }
-    bool GetReservedFlag() const override { return reservedFlag_; }
-    void SetReservedFlag(bool flag) override { reservedFlag_ = flag; }
-    double GetUnitsFactor() const override { return unitsFactor_; }
-    void SetUnitsFactor(double factor) override { unitsFactor_ = factor; }
+    DisplaySettings* GetDisplaySettings() const override { return m_displaySettings.get(); }
+    ResourceStrings* GetResourceStrings() const override { return m_resourceStrings.get(); }
+    data::AddStaveArgs* GetAddStaveArgs() const override { return m_addStaveArgs.get(); }
+    bool GetDragOnlySelectedNotes() const override { return m_dragOnlySelectedNotes; }
+    bool GetReservedFlag() const override { return m_reservedFlag; }
+    void SetReservedFlag(bool flag) override { m_reservedFlag = flag; }
+    double GetUnitsFactor() const override { return m_unitsFactor; }
+    void SetUnitsFactor(double factor) override { m_unitsFactor = factor; }
     std::shared_ptr<IConfig> GetConfig() const override;
     NameList GetDrumNames() const override { return drumNames; }
     NameList GetPatchNames() const override { return patchNames; }
     RecordPatchTable GetRecordPatchTable() const override { return recordPatchTable; }
-    DurationNameTable* GetDurationNames() const override { return durationNames_.get(); }
+    DurationNameTable* GetDurationNames() const override { return m_durationNames.get(); }
     SymbolDefinitionList* GetSymbolDefinitions() override { return &symbolDefinitions; }
     GuitarTabDefinitionList GetGuitarTabDefinitions() const override { return guitarTabDefinitions; }
     NameList GetControlChangeNames() const override { return controlChangeNames; }
-    LOGFONTA GetGuitarTabFont() const override { return guitarTabFont_; }
-    void SetGuitarTabFont(LOGFONTA font) override { guitarTabFont_ = font; }
-    LOGFONTA GetFontTemplate() const override { return fontTemplate_; }
+    LOGFONTA GetGuitarTabFont() const override { return m_guitarTabFont; }
+    void SetGuitarTabFont(LOGFONTA font) override { m_guitarTabFont = font; }
+    LOGFONTA GetFontTemplate() const override { return m_fontTemplate; }
     COLORREF GetRulerDivisionColor() const override { return colors.rulerDivision; }
     void SetRulerDivisionColor(COLORREF color) override { colors.rulerDivision = color; }
     COLORREF GetRulerBarColor() const override { return colors.rulerBar; }
@@ -146,43 +146,43 @@ public:
     COLORREF GetMarginColor() const override { return colors.margin; }
     COLORREF GetHandleColor() const override { return colors.handle; }
     COLORREF GetHighlightColor() const override { return colors.highlight; }
-    int GetZoomStep() const override { return zoomStep_; }
-    bool GetDisableWarnings() const override { return disableWarnings_; }
-    int GetEditMode() const override { return editMode_; }
+    int GetZoomStep() const override { return m_zoomStep; }
+    bool GetDisableWarnings() const override { return m_disableWarnings; }
+    int GetEditMode() const override { return m_editMode; }
     int ExchangeEditMode(int mode) override;
     void SetStaveTitleFont(const IFont* font) override;
-    void SetDrawTarget(int target) override { drawTarget_ = target; }
-    void SetWidth(int width) override { width_ = width; }
-    void SetStaveTitlePosition(int position) override { staveTitlePosition_ = position; }
+    void SetDrawTarget(int target) override { m_drawTarget = target; }
+    void SetWidth(int width) override { m_width = width; }
+    void SetStaveTitlePosition(int position) override { m_staveTitlePosition = position; }
     void SetAddStaveArgs(const data::AddStaveArgs& args) override;
-    void SetDisableWarnings(bool disable) override { disableWarnings_ = disable; }
+    void SetDisableWarnings(bool disable) override { m_disableWarnings = disable; }
     DeviceNumber GetNotePlayerDevice() const override;
-    int GetCrotchetDuration() const override { return crotchetDuration_; }
-    void SetCrotchetDuration(int ticks) override { crotchetDuration_ = ticks; }
-    int GetDragNotePlayDuration() const override { return dragNotePlayDuration_; }
-    void SetDragNotePlayDuration(int ticks) override { dragNotePlayDuration_ = ticks; }
-    void SetSongFilePath(const std::filesystem::path& path) override { songFilePath_ = path; }
-    std::filesystem::path GetSongFilePath() const override { return songFilePath_; }
-    std::filesystem::path GetSongFileName() const override { return songFilePath_.filename(); }
+    int GetCrotchetDuration() const override { return m_crotchetDuration; }
+    void SetCrotchetDuration(int ticks) override { m_crotchetDuration = ticks; }
+    int GetDragNotePlayDuration() const override { return m_dragNotePlayDuration; }
+    void SetDragNotePlayDuration(int ticks) override { m_dragNotePlayDuration = ticks; }
+    void SetSongFilePath(const std::filesystem::path& path) override { m_songFilePath = path; }
+    std::filesystem::path GetSongFilePath() const override { return m_songFilePath; }
+    std::filesystem::path GetSongFileName() const override { return m_songFilePath.filename(); }
     std::string GetCaption() const override;
     void SetApplicationTitle(const std::string& name) override;
-    std::string GetApplicationTitle() const override { return applicationTitle_; }
-    std::string GetSongTitle() const override { return songTitle_; }
-    std::string GetComposer() const override { return composer_; }
-    std::string GetUserString1() const override { return userString1_; }
-    std::string GetUserString2() const override { return userString2_; }
-    std::string GetUserString3() const override { return userString3_; }
-    std::string GetCopyright() const override { return copyright_; }
-    void SetSongTitle(const std::string& text) override { songTitle_ = text; }
-    void SetComposer(const std::string& text) override { composer_ = text; }
-    void SetUserString1(const std::string& text) override { userString1_ = text; }
-    void SetUserString2(const std::string& text) override { userString2_ = text; }
-    void SetUserString3(const std::string& text) override { userString3_ = text; }
-    void SetCopyright(const std::string& text) override { copyright_ = text; }
-    ClipboardFormat GetClipboardFormat() const override { return clipboardFormat_; }
-    void SetClipboardFormat(ClipboardFormat format) override { clipboardFormat_ = format; }
-    INotifier* GetNotifier() const override { return notifier_.get(); }
-    IUndoManager* GetUndoManager() const override { return undoManager_.get(); }
+    std::string GetApplicationTitle() const override { return m_applicationTitle; }
+    std::string GetSongTitle() const override { return m_songTitle; }
+    std::string GetComposer() const override { return m_composer; }
+    std::string GetUserString1() const override { return m_userString1; }
+    std::string GetUserString2() const override { return m_userString2; }
+    std::string GetUserString3() const override { return m_userString3; }
+    std::string GetCopyright() const override { return m_copyright; }
+    void SetSongTitle(const std::string& text) override { m_songTitle = text; }
+    void SetComposer(const std::string& text) override { m_composer = text; }
+    void SetUserString1(const std::string& text) override { m_userString1 = text; }
+    void SetUserString2(const std::string& text) override { m_userString2 = text; }
+    void SetUserString3(const std::string& text) override { m_userString3 = text; }
+    void SetCopyright(const std::string& text) override { m_copyright = text; }
+    ClipboardFormat GetClipboardFormat() const override { return m_clipboardFormat; }
+    void SetClipboardFormat(ClipboardFormat format) override { m_clipboardFormat = format; }
+    INotifier* GetNotifier() const override { return m_notifier.get(); }
+    IUndoManager* GetUndoManager() const override { return m_undoManager.get(); }
     void DumpSettings(std::ostream& out) override;
 
     // Names the edition and version; follows the application title and heads the start-up log.
@@ -201,7 +201,7 @@ public:
     // Replaces the page size by a new one with the dialog record's defaults.
     void ResetPageSize();
     // Makes the song current (start-up, File New, loading); the previous one is released.
-    void SetSong(std::shared_ptr<ISong> song) { song_ = std::move(song); }
+    void SetSong(std::shared_ptr<ISong> song) { m_song = std::move(song); }
     // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
     // note-player device (configuration and settings record) and tells the user which; with no
     // device it says so and changes nothing.
@@ -210,9 +210,9 @@ public:
     void SetDefaultMidiInDevice();
 
     // Installed by the tool code at start-up; without one, no tool can be made current.
-    void SetMusicToolFactory(MusicToolFactory factory) { musicToolFactory_ = std::move(factory); }
+    void SetMusicToolFactory(MusicToolFactory factory) { m_musicToolFactory = std::move(factory); }
     // Installed with the ruler window at start-up; without one a zoom change repaints nothing.
-    void SetRulerRepainter(RulerRepainter repainter) { rulerRepainter_ = std::move(repainter); }
+    void SetRulerRepainter(RulerRepainter repainter) { m_rulerRepainter = std::move(repainter); }
 
     // Members that other parts read or write directly.
     RecordBufferSettings recordBufferSettings;
@@ -261,72 +261,72 @@ private:
     void Announce(const std::string& name, const std::string& value);
 
     // Owned objects of the layout code; made by the start-up sequence.
-    std::shared_ptr<DisplayList> displayList_;
-    std::shared_ptr<ISong> song_;
-    PageWindow* pageWindow_ = nullptr;
-    IPageView* pageView_ = nullptr;
-    IPlayState* playState_ = nullptr;
-    INotationEditor* notationEditor_ = nullptr;
-    IconWindow* iconWindow_ = nullptr;
-    RulerWindow* rulerWindow_ = nullptr;
-    int markerTick_ = 0;
-    std::int16_t markerPitch_ = 0;
-    int pageCount_ = 1;
-    int crotchetDuration_ = 240;
-    int dragNotePlayDuration_ = 24;
-    LOGFONTA currentFont_{};
-    int horizontalScale_ = 130;  // percent
-    int editMode_ = 0;
-    std::unique_ptr<Font> staveTitleFont_;
-    int drawTarget_ = 1;
-    std::unique_ptr<IPageSize> pageSize_;
-    int width_ = 100;
-    int staveSize_ = 100;
-    bool reservedFlag_ = false;
-    bool divisionsMatchNote_ = true;
-    std::shared_ptr<PageTable> pageTable_;
-    std::shared_ptr<RulerList> rulerList_;
-    int staveTitlePosition_ = 0;
-    std::unique_ptr<AppSettings> appSettings_;
-    std::unique_ptr<DisplaySettings> displaySettings_;
-    std::unique_ptr<ResourceStrings> resourceStrings_;
-    std::unique_ptr<data::AddStaveArgs> addStaveArgs_;
-    std::unique_ptr<IUndoManager> undoManager_;
-    std::unique_ptr<INotifier> notifier_;
-    std::shared_ptr<ToolProperties> toolProperties_;
-    CZTBaseWnd* mainWindow_ = nullptr;
-    WindowHandle mainWindowHandle_ = nullptr;
-    bool disableWarnings_ = true;
-    double zoom_ = 1.0;
-    const int zoomStep_ = 20;
-    ClipboardFormat clipboardFormat_ = 0;
-    int guitarTabIndex_ = 0;
-    std::shared_ptr<SymbolDefinition> currentSymbol_;
-    std::filesystem::path songFilePath_;
-    std::string applicationTitle_;
-    std::unique_ptr<DurationNameTable> durationNames_;
-    bool dragOnlySelectedNotes_ = true;
-    PlayWindow* playWindow_ = nullptr;
-    bool playBusy_ = false;
-    LOGFONTA guitarTabFont_{};
-    LOGFONTA fontTemplate_{};
-    int snap_ = 1;
-    int ticksPerDivision_ = 240;
-    bool playNoteWhenDragging_ = false;
-    bool showHandles_ = false;
-    bool useTriplets_ = false;
-    double divisionFactor_ = 1.0;
-    double unitsFactor_ = 50.0;
-    std::shared_ptr<IMusicTool> musicTool_;
-    MusicToolFactory musicToolFactory_;
-    RulerRepainter rulerRepainter_;
-    std::shared_ptr<IConfig> config_;
-    std::string songTitle_{"Untitled Composition"};
-    std::string composer_;
-    std::string userString1_;
-    std::string userString2_;
-    std::string userString3_;
-    std::string copyright_;
+    std::shared_ptr<DisplayList> m_displayList;
+    std::shared_ptr<ISong> m_song;
+    PageWindow* m_pageWindow = nullptr;
+    IPageView* m_pageView = nullptr;
+    IPlayState* m_playState = nullptr;
+    INotationEditor* m_notationEditor = nullptr;
+    IconWindow* m_iconWindow = nullptr;
+    RulerWindow* m_rulerWindow = nullptr;
+    int m_markerTick = 0;
+    std::int16_t m_markerPitch = 0;
+    int m_pageCount = 1;
+    int m_crotchetDuration = 240;
+    int m_dragNotePlayDuration = 24;
+    LOGFONTA m_currentFont{};
+    int m_horizontalScale = 130;  // percent
+    int m_editMode = 0;
+    std::unique_ptr<Font> m_staveTitleFont;
+    int m_drawTarget = 1;
+    std::unique_ptr<IPageSize> m_pageSize;
+    int m_width = 100;
+    int m_staveSize = 100;
+    bool m_reservedFlag = false;
+    bool m_divisionsMatchNote = true;
+    std::shared_ptr<PageTable> m_pageTable;
+    std::shared_ptr<RulerList> m_rulerList;
+    int m_staveTitlePosition = 0;
+    std::unique_ptr<AppSettings> m_appSettings;
+    std::unique_ptr<DisplaySettings> m_displaySettings;
+    std::unique_ptr<ResourceStrings> m_resourceStrings;
+    std::unique_ptr<data::AddStaveArgs> m_addStaveArgs;
+    std::unique_ptr<IUndoManager> m_undoManager;
+    std::unique_ptr<INotifier> m_notifier;
+    std::shared_ptr<ToolProperties> m_toolProperties;
+    CZTBaseWnd* m_mainWindow = nullptr;
+    WindowHandle m_mainWindowHandle = nullptr;
+    bool m_disableWarnings = true;
+    double m_zoom = 1.0;
+    const int m_zoomStep = 20;
+    ClipboardFormat m_clipboardFormat = 0;
+    int m_guitarTabIndex = 0;
+    std::shared_ptr<SymbolDefinition> m_currentSymbol;
+    std::filesystem::path m_songFilePath;
+    std::string m_applicationTitle;
+    std::unique_ptr<DurationNameTable> m_durationNames;
+    bool m_dragOnlySelectedNotes = true;
+    PlayWindow* m_playWindow = nullptr;
+    bool m_playBusy = false;
+    LOGFONTA m_guitarTabFont{};
+    LOGFONTA m_fontTemplate{};
+    int m_snap = 1;
+    int m_ticksPerDivision = 240;
+    bool m_playNoteWhenDragging = false;
+    bool m_showHandles = false;
+    bool m_useTriplets = false;
+    double m_divisionFactor = 1.0;
+    double m_unitsFactor = 50.0;
+    std::shared_ptr<IMusicTool> m_musicTool;
+    MusicToolFactory m_musicToolFactory;
+    RulerRepainter m_rulerRepainter;
+    std::shared_ptr<IConfig> m_config;
+    std::string m_songTitle{"Untitled Composition"};
+    std::string m_composer;
+    std::string m_userString1;
+    std::string m_userString2;
+    std::string m_userString3;
+    std::string m_copyright;
 };
 
 }  // namespace zt

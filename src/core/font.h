@@ -9,13 +9,13 @@ namespace zt {
 class Font : public IFont {
 public:
     Font() = default;
-    explicit Font(const LOGFONTA& logFont) : logFont_(logFont) {}
+    explicit Font(const LOGFONTA& logFont) : m_logFont(logFont) {}
 
-    LOGFONTA GetLogFont() const { return logFont_; }
-    void SetLogFont(const LOGFONTA& logFont) { logFont_ = logFont; }
+    LOGFONTA GetLogFont() const { return m_logFont; }
+    void SetLogFont(const LOGFONTA& logFont) { m_logFont = logFont; }
 
 private:
-    LOGFONTA logFont_{};
+    LOGFONTA m_logFont{};
 };
 
 }  // namespace zt

@@ -8,28 +8,28 @@
 
 class MidiDevice {
 public:
-    MidiDevice(std::int32_t id, std::string name) : id_(id), name_(std::move(name)) {}
+    MidiDevice(std::int32_t id, std::string name) : m_id(id), m_name(std::move(name)) {}
 
-    std::int32_t GetId() const { return id_; }
-    std::string GetName() const { return name_; }
+    std::int32_t GetId() const { return m_id; }
+    std::string GetName() const { return m_name; }
 
     friend bool operator==(const MidiDevice&, const MidiDevice&) = default;
 
 private:
-    std::int32_t id_;
-    std::string name_;
+    std::int32_t m_id;
+    std::string m_name;
 };
 
 // A device choice that may have found nothing; then the device is {0, ""}.
 class OptionalMidiDevice {
 public:
     OptionalMidiDevice() = default;
-    explicit OptionalMidiDevice(MidiDevice device) : device_(std::move(device)), hasValue_(true) {}
+    explicit OptionalMidiDevice(MidiDevice device) : m_device(std::move(device)), m_hasValue(true) {}
 
-    bool HasValue() const { return hasValue_; }
-    const MidiDevice& GetDevice() const { return device_; }
+    bool HasValue() const { return m_hasValue; }
+    const MidiDevice& GetDevice() const { return m_device; }
 
 private:
-    MidiDevice device_{0, {}};
-    bool hasValue_ = false;
+    MidiDevice m_device{0, {}};
+    bool m_hasValue = false;
 };

@@ -38,19 +38,19 @@ struct Notifier::Channels {
     std::map<std::string, std::string> lastValues;
 };
 
-Notifier::Notifier() : channels_(std::make_unique<Channels>()) {}
+Notifier::Notifier() : m_channels(std::make_unique<Channels>()) {}
 
 Notifier::~Notifier() = default;
 
 INotifier::Connection Notifier::Subscribe(const std::string& pattern, bool callWithLastValue,
                                           TextHandler handler) {
-    TextChannel& channel = channels_->texts[pattern];
+    TextChannel& channel = m_channels->texts[pattern];
     Connection connection = channel.signal.connect(handler);
     if (!callWithLastValue) {
         return connection;
     }
-    const auto last = channels_->lastValues.find(pattern);
-    if (last != channels_->lastValues.end()) {
+    const auto last = m_channels->lastValues.find(pattern);
+    if (last != m_channels->lastValues.end()) {
         // A copy: the handler may announce something that replaces the stored value.
         const std::string value = last->second;
         handler(value);
@@ -59,24 +59,24 @@ INotifier::Connection Notifier::Subscribe(const std::string& pattern, bool callW
 }
 
 INotifier::Connection Notifier::ConnectProgress(ProgressHandler handler) {
-    return channels_->progress.connect(std::move(handler));
+    return m_channels->progress.connect(std::move(handler));
 }
 
 INotifier::Connection Notifier::ConnectAction(ActionHandler handler) {
-    return channels_->action.connect(std::move(handler));
+    return m_channels->action.connect(std::move(handler));
 }
 
 INotifier::Connection Notifier::ConnectCursor(int key, CursorHandler handler) {
-    return channels_->cursors[key].connect(std::move(handler));
+    return m_channels->cursors[key].connect(std::move(handler));
 }
 
 INotifier::Connection Notifier::ConnectEvent(int key, EventHandler handler) {
-    return channels_->events[key].connect(std::move(handler));
+    return m_channels->events[key].connect(std::move(handler));
 }
 
 void Notifier::Notify(const std::string& name, const std::string& value) {
     // Map nodes stay put when handlers subscribe to new patterns during the walk.
-    for (auto& [pattern, channel] : channels_->texts) {
+    for (auto& [pattern, channel] : m_channels->texts) {
         if (!channel.expression) {
             channel.expression.emplace(pattern, std::regex::ECMAScript);
         }
@@ -84,21 +84,21 @@ void Notifier::Notify(const std::string& name, const std::string& value) {
             continue;
         }
         channel.signal(value);
-        channels_->lastValues[pattern] = value;
+        m_channels->lastValues[pattern] = value;
     }
 }
 
 void Notifier::FireProgress(ProgressType progress) {
-    channels_->progress(progress);
+    m_channels->progress(progress);
 }
 
 void Notifier::FireAction(ActionType action, std::shared_ptr<const IPersistable> object) {
-    channels_->action(action, std::move(object));
+    m_channels->action(action, std::move(object));
 }
 
 void Notifier::FireCursor(int key, const CursorLocation& location) {
-    const auto found = channels_->cursors.find(key);
-    if (found == channels_->cursors.end()) {
+    const auto found = m_channels->cursors.find(key);
+    if (found == m_channels->cursors.end()) {
         BOOST_LOG_TRIVIAL(error) << "notifier " << 53 << " could  not find notifier";
         return;
     }
@@ -106,8 +106,8 @@ void Notifier::FireCursor(int key, const CursorLocation& location) {
 }
 
 void Notifier::FireEvent(int key) {
-    const auto found = channels_->events.find(key);
-    if (found == channels_->events.end()) {
+    const auto found = m_channels->events.find(key);
+    if (found == m_channels->events.end()) {
         BOOST_LOG_TRIVIAL(error) << "notifier " << 34 << " could  not find notifier";
         return;
     }

@@ -29,7 +29,7 @@ public:
 
 private:
     struct Channels;
-    std::unique_ptr<Channels> channels_;
+    std::unique_ptr<Channels> m_channels;
 };
 
 std::shared_ptr<INotifier> MakeNotifier();

@@ -34,28 +34,28 @@ int Round(double value) { return static_cast<int>(std::lround(value)); }
 }  // namespace
 
 PageWindow::PageWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
-    : owl::TWindow(parent, "PageWindow"), context_(context), notifier_(notifier) {
+    : owl::TWindow(parent, "PageWindow"), m_context(context), m_notifier(notifier) {
     Attr.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL;
     Attr.X = 0;
     Attr.Y = 30;
     Attr.W = 470;
     Attr.H = 100;
-    context_->SetPageWindow(this);
+    m_context->SetPageWindow(this);
     Scroller = std::make_unique<owl::TScroller>(this, 1, 1, 10, 10);
     Scroller->TrackMode = false;
     BuildMusicFonts();
-    if (notifier_) {
+    if (m_notifier) {
         // Staves and tracks changed: the page must be drawn again.
         for (int key : {0, 1})
-            connections_.push_back(notifier_->ConnectEvent(key, [this] { Refresh(); }));
+            m_connections.push_back(m_notifier->ConnectEvent(key, [this] { Refresh(); }));
     }
 }
 
 PageWindow::~PageWindow() {
-    for (auto& connection : connections_)
+    for (auto& connection : m_connections)
         connection.disconnect();
-    if (context_->GetPageWindow() == this)
-        context_->SetPageWindow(nullptr);
+    if (m_context->GetPageWindow() == this)
+        m_context->SetPageWindow(nullptr);
     FreeRetiredFonts();
     for (HFONT* font : {&musicFont, &graceMusicFont}) {
         if (*font)
@@ -68,25 +68,25 @@ void PageWindow::SetupWindow() {
     owl::TWindow::SetupWindow();
     // Only a window that exists keeps a background colour.
     SetBkgndColor(RGB(255, 255, 255));
-    context_->SetMusicTool(1);
-    if (!notifier_)
+    m_context->SetMusicTool(1);
+    if (!m_notifier)
         return;
-    connections_.push_back(notifier_->Subscribe("Context.TicksPerDivision", true, [this](const std::string&) { Refresh(); }));
-    connections_.push_back(notifier_->Subscribe("Context.DivisionFactor", true, [this](const std::string&) { Refresh(); }));
-    connections_.push_back(notifier_->Subscribe("File.New", true, [this](const std::string&) { context_->SetMusicTool(1); }));
+    m_connections.push_back(m_notifier->Subscribe("Context.TicksPerDivision", true, [this](const std::string&) { Refresh(); }));
+    m_connections.push_back(m_notifier->Subscribe("Context.DivisionFactor", true, [this](const std::string&) { Refresh(); }));
+    m_connections.push_back(m_notifier->Subscribe("File.New", true, [this](const std::string&) { m_context->SetMusicTool(1); }));
 }
 
 owl::TSize PageWindow::PaperSize() const {
-    const auto* size = context_->GetPageSize();
+    const auto* size = m_context->GetPageSize();
     return size ? size->GetPaperSize() : owl::TSize();
 }
 
 owl::TRect PageWindow::Margins() const {
-    const auto* size = context_->GetPageSize();
+    const auto* size = m_context->GetPageSize();
     return size ? size->GetMargins() : owl::TRect();
 }
 
-int PageWindow::StaveSpacing() const { return context_->GetWidth(); }
+int PageWindow::StaveSpacing() const { return m_context->GetWidth(); }
 
 // ---------------------------------------------------------------- mapping
 
@@ -94,7 +94,7 @@ void PageWindow::SetupDC(owl::TDC& dc) {
     dc.SetGraphicsMode(GM_ADVANCED);
     dc.SetMapMode(MM_ISOTROPIC);
     const owl::TSize paper = PaperSize();
-    const double zoom = context_->GetZoom();
+    const double zoom = m_context->GetZoom();
     const double viewportX = UnitsToPixels(paper.cx, dc.GetDeviceCaps(LOGPIXELSX));
     const double viewportY = UnitsToPixels(paper.cy, dc.GetDeviceCaps(LOGPIXELSY));
     // The window extent goes first: an isotropic mapping fits the viewport to it.
@@ -108,7 +108,7 @@ void PageWindow::SetupDC(owl::TDC& dc) {
 }
 
 void PageWindow::SetWorld(owl::TDC& dc) {
-    switch (context_->GetDrawTarget()) {
+    switch (m_context->GetDrawTarget()) {
     case kPrinter: {
         int horzRes = dc.GetDeviceCaps(HORZRES);
         int vertRes = dc.GetDeviceCaps(VERTRES);
@@ -124,7 +124,7 @@ void PageWindow::SetWorld(owl::TDC& dc) {
         break;
     }
     case kMetafile: {
-        const AppSettings* settings = context_->GetAppSettings();
+        const AppSettings* settings = m_context->GetAppSettings();
         const int method = settings ? settings->metafileSizeMethod : 2;
         owl::TSize millimetres(settings ? settings->metafilePageWidthMM : 210,
                                settings ? settings->metafilePageHeightMM : 297);
@@ -170,14 +170,14 @@ void PageWindow::ZoomToFit(bool width) {
     const int paperUnits = width ? paper.cx : paper.cy;
     const double pagePixels = std::round(static_cast<double>(paperUnits * dotsPerInch) * 2 / 2540);
     const owl::TRect client = GetClientRect();
-    context_->SetZoom((width ? client.Width() : client.Height()) / pagePixels);
+    m_context->SetZoom((width ? client.Width() : client.Height()) / pagePixels);
     Invalidate(true);
     Scroller->ScrollTo(0, 0);
 }
 
-void PageWindow::ZoomOut(int steps) { ZoomView((context_->GetZoomStep() * steps) / 8); }
+void PageWindow::ZoomOut(int steps) { ZoomView((m_context->GetZoomStep() * steps) / 8); }
 
-void PageWindow::ZoomIn(int steps) { ZoomView(-((context_->GetZoomStep() * steps) / 8)); }
+void PageWindow::ZoomIn(int steps) { ZoomView(-((m_context->GetZoomStep() * steps) / 8)); }
 
 void PageWindow::ZoomView(int percent) {
     owl::TClientDC dc(*this);
@@ -206,7 +206,7 @@ void PageWindow::ZoomToRect(owl::TDC& dc, owl::TRect rect) {
     // A point has no size to fit.
     if (fitted <= 0)
         return;
-    const double oldZoom = context_->GetZoom();
+    const double oldZoom = m_context->GetZoom();
     const double newZoom = oldZoom * client.Width() / fitted;
     std::ostringstream line;
     line << std::setprecision(17) << "current zoom " << oldZoom << " new zoom " << newZoom << " client rect l "
@@ -214,7 +214,7 @@ void PageWindow::ZoomToRect(owl::TDC& dc, owl::TRect rect) {
          << Scroller->XPos << " y " << Scroller->YPos << " range x " << Scroller->XRange << " y " << Scroller->YRange;
     BOOST_LOG_TRIVIAL(debug) << "pagewindow.cpp " << __LINE__ << " ZoomToRect " << line.str();
 
-    context_->SetZoom(newZoom);
+    m_context->SetZoom(newZoom);
     SetupDC(dc);
     owl::TRect view = client;
     dc.DPtoLP(view);
@@ -232,18 +232,18 @@ void PageWindow::Refresh() { Invalidate(false); }
 
 void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
     owl::TWaitCursor wait;
-    if (notifier_)
-        notifier_->Notify("PageWindow.Paint", "start");
+    if (m_notifier)
+        m_notifier->Notify("PageWindow.Paint", "start");
     // The rectangle arrives in view pixels; the mapping below adds the scroll origin again.
     owl::TRect clip = invalid.OffsetBy(-static_cast<int>(Scroller->XPos), -static_cast<int>(Scroller->YPos));
     SetWorld(dc);
     dc.DPtoLP(clip);
     clip = clip.Normalized();
 
-    if (contents_)
-        contents_->KeepCurrentLine();
+    if (m_contents)
+        m_contents->KeepCurrentLine();
     bool rebuilt = false;
-    if (contents_ && contents_->IsRebuildNeeded()) {
+    if (m_contents && m_contents->IsRebuildNeeded()) {
         DoPage(dc);
         rebuilt = true;
     }
@@ -251,8 +251,8 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
     const owl::TSize paper = PaperSize();
     const owl::TRect margins = Margins();
     {
-        owl::TBrush marginBrush(context_->GetMarginColor());
-        owl::TBrush pageBrush(context_->GetPageColor());
+        owl::TBrush marginBrush(m_context->GetMarginColor());
+        owl::TBrush pageBrush(m_context->GetPageColor());
         owl::TPen nullPen(owl::TColor::Black, 0, PS_NULL);
         owl::TSelectGuard<HPEN> noPen(dc, static_cast<HPEN>(nullPen));
         owl::TSelectGuard<HBRUSH> brush(dc, static_cast<HBRUSH>(marginBrush));
@@ -261,22 +261,22 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         dc.Rectangle(margins.left, margins.top, paper.cx - margins.right, paper.cy - margins.bottom);
     }
 
-    if (contents_) {
+    if (m_contents) {
         StartDraw(dc);
-        contents_->DrawPage(dc, clip);
+        m_contents->DrawPage(dc, clip);
         EndDraw(dc);
         if (!rebuilt)
-            contents_->RestoreCurrentLine();
+            m_contents->RestoreCurrentLine();
     }
-    if (notifier_)
-        notifier_->Notify("PageWindow.Paint", "finish");
+    if (m_notifier)
+        m_notifier->Notify("PageWindow.Paint", "finish");
 }
 
 void PageWindow::DoPage(owl::TDC& dc) {
     BOOST_LOG_TRIVIAL(info) << "pagewindow.cpp " << __LINE__ << " DoPage";
     owl::TWaitCursor wait;
-    if (contents_)
-        contents_->LayOutPage(dc, context_->GetPageCount());
+    if (m_contents)
+        m_contents->LayOutPage(dc, m_context->GetPageCount());
 }
 
 // ---------------------------------------------------------------- invalidation

@@ -59,7 +59,7 @@ public:
     // Lays out the current page and creates its display objects, through the page contents.
     void DoPage(owl::TDC& dc);
     // What the paint draws on the paper; not owned. Null leaves the paper empty.
-    void SetPageContents(IPageContents* contents) { contents_ = contents; }
+    void SetPageContents(IPageContents* contents) { m_contents = contents; }
 
     // Music fonts. A music font's height is trunc(stave spacing x -5.29 x factor) page units.
     [[nodiscard]] HFONT CreateMusicFont(double factor, LOGFONTA& description) const;
@@ -135,10 +135,10 @@ private:
     void RetireFont(HFONT& font);
     void FreeRetiredFonts();
 
-    zt::IContext* context_;
-    zt::INotifier* notifier_;
-    IPageContents* contents_ = nullptr;
-    std::vector<zt::INotifier::Connection> connections_;
+    zt::IContext* m_context;
+    zt::INotifier* m_notifier;
+    IPageContents* m_contents = nullptr;
+    std::vector<zt::INotifier::Connection> m_connections;
 
     // The drawing pass that StartDraw opened: what EndDraw puts back.
     struct DrawPass {
@@ -147,8 +147,8 @@ private:
         int bkMode = 0;
         UINT textAlign = 0;
     };
-    DrawPass pass_;
-    std::vector<HFONT> retiredFonts_;
+    DrawPass m_pass;
+    std::vector<HFONT> m_retiredFonts;
 };
 
 // The colour moved toward white by f (0..1): each part becomes trunc((255 - c) x f + c).

@@ -34,13 +34,13 @@ constexpr double kMusicFontEm = -5.29;
 class XorFeedback {
 public:
     XorFeedback(owl::TDC& dc, COLORREF colour, int style)
-        : pen_(colour, 0, style), bkMode_(dc, TRANSPARENT), rop_(dc, R2_NOTXORPEN), selected_(dc, pen_) {}
+        : m_pen(colour, 0, style), m_bkMode(dc, TRANSPARENT), m_rop(dc, R2_NOTXORPEN), m_selected(dc, m_pen) {}
 
 private:
-    owl::TPen pen_;
-    owl::TBkModeGuard bkMode_;
-    owl::TRop2Guard rop_;
-    owl::TSelectGuard<HPEN> selected_;
+    owl::TPen m_pen;
+    owl::TBkModeGuard m_bkMode;
+    owl::TRop2Guard m_rop;
+    owl::TSelectGuard<HPEN> m_selected;
 };
 
 int GraceSizePercent(const zt::IContext& context) {
@@ -62,7 +62,7 @@ HFONT PageWindow::CreateMusicFont(double factor, LOGFONTA& description) const {
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     description.lfQuality = PROOF_QUALITY;
     description.lfPitchAndFamily = VARIABLE_PITCH;
-    const AppSettings* settings = context_->GetAppSettings();
+    const AppSettings* settings = m_context->GetAppSettings();
     SetFaceName(description, settings ? settings->musicFontName : std::string("ZTW Symbols"));
     return CreateFontIndirectA(&description);
 }
@@ -71,7 +71,7 @@ HFONT PageWindow::BuildMusicFonts() {
     RetireFont(musicFont);
     RetireFont(graceMusicFont);
     musicFont = CreateMusicFont(1.0, fontDescription);
-    graceMusicFont = CreateMusicFont(GraceSizePercent(*context_) / 100.0, fontDescription);
+    graceMusicFont = CreateMusicFont(GraceSizePercent(*m_context) / 100.0, fontDescription);
     return musicFont;
 }
 
@@ -88,17 +88,17 @@ void PageWindow::RetireFont(HFONT& font) {
         return;
     // A context prepared for drawing may hold the font (or select it back from a guard):
     // freeing it now would leave that context without its font.
-    if (pass_.open)
-        retiredFonts_.push_back(font);
+    if (m_pass.open)
+        m_retiredFonts.push_back(font);
     else
         DeleteObject(font);
     font = nullptr;
 }
 
 void PageWindow::FreeRetiredFonts() {
-    for (HFONT font : retiredFonts_)
+    for (HFONT font : m_retiredFonts)
         DeleteObject(font);
-    retiredFonts_.clear();
+    m_retiredFonts.clear();
 }
 
 zt::geom::Size PageWindow::MeasureText(owl::TDC& dc, const zt::IFont* font, const std::string& text) {
@@ -125,21 +125,21 @@ void PageWindow::StartDraw(owl::TDC& dc) {
         MessageBox(text, "Zentavo", MB_OK);
         return;
     }
-    pass_.open = true;
-    pass_.savedFont = dc.SelectObject(musicFont);
-    pass_.bkMode = dc.SetBkMode(TRANSPARENT);
-    pass_.textAlign = dc.SetTextAlign(TA_BASELINE);
+    m_pass.open = true;
+    m_pass.savedFont = dc.SelectObject(musicFont);
+    m_pass.bkMode = dc.SetBkMode(TRANSPARENT);
+    m_pass.textAlign = dc.SetTextAlign(TA_BASELINE);
 }
 
 void PageWindow::EndDraw(owl::TDC& dc) {
     dc.SetTextJustification(0, 0);
-    if (!pass_.open)
+    if (!m_pass.open)
         return;
     // A metafile keeps the music font selected for whoever draws on after the page.
-    dc.SelectObject(context_->GetDrawTarget() == kMetafile ? musicFont : pass_.savedFont);
-    dc.SetBkMode(pass_.bkMode);
-    dc.SetTextAlign(pass_.textAlign);
-    pass_ = DrawPass{};
+    dc.SelectObject(m_context->GetDrawTarget() == kMetafile ? musicFont : m_pass.savedFont);
+    dc.SetBkMode(m_pass.bkMode);
+    dc.SetTextAlign(m_pass.textAlign);
+    m_pass = DrawPass{};
     FreeRetiredFonts();
 }
 
@@ -153,7 +153,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
     owl::TSelectGuard<HPEN> selectedPen(dc, static_cast<HPEN>(pen));
     owl::TSelectGuard<HBRUSH> selectedBrush(dc, static_cast<HBRUSH>(brush));
     dc.Rectangle(x - width / 2, top, x + width / 2, bottom);
-    const AppSettings* settings = context_->GetAppSettings();
+    const AppSettings* settings = m_context->GetAppSettings();
     // A bar narrower than a pixel at this zoom would vanish; the line keeps it visible.
     if (!settings || settings->verticalLineFix) {
         dc.MoveTo(x, top);
@@ -163,7 +163,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
 
 void PageWindow::DrawHandle(owl::TDC& dc, int x, int y, bool selected) {
     // Handles belong to the screen; a printed page or a picture of it has none.
-    const int target = context_->GetDrawTarget();
+    const int target = m_context->GetDrawTarget();
     if (target == kPrinter || target == kMetafile)
         return;
     SetWorld(dc);
@@ -174,7 +174,7 @@ void PageWindow::DrawHandle(owl::TDC& dc, int x, int y, bool selected) {
     dc.SetMapMode(MM_TEXT);
     dc.SetViewportOrg(owl::TPoint(0, 0));
     dc.SetWindowOrg(owl::TPoint(0, 0));
-    const COLORREF colour = selected ? context_->GetHighlightColor() : context_->GetHandleColor();
+    const COLORREF colour = selected ? m_context->GetHighlightColor() : m_context->GetHandleColor();
     owl::TPen pen(LightenColor(colour, 0.8), 0);
     owl::TBrush brush(colour);
     owl::TSelectGuard<HPEN> selectedPen(dc, static_cast<HPEN>(pen));
@@ -189,19 +189,19 @@ COLORREF LightenColor(COLORREF colour, double f) {
 }
 
 void PageWindow::DrawXorLine(owl::TDC& dc, int x1, int y1, int x2, int y2) {
-    XorFeedback feedback(dc, context_->GetHighlightColor(), PS_SOLID);
+    XorFeedback feedback(dc, m_context->GetHighlightColor(), PS_SOLID);
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
 }
 
 void PageWindow::DrawXorDottedLine(owl::TDC& dc, const owl::TRect& line) {
-    XorFeedback feedback(dc, context_->GetHighlightColor(), PS_DOT);
+    XorFeedback feedback(dc, m_context->GetHighlightColor(), PS_DOT);
     dc.MoveTo(line.left, line.top);
     dc.LineTo(line.right, line.bottom);
 }
 
 void PageWindow::DrawXorRect(owl::TDC& dc, const owl::TRect& rect) {
-    XorFeedback feedback(dc, context_->GetHighlightColor(), PS_DOT);
+    XorFeedback feedback(dc, m_context->GetHighlightColor(), PS_DOT);
     dc.Rectangle(rect);
 }
 
@@ -304,7 +304,7 @@ std::vector<owl::TPoint> CurveOutline(int x1, int y1, int x2, int y2, int steps,
 
 void PageWindow::DrawCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int height, int thickness,
                            double arc) {
-    const DisplaySettings* display = context_->GetDisplaySettings();
+    const DisplaySettings* display = m_context->GetDisplaySettings();
     const int steps = display ? display->CurveAccuracy : 64;
     if (steps < 1)
         return;
@@ -318,7 +318,7 @@ void PageWindow::DrawCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2
 
 void PageWindow::DrawCurveInRect(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int left, int top,
                                  int right, int bottom, int height, int thickness, double arc) {
-    const DisplaySettings* display = context_->GetDisplaySettings();
+    const DisplaySettings* display = m_context->GetDisplaySettings();
     const int steps = display ? display->CurveAccuracy : 64;
     if (steps < 1)
         return;
@@ -350,7 +350,7 @@ void PageWindow::DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, 
     // The curve is drawn in device units: the printer's and the picture's mapping keep their
     // viewport and get a window of the same extent, the screen draws in pixels.
     owl::TDCStateGuard state(dc);
-    const int target = context_->GetDrawTarget();
+    const int target = m_context->GetDrawTarget();
     if (target == kPrinter || target == kMetafile)
         dc.SetWindowExt(dc.GetViewportExt());
     else
@@ -358,7 +358,7 @@ void PageWindow::DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, 
     dc.SetWindowOrg(owl::TPoint(0, 0));
     dc.SetViewportOrg(owl::TPoint(0, 0));
 
-    const AppSettings* settings = context_->GetAppSettings();
+    const AppSettings* settings = m_context->GetAppSettings();
     const bool clipRegions = settings && (settings->useClipRegions & 1);
     const owl::TRect parts[2] = {{p1.x, a.y, a.x, b.y}, {b.x, a.y, p2.x, b.y}};
     for (const owl::TRect& part : parts) {
@@ -382,7 +382,7 @@ void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int
     const int s = StaveSpacing();
     int gap = (3 * s) / 4;
     int thickness = s / 2;
-    const int m = context_->GetHorizontalScale() / 2;
+    const int m = m_context->GetHorizontalScale() / 2;
     if (stemsUp == 1) {
         x1 += m;
         x2 += m;
@@ -413,14 +413,14 @@ void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int 
                               COLORREF colour) {
     if (x2 == x1)
         return;
-    const DisplaySettings* display = context_->GetDisplaySettings();
+    const DisplaySettings* display = m_context->GetDisplaySettings();
     // A thickness of 0 or less has no meaning in the formula: it draws the default stem.
     const int setting = std::max(1, display ? display->StemLineThickness : 1);
     const int w = 50 / (setting * 10);
     owl::TPen pen(colour, w);
     owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
     const bool up = stemsUp == 1;
-    int o = context_->GetHorizontalScale() / 2 - w / 2;
+    int o = m_context->GetHorizontalScale() / 2 - w / 2;
     if (!up)
         o = -o;
     x1 += o;

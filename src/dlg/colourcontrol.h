@@ -17,7 +17,7 @@ public:
 
     TColourControl(owl::TWindow* parent, COLORREF colour);
 
-    COLORREF GetColour() const { return colour_; }
+    COLORREF GetColour() const { return m_colour; }
     // Stores the colour and repaints the whole control.
     void SetColour(COLORREF colour);
 
@@ -25,7 +25,7 @@ public:
     void Paint(owl::TDC& dc, bool erase, owl::TRect& rect) override;
 
 private:
-    COLORREF colour_;
+    COLORREF m_colour;
 };
 
 }  // namespace zt::dlg

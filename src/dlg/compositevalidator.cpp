@@ -10,14 +10,14 @@ namespace zt::dlg {
 CompositeValidator::CompositeValidator(const std::vector<std::shared_ptr<owl::TValidator>>& members) {
     for (const auto& validator : members) {
         if (validator)
-            members_.push_back({false, validator});
+            m_members.push_back({false, validator});
     }
 }
 
 template <class Ask>
 bool CompositeValidator::AskAll(Ask ask) {
     bool any = false;
-    for (Member& member : members_) {
+    for (Member& member : m_members) {
         member.lastResult = ask(*member.validator);
         any = any || member.lastResult;
     }
@@ -35,7 +35,7 @@ bool CompositeValidator::IsValid(const std::string& input) {
 void CompositeValidator::Error(owl::TWindow* owner) {
     std::string joined;
     bool any = false;
-    for (const Member& member : members_) {
+    for (const Member& member : m_members) {
         if (member.lastResult)
             continue;
         const auto* texts = dynamic_cast<const IHasErrorString*>(member.validator.get());

@@ -29,7 +29,7 @@ private:
     template <class Ask>
     bool AskAll(Ask ask);
 
-    std::vector<Member> members_;
+    std::vector<Member> m_members;
 };
 
 }  // namespace zt::dlg

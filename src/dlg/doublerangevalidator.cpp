@@ -51,17 +51,17 @@ std::string Fixed6(double value) {
 }  // namespace
 
 DoubleRangeValidator::DoubleRangeValidator(double minimum, double maximum)
-    : owl::TFilterValidator("0-9+-."), minimum_(minimum), maximum_(maximum) {
+    : owl::TFilterValidator("0-9+-."), m_minimum(minimum), m_maximum(maximum) {
     OrderBounds();
 }
 
 void DoubleRangeValidator::OrderBounds() {
-    if (minimum_ > maximum_)
-        std::swap(minimum_, maximum_);
+    if (m_minimum > m_maximum)
+        std::swap(m_minimum, m_maximum);
     owl::TCharSet chars("0-9.");
-    if (minimum_ < 0)
+    if (m_minimum < 0)
         chars += '-';
-    if (maximum_ > 0)
+    if (m_maximum > 0)
         chars += '+';
     SetValidChars(chars);
 }
@@ -71,7 +71,7 @@ bool DoubleRangeValidator::IsValid(const std::string& input) {
         return false;
     OrderBounds();
     const std::optional<double> value = ParseNumber(input);
-    return value && *value >= minimum_ && *value <= maximum_;
+    return value && *value >= m_minimum && *value <= m_maximum;
 }
 
 std::size_t DoubleRangeValidator::Transfer(std::string& text, owl::TValidatorData& data,
@@ -88,9 +88,9 @@ std::size_t DoubleRangeValidator::Transfer(std::string& text, owl::TValidatorDat
 }
 
 std::string DoubleRangeValidator::GetErrorString() const {
-    if (!errorText_.empty())
-        return errorText_;
-    return "value must be in range " + Fixed6(minimum_) + " to " + Fixed6(maximum_);
+    if (!m_errorText.empty())
+        return m_errorText;
+    return "value must be in range " + Fixed6(m_minimum) + " to " + Fixed6(m_maximum);
 }
 
 void DoubleRangeValidator::Error(owl::TWindow* owner) { ShowValidatorError(owner, GetErrorString()); }

@@ -20,20 +20,20 @@ public:
     // reads as 0.0, and a value is written with six decimals.
     std::size_t Transfer(std::string& text, owl::TValidatorData& data, owl::TTransferDirection direction) override;
 
-    double GetMinimum() const { return minimum_; }
-    double GetMaximum() const { return maximum_; }
+    double GetMinimum() const { return m_minimum; }
+    double GetMaximum() const { return m_maximum; }
     // The set text, else the standard one with both bounds.
     std::string GetErrorString() const;
     // An empty text brings back the standard one.
-    void SetErrorString(const std::string& text) { errorText_ = text; }
+    void SetErrorString(const std::string& text) { m_errorText = text; }
 
 private:
     // Puts the bounds in order and allows "-" and "+" only where the range reaches.
     void OrderBounds();
 
-    double minimum_;
-    double maximum_;
-    std::string errorText_;
+    double m_minimum;
+    double m_maximum;
+    std::string m_errorText;
 };
 
 }  // namespace zt::dlg

@@ -51,11 +51,11 @@ std::string FormatWithName(std::string text, const std::string& name) {
 EditTrackDlg::EditTrackDlg(owl::TWindow* parent, EditTrackArgs& args, IContext* context,
                            std::shared_ptr<Track> track, TrackNameLookup lookup, COLORREF& colour)
     : owl::TTransferDialog<EditTrackArgs>(parent, kResourceId, args),
-      context_(context),
-      track_(std::move(track)),
-      lookup_(std::move(lookup)),
-      colour_(colour),
-      colourControl_(this, colour) {
+      m_context(context),
+      m_track(std::move(track)),
+      m_lookup(std::move(lookup)),
+      m_colour(colour),
+      m_colourControl(this, colour) {
     SetNotifyHandler(kPatchId, EN_KILLFOCUS, [this] { EvPatchKillFocus(); });
     SetNotifyHandler(kInstrumentId, CBN_SELCHANGE, [this] { EvInstrumentSelChange(); });
     SetCommandHandler(kColourButtonId, [this] { CmColor(); });
@@ -64,20 +64,20 @@ EditTrackDlg::EditTrackDlg(owl::TWindow* parent, EditTrackArgs& args, IContext* 
 EditTrackDlg::~EditTrackDlg() = default;
 
 bool EditTrackDlg::OneBasedPatches() const {
-    const AppSettings* settings = context_ != nullptr ? context_->GetAppSettings() : nullptr;
+    const AppSettings* settings = m_context != nullptr ? m_context->GetAppSettings() : nullptr;
     return settings != nullptr && settings->oneBasedPatches;
 }
 
 void EditTrackDlg::DoTransferData(const owl::TTransferInfo& info, EditTrackArgs& args) {
-    owl::TransferEditData(info, title_, args.title);
-    owl::TransferComboBoxData(info, instruments_, args.instruments);
+    owl::TransferEditData(info, m_title, args.title);
+    owl::TransferComboBoxData(info, m_instruments, args.instruments);
     owl::TransferCheckBoxData(info, kVisibleId, args.visible);
     owl::TransferCheckBoxData(info, kEditableId, args.editable);
     owl::TransferCheckBoxData(info, kPrintableId, args.printable);
     owl::TransferCheckBoxData(info, kSelectedId, args.selected);
     TransferTriStateButton(info, kSelectNotesId, args.selectNotes, args.selectNotes);
     TransferIntEdit(info, kChannelId, args.channel);
-    TransferIntEdit(info, patch_, args.patch);
+    TransferIntEdit(info, m_patch, args.patch);
     TransferIntEdit(info, kPitchOffsetId, args.pitchOffset);
     TransferIntEdit(info, kVelocityId, args.velocity);
 }
@@ -85,7 +85,7 @@ void EditTrackDlg::DoTransferData(const owl::TTransferInfo& info, EditTrackArgs&
 void EditTrackDlg::SetupWindow() {
     owl::TTransferDialog<EditTrackArgs>::SetupWindow();
     const EditTrackArgs& args = GetTransferBuffer();
-    instruments_.SetSelIndex(args.patch - (OneBasedPatches() ? 1 : 0));
+    m_instruments.SetSelIndex(args.patch - (OneBasedPatches() ? 1 : 0));
     const std::pair<int, const std::string*> counts[] = {
         {kNotesId, &args.notesCount}, {kBeamsId, &args.beamsCount}, {kTiesId, &args.tiesCount},
         {kSlursId, &args.slursCount}};
@@ -96,51 +96,51 @@ void EditTrackDlg::SetupWindow() {
 }
 
 void EditTrackDlg::EvPatchKillFocus() {
-    const std::optional<int> read = ReadWholeNumber(patch_.GetText());
+    const std::optional<int> read = ReadWholeNumber(m_patch.GetText());
     if (!read)
         return;
     // Widened so that the one-based step cannot overflow.
     const long long value = static_cast<long long>(*read) - (OneBasedPatches() ? 1 : 0);
     if (value >= kPatchCount) {
-        patch_.SetFocus();
+        m_patch.SetFocus();
         return;
     }
-    instruments_.SetSelIndex(value < 0 ? -1 : static_cast<int>(value));
+    m_instruments.SetSelIndex(value < 0 ? -1 : static_cast<int>(value));
 }
 
 void EditTrackDlg::EvInstrumentSelChange() {
-    const int index = instruments_.GetSelIndex();
+    const int index = m_instruments.GetSelIndex();
     if (index < 0)
         return;
-    patch_.SetText(std::to_string(index + (OneBasedPatches() ? 1 : 0)));
+    m_patch.SetText(std::to_string(index + (OneBasedPatches() ? 1 : 0)));
 }
 
 void EditTrackDlg::CmColor() {
     owl::TChooseColorData data;
     data.flags = owl::CC_PREVENTFULLOPEN;
-    data.color = colour_;
+    data.color = m_colour;
     data.customColors.fill(kWhite);
     if (owl::TChooseColorDialog(this, data).Execute() != IDOK)
         return;
-    colour_ = data.color;
-    colourControl_.SetColour(colour_);
+    m_colour = data.color;
+    m_colourControl.SetColour(m_colour);
 }
 
 void EditTrackDlg::RefuseTitle(const std::string& text) {
     ::MessageBox(this, text, owl::LoadString(kCaptionString), MB_OK);
-    title_.SetFocus();
+    m_title.SetFocus();
 }
 
 bool EditTrackDlg::CanClose() {
     if (!owl::TTransferDialog<EditTrackArgs>::CanClose())
         return false;
-    const std::string title = title_.GetText();
+    const std::string title = m_title.GetText();
     if (title.empty()) {
         RefuseTitle("You must enter a title for this track. Tracks cannot be unnamed.");
         return false;
     }
-    const std::shared_ptr<Track> other = lookup_ ? lookup_(title) : nullptr;
-    if (other && other != track_) {
+    const std::shared_ptr<Track> other = m_lookup ? m_lookup(title) : nullptr;
+    if (other && other != m_track) {
         RefuseTitle(FormatWithName(owl::LoadString(kTrackExistsString), title));
         return false;
     }

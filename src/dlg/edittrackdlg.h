@@ -88,14 +88,14 @@ private:
     // Shows a refusal of OK and puts the focus back in the title.
     void RefuseTitle(const std::string& text);
 
-    IContext* context_;
-    std::shared_ptr<Track> track_;
-    TrackNameLookup lookup_;
-    COLORREF& colour_;
-    owl::TEdit title_{this, kTitleId};
-    owl::TComboBox instruments_{this, kInstrumentId};
-    owl::TEdit patch_{this, kPatchId};
-    TColourControl colourControl_;
+    IContext* m_context;
+    std::shared_ptr<Track> m_track;
+    TrackNameLookup m_lookup;
+    COLORREF& m_colour;
+    owl::TEdit m_title{this, kTitleId};
+    owl::TComboBox m_instruments{this, kInstrumentId};
+    owl::TEdit m_patch{this, kPatchId};
+    TColourControl m_colourControl;
 };
 
 }  // namespace zt::dlg

@@ -11,24 +11,24 @@ namespace zt::dlg {
 
 bool IsSongPlaying(const IContext& context) { return context.IsPlayBusy(); }
 
-bool NotationEditor::EditTempo(const std::shared_ptr<Tempo>& tempo) { return dlg::EditTempo(context_, tempo); }
+bool NotationEditor::EditTempo(const std::shared_ptr<Tempo>& tempo) { return dlg::EditTempo(m_context, tempo); }
 
 bool NotationEditor::EditTimeSig(const std::shared_ptr<TimeSig>& timeSig) {
-    return dlg::EditTimeSig(context_, timeSig);
+    return dlg::EditTimeSig(m_context, timeSig);
 }
 
-bool NotationEditor::EditKeySig(const std::shared_ptr<KeySig>& keySig) { return dlg::EditKeySig(context_, keySig); }
+bool NotationEditor::EditKeySig(const std::shared_ptr<KeySig>& keySig) { return dlg::EditKeySig(m_context, keySig); }
 
-bool NotationEditor::EditClef(const std::shared_ptr<CClef>& clef) { return dlg::EditClef(context_, clef); }
+bool NotationEditor::EditClef(const std::shared_ptr<CClef>& clef) { return dlg::EditClef(m_context, clef); }
 
 bool NotationEditor::EditScaleRegion(const std::shared_ptr<ScaleRegion>& region) {
-    return dlg::EditScaleRegion(context_, region);
+    return dlg::EditScaleRegion(m_context, region);
 }
 
-bool NotationEditor::EditMarker(const std::shared_ptr<Marker>& marker) { return dlg::EditMarker(context_, marker); }
+bool NotationEditor::EditMarker(const std::shared_ptr<Marker>& marker) { return dlg::EditMarker(m_context, marker); }
 
 bool NotationEditor::EditEndOfSong(const std::shared_ptr<EndOfSong>& mark) {
-    return dlg::EditEndOfSong(context_, mark);
+    return dlg::EditEndOfSong(m_context, mark);
 }
 
 EditByTypeResult NotationEditor::EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) {

@@ -15,7 +15,7 @@ namespace zt::dlg {
 
 class NotationEditor : public INotationEditor {
 public:
-    explicit NotationEditor(IContext& context) : context_(context) {}
+    explicit NotationEditor(IContext& context) : m_context(context) {}
 
     bool EditTempo(const std::shared_ptr<Tempo>& tempo) override;
     bool EditTimeSig(const std::shared_ptr<TimeSig>& timeSig) override;
@@ -27,7 +27,7 @@ public:
     EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) override;
 
 private:
-    IContext& context_;
+    IContext& m_context;
 };
 
 }  // namespace zt::dlg

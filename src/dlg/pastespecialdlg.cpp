@@ -76,12 +76,12 @@ boost::logic::tribool OverrideOf(UINT state) {
 PasteSpecialDlg::PasteSpecialDlg(owl::TWindow* parent, std::vector<std::string> controlChangeNames,
                                  FilterMap* filters, int filterIndex, std::string caption)
     : owl::TDialog(parent, kResourceId),
-      controlChangeNames_(std::move(controlChangeNames)),
-      filters_(filters),
-      working_(filters != nullptr ? *filters : FilterMap{}),
+      m_controlChangeNames(std::move(controlChangeNames)),
+      m_filters(filters),
+      m_working(filters != nullptr ? *filters : FilterMap{}),
       // Anything but a single filter's index lets the user choose.
-      requested_(filterIndex >= 0 && filterIndex < kFilterButtonCount ? filterIndex : kChooseFilterIndex),
-      caption_(std::move(caption)) {
+      m_requested(filterIndex >= 0 && filterIndex < kFilterButtonCount ? filterIndex : kChooseFilterIndex),
+      m_caption(std::move(caption)) {
     for (const auto& [id, partner] : {std::pair{kTracksId, kUseCurrentTrackId}, std::pair{kUseCurrentTrackId, kTracksId},
                                       std::pair{kStavesId, kUseCurrentStaveId}, std::pair{kUseCurrentStaveId, kStavesId}})
         SetCommandHandler(id, [this, id = id, partner = partner] { EvTrackOrStave(id, partner); });
@@ -119,7 +119,7 @@ void PasteSpecialDlg::Enable(int id, bool on) {
         control->EnableWindow(on);
 }
 
-MidiFilter& PasteSpecialDlg::Current() { return working_[KindOf(current_)]; }
+MidiFilter& PasteSpecialDlg::Current() { return m_working[KindOf(m_current)]; }
 
 int PasteSpecialDlg::SelectedController() const {
     const owl::TListBox* list = Controllers();
@@ -130,31 +130,31 @@ int PasteSpecialDlg::SelectedController() const {
 void PasteSpecialDlg::SetupWindow() {
     owl::TDialog::SetupWindow();
     if (owl::TListBox* list = Controllers()) {
-        for (const std::string& name : controlChangeNames_)
+        for (const std::string& name : m_controlChangeNames)
             list->AddString(name);
     }
     EvAdvanced();
-    if (requested_ == kChooseFilterIndex) {
-        current_ = -1;
+    if (m_requested == kChooseFilterIndex) {
+        m_current = -1;
         for (int index : kFilterSearchOrder) {
             if (IsChecked(kFirstFilterButtonId + index)) {
-                current_ = index;
+                m_current = index;
                 break;
             }
         }
-        if (current_ < 0) {
-            current_ = 0;
+        if (m_current < 0) {
+            m_current = 0;
             SetChecked(kFirstFilterButtonId, true);
         }
     } else {
-        current_ = requested_;
+        m_current = m_requested;
         for (int i = 0; i < kFilterButtonCount; ++i)
-            SetChecked(kFirstFilterButtonId + i, i == current_);
+            SetChecked(kFirstFilterButtonId + i, i == m_current);
     }
     for (int i = 0; i < kFilterButtonCount; ++i)
-        Enable(kFirstFilterButtonId + i, requested_ == kChooseFilterIndex);
+        Enable(kFirstFilterButtonId + i, m_requested == kChooseFilterIndex);
     LoadFilter();
-    SetCaption(caption_);
+    SetCaption(m_caption);
 }
 
 void PasteSpecialDlg::LoadFilter() {
@@ -297,8 +297,8 @@ void PasteSpecialDlg::EvAllOnOff(bool on) {
 
 void PasteSpecialDlg::EvRestore() {
     MidiFilter original;
-    if (filters_ != nullptr) {
-        if (const auto found = filters_->find(KindOf(current_)); found != filters_->end())
+    if (m_filters != nullptr) {
+        if (const auto found = m_filters->find(KindOf(m_current)); found != m_filters->end())
             original = found->second;
     }
     Current().ControlChanges = original.ControlChanges;
@@ -306,10 +306,10 @@ void PasteSpecialDlg::EvRestore() {
 }
 
 void PasteSpecialDlg::EvFilterButton(int index) {
-    if (index == current_ || !IsChecked(kFirstFilterButtonId + index))
+    if (index == m_current || !IsChecked(kFirstFilterButtonId + index))
         return;
     StoreFilter();
-    current_ = index;
+    m_current = index;
     LoadFilter();
     ShowControllerPasses();
 }
@@ -326,7 +326,7 @@ void PasteSpecialDlg::EvAdvanced() {
     const owl::TRect window = GetWindowRect();
     int width = 0;
     int height = 0;
-    if (advanced_) {
+    if (m_advanced) {
         button->SetText(kAdvancedText);
         width = bounds.left - kBasicGap;
         height = lower.top - kBasicGap;
@@ -335,7 +335,7 @@ void PasteSpecialDlg::EvAdvanced() {
         width = bounds.right + kAdvancedGap;
         height = lower.bottom + kAdvancedGap;
     }
-    advanced_ = !advanced_;
+    m_advanced = !m_advanced;
     MoveWindow(owl::TRect(window.left, window.top, window.left + width, window.top + height));
 }
 
@@ -343,8 +343,8 @@ void PasteSpecialDlg::CmOk() {
     if (!CanClose())
         return;
     StoreFilter();
-    if (filters_ != nullptr)
-        *filters_ = working_;
+    if (m_filters != nullptr)
+        *m_filters = m_working;
     owl::TDialog::CmOk();
 }
 

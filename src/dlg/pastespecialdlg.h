@@ -64,8 +64,8 @@ public:
     void SetupWindow() override;
     void CmOk() override;
 
-    int GetCurrentIndex() const { return current_; }
-    bool IsBasic() const { return !advanced_; }
+    int GetCurrentIndex() const { return m_current; }
+    bool IsBasic() const { return !m_advanced; }
 
 private:
     owl::TCheckBox* Box(int id) const;
@@ -95,14 +95,14 @@ private:
     void EvFilterButton(int index);
     void EvAdvanced();
 
-    std::vector<std::string> controlChangeNames_;
-    FilterMap* filters_;
-    FilterMap working_;
-    int requested_;
-    int current_ = 0;
-    std::string caption_;
+    std::vector<std::string> m_controlChangeNames;
+    FilterMap* m_filters;
+    FilterMap m_working;
+    int m_requested;
+    int m_current = 0;
+    std::string m_caption;
     // True at construction: the set-up toggle turns it into the basic form.
-    bool advanced_ = true;
+    bool m_advanced = true;
 };
 
 }  // namespace zt::dlg

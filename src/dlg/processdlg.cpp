@@ -27,23 +27,23 @@ struct ProcessDlg::Mailbox {
 };
 
 ProcessDlg::ProcessDlg(owl::TWindow* parent)
-    : owl::TDialog(parent, kResourceId), text_(this, kTextId, kTextLimit), mailbox_(std::make_shared<Mailbox>()) {
-    mailbox_->dialog = this;
+    : owl::TDialog(parent, kResourceId), m_text(this, kTextId, kTextLimit), m_mailbox(std::make_shared<Mailbox>()) {
+    m_mailbox->dialog = this;
     SetMessageHandler(kSetTextMessage, [this](WPARAM w, LPARAM l) { return WMSetText(w, l); });
 }
 
 ProcessDlg::~ProcessDlg() {
-    std::lock_guard lock(mailbox_->mutex);
-    mailbox_->dialog = nullptr;
-    mailbox_->texts.clear();
+    std::lock_guard lock(m_mailbox->mutex);
+    m_mailbox->dialog = nullptr;
+    m_mailbox->texts.clear();
 }
 
-void ProcessDlg::SetProgressText(const std::string& text) { text_.SetText(Limited(text)); }
+void ProcessDlg::SetProgressText(const std::string& text) { m_text.SetText(Limited(text)); }
 
 bool ProcessDlg::PostText(const std::string& text) { return GetTextPoster()(text); }
 
 ProcessDlg::TextPoster ProcessDlg::GetTextPoster() const {
-    return [weak = std::weak_ptr<Mailbox>(mailbox_)](const std::string& text) {
+    return [weak = std::weak_ptr<Mailbox>(m_mailbox)](const std::string& text) {
         const std::shared_ptr<Mailbox> box = weak.lock();
         if (!box) return false;
         std::lock_guard lock(box->mutex);
@@ -58,19 +58,19 @@ ProcessDlg::TextPoster ProcessDlg::GetTextPoster() const {
 void ProcessDlg::Destroy(int result) {
     owl::TDialog::Destroy(result);
     // After the window has gone no post can succeed, so what is left here can never be shown.
-    std::lock_guard lock(mailbox_->mutex);
-    mailbox_->texts.clear();
+    std::lock_guard lock(m_mailbox->mutex);
+    m_mailbox->texts.clear();
 }
 
 LRESULT ProcessDlg::WMSetText(WPARAM, LPARAM) {
     std::string text;
     {
-        std::lock_guard lock(mailbox_->mutex);
-        if (mailbox_->texts.empty()) return 0;
-        text = std::move(mailbox_->texts.front());
-        mailbox_->texts.pop_front();
+        std::lock_guard lock(m_mailbox->mutex);
+        if (m_mailbox->texts.empty()) return 0;
+        text = std::move(m_mailbox->texts.front());
+        m_mailbox->texts.pop_front();
     }
-    text_.SetText(text);
+    m_text.SetText(text);
     return 0;
 }
 

@@ -45,8 +45,8 @@ private:
 
     LRESULT WMSetText(WPARAM, LPARAM);
 
-    owl::TStatic text_;
-    std::shared_ptr<Mailbox> mailbox_;
+    owl::TStatic m_text;
+    std::shared_ptr<Mailbox> m_mailbox;
 };
 
 }  // namespace zt::dlg

@@ -7,8 +7,8 @@ namespace zt::dlg {
 RangeValidator::RangeValidator(int low, int high) : owl::TRangeValidator(low, high) {}
 
 std::string RangeValidator::GetErrorString() const {
-    if (!errorText_.empty())
-        return errorText_;
+    if (!m_errorText.empty())
+        return m_errorText;
     return "value must be in range " + std::to_string(GetMin()) + " to " + std::to_string(GetMax());
 }
 

@@ -15,10 +15,10 @@ public:
     void Error(owl::TWindow* owner) override;
     std::string GetErrorString() const override;
     // An empty text brings back the standard one.
-    void SetErrorString(const std::string& text) { errorText_ = text; }
+    void SetErrorString(const std::string& text) { m_errorText = text; }
 
 private:
-    std::string errorText_;
+    std::string m_errorText;
 };
 
 }  // namespace zt::dlg

@@ -18,17 +18,17 @@ bool MatchesWhole(const std::string& text, const std::regex& pattern) {
 
 RegexValidator::RegexValidator(const std::string& fullPattern, const std::string& inputPattern,
                                const std::string& errorText)
-    : fullPattern_(fullPattern), inputPattern_(inputPattern), full_(fullPattern), input_(inputPattern) {
+    : m_fullPattern(fullPattern), m_inputPattern(inputPattern), m_full(fullPattern), m_input(inputPattern) {
     if (!errorText.empty())
-        errorText_ = errorText;
+        m_errorText = errorText;
 }
 
-bool RegexValidator::IsValidInput(std::string& input, bool) { return MatchesWhole(input, input_); }
+bool RegexValidator::IsValidInput(std::string& input, bool) { return MatchesWhole(input, m_input); }
 
-bool RegexValidator::IsValid(const std::string& input) { return MatchesWhole(input, full_); }
+bool RegexValidator::IsValid(const std::string& input) { return MatchesWhole(input, m_full); }
 
 std::string RegexValidator::GetErrorString() const {
-    return errorText_.empty() ? "value does not match expression " + fullPattern_ : errorText_;
+    return m_errorText.empty() ? "value does not match expression " + m_fullPattern : m_errorText;
 }
 
 void RegexValidator::Error(owl::TWindow* owner) { ShowValidatorError(owner, GetErrorString()); }

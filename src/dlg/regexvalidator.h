@@ -24,11 +24,11 @@ public:
     static constexpr std::size_t kMaxTextLength = 1000;
 
 private:
-    std::string fullPattern_;
-    std::string inputPattern_;
-    std::string errorText_;
-    std::regex full_;
-    std::regex input_;
+    std::string m_fullPattern;
+    std::string m_inputPattern;
+    std::string m_errorText;
+    std::regex m_full;
+    std::regex m_input;
 };
 
 }  // namespace zt::dlg

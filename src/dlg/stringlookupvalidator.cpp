@@ -15,7 +15,7 @@ StringLookupValidator::StringLookupValidator(std::unique_ptr<owl::TSortedStringA
     : owl::TStringLookupValidator(std::move(strings)) {}
 
 std::string StringLookupValidator::GetErrorString() const {
-    return errorText_.empty() ? "value must be selected from dropdown" : errorText_;
+    return m_errorText.empty() ? "value must be selected from dropdown" : m_errorText;
 }
 
 void StringLookupValidator::Error(owl::TWindow* owner) { ShowValidatorError(owner, GetErrorString()); }

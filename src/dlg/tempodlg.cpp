@@ -33,15 +33,15 @@ bool ReadsAsPosition(const std::string& text) {
 }  // namespace
 
 void TempoDlg::DoTransferData(const owl::TTransferInfo& info, TempoArgs& args) {
-    owl::TransferEditData(info, beat_, args.beat);
+    owl::TransferEditData(info, m_beat, args.beat);
     TransferIntEdit(info, kTempoId, args.tempo);
 }
 
 bool TempoDlg::CanClose() {
     if (!TTransferDialog::CanClose()) return false;
-    if (ReadsAsPosition(beat_.GetText())) return true;
+    if (ReadsAsPosition(m_beat.GetText())) return true;
     ::MessageBox(this, BadBeatText, owl::LoadString(ids::kProductNameString), MB_OK);
-    beat_.SetFocus();
+    m_beat.SetFocus();
     return false;
 }
 

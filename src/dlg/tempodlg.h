@@ -37,7 +37,7 @@ protected:
     void DoTransferData(const owl::TTransferInfo& info, TempoArgs& args) override;
 
 private:
-    owl::TEdit beat_{this, kBeatId};
+    owl::TEdit m_beat{this, kBeatId};
 };
 
 // Runs the dialog on the tempo mark; on OK, in the operation "Edit Tempo", moves the mark to

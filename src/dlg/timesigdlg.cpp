@@ -19,14 +19,14 @@ constexpr int Largest = 32;
 // Restores the context's edit mode however the edit ends.
 class EditModeScope {
 public:
-    EditModeScope(IContext& context, int mode) : context_(context), previous_(context.ExchangeEditMode(mode)) {}
-    ~EditModeScope() { context_.ExchangeEditMode(previous_); }
+    EditModeScope(IContext& context, int mode) : m_context(context), m_previous(context.ExchangeEditMode(mode)) {}
+    ~EditModeScope() { m_context.ExchangeEditMode(m_previous); }
     EditModeScope(const EditModeScope&) = delete;
     EditModeScope& operator=(const EditModeScope&) = delete;
 
 private:
-    IContext& context_;
-    int previous_;
+    IContext& m_context;
+    int m_previous;
 };
 
 }  // namespace

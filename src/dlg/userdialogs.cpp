@@ -19,13 +19,13 @@ bool UserDialogs::ShowWarning(const std::string& message, const std::optional<st
     std::string shownCaption;
     if (caption) {
         shownCaption = *caption;
-    } else if (owl::TWindow* mainWindow = MainWindow(context_)) {
+    } else if (owl::TWindow* mainWindow = MainWindow(m_context)) {
         shownCaption = mainWindow->GetCaption();
     }
-    return ShowWarningDlg(context_, message, shownCaption, dontShowAgain);
+    return ShowWarningDlg(m_context, message, shownCaption, dontShowAgain);
 }
 
-int UserDialogs::ShowMessage(int stringId, UINT style) { return ResMessageBox(MainWindow(context_), stringId, style); }
+int UserDialogs::ShowMessage(int stringId, UINT style) { return ResMessageBox(MainWindow(m_context), stringId, style); }
 
 int UserDialogs::ShowMessageText(const std::string& text, UINT style) {
     return ResMessageBoxText(nullptr, text, style);

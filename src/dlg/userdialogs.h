@@ -13,10 +13,10 @@ namespace zt::dlg {
 class UserDialogs : public IUserDialogs {
 public:
     // A null context shows everything over no window.
-    explicit UserDialogs(IContext* context) : context_(context) {}
+    explicit UserDialogs(IContext* context) : m_context(context) {}
 
     // The main frame hands its context over once it has made it.
-    void SetContext(IContext* context) { context_ = context; }
+    void SetContext(IContext* context) { m_context = context; }
 
     bool ShowWarning(const std::string& message, const std::optional<std::string>& caption,
                      bool& dontShowAgain) override;
@@ -26,7 +26,7 @@ public:
     std::unique_ptr<IProgressWindow> MakeProgressWindow() override;
 
 private:
-    IContext* context_;
+    IContext* m_context;
 };
 
 }  // namespace zt::dlg

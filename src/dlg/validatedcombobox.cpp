@@ -5,15 +5,15 @@
 namespace zt::dlg {
 
 void ValidatedComboBox::SetValidator(std::shared_ptr<owl::TValidator> validator) {
-    validator_ = std::move(validator);
+    m_validator = std::move(validator);
     if (owl::TEdit* edit = GetEdit())
-        edit->SetValidator(validator_);
+        edit->SetValidator(m_validator);
 }
 
 void ValidatedComboBox::SetupWindow() {
     owl::TComboBox::SetupWindow();
-    if (owl::TEdit* edit = GetEdit(); edit != nullptr && validator_)
-        edit->SetValidator(validator_);
+    if (owl::TEdit* edit = GetEdit(); edit != nullptr && m_validator)
+        edit->SetValidator(m_validator);
 }
 
 }  // namespace zt::dlg

@@ -15,12 +15,12 @@ public:
     ValidatedComboBox(owl::TWindow* parent, int id, int textLimit = 0) : owl::TComboBox(parent, id, textLimit) {}
 
     void SetValidator(std::shared_ptr<owl::TValidator> validator);
-    owl::TValidator* GetValidator() const { return validator_.get(); }
+    owl::TValidator* GetValidator() const { return m_validator.get(); }
 
     void SetupWindow() override;
 
 private:
-    std::shared_ptr<owl::TValidator> validator_;
+    std::shared_ptr<owl::TValidator> m_validator;
 };
 
 }  // namespace zt::dlg

@@ -5,11 +5,11 @@
 namespace zt::dlg {
 
 WarningDlg::WarningDlg(owl::TWindow* parent, WarningArgs& args, const std::string& caption)
-    : owl::TTransferDialog<WarningArgs>(parent, kResourceId, args), caption_(caption) {}
+    : owl::TTransferDialog<WarningArgs>(parent, kResourceId, args), m_caption(caption) {}
 
 void WarningDlg::SetupWindow() {
     owl::TTransferDialog<WarningArgs>::SetupWindow();
-    if (!caption_.empty()) SetCaption(caption_);
+    if (!m_caption.empty()) SetCaption(m_caption);
 }
 
 void WarningDlg::DoTransferData(const owl::TTransferInfo& info, WarningArgs& args) {

@@ -34,7 +34,7 @@ protected:
     void DoTransferData(const owl::TTransferInfo& info, WarningArgs& args) override;
 
 private:
-    std::string caption_;
+    std::string m_caption;
 };
 
 }  // namespace zt::dlg

@@ -18,22 +18,22 @@ constexpr const char* kBlanks = " \t";
 
 }  // namespace
 
-TabFileReader::TabFileReader(std::istream& in, ErrorCallback onError) : in_(in), onError_(std::move(onError)) {
+TabFileReader::TabFileReader(std::istream& in, ErrorCallback onError) : m_in(in), m_onError(std::move(onError)) {
     std::string line;
-    std::getline(in_, line);
+    std::getline(m_in, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!owl::EqualIgnoringCase(line, kTitle)) {
-        if (onError_) onError_("invalid guitar tab file ");
+        if (m_onError) m_onError("invalid guitar tab file ");
         return;
     }
-    while (std::getline(in_, line)) {
+    while (std::getline(m_in, line)) {
         // Blanks, tabs and a Windows line end's carriage return at the end mean nothing.
         line.erase(line.find_last_not_of(" \t\r") + 1);
         const auto first = line.find_first_not_of(kBlanks);
         if (first == std::string::npos || line[first] == ';') continue;
         if (line[first] == '[') EndBlock();
-        if (line[first] == GuitarTabDefinition::kNut) cutColumn_ = first;
-        block_.push_back(std::move(line));
+        if (line[first] == GuitarTabDefinition::kNut) m_cutColumn = first;
+        m_block.push_back(std::move(line));
     }
     EndBlock();
 }
@@ -41,10 +41,10 @@ TabFileReader::TabFileReader(std::istream& in, ErrorCallback onError) : in_(in),
 void TabFileReader::EndBlock() {
     // A line that ends left of the cut column has nothing in the diagram; kept, it would count
     // as a grid row.
-    for (auto& line : block_) {
-        if (line.size() > cutColumn_) lines_.push_back(line.substr(cutColumn_));
+    for (auto& line : m_block) {
+        if (line.size() > m_cutColumn) m_lines.push_back(line.substr(m_cutColumn));
     }
-    block_.clear();
+    m_block.clear();
 }
 
 }  // namespace zt::io

@@ -36,17 +36,17 @@ public:
     // "invalid guitar tab file " and leaves the list empty.
     TabFileReader(std::istream& in, ErrorCallback onError);
 
-    const_iterator Begin() const override { return lines_.begin(); }
-    const_iterator End() const override { return lines_.end(); }
+    const_iterator Begin() const override { return m_lines.begin(); }
+    const_iterator End() const override { return m_lines.end(); }
 
 private:
     void EndBlock();
 
-    std::istream& in_;
-    std::vector<std::string> lines_;
-    ErrorCallback onError_;
-    std::vector<std::string> block_;
-    std::size_t cutColumn_ = 0;
+    std::istream& m_in;
+    std::vector<std::string> m_lines;
+    ErrorCallback m_onError;
+    std::vector<std::string> m_block;
+    std::size_t m_cutColumn = 0;
 };
 
 }  // namespace zt::io

@@ -8,7 +8,7 @@ struct TPoint {
     int x = 0;
     int y = 0;
     constexpr TPoint() = default;
-    constexpr TPoint(int x_, int y_) : x(x_), y(y_) {}
+    constexpr TPoint(int m_x, int m_y) : x(m_x), y(m_y) {}
     constexpr bool operator==(const TPoint&) const = default;
     [[nodiscard]] constexpr TPoint operator+(const TPoint& o) const { return {x + o.x, y + o.y}; }
     [[nodiscard]] constexpr TPoint operator-(const TPoint& o) const { return {x - o.x, y - o.y}; }
@@ -18,7 +18,7 @@ struct TSize {
     int cx = 0;
     int cy = 0;
     constexpr TSize() = default;
-    constexpr TSize(int cx_, int cy_) : cx(cx_), cy(cy_) {}
+    constexpr TSize(int m_cx, int m_cy) : cx(m_cx), cy(m_cy) {}
     constexpr bool operator==(const TSize&) const = default;
 };
 

@@ -6,56 +6,56 @@ namespace zt {
 
 CompositeMidiEventPlayer::CompositeMidiEventPlayer(std::shared_ptr<IMidiEventPlayer> first,
                                                    std::shared_ptr<IMidiEventPlayer> second)
-    : first_(std::move(first)), second_(std::move(second)) {
-    if (!first_ || !second_) throw std::invalid_argument("CompositeMidiEventPlayer needs two players");
+    : m_first(std::move(first)), m_second(std::move(second)) {
+    if (!m_first || !m_second) throw std::invalid_argument("CompositeMidiEventPlayer needs two players");
 }
 
 CompositeMidiEventPlayer::~CompositeMidiEventPlayer() {
-    second_.reset();
-    first_.reset();
+    m_second.reset();
+    m_first.reset();
 }
 
 void CompositeMidiEventPlayer::ConnectPositionUpdate(PositionCallback callback) {
-    first_->ConnectPositionUpdate(std::move(callback));
+    m_first->ConnectPositionUpdate(std::move(callback));
 }
 
 void CompositeMidiEventPlayer::ConnectCountInEnd(CountInEndCallback callback) {
-    first_->ConnectCountInEnd(std::move(callback));
+    m_first->ConnectCountInEnd(std::move(callback));
 }
 
 void CompositeMidiEventPlayer::ConnectNotification(NotificationCallback callback) {
-    first_->ConnectNotification(std::move(callback));
+    m_first->ConnectNotification(std::move(callback));
 }
 
 void CompositeMidiEventPlayer::SignalCountInEnd() {
-    first_->SignalCountInEnd();
-    second_->SignalCountInEnd();
+    m_first->SignalCountInEnd();
+    m_second->SignalCountInEnd();
 }
 
 void CompositeMidiEventPlayer::Notify(int code, int value) {
-    first_->Notify(code, value);
-    second_->Notify(code, value);
+    m_first->Notify(code, value);
+    m_second->Notify(code, value);
 }
 
 int CompositeMidiEventPlayer::SendShortMsg(int time, HMIDIOUT device, std::uint32_t message,
                                            const std::string& comment) {
-    first_->SendShortMsg(time, device, message, comment);
-    return second_->SendShortMsg(time, device, message, comment);
+    m_first->SendShortMsg(time, device, message, comment);
+    return m_second->SendShortMsg(time, device, message, comment);
 }
 
 int CompositeMidiEventPlayer::SendLongMsg(int time, HMIDIOUT device, MIDIHDR* header) {
-    first_->SendLongMsg(time, device, header);
-    return second_->SendLongMsg(time, device, header);
+    m_first->SendLongMsg(time, device, header);
+    return m_second->SendLongMsg(time, device, header);
 }
 
 void CompositeMidiEventPlayer::SignalPositionUpdate(int first, int second) {
-    first_->SignalPositionUpdate(first, second);
-    second_->SignalPositionUpdate(first, second);
+    m_first->SignalPositionUpdate(first, second);
+    m_second->SignalPositionUpdate(first, second);
 }
 
 void CompositeMidiEventPlayer::SignalAuxiliary() {
-    first_->SignalAuxiliary();
-    second_->SignalAuxiliary();
+    m_first->SignalAuxiliary();
+    m_second->SignalAuxiliary();
 }
 
 }  // namespace zt

@@ -25,8 +25,8 @@ public:
     void SignalAuxiliary() override;
 
 private:
-    std::shared_ptr<IMidiEventPlayer> first_;
-    std::shared_ptr<IMidiEventPlayer> second_;
+    std::shared_ptr<IMidiEventPlayer> m_first;
+    std::shared_ptr<IMidiEventPlayer> m_second;
 };
 
 }  // namespace zt

@@ -30,8 +30,8 @@ private:
     void WriteTime(int time);
     void WriteByteColumns(unsigned value, int width);
 
-    MidiPlayerSignals signals_;
-    std::ofstream file_;
+    MidiPlayerSignals m_signals;
+    std::ofstream m_file;
 };
 
 }  // namespace zt

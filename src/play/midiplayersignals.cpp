@@ -11,24 +11,24 @@ struct MidiPlayerSignals::Impl {
     boost::signals2::signal<void()> auxiliary;
 };
 
-MidiPlayerSignals::MidiPlayerSignals() : impl_(std::make_unique<Impl>()) {}
+MidiPlayerSignals::MidiPlayerSignals() : m_impl(std::make_unique<Impl>()) {}
 MidiPlayerSignals::~MidiPlayerSignals() = default;
 
 void MidiPlayerSignals::ConnectPositionUpdate(IMidiEventPlayer::PositionCallback callback) {
-    impl_->positionUpdate.connect(std::move(callback));
+    m_impl->positionUpdate.connect(std::move(callback));
 }
 
 void MidiPlayerSignals::ConnectCountInEnd(IMidiEventPlayer::CountInEndCallback callback) {
-    impl_->countInEnd.connect(std::move(callback));
+    m_impl->countInEnd.connect(std::move(callback));
 }
 
 void MidiPlayerSignals::ConnectNotification(IMidiEventPlayer::NotificationCallback callback) {
-    impl_->notification.connect(std::move(callback));
+    m_impl->notification.connect(std::move(callback));
 }
 
-void MidiPlayerSignals::SignalPositionUpdate(int first, int second) { impl_->positionUpdate(first, second); }
-void MidiPlayerSignals::SignalCountInEnd() { impl_->countInEnd(); }
-void MidiPlayerSignals::Notify(int code, int value) { impl_->notification(code, value); }
-void MidiPlayerSignals::SignalAuxiliary() { impl_->auxiliary(); }
+void MidiPlayerSignals::SignalPositionUpdate(int first, int second) { m_impl->positionUpdate(first, second); }
+void MidiPlayerSignals::SignalCountInEnd() { m_impl->countInEnd(); }
+void MidiPlayerSignals::Notify(int code, int value) { m_impl->notification(code, value); }
+void MidiPlayerSignals::SignalAuxiliary() { m_impl->auxiliary(); }
 
 }  // namespace zt

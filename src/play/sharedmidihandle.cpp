@@ -37,7 +37,7 @@ std::shared_ptr<SharedMidiHandle<Handle>> GetShared(unsigned device) {
 
 template <typename Handle>
 SharedMidiHandle<Handle>::~SharedMidiHandle() {
-    if (handle_) Close(handle_);
+    if (m_handle) Close(m_handle);
 }
 
 template class SharedMidiHandle<HMIDIOUT>;

@@ -14,16 +14,16 @@ template <typename Handle>
 class SharedMidiHandle {
 public:
     // Takes over an open device, or a null handle when the open failed.
-    explicit SharedMidiHandle(Handle handle) : handle_(handle) {}
+    explicit SharedMidiHandle(Handle handle) : m_handle(handle) {}
     ~SharedMidiHandle();
     SharedMidiHandle(const SharedMidiHandle&) = delete;
     SharedMidiHandle& operator=(const SharedMidiHandle&) = delete;
 
     // Null when the device could not be opened; every call through it then fails harmlessly.
-    Handle GetHandle() const { return handle_; }
+    Handle GetHandle() const { return m_handle; }
 
 private:
-    Handle handle_;
+    Handle m_handle;
 };
 
 using SharedMidiOutHandle = SharedMidiHandle<HMIDIOUT>;

@@ -5,19 +5,19 @@ namespace zt {
 WindowsMidiEventPlayer::~WindowsMidiEventPlayer() { OutputDebugStringA("WindowsMidiEventPlayer destructor"); }
 
 void WindowsMidiEventPlayer::ConnectPositionUpdate(PositionCallback callback) {
-    signals_.ConnectPositionUpdate(std::move(callback));
+    m_signals.ConnectPositionUpdate(std::move(callback));
 }
 
 void WindowsMidiEventPlayer::ConnectCountInEnd(CountInEndCallback callback) {
-    signals_.ConnectCountInEnd(std::move(callback));
+    m_signals.ConnectCountInEnd(std::move(callback));
 }
 
 void WindowsMidiEventPlayer::ConnectNotification(NotificationCallback callback) {
-    signals_.ConnectNotification(std::move(callback));
+    m_signals.ConnectNotification(std::move(callback));
 }
 
-void WindowsMidiEventPlayer::SignalCountInEnd() { signals_.SignalCountInEnd(); }
-void WindowsMidiEventPlayer::Notify(int code, int value) { signals_.Notify(code, value); }
+void WindowsMidiEventPlayer::SignalCountInEnd() { m_signals.SignalCountInEnd(); }
+void WindowsMidiEventPlayer::Notify(int code, int value) { m_signals.Notify(code, value); }
 
 int WindowsMidiEventPlayer::SendShortMsg(int, HMIDIOUT device, std::uint32_t message, const std::string&) {
     return static_cast<int>(midiOutShortMsg(device, message));
@@ -28,9 +28,9 @@ int WindowsMidiEventPlayer::SendLongMsg(int, HMIDIOUT device, MIDIHDR* header) {
 }
 
 void WindowsMidiEventPlayer::SignalPositionUpdate(int first, int second) {
-    signals_.SignalPositionUpdate(first, second);
+    m_signals.SignalPositionUpdate(first, second);
 }
 
-void WindowsMidiEventPlayer::SignalAuxiliary() { signals_.SignalAuxiliary(); }
+void WindowsMidiEventPlayer::SignalAuxiliary() { m_signals.SignalAuxiliary(); }
 
 }  // namespace zt

@@ -23,7 +23,7 @@ public:
     void SignalAuxiliary() override;
 
 private:
-    MidiPlayerSignals signals_;
+    MidiPlayerSignals m_signals;
 };
 
 }  // namespace zt

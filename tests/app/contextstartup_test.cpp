@@ -32,20 +32,20 @@ std::string ReadText(const fs::path& path) {
 // Sets an environment variable for the scope; an empty value unsets it.
 class EnvScope {
 public:
-    EnvScope(const char* name, const std::string& value) : name_(name) {
+    EnvScope(const char* name, const std::string& value) : m_name(name) {
         const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
+        m_had = old != nullptr;
+        if (m_had) m_old = old;
         value.empty() ? unsetenv(name) : setenv(name, value.c_str(), 1);
     }
-    ~EnvScope() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
+    ~EnvScope() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
     EnvScope(const EnvScope&) = delete;
     EnvScope& operator=(const EnvScope&) = delete;
 
 private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
 };
 
 // An installation with the shipped support lists, a prototype song and one example song.

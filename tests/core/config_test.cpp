@@ -333,40 +333,40 @@ TEST(ConfigTest, SectionsNestUpToTheLimit) {
 // A stream that hands out some text and then breaks, as a failing disk would.
 class BreakingBuffer : public std::streambuf {
 public:
-    explicit BreakingBuffer(std::string text) : text_(std::move(text)) {
-        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    explicit BreakingBuffer(std::string text) : m_text(std::move(text)) {
+        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
     }
 
 protected:
     int_type underflow() override { throw std::ios_base::failure("device error"); }
 
 private:
-    std::string text_;
+    std::string m_text;
 };
 
 class DamagedConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        config_.SetInt("Limits.CrotchetDuration", 480);
-        config_.SetBool("Modes.Snap", false);
-        config_.SetString("Files.Last", "My Song.ztw");
-        config_.SetRect("Layout.Main", {1, 2, 3, 4});
-        held_ = Written(config_);
+        m_config.SetInt("Limits.CrotchetDuration", 480);
+        m_config.SetBool("Modes.Snap", false);
+        m_config.SetString("Files.Last", "My Song.ztw");
+        m_config.SetRect("Layout.Main", {1, 2, 3, 4});
+        m_held = Written(m_config);
     }
 
     // Reading must either succeed or raise the parse error; either way nothing may crash.
     // Returns whether it raised.
     bool ReadRaises(const std::string& text) {
         try {
-            ReadText(config_, text);
+            ReadText(m_config, text);
         } catch (const info_parser_error&) {
             return true;
         }
         return false;
     }
 
-    Config config_{nullptr};
-    std::string held_;
+    Config m_config{nullptr};
+    std::string m_held;
 };
 
 TEST_F(DamagedConfigTest, DamagedTextRaisesAndKeepsEverySetting) {
@@ -378,8 +378,8 @@ TEST_F(DamagedConfigTest, DamagedTextRaisesAndKeepsEverySetting) {
         {"unmatched close", "Modes\n{\n    Snap true\n}\n}\n"},
         {"unmatched open", "Modes\n{\n    Snap true\n"},
         {"brace without key", "{\n    Snap true\n}\n"},
-        {"truncated in a section", held_.substr(0, held_.find("Snap"))},
-        {"truncated in a quoted text", held_.substr(0, held_.find("Song"))},
+        {"truncated in a section", m_held.substr(0, m_held.find("Snap"))},
+        {"truncated in a quoted text", m_held.substr(0, m_held.find("Song"))},
         {"unknown escape", "Files\n{\n    Last \"a\\qb\"\n}\n"},
         {"binary header", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)},
         {"every byte value", allBytes},
@@ -390,7 +390,7 @@ TEST_F(DamagedConfigTest, DamagedTextRaisesAndKeepsEverySetting) {
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(ReadRaises(text));
-        EXPECT_EQ(Written(config_), held_);
+        EXPECT_EQ(Written(m_config), m_held);
     }
 }
 
@@ -421,33 +421,33 @@ TEST_F(DamagedConfigTest, HostileFilesNeitherCrashNorLoseSettings) {
         {"key beginning with #", "\"#b\" 1\nS\n{\n    \"#c\" 2\n}\n", false, "S.#c", "2"},
         {"backslash value after a quoted key", "\"a b\" \"\\\\x\"\n", false, "a b", "\\x"},
         // Valid text that cannot be told apart from a shorter file: it is taken as it is.
-        {"cut at the end of the first section", held_.substr(0, held_.find("}\n") + 2), false,
+        {"cut at the end of the first section", m_held.substr(0, m_held.find("}\n") + 2), false,
          "Limits.CrotchetDuration", "480"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadRaises(c.text), c.refused);
         if (c.refused) {
-            EXPECT_EQ(Written(config_), held_);
+            EXPECT_EQ(Written(m_config), m_held);
         } else {
-            EXPECT_EQ(config_.GetString(c.key, "missing"), c.value);
+            EXPECT_EQ(m_config.GetString(c.key, "missing"), c.value);
         }
-        const std::string written = Written(config_);
+        const std::string written = Written(m_config);
         Config reread(nullptr);
         ASSERT_NO_THROW(ReadText(reread, written)) << written;
         EXPECT_EQ(Written(reread), written);
-        ReadText(config_, held_);
+        ReadText(m_config, m_held);
     }
 }
 
 TEST_F(DamagedConfigTest, EveryTruncationOfAFileIsReadSafely) {
-    for (std::size_t length = 0; length < held_.size(); ++length) {
-        const std::string prefix = held_.substr(0, length);
+    for (std::size_t length = 0; length < m_held.size(); ++length) {
+        const std::string prefix = m_held.substr(0, length);
         SCOPED_TRACE(prefix);
         if (ReadRaises(prefix)) {
-            EXPECT_EQ(Written(config_), held_);
+            EXPECT_EQ(Written(m_config), m_held);
         }
-        ReadText(config_, held_);
+        ReadText(m_config, m_held);
     }
 }
 
@@ -464,8 +464,8 @@ TEST_F(DamagedConfigTest, RandomBytesRaiseAndKeepEverySetting) {
         }
         SCOPED_TRACE(round);
         EXPECT_TRUE(ReadRaises(garbage));
-        EXPECT_EQ(Written(config_), held_);
-        ReadText(config_, held_);
+        EXPECT_EQ(Written(m_config), m_held);
+        ReadText(m_config, m_held);
     }
 }
 
@@ -473,13 +473,13 @@ TEST_F(DamagedConfigTest, UnreadableStreamsKeepEverySetting) {
     test::TempDir dir;
     std::ifstream missing(dir / "no such file");
     ASSERT_FALSE(missing);
-    config_.Read(missing);
-    EXPECT_EQ(Written(config_), held_);
+    m_config.Read(missing);
+    EXPECT_EQ(Written(m_config), m_held);
 
     BreakingBuffer buffer("Modes\n{\n    Snap true\n}\n");
     std::istream breaking(&buffer);
-    EXPECT_THROW(config_.Load(breaking), info_parser_error);
-    EXPECT_EQ(Written(config_), held_);
+    EXPECT_THROW(m_config.Load(breaking), info_parser_error);
+    EXPECT_EQ(Written(m_config), m_held);
 }
 
 class ConfigFileTest : public ::testing::Test {
@@ -495,15 +495,15 @@ protected:
     }
     std::vector<std::string> FolderNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    test::TempDir dir_;
-    std::filesystem::path file_ = dir_ / "zt.config";
+    test::TempDir m_dir;
+    std::filesystem::path m_file = m_dir / "zt.config";
 };
 
 TEST_F(ConfigFileTest, DamagedFileIsLoggedWithItsPathAndKeepsTheSettings) {
@@ -511,49 +511,49 @@ TEST_F(ConfigFileTest, DamagedFileIsLoggedWithItsPathAndKeepsTheSettings) {
     config.SetInt("Limits.CrotchetDuration", 480);
     for (const char* text : {"", "; nothing but a comment\n", "Modes\n{\n    Snap true\n"}) {
         SCOPED_TRACE(text);
-        WriteFile(file_, text);
+        WriteFile(m_file, text);
         test::LogCapture log;
         try {
-            ReadConfigFile(config, file_);
+            ReadConfigFile(config, m_file);
             ADD_FAILURE() << "no parse error";
         } catch (const info_parser_error& error) {
-            EXPECT_EQ(error.filename(), file_.string());
+            EXPECT_EQ(error.filename(), m_file.string());
         }
         EXPECT_EQ(config.GetInt("Limits.CrotchetDuration", 240), 480);
         const auto records = log.Records();
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(records[0].severity, "error");
-        EXPECT_NE(records[0].message.find(file_.string()), std::string::npos) << records[0].message;
+        EXPECT_NE(records[0].message.find(m_file.string()), std::string::npos) << records[0].message;
     }
 
-    ReadConfigFile(config, dir_ / "missing.config");
+    ReadConfigFile(config, m_dir / "missing.config");
     EXPECT_EQ(config.GetInt("Limits.CrotchetDuration", 240), 480);
-    WriteFile(file_, "Limits\n{\n    CrotchetDuration 960\n}\n");
-    ReadConfigFile(config, file_);
+    WriteFile(m_file, "Limits\n{\n    CrotchetDuration 960\n}\n");
+    ReadConfigFile(config, m_file);
     EXPECT_EQ(config.GetInt("Limits.CrotchetDuration", 240), 960);
 }
 
 TEST_F(ConfigFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
-    WriteFile(file_, "Old\n{\n    Key 1\n}\n");
-    std::filesystem::permissions(file_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    WriteFile(m_file, "Old\n{\n    Key 1\n}\n");
+    std::filesystem::permissions(m_file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                             std::filesystem::perms::group_read);
-    const auto link = dir_ / "link.config";
-    std::filesystem::create_symlink(file_.filename(), link);
+    const auto link = m_dir / "link.config";
+    std::filesystem::create_symlink(m_file.filename(), link);
 
     Config config(nullptr);
     config.SetString("Files.Last", "My Song.ztw");
     ASSERT_TRUE(WriteConfigFile(config, link));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(FileText(file_), Written(config));
-    EXPECT_EQ(std::filesystem::status(file_).permissions(),
+    EXPECT_EQ(FileText(m_file), Written(config));
+    EXPECT_EQ(std::filesystem::status(m_file).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link.config", "zt.config"}));
-    ASSERT_TRUE(WriteConfigFile(config, dir_ / "new.config"));  // a first save makes the file
-    EXPECT_EQ(FileText(dir_ / "new.config"), Written(config));
+    ASSERT_TRUE(WriteConfigFile(config, m_dir / "new.config"));  // a first save makes the file
+    EXPECT_EQ(FileText(m_dir / "new.config"), Written(config));
 
     test::LogCapture log;
-    EXPECT_FALSE(WriteConfigFile(config, dir_ / "no such folder" / "zt.config"));
+    EXPECT_FALSE(WriteConfigFile(config, m_dir / "no such folder" / "zt.config"));
     EXPECT_EQ(log.Records().size(), 1u);
 }
 
@@ -561,42 +561,42 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previousHandler);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
+    rlimit m_saved{};
+    void (*m_previousHandler)(int) = nullptr;
 };
 
 TEST_F(ConfigFileTest, FailedSaveLeavesThePreviousFileWhole) {
     const std::string previous = "Limits\n{\n    CrotchetDuration 480\n}\n";
-    WriteFile(file_, previous);
+    WriteFile(m_file, previous);
     Config config(nullptr);
-    ReadConfigFile(config, file_);
+    ReadConfigFile(config, m_file);
     config.SetString("Files.Last", std::string(4096, 'x'));
     bool saved = true;
     {
         FileSizeLimit limit(1024);
-        saved = WriteConfigFile(config, file_);
+        saved = WriteConfigFile(config, m_file);
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(FileText(file_), previous);
+    EXPECT_EQ(FileText(m_file), previous);
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"zt.config"});
 
-    ASSERT_TRUE(WriteConfigFile(config, file_));
+    ASSERT_TRUE(WriteConfigFile(config, m_file));
     Config reread(nullptr);
-    ReadConfigFile(reread, file_);
+    ReadConfigFile(reread, m_file);
     EXPECT_EQ(Written(reread), Written(config));
 }
 

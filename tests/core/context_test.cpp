@@ -35,11 +35,11 @@ class ContextTest : public testing::Test {
 protected:
     ContextTest() {
         auto notifier = std::make_unique<StrictMock<MockNotifier>>();
-        notifier_ = notifier.get();
-        context_ = std::make_unique<RepaintCountingContext>(std::move(notifier), nullptr);
+        m_notifier = notifier.get();
+        m_context = std::make_unique<RepaintCountingContext>(std::move(notifier), nullptr);
     }
-    StrictMock<MockNotifier>* notifier_;
-    std::unique_ptr<RepaintCountingContext> context_;
+    StrictMock<MockNotifier>* m_notifier;
+    std::unique_ptr<RepaintCountingContext> m_context;
 };
 
 struct ZoomCase {
@@ -53,9 +53,9 @@ class ContextZoomTest : public ContextTest, public testing::WithParamInterface<Z
 
 TEST_P(ContextZoomTest, ClampsToTheZoomLimitsAndRepaintsOnlyOnChange) {
     const ZoomCase& c = GetParam();
-    context_->SetZoom(c.requested);
-    EXPECT_DOUBLE_EQ(context_->GetZoom(), c.expected);
-    EXPECT_EQ(context_->repaints, c.repaints);
+    m_context->SetZoom(c.requested);
+    EXPECT_DOUBLE_EQ(m_context->GetZoom(), c.expected);
+    EXPECT_EQ(m_context->repaints, c.repaints);
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultLimits, ContextZoomTest,
@@ -65,11 +65,11 @@ INSTANTIATE_TEST_SUITE_P(DefaultLimits, ContextZoomTest,
                                          ZoomCase{std::numeric_limits<double>::quiet_NaN(), 1.0, 0}));
 
 TEST_F(ContextTest, ZoomClampedToTheCurrentValueRepaintsNothing) {
-    context_->SetZoom(0.05);
-    context_->SetZoom(0.02);
-    context_->SetZoom(0.1);
-    EXPECT_DOUBLE_EQ(context_->GetZoom(), 0.1);
-    EXPECT_EQ(context_->repaints, 1);
+    m_context->SetZoom(0.05);
+    m_context->SetZoom(0.02);
+    m_context->SetZoom(0.1);
+    EXPECT_DOUBLE_EQ(m_context->GetZoom(), 0.1);
+    EXPECT_EQ(m_context->repaints, 1);
 }
 
 struct AnnounceCase {
@@ -84,9 +84,9 @@ class ContextAnnounceTest : public ContextTest, public testing::WithParamInterfa
 
 TEST_P(ContextAnnounceTest, AnnouncesAChangeOnceAndTheSameValueNever) {
     const AnnounceCase& c = GetParam();
-    EXPECT_CALL(*notifier_, Notify(c.name, c.value)).Times(1);
-    c.set(*context_);
-    c.set(*context_);
+    EXPECT_CALL(*m_notifier, Notify(c.name, c.value)).Times(1);
+    c.set(*m_context);
+    c.set(*m_context);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,65 +108,65 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<AnnounceCase>& info) { return std::string(info.param.what); });
 
 TEST_F(ContextTest, SnapKeepsTheValueItWasGiven) {
-    EXPECT_CALL(*notifier_, Notify("Context.Snap", "false"));
-    context_->SetSnap(2);
-    EXPECT_EQ(context_->GetSnap(), 2);
-    EXPECT_CALL(*notifier_, Notify("Context.Snap", "true"));
-    context_->SetSnap(1);
+    EXPECT_CALL(*m_notifier, Notify("Context.Snap", "false"));
+    m_context->SetSnap(2);
+    EXPECT_EQ(m_context->GetSnap(), 2);
+    EXPECT_CALL(*m_notifier, Notify("Context.Snap", "true"));
+    m_context->SetSnap(1);
 }
 
 TEST_F(ContextTest, SettersWithoutAnnouncementStayQuiet) {
     // The strict notifier fails the test on any call.
-    context_->SetWidth(150);
-    context_->SetStaveSize(80);
-    context_->SetHorizontalScale(120);
-    context_->SetGuitarTabIndex(3);
-    context_->SetUnitsFactor(500.0);
-    context_->SetDisableWarnings(false);
-    context_->SetReservedFlag(true);
-    context_->SetCrotchetDuration(480);
-    context_->SetZoom(2.0);
-    context_->SetDivisionFactor(std::numeric_limits<double>::infinity());
-    context_->SetDivisionFactor(std::numeric_limits<double>::quiet_NaN());
-    EXPECT_DOUBLE_EQ(context_->GetDivisionFactor(), 1.0);
+    m_context->SetWidth(150);
+    m_context->SetStaveSize(80);
+    m_context->SetHorizontalScale(120);
+    m_context->SetGuitarTabIndex(3);
+    m_context->SetUnitsFactor(500.0);
+    m_context->SetDisableWarnings(false);
+    m_context->SetReservedFlag(true);
+    m_context->SetCrotchetDuration(480);
+    m_context->SetZoom(2.0);
+    m_context->SetDivisionFactor(std::numeric_limits<double>::infinity());
+    m_context->SetDivisionFactor(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(m_context->GetDivisionFactor(), 1.0);
 }
 
 TEST_F(ContextTest, PlainSettersKeepTheirOwnCopyAndChangeNothingElse) {
-    EXPECT_EQ(context_->ExchangeEditMode(2), 0);
-    EXPECT_EQ(context_->ExchangeEditMode(0), 2);
-    EXPECT_EQ(context_->GetEditMode(), 0);
+    EXPECT_EQ(m_context->ExchangeEditMode(2), 0);
+    EXPECT_EQ(m_context->ExchangeEditMode(0), 2);
+    EXPECT_EQ(m_context->GetEditMode(), 0);
 
-    context_->SetUnitsFactor(1270.0);
-    EXPECT_EQ(context_->unitsName, "mm");  // the dialog sets the name itself
+    m_context->SetUnitsFactor(1270.0);
+    EXPECT_EQ(m_context->unitsName, "mm");  // the dialog sets the name itself
 
     zt::data::AddStaveArgs args;
     args.title = "Violin";
     args.spaceAbove = 9;
-    context_->SetAddStaveArgs(args);
+    m_context->SetAddStaveArgs(args);
     args.title = "changed by the caller";
-    EXPECT_EQ(context_->GetAddStaveArgs()->title, "Violin");
-    EXPECT_EQ(context_->GetAddStaveArgs()->spaceAbove, 9);
-    EXPECT_EQ(context_->GetAddStaveArgs()->spaceBelow, 0);
+    EXPECT_EQ(m_context->GetAddStaveArgs()->title, "Violin");
+    EXPECT_EQ(m_context->GetAddStaveArgs()->spaceAbove, 9);
+    EXPECT_EQ(m_context->GetAddStaveArgs()->spaceBelow, 0);
 }
 
 class FakeTool : public IMusicTool {
 public:
-    explicit FakeTool(int type) : type_(type) {}
-    int GetType() const override { return type_; }
+    explicit FakeTool(int type) : m_type(type) {}
+    int GetType() const override { return m_type; }
     void LoadCursor() override { ++cursorLoads; }
     int cursorLoads = 0;
 
 private:
-    int type_;
+    int m_type;
 };
 
 class ContextToolTest : public ContextTest {
 protected:
     ContextToolTest() {
-        context_->SetMusicToolFactory([this](zt::IContext* ctx, zt::INotifier* notifier, int type) {
+        m_context->SetMusicToolFactory([this](zt::IContext* ctx, zt::INotifier* notifier, int type) {
             ++made;
-            EXPECT_EQ(ctx, context_.get());
-            EXPECT_EQ(notifier, notifier_);
+            EXPECT_EQ(ctx, m_context.get());
+            EXPECT_EQ(notifier, m_notifier);
             return type >= 1 && type <= 10 ? std::make_shared<FakeTool>(type) : nullptr;
         });
     }
@@ -174,29 +174,29 @@ protected:
 };
 
 TEST_F(ContextToolTest, ToolZeroWithoutACurrentToolDoesNothing) {
-    context_->SetMusicTool(0);
+    m_context->SetMusicTool(0);
     EXPECT_EQ(made, 0);
-    EXPECT_EQ(context_->GetMusicTool(), nullptr);
+    EXPECT_EQ(m_context->GetMusicTool(), nullptr);
 }
 
 TEST_F(ContextToolTest, NewToolLoadsItsCursorAndIsAnnouncedByName) {
-    EXPECT_CALL(*notifier_, Notify("Context.MusicTool", "Note"));
-    context_->SetMusicTool(2);
-    auto tool = std::dynamic_pointer_cast<FakeTool>(context_->GetMusicTool());
+    EXPECT_CALL(*m_notifier, Notify("Context.MusicTool", "Note"));
+    m_context->SetMusicTool(2);
+    auto tool = std::dynamic_pointer_cast<FakeTool>(m_context->GetMusicTool());
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->cursorLoads, 1);
 
-    context_->SetMusicTool(2);  // the current type again: nothing
+    m_context->SetMusicTool(2);  // the current type again: nothing
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(context_->GetMusicTool(), tool);
+    EXPECT_EQ(m_context->GetMusicTool(), tool);
 }
 
 TEST_F(ContextToolTest, UnknownToolLeavesNoToolAndAnnouncesNothing) {
-    EXPECT_CALL(*notifier_, Notify("Context.MusicTool", "ZoomIn"));
-    context_->SetMusicTool(8);
-    context_->SetMusicTool(42);
+    EXPECT_CALL(*m_notifier, Notify("Context.MusicTool", "ZoomIn"));
+    m_context->SetMusicTool(8);
+    m_context->SetMusicTool(42);
     EXPECT_EQ(made, 2);
-    EXPECT_EQ(context_->GetMusicTool(), nullptr);
+    EXPECT_EQ(m_context->GetMusicTool(), nullptr);
 }
 
 TEST(ContextWithoutSettings, GetConfigFailsWithTheInternalErrorText) {

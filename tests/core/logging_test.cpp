@@ -58,17 +58,17 @@ class LoggingTest : public ::testing::Test {
 protected:
     void TearDown() override { ShutdownLogging(); }
 
-    test::TempDir dir_;
-    std::filesystem::path file_ = dir_ / "zentavo.log";
+    test::TempDir m_dir;
+    std::filesystem::path m_file = m_dir / "zentavo.log";
 };
 
 TEST_F(LoggingTest, LineHoldsTimeSeverityThreadAndMessage) {
-    SetupLogging(file_.string(), "error", false, false);
+    SetupLogging(m_file.string(), "error", false, false);
     BOOST_LOG_TRIVIAL(error) << "notifier " << 34 << " could  not find notifier";
     std::thread([] { BOOST_LOG_TRIVIAL(fatal) << "from a worker"; }).join();
     ShutdownLogging();
 
-    const auto lines = SplitLines(FileText(file_));
+    const auto lines = SplitLines(FileText(m_file));
     ASSERT_EQ(lines.size(), 2u);
     const std::regex layout(R"((\d{8}):(\d{6})\.\d{6};(\w+);(0x[0-9a-f]+);(.*))");
     std::smatch first;
@@ -97,36 +97,36 @@ TEST_F(LoggingTest, LevelKeepsThatSeverityAndAbove) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
-        SetupLogging(file_.string(), c.level, false, false);
+        SetupLogging(m_file.string(), c.level, false, false);
         WriteOneOfEach();
         ShutdownLogging();
-        EXPECT_EQ(Severities(FileText(file_)), c.kept);
+        EXPECT_EQ(Severities(FileText(m_file)), c.kept);
     }
 }
 
 TEST_F(LoggingTest, LevelNoneAddsNoSinkAndOpensNoFile) {
-    const auto earlier = dir_ / "earlier.log";
+    const auto earlier = m_dir / "earlier.log";
     SetupLogging(earlier.string(), "error", true, false);
     BOOST_LOG_TRIVIAL(error) << "before";
     for (const char* none : {"none", "NONE", "None"}) {
         SCOPED_TRACE(none);
-        SetupLogging(file_.string(), none, true, false);
+        SetupLogging(m_file.string(), none, true, false);
         BOOST_LOG_TRIVIAL(error) << "after";
-        EXPECT_FALSE(std::filesystem::exists(file_));
+        EXPECT_FALSE(std::filesystem::exists(m_file));
     }
     EXPECT_EQ(Severities(FileText(earlier)), std::vector<std::string>{"error"});
 }
 
 TEST_F(LoggingTest, EachSetupReplacesTheFileContent) {
     {
-        std::ofstream old(file_);
+        std::ofstream old(m_file);
         old << "a line from the last run\n";
     }
     for (int run = 0; run < 2; ++run) {
-        SetupLogging(file_.string(), "error", false, false);
+        SetupLogging(m_file.string(), "error", false, false);
         BOOST_LOG_TRIVIAL(error) << "run " << run;
         ShutdownLogging();
-        const auto lines = SplitLines(FileText(file_));
+        const auto lines = SplitLines(FileText(m_file));
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_TRUE(lines[0].ends_with(";run " + std::to_string(run))) << lines[0];
     }
@@ -136,29 +136,29 @@ TEST_F(LoggingTest, EachSetupReplacesTheFileContent) {
 // arrives, which shows whether the file got each record before or after the console.
 class ConsoleProbe : public std::stringbuf {
 public:
-    explicit ConsoleProbe(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit ConsoleProbe(std::filesystem::path file) : m_file(std::move(file)) {}
     std::vector<std::uintmax_t> fileSizes;
 
 protected:
     std::streamsize xsputn(const char* text, std::streamsize count) override {
-        fileSizes.push_back(std::filesystem::file_size(file_));
+        fileSizes.push_back(std::filesystem::file_size(m_file));
         return std::stringbuf::xsputn(text, count);
     }
 
 private:
-    std::filesystem::path file_;
+    std::filesystem::path m_file;
 };
 
 TEST_F(LoggingTest, ConsoleGetsTheSameLinesFirst) {
-    ConsoleProbe probe(file_);
+    ConsoleProbe probe(m_file);
     std::streambuf* const saved = std::clog.rdbuf(&probe);
-    SetupLogging(file_.string(), "error", true, true);
+    SetupLogging(m_file.string(), "error", true, true);
     BOOST_LOG_TRIVIAL(error) << "first";
     BOOST_LOG_TRIVIAL(fatal) << "second";
     ShutdownLogging();
     std::clog.rdbuf(saved);
 
-    const std::string fileText = FileText(file_);
+    const std::string fileText = FileText(m_file);
     EXPECT_EQ(probe.str(), fileText);
     const auto lines = SplitLines(fileText);
     ASSERT_EQ(lines.size(), 2u);
@@ -168,7 +168,7 @@ TEST_F(LoggingTest, ConsoleGetsTheSameLinesFirst) {
 TEST_F(LoggingTest, UnopenableFileLosesRecordsQuietlyWhileTheConsoleWorks) {
     std::ostringstream console;
     std::streambuf* const saved = std::clog.rdbuf(console.rdbuf());
-    EXPECT_NO_THROW(SetupLogging((dir_ / "missing folder" / "zentavo.log").string(), "error", true, true));
+    EXPECT_NO_THROW(SetupLogging((m_dir / "missing folder" / "zentavo.log").string(), "error", true, true));
     BOOST_LOG_TRIVIAL(error) << "still shown";
     ShutdownLogging();
     std::clog.rdbuf(saved);
@@ -176,19 +176,19 @@ TEST_F(LoggingTest, UnopenableFileLosesRecordsQuietlyWhileTheConsoleWorks) {
 }
 
 TEST_F(LoggingTest, SettingsChooseFileLevelAndConsole) {
-    const auto configPath = dir_ / "zt.config";
+    const auto configPath = m_dir / "zt.config";
     {
         Config config(nullptr);
         SetupLogging(config, configPath);
         BOOST_LOG_TRIVIAL(info) << "starting - ";
         BOOST_LOG_TRIVIAL(error) << "kept";
         ShutdownLogging();
-        EXPECT_EQ(DefaultLogFilePath(configPath), dir_ / "zentavo.log");
-        EXPECT_EQ(Severities(FileText(dir_ / "zentavo.log")), std::vector<std::string>{"error"});
+        EXPECT_EQ(DefaultLogFilePath(configPath), m_dir / "zentavo.log");
+        EXPECT_EQ(Severities(FileText(m_dir / "zentavo.log")), std::vector<std::string>{"error"});
     }
     {
         Config config(nullptr);
-        config.SetString("Logging.FileName", (dir_ / "other.log").string());
+        config.SetString("Logging.FileName", (m_dir / "other.log").string());
         config.SetString("Logging.Level", "Info");
         config.SetBool("Logging.AutoFlush", true);
         config.SetBool("Logging.AddConsoleLogger", true);
@@ -197,7 +197,7 @@ TEST_F(LoggingTest, SettingsChooseFileLevelAndConsole) {
         SetupLogging(config, configPath);
         BOOST_LOG_TRIVIAL(info) << "starting - ";
         // Auto flush: the record is in the file before anything closes it.
-        const std::string fileText = FileText(dir_ / "other.log");
+        const std::string fileText = FileText(m_dir / "other.log");
         ShutdownLogging();
         std::clog.rdbuf(saved);
         EXPECT_EQ(Severities(fileText), std::vector<std::string>{"info"});
@@ -206,7 +206,7 @@ TEST_F(LoggingTest, SettingsChooseFileLevelAndConsole) {
 }
 
 TEST_F(LoggingTest, CaptureSeesEverySeverityAndLeavesTheFilterInPlace) {
-    SetupLogging(file_.string(), "error", false, false);
+    SetupLogging(m_file.string(), "error", false, false);
     {
         test::LogCapture log;
         WriteOneOfEach();
@@ -214,7 +214,7 @@ TEST_F(LoggingTest, CaptureSeesEverySeverityAndLeavesTheFilterInPlace) {
     }
     WriteOneOfEach();
     ShutdownLogging();
-    EXPECT_EQ(Severities(FileText(file_)),
+    EXPECT_EQ(Severities(FileText(m_file)),
               (std::vector<std::string>{"trace", "debug", "info", "warning", "error", "fatal", "error", "fatal"}));
 }
 

@@ -24,12 +24,12 @@ namespace {
 // The real dialogs over the context's main window, installed for the test.
 class UserDialogsTest : public ::testing::Test {
 protected:
-    UserDialogsTest() : previous_(zt::SetUserDialogs(&dialogs_)) {}
-    ~UserDialogsTest() override { zt::SetUserDialogs(previous_); }
+    UserDialogsTest() : m_previous(zt::SetUserDialogs(&m_dialogs)) {}
+    ~UserDialogsTest() override { zt::SetUserDialogs(m_previous); }
 
-    zt::Context context_{nullptr, ConfigFromText("")};
-    zt::dlg::UserDialogs dialogs_{&context_};
-    zt::IUserDialogs* previous_;
+    zt::Context m_context{nullptr, ConfigFromText("")};
+    zt::dlg::UserDialogs m_dialogs{&m_context};
+    zt::IUserDialogs* m_previous;
 };
 
 // Answers the warning dialog with OK and keeps the captions it showed.
@@ -48,11 +48,11 @@ TEST_F(UserDialogsTest, AWarningTakesTheMainWindowsCaptionUnlessGivenOne) {
     bool dontShow = false;
     EXPECT_TRUE(zt::UserDialogs().ShowWarning("Track \"Piano\" set current.", std::nullopt, dontShow));
     owl::TWindow mainWindow(nullptr, "Zentavo - a.ztw");
-    context_.SetMainWindowHandle(&mainWindow);
+    m_context.SetMainWindowHandle(&mainWindow);
     EXPECT_TRUE(zt::UserDialogs().ShowWarning("Track \"Piano\" set current.", std::nullopt, dontShow));
     EXPECT_TRUE(zt::UserDialogs().ShowWarning("Tie anyway?", std::string("Song"), dontShow));
-    EXPECT_TRUE(zt::ShowOptionalWarning(context_, "Warnings.CreateTrack", "New track \"Piano\" created."));
-    context_.SetMainWindowHandle(nullptr);
+    EXPECT_TRUE(zt::ShowOptionalWarning(m_context, "Warnings.CreateTrack", "New track \"Piano\" created."));
+    m_context.SetMainWindowHandle(nullptr);
     EXPECT_THAT(captions, ElementsAre("Zentavo", "Zentavo - a.ztw", "Song", "Zentavo - a.ztw"))
         << "no main window: the dialog's own caption";
     EXPECT_FALSE(dontShow);
@@ -60,7 +60,7 @@ TEST_F(UserDialogsTest, AWarningTakesTheMainWindowsCaptionUnlessGivenOne) {
 
 TEST_F(UserDialogsTest, MessageBoxesShowTheTextUnderTheProductNameOverTheMainWindow) {
     owl::TWindow mainWindow(nullptr, "Zentavo - a.ztw");
-    context_.SetMainWindowHandle(&mainWindow);
+    m_context.SetMainWindowHandle(&mainWindow);
     std::vector<owl::TMessageBoxRequest> shown;
     owl::TMessageBoxDriverScope driver([&shown](const owl::TMessageBoxRequest& box) {
         shown.push_back(box);
@@ -69,7 +69,7 @@ TEST_F(UserDialogsTest, MessageBoxesShowTheTextUnderTheProductNameOverTheMainWin
     EXPECT_EQ(zt::UserDialogs().ShowMessage(341, MB_OK), IDOK);
     EXPECT_EQ(zt::UserDialogs().ShowMessageText("MIDI in device set to Keys.", MB_OK), IDOK);
     EXPECT_FALSE(zt::UserDialogs().AskYesNo(341));
-    context_.SetMainWindowHandle(nullptr);
+    m_context.SetMainWindowHandle(nullptr);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].text, "Track \"%s\" set current.");
     EXPECT_EQ(shown[0].owner, &mainWindow);

@@ -87,29 +87,29 @@ TEST(ShowWarningDlg, NoMessageAndNoCaptionShowAnEmptyTextUnderTheProductName) {
 
 class WarningProtocolTest : public testing::Test {
 protected:
-    std::shared_ptr<zt::IConfig> config_ = ConfigFromText("Warnings { TieDifferentPitchNotes true }");
-    zt::Context context_{nullptr, config_};
-    Seen seen_;
+    std::shared_ptr<zt::IConfig> m_config = ConfigFromText("Warnings { TieDifferentPitchNotes true }");
+    zt::Context m_context{nullptr, m_config};
+    Seen m_seen;
 
     bool Warn(const std::string& key, bool tick, int button) {
-        owl::TDialogDriverScope driver(Answer(seen_, tick, button));
-        return ShowOptionalWarning(context_, key, "Notes have different pitches. Tie anyway?", "Song");
+        owl::TDialogDriverScope driver(Answer(m_seen, tick, button));
+        return ShowOptionalWarning(m_context, key, "Notes have different pitches. Tie anyway?", "Song");
     }
-    std::string Stored(const std::string& key) { return config_->GetString(key, "(missing)"); }
+    std::string Stored(const std::string& key) { return m_config->GetString(key, "(missing)"); }
 };
 
 TEST_F(WarningProtocolTest, AWarningSwitchedOffIsNotShownAndTheCallerGoesOnAsAfterOk) {
-    config_->SetBool("Warnings.TieDifferentPitchNotes", false);
+    m_config->SetBool("Warnings.TieDifferentPitchNotes", false);
     EXPECT_TRUE(Warn("Warnings.TieDifferentPitchNotes", false, IDCANCEL));
-    EXPECT_EQ(seen_.shown, 0);
+    EXPECT_EQ(m_seen.shown, 0);
 }
 
 TEST_F(WarningProtocolTest, OkWithTheBoxTickedSwitchesTheWarningOff) {
     EXPECT_TRUE(Warn("Warnings.TieUnconsecutiveNotes", true, IDOK));
-    EXPECT_EQ(seen_.shown, 1);
+    EXPECT_EQ(m_seen.shown, 1);
     EXPECT_EQ(Stored("Warnings.TieUnconsecutiveNotes"), "false");
     EXPECT_TRUE(Warn("Warnings.TieUnconsecutiveNotes", false, IDOK));
-    EXPECT_EQ(seen_.shown, 1);
+    EXPECT_EQ(m_seen.shown, 1);
 }
 
 TEST_F(WarningProtocolTest, CancelWithTheBoxTickedLeavesTheKeySoTheWarningComesAgain) {
@@ -118,7 +118,7 @@ TEST_F(WarningProtocolTest, CancelWithTheBoxTickedLeavesTheKeySoTheWarningComesA
     EXPECT_FALSE(Warn("Warnings.PrintOnSingleStave", true, IDCANCEL));
     EXPECT_EQ(Stored("Warnings.PrintOnSingleStave"), "(missing)");
     EXPECT_FALSE(Warn("Warnings.TieDifferentPitchNotes", false, IDCANCEL));
-    EXPECT_EQ(seen_.shown, 3);
+    EXPECT_EQ(m_seen.shown, 3);
 }
 
 TEST_F(WarningProtocolTest, OkWithoutTheBoxLeavesTheKey) {
@@ -129,10 +129,10 @@ TEST_F(WarningProtocolTest, OkWithoutTheBoxLeavesTheKey) {
 TEST_F(WarningProtocolTest, TrackNamesFromFilesReachTheDialogIntact) {
     std::string longName(5000, 'n');
     for (const std::string& name : {std::string("Strings"), std::string("%s%n%d %x%%"), longName}) {
-        owl::TDialogDriverScope driver(Answer(seen_, false, IDOK));
+        owl::TDialogDriverScope driver(Answer(m_seen, false, IDOK));
         const std::string message = FormatMessageText(LoadResString(340), name);
-        EXPECT_TRUE(ShowOptionalWarning(context_, "Warnings.CreateTrack", message, "Song"));
-        EXPECT_EQ(seen_.text, "New track \"" + name + "\" created.");
+        EXPECT_TRUE(ShowOptionalWarning(m_context, "Warnings.CreateTrack", message, "Song"));
+        EXPECT_EQ(m_seen.text, "New track \"" + name + "\" created.");
     }
     EXPECT_EQ(FormatMessageText(LoadResString(341), "Bass"), "Track \"Bass\" set current.");
 }

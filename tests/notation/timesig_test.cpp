@@ -161,7 +161,7 @@ TEST_P(TimeSigDrawingTest, DrawsDigitsCentredOrTheSign) {
     for (const auto& [code, dx, dy] : c.glyphs) expected.Glyph(code, x + dx, y + dy);
     EXPECT_TRUE(drawn.SameAs(expected));
     EXPECT_GT(drawn.Ink(), 0);
-    drawn.Save(std::string("timesig_") + c.what + ".png");
+    drawn.Save(std::string("m_timesig") + c.what + ".png");
 }
 
 // Digits are d = 6s/5 = 120 apart; a group of n starts n*d/2 left of the anchor.

@@ -26,7 +26,7 @@ std::string At(const TPoint& p) { return std::to_string(p.x) + "," + std::to_str
 // Writes every message it gets into a log.
 class LoggingWindow : public TWindow {
 public:
-    LoggingWindow(TWindow* parent, const std::string& name, const TRect& place) : TWindow(parent), name_(name) {
+    LoggingWindow(TWindow* parent, const std::string& name, const TRect& place) : TWindow(parent), m_name(name) {
         Attr.X = place.left;
         Attr.Y = place.top;
         Attr.W = place.Width();
@@ -58,9 +58,9 @@ private:
     }
     static std::string NameOf(TWindow* w) {
         auto* logging = dynamic_cast<LoggingWindow*>(w);
-        return logging ? logging->name_ : "other";
+        return logging ? logging->m_name : "other";
     }
-    std::string name_;
+    std::string m_name;
 };
 
 // A top window with two children side by side.

@@ -21,7 +21,7 @@ using Journal = std::vector<std::string>;
 // Records every call with its name, and its own destruction.
 class RecordingPlayer : public zt::IMidiEventPlayer {
 public:
-    RecordingPlayer(std::string name, Journal& journal, int result) : name_(std::move(name)), journal_(journal), result_(result) {}
+    RecordingPlayer(std::string name, Journal& journal, int result) : m_name(std::move(name)), m_journal(journal), m_result(result) {}
     ~RecordingPlayer() override { Note("destroyed"); }
 
     void ConnectPositionUpdate(PositionCallback) override { Note("ConnectPositionUpdate"); }
@@ -31,11 +31,11 @@ public:
     void Notify(int code, int value) override { Note("Notify " + std::to_string(code) + " " + std::to_string(value)); }
     int SendShortMsg(int time, HMIDIOUT, std::uint32_t message, const std::string& comment) override {
         Note("SendShortMsg " + std::to_string(time) + " " + std::to_string(message) + " " + comment);
-        return result_;
+        return m_result;
     }
     int SendLongMsg(int time, HMIDIOUT, MIDIHDR* header) override {
         Note("SendLongMsg " + std::to_string(time) + " " + std::to_string(header->dwBufferLength));
-        return result_ + 1;
+        return m_result + 1;
     }
     void SignalPositionUpdate(int a, int b) override {
         Note("SignalPositionUpdate " + std::to_string(a) + " " + std::to_string(b));
@@ -43,10 +43,10 @@ public:
     void SignalAuxiliary() override { Note("SignalAuxiliary"); }
 
 private:
-    void Note(const std::string& call) { journal_.push_back(name_ + ": " + call); }
-    std::string name_;
-    Journal& journal_;
-    int result_;
+    void Note(const std::string& call) { m_journal.push_back(m_name + ": " + call); }
+    std::string m_name;
+    Journal& m_journal;
+    int m_result;
 };
 
 TEST(CompositeMidiEventPlayer, ForwardsFirstThenSecondAndAnswersTheSecondsResult) {

@@ -4,18 +4,18 @@
 
 namespace zt::test {
 
-Canvas::Canvas(int width, int height, owl::TColor background) : bitmap_(width, height), dc_(bitmap_) {
+Canvas::Canvas(int width, int height, owl::TColor background) : m_bitmap(width, height), m_dc(m_bitmap) {
     owl::TBrush brush(background);
-    dc_.FillRect(owl::TRect(0, 0, width, height), brush);
+    m_dc.FillRect(owl::TRect(0, 0, width, height), brush);
 }
 
 bool IsInk(owl::TColor colour) { return colour.Red() + colour.Green() + colour.Blue() < 3 * 128; }
 
 std::optional<owl::TRect> Canvas::BoxOf(const std::function<bool(owl::TColor)>& test) const {
     std::optional<owl::TRect> box;
-    const auto pixels = bitmap_.GetPixels();
-    const int width = bitmap_.Width();
-    for (int y = 0; y < bitmap_.Height(); ++y) {
+    const auto pixels = m_bitmap.GetPixels();
+    const int width = m_bitmap.Width();
+    for (int y = 0; y < m_bitmap.Height(); ++y) {
         for (int x = 0; x < width; ++x) {
             if (!test(pixels[static_cast<size_t>(y) * width + x]))
                 continue;
@@ -36,7 +36,7 @@ std::optional<owl::TRect> Canvas::InkBox() const { return BoxOf(IsInk); }
 
 int Canvas::CountPixels(const std::function<bool(owl::TColor)>& test) const {
     int count = 0;
-    for (const auto pixel : bitmap_.GetPixels())
+    for (const auto pixel : m_bitmap.GetPixels())
         count += test(pixel) ? 1 : 0;
     return count;
 }
@@ -44,10 +44,10 @@ int Canvas::CountPixels(const std::function<bool(owl::TColor)>& test) const {
 int Canvas::CountInk() const { return CountPixels(IsInk); }
 
 void Canvas::FillWithPattern() {
-    for (int y = 0; y < bitmap_.Height(); y += 4) {
-        for (int x = 0; x < bitmap_.Width(); x += 4) {
+    for (int y = 0; y < m_bitmap.Height(); y += 4) {
+        for (int x = 0; x < m_bitmap.Width(); x += 4) {
             owl::TBrush brush(owl::TColor((x * 7) % 256, (y * 5) % 256, (x * y) % 256));
-            dc_.FillRect(owl::TRect(x, y, x + 4, y + 4), brush);
+            m_dc.FillRect(owl::TRect(x, y, x + 4, y + 4), brush);
         }
     }
 }

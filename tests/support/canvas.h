@@ -14,8 +14,8 @@ class Canvas {
 public:
     Canvas(int width, int height, owl::TColor background = owl::TColor::White);
 
-    owl::TMemoryDC& Dc() { return dc_; }
-    const owl::TBitmap& Bitmap() const { return bitmap_; }
+    owl::TMemoryDC& Dc() { return m_dc; }
+    const owl::TBitmap& Bitmap() const { return m_bitmap; }
 
     // The device pixels whose colour passes the test, as a box (right and bottom outside);
     // nothing when no pixel passes.
@@ -28,8 +28,8 @@ public:
     void FillWithPattern();
 
 private:
-    owl::TBitmap bitmap_;
-    owl::TMemoryDC dc_;
+    owl::TBitmap m_bitmap;
+    owl::TMemoryDC m_dc;
 };
 
 bool IsInk(owl::TColor colour);

@@ -27,18 +27,18 @@ public:
         if (auto message = logging::extract<std::string>("Message", record)) {
             entry.message = *message;
         }
-        const std::lock_guard lock(mutex_);
-        records_.push_back(std::move(entry));
+        const std::lock_guard lock(m_mutex);
+        m_records.push_back(std::move(entry));
     }
 
     std::vector<LogRecord> Records() const {
-        const std::lock_guard lock(mutex_);
-        return records_;
+        const std::lock_guard lock(m_mutex);
+        return m_records;
     }
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<LogRecord> records_;
+    mutable std::mutex m_mutex;
+    std::vector<LogRecord> m_records;
 };
 
 using RecordingSink = logging::sinks::synchronous_sink<RecordingBackend>;
@@ -50,19 +50,19 @@ struct LogCapture::Sink {
     boost::shared_ptr<RecordingSink> frontend = boost::make_shared<RecordingSink>(backend);
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+LogCapture::LogCapture() : m_sink(std::make_shared<Sink>()) {
     auto core = logging::core::get();
     core->reset_filter();
-    core->add_sink(sink_->frontend);
+    core->add_sink(m_sink->frontend);
 }
 
 LogCapture::~LogCapture() {
-    logging::core::get()->remove_sink(sink_->frontend);
+    logging::core::get()->remove_sink(m_sink->frontend);
     zt::ReapplyLogFilter();
 }
 
 std::vector<LogRecord> LogCapture::Records() const {
-    return sink_->backend->Records();
+    return m_sink->backend->Records();
 }
 
 std::vector<std::string> LogCapture::Lines() const {

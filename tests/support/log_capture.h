@@ -34,7 +34,7 @@ public:
 
 private:
     struct Sink;
-    std::shared_ptr<Sink> sink_;
+    std::shared_ptr<Sink> m_sink;
 };
 
 }  // namespace zt::test

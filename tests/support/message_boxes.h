@@ -11,17 +11,17 @@ namespace zt::test {
 class MessageBoxRecorder {
 public:
     explicit MessageBoxRecorder(int answer = IDOK)
-        : scope_([this, answer](const owl::TMessageBoxRequest& box) {
-              shown_.push_back(box);
+        : m_scope([this, answer](const owl::TMessageBoxRequest& box) {
+              m_shown.push_back(box);
               return answer;
           }) {}
 
-    const std::vector<owl::TMessageBoxRequest>& Shown() const { return shown_; }
-    std::size_t Count() const { return shown_.size(); }
+    const std::vector<owl::TMessageBoxRequest>& Shown() const { return m_shown; }
+    std::size_t Count() const { return m_shown.size(); }
 
 private:
-    std::vector<owl::TMessageBoxRequest> shown_;
-    owl::TMessageBoxDriverScope scope_;
+    std::vector<owl::TMessageBoxRequest> m_shown;
+    owl::TMessageBoxDriverScope m_scope;
 };
 
 }  // namespace zt::test

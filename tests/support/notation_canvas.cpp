@@ -23,33 +23,33 @@ void WithMusicFont(owl::TDC& dc, int spacing, Drawing&& drawing) {
 }  // namespace
 
 NotationCanvas::NotationCanvas(int width, int height, int spacing, int scale)
-    : scale_(scale), canvas_(width / scale, height / scale), spacing_(spacing) {
-    auto& dc = canvas_.Dc();
+    : m_scale(scale), m_canvas(width / scale, height / scale), m_spacing(spacing) {
+    auto& dc = m_canvas.Dc();
     dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt({scale_, scale_});
+    dc.SetWindowExt({m_scale, m_scale});
     dc.SetViewportExt({1, 1});
     dc.SetBkMode(TRANSPARENT);
 }
 
 void NotationCanvas::Draw(MusicObjectImpl& object, const Item& item) {
     const DisplayItem displayItem(item);
-    auto& dc = canvas_.Dc();
-    WithMusicFont(dc, spacing_, [&] { object.Draw(dc, item.position.x, item.position.y, displayItem); });
+    auto& dc = m_canvas.Dc();
+    WithMusicFont(dc, m_spacing, [&] { object.Draw(dc, item.position.x, item.position.y, displayItem); });
 }
 
 void NotationCanvas::Glyph(char code, int x, int y) {
-    auto& dc = canvas_.Dc();
-    WithMusicFont(dc, spacing_, [&] { dc.TextOut(x, y, &code, 1); });
+    auto& dc = m_canvas.Dc();
+    WithMusicFont(dc, m_spacing, [&] { dc.TextOut(x, y, &code, 1); });
 }
 
 bool NotationCanvas::SameAs(const NotationCanvas& other) const {
-    return canvas_.Bitmap().GetPixels() == other.canvas_.Bitmap().GetPixels();
+    return m_canvas.Bitmap().GetPixels() == other.m_canvas.Bitmap().GetPixels();
 }
 
 bool NotationCanvas::InkIn(const owl::TRect& pageRect) const {
-    const auto& bitmap = canvas_.Bitmap();
-    const int left = std::max(0, pageRect.left / scale_), right = std::min(bitmap.Width(), pageRect.right / scale_);
-    const int top = std::max(0, pageRect.top / scale_), bottom = std::min(bitmap.Height(), pageRect.bottom / scale_);
+    const auto& bitmap = m_canvas.Bitmap();
+    const int left = std::max(0, pageRect.left / m_scale), right = std::min(bitmap.Width(), pageRect.right / m_scale);
+    const int top = std::max(0, pageRect.top / m_scale), bottom = std::min(bitmap.Height(), pageRect.bottom / m_scale);
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
             if (IsInk(bitmap.GetPixel(x, y))) return true;
@@ -59,7 +59,7 @@ bool NotationCanvas::InkIn(const owl::TRect& pageRect) const {
 }
 
 bool NotationCanvas::Save(const std::string& fileName) const {
-    return canvas_.Bitmap().SaveAsPng((std::filesystem::current_path() / fileName).string());
+    return m_canvas.Bitmap().SaveAsPng((std::filesystem::current_path() / fileName).string());
 }
 
 }  // namespace zt::test

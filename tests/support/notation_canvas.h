@@ -24,16 +24,16 @@ public:
     void Glyph(char code, int x, int y);
 
     bool SameAs(const NotationCanvas& other) const;
-    int Ink() const { return canvas_.CountInk(); }
+    int Ink() const { return m_canvas.CountInk(); }
     // Whether any ink lies in the page rectangle.
     bool InkIn(const owl::TRect& pageRect) const;
     // Writes the picture as a PNG in the current folder (the build's test folder).
     bool Save(const std::string& fileName) const;
 
 private:
-    int scale_;
-    Canvas canvas_;
-    int spacing_;
+    int m_scale;
+    Canvas m_canvas;
+    int m_spacing;
 };
 
 }  // namespace zt::test

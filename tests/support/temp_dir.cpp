@@ -12,8 +12,8 @@ TempDir::TempDir() {
     static std::atomic<unsigned> counter{0};
     const auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        path_ = base / ("zt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        if (std::filesystem::create_directory(path_)) {
+        m_path = base / ("zt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        if (std::filesystem::create_directory(m_path)) {
             return;
         }
     }
@@ -21,7 +21,7 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(m_path, ignored);
 }
 
 }  // namespace zt::test

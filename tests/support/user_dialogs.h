@@ -35,7 +35,7 @@ public:
     bool AskYesNo(int stringId) override;
     std::unique_ptr<IProgressWindow> MakeProgressWindow() override;
 
-    const std::vector<UserRequest>& Requests() const { return requests_; }
+    const std::vector<UserRequest>& Requests() const { return m_requests; }
     std::vector<std::string> Texts() const;
 
     // The answers: warnings OK (with the box ticked when asked), message boxes this button,
@@ -46,8 +46,8 @@ public:
     bool yes = true;
 
 private:
-    std::vector<UserRequest> requests_;
-    IUserDialogs* previous_;
+    std::vector<UserRequest> m_requests;
+    IUserDialogs* m_previous;
 };
 
 }  // namespace zt::test

@@ -88,26 +88,26 @@ TChooseColorDriver SetChooseColorDriver(TChooseColorDriver driver) { return Repl
 
 int TChooseColorDialog::Execute() {
     if (const TChooseColorDriver driver = InstalledDriver<TChooseColorDriver>()) {
-        TChooseColorData answer = data_;
+        TChooseColorData answer = m_data;
         if (driver(answer) != IDOK)
             return IDCANCEL;
         // Only the colour's three bytes are a colour.
         answer.color &= 0x00FFFFFF;
-        data_ = answer;
+        m_data = answer;
         return IDOK;
     }
-    QColorDialog dialog(gdi::ToQColor(data_.color), WidgetOf(parent_));
+    QColorDialog dialog(gdi::ToQColor(m_data.color), WidgetOf(m_parent));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     UseDialogFace(&dialog);
-    if ((data_.flags & CC_FULLOPEN) == 0)
-        StartClosed(dialog, (data_.flags & CC_PREVENTFULLOPEN) != 0);
+    if ((m_data.flags & CC_FULLOPEN) == 0)
+        StartClosed(dialog, (m_data.flags & CC_PREVENTFULLOPEN) != 0);
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, gdi::ToQColor(data_.customColors[static_cast<std::size_t>(i)]));
+        QColorDialog::setCustomColor(i, gdi::ToQColor(m_data.customColors[static_cast<std::size_t>(i)]));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
-    data_.color = gdi::FromQRgb(dialog.selectedColor().rgb());
+    m_data.color = gdi::FromQRgb(dialog.selectedColor().rgb());
     for (int i = 0; i < 16 && i < QColorDialog::customCount(); ++i)
-        data_.customColors[static_cast<std::size_t>(i)] = gdi::FromQRgb(QColorDialog::customColor(i).rgb());
+        m_data.customColors[static_cast<std::size_t>(i)] = gdi::FromQRgb(QColorDialog::customColor(i).rgb());
     return IDOK;
 }
 

@@ -34,13 +34,13 @@ using TChooseColorDriverScope = TDriverScope<TChooseColorDriver>;
 
 class TChooseColorDialog {
 public:
-    TChooseColorDialog(TWindow* parent, TChooseColorData& data) : parent_(parent), data_(data) {}
+    TChooseColorDialog(TWindow* parent, TChooseColorData& data) : m_parent(parent), m_data(data) {}
     // IDOK with the chosen colour in the data, or IDCANCEL leaving it as it was.
     int Execute();
 
 private:
-    TWindow* parent_;
-    TChooseColorData& data_;
+    TWindow* m_parent;
+    TChooseColorData& m_data;
 };
 
 }  // namespace owl

@@ -30,21 +30,21 @@ TChooseFontDriver SetChooseFontDriver(TChooseFontDriver driver) { return Replace
 
 int TChooseFontDialog::Execute() {
     if (const TChooseFontDriver driver = InstalledDriver<TChooseFontDriver>()) {
-        TChooseFontData answer = data_;
+        TChooseFontData answer = m_data;
         if (driver(answer) != IDOK)
             return IDCANCEL;
         answer.logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
         const int pixels = answer.logFont.lfHeight < 0 ? -answer.logFont.lfHeight : answer.logFont.lfHeight;
         answer.pointSize = pixels * 720 / 96;
-        data_ = answer;
+        m_data = answer;
         return IDOK;
     }
-    QFontDialog dialog(FontFromLogFont(data_.logFont), WidgetOf(parent_));
+    QFontDialog dialog(FontFromLogFont(m_data.logFont), WidgetOf(m_parent));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     UseDialogFace(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
-    StoreFont(dialog.selectedFont(), data_);
+    StoreFont(dialog.selectedFont(), m_data);
     return IDOK;
 }
 

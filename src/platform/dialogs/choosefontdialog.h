@@ -35,13 +35,13 @@ using TChooseFontDriverScope = TDriverScope<TChooseFontDriver>;
 
 class TChooseFontDialog {
 public:
-    TChooseFontDialog(TWindow* parent, TChooseFontData& data) : parent_(parent), data_(data) {}
+    TChooseFontDialog(TWindow* parent, TChooseFontData& data) : m_parent(parent), m_data(data) {}
     // IDOK with the chosen font in the data, or IDCANCEL leaving it as it was.
     int Execute();
 
 private:
-    TWindow* parent_;
-    TChooseFontData& data_;
+    TWindow* m_parent;
+    TChooseFontData& m_data;
 };
 
 }  // namespace owl

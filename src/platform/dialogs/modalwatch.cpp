@@ -25,57 +25,57 @@ struct TModalWatch::Impl {
     }
 };
 
-TModalWatch::TModalWatch(Look look) : impl_(std::make_unique<Impl>()) {
-    impl_->look = std::move(look);
-    impl_->timer.setInterval(5);
-    QObject::connect(&impl_->timer, &QTimer::timeout, &impl_->timer, [this] {
+TModalWatch::TModalWatch(Look look) : m_impl(std::make_unique<Impl>()) {
+    m_impl->look = std::move(look);
+    m_impl->timer.setInterval(5);
+    QObject::connect(&m_impl->timer, &QTimer::timeout, &m_impl->timer, [this] {
         QWidget* window = QApplication::activeModalWidget();
         if (window == nullptr || !window->isVisible())
             return;
-        impl_->timer.stop();
+        m_impl->timer.stop();
         QApplication::processEvents();  // lets the window finish its layout
-        impl_->window = window;
-        impl_->seen = true;
-        if (impl_->look)
-            impl_->look(*this);
-        impl_->window = nullptr;
+        m_impl->window = window;
+        m_impl->seen = true;
+        if (m_impl->look)
+            m_impl->look(*this);
+        m_impl->window = nullptr;
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->reject();
         else
             window->close();
     });
-    impl_->timer.start();
+    m_impl->timer.start();
 }
 
 TModalWatch::~TModalWatch() = default;
 
-bool TModalWatch::Seen() const { return impl_->seen; }
+bool TModalWatch::Seen() const { return m_impl->seen; }
 
 std::string TModalWatch::Caption() const {
-    return impl_->window != nullptr ? impl_->window->windowTitle().toStdString() : std::string();
+    return m_impl->window != nullptr ? m_impl->window->windowTitle().toStdString() : std::string();
 }
 
 std::string TModalWatch::FaceName() const {
-    return impl_->window != nullptr ? impl_->window->font().family().toStdString() : std::string();
+    return m_impl->window != nullptr ? m_impl->window->font().family().toStdString() : std::string();
 }
 
 TSize TModalWatch::Size() const {
-    return impl_->window != nullptr ? TSize(impl_->window->width(), impl_->window->height()) : TSize();
+    return m_impl->window != nullptr ? TSize(m_impl->window->width(), m_impl->window->height()) : TSize();
 }
 
 bool TModalWatch::SaveImage(const std::string& path) const {
-    return impl_->window != nullptr && impl_->window->grab().save(QString::fromStdString(path));
+    return m_impl->window != nullptr && m_impl->window->grab().save(QString::fromStdString(path));
 }
 
-bool TModalWatch::HasButton(const std::string& text) const { return impl_->Button(text) != nullptr; }
+bool TModalWatch::HasButton(const std::string& text) const { return m_impl->Button(text) != nullptr; }
 
 bool TModalWatch::IsButtonEnabled(const std::string& text) const {
-    const QAbstractButton* button = impl_->Button(text);
+    const QAbstractButton* button = m_impl->Button(text);
     return button != nullptr && button->isEnabled();
 }
 
 void TModalWatch::Click(const std::string& text) const {
-    if (QAbstractButton* button = impl_->Button(text)) {
+    if (QAbstractButton* button = m_impl->Button(text)) {
         button->click();
         QApplication::processEvents();
     }

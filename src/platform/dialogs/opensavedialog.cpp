@@ -54,34 +54,34 @@ std::vector<std::pair<std::string, std::string>> ParseFileFilter(const std::stri
 
 int TOpenSaveDialog::Execute() {
     if (const TFileDialogDriver driver = InstalledDriver<TFileDialogDriver>()) {
-        TOpenSaveData answer = data_;
-        const int result = driver(save_, answer);
+        TOpenSaveData answer = m_data;
+        const int result = driver(m_save, answer);
         if (result != IDOK)
             return IDCANCEL;
-        data_ = answer;
-        AddDefaultExtension(data_);
+        m_data = answer;
+        AddDefaultExtension(m_data);
         return IDOK;
     }
-    QFileDialog dialog(WidgetOf(parent_), QString::fromStdString(data_.title), QString::fromStdString(data_.initialDir));
+    QFileDialog dialog(WidgetOf(m_parent), QString::fromStdString(m_data.title), QString::fromStdString(m_data.initialDir));
     UseDialogFace(&dialog);
-    dialog.setAcceptMode(save_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save_ ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, (data_.flags & OFN_OVERWRITEPROMPT) == 0);
+    dialog.setAcceptMode(m_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(m_save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (m_data.flags & OFN_OVERWRITEPROMPT) == 0);
     QStringList filters;
-    for (const auto& entry : ParseFileFilter(data_.filter))
+    for (const auto& entry : ParseFileFilter(m_data.filter))
         filters << QtFilter(entry);
     dialog.setNameFilters(filters);
-    if (data_.filterIndex >= 1 && data_.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[data_.filterIndex - 1]);
-    if (!data_.defaultExt.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(data_.defaultExt));
-    if (!data_.fileName.empty())
-        dialog.selectFile(QString::fromStdString(data_.fileName));
+    if (m_data.filterIndex >= 1 && m_data.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[m_data.filterIndex - 1]);
+    if (!m_data.defaultExt.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(m_data.defaultExt));
+    if (!m_data.fileName.empty())
+        dialog.selectFile(QString::fromStdString(m_data.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
-    data_.fileName = dialog.selectedFiles().front().toStdString();
-    data_.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    AddDefaultExtension(data_);
+    m_data.fileName = dialog.selectedFiles().front().toStdString();
+    m_data.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    AddDefaultExtension(m_data);
     return IDOK;
 }
 

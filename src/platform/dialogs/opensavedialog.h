@@ -47,14 +47,14 @@ std::vector<std::pair<std::string, std::string>> ParseFileFilter(const std::stri
 
 class TOpenSaveDialog {
 public:
-    TOpenSaveDialog(TWindow* parent, TOpenSaveData& data, bool save) : parent_(parent), data_(data), save_(save) {}
+    TOpenSaveDialog(TWindow* parent, TOpenSaveData& data, bool save) : m_parent(parent), m_data(data), m_save(save) {}
     // IDOK with the chosen path in the data, or IDCANCEL leaving the data's name as it was.
     int Execute();
 
 private:
-    TWindow* parent_;
-    TOpenSaveData& data_;
-    bool save_;
+    TWindow* m_parent;
+    TOpenSaveData& m_data;
+    bool m_save;
 };
 
 class TFileOpenDialog : public TOpenSaveDialog {

@@ -6,22 +6,22 @@
 namespace owl {
 
 TBitmap::TBitmap(int width, int height)
-    : handle_(gdi::FromObject<HBITMAP>(gdi::Register(gdi::BitmapData{gdi::NewImage(width, height)}))) {}
+    : m_handle(gdi::FromObject<HBITMAP>(gdi::Register(gdi::BitmapData{gdi::NewImage(width, height)}))) {}
 
 TBitmap::TBitmap(const TDC&, int width, int height) : TBitmap(width, height) {}
 
 int TBitmap::Width() const {
-    auto image = gdi::ImageOf(handle_.Get());
+    auto image = gdi::ImageOf(m_handle.Get());
     return image ? image->width() : 0;
 }
 
 int TBitmap::Height() const {
-    auto image = gdi::ImageOf(handle_.Get());
+    auto image = gdi::ImageOf(m_handle.Get());
     return image ? image->height() : 0;
 }
 
 TColor TBitmap::GetPixel(int x, int y) const {
-    auto image = gdi::ImageOf(handle_.Get());
+    auto image = gdi::ImageOf(m_handle.Get());
     if (!image || !image->valid(x, y))
         return TColor::Black;
     const QRgb pixel = image->pixel(x, y);
@@ -30,7 +30,7 @@ TColor TBitmap::GetPixel(int x, int y) const {
 
 std::vector<TColor> TBitmap::GetPixels() const {
     std::vector<TColor> pixels;
-    auto image = gdi::ImageOf(handle_.Get());
+    auto image = gdi::ImageOf(m_handle.Get());
     if (!image)
         return pixels;
     pixels.reserve(static_cast<size_t>(image->width()) * image->height());
@@ -43,13 +43,13 @@ std::vector<TColor> TBitmap::GetPixels() const {
 }
 
 bool TBitmap::operator==(const TBitmap& other) const {
-    auto a = gdi::ImageOf(handle_.Get());
-    auto b = gdi::ImageOf(other.handle_.Get());
+    auto a = gdi::ImageOf(m_handle.Get());
+    auto b = gdi::ImageOf(other.m_handle.Get());
     return a && b && *a == *b;
 }
 
 bool TBitmap::SaveAsPng(const std::string& path) const {
-    auto image = gdi::ImageOf(handle_.Get());
+    auto image = gdi::ImageOf(m_handle.Get());
     return image && image->save(QString::fromStdString(path), "PNG");
 }
 

@@ -20,7 +20,7 @@ public:
     TBitmap(int width, int height);
     TBitmap(const TDC& compatible, int width, int height);
 
-    operator HBITMAP() const { return handle_.Get(); }
+    operator HBITMAP() const { return m_handle.Get(); }
 
     int Width() const;
     int Height() const;
@@ -33,7 +33,7 @@ public:
     bool SaveAsPng(const std::string& path) const;
 
 private:
-    gdi::OwnedHandle<HBITMAP> handle_;
+    gdi::OwnedHandle<HBITMAP> m_handle;
 };
 
 }  // namespace owl

@@ -2,6 +2,6 @@
 
 namespace owl {
 
-TBrush::TBrush(const TColor& color) : handle_(CreateSolidBrush(color)) {}
+TBrush::TBrush(const TColor& color) : m_handle(CreateSolidBrush(color)) {}
 
 }  // namespace owl

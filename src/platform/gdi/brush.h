@@ -12,10 +12,10 @@ class TBrush {
 public:
     explicit TBrush(const TColor& color);
 
-    operator HBRUSH() const { return handle_.Get(); }
+    operator HBRUSH() const { return m_handle.Get(); }
 
 private:
-    gdi::OwnedHandle<HBRUSH> handle_;
+    gdi::OwnedHandle<HBRUSH> m_handle;
 };
 
 }  // namespace owl

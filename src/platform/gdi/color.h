@@ -8,14 +8,14 @@ namespace owl {
 class TColor {
 public:
     constexpr TColor() = default;
-    constexpr TColor(COLORREF value) : value_(value & 0x00FFFFFF) {}  // NOLINT: used as COLORREF
+    constexpr TColor(COLORREF value) : m_value(value & 0x00FFFFFF) {}  // NOLINT: used as COLORREF
     constexpr TColor(int r, int g, int b)
-        : value_(RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b))) {}
+        : m_value(RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b))) {}
 
-    constexpr operator COLORREF() const { return value_; }
-    [[nodiscard]] constexpr BYTE Red() const { return GetRValue(value_); }
-    [[nodiscard]] constexpr BYTE Green() const { return GetGValue(value_); }
-    [[nodiscard]] constexpr BYTE Blue() const { return GetBValue(value_); }
+    constexpr operator COLORREF() const { return m_value; }
+    [[nodiscard]] constexpr BYTE Red() const { return GetRValue(m_value); }
+    [[nodiscard]] constexpr BYTE Green() const { return GetGValue(m_value); }
+    [[nodiscard]] constexpr BYTE Blue() const { return GetBValue(m_value); }
     constexpr bool operator==(const TColor&) const = default;
 
     static const TColor Black;
@@ -23,7 +23,7 @@ public:
     static const TColor LtGray;
 
 private:
-    COLORREF value_ = 0;
+    COLORREF m_value = 0;
 };
 
 inline constexpr TColor TColor::Black{0, 0, 0};

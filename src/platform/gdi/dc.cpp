@@ -118,43 +118,43 @@ class Painter {
 public:
     explicit Painter(HDC__& dc) {
         if (dc.painter) {
-            painter_ = dc.painter;
-            painter_->save();
-            persistent_ = true;
+            m_painter = dc.painter;
+            m_painter->save();
+            m_persistent = true;
         } else if (dc.image && !dc.image->isNull()) {
-            if (!local_.begin(dc.image.get()))
+            if (!m_local.begin(dc.image.get()))
                 return;
-            painter_ = &local_;
+            m_painter = &m_local;
         } else {
             return;
         }
-        base_ = painter_->worldTransform();
-        painter_->setRenderHint(QPainter::Antialiasing, false);
+        m_base = m_painter->worldTransform();
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
         if (dc.state.clip || dc.visible)
-            painter_->setClipRegion(VisibleRegion(dc));
+            m_painter->setClipRegion(VisibleRegion(dc));
         else
-            painter_->setClipping(false);
+            m_painter->setClipping(false);
     }
     ~Painter() {
-        if (persistent_)
-            painter_->restore();
-        else if (painter_)
-            local_.end();
+        if (m_persistent)
+            m_painter->restore();
+        else if (m_painter)
+            m_local.end();
     }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    explicit operator bool() const { return painter_ != nullptr; }
-    QPainter* operator->() { return painter_; }
-    QPainter& operator*() { return *painter_; }
+    explicit operator bool() const { return m_painter != nullptr; }
+    QPainter* operator->() { return m_painter; }
+    QPainter& operator*() { return *m_painter; }
     // A transform from a local frame to device units (on top of a document painter's own).
-    void SetTransform(const QTransform& transform) { painter_->setWorldTransform(transform * base_); }
+    void SetTransform(const QTransform& transform) { m_painter->setWorldTransform(transform * m_base); }
 
 private:
-    QPainter local_;
-    QPainter* painter_ = nullptr;
-    QTransform base_;
-    bool persistent_ = false;
+    QPainter m_local;
+    QPainter* m_painter = nullptr;
+    QTransform m_base;
+    bool m_persistent = false;
 };
 
 // How the raster operation combines the pen or brush colour with the device; false when
@@ -319,17 +319,17 @@ int TextLength(const char* text, int length) {
 
 // ---------------------------------------------------------------- TDC
 
-TDC::TDC(HDC handle) : handle_(handle) {}
+TDC::TDC(HDC handle) : m_handle(handle) {}
 
-TDC::TDC(gdi::DcPtr owned) : owned_(std::move(owned)), handle_(owned_.get()) {}
+TDC::TDC(gdi::DcPtr owned) : m_owned(std::move(owned)), m_handle(m_owned.get()) {}
 
 TDC::~TDC() { RestoreObjects(); }
 
 HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
-    if (!handle_)
+    if (!m_handle)
         return nullptr;
     const auto data = gdi::Lookup(object);
-    auto& s = handle_->state;
+    auto& s = m_handle->state;
     if (const auto* pen = gdi::As<gdi::PenData>(data)) {
         HGDIOBJ previous = gdi::ToObject(s.pen);
         s.pen = gdi::FromObject<HPEN>(object);
@@ -372,15 +372,15 @@ Handle SelectOfKind(Handle object, Handle& original, Select select) {
 }  // namespace
 
 HPEN TDC::SelectObject(HPEN pen) {
-    return SelectOfKind<gdi::PenData>(pen, originalPen_, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::PenData>(pen, m_originalPen, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 HBRUSH TDC::SelectObject(HBRUSH brush) {
-    return SelectOfKind<gdi::BrushData>(brush, originalBrush_, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::BrushData>(brush, m_originalBrush, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 HFONT TDC::SelectObject(HFONT font) {
-    return SelectOfKind<gdi::FontData>(font, originalFont_, [this](HGDIOBJ o) { return SelectAny(o); });
+    return SelectOfKind<gdi::FontData>(font, m_originalFont, [this](HGDIOBJ o) { return SelectAny(o); });
 }
 
 void TDC::SelectStockObject(int index) {
@@ -396,18 +396,18 @@ void TDC::SelectStockObject(int index) {
 
 // An original that was deleted meanwhile cannot come back; the copy selected stays.
 void TDC::RestorePen() {
-    if (originalPen_)
-        SelectAny(gdi::ToObject(std::exchange(originalPen_, nullptr)));
+    if (m_originalPen)
+        SelectAny(gdi::ToObject(std::exchange(m_originalPen, nullptr)));
 }
 
 void TDC::RestoreBrush() {
-    if (originalBrush_)
-        SelectAny(gdi::ToObject(std::exchange(originalBrush_, nullptr)));
+    if (m_originalBrush)
+        SelectAny(gdi::ToObject(std::exchange(m_originalBrush, nullptr)));
 }
 
 void TDC::RestoreFont() {
-    if (originalFont_)
-        SelectAny(gdi::ToObject(std::exchange(originalFont_, nullptr)));
+    if (m_originalFont)
+        SelectAny(gdi::ToObject(std::exchange(m_originalFont, nullptr)));
 }
 
 void TDC::RestoreObjects() {
@@ -416,33 +416,33 @@ void TDC::RestoreObjects() {
     RestoreFont();
 }
 
-HPEN TDC::GetCurrentPen() const { return handle_ ? handle_->state.pen : nullptr; }
-HBRUSH TDC::GetCurrentBrush() const { return handle_ ? handle_->state.brush : nullptr; }
-HFONT TDC::GetCurrentFont() const { return handle_ ? handle_->state.font : nullptr; }
+HPEN TDC::GetCurrentPen() const { return m_handle ? m_handle->state.pen : nullptr; }
+HBRUSH TDC::GetCurrentBrush() const { return m_handle ? m_handle->state.brush : nullptr; }
+HFONT TDC::GetCurrentFont() const { return m_handle ? m_handle->state.font : nullptr; }
 
 int TDC::SaveDC() {
-    if (!handle_)
+    if (!m_handle)
         return 0;
-    handle_->saved.push_back(handle_->state);
-    return static_cast<int>(handle_->saved.size());
+    m_handle->saved.push_back(m_handle->state);
+    return static_cast<int>(m_handle->saved.size());
 }
 
 bool TDC::RestoreDC(int savedIndex) {
-    if (!handle_ || savedIndex == 0)
+    if (!m_handle || savedIndex == 0)
         return false;
-    auto& saved = handle_->saved;
+    auto& saved = m_handle->saved;
     const long index = savedIndex < 0 ? static_cast<long>(saved.size()) + savedIndex : savedIndex - 1;
     if (index < 0 || index >= static_cast<long>(saved.size()))
         return false;
-    handle_->state = saved[index];
+    m_handle->state = saved[index];
     saved.resize(index);
     return true;
 }
 
 int TDC::GetDeviceCaps(int index) const {
-    if (!handle_)
+    if (!m_handle)
         return 0;
-    const auto& dc = *handle_;
+    const auto& dc = *m_handle;
     const auto& caps = dc.caps;
     switch (index) {
     case DRIVERVERSION: return 0x4000;
@@ -470,9 +470,9 @@ int TDC::GetDeviceCaps(int index) const {
 // ---------------------------------------------------------------- mapping
 
 int TDC::SetMapMode(int mode) {
-    if (!handle_ || mode < MM_TEXT || mode > MM_ANISOTROPIC)
+    if (!m_handle || mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return 0;
-    auto& s = handle_->state;
+    auto& s = m_handle->state;
     const int previous = s.mapMode;
     s.mapMode = mode;
     const int horzSize = GetDeviceCaps(HORZSIZE);
@@ -486,7 +486,7 @@ int TDC::SetMapMode(int mode) {
     // A picture (a metafile) is played back into its frame, so a scalable mapping on it starts
     // by mapping the frame onto itself: a window extent alone then spans the whole frame.
     auto StartScalable = [&](auto& metricExtents) {
-        if (handle_->caps.technology == DT_METAFILE)
+        if (m_handle->caps.technology == DT_METAFILE)
             s.windowExt = s.viewportExt = device;
         else
             metricExtents(10);
@@ -504,11 +504,11 @@ int TDC::SetMapMode(int mode) {
         // Starts from the metric extents, as an isotropic mapping does, until the caller sets its own.
         if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC)
             StartScalable(metric);
-        FixIsotropic(*handle_);
+        FixIsotropic(*m_handle);
         break;
     case MM_ANISOTROPIC:
         // Keeps the current extents, except that a picture starts with its whole frame.
-        if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC && handle_->caps.technology == DT_METAFILE)
+        if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC && m_handle->caps.technology == DT_METAFILE)
             StartScalable(metric);
         break;
     default: break;
@@ -518,12 +518,12 @@ int TDC::SetMapMode(int mode) {
     return previous;
 }
 
-int TDC::GetMapMode() const { return handle_ ? handle_->state.mapMode : 0; }
+int TDC::GetMapMode() const { return m_handle ? m_handle->state.mapMode : 0; }
 
 int TDC::SetGraphicsMode(int mode) {
-    if (!handle_ || (mode != GM_COMPATIBLE && mode != GM_ADVANCED))
+    if (!m_handle || (mode != GM_COMPATIBLE && mode != GM_ADVANCED))
         return 0;
-    return std::exchange(handle_->state.graphicsMode, mode);
+    return std::exchange(m_handle->state.graphicsMode, mode);
 }
 
 namespace {
@@ -557,41 +557,41 @@ bool SetExtent(HDC__* dc, TSize DcState::*extent, const TSize& value, TSize* old
 }  // namespace
 
 bool TDC::SetWindowOrg(const TPoint& origin, TPoint* oldOrigin) {
-    return SetOrigin(handle_, &DcState::windowOrg, origin, oldOrigin);
+    return SetOrigin(m_handle, &DcState::windowOrg, origin, oldOrigin);
 }
 
 bool TDC::SetViewportOrg(const TPoint& origin, TPoint* oldOrigin) {
-    return SetOrigin(handle_, &DcState::viewportOrg, origin, oldOrigin);
+    return SetOrigin(m_handle, &DcState::viewportOrg, origin, oldOrigin);
 }
 
 bool TDC::SetWindowExt(const TSize& extent, TSize* oldExtent) {
-    return SetExtent(handle_, &DcState::windowExt, extent, oldExtent);
+    return SetExtent(m_handle, &DcState::windowExt, extent, oldExtent);
 }
 
 bool TDC::SetViewportExt(const TSize& extent, TSize* oldExtent) {
-    return SetExtent(handle_, &DcState::viewportExt, extent, oldExtent);
+    return SetExtent(m_handle, &DcState::viewportExt, extent, oldExtent);
 }
 
-TPoint TDC::GetWindowOrg() const { return handle_ ? handle_->state.windowOrg : TPoint(); }
-TPoint TDC::GetViewportOrg() const { return handle_ ? handle_->state.viewportOrg : TPoint(); }
-TSize TDC::GetWindowExt() const { return handle_ ? handle_->state.windowExt : TSize(); }
-TSize TDC::GetViewportExt() const { return handle_ ? handle_->state.viewportExt : TSize(); }
+TPoint TDC::GetWindowOrg() const { return m_handle ? m_handle->state.windowOrg : TPoint(); }
+TPoint TDC::GetViewportOrg() const { return m_handle ? m_handle->state.viewportOrg : TPoint(); }
+TSize TDC::GetWindowExt() const { return m_handle ? m_handle->state.windowExt : TSize(); }
+TSize TDC::GetViewportExt() const { return m_handle ? m_handle->state.viewportExt : TSize(); }
 
 bool TDC::LPtoDP(TPoint* points, int count) const {
-    if (!handle_ || !points || count < 0)
+    if (!m_handle || !points || count < 0)
         return false;
     for (int i = 0; i < count; ++i) {
-        const QPoint p = ToDevice(handle_->state, points[i].x, points[i].y);
+        const QPoint p = ToDevice(m_handle->state, points[i].x, points[i].y);
         points[i] = TPoint(p.x(), p.y());
     }
     return true;
 }
 
 bool TDC::DPtoLP(TPoint* points, int count) const {
-    if (!handle_ || !points || count < 0)
+    if (!m_handle || !points || count < 0)
         return false;
     for (int i = 0; i < count; ++i)
-        points[i] = ToLogical(handle_->state, points[i].x, points[i].y);
+        points[i] = ToLogical(m_handle->state, points[i].x, points[i].y);
     return true;
 }
 
@@ -614,50 +614,50 @@ bool TDC::DPtoLP(TRect& rect) const {
 // ---------------------------------------------------------------- modes and colours
 
 int TDC::SetROP2(int mode) {
-    if (!handle_ || mode < R2_BLACK || mode > R2_WHITE)
+    if (!m_handle || mode < R2_BLACK || mode > R2_WHITE)
         return 0;
-    return std::exchange(handle_->state.rop2, mode);
+    return std::exchange(m_handle->state.rop2, mode);
 }
 
-int TDC::GetROP2() const { return handle_ ? handle_->state.rop2 : 0; }
+int TDC::GetROP2() const { return m_handle ? m_handle->state.rop2 : 0; }
 
 int TDC::SetBkMode(int mode) {
-    if (!handle_ || (mode != TRANSPARENT && mode != OPAQUE))
+    if (!m_handle || (mode != TRANSPARENT && mode != OPAQUE))
         return 0;
-    return std::exchange(handle_->state.bkMode, mode);
+    return std::exchange(m_handle->state.bkMode, mode);
 }
 
-int TDC::GetBkMode() const { return handle_ ? handle_->state.bkMode : 0; }
+int TDC::GetBkMode() const { return m_handle ? m_handle->state.bkMode : 0; }
 
 TColor TDC::SetBkColor(const TColor& color) {
-    if (!handle_)
+    if (!m_handle)
         return TColor();
-    return std::exchange(handle_->state.bkColor, static_cast<COLORREF>(color));
+    return std::exchange(m_handle->state.bkColor, static_cast<COLORREF>(color));
 }
 
-TColor TDC::GetBkColor() const { return handle_ ? TColor(handle_->state.bkColor) : TColor(); }
+TColor TDC::GetBkColor() const { return m_handle ? TColor(m_handle->state.bkColor) : TColor(); }
 
 TColor TDC::SetTextColor(const TColor& color) {
-    if (!handle_)
+    if (!m_handle)
         return TColor();
-    return std::exchange(handle_->state.textColor, static_cast<COLORREF>(color));
+    return std::exchange(m_handle->state.textColor, static_cast<COLORREF>(color));
 }
 
-TColor TDC::GetTextColor() const { return handle_ ? TColor(handle_->state.textColor) : TColor(); }
+TColor TDC::GetTextColor() const { return m_handle ? TColor(m_handle->state.textColor) : TColor(); }
 
 UINT TDC::SetTextAlign(UINT flags) {
-    if (!handle_)
+    if (!m_handle)
         return GDI_ERROR;
-    return std::exchange(handle_->state.textAlign, flags);
+    return std::exchange(m_handle->state.textAlign, flags);
 }
 
-UINT TDC::GetTextAlign() const { return handle_ ? handle_->state.textAlign : GDI_ERROR; }
+UINT TDC::GetTextAlign() const { return m_handle ? m_handle->state.textAlign : GDI_ERROR; }
 
 bool TDC::SetTextJustification(int extra, int breakCount) {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    handle_->state.justifyExtra = breakCount > 0 ? extra : 0;
-    handle_->state.justifyBreaks = std::max(breakCount, 0);
+    m_handle->state.justifyExtra = breakCount > 0 ? extra : 0;
+    m_handle->state.justifyBreaks = std::max(breakCount, 0);
     return true;
 }
 
@@ -676,32 +676,32 @@ int KindOf(const QRegion& region) {
 int TDC::SelectClipRgn(const TRegion& region) { return SelectClipRgn(static_cast<HRGN>(region)); }
 
 int TDC::SelectClipRgn(HRGN region) {
-    if (!handle_)
+    if (!m_handle)
         return RGN_ERROR;
     if (!region) {
-        handle_->state.clip.reset();
+        m_handle->state.clip.reset();
         return SIMPLEREGION;
     }
     const auto* data = gdi::As<gdi::RegionData>(gdi::Lookup(gdi::ToObject(region)));
     if (!data)
         return RGN_ERROR;
-    handle_->state.clip = data->region;
+    m_handle->state.clip = data->region;
     return KindOf(data->region);
 }
 
 int TDC::IntersectClipRect(const TRect& rect) {
-    if (!handle_)
+    if (!m_handle)
         return RGN_ERROR;
-    auto& s = handle_->state;
+    auto& s = m_handle->state;
     const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
-    s.clip = (s.clip ? *s.clip : DeviceBounds(*handle_)).intersected(device);
+    s.clip = (s.clip ? *s.clip : DeviceBounds(*m_handle)).intersected(device);
     return KindOf(*s.clip);
 }
 
 int TDC::GetClipBox(TRect& rect) const {
-    if (!handle_)
+    if (!m_handle)
         return RGN_ERROR;
-    const QRegion visible = VisibleRegion(*handle_);
+    const QRegion visible = VisibleRegion(*m_handle);
     const QRect box = visible.boundingRect();
     rect = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
     DPtoLP(rect);
@@ -710,19 +710,19 @@ int TDC::GetClipBox(TRect& rect) const {
 }
 
 bool TDC::PtVisible(const TPoint& point) const {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    const auto& s = handle_->state;
+    const auto& s = m_handle->state;
     const QPoint p = ToDevice(s, point.x, point.y);
-    return VisibleRegion(*handle_).contains(p);
+    return VisibleRegion(*m_handle).contains(p);
 }
 
 bool TDC::RectVisible(const TRect& rect) const {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    const auto& s = handle_->state;
+    const auto& s = m_handle->state;
     const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
-    return VisibleRegion(*handle_).intersects(device);
+    return VisibleRegion(*m_handle).intersects(device);
 }
 
 // ---------------------------------------------------------------- text
@@ -845,10 +845,10 @@ bool TDC::TextOut(const TPoint& point, const std::string& text) {
 }
 
 bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* text, int length, const int* dx) {
-    if (!handle_)
+    if (!m_handle)
         return false;
     length = TextLength(text, length);
-    auto& s = handle_->state;
+    auto& s = m_handle->state;
     const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
     const QPointF origin = updateCp ? ToDeviceF(s, s.position.x, s.position.y) : ToDeviceF(s, x, y);
     const TextLayout layout = LayOut(s, text, length, dx);
@@ -866,7 +866,7 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     default: break;
     }
 
-    Painter painter(*handle_);
+    Painter painter(*m_handle);
     if (!painter)
         return false;
     QRect changed;
@@ -916,7 +916,7 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     else
         draw(*painter);
     changed |= transform.mapRect(inked).toAlignedRect();
-    Notify(*handle_, changed);
+    Notify(*m_handle, changed);
 
     if (updateCp) {
         const int advance = static_cast<int>(std::lround(layout.width));
@@ -930,10 +930,10 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
 }
 
 bool TDC::GetTextExtentPoint32(const char* text, int length, TSize& size) const {
-    if (!handle_)
+    if (!m_handle)
         return false;
     length = TextLength(text, length);
-    const TextLayout layout = LayOut(handle_->state, text, length, nullptr);
+    const TextLayout layout = LayOut(m_handle->state, text, length, nullptr);
     size = TSize(static_cast<int>(std::lround(layout.width)),
                  static_cast<int>(std::lround(layout.ascent + layout.descent)));
     return true;
@@ -946,9 +946,9 @@ TSize TDC::GetTextExtent(const std::string& text) const {
 }
 
 bool TDC::GetTextMetrics(TEXTMETRICA& metrics) const {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    const auto& s = handle_->state;
+    const auto& s = m_handle->state;
     const auto resolved = gdi::ResolveFont(s.fontData);
     const QFont& font = resolved->font;
     const QFontMetricsF& fm = resolved->metrics;
@@ -978,66 +978,66 @@ bool TDC::GetTextMetrics(TEXTMETRICA& metrics) const {
 // ---------------------------------------------------------------- lines and shapes
 
 TPoint TDC::MoveTo(int x, int y) {
-    if (!handle_)
+    if (!m_handle)
         return TPoint();
-    return std::exchange(handle_->state.position, TPoint(x, y));
+    return std::exchange(m_handle->state.position, TPoint(x, y));
 }
 
-TPoint TDC::GetCurrentPosition() const { return handle_ ? handle_->state.position : TPoint(); }
+TPoint TDC::GetCurrentPosition() const { return m_handle ? m_handle->state.position : TPoint(); }
 
 bool TDC::LineTo(int x, int y) {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    auto& s = handle_->state;
+    auto& s = m_handle->state;
     const QPoint from = ToDevice(s, s.position.x, s.position.y);
     const QPoint to = ToDevice(s, x, y);
     s.position = TPoint(x, y);
-    StrokeWith(*handle_, [&](QPainter* p) { p->drawLine(from, to); }, QRect(from, to).normalized());
+    StrokeWith(*m_handle, [&](QPainter* p) { p->drawLine(from, to); }, QRect(from, to).normalized());
     return true;
 }
 
 bool TDC::Rectangle(int left, int top, int right, int bottom) {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    const auto& s = handle_->state;
+    const auto& s = m_handle->state;
     const QRect r = ToDeviceRect(s, left, top, right, bottom);
     if (r.isEmpty())
         return true;
     const bool thinPen = HasPen(s) && DevicePenWidth(s) == 0;
     if (thinPen && (r.width() <= 2 || r.height() <= 2)) {
         // Nothing is left inside the frame: the pen covers it all.
-        FillWith(*handle_, s.penData.color, s.rop2, [&](QPainter* p) { p->drawRect(r); }, r);
+        FillWith(*m_handle, s.penData.color, s.rop2, [&](QPainter* p) { p->drawRect(r); }, r);
         return true;
     }
     if (HasBrush(s)) {
         // The fill stays inside a thin frame, so a raster operation touches each pixel once.
         const QRect inside = thinPen ? r.adjusted(1, 1, -1, -1) : r;
-        FillWith(*handle_, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRect(inside); }, inside);
+        FillWith(*m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRect(inside); }, inside);
     }
     if (thinPen)
-        StrokeWith(*handle_, [&](QPainter* p) { p->drawRect(r.adjusted(0, 0, -1, -1)); }, r);
+        StrokeWith(*m_handle, [&](QPainter* p) { p->drawRect(r.adjusted(0, 0, -1, -1)); }, r);
     else if (HasPen(s))
-        StrokeWith(*handle_, [&](QPainter* p) { p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); }, r);
+        StrokeWith(*m_handle, [&](QPainter* p) { p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); }, r);
     return true;
 }
 
 bool TDC::Ellipse(int left, int top, int right, int bottom) {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    const auto& s = handle_->state;
+    const auto& s = m_handle->state;
     const QRect r = ToDeviceRect(s, left, top, right, bottom);
     if (r.isEmpty())
         return true;
     if (HasBrush(s))
-        FillWith(*handle_, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawEllipse(r); }, r);
-    StrokeWith(*handle_, [&](QPainter* p) { p->drawEllipse(r.adjusted(0, 0, -1, -1)); }, r);
+        FillWith(*m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawEllipse(r); }, r);
+    StrokeWith(*m_handle, [&](QPainter* p) { p->drawEllipse(r.adjusted(0, 0, -1, -1)); }, r);
     return true;
 }
 
 bool TDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    const auto& s = handle_->state;
+    const auto& s = m_handle->state;
     const QRect r = ToDeviceRect(s, left, top, right, bottom);
     if (r.isEmpty())
         return true;
@@ -1048,31 +1048,31 @@ bool TDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
     if (HasBrush(s)) {
         // As for a rectangle, the fill stays inside a thin frame.
         const QRect inside = thinPen ? r.adjusted(1, 1, -1, -1) : r;
-        FillWith(*handle_, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRoundedRect(inside, rx, ry); }, inside);
+        FillWith(*m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRoundedRect(inside, rx, ry); }, inside);
     }
-    StrokeWith(*handle_, [&](QPainter* p) { p->drawRoundedRect(r.adjusted(0, 0, -1, -1), rx, ry); }, r);
+    StrokeWith(*m_handle, [&](QPainter* p) { p->drawRoundedRect(r.adjusted(0, 0, -1, -1), rx, ry); }, r);
     return true;
 }
 
 bool TDC::Polygon(const TPoint* points, int count) {
-    if (!handle_ || !points || count < 2)
+    if (!m_handle || !points || count < 2)
         return false;
-    const auto& s = handle_->state;
+    const auto& s = m_handle->state;
     const QPolygon polygon = ToDevicePolygon(s, points, count);
     if (HasBrush(s))
-        FillWith(*handle_, s.brushData.color, s.rop2,
+        FillWith(*m_handle, s.brushData.color, s.rop2,
                  [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); }, BoundsOf(polygon));
     QPolygon closed = polygon;
     closed << polygon.first();
-    StrokeWith(*handle_, [&](QPainter* p) { p->drawPolyline(closed); }, BoundsOf(polygon));
+    StrokeWith(*m_handle, [&](QPainter* p) { p->drawPolyline(closed); }, BoundsOf(polygon));
     return true;
 }
 
 bool TDC::Polyline(const TPoint* points, int count) {
-    if (!handle_ || !points || count < 2)
+    if (!m_handle || !points || count < 2)
         return false;
-    const QPolygon polyline = ToDevicePolygon(handle_->state, points, count);
-    StrokeWith(*handle_, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
+    const QPolygon polyline = ToDevicePolygon(m_handle->state, points, count);
+    StrokeWith(*m_handle, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
     return true;
 }
 
@@ -1080,21 +1080,21 @@ bool TDC::FillRect(const TRect& rect, const TBrush& brush) { return FillRect(rec
 
 bool TDC::FillRect(const TRect& rect, HBRUSH brush) {
     const auto* data = gdi::As<gdi::BrushData>(gdi::Lookup(gdi::ToObject(brush)));
-    if (!handle_ || !data)
+    if (!m_handle || !data)
         return false;
     if (data->style == BS_NULL)
         return true;
-    const QRect r = ToDeviceRect(handle_->state, rect.left, rect.top, rect.right, rect.bottom);
-    FillWith(*handle_, data->color, R2_COPYPEN, [&](QPainter* p) { p->drawRect(r); }, r);
+    const QRect r = ToDeviceRect(m_handle->state, rect.left, rect.top, rect.right, rect.bottom);
+    FillWith(*m_handle, data->color, R2_COPYPEN, [&](QPainter* p) { p->drawRect(r); }, r);
     return true;
 }
 
 // ---------------------------------------------------------------- copies and pixels
 
 bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sourceX, int sourceY, DWORD rop) {
-    if (!handle_)
+    if (!m_handle)
         return false;
-    const auto& s = handle_->state;
+    const auto& s = m_handle->state;
     const QRect target = ToDeviceRect(s, x, y, x + width, y + height);
     const bool needsSource = rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS && rop != PATCOPY;
     QImage picture;
@@ -1106,7 +1106,7 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
         // A copy first: source and target may be the same picture.
         picture = from->image->copy(area);
     }
-    Painter painter(*handle_);
+    Painter painter(*m_handle);
     if (!painter)
         return false;
     using M = QPainter::CompositionMode;
@@ -1136,7 +1136,7 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
         break;
     }
     }
-    Notify(*handle_, target);
+    Notify(*m_handle, target);
     return true;
 }
 
@@ -1146,12 +1146,12 @@ bool TDC::BitBlt(const TRect& destination, const TDC& source, const TPoint& sour
 }
 
 TColor TDC::GetPixel(int x, int y) const {
-    if (!handle_ || !handle_->image)
+    if (!m_handle || !m_handle->image)
         return TColor::Black;
-    const QPoint p = ToDevice(handle_->state, x, y);
-    if (!handle_->image->valid(p))
+    const QPoint p = ToDevice(m_handle->state, x, y);
+    if (!m_handle->image->valid(p))
         return TColor::Black;
-    const QRgb pixel = handle_->image->pixel(p);
+    const QRgb pixel = m_handle->image->pixel(p);
     return TColor(gdi::FromQRgb(pixel));
 }
 

@@ -30,10 +30,10 @@ public:
     TDC(const TDC&) = delete;
     TDC& operator=(const TDC&) = delete;
 
-    HDC GetHDC() const { return handle_; }
-    operator HDC() const { return handle_; }
+    HDC GetHDC() const { return m_handle; }
+    operator HDC() const { return m_handle; }
     // The context that text measuring uses; always this one's handle here.
-    HDC GetAttributeHDC() const { return handle_; }
+    HDC GetAttributeHDC() const { return m_handle; }
 
     // Objects. Selecting returns the previous object of that kind; the Restore calls put back
     // the object that this TDC first replaced.
@@ -139,11 +139,11 @@ protected:
     HGDIOBJ SelectAny(HGDIOBJ object);
 
 private:
-    gdi::DcPtr owned_;
-    HDC handle_ = nullptr;
-    HPEN originalPen_ = nullptr;
-    HBRUSH originalBrush_ = nullptr;
-    HFONT originalFont_ = nullptr;
+    gdi::DcPtr m_owned;
+    HDC m_handle = nullptr;
+    HPEN m_originalPen = nullptr;
+    HBRUSH m_originalBrush = nullptr;
+    HFONT m_originalFont = nullptr;
 };
 
 }  // namespace owl

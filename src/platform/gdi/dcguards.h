@@ -8,31 +8,31 @@ namespace owl {
 // Saves the whole state of the context and restores it when it goes.
 class TDCStateGuard {
 public:
-    explicit TDCStateGuard(TDC& dc) : dc_(dc), saved_(dc.SaveDC()) {}
+    explicit TDCStateGuard(TDC& dc) : m_dc(dc), m_saved(dc.SaveDC()) {}
     ~TDCStateGuard() {
-        if (saved_ > 0)
-            dc_.RestoreDC(saved_);
+        if (m_saved > 0)
+            m_dc.RestoreDC(m_saved);
     }
     TDCStateGuard(const TDCStateGuard&) = delete;
     TDCStateGuard& operator=(const TDCStateGuard&) = delete;
 
 private:
-    TDC& dc_;
-    int saved_;
+    TDC& m_dc;
+    int m_saved;
 };
 
 // Sets one value and puts the previous one back.
 template <class Value, Value (TDC::*Set)(Value)>
 class TDCValueGuard {
 public:
-    TDCValueGuard(TDC& dc, Value value) : dc_(dc), previous_((dc.*Set)(value)) {}
-    ~TDCValueGuard() { (dc_.*Set)(previous_); }
+    TDCValueGuard(TDC& dc, Value value) : m_dc(dc), m_previous((dc.*Set)(value)) {}
+    ~TDCValueGuard() { (m_dc.*Set)(m_previous); }
     TDCValueGuard(const TDCValueGuard&) = delete;
     TDCValueGuard& operator=(const TDCValueGuard&) = delete;
 
 private:
-    TDC& dc_;
-    Value previous_;
+    TDC& m_dc;
+    Value m_previous;
 };
 
 using TRop2Guard = TDCValueGuard<int, &TDC::SetROP2>;
@@ -41,43 +41,43 @@ using TTextAlignGuard = TDCValueGuard<UINT, &TDC::SetTextAlign>;
 
 class TTextColorGuard {
 public:
-    TTextColorGuard(TDC& dc, const TColor& color) : dc_(dc), previous_(dc.SetTextColor(color)) {}
-    ~TTextColorGuard() { dc_.SetTextColor(previous_); }
+    TTextColorGuard(TDC& dc, const TColor& color) : m_dc(dc), m_previous(dc.SetTextColor(color)) {}
+    ~TTextColorGuard() { m_dc.SetTextColor(m_previous); }
     TTextColorGuard(const TTextColorGuard&) = delete;
     TTextColorGuard& operator=(const TTextColorGuard&) = delete;
 
 private:
-    TDC& dc_;
-    TColor previous_;
+    TDC& m_dc;
+    TColor m_previous;
 };
 
 // Selects an object and selects the previous one again when it goes.
 template <class Handle>
 class TSelectGuard {
 public:
-    TSelectGuard(TDC& dc, Handle object) : dc_(dc), previous_(dc.SelectObject(object)) {}
+    TSelectGuard(TDC& dc, Handle object) : m_dc(dc), m_previous(dc.SelectObject(object)) {}
     ~TSelectGuard() {
-        if (previous_)
-            dc_.SelectObject(previous_);
+        if (m_previous)
+            m_dc.SelectObject(m_previous);
     }
     TSelectGuard(const TSelectGuard&) = delete;
     TSelectGuard& operator=(const TSelectGuard&) = delete;
 
 private:
-    TDC& dc_;
-    Handle previous_;
+    TDC& m_dc;
+    Handle m_previous;
 };
 
 // Resets the text justification when it goes.
 class TJustificationGuard {
 public:
-    explicit TJustificationGuard(TDC& dc) : dc_(dc) {}
-    ~TJustificationGuard() { dc_.SetTextJustification(0, 0); }
+    explicit TJustificationGuard(TDC& dc) : m_dc(dc) {}
+    ~TJustificationGuard() { m_dc.SetTextJustification(0, 0); }
     TJustificationGuard(const TJustificationGuard&) = delete;
     TJustificationGuard& operator=(const TJustificationGuard&) = delete;
 
 private:
-    TDC& dc_;
+    TDC& m_dc;
 };
 
 }  // namespace owl

@@ -4,7 +4,7 @@
 
 namespace owl {
 
-TFont::TFont(const LOGFONTA& description) : handle_(CreateFontIndirectA(&description)) {}
+TFont::TFont(const LOGFONTA& description) : m_handle(CreateFontIndirectA(&description)) {}
 
 TFont::TFont(const char* face, int height, int width, int escapement, int orientation, int weight,
              BYTE pitchAndFamily, BYTE italic, BYTE underline, BYTE strikeout, BYTE charSet) {
@@ -21,12 +21,12 @@ TFont::TFont(const char* face, int height, int width, int escapement, int orient
     description.lfPitchAndFamily = pitchAndFamily;
     if (face)
         SetFaceName(description, face);
-    handle_ = gdi::OwnedHandle<HFONT>(CreateFontIndirectA(&description));
+    m_handle = gdi::OwnedHandle<HFONT>(CreateFontIndirectA(&description));
 }
 
 LOGFONTA TFont::GetObject() const {
     LOGFONTA description;
-    GetLogFont(handle_.Get(), description);
+    GetLogFont(m_handle.Get(), description);
     return description;
 }
 

@@ -15,11 +15,11 @@ public:
           int weight = FW_NORMAL, BYTE pitchAndFamily = DEFAULT_PITCH, BYTE italic = 0, BYTE underline = 0,
           BYTE strikeout = 0, BYTE charSet = DEFAULT_CHARSET);
 
-    operator HFONT() const { return handle_.Get(); }
+    operator HFONT() const { return m_handle.Get(); }
     LOGFONTA GetObject() const;
 
 private:
-    gdi::OwnedHandle<HFONT> handle_;
+    gdi::OwnedHandle<HFONT> m_handle;
 };
 
 }  // namespace owl

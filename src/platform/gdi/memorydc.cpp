@@ -33,18 +33,18 @@ HBITMAP TMemoryDC::SelectObject(HBITMAP bitmap) {
     if (!GetHDC() || !gdi::ImageOf(bitmap))
         return nullptr;
     HBITMAP previous = Select(GetHDC(), bitmap);
-    if (!replacedBitmap_) {
-        originalBitmap_ = previous;
-        replacedBitmap_ = true;
+    if (!m_replacedBitmap) {
+        m_originalBitmap = previous;
+        m_replacedBitmap = true;
     }
     return previous;
 }
 
 void TMemoryDC::RestoreBitmap() {
-    if (!replacedBitmap_ || !GetHDC())
+    if (!m_replacedBitmap || !GetHDC())
         return;
-    replacedBitmap_ = false;
-    Select(GetHDC(), std::exchange(originalBitmap_, nullptr));
+    m_replacedBitmap = false;
+    Select(GetHDC(), std::exchange(m_originalBitmap, nullptr));
 }
 
 void TMemoryDC::RestoreObjects() {

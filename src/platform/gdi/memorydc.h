@@ -26,8 +26,8 @@ public:
     void RestoreObjects() override;
 
 private:
-    HBITMAP originalBitmap_ = nullptr;
-    bool replacedBitmap_ = false;
+    HBITMAP m_originalBitmap = nullptr;
+    bool m_replacedBitmap = false;
 };
 
 }  // namespace owl

@@ -57,28 +57,28 @@ struct TMetaFileDC::Recorder {
 TMetaFileDC::TMetaFileDC(const std::string& fileName, const TSize& frame)
     : TMetaFileDC(std::make_unique<Recorder>(fileName, frame)) {}
 
-TMetaFileDC::TMetaFileDC(std::unique_ptr<Recorder> recorder) : TDC(recorder->MakeDc()), recorder_(std::move(recorder)) {}
+TMetaFileDC::TMetaFileDC(std::unique_ptr<Recorder> recorder) : TDC(recorder->MakeDc()), m_recorder(std::move(recorder)) {}
 
 TMetaFileDC::~TMetaFileDC() {
-    if (!recorder_->closed)
+    if (!m_recorder->closed)
         Close();
 }
 
 TMetaFilePict TMetaFileDC::Close() {
-    if (recorder_->closed)
+    if (m_recorder->closed)
         return {};
-    recorder_->closed = true;
-    recorder_->painter.end();
+    m_recorder->closed = true;
+    m_recorder->painter.end();
     GetHDC()->painter = nullptr;  // later drawing reaches nothing
-    TMetaFilePict picture(recorder_->buffer.data().toStdString(), recorder_->frame);
-    if (!recorder_->fileName.empty() && !picture.Save(recorder_->fileName))
+    TMetaFilePict picture(m_recorder->buffer.data().toStdString(), m_recorder->frame);
+    if (!m_recorder->fileName.empty() && !picture.Save(m_recorder->fileName))
         return {};
     return picture;
 }
 
 TMetaFilePict TMetaFilePict::Resized(const TSize& frame) const {
     const TSize size = UsableFrame(frame);
-    QString svg = QString::fromStdString(svg_);
+    QString svg = QString::fromStdString(m_svg);
     // Only the outer size changes; the view box keeps the drawing's own units.
     static const QRegularExpression width(QStringLiteral("(<svg[^>]*?\\swidth=\")[^\"]*(\")"));
     static const QRegularExpression height(QStringLiteral("(<svg[^>]*?\\sheight=\")[^\"]*(\")"));
@@ -88,13 +88,13 @@ TMetaFilePict TMetaFilePict::Resized(const TSize& frame) const {
 }
 
 std::vector<unsigned char> TMetaFilePict::RenderPng(int dotsPerInch) const {
-    QSvgRenderer renderer(QByteArray::fromStdString(svg_));
+    QSvgRenderer renderer(QByteArray::fromStdString(m_svg));
     if (!renderer.isValid() || dotsPerInch <= 0)
         return {};
     const auto pixels = [dotsPerInch](int hundredths) {
         return std::max(1, static_cast<int>(std::lround(hundredths / 2540.0 * dotsPerInch)));
     };
-    QImage image(pixels(frame_.cx), pixels(frame_.cy), QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels(m_frame.cx), pixels(m_frame.cy), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     const int dotsPerMetre = static_cast<int>(std::lround(dotsPerInch / 0.0254));
@@ -117,7 +117,7 @@ bool TMetaFilePict::Save(const std::string& fileName) const {
     QSaveFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(svg_.data(), static_cast<qint64>(svg_.size())) != static_cast<qint64>(svg_.size())) {
+    if (file.write(m_svg.data(), static_cast<qint64>(m_svg.size())) != static_cast<qint64>(m_svg.size())) {
         file.cancelWriting();
         return false;
     }

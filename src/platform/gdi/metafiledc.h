@@ -23,12 +23,12 @@ namespace owl {
 class TMetaFilePict {
 public:
     TMetaFilePict() = default;
-    TMetaFilePict(std::string svg, const TSize& frame) : svg_(std::move(svg)), frame_(frame) {}
+    TMetaFilePict(std::string svg, const TSize& frame) : m_svg(std::move(svg)), m_frame(frame) {}
 
-    bool IsEmpty() const { return svg_.empty(); }
-    const std::string& GetSvg() const { return svg_; }
+    bool IsEmpty() const { return m_svg.empty(); }
+    const std::string& GetSvg() const { return m_svg; }
     // Hundredths of a millimetre.
-    TSize GetFrame() const { return frame_; }
+    TSize GetFrame() const { return m_frame; }
     // The same drawing shown at another size (hundredths of a millimetre).
     [[nodiscard]] TMetaFilePict Resized(const TSize& frame) const;
     // The picture as an image of the given resolution on white, PNG-encoded; empty when it
@@ -38,8 +38,8 @@ public:
     bool Save(const std::string& fileName) const;
 
 private:
-    std::string svg_;
-    TSize frame_;
+    std::string m_svg;
+    TSize m_frame;
 };
 
 class TMetaFileDC : public TDC {
@@ -56,7 +56,7 @@ public:
 private:
     struct Recorder;
     explicit TMetaFileDC(std::unique_ptr<Recorder> recorder);
-    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<Recorder> m_recorder;
 };
 
 }  // namespace owl

@@ -11,28 +11,28 @@ namespace owl::gdi {
 template <class Handle>
 class OwnedHandle {
 public:
-    explicit OwnedHandle(Handle handle = nullptr) : handle_(handle) {}
+    explicit OwnedHandle(Handle handle = nullptr) : m_handle(handle) {}
     ~OwnedHandle() { Release(); }
-    OwnedHandle(OwnedHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    OwnedHandle(OwnedHandle&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
     OwnedHandle& operator=(OwnedHandle&& other) noexcept {
         if (this != &other) {
             Release();
-            handle_ = std::exchange(other.handle_, nullptr);
+            m_handle = std::exchange(other.m_handle, nullptr);
         }
         return *this;
     }
     OwnedHandle(const OwnedHandle&) = delete;
     OwnedHandle& operator=(const OwnedHandle&) = delete;
 
-    Handle Get() const { return handle_; }
+    Handle Get() const { return m_handle; }
 
 private:
     void Release() {
-        if (handle_)
-            DeleteObject(handle_);
-        handle_ = nullptr;
+        if (m_handle)
+            DeleteObject(m_handle);
+        m_handle = nullptr;
     }
-    Handle handle_ = nullptr;
+    Handle m_handle = nullptr;
 };
 
 }  // namespace owl::gdi

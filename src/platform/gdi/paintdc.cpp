@@ -12,12 +12,12 @@ TPaintDC::TPaintDC(TWindow& window) : TBufferDC(BackBufferOf(window), {}, Pixels
     const auto image = gdi::ImageOf(*impl.backBuffer);
     const QRegion invalid = impl.pending.intersected(image->rect());
     impl.pending = QRegion();
-    erased_ = impl.eraseNext;
+    m_erased = impl.eraseNext;
     impl.eraseNext = false;
     GetHDC()->visible = invalid;
     const QRect box = invalid.boundingRect();
-    paintRect_ = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
-    if (!erased_ || invalid.isEmpty() || !impl.widget)
+    m_paintRect = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+    if (!m_erased || invalid.isEmpty() || !impl.widget)
         return;
     QPainter painter(image.get());
     painter.setClipRegion(invalid);

@@ -15,13 +15,13 @@ public:
     explicit TPaintDC(TWindow& window);
 
     // The box of the invalid region in client pixels (empty when nothing was invalid).
-    const TRect& PaintRect() const { return paintRect_; }
+    const TRect& PaintRect() const { return m_paintRect; }
     // Whether the background was filled before the paint.
-    bool Erased() const { return erased_; }
+    bool Erased() const { return m_erased; }
 
 private:
-    TRect paintRect_;
-    bool erased_ = false;
+    TRect m_paintRect;
+    bool m_erased = false;
 };
 
 }  // namespace owl

@@ -2,6 +2,6 @@
 
 namespace owl {
 
-TPen::TPen(const TColor& color, int width, int style) : handle_(CreatePen(style, width, color)) {}
+TPen::TPen(const TColor& color, int width, int style) : m_handle(CreatePen(style, width, color)) {}
 
 }  // namespace owl

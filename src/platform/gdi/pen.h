@@ -13,10 +13,10 @@ public:
     // width in logical units; 0 draws one device pixel whatever the mapping.
     explicit TPen(const TColor& color, int width = 1, int style = PS_SOLID);
 
-    operator HPEN() const { return handle_.Get(); }
+    operator HPEN() const { return m_handle.Get(); }
 
 private:
-    gdi::OwnedHandle<HPEN> handle_;
+    gdi::OwnedHandle<HPEN> m_handle;
 };
 
 }  // namespace owl

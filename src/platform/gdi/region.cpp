@@ -20,35 +20,35 @@ HRGN Make(const QRegion& region) { return gdi::FromObject<HRGN>(gdi::Register(gd
 
 }  // namespace
 
-TRegion::TRegion() : handle_(Make(QRegion())) {}
+TRegion::TRegion() : m_handle(Make(QRegion())) {}
 
-TRegion::TRegion(const TRect& rect) : handle_(Make(QRegion(ToQRect(rect)))) {}
+TRegion::TRegion(const TRect& rect) : m_handle(Make(QRegion(ToQRect(rect)))) {}
 
-void TRegion::Replace(HRGN handle) { handle_ = gdi::OwnedHandle<HRGN>(handle); }
+void TRegion::Replace(HRGN handle) { m_handle = gdi::OwnedHandle<HRGN>(handle); }
 
-bool TRegion::Contains(const TPoint& point) const { return RegionOf(handle_.Get()).contains(QPoint(point.x, point.y)); }
+bool TRegion::Contains(const TPoint& point) const { return RegionOf(m_handle.Get()).contains(QPoint(point.x, point.y)); }
 
-bool TRegion::Touches(const TRect& rect) const { return RectInRegion(handle_.Get(), &rect); }
+bool TRegion::Touches(const TRect& rect) const { return RectInRegion(m_handle.Get(), &rect); }
 
 TRect TRegion::GetRgnBox() const {
-    const QRect box = RegionOf(handle_.Get()).boundingRect();
+    const QRect box = RegionOf(m_handle.Get()).boundingRect();
     return box.isEmpty() ? TRect() : TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
 }
 
-bool TRegion::IsEmpty() const { return RegionOf(handle_.Get()).isEmpty(); }
+bool TRegion::IsEmpty() const { return RegionOf(m_handle.Get()).isEmpty(); }
 
 TRegion& TRegion::operator|=(const TRect& rect) {
-    Replace(Make(RegionOf(handle_.Get()).united(ToQRect(rect))));
+    Replace(Make(RegionOf(m_handle.Get()).united(ToQRect(rect))));
     return *this;
 }
 
 TRegion& TRegion::operator|=(const TRegion& other) {
-    Replace(Make(RegionOf(handle_.Get()).united(RegionOf(other.handle_.Get()))));
+    Replace(Make(RegionOf(m_handle.Get()).united(RegionOf(other.m_handle.Get()))));
     return *this;
 }
 
 TRegion& TRegion::operator&=(const TRect& rect) {
-    Replace(Make(RegionOf(handle_.Get()).intersected(ToQRect(rect))));
+    Replace(Make(RegionOf(m_handle.Get()).intersected(ToQRect(rect))));
     return *this;
 }
 

@@ -12,7 +12,7 @@ public:
     TRegion();  // empty
     explicit TRegion(const TRect& rect);
 
-    operator HRGN() const { return handle_.Get(); }
+    operator HRGN() const { return m_handle.Get(); }
 
     bool Contains(const TPoint& point) const;
     // True when any part of the rectangle lies in the region.
@@ -26,7 +26,7 @@ public:
 
 private:
     void Replace(HRGN handle);
-    gdi::OwnedHandle<HRGN> handle_;
+    gdi::OwnedHandle<HRGN> m_handle;
 };
 
 }  // namespace owl

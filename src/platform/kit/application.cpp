@@ -42,12 +42,12 @@ struct TApplication::Impl {
     std::unique_ptr<QApplication> app;
 };
 
-TApplication::TApplication(int& argc, char** argv, bool offscreen) : impl_(std::make_unique<Impl>()) {
+TApplication::TApplication(int& argc, char** argv, bool offscreen) : m_impl(std::make_unique<Impl>()) {
     if (offscreen) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         EnsureRuntimeDir();
     }
-    impl_->app = std::make_unique<QApplication>(argc, argv);
+    m_impl->app = std::make_unique<QApplication>(argc, argv);
     // Dialog units depend on the dialog font, so its face must resolve the same everywhere.
     InstallFontSubstitutions();
     // The music fonts must resolve before the first window or dialog names them; making a

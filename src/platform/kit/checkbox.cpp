@@ -35,29 +35,29 @@ void TCheckBox::MakeWidget() {
 void TCheckBox::ApplyState() {
     auto* button = qobject_cast<QAbstractButton*>(GetImpl().widget.data());
     if (auto* box = qobject_cast<QCheckBox*>(button)) {
-        box->setCheckState(state_ == BF_CHECKED ? Qt::Checked
-                           : state_ == BF_UNCHECKED ? Qt::Unchecked
+        box->setCheckState(m_state == BF_CHECKED ? Qt::Checked
+                           : m_state == BF_UNCHECKED ? Qt::Unchecked
                                                     : Qt::PartiallyChecked);
     } else if (button != nullptr) {
-        button->setChecked(state_ == BF_CHECKED);
+        button->setChecked(m_state == BF_CHECKED);
     }
 }
 
-UINT TCheckBox::GetCheck() const { return state_; }
+UINT TCheckBox::GetCheck() const { return m_state; }
 
 void TCheckBox::SetCheck(UINT state) {
     if (state != BF_UNCHECKED && state != BF_CHECKED)
         state = IsThreeState() ? BF_INDETERMINATE : BF_CHECKED;
-    state_ = state;
+    m_state = state;
     ApplyState();
 }
 
 void TCheckBox::Toggle() {
     if (!IsThreeState()) {
-        SetCheck(state_ == BF_CHECKED ? BF_UNCHECKED : BF_CHECKED);
+        SetCheck(m_state == BF_CHECKED ? BF_UNCHECKED : BF_CHECKED);
         return;
     }
-    SetCheck(state_ == BF_UNCHECKED ? BF_CHECKED : state_ == BF_CHECKED ? BF_INDETERMINATE : BF_UNCHECKED);
+    SetCheck(m_state == BF_UNCHECKED ? BF_CHECKED : m_state == BF_CHECKED ? BF_INDETERMINATE : BF_UNCHECKED);
 }
 
 void TCheckBox::Clicked() {

@@ -30,7 +30,7 @@ public:
 protected:
     void MakeWidget() override;
     void ApplyState();
-    UINT state_ = BF_UNCHECKED;
+    UINT m_state = BF_UNCHECKED;
 };
 
 }  // namespace owl

@@ -18,7 +18,7 @@ QComboBox* BoxOf(const TComboBox& combo) { return qobject_cast<QComboBox*>(combo
 constexpr int kComboEditId = 1001;
 }  // namespace
 
-TComboBox::TComboBox(TWindow* parent, int id, int textLimit) : TControl(parent, id), textLimit_(textLimit) {}
+TComboBox::TComboBox(TWindow* parent, int id, int textLimit) : TControl(parent, id), m_textLimit(textLimit) {}
 
 TComboBox::~TComboBox() = default;
 
@@ -31,27 +31,27 @@ void TComboBox::MakeWidget() {
     box->setEditable(editable);
     // Items added before the style said the list sorts go in order.
     if (IsSorted())
-        selIndex_ = Reorder(items_, SortedOrder(GetCount(), [this](int i) { return GetString(i); }), selIndex_);
+        m_selIndex = Reorder(m_items, SortedOrder(GetCount(), [this](int i) { return GetString(i); }), m_selIndex);
     if (editable) {
         box->setCompleter(nullptr);  // the edit field keeps what is typed, as typed
         // The edit field's object is a child of the combo box; it reports through it. It shows
         // the text the combo box was given, else the selected item.
-        auto edit = std::make_unique<TEdit>(this, kComboEditId, textLimit_);
-        edit->SetText(GetImpl().text.empty() ? GetString(selIndex_) : GetImpl().text);
+        auto edit = std::make_unique<TEdit>(this, kComboEditId, m_textLimit);
+        edit->SetText(GetImpl().text.empty() ? GetString(m_selIndex) : GetImpl().text);
         edit->AttachNative(box->lineEdit());
-        edit_ = std::move(edit);
+        m_edit = std::move(edit);
     }
     // The text of an editable combo box is its edit field's; a drop-down list's is its
     // selected item's, and setting it selects the item.
     GetImpl().setText = [this](const QString& text) {
-        if (edit_) {
-            edit_->SetText(text.toStdString());
+        if (m_edit) {
+            m_edit->SetText(text.toStdString());
             return;
         }
-        selIndex_ = FindStringExact(text.toStdString());
+        m_selIndex = FindStringExact(text.toStdString());
         ApplyState();
     };
-    GetImpl().getText = [this] { return QString::fromStdString(edit_ ? edit_->GetText() : GetString(selIndex_)); };
+    GetImpl().getText = [this] { return QString::fromStdString(m_edit ? m_edit->GetText() : GetString(m_selIndex)); };
     QObject::connect(box, qOverload<int>(&QComboBox::activated), box, [box](int index) {
         if (auto* owner = dynamic_cast<TComboBox*>(OwnerOf(box)))
             owner->UserSelect(index);
@@ -77,11 +77,11 @@ void TComboBox::ApplyState() {
             [box](int i, const QString& text) { box->insertItem(i, text); },
         };
         MirrorRows(rows, GetCount(), [this](int i) { return QString::fromStdString(GetString(i)); });
-        if (box->currentIndex() != selIndex_)
-            box->setCurrentIndex(selIndex_);
+        if (box->currentIndex() != m_selIndex)
+            box->setCurrentIndex(m_selIndex);
     }
-    if (edit_)
-        edit_->ApplyState();
+    if (m_edit)
+        m_edit->ApplyState();
 }
 
 bool TComboBox::HasEdit() const {
@@ -89,19 +89,19 @@ bool TComboBox::HasEdit() const {
     return kind == CBS_DROPDOWN || kind == CBS_SIMPLE;
 }
 
-bool TComboBox::CanClose() { return !edit_ || edit_->CanClose(); }
+bool TComboBox::CanClose() { return !m_edit || m_edit->CanClose(); }
 
 void TComboBox::Destroy() {
     const bool created = IsCreated();
     TControl::Destroy();
     if (!created)
         return;
-    items_.clear();
-    selIndex_ = -1;
+    m_items.clear();
+    m_selIndex = -1;
 }
 
 bool TComboBox::EvCommand(int id, int notifyCode) {
-    if (edit_ && id == edit_->GetId() && notifyCode == EN_CHANGE) {
+    if (m_edit && id == m_edit->GetId() && notifyCode == EN_CHANGE) {
         NotifyParent(CBN_EDITCHANGE);
         return true;
     }
@@ -109,9 +109,9 @@ bool TComboBox::EvCommand(int id, int notifyCode) {
 }
 
 int TComboBox::InsertAt(const std::string& text, int index) {
-    items_.insert(items_.begin() + index, {text, 0});
-    if (selIndex_ >= index)
-        ++selIndex_;
+    m_items.insert(m_items.begin() + index, {text, 0});
+    if (m_selIndex >= index)
+        ++m_selIndex;
     ApplyState();
     return index;
 }
@@ -136,42 +136,42 @@ int TComboBox::InsertString(const std::string& text, int index) {
 int TComboBox::DeleteString(int index) {
     if (index < 0 || index >= GetCount())
         return -1;
-    items_.erase(items_.begin() + index);
-    if (selIndex_ == index) {
+    m_items.erase(m_items.begin() + index);
+    if (m_selIndex == index) {
         SetSelIndex(-1);
         return GetCount();
     }
-    if (selIndex_ > index)
-        --selIndex_;
+    if (m_selIndex > index)
+        --m_selIndex;
     ApplyState();
     return GetCount();
 }
 
 void TComboBox::ClearList() {
-    items_.clear();
-    if (selIndex_ >= 0)
+    m_items.clear();
+    if (m_selIndex >= 0)
         SetSelIndex(-1);
     else
         ApplyState();
 }
 
-int TComboBox::GetCount() const { return static_cast<int>(items_.size()); }
+int TComboBox::GetCount() const { return static_cast<int>(m_items.size()); }
 
 std::string TComboBox::GetString(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
-    return items_[static_cast<std::size_t>(index)].first;
+    return m_items[static_cast<std::size_t>(index)].first;
 }
 
 void TComboBox::SetItemData(int index, std::uintptr_t data) {
     if (index >= 0 && index < GetCount())
-        items_[static_cast<std::size_t>(index)].second = data;
+        m_items[static_cast<std::size_t>(index)].second = data;
 }
 
 std::uintptr_t TComboBox::GetItemData(int index) const {
     if (index < 0 || index >= GetCount())
         return 0;
-    return items_[static_cast<std::size_t>(index)].second;
+    return m_items[static_cast<std::size_t>(index)].second;
 }
 
 int TComboBox::FindString(const std::string& text, int indexStart) const {
@@ -184,15 +184,15 @@ int TComboBox::FindStringExact(const std::string& text, int indexStart) const {
 
 int TComboBox::GetSelIndex() const {
     // Typing into the edit field leaves no item selected unless the text is the item's.
-    if (selIndex_ >= 0 && HasEdit() && GetText() != GetString(selIndex_))
+    if (m_selIndex >= 0 && HasEdit() && GetText() != GetString(m_selIndex))
         return -1;
-    return selIndex_;
+    return m_selIndex;
 }
 
 int TComboBox::SetSelIndex(int index) {
     if (index < -1 || index >= GetCount())
         index = -1;
-    selIndex_ = index;
+    m_selIndex = index;
     // The edit field shows the chosen item; no choice clears it.
     if (HasEdit())
         SetText(GetString(index));

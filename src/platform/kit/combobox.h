@@ -48,7 +48,7 @@ public:
 
     bool HasEdit() const;
     // The edit field of an editable combo box (null for a drop-down list or before creation).
-    TEdit* GetEdit() const { return edit_.get(); }
+    TEdit* GetEdit() const { return m_edit.get(); }
     bool IsSorted() const { return (GetStyle() & CBS_SORT) != 0; }
 
     int SetFocusCode() const override { return CBN_SETFOCUS; }
@@ -69,10 +69,10 @@ protected:
 
 private:
     int InsertAt(const std::string& text, int index);
-    std::unique_ptr<TEdit> edit_;
-    int textLimit_;
-    std::vector<std::pair<std::string, std::uintptr_t>> items_;
-    int selIndex_ = -1;
+    std::unique_ptr<TEdit> m_edit;
+    int m_textLimit;
+    std::vector<std::pair<std::string, std::uintptr_t>> m_items;
+    int m_selIndex = -1;
 };
 
 }  // namespace owl

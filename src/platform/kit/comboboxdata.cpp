@@ -20,8 +20,8 @@ void TComboBoxData::Select(int index) {
         ResetSelections();
         return;
     }
-    selIndex_ = index;
-    selString_ = GetStrings()[static_cast<std::size_t>(index)];
+    m_selIndex = index;
+    m_selString = GetStrings()[static_cast<std::size_t>(index)];
 }
 
 void TComboBoxData::SelectString(const std::string& text) {
@@ -29,13 +29,13 @@ void TComboBoxData::SelectString(const std::string& text) {
         Select(index);
         return;
     }
-    selIndex_ = -1;
-    selString_ = text;
+    m_selIndex = -1;
+    m_selString = text;
 }
 
 void TComboBoxData::ResetSelections() {
-    selIndex_ = -1;
-    selString_.clear();
+    m_selIndex = -1;
+    m_selString.clear();
 }
 
 }  // namespace owl

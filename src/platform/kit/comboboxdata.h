@@ -16,9 +16,9 @@ public:
     void Clear();
 
     // -1 when nothing is selected.
-    int GetSelIndex() const { return selIndex_; }
+    int GetSelIndex() const { return m_selIndex; }
     // The selected text; after a transfer out of an editable combo box, the text typed.
-    const std::string& GetSelString() const { return selString_; }
+    const std::string& GetSelString() const { return m_selString; }
     // Selects an index of the list (-1 or out of range: nothing).
     void Select(int index);
     // Selects the first text equal to text (letter case ignored); otherwise nothing is
@@ -27,8 +27,8 @@ public:
     void ResetSelections();
 
 private:
-    int selIndex_ = -1;
-    std::string selString_;
+    int m_selIndex = -1;
+    std::string m_selString;
 };
 
 }  // namespace owl

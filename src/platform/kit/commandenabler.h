@@ -12,36 +12,36 @@ namespace owl {
 
 class TCommandEnabler {
 public:
-    explicit TCommandEnabler(UINT id) : id_(id) {}
+    explicit TCommandEnabler(UINT id) : m_id(id) {}
 
-    UINT GetId() const { return id_; }
+    UINT GetId() const { return m_id; }
     void Enable(bool enable = true) {
-        enabled_ = enable;
-        handled_ = true;
+        m_enabled = enable;
+        m_handled = true;
     }
     // BF_UNCHECKED, BF_CHECKED or BF_INDETERMINATE.
     void SetCheck(int state) {
-        check_ = state;
-        handled_ = true;
+        m_check = state;
+        m_handled = true;
     }
     void SetText(const std::string& text) {
-        text_ = text;
-        handled_ = true;
+        m_text = text;
+        m_handled = true;
     }
 
     // What the handler asked for.
-    bool GetHandled() const { return handled_; }
-    void SetHandled() { handled_ = true; }
-    const std::optional<bool>& Enabled() const { return enabled_; }
-    const std::optional<int>& Check() const { return check_; }
-    const std::optional<std::string>& Text() const { return text_; }
+    bool GetHandled() const { return m_handled; }
+    void SetHandled() { m_handled = true; }
+    const std::optional<bool>& Enabled() const { return m_enabled; }
+    const std::optional<int>& Check() const { return m_check; }
+    const std::optional<std::string>& Text() const { return m_text; }
 
 private:
-    UINT id_;
-    bool handled_ = false;
-    std::optional<bool> enabled_;
-    std::optional<int> check_;
-    std::optional<std::string> text_;
+    UINT m_id;
+    bool m_handled = false;
+    std::optional<bool> m_enabled;
+    std::optional<int> m_check;
+    std::optional<std::string> m_text;
 };
 
 }  // namespace owl

@@ -78,8 +78,8 @@ void AttachButton(TControl& control, QAbstractButton* button) {
 }
 
 void TControl::BindTemplate(const TControlTemplate* entry, const TRect& pixels) {
-    template_ = entry;
-    rect_ = pixels;
+    m_template = entry;
+    m_rect = pixels;
     if (entry != nullptr && entry->text != nullptr && GetText().empty())
         SetText(entry->text);
 }
@@ -93,7 +93,7 @@ void TControl::PlaceWidget() {
     QWidget* widget = GetImpl().widget;
     if (widget == nullptr)
         return;
-    widget->setGeometry(rect_.left, rect_.top, rect_.Width(), rect_.Height());
+    widget->setGeometry(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height());
     const DWORD style = GetStyle();
     widget->setEnabled((style & WS_DISABLED) == 0);
     if ((style & WS_TABSTOP) == 0 && widget->focusPolicy() != Qt::NoFocus)

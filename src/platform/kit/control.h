@@ -18,13 +18,13 @@ public:
     ~TControl() override;
 
     // The template entry the control was made from, or null before that.
-    const TControlTemplate* GetTemplate() const { return template_; }
-    DWORD GetStyle() const { return template_ ? template_->style : style_; }
+    const TControlTemplate* GetTemplate() const { return m_template; }
+    DWORD GetStyle() const { return m_template ? m_template->style : m_style; }
     // A control made in code (with no template entry) takes its styles from these; set them
     // before the control is created.
-    void SetStyle(DWORD style) { style_ = style; }
-    DWORD GetExStyle() const { return exStyle_; }
-    void SetExStyle(DWORD exStyle) { exStyle_ = exStyle; }
+    void SetStyle(DWORD style) { m_style = style; }
+    DWORD GetExStyle() const { return m_exStyle; }
+    void SetExStyle(DWORD exStyle) { m_exStyle = exStyle; }
 
     // Custom controls name the window class that the template's entry asks for.
     virtual std::string GetWindowClassName() const { return {}; }
@@ -38,8 +38,8 @@ public:
     // Used by the dialog: the template entry and the pixel rectangle in the dialog's client.
     void BindTemplate(const TControlTemplate* entry, const TRect& pixels);
     // A control made in code: its rectangle in the parent's client pixels.
-    void SetPlacement(const TRect& pixels) { rect_ = pixels; }
-    const TRect& GetTemplateRect() const { return rect_; }
+    void SetPlacement(const TRect& pixels) { m_rect = pixels; }
+    const TRect& GetTemplateRect() const { return m_rect; }
 
 protected:
     // A custom control: a plain window that paints through Paint.
@@ -48,10 +48,10 @@ protected:
     void PlaceWidget();
 
 private:
-    const TControlTemplate* template_ = nullptr;
-    TRect rect_;
-    DWORD style_ = 0;
-    DWORD exStyle_ = 0;
+    const TControlTemplate* m_template = nullptr;
+    TRect m_rect;
+    DWORD m_style = 0;
+    DWORD m_exStyle = 0;
 };
 
 // The kind of control a template entry asks for when the dialog declares none; a custom

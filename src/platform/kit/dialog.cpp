@@ -51,16 +51,16 @@ const TDialogDriver& GetDialogDriver() { return InstalledDriver<TDialogDriver>()
 TDialog::TDialog(TWindow* parent, int resourceId) : TDialog(parent, TemplateOrThrow(resourceId)) {}
 
 TDialog::TDialog(TWindow* parent, const TDialogTemplate& dialogTemplate)
-    : TWindow(parent, dialogTemplate.caption ? dialogTemplate.caption : ""), template_(dialogTemplate) {}
+    : TWindow(parent, dialogTemplate.caption ? dialogTemplate.caption : ""), m_template(dialogTemplate) {}
 
 TDialog::~TDialog() {
     // The controls go before the dialog's toolkit window, each taking its own with it.
     const FocusReportPause pause;
-    owned_.clear();
+    m_owned.clear();
 }
 
 TSize TDialog::GetBaseUnits() const {
-    return GetDialogBaseUnits(template_.fontName ? template_.fontName : "", template_.pointSize);
+    return GetDialogBaseUnits(m_template.fontName ? m_template.fontName : "", m_template.pointSize);
 }
 
 TRect TDialog::MapDialogRect(const TRect& dialogUnits) const { return owl::MapDialogRect(dialogUnits, GetBaseUnits()); }
@@ -68,8 +68,8 @@ TRect TDialog::MapDialogRect(const TRect& dialogUnits) const { return owl::MapDi
 void TDialog::MakeWidget() {
     auto* dialog = new DialogWidget(WidgetOf(GetParent()));
     GetImpl().widget = dialog;
-    dialog->setFont(DialogFont(template_.fontName ? template_.fontName : "", template_.pointSize));
-    const TRect client = MapDialogRect(TRect(0, 0, template_.cx, template_.cy));
+    dialog->setFont(DialogFont(m_template.fontName ? m_template.fontName : "", m_template.pointSize));
+    const TRect client = MapDialogRect(TRect(0, 0, m_template.cx, m_template.cy));
     dialog->setFixedSize(client.Width(), client.Height());
     dialog->setSizeGripEnabled(false);
     GetImpl().setText = [dialog](const QString& text) { dialog->setWindowTitle(text); };
@@ -79,14 +79,14 @@ void TDialog::MakeWidget() {
 void TDialog::CreateChildren() {
     // A dialog made again after Destroy makes its own controls afresh and binds the declared
     // ones again, so each template entry has exactly one control.
-    ordered_.clear();
-    owned_.clear();
+    m_ordered.clear();
+    m_owned.clear();
     std::vector<TControl*> declared;
     for (TWindow* child : GetChildren()) {
         if (auto* control = dynamic_cast<TControl*>(child))
             declared.push_back(control);
     }
-    for (const TControlTemplate& entry : template_.controls) {
+    for (const TControlTemplate& entry : m_template.controls) {
         auto it = std::find_if(declared.begin(), declared.end(), [&](TControl* c) { return c->GetId() == entry.id; });
         TControl* control = nullptr;
         if (it != declared.end()) {
@@ -97,20 +97,20 @@ void TDialog::CreateChildren() {
                 throw std::logic_error("control " + std::to_string(entry.id) + " is a " + windowClass +
                                        ", the template asks for a " + entry.windowClass);
         } else {
-            owned_.push_back(MakeControlFor(this, entry));
-            control = owned_.back().get();
+            m_owned.push_back(MakeControlFor(this, entry));
+            control = m_owned.back().get();
         }
         control->BindTemplate(&entry, MapDialogRect(TRect(entry.x, entry.y, entry.x + entry.cx, entry.y + entry.cy)));
-        ordered_.push_back(control);
+        m_ordered.push_back(control);
     }
     if (!declared.empty())
         throw std::logic_error("control " + std::to_string(declared.front()->GetId()) + " is not in dialog template " +
-                               std::to_string(template_.id));
-    for (TControl* control : ordered_)
+                               std::to_string(m_template.id));
+    for (TControl* control : m_ordered)
         control->Create();
     // Tab order follows the template.
     QWidget* previous = nullptr;
-    for (TControl* control : ordered_) {
+    for (TControl* control : m_ordered) {
         QWidget* widget = WidgetOf(control);
         if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus)
             continue;
@@ -121,8 +121,8 @@ void TDialog::CreateChildren() {
 }
 
 bool TDialog::Create() {
-    ended_ = false;
-    result_ = IDCANCEL;
+    m_ended = false;
+    m_result = IDCANCEL;
     if (!TWindow::Create())
         return false;
     QWidget* widget = WidgetOf(this);
@@ -130,7 +130,7 @@ bool TDialog::Create() {
     ActivateNow(widget);
     // The first control that takes the focus has it, as when the dialog opens.
     if (QWidget* focus = widget->focusWidget(); focus == nullptr) {
-        for (TControl* control : ordered_) {
+        for (TControl* control : m_ordered) {
             QWidget* w = WidgetOf(control);
             if (w != nullptr && w->isEnabled() && w->focusPolicy() & Qt::TabFocus) {
                 w->setFocus(Qt::TabFocusReason);
@@ -147,35 +147,35 @@ int TDialog::Execute() {
         bool& modal;
         explicit ModalScope(bool& m) : modal(m) { modal = true; }
         ~ModalScope() { modal = false; }
-    } scope(modal_);
+    } scope(m_modal);
     if (!Create())
         return -1;
     if (const TDialogDriver& driver = GetDialogDriver()) {
         const TDialogDriver copy = driver;
         copy(*this);
         // A driver that leaves the dialog open closes it as the window's close box would.
-        if (!ended_)
+        if (!m_ended)
             Destroy(IDCANCEL);
     } else {
         WidgetOf(this)->setWindowModality(Qt::ApplicationModal);
         QEventLoop loop;
-        loop_ = &loop;
-        if (!ended_)
+        m_loop = &loop;
+        if (!m_ended)
             loop.exec(QEventLoop::DialogExec);
-        loop_ = nullptr;
+        m_loop = nullptr;
     }
     TWindow::Destroy();
     if (QWidget* owner = WidgetOf(GetParent()))
         ActivateNow(owner->window());
-    return result_;
+    return m_result;
 }
 
 void TDialog::Destroy(int result) {
-    ended_ = true;
-    result_ = result;
-    if (modal_) {
-        if (loop_ != nullptr)
-            static_cast<QEventLoop*>(loop_)->quit();
+    m_ended = true;
+    m_result = result;
+    if (m_modal) {
+        if (m_loop != nullptr)
+            static_cast<QEventLoop*>(m_loop)->quit();
         return;
     }
     TWindow::Destroy();
@@ -193,7 +193,7 @@ void TDialog::CmOk() { CloseWindow(IDOK); }
 void TDialog::CmCancel() { Destroy(IDCANCEL); }
 
 bool TDialog::CanClose() {
-    return std::all_of(ordered_.begin(), ordered_.end(), [](TControl* control) { return control->CanClose(); });
+    return std::all_of(m_ordered.begin(), m_ordered.end(), [](TControl* control) { return control->CanClose(); });
 }
 
 bool TDialog::EvCommand(int id, int notifyCode) {
@@ -213,27 +213,27 @@ bool TDialog::EvCommand(int id, int notifyCode) {
 }
 
 TControl* TDialog::GetControl(int id) const {
-    auto it = std::find_if(ordered_.begin(), ordered_.end(), [id](TControl* c) { return c->GetId() == id; });
-    if (it != ordered_.end())
+    auto it = std::find_if(m_ordered.begin(), m_ordered.end(), [id](TControl* c) { return c->GetId() == id; });
+    if (it != m_ordered.end())
         return *it;
     return dynamic_cast<TControl*>(ChildWithId(id));
 }
 
 std::vector<TControl*> TDialog::GroupOf(const TControl& control) const {
-    auto it = std::find(ordered_.begin(), ordered_.end(), &control);
-    if (it == ordered_.end())
+    auto it = std::find(m_ordered.begin(), m_ordered.end(), &control);
+    if (it == m_ordered.end())
         return {};
-    while (it != ordered_.begin() && ((*it)->GetStyle() & WS_GROUP) == 0)
+    while (it != m_ordered.begin() && ((*it)->GetStyle() & WS_GROUP) == 0)
         --it;
     return RunFrom(**it);
 }
 
 std::vector<TControl*> TDialog::RunFrom(const TControl& control) const {
-    auto it = std::find(ordered_.begin(), ordered_.end(), &control);
-    if (it == ordered_.end())
+    auto it = std::find(m_ordered.begin(), m_ordered.end(), &control);
+    if (it == m_ordered.end())
         return {};
     std::vector<TControl*> run{*it};
-    for (++it; it != ordered_.end() && ((*it)->GetStyle() & WS_GROUP) == 0; ++it)
+    for (++it; it != m_ordered.end() && ((*it)->GetStyle() & WS_GROUP) == 0; ++it)
         run.push_back(*it);
     return run;
 }

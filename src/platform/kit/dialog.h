@@ -36,13 +36,13 @@ public:
     // Commands: registered handlers first, then OK and Cancel.
     bool EvCommand(int id, int notifyCode) override;
 
-    bool IsModal() const { return modal_; }
+    bool IsModal() const { return m_modal; }
     // True once the dialog has ended; the result is the id it ended with.
-    bool IsEnded() const { return ended_; }
-    int GetResult() const { return result_; }
+    bool IsEnded() const { return m_ended; }
+    int GetResult() const { return m_result; }
 
-    const TDialogTemplate& GetDialogTemplate() const { return template_; }
-    int GetTemplateId() const { return template_.id; }
+    const TDialogTemplate& GetDialogTemplate() const { return m_template; }
+    int GetTemplateId() const { return m_template.id; }
     // The dialog font's base units and the dialog-unit rectangle as client pixels.
     TSize GetBaseUnits() const;
     TRect MapDialogRect(const TRect& dialogUnits) const;
@@ -54,7 +54,7 @@ public:
         return dynamic_cast<T*>(GetControl(id));
     }
     // The controls in template order.
-    const std::vector<TControl*>& GetControls() const { return ordered_; }
+    const std::vector<TControl*>& GetControls() const { return m_ordered; }
     // The controls of the group that holds control: from the last control with WS_GROUP at
     // or before it up to the next control with WS_GROUP.
     std::vector<TControl*> GroupOf(const TControl& control) const;
@@ -67,13 +67,13 @@ protected:
     bool CreatesWithParent() const override { return false; }
 
 private:
-    TDialogTemplate template_;
-    std::vector<std::unique_ptr<TControl>> owned_;
-    std::vector<TControl*> ordered_;
-    bool modal_ = false;
-    bool ended_ = false;
-    int result_ = IDCANCEL;
-    void* loop_ = nullptr;
+    TDialogTemplate m_template;
+    std::vector<std::unique_ptr<TControl>> m_owned;
+    std::vector<TControl*> m_ordered;
+    bool m_modal = false;
+    bool m_ended = false;
+    int m_result = IDCANCEL;
+    void* m_loop = nullptr;
 };
 
 }  // namespace owl

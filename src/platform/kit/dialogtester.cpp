@@ -28,13 +28,13 @@ TControl* ControlAt(QWidget* widget) {
 }  // namespace
 
 TControl& TDialogTester::Control(int id) const {
-    TControl* control = dialog_.GetControl(id);
+    TControl* control = m_dialog.GetControl(id);
     if (control == nullptr || !control->IsCreated())
         throw std::invalid_argument("the dialog has no control with id " + std::to_string(id));
     return *control;
 }
 
-std::string TDialogTester::Caption() const { return dialog_.GetText(); }
+std::string TDialogTester::Caption() const { return m_dialog.GetText(); }
 
 std::string TDialogTester::Text(int id) const { return Control(id).GetText(); }
 
@@ -80,12 +80,12 @@ void TDialogTester::Click(int id) {
 }
 
 void TDialogTester::Press(int id) {
-    TControl* control = dialog_.GetControl(id);
+    TControl* control = m_dialog.GetControl(id);
     if (control != nullptr && control->IsCreated() && qobject_cast<QAbstractButton*>(WidgetOf(control))) {
         Click(id);
         return;
     }
-    dialog_.EvCommand(id, BN_CLICKED);
+    m_dialog.EvCommand(id, BN_CLICKED);
 }
 
 namespace {
@@ -99,12 +99,12 @@ void SendKey(QWidget* top, int key) {
 }  // namespace
 
 void TDialogTester::PressEnter() {
-    if (QWidget* top = WidgetOf(&dialog_))
+    if (QWidget* top = WidgetOf(&m_dialog))
         SendKey(top, Qt::Key_Return);
 }
 
 void TDialogTester::PressEscape() {
-    if (QWidget* top = WidgetOf(&dialog_))
+    if (QWidget* top = WidgetOf(&m_dialog))
         SendKey(top, Qt::Key_Escape);
 }
 
@@ -164,7 +164,7 @@ void TDialogTester::Focus(int id) {
 }
 
 int TDialogTester::FocusedId() const {
-    QWidget* top = WidgetOf(&dialog_);
+    QWidget* top = WidgetOf(&m_dialog);
     TControl* control = top ? ControlAt(top->focusWidget()) : nullptr;
     return control ? control->GetId() : -1;
 }
@@ -181,7 +181,7 @@ void TDialogTester::Pump() {
 }
 
 bool TDialogTester::SaveImage(const std::string& path) const {
-    QWidget* widget = WidgetOf(&dialog_);
+    QWidget* widget = WidgetOf(&m_dialog);
     if (widget == nullptr)
         return false;
     return widget->grab().save(QString::fromStdString(path));

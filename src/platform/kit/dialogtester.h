@@ -16,9 +16,9 @@ class TControl;
 
 class TDialogTester {
 public:
-    explicit TDialogTester(TDialog& dialog) : dialog_(dialog) {}
+    explicit TDialogTester(TDialog& dialog) : m_dialog(dialog) {}
 
-    TDialog& Dialog() const { return dialog_; }
+    TDialog& Dialog() const { return m_dialog; }
     std::string Caption() const;
 
     // The control's text (for a combo box, its edit field or selected entry).
@@ -63,7 +63,7 @@ public:
 
 private:
     TControl& Control(int id) const;
-    TDialog& dialog_;
+    TDialog& m_dialog;
 };
 
 }  // namespace owl

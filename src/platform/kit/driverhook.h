@@ -24,13 +24,13 @@ Driver ReplaceDriver(Driver driver) {
 template <class Driver>
 class TDriverScope {
 public:
-    explicit TDriverScope(Driver driver) : previous_(ReplaceDriver(std::move(driver))) {}
-    ~TDriverScope() { ReplaceDriver(std::move(previous_)); }
+    explicit TDriverScope(Driver driver) : m_previous(ReplaceDriver(std::move(driver))) {}
+    ~TDriverScope() { ReplaceDriver(std::move(m_previous)); }
     TDriverScope(const TDriverScope&) = delete;
     TDriverScope& operator=(const TDriverScope&) = delete;
 
 private:
-    Driver previous_;
+    Driver m_previous;
 };
 
 }  // namespace owl

@@ -24,7 +24,7 @@ public:
     void DragFinish();
 
 private:
-    std::shared_ptr<std::vector<std::string>> files_;
+    std::shared_ptr<std::vector<std::string>> m_files;
 };
 
 }  // namespace owl

@@ -14,16 +14,16 @@ namespace {
 // Feeds every change the user types through the edit's own rules and its validator.
 class InputGuard : public QValidator {
 public:
-    InputGuard(QObject* parent, TEdit& edit, bool digitsOnly) : QValidator(parent), edit_(edit), digitsOnly_(digitsOnly) {}
+    InputGuard(QObject* parent, TEdit& edit, bool digitsOnly) : QValidator(parent), m_edit(edit), m_digitsOnly(digitsOnly) {}
 
     State validate(QString& input, int& pos) const override {
-        if (digitsOnly_) {
+        if (m_digitsOnly) {
             for (QChar c : input) {
                 if (!c.isDigit())
                     return Invalid;
             }
         }
-        TValidator* validator = edit_.GetValidator();
+        TValidator* validator = m_edit.GetValidator();
         if (validator == nullptr)
             return Acceptable;
         std::string text = input.toStdString();
@@ -37,8 +37,8 @@ public:
     }
 
 private:
-    TEdit& edit_;
-    bool digitsOnly_;
+    TEdit& m_edit;
+    bool m_digitsOnly;
 };
 
 QLineEdit* LineOf(const TEdit& edit) { return qobject_cast<QLineEdit*>(edit.GetImpl().widget.data()); }
@@ -56,7 +56,7 @@ std::pair<int, int> ShownSelection(const QLineEdit& line) {
 constexpr int kMaxText = 32767;
 }  // namespace
 
-TEdit::TEdit(TWindow* parent, int id, int textLimit) : TControl(parent, id), textLimit_(textLimit) {}
+TEdit::TEdit(TWindow* parent, int id, int textLimit) : TControl(parent, id), m_textLimit(textLimit) {}
 
 TEdit::~TEdit() = default;
 
@@ -72,7 +72,7 @@ void TEdit::MakeWidget() {
         line->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     if (style & ES_PASSWORD)
         line->setEchoMode(QLineEdit::Password);
-    readOnly_ = readOnly_ || (style & ES_READONLY) != 0;
+    m_readOnly = m_readOnly || (style & ES_READONLY) != 0;
     Configure();
     // The text a new edit shows counts as a change, as the program setting it does.
     if (!GetText().empty())
@@ -99,7 +99,7 @@ void TEdit::Configure() {
     // Connected through the window's receiver, so that they end with this object; an edit
     // field of a combo box is not this object's to own.
     QObject* context = impl.receiver.get();
-    auto ours = [this, line] { return LineOf(*this) == line && !applying_; };
+    auto ours = [this, line] { return LineOf(*this) == line && !m_applying; };
     QObject::connect(line, &QLineEdit::textEdited, context, [this, ours] {
         if (ours())
             Edited();
@@ -113,8 +113,8 @@ void TEdit::Configure() {
             SelectionMoved();
     });
     // A new toolkit edit holds the program's text: unmodified, the caret at the end.
-    modified_ = false;
-    selStart_ = selEnd_ = kEnd;
+    m_modified = false;
+    m_selStart = m_selEnd = kEnd;
     ApplyState();
 }
 
@@ -122,10 +122,10 @@ bool TEdit::ApplyState() {
     QLineEdit* line = LineOf(*this);
     if (line == nullptr)
         return false;
-    const QScopedValueRollback applying(applying_, true);
+    const QScopedValueRollback applying(m_applying, true);
     const QString before = line->text();
-    line->setReadOnly(readOnly_);
-    const int limit = textLimit_ > 0 ? textLimit_ : kMaxText;
+    line->setReadOnly(m_readOnly);
+    const int limit = m_textLimit > 0 ? m_textLimit : kMaxText;
     if (line->maxLength() != limit)
         line->setMaxLength(limit);
     // A window holds no more than its limit.
@@ -142,24 +142,24 @@ bool TEdit::ApplyState() {
         else
             line->setSelection(start, end - start);
     }
-    if (line->isModified() != modified_)
-        line->setModified(modified_);
+    if (line->isModified() != m_modified)
+        line->setModified(m_modified);
     return line->text() != before;
 }
 
 void TEdit::Edited() {
     QLineEdit* line = LineOf(*this);
     GetImpl().text = line->text().toStdString();
-    modified_ = line->isModified();
-    std::tie(selStart_, selEnd_) = ShownSelection(*line);
+    m_modified = line->isModified();
+    std::tie(m_selStart, m_selEnd) = ShownSelection(*line);
     NotifyParent(EN_CHANGE);
 }
 
-void TEdit::SelectionMoved() { std::tie(selStart_, selEnd_) = ShownSelection(*LineOf(*this)); }
+void TEdit::SelectionMoved() { std::tie(m_selStart, m_selEnd) = ShownSelection(*LineOf(*this)); }
 
 void TEdit::TextSetTo(int caret) {
-    modified_ = false;
-    selStart_ = selEnd_ = caret;
+    m_modified = false;
+    m_selStart = m_selEnd = caret;
     // An edit field inside another control tells it only of the user's typing.
     if (ApplyState() && GetImpl().ownsWidget)
         NotifyParent(EN_CHANGE);
@@ -167,15 +167,15 @@ void TEdit::TextSetTo(int caret) {
 
 std::pair<int, int> TEdit::Selection() const {
     const int length = LengthOf(GetImpl().text);
-    return {std::min(selStart_, length), std::min(selEnd_, length)};
+    return {std::min(m_selStart, length), std::min(m_selEnd, length)};
 }
 
-void TEdit::SetValidator(std::shared_ptr<TValidator> validator) { validator_ = std::move(validator); }
+void TEdit::SetValidator(std::shared_ptr<TValidator> validator) { m_validator = std::move(validator); }
 
 bool TEdit::IsValid(bool reportError) {
-    if (!validator_)
+    if (!m_validator)
         return true;
-    if (validator_->IsValid(GetText()))
+    if (m_validator->IsValid(GetText()))
         return true;
     if (reportError)
         ValidatorError();
@@ -183,14 +183,14 @@ bool TEdit::IsValid(bool reportError) {
 }
 
 void TEdit::ValidatorError() {
-    if (!validator_)
+    if (!m_validator)
         return;
     SetFocus();
     TWindow* owner = GetParent() ? GetParent() : this;
     // A combo box's edit reports over the dialog that holds the combo box.
     if (owner->GetParent() != nullptr && dynamic_cast<TControl*>(owner) != nullptr)
         owner = owner->GetParent();
-    validator_->Error(owner);
+    m_validator->Error(owner);
     SetFocus();
     SetSelection(0, LengthOf(GetText()));
 }
@@ -207,18 +207,18 @@ void TEdit::Insert(const std::string& text) {
 }
 
 void TEdit::LimitText(int limit) {
-    textLimit_ = limit;
+    m_textLimit = limit;
     // A lower limit may cut the text, a change the parent hears of.
     if (ApplyState() && GetImpl().ownsWidget)
         NotifyParent(EN_CHANGE);
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
-    readOnly_ = readOnly;
+    m_readOnly = readOnly;
     ApplyState();
 }
 
-bool TEdit::IsReadOnly() const { return readOnly_; }
+bool TEdit::IsReadOnly() const { return m_readOnly; }
 
 void TEdit::GetSelection(int& start, int& end) const { std::tie(start, end) = Selection(); }
 
@@ -228,15 +228,15 @@ void TEdit::SetSelection(int start, int end) {
     const int length = LengthOf(GetImpl().text);
     if (start < 0 || start > length)
         return;
-    selStart_ = std::max(std::min(start, end), 0);
-    selEnd_ = std::min(std::max(start, end), length);
+    m_selStart = std::max(std::min(start, end), 0);
+    m_selEnd = std::min(std::max(start, end), length);
     ApplyState();
 }
 
-bool TEdit::IsModified() const { return modified_; }
+bool TEdit::IsModified() const { return m_modified; }
 
 void TEdit::ClearModify() {
-    modified_ = false;
+    m_modified = false;
     ApplyState();
 }
 

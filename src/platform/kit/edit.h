@@ -21,7 +21,7 @@ public:
     // The edit owns its validator (shared so that a composite may hold it too); replacing
     // it drops the old one. Typing is filtered through its partial-input test.
     void SetValidator(std::shared_ptr<TValidator> validator);
-    TValidator* GetValidator() const { return validator_.get(); }
+    TValidator* GetValidator() const { return m_validator.get(); }
     // The finished-text test. With reportError a failure shows the validator's error over
     // the dialog and puts the focus back here.
     bool IsValid(bool reportError = false);
@@ -35,7 +35,7 @@ public:
     void Insert(const std::string& text);
     // 0 means no limit.
     void LimitText(int limit);
-    int GetTextLimit() const { return textLimit_; }
+    int GetTextLimit() const { return m_textLimit; }
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const;
     // Selection as character positions [start, end).
@@ -72,14 +72,14 @@ private:
     // The selection clamped to the text.
     std::pair<int, int> Selection() const;
     static constexpr int kEnd = std::numeric_limits<int>::max();
-    int textLimit_;
-    bool readOnly_ = false;
-    bool modified_ = false;
-    // Character positions [selStart_, selEnd_); kEnd is the end of the text.
-    int selStart_ = kEnd;
-    int selEnd_ = kEnd;
-    bool applying_ = false;
-    std::shared_ptr<TValidator> validator_;
+    int m_textLimit;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    // Character positions [m_selStart, m_selEnd); kEnd is the end of the text.
+    int m_selStart = kEnd;
+    int m_selEnd = kEnd;
+    bool m_applying = false;
+    std::shared_ptr<TValidator> m_validator;
 };
 
 }  // namespace owl

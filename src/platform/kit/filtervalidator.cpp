@@ -7,12 +7,12 @@ namespace owl {
 TCharSet::TCharSet(const std::string& spec) { *this += spec; }
 
 TCharSet& TCharSet::operator+=(char c) {
-    bits_.set(static_cast<unsigned char>(c));
+    m_bits.set(static_cast<unsigned char>(c));
     return *this;
 }
 
 TCharSet& TCharSet::operator-=(char c) {
-    bits_.reset(static_cast<unsigned char>(c));
+    m_bits.reset(static_cast<unsigned char>(c));
     return *this;
 }
 
@@ -26,18 +26,18 @@ TCharSet& TCharSet::operator+=(const std::string& spec) {
         const auto from = static_cast<unsigned char>(spec[i]);
         const auto to = static_cast<unsigned char>(spec[i + 2]);
         for (unsigned c = from; c <= to; ++c)
-            bits_.set(c);
+            m_bits.set(c);
         i += 2;
     }
     return *this;
 }
 
-TFilterValidator::TFilterValidator(const std::string& validChars) : validChars_(validChars) {}
+TFilterValidator::TFilterValidator(const std::string& validChars) : m_validChars(validChars) {}
 
-TFilterValidator::TFilterValidator(const TCharSet& validChars) : validChars_(validChars) {}
+TFilterValidator::TFilterValidator(const TCharSet& validChars) : m_validChars(validChars) {}
 
 bool TFilterValidator::AllAllowed(const std::string& text) const {
-    return std::all_of(text.begin(), text.end(), [this](char c) { return validChars_.Has(c); });
+    return std::all_of(text.begin(), text.end(), [this](char c) { return m_validChars.Has(c); });
 }
 
 bool TFilterValidator::IsValidInput(std::string& input, bool) { return AllAllowed(input); }

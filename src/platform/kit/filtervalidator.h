@@ -12,14 +12,14 @@ class TCharSet {
 public:
     TCharSet() = default;
     explicit TCharSet(const std::string& spec);
-    bool Has(char c) const { return bits_.test(static_cast<unsigned char>(c)); }
+    bool Has(char c) const { return m_bits.test(static_cast<unsigned char>(c)); }
     TCharSet& operator+=(char c);
     TCharSet& operator-=(char c);
     TCharSet& operator+=(const std::string& spec);
     bool operator==(const TCharSet&) const = default;
 
 private:
-    std::bitset<256> bits_;
+    std::bitset<256> m_bits;
 };
 
 class TFilterValidator : public TValidator {
@@ -31,14 +31,14 @@ public:
     bool IsValidInput(std::string& input, bool suppressFill) override;
     bool IsValid(const std::string& input) override;
 
-    const TCharSet& GetValidChars() const { return validChars_; }
-    void SetValidChars(const TCharSet& chars) { validChars_ = chars; }
+    const TCharSet& GetValidChars() const { return m_validChars; }
+    void SetValidChars(const TCharSet& chars) { m_validChars = chars; }
 
 protected:
     bool AllAllowed(const std::string& text) const;
 
 private:
-    TCharSet validChars_;
+    TCharSet m_validChars;
 };
 
 }  // namespace owl

@@ -52,7 +52,7 @@ struct TFrameWindow::Shell : QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close && watched == TopOf(frame))
             return Close(static_cast<QCloseEvent*>(event));
-        const TAcceleratorTemplate* table = frame.table_;
+        const TAcceleratorTemplate* table = frame.m_table;
         if (event->type() != QEvent::KeyPress || table == nullptr || !InsideFrame(frame, watched))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -76,7 +76,7 @@ struct TFrameWindow::Shell : QObject {
         for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
             old->deleteLater();
         bar->clear();
-        TMenu::Data* data = frame.menu_.GetData();
+        TMenu::Data* data = frame.m_menu.GetData();
         bar->setVisible(data != nullptr);
         if (data == nullptr)
             return;
@@ -130,14 +130,14 @@ struct TFrameWindow::Shell : QObject {
 };
 
 TFrameWindow::TFrameWindow(TWindow* parent, const std::string& title)
-    : TWindow(parent, title), shell_(std::make_unique<Shell>(*this)) {
+    : TWindow(parent, title), m_shell(std::make_unique<Shell>(*this)) {
     Attr.Style = WS_OVERLAPPEDWINDOW;
 }
 
 TFrameWindow::~TFrameWindow() {
-    menu_.SetChangeHandler(nullptr);
+    m_menu.SetChangeHandler(nullptr);
     if (qApp != nullptr)
-        qApp->removeEventFilter(shell_.get());
+        qApp->removeEventFilter(m_shell.get());
 }
 
 void TFrameWindow::MakeWidget() {
@@ -159,17 +159,17 @@ void TFrameWindow::MakeWidget() {
     impl.widget = client;
     impl.setText = [top](const QString& text) { top->setWindowTitle(text); };
     impl.getText = [top] { return top->windowTitle(); };
-    shell_->bar = bar;
-    shell_->Rebuild();
-    top->installEventFilter(shell_.get());
-    qApp->installEventFilter(shell_.get());
+    m_shell->bar = bar;
+    m_shell->Rebuild();
+    top->installEventFilter(m_shell.get());
+    qApp->installEventFilter(m_shell.get());
 }
 
 bool TFrameWindow::SetMenu(const TMenu& menu) {
-    menu_.SetChangeHandler(nullptr);
-    menu_ = menu;
-    menu_.SetChangeHandler([this] { shell_->RebuildLater(); });
-    shell_->Rebuild();
+    m_menu.SetChangeHandler(nullptr);
+    m_menu = menu;
+    m_menu.SetChangeHandler([this] { m_shell->RebuildLater(); });
+    m_shell->Rebuild();
     return true;
 }
 
@@ -185,11 +185,11 @@ bool TFrameWindow::AssignMenu(const std::string& menuName) {
     return menu.IsOK();
 }
 
-void TFrameWindow::DrawMenuBar() { shell_->Rebuild(); }
+void TFrameWindow::DrawMenuBar() { m_shell->Rebuild(); }
 
-void TFrameWindow::SetAcceleratorTable(int acceleratorId) { table_ = FindAcceleratorTemplate(acceleratorId); }
+void TFrameWindow::SetAcceleratorTable(int acceleratorId) { m_table = FindAcceleratorTemplate(acceleratorId); }
 
-void TFrameWindow::SetAcceleratorTable(const TAcceleratorTemplate* table) { table_ = table; }
+void TFrameWindow::SetAcceleratorTable(const TAcceleratorTemplate* table) { m_table = table; }
 
 bool TFrameWindow::EvCommand(int id, int notifyCode) {
     // Commands (code 0) go to the focus window and its parents first.
@@ -224,7 +224,7 @@ bool TFrameWindow::EvCommandEnable(TCommandEnabler& enabler) {
 
 void TFrameWindow::UpdateMenuItems(TMenu& menu) {
     if (TMenu::Data* data = menu.GetData())
-        shell_->UpdateItems(*data);
+        m_shell->UpdateItems(*data);
 }
 
 bool TFrameWindow::SendAcceleratorCommand(UINT id) {
@@ -232,8 +232,8 @@ bool TFrameWindow::SendAcceleratorCommand(UINT id) {
     EvCommandEnable(enabler);
     bool enabled = enabler.Enabled().value_or(true);
     // An item of the menu shows the state the command is in.
-    if (!enabler.Enabled() && menu_.IsOK()) {
-        const UINT state = menu_.GetMenuState(id, MF_BYCOMMAND);
+    if (!enabler.Enabled() && m_menu.IsOK()) {
+        const UINT state = m_menu.GetMenuState(id, MF_BYCOMMAND);
         enabled = state == 0xFFFFFFFF || (state & (MF_GRAYED | MF_DISABLED)) == 0;
     }
     if (!enabled)

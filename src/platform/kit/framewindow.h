@@ -25,7 +25,7 @@ public:
     // Loads the menu resource and installs it; false (and no menu) when there is none.
     bool AssignMenu(int menuId);
     bool AssignMenu(const std::string& menuName);
-    TMenu GetMenu() const { return menu_; }
+    TMenu GetMenu() const { return m_menu; }
     // Shows the menu bar's items as they are now.
     void DrawMenuBar();
 
@@ -33,7 +33,7 @@ public:
     void SetAcceleratorTable(int acceleratorId);
     // The same with a table that is not among the resources.
     void SetAcceleratorTable(const TAcceleratorTemplate* table);
-    int GetAcceleratorTable() const { return table_ ? table_->id : 0; }
+    int GetAcceleratorTable() const { return m_table ? m_table->id : 0; }
 
     bool EvCommand(int id, int notifyCode) override;
     bool EvCommandEnable(TCommandEnabler& enabler) override;
@@ -51,9 +51,9 @@ protected:
 
 private:
     struct Shell;
-    TMenu menu_ = TMenu::None();
-    const TAcceleratorTemplate* table_ = nullptr;
-    std::unique_ptr<Shell> shell_;
+    TMenu m_menu = TMenu::None();
+    const TAcceleratorTemplate* m_table = nullptr;
+    std::unique_ptr<Shell> m_shell;
 };
 
 }  // namespace owl

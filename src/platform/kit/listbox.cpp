@@ -22,7 +22,7 @@ class TabStopDelegate : public QStyledItemDelegate {
 public:
     // Stops at the given places, or every interval pixels when there are none.
     TabStopDelegate(QObject* parent, QList<qreal> stops, qreal interval)
-        : QStyledItemDelegate(parent), stops_(std::move(stops)), interval_(interval) {}
+        : QStyledItemDelegate(parent), m_stops(std::move(stops)), m_interval(interval) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
@@ -31,10 +31,10 @@ public:
         opt.text.clear();
         QStyledItemDelegate::paint(painter, opt, index);
         QTextOption layout;
-        if (stops_.isEmpty())
-            layout.setTabStopDistance(interval_);
+        if (m_stops.isEmpty())
+            layout.setTabStopDistance(m_interval);
         else
-            layout.setTabArray(stops_);
+            layout.setTabArray(m_stops);
         painter->save();
         painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, layout);
@@ -42,8 +42,8 @@ public:
     }
 
 private:
-    QList<qreal> stops_;
-    qreal interval_;
+    QList<qreal> m_stops;
+    qreal m_interval;
 };
 }  // namespace
 
@@ -64,10 +64,10 @@ void TListBox::MakeWidget() {
         list->setFrameShape(QFrame::NoFrame);
     // Items added before the style said the list sorts go in order.
     if (style & LBS_SORT)
-        caret_ = Reorder(items_, SortedOrder(GetCount(), [this](int i) { return GetString(i); }), caret_);
+        m_caret = Reorder(m_items, SortedOrder(GetCount(), [this](int i) { return GetString(i); }), m_caret);
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
         auto* owner = dynamic_cast<TListBox*>(OwnerOf(list));
-        if (owner == nullptr || owner->applying_)
+        if (owner == nullptr || owner->m_applying)
             return;
         std::vector<int> indexes;
         for (int i = 0; i < list->count(); ++i) {
@@ -78,7 +78,7 @@ void TListBox::MakeWidget() {
     });
     QObject::connect(list, &QListWidget::currentRowChanged, list, [list](int row) {
         auto* owner = dynamic_cast<TListBox*>(OwnerOf(list));
-        if (owner != nullptr && !owner->applying_)
+        if (owner != nullptr && !owner->m_applying)
             owner->CaretMoved(row);
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] {
@@ -94,7 +94,7 @@ void TListBox::ApplyState() {
     QListWidget* list = ListOf(*this);
     if (list == nullptr)
         return;
-    const QScopedValueRollback applying(applying_, true);
+    const QScopedValueRollback applying(m_applying, true);
     const TRowEdits rows{
         [list] { return list->count(); },
         [list](int i) { return list->item(i)->text(); },
@@ -103,23 +103,23 @@ void TListBox::ApplyState() {
     };
     MirrorRows(rows, GetCount(), [this](int i) { return QString::fromStdString(GetString(i)); });
     for (int i = 0; i < GetCount(); ++i) {
-        const bool selected = items_[static_cast<std::size_t>(i)].selected;
+        const bool selected = m_items[static_cast<std::size_t>(i)].selected;
         if (list->item(i)->isSelected() != selected)
             list->item(i)->setSelected(selected);
     }
-    if (list->currentRow() != caret_)
-        list->setCurrentRow(caret_, QItemSelectionModel::NoUpdate);
+    if (list->currentRow() != m_caret)
+        list->setCurrentRow(m_caret, QItemSelectionModel::NoUpdate);
 }
 
-void TListBox::CaretMoved(int index) { caret_ = index; }
+void TListBox::CaretMoved(int index) { m_caret = index; }
 
 void TListBox::Destroy() {
     const bool created = IsCreated();
     TControl::Destroy();
     if (!created)
         return;
-    items_.clear();
-    caret_ = -1;
+    m_items.clear();
+    m_caret = -1;
 }
 
 void TListBox::ApplyTabStops() {
@@ -130,23 +130,23 @@ void TListBox::ApplyTabStops() {
     const TSize base = dialog ? dialog->GetBaseUnits() : TSize(6, 13);
     auto pixels = [&](int du) { return static_cast<qreal>(MapDialogRect(TRect(du, 0, du, 0), base).left); };
     QList<qreal> stops;
-    for (int du : tabStops_)
+    for (int du : m_tabStops)
         stops.push_back(pixels(du));
     // Without stops of its own a list has one every 32 dialog units.
     list->setItemDelegate(new TabStopDelegate(list, stops, pixels(32)));
 }
 
 void TListBox::SetTabStops(const std::vector<int>& dialogUnits) {
-    tabStops_ = dialogUnits;
+    m_tabStops = dialogUnits;
     ApplyTabStops();
 }
 
-int TListBox::GetCount() const { return static_cast<int>(items_.size()); }
+int TListBox::GetCount() const { return static_cast<int>(m_items.size()); }
 
 std::string TListBox::GetString(int index) const {
     if (index < 0 || index >= GetCount())
         return {};
-    return items_[static_cast<std::size_t>(index)].text;
+    return m_items[static_cast<std::size_t>(index)].text;
 }
 
 int TListBox::InsertString(const std::string& text, int index) {
@@ -155,9 +155,9 @@ int TListBox::InsertString(const std::string& text, int index) {
         index = count;
     if (index < 0 || index > count)
         return -1;
-    items_.insert(items_.begin() + index, Item{text});
-    if (caret_ >= index)
-        ++caret_;
+    m_items.insert(m_items.begin() + index, Item{text});
+    if (m_caret >= index)
+        ++m_caret;
     ApplyState();
     return index;
 }
@@ -172,29 +172,29 @@ int TListBox::AddString(const std::string& text) {
 int TListBox::DeleteString(int index) {
     if (index < 0 || index >= GetCount())
         return -1;
-    items_.erase(items_.begin() + index);
+    m_items.erase(m_items.begin() + index);
     // The caret stays on the item that takes the place of the one removed.
-    if (caret_ > index || caret_ == GetCount())
-        --caret_;
+    if (m_caret > index || m_caret == GetCount())
+        --m_caret;
     ApplyState();
     return GetCount();
 }
 
 void TListBox::ClearList() {
-    items_.clear();
-    caret_ = -1;
+    m_items.clear();
+    m_caret = -1;
     ApplyState();
 }
 
 void TListBox::SetItemData(int index, std::uintptr_t data) {
     if (index >= 0 && index < GetCount())
-        items_[static_cast<std::size_t>(index)].data = data;
+        m_items[static_cast<std::size_t>(index)].data = data;
 }
 
 std::uintptr_t TListBox::GetItemData(int index) const {
     if (index < 0 || index >= GetCount())
         return 0;
-    return items_[static_cast<std::size_t>(index)].data;
+    return m_items[static_cast<std::size_t>(index)].data;
 }
 
 int TListBox::FindString(const std::string& text, int indexStart) const {
@@ -208,7 +208,7 @@ int TListBox::FindExactString(const std::string& text, int indexStart) const {
 std::vector<int> TListBox::GetSelIndexes() const {
     std::vector<int> indexes;
     for (int i = 0; i < GetCount(); ++i) {
-        if (items_[static_cast<std::size_t>(i)].selected)
+        if (m_items[static_cast<std::size_t>(i)].selected)
             indexes.push_back(i);
     }
     return indexes;
@@ -224,7 +224,7 @@ std::string TListBox::GetSelString() const { return GetString(GetSelIndex()); }
 void TListBox::Select(int index, bool select) {
     for (int i = 0; i < GetCount(); ++i) {
         if (index == -1 || i == index)
-            items_[static_cast<std::size_t>(i)].selected = select;
+            m_items[static_cast<std::size_t>(i)].selected = select;
     }
 }
 
@@ -239,7 +239,7 @@ int TListBox::SetSelIndex(int index) {
     Select(-1, false);
     if (index >= 0 && index < GetCount()) {
         Select(index, true);
-        caret_ = index;
+        m_caret = index;
     } else {
         index = -1;
     }

@@ -44,7 +44,7 @@ public:
     // Tab stops in dialog units (lists with LBS_USETABSTOPS); the text after a tab starts at
     // the next stop.
     void SetTabStops(const std::vector<int>& dialogUnits);
-    const std::vector<int>& GetTabStops() const { return tabStops_; }
+    const std::vector<int>& GetTabStops() const { return m_tabStops; }
 
     int SetFocusCode() const override { return LBN_SETFOCUS; }
     int KillFocusCode() const override { return LBN_KILLFOCUS; }
@@ -71,10 +71,10 @@ private:
         std::uintptr_t data = 0;
         bool selected = false;
     };
-    std::vector<Item> items_;
-    int caret_ = -1;
-    std::vector<int> tabStops_;
-    bool applying_ = false;
+    std::vector<Item> m_items;
+    int m_caret = -1;
+    std::vector<int> m_tabStops;
+    bool m_applying = false;
 };
 
 }  // namespace owl

@@ -20,15 +20,15 @@ void TListBoxData::Clear() {
 void TListBoxData::Select(int index) {
     if (index < 0 || index >= static_cast<int>(Size()))
         return;
-    auto it = std::lower_bound(selIndices_.begin(), selIndices_.end(), index);
-    if (it == selIndices_.end() || *it != index)
-        selIndices_.insert(it, index);
+    auto it = std::lower_bound(m_selIndices.begin(), m_selIndices.end(), index);
+    if (it == m_selIndices.end() || *it != index)
+        m_selIndices.insert(it, index);
 }
 
 void TListBoxData::SelectString(const std::string& text) { Select(IndexOfText(text)); }
 
 std::string TListBoxData::GetSelString() const {
-    return selIndices_.empty() ? std::string() : GetStrings()[static_cast<std::size_t>(selIndices_.front())];
+    return m_selIndices.empty() ? std::string() : GetStrings()[static_cast<std::size_t>(m_selIndices.front())];
 }
 
 }  // namespace owl

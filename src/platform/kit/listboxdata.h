@@ -19,15 +19,15 @@ public:
     void Select(int index);
     // Adds the first text equal to text (case ignored) to the selection.
     void SelectString(const std::string& text);
-    void ResetSelections() { selIndices_.clear(); }
+    void ResetSelections() { m_selIndices.clear(); }
     // Ascending.
-    const std::vector<int>& GetSelIndices() const { return selIndices_; }
-    int GetSelCount() const { return static_cast<int>(selIndices_.size()); }
+    const std::vector<int>& GetSelIndices() const { return m_selIndices; }
+    int GetSelCount() const { return static_cast<int>(m_selIndices.size()); }
     // The first selected text, or empty.
     std::string GetSelString() const;
 
 private:
-    std::vector<int> selIndices_;
+    std::vector<int> m_selIndices;
 };
 
 }  // namespace owl

@@ -64,9 +64,9 @@ std::size_t ReadItems(std::span<const TMenuItemTemplate> items, std::size_t inde
 
 }  // namespace
 
-TMenu::TMenu() : data_(std::make_shared<Data>()) {}
+TMenu::TMenu() : m_data(std::make_shared<Data>()) {}
 
-TMenu::TMenu(const TMenuTemplate& source) : TMenu() { ReadItems(source.items, 0, 0, *data_); }
+TMenu::TMenu(const TMenuTemplate& source) : TMenu() { ReadItems(source.items, 0, 0, *m_data); }
 
 TMenu TMenu::Load(int id) {
     const TMenuTemplate* source = FindMenuTemplate(id);
@@ -80,40 +80,40 @@ TMenu TMenu::Load(const std::string& name) {
 
 TMenu TMenu::None() { return TMenu(std::shared_ptr<Data>()); }
 
-int TMenu::GetMenuItemCount() const { return data_ ? static_cast<int>(data_->items.size()) : -1; }
+int TMenu::GetMenuItemCount() const { return m_data ? static_cast<int>(m_data->items.size()) : -1; }
 
 UINT TMenu::GetMenuItemID(int position) const {
-    const Found found = Find(data_.get(), static_cast<UINT>(position), MF_BYPOSITION);
+    const Found found = Find(m_data.get(), static_cast<UINT>(position), MF_BYPOSITION);
     if (found.item() == nullptr || found.item()->popup)
         return kNoItem;
     return found.item()->id;
 }
 
 TMenu TMenu::GetSubMenu(int position) const {
-    const Found found = Find(data_.get(), static_cast<UINT>(position), MF_BYPOSITION);
+    const Found found = Find(m_data.get(), static_cast<UINT>(position), MF_BYPOSITION);
     if (found.item() == nullptr || !found.item()->popup)
         return None();
     return TMenu(found.item()->popup);
 }
 
 bool TMenu::AppendMenu(UINT flags, UINT newItemId, const std::string& text) {
-    if (!data_)
+    if (!m_data)
         return false;
-    data_->items.push_back(Item{newItemId, (flags & MF_SEPARATOR) ? std::string() : text, flags & kStateBits, nullptr});
-    Changed(*data_);
+    m_data->items.push_back(Item{newItemId, (flags & MF_SEPARATOR) ? std::string() : text, flags & kStateBits, nullptr});
+    Changed(*m_data);
     return true;
 }
 
 bool TMenu::AppendMenu(UINT flags, const TMenu& popup, const std::string& text) {
-    if (!data_ || !popup.data_)
+    if (!m_data || !popup.m_data)
         return false;
-    data_->items.push_back(Item{0, text, (flags & kStateBits) | MF_POPUP, popup.data_});
-    Changed(*data_);
+    m_data->items.push_back(Item{0, text, (flags & kStateBits) | MF_POPUP, popup.m_data});
+    Changed(*m_data);
     return true;
 }
 
 bool TMenu::ModifyMenu(UINT item, UINT flags, UINT newItemId, const std::string& text) {
-    const Found found = Find(data_.get(), item, flags);
+    const Found found = Find(m_data.get(), item, flags);
     Item* target = found.item();
     if (target == nullptr)
         return false;
@@ -125,7 +125,7 @@ bool TMenu::ModifyMenu(UINT item, UINT flags, UINT newItemId, const std::string&
 }
 
 bool TMenu::DeleteMenu(UINT item, UINT flags) {
-    const Found found = Find(data_.get(), item, flags);
+    const Found found = Find(m_data.get(), item, flags);
     if (found.menu == nullptr)
         return false;
     found.menu->items.erase(found.menu->items.begin() + static_cast<std::ptrdiff_t>(found.index));
@@ -138,7 +138,7 @@ int TMenu::CheckMenuItem(UINT item, UINT check) { return SetStateBits(item, chec
 int TMenu::EnableMenuItem(UINT item, UINT enable) { return SetStateBits(item, enable, MF_GRAYED | MF_DISABLED); }
 
 int TMenu::SetStateBits(UINT item, UINT flags, UINT mask) {
-    const Found found = Find(data_.get(), item, flags);
+    const Found found = Find(m_data.get(), item, flags);
     Item* target = found.item();
     if (target == nullptr)
         return -1;
@@ -149,7 +149,7 @@ int TMenu::SetStateBits(UINT item, UINT flags, UINT mask) {
 }
 
 UINT TMenu::GetMenuState(UINT item, UINT flags) const {
-    const Found found = Find(data_.get(), item, flags);
+    const Found found = Find(m_data.get(), item, flags);
     const Item* target = found.item();
     if (target == nullptr)
         return kNoItem;
@@ -159,12 +159,12 @@ UINT TMenu::GetMenuState(UINT item, UINT flags) const {
 }
 
 std::string TMenu::GetMenuString(UINT item, UINT flags) const {
-    const Found found = Find(data_.get(), item, flags);
+    const Found found = Find(m_data.get(), item, flags);
     return found.item() ? found.item()->text : std::string();
 }
 
 bool TMenu::SetMenuItemText(UINT item, UINT flags, const std::string& text) {
-    const Found found = Find(data_.get(), item, flags);
+    const Found found = Find(m_data.get(), item, flags);
     if (found.item() == nullptr)
         return false;
     found.item()->text = text;
@@ -173,8 +173,8 @@ bool TMenu::SetMenuItemText(UINT item, UINT flags, const std::string& text) {
 }
 
 void TMenu::SetChangeHandler(std::function<void()> handler) {
-    if (data_)
-        data_->changed = std::move(handler);
+    if (m_data)
+        m_data->changed = std::move(handler);
 }
 
 void FillQtMenu(QMenu& menu, const TMenu::Data& data, const std::function<void(UINT)>& command,

@@ -26,8 +26,8 @@ public:
     // A handle on no menu.
     static TMenu None();
 
-    bool IsOK() const { return data_ != nullptr; }
-    bool operator==(const TMenu& other) const { return data_ == other.data_; }
+    bool IsOK() const { return m_data != nullptr; }
+    bool operator==(const TMenu& other) const { return m_data == other.m_data; }
 
     int GetMenuItemCount() const;
     // The command id at a position; 0xFFFFFFFF for a pop-up or a position past the end.
@@ -59,16 +59,16 @@ public:
     void SetChangeHandler(std::function<void()> handler);
 
     struct Data;
-    Data* GetData() const { return data_.get(); }
+    Data* GetData() const { return m_data.get(); }
 
 protected:
-    explicit TMenu(std::shared_ptr<Data> data) : data_(std::move(data)) {}
+    explicit TMenu(std::shared_ptr<Data> data) : m_data(std::move(data)) {}
 
 private:
     // Sets the bits of mask to those in flags; returns the bits before, or -1.
     int SetStateBits(UINT item, UINT flags, UINT mask);
 
-    std::shared_ptr<Data> data_;
+    std::shared_ptr<Data> m_data;
 };
 
 // A pop-up (context) menu, shown at a point on the screen until the user chooses an item

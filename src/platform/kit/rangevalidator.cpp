@@ -20,34 +20,34 @@ bool ParseWhole(const std::string& text, long& value) {
 }
 }  // namespace
 
-TRangeValidator::TRangeValidator(long min, long max) : TFilterValidator("0-9+-"), min_(min), max_(max) {
+TRangeValidator::TRangeValidator(long min, long max) : TFilterValidator("0-9+-"), m_min(min), m_max(max) {
     UpdateSigns();
 }
 
 void TRangeValidator::UpdateSigns() {
     TCharSet chars("0-9+");
-    if (min_ < 0)
+    if (m_min < 0)
         chars += '-';
     SetValidChars(chars);
 }
 
 void TRangeValidator::SetMin(long min) {
-    min_ = min;
+    m_min = min;
     UpdateSigns();
 }
 
-void TRangeValidator::SetMax(long max) { max_ = max; }
+void TRangeValidator::SetMax(long max) { m_max = max; }
 
 bool TRangeValidator::IsValid(const std::string& input) {
     if (!TFilterValidator::IsValid(input))
         return false;
     long value = 0;
-    return ParseWhole(input, value) && value >= min_ && value <= max_;
+    return ParseWhole(input, value) && value >= m_min && value <= m_max;
 }
 
 void TRangeValidator::Error(TWindow* owner) {
     if (owner != nullptr)
-        owner->MessageBox("Value is not in the range " + std::to_string(min_) + " to " + std::to_string(max_) + ".",
+        owner->MessageBox("Value is not in the range " + std::to_string(m_min) + " to " + std::to_string(m_max) + ".",
                           {}, MB_ICONEXCLAMATION | MB_OK);
 }
 

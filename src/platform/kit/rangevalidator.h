@@ -14,15 +14,15 @@ public:
     // With voTransfer the value moves as a 32-bit number (4 bytes).
     std::size_t Transfer(std::string& text, TValidatorData& data, TTransferDirection direction) override;
 
-    long GetMin() const { return min_; }
-    long GetMax() const { return max_; }
+    long GetMin() const { return m_min; }
+    long GetMax() const { return m_max; }
     void SetMin(long min);
     void SetMax(long max);
 
 private:
     void UpdateSigns();
-    long min_;
-    long max_;
+    long m_min;
+    long m_max;
 };
 
 }  // namespace owl

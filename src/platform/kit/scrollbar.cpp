@@ -34,7 +34,7 @@ void TScrollBar::MakeWidget() {
         auto* owner = dynamic_cast<TScrollBar*>(OwnerOf(bar));
         if (owner == nullptr || action == QAbstractSlider::SliderNoAction)
             return;
-        owner->position_ = bar->sliderPosition();
+        owner->m_position = bar->sliderPosition();
         if (owner->GetParent())
             owner->GetParent()->EvCommand(owner->GetId(), CodeOf(action));
     });
@@ -43,39 +43,39 @@ void TScrollBar::MakeWidget() {
 
 void TScrollBar::Apply() {
     if (QScrollBar* bar = BarOf(*this)) {
-        bar->setRange(min_, max_);
-        bar->setSingleStep(line_);
-        bar->setPageStep(page_);
-        bar->setValue(position_);
+        bar->setRange(m_min, m_max);
+        bar->setSingleStep(m_line);
+        bar->setPageStep(m_page);
+        bar->setValue(m_position);
     }
 }
 
 void TScrollBar::SetRange(int min, int max) {
-    min_ = std::min(min, max);
-    max_ = std::max(min, max);
-    position_ = std::clamp(position_, min_, max_);
+    m_min = std::min(min, max);
+    m_max = std::max(min, max);
+    m_position = std::clamp(m_position, m_min, m_max);
     Apply();
 }
 
 void TScrollBar::GetRange(int& min, int& max) const {
-    min = min_;
-    max = max_;
+    min = m_min;
+    max = m_max;
 }
 
 void TScrollBar::SetPosition(int position) {
-    position_ = std::clamp(position, min_, max_);
+    m_position = std::clamp(position, m_min, m_max);
     Apply();
 }
 
-int TScrollBar::GetPosition() const { return position_; }
+int TScrollBar::GetPosition() const { return m_position; }
 
 void TScrollBar::SetLineMagnitude(int step) {
-    line_ = std::max(1, step);
+    m_line = std::max(1, step);
     Apply();
 }
 
 void TScrollBar::SetPageMagnitude(int step) {
-    page_ = std::max(1, step);
+    m_page = std::max(1, step);
     Apply();
 }
 

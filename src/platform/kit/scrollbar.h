@@ -25,8 +25,8 @@ public:
     int GetPosition() const;
     void SetLineMagnitude(int step);
     void SetPageMagnitude(int step);
-    int GetLineMagnitude() const { return line_; }
-    int GetPageMagnitude() const { return page_; }
+    int GetLineMagnitude() const { return m_line; }
+    int GetPageMagnitude() const { return m_page; }
 
     // What the user moving the bar causes.
     void UserScroll(int code, int position);
@@ -36,11 +36,11 @@ protected:
 
 private:
     void Apply();
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
-    int line_ = 1;
-    int page_ = 10;
+    int m_min = 0;
+    int m_max = 100;
+    int m_position = 0;
+    int m_line = 1;
+    int m_page = 10;
 };
 
 }  // namespace owl

@@ -16,7 +16,7 @@ TPictureResolver& Resolver() {
 
 void SetPictureResolver(TPictureResolver resolver) { Resolver() = std::move(resolver); }
 
-TStatic::TStatic(TWindow* parent, int id, int textLimit) : TControl(parent, id), textLimit_(textLimit) {}
+TStatic::TStatic(TWindow* parent, int id, int textLimit) : TControl(parent, id), m_textLimit(textLimit) {}
 
 void TStatic::MakeWidget() {
     auto* label = new QLabel(WidgetOf(GetParent()));

@@ -21,13 +21,13 @@ public:
     // Shows the picture in an image file (pictures only); false when the file is no image.
     bool SetImage(const std::string& path);
     bool HasImage() const;
-    int GetTextLimit() const { return textLimit_; }
+    int GetTextLimit() const { return m_textLimit; }
 
 protected:
     void MakeWidget() override;
 
 private:
-    int textLimit_;
+    int m_textLimit;
 };
 
 }  // namespace owl

@@ -7,19 +7,19 @@
 namespace owl {
 
 int TStringItems::AppendItem(const std::string& text, std::uintptr_t itemData) {
-    strings_.push_back(text);
-    itemDatas_.push_back(itemData);
-    return static_cast<int>(strings_.size()) - 1;
+    m_strings.push_back(text);
+    m_itemDatas.push_back(itemData);
+    return static_cast<int>(m_strings.size()) - 1;
 }
 
 void TStringItems::ClearItems() {
-    strings_.clear();
-    itemDatas_.clear();
+    m_strings.clear();
+    m_itemDatas.clear();
 }
 
 int TStringItems::IndexOfText(const std::string& text) const {
-    auto it = std::find_if(strings_.begin(), strings_.end(), [&](const std::string& s) { return EqualIgnoringCase(s, text); });
-    return it == strings_.end() ? -1 : static_cast<int>(it - strings_.begin());
+    auto it = std::find_if(m_strings.begin(), m_strings.end(), [&](const std::string& s) { return EqualIgnoringCase(s, text); });
+    return it == m_strings.end() ? -1 : static_cast<int>(it - m_strings.begin());
 }
 
 }  // namespace owl

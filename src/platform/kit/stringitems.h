@@ -10,9 +10,9 @@ namespace owl {
 
 class TStringItems {
 public:
-    const std::vector<std::string>& GetStrings() const { return strings_; }
-    const std::vector<std::uintptr_t>& GetItemDatas() const { return itemDatas_; }
-    std::size_t Size() const { return strings_.size(); }
+    const std::vector<std::string>& GetStrings() const { return m_strings; }
+    const std::vector<std::uintptr_t>& GetItemDatas() const { return m_itemDatas; }
+    std::size_t Size() const { return m_strings.size(); }
 
 protected:
     // Appends an item; returns its index.
@@ -22,8 +22,8 @@ protected:
     int IndexOfText(const std::string& text) const;
 
 private:
-    std::vector<std::string> strings_;
-    std::vector<std::uintptr_t> itemDatas_;
+    std::vector<std::string> m_strings;
+    std::vector<std::uintptr_t> m_itemDatas;
 };
 
 }  // namespace owl

@@ -3,13 +3,13 @@
 namespace owl {
 
 TStringLookupValidator::TStringLookupValidator(std::unique_ptr<TSortedStringArray> strings)
-    : strings_(strings ? std::move(strings) : std::make_unique<TSortedStringArray>()) {}
+    : m_strings(strings ? std::move(strings) : std::make_unique<TSortedStringArray>()) {}
 
 void TStringLookupValidator::NewStringList(std::unique_ptr<TSortedStringArray> strings) {
-    strings_ = strings ? std::move(strings) : std::make_unique<TSortedStringArray>();
+    m_strings = strings ? std::move(strings) : std::make_unique<TSortedStringArray>();
 }
 
-bool TStringLookupValidator::Lookup(const std::string& input) { return strings_->Contains(input); }
+bool TStringLookupValidator::Lookup(const std::string& input) { return m_strings->Contains(input); }
 
 void TStringLookupValidator::Error(TWindow* owner) {
     if (owner != nullptr)

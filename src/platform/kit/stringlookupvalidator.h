@@ -15,11 +15,11 @@ public:
     void Error(TWindow* owner) override;
     bool Lookup(const std::string& input) override;
 
-    const TSortedStringArray& GetStrings() const { return *strings_; }
+    const TSortedStringArray& GetStrings() const { return *m_strings; }
     void NewStringList(std::unique_ptr<TSortedStringArray> strings);
 
 private:
-    std::unique_ptr<TSortedStringArray> strings_;
+    std::unique_ptr<TSortedStringArray> m_strings;
 };
 
 }  // namespace owl

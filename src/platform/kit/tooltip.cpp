@@ -28,7 +28,7 @@ struct TTooltip::Impl : QObject {
     bool active = true;
 };
 
-TTooltip::TTooltip(TWindow*, bool) : impl_(std::make_unique<Impl>()) {}
+TTooltip::TTooltip(TWindow*, bool) : m_impl(std::make_unique<Impl>()) {}
 
 TTooltip::~TTooltip() = default;
 
@@ -40,21 +40,21 @@ void TTooltip::AddTool(TWindow& tool, std::function<std::string()> textRequest) 
     QWidget* widget = WidgetOf(&tool);
     if (widget == nullptr)
         return;
-    if (impl_->tools.find(widget) == impl_->tools.end()) {
-        widget->installEventFilter(impl_.get());
+    if (m_impl->tools.find(widget) == m_impl->tools.end()) {
+        widget->installEventFilter(m_impl.get());
         // The entry goes with the toolkit window.
-        QObject::connect(widget, &QObject::destroyed, impl_.get(), [impl = impl_.get()](QObject* gone) {
+        QObject::connect(widget, &QObject::destroyed, m_impl.get(), [impl = m_impl.get()](QObject* gone) {
             impl->tools.erase(gone);
         });
     }
-    impl_->tools[widget] = std::move(textRequest);
+    m_impl->tools[widget] = std::move(textRequest);
 }
 
-void TTooltip::Activate(bool activate) { impl_->active = activate; }
+void TTooltip::Activate(bool activate) { m_impl->active = activate; }
 
 std::string TTooltip::TextOf(const TWindow& tool) const {
-    auto it = impl_->tools.find(WidgetOf(&tool));
-    if (!impl_->active || it == impl_->tools.end())
+    auto it = m_impl->tools.find(WidgetOf(&tool));
+    if (!m_impl->active || it == m_impl->tools.end())
         return {};
     return it->second();
 }

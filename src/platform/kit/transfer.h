@@ -41,17 +41,17 @@ struct TTransferInfo {
 template <class T>
 class TTransferWindow {
 public:
-    explicit TTransferWindow(T& data) : data_(&data) {}
+    explicit TTransferWindow(T& data) : m_data(&data) {}
     virtual ~TTransferWindow() = default;
 
-    T& GetTransferBuffer() { return *data_; }
-    void SetTransferBuffer(T& data) { data_ = &data; }
+    T& GetTransferBuffer() { return *m_data; }
+    void SetTransferBuffer(T& data) { m_data = &data; }
 
 protected:
     virtual void DoTransferData(const TTransferInfo& info, T& data) = 0;
 
 private:
-    T* data_;
+    T* m_data;
 };
 
 template <class T, class Base = TDialog>

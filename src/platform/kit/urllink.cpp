@@ -23,11 +23,11 @@ void TUrlLink::MakeWidget() {
 }
 
 void TUrlLink::SetURL(const std::string& url) {
-    url_ = url;
+    m_url = url;
     Refresh();
 }
 
-std::string TUrlLink::GetURL() const { return url_.empty() ? GetText() : url_; }
+std::string TUrlLink::GetURL() const { return m_url.empty() ? GetText() : m_url; }
 
 void TUrlLink::Refresh() {
     auto* label = qobject_cast<QLabel*>(GetImpl().widget.data());

@@ -18,7 +18,7 @@ protected:
 
 private:
     void Refresh();
-    std::string url_;
+    std::string m_url;
 };
 
 }  // namespace owl

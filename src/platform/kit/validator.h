@@ -38,13 +38,13 @@ public:
     // IsValid, and the error report when it fails.
     bool Valid(const std::string& input, TWindow* owner = nullptr);
 
-    bool HasOption(UINT option) const { return (options_ & option) != 0; }
-    void SetOption(UINT option) { options_ |= option; }
-    void UnsetOption(UINT option) { options_ &= ~option; }
-    UINT GetOptions() const { return options_; }
+    bool HasOption(UINT option) const { return (m_options & option) != 0; }
+    void SetOption(UINT option) { m_options |= option; }
+    void UnsetOption(UINT option) { m_options &= ~option; }
+    UINT GetOptions() const { return m_options; }
 
 private:
-    UINT options_ = 0;
+    UINT m_options = 0;
 };
 
 }  // namespace owl

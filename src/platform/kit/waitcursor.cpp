@@ -10,11 +10,11 @@ TWaitCursor::TWaitCursor() {
     if (QGuiApplication::instance() == nullptr)
         return;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    shown_ = true;
+    m_shown = true;
 }
 
 TWaitCursor::~TWaitCursor() {
-    if (shown_ && QGuiApplication::instance() != nullptr)
+    if (m_shown && QGuiApplication::instance() != nullptr)
         QGuiApplication::restoreOverrideCursor();
 }
 

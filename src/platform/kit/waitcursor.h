@@ -15,7 +15,7 @@ public:
     static bool IsShown();
 
 private:
-    bool shown_ = false;
+    bool m_shown = false;
 };
 
 }  // namespace owl

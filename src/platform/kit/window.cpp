@@ -30,18 +30,18 @@ void MessageReceiver::customEvent(QEvent* event) {
     if (event->type() != PostedMessageEvent::EventType())
         return;
     // Messages still queued when the window was destroyed go with it.
-    if (!owner_->IsCreated())
+    if (!m_owner->IsCreated())
         return;
     auto* posted = static_cast<PostedMessageEvent*>(event);
-    owner_->WindowProc(posted->message, posted->wParam, posted->lParam);
+    m_owner->WindowProc(posted->message, posted->wParam, posted->lParam);
 }
 
 void MessageReceiver::timerEvent(QTimerEvent* event) {
-    const auto& timers = owner_->GetImpl().timers;
+    const auto& timers = m_owner->GetImpl().timers;
     auto it = std::find_if(timers.begin(), timers.end(),
                            [event](const auto& entry) { return entry.second == event->timerId(); });
-    if (it != timers.end() && owner_->IsCreated())
-        owner_->EvTimer(it->first);
+    if (it != timers.end() && m_owner->IsCreated())
+        m_owner->EvTimer(it->first);
 }
 
 QWidget* TopOf(const TWindow& window) {
@@ -154,68 +154,68 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
 
 void WindowWidget::paintEvent(QPaintEvent* event) { PaintThroughOwner(this, event); }
 
-TWindow::TWindow(TWindow* parent, const std::string& title) : parent_(parent), impl_(std::make_unique<Impl>()) {
-    impl_->text = title;
-    impl_->receiver = std::make_unique<MessageReceiver>(this);
-    if (parent_ != nullptr)
-        parent_->AddChild(this);
+TWindow::TWindow(TWindow* parent, const std::string& title) : m_parent(parent), m_impl(std::make_unique<Impl>()) {
+    m_impl->text = title;
+    m_impl->receiver = std::make_unique<MessageReceiver>(this);
+    if (m_parent != nullptr)
+        m_parent->AddChild(this);
 }
 
 TWindow::~TWindow() {
     {
-        std::lock_guard lock(impl_->postBox->mutex);
-        impl_->postBox->open = false;
-        impl_->postBox->receiver = nullptr;
+        std::lock_guard lock(m_impl->postBox->mutex);
+        m_impl->postBox->open = false;
+        m_impl->postBox->receiver = nullptr;
     }
-    if (impl_->widget) {
+    if (m_impl->widget) {
         const FocusReportPause pause;
-        SetOwner(impl_->widget, nullptr);
-        if (impl_->ownsWidget)
+        SetOwner(m_impl->widget, nullptr);
+        if (m_impl->ownsWidget)
             delete TopOf(*this);
     }
-    for (TWindow* child : children_)
-        child->parent_ = nullptr;
-    if (parent_ != nullptr)
-        parent_->RemoveChild(this);
+    for (TWindow* child : m_children)
+        child->m_parent = nullptr;
+    if (m_parent != nullptr)
+        m_parent->RemoveChild(this);
 }
 
-void TWindow::AddChild(TWindow* child) { children_.push_back(child); }
+void TWindow::AddChild(TWindow* child) { m_children.push_back(child); }
 
 void TWindow::RemoveChild(TWindow* child) {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
 }
 
-bool TWindow::IsCreated() const { return !impl_->widget.isNull(); }
+bool TWindow::IsCreated() const { return !m_impl->widget.isNull(); }
 
 bool TWindow::Create() {
     if (IsCreated())
         return false;
     MakeWidget();
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return false;
-    SetOwner(impl_->widget, this);
+    SetOwner(m_impl->widget, this);
     RouteInput(*this);
     MakeScrollBars(*this);
     // A new toolkit window has no text; an empty one would only undo a list's selection.
-    if (impl_->setText && !impl_->text.empty())
-        impl_->setText(QString::fromStdString(impl_->text));
+    if (m_impl->setText && !m_impl->text.empty())
+        m_impl->setText(QString::fromStdString(m_impl->text));
     CreateChildren();
     {
-        std::lock_guard lock(impl_->postBox->mutex);
-        impl_->postBox->receiver = impl_->receiver.get();
-        impl_->postBox->open = true;
+        std::lock_guard lock(m_impl->postBox->mutex);
+        m_impl->postBox->receiver = m_impl->receiver.get();
+        m_impl->postBox->open = true;
     }
     SetupWindow();
     return true;
 }
 
 void TWindow::MakeWidget() {
-    auto* widget = new WindowWidget(WidgetOf(parent_));
+    auto* widget = new WindowWidget(WidgetOf(m_parent));
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
-    impl_->widget = widget;
-    if (parent_ == nullptr) {
-        impl_->setText = [widget](const QString& text) { widget->setWindowTitle(text); };
-        impl_->getText = [widget] { return widget->windowTitle(); };
+    m_impl->widget = widget;
+    if (m_parent == nullptr) {
+        m_impl->setText = [widget](const QString& text) { widget->setWindowTitle(text); };
+        m_impl->getText = [widget] { return widget->windowTitle(); };
         Qt::WindowFlags flags = widget->windowFlags();
         if (Attr.Style & WS_POPUP)
             flags |= Qt::FramelessWindowHint;
@@ -227,12 +227,12 @@ void TWindow::MakeWidget() {
     }
     if (Attr.W > 0 || Attr.H > 0)
         widget->setGeometry(Attr.X, Attr.Y, std::max(Attr.W, 1), std::max(Attr.H, 1));
-    if (parent_ != nullptr)
+    if (m_parent != nullptr)
         widget->setVisible((Attr.Style & WS_VISIBLE) != 0);
 }
 
 void TWindow::CreateChildren() {
-    const std::vector<TWindow*> children = children_;
+    const std::vector<TWindow*> children = m_children;
     for (TWindow* child : children) {
         if (!child->IsCreated() && child->CreatesWithParent())
             child->Create();
@@ -241,31 +241,31 @@ void TWindow::CreateChildren() {
 
 void TWindow::Destroy() {
     const FocusReportPause pause;
-    for (TWindow* child : children_)
+    for (TWindow* child : m_children)
         child->Destroy();
-    for (const auto& [id, qtId] : impl_->timers)
-        impl_->receiver->killTimer(qtId);
-    impl_->timers.clear();
+    for (const auto& [id, qtId] : m_impl->timers)
+        m_impl->receiver->killTimer(qtId);
+    m_impl->timers.clear();
     if (GetCapture() == this)
         ReleaseCapture();
     {
-        std::lock_guard lock(impl_->postBox->mutex);
-        impl_->postBox->open = false;
+        std::lock_guard lock(m_impl->postBox->mutex);
+        m_impl->postBox->open = false;
     }
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return;
-    impl_->text = GetText();
+    m_impl->text = GetText();
     QWidget* widget = TopOf(*this);
-    SetOwner(impl_->widget, nullptr);
-    impl_->widget = nullptr;
-    impl_->top = nullptr;
-    impl_->backBuffer.reset();
-    impl_->pending = QRegion();
-    impl_->eraseNext = true;
+    SetOwner(m_impl->widget, nullptr);
+    m_impl->widget = nullptr;
+    m_impl->top = nullptr;
+    m_impl->backBuffer.reset();
+    m_impl->pending = QRegion();
+    m_impl->eraseNext = true;
     SetOwner(widget, nullptr);
     // A handler of this window may still be running, so the toolkit window goes once control
     // returns to the loop.
-    if (impl_->ownsWidget) {
+    if (m_impl->ownsWidget) {
         widget->hide();
         widget->deleteLater();
     }
@@ -276,19 +276,19 @@ void TWindow::SetupWindow() { TransferData(tdSetData); }
 void TWindow::TransferData(TTransferDirection) {}
 
 bool TWindow::CanClose() {
-    return std::all_of(children_.begin(), children_.end(), [](TWindow* child) { return child->CanClose(); });
+    return std::all_of(m_children.begin(), m_children.end(), [](TWindow* child) { return child->CanClose(); });
 }
 
 void TWindow::SetText(const std::string& text) {
-    impl_->text = text;
-    if (impl_->widget && impl_->setText)
-        impl_->setText(QString::fromStdString(text));
+    m_impl->text = text;
+    if (m_impl->widget && m_impl->setText)
+        m_impl->setText(QString::fromStdString(text));
 }
 
 std::string TWindow::GetText() const {
-    if (impl_->widget && impl_->getText)
-        return impl_->getText().toStdString();
-    return impl_->text;
+    if (m_impl->widget && m_impl->getText)
+        return m_impl->getText().toStdString();
+    return m_impl->text;
 }
 
 void TWindow::Show(int cmdShow) {
@@ -356,46 +356,46 @@ void TWindow::BringWindowToTop() {
 }
 
 void TWindow::EnableWindow(bool enable) {
-    if (impl_->widget)
-        impl_->widget->setEnabled(enable);
+    if (m_impl->widget)
+        m_impl->widget->setEnabled(enable);
 }
 
-bool TWindow::IsWindowEnabled() const { return impl_->widget && impl_->widget->isEnabled(); }
+bool TWindow::IsWindowEnabled() const { return m_impl->widget && m_impl->widget->isEnabled(); }
 
 void TWindow::SetFocus() {
-    if (impl_->widget)
-        impl_->widget->setFocus(Qt::OtherFocusReason);
+    if (m_impl->widget)
+        m_impl->widget->setFocus(Qt::OtherFocusReason);
 }
 
 bool TWindow::HasFocus() const {
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return false;
-    QWidget* top = impl_->widget->window();
+    QWidget* top = m_impl->widget->window();
     QWidget* focused = top ? top->focusWidget() : nullptr;
-    return focused != nullptr && (focused == impl_->widget || impl_->widget->isAncestorOf(focused));
+    return focused != nullptr && (focused == m_impl->widget || m_impl->widget->isAncestorOf(focused));
 }
 
 void TWindow::Invalidate(bool erase) {
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return;
-    impl_->eraseNext = impl_->eraseNext || erase;
-    impl_->pending = QRect(QPoint(0, 0), ClientSizeOf(*this));
-    impl_->widget->update();
+    m_impl->eraseNext = m_impl->eraseNext || erase;
+    m_impl->pending = QRect(QPoint(0, 0), ClientSizeOf(*this));
+    m_impl->widget->update();
 }
 
 void TWindow::InvalidateRect(const TRect& rect, bool erase) {
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return;
-    impl_->eraseNext = impl_->eraseNext || erase;
+    m_impl->eraseNext = m_impl->eraseNext || erase;
     const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
-    impl_->pending += area;
-    impl_->widget->update(area);
+    m_impl->pending += area;
+    m_impl->widget->update(area);
 }
 
 void TWindow::UpdateWindow() {
     // Inside a paint the rest is shown by the paint that is already running.
-    if (impl_->widget && !impl_->pending.isEmpty() && !impl_->painting)
-        impl_->widget->repaint(impl_->pending);
+    if (m_impl->widget && !m_impl->pending.isEmpty() && !m_impl->painting)
+        m_impl->widget->repaint(m_impl->pending);
 }
 
 TRect TWindow::GetClientRect() const {
@@ -412,16 +412,16 @@ TRect TWindow::GetWindowRect() const {
 }
 
 void TWindow::ScreenToClient(TPoint& point) const {
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return;
-    const QPoint local = impl_->widget->mapFromGlobal(QPoint(point.x, point.y));
+    const QPoint local = m_impl->widget->mapFromGlobal(QPoint(point.x, point.y));
     point = {local.x(), local.y()};
 }
 
 void TWindow::ClientToScreen(TPoint& point) const {
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return;
-    const QPoint global = impl_->widget->mapToGlobal(QPoint(point.x, point.y));
+    const QPoint global = m_impl->widget->mapToGlobal(QPoint(point.x, point.y));
     point = {global.x(), global.y()};
 }
 
@@ -436,7 +436,7 @@ void TWindow::MoveWindow(const TRect& rect) {
 }
 
 bool TWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    std::shared_ptr<PostBox> box = impl_->postBox;
+    std::shared_ptr<PostBox> box = m_impl->postBox;
     std::lock_guard lock(box->mutex);
     if (!box->open || box->receiver == nullptr)
         return false;
@@ -446,17 +446,17 @@ bool TWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TWindow::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
 
-void TWindow::SetMessageHandler(UINT message, TMessageHandler handler) { messageHandlers_[message] = std::move(handler); }
+void TWindow::SetMessageHandler(UINT message, TMessageHandler handler) { m_messageHandlers[message] = std::move(handler); }
 
-void TWindow::SetCommandHandler(int id, std::function<void()> handler) { commandHandlers_[id] = std::move(handler); }
+void TWindow::SetCommandHandler(int id, std::function<void()> handler) { m_commandHandlers[id] = std::move(handler); }
 
 void TWindow::SetCommandEnabler(int id, std::function<void(TCommandEnabler&)> enabler) {
-    commandEnablers_[id] = std::move(enabler);
+    m_commandEnablers[id] = std::move(enabler);
 }
 
 bool TWindow::EvCommandEnable(TCommandEnabler& enabler) {
-    auto it = commandEnablers_.find(static_cast<int>(enabler.GetId()));
-    if (it == commandEnablers_.end())
+    auto it = m_commandEnablers.find(static_cast<int>(enabler.GetId()));
+    if (it == m_commandEnablers.end())
         return false;
     it->second(enabler);
     enabler.SetHandled();
@@ -464,22 +464,22 @@ bool TWindow::EvCommandEnable(TCommandEnabler& enabler) {
 }
 
 void TWindow::SetNotifyHandler(int id, int code, std::function<void()> handler) {
-    notifyHandlers_[{id, code}] = std::move(handler);
+    m_notifyHandlers[{id, code}] = std::move(handler);
 }
 
-void TWindow::SetNotifyHandler(int id, std::function<void(int)> handler) { anyNotifyHandlers_[id] = std::move(handler); }
+void TWindow::SetNotifyHandler(int id, std::function<void(int)> handler) { m_anyNotifyHandlers[id] = std::move(handler); }
 
 bool TWindow::EvCommand(int id, int notifyCode) {
-    if (auto it = notifyHandlers_.find({id, notifyCode}); it != notifyHandlers_.end()) {
+    if (auto it = m_notifyHandlers.find({id, notifyCode}); it != m_notifyHandlers.end()) {
         it->second();
         return true;
     }
-    if (auto it = anyNotifyHandlers_.find(id); it != anyNotifyHandlers_.end()) {
+    if (auto it = m_anyNotifyHandlers.find(id); it != m_anyNotifyHandlers.end()) {
         it->second(notifyCode);
         return true;
     }
     if (notifyCode == BN_CLICKED) {
-        if (auto it = commandHandlers_.find(id); it != commandHandlers_.end()) {
+        if (auto it = m_commandHandlers.find(id); it != m_commandHandlers.end()) {
             it->second();
             return true;
         }
@@ -493,8 +493,8 @@ LRESULT TWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         EvCommand(static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
         return 0;
     }
-    auto it = messageHandlers_.find(message);
-    return it == messageHandlers_.end() ? 0 : it->second(wParam, lParam);
+    auto it = m_messageHandlers.find(message);
+    return it == m_messageHandlers.end() ? 0 : it->second(wParam, lParam);
 }
 
 void TWindow::Paint(TDC&, bool, TRect&) {}
@@ -532,7 +532,7 @@ void TWindow::EvVScroll(UINT scrollCode, UINT thumbPos, TWindow*) {
 }
 
 void TWindow::DefaultProcessing() {
-    Impl::Dispatch* dispatch = impl_->dispatch;
+    Impl::Dispatch* dispatch = m_impl->dispatch;
     if (dispatch == nullptr || dispatch->defaultDone)
         return;
     dispatch->defaultDone = true;
@@ -541,22 +541,22 @@ void TWindow::DefaultProcessing() {
 }
 
 bool TWindow::SetTimer(UINT timerId, UINT elapse) {
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return false;
     KillTimer(timerId);
-    const int qtId = impl_->receiver->startTimer(static_cast<int>(std::max<UINT>(elapse, 1)), Qt::PreciseTimer);
+    const int qtId = m_impl->receiver->startTimer(static_cast<int>(std::max<UINT>(elapse, 1)), Qt::PreciseTimer);
     if (qtId == 0)
         return false;
-    impl_->timers[timerId] = qtId;
+    m_impl->timers[timerId] = qtId;
     return true;
 }
 
 bool TWindow::KillTimer(UINT timerId) {
-    auto it = impl_->timers.find(timerId);
-    if (it == impl_->timers.end())
+    auto it = m_impl->timers.find(timerId);
+    if (it == m_impl->timers.end())
         return false;
-    impl_->receiver->killTimer(it->second);
-    impl_->timers.erase(it);
+    m_impl->receiver->killTimer(it->second);
+    m_impl->timers.erase(it);
     return true;
 }
 
@@ -568,12 +568,12 @@ QPointer<QWidget>& CaptureWidget() {
 }  // namespace
 
 void TWindow::SetCapture() {
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return;
-    if (QWidget* previous = CaptureWidget(); previous && previous != impl_->widget)
+    if (QWidget* previous = CaptureWidget(); previous && previous != m_impl->widget)
         previous->releaseMouse();
-    impl_->widget->grabMouse();
-    CaptureWidget() = impl_->widget;
+    m_impl->widget->grabMouse();
+    CaptureWidget() = m_impl->widget;
 }
 
 void TWindow::ReleaseCapture() {
@@ -591,28 +591,28 @@ void TWindow::DragAcceptFiles(bool accept) {
         Attr.ExStyle |= WS_EX_ACCEPTFILES;
     else
         Attr.ExStyle &= ~WS_EX_ACCEPTFILES;
-    if (impl_->widget)
-        impl_->widget->setAcceptDrops(accept);
+    if (m_impl->widget)
+        m_impl->widget->setAcceptDrops(accept);
 }
 
 void TWindow::SetBkgndColor(COLORREF color) {
-    if (!impl_->widget)
+    if (!m_impl->widget)
         return;
-    QPalette palette = impl_->widget->palette();
+    QPalette palette = m_impl->widget->palette();
     palette.setColor(QPalette::Window, gdi::ToQColor(color));
-    impl_->widget->setPalette(palette);
-    impl_->widget->setAutoFillBackground(true);
+    m_impl->widget->setPalette(palette);
+    m_impl->widget->setAutoFillBackground(true);
     Invalidate(true);
 }
 
 void TWindow::SetWindowFont(const LOGFONTA& font) {
-    if (impl_->widget)
-        impl_->widget->setFont(FontFromLogFont(font));
+    if (m_impl->widget)
+        m_impl->widget->setFont(FontFromLogFont(font));
 }
 
 TWindow* TWindow::ChildWithId(int id) const {
-    auto it = std::find_if(children_.begin(), children_.end(), [id](TWindow* c) { return c->GetId() == id; });
-    return it == children_.end() ? nullptr : *it;
+    auto it = std::find_if(m_children.begin(), m_children.end(), [id](TWindow* c) { return c->GetId() == id; });
+    return it == m_children.end() ? nullptr : *it;
 }
 
 }  // namespace owl

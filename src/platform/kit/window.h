@@ -41,7 +41,7 @@ public:
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
 
-    TWindow* GetParent() const { return parent_; }
+    TWindow* GetParent() const { return m_parent; }
 
     // Read when the window is made; later changes take effect at the next Create.
     TWindowAttr Attr;
@@ -174,8 +174,8 @@ public:
 
     // The child window with this id, or null.
     TWindow* ChildWithId(int id) const;
-    const std::vector<TWindow*>& GetChildren() const { return children_; }
-    int GetId() const { return id_; }
+    const std::vector<TWindow*>& GetChildren() const { return m_children; }
+    int GetId() const { return m_id; }
 
     // The colour the window's background is filled with.
     void SetBkgndColor(COLORREF color);
@@ -187,7 +187,7 @@ public:
 
     // The toolkit side; defined in the layer's private header.
     struct Impl;
-    Impl& GetImpl() const { return *impl_; }
+    Impl& GetImpl() const { return *m_impl; }
 
 protected:
     // Makes the toolkit window of this object into impl().widget; the default is a plain
@@ -197,21 +197,21 @@ protected:
     virtual void CreateChildren();
     // Whether the window is made when its parent is (dialogs wait for Execute or Create).
     virtual bool CreatesWithParent() const { return true; }
-    void SetId(int id) { id_ = id; }
+    void SetId(int id) { m_id = id; }
 
 private:
     void AddChild(TWindow* child);
     void RemoveChild(TWindow* child);
 
-    TWindow* parent_ = nullptr;
-    std::vector<TWindow*> children_;
-    int id_ = 0;
-    std::unique_ptr<Impl> impl_;
-    std::map<UINT, TMessageHandler> messageHandlers_;
-    std::map<int, std::function<void()>> commandHandlers_;
-    std::map<int, std::function<void(TCommandEnabler&)>> commandEnablers_;
-    std::map<std::pair<int, int>, std::function<void()>> notifyHandlers_;
-    std::map<int, std::function<void(int)>> anyNotifyHandlers_;
+    TWindow* m_parent = nullptr;
+    std::vector<TWindow*> m_children;
+    int m_id = 0;
+    std::unique_ptr<Impl> m_impl;
+    std::map<UINT, TMessageHandler> m_messageHandlers;
+    std::map<int, std::function<void()>> m_commandHandlers;
+    std::map<int, std::function<void(TCommandEnabler&)>> m_commandEnablers;
+    std::map<std::pair<int, int>, std::function<void()>> m_notifyHandlers;
+    std::map<int, std::function<void(int)>> m_anyNotifyHandlers;
 };
 
 }  // namespace owl

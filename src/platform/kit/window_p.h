@@ -34,7 +34,7 @@ public:
 // Receives a window's posted messages on the interface thread.
 class MessageReceiver : public QObject {
 public:
-    explicit MessageReceiver(TWindow* owner) : owner_(owner) {}
+    explicit MessageReceiver(TWindow* owner) : m_owner(owner) {}
 
 protected:
     void customEvent(QEvent* event) override;
@@ -42,7 +42,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    TWindow* owner_;
+    TWindow* m_owner;
 };
 
 // Lets other threads post while the window exists, and stops them the moment it goes.
@@ -135,14 +135,14 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event);
 // reported (its handlers may belong to a dialog object that is half gone).
 class FocusReportPause {
 public:
-    FocusReportPause() { ++depth_; }
-    ~FocusReportPause() { --depth_; }
+    FocusReportPause() { ++m_depth; }
+    ~FocusReportPause() { --m_depth; }
     FocusReportPause(const FocusReportPause&) = delete;
     FocusReportPause& operator=(const FocusReportPause&) = delete;
-    static bool Paused() { return depth_ > 0; }
+    static bool Paused() { return m_depth > 0; }
 
 private:
-    static inline int depth_ = 0;
+    static inline int m_depth = 0;
 };
 
 // The parent toolkit window of a window's children (null when the window has none yet).

@@ -37,25 +37,25 @@ struct TWindowTester::Impl : QObject {
     quint64 clock = 0;
 };
 
-TWindowTester::TWindowTester(TWindow& window) : impl_(std::make_unique<Impl>(window)) {
+TWindowTester::TWindowTester(TWindow& window) : m_impl(std::make_unique<Impl>(window)) {
     if (QWidget* widget = WidgetOf(&window))
-        widget->installEventFilter(impl_.get());
+        widget->installEventFilter(m_impl.get());
 }
 
 TWindowTester::~TWindowTester() = default;
 
 bool TWindowTester::ShownCovers(const TRect& rect) const {
     const QRegion wanted(rect.left, rect.top, rect.Width(), rect.Height());
-    return (wanted - impl_->shown).isEmpty();
+    return (wanted - m_impl->shown).isEmpty();
 }
 
 std::string TWindowTester::FontFamily() const {
-    const QWidget* widget = WidgetOf(&impl_->window);
+    const QWidget* widget = WidgetOf(&m_impl->window);
     return widget ? QFontInfo(widget->font()).family().toStdString() : std::string();
 }
 
 TColor TWindowTester::ShownPixel(int x, int y) const {
-    QWidget* widget = WidgetOf(&impl_->window);
+    QWidget* widget = WidgetOf(&m_impl->window);
     if (widget == nullptr)
         return TColor::Black;
     const QImage shown = widget->grab().toImage();
@@ -76,9 +76,9 @@ void SendMouse(TWindow& window, QEvent::Type type, const TPoint& point) {
 }
 }  // namespace
 
-void TWindowTester::PressMouse(const TPoint& point) { SendMouse(impl_->window, QEvent::MouseButtonPress, point); }
+void TWindowTester::PressMouse(const TPoint& point) { SendMouse(m_impl->window, QEvent::MouseButtonPress, point); }
 
-void TWindowTester::ReleaseMouse(const TPoint& point) { SendMouse(impl_->window, QEvent::MouseButtonRelease, point); }
+void TWindowTester::ReleaseMouse(const TPoint& point) { SendMouse(m_impl->window, QEvent::MouseButtonRelease, point); }
 
 }  // namespace owl
 
@@ -124,7 +124,7 @@ QMenu* BarMenuAt(const TWindow& window, int position) {
 
 struct TWindowTester::Input {
     static void Mouse(TWindowTester& tester, QEvent::Type type, UINT button, const TPoint& point, UINT keys) {
-        TWindow& window = tester.impl_->window;
+        TWindow& window = tester.m_impl->window;
         QWindow* handle = InputWindowOf(window);
         QWidget* widget = WidgetOf(&window);
         if (handle == nullptr || widget == nullptr)
@@ -132,29 +132,29 @@ struct TWindowTester::Input {
         const QPointF inTop = widget->mapTo(widget->window(), QPointF(point.x, point.y));
         const QPointF global = widget->mapToGlobal(QPointF(point.x, point.y));
         const Qt::MouseButton qtButton = type == QEvent::MouseMove ? Qt::NoButton : QtButtonOf(button);
-        Qt::MouseButtons& held = tester.impl_->held;
+        Qt::MouseButtons& held = tester.m_impl->held;
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
             held |= qtButton;
         if (type == QEvent::MouseButtonRelease)
             held &= ~Qt::MouseButtons(qtButton);
         QMouseEvent event(type, inTop, inTop, global, qtButton, held, ModifiersOf(keys));
-        event.setTimestamp(tester.impl_->clock);
+        event.setTimestamp(tester.m_impl->clock);
         QApplication::sendEvent(handle, &event);
     }
 };
 
 void TWindowTester::MoveMouse(const TPoint& point, UINT keys) {
-    impl_->clock += 10000;
+    m_impl->clock += 10000;
     Input::Mouse(*this, QEvent::MouseMove, 0, point, keys);
 }
 
 void TWindowTester::ButtonDown(UINT button, const TPoint& point, UINT keys) {
-    impl_->clock += 10000;
+    m_impl->clock += 10000;
     Input::Mouse(*this, QEvent::MouseButtonPress, button, point, keys);
 }
 
 void TWindowTester::ButtonUp(UINT button, const TPoint& point, UINT keys) {
-    impl_->clock += 10;
+    m_impl->clock += 10;
     Input::Mouse(*this, QEvent::MouseButtonRelease, button, point, keys);
 }
 
@@ -162,26 +162,26 @@ void TWindowTester::DoubleClick(UINT button, const TPoint& point, UINT keys) {
     // What the toolkit sends for a double click: the second press, then the double click.
     ButtonDown(button, point, keys);
     ButtonUp(button, point, keys);
-    impl_->clock += 10;
+    m_impl->clock += 10;
     Input::Mouse(*this, QEvent::MouseButtonPress, button, point, keys);
     Input::Mouse(*this, QEvent::MouseButtonDblClick, button, point, keys);
     ButtonUp(button, point, keys);
 }
 
 void TWindowTester::Wheel(int delta, const TPoint& point, UINT keys) {
-    QWindow* handle = InputWindowOf(impl_->window);
-    QWidget* widget = WidgetOf(&impl_->window);
+    QWindow* handle = InputWindowOf(m_impl->window);
+    QWidget* widget = WidgetOf(&m_impl->window);
     if (handle == nullptr || widget == nullptr)
         return;
     const QPointF inTop = widget->mapTo(widget->window(), QPointF(point.x, point.y));
     const QPointF global = widget->mapToGlobal(QPointF(point.x, point.y));
-    QWheelEvent event(inTop, global, QPoint(), QPoint(0, delta), impl_->held, ModifiersOf(keys), Qt::NoScrollPhase,
+    QWheelEvent event(inTop, global, QPoint(), QPoint(0, delta), m_impl->held, ModifiersOf(keys), Qt::NoScrollPhase,
                       false);
     QApplication::sendEvent(handle, &event);
 }
 
 void TWindowTester::PressKey(UINT virtualKey, UINT keys, const std::string& text) {
-    QWindow* handle = InputWindowOf(impl_->window);
+    QWindow* handle = InputWindowOf(m_impl->window);
     if (handle == nullptr)
         return;
     Qt::Key key = QtKeyOf(virtualKey);
@@ -195,7 +195,7 @@ void TWindowTester::PressKey(UINT virtualKey, UINT keys, const std::string& text
 }
 
 void TWindowTester::DropFiles(const std::vector<std::string>& paths, const TPoint& point) {
-    QWidget* widget = WidgetOf(&impl_->window);
+    QWidget* widget = WidgetOf(&m_impl->window);
     if (widget == nullptr)
         return;
     QMimeData data;
@@ -213,12 +213,12 @@ void TWindowTester::DropFiles(const std::vector<std::string>& paths, const TPoin
 }
 
 HCURSOR TWindowTester::ShownCursor() const {
-    const QWidget* widget = WidgetOf(&impl_->window);
+    const QWidget* widget = WidgetOf(&m_impl->window);
     return widget ? CursorShownBy(*widget) : nullptr;
 }
 
 std::string TWindowTester::ShowToolTip() {
-    QWidget* widget = WidgetOf(&impl_->window);
+    QWidget* widget = WidgetOf(&m_impl->window);
     if (widget == nullptr)
         return {};
     QToolTip::hideText();
@@ -231,7 +231,7 @@ std::string TWindowTester::ShowToolTip() {
 
 std::vector<TWindowTester::TShownMenuItem> TWindowTester::OpenMenu(int position) {
     std::vector<TShownMenuItem> shown;
-    QMenu* menu = BarMenuAt(impl_->window, position);
+    QMenu* menu = BarMenuAt(m_impl->window, position);
     if (menu == nullptr)
         return shown;
     // What the toolkit does just before the menu appears.
@@ -251,7 +251,7 @@ std::vector<TWindowTester::TShownMenuItem> TWindowTester::OpenMenu(int position)
 
 bool TWindowTester::ChooseMenuItem(int position, UINT id) {
     OpenMenu(position);
-    QMenu* menu = BarMenuAt(impl_->window, position);
+    QMenu* menu = BarMenuAt(m_impl->window, position);
     if (menu == nullptr)
         return false;
     for (QAction* action : menu->actions()) {
@@ -267,7 +267,7 @@ bool TWindowTester::ChooseMenuItem(int position, UINT id) {
 
 std::vector<std::string> TWindowTester::MenuBarTexts() const {
     std::vector<std::string> texts;
-    if (QMenuBar* bar = MenuBarOf(impl_->window); bar && bar->isVisible()) {
+    if (QMenuBar* bar = MenuBarOf(m_impl->window); bar && bar->isVisible()) {
         for (QAction* action : bar->actions())
             texts.push_back(action->text().toStdString());
     }
@@ -275,12 +275,12 @@ std::vector<std::string> TWindowTester::MenuBarTexts() const {
 }
 
 bool TWindowTester::IsTopmost() const {
-    const QWidget* top = TopOf(impl_->window);
+    const QWidget* top = TopOf(m_impl->window);
     return top != nullptr && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 bool TWindowTester::SaveShownImage(const std::string& path) const {
-    QWidget* top = TopOf(impl_->window);
+    QWidget* top = TopOf(m_impl->window);
     if (top == nullptr)
         return false;
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());

@@ -86,7 +86,7 @@ public:
 private:
     struct Impl;
     struct Input;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace owl

@@ -104,9 +104,9 @@ struct BuiltInSynth::Impl {
     }
 };
 
-BuiltInSynth::BuiltInSynth(const Options& options) : impl_(std::make_unique<Impl>()) {
+BuiltInSynth::BuiltInSynth(const Options& options) : m_impl(std::make_unique<Impl>()) {
     RouteSynthLog();
-    Impl& d = *impl_;
+    Impl& d = *m_impl;
     d.soundFont = options.soundFont;
     d.settings = new_fluid_settings();
     if (d.settings) {
@@ -125,12 +125,12 @@ BuiltInSynth::BuiltInSynth(const Options& options) : impl_(std::make_unique<Impl
 
 BuiltInSynth::~BuiltInSynth() = default;
 
-bool BuiltInSynth::CanPlay() const { return impl_->loaded; }
-bool BuiltInSynth::HasAudio() const { return impl_->audio != nullptr; }
-std::string BuiltInSynth::GetStatus() const { return impl_->status; }
+bool BuiltInSynth::CanPlay() const { return m_impl->loaded; }
+bool BuiltInSynth::HasAudio() const { return m_impl->audio != nullptr; }
+std::string BuiltInSynth::GetStatus() const { return m_impl->status; }
 
 MMRESULT BuiltInSynth::ShortMessage(DWORD message) {
-    fluid_synth_t* synth = impl_->synth;
+    fluid_synth_t* synth = m_impl->synth;
     if (!synth) return MMSYSERR_ERROR;
     const BYTE status = StatusByte(message);
     const int channel = status & 0x0F;
@@ -155,18 +155,18 @@ MMRESULT BuiltInSynth::ShortMessage(DWORD message) {
 }
 
 MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length) {
-    if (!impl_->synth) return MMSYSERR_ERROR;
+    if (!m_impl->synth) return MMSYSERR_ERROR;
     if (!bytes || length < 2 || bytes[0] != 0xF0) return MMSYSERR_INVALPARAM;
     // The synthesizer takes the bytes between the start and the end mark.
     std::size_t inner = length - 1;
     if (bytes[length - 1] == 0xF7) --inner;
-    fluid_synth_sysex(impl_->synth, reinterpret_cast<const char*>(bytes + 1), static_cast<int>(inner), nullptr,
+    fluid_synth_sysex(m_impl->synth, reinterpret_cast<const char*>(bytes + 1), static_cast<int>(inner), nullptr,
                       nullptr, nullptr, 0);
     return MMSYSERR_NOERROR;
 }
 
 void BuiltInSynth::Reset() {
-    fluid_synth_t* synth = impl_->synth;
+    fluid_synth_t* synth = m_impl->synth;
     if (!synth) return;
     for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth, channel, 64, 0);
     fluid_synth_all_notes_off(synth, -1);
@@ -174,14 +174,14 @@ void BuiltInSynth::Reset() {
 }
 
 void BuiltInSynth::SetVolume(DWORD volume) {
-    if (!impl_->synth) return;
+    if (!m_impl->synth) return;
     const double share = static_cast<double>(volume & 0xFFFF) / 0xFFFF;
-    fluid_synth_set_gain(impl_->synth, static_cast<float>(kDefaultGain * share));
+    fluid_synth_set_gain(m_impl->synth, static_cast<float>(kDefaultGain * share));
 }
 
 void BuiltInSynth::Render(float* left, float* right, int frames) {
-    if (!impl_->synth || frames <= 0) return;
-    fluid_synth_write_float(impl_->synth, frames, left, 0, 1, right, 0, 1);
+    if (!m_impl->synth || frames <= 0) return;
+    fluid_synth_write_float(m_impl->synth, frames, left, 0, 1, right, 0, 1);
 }
 
 }  // namespace zt::midi

@@ -37,11 +37,11 @@ private:
     void FinishFront(Clock::time_point arrival);
     void Fill(const std::vector<BYTE>& bytes, Clock::time_point arrival);
 
-    std::mutex lock_;
-    bool started_ = false;
-    Clock::time_point startTime_{};
-    std::deque<MIDIHDR*> queued_;
-    InputDelivery delivery_;
+    std::mutex m_lock;
+    bool m_started = false;
+    Clock::time_point m_startTime{};
+    std::deque<MIDIHDR*> m_queued;
+    InputDelivery m_delivery;
 };
 
 // For tests, which have no sequencer: an open input attached to no port, and a way to hand

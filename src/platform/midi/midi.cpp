@@ -59,25 +59,25 @@ void CopyName(const std::string& name, char (&target)[MAXPNAMELEN]) {
 class SynthHolder {
 public:
     void SetSoundFont(const std::string& path) {
-        std::lock_guard guard(lock_);
-        configured_ = path;
+        std::lock_guard guard(m_lock);
+        m_configured = path;
     }
     std::string SoundFont() {
-        std::lock_guard guard(lock_);
-        return zt::midi::FindSoundFont(configured_);
+        std::lock_guard guard(m_lock);
+        return zt::midi::FindSoundFont(m_configured);
     }
     std::shared_ptr<BuiltInSynth> Get() {
-        std::lock_guard guard(lock_);
-        const std::string soundFont = zt::midi::FindSoundFont(configured_);
+        std::lock_guard guard(m_lock);
+        const std::string soundFont = zt::midi::FindSoundFont(m_configured);
         // A synthesizer that found nothing to load tries again, in case the file has come since.
-        if (synth_ && soundFont == synth_->soundFont && synth_->synth->CanPlay()) return synth_->synth;
-        synth_ = Running{soundFont, std::make_shared<BuiltInSynth>(BuiltInSynth::Options{soundFont})};
-        return synth_->synth;
+        if (m_synth && soundFont == m_synth->soundFont && m_synth->synth->CanPlay()) return m_synth->synth;
+        m_synth = Running{soundFont, std::make_shared<BuiltInSynth>(BuiltInSynth::Options{soundFont})};
+        return m_synth->synth;
     }
     std::string Status() {
-        std::lock_guard guard(lock_);
-        if (synth_) return synth_->synth->GetStatus();
-        const std::string soundFont = zt::midi::FindSoundFont(configured_);
+        std::lock_guard guard(m_lock);
+        if (m_synth) return m_synth->synth->GetStatus();
+        const std::string soundFont = zt::midi::FindSoundFont(m_configured);
         std::error_code error;
         if (std::filesystem::is_regular_file(soundFont, error))
             return "The built-in synthesizer will play the SoundFont \"" + soundFont + "\" when it is first used.";
@@ -90,9 +90,9 @@ private:
         std::string soundFont;
         std::shared_ptr<BuiltInSynth> synth;
     };
-    std::mutex lock_;
-    std::string configured_;
-    std::optional<Running> synth_;
+    std::mutex m_lock;
+    std::string m_configured;
+    std::optional<Running> m_synth;
 };
 
 SynthHolder& Synth() {
@@ -151,28 +151,28 @@ class Registry {
 public:
     using Handle = Device*;
     Handle Add(std::shared_ptr<Device> device) {
-        std::lock_guard guard(lock_);
+        std::lock_guard guard(m_lock);
         Handle handle = device.get();
-        devices_[handle] = std::move(device);
+        m_devices[handle] = std::move(device);
         return handle;
     }
     std::shared_ptr<Device> Find(Handle handle) {
-        std::lock_guard guard(lock_);
-        const auto it = devices_.find(handle);
-        return it == devices_.end() ? nullptr : it->second;
+        std::lock_guard guard(m_lock);
+        const auto it = m_devices.find(handle);
+        return it == m_devices.end() ? nullptr : it->second;
     }
     std::shared_ptr<Device> Remove(Handle handle) {
-        std::lock_guard guard(lock_);
-        const auto it = devices_.find(handle);
-        if (it == devices_.end()) return nullptr;
+        std::lock_guard guard(m_lock);
+        const auto it = m_devices.find(handle);
+        if (it == m_devices.end()) return nullptr;
         std::shared_ptr<Device> device = std::move(it->second);
-        devices_.erase(it);
+        m_devices.erase(it);
         return device;
     }
 
 private:
-    std::mutex lock_;
-    std::map<Handle, std::shared_ptr<Device>> devices_;
+    std::mutex m_lock;
+    std::map<Handle, std::shared_ptr<Device>> m_devices;
 };
 
 Registry<HMIDIOUT__>& Outputs() {

@@ -86,7 +86,7 @@ struct Sequencer::Impl {
     }
 };
 
-Sequencer::Sequencer() : impl_(new Impl) { impl_->Open(); }
+Sequencer::Sequencer() : m_impl(new Impl) { m_impl->Open(); }
 
 Sequencer& Sequencer::Instance() {
     // Kept to the end of the process: the reader thread and devices closed late at exit may
@@ -97,7 +97,7 @@ Sequencer& Sequencer::Instance() {
 
 std::vector<PortAddress> Sequencer::Ports(bool outputs) {
     std::vector<PortAddress> result;
-    Impl& d = *impl_;
+    Impl& d = *m_impl;
     if (!d.seq) return result;
     const unsigned need = outputs ? (SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE)
                                   : (SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
@@ -125,7 +125,7 @@ std::vector<PortAddress> Sequencer::Ports(bool outputs) {
 }
 
 MMRESULT Sequencer::OpenOutput(const PortAddress& target, int& port) {
-    Impl& d = *impl_;
+    Impl& d = *m_impl;
     if (!d.seq) return MMSYSERR_NODRIVER;
     port = d.CreatePort("Zentavo output", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ);
     if (port < 0) return MMSYSERR_NOMEM;
@@ -141,7 +141,7 @@ MMRESULT Sequencer::OpenOutput(const PortAddress& target, int& port) {
 }
 
 MMRESULT Sequencer::OpenInput(const PortAddress& source, Receiver receiver, int& port) {
-    Impl& d = *impl_;
+    Impl& d = *m_impl;
     if (!d.seq) return MMSYSERR_NODRIVER;
     port = d.CreatePort("Zentavo input", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE);
     if (port < 0) return MMSYSERR_NOMEM;
@@ -166,7 +166,7 @@ MMRESULT Sequencer::OpenInput(const PortAddress& source, Receiver receiver, int&
 }
 
 void Sequencer::ClosePort(int port) {
-    Impl& d = *impl_;
+    Impl& d = *m_impl;
     if (!d.seq || port < 0) return;
     {
         std::lock_guard guard(d.receiversLock);
@@ -176,7 +176,7 @@ void Sequencer::ClosePort(int port) {
 }
 
 MMRESULT Sequencer::Send(int port, snd_seq_event_t& event) {
-    Impl& d = *impl_;
+    Impl& d = *m_impl;
     if (!d.seq) return MMSYSERR_NODRIVER;
     snd_seq_ev_set_source(&event, port);
     snd_seq_ev_set_subs(&event);

@@ -49,7 +49,7 @@ public:
 
 private:
     Sequencer();
-    Impl* impl_;
+    Impl* m_impl;
 };
 
 }  // namespace zt::midi::seq

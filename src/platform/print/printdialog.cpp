@@ -54,15 +54,15 @@ int RunQtDialog(TWindow* parent, TPrintDialog::TData& data) {
 TPrintDialogDriver SetPrintDialogDriver(TPrintDialogDriver driver) { return ReplaceDriver(std::move(driver)); }
 
 int TPrintDialog::Execute() {
-    TData answer = data_;
+    TData answer = m_data;
     int result = IDCANCEL;
     if (const TPrintDialogDriver driver = InstalledDriver<TPrintDialogDriver>())
         result = driver(answer);
     else
-        result = RunQtDialog(parent_, answer);
+        result = RunQtDialog(m_parent, answer);
     if (result != IDOK)
         return IDCANCEL;
-    data_ = answer;
+    m_data = answer;
     return IDOK;
 }
 

@@ -58,13 +58,13 @@ public:
         }
     };
 
-    TPrintDialog(TWindow* parent, TData& data) : parent_(parent), data_(data) {}
+    TPrintDialog(TWindow* parent, TData& data) : m_parent(parent), m_data(data) {}
     // IDOK with the choices in the data, or IDCANCEL leaving the data as it was.
     int Execute();
 
 private:
-    TWindow* parent_;
-    TData& data_;
+    TWindow* m_parent;
+    TData& m_data;
 };
 
 // Answers a print dialog (data.Kind() tells which): changes the data and returns IDOK, or

@@ -59,54 +59,54 @@ gdi::DeviceCaps PrinterCaps(const QPrinter& printer) {
 TPrinter::TPrinter() = default;
 
 void TPrinter::Setup(TWindow* parent) {
-    TPrintDialog::TData data = data_;
+    TPrintDialog::TData data = m_data;
     data.Flags = PD_PRINTSETUP;
     data.DoPageSetup = false;
     if (TPrintDialog(parent, data).Execute() == IDOK) {
-        data_.PrinterName = data.PrinterName;
-        data_.OutputFile = data.OutputFile;
+        m_data.PrinterName = data.PrinterName;
+        m_data.OutputFile = data.OutputFile;
     }
 }
 
 bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
-    error_ = 0;
+    m_error = 0;
     int minPage = 1;
     int maxPage = 1;
     int selFrom = 0;
     int selTo = 0;
     printout.GetDialogInfo(minPage, maxPage, selFrom, selTo);
-    data_.MinPage = minPage;
-    data_.MaxPage = maxPage;
+    m_data.MinPage = minPage;
+    m_data.MaxPage = maxPage;
     const bool selected = selFrom > 0 && selTo >= selFrom;
-    data_.FromPage = selected ? selFrom : minPage;
-    data_.ToPage = selected ? selTo : maxPage;
-    data_.Flags = (data_.Flags & ~(PD_PRINTSETUP | PD_PAGENUMS)) | (selected ? PD_PAGENUMS : 0);
-    data_.DoPageSetup = false;
-    if (!print::HasPrinter() && data_.OutputFile.empty())
-        data_.OutputFile = DefaultPdfPath(printout.GetTitle());
-    if (prompt && TPrintDialog(parent, data_).Execute() != IDOK)
+    m_data.FromPage = selected ? selFrom : minPage;
+    m_data.ToPage = selected ? selTo : maxPage;
+    m_data.Flags = (m_data.Flags & ~(PD_PRINTSETUP | PD_PAGENUMS)) | (selected ? PD_PAGENUMS : 0);
+    m_data.DoPageSetup = false;
+    if (!print::HasPrinter() && m_data.OutputFile.empty())
+        m_data.OutputFile = DefaultPdfPath(printout.GetTitle());
+    if (prompt && TPrintDialog(parent, m_data).Execute() != IDOK)
         return false;
 
     int from = minPage;
     int to = maxPage;
-    if (data_.Flags & PD_PAGENUMS) {
-        from = std::max(data_.FromPage, minPage);
-        to = std::min(data_.ToPage, maxPage);
+    if (m_data.Flags & PD_PAGENUMS) {
+        from = std::max(m_data.FromPage, minPage);
+        to = std::min(m_data.ToPage, maxPage);
     }
     if (to < from || !printout.HasPage(from)) {
-        error_ = SP_ERROR;
+        m_error = SP_ERROR;
         return false;
     }
 
     QPrinter printer(QPrinter::HighResolution);
-    print::ApplyData(data_, printer);
+    print::ApplyData(m_data, printer);
     printer.setDocName(QString::fromStdString(printout.GetTitle()));
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        error_ = toFile ? SP_OUTOFDISK : SP_ERROR;
+        m_error = toFile ? SP_OUTOFDISK : SP_ERROR;
         ::MessageBox(parent,
-                     toFile ? "The file \"" + data_.OutputFile + "\" could not be written."
+                     toFile ? "The file \"" + m_data.OutputFile + "\" could not be written."
                             : std::string("The printer could not be started."),
                      "Print", MB_OK | MB_ICONERROR);
         return false;
@@ -119,7 +119,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
         printout.BeginDocument(from, to, 0);
         for (int page = from; page <= to && printout.HasPage(page); ++page) {
             if (page != from && !printer.newPage()) {
-                error_ = SP_ERROR;
+                m_error = SP_ERROR;
                 break;
             }
             TRect band(0, 0, caps.horzRes, caps.vertRes);
@@ -130,7 +130,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
         printout.SetPrintParams(nullptr, TSize());
         printout.EndPrinting();
     }
-    return error_ == 0;
+    return m_error == 0;
 }
 
 }  // namespace owl

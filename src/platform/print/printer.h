@@ -32,13 +32,13 @@ public:
     // The printer set-up dialog over this printer's data.
     virtual void Setup(TWindow* parent);
 
-    TPrintDialog::TData& GetSetup() { return data_; }
+    TPrintDialog::TData& GetSetup() { return m_data; }
     // 0 after a job that printed, else one of the SP_ codes.
-    int GetError() const { return error_; }
+    int GetError() const { return m_error; }
 
 private:
-    TPrintDialog::TData data_;
-    int error_ = 0;
+    TPrintDialog::TData m_data;
+    int m_error = 0;
 };
 
 }  // namespace owl

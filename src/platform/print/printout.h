@@ -14,7 +14,7 @@ class TPrintDC;
 
 class TPrintout {
 public:
-    explicit TPrintout(const std::string& title) : title_(title) {}
+    explicit TPrintout(const std::string& title) : m_title(title) {}
     virtual ~TPrintout() = default;
     TPrintout(const TPrintout&) = delete;
     TPrintout& operator=(const TPrintout&) = delete;
@@ -31,7 +31,7 @@ public:
     virtual void EndDocument() {}
     virtual void EndPrinting() {}
 
-    const std::string& GetTitle() const { return title_; }
+    const std::string& GetTitle() const { return m_title; }
     TPrintDC* GetPrintDC() const { return DC; }
     TSize GetPageSize() const { return PageSize; }
 
@@ -40,7 +40,7 @@ protected:
     TSize PageSize;
 
 private:
-    std::string title_;
+    std::string m_title;
 };
 
 }  // namespace owl

@@ -25,14 +25,14 @@ std::condition_variable& EventChanged() {
 void EventObject::Set() {
     {
         std::lock_guard lock(EventMutex());
-        signalled_ = true;
+        m_signalled = true;
     }
     EventChanged().notify_all();
 }
 
 void EventObject::Reset() {
     std::lock_guard lock(EventMutex());
-    signalled_ = false;
+    m_signalled = false;
 }
 
 DWORD WaitForEvents(const std::shared_ptr<EventObject>* events, DWORD count, bool waitAll, DWORD milliseconds) {
@@ -40,19 +40,19 @@ DWORD WaitForEvents(const std::shared_ptr<EventObject>* events, DWORD count, boo
     const auto satisfied = [&]() -> int {
         if (waitAll) {
             for (DWORD i = 0; i < count; ++i)
-                if (!events[i]->signalled_)
+                if (!events[i]->m_signalled)
                     return -1;
             return 0;
         }
         for (DWORD i = 0; i < count; ++i)
-            if (events[i]->signalled_)
+            if (events[i]->m_signalled)
                 return static_cast<int>(i);
         return -1;
     };
     const auto consume = [&](int index) {
         for (DWORD i = 0; i < count; ++i)
-            if ((waitAll || static_cast<int>(i) == index) && !events[i]->manualReset_)
-                events[i]->signalled_ = false;
+            if ((waitAll || static_cast<int>(i) == index) && !events[i]->m_manualReset)
+                events[i]->m_signalled = false;
     };
     std::unique_lock lock(EventMutex());
     int index = satisfied();

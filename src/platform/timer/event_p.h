@@ -8,14 +8,14 @@ namespace zt::platform {
 
 class EventObject : public KernelObject {
 public:
-    EventObject(bool manualReset, bool signalled) : manualReset_(manualReset), signalled_(signalled) {}
+    EventObject(bool manualReset, bool signalled) : m_manualReset(manualReset), m_signalled(signalled) {}
     void Set();
     void Reset();
 
 private:
     friend DWORD WaitForEvents(const std::shared_ptr<EventObject>* events, DWORD count, bool waitAll, DWORD milliseconds);
-    const bool manualReset_;
-    bool signalled_;
+    const bool m_manualReset;
+    bool m_signalled;
 };
 
 // The waiting part of WaitForMultipleObjects, on objects already found.

@@ -37,33 +37,33 @@ class TimerQueue : public KernelObject {
 public:
     static std::shared_ptr<TimerQueue> Start() {
         auto queue = std::make_shared<TimerQueue>();
-        queue->worker_ = std::thread([queue] { queue->Run(); });
+        queue->m_worker = std::thread([queue] { queue->Run(); });
         return queue;
     }
 
     HANDLE Add(WAITORTIMERCALLBACK callback, PVOID parameter, DWORD dueTime, DWORD period, bool once) {
-        std::lock_guard lock(mutex_);
-        QueueTimer& timer = timers_.emplace_back();
+        std::lock_guard lock(m_mutex);
+        QueueTimer& timer = m_timers.emplace_back();
         timer.callback = callback;
         timer.parameter = parameter;
         timer.period = once ? Clock::duration{} : std::chrono::milliseconds(period);
         timer.due = Clock::now() + std::chrono::milliseconds(dueTime);
-        changed_.notify_all();
+        m_changed.notify_all();
         return &timer;
     }
 
     // Stops the thread; waits for it unless told not to or called on it.
     void Stop(bool wait, std::shared_ptr<EventObject> completion) {
         {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            completion_ = std::move(completion);
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+            m_completion = std::move(completion);
         }
-        changed_.notify_all();
-        if (wait && std::this_thread::get_id() != worker_.get_id())
-            worker_.join();
+        m_changed.notify_all();
+        if (wait && std::this_thread::get_id() != m_worker.get_id())
+            m_worker.join();
         else
-            worker_.detach();
+            m_worker.detach();
     }
 
 private:
@@ -75,15 +75,15 @@ private:
         sched_param priority{};
         priority.sched_priority = kRealTimePriority;
         pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
-        std::unique_lock lock(mutex_);
-        while (!stopping_) {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
             QueueTimer* next = Earliest();
             if (!next) {
-                changed_.wait(lock);
+                m_changed.wait(lock);
                 continue;
             }
             if (Clock::now() < next->due) {
-                changed_.wait_until(lock, next->due);
+                m_changed.wait_until(lock, next->due);
                 continue;
             }
             const WAITORTIMERCALLBACK callback = next->callback;
@@ -93,13 +93,13 @@ private:
             callback(parameter, TRUE);
             lock.lock();
         }
-        if (completion_)
-            completion_->Set();
+        if (m_completion)
+            m_completion->Set();
     }
 
     QueueTimer* Earliest() {
         QueueTimer* earliest = nullptr;
-        for (QueueTimer& timer : timers_)
+        for (QueueTimer& timer : m_timers)
             if (!timer.done && (!earliest || timer.due < earliest->due))
                 earliest = &timer;
         return earliest;
@@ -116,12 +116,12 @@ private:
             timer.due += (late / timer.period + 1) * timer.period;
     }
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::list<QueueTimer> timers_;  // a list, so that timer handles stay put
-    bool stopping_ = false;
-    std::shared_ptr<EventObject> completion_;
-    std::thread worker_;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::list<QueueTimer> m_timers;  // a list, so that timer handles stay put
+    bool m_stopping = false;
+    std::shared_ptr<EventObject> m_completion;
+    std::thread m_worker;
 };
 
 }  // namespace

@@ -24,21 +24,21 @@ std::string InstalledSoundFont() { return zt::midi::FindSoundFont(""); }
 
 class OfflineSynth {
 public:
-    OfflineSynth() : synth_(BuiltInSynth::Options{InstalledSoundFont(), false, kRate}) {}
-    BuiltInSynth& operator*() { return synth_; }
-    BuiltInSynth* operator->() { return &synth_; }
+    OfflineSynth() : m_synth(BuiltInSynth::Options{InstalledSoundFont(), false, kRate}) {}
+    BuiltInSynth& operator*() { return m_synth; }
+    BuiltInSynth* operator->() { return &m_synth; }
 
     // The next stretch of sound, left channel then right, as one run of samples.
     std::vector<float> Render(double seconds) {
         const int frames = static_cast<int>(seconds * kRate);
         std::vector<float> left(frames), right(frames);
-        synth_.Render(left.data(), right.data(), frames);
+        m_synth.Render(left.data(), right.data(), frames);
         left.insert(left.end(), right.begin(), right.end());
         return left;
     }
 
 private:
-    BuiltInSynth synth_;
+    BuiltInSynth m_synth;
 };
 
 double Rms(const std::vector<float>& samples) {

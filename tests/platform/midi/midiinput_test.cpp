@@ -34,31 +34,31 @@ std::string LongEntry(int index, const std::string& bytes) { return Entry('l', s
 
 class Recorder {
 public:
-    explicit Recorder(std::vector<MIDIHDR>& headers) : headers_(headers) {
-        EXPECT_TRUE(window_.Create());
-        window_.SetMessageHandler(kTime, [this](WPARAM, LPARAM l) { return Add(Entry('t', std::to_string(l))); });
-        window_.SetMessageHandler(kShort, [this](WPARAM, LPARAM l) { return Add(ShortEntry(static_cast<DWORD>(l))); });
-        window_.SetMessageHandler(kLong, [this](WPARAM, LPARAM l) {
+    explicit Recorder(std::vector<MIDIHDR>& headers) : m_headers(headers) {
+        EXPECT_TRUE(m_window.Create());
+        m_window.SetMessageHandler(kTime, [this](WPARAM, LPARAM l) { return Add(Entry('t', std::to_string(l))); });
+        m_window.SetMessageHandler(kShort, [this](WPARAM, LPARAM l) { return Add(ShortEntry(static_cast<DWORD>(l))); });
+        m_window.SetMessageHandler(kLong, [this](WPARAM, LPARAM l) {
             const auto* header = reinterpret_cast<const MIDIHDR*>(l);
-            return Add(LongEntry(static_cast<int>(header - headers_.data()),
+            return Add(LongEntry(static_cast<int>(header - m_headers.data()),
                                  std::string(header->lpData, header->dwBytesRecorded)));
         });
     }
-    zt::midi::InputDelivery Delivery() { return {&window_, kTime, kShort, kLong}; }
+    zt::midi::InputDelivery Delivery() { return {&m_window, kTime, kShort, kLong}; }
     // Everything posted so far, once the queue has been handled.
     std::vector<std::string> Received() {
         owl::TDialogTester::Pump();
-        return received_;
+        return m_received;
     }
 
 private:
     LRESULT Add(std::string text) {
-        received_.push_back(std::move(text));
+        m_received.push_back(std::move(text));
         return 0;
     }
-    std::vector<MIDIHDR>& headers_;
-    owl::TWindow window_{nullptr, "main"};
-    std::vector<std::string> received_;
+    std::vector<MIDIHDR>& m_headers;
+    owl::TWindow m_window{nullptr, "main"};
+    std::vector<std::string> m_received;
 };
 
 class MidiInput : public ::testing::Test {

@@ -30,17 +30,17 @@ public:
         QStandardPaths::setTestModeEnabled(false);
     }
     ~HomeScope() {
-        for (const auto& [name, value] : saved_)
+        for (const auto& [name, value] : m_saved)
             value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
     }
 
 private:
     void Keep(const std::string& name, const std::string& value) {
         const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? old : "");
+        m_saved.emplace_back(name, old ? old : "");
         setenv(name.c_str(), value.c_str(), 1);
     }
-    std::vector<std::pair<std::string, std::string>> saved_;
+    std::vector<std::pair<std::string, std::string>> m_saved;
 };
 
 TEST(ShellFolders, LocalApplicationDataIsTheXdgConfigurationFolder) {
