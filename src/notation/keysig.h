@@ -53,7 +53,6 @@ public:
     // Key number, minor flag (the companion value) and octave carry.
     const KeyRecord& GetKeyRecord() const { return m_key; }
     int GetKeyNumber() const override { return m_key.key; }
-    int GetCompanionValue() const override { return m_key.companion; }
     // |key|, at most 7 even for a damaged key number.
     int GetAccidentalCount() const;
     // Compares and stores the key and the minor flag; the octave carry travels with copies only.

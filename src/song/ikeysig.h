@@ -9,8 +9,6 @@ public:
 
     // -7..7, sharps positive; its absolute value is the number of accidentals.
     virtual int GetKeyNumber() const = 0;
-    // Carried with the key number into the spelling's key record.
-    virtual int GetCompanionValue() const = 0;
 };
 
 }  // namespace zt
