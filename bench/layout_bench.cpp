@@ -6,6 +6,7 @@
 //     after the page is drawn).
 //   RebuildAfterEdit/all: the same with every page's lines still in the line list, as after
 //     laying out all pages.
+//   PageDisplayObjects: the display objects of one laid-out page (stave furniture, signs).
 //
 //   build/bench/layout_bench
 
@@ -24,6 +25,7 @@
 #include "display/ruler.h"
 #include "display/rulerbuilder.h"
 #include "display/rulerlist.h"
+#include "display/stavelayout.h"
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
 #include "notation/notationclasses.h"
@@ -152,6 +154,24 @@ void RebuildAfterEdit(benchmark::State& state) {
     state.counters["pad"] = pad ? 1 : 0;
 }
 BENCHMARK(RebuildAfterEdit)->Arg(0)->Arg(1)->ArgNames({"allPages"})->Unit(benchmark::kMillisecond);
+
+void PageDisplayObjects(benchmark::State& state) {
+    auto& world = Song1000();
+    auto* lines = world.context->GetPageLayout();
+    auto* table = world.context->GetBarLayoutTable();
+    const int page = 40;
+    world.LayoutAll();
+    lines->Clear();
+    world.context->SetPageCount(page);
+    world.builder->ConstructRulers(page, table->GetPageRange(page).startTick);
+    const TextMeasurer measurer = [](const std::string& text) {
+        return zt::geom::Size(static_cast<int>(text.size()) * 100, 200);
+    };
+    std::size_t objects = 0;
+    for (auto _ : state) objects = GetPageDisplayObjects(*world.context, measurer).size();
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(PageDisplayObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,24 +9,21 @@
 #include "display/pagetable.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "song/displayobjecttype.h"
 #include "song/globallist.h"
 #include "song/iclef.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/playrangemarkers.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 
 namespace {
 
-constexpr int SupRegionKind = 2010;
-constexpr int StaveKind = 0;
-constexpr int StaveClefKind = 2020;
+using Kind = zt::DisplayObjectType;
+// The clef kinds of a line's start: 2101 + the clef type 1 to 4, 2101 for any other type.
 constexpr int FirstClefKind = 2101;
-constexpr int StaveBraceKind = 2021;
-constexpr int StaveTitleKind = 1050;
-constexpr int StaveBarKind = 2023;
-constexpr int BarNumberKind = 2024;
 
 constexpr int TitlesLeft = 2;
 constexpr int NoTitles = 3;
@@ -34,7 +31,7 @@ constexpr int NoTitles = 3;
 // The clef at the line's start: a clef change in force gives its own kind, else the stave's.
 int ClefKindAt(const KeySigList* keys, int tick, const std::shared_ptr<Stave>& stave) {
     const auto clef = keys ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, stave)) : nullptr;
-    if (!clef) return StaveClefKind;
+    if (!clef) return Kind::StaveClef;
     const int type = clef->GetClefType();
     return FirstClefKind + (type >= 1 && type <= 4 ? type : 0);
 }
@@ -68,11 +65,11 @@ public:
         const int g = staves.GetGapToPreviousStave(f.stave);
         if (g == 0) return;
         Add(f, {f.x - 2 * m_s, f.c + 2 * m_s}, {f.x - 2 * m_s, f.c - 4 * m_s - g, f.x + m_s, f.c + 4 * m_s},
-            StaveBraceKind, -1);
+            Kind::StaveBrace, -1);
     }
 
     void Lines(const StaveFrame& f) {
-        Add(f, {f.x, f.c}, {f.x, f.c - (5 * m_s) / 2, f.endX, f.c + (5 * m_s) / 2}, StaveKind, -1);
+        Add(f, {f.x, f.c}, {f.x, f.c - (5 * m_s) / 2, f.endX, f.c + (5 * m_s) / 2}, Kind::Stave, -1);
     }
 
     void Clef(const StaveFrame& f) {
@@ -88,7 +85,7 @@ public:
         if (!key || key->GetTick() == start) return;
         const int kx = m_line->TickToX(start, static_cast<int>(MarkType::KeySig));
         const owl::TRect rect = key->GetBoundingRect().OffsetBy(kx, f.c);
-        m_out.push_back(CreateDisplayObject({kx, f.c}, rect, key, SupRegionKind, m_line, start));
+        m_out.push_back(CreateDisplayObject({kx, f.c}, rect, key, Kind::SupRegion, m_line, start));
     }
 
     void Title(const StaveFrame& f, const TextMeasurer& measurer, int titleColumn, int leftMargin) {
@@ -103,7 +100,7 @@ public:
             ty = position == 0 ? f.c - 5 * m_s : f.c + 5 * m_s;
         }
         const owl::TRect rect(tx, ty - size.cy / 2, tx + size.cx, ty + size.cy / 2);
-        m_out.push_back(CreateDisplayObject({tx, ty}, rect, f.stave, StaveTitleKind, m_line, -1));
+        m_out.push_back(CreateDisplayObject({tx, ty}, rect, f.stave, Kind::StaveTitle, m_line, -1));
     }
 
     // The opening bar line reaches up to the shown stave above; the others only when the
@@ -124,12 +121,12 @@ public:
             const int bx = m_line->TickToX(tick, static_cast<int>(MarkType::Bar));
             if (bx < 0) break;
             const int g = tick == start ? gap : joinGap;
-            Add(f, {bx, f.c + 2 * m_s}, {bx - m_s / 2, f.c - 2 * m_s - g, bx + m_s / 2, f.c + 2 * m_s}, StaveBarKind,
+            Add(f, {bx, f.c + 2 * m_s}, {bx - m_s / 2, f.c - 2 * m_s - g, bx + m_s / 2, f.c + 2 * m_s}, Kind::StaveBar,
                 tick);
             if (f.first && tick != end && numbering &&
                 IsBarNumbered(*numbering, barIndex + 1, barIndex, tick == start)) {
                 const int ny = f.c - 3 * m_s - m_s / 2;
-                Add(f, {bx, ny}, {bx - 4 * m_s, ny - 4 * m_s, bx + 4 * m_s, ny}, BarNumberKind, tick);
+                Add(f, {bx, ny}, {bx - 4 * m_s, ny - 4 * m_s, bx + 4 * m_s, ny}, Kind::BarNumber, tick);
             }
             // A bar without length would never reach the next bar line.
             if (length <= 0) break;
@@ -243,15 +240,21 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
     const auto current = lines ? lines->GetCurrentRuler() : nullptr;
     const auto* notes = song->GetNoteList();
     const auto* staves = song->GetStaveList();
-    if (!current || !notes || !staves) return result;
-    for (const auto& [key, entry] : *notes) {
-        const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-        if (!object) continue;
-        if (object->GetTick() > last) break;
-        if (object->GetTick() < first) continue;
-        const auto stave = object->GetStave();
-        if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
-        append(*object);
+    if (current && notes && staves) {
+        for (const auto& [key, entry] : *notes) {
+            const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+            if (!object) continue;
+            if (object->GetTick() > last) break;
+            if (object->GetTick() < first) continue;
+            const auto stave = object->GetStave();
+            if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
+            append(*object);
+        }
+    }
+    if (const auto* markers = song->GetPlayRangeMarkers()) {
+        for (const auto& marker : markers->GetSetMarkersInRange(first, last)) {
+            if (marker) append(*marker);
+        }
     }
     return result;
 }

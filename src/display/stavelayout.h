@@ -30,8 +30,8 @@ using TextMeasurer = std::function<zt::geom::Size(const std::string&)>;
                                                          const TextMeasurer& measurer);
 // Every line of the page; after the first line, the key signatures and clefs of its staves.
 [[nodiscard]] zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& measurer);
-// The display objects of the global list's objects and of the notes on the shown staves of the
-// current line whose tick lies in first..last.
+// The display objects of the global list's objects, of the notes on the shown staves of the
+// current line and of the set play-range markers whose tick lies in first..last.
 [[nodiscard]] zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first, int last);
 // The page in view: its stave furniture, then its objects.
 [[nodiscard]] zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMeasurer& measurer);

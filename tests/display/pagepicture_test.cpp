@@ -19,6 +19,7 @@
 #include "notation/timesig.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
+#include "song/displayobjecttype.h"
 #include "song/keysiglist.h"
 #include "support/canvas.h"
 #include "support/layout_world.h"
@@ -26,12 +27,10 @@
 namespace zt::test {
 namespace {
 
-constexpr int StaveKind = 0;
-constexpr int StaveClefKind = 2020;
+using Kind = zt::DisplayObjectType;
+
 constexpr int FirstClefKind = 2101;
 constexpr int AltoClefKind = 2103;
-constexpr int StaveBarKind = 2023;
-constexpr int StaveTitleKind = 1050;
 
 class PagePicture : public PageWindowFixture {
 protected:
@@ -108,15 +107,15 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
     EXPECT_EQ(lines.back()->GetEndTick(), end) << "the whole song on the page";
     const auto kinds = Kinds();
     const int lineCount = static_cast<int>(lines.size());
-    EXPECT_EQ(kinds.at(StaveKind), 3 * lineCount) << "every stave on every line";
+    EXPECT_EQ(kinds.at(Kind::Stave), 3 * lineCount) << "every stave on every line";
     int clefs = 0;
     for (const auto& [kind, count] : kinds) {
-        if (kind == StaveClefKind || (kind >= FirstClefKind && kind <= FirstClefKind + 4)) clefs += count;
+        if (kind == Kind::StaveClef || (kind >= FirstClefKind && kind <= FirstClefKind + 4)) clefs += count;
     }
     EXPECT_EQ(clefs, 3 * lineCount) << "a clef at every line start";
     EXPECT_GE(kinds.count(AltoClefKind), 1u) << "the violin's alto clef opens the lines after its change";
-    EXPECT_EQ(kinds.at(StaveTitleKind), 3) << "titles on the song's first line only";
-    EXPECT_EQ(kinds.at(StaveBarKind), 3 * (16 + lineCount)) << "both ends of every bar of every stave";
+    EXPECT_EQ(kinds.at(Kind::StaveTitle), 3) << "titles on the song's first line only";
+    EXPECT_EQ(kinds.at(Kind::StaveBar), 3 * (16 + lineCount)) << "both ends of every bar of every stave";
 
     Save("page_of_lines.png");
     // The first two lines at three times that size, for a close look at the signs.

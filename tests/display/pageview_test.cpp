@@ -14,13 +14,15 @@
 #include "notation/pad.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
+#include "song/displayobjecttype.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 
 namespace zt::test {
 namespace {
 
-constexpr int StaveKind = 0;
+using Kind = zt::DisplayObjectType;
+
 constexpr int S = 100;
 
 class PageView : public PageWindowFixture {
@@ -55,7 +57,7 @@ protected:
     std::map<int, int> StavesPerLine() {
         std::map<int, int> count;
         window->GetDisplayList()->ForEach([&](const PageItem& item) {
-            if (item.GetKind() == StaveKind) ++count[item.GetFirstIndexOfLine()];
+            if (item.GetKind() == Kind::Stave) ++count[item.GetFirstIndexOfLine()];
         });
         return count;
     }

@@ -11,6 +11,7 @@
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
 #include "notation/notationclasses.h"
+#include "song/displayobjecttype.h"
 #include "song/keysiglist.h"
 #include "support/layout_world.h"
 
@@ -18,13 +19,8 @@ using namespace zt::test;
 
 namespace {
 
-constexpr int StaveKind = 0;
-constexpr int StaveClefKind = 2020;
-constexpr int SupRegionKind = 2010;
-constexpr int StaveBraceKind = 2021;
-constexpr int StaveBarKind = 2023;
-constexpr int BarNumberKind = 2024;
-constexpr int StaveTitleKind = 1050;
+using Kind = zt::DisplayObjectType;
+
 constexpr int S = 100;
 
 class StaveLayoutTest : public ::testing::Test {
@@ -74,28 +70,28 @@ TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
     EXPECT_EQ(upper->GetScreenOffset(), 0);
     EXPECT_EQ(lower->GetScreenOffset(), 6 * S) << "right below the upper stave's room";
     EXPECT_EQ(hidden->GetScreenOffset(), 1234);
-    for (int kind : {StaveKind, StaveClefKind, StaveBarKind}) EXPECT_TRUE(Of(objects, hidden, kind).empty());
+    for (int kind : {Kind::Stave, Kind::StaveClef, Kind::StaveBar}) EXPECT_TRUE(Of(objects, hidden, kind).empty());
 
     const int cUpper = line.GetTop() + 3 * S;
     const int cLower = line.GetTop() + 9 * S;
-    const auto upperLines = Of(objects, upper, StaveKind);
+    const auto upperLines = Of(objects, upper, Kind::Stave);
     ASSERT_EQ(upperLines.size(), 1u);
     const int x = upperLines[0]->GetPosition().x;
     EXPECT_EQ(upperLines[0]->GetPosition(), owl::TPoint(x, cUpper));
     EXPECT_EQ(upperLines[0]->GetRect(), owl::TRect(x, cUpper - 250, line.TickToX(line.GetEndTick(), 1), cUpper + 250));
 
-    const auto clefs = Of(objects, lower, StaveClefKind);
+    const auto clefs = Of(objects, lower, Kind::StaveClef);
     ASSERT_EQ(clefs.size(), 1u);
     EXPECT_EQ(clefs[0]->GetPosition(), owl::TPoint(x + S, cLower + 2 * S)) << "on the bottom line, a spacing in";
 
-    const auto braces = Of(objects, lower, StaveBraceKind);
+    const auto braces = Of(objects, lower, Kind::StaveBrace);
     ASSERT_EQ(braces.size(), 1u) << "only the braced stave that has a stave above";
-    EXPECT_TRUE(Of(objects, upper, StaveBraceKind).empty());
+    EXPECT_TRUE(Of(objects, upper, Kind::StaveBrace).empty());
     EXPECT_EQ(braces[0]->GetRect(), owl::TRect(x - 2 * S, cLower - 4 * S - 6 * S, x + S, cLower + 4 * S));
 
     // Every bar line of the joined stave reaches up to the top line of the stave above.
-    const auto upperBars = Of(objects, upper, StaveBarKind);
-    const auto lowerBars = Of(objects, lower, StaveBarKind);
+    const auto upperBars = Of(objects, upper, Kind::StaveBar);
+    const auto lowerBars = Of(objects, lower, Kind::StaveBar);
     ASSERT_EQ(upperBars.size(), lowerBars.size());
     ASSERT_GE(upperBars.size(), 2u);
     for (std::size_t i = 0; i < upperBars.size(); ++i) {
@@ -105,7 +101,7 @@ TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
         EXPECT_EQ(upperBars[i]->GetIndex(), line.GetStartTick() + static_cast<int>(i) * 960) << "the bar's tick";
     }
     EXPECT_EQ(upperBars.back()->GetIndex(), line.GetEndTick());
-    EXPECT_TRUE(Of(objects, lower, BarNumberKind).empty()) << "numbers above the first stave only";
+    EXPECT_TRUE(Of(objects, lower, Kind::BarNumber).empty()) << "numbers above the first stave only";
 }
 
 TEST_F(StaveLayoutTest, OnlyTheOpeningBarLineOfAnUnjoinedStaveReachesUp) {
@@ -115,7 +111,7 @@ TEST_F(StaveLayoutTest, OnlyTheOpeningBarLineOfAnUnjoinedStaveReachesUp) {
     auto lower = world.AddStave("Lower", layout);
     LayOut();
     const int cLower = world.Lines().GetLines().at(0)->GetTop() + 9 * S;
-    const auto bars = Of(Furniture(0), lower, StaveBarKind);
+    const auto bars = Of(Furniture(0), lower, Kind::StaveBar);
     ASSERT_GE(bars.size(), 2u);
     EXPECT_EQ(bars[0]->GetRect().top, cLower - 2 * S - 6 * S);
     EXPECT_EQ(bars[1]->GetRect().top, cLower - 2 * S);
@@ -133,16 +129,16 @@ TEST_F(StaveLayoutTest, TitlesKeySignaturesAndClefsAtTheLineStarts) {
     keys.Attach(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, secondStart, 1));
 
     const auto first = Furniture(0);
-    EXPECT_EQ(Of(first, stave, StaveTitleKind).size(), 1u);
-    EXPECT_TRUE(Of(first, nullptr, SupRegionKind).empty());
-    EXPECT_EQ(Of(first, stave, StaveClefKind).size(), 1u);
+    EXPECT_EQ(Of(first, stave, Kind::StaveTitle).size(), 1u);
+    EXPECT_TRUE(Of(first, nullptr, Kind::SupRegion).empty());
+    EXPECT_EQ(Of(first, stave, Kind::StaveClef).size(), 1u);
 
     const auto second = Furniture(1);
-    EXPECT_TRUE(Of(second, stave, StaveTitleKind).empty());
+    EXPECT_TRUE(Of(second, stave, Kind::StaveTitle).empty());
     EXPECT_EQ(Of(second, stave, 2102).size(), 1u) << "the bass clef in force at the line's start";
     int carried = 0;
     for (const auto& object : second) {
-        if (object->GetKind() != SupRegionKind) continue;
+        if (object->GetKind() != Kind::SupRegion) continue;
         ++carried;
         EXPECT_EQ(object->GetIndex(), secondStart);
     }
@@ -153,8 +149,8 @@ TEST_F(StaveLayoutTest, BarNumbersNeverStandAtTheLinesEnd) {
     auto stave = Add("Solo", false);
     LayOut();
     const auto& line = *world.Lines().GetLines().at(0);
-    const auto numbers = Of(Furniture(0), stave, BarNumberKind);
-    const auto bars = Of(Furniture(0), stave, StaveBarKind);
+    const auto numbers = Of(Furniture(0), stave, Kind::BarNumber);
+    const auto bars = Of(Furniture(0), stave, Kind::StaveBar);
     ASSERT_EQ(numbers.size() + 1, bars.size()) << "every bar is numbered by default, at its opening bar line";
     for (const auto& number : numbers) EXPECT_NE(number->GetIndex(), line.GetEndTick());
 }
