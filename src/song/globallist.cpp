@@ -85,12 +85,38 @@ int GlobalList::GetBeatLengthAt(int tick, int ticksPerCrotchet) const {
     return BeatLength(meter.denominator, ticksPerCrotchet);
 }
 
-Object GlobalList::GetTimeSigAt(int tick) const {
-    return AsObject(FindLastIf([tick](const Entry& entry) {
-        const auto object = AsObject(entry);
-        return object && object->GetKind() == zt::TimeSigKind && object->GetTick() <= tick;
-    }));
+namespace {
+
+// The last object of the kind at or before the tick, in key order. The keys are tick x 200 +
+// tone + 300 with 16-bit tones, and keys from 2^63 up (ticks below 0) sort last: those are
+// looked at first, then the entries from the highest key the tick can have downwards.
+Object LastOfKindAtOrBefore(const NoteList::Entries& entries, int tick, int kind) {
+    const auto matches = [tick, kind](const NoteList::Entry& entry) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        return object && object->GetKind() == kind && object->GetTick() <= tick;
+    };
+    if (tick < 0) {
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (matches(it->second)) return AsObject(it->second);
+        }
+        return nullptr;
+    }
+    const auto wrapped = entries.lower_bound(zt::SortKey{1} << 63);
+    for (auto it = entries.end(); it != wrapped;) {
+        --it;
+        if (matches(it->second)) return AsObject(it->second);
+    }
+    const std::int64_t highest = static_cast<std::int64_t>(tick) * 200 + INT16_MAX + 300;
+    for (auto it = entries.upper_bound(static_cast<zt::SortKey>(highest)); it != entries.begin();) {
+        --it;
+        if (matches(it->second)) return AsObject(it->second);
+    }
+    return nullptr;
 }
+
+}  // namespace
+
+Object GlobalList::GetTimeSigAt(int tick) const { return LastOfKindAtOrBefore(m_entries, tick, zt::TimeSigKind); }
 
 int GlobalList::TimeToBar(int tick, int ticksPerCrotchet) const {
     const std::int64_t target = tick;
@@ -198,10 +224,7 @@ ScaleRegionInfo GlobalList::MakeScaleRegionInfo(const Object& region) const {
 }
 
 ScaleRegionInfo GlobalList::GetScaleRegionAt(int tick) const {
-    return MakeScaleRegionInfo(AsObject(FindLastIf([tick](const Entry& entry) {
-        const auto object = AsObject(entry);
-        return object && object->GetKind() == zt::ScaleRegionKind && object->GetTick() <= tick;
-    })));
+    return MakeScaleRegionInfo(LastOfKindAtOrBefore(m_entries, tick, zt::ScaleRegionKind));
 }
 
 ScaleRegionInfo GlobalList::GetNextScaleRegion(int tick) const {

@@ -195,6 +195,32 @@ TEST_F(TimeBaseTest, ScaleRegionsAndPadsReportTheirLayoutValues) {
     EXPECT_EQ(Globals().GetNextPad(600).width, 1);
 }
 
+// The lookups start from the keys that the tick can have: every tick around the objects, and
+// ticks before the first, give what a walk over the whole list gives.
+TEST_F(TimeBaseTest, LookupsAroundEachObjectFindTheNearestOfTheirKind) {
+    const int padTicks[] = {0, 1, 239, 240, 960, 961};
+    const int timeSigTicks[] = {0, 240, 241, 1920};
+    for (int tick : padTicks) world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), tick, 2));
+    for (int tick : timeSigTicks) AddTimeSig(tick, 3, 4);
+    for (int tick = -3; tick <= 2000; ++tick) {
+        int nextPad = -1;
+        for (int each : padTicks) {
+            if (each > tick) {
+                nextPad = each;
+                break;
+            }
+        }
+        const PadInfo pad = Globals().GetNextPad(tick);
+        EXPECT_EQ(pad.found ? pad.tick : -1, nextPad) << tick;
+        int inForce = -1;
+        for (int each : timeSigTicks) {
+            if (each <= tick) inForce = each;
+        }
+        const auto timeSig = Globals().GetTimeSigAt(tick);
+        EXPECT_EQ(timeSig ? timeSig->GetTick() : -1, inForce) << tick;
+    }
+}
+
 TEST_F(TimeBaseTest, StoredMarkersSetThePlayRangeAndTheLastOfAKindWins) {
     PlayRangeMarkers& range = *world.song->GetPlayRangeMarkers();
     range.SetRecordTo(5000);
