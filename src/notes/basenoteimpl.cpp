@@ -5,6 +5,8 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/appsettings.h"
+#include "core/editnoteargs.h"
+#include "core/editselectedargs.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
@@ -118,6 +120,38 @@ void BaseNoteImpl::ShiftBy(const PositionDelta& delta) {
 }
 
 void BaseNoteImpl::MoveToTick(int tick) { SetTick(tick); }
+
+void BaseNoteImpl::ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) {
+    auto song = LockNoteSong(__LINE__);
+    if (!song) return;
+    BuildUndoObject();
+    if (const auto* globals = song->GetGlobalList()) {
+        const int crotchet = song->GetCrotchetDuration();
+        SetTick(globals->PositionToTime(ParseBarBeatTick(args.beatText, BarBeatTickPosition), crotchet));
+    }
+    SetPlayStartOffset(args.playStartOffset);
+    SetDurationOffset(args.durationOffset);
+    const double unitsFactor = m_context ? m_context->GetUnitsFactor() : 1.0;
+    SetHorizontalOffset(args.horizontalOffset * unitsFactor);
+    // The dialog's list already holds the stored channel number, so no one-based correction.
+    SetChannel(args.channelText == UseChannelFromLayerText
+                   ? TrackChannel
+                   : static_cast<std::uint8_t>(SafeStringToInt(args.channelText)));
+    SetTrackByName(args.trackName);
+    SetStaveByName(args.staveName);
+    ApplyEditNoteArgs(args, allowDoubleDots);
+}
+
+void BaseNoteImpl::ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) {
+    MusicObjectImpl::ApplyEditSelected(args, allowDoubleDots);
+    BuildUndoObject();
+    if (args.channelText == UseChannelFromLayerText) {
+        SetChannel(TrackChannel);
+    } else if (!zt::dlg::IsMultiple(args.channelText)) {
+        SetChannelFromText(args.channelText);
+    }
+    ApplyEditSelectedNote(args, allowDoubleDots);
+}
 
 void BaseNoteImpl::ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs&, bool) {}
 

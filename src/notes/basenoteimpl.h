@@ -28,6 +28,11 @@ public:
     // Keeps the offset within the bar; the move goes through MoveToTick.
     void ShiftBy(const PositionDelta& delta) override;
     virtual void MoveToTick(int tick);
+    // Edit Note: position, offsets, channel ("[Use Channel from Layer]" or the number as
+    // typed), track and stave, then what the subclass adds.
+    void ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) override;
+    // Edit Selected: the object base's part, the channel text, then what the subclass adds.
+    void ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) override;
     // Hooks for what only the subclass knows of the two edit records.
     virtual void ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots);
     virtual void ApplyEditNoteArgs(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots);
