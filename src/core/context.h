@@ -89,6 +89,8 @@ public:
     void SetNotationEditor(INotationEditor* editor) override { m_notationEditor = editor; }
     IStaveEditor* GetStaveEditor() const override { return m_staveEditor; }
     void SetStaveEditor(IStaveEditor* editor) override { m_staveEditor = editor; }
+    INoteEditor* GetNoteEditor() const override { return m_noteEditor; }
+    void SetNoteEditor(INoteEditor* editor) override { m_noteEditor = editor; }
     IconWindow* GetIconWindow() const override { return m_iconWindow; }
     void SetIconWindow(IconWindow* window) override { m_iconWindow = window; }
     RulerWindow* GetRulerWindow() const override { return m_rulerWindow; }
@@ -270,6 +272,7 @@ private:
     IPlayState* m_playState = nullptr;
     INotationEditor* m_notationEditor = nullptr;
     IStaveEditor* m_staveEditor = nullptr;
+    INoteEditor* m_noteEditor = nullptr;
     IconWindow* m_iconWindow = nullptr;
     RulerWindow* m_rulerWindow = nullptr;
     int m_markerTick = 0;

@@ -47,6 +47,7 @@ class IPageView;
 class IPlayState;
 class INotationEditor;
 class IStaveEditor;
+class INoteEditor;
 class GuitarTabDefinition;
 
 namespace data {
@@ -120,6 +121,9 @@ public:
     // installs them.
     virtual IStaveEditor* GetStaveEditor() const = 0;
     virtual void SetStaveEditor(IStaveEditor* editor) = 0;
+    // The edit dialogs of notes and MIDI events; empty until the application installs them.
+    virtual INoteEditor* GetNoteEditor() const = 0;
+    virtual void SetNoteEditor(INoteEditor* editor) = 0;
     virtual IconWindow* GetIconWindow() const = 0;
     virtual void SetIconWindow(IconWindow* window) = 0;
     virtual RulerWindow* GetRulerWindow() const = 0;

@@ -120,6 +120,8 @@ public:
     virtual void SelectMusicFont(owl::TDC&, int /*spacing*/) {}
     // Repaints the page, erasing it first when asked.
     virtual void InvalidatePage(bool /*erase*/) {}
+    // A length in screen pixels as page units at the page's zoom.
+    virtual int DeviceToLogicalLength(int pixels) const { return pixels; }
     // Lays out again the line that holds the display object and repaints it.
     virtual void RebuildLineOfObject(const IDisplayItem&) {}
     // The distance between the middle lines of the previous visible stave of the line and

@@ -11,6 +11,7 @@
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/positiontext.h"
+#include "core/undorecordingpause.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
 
@@ -117,6 +118,16 @@ void BaseNoteImpl::ShiftBy(const PositionDelta& delta) {
     const int newBar = std::max(0, bar + delta.bars);
     MoveToTick(globals->BarToTime(newBar, crotchet) + offset + delta.ticks);
     if (GetTick() < 0) SetTick(0);
+}
+
+void BaseNoteImpl::RestoreRefiled(const BaseNoteImpl& snapshot) {
+    const auto track = GetTrack();
+    const auto snapshotTrack = snapshot.GetTrack();
+    const bool refile = track && snapshotTrack && track != snapshotTrack;
+    const zt::UndoRecordingPause pause(refile ? m_undoManager : nullptr);
+    if (refile) RemoveFromSongList(0);
+    RestoreBaseUndoData(snapshot);
+    if (refile) AddToSongList(0);
 }
 
 void BaseNoteImpl::MoveToTick(int tick) { SetTick(tick); }

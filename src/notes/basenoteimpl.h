@@ -56,7 +56,14 @@ public:
 protected:
     // The song for one operation; logs under this class's name when it is gone.
     std::shared_ptr<ISong> LockNoteSong(int line) const;
-    void RestoreChannel(const BaseNoteImpl& snapshot) { m_channel = snapshot.m_channel; }
+    // Restores the snapshot's fields; when it names another track, the list files the object
+    // again under its restored track and position, writing no records of its own.
+    void RestoreRefiled(const BaseNoteImpl& snapshot);
+    // Undo gives back the message bytes the snapshot holds.
+    void RestoreChannel(const BaseNoteImpl& snapshot) {
+        m_channel = snapshot.m_channel;
+        m_status = snapshot.m_status;
+    }
 
     std::uint8_t m_status;
     std::uint8_t m_channel;

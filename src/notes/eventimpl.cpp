@@ -13,7 +13,6 @@
 #include "core/ipageview.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
-#include "core/undorecordingpause.h"
 #include "notes/inoteeditor.h"
 #include "song/displayobject.h"
 #include "song/track.h"
@@ -60,7 +59,7 @@ std::shared_ptr<ISong> EventImpl::LockEventSong(const char* source, int line) co
 }
 
 void EventImpl::Activate(int, int, int) {
-    auto* editor = zt::GetNoteEditor();
+    auto* editor = m_context ? m_context->GetNoteEditor() : nullptr;
     if (editor) editor->EditEvent(std::static_pointer_cast<EventImpl>(GetSelf()));
 }
 
@@ -107,20 +106,14 @@ void EventImpl::Incorporate(int, const std::shared_ptr<Stave>&, const std::share
 }
 
 owl::TRect EventImpl::GetBoundingRect() const {
-    // Screen pixels; the page draws its markers at one page unit per pixel.
-    return {-10, -20, -10 + 20, -20 + 30};
+    // The marker keeps its size on screen at every zoom.
+    auto* view = PageView();
+    const auto L = [view](int pixels) { return view ? view->DeviceToLogicalLength(pixels) : pixels; };
+    return {L(-10), L(-20), L(-10) + L(20), L(-20) + L(30)};
 }
 
 void EventImpl::RestoreUndoData(const zt::IUndoable& snapshot) {
-    if (const auto* that = dynamic_cast<const EventImpl*>(&snapshot)) {
-        const auto track = GetTrack();
-        const auto snapshotTrack = that->GetTrack();
-        const bool refile = track && snapshotTrack && track != snapshotTrack;
-        const zt::UndoRecordingPause pause(refile ? m_undoManager : nullptr);
-        if (refile) RemoveFromSongList(0);
-        RestoreBaseUndoData(*that);
-        if (refile) AddToSongList(0);
-    }
+    if (const auto* that = dynamic_cast<const EventImpl*>(&snapshot)) RestoreRefiled(*that);
     if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
 }
 

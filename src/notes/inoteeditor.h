@@ -1,8 +1,8 @@
 #pragma once
 // The main window's edit dialogs for notes and MIDI events. Each runs its dialog and, on OK,
 // applies it inside its own undo operation; each answers whether the dialog was accepted.
-// The dialogs implement it and the application installs it at start-up (InstallNoteEditor);
-// with none installed nothing opens.
+// The dialogs implement it and the application installs it in the context
+// (zt::IContext::SetNoteEditor); with none installed nothing opens.
 
 #include <memory>
 
@@ -20,9 +20,5 @@ public:
     // The dialog of the event's stored object type.
     virtual bool EditEvent(const std::shared_ptr<EventImpl>& event) = 0;
 };
-
-// The editor outlives every song; empty removes it.
-void InstallNoteEditor(INoteEditor* editor);
-INoteEditor* GetNoteEditor();
 
 }  // namespace zt

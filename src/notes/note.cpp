@@ -26,7 +26,6 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
-#include "core/undorecordingpause.h"
 #include "notes/beam.h"
 #include "notes/inoteeditor.h"
 #include "song/displayobjecttype.h"
@@ -88,17 +87,7 @@ void Note::Dump(std::ostream& out) const {
 std::shared_ptr<zt::IUndoable> Note::CreateUndoCopy() const { return std::make_shared<Note>(*this); }
 
 void Note::RestoreUndoData(const zt::IUndoable& snapshot) {
-    if (const auto* that = dynamic_cast<const Note*>(&snapshot)) {
-        const auto track = GetTrack();
-        const auto snapshotTrack = that->GetTrack();
-        const bool refile = track && snapshotTrack && track != snapshotTrack;
-        // The list files the note again under its restored track and position; the restore
-        // itself is the undo step, so the move writes no records of its own.
-        const zt::UndoRecordingPause pause(refile ? m_undoManager : nullptr);
-        if (refile) RemoveFromSongList(0);
-        RestoreBaseUndoData(*that);
-        if (refile) AddToSongList(0);
-    }
+    if (const auto* that = dynamic_cast<const Note*>(&snapshot)) RestoreRefiled(*that);
     if (m_undoManager) {
         m_undoOperation = m_undoManager->GetOperationNumber() - 1;
         if (m_undoManager->IsBusy()) NotifyAttachmentsChanged();
@@ -649,7 +638,7 @@ void Note::Activate(int, int, int partKind) {
 }
 
 void Note::EditPart(int, int, int partKind) {
-    auto* editor = zt::GetNoteEditor();
+    auto* editor = m_context ? m_context->GetNoteEditor() : nullptr;
     if (!editor) return;
     const auto self = std::static_pointer_cast<Note>(GetSelf());
     const bool accepted = partKind == kAccidentalPart ? editor->EditAccidental(self) : editor->EditNote(self);
@@ -686,7 +675,8 @@ void Note::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_p
             // The step whose y lies nearest the drop, with the clef in force at the tick.
             const int y0 = line->DisplayPitchToY(stave, 35, tick);
             const int y1 = line->DisplayPitchToY(stave, 36, tick);
-            if (y0 >= 0 && y1 >= 0 && y0 != y1) {
+            // -1: the stave is not on the line.
+            if (y0 != -1 && y1 != -1 && y0 != y1) {
                 const double steps = static_cast<double>(y0 - to.y) / (y0 - y1);
                 SetTone(static_cast<std::int16_t>(35 + std::lround(steps)));
             }
@@ -825,11 +815,10 @@ void Note::SelectIfMatching(const SongObjectFilter& criteria) {
     const int tick = GetTick();
     if (criteria.track && criteria.track != GetTrack()) return;
     if (criteria.stave && criteria.stave != GetStave()) return;
-    // The two values only a note reads: the duration (0 for any) and the patch (0xFFFE for any).
-    if (criteria.extra1 != 0 && criteria.extra1 != m_duration) return;
+    if (criteria.duration != 0 && criteria.duration != m_duration) return;
     if (value < criteria.lowest || value > criteria.highest) return;
     if (tick < criteria.firstTick || tick > criteria.lastTick) return;
-    if (criteria.extra2 != AnyPatch && criteria.extra2 != m_patch) return;
+    if (criteria.patch != AnyPatch && criteria.patch != m_patch) return;
     if (auto* selection = song->GetSelectList()) selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
 }
 

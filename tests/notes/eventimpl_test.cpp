@@ -7,6 +7,7 @@
 #include "core/displaysettings.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
+#include "notes/inoteeditor.h"
 #include "notes/pitchwheel.h"
 #include "notes/sysex.h"
 #include "support/log_capture.h"
@@ -200,6 +201,25 @@ TEST_F(EventTest, DraggingMovesTheEventInOneOperation) {
     world.song->Undo();
     EXPECT_EQ(event->GetTick(), 480);
     EXPECT_TRUE(world.song->GetNoteList()->Contains(event));
+}
+
+TEST_F(EventTest, ADoubleClickOrEditOpensTheEventsDialog) {
+    struct Editor : INoteEditor {
+        bool EditNote(const std::shared_ptr<Note>&) override { return false; }
+        bool EditAccidental(const std::shared_ptr<Note>&) override { return false; }
+        bool EditEvent(const std::shared_ptr<EventImpl>& event) override {
+            opened.push_back(event);
+            return true;
+        }
+        std::vector<std::shared_ptr<EventImpl>> opened;
+    } editor;
+    world.context.SetNoteEditor(&editor);
+    auto event = Pressure();
+    event->Activate(0, 0, 132);
+    event->EditPart(0, 0, 132);
+    ASSERT_EQ(editor.opened.size(), 2u);
+    EXPECT_EQ(editor.opened[0], event);
+    world.context.SetNoteEditor(nullptr);
 }
 
 TEST(EventWithoutSong, CloneIsEmptyAndLogs) {

@@ -14,6 +14,8 @@
 #include "core/iselectlist.h"
 #include "notes/beam.h"
 #include "notes/connectorclasses.h"
+#include "notes/eventimpl.h"
+#include "notes/inoteeditor.h"
 #include "song/connectorfactory.h"
 #include "support/log_capture.h"
 #include "support/note_world.h"
@@ -21,6 +23,19 @@
 
 namespace zt::test {
 namespace {
+
+// Answers as told and records which dialog was asked for.
+struct FakeNoteEditor : INoteEditor {
+    bool EditNote(const std::shared_ptr<Note>&) override { return Record("note"); }
+    bool EditAccidental(const std::shared_ptr<Note>&) override { return Record("accidental"); }
+    bool EditEvent(const std::shared_ptr<EventImpl>&) override { return Record("event"); }
+    bool Record(const std::string& call) {
+        calls.push_back(call);
+        return answer;
+    }
+    bool answer = true;
+    std::vector<std::string> calls;
+};
 
 class NoteEditTest : public ::testing::Test {
 protected:
@@ -246,6 +261,27 @@ TEST_F(NoteEditTest, DetachingANoteShrinksOrDissolvesItsBeamAndReleasesItsTie) {
     EXPECT_FALSE(InExtras(tie));
 }
 
+TEST_F(NoteEditTest, DeletingATiedBeamedNoteIsUndoneExactly) {
+    auto notes = Beamed(2);
+    auto tied = world.Listed({.tick = 240, .duration = 120});
+    ASSERT_EQ(notes[1]->TieTo(tied), 0);
+    const auto tie = notes[1]->GetTieRight();
+    const auto beam = BeamOf(notes[0]);
+    world.Forget();
+    const auto before = Dump({notes[0], notes[1], tied});
+    world.NextOperation();
+    world.song->GetNoteList()->Detach(notes[1], 2);
+    EXPECT_FALSE(InExtras(tie));
+    EXPECT_FALSE(InExtras(beam));
+    EXPECT_FALSE(notes[0]->GetBeam());
+    EXPECT_FALSE(tied->GetTieLeft());
+    world.song->Undo();
+    EXPECT_EQ(Dump({notes[0], notes[1], tied}), before);
+    EXPECT_TRUE(InExtras(tie));
+    EXPECT_TRUE(InExtras(beam));
+    EXPECT_EQ(beam->GetLiveNotes().size(), 2u);
+}
+
 TEST_F(NoteEditTest, DoubleClicksFlipTheStemTheHeadOrTheAccidental) {
     auto free = world.Listed({.stemDirection = Note::StemUp});
     free->Activate(0, 0, 10);
@@ -410,20 +446,20 @@ TEST_F(NoteEditTest, SelectIfMatchingReadsDurationAndPatch) {
     auto crotchet = world.Listed({.tick = 0, .duration = 240});
     auto quaver = world.Listed({.tick = 240, .duration = 120});
     quaver->SetPatch(5);
-    SongObjectFilter any{0, 10000, 0, 127, nullptr, nullptr, 0, Note::AnyPatch};
+    SongObjectFilter any{0, 10000, 0, 127, nullptr, nullptr};
     crotchet->SelectIfMatching(any);
     quaver->SelectIfMatching(any);
     EXPECT_TRUE(crotchet->IsSelected() && quaver->IsSelected()) << "duration 0 and the any-patch value match any";
     world.song->GetSelectList()->Clear();
     SongObjectFilter byLength = any;
-    byLength.extra1 = 120;
+    byLength.duration = 120;
     crotchet->SelectIfMatching(byLength);
     quaver->SelectIfMatching(byLength);
     EXPECT_FALSE(crotchet->IsSelected());
     EXPECT_TRUE(quaver->IsSelected());
     world.song->GetSelectList()->Clear();
     SongObjectFilter byPatch = any;
-    byPatch.extra2 = Note::TrackPatch;
+    byPatch.patch = Note::TrackPatch;
     crotchet->SelectIfMatching(byPatch);
     quaver->SelectIfMatching(byPatch);
     EXPECT_TRUE(crotchet->IsSelected());
@@ -474,6 +510,43 @@ TEST_F(NoteEditTest, IncorporatePlacesACopyAsItsOwnOperation) {
     world.context.SetPlayBusy(true);
     prototype->Incorporate(0, world.stave, world.track, 960, 40);
     EXPECT_EQ(world.song->GetNoteList()->size(), 1);
+}
+
+TEST_F(NoteEditTest, EditPartOpensTheDialogOfThePartAndAnnouncesAnAcceptedEdit) {
+    FakeNoteEditor editor;
+    world.context.SetNoteEditor(&editor);
+    auto note = world.Listed();
+    note->EditPart(0, 0, 1100);
+    note->EditPart(0, 0, 10);
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"accidental", "note"}));
+    EXPECT_EQ(world.notifier.actions.size(), 2u);
+    editor.answer = false;
+    world.Forget();
+    note->EditPart(0, 0, 10);
+    EXPECT_TRUE(world.notifier.actions.empty()) << "a cancelled dialog announces nothing";
+    world.context.SetNoteEditor(nullptr);
+}
+
+TEST_F(NoteEditTest, DroppingANoteMovesItToTheStepAndTickUnderTheDrop) {
+    TestPageView page;
+    page.lineEnd = 100000;
+    world.context.SetPageView(&page);
+    auto a = world.Listed({.tick = 0}), b = world.Listed({.tick = 240});
+    ASSERT_EQ(a->TieTo(b), 0);
+    world.Forget();
+    const auto before = Dump({a, b});
+    world.NextOperation();
+    b->DropAt({0, 0}, {0, 1000 - 50 * 40 + 10}, world.stave, 0, 0, 10);
+    EXPECT_EQ(b->GetTone(), 40);
+    EXPECT_EQ(b->GetTick(), 0);
+    EXPECT_FALSE(a->GetTieRight()) << "dropped on its start note's tick";
+    world.song->Undo();
+    EXPECT_EQ(Dump({a, b}), before);
+
+    world.context.SetPlayBusy(true);
+    b->DropAt({0, 0}, {0, 0}, world.stave, 960, 0, 10);
+    EXPECT_EQ(b->GetTick(), 240) << "not while the song plays";
+    world.context.SetPageView(nullptr);
 }
 
 TEST_F(NoteEditTest, ApplyMoveOffsetMovesInTimeAndPitch) {
