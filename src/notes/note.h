@@ -108,6 +108,17 @@ public:
     // Fires a change for the beam and each connector the note has, so they are redrawn.
     void NotifyAttachmentsChanged();
 
+    // Cuts the note at a tick strictly inside it and ties the halves; the second half takes
+    // over the old tie to the right. Empty when nothing was split.
+    std::shared_ptr<Note> SplitAt(int tick, bool allowDoubleDots);
+    // Snaps start and length to the grid, or the length to the nearest note value.
+    void Quantise(const QuantiseRequest& request, bool allowDoubleDots) override;
+    // Moves what is heard onto a grid chosen from the note's length.
+    void AudioQuantise(const SmartQuantiseRequest& request, int crotchet) override;
+    // Leaves what is heard in place and rewrites the note as tied notes of writable lengths
+    // that cross no bar line; the note itself leaves the song.
+    void VisualQuantise(const SmartQuantiseRequest& request, int crotchet) override;
+
     // Setters: refused on a locked track; an equal value changes nothing; otherwise one
     // snapshot per operation, store, change notice.
     void SetVelocity(int velocity);
@@ -134,6 +145,8 @@ public:
     int GetPatchNumber() const override { return m_patch; }
 
 private:
+    // A new note like this one at the tick, with no links, no after-touch and the offsets given.
+    std::shared_ptr<Note> MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const;
     struct Layout;
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
