@@ -40,6 +40,18 @@ inline constexpr int kEditTextString = 318;          // "Edit Text"
 inline constexpr int kEditOrnamentString = 319;      // "Edit Ornament"
 inline constexpr int kEditMarkerString = 322;        // "Edit Marker"
 inline constexpr int kEditTempoString = 323;         // "Edit Tempo"
+// Undo-operation names of the song-wide edits.
+inline constexpr int kQuantiseString = 380;          // "Quantise"
+inline constexpr int kEditSelectedString = 381;      // "Edit Selected"
+inline constexpr int kTransposeString = 382;         // "Transpose"
+inline constexpr int kShiftString = 384;             // "Shift"
+inline constexpr int kBeamSelectedString = 385;      // "Beam Selected Notes"
+inline constexpr int kTieSelectedString = 386;       // "Tie Selected Notes"
+inline constexpr int kSlurSelectedString = 387;      // "Slur Selected Notes"
+inline constexpr int kTripletiseSelectedString = 388;  // "Tripletise Selected Notes"
+inline constexpr int kTranslatePatchesString = 389;  // "Translate Patches"
+inline constexpr int kInsertRegionString = 390;      // "Insert Region"
+inline constexpr int kDeleteRegionString = 391;      // "Delete Region"
 
 // Dialog templates.
 inline constexpr int kClefDialog = 4003;

@@ -143,6 +143,16 @@ public:
     // Selects the chain of ties the note is in, with the beams along it and their notes.
     void SelectAttached();
     void AddToSelectionSummary(zt::SelectionValues& summary) const override;
+    // Cuts the note at a tick strictly inside it and ties the halves; the second half takes
+    // over the old tie to the right. Empty when nothing was split.
+    std::shared_ptr<Note> SplitAt(int tick, bool allowDoubleDots);
+    // Snaps start and length to the grid, or the length to the nearest note value.
+    void Quantise(const QuantiseRequest& request, bool allowDoubleDots) override;
+    // Moves what is heard onto a grid chosen from the note's length.
+    void AudioQuantise(const SmartQuantiseRequest& request, int crotchet) override;
+    // Leaves what is heard in place and rewrites the note as tied notes of writable lengths
+    // that cross no bar line; the note itself leaves the song.
+    void VisualQuantise(const SmartQuantiseRequest& request, int crotchet) override;
 
     // Setters: refused on a locked track; an equal value changes nothing; otherwise one
     // snapshot per operation, store, change notice.
@@ -179,6 +189,8 @@ public:
     int GetPatchNumber() const override { return m_patch; }
 
 private:
+    // A new note like this one at the tick, with no links, no after-touch and the offsets given.
+    std::shared_ptr<Note> MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const;
     struct Layout;
     std::shared_ptr<ISong> LockSongAt(int line) const;
     // The note leaves its beam; a beam with fewer than two notes left is dissolved.
