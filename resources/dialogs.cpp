@@ -228,14 +228,14 @@ constexpr TControlTemplate kEditOrnament[] = {
 // Edit Text: the text, its page position, font, track, the pages it shows on and alignment.
 constexpr TControlTemplate kEditText[] = {
     LText("Text", -1, 7, 9, 40, 8),
-    EditText(ids::kTextText, 50, 7, 183, 12, ES_AUTOHSCROLL),
+    EditText(ids::kTextText, 50, 7, 189, 12, ES_AUTOHSCROLL),
     LText("Horizontal", -1, 7, 27, 40, 8),
     EditText(ids::kTextHorizontal, 50, 25, 56, 12, ES_AUTOHSCROLL),
     LText("Units", ids::kTextHorizontalUnits, 110, 27, 40, 8),
     LText("Vertical", -1, 7, 45, 40, 8),
     EditText(ids::kTextVertical, 50, 43, 56, 12, ES_AUTOHSCROLL),
     LText("Units", ids::kTextVerticalUnits, 110, 45, 40, 8),
-    PushButton("Font...", ids::kTextFont, 183, 25, 50, 14),
+    PushButton("Font...", ids::kTextFont, 189, 25, 50, 14),
     LText("Track", -1, 7, 63, 40, 8),
     ComboBox(ids::kTextTrack, 50, 61, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
     GroupBox("Placement", ids::kTextPlacementGroup, 7, 79, 120, 76),
@@ -245,12 +245,12 @@ constexpr TControlTemplate kEditText[] = {
     AutoRadioButton("Even Pages", ids::kTextEvenPages, 13, 126, 100, 10),
     AutoRadioButton("All Pages Except First", ids::kTextAllButFirst, 13, 138, 100, 10),
     EditText(ids::kTextPageNumber, 56, 89, 30, 12, ES_NUMBER | WS_GROUP),
-    GroupBox("Alignment", ids::kTextAlignmentGroup, 133, 79, 44, 50),
-    AutoRadioButton("Left", ids::kTextLeft, 139, 90, 34, 10, WS_GROUP | WS_TABSTOP),
-    AutoRadioButton("Centre", ids::kTextCentre, 139, 102, 34, 10),
-    AutoRadioButton("Right", ids::kTextRight, 139, 114, 34, 10),
-    DefPushButton("OK", IDOK, 183, 121, 50, 14, WS_GROUP),
-    PushButton("Cancel", IDCANCEL, 183, 141, 50, 14),
+    GroupBox("Alignment", ids::kTextAlignmentGroup, 133, 79, 50, 50),
+    AutoRadioButton("Left", ids::kTextLeft, 139, 90, 42, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Centre", ids::kTextCentre, 139, 102, 42, 10),
+    AutoRadioButton("Right", ids::kTextRight, 139, 114, 42, 10),
+    DefPushButton("OK", IDOK, 189, 121, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 189, 141, 50, 14),
 };
 
 constexpr TDialogTemplate kDialogs[] = {
@@ -268,7 +268,7 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kMarkerDialog, "Marker Position", 18, 16, 100, 46, "MS Shell Dlg", 8, kModalDialog, kMarker},
     {ids::kLyricDialog, "Edit Lyric", 18, 16, 217, 146, "MS Shell Dlg", 8, kModalDialog, kEditLyric},
     {ids::kOrnamentDialog, "Edit Ornament", 18, 16, 167, 85, "MS Shell Dlg", 8, kModalDialog, kEditOrnament},
-    {ids::kTextDialog, "Edit Text", 18, 16, 240, 162, "MS Shell Dlg", 8, kModalDialog, kEditText},
+    {ids::kTextDialog, "Edit Text", 18, 16, 246, 162, "MS Shell Dlg", 8, kModalDialog, kEditText},
 };
 }  // namespace
 
