@@ -131,6 +131,9 @@ public:
     void SetReservedFlag(bool flag) override { m_reservedFlag = flag; }
     double GetUnitsFactor() const override { return m_unitsFactor; }
     void SetUnitsFactor(double factor) override { m_unitsFactor = factor; }
+    std::string GetUnitsName() const override { return unitsName; }
+    int GetCurrentPage() const override { return m_currentPage; }
+    void SetCurrentPage(int page) override { m_currentPage = page; }
     std::shared_ptr<IConfig> GetConfig() const override;
     NameList GetDrumNames() const override { return drumNames; }
     NameList GetPatchNames() const override { return patchNames; }
@@ -323,6 +326,7 @@ private:
     bool m_useTriplets = false;
     double m_divisionFactor = 1.0;
     double m_unitsFactor = 50.0;
+    int m_currentPage = 1;
     std::shared_ptr<IMusicTool> m_musicTool;
     MusicToolFactory m_musicToolFactory;
     RulerRepainter m_rulerRepainter;

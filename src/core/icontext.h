@@ -168,6 +168,11 @@ public:
     // Page units per displayed unit: 50 mm, 500 cm, 1270 inches, 211.6667 picas, 17.63889 points.
     virtual double GetUnitsFactor() const = 0;
     virtual void SetUnitsFactor(double factor) = 0;
+    // The name of the displayed unit: "mm", "cm", "inches", "picas" or "points".
+    virtual std::string GetUnitsName() const = 0;
+    // The number (1 and up) of the page being shown, laid out or printed.
+    virtual int GetCurrentPage() const = 0;
+    virtual void SetCurrentPage(int page) = 0;
     // Throws std::runtime_error while no settings store exists.
     virtual std::shared_ptr<IConfig> GetConfig() const = 0;
     virtual NameList GetDrumNames() const = 0;

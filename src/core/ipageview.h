@@ -127,6 +127,11 @@ public:
     // The distance between the middle lines of the previous visible stave of the line and
     // this one; 0 when none.
     virtual int GetGapToPreviousStave(const Stave&) const { return 0; }
+    // The keyboard marker: whether it is shown now, and drawing it inverting (drawn twice, it
+    // is gone). Texts hide it while they draw on the screen.
+    virtual bool IsMarkerShown() const { return false; }
+    virtual void SetMarkerShown(bool /*shown*/) {}
+    virtual void DrawMarker(owl::TDC&) {}
 };
 
 }  // namespace zt

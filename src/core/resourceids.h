@@ -66,6 +66,49 @@ inline constexpr int kWarningDialog = 4071;
 inline constexpr int kEditTempoDialog = 4065;
 inline constexpr int kTimeSigDialog = 4066;
 inline constexpr int kKeySigDialog = 5000;
+inline constexpr int kLyricDialog = 4046;
+inline constexpr int kOrnamentDialog = 4047;
+inline constexpr int kTextDialog = 4048;
+
+// Controls of the Edit Lyric dialog.
+inline constexpr int kLyricText = 3150;
+inline constexpr int kLyricYPosition = 3151;
+inline constexpr int kLyricXOffset = 3152;
+inline constexpr int kLyricFont = 3153;
+inline constexpr int kLyricApplyToLine = 3154;
+inline constexpr int kLyricUnits = 3155;
+inline constexpr int kLyricTrack = 3156;
+inline constexpr int kLyricAlignmentGroup = 3157;
+inline constexpr int kLyricLeft = 3158;
+inline constexpr int kLyricCentre = 3159;
+inline constexpr int kLyricRight = 3160;
+inline constexpr int kLyricStave = 3161;
+
+// Controls of the Edit Ornament dialog (also Edit Rest and Edit Symbol).
+inline constexpr int kOrnamentTrack = 3132;
+inline constexpr int kOrnamentStave = 3133;
+inline constexpr int kOrnamentXOffset = 3841;
+inline constexpr int kOrnamentUnits = 1009;
+
+// Controls of the Edit Text dialog.
+inline constexpr int kTextText = 3170;
+inline constexpr int kTextHorizontal = 3171;
+inline constexpr int kTextVertical = 3172;
+inline constexpr int kTextFont = 3173;
+inline constexpr int kTextPage = 3174;
+inline constexpr int kTextAllPages = 3175;
+inline constexpr int kTextOddPages = 3176;
+inline constexpr int kTextEvenPages = 3177;
+inline constexpr int kTextAllButFirst = 3178;
+inline constexpr int kTextPageNumber = 3179;
+inline constexpr int kTextHorizontalUnits = 3180;
+inline constexpr int kTextVerticalUnits = 3181;
+inline constexpr int kTextTrack = 3182;
+inline constexpr int kTextAlignmentGroup = 3183;
+inline constexpr int kTextLeft = 3184;
+inline constexpr int kTextCentre = 3185;
+inline constexpr int kTextRight = 3186;
+inline constexpr int kTextPlacementGroup = 3187;
 
 // Controls of the Edit Tempo dialog.
 inline constexpr int kTempoBeat = 3063;

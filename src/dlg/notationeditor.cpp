@@ -2,8 +2,11 @@
 
 #include "core/icontext.h"
 #include "dlg/keysigdlg.h"
+#include "dlg/lyricdlg.h"
 #include "dlg/notationeditcommands.h"
+#include "dlg/ornamentdlg.h"
 #include "dlg/tempodlg.h"
+#include "dlg/textdlg.h"
 #include "dlg/timesigdlg.h"
 #include "notation/scaleregion.h"
 
@@ -30,6 +33,16 @@ bool NotationEditor::EditMarker(const std::shared_ptr<Marker>& marker) { return 
 bool NotationEditor::EditEndOfSong(const std::shared_ptr<EndOfSong>& mark) {
     return dlg::EditEndOfSong(m_context, mark);
 }
+
+bool NotationEditor::EditText(const std::shared_ptr<Text>& text) { return dlg::EditText(m_context, text); }
+
+bool NotationEditor::EditLyric(const std::shared_ptr<Lyric>& lyric) { return dlg::EditLyric(m_context, lyric); }
+
+bool NotationEditor::EditOrnament(const std::shared_ptr<Ornament>& ornament) {
+    return dlg::EditOrnament(m_context, ornament);
+}
+
+bool NotationEditor::EditSymbol(const std::shared_ptr<Symbol>& symbol) { return dlg::EditSymbol(m_context, symbol); }
 
 EditByTypeResult NotationEditor::EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) {
     // Custom spaces are the only placed objects asked for their values here so far.

@@ -9,6 +9,10 @@
 class CClef;
 class EndOfSong;
 class KeySig;
+class Lyric;
+class Ornament;
+class Symbol;
+class Text;
 class Marker;
 class MusicObjectImpl;
 class ScaleRegion;
@@ -34,6 +38,11 @@ public:
     virtual bool EditMarker(const std::shared_ptr<Marker>& marker) = 0;
     // The "End of Song Marker" dialog on an end mark.
     virtual bool EditEndOfSong(const std::shared_ptr<EndOfSong>&) { return false; }
+    // Edit Text, Edit Lyric, and the ornament dialog on ornaments, rests, dynamics and symbols.
+    virtual bool EditText(const std::shared_ptr<Text>&) { return false; }
+    virtual bool EditLyric(const std::shared_ptr<Lyric>&) { return false; }
+    virtual bool EditOrnament(const std::shared_ptr<Ornament>&) { return false; }
+    virtual bool EditSymbol(const std::shared_ptr<Symbol>&) { return false; }
     // The dialog chosen by the stored object type, for the placing tool.
     virtual EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) = 0;
 };

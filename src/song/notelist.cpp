@@ -15,6 +15,7 @@
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "song/ibeam.h"
+#include "song/iglyphobject.h"
 #include "song/inote.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectids.h"
@@ -145,6 +146,18 @@ bool PassesFilters(const NoteList::Entry& entry, const std::shared_ptr<Stave>& s
     return !track || notation->GetTrack() == track;
 }
 
+// Rests and the other ornaments are both stored as ornaments (type 14); the glyph tells them
+// apart.
+constexpr int kRestType = 74;
+constexpr int kOrnamentType = 75;
+constexpr int kStoredOrnamentType = 14;
+
+bool IsRestOrnament(const zt::IPersistable& entry) {
+    const auto* glyph = dynamic_cast<const zt::IGlyphObject*>(&entry);
+    const int code = glyph ? glyph->GetGlyphCode() : 0;
+    return code >= 113 && code <= 126;
+}
+
 }  // namespace
 
 int NoteList::CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
@@ -154,6 +167,10 @@ int NoteList::CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
         if (!entry || !PassesFilters(entry, stave, track)) continue;
         if (objectType == kAfterTouchType) {
             if (const auto* note = dynamic_cast<const zt::INote*>(entry.get())) count += note->GetAfterTouchCount();
+        } else if (objectType == kRestType || objectType == kOrnamentType) {
+            if (IsRestOrnament(*entry) == (objectType == kRestType) && entry->GetObjectType() == kStoredOrnamentType) {
+                ++count;
+            }
         } else if (entry->GetObjectType() == objectType) {
             ++count;
         }
