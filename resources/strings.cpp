@@ -50,6 +50,8 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kEditOrnamentString, "Edit Ornament"},
     {zt::ids::kEditMarkerString, "Edit Marker"},
     {zt::ids::kEditTempoString, "Edit Tempo"},
+    {zt::ids::kEditTabString, "Edit Tab"},
+    {zt::ids::kTripletiseString, "Tripletise Selected Notes"},
 };
 }
 

@@ -24,6 +24,9 @@ public:
     bool EditScaleRegion(const std::shared_ptr<ScaleRegion>& region) override;
     bool EditMarker(const std::shared_ptr<Marker>& marker) override;
     bool EditEndOfSong(const std::shared_ptr<EndOfSong>& mark) override;
+    std::optional<int> AskMultiBarRestCount(int count) override;
+    std::optional<int> AskRepeatNumber(int number) override;
+    bool EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) override;
     EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) override;
 
 private:

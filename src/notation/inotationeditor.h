@@ -5,9 +5,11 @@
 // (zt::IContext::SetNotationEditor); with none installed no object can be edited.
 
 #include <memory>
+#include <optional>
 
 class CClef;
 class EndOfSong;
+class GuitarTab;
 class KeySig;
 class Marker;
 class MusicObjectImpl;
@@ -34,6 +36,12 @@ public:
     virtual bool EditMarker(const std::shared_ptr<Marker>& marker) = 0;
     // The "End of Song Marker" dialog on an end mark.
     virtual bool EditEndOfSong(const std::shared_ptr<EndOfSong>&) { return false; }
+    // The "Multi-bar Rest" dialog on a count, the "Repeat Region" dialog on an ending number
+    // (0 none, 1 to 4): the value chosen on OK, empty otherwise. The regions apply it.
+    virtual std::optional<int> AskMultiBarRestCount(int) { return std::nullopt; }
+    virtual std::optional<int> AskRepeatNumber(int) { return std::nullopt; }
+    // The "Edit Guitar Tab" dialog on a chord diagram.
+    virtual bool EditGuitarTab(const std::shared_ptr<GuitarTab>&) { return false; }
     // The dialog chosen by the stored object type, for the placing tool.
     virtual EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) = 0;
 };
