@@ -286,8 +286,8 @@ TEST_F(RegionsTest, UndoingAMoveToAnotherTrackPutsTheRegionBackUnderItsOldTrack)
 
 // Draws the part of kind on one line from x0 = 1000 to x1 = 3000 at y = 500 (s = 100).
 template <typename T>
-std::unique_ptr<NotationCanvas> DrawPart(T& region, int kind = RegionImpl::WholeKind, int x1 = 3000) {
-    auto canvas = std::make_unique<NotationCanvas>(4200, 1200, 100, 10);
+std::unique_ptr<NotationCanvas> DrawPart(T& region, int kind = RegionImpl::WholeKind, int x1 = 3000, int scale = 10) {
+    auto canvas = std::make_unique<NotationCanvas>(4200, 1200, 100, scale);
     canvas->Draw(region, {.kind = kind, .position = {1000, 500}, .rect = {900, 300, x1 + 100, 700}, .object = {}});
     return canvas;
 }
@@ -354,7 +354,8 @@ TEST_F(RegionsTest, HairpinsOpenByTheirGapOnEveryPart) {
 
 TEST_F(RegionsTest, AMultiBarRestCentresItsNumberOverTheBar) {
     auto rest = Listed<MultiBarRestRegion>(0, 240, 20, 12);
-    auto picture = DrawPart(*rest);
+    // Fine enough for the end strokes, six units wide.
+    auto picture = DrawPart(*rest, RegionImpl::WholeKind, 3000, 2);
     EXPECT_TRUE(picture->Save("region-multibar-rest.png"));
     // The number's ink: between the end strokes and above the bar.
     int left = 4000, right = 0, bottom = 0;
@@ -367,11 +368,14 @@ TEST_F(RegionsTest, AMultiBarRestCentresItsNumberOverTheBar) {
     EXPECT_NEAR((left + right) / 2, 2000, 20) << "centred at x0 + (x1 - x0) / 2";
     EXPECT_NEAR(bottom, 467, 15) << "on the baseline s/3 above the bar";
     EXPECT_TRUE(picture->InkIn({1200, 490, 2800, 510})) << "the bar";
-    EXPECT_TRUE(picture->InkIn({990, 450, 1010, 550})) << "the start stroke";
-    EXPECT_TRUE(picture->InkIn({2990, 450, 3010, 550})) << "the end stroke";
+    EXPECT_TRUE(picture->InkIn({990, 455, 1010, 480})) << "the start stroke";
+    EXPECT_TRUE(picture->InkIn({2990, 520, 3010, 545})) << "the end stroke";
+    EXPECT_FALSE(picture->InkIn({1020, 455, 1200, 485})) << "nothing between the stroke and the number";
 
-    auto endPart = DrawPart(*rest, RegionImpl::EndKind);
+    auto endPart = DrawPart(*rest, RegionImpl::EndKind, 3000, 2);
     EXPECT_FALSE(endPart->InkIn({1100, 200, 2900, 480})) << "the end part carries no number";
+    EXPECT_FALSE(endPart->InkIn({990, 455, 1010, 480})) << "nor the start stroke";
+    EXPECT_TRUE(endPart->InkIn({2990, 520, 3010, 545}));
 }
 
 TEST_F(RegionsTest, AMultiBarRestPrintsOnlyWhenItsStaveIsTheOneStavePrinted) {
