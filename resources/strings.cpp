@@ -61,6 +61,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kTranslatePatchesString, "Translate Patches"},
     {zt::ids::kInsertRegionString, "Insert Region"},
     {zt::ids::kDeleteRegionString, "Delete Region"},
+    {zt::ids::kEditTabString, "Edit Tab"},
 };
 }
 

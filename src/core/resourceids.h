@@ -52,6 +52,7 @@ inline constexpr int kTripletiseSelectedString = 388;  // "Tripletise Selected N
 inline constexpr int kTranslatePatchesString = 389;  // "Translate Patches"
 inline constexpr int kInsertRegionString = 390;      // "Insert Region"
 inline constexpr int kDeleteRegionString = 391;      // "Delete Region"
+inline constexpr int kEditTabString = 321;           // "Edit Tab"
 
 // Dialog templates.
 inline constexpr int kClefDialog = 4003;
@@ -62,6 +63,9 @@ inline constexpr int kEndOfSongDialog = 4050;
 inline constexpr int kProcessingDialog = 4052;
 inline constexpr int kMarkerDialog = 4054;
 inline constexpr int kMultiBarRestDialog = 4070;
+inline constexpr int kRepeatRegionDialog = 4063;
+inline constexpr int kGuitarTabDialog = 4064;
+inline constexpr int kTupletDialog = 4072;
 inline constexpr int kWarningDialog = 4071;
 inline constexpr int kEditTempoDialog = 4065;
 inline constexpr int kTimeSigDialog = 4066;
@@ -126,6 +130,23 @@ inline constexpr int kKeySigPlayStartOffset = 3840;
 // Controls of the Multi-bar Rest dialog.
 inline constexpr int kMultiBarRestLabel = 103;
 inline constexpr int kMultiBarRestNumber = 3000;
+
+// Controls of the Repeat Region dialog: the radio buttons None, 1, 2, 3 and 4 in a row.
+inline constexpr int kRepeatRegionGroup = 102;
+inline constexpr int kRepeatRegionNone = 3100;
+
+// Controls of the Edit Guitar Tab dialog.
+inline constexpr int kGuitarTabChord = 3030;
+inline constexpr int kGuitarTabPosition = 3031;
+inline constexpr int kGuitarTabFont = 3032;
+inline constexpr int kGuitarTabBeat = 3036;
+inline constexpr int kGuitarTabTrack = 3038;
+inline constexpr int kGuitarTabShowMatrix = 3039;
+inline constexpr int kGuitarTabShowName = 3040;
+
+// Controls of the Tuplet dialog.
+inline constexpr int kTupletNotes = 3390;
+inline constexpr int kTupletSpan = 3391;
 
 // Controls of the Clef dialog.
 inline constexpr int kClefSizeLabel = 103;
