@@ -62,6 +62,12 @@ int RulerList::BandTop(const Ruler& line) const {
     return line.GetTop();
 }
 
+void RulerList::RestoreCurrentRuler(const std::shared_ptr<Ruler>& line) {
+    if (line == m_current) return;
+    m_current = line;
+    TellStavesOfCurrentLine();
+}
+
 void RulerList::SetCurrentRuler(int y) {
     if (m_current) {
         int top = BandTop(*m_current);
