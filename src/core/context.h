@@ -141,6 +141,7 @@ public:
     DurationNameTable* GetDurationNames() const override { return m_durationNames.get(); }
     SymbolDefinitionList* GetSymbolDefinitions() override { return &symbolDefinitions; }
     GuitarTabDefinitionList GetGuitarTabDefinitions() const override { return guitarTabDefinitions; }
+    GuitarTabDefinitionList* GetGuitarTabDefinitionList() override { return &guitarTabDefinitions; }
     NameList GetControlChangeNames() const override { return controlChangeNames; }
     LOGFONTA GetGuitarTabFont() const override { return m_guitarTabFont; }
     void SetGuitarTabFont(LOGFONTA font) override { m_guitarTabFont = font; }
@@ -207,8 +208,7 @@ public:
 
     // Replaces the page size by a new one with the dialog record's defaults.
     void ResetPageSize();
-    // Makes the song current (start-up, File New, loading); the previous one is released.
-    void SetSong(std::shared_ptr<ISong> song) { m_song = std::move(song); }
+    void SetSong(std::shared_ptr<ISong> song) override { m_song = std::move(song); }
     // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
     // note-player device (configuration and settings record) and tells the user which; with no
     // device it says so and changes nothing.

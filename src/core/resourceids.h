@@ -21,6 +21,20 @@ inline constexpr int kDetachNoDeleteString = 358;    // "Attempt to detach - noD
 inline constexpr int kAddMarkerString = 370;         // "Add Marker"
 inline constexpr int kMixedMapperString = 435;       // MIDI Mapper mixed with devices; continue?
 inline constexpr int kProductNameString = 453;       // "Zentavo", the caption of message boxes
+// Song files: the open and save dialogs' filters and default extension, and the load errors.
+inline constexpr int kSaveSongFilterString = 1;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|Dump ...|All ...|"
+inline constexpr int kOpenSongFilterString = 2;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|All ...|"
+inline constexpr int kSongExtensionString = 3;         // "ztw"
+inline constexpr int kSysExFilterString = 483;         // "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"
+inline constexpr int kSysExExtensionString = 484;      // "syx"
+inline constexpr int kFileErrorString = 437;           // "Error %s %s %s"
+inline constexpr int kLoadFileString = 454;            // "Load File"
+inline constexpr int kAllocatingClefsString = 217;     // "Allocating Clefs."
+inline constexpr int kInvalidEventString = 222;        // "Invalid Event."
+inline constexpr int kTieLeftNotStoredString = 257;    // "Note Tie Left Not Stored."
+inline constexpr int kDuplicateTieString = 256;        // "Duplicate Tie."
+inline constexpr int kDuplicateBeamString = 296;       // "Duplicate Beam."
+inline constexpr int kNoteOutOfRangeString = 326;      // "Note out of range."
 // Ties, slurs, tuplets and beams: undo texts, and the bases of the joining results (base + code).
 inline constexpr int kEditTieString = 36;
 inline constexpr int kEditSlurString = 37;
