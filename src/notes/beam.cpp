@@ -18,6 +18,10 @@
 #include "core/resourcestrings.h"
 #include "notes/extraslist.h"
 #include "notes/note.h"
+#include "notes/pageplacement.h"
+#include "core/appsettings.h"
+#include "song/displayobject.h"
+#include "song/stave.h"
 #include "song/notelist.h"
 #include "song/track.h"
 
@@ -96,6 +100,21 @@ void Beam::RemoveNote(const TieablePtr& note) {
     if (notesRemain && ReleaseAttachments(false) && m_context && m_context->GetEditMode() == 2) return;
     if (notesRemain) ComputeGeometry();
     FireAction(kChanged);
+}
+
+void Beam::ReleaseNoteOffLine(const TieablePtr& note, const std::shared_ptr<zt::IPageLine>& line) {
+    if (!note || !m_context || m_context->GetReservedFlag()) return;
+    if (m_undoManager && m_undoManager->IsBusy()) return;
+    const auto notes = GetLiveNotes();
+    auto* view = PageView();
+    if (notes.empty() || !view) return;
+    if (zt::IsSamePageLine(view->FindLine(notes.back()->GetTick()), line)) return;
+    note->SetBeam(nullptr);
+    RemoveNote(note);
+    const auto remaining = GetLiveNotes();
+    if (remaining.size() >= 2) return;
+    for (const auto& each : remaining) each->ClearBeam();
+    RemoveFromSongList(2);
 }
 
 void Beam::ResortNote(const TieablePtr& note) {
@@ -504,6 +523,50 @@ void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sha
     }
     NotifyNotesChanged();
     FireAction(kChanged);
+}
+
+// Display objects
+
+zt::DisplayObjectList Beam::CreateDisplayObjects() {
+    const auto extremes = GetExtremeNotes();
+    if (!extremes.first || !extremes.last || !extremes.highest || !extremes.lowest) return {};
+    auto* view = PageView();
+    const auto stave = extremes.first->GetStave();
+    if (!view || !stave || !zt::IsStaveShownOnTarget(*m_context, *stave, false)) return {};
+    const bool grace = extremes.first->IsGraceNote() != 0;
+    const int scale = m_context->GetHorizontalScale();
+    int offset = grace ? scale / 4 : scale / 2;
+    if (m_stemDirection == 0) offset = -offset;
+
+    const auto range = view->GetPageTickRange();
+    const auto onPage = [&range](int tick) { return tick >= range.start && tick <= range.end; };
+    const int firstTick = extremes.first->GetTick();
+    const int lastTick = extremes.last->GetTick();
+    if (extremes.lowest->GetY() < 0 || !onPage(firstTick) || !onPage(lastTick)) return {};
+
+    const int w = m_context->GetWidth();
+    const auto ends = GetEndPoints(extremes.first, extremes.last);
+    // The rectangle reaches from the beam line to the note farthest from it, so that every
+    // stem the beam draws lies inside it.
+    const bool up = m_stemDirection == 1;
+    const int top = up ? std::min(ends.y1, ends.y2) : extremes.highest->GetY();
+    const int bottom = up ? extremes.lowest->GetY() : std::max(ends.y1, ends.y2);
+    const auto line = view->FindLine(firstTick);
+    const auto self = GetSelf();
+
+    zt::DisplayObjectList objects;
+    objects.push_back(CreateDisplayObject({(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
+                                          {ends.x1 - 2 * w, top - w, ends.x2 + 2 * w, bottom + w}, self, 30, line,
+                                          -1));
+    const auto* settings = m_context->GetAppSettings();
+    const bool selectEnds = !settings || settings->selectBeamEnds;
+    const bool apart = firstTick != lastTick || extremes.first->GetXOffset() != extremes.last->GetXOffset();
+    if (!selectEnds || !apart) return objects;
+    const owl::TPoint left{ends.x1 + offset, ends.y1};
+    const owl::TPoint right{ends.x2 + offset, ends.y2};
+    objects.push_back(CreateDisplayObject(left, {left.x, left.y, left.x, left.y}, self, 1020, line, -1));
+    objects.push_back(CreateDisplayObject(right, {right.x, right.y, right.x, right.y}, self, 1021, line, -1));
+    return objects;
 }
 
 std::shared_ptr<Beam> CreateBeam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

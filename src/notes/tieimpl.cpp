@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 #include <boost/log/trivial.hpp>
 
@@ -17,6 +18,9 @@
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "notes/extraslist.h"
+#include "notes/pageplacement.h"
+#include "song/displayobject.h"
+#include "song/stave.h"
 #include "song/notelist.h"
 #include "song/track.h"
 
@@ -253,8 +257,7 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     if (!from || !to) return {};
     const auto* view = m_context ? m_context->GetPageView() : nullptr;
     const bool crossesLines = view && view->GetLineTop(from->GetTick()) != view->GetLineTop(to->GetTick());
-    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
-    const int rightEdge = pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
+    const int rightEdge = RightEdge();
 
     const auto start = GetStartPoint(dots);
     const auto end = GetEndPoint(dots);
@@ -314,6 +317,85 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     }
     if (!preview) FireAction(kChanged);
     return {endControl, top, startControl};
+}
+
+int TieImpl::RightEdge() const {
+    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
+    return pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
+}
+
+// Display objects
+
+zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
+    auto from = GetFromNote();
+    auto to = GetToNote();
+    if (!from || !to) return {};
+    if (to->GetTick() < from->GetTick()) {
+        std::swap(m_fromNote, m_toNote);
+        std::swap(from, to);
+    }
+    auto* view = PageView();
+    const auto stave = from->GetStave();
+    const auto current = view ? view->GetCurrentLine() : nullptr;
+    if (!current || !stave || !zt::LineHoldsStave(*current, *stave)) return {};
+    if (!zt::IsStaveShownOnTarget(*m_context, *stave, true)) return {};
+
+    const auto startControl = GetStartControlPoint();
+    const auto endControl = GetEndControlPoint();
+    const auto top = GetCurveTop();
+    const int h = GetCurveHeight();
+    const int bulge = std::abs(h);
+    const int w = Width();
+    const int fromTick = from->GetTick();
+    const int toTick = to->GetTick();
+    const auto range = view->GetPageTickRange();
+    const auto onPage = [&range](int tick) { return tick >= range.start && tick < range.end; };
+    if (!onPage(fromTick) && !onPage(toTick)) return {};
+
+    zt::DisplayObjectList objects;
+    const auto self = GetSelf();
+    const auto add = [&](const owl::TPoint& anchor, const owl::TRect& rect, int kind,
+                         const std::shared_ptr<zt::IPageLine>& line) {
+        objects.push_back(CreateDisplayObject(anchor, rect, self, kind, line, -1));
+    };
+    const auto handle = [&](const owl::TPoint& point, int kind, const std::shared_ptr<zt::IPageLine>& line) {
+        add(point, {point.x, point.y, point.x, point.y}, kind, line);
+    };
+
+    if (view->GetLineTop(fromTick) == view->GetLineTop(toTick)) {
+        const auto* pageSize = m_context->GetPageSize();
+        if (pageSize && top.x < pageSize->GetMargins().left) {
+            BOOST_LOG_TRIVIAL(debug) << "Attempted to add tie out of bounds";
+        }
+        const auto line = view->FindLine(fromTick);
+        add(top,
+            {startControl.x - w, std::min(startControl.y, endControl.y) - 2 * w - bulge, endControl.x + w,
+             std::max(startControl.y, endControl.y) + 2 * w + bulge},
+            GetMainDisplayKind(), line);
+        handle(startControl, GetLeftHandleKind(), line);
+        handle(endControl, GetRightHandleKind(), line);
+        return objects;
+    }
+
+    // Across a line break: the first line's piece runs to the right edge of the paper, the
+    // second line's piece starts two spacings before that line's first tick.
+    if (const auto line = view->FindLine(fromTick)) {
+        const int x1 = RightEdge();
+        const int y = startControl.y;
+        add({Midway(startControl.x, x1), y + h},
+            {startControl.x - w, std::min(y, y + h) - bulge - 2 * w, x1 + w, std::max(y, y + h) + bulge + 2 * w},
+            GetMainDisplayKind(), line);
+        handle(startControl, GetLeftHandleKind(), line);
+    }
+    if (const auto line = view->FindLine(toTick)) {
+        const int x0 = line->TickToX(line->GetFirstTick(), 1) - 2 * w;
+        const int y = endControl.y;
+        add({Midway(x0, endControl.x), y + h},
+            {x0 - w, std::min(y, y + h) - bulge - 2 * w, endControl.x + w, std::max(y, y + h) + bulge + 2 * w},
+            GetMainDisplayKind(), line);
+        handle(endControl, GetRightHandleKind(), line);
+    }
+    return objects;
 }
 
 // Shape setters
