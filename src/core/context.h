@@ -87,6 +87,8 @@ public:
     void SetPlayState(IPlayState* state) override { m_playState = state; }
     INotationEditor* GetNotationEditor() const override { return m_notationEditor; }
     void SetNotationEditor(INotationEditor* editor) override { m_notationEditor = editor; }
+    IStaveEditor* GetStaveEditor() const override { return m_staveEditor; }
+    void SetStaveEditor(IStaveEditor* editor) override { m_staveEditor = editor; }
     IconWindow* GetIconWindow() const override { return m_iconWindow; }
     void SetIconWindow(IconWindow* window) override { m_iconWindow = window; }
     RulerWindow* GetRulerWindow() const override { return m_rulerWindow; }
@@ -267,6 +269,7 @@ private:
     IPageView* m_pageView = nullptr;
     IPlayState* m_playState = nullptr;
     INotationEditor* m_notationEditor = nullptr;
+    IStaveEditor* m_staveEditor = nullptr;
     IconWindow* m_iconWindow = nullptr;
     RulerWindow* m_rulerWindow = nullptr;
     int m_markerTick = 0;

@@ -46,6 +46,7 @@ class IPageSize;
 class IPageView;
 class IPlayState;
 class INotationEditor;
+class IStaveEditor;
 class GuitarTabDefinition;
 
 namespace data {
@@ -115,6 +116,10 @@ public:
     // installs them.
     virtual INotationEditor* GetNotationEditor() const = 0;
     virtual void SetNotationEditor(INotationEditor* editor) = 0;
+    // The main window's Edit Stave and Stave Titles commands; empty until the application
+    // installs them.
+    virtual IStaveEditor* GetStaveEditor() const = 0;
+    virtual void SetStaveEditor(IStaveEditor* editor) = 0;
     virtual IconWindow* GetIconWindow() const = 0;
     virtual void SetIconWindow(IconWindow* window) = 0;
     virtual RulerWindow* GetRulerWindow() const = 0;

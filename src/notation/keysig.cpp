@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/displaysettings.h"
+#include "core/editselectedargs.h"
 #include "core/keyspelling.h"
 #include "notation/clef.h"
 #include "notation/inotationeditor.h"
@@ -131,9 +132,10 @@ void KeySig::TransposeKeySignature(const TransposeRequest& request, bool transpo
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
-void KeySig::ApplyEditSelectedPitchTexts(const std::string& first, const std::string& second) {
-    constexpr const char* Multiple = "[multiple]";
-    if (first == Multiple || second == Multiple) return;
+void KeySig::ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs& args) {
+    const std::string& first = args.octaveText;
+    const std::string& second = args.noteText;
+    if (zt::dlg::IsMultiple(first) || zt::dlg::IsMultiple(second)) return;
     BuildUndoObject();
     const auto relative = [](const std::string& text) { return !text.empty() && (text[0] == '+' || text[0] == '-'); };
     if (!relative(first) && !relative(second)) return;

@@ -61,10 +61,10 @@ public:
     void TransposeBy(int semitones);
     void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures,
                                bool chromatic) override;
-    // The Edit Selected command's two pitch texts: nothing when either is "[multiple]"; else a
+    // The Edit Selected record's two pitch texts: nothing when either is "[multiple]"; else a
     // snapshot, and when either is relative ("+2", "-1") a transposition by the second.
     // Raises std::invalid_argument or std::out_of_range when the second is no whole number.
-    void ApplyEditSelectedPitchTexts(const std::string& first, const std::string& second);
+    void ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs& args) override;
     // A key signature's stave step is fixed.
     void SetTone(std::int16_t) override {}
 

@@ -18,7 +18,9 @@
 #include "core/songlayoutsettings.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
+#include "song/displayobjecttype.h"
 #include "song/globallist.h"
+#include "song/istaveeditor.h"
 #include "core/isong.h"
 #include "song/stavelist.h"
 
@@ -199,9 +201,16 @@ void Stave::SelectAllObjects() {
 
 // Page editing
 
-void Stave::Activate(int, int, int) {
-    // Edit Stave (part 0) and Stave Titles (part 1050) belong to the main window, which the
-    // model does not reach yet.
+void Stave::Activate(int, int, int partKind) {
+    auto* context = GetContext();
+    auto* editor = context ? context->GetStaveEditor() : nullptr;
+    auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
+    if (!editor || !self) return;
+    if (partKind == static_cast<int>(zt::DisplayObjectType::Stave)) {
+        (void)editor->EditStave(self);
+    } else if (partKind == static_cast<int>(zt::DisplayObjectType::StaveTitle)) {
+        (void)editor->EditStaveTitles(self);
+    }
 }
 
 void Stave::EditPart(int x, int y, int partKind) { Activate(x, y, partKind); }

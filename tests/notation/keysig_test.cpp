@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/displaysettings.h"
+#include "core/editselectedargs.h"
 #include "core/undo.h"
 #include "notation/clef.h"
 #include "notation/keysig.h"
@@ -254,13 +255,19 @@ TEST_F(KeySigTest, TransposingMovesTheTonicAndSpellsItAsTheKeyDid) {
 TEST_F(KeySigTest, EditSelectedTransposesOnlyByARelativePitch) {
     auto keySig = Listed(treble, 0, 2);
     world.model.song->StartNewOperation("Edit Selected");
-    keySig->ApplyEditSelectedPitchTexts("[multiple]", "+2");
-    keySig->ApplyEditSelectedPitchTexts("C4", "5");
+    const auto apply = [&](const std::string& octave, const std::string& note) {
+        zt::dlg::EditSelectedArgs args;
+        args.octaveText = octave;
+        args.noteText = note;
+        keySig->ApplyEditSelectedKey(args);
+    };
+    apply("[multiple]", "+2");
+    apply("C4", "5");
     EXPECT_EQ(keySig->GetKeyNumber(), 2);
-    keySig->ApplyEditSelectedPitchTexts("+", "-2");  // D down a tone: C
+    apply("+", "-2");  // D down a tone: C
     EXPECT_EQ(keySig->GetKeyNumber(), 0);
-    EXPECT_THROW(keySig->ApplyEditSelectedPitchTexts("+1", "two"), std::invalid_argument);
-    EXPECT_THROW(keySig->ApplyEditSelectedPitchTexts("+1", "2x"), std::invalid_argument);
+    EXPECT_THROW(apply("+1", "two"), std::invalid_argument);
+    EXPECT_THROW(apply("+1", "2x"), std::invalid_argument);
     world.model.song->Undo();
     EXPECT_EQ(keySig->GetKeyNumber(), 2);
 }

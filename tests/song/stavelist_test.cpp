@@ -8,6 +8,7 @@
 #include "notation/clef.h"
 #include "notation/keysig.h"
 #include "notation/notationclasses.h"
+#include "song/istaveeditor.h"
 #include "song/keysiglist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -217,6 +218,34 @@ TEST_F(StaveListTest, SignSpacesCombineTheShownStaves) {
     EXPECT_EQ(clef.tick, 1440);
     EXPECT_EQ(clef.width, 300);
     EXPECT_FALSE(Staves().GetNextClefSpace(1440).found);
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingStaveEditor : zt::IStaveEditor {
+    std::vector<std::string> calls;
+    bool EditStave(const std::shared_ptr<::Stave>& stave) override {
+        calls.push_back("stave " + stave->GetName());
+        return true;
+    }
+    bool EditStaveTitles(const std::shared_ptr<::Stave>& stave) override {
+        calls.push_back("titles " + stave->GetName());
+        return true;
+    }
+};
+
+TEST_F(StaveListTest, ActivatingAStavePartRunsItsCommandAndOtherPartsNothing) {
+    auto piano = Listed("Piano", 0);
+    piano->Activate(0, 0, 0);  // nothing installed: nothing happens
+    RecordingStaveEditor editor;
+    world.context.SetStaveEditor(&editor);
+    piano->Activate(0, 0, 0);
+    piano->EditPart(0, 0, 1050);
+    piano->Activate(0, 0, 2);
+    world.context.SetStaveEditor(nullptr);
+    EXPECT_THAT(editor.calls, ElementsAre("stave Piano", "titles Piano"));
 }
 
 }  // namespace
