@@ -29,9 +29,9 @@ namespace {
 
 using TieablePtr = std::shared_ptr<zt::ITieable>;
 
-constexpr int kChanged = static_cast<int>(zt::ActionType::Changed);
+constexpr int kBeamChanged = static_cast<int>(zt::ActionType::Changed);
 
-int Round(double value) { return static_cast<int>(std::lround(value)); }
+int BeamRound(double value) { return static_cast<int>(std::lround(value)); }
 
 // Order of the notes: by tick, then by step; a note that is gone comes before every live one.
 bool Precedes(const std::weak_ptr<zt::ITieable>& a, const std::weak_ptr<zt::ITieable>& b) {
@@ -99,7 +99,7 @@ void Beam::RemoveNote(const TieablePtr& note) {
     // A command working on the whole selection finishes the beam itself.
     if (notesRemain && ReleaseAttachments(false) && m_context && m_context->GetEditMode() == 2) return;
     if (notesRemain) ComputeGeometry();
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
 }
 
 void Beam::ReleaseNoteOffLine(const TieablePtr& note, const std::shared_ptr<zt::IPageLine>& line) {
@@ -124,7 +124,7 @@ void Beam::ResortNote(const TieablePtr& note) {
     m_notes.push_back(note);
     SortNotes();
     ComputeGeometry();
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
 }
 
 void Beam::TransferNotesTo(const TieablePtr& other) {
@@ -188,7 +188,7 @@ void Beam::SetStemDirection(int direction) {
         if (!ApplyStemDirection(*note, direction)) continue;
         note->NotifyChanged();
     }
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
 }
 
 void Beam::Activate(int, int, int) {
@@ -207,7 +207,7 @@ bool Beam::SetEnd(int& field, int step) {
     if (clamped == field) return false;
     BuildUndoObject();
     field = clamped;
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
     return true;
 }
 
@@ -454,7 +454,7 @@ int Beam::GetYAtTick(int tick) const {
     const auto ends = GetEndPoints(notes.front(), notes.back());
     if (ends.x1 == ends.x2) return m_stemDirection == 1 ? std::max(ends.y1, ends.y2) : std::min(ends.y1, ends.y2);
     const int x = ClampedX(tick, ends);
-    return Round(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
+    return BeamRound(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
 }
 
 int Beam::EndsForTick(int tick) const {
@@ -501,7 +501,7 @@ void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sha
     if ((m_context && m_context->IsPlayBusy()) || !HasDraggableEnds()) return;
     const int shortest = Extension(true);
     const int width = m_context ? m_context->GetWidth() : 100;
-    const int dy = Round(2.0 * (to.y - from.y) / width);
+    const int dy = BeamRound(2.0 * (to.y - from.y) / width);
     if (partKind == 1020 || partKind == 30) SetLeftEnd(m_leftEnd - dy);
     if (partKind == 1021 || partKind == 30) SetRightEnd(m_rightEnd - dy);
 
@@ -522,7 +522,7 @@ void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sha
         }
     }
     NotifyNotesChanged();
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
 }
 
 // Display objects

@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int kChanged = static_cast<int>(zt::ActionType::Changed);
+constexpr int kTieChanged = static_cast<int>(zt::ActionType::Changed);
 
 // Rounded to the nearest whole number, halves away from zero.
-int Round(double value) { return static_cast<int>(std::lround(value)); }
+int TieRound(double value) { return static_cast<int>(std::lround(value)); }
 
 int Midway(int from, int to) { return (to - from) / 2 + from; }
 
@@ -153,14 +153,14 @@ void TieImpl::SetFromNote(const std::shared_ptr<zt::ITieable>& note) {
     if (!IsEditAllowed() || m_fromNote.lock() == note) return;
     BuildUndoObject();
     m_fromNote = note;
-    FireAction(kChanged);
+    FireAction(kTieChanged);
 }
 
 void TieImpl::SetToNote(const std::shared_ptr<zt::ITieable>& note) {
     if (!IsEditAllowed() || m_toNote.lock() == note) return;
     BuildUndoObject();
     m_toNote = note;
-    FireAction(kChanged);
+    FireAction(kTieChanged);
 }
 
 // Display kinds
@@ -204,7 +204,7 @@ void TieImpl::FlipAsOperation(const std::string& name, const char* source, int l
     }
     song->StartNewOperation(name);
     SetFlip(m_flip == 1 ? 0 : 1);
-    FireAction(kChanged);
+    FireAction(kTieChanged);
 }
 
 // Points
@@ -270,16 +270,16 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     const auto pull = [&](int height) { return m_flip != 0 ? height - y : y - height; };
     // A height moved by a number of curve units toward the bend.
     const auto place = [&](int height, double units) {
-        return m_flip == 1 ? height - Round(units * unit) : height + Round(units * unit);
+        return m_flip == 1 ? height - TieRound(units * unit) : height + TieRound(units * unit);
     };
 
     if (partKind == 1010 || partKind == 1140) {
         const double v = std::clamp((x - start.x) / unit, -maxOff, maxOff);
-        startControl.x = start.x + Round(v * unit);
+        startControl.x = start.x + TieRound(v * unit);
         top.x = Midway(startControl.x, endControl.x);
-        if (!preview) SetStartCurveOffset(Round(v));
+        if (!preview) SetStartCurveOffset(TieRound(v));
         const double e = std::clamp(pull(start.y) / unit, 0.0, maxExt);
-        if (!preview) SetStartCurveExtension(Round(e));
+        if (!preview) SetStartCurveExtension(TieRound(e));
         startControl.y = place(start.y, e);
         if (crossesLines) endControl.y = startControl.y;
         mid.y = Midway(startControl.y, endControl.y);
@@ -290,11 +290,11 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
         }
     } else if (partKind == 1011 || partKind == 1141) {
         const double v = std::clamp((x - end.x) / unit, -maxOff, maxOff);
-        endControl.x = end.x + Round(v * unit);
+        endControl.x = end.x + TieRound(v * unit);
         top.x = Midway(startControl.x, endControl.x);
-        if (!preview) SetEndCurveOffset(Round(v));
+        if (!preview) SetEndCurveOffset(TieRound(v));
         const double e = std::clamp(pull(end.y) / unit, 0.0, maxExt);
-        if (!preview) SetEndCurveExtension(Round(e));
+        if (!preview) SetEndCurveExtension(TieRound(e));
         endControl.y = place(end.y, e);
         if (crossesLines) startControl.y = endControl.y;
         mid.y = Midway(startControl.y, endControl.y);
@@ -312,10 +312,10 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
             top.x = Midway(startControl.x, endControl.x);
         }
         const double c = std::min(std::max(pull(mid.y) / unit, minCurv), maxCurv);
-        if (!preview) SetCurvature(Round(c));
+        if (!preview) SetCurvature(TieRound(c));
         top.y = place(mid.y, c);
     }
-    if (!preview) FireAction(kChanged);
+    if (!preview) FireAction(kTieChanged);
     return {endControl, top, startControl};
 }
 
@@ -405,7 +405,7 @@ void TieImpl::SetShape(int& field, int value, Clamp clamp) {
     if (!IsEditAllowed() || field == value) return;
     BuildUndoObject();
     field = clamp(value);
-    FireAction(kChanged);
+    FireAction(kTieChanged);
 }
 
 void TieImpl::SetFlip(int flip) {
