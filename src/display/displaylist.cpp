@@ -10,13 +10,11 @@
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/pen.h"
+#include "song/displayobjecttype.h"
 #include "song/musicobjectimpl.h"
 #include "song/track.h"
 
 namespace {
-
-constexpr int StaveBarKind = 2023;
-constexpr int BarNumberKind = 2024;
 
 bool Meets(const owl::TRect& a, const owl::TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -30,7 +28,7 @@ std::shared_ptr<Ruler> LineOf(const zt::IDisplayable& object) {
 
 int PageItem::GetTick() const {
     const int kind = GetKind();
-    if (kind == StaveBarKind || kind == BarNumberKind) return GetIndex();
+    if (kind == zt::DisplayObjectType::StaveBar || kind == zt::DisplayObjectType::BarNumber) return GetIndex();
     const auto object = GetObject();
     return object ? object->GetTick() : 0;
 }

@@ -23,7 +23,7 @@ std::atomic<int> g_lowestPitch{1};
 
 constexpr int kScreenTarget = 1;
 constexpr int kControlChangeType = 6;
-constexpr int kChangedAction = static_cast<int>(zt::ActionType::Changed);
+constexpr int kEventChangedAction = static_cast<int>(zt::ActionType::Changed);
 // Markers of every event show from this "Display.MidiEvents" value on.
 constexpr int kShowAllEvents = 128;
 
@@ -77,7 +77,7 @@ void EventImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::sha
         if (const auto line = view->FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
     }
     SetStave(stave);
-    FireAction(kChangedAction);
+    FireAction(kEventChangedAction);
 }
 
 void EventImpl::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&, bool) {
@@ -158,7 +158,7 @@ zt::DisplayObjectList EventImpl::CreateDisplayObjects() {
 void EventImpl::SetData(const Data& data) {
     if (!IsEditAllowed() || data == m_data) return;
     m_data = data;
-    FireAction(kChangedAction);
+    FireAction(kEventChangedAction);
 }
 
 void EventImpl::DumpChannelMessage(std::ostream& out, const std::string& keyword) const {

@@ -18,7 +18,7 @@
 #include "song/stavelist.h"
 
 namespace zt::test {
-namespace {
+namespace pageview_test {
 
 constexpr int StaveKind = 0;
 constexpr int S = 100;
@@ -136,5 +136,5 @@ TEST_F(PageView, TheMusicFontFollowsTheSpacingAskedFor) {
     EXPECT_EQ(window->GetMusicFont().lfHeight, -529) << "the page's own size";
 }
 
-}  // namespace
+}  // namespace pageview_test
 }  // namespace zt::test
