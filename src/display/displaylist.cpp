@@ -16,7 +16,6 @@
 
 namespace {
 
-
 bool Meets(const owl::TRect& a, const owl::TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }

@@ -37,7 +37,7 @@ constexpr int kMetafile = 4;
 // Page units are 1/50 mm, 1270 to the inch: pixels = units x 2 x dpi / 2540.
 double UnitsToPixels(int units, int dotsPerInch) { return units * 2.0 * dotsPerInch / 2540.0; }
 
-int Round(double value) { return static_cast<int>(std::lround(value)); }
+int PageWindowRound(double value) { return static_cast<int>(std::lround(value)); }
 
 std::shared_ptr<Stave> Shared(const Stave& stave) {
     return std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(stave.weak_from_this().lock()));
@@ -138,10 +138,10 @@ void PageWindow::SetupDC(owl::TDC& dc) {
     const double viewportX = UnitsToPixels(paper.cx, dc.GetDeviceCaps(LOGPIXELSX));
     const double viewportY = UnitsToPixels(paper.cy, dc.GetDeviceCaps(LOGPIXELSY));
     // The window extent goes first: an isotropic mapping fits the viewport to it.
-    dc.SetWindowExt(owl::TSize(Round(paper.cx / zoom), Round(paper.cy / zoom)));
-    dc.SetViewportExt(owl::TSize(Round(viewportX), Round(viewportY)));
+    dc.SetWindowExt(owl::TSize(PageWindowRound(paper.cx / zoom), PageWindowRound(paper.cy / zoom)));
+    dc.SetViewportExt(owl::TSize(PageWindowRound(viewportX), PageWindowRound(viewportY)));
     Scroller->SetUnits(1, 1);
-    Scroller->SetRange(Round(zoom * viewportX), Round(zoom * viewportY));
+    Scroller->SetRange(PageWindowRound(zoom * viewportX), PageWindowRound(zoom * viewportY));
     Scroller->XLine = 10;
     Scroller->YLine = 5;
     Scroller->TrackMode = true;

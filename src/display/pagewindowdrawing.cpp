@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kPrinter = 2;
-constexpr int kMetafile = 4;
+constexpr int kPrinterTarget = 2;
+constexpr int kMetafileTarget = 4;
 
 // A music font's em is 5.29 stave spacings.
 constexpr double kMusicFontEm = -5.29;
@@ -152,7 +152,7 @@ void PageWindow::EndDraw(owl::TDC& dc) {
     if (!m_pass.open)
         return;
     // A metafile keeps the music font selected for whoever draws on after the page.
-    dc.SelectObject(m_context->GetDrawTarget() == kMetafile ? musicFont : m_pass.savedFont);
+    dc.SelectObject(m_context->GetDrawTarget() == kMetafileTarget ? musicFont : m_pass.savedFont);
     dc.SetBkMode(m_pass.bkMode);
     dc.SetTextAlign(m_pass.textAlign);
     m_pass = DrawPass{};
@@ -188,7 +188,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
 void PageWindow::DrawHandle(owl::TDC& dc, int x, int y, bool selected) {
     // Handles belong to the screen; a printed page or a picture of it has none.
     const int target = m_context->GetDrawTarget();
-    if (target == kPrinter || target == kMetafile)
+    if (target == kPrinterTarget || target == kMetafileTarget)
         return;
     SetWorld(dc);
     owl::TPoint centre(x, y);
@@ -375,7 +375,7 @@ void PageWindow::DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, 
     // viewport and get a window of the same extent, the screen draws in pixels.
     owl::TDCStateGuard state(dc);
     const int target = m_context->GetDrawTarget();
-    if (target == kPrinter || target == kMetafile)
+    if (target == kPrinterTarget || target == kMetafileTarget)
         dc.SetWindowExt(dc.GetViewportExt());
     else
         dc.SetMapMode(MM_TEXT);

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int ScreenTarget = 1;
-constexpr int PrinterTarget = 2;
-constexpr int MetafileTarget = 4;
+constexpr int RulerListScreenTarget = 1;
+constexpr int RulerListPrinterTarget = 2;
+constexpr int RulerListMetafileTarget = 4;
 
 }  // namespace
 
@@ -120,9 +120,9 @@ void RulerList::TellStavesOfCurrentLine() const {
 ObjectPosition RulerList::GetObjectPosition(int tick, short displayPitch, const Stave& stave, bool useTick) const {
     const auto line = FindRuler(tick);
     if (!line) return {};
-    const int target = m_context ? m_context->GetDrawTarget() : ScreenTarget;
-    if ((target == ScreenTarget || target == MetafileTarget) && !stave.IsVisible()) return {};
-    if (target == PrinterTarget && !stave.IsPrintable()) return {};
+    const int target = m_context ? m_context->GetDrawTarget() : RulerListScreenTarget;
+    if ((target == RulerListScreenTarget || target == RulerListMetafileTarget) && !stave.IsVisible()) return {};
+    if (target == RulerListPrinterTarget && !stave.IsPrintable()) return {};
     const int x = line->TickToX(tick, InterpolateMarkAlt);
     int y = 0;
     if (displayPitch < 0) {

@@ -19,7 +19,7 @@
 #include "song/stavelist.h"
 
 namespace zt::test {
-namespace {
+namespace pageview_test {
 
 using Kind = zt::DisplayObjectType;
 
@@ -138,5 +138,5 @@ TEST_F(PageView, TheMusicFontFollowsTheSpacingAskedFor) {
     EXPECT_EQ(window->GetMusicFont().lfHeight, -529) << "the page's own size";
 }
 
-}  // namespace
+}  // namespace pageview_test
 }  // namespace zt::test
