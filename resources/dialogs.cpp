@@ -15,6 +15,45 @@ constexpr TControlTemplate kMultiBarRest[] = {
     PushButton("Cancel", IDCANCEL, 51, 35, 38, 14),
 };
 
+// Repeat Region: the ending number, none or 1 to 4, as one group of radio buttons.
+constexpr TControlTemplate kRepeatRegion[] = {
+    GroupBox("Number", ids::kRepeatRegionGroup, 15, 6, 62, 65),
+    AutoRadioButton("None", ids::kRepeatRegionNone, 22, 16, 41, 12, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("1", ids::kRepeatRegionNone + 1, 22, 26, 41, 12, WS_TABSTOP),
+    AutoRadioButton("2", ids::kRepeatRegionNone + 2, 22, 36, 41, 12, WS_TABSTOP),
+    AutoRadioButton("3", ids::kRepeatRegionNone + 3, 22, 46, 41, 12, WS_TABSTOP),
+    AutoRadioButton("4", ids::kRepeatRegionNone + 4, 22, 56, 41, 12, WS_TABSTOP),
+    DefPushButton("OK", IDOK, 3, 80, 38, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 51, 80, 38, 14),
+};
+
+// Edit Guitar Tab: the chord at the top, then where it stands, what it shows and its font.
+constexpr TControlTemplate kGuitarTab[] = {
+    ComboBox(ids::kGuitarTabChord, 7, 7, 140, 120, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL),
+    LText("&Track", -1, 7, 27, 40, 8),
+    ComboBox(ids::kGuitarTabTrack, 50, 25, 97, 100, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL),
+    LText("&Beat", -1, 7, 45, 40, 8),
+    EditText(ids::kGuitarTabBeat, 50, 43, 60, 12, ES_AUTOHSCROLL),
+    LText("&Position", -1, 7, 63, 40, 8),
+    EditText(ids::kGuitarTabPosition, 50, 61, 30, 12, ES_AUTOHSCROLL),
+    AutoCheckBox("Show &name", ids::kGuitarTabShowName, 7, 80, 70, 10),
+    AutoCheckBox("Show &matrix", ids::kGuitarTabShowMatrix, 7, 93, 70, 10),
+    PushButton("&Font...", ids::kGuitarTabFont, 97, 85, 50, 14),
+    DefPushButton("OK", IDOK, 7, 112, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 97, 112, 50, 14),
+};
+
+// Tuplet: how many notes sound in the time of how many.
+constexpr TControlTemplate kTuplet[] = {
+    GroupBox("", -1, 6, 2, 155, 34),
+    LText("No of Notes", -1, 12, 16, 44, 8),
+    EditText(ids::kTupletNotes, 58, 14, 24, 12, ES_NUMBER),
+    LText("Span", -1, 92, 16, 24, 8),
+    EditText(ids::kTupletSpan, 118, 14, 24, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 30, 42, 46, 14),
+    PushButton("Cancel", IDCANCEL, 90, 42, 46, 14),
+};
+
 constexpr TControlTemplate kWarning[] = {
     LText("Warning", ids::kWarningText, 7, 7, 186, 56),
     AutoCheckBox("Don't show me this message again", ids::kWarningDontShowAgain, 7, 68, 186, 10),
@@ -269,6 +308,9 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kLyricDialog, "Edit Lyric", 18, 16, 217, 146, "MS Shell Dlg", 8, kModalDialog, kEditLyric},
     {ids::kOrnamentDialog, "Edit Ornament", 18, 16, 167, 85, "MS Shell Dlg", 8, kModalDialog, kEditOrnament},
     {ids::kTextDialog, "Edit Text", 18, 16, 246, 162, "MS Shell Dlg", 8, kModalDialog, kEditText},
+    {ids::kRepeatRegionDialog, "Repeat Region", 18, 18, 92, 97, "MS Shell Dlg", 8, kModalDialog, kRepeatRegion},
+    {ids::kGuitarTabDialog, "Edit Guitar Tab", 18, 18, 154, 133, "MS Shell Dlg", 8, kModalDialog, kGuitarTab},
+    {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},
 };
 }  // namespace
 

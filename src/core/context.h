@@ -89,6 +89,8 @@ public:
     void SetNotationEditor(INotationEditor* editor) override { m_notationEditor = editor; }
     IStaveEditor* GetStaveEditor() const override { return m_staveEditor; }
     void SetStaveEditor(IStaveEditor* editor) override { m_staveEditor = editor; }
+    INoteEditor* GetNoteEditor() const override { return m_noteEditor; }
+    void SetNoteEditor(INoteEditor* editor) override { m_noteEditor = editor; }
     IconWindow* GetIconWindow() const override { return m_iconWindow; }
     void SetIconWindow(IconWindow* window) override { m_iconWindow = window; }
     RulerWindow* GetRulerWindow() const override { return m_rulerWindow; }
@@ -139,6 +141,7 @@ public:
     DurationNameTable* GetDurationNames() const override { return m_durationNames.get(); }
     SymbolDefinitionList* GetSymbolDefinitions() override { return &symbolDefinitions; }
     GuitarTabDefinitionList GetGuitarTabDefinitions() const override { return guitarTabDefinitions; }
+    GuitarTabDefinitionList* GetGuitarTabDefinitionList() override { return &guitarTabDefinitions; }
     NameList GetControlChangeNames() const override { return controlChangeNames; }
     LOGFONTA GetGuitarTabFont() const override { return m_guitarTabFont; }
     void SetGuitarTabFont(LOGFONTA font) override { m_guitarTabFont = font; }
@@ -205,8 +208,7 @@ public:
 
     // Replaces the page size by a new one with the dialog record's defaults.
     void ResetPageSize();
-    // Makes the song current (start-up, File New, loading); the previous one is released.
-    void SetSong(std::shared_ptr<ISong> song) { m_song = std::move(song); }
+    void SetSong(std::shared_ptr<ISong> song) override { m_song = std::move(song); }
     // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
     // note-player device (configuration and settings record) and tells the user which; with no
     // device it says so and changes nothing.
@@ -273,6 +275,7 @@ private:
     IPlayState* m_playState = nullptr;
     INotationEditor* m_notationEditor = nullptr;
     IStaveEditor* m_staveEditor = nullptr;
+    INoteEditor* m_noteEditor = nullptr;
     IconWindow* m_iconWindow = nullptr;
     RulerWindow* m_rulerWindow = nullptr;
     int m_markerTick = 0;

@@ -21,6 +21,20 @@ inline constexpr int kDetachNoDeleteString = 358;    // "Attempt to detach - noD
 inline constexpr int kAddMarkerString = 370;         // "Add Marker"
 inline constexpr int kMixedMapperString = 435;       // MIDI Mapper mixed with devices; continue?
 inline constexpr int kProductNameString = 453;       // "Zentavo", the caption of message boxes
+// Song files: the open and save dialogs' filters and default extension, and the load errors.
+inline constexpr int kSaveSongFilterString = 1;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|Dump ...|All ...|"
+inline constexpr int kOpenSongFilterString = 2;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|All ...|"
+inline constexpr int kSongExtensionString = 3;         // "ztw"
+inline constexpr int kSysExFilterString = 483;         // "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"
+inline constexpr int kSysExExtensionString = 484;      // "syx"
+inline constexpr int kFileErrorString = 437;           // "Error %s %s %s"
+inline constexpr int kLoadFileString = 454;            // "Load File"
+inline constexpr int kAllocatingClefsString = 217;     // "Allocating Clefs."
+inline constexpr int kInvalidEventString = 222;        // "Invalid Event."
+inline constexpr int kTieLeftNotStoredString = 257;    // "Note Tie Left Not Stored."
+inline constexpr int kDuplicateTieString = 256;        // "Duplicate Tie."
+inline constexpr int kDuplicateBeamString = 296;       // "Duplicate Beam."
+inline constexpr int kNoteOutOfRangeString = 326;      // "Note out of range."
 // Ties, slurs, tuplets and beams: undo texts, and the bases of the joining results (base + code).
 inline constexpr int kEditTieString = 36;
 inline constexpr int kEditSlurString = 37;
@@ -40,6 +54,19 @@ inline constexpr int kEditTextString = 318;          // "Edit Text"
 inline constexpr int kEditOrnamentString = 319;      // "Edit Ornament"
 inline constexpr int kEditMarkerString = 322;        // "Edit Marker"
 inline constexpr int kEditTempoString = 323;         // "Edit Tempo"
+// Undo-operation names of the song-wide edits.
+inline constexpr int kQuantiseString = 380;          // "Quantise"
+inline constexpr int kEditSelectedString = 381;      // "Edit Selected"
+inline constexpr int kTransposeString = 382;         // "Transpose"
+inline constexpr int kShiftString = 384;             // "Shift"
+inline constexpr int kBeamSelectedString = 385;      // "Beam Selected Notes"
+inline constexpr int kTieSelectedString = 386;       // "Tie Selected Notes"
+inline constexpr int kSlurSelectedString = 387;      // "Slur Selected Notes"
+inline constexpr int kTripletiseSelectedString = 388;  // "Tripletise Selected Notes"
+inline constexpr int kTranslatePatchesString = 389;  // "Translate Patches"
+inline constexpr int kInsertRegionString = 390;      // "Insert Region"
+inline constexpr int kDeleteRegionString = 391;      // "Delete Region"
+inline constexpr int kEditTabString = 321;           // "Edit Tab"
 
 // Dialog templates.
 inline constexpr int kClefDialog = 4003;
@@ -50,6 +77,9 @@ inline constexpr int kEndOfSongDialog = 4050;
 inline constexpr int kProcessingDialog = 4052;
 inline constexpr int kMarkerDialog = 4054;
 inline constexpr int kMultiBarRestDialog = 4070;
+inline constexpr int kRepeatRegionDialog = 4063;
+inline constexpr int kGuitarTabDialog = 4064;
+inline constexpr int kTupletDialog = 4072;
 inline constexpr int kWarningDialog = 4071;
 inline constexpr int kEditTempoDialog = 4065;
 inline constexpr int kTimeSigDialog = 4066;
@@ -114,6 +144,23 @@ inline constexpr int kKeySigPlayStartOffset = 3840;
 // Controls of the Multi-bar Rest dialog.
 inline constexpr int kMultiBarRestLabel = 103;
 inline constexpr int kMultiBarRestNumber = 3000;
+
+// Controls of the Repeat Region dialog: the radio buttons None, 1, 2, 3 and 4 in a row.
+inline constexpr int kRepeatRegionGroup = 102;
+inline constexpr int kRepeatRegionNone = 3100;
+
+// Controls of the Edit Guitar Tab dialog.
+inline constexpr int kGuitarTabChord = 3030;
+inline constexpr int kGuitarTabPosition = 3031;
+inline constexpr int kGuitarTabFont = 3032;
+inline constexpr int kGuitarTabBeat = 3036;
+inline constexpr int kGuitarTabTrack = 3038;
+inline constexpr int kGuitarTabShowMatrix = 3039;
+inline constexpr int kGuitarTabShowName = 3040;
+
+// Controls of the Tuplet dialog.
+inline constexpr int kTupletNotes = 3390;
+inline constexpr int kTupletSpan = 3391;
 
 // Controls of the Clef dialog.
 inline constexpr int kClefSizeLabel = 103;

@@ -28,6 +28,9 @@ public:
     bool EditLyric(const std::shared_ptr<Lyric>& lyric) override;
     bool EditOrnament(const std::shared_ptr<Ornament>& ornament) override;
     bool EditSymbol(const std::shared_ptr<Symbol>& symbol) override;
+    std::optional<int> AskMultiBarRestCount(int count) override;
+    std::optional<int> AskRepeatNumber(int number) override;
+    bool EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) override;
     EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) override;
 
 private:

@@ -11,4 +11,10 @@ public:
     virtual int GetGlyphCode() const = 0;
 };
 
+// The rests' glyph codes, as counted by type 74 ("Rest").
+inline constexpr int FirstRestGlyph = 113;
+inline constexpr int LastRestGlyph = 126;
+
+constexpr bool IsRestGlyph(int code) { return code >= FirstRestGlyph && code <= LastRestGlyph; }
+
 }  // namespace zt

@@ -136,6 +136,18 @@ NoteList::Entry NoteList::FindLastIf(const Predicate& predicate) const {
 namespace {
 
 constexpr int kAfterTouchType = 20;
+constexpr int kOrnamentType = 14;
+constexpr int kRestCountType = 74;
+constexpr int kOrnamentCountType = 75;
+
+// Types 74 and 75 split the ornaments by glyph: rests, and everything else. An ornament that
+// cannot tell its glyph counts with the other ornaments.
+bool CountsAsOrnamentOfType(const zt::IPersistable& entry, int objectType) {
+    if (entry.GetObjectType() != kOrnamentType) return false;
+    const auto* ornament = dynamic_cast<const zt::IGlyphObject*>(&entry);
+    const bool rest = ornament && zt::IsRestGlyph(ornament->GetGlyphCode());
+    return objectType == kRestCountType ? rest : !rest;
+}
 
 bool PassesFilters(const NoteList::Entry& entry, const std::shared_ptr<Stave>& stave,
                    const std::shared_ptr<Track>& track) {
@@ -144,18 +156,6 @@ bool PassesFilters(const NoteList::Entry& entry, const std::shared_ptr<Stave>& s
     if (!notation) return false;
     if (stave && notation->GetStave() != stave) return false;
     return !track || notation->GetTrack() == track;
-}
-
-// Rests and the other ornaments are both stored as ornaments (type 14); the glyph tells them
-// apart.
-constexpr int kRestType = 74;
-constexpr int kOrnamentType = 75;
-constexpr int kStoredOrnamentType = 14;
-
-bool IsRestOrnament(const zt::IPersistable& entry) {
-    const auto* glyph = dynamic_cast<const zt::IGlyphObject*>(&entry);
-    const int code = glyph ? glyph->GetGlyphCode() : 0;
-    return code >= 113 && code <= 126;
 }
 
 }  // namespace
@@ -167,10 +167,8 @@ int NoteList::CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
         if (!entry || !PassesFilters(entry, stave, track)) continue;
         if (objectType == kAfterTouchType) {
             if (const auto* note = dynamic_cast<const zt::INote*>(entry.get())) count += note->GetAfterTouchCount();
-        } else if (objectType == kRestType || objectType == kOrnamentType) {
-            if (IsRestOrnament(*entry) == (objectType == kRestType) && entry->GetObjectType() == kStoredOrnamentType) {
-                ++count;
-            }
+        } else if (objectType == kRestCountType || objectType == kOrnamentCountType) {
+            if (CountsAsOrnamentOfType(*entry, objectType)) ++count;
         } else if (entry->GetObjectType() == objectType) {
             ++count;
         }
