@@ -13,7 +13,6 @@
 #include "dlg/rangevalidator.h"
 #include "dlg/transferhelpers.h"
 #include "notation/lyric.h"
-#include "platform/dialogs/choosefontdialog.h"
 #include "song/notelist.h"
 #include "song/stavelist.h"
 #include "song/tracklist.h"
@@ -22,7 +21,7 @@ namespace zt::dlg {
 
 LyricDlg::LyricDlg(owl::TWindow* parent, LyricArgs& args, IContext& context, LOGFONTA& font)
     : TTransferDialog(parent, kResourceId, args), m_context(context), m_font(font) {
-    SetCommandHandler(kFontId, [this] { CmFont(); });
+    SetCommandHandler(kFontId, [this] { ChooseTextFont(this, m_font); });
 }
 
 void LyricDlg::SetupWindow() {
@@ -48,14 +47,6 @@ void LyricDlg::DoTransferData(const owl::TTransferInfo& info, LyricArgs& args) {
     TransferDoubleEdit(info, m_xOffset, args.xOffset);
     owl::TransferCheckBoxData(info, kApplyToLineId, args.applyToEntireLine);
     owl::TransferRadioButtonData(info, kLeftId, args.alignment);
-}
-
-void LyricDlg::CmFont() {
-    owl::TChooseFontData data;
-    data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
-    data.fontType = owl::SCREEN_FONTTYPE;
-    data.logFont = m_font;
-    if (owl::TChooseFontDialog(this, data).Execute() == IDOK) m_font = data.logFont;
 }
 
 namespace {

@@ -56,8 +56,6 @@ protected:
     void DoTransferData(const owl::TTransferInfo& info, LyricArgs& args) override;
 
 private:
-    void CmFont();
-
     IContext& m_context;
     LOGFONTA& m_font;
     owl::TEdit m_yPosition{this, kYPositionId};

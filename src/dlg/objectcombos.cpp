@@ -1,6 +1,8 @@
 #include "dlg/objectcombos.h"
 
 #include "core/isong.h"
+#include "platform/dialogs/choosefontdialog.h"
+#include "platform/kit/windefs.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -40,6 +42,14 @@ int IndexToAlignment(int index) {
     case 1: return 6;
     default: return 2;
     }
+}
+
+void ChooseTextFont(owl::TWindow* owner, LOGFONTA& font) {
+    owl::TChooseFontData data;
+    data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
+    data.fontType = owl::SCREEN_FONTTYPE;
+    data.logFont = font;
+    if (owl::TChooseFontDialog(owner, data).Execute() == IDOK) font = data.logFont;
 }
 
 }  // namespace zt::dlg

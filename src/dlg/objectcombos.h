@@ -1,10 +1,15 @@
 #pragma once
 // What the notation dialogs share: the song's staves and tracks as combo box data with the
-// object's own one selected, and the text alignment shown as a radio index.
+// object's own one selected, the text alignment shown as a radio index, and the font choice.
 
 #include <memory>
 
 #include "platform/kit/comboboxdata.h"
+#include "platform/wintypes.h"
+
+namespace owl {
+class TWindow;
+}
 
 class ISong;
 class Stave;
@@ -19,5 +24,8 @@ namespace zt::dlg {
 // Stored alignment 0 left, 6 centre, anything else right, as the radio index 0, 1, 2; and back.
 [[nodiscard]] int AlignmentToIndex(int alignment);
 [[nodiscard]] int IndexToAlignment(int index);
+// The font dialog on screen fonts, starting from the description; it changes only when the
+// user confirms.
+void ChooseTextFont(owl::TWindow* owner, LOGFONTA& font);
 
 }  // namespace zt::dlg

@@ -11,7 +11,6 @@
 #include "dlg/objectcombos.h"
 #include "dlg/transferhelpers.h"
 #include "notation/text.h"
-#include "platform/dialogs/choosefontdialog.h"
 #include "song/tracklist.h"
 
 namespace zt::dlg {
@@ -42,7 +41,7 @@ int IndexToPlacement(int index, int page) {
 
 TextDlg::TextDlg(owl::TWindow* parent, TextArgs& args, IContext& context, LOGFONTA& font)
     : TTransferDialog(parent, kResourceId, args), m_context(context), m_font(font) {
-    SetCommandHandler(kFontId, [this] { CmFont(); });
+    SetCommandHandler(kFontId, [this] { ChooseTextFont(this, m_font); });
     SetCommandHandler(kPageId, [this] { EnablePageNumber(true); });
     // A page number means nothing for the classes of pages.
     for (const int id : {kAllPagesId, kOddPagesId, kEvenPagesId, kAllButFirstId}) {
@@ -70,14 +69,6 @@ void TextDlg::DoTransferData(const owl::TTransferInfo& info, TextArgs& args) {
     owl::TransferRadioButtonData(info, kLeftId, args.alignment);
     m_horizontal.SetValidator(std::make_shared<DoubleRangeValidator>(-10000.0, 10000.0));
     m_vertical.SetValidator(std::make_shared<DoubleRangeValidator>(-10000.0, 10000.0));
-}
-
-void TextDlg::CmFont() {
-    owl::TChooseFontData data;
-    data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
-    data.fontType = owl::SCREEN_FONTTYPE;
-    data.logFont = m_font;
-    if (owl::TChooseFontDialog(this, data).Execute() == IDOK) m_font = data.logFont;
 }
 
 void TextDlg::EnablePageNumber(bool enable) {

@@ -60,7 +60,6 @@ protected:
     void DoTransferData(const owl::TTransferInfo& info, TextArgs& args) override;
 
 private:
-    void CmFont();
     void EnablePageNumber(bool enable);
 
     IContext& m_context;

@@ -36,10 +36,7 @@ void Lyric::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_
                    int) {
     if (IsSongPlaying()) return;
     if (!LockSongAt(__LINE__)) return;
-    SetTick(tick);
-    if (const auto line = FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
-    MusicObjectImpl::SetStave(stave);
-    FireAction(2);
+    DropOnStave(tick, DisplayPitchAt(tick, stave, to.y), stave);
 }
 
 void Lyric::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,

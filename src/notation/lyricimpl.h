@@ -95,15 +95,7 @@ public:
     }
     // A snapshot on another track moves the object between the tracks' lists: out before the
     // restore and back in after it.
-    void RestoreUndoData(const zt::IUndoable& snapshot) override {
-        const auto* other = dynamic_cast<const Derived*>(&snapshot);
-        const auto track = this->GetTrack();
-        const auto otherTrack = other ? other->GetTrack() : nullptr;
-        const bool moves = track && otherTrack && track != otherTrack;
-        if (moves) this->RemoveFromSongList(0);
-        Base::RestoreUndoData(snapshot);
-        if (moves) this->AddToSongList(0);
-    }
+    void RestoreUndoData(const zt::IUndoable& snapshot) override { this->RestoreUndoDataAcrossTracks(snapshot); }
 
 protected:
     LOGFONTA StoredFont() const { return m_font.GetLogFont(); }

@@ -180,6 +180,30 @@ protected:
         }
         return placed;
     }
+    // Restores a snapshot that may stand on another track: the object leaves its list
+    // before and joins it again after, so that it is listed under the right track.
+    void RestoreUndoDataAcrossTracks(const zt::IUndoable& snapshot) {
+        const auto* other = dynamic_cast<const Derived*>(&snapshot);
+        const auto track = GetTrack();
+        const auto otherTrack = other ? other->GetTrack() : nullptr;
+        const bool moves = track && otherTrack && track != otherTrack;
+        if (moves) this->RemoveFromSongList(0);
+        NotationObject::RestoreUndoData(snapshot);
+        if (moves) this->AddToSongList(0);
+    }
+    // The display pitch under a page y on the stave, on the line of the tick; the object's
+    // own tone where no line holds the tick.
+    int DisplayPitchAt(int tick, const std::shared_ptr<Stave>& stave, int y) const {
+        const auto line = FindLine(tick);
+        return line ? line->YToDisplayPitch(stave, y) : m_tone;
+    }
+    // The drop of an object placed by display pitch: tick, tone and stave, then the notice.
+    void DropOnStave(int tick, int displayPitch, const std::shared_ptr<Stave>& stave) {
+        SetTick(tick);
+        SetTone(static_cast<std::int16_t>(displayPitch));
+        MusicObjectImpl::SetStave(stave);
+        FireAction(2);
+    }
     // The handle of a selected object at its anchor, after the object is drawn.
     void DrawSelectionHandle(owl::TDC& dc, int x, int y) {
         m_handleShown = 0;

@@ -51,15 +51,7 @@ void Ornament::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
 }
 
-void Ornament::RestoreUndoData(const zt::IUndoable& snapshot) {
-    const auto* other = dynamic_cast<const Ornament*>(&snapshot);
-    const auto track = GetTrack();
-    const auto otherTrack = other ? other->GetTrack() : nullptr;
-    const bool moves = track && otherTrack && track != otherTrack;
-    if (moves) RemoveFromSongList(0);
-    NotationObject::RestoreUndoData(snapshot);
-    if (moves) AddToSongList(0);
-}
+void Ornament::RestoreUndoData(const zt::IUndoable& snapshot) { RestoreUndoDataAcrossTracks(snapshot); }
 
 void Ornament::Activate(int, int, int) {
     if (auto* editor = Editor()) editor->EditOrnament(Self());
@@ -68,13 +60,9 @@ void Ornament::Activate(int, int, int) {
 void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                       int) {
     if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
-    const auto line = FindLine(tick);
-    const int pitch = line ? line->YToDisplayPitch(stave, to.y) : m_tone;
+    const int pitch = DisplayPitchAt(tick, stave, to.y);
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
-    SetTick(tick);
-    SetTone(static_cast<std::int16_t>(pitch));
-    MusicObjectImpl::SetStave(stave);
-    FireAction(2);
+    DropOnStave(tick, pitch, stave);
 }
 
 void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,

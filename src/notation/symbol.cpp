@@ -63,15 +63,7 @@ void Symbol::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
 }
 
-void Symbol::RestoreUndoData(const zt::IUndoable& snapshot) {
-    const auto* other = dynamic_cast<const Symbol*>(&snapshot);
-    const auto track = GetTrack();
-    const auto otherTrack = other ? other->GetTrack() : nullptr;
-    const bool moves = track && otherTrack && track != otherTrack;
-    if (moves) RemoveFromSongList(0);
-    NotationObject::RestoreUndoData(snapshot);
-    if (moves) AddToSongList(0);
-}
+void Symbol::RestoreUndoData(const zt::IUndoable& snapshot) { RestoreUndoDataAcrossTracks(snapshot); }
 
 void Symbol::Activate(int, int, int) {
     if (auto* editor = Editor()) editor->EditSymbol(Self());
@@ -80,10 +72,7 @@ void Symbol::Activate(int, int, int) {
 void Symbol::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                     int) {
     if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
-    SetTick(tick);
-    if (const auto line = FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
-    MusicObjectImpl::SetStave(stave);
-    FireAction(2);
+    DropOnStave(tick, DisplayPitchAt(tick, stave, to.y), stave);
 }
 
 void Symbol::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,

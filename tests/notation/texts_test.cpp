@@ -13,6 +13,7 @@
 #include "core/undo.h"
 #include "notation/lyric.h"
 #include "notation/text.h"
+#include "platform/gdi/memorydc.h"
 #include "song/notelist.h"
 #include "support/notation_world.h"
 
@@ -137,6 +138,26 @@ TEST_F(TextsTest, ADropMovesByTheDragAndStopsAtThePapersEdge) {
     EXPECT_TRUE(text->Placements().empty());
     text->DropAt({0, 0}, {paper.cx, paper.cy * 2}, nullptr, 0, 0, 0);
     EXPECT_EQ(text->GetPosition(), (std::pair{paper.cx, paper.cy}));
+}
+
+TEST(TextFonts, TheStoredHeightBecomesPageUnits) {
+    EXPECT_EQ(zt::text::PageFontOf(Face("Arial", -12)).lfHeight, 212);
+    EXPECT_EQ(zt::text::PageFontOf(Face("Arial", 10)).lfHeight, -176);
+    EXPECT_STREQ(zt::text::PageFontOf(Face("Arial", 10)).lfFaceName, "Arial");
+}
+
+TEST_F(TextsTest, DrawingOnTheScreenHidesTheKeyboardMarkerAndShowsItAgain) {
+    owl::TMemoryDC dc;
+    const DisplayItem item(Item{.kind = 51});
+    world.context.SetDrawTarget(1);
+    world.page.markerShown = true;
+    MakeText("")->Draw(dc, 100, 200, item);
+    EXPECT_THAT(world.page.calls, ::testing::ElementsAre("DrawMarker", "DrawMarker")) << "also for an empty text";
+    EXPECT_TRUE(world.page.markerShown);
+    world.page.calls.clear();
+    world.context.SetDrawTarget(2);
+    MakeLyric(0, 35)->Draw(dc, 100, 200, item);
+    EXPECT_TRUE(world.page.calls.empty()) << "not on paper";
 }
 
 TEST_F(TextsTest, DumpLines) {

@@ -93,6 +93,11 @@ public:
     void RebuildLineOfObject(const IDisplayItem& item) override;
     // The distance between the middle lines of the stave and the visible one above it.
     int GetGapToPreviousStave(const Stave& stave) const override;
+    // The keyboard marker: shown or not, and each inverting draw recorded.
+    bool markerShown = false;
+    bool IsMarkerShown() const override { return markerShown; }
+    void SetMarkerShown(bool shown) override { markerShown = shown; }
+    void DrawMarker(owl::TDC&) override { calls.push_back("DrawMarker"); }
     // The music font last selected through SelectMusicFont, kept as the page keeps it.
     std::unique_ptr<owl::TFont> musicFont;
 
