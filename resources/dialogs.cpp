@@ -228,6 +228,70 @@ constexpr TControlTemplate kEditKeySignature[] = {
     PushButton("Cancel", IDCANCEL, 152, 64, 48, 14),
 };
 
+// Edit Lyric: text, place on the stave, font, alignment and the line it may apply to.
+constexpr TControlTemplate kEditLyric[] = {
+    LText("Text", -1, 7, 9, 40, 8),
+    EditText(ids::kLyricText, 50, 7, 160, 12, ES_AUTOHSCROLL),
+    LText("&Y Position", -1, 7, 27, 40, 8),
+    EditText(ids::kLyricYPosition, 50, 25, 40, 12, ES_AUTOHSCROLL),
+    LText("&X Offset", -1, 7, 45, 40, 8),
+    EditText(ids::kLyricXOffset, 50, 43, 60, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kLyricUnits, 114, 45, 40, 8),
+    LText("Stave", -1, 7, 63, 40, 8),
+    ComboBox(ids::kLyricStave, 50, 61, 100, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Track", -1, 7, 81, 40, 8),
+    ComboBox(ids::kLyricTrack, 50, 79, 100, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    PushButton("Font...", ids::kLyricFont, 160, 25, 50, 14),
+    GroupBox("Alignment", ids::kLyricAlignmentGroup, 7, 97, 143, 26),
+    AutoRadioButton("Left", ids::kLyricLeft, 13, 108, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Centre", ids::kLyricCentre, 56, 108, 40, 10),
+    AutoRadioButton("Right", ids::kLyricRight, 100, 108, 40, 10),
+    AutoCheckBox("Apply to entire line", ids::kLyricApplyToLine, 7, 129, 100, 10, WS_GROUP | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 160, 104, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 160, 124, 50, 14),
+};
+
+// Edit Ornament, also captioned Edit Rest and Edit Symbol.
+constexpr TControlTemplate kEditOrnament[] = {
+    LText("Stave", -1, 7, 9, 40, 8),
+    ComboBox(ids::kOrnamentStave, 50, 7, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Track", -1, 7, 27, 40, 8),
+    ComboBox(ids::kOrnamentTrack, 50, 25, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("&X Offset", -1, 7, 45, 40, 8),
+    EditText(ids::kOrnamentXOffset, 50, 43, 56, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kOrnamentUnits, 110, 45, 50, 8),
+    DefPushButton("OK", IDOK, 50, 64, 50, 14),
+    PushButton("Cancel", IDCANCEL, 110, 64, 50, 14),
+};
+
+// Edit Text: the text, its page position, font, track, the pages it shows on and alignment.
+constexpr TControlTemplate kEditText[] = {
+    LText("Text", -1, 7, 9, 40, 8),
+    EditText(ids::kTextText, 50, 7, 189, 12, ES_AUTOHSCROLL),
+    LText("Horizontal", -1, 7, 27, 40, 8),
+    EditText(ids::kTextHorizontal, 50, 25, 56, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kTextHorizontalUnits, 110, 27, 40, 8),
+    LText("Vertical", -1, 7, 45, 40, 8),
+    EditText(ids::kTextVertical, 50, 43, 56, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kTextVerticalUnits, 110, 45, 40, 8),
+    PushButton("Font...", ids::kTextFont, 189, 25, 50, 14),
+    LText("Track", -1, 7, 63, 40, 8),
+    ComboBox(ids::kTextTrack, 50, 61, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Placement", ids::kTextPlacementGroup, 7, 79, 120, 76),
+    AutoRadioButton("Page", ids::kTextPage, 13, 90, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("All Pages", ids::kTextAllPages, 13, 102, 100, 10),
+    AutoRadioButton("Odd Pages", ids::kTextOddPages, 13, 114, 100, 10),
+    AutoRadioButton("Even Pages", ids::kTextEvenPages, 13, 126, 100, 10),
+    AutoRadioButton("All Pages Except First", ids::kTextAllButFirst, 13, 138, 100, 10),
+    EditText(ids::kTextPageNumber, 56, 89, 30, 12, ES_NUMBER | WS_GROUP),
+    GroupBox("Alignment", ids::kTextAlignmentGroup, 133, 79, 50, 50),
+    AutoRadioButton("Left", ids::kTextLeft, 139, 90, 42, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Centre", ids::kTextCentre, 139, 102, 42, 10),
+    AutoRadioButton("Right", ids::kTextRight, 139, 114, 42, 10),
+    DefPushButton("OK", IDOK, 189, 121, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 189, 141, 50, 14),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
@@ -241,6 +305,9 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kCustomSpaceDialog, "Custom Space", 18, 16, 120, 118, "MS Shell Dlg", 8, kModalDialog, kCustomSpace},
     {ids::kEndOfSongDialog, "End of Song Marker", 18, 16, 97, 71, "MS Shell Dlg", 8, kModalDialog, kEndOfSong},
     {ids::kMarkerDialog, "Marker Position", 18, 16, 100, 46, "MS Shell Dlg", 8, kModalDialog, kMarker},
+    {ids::kLyricDialog, "Edit Lyric", 18, 16, 217, 146, "MS Shell Dlg", 8, kModalDialog, kEditLyric},
+    {ids::kOrnamentDialog, "Edit Ornament", 18, 16, 167, 85, "MS Shell Dlg", 8, kModalDialog, kEditOrnament},
+    {ids::kTextDialog, "Edit Text", 18, 16, 246, 162, "MS Shell Dlg", 8, kModalDialog, kEditText},
     {ids::kRepeatRegionDialog, "Repeat Region", 18, 18, 92, 97, "MS Shell Dlg", 8, kModalDialog, kRepeatRegion},
     {ids::kGuitarTabDialog, "Edit Guitar Tab", 18, 18, 154, 133, "MS Shell Dlg", 8, kModalDialog, kGuitarTab},
     {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},

@@ -21,6 +21,20 @@ inline constexpr int kDetachNoDeleteString = 358;    // "Attempt to detach - noD
 inline constexpr int kAddMarkerString = 370;         // "Add Marker"
 inline constexpr int kMixedMapperString = 435;       // MIDI Mapper mixed with devices; continue?
 inline constexpr int kProductNameString = 453;       // "Zentavo", the caption of message boxes
+// Song files: the open and save dialogs' filters and default extension, and the load errors.
+inline constexpr int kSaveSongFilterString = 1;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|Dump ...|All ...|"
+inline constexpr int kOpenSongFilterString = 2;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|All ...|"
+inline constexpr int kSongExtensionString = 3;         // "ztw"
+inline constexpr int kSysExFilterString = 483;         // "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"
+inline constexpr int kSysExExtensionString = 484;      // "syx"
+inline constexpr int kFileErrorString = 437;           // "Error %s %s %s"
+inline constexpr int kLoadFileString = 454;            // "Load File"
+inline constexpr int kAllocatingClefsString = 217;     // "Allocating Clefs."
+inline constexpr int kInvalidEventString = 222;        // "Invalid Event."
+inline constexpr int kTieLeftNotStoredString = 257;    // "Note Tie Left Not Stored."
+inline constexpr int kDuplicateTieString = 256;        // "Duplicate Tie."
+inline constexpr int kDuplicateBeamString = 296;       // "Duplicate Beam."
+inline constexpr int kNoteOutOfRangeString = 326;      // "Note out of range."
 // Ties, slurs, tuplets and beams: undo texts, and the bases of the joining results (base + code).
 inline constexpr int kEditTieString = 36;
 inline constexpr int kEditSlurString = 37;
@@ -40,8 +54,19 @@ inline constexpr int kEditTextString = 318;          // "Edit Text"
 inline constexpr int kEditOrnamentString = 319;      // "Edit Ornament"
 inline constexpr int kEditMarkerString = 322;        // "Edit Marker"
 inline constexpr int kEditTempoString = 323;         // "Edit Tempo"
+// Undo-operation names of the song-wide edits.
+inline constexpr int kQuantiseString = 380;          // "Quantise"
+inline constexpr int kEditSelectedString = 381;      // "Edit Selected"
+inline constexpr int kTransposeString = 382;         // "Transpose"
+inline constexpr int kShiftString = 384;             // "Shift"
+inline constexpr int kBeamSelectedString = 385;      // "Beam Selected Notes"
+inline constexpr int kTieSelectedString = 386;       // "Tie Selected Notes"
+inline constexpr int kSlurSelectedString = 387;      // "Slur Selected Notes"
+inline constexpr int kTripletiseSelectedString = 388;  // "Tripletise Selected Notes"
+inline constexpr int kTranslatePatchesString = 389;  // "Translate Patches"
+inline constexpr int kInsertRegionString = 390;      // "Insert Region"
+inline constexpr int kDeleteRegionString = 391;      // "Delete Region"
 inline constexpr int kEditTabString = 321;           // "Edit Tab"
-inline constexpr int kTripletiseString = 388;        // "Tripletise Selected Notes"
 
 // Dialog templates.
 inline constexpr int kClefDialog = 4003;
@@ -59,6 +84,49 @@ inline constexpr int kWarningDialog = 4071;
 inline constexpr int kEditTempoDialog = 4065;
 inline constexpr int kTimeSigDialog = 4066;
 inline constexpr int kKeySigDialog = 5000;
+inline constexpr int kLyricDialog = 4046;
+inline constexpr int kOrnamentDialog = 4047;
+inline constexpr int kTextDialog = 4048;
+
+// Controls of the Edit Lyric dialog.
+inline constexpr int kLyricText = 3150;
+inline constexpr int kLyricYPosition = 3151;
+inline constexpr int kLyricXOffset = 3152;
+inline constexpr int kLyricFont = 3153;
+inline constexpr int kLyricApplyToLine = 3154;
+inline constexpr int kLyricUnits = 3155;
+inline constexpr int kLyricTrack = 3156;
+inline constexpr int kLyricAlignmentGroup = 3157;
+inline constexpr int kLyricLeft = 3158;
+inline constexpr int kLyricCentre = 3159;
+inline constexpr int kLyricRight = 3160;
+inline constexpr int kLyricStave = 3161;
+
+// Controls of the Edit Ornament dialog (also Edit Rest and Edit Symbol).
+inline constexpr int kOrnamentTrack = 3132;
+inline constexpr int kOrnamentStave = 3133;
+inline constexpr int kOrnamentXOffset = 3841;
+inline constexpr int kOrnamentUnits = 1009;
+
+// Controls of the Edit Text dialog.
+inline constexpr int kTextText = 3170;
+inline constexpr int kTextHorizontal = 3171;
+inline constexpr int kTextVertical = 3172;
+inline constexpr int kTextFont = 3173;
+inline constexpr int kTextPage = 3174;
+inline constexpr int kTextAllPages = 3175;
+inline constexpr int kTextOddPages = 3176;
+inline constexpr int kTextEvenPages = 3177;
+inline constexpr int kTextAllButFirst = 3178;
+inline constexpr int kTextPageNumber = 3179;
+inline constexpr int kTextHorizontalUnits = 3180;
+inline constexpr int kTextVerticalUnits = 3181;
+inline constexpr int kTextTrack = 3182;
+inline constexpr int kTextAlignmentGroup = 3183;
+inline constexpr int kTextLeft = 3184;
+inline constexpr int kTextCentre = 3185;
+inline constexpr int kTextRight = 3186;
+inline constexpr int kTextPlacementGroup = 3187;
 
 // Controls of the Edit Tempo dialog.
 inline constexpr int kTempoBeat = 3063;

@@ -2,12 +2,15 @@
 
 #include "core/icontext.h"
 #include "dlg/keysigdlg.h"
+#include "dlg/lyricdlg.h"
 #include "dlg/multibarrestdlg.h"
 #include "dlg/regiondlg.h"
 #include "dlg/tabdlg.h"
 #include "dlg/tupletdlg.h"
 #include "dlg/notationeditcommands.h"
+#include "dlg/ornamentdlg.h"
 #include "dlg/tempodlg.h"
+#include "dlg/textdlg.h"
 #include "dlg/timesigdlg.h"
 #include "notation/scaleregion.h"
 #include "notes/triplet.h"
@@ -36,6 +39,15 @@ bool NotationEditor::EditEndOfSong(const std::shared_ptr<EndOfSong>& mark) {
     return dlg::EditEndOfSong(m_context, mark);
 }
 
+bool NotationEditor::EditText(const std::shared_ptr<Text>& text) { return dlg::EditText(m_context, text); }
+
+bool NotationEditor::EditLyric(const std::shared_ptr<Lyric>& lyric) { return dlg::EditLyric(m_context, lyric); }
+
+bool NotationEditor::EditOrnament(const std::shared_ptr<Ornament>& ornament) {
+    return dlg::EditOrnament(m_context, ornament);
+}
+
+bool NotationEditor::EditSymbol(const std::shared_ptr<Symbol>& symbol) { return dlg::EditSymbol(m_context, symbol); }
 std::optional<int> NotationEditor::AskMultiBarRestCount(int count) {
     return dlg::AskMultiBarRestCount(m_context.GetMainWindowHandle(), count);
 }

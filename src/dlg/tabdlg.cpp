@@ -12,6 +12,7 @@
 #include "dlg/notationeditor.h"
 #include "dlg/transferhelpers.h"
 #include "notation/guitartab.h"
+#include "dlg/objectcombos.h"
 #include "notation/guitartabdefinition.h"
 #include "notation/notationdrawing.h"
 #include "platform/dialogs/choosefontdialog.h"
@@ -24,15 +25,6 @@ namespace {
 
 // Stave step of the stave's reference line; the dialog counts positions from it.
 constexpr int kReferenceStep = 35;
-
-owl::TComboBoxData TrackNames(const ISong& song, const std::shared_ptr<Track>& current) {
-    owl::TComboBoxData tracks;
-    if (!song.GetTrackList()) return tracks;
-    for (const auto& track : song.GetTrackList()->GetTracks()) {
-        tracks.AddString(track->GetName(), current && track->GetName() == current->GetName());
-    }
-    return tracks;
-}
 
 // The definitions' names in ascending byte order, the chord's own selected.
 owl::TComboBoxData ChordNames(const IContext& context, const std::string& current) {

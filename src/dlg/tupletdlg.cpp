@@ -41,7 +41,7 @@ bool EditTuplet(IContext& context, const std::shared_ptr<Triplet>& tuplet) {
     const auto notes = NumberOf(args.notes);
     const auto newSpan = NumberOf(args.span);
     if (!notes || !newSpan) return false;
-    song->StartNewOperation(LoadResString(ids::kTripletiseString));
+    song->StartNewOperation(LoadResString(ids::kTripletiseSelectedString));
     tuplet->SetCount(*notes);
     tuplet->SetSpan(*newSpan);
     return true;
