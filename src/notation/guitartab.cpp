@@ -58,7 +58,8 @@ std::shared_ptr<zt::GuitarTabDefinition> GuitarTab::FindDefinition() const {
 
 void GuitarTab::Dump(std::ostream& out) const {
     if (!m_context || m_context->GetDumpMode() != 2) return;
-    out << GetClassName() << " Beat " << m_tick << "\n" << "Pitch " << m_tone;
+    out << GetClassName() << " Beat " << m_tick << "\n"
+        << "Pitch " << m_tone;
 }
 
 void GuitarTab::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -100,8 +101,8 @@ void GuitarTab::Incorporate(int, const std::shared_ptr<Stave>& stave, const std:
     const auto song = LockSongAt(__LINE__);
     if (!song) return;
     const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
-    auto tab = CreateGuitarTab(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_name, true,
-                               true);
+    auto tab =
+        CreateGuitarTab(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_name, true, true);
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     tab->AddToSongList(0);
 }

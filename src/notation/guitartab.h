@@ -83,8 +83,7 @@ private:
 std::shared_ptr<GuitarTab> CreateGuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song,
                                            zt::INotifier* notifier, zt::IUndoManager* undoManager,
                                            const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                           int tick, int tone, const std::string& name, bool showName,
-                                           bool showMatrix);
+                                           int tick, int tone, const std::string& name, bool showName, bool showMatrix);
 // The chord palette's prototype: no track or stave, tick and tone 0, title and diagram shown.
 std::shared_ptr<GuitarTab> CreatePaletteGuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song,
                                                   zt::INotifier* notifier, zt::IUndoManager* undoManager,

@@ -48,7 +48,10 @@ void AppendCounted(std::vector<std::uint8_t>& bytes, const std::string& text) {
 
 GuitarTabDefinition::GuitarTabDefinition(std::string name, std::string glyphText, const std::string& marks,
                                          const std::string& nut)
-    : m_name(std::move(name)), m_glyphText(std::move(glyphText)), m_marks(SixCharacters(marks)), m_nut(SixCharacters(nut)) {}
+    : m_name(std::move(name)),
+      m_glyphText(std::move(glyphText)),
+      m_marks(SixCharacters(marks)),
+      m_nut(SixCharacters(nut)) {}
 
 void GuitarTabDefinition::ParseGridRow(const std::string& row) {
     // One byte holds both: a grid is at most 16 rows of six strings.

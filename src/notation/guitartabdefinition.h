@@ -4,8 +4,8 @@
 // the guitar tab definition file and looked up by name.
 
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,8 +64,7 @@ private:
 using GuitarTabDefinitions = std::vector<std::shared_ptr<GuitarTabDefinition>>;
 
 // The first definition whose name equals name exactly; empty when none does.
-std::shared_ptr<GuitarTabDefinition> FindGuitarTabDefinition(const GuitarTabDefinitions& list,
-                                                             const std::string& name);
+std::shared_ptr<GuitarTabDefinition> FindGuitarTabDefinition(const GuitarTabDefinitions& list, const std::string& name);
 // Appends a copy of the definition unless one of the same name is listed; true when appended.
 bool AddGuitarTabDefinition(GuitarTabDefinitions& list, const GuitarTabDefinition& definition);
 

@@ -9,10 +9,10 @@
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/undorecordingpause.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/dcguards.h"
 #include "notation/notationdrawing.h"
 #include "notation/operationnames.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/track.h"
@@ -43,7 +43,9 @@ bool RegionImpl::OpenEditOperation(int line) {
     return true;
 }
 
-int RegionImpl::Spacing() const { return m_context ? m_context->GetWidth() : 0; }
+int RegionImpl::Spacing() const {
+    return m_context ? m_context->GetWidth() : 0;
+}
 
 int RegionImpl::PrintableRight() const {
     const auto* page = m_context ? m_context->GetPageSize() : nullptr;
@@ -270,7 +272,9 @@ void RegionImpl::DrawHairpin(owl::TDC& dc, const Stroke& stroke, int width, cons
     dc.Polyline(points.data(), static_cast<int>(points.size()));
 }
 
-int RegionImpl::OctaveMark(const DisplaySettings& settings) { return settings.OctaveRegionUse8va == 0 ? 150 : 151; }
+int RegionImpl::OctaveMark(const DisplaySettings& settings) {
+    return settings.OctaveRegionUse8va == 0 ? 150 : 151;
+}
 
 void RegionImpl::FinishDraw(owl::TDC& dc, int x, int y) {
     m_handleShown = 0;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "platform/wintypes.h"
 #include "song/displayobject.h"
 #include "song/listtype.h"
-#include "platform/wintypes.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
 
@@ -61,8 +61,8 @@ public:
     // the start than the minimum span.
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
                 int displayPitch, int partKind) override;
-    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
-                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                       bool erase) override;
     void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                      bool erase) override {
         DrawDragImage(dc, point, tick, tone, stave, erase);
@@ -136,8 +136,8 @@ protected:
     // A new region of the class, in no list.
     virtual std::shared_ptr<RegionImpl> MakeRegion(const std::shared_ptr<ISong>& song,
                                                    const std::shared_ptr<Track>& track,
-                                                   const std::shared_ptr<Stave>& stave, int tick, int endTick,
-                                                   int tone, int number) const = 0;
+                                                   const std::shared_ptr<Stave>& stave, int tick, int endTick, int tone,
+                                                   int number) const = 0;
     // The number a new region of the class carries, asked of the user where the class has
     // one; empty stops the adding.
     virtual std::optional<int> AskNumberForAdding() { return 0; }
@@ -194,10 +194,9 @@ protected:
 
 // Makes a region of a class without a number of its own.
 template <typename Derived>
-std::shared_ptr<Derived> CreateRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                      zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                      const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
-                                      int endTick, int tone) {
+std::shared_ptr<Derived> CreateRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                                      zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                                      const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone) {
     return std::make_shared<Derived>(context, song, notifier, undoManager, track, stave, tick, endTick, tone,
                                      Derived::ObjectType);
 }

@@ -15,7 +15,7 @@ constexpr int kFirstEndingDigit = 210;
 
 }  // namespace
 
-std::optional<int> RepeatRegion::AskNumber(zt::IContext* context, int number) {
+std::optional<int> AskRepeatEnding(zt::IContext* context, int number) {
     auto* editor = notation::Editor(context);
     return editor ? editor->AskRepeatNumber(number) : std::nullopt;
 }
@@ -31,7 +31,7 @@ void RepeatRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item
     FinishDraw(dc, x, y);
 }
 
-void DrawRepeatBracket(owl::TDC& dc, int x0, int x1, int y, int s, COLORREF colour, const RepeatBracket& bracket) {
+void DrawRepeatBracket(owl::TDC& dc, int x0, int x1, int y, int s, COLORREF colour, const RepeatBracketShape& bracket) {
     const int low = y + s;
     const int top = y - s;
     // The number is drawn even when the bracket has no length.

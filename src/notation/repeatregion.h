@@ -1,7 +1,7 @@
 #pragma once
 // The closed bracket over the bars of a repeat ending: the ending's number at its start, a
 // line above, a stroke down at its end and, when the preference asks for it, one at its
-// start.
+// start. What it shares with the open bracket comes first.
 
 #include <memory>
 #include <optional>
@@ -9,36 +9,46 @@
 #include "notation/regionimpl.h"
 #include "platform/wintypes.h"
 
-class RepeatRegion : public NumberedRegion<RepeatRegion> {
+// The Repeat Region dialog on an ending number (0 none, 1 to 4); empty unless OK.
+std::optional<int> AskRepeatEnding(zt::IContext* context, int number);
+
+// A repeat bracket: its ending asked for before adding (1 to begin with; Cancel adds
+// nothing), and a bracket of its class already at the tick on the stave taking the new
+// values in place of a second one.
+template <typename Derived>
+class RepeatBracket : public NumberedRegion<Derived> {
+public:
+    using NumberedRegion<Derived>::NumberedRegion;
+
+    static std::optional<int> AskNumber(zt::IContext* context, int number) { return AskRepeatEnding(context, number); }
+
+protected:
+    std::optional<int> AskNumberForAdding() override { return AskNumber(this->m_context, 1); }
+    int AddMode() const override { return 2; }
+};
+
+class RepeatRegion : public RepeatBracket<RepeatRegion> {
 public:
     static constexpr int Kind = zt::RepeatRegionKind;
     static constexpr int ObjectType = 46;
     static constexpr const char* SourceName = "repeatregion.cpp";
 
-    using NumberedRegion::NumberedRegion;
+    using RepeatBracket::RepeatBracket;
 
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
-
-    // The Repeat Region dialog on the ending number (0 none, 1 to 4); empty unless OK.
-    static std::optional<int> AskNumber(zt::IContext* context, int number);
-
-protected:
-    // Cancel adds nothing; a bracket where one of the class stands on the stave updates it.
-    std::optional<int> AskNumberForAdding() override { return AskNumber(m_context, 1); }
-    int AddMode() const override { return 2; }
 };
 
 // The bracket of a part: the ending's number (1 to 4) inside it at its start, the start
 // stroke where asked, the line and the end stroke where asked; strokes and line only when the
 // part runs forward.
-struct RepeatBracket {
+struct RepeatBracketShape {
     int number;
     int width;
     bool holdsStart;
     bool startStroke;
     bool endStroke;
 };
-void DrawRepeatBracket(owl::TDC& dc, int x0, int x1, int y, int s, COLORREF colour, const RepeatBracket& bracket);
+void DrawRepeatBracket(owl::TDC& dc, int x0, int x1, int y, int s, COLORREF colour, const RepeatBracketShape& bracket);
 
 std::shared_ptr<RepeatRegion> CreateRepeatRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
                                                  zt::INotifier* notifier, zt::IUndoManager* undoManager,

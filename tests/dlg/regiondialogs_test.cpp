@@ -29,8 +29,8 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "song/notelist.h"
-#include "support/note_world.h"
 #include "support/notation_world.h"
+#include "support/note_world.h"
 
 namespace zt::test {
 namespace {
@@ -63,8 +63,8 @@ protected:
     RegionDialogsTest() {
         world.context.SetWidth(100);
         world.context.SetNotationEditor(&editor);
-        auto fourFour = CreateTimeSig(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
-                                      0, 4, 4, false);
+        auto fourFour = CreateTimeSig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, 0,
+                                      4, 4, false);
         fourFour->AddToSongList(0);
         track = world.Listed("Guitar");
         world.Listed("Bass");
@@ -74,8 +74,8 @@ protected:
 
     template <typename T>
     std::shared_ptr<T> Prototype(int number) {
-        return std::make_shared<T>(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
-                                   track, stave, 0, 0, 0, T::ObjectType, number);
+        return std::make_shared<T>(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
+                                   stave, 0, 0, 0, T::ObjectType, number);
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> InList() const {
@@ -223,8 +223,8 @@ TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
     NoteWorld world;
     auto first = world.Listed({.tick = 0, .duration = 160});
     auto last = world.Listed({.tick = 320, .duration = 160});
-    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                world.stave, first, last, 0, 15, 15, 20);
+    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
+                                first, last, 0, 15, 15, 20);
     zt::dlg::NotationEditor editor(world.context);
     People people;
     people.byTemplate[TupletDlg::kResourceId] = [](owl::TDialogTester& t) {

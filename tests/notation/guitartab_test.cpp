@@ -70,8 +70,8 @@ protected:
 };
 
 TEST_F(GuitarTabTest, AChordFromThePaletteShowsNameAndDiagramWhateverThePrototypeHeld) {
-    auto prototype = CreatePaletteGuitarTab(&world.context, world.model.song, &world.model.notifier,
-                                            &world.model.manager, "Am");
+    auto prototype =
+        CreatePaletteGuitarTab(&world.context, world.model.song, &world.model.notifier, &world.model.manager, "Am");
     EXPECT_EQ(prototype->GetTrack(), nullptr);
     prototype->SetShowName(false);
     prototype->SetShowMatrix(false);
@@ -162,7 +162,7 @@ TEST_F(GuitarTabTest, TheDiagramFollowsTheDisplaySettingAndTheTitleItsFlag) {
         canvas->Draw(tab, {.kind = GuitarTab::DiagramKind, .position = {600, 400}});
         return canvas;
     };
-    const owl::TRect diagram{440, 370, 760, 600};  // six columns of 44 from x − 132, rows of 33 from y
+    const owl::TRect diagram{440, 370, 760, 600};    // six columns of 44 from x − 132, rows of 33 from y
     const owl::TRect titleArea{400, 200, 800, 360};  // above the string marks
     auto tab = Make(480, 40);
     auto both = draw(*tab);

@@ -96,8 +96,8 @@ protected:
 
     template <typename T, typename... Number>
     std::shared_ptr<T> Make(int tick, int end, int tone, Number... number) {
-        return std::make_shared<T>(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
-                                   track, stave, tick, end, tone, T::ObjectType, number...);
+        return std::make_shared<T>(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
+                                   stave, tick, end, tone, T::ObjectType, number...);
     }
     template <typename T, typename... Number>
     std::shared_ptr<T> Listed(int tick, int end, int tone, Number... number) {
@@ -240,13 +240,15 @@ TEST_F(RegionsTest, ARegionAcrossTwoLinesHasAStartPartAndAnEndPart) {
     } cases[] = {
         // Start at x 1000 + 2 × 480 on the first line, y 650; end at 1000 + 2 × 240 on the
         // second, y 2650; both moved in by s/4.
-        {480, 1200, {{RegionImpl::StartKind, {1885, 450, right + 100, 850}},
-                     {RegionImpl::EndKind, {900, 2450, 1555, 2850}}}},
+        {480,
+         1200,
+         {{RegionImpl::StartKind, {1885, 450, right + 100, 850}}, {RegionImpl::EndKind, {900, 2450, 1555, 2850}}}},
         // The last tick of the first line reaches the edge of the printable page.
         {480, 959, {{RegionImpl::WholeKind, {1885, 450, right - 25 + 100, 850}}, {RegionImpl::EndPointKind, {}}}},
         // The first tick of the next line ends on that line.
-        {480, 960, {{RegionImpl::StartKind, {1885, 450, right + 100, 850}},
-                    {RegionImpl::EndKind, {900, 2450, 1075, 2850}}}},
+        {480,
+         960,
+         {{RegionImpl::StartKind, {1885, 450, right + 100, 850}}, {RegionImpl::EndKind, {900, 2450, 1075, 2850}}}},
         // Only the end on the page: the start part is left out.
         {-100, 1200, {{RegionImpl::EndKind, {900, 2450, 1555, 2850}}}},
     };
@@ -348,7 +350,8 @@ TEST_F(RegionsTest, HairpinsOpenByTheirGapOnEveryPart) {
     EXPECT_TRUE(picture->InkIn({1010, 440, 1100, 470})) << "open at the start";
     EXPECT_FALSE(picture->InkIn({2900, 440, 2990, 480})) << "closed at the end";
     NotationCanvas point(4200, 1200, 100, 10);
-    point.Draw(*diminuendo, {.kind = RegionImpl::EndPointKind, .position = {3000, 500}, .rect = {3000, 500, 3000, 500}});
+    point.Draw(*diminuendo,
+               {.kind = RegionImpl::EndPointKind, .position = {3000, 500}, .rect = {3000, 500, 3000, 500}});
     EXPECT_EQ(point.Ink(), 0) << "the end point draws nothing";
 }
 
