@@ -432,6 +432,26 @@ std::unique_ptr<owl::TDC> PageWindow::MakeClientDC() {
     return dc;
 }
 
+int PageWindow::DeviceToLogicalLength(int pixels) const {
+    // The screen mapping lives on a device context; a client one carries the page's zoom.
+    owl::TClientDC dc(const_cast<PageWindow&>(*this));
+    int length = pixels;
+    const_cast<PageWindow*>(this)->DeviceToLogicalLength(dc, length);
+    return length;
+}
+
+std::shared_ptr<zt::IPageLine> PageWindow::GetCurrentLine() const {
+    const auto* lines = m_context ? m_context->GetPageLayout() : nullptr;
+    return lines ? lines->GetCurrentRuler() : nullptr;
+}
+
+zt::PageTickRange PageWindow::GetPageTickRange() const {
+    const auto* table = m_context ? m_context->GetBarLayoutTable() : nullptr;
+    if (!table) return {};
+    const auto entry = table->GetPageRange(m_context->GetPageCount());
+    return {entry.startTick, entry.endTick};
+}
+
 void PageWindow::DrawXorRect(owl::TDC& dc, const owl::TPoint& from, const owl::TPoint& to) {
     DrawXorRect(dc, owl::TRect(from.x, from.y, to.x, to.y));
 }

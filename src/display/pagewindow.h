@@ -153,6 +153,10 @@ public:
     void InvalidatePage(bool erase) override { Invalidate(erase); }
     void RebuildLineOfObject(const zt::IDisplayItem& item) override;
     int GetGapToPreviousStave(const Stave& stave) const override;
+    int DeviceToLogicalLength(int pixels) const override;
+    // The line the layout is at now, and the range of the page being laid out.
+    std::shared_ptr<zt::IPageLine> GetCurrentLine() const override;
+    zt::PageTickRange GetPageTickRange() const override;
 
     // Selected directly by the note, beam and stave drawing; the description is that of the
     // font created last.

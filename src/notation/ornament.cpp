@@ -1,8 +1,10 @@
 #include "notation/ornament.h"
 
-#include <boost/log/trivial.hpp>
 #include <ostream>
+#include <sstream>
 #include <string>
+
+#include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
 #include "core/ipageview.h"
@@ -18,8 +20,11 @@
 
 namespace {
 
+// Through a stream: GCC 12 reports a false overflow for the chain of string additions at -O2.
 std::string PointText(const owl::TPoint& point) {
-    return "{" + std::to_string(point.x) + ", " + std::to_string(point.y) + "}";
+    std::ostringstream text;
+    text << '{' << point.x << ", " << point.y << '}';
+    return text.str();
 }
 
 }  // namespace

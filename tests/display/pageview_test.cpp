@@ -91,6 +91,17 @@ TEST_F(PageView, ThePaintLaysThePageOutAndTheModelReadsIt) {
     for (const auto& [start, count] : StavesPerLine()) EXPECT_EQ(count, 2) << "line at " << start;
     EXPECT_EQ(static_cast<int>(StavesPerLine().size()), static_cast<int>(Lines().size()));
 
+    // What ties and beams read while they make their display objects.
+    EXPECT_EQ(view->GetCurrentLine(), world.context.GetPageLayout()->GetCurrentRuler());
+    const auto page = world.context.GetBarLayoutTable()->GetPageRange(1);
+    EXPECT_EQ(view->GetPageTickRange().start, page.startTick);
+    EXPECT_EQ(view->GetPageTickRange().end, page.endTick);
+    int pixels = view->DeviceToLogicalLength(60);
+    EXPECT_GT(pixels, 60) << "a page unit is far smaller than a pixel";
+    owl::TClientDC dc(*window);
+    window->LogicalToDeviceLength(dc, pixels);
+    EXPECT_NEAR(pixels, 60, 1);
+
     // A rebuild is asked for and done by the next paint only.
     view->RebuildPage();
     EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
