@@ -148,6 +148,11 @@ struct OldFile {
     ByteWriter out;
 };
 
+// Ignore, end of part, end of song, justify system.
+std::array<bool, 4> EndFlags(const EndOfSong& end) {
+    return {end.IsIgnore(), end.IsEndOfPart(), end.IsEndOfSong(), end.IsJustifySystem()};
+}
+
 std::uint16_t WordAt(const Bytes& bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
 }
@@ -419,10 +424,7 @@ TEST(NativeFileRevisions, GlobalRecordsOfRevision74) {
     EXPECT_TRUE(world.Objects<TimeSig>(*world.Song()->GetGlobalList()).empty());
     auto ends = world.Objects<EndOfSong>(*world.Song()->GetGlobalList());
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_FALSE(ends[0]->IsIgnore());
-    EXPECT_TRUE(ends[0]->IsEndOfPart());
-    EXPECT_TRUE(ends[0]->IsEndOfSong());
-    EXPECT_FALSE(ends[0]->IsJustifySystem());
+    EXPECT_EQ(EndFlags(*ends[0]), (std::array{false, true, true, false}));
 }
 
 TEST(NativeFileRevisions, EndMarkOfRevision60TakesIgnoreAndJustify) {
@@ -436,10 +438,7 @@ TEST(NativeFileRevisions, EndMarkOfRevision60TakesIgnoreAndJustify) {
     ASSERT_TRUE(world.Load(file.Data()).success);
     auto ends = world.Objects<EndOfSong>(*world.Song()->GetGlobalList());
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_TRUE(ends[0]->IsIgnore());
-    EXPECT_FALSE(ends[0]->IsEndOfPart());
-    EXPECT_FALSE(ends[0]->IsEndOfSong());
-    EXPECT_TRUE(ends[0]->IsJustifySystem());
+    EXPECT_EQ(EndFlags(*ends[0]), (std::array{true, false, false, true}));
 }
 
 TEST(NativeFileRevisions, CustomSpaceExtentIsReadFromRevision74Only) {
