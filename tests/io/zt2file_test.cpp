@@ -133,6 +133,12 @@ struct OldFile {
         if (revision >= 64) out.Zeros(4);
         out.Zeros(4);
     }
+    // A track record of revision 53 on with that name and an empty object list.
+    void EmptyTrack(const std::string& name) {
+        out.Text(name, 80);
+        out.Zeros(25);
+        Words({0xFFFF});
+    }
     void Words(std::initializer_list<int> words) {
         for (int word : words) out.U16(static_cast<std::uint16_t>(word));
     }
@@ -308,11 +314,8 @@ TEST(NativeFile, MergingKeepsTheSongsTextsAndAddsOnlyWhatIsMissing) {
 TEST(NativeFile, TwoTrackSectionsOfOneNameFillOneTrack) {
     OldFile file(74);
     file.Words({0xFFFF, 0xFFFF, 0xFFFF});  // no staves, no globals, no connectors
-    for (int i = 0; i < 2; ++i) {
-        file.out.Text("Same", 80);
-        file.out.Zeros(25);
-        file.Words({0xFFFF});
-    }
+    file.EmptyTrack("Same");
+    file.EmptyTrack("Same");
     FileWorld world;
     auto result = world.Load(file.Data());
     ASSERT_TRUE(result.success);
@@ -470,9 +473,7 @@ TEST(NativeFileRevisions, RecordsOfKindsWithoutAReaderAreSkippedWhole) {
     file.Words({4});  // not a stored kind: a fixed body
     file.out.Zeros(58);
     file.Words({0xFFFF});
-    file.out.Text("T", 80);
-    file.out.Zeros(25);
-    file.Words({0xFFFF});
+    file.EmptyTrack("T");
     FileWorld world;
     auto result = world.Load(file.Data());
     ASSERT_TRUE(result.success);
