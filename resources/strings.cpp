@@ -64,6 +64,18 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kEditOrnamentString, "Edit Ornament"},
     {zt::ids::kEditMarkerString, "Edit Marker"},
     {zt::ids::kEditTempoString, "Edit Tempo"},
+    {zt::ids::kQuantiseString, "Quantise"},
+    {zt::ids::kEditSelectedString, "Edit Selected"},
+    {zt::ids::kTransposeString, "Transpose"},
+    {zt::ids::kShiftString, "Shift"},
+    {zt::ids::kBeamSelectedString, "Beam Selected Notes"},
+    {zt::ids::kTieSelectedString, "Tie Selected Notes"},
+    {zt::ids::kSlurSelectedString, "Slur Selected Notes"},
+    {zt::ids::kTripletiseSelectedString, "Tripletise Selected Notes"},
+    {zt::ids::kTranslatePatchesString, "Translate Patches"},
+    {zt::ids::kInsertRegionString, "Insert Region"},
+    {zt::ids::kDeleteRegionString, "Delete Region"},
+    {zt::ids::kEditTabString, "Edit Tab"},
 };
 }
 

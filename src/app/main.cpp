@@ -12,6 +12,7 @@
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/kit/application.h"
+#include "tools/compressor.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     }
     zt::InstallNotationClasses();
     zt::InstallConnectorClasses();
+    zt::InstallCompressor();
     const std::string configOption = ConfigOption(argc, argv);
     owl::TApplication app(argc, argv);
     // The model asks the user through these; the main frame hands them its context.

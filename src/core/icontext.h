@@ -47,6 +47,7 @@ class IPageView;
 class IPlayState;
 class INotationEditor;
 class IStaveEditor;
+class INoteEditor;
 class GuitarTabDefinition;
 
 namespace data {
@@ -122,6 +123,9 @@ public:
     // installs them.
     virtual IStaveEditor* GetStaveEditor() const = 0;
     virtual void SetStaveEditor(IStaveEditor* editor) = 0;
+    // The edit dialogs of notes and MIDI events; empty until the application installs them.
+    virtual INoteEditor* GetNoteEditor() const = 0;
+    virtual void SetNoteEditor(INoteEditor* editor) = 0;
     virtual IconWindow* GetIconWindow() const = 0;
     virtual void SetIconWindow(IconWindow* window) = 0;
     virtual RulerWindow* GetRulerWindow() const = 0;
@@ -166,6 +170,11 @@ public:
     // Page units per displayed unit: 50 mm, 500 cm, 1270 inches, 211.6667 picas, 17.63889 points.
     virtual double GetUnitsFactor() const = 0;
     virtual void SetUnitsFactor(double factor) = 0;
+    // The name of the displayed unit: "mm", "cm", "inches", "picas" or "points".
+    virtual std::string GetUnitsName() const = 0;
+    // The number (1 and up) of the page being shown, laid out or printed.
+    virtual int GetCurrentPage() const = 0;
+    virtual void SetCurrentPage(int page) = 0;
     // Throws std::runtime_error while no settings store exists.
     virtual std::shared_ptr<IConfig> GetConfig() const = 0;
     virtual NameList GetDrumNames() const = 0;

@@ -19,11 +19,20 @@ class Track;
 class MusicObjectImpl;
 class PlayRangeMarkers;
 struct SongLayoutSettings;
+struct BarBeatTick;
+struct SmartQuantiseRequest;
+struct TransposeRequest;
 
 namespace zt {
 class IContext;
 class IPersistable;
 class ISelectList;
+namespace dlg {
+struct EditSelectedArgs;
+}  // namespace dlg
+namespace data {
+struct CompressArgs;
+}  // namespace data
 }  // namespace zt
 
 class ISong {
@@ -109,4 +118,36 @@ public:
     // the context's ticks per crotchet, separated by tabs.
     virtual void DumpHeader(std::ostream& out) const = 0;
     virtual zt::IContext* GetContext() const = 0;
+
+    // Edits over the selection (or, for the regions, the song from the marker on). Those that
+    // name an operation open it only when they have something to do, so each is one undo step.
+    // "Quantise": mode 0 leave lengths, 1 nearest note value, 2 the quantise length.
+    virtual void QuantiseSelection(int length, bool adjustPosition, int durationMode, bool allowDoubleDots) = 0;
+    // Steps of the automatic layout, which opens the operation; other objects than notes stay.
+    virtual void AudioQuantiseSelection(const SmartQuantiseRequest& request, int crotchet) = 0;
+    virtual void VisualQuantiseSelection(const SmartQuantiseRequest& request, int crotchet) = 0;
+    // "Edit Selected"; asks first when notes change stave while joined to unselected ones.
+    virtual void EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) = 0;
+    // Moves the connectors of the selected notes to their first note's stave or takes them apart.
+    virtual void FixSelectionAttachments() = 0;
+    // "Transpose"
+    virtual void TransposeSelection(const TransposeRequest& request, bool transposeKeySignatures,
+                                    bool chromatic) = 0;
+    // "Shift"
+    virtual void ShiftSelection(int bars, int ticks) = 0;
+    // "Delete Region" and "Insert Region", from the context's marker tick, on the stave or on
+    // every stave when none is given.
+    virtual void DeleteRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) = 0;
+    virtual void InsertRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) = 0;
+    // The caller opens the operation.
+    virtual void CompressSelection(const zt::data::CompressArgs& args, bool allowDoubleDots) = 0;
+    // Fits the listed notes into a tuplet of count notes over span; false when the list holds
+    // nothing with a tick. The caller opens the operation.
+    virtual bool ApplyTupletOffsets(int count, int span, const zt::ISelectList& notes) = 0;
+    // "Beam Selected Notes", "Tie Selected Notes", "Slur Selected Notes"
+    virtual void BeamSelectedNotes() = 0;
+    virtual void TieSelectedNotes() = 0;
+    virtual void SlurSelectedNotes() = 0;
+    // "Translate Patches": track and note patches through the record patch table.
+    virtual void TranslatePatches() = 0;
 };

@@ -54,6 +54,19 @@ inline constexpr int kEditTextString = 318;          // "Edit Text"
 inline constexpr int kEditOrnamentString = 319;      // "Edit Ornament"
 inline constexpr int kEditMarkerString = 322;        // "Edit Marker"
 inline constexpr int kEditTempoString = 323;         // "Edit Tempo"
+// Undo-operation names of the song-wide edits.
+inline constexpr int kQuantiseString = 380;          // "Quantise"
+inline constexpr int kEditSelectedString = 381;      // "Edit Selected"
+inline constexpr int kTransposeString = 382;         // "Transpose"
+inline constexpr int kShiftString = 384;             // "Shift"
+inline constexpr int kBeamSelectedString = 385;      // "Beam Selected Notes"
+inline constexpr int kTieSelectedString = 386;       // "Tie Selected Notes"
+inline constexpr int kSlurSelectedString = 387;      // "Slur Selected Notes"
+inline constexpr int kTripletiseSelectedString = 388;  // "Tripletise Selected Notes"
+inline constexpr int kTranslatePatchesString = 389;  // "Translate Patches"
+inline constexpr int kInsertRegionString = 390;      // "Insert Region"
+inline constexpr int kDeleteRegionString = 391;      // "Delete Region"
+inline constexpr int kEditTabString = 321;           // "Edit Tab"
 
 // Dialog templates.
 inline constexpr int kClefDialog = 4003;
@@ -64,10 +77,56 @@ inline constexpr int kEndOfSongDialog = 4050;
 inline constexpr int kProcessingDialog = 4052;
 inline constexpr int kMarkerDialog = 4054;
 inline constexpr int kMultiBarRestDialog = 4070;
+inline constexpr int kRepeatRegionDialog = 4063;
+inline constexpr int kGuitarTabDialog = 4064;
+inline constexpr int kTupletDialog = 4072;
 inline constexpr int kWarningDialog = 4071;
 inline constexpr int kEditTempoDialog = 4065;
 inline constexpr int kTimeSigDialog = 4066;
 inline constexpr int kKeySigDialog = 5000;
+inline constexpr int kLyricDialog = 4046;
+inline constexpr int kOrnamentDialog = 4047;
+inline constexpr int kTextDialog = 4048;
+
+// Controls of the Edit Lyric dialog.
+inline constexpr int kLyricText = 3150;
+inline constexpr int kLyricYPosition = 3151;
+inline constexpr int kLyricXOffset = 3152;
+inline constexpr int kLyricFont = 3153;
+inline constexpr int kLyricApplyToLine = 3154;
+inline constexpr int kLyricUnits = 3155;
+inline constexpr int kLyricTrack = 3156;
+inline constexpr int kLyricAlignmentGroup = 3157;
+inline constexpr int kLyricLeft = 3158;
+inline constexpr int kLyricCentre = 3159;
+inline constexpr int kLyricRight = 3160;
+inline constexpr int kLyricStave = 3161;
+
+// Controls of the Edit Ornament dialog (also Edit Rest and Edit Symbol).
+inline constexpr int kOrnamentTrack = 3132;
+inline constexpr int kOrnamentStave = 3133;
+inline constexpr int kOrnamentXOffset = 3841;
+inline constexpr int kOrnamentUnits = 1009;
+
+// Controls of the Edit Text dialog.
+inline constexpr int kTextText = 3170;
+inline constexpr int kTextHorizontal = 3171;
+inline constexpr int kTextVertical = 3172;
+inline constexpr int kTextFont = 3173;
+inline constexpr int kTextPage = 3174;
+inline constexpr int kTextAllPages = 3175;
+inline constexpr int kTextOddPages = 3176;
+inline constexpr int kTextEvenPages = 3177;
+inline constexpr int kTextAllButFirst = 3178;
+inline constexpr int kTextPageNumber = 3179;
+inline constexpr int kTextHorizontalUnits = 3180;
+inline constexpr int kTextVerticalUnits = 3181;
+inline constexpr int kTextTrack = 3182;
+inline constexpr int kTextAlignmentGroup = 3183;
+inline constexpr int kTextLeft = 3184;
+inline constexpr int kTextCentre = 3185;
+inline constexpr int kTextRight = 3186;
+inline constexpr int kTextPlacementGroup = 3187;
 
 // Controls of the Edit Tempo dialog.
 inline constexpr int kTempoBeat = 3063;
@@ -85,6 +144,23 @@ inline constexpr int kKeySigPlayStartOffset = 3840;
 // Controls of the Multi-bar Rest dialog.
 inline constexpr int kMultiBarRestLabel = 103;
 inline constexpr int kMultiBarRestNumber = 3000;
+
+// Controls of the Repeat Region dialog: the radio buttons None, 1, 2, 3 and 4 in a row.
+inline constexpr int kRepeatRegionGroup = 102;
+inline constexpr int kRepeatRegionNone = 3100;
+
+// Controls of the Edit Guitar Tab dialog.
+inline constexpr int kGuitarTabChord = 3030;
+inline constexpr int kGuitarTabPosition = 3031;
+inline constexpr int kGuitarTabFont = 3032;
+inline constexpr int kGuitarTabBeat = 3036;
+inline constexpr int kGuitarTabTrack = 3038;
+inline constexpr int kGuitarTabShowMatrix = 3039;
+inline constexpr int kGuitarTabShowName = 3040;
+
+// Controls of the Tuplet dialog.
+inline constexpr int kTupletNotes = 3390;
+inline constexpr int kTupletSpan = 3391;
 
 // Controls of the Clef dialog.
 inline constexpr int kClefSizeLabel = 103;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/isong.h"
 
@@ -91,6 +92,23 @@ public:
     void DumpHeader(std::ostream& out) const override;
     zt::IContext* GetContext() const override { return m_context; }
 
+    // Edits over the selection (songedits.cpp).
+    void QuantiseSelection(int length, bool adjustPosition, int durationMode, bool allowDoubleDots) override;
+    void AudioQuantiseSelection(const SmartQuantiseRequest& request, int crotchet) override;
+    void VisualQuantiseSelection(const SmartQuantiseRequest& request, int crotchet) override;
+    void EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) override;
+    void FixSelectionAttachments() override;
+    void TransposeSelection(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) override;
+    void ShiftSelection(int bars, int ticks) override;
+    void DeleteRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) override;
+    void InsertRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) override;
+    void CompressSelection(const zt::data::CompressArgs& args, bool allowDoubleDots) override;
+    bool ApplyTupletOffsets(int count, int span, const zt::ISelectList& notes) override;
+    void BeamSelectedNotes() override;
+    void TieSelectedNotes() override;
+    void SlurSelectedNotes() override;
+    void TranslatePatches() override;
+
     // Visits every object of the list types the predicate accepts, list type 1 to 5 in order.
     void ForEachObject(const ListPredicate& lists, const ObjectAction& action) const;
     // ForEachObject over the notation objects only; other entries are logged with the line.
@@ -126,6 +144,12 @@ private:
     void RunUndoStep(bool redo);
     template <typename Visit>
     void ForEachNoteListObject(const Visit& visit) const;
+    // The selected notation objects, in selection order, held for the length of an edit.
+    std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects() const;
+    // A working list, in key order, of the note-list, key-signature and global objects on
+    // the stave (any when none) whose tick passes the test.
+    std::unique_ptr<zt::ISelectList> CollectForRegion(const std::shared_ptr<Stave>& stave,
+                                                      const std::function<bool(int tick)>& inRegion) const;
 };
 
 std::shared_ptr<Song> MakeSong(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager,

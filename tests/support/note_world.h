@@ -29,7 +29,8 @@ struct NoteSpec {
 };
 
 struct NoteWorld : SongWorld {
-    explicit NoteWorld(const std::string& settings = "") : SongWorld(settings) {
+    explicit NoteWorld(const std::string& settings = "", int ticksPerCrotchet = 240)
+        : SongWorld(settings, ticksPerCrotchet) {
         track = MakeTrack(&context, &notifier, &Manager(), "Piano", 3, 0, "Grand Piano", 0, 0, 100, 0,
                           TrackFlags(1, true, true, true));
         song->GetTrackList()->AddTrack(track);

@@ -17,13 +17,13 @@
 namespace zt::test {
 
 struct SongWorld {
-    explicit SongWorld(const std::string& settings = "")
+    explicit SongWorld(const std::string& settings = "", int ticksPerCrotchet = 240)
         : notifierOwned(std::make_unique<RecordingNotifier>()),
           notifier(*notifierOwned),
           config(ConfigFromText(settings)),
           context(std::move(notifierOwned), config) {
         InstallNotationClasses();
-        song = MakeSong(&context, &notifier, context.GetUndoManager(), config.get(), 240);
+        song = MakeSong(&context, &notifier, context.GetUndoManager(), config.get(), ticksPerCrotchet);
         context.SetSong(song);
     }
     ~SongWorld() { context.SetSong(nullptr); }

@@ -1,0 +1,15 @@
+#pragma once
+// The record of the Compress/Expand command: how far start times and pitches are pulled
+// toward the first selected object, and which of them change.
+
+namespace zt::data {
+
+struct CompressArgs {
+    int beatPercent = 100;
+    int pitchPercent = 100;
+    bool adjustStartBeat = false;
+    bool adjustLength = false;
+    bool adjustPitch = false;
+};
+
+}  // namespace zt::data

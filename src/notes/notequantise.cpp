@@ -1,0 +1,185 @@
+// Changing a note in time by rule: splitting it into tied halves, snapping it to a grid, and
+// the audio and visual quantising steps of the automatic layout. These run on the layout's
+// worker thread as well as on the interface thread; they take no lock of their own (see
+// Song::VisualQuantiseSelection for who owns the song meanwhile).
+#include <memory>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/notelengths.h"
+#include "notes/note.h"
+#include "notes/tie.h"
+#include "song/globallist.h"
+#include "song/iconnector.h"
+#include "core/quantiserequest.h"
+
+namespace {
+
+void LogLockFailure(int line) { BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song"; }
+
+// The shape of every tie that splitting and quantising make: that of the tie tool.
+std::shared_ptr<Tie> MakeTie(const Note& note, const std::weak_ptr<ISong>& song,
+                             const std::shared_ptr<zt::ITieable>& from, const std::shared_ptr<zt::ITieable>& to) {
+    return CreateTie(note.GetContext(), song, note.GetNotifier(), note.GetUndoManager(), note.GetTrack(),
+                     note.GetStave(), from, to, 0, 2, 2, 4);
+}
+
+// Lists a new tie from one note to the next and links both notes to it.
+void TiePieces(const Note& source, const std::weak_ptr<ISong>& song, const std::shared_ptr<Note>& from,
+               const std::shared_ptr<Note>& to) {
+    auto tie = MakeTie(source, song, from, to);
+    tie->AddToSongList(0);
+    tie->SetFlagBits();
+    from->SetTieRight(tie);
+    to->SetTieLeft(tie);
+}
+
+// Staccato slack of the two smart steps: the same index means different slack in each.
+int AudioSlack(int staccato, int crotchet) {
+    if (staccato == 1) return crotchet / 16;
+    if (staccato == 2) return crotchet / 8;
+    return 0;
+}
+
+int VisualSlack(int staccato, int crotchet) {
+    if (staccato == 0) return crotchet / 16;
+    if (staccato == 1) return crotchet / 8;
+    return 0;
+}
+
+// The automatic grid: doubled from the start value while the note (with slack) is longer,
+// never beyond the first value of half a crotchet or more.
+int AutomaticGrid(int start, int length, int crotchet) {
+    int grid = start;
+    while (grid < length && grid < crotchet / 2) grid *= 2;
+    return grid;
+}
+
+// The largest halving of a breve, not above the smallest piece, that starts on a multiple
+// of itself in the bar and fits both the bar and what remains (dotted: 3/2 of it fits).
+int LargestFit(int breve, int smallest, int position, int barLength, int remaining, bool dotted) {
+    int length = breve;
+    const auto span = [dotted](int l) { return dotted ? 3 * l / 2 : l; };
+    while (length > smallest &&
+           (position % length != 0 || barLength - position < span(length) || remaining < span(length))) {
+        length /= 2;
+    }
+    return length;
+}
+
+}  // namespace
+
+std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const {
+    return CreateNote(m_context, m_song, m_notifier, m_undoManager, GetTrack(), GetStave(), tick, GetTone(), duration,
+                      m_velocity, m_patch, m_channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      m_tripletNote, nullptr, m_stemDirection, false, m_headKind, m_articulation, m_showAccidental,
+                      {}, IsGraceNote(), playStartOffset, durationOffset, m_accidentalOffset, m_flags);
+}
+
+std::shared_ptr<Note> Note::SplitAt(int tick, bool /*allowDoubleDots*/) {
+    const int start = GetTick();
+    if (tick <= start || tick >= start + m_duration) return nullptr;
+    auto song = m_song.lock();
+    if (!song) {
+        LogLockFailure(1768);
+        return nullptr;
+    }
+    const int oldDuration = m_duration;
+    SetDuration(tick - start);
+    const int playStart = m_playStartOffset;
+    const int lengthOffset = m_durationOffset;
+    // The first half sounds up to the split; the second ends where the whole note did.
+    SetDurationOffset(-playStart);
+    auto second = MakePiece(tick, start + oldDuration - tick, 0, playStart + lengthOffset);
+    second->AddToSongList(0);
+    if (const auto oldTie = GetTieRight()) {
+        second->SetTieRight(oldTie);
+        if (auto* connector = dynamic_cast<zt::IConnector*>(oldTie.get())) connector->SetFromNote(second);
+    }
+    auto self = std::static_pointer_cast<Note>(GetSelf());
+    auto tie = MakeTie(*this, m_song, self, second);
+    tie->AddToSongList(0);
+    SetTieRight(tie);
+    second->SetTieLeft(tie);
+    second->SetFlagBits();
+    tie->SetFlagBits();
+    return second;
+}
+
+void Note::Quantise(const QuantiseRequest& request, bool /*allowDoubleDots*/) {
+    const int grid = request.grid;
+    if (request.durationMode != QuantiseToNearestNote && grid <= 0) return;
+    BuildUndoObject();
+    if (grid > 0 && request.moveStart) MoveToTick(SnapToGrid(GetTick(), grid));
+    if (request.durationMode == QuantiseToNearestNote) {
+        if (const auto* names = m_context ? m_context->GetDurationNames() : nullptr) {
+            SetDuration(names->FindByLength(m_duration));
+        }
+    } else if (request.durationMode == QuantiseToGrid && grid >= 1) {
+        SetDuration(SnapToGrid(m_duration, grid));
+        if (m_duration <= 0) SetDuration(grid);
+    }
+}
+
+void Note::AudioQuantise(const SmartQuantiseRequest& request, int crotchet) {
+    const int slack = AudioSlack(request.staccato, crotchet);
+    const int grid = request.automatic ? AutomaticGrid(crotchet / 8, m_duration + slack, crotchet) : request.grid;
+    Quantise({grid, true, QuantiseToGrid}, false);
+}
+
+void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
+    auto song = m_song.lock();
+    if (!song) {
+        LogLockFailure(1571);
+        return;
+    }
+    const int smallest = crotchet / 16;
+    const int slack = VisualSlack(request.staccato, crotchet);
+    const int grid = request.automatic ? AutomaticGrid(smallest, m_duration + slack, crotchet) : request.grid;
+    // Without a positive grid and smallest piece neither the rounding nor the halving ends.
+    if (grid <= 0 || smallest <= 0) return;
+
+    int start = SnapToGrid(GetTick() + m_playStartOffset, grid);
+    const int playStart = m_playStartOffset + GetTick() - start;
+    int written = SnapToGrid(m_duration + m_durationOffset + slack, grid);
+    if (written <= grid) written = grid;
+    SetPlayStartOffset(playStart);
+    SetDurationOffset(m_durationOffset + m_duration - written);
+    const int lastOffset = m_durationOffset;
+
+    const GlobalList* globals = song->GetGlobalList();
+    const int breve = 8 * song->GetCrotchetDuration();
+    std::shared_ptr<Note> previous;
+    for (int remaining = written; remaining > 0;) {
+        const int bar = globals->TimeToBar(start, crotchet);
+        const int barLength = globals->GetBarLengthAt(start, crotchet);
+        const int position = start - globals->BarToTime(bar, crotchet);
+        const int plain = LargestFit(breve, smallest, position, barLength, remaining, false);
+        const int dotted = LargestFit(breve, smallest, position, barLength, remaining, true);
+        int piece = plain;
+        if (request.dotsOrTies == 0 && plain <= dotted && 3 * dotted / 2 == remaining &&
+            3 * dotted / 2 <= barLength - position) {
+            piece = 3 * dotted / 2;
+        }
+        // A remainder shorter than the smallest piece ends the chain exactly, so the notes
+        // cover the written length and the last one still carries the length offset.
+        if (piece > remaining) piece = remaining;
+        const bool first = !previous;
+        const bool last = piece == remaining;
+        const int pieceStart = first ? playStart : 0;
+        // The first piece sounds up to its written end, so the last one makes up the late
+        // start as well: the chain ends sounding where the note did.
+        int pieceLength = first ? -playStart : 0;
+        if (last) pieceLength = first ? lastOffset : lastOffset + playStart;
+        auto note = MakePiece(start, piece, pieceStart, pieceLength);
+        note->AddToSongList(0);
+        note->SetFlagBits();
+        if (previous) TiePieces(*this, m_song, previous, note);
+        previous = note;
+        start += piece;
+        remaining -= piece;
+    }
+    RemoveFromSongList(2);
+}

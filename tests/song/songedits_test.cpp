@@ -1,0 +1,276 @@
+// The song's edits over the selection: when each acts, what it visits, and that each is one
+// undo operation that gives every touched object back exactly.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/editselectedargs.h"
+#include "core/keyspelling.h"
+#include "core/positiontext.h"
+#include "core/quantiserequest.h"
+#include "core/valueramp.h"
+#include "notes/connectorclasses.h"
+#include "song/iconnector.h"
+#include "song/notelist.h"
+#include "song/selectlist.h"
+#include "support/note_world.h"
+#include "support/song_state.h"
+#include "support/user_dialogs.h"
+
+namespace zt::test {
+namespace {
+
+class SongEditsTest : public ::testing::Test {
+protected:
+    SongEditsTest() { InstallConnectorClasses(); }
+
+    std::shared_ptr<Note> Selected(const NoteSpec& spec) {
+        auto note = world.Listed(spec);
+        world.song->GetSelectList()->Add(note, true);
+        return note;
+    }
+    // Crotchets at 0, 240, 480 and 720 on one pitch, all selected.
+    std::vector<std::shared_ptr<Note>> FourCrotchets() {
+        std::vector<std::shared_ptr<Note>> notes;
+        for (int tick : {0, 240, 480, 720}) notes.push_back(Selected({.tick = tick, .duration = 240}));
+        return notes;
+    }
+    std::string State() const { return DumpSongState(*world.song); }
+    int UndoRecords() { return world.Store().GetUndoCount(); }
+
+    RecordingUserDialogs dialogs;
+    NoteWorld world;
+};
+
+// Each edit is one operation: after it the song differs, and one Undo gives back exactly
+// what was there before.
+TEST_F(SongEditsTest, EachEditIsOneUndoOperation) {
+    struct Edit {
+        const char* name;
+        std::function<void(Song&)> run;
+    };
+    const Edit edits[] = {
+        {"Quantise", [](Song& s) { s.QuantiseSelection(120, true, QuantiseToGrid, false); }},
+        {"Transpose", [](Song& s) { s.TransposeSelection({3, 0, 0}, false, true); }},
+        {"Shift", [](Song& s) { s.ShiftSelection(1, 10); }},
+        {"Insert Region", [](Song& s) { s.InsertRegion({1, 0, 0}, nullptr); }},
+        {"Delete Region", [](Song& s) { s.DeleteRegion({0, 1, 0}, nullptr); }},
+        {"Tie Selected Notes", [](Song& s) { s.TieSelectedNotes(); }},
+        {"Slur Selected Notes", [](Song& s) { s.SlurSelectedNotes(); }},
+        {"Translate Patches", [](Song& s) { s.TranslatePatches(); }},
+        {"Edit Selected",
+         [](Song& s) {
+             dlg::EditSelectedArgs args;
+             args.positionText = "+0:0:30";
+             s.EditSelected(args, false);
+         }},
+        {"Auto Layout",
+         [](Song& s) {
+             s.StartNewOperation("Auto Layout");
+             s.VisualQuantiseSelection({false, 120, 1, 2}, 240);
+         }},
+    };
+    for (const auto& edit : edits) {
+        NoteWorld fresh;
+        fresh.context.recordPatchTable[0] = 7;
+        fresh.context.recordPatchTable[5] = 9;
+        fresh.track->SetPatch(0);
+        const int ticks[] = {10, 250, 490, 740};
+        for (int tick : ticks) {
+            auto note = fresh.Listed({.tick = tick, .duration = tick == 740 ? 300 : 230});
+            note->SetPatch(5);
+            fresh.song->GetSelectList()->Add(note, true);
+        }
+        fresh.song->StartNewOperation("Made");
+        fresh.context.SetMarkerTick(240);
+        const std::string before = DumpSongState(*fresh.song);
+
+        edit.run(*fresh.song);
+        EXPECT_EQ(fresh.song->GetLastOperationText(), edit.name);
+        EXPECT_NE(DumpSongState(*fresh.song), before) << edit.name;
+
+        fresh.song->Undo();
+        EXPECT_EQ(DumpSongState(*fresh.song), before) << edit.name;
+    }
+}
+
+TEST_F(SongEditsTest, EditsWithNothingToDoOpenNoOperation) {
+    FourCrotchets();
+    world.song->StartNewOperation("Before");
+    const std::string before = State();
+    world.song->QuantiseSelection(0, true, QuantiseToGrid, false);
+    world.song->QuantiseSelection(120, false, QuantiseLeaveLength, false);
+    world.song->TransposeSelection({0, 0, 0}, true, true);
+    world.song->ShiftSelection(0, 0);
+    world.song->DeleteRegion({0, 0, 0}, nullptr);
+    world.song->InsertRegion({0, 0, 0}, nullptr);
+    EXPECT_EQ(world.song->GetLastOperationText(), "Before");
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(SongEditsTest, QuantiseToTheNearestNoteNeedsNoLength) {
+    auto note = Selected({.tick = 0, .duration = 250});
+    world.song->QuantiseSelection(0, false, QuantiseToNearestNote, false);
+    EXPECT_EQ(world.song->GetLastOperationText(), "Quantise");
+    EXPECT_EQ(note->GetDuration(), 240);
+}
+
+TEST_F(SongEditsTest, ShiftLeavesObjectsBeforeTheSongAlone) {
+    auto early = Selected({.tick = -1});
+    auto note = Selected({.tick = 100});
+    world.song->ShiftSelection(1, 20);
+    EXPECT_EQ(early->GetTick(), -1);
+    EXPECT_EQ(note->GetTick(), 960 + 120);
+}
+
+TEST_F(SongEditsTest, DeleteRegionRemovesTheBarsAndClosesTheGap) {
+    // 4/4 at 240 a crotchet: bar 3 starts at 2880; two bars end at 4800.
+    auto before = world.Listed({.tick = 2879});
+    auto first = world.Listed({.tick = 2880});
+    auto last = world.Listed({.tick = 4799});
+    auto after = world.Listed({.tick = 4800});
+    auto later = world.Listed({.tick = 5000, .duration = 240});
+    auto laterStill = world.Listed({.tick = 5240, .duration = 240});
+    ASSERT_EQ(later->TieTo(laterStill), 0);
+    const auto tie = later->GetTieRight();
+    world.context.SetMarkerTick(2880);
+
+    world.song->DeleteRegion({2, 0, 0}, nullptr);
+
+    EXPECT_EQ(world.song->GetLastOperationText(), "Delete Region");
+    EXPECT_TRUE(before->IsInSongList());
+    EXPECT_FALSE(first->IsInSongList());
+    EXPECT_FALSE(last->IsInSongList());
+    EXPECT_EQ(before->GetTick(), 2879);
+    EXPECT_EQ(after->GetTick(), 2880);
+    EXPECT_EQ(later->GetTick(), 3080);
+    // Ties stay where they are, still joining their notes.
+    EXPECT_EQ(later->GetTieRight(), tie);
+    EXPECT_EQ(world.song->GetExtrasList()->size(), 1);
+}
+
+TEST_F(SongEditsTest, RegionsKeepToTheirStave) {
+    auto otherStave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Bass", 1);
+    world.song->GetStaveList()->AddStave(otherStave);
+    auto atMarker = world.Listed({.tick = 960});
+    auto elsewhere = world.Make({.tick = 960});
+    elsewhere->SetStave(otherStave);
+    world.song->GetNoteList()->Attach(elsewhere);
+    world.context.SetMarkerTick(960);
+
+    world.song->InsertRegion({1, 0, 0}, world.stave);
+
+    EXPECT_EQ(world.song->GetLastOperationText(), "Insert Region");
+    EXPECT_EQ(atMarker->GetTick(), 1920);
+    EXPECT_EQ(elsewhere->GetTick(), 960);
+}
+
+TEST_F(SongEditsTest, TieSelectedNotesSkipsANoteThatCannotBeTied) {
+    auto otherStave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Bass", 1);
+    world.song->GetStaveList()->AddStave(otherStave);
+    auto first = Selected({.tick = 0, .duration = 240});
+    auto third = Selected({.tick = 240, .duration = 240});
+    auto second = world.Make({.tick = 120, .duration = 240});
+    second->SetStave(otherStave);
+    world.song->GetNoteList()->Attach(second);
+    world.song->GetSelectList()->Add(second, true);
+
+    world.song->TieSelectedNotes();
+
+    EXPECT_EQ(world.song->GetLastOperationText(), "Tie Selected Notes");
+    ASSERT_NE(first->GetTieRight(), nullptr);
+    EXPECT_EQ(dynamic_cast<IConnector&>(*first->GetTieRight()).GetToNote(), third);
+    EXPECT_EQ(second->GetTieLeft(), nullptr);
+    EXPECT_EQ(world.song->GetSelectionCount(), 0);
+}
+
+TEST_F(SongEditsTest, TieSelectedNotesOpensItsOperationEvenForNothing) {
+    world.song->TieSelectedNotes();
+    EXPECT_EQ(world.song->GetLastOperationText(), "Tie Selected Notes");
+}
+
+TEST_F(SongEditsTest, BeamSelectedNotesNeedsTwoNotes) {
+    Selected({.tick = 0, .duration = 120});
+    world.song->StartNewOperation("Before");
+    world.song->BeamSelectedNotes();
+    EXPECT_EQ(world.song->GetLastOperationText(), "Before");
+
+    auto second = Selected({.tick = 120, .duration = 120});
+    world.song->BeamSelectedNotes();
+    EXPECT_EQ(world.song->GetLastOperationText(), "Beam Selected Notes");
+    EXPECT_NE(second->GetBeam(), nullptr);
+    EXPECT_EQ(world.song->GetSelectionCount(), 0);
+}
+
+TEST_F(SongEditsTest, TranslatePatchesOnlyMapsPatchesInTheTable) {
+    world.context.recordPatchTable[3] = 0x10021;  // a note keeps the low 16 bits
+    world.context.recordPatchTable[5] = 40;
+    world.track->SetPatch(5);
+    auto mapped = world.Listed({});
+    mapped->SetPatch(3);
+    auto palette = world.Listed({});  // plays with the track's patch, 0xFFFF
+    world.song->StartNewOperation("Before");
+    const std::string before = State();
+
+    world.song->TranslatePatches();
+
+    EXPECT_EQ(world.track->GetPatch(), 40);
+    EXPECT_EQ(mapped->GetPatch(), 0x21);
+    EXPECT_EQ(palette->GetPatch(), Note::TrackPatch);
+    world.song->Undo();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(world.track->GetPatch(), 5);
+}
+
+TEST_F(SongEditsTest, DecliningTheAttachmentQuestionChangesNothing) {
+    auto first = Selected({.tick = 0, .duration = 240});
+    auto unselected = world.Listed({.tick = 240, .duration = 240});
+    ASSERT_EQ(first->TieTo(unselected), 0);
+    world.song->StartNewOperation("Before");
+    dialogs.messageAnswer = IDNO;
+    dlg::EditSelectedArgs args;
+    args.positionText = "+0:0:30";
+    args.moveToStave = 1;
+
+    world.song->EditSelected(args, false);
+
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Requests()[0].style, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(world.song->GetLastOperationText(), "Before");
+    EXPECT_EQ(first->GetTick(), 0);
+}
+
+TEST_F(SongEditsTest, ApplyTupletOffsetsFitsTheNotesIntoTheSpan) {
+    // Three quavers into the span of two: each 120 becomes 80.
+    auto list = CreateSelectList(true, &world.context, &world.Manager());
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int tick : {0, 120, 240}) {
+        notes.push_back(world.Listed({.tick = tick, .duration = 120}));
+        list->Append(notes.back());
+    }
+    ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    EXPECT_EQ(notes[1]->GetTick(), 80);
+    EXPECT_EQ(notes[2]->GetTick(), 160);
+    EXPECT_EQ(notes[0]->GetDurationOffset(), -40);
+    EXPECT_NE(notes[0]->GetTripletRight(), nullptr);
+    EXPECT_FALSE(world.song->ApplyTupletOffsets(3, 2, *CreateSelectList(true, &world.context, &world.Manager())));
+}
+
+TEST_F(SongEditsTest, VelocityRampAcrossTheSelection) {
+    auto notes = FourCrotchets();
+    const auto& selection = *world.song->GetSelectList();
+    EXPECT_EQ(RampAcrossSelection(40, 100, 0, selection), 40);
+    EXPECT_EQ(RampAcrossSelection(40, 100, 360, selection), 70);
+    EXPECT_EQ(RampAcrossSelection(40, 100, 720, selection), 100);
+    EXPECT_EQ(RampAcrossSelection(100, 40, 240, selection), 80);
+    // All at one tick: the ramp has no length and every note gets the first value.
+    world.song->DeselectAll();
+    Selected({.tick = 960});
+    Selected({.tick = 960, .tone = 37});
+    EXPECT_EQ(RampAcrossSelection(40, 100, 960, selection), 40);
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -1,0 +1,89 @@
+// Compress/expand of the selection through the song's compress operation.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/compressargs.h"
+#include "support/note_world.h"
+#include "support/song_state.h"
+#include "tools/compressor.h"
+
+namespace zt::test {
+namespace {
+
+class CompressorTest : public ::testing::Test {
+protected:
+    CompressorTest() { InstallCompressor(); }
+    ~CompressorTest() override { InstallCompressorMaker({}); }
+
+    // Selected in the order given.
+    std::shared_ptr<Note> Selected(const NoteSpec& spec) {
+        auto note = world.Listed(spec);
+        world.song->GetSelectList()->Add(note, true);
+        return note;
+    }
+    void Compress(int beat, int pitch, bool start, bool length, bool adjustPitch) {
+        world.song->StartNewOperation("Compress");
+        world.song->CompressSelection({beat, pitch, start, length, adjustPitch}, false);
+    }
+
+    NoteWorld world;
+};
+
+TEST_F(CompressorTest, HalvingTheBeatPullsStartsTowardTheFirstAndHalvesLengths) {
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int tick : {0, 240, 480}) notes.push_back(Selected({.tick = tick, .duration = 240}));
+    Compress(50, 100, true, true, false);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(notes[i]->GetTick(), i * 120);
+        EXPECT_EQ(notes[i]->GetDuration(), 120);
+    }
+}
+
+TEST_F(CompressorTest, PitchesMoveTowardTheFirstSelectedNote) {
+    // C (60) first; D (62) at 200 % goes to 60 + trunc(2.5 × 2) = 65; B (59) at 50 % stays 60.
+    struct Case {
+        int percent, tone, want;
+    };
+    for (const Case& c : {Case{200, 36, 65}, Case{50, 34, 60}}) {
+        NoteWorld fresh;
+        auto first = fresh.Listed({.tick = 0, .tone = 35});
+        auto other = fresh.Listed({.tick = 240, .tone = c.tone});
+        fresh.song->GetSelectList()->Add(first, true);
+        fresh.song->GetSelectList()->Add(other, true);
+        ASSERT_EQ(first->GetPitch(), 60);
+        fresh.song->CompressSelection({100, c.percent, false, false, true}, false);
+        EXPECT_EQ(first->GetPitch(), 60);
+        EXPECT_EQ(other->GetPitch(), c.want) << c.percent;
+    }
+}
+
+TEST_F(CompressorTest, TheAnchorIsTheFirstSelectedNotTheEarliest) {
+    auto later = Selected({.tick = 960});
+    auto earlier = Selected({.tick = 0});
+    Compress(50, 100, true, false, false);
+    EXPECT_EQ(later->GetTick(), 960);
+    EXPECT_EQ(earlier->GetTick(), 480);
+}
+
+TEST_F(CompressorTest, NothingToDoLeavesTheSongAlone) {
+    Selected({.tick = 0});
+    Selected({.tick = 240, .tone = 37});
+    const std::string before = DumpSongState(*world.song);
+    Compress(100, 100, true, true, true);
+    Compress(50, 200, false, false, false);
+    EXPECT_EQ(DumpSongState(*world.song), before);
+}
+
+TEST_F(CompressorTest, OneUndoGivesEverythingBack) {
+    for (int tick : {0, 240, 480}) Selected({.tick = tick, .tone = 35 + tick / 240});
+    world.song->StartNewOperation("Before");
+    const std::string before = DumpSongState(*world.song);
+    Compress(50, 200, true, true, true);
+    EXPECT_NE(DumpSongState(*world.song), before);
+    world.song->Undo();
+    EXPECT_EQ(DumpSongState(*world.song), before);
+}
+
+}  // namespace
+}  // namespace zt::test
