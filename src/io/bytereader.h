@@ -40,9 +40,9 @@ public:
     // The next count bytes, as a view into the buffer.
     std::span<const std::uint8_t> Take(std::size_t count) {
         if (count > Remaining()) throw TruncatedInput();
-        auto part = m_bytes.subspan(m_position, count);
+        auto slice = m_bytes.subspan(m_position, count);
         m_position += count;
-        return part;
+        return slice;
     }
     // A NUL-padded text field of the given width; a field without a NUL is taken whole.
     std::string Text(std::size_t width) { return TextOf(Take(width)); }

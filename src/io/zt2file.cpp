@@ -18,6 +18,7 @@
 #include "core/iselectlist.h"
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
+#include "core/notifier.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "core/songlayoutsettings.h"
@@ -72,10 +73,9 @@ std::string ToLower(std::string text) {
     return text;
 }
 
-std::shared_ptr<ISong> MakeEmptySong(IContext* context) {
+std::shared_ptr<ISong> MakeEmptySong(IContext* context, INotifier* notifier) {
     auto config = context->GetConfig();
-    return MakeSong(context, context->GetNotifier(), context->GetUndoManager(), config.get(),
-                    context->GetCrotchetDuration());
+    return MakeSong(context, notifier, context->GetUndoManager(), config.get(), context->GetCrotchetDuration());
 }
 
 // A name for the new file beside the old one that no other file has.
@@ -193,8 +193,9 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     m_filter = filter;
     if (auto current = m_context->GetSong()) current->GetSelectList()->Clear();
 
-    auto readInto = [&](const std::shared_ptr<ISong>& song) {
+    auto readInto = [&](const std::shared_ptr<ISong>& song, INotifier* notifier) {
         m_song = song;
+        m_notifier = notifier;
         m_staveTable = {};
         m_deferred.clear();
         m_counts.clear();
@@ -217,17 +218,20 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         // A trial read into a scratch song first, so that a damaged file adds nothing.
         auto current = m_context->GetSong();
         UndoRecordingPause pause(m_context->GetUndoManager());
-        ok = current && readInto(MakeEmptySong(m_context)) && readInto(current);
+        Notifier silent;
+        ok = current && readInto(MakeEmptySong(m_context, &silent), &silent) &&
+             readInto(current, m_context->GetNotifier());
     } else {
         UndoRecordingPause pause(m_context->GetUndoManager());
-        auto song = MakeEmptySong(m_context);
-        ok = readInto(song);
+        auto song = MakeEmptySong(m_context, m_context->GetNotifier());
+        ok = readInto(song, m_context->GetNotifier());
         if (ok) m_context->SetSong(song);
     }
     if (ok)
         for (auto& action : m_deferred) action();
     m_deferred.clear();
     m_song.reset();
+    m_notifier = nullptr;
     m_staveTable = {};
     m_pendingLinks.clear();
     return {m_counts, ok};
@@ -263,7 +267,7 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
     if (m_revision <= 25) {
         std::uint16_t tempo = in.U16();
         if (!merge) {
-            auto made = CreateTempo(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), 0, tempo);
+            auto made = CreateTempo(m_context, m_song, m_notifier, m_context->GetUndoManager(), 0, tempo);
             m_song->GetGlobalList()->Add(made, 2);
         }
     }
@@ -292,7 +296,7 @@ void ZT2File::MakeDefaultStaves() {
             layout.staveType = i;
             layout.spaceAbove = defaults ? defaults->spaceAbove : 0;
             layout.spaceBelow = defaults ? defaults->spaceBelow : 0;
-            stave = MakeStave(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), layout,
+            stave = MakeStave(m_context, m_song, m_notifier, m_context->GetUndoManager(), layout,
                               titles[i], i + 1);
             staves->AddStave(stave);
         }
@@ -447,7 +451,7 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
     auto* slot = number < static_cast<int>(StaveTableSize) ? &m_staveTable[static_cast<std::size_t>(number)] : nullptr;
     stave = staves->FindStaveByName(title);
     if (!stave && (!m_filter || m_filter->Test(MidiFilterFlag::Staves))) {
-        stave = MakeStave(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), layout, title,
+        stave = MakeStave(m_context, m_song, m_notifier, m_context->GetUndoManager(), layout, title,
                           number, visible, printable);
         if (m_revision >= 70) {
             stave->SetFlagsUnrecorded(DecodeNoteFlags(flagWord));
@@ -511,7 +515,7 @@ std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
             flags = record.U16(at + 6);
         }
     }
-    auto track = MakeTrack(m_context, m_context->GetNotifier(), m_context->GetUndoManager(), name, channel, patch,
+    auto track = MakeTrack(m_context, m_notifier, m_context->GetUndoManager(), name, channel, patch,
                            instrument, color, spare, volume, pitchOffset,
                            TrackFlags(1, (flags & 1) != 0, (flags & 8) != 0, (flags & 4) != 0));
     tracks->AddTrack(track);

@@ -35,6 +35,7 @@ enum class MidiFilterFlag : std::size_t;
 
 namespace zt {
 class IContext;
+class INotifier;
 class ITieable;
 }
 
@@ -174,6 +175,9 @@ private:
     int m_bar = 0;
     bool m_atBar = false;
     std::shared_ptr<ISong> m_song;
+    // The context's notifier, or during the trial read of a merge one that nobody hears, so
+    // that the windows never see the scratch song's objects.
+    INotifier* m_notifier = nullptr;
     StaveTable m_staveTable;
     std::vector<std::function<void()>> m_deferred;
     std::set<int> m_skippedKinds;

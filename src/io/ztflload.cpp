@@ -143,7 +143,7 @@ std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<St
         ReportError(LoadResString(ids::kLoadFileString), "Key signature of " + std::to_string(key) + " accidentals.");
         return next;
     }
-    auto keySig = CreateKeySig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), stave, tick,
+    auto keySig = CreateKeySig(m_context, m_song, m_notifier, m_context->GetUndoManager(), stave, tick,
                                KeyRecord{key, 0, 0}, playStart);
     m_song->GetKeySigList()->Add(keySig, 2);
     Count("Key");
@@ -163,7 +163,7 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
     }
     std::uint16_t next = NextCode(body);
     if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !stave) return next;
-    auto clef = CreateClef(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), stave, tick, type);
+    auto clef = CreateClef(m_context, m_song, m_notifier, m_context->GetUndoManager(), stave, tick, type);
     // Older files carry no size; theirs, and a size the clef dialog would not allow, stay at
     // the clef's default.
     if (int size = body.U16(8); m_revision >= 61 && size >= 10 && size <= 200) clef->SetScalePercent(size);
@@ -181,7 +181,7 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         return next;
     }
     auto* globals = m_song->GetGlobalList();
-    auto* notifier = m_context->GetNotifier();
+    auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     auto withFlags = [&](const std::shared_ptr<MusicObjectImpl>& object, std::size_t offset) {
         if (m_revision >= 70) object->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(offset)));
@@ -246,7 +246,7 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
 void ZT2File::ReadObjectListBarLine(const RecordBody& body, int kind) {
     if (!Passes(MidiFilterFlag::Ornament)) return;
     int tick = ReadObjectTick(body, 2);
-    auto* notifier = m_context->GetNotifier();
+    auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<MusicObjectImpl> line;
     if (kind == 31) {
@@ -267,7 +267,7 @@ void ZT2File::ReadObjectListBarLine(const RecordBody& body, int kind) {
 }
 
 void ZT2File::ReadBarLineRecord(const RecordBody& body, int code, int tick) {
-    auto* notifier = m_context->GetNotifier();
+    auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<MusicObjectImpl> line;
     if (code == 32) line = CreateRepeatStart(m_context, m_song, notifier, undo, tick);
@@ -281,7 +281,7 @@ void ZT2File::ReadBarLineRecord(const RecordBody& body, int code, int tick) {
 // Revisions 25 to 47 knew three global kinds under codes of their own.
 void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, int tick) {
     std::size_t field = m_revision >= 30 ? 6 : 4;
-    auto* notifier = m_context->GetNotifier();
+    auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     auto* globals = m_song->GetGlobalList();
     if (code == 2) {
@@ -311,7 +311,7 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
 
 // Revision 24: key and time signatures only, each entry a code, a time and its values.
 void ZT2File::ReadOldGlobalSection(ByteReader& in) {
-    auto* notifier = m_context->GetNotifier();
+    auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     for (std::uint16_t code = in.U16(); code != EndCode; code = in.U16()) {
         int tick = ScaleTick(in.U16());
@@ -402,7 +402,7 @@ void ZT2File::ReadConnectorRecord(const RecordBody& body, int kind, const std::s
     }
     DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateTieString));
 
-    auto* notifier = m_context->GetNotifier();
+    auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<TieImpl> connector;
     if (kind == 7)
@@ -435,7 +435,7 @@ void ZT2File::ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track
     }
     int stemDirection = body.U16(8) == 0 ? 1 : 0;
     DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateBeamString));
-    auto beam = CreateBeam(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track, {}, first,
+    auto beam = CreateBeam(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, {}, first,
                            second, stemDirection);
     m_pendingLinks.push_back(MakeConnectObject(fileId, beam));
 }
@@ -523,7 +523,7 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     }
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
-    auto note = CreateNoteFromFile(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track,
+    auto note = CreateNoteFromFile(m_context, m_song, m_notifier, m_context->GetUndoManager(), track,
                                    stave, tick, tone, duration, velocity, patch, channel, tripletNote, stemDirection,
                                    headFlipped, headKind, articulation, showAccidental, flags, false, points,
                                    graceNote, playStart, durationOffset, horizontalOffset, false, accidentalOffset,

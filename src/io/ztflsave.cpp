@@ -31,7 +31,7 @@ std::uint16_t FlagWord(const MusicObjectImpl& object) {
     return static_cast<std::uint16_t>(EncodeNoteFlags(object.GetFlags()) & ~1u);
 }
 
-void Repeat(ByteWriter& out, std::uint16_t word, int times) {
+void RepeatWord(ByteWriter& out, std::uint16_t word, int times) {
     for (int i = 0; i < times; ++i) out.U16(word);
 }
 
@@ -70,11 +70,11 @@ void ZT2File::WriteGlobalRecord(ByteWriter& out, const std::shared_ptr<MusicObje
         out.U8(static_cast<std::uint8_t>(timeSig->GetNumerator()));
         out.U8(static_cast<std::uint8_t>(timeSig->GetDenominator()));
         out.U16(timeSig->IsAlternateDisplay() ? 1 : 0);
-        Repeat(out, flags, 5);
+        RepeatWord(out, flags, 5);
     } else if (auto tempo = std::dynamic_pointer_cast<Tempo>(object); tempo && type == Tempo::ObjectType) {
         if (!start(MidiFilterFlag::Tempo)) return;
         out.U16(tempo->GetTempo());
-        Repeat(out, flags, 6);
+        RepeatWord(out, flags, 6);
     } else if (type == 30) {
         BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file";
     } else if (auto end = std::dynamic_pointer_cast<EndOfSong>(object); end && type == EndOfSong::ObjectType) {
@@ -86,11 +86,11 @@ void ZT2File::WriteGlobalRecord(ByteWriter& out, const std::shared_ptr<MusicObje
     } else if (type >= 32 && type <= 34) {
         if (!start(MidiFilterFlag::Tempo)) return;
         out.S32(0);
-        Repeat(out, flags, 5);
+        RepeatWord(out, flags, 5);
     } else if (auto pad = std::dynamic_pointer_cast<Pad>(object); pad && type == Pad::ObjectType) {
         if (!start(MidiFilterFlag::Tempo)) return;
         out.S32(pad->GetWidth());
-        Repeat(out, flags, 5);
+        RepeatWord(out, flags, 5);
     } else if (auto space = std::dynamic_pointer_cast<ScaleRegion>(object); space && type == ScaleRegion::ObjectType) {
         if (!start(MidiFilterFlag::Tempo)) return;
         out.S32(space->GetFactor());

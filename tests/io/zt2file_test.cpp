@@ -133,6 +133,12 @@ struct OldFile {
         if (revision >= 64) out.Zeros(4);
         out.Zeros(4);
     }
+    // A track record of revision 53 on with that name and an empty object list.
+    void EmptyTrack(const std::string& name) {
+        out.Text(name, 80);
+        out.Zeros(25);
+        Words({0xFFFF});
+    }
     void Words(std::initializer_list<int> words) {
         for (int word : words) out.U16(static_cast<std::uint16_t>(word));
     }
@@ -147,6 +153,11 @@ struct OldFile {
     int revision;
     ByteWriter out;
 };
+
+// Ignore, end of part, end of song, justify system.
+std::array<bool, 4> EndFlags(const EndOfSong& end) {
+    return {end.IsIgnore(), end.IsEndOfPart(), end.IsEndOfSong(), end.IsJustifySystem()};
+}
 
 std::uint16_t WordAt(const Bytes& bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
@@ -303,11 +314,8 @@ TEST(NativeFile, MergingKeepsTheSongsTextsAndAddsOnlyWhatIsMissing) {
 TEST(NativeFile, TwoTrackSectionsOfOneNameFillOneTrack) {
     OldFile file(74);
     file.Words({0xFFFF, 0xFFFF, 0xFFFF});  // no staves, no globals, no connectors
-    for (int i = 0; i < 2; ++i) {
-        file.out.Text("Same", 80);
-        file.out.Zeros(25);
-        file.Words({0xFFFF});
-    }
+    file.EmptyTrack("Same");
+    file.EmptyTrack("Same");
     FileWorld world;
     auto result = world.Load(file.Data());
     ASSERT_TRUE(result.success);
@@ -419,10 +427,7 @@ TEST(NativeFileRevisions, GlobalRecordsOfRevision74) {
     EXPECT_TRUE(world.Objects<TimeSig>(*world.Song()->GetGlobalList()).empty());
     auto ends = world.Objects<EndOfSong>(*world.Song()->GetGlobalList());
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_FALSE(ends[0]->IsIgnore());
-    EXPECT_TRUE(ends[0]->IsEndOfPart());
-    EXPECT_TRUE(ends[0]->IsEndOfSong());
-    EXPECT_FALSE(ends[0]->IsJustifySystem());
+    EXPECT_EQ(EndFlags(*ends[0]), (std::array{false, true, true, false}));
 }
 
 TEST(NativeFileRevisions, EndMarkOfRevision60TakesIgnoreAndJustify) {
@@ -436,10 +441,7 @@ TEST(NativeFileRevisions, EndMarkOfRevision60TakesIgnoreAndJustify) {
     ASSERT_TRUE(world.Load(file.Data()).success);
     auto ends = world.Objects<EndOfSong>(*world.Song()->GetGlobalList());
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_TRUE(ends[0]->IsIgnore());
-    EXPECT_FALSE(ends[0]->IsEndOfPart());
-    EXPECT_FALSE(ends[0]->IsEndOfSong());
-    EXPECT_TRUE(ends[0]->IsJustifySystem());
+    EXPECT_EQ(EndFlags(*ends[0]), (std::array{true, false, false, true}));
 }
 
 TEST(NativeFileRevisions, CustomSpaceExtentIsReadFromRevision74Only) {
@@ -471,9 +473,7 @@ TEST(NativeFileRevisions, RecordsOfKindsWithoutAReaderAreSkippedWhole) {
     file.Words({4});  // not a stored kind: a fixed body
     file.out.Zeros(58);
     file.Words({0xFFFF});
-    file.out.Text("T", 80);
-    file.out.Zeros(25);
-    file.Words({0xFFFF});
+    file.EmptyTrack("T");
     FileWorld world;
     auto result = world.Load(file.Data());
     ASSERT_TRUE(result.success);
