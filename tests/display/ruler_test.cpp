@@ -76,6 +76,17 @@ TEST_F(RulerTest, ClippingAndStretching) {
     EXPECT_EQ(line->GetMarks().front().x, 100);
     EXPECT_EQ(line->GetMarks()[1].x, 500);
     EXPECT_NEAR(line->GetMarks().back().x, 900, 1);
+
+    // The signs at the line's start stay beside the clef; what follows them spreads out.
+    auto signed_ = ThreeMarks(&world.context);
+    signed_->AddMark({200, 0, MarkType::KeySig});
+    signed_->StretchTo(900);
+    const auto& marks = signed_->GetMarks();
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks[0].x, 100);
+    EXPECT_EQ(marks[1].x, 200);
+    EXPECT_NEAR(marks[2].x, 200 + 100 * 700 / 300, 1);
+    EXPECT_NEAR(marks[3].x, 900, 1);
 }
 
 TEST_F(RulerTest, PitchesMapToYOnTheStavesOfTheLine) {
