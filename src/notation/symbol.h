@@ -54,6 +54,9 @@ public:
     int GetX() const override;
     int GetY() const override;
     zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // A tool carries a symbol drawn as it is, and ties and slurs may end on one.
+    bool HasOpaqueCursor() const override { return true; }
+    bool IsConnectable() const override { return true; }
     std::vector<zt::DisplayPlacement> Placements() const;
 
 private:

@@ -45,6 +45,8 @@ public:
     virtual bool UsesPitchPosition() const = 0;
     virtual bool IsNoteLike() const = 0;
     virtual bool IsText() const = 0;
+    // Whether the tie and slur tools and the song's tie command take the object as an end.
+    virtual bool IsConnectable() const { return false; }
     virtual void NotifyChanged() = 0;
     // The pieces through which the page shows the object, for the line it lies on now.
     virtual DisplayObjectList CreateDisplayObjects() = 0;

@@ -158,6 +158,9 @@ public:
     virtual bool IsBefore(const zt::IPersistable& other) const;
     virtual bool IsBeforeOrSame(const zt::IPersistable& other) const;
     virtual bool AffectsLayout() const;
+    // Whether a music tool carrying the object draws it as it is and takes it away by restoring
+    // the screen beneath; otherwise it draws and removes it inverting.
+    virtual bool HasOpaqueCursor() const { return false; }
     virtual bool IsOnOneStave() const;
     virtual bool IsOnOneTrack() const;
     virtual std::shared_ptr<zt::ITieable> GetFirstNote() const;
