@@ -64,12 +64,12 @@ struct SelectedSong {
     }
     ~SelectedSong() { context->SetSong(nullptr); }
 
-    // Puts the song back and keeps the undo list from growing between rounds.
-    void Restore() {
-        song->Undo();
+    // After an undo: no redo list to grow, and the selection (which undo empties) back.
+    void Reselect() {
         undo->GetUndo().ClearRedoList();
-        for (const auto& entry : *song->GetNoteList()) song->GetSelectList()->Add(
-            std::dynamic_pointer_cast<MusicObjectImpl>(entry.second), true);
+        for (const auto& [key, entry] : *song->GetNoteList()) {
+            song->GetSelectList()->Add(std::dynamic_pointer_cast<MusicObjectImpl>(entry), true);
+        }
     }
 
     std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
@@ -88,7 +88,8 @@ void Quantise(benchmark::State& state) {
     for (auto _ : state) {
         world.song->QuantiseSelection(120, true, QuantiseToGrid, false);
         state.PauseTiming();
-        world.Restore();
+        world.song->Undo();
+        world.Reselect();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Notes);
@@ -115,10 +116,7 @@ void Undo(benchmark::State& state) {
         state.ResumeTiming();
         world.song->Undo();
         state.PauseTiming();
-        world.undo->GetUndo().ClearRedoList();
-        for (const auto& entry : *world.song->GetNoteList()) {
-            world.song->GetSelectList()->Add(std::dynamic_pointer_cast<MusicObjectImpl>(entry.second), true);
-        }
+        world.Reselect();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Notes);
