@@ -72,6 +72,16 @@ struct SelectedSong {
         }
     }
 
+    // Notes that start on the grid of 120: all of them after a quantise, none before.
+    int CountOnGrid() const {
+        int count = 0;
+        for (const auto& [key, entry] : *song->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (note && note->GetTick() % 120 == 0 && note->GetDuration() % 120 == 0) ++count;
+        }
+        return count;
+    }
+
     std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
     std::unique_ptr<zt::Context> context;
     zt::IUndoManager* undo = nullptr;
@@ -86,8 +96,13 @@ SelectedSong& World() {
 void Quantise(benchmark::State& state) {
     auto& world = World();
     for (auto _ : state) {
+        state.PauseTiming();
+        state.counters["onGridBefore"] = world.CountOnGrid();
+        state.counters["selected"] = world.song->GetSelectionCount();
+        state.ResumeTiming();
         world.song->QuantiseSelection(120, true, QuantiseToGrid, false);
         state.PauseTiming();
+        state.counters["onGrid"] = world.CountOnGrid();
         world.song->Undo();
         world.Reselect();
         state.ResumeTiming();

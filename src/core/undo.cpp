@@ -63,9 +63,12 @@ void Undo::TrimIfTooLong() {
     const long long records = static_cast<long long>(m_undoList.size());
     if (records - m_limit <= m_limit) return;
     if (m_undoList.size() < m_lengthAfterTrim + static_cast<std::size_t>(m_limit)) return;
-    // The open operation is one undo step however long it is: its marker and records stay.
-    const auto newestMarker = std::find_if(m_undoList.rbegin(), m_undoList.rend(),
-                                           [](const UndoObject& record) { return record.GetKind() == UndoKind::Marker; });
+    // The newest operation that recorded anything is one undo step however long it is: its
+    // marker and records stay, also when markers after it (the closing one that Undo writes,
+    // an operation that recorded nothing) come last.
+    const auto isMarker = [](const UndoObject& record) { return record.GetKind() == UndoKind::Marker; };
+    const auto lastRecord = std::find_if_not(m_undoList.rbegin(), m_undoList.rend(), isMarker);
+    const auto newestMarker = std::find_if(lastRecord, m_undoList.rend(), isMarker);
     long long removable = newestMarker == m_undoList.rend() ? 0 : m_undoList.rend() - newestMarker - 1;
 
     long long excess = records - m_limit;

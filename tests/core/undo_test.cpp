@@ -202,6 +202,17 @@ TEST_F(UndoTest, AnOperationLongerThanTwiceTheLimitStaysOneWholeStep) {
     EXPECT_EQ(store.GetRedoCount(), 101);
 }
 
+TEST_F(UndoTest, TheClosingMarkerOfUndoDoesNotTrimTheOperationItCloses) {
+    auto object = world.Make({});
+    store.SetLimit(10);
+    FillOperations(store, object, 4, 1);
+    FillOperations(store, object, 1, 100);  // the fifth marker: no trimming yet
+    store.Add(nullptr, nullptr, "Op 0");     // the sixth, written by Undo: trims all before
+    ASSERT_EQ(store.GetUndoCount(), 102);
+    EXPECT_EQ(store.UndoLast(), "Op 0");
+    EXPECT_EQ(store.GetRedoCount(), 102);
+}
+
 TEST_F(UndoTest, TrimmingKeepsWholeOperations) {
     auto object = world.Make({});
     store.SetLimit(10);
