@@ -15,6 +15,45 @@ constexpr TControlTemplate kMultiBarRest[] = {
     PushButton("Cancel", IDCANCEL, 51, 35, 38, 14),
 };
 
+// Repeat Region: the ending number, none or 1 to 4, as one group of radio buttons.
+constexpr TControlTemplate kRepeatRegion[] = {
+    GroupBox("Number", ids::kRepeatRegionGroup, 15, 6, 62, 65),
+    AutoRadioButton("None", ids::kRepeatRegionNone, 22, 16, 41, 12, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("1", ids::kRepeatRegionNone + 1, 22, 26, 41, 12, WS_TABSTOP),
+    AutoRadioButton("2", ids::kRepeatRegionNone + 2, 22, 36, 41, 12, WS_TABSTOP),
+    AutoRadioButton("3", ids::kRepeatRegionNone + 3, 22, 46, 41, 12, WS_TABSTOP),
+    AutoRadioButton("4", ids::kRepeatRegionNone + 4, 22, 56, 41, 12, WS_TABSTOP),
+    DefPushButton("OK", IDOK, 3, 80, 38, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 51, 80, 38, 14),
+};
+
+// Edit Guitar Tab: the chord at the top, then where it stands, what it shows and its font.
+constexpr TControlTemplate kGuitarTab[] = {
+    ComboBox(ids::kGuitarTabChord, 7, 7, 140, 120, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL),
+    LText("&Track", -1, 7, 27, 40, 8),
+    ComboBox(ids::kGuitarTabTrack, 50, 25, 97, 100, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL),
+    LText("&Beat", -1, 7, 45, 40, 8),
+    EditText(ids::kGuitarTabBeat, 50, 43, 60, 12, ES_AUTOHSCROLL),
+    LText("&Position", -1, 7, 63, 40, 8),
+    EditText(ids::kGuitarTabPosition, 50, 61, 30, 12, ES_AUTOHSCROLL),
+    AutoCheckBox("Show &name", ids::kGuitarTabShowName, 7, 80, 70, 10),
+    AutoCheckBox("Show &matrix", ids::kGuitarTabShowMatrix, 7, 93, 70, 10),
+    PushButton("&Font...", ids::kGuitarTabFont, 97, 85, 50, 14),
+    DefPushButton("OK", IDOK, 7, 112, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 97, 112, 50, 14),
+};
+
+// Tuplet: how many notes sound in the time of how many.
+constexpr TControlTemplate kTuplet[] = {
+    GroupBox("", -1, 6, 2, 155, 34),
+    LText("No of Notes", -1, 12, 16, 44, 8),
+    EditText(ids::kTupletNotes, 58, 14, 24, 12, ES_NUMBER),
+    LText("Span", -1, 92, 16, 24, 8),
+    EditText(ids::kTupletSpan, 118, 14, 24, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 30, 42, 46, 14),
+    PushButton("Cancel", IDCANCEL, 90, 42, 46, 14),
+};
+
 constexpr TControlTemplate kWarning[] = {
     LText("Warning", ids::kWarningText, 7, 7, 186, 56),
     AutoCheckBox("Don't show me this message again", ids::kWarningDontShowAgain, 7, 68, 186, 10),
@@ -189,6 +228,70 @@ constexpr TControlTemplate kEditKeySignature[] = {
     PushButton("Cancel", IDCANCEL, 152, 64, 48, 14),
 };
 
+// Edit Lyric: text, place on the stave, font, alignment and the line it may apply to.
+constexpr TControlTemplate kEditLyric[] = {
+    LText("Text", -1, 7, 9, 40, 8),
+    EditText(ids::kLyricText, 50, 7, 160, 12, ES_AUTOHSCROLL),
+    LText("&Y Position", -1, 7, 27, 40, 8),
+    EditText(ids::kLyricYPosition, 50, 25, 40, 12, ES_AUTOHSCROLL),
+    LText("&X Offset", -1, 7, 45, 40, 8),
+    EditText(ids::kLyricXOffset, 50, 43, 60, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kLyricUnits, 114, 45, 40, 8),
+    LText("Stave", -1, 7, 63, 40, 8),
+    ComboBox(ids::kLyricStave, 50, 61, 100, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Track", -1, 7, 81, 40, 8),
+    ComboBox(ids::kLyricTrack, 50, 79, 100, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    PushButton("Font...", ids::kLyricFont, 160, 25, 50, 14),
+    GroupBox("Alignment", ids::kLyricAlignmentGroup, 7, 97, 143, 26),
+    AutoRadioButton("Left", ids::kLyricLeft, 13, 108, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Centre", ids::kLyricCentre, 56, 108, 40, 10),
+    AutoRadioButton("Right", ids::kLyricRight, 100, 108, 40, 10),
+    AutoCheckBox("Apply to entire line", ids::kLyricApplyToLine, 7, 129, 100, 10, WS_GROUP | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 160, 104, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 160, 124, 50, 14),
+};
+
+// Edit Ornament, also captioned Edit Rest and Edit Symbol.
+constexpr TControlTemplate kEditOrnament[] = {
+    LText("Stave", -1, 7, 9, 40, 8),
+    ComboBox(ids::kOrnamentStave, 50, 7, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Track", -1, 7, 27, 40, 8),
+    ComboBox(ids::kOrnamentTrack, 50, 25, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("&X Offset", -1, 7, 45, 40, 8),
+    EditText(ids::kOrnamentXOffset, 50, 43, 56, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kOrnamentUnits, 110, 45, 50, 8),
+    DefPushButton("OK", IDOK, 50, 64, 50, 14),
+    PushButton("Cancel", IDCANCEL, 110, 64, 50, 14),
+};
+
+// Edit Text: the text, its page position, font, track, the pages it shows on and alignment.
+constexpr TControlTemplate kEditText[] = {
+    LText("Text", -1, 7, 9, 40, 8),
+    EditText(ids::kTextText, 50, 7, 189, 12, ES_AUTOHSCROLL),
+    LText("Horizontal", -1, 7, 27, 40, 8),
+    EditText(ids::kTextHorizontal, 50, 25, 56, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kTextHorizontalUnits, 110, 27, 40, 8),
+    LText("Vertical", -1, 7, 45, 40, 8),
+    EditText(ids::kTextVertical, 50, 43, 56, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kTextVerticalUnits, 110, 45, 40, 8),
+    PushButton("Font...", ids::kTextFont, 189, 25, 50, 14),
+    LText("Track", -1, 7, 63, 40, 8),
+    ComboBox(ids::kTextTrack, 50, 61, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Placement", ids::kTextPlacementGroup, 7, 79, 120, 76),
+    AutoRadioButton("Page", ids::kTextPage, 13, 90, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("All Pages", ids::kTextAllPages, 13, 102, 100, 10),
+    AutoRadioButton("Odd Pages", ids::kTextOddPages, 13, 114, 100, 10),
+    AutoRadioButton("Even Pages", ids::kTextEvenPages, 13, 126, 100, 10),
+    AutoRadioButton("All Pages Except First", ids::kTextAllButFirst, 13, 138, 100, 10),
+    EditText(ids::kTextPageNumber, 56, 89, 30, 12, ES_NUMBER | WS_GROUP),
+    GroupBox("Alignment", ids::kTextAlignmentGroup, 133, 79, 50, 50),
+    AutoRadioButton("Left", ids::kTextLeft, 139, 90, 42, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Centre", ids::kTextCentre, 139, 102, 42, 10),
+    AutoRadioButton("Right", ids::kTextRight, 139, 114, 42, 10),
+    DefPushButton("OK", IDOK, 189, 121, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 189, 141, 50, 14),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
@@ -202,6 +305,12 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kCustomSpaceDialog, "Custom Space", 18, 16, 120, 118, "MS Shell Dlg", 8, kModalDialog, kCustomSpace},
     {ids::kEndOfSongDialog, "End of Song Marker", 18, 16, 97, 71, "MS Shell Dlg", 8, kModalDialog, kEndOfSong},
     {ids::kMarkerDialog, "Marker Position", 18, 16, 100, 46, "MS Shell Dlg", 8, kModalDialog, kMarker},
+    {ids::kLyricDialog, "Edit Lyric", 18, 16, 217, 146, "MS Shell Dlg", 8, kModalDialog, kEditLyric},
+    {ids::kOrnamentDialog, "Edit Ornament", 18, 16, 167, 85, "MS Shell Dlg", 8, kModalDialog, kEditOrnament},
+    {ids::kTextDialog, "Edit Text", 18, 16, 246, 162, "MS Shell Dlg", 8, kModalDialog, kEditText},
+    {ids::kRepeatRegionDialog, "Repeat Region", 18, 18, 92, 97, "MS Shell Dlg", 8, kModalDialog, kRepeatRegion},
+    {ids::kGuitarTabDialog, "Edit Guitar Tab", 18, 18, 154, 133, "MS Shell Dlg", 8, kModalDialog, kGuitarTab},
+    {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},
 };
 }  // namespace
 

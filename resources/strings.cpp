@@ -19,6 +19,20 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kAddMarkerString, "Add Marker"},
     {zt::ids::kMixedMapperString, "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a conflict when recording music.\nContinue ?"},
     {zt::ids::kProductNameString, "Zentavo"},
+    {zt::ids::kSaveSongFilterString,
+     "ZTW (*.ZTW)|*.ztw|MIDI Files (*.MID)|*.mid|Dump Files (*.DMP)|*.dmp|All Files (*.*)|*.*|"},
+    {zt::ids::kOpenSongFilterString, "ZTW (*.ZTW)|*.ztw|MIDI Files (*.MID)|*.mid|All Files (*.*)|*.*|"},
+    {zt::ids::kSongExtensionString, "ztw"},
+    {zt::ids::kSysExFilterString, "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"},
+    {zt::ids::kSysExExtensionString, "syx"},
+    {zt::ids::kFileErrorString, "Error %s %s %s"},
+    {zt::ids::kLoadFileString, "Load File"},
+    {zt::ids::kAllocatingClefsString, "Allocating Clefs."},
+    {zt::ids::kInvalidEventString, "Invalid Event."},
+    {zt::ids::kTieLeftNotStoredString, "Note Tie Left Not Stored."},
+    {zt::ids::kDuplicateTieString, "Duplicate Tie."},
+    {zt::ids::kDuplicateBeamString, "Duplicate Beam."},
+    {zt::ids::kNoteOutOfRangeString, "Note out of range."},
     {zt::ids::kEditTieString, "Edit Tie"},
     {zt::ids::kEditSlurString, "Edit Slur"},
     {zt::ids::kEditTripletString, "Edit Triplet"},
@@ -61,6 +75,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kTranslatePatchesString, "Translate Patches"},
     {zt::ids::kInsertRegionString, "Insert Region"},
     {zt::ids::kDeleteRegionString, "Delete Region"},
+    {zt::ids::kEditTabString, "Edit Tab"},
 };
 }
 

@@ -89,6 +89,8 @@ public:
     void SetNotationEditor(INotationEditor* editor) override { m_notationEditor = editor; }
     IStaveEditor* GetStaveEditor() const override { return m_staveEditor; }
     void SetStaveEditor(IStaveEditor* editor) override { m_staveEditor = editor; }
+    INoteEditor* GetNoteEditor() const override { return m_noteEditor; }
+    void SetNoteEditor(INoteEditor* editor) override { m_noteEditor = editor; }
     IconWindow* GetIconWindow() const override { return m_iconWindow; }
     void SetIconWindow(IconWindow* window) override { m_iconWindow = window; }
     RulerWindow* GetRulerWindow() const override { return m_rulerWindow; }
@@ -129,6 +131,9 @@ public:
     void SetReservedFlag(bool flag) override { m_reservedFlag = flag; }
     double GetUnitsFactor() const override { return m_unitsFactor; }
     void SetUnitsFactor(double factor) override { m_unitsFactor = factor; }
+    std::string GetUnitsName() const override { return unitsName; }
+    int GetCurrentPage() const override { return m_currentPage; }
+    void SetCurrentPage(int page) override { m_currentPage = page; }
     std::shared_ptr<IConfig> GetConfig() const override;
     NameList GetDrumNames() const override { return drumNames; }
     NameList GetPatchNames() const override { return patchNames; }
@@ -136,6 +141,7 @@ public:
     DurationNameTable* GetDurationNames() const override { return m_durationNames.get(); }
     SymbolDefinitionList* GetSymbolDefinitions() override { return &symbolDefinitions; }
     GuitarTabDefinitionList GetGuitarTabDefinitions() const override { return guitarTabDefinitions; }
+    GuitarTabDefinitionList* GetGuitarTabDefinitionList() override { return &guitarTabDefinitions; }
     NameList GetControlChangeNames() const override { return controlChangeNames; }
     LOGFONTA GetGuitarTabFont() const override { return m_guitarTabFont; }
     void SetGuitarTabFont(LOGFONTA font) override { m_guitarTabFont = font; }
@@ -202,8 +208,7 @@ public:
 
     // Replaces the page size by a new one with the dialog record's defaults.
     void ResetPageSize();
-    // Makes the song current (start-up, File New, loading); the previous one is released.
-    void SetSong(std::shared_ptr<ISong> song) { m_song = std::move(song); }
+    void SetSong(std::shared_ptr<ISong> song) override { m_song = std::move(song); }
     // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
     // note-player device (configuration and settings record) and tells the user which; with no
     // device it says so and changes nothing.
@@ -270,6 +275,7 @@ private:
     IPlayState* m_playState = nullptr;
     INotationEditor* m_notationEditor = nullptr;
     IStaveEditor* m_staveEditor = nullptr;
+    INoteEditor* m_noteEditor = nullptr;
     IconWindow* m_iconWindow = nullptr;
     RulerWindow* m_rulerWindow = nullptr;
     int m_markerTick = 0;
@@ -320,6 +326,7 @@ private:
     bool m_useTriplets = false;
     double m_divisionFactor = 1.0;
     double m_unitsFactor = 50.0;
+    int m_currentPage = 1;
     std::shared_ptr<IMusicTool> m_musicTool;
     MusicToolFactory m_musicToolFactory;
     RulerRepainter m_rulerRepainter;

@@ -47,6 +47,7 @@ class IPageView;
 class IPlayState;
 class INotationEditor;
 class IStaveEditor;
+class INoteEditor;
 class GuitarTabDefinition;
 
 namespace data {
@@ -72,6 +73,8 @@ public:
 
     virtual int GetDumpMode() const = 0;
     virtual std::shared_ptr<ISong> GetSong() const = 0;
+    // Makes the song current (start-up, File New, loading); the previous one is released.
+    virtual void SetSong(std::shared_ptr<ISong> song) = 0;
     virtual DisplayList* GetDisplayList() const = 0;
     virtual double GetZoom() const = 0;
     // Clamped to the display settings' zoom limits; repaints the ruler when it changes.
@@ -120,6 +123,9 @@ public:
     // installs them.
     virtual IStaveEditor* GetStaveEditor() const = 0;
     virtual void SetStaveEditor(IStaveEditor* editor) = 0;
+    // The edit dialogs of notes and MIDI events; empty until the application installs them.
+    virtual INoteEditor* GetNoteEditor() const = 0;
+    virtual void SetNoteEditor(INoteEditor* editor) = 0;
     virtual IconWindow* GetIconWindow() const = 0;
     virtual void SetIconWindow(IconWindow* window) = 0;
     virtual RulerWindow* GetRulerWindow() const = 0;
@@ -164,6 +170,11 @@ public:
     // Page units per displayed unit: 50 mm, 500 cm, 1270 inches, 211.6667 picas, 17.63889 points.
     virtual double GetUnitsFactor() const = 0;
     virtual void SetUnitsFactor(double factor) = 0;
+    // The name of the displayed unit: "mm", "cm", "inches", "picas" or "points".
+    virtual std::string GetUnitsName() const = 0;
+    // The number (1 and up) of the page being shown, laid out or printed.
+    virtual int GetCurrentPage() const = 0;
+    virtual void SetCurrentPage(int page) = 0;
     // Throws std::runtime_error while no settings store exists.
     virtual std::shared_ptr<IConfig> GetConfig() const = 0;
     virtual NameList GetDrumNames() const = 0;
@@ -172,6 +183,8 @@ public:
     virtual DurationNameTable* GetDurationNames() const = 0;
     virtual SymbolDefinitionList* GetSymbolDefinitions() = 0;
     virtual GuitarTabDefinitionList GetGuitarTabDefinitions() const = 0;
+    // The context's own list, for the song file reader that adds the definitions it carries.
+    virtual GuitarTabDefinitionList* GetGuitarTabDefinitionList() = 0;
     virtual NameList GetControlChangeNames() const = 0;
     virtual LOGFONTA GetGuitarTabFont() const = 0;
     virtual void SetGuitarTabFont(LOGFONTA font) = 0;

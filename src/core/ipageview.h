@@ -71,6 +71,12 @@ struct PagePosition {
     bool valid = false;
 };
 
+// The ticks of the page laid out now: from start up to end.
+struct PageTickRange {
+    int start = 0;
+    int end = 0;
+};
+
 class IPageView {
 public:
     virtual ~IPageView() = default;
@@ -120,11 +126,23 @@ public:
     virtual void SelectMusicFont(owl::TDC&, int /*spacing*/) {}
     // Repaints the page, erasing it first when asked.
     virtual void InvalidatePage(bool /*erase*/) {}
+    // A length in screen pixels as page units at the page's zoom.
+    virtual int DeviceToLogicalLength(int pixels) const { return pixels; }
     // Lays out again the line that holds the display object and repaints it.
     virtual void RebuildLineOfObject(const IDisplayItem&) {}
     // The distance between the middle lines of the previous visible stave of the line and
     // this one; 0 when none.
     virtual int GetGapToPreviousStave(const Stave&) const { return 0; }
+    // The keyboard marker: whether it is shown now, and drawing it inverting (drawn twice, it
+    // is gone). Texts hide it while they draw on the screen.
+    virtual bool IsMarkerShown() const { return false; }
+    virtual void SetMarkerShown(bool /*shown*/) {}
+    virtual void DrawMarker(owl::TDC&) {}
+    // The line the page layout is collecting display objects for; empty when there is none,
+    // and then ties, slurs and tuplets show nothing.
+    virtual std::shared_ptr<IPageLine> GetCurrentLine() const { return nullptr; }
+    // The page table's range for the page being laid out; {0, 0} when it has none.
+    virtual PageTickRange GetPageTickRange() const { return {}; }
 };
 
 }  // namespace zt

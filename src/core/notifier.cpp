@@ -18,18 +18,18 @@ using ActionSignal = boost::signals2::signal<void(ActionType, std::shared_ptr<co
 using ProgressSignal = boost::signals2::signal<void(ProgressType)>;
 using TextSignal = boost::signals2::signal<void(const std::string&)>;
 
-// A text channel compiles its pattern on the first announcement, so that an invalid
-// pattern raises to whoever announces, and later announcements reuse the compiled form.
-struct TextChannel {
-    TextSignal signal;
-    std::optional<std::regex> expression;
-};
-
 }  // namespace
 
 // Declared in the order in which the channels are built; members are destroyed in reverse,
 // so the last values go first and the event channels last.
 struct Notifier::Channels {
+    // A text channel compiles its pattern on the first announcement, so that an invalid
+    // pattern raises to whoever announces, and later announcements reuse the compiled form.
+    struct TextChannel {
+        TextSignal signal;
+        std::optional<std::regex> expression;
+    };
+
     std::map<int, EventSignal> events;
     std::map<int, CursorSignal> cursors;
     ActionSignal action;
@@ -44,7 +44,7 @@ Notifier::~Notifier() = default;
 
 INotifier::Connection Notifier::Subscribe(const std::string& pattern, bool callWithLastValue,
                                           TextHandler handler) {
-    TextChannel& channel = m_channels->texts[pattern];
+    Channels::TextChannel& channel = m_channels->texts[pattern];
     Connection connection = channel.signal.connect(handler);
     if (!callWithLastValue) {
         return connection;

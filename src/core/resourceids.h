@@ -21,6 +21,20 @@ inline constexpr int kDetachNoDeleteString = 358;    // "Attempt to detach - noD
 inline constexpr int kAddMarkerString = 370;         // "Add Marker"
 inline constexpr int kMixedMapperString = 435;       // MIDI Mapper mixed with devices; continue?
 inline constexpr int kProductNameString = 453;       // "Zentavo", the caption of message boxes
+// Song files: the open and save dialogs' filters and default extension, and the load errors.
+inline constexpr int kSaveSongFilterString = 1;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|Dump ...|All ...|"
+inline constexpr int kOpenSongFilterString = 2;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|All ...|"
+inline constexpr int kSongExtensionString = 3;         // "ztw"
+inline constexpr int kSysExFilterString = 483;         // "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"
+inline constexpr int kSysExExtensionString = 484;      // "syx"
+inline constexpr int kFileErrorString = 437;           // "Error %s %s %s"
+inline constexpr int kLoadFileString = 454;            // "Load File"
+inline constexpr int kAllocatingClefsString = 217;     // "Allocating Clefs."
+inline constexpr int kInvalidEventString = 222;        // "Invalid Event."
+inline constexpr int kTieLeftNotStoredString = 257;    // "Note Tie Left Not Stored."
+inline constexpr int kDuplicateTieString = 256;        // "Duplicate Tie."
+inline constexpr int kDuplicateBeamString = 296;       // "Duplicate Beam."
+inline constexpr int kNoteOutOfRangeString = 326;      // "Note out of range."
 // Ties, slurs, tuplets and beams: undo texts, and the bases of the joining results (base + code).
 inline constexpr int kEditTieString = 36;
 inline constexpr int kEditSlurString = 37;
@@ -52,6 +66,7 @@ inline constexpr int kTripletiseSelectedString = 388;  // "Tripletise Selected N
 inline constexpr int kTranslatePatchesString = 389;  // "Translate Patches"
 inline constexpr int kInsertRegionString = 390;      // "Insert Region"
 inline constexpr int kDeleteRegionString = 391;      // "Delete Region"
+inline constexpr int kEditTabString = 321;           // "Edit Tab"
 
 // Dialog templates.
 inline constexpr int kClefDialog = 4003;
@@ -62,10 +77,56 @@ inline constexpr int kEndOfSongDialog = 4050;
 inline constexpr int kProcessingDialog = 4052;
 inline constexpr int kMarkerDialog = 4054;
 inline constexpr int kMultiBarRestDialog = 4070;
+inline constexpr int kRepeatRegionDialog = 4063;
+inline constexpr int kGuitarTabDialog = 4064;
+inline constexpr int kTupletDialog = 4072;
 inline constexpr int kWarningDialog = 4071;
 inline constexpr int kEditTempoDialog = 4065;
 inline constexpr int kTimeSigDialog = 4066;
 inline constexpr int kKeySigDialog = 5000;
+inline constexpr int kLyricDialog = 4046;
+inline constexpr int kOrnamentDialog = 4047;
+inline constexpr int kTextDialog = 4048;
+
+// Controls of the Edit Lyric dialog.
+inline constexpr int kLyricText = 3150;
+inline constexpr int kLyricYPosition = 3151;
+inline constexpr int kLyricXOffset = 3152;
+inline constexpr int kLyricFont = 3153;
+inline constexpr int kLyricApplyToLine = 3154;
+inline constexpr int kLyricUnits = 3155;
+inline constexpr int kLyricTrack = 3156;
+inline constexpr int kLyricAlignmentGroup = 3157;
+inline constexpr int kLyricLeft = 3158;
+inline constexpr int kLyricCentre = 3159;
+inline constexpr int kLyricRight = 3160;
+inline constexpr int kLyricStave = 3161;
+
+// Controls of the Edit Ornament dialog (also Edit Rest and Edit Symbol).
+inline constexpr int kOrnamentTrack = 3132;
+inline constexpr int kOrnamentStave = 3133;
+inline constexpr int kOrnamentXOffset = 3841;
+inline constexpr int kOrnamentUnits = 1009;
+
+// Controls of the Edit Text dialog.
+inline constexpr int kTextText = 3170;
+inline constexpr int kTextHorizontal = 3171;
+inline constexpr int kTextVertical = 3172;
+inline constexpr int kTextFont = 3173;
+inline constexpr int kTextPage = 3174;
+inline constexpr int kTextAllPages = 3175;
+inline constexpr int kTextOddPages = 3176;
+inline constexpr int kTextEvenPages = 3177;
+inline constexpr int kTextAllButFirst = 3178;
+inline constexpr int kTextPageNumber = 3179;
+inline constexpr int kTextHorizontalUnits = 3180;
+inline constexpr int kTextVerticalUnits = 3181;
+inline constexpr int kTextTrack = 3182;
+inline constexpr int kTextAlignmentGroup = 3183;
+inline constexpr int kTextLeft = 3184;
+inline constexpr int kTextCentre = 3185;
+inline constexpr int kTextRight = 3186;
+inline constexpr int kTextPlacementGroup = 3187;
 
 // Controls of the Edit Tempo dialog.
 inline constexpr int kTempoBeat = 3063;
@@ -83,6 +144,23 @@ inline constexpr int kKeySigPlayStartOffset = 3840;
 // Controls of the Multi-bar Rest dialog.
 inline constexpr int kMultiBarRestLabel = 103;
 inline constexpr int kMultiBarRestNumber = 3000;
+
+// Controls of the Repeat Region dialog: the radio buttons None, 1, 2, 3 and 4 in a row.
+inline constexpr int kRepeatRegionGroup = 102;
+inline constexpr int kRepeatRegionNone = 3100;
+
+// Controls of the Edit Guitar Tab dialog.
+inline constexpr int kGuitarTabChord = 3030;
+inline constexpr int kGuitarTabPosition = 3031;
+inline constexpr int kGuitarTabFont = 3032;
+inline constexpr int kGuitarTabBeat = 3036;
+inline constexpr int kGuitarTabTrack = 3038;
+inline constexpr int kGuitarTabShowMatrix = 3039;
+inline constexpr int kGuitarTabShowName = 3040;
+
+// Controls of the Tuplet dialog.
+inline constexpr int kTupletNotes = 3390;
+inline constexpr int kTupletSpan = 3391;
 
 // Controls of the Clef dialog.
 inline constexpr int kClefSizeLabel = 103;

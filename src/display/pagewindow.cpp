@@ -11,7 +11,13 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/ipagesize.h"
+#include "core/isong.h"
+#include "display/displaylist.h"
 #include "display/ipagecontents.h"
+#include "display/pagetable.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "display/rulerwindow.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/dc.h"
@@ -19,6 +25,8 @@
 #include "platform/gdi/pen.h"
 #include "platform/kit/scroller.h"
 #include "platform/kit/waitcursor.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 
 namespace {
 
@@ -29,18 +37,46 @@ constexpr int kMetafile = 4;
 // Page units are 1/50 mm, 1270 to the inch: pixels = units x 2 x dpi / 2540.
 double UnitsToPixels(int units, int dotsPerInch) { return units * 2.0 * dotsPerInch / 2540.0; }
 
-int Round(double value) { return static_cast<int>(std::lround(value)); }
+int PageWindowRound(double value) { return static_cast<int>(std::lround(value)); }
+
+std::shared_ptr<Stave> Shared(const Stave& stave) {
+    return std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(stave.weak_from_this().lock()));
+}
+
+// Points the member at a context for as long as it lives.
+class MeasureOn {
+public:
+    MeasureOn(owl::TDC*& slot, owl::TDC& dc) : m_slot(slot), m_saved(slot) { slot = &dc; }
+    ~MeasureOn() { m_slot = m_saved; }
+    MeasureOn(const MeasureOn&) = delete;
+    MeasureOn& operator=(const MeasureOn&) = delete;
+
+private:
+    owl::TDC*& m_slot;
+    owl::TDC* m_saved;
+};
 
 }  // namespace
 
 PageWindow::PageWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
-    : owl::TWindow(parent, "PageWindow"), m_context(context), m_notifier(notifier) {
+    : owl::TWindow(parent, "PageWindow"),
+      m_context(context),
+      m_notifier(notifier),
+      m_displayList(std::make_unique<DisplayList>(context, notifier)),
+      m_builder(context, [this] {
+          if (m_measureDc) return MaxStaveTitleWidth(*m_measureDc);
+          owl::TClientDC dc(*this);
+          SetWorld(dc);
+          return MaxStaveTitleWidth(dc);
+      }) {
     Attr.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL;
     Attr.X = 0;
     Attr.Y = 30;
     Attr.W = 470;
     Attr.H = 100;
     m_context->SetPageWindow(this);
+    m_context->SetPageView(this);
+    if (auto* table = m_context->GetBarLayoutTable()) table->SetPageBuilder(this);
     Scroller = std::make_unique<owl::TScroller>(this, 1, 1, 10, 10);
     Scroller->TrackMode = false;
     BuildMusicFonts();
@@ -56,6 +92,10 @@ PageWindow::~PageWindow() {
         connection.disconnect();
     if (m_context->GetPageWindow() == this)
         m_context->SetPageWindow(nullptr);
+    if (m_context->GetPageView() == this)
+        m_context->SetPageView(nullptr);
+    if (auto* table = m_context->GetBarLayoutTable())
+        table->SetPageBuilder(nullptr);
     FreeRetiredFonts();
     for (HFONT* font : {&musicFont, &graceMusicFont}) {
         if (*font)
@@ -98,10 +138,10 @@ void PageWindow::SetupDC(owl::TDC& dc) {
     const double viewportX = UnitsToPixels(paper.cx, dc.GetDeviceCaps(LOGPIXELSX));
     const double viewportY = UnitsToPixels(paper.cy, dc.GetDeviceCaps(LOGPIXELSY));
     // The window extent goes first: an isotropic mapping fits the viewport to it.
-    dc.SetWindowExt(owl::TSize(Round(paper.cx / zoom), Round(paper.cy / zoom)));
-    dc.SetViewportExt(owl::TSize(Round(viewportX), Round(viewportY)));
+    dc.SetWindowExt(owl::TSize(PageWindowRound(paper.cx / zoom), PageWindowRound(paper.cy / zoom)));
+    dc.SetViewportExt(owl::TSize(PageWindowRound(viewportX), PageWindowRound(viewportY)));
     Scroller->SetUnits(1, 1);
-    Scroller->SetRange(Round(zoom * viewportX), Round(zoom * viewportY));
+    Scroller->SetRange(PageWindowRound(zoom * viewportX), PageWindowRound(zoom * viewportY));
     Scroller->XLine = 10;
     Scroller->YLine = 5;
     Scroller->TrackMode = true;
@@ -240,10 +280,12 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
     dc.DPtoLP(clip);
     clip = clip.Normalized();
 
+    auto* lines = m_context->GetPageLayout();
+    const auto keptLine = lines ? lines->GetCurrentRuler() : nullptr;
     if (m_contents)
         m_contents->KeepCurrentLine();
     bool rebuilt = false;
-    if (m_contents && m_contents->IsRebuildNeeded()) {
+    if (IsRebuildNeeded()) {
         DoPage(dc);
         rebuilt = true;
     }
@@ -267,16 +309,210 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         EndDraw(dc);
         if (!rebuilt)
             m_contents->RestoreCurrentLine();
+    } else if (auto* list = m_displayList.get()) {
+        StartDraw(dc);
+        list->ShowObjects(dc, clip);
+        EndDraw(dc);
+        // Drawing may have moved the current line.
+        if (!rebuilt && lines)
+            lines->RestoreCurrentRuler(keptLine);
     }
     if (m_notifier)
         m_notifier->Notify("PageWindow.Paint", "finish");
 }
 
+bool PageWindow::IsRebuildNeeded() const {
+    if (m_contents)
+        return m_contents->IsRebuildNeeded();
+    const auto* list = m_displayList.get();
+    return list && list->NeedsRebuild();
+}
+
 void PageWindow::DoPage(owl::TDC& dc) {
     BOOST_LOG_TRIVIAL(info) << "pagewindow.cpp " << __LINE__ << " DoPage";
     owl::TWaitCursor wait;
-    if (m_contents)
+    if (m_contents) {
         m_contents->LayOutPage(dc, m_context->GetPageCount());
+        return;
+    }
+    auto* list = m_displayList.get();
+    auto* lines = m_context->GetPageLayout();
+    auto* table = m_context->GetBarLayoutTable();
+    const auto song = m_context->GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!list)
+        return;
+    list->Flush();
+    list->SetNeedsRebuild(false);
+    if (!lines || !table || !staves)
+        return;
+    lines->Clear();
+    table->SetPageBuilder(this);
+    const auto blocks = staves->ComputeStaveBlocks();
+    const int page = m_context->GetPageCount();
+    if (blocks.blockCount < 1)
+        return;
+    ConstructRulers(dc, page, table->GetPageRange(page).startTick);
+    list->AddObjects(GetPageDisplayObjects(*m_context, MakeTextMeasurer(dc)));
+}
+
+// ---------------------------------------------------------------- layout
+
+void PageWindow::ConstructRulers(owl::TDC& dc, int page, int startTick) {
+    MeasureOn measure(m_measureDc, dc);
+    m_builder.ConstructRulers(page, startTick);
+}
+
+void PageWindow::ConstructRulers(int page, int startTick) {
+    owl::TClientDC dc(*this);
+    SetWorld(dc);
+    ConstructRulers(dc, page, startTick);
+}
+
+int PageWindow::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart,
+                               int staveEnd) const {
+    return m_builder.ConstructRuler(line, startTick, staveStart, staveEnd);
+}
+
+int PageWindow::MaxStaveTitleWidth(owl::TDC& dc) {
+    const auto song = m_context->GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!staves)
+        return 0;
+    int widest = 0;
+    for (const auto& stave : *staves) {
+        if (stave)
+            widest = std::max(widest, static_cast<int>(MeasureText(dc, m_context->GetStaveTitleFont(), stave->GetName()).cx));
+    }
+    return widest;
+}
+
+TextMeasurer PageWindow::MakeTextMeasurer(owl::TDC& dc) {
+    return [this, &dc](const std::string& text) { return MeasureText(dc, m_context->GetStaveTitleFont(), text); };
+}
+
+int PageWindow::RebuildLineOfObject(const std::shared_ptr<Ruler>& line) {
+    auto* list = m_displayList.get();
+    if (!line) {
+        if (list)
+            list->SetNeedsRebuild(true);
+        Invalidate(true);
+        return 0;
+    }
+    const int oldEnd = line->GetEndTick();
+    if (list)
+        list->RemoveObjectsOfRuler(line);
+    const int x0 = line->TickToX(line->GetStartTick(), InterpolateMark);
+    const int right = PaperSize().cx - Margins().right;
+    const int newEnd = ConstructRuler(line, line->GetStartTick(), x0, right);
+    owl::TClientDC dc(*this);
+    SetWorld(dc);
+    const TextMeasurer measurer = MakeTextMeasurer(dc);
+    line->CreateDisplayObjects(measurer);
+    if (auto* rulerWindow = m_context->GetRulerWindow())
+        rulerWindow->Invalidate(true);
+    auto* lines = m_context->GetPageLayout();
+    if (newEnd != oldEnd && lines) {
+        lines->RebuildFollowingLines(
+            line, m_builder,
+            [list](const std::shared_ptr<Ruler>& each) {
+                if (list)
+                    list->RemoveObjectsOfRuler(each);
+            },
+            [&measurer](const std::shared_ptr<Ruler>& each) { each->CreateDisplayObjects(measurer); });
+    }
+    return newEnd;
+}
+
+// ---------------------------------------------------------------- the page as the model sees it
+
+std::unique_ptr<owl::TDC> PageWindow::MakeClientDC() {
+    auto dc = std::make_unique<owl::TClientDC>(*this);
+    SetWorld(*dc);
+    return dc;
+}
+
+void PageWindow::DrawXorRect(owl::TDC& dc, const owl::TPoint& from, const owl::TPoint& to) {
+    DrawXorRect(dc, owl::TRect(from.x, from.y, to.x, to.y));
+}
+
+void PageWindow::DrawXorDottedLine(owl::TDC& dc, const owl::TPoint& from, const owl::TPoint& to) {
+    DrawXorDottedLine(dc, owl::TRect(from.x, from.y, to.x, to.y));
+}
+
+std::shared_ptr<zt::IPageLine> PageWindow::FindLine(int tick) const {
+    const auto* lines = m_context->GetPageLayout();
+    return lines ? lines->FindRuler(tick) : nullptr;
+}
+
+int PageWindow::TickToX(int tick, int mode) const {
+    const auto* lines = m_context->GetPageLayout();
+    return lines ? lines->TickToX(tick, mode) : -1;
+}
+
+int PageWindow::GetLineTop(int tick) const {
+    const auto* lines = m_context->GetPageLayout();
+    return lines ? lines->GetLineTop(tick) : -1;
+}
+
+zt::PagePosition PageWindow::GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>& stave) const {
+    const auto* lines = m_context->GetPageLayout();
+    if (!lines || !stave)
+        return {};
+    const auto position = lines->GetObjectPosition(tick, static_cast<short>(tone), *stave, true);
+    return {position.x, position.y, position.valid};
+}
+
+std::shared_ptr<Stave> PageWindow::GetNextStaveOnLine(const Stave& stave) const {
+    const auto song = m_context->GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    return staves ? staves->GetNextStaveOnLine(Shared(stave)) : nullptr;
+}
+
+std::shared_ptr<Stave> PageWindow::GetPreviousVisibleStave(const Stave& stave) const {
+    const auto song = m_context->GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    return staves ? staves->GetPreviousVisibleStave(Shared(stave)) : nullptr;
+}
+
+int PageWindow::GetGapToPreviousStave(const Stave& stave) const {
+    const auto song = m_context->GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    return staves ? staves->GetGapToPreviousStave(Shared(stave)) : 0;
+}
+
+void PageWindow::MoveStaveToY(const std::shared_ptr<Stave>& stave, int y) {
+    const auto song = m_context->GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    if (staves && stave)
+        staves->MoveStaveToY(stave, y);
+}
+
+void PageWindow::ForEachDisplayItem(const std::function<void(const zt::IDisplayItem&)>& visit) const {
+    if (const auto* list = m_displayList.get())
+        list->ForEach([&visit](const PageItem& item) { visit(item); });
+}
+
+void PageWindow::RebuildPage() {
+    if (auto* list = m_displayList.get())
+        list->SetNeedsRebuild(true);
+    Invalidate(false);
+}
+
+void PageWindow::ShowObject(const std::shared_ptr<MusicObjectImpl>& object) {
+    auto* list = m_displayList.get();
+    if (!list || !object)
+        return;
+    const auto& items = list->GetObjects();
+    const bool shown = std::any_of(items.begin(), items.end(), [&](const PageItem& item) { return item.GetObject() == object; });
+    if (!shown)
+        list->AddObjects(object->CreateDisplayObjects());
+    list->ShowObjectOnDisplay(object);
+}
+
+void PageWindow::RebuildLineOfObject(const zt::IDisplayItem& item) {
+    const auto* placed = dynamic_cast<const PageItem*>(&item);
+    RebuildLineOfObject(placed ? std::dynamic_pointer_cast<Ruler>(placed->GetDisplayable()->GetLineRuler()) : nullptr);
 }
 
 // ---------------------------------------------------------------- invalidation

@@ -6,16 +6,23 @@
 // drawn. It also owns the two music fonts and the drawing primitives that the lines, staves,
 // display objects and tools draw through.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/inotifier.h"
+#include "core/ipageview.h"
+#include "display/ipagebuilder.h"
+#include "display/rulerbuilder.h"
+#include "display/stavelayout.h"
 #include "platform/geometry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kit/window.h"
 #include "platform/wintypes.h"
 
+class DisplayList;
 class IPageContents;
+class Ruler;
 
 namespace owl {
 class TDC;
@@ -24,14 +31,11 @@ class TDC;
 namespace zt {
 class IContext;
 class IFont;
-
-namespace geom {
-// A width and a height of whole units.
-using Size = owl::TSize;
-}  // namespace geom
 }  // namespace zt
 
-class PageWindow : public owl::TWindow {
+// It is also the page view that the model asks for positions, lines and feedback drawing,
+// and the builder that the page table lays pages out through.
+class PageWindow : public owl::TWindow, public zt::IPageView, public IPageBuilder {
 public:
     PageWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier);
     ~PageWindow() override;
@@ -56,10 +60,28 @@ public:
     // Invalidates the whole client area without erasing.
     virtual void Refresh();
     void Paint(owl::TDC& dc, bool erase, owl::TRect& invalid) override;
-    // Lays out the current page and creates its display objects, through the page contents.
+    // Lays out the current page and puts its display objects in the display list (or has
+    // the page contents do it, when set).
     void DoPage(owl::TDC& dc);
-    // What the paint draws on the paper; not owned. Null leaves the paper empty.
+    // Replaces the display list as what the paint lays out and draws; not owned. Null goes
+    // back to the display list.
     void SetPageContents(IPageContents* contents) { m_contents = contents; }
+    // The display objects of the page in view.
+    [[nodiscard]] DisplayList* GetDisplayList() const { return m_displayList.get(); }
+
+    // Page layout. Adds the page's lines to the line list, measuring titles on the context.
+    void ConstructRulers(owl::TDC& dc, int page, int startTick);
+    // The same on the window's own context (the page table lays pages out through it).
+    void ConstructRulers(int page, int startTick) override;
+    // The line's end tick, or -1 when the start lies beyond the end of the song.
+    int ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd) const;
+    [[nodiscard]] int MaxStaveTitleWidth(owl::TDC& dc);
+    // Measures titles in the stave-title font on the context, which must outlive it.
+    [[nodiscard]] TextMeasurer MakeTextMeasurer(owl::TDC& dc);
+    // Lays the line out again after one of its objects changed its spacing, and the following
+    // lines when its end moved; answers its new end tick. Without a line the whole page is
+    // rebuilt on the next paint and the answer is 0.
+    int RebuildLineOfObject(const std::shared_ptr<Ruler>& line);
 
     // Music fonts. A music font's height is trunc(stave spacing x -5.29 x factor) page units.
     [[nodiscard]] HFONT CreateMusicFont(double factor, LOGFONTA& description) const;
@@ -77,15 +99,15 @@ public:
 
     // Lines and shapes, in the units of the context's mapping; each leaves pen, brush,
     // background mode and raster operation as it found them.
-    void DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width);
+    void DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width) override;
     // A 6 by 6 pixel square at a page point, whatever the zoom; only on the screen.
-    virtual void DrawHandle(owl::TDC& dc, int x, int y, bool selected);
+    void DrawHandle(owl::TDC& dc, int x, int y, bool selected) override;
     // Feedback in the highlight colour that a second identical call erases.
     void DrawXorLine(owl::TDC& dc, int x1, int y1, int x2, int y2);
     void DrawXorDottedLine(owl::TDC& dc, const owl::TRect& line);
     void DrawXorRect(owl::TDC& dc, const owl::TRect& rect);
-    void DrawXorHorizontalGuide(int y);
-    void DrawXorVerticalGuide(int x);
+    void DrawXorHorizontalGuide(int y) override;
+    void DrawXorVerticalGuide(int x) override;
     // Dashes of two thirds of the period, none passing the far end.
     void DrawDashedLine(owl::TDC& dc, int x1, int y, int x2, int width, COLORREF colour, int period);
     // Two hooked halves with the middle left open at gapX for the number.
@@ -109,7 +131,28 @@ public:
     void InvalidateLogicalRect(const owl::TRect& rect);
     void InvalidateLogicalRect(int left, int top, int right, int bottom);
     // Leaves the context in MM_TEXT.
-    void InvalidateAround(owl::TDC& dc, int x, int y);
+    void InvalidateAround(owl::TDC& dc, int x, int y) override;
+
+    // zt::IPageView, for the model: the page's lines, staves and display objects.
+    std::unique_ptr<owl::TDC> MakeClientDC() override;
+    void DrawXorRect(owl::TDC& dc, const owl::TPoint& from, const owl::TPoint& to) override;
+    void DrawXorDottedLine(owl::TDC& dc, const owl::TPoint& from, const owl::TPoint& to) override;
+    // The normal size, whichever font was made last.
+    LOGFONTA GetMusicFont() const override;
+    std::shared_ptr<zt::IPageLine> FindLine(int tick) const override;
+    int TickToX(int tick, int mode) const override;
+    int GetLineTop(int tick) const override;
+    zt::PagePosition GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>& stave) const override;
+    std::shared_ptr<Stave> GetNextStaveOnLine(const Stave& stave) const override;
+    std::shared_ptr<Stave> GetPreviousVisibleStave(const Stave& stave) const override;
+    void MoveStaveToY(const std::shared_ptr<Stave>& stave, int y) override;
+    void ForEachDisplayItem(const std::function<void(const zt::IDisplayItem&)>& visit) const override;
+    void RebuildPage() override;
+    void ShowObject(const std::shared_ptr<MusicObjectImpl>& object) override;
+    void SelectMusicFont(owl::TDC& dc, int spacing) override;
+    void InvalidatePage(bool erase) override { Invalidate(erase); }
+    void RebuildLineOfObject(const zt::IDisplayItem& item) override;
+    int GetGapToPreviousStave(const Stave& stave) const override;
 
     // Selected directly by the note, beam and stave drawing; the description is that of the
     // font created last.
@@ -135,9 +178,15 @@ private:
     void RetireFont(HFONT& font);
     void FreeRetiredFonts();
 
+    bool IsRebuildNeeded() const;
+
     zt::IContext* m_context;
     zt::INotifier* m_notifier;
     IPageContents* m_contents = nullptr;
+    std::unique_ptr<DisplayList> m_displayList;
+    RulerBuilder m_builder;
+    // The context that ConstructRulers measures the stave titles on.
+    owl::TDC* m_measureDc = nullptr;
     std::vector<zt::INotifier::Connection> m_connections;
 
     // The drawing pass that StartDraw opened: what EndDraw puts back.

@@ -1,6 +1,7 @@
 // The page window's music fonts and drawing primitives.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <boost/log/trivial.hpp>
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr int kPrinter = 2;
-constexpr int kMetafile = 4;
+constexpr int kPrinterTarget = 2;
+constexpr int kMetafileTarget = 4;
 
 // A music font's em is 5.29 stave spacings.
 constexpr double kMusicFontEm = -5.29;
@@ -83,6 +84,21 @@ HFONT PageWindow::SetMusicFontSize(double factor) {
     return musicFont;
 }
 
+LOGFONTA PageWindow::GetMusicFont() const {
+    LOGFONTA description = fontDescription;
+    description.lfHeight = static_cast<LONG>(std::trunc(StaveSpacing() * kMusicFontEm));
+    return description;
+}
+
+void PageWindow::SelectMusicFont(owl::TDC& dc, int spacing) {
+    const int normal = StaveSpacing();
+    HFONT previous = musicFont;
+    musicFont = CreateMusicFont(normal > 0 ? static_cast<double>(spacing) / normal : 1.0, fontDescription);
+    // The context may hold the old font: it lets go of it before the font is freed.
+    dc.SelectObject(musicFont);
+    RetireFont(previous);
+}
+
 void PageWindow::RetireFont(HFONT& font) {
     if (!font)
         return;
@@ -136,7 +152,7 @@ void PageWindow::EndDraw(owl::TDC& dc) {
     if (!m_pass.open)
         return;
     // A metafile keeps the music font selected for whoever draws on after the page.
-    dc.SelectObject(m_context->GetDrawTarget() == kMetafile ? musicFont : m_pass.savedFont);
+    dc.SelectObject(m_context->GetDrawTarget() == kMetafileTarget ? musicFont : m_pass.savedFont);
     dc.SetBkMode(m_pass.bkMode);
     dc.SetTextAlign(m_pass.textAlign);
     m_pass = DrawPass{};
@@ -152,10 +168,18 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
     owl::TBrush brush(owl::TColor::Black);
     owl::TSelectGuard<HPEN> selectedPen(dc, static_cast<HPEN>(pen));
     owl::TSelectGuard<HBRUSH> selectedBrush(dc, static_cast<HBRUSH>(brush));
-    dc.Rectangle(x - width / 2, top, x + width / 2, bottom);
     const AppSettings* settings = m_context->GetAppSettings();
+    const bool lineFix = !settings || settings->verticalLineFix;
+    // On the screen a bar under two pixels wide would come out one or two pixels wide by where
+    // it falls; the hairline alone gives every such bar the same weight.
+    owl::TPoint extent[2] = {{0, 0}, {width, 0}};
+    if (m_context->GetDrawTarget() != kPrinter && m_context->GetDrawTarget() != kMetafile)
+        dc.LPtoDP(extent, 2);
+    const bool hairline = lineFix && std::abs(extent[1].x - extent[0].x) < 2;
+    if (!hairline)
+        dc.Rectangle(x - width / 2, top, x + width / 2, bottom);
     // A bar narrower than a pixel at this zoom would vanish; the line keeps it visible.
-    if (!settings || settings->verticalLineFix) {
+    if (lineFix) {
         dc.MoveTo(x, top);
         dc.LineTo(x, bottom);
     }
@@ -164,7 +188,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
 void PageWindow::DrawHandle(owl::TDC& dc, int x, int y, bool selected) {
     // Handles belong to the screen; a printed page or a picture of it has none.
     const int target = m_context->GetDrawTarget();
-    if (target == kPrinter || target == kMetafile)
+    if (target == kPrinterTarget || target == kMetafileTarget)
         return;
     SetWorld(dc);
     owl::TPoint centre(x, y);
@@ -351,7 +375,7 @@ void PageWindow::DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, 
     // viewport and get a window of the same extent, the screen draws in pixels.
     owl::TDCStateGuard state(dc);
     const int target = m_context->GetDrawTarget();
-    if (target == kPrinter || target == kMetafile)
+    if (target == kPrinterTarget || target == kMetafileTarget)
         dc.SetWindowExt(dc.GetViewportExt());
     else
         dc.SetMapMode(MM_TEXT);

@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "core/icontext.h"
-#include "display/clefshift.h"
+#include "core/ipagesize.h"
+#include "core/isong.h"
+#include "display/displaylist.h"
+#include "display/pagewindow.h"
 #include "display/rulerlist.h"
 #include "song/stave.h"
+#include "song/stavelist.h"
 
 Ruler::Ruler(zt::IContext* context, std::shared_ptr<Stave> first, std::shared_ptr<Stave> last)
     : m_context(context), m_first(std::move(first)), m_last(std::move(last)) {}
@@ -87,7 +91,7 @@ int Ruler::PitchToLineOffset(const Stave& stave, int displayPitch, int tick) con
     if (!ContainsStave(stave)) return -1;
     const int s = Spacing();
     const int base = stave.GetScreenOffset() + s * (stave.GetSpaceAbove() + 2);
-    const int clef = ClefShiftAt(m_context, stave, tick) * s;
+    const int clef = stave.GetClefOffsetAt(tick) * s;
     return static_cast<int>(std::round(s * (35 - displayPitch) * 0.5 + base + clef));
 }
 
@@ -100,7 +104,42 @@ int Ruler::YToDisplayPitch(const Stave& stave, int y) const {
     const int s = Spacing();
     if (s == 0) return 5;
     const int base = stave.GetScreenOffset() + m_top + s * (stave.GetSpaceAbove() + 2);
-    const int clef = ClefShiftAt(m_context, stave, 0) * s;
+    const int clef = stave.GetClefOffsetAt(0) * s;
     const int value = static_cast<int>(std::round((clef - y + base) * 2.0 / s + 35));
     return std::max(value, 5);
+}
+
+int Ruler::DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch, int tick) const {
+    return stave ? DisplayPitchToY(*stave, displayPitch, tick) : -1;
+}
+
+int Ruler::YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y) const {
+    return stave ? YToDisplayPitch(*stave, y) : 5;
+}
+
+zt::DisplayObjectList Ruler::CreateDisplayObjects(const TextMeasurer& measurer) {
+    if (!m_context) return {};
+    auto self = shared_from_this();
+    auto objects = ComputeStavesInRuler(*m_context, self, measurer);
+    const auto inRange = GetDisplayObjectsInRange(*m_context, m_startTick, m_endTick);
+    objects.insert(objects.end(), inRange.begin(), inRange.end());
+    auto* window = m_context->GetPageWindow();
+    if (auto* list = window ? window->GetDisplayList() : nullptr) list->AddObjects(objects);
+
+    const auto* pageSize = m_context->GetPageSize();
+    const auto song = m_context->GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!window || !pageSize || !staves) return objects;
+    const int s = Spacing();
+    const owl::TSize paper = pageSize->GetPaperSize();
+    const owl::TRect margins = pageSize->GetMargins();
+    int top = margins.top;
+    int bottom = paper.cy - margins.bottom;
+    // With one block every line shows every stave: the band reaches into the neighbours' space.
+    if (staves->ComputeStaveBlocks().blockCount <= 1) {
+        top = m_last ? m_top - m_last->GetSpaceBelow() * s : m_top;
+        bottom = m_first ? m_bottom + m_first->GetSpaceAbove() * s : m_bottom;
+    }
+    window->InvalidateLogicalRect(margins.left, top, paper.cx - margins.right, bottom);
+    return objects;
 }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/ipageview.h"
 #include "display/rulermark.h"
+#include "display/stavelayout.h"
 
 class Stave;
 
@@ -14,7 +16,7 @@ namespace zt {
 class IContext;
 }
 
-class Ruler : public std::enable_shared_from_this<Ruler> {
+class Ruler : public std::enable_shared_from_this<Ruler>, public zt::IPageLine {
 public:
     Ruler(zt::IContext* context, std::shared_ptr<Stave> first, std::shared_ptr<Stave> last);
 
@@ -28,26 +30,33 @@ public:
 
     // Kind 0 or 1 interpolates between the marks (not beyond the last one); any other kind
     // answers the x of a mark of that kind exactly at the tick.
-    [[nodiscard]] int TickToX(int tick, int kind) const;
+    [[nodiscard]] int TickToX(int tick, int kind) const override;
     // Mode 1 snaps to the nearer mark; never answers the line's end tick.
     [[nodiscard]] int XToTick(int x, int mode) const;
 
-    [[nodiscard]] std::shared_ptr<Stave> GetFirstStave() const { return m_first; }
-    [[nodiscard]] std::shared_ptr<Stave> GetLastStave() const { return m_last; }
+    [[nodiscard]] std::shared_ptr<Stave> GetFirstStave() const override { return m_first; }
+    [[nodiscard]] std::shared_ptr<Stave> GetLastStave() const override { return m_last; }
     [[nodiscard]] bool ContainsStave(const Stave& stave) const;
     // Relative to the line's top; tick -1 places the pitch without the clef in force.
     [[nodiscard]] int PitchToLineOffset(const Stave& stave, int displayPitch, int tick) const;
     [[nodiscard]] int DisplayPitchToY(const Stave& stave, int displayPitch, int tick) const;
+    [[nodiscard]] int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch, int tick) const override;
     // Never below 5.
     [[nodiscard]] int YToDisplayPitch(const Stave& stave, int y) const;
+    [[nodiscard]] int YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y) const override;
+
+    // Lays the line's staves out again, puts their display objects and those of the line's
+    // objects on the page, and has the line's band repainted. Answers the objects added.
+    zt::DisplayObjectList CreateDisplayObjects(const TextMeasurer& measurer);
 
     [[nodiscard]] const std::vector<RulerMark>& GetMarks() const { return m_marks; }
-    [[nodiscard]] int GetStartTick() const { return m_startTick; }
-    [[nodiscard]] int GetEndTick() const { return m_endTick; }
+    [[nodiscard]] int GetStartTick() const override { return m_startTick; }
+    [[nodiscard]] int GetEndTick() const override { return m_endTick; }
+    [[nodiscard]] int GetFirstTick() const override { return m_startTick; }
     void SetStartTick(int tick) { m_startTick = tick; }
     void SetEndTick(int tick) { m_endTick = tick; }
     [[nodiscard]] bool HoldsTick(int tick) const { return m_startTick <= tick && tick < m_endTick; }
-    [[nodiscard]] int GetTop() const { return m_top; }
+    [[nodiscard]] int GetTop() const override { return m_top; }
     [[nodiscard]] int GetBottom() const { return m_bottom; }
     void SetTop(int top) { m_top = top; }
     void SetBottom(int bottom) { m_bottom = bottom; }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int ScreenTarget = 1;
-constexpr int PrinterTarget = 2;
-constexpr int MetafileTarget = 4;
+constexpr int RulerListScreenTarget = 1;
+constexpr int RulerListPrinterTarget = 2;
+constexpr int RulerListMetafileTarget = 4;
 
 }  // namespace
 
@@ -60,6 +60,12 @@ int RulerList::BandTop(const Ruler& line) const {
     // The first line's band reaches up to the paper's edge.
     if (pageSize && line.GetTop() == pageSize->GetMargins().top) return 0;
     return line.GetTop();
+}
+
+void RulerList::RestoreCurrentRuler(const std::shared_ptr<Ruler>& line) {
+    if (line == m_current) return;
+    m_current = line;
+    TellStavesOfCurrentLine();
 }
 
 void RulerList::SetCurrentRuler(int y) {
@@ -114,9 +120,9 @@ void RulerList::TellStavesOfCurrentLine() const {
 ObjectPosition RulerList::GetObjectPosition(int tick, short displayPitch, const Stave& stave, bool useTick) const {
     const auto line = FindRuler(tick);
     if (!line) return {};
-    const int target = m_context ? m_context->GetDrawTarget() : ScreenTarget;
-    if ((target == ScreenTarget || target == MetafileTarget) && !stave.IsVisible()) return {};
-    if (target == PrinterTarget && !stave.IsPrintable()) return {};
+    const int target = m_context ? m_context->GetDrawTarget() : RulerListScreenTarget;
+    if ((target == RulerListScreenTarget || target == RulerListMetafileTarget) && !stave.IsVisible()) return {};
+    if (target == RulerListPrinterTarget && !stave.IsPrintable()) return {};
     const int x = line->TickToX(tick, InterpolateMarkAlt);
     int y = 0;
     if (displayPitch < 0) {

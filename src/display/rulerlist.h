@@ -36,6 +36,8 @@ public:
     [[nodiscard]] std::shared_ptr<Ruler> FindRuler(int tick) const;
     [[nodiscard]] int GetLineTop(int tick) const;
     [[nodiscard]] int TickToX(int tick, int kind) const;
+    // Puts back a line kept before drawing, without repainting the ruler window.
+    void RestoreCurrentRuler(const std::shared_ptr<Ruler>& line);
     // Makes the line whose band holds the page y current.
     void SetCurrentRuler(int y);
     // False for an empty list.

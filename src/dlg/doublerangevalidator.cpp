@@ -11,11 +11,11 @@ namespace zt::dlg {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The whole text as [-+]?[0-9]*\.?[0-9]+ gives its value; anything else gives nothing.
 // Matched by hand and converted without the locale, so "2.5" reads the same everywhere.
-std::optional<double> ParseNumber(const std::string& text) {
+std::optional<double> ParseDecimalNumber(const std::string& text) {
     std::size_t start = 0;
     if (!text.empty() && (text[0] == '-' || text[0] == '+'))
         start = 1;
@@ -23,9 +23,9 @@ std::optional<double> ParseNumber(const std::string& text) {
     const std::size_t fractionStart = point == std::string::npos ? start : point + 1;
     const bool intOk = std::all_of(text.begin() + static_cast<long>(start),
                                    text.begin() + static_cast<long>(point == std::string::npos ? text.size() : point),
-                                   IsDigit);
+                                   IsDecimalDigit);
     const bool fractionOk = fractionStart < text.size() &&
-                            std::all_of(text.begin() + static_cast<long>(fractionStart), text.end(), IsDigit);
+                            std::all_of(text.begin() + static_cast<long>(fractionStart), text.end(), IsDecimalDigit);
     if (!intOk || !fractionOk)
         return std::nullopt;
     // from_chars takes a leading minus but no plus.
@@ -70,7 +70,7 @@ bool DoubleRangeValidator::IsValid(const std::string& input) {
     if (!owl::TFilterValidator::IsValid(input))
         return false;
     OrderBounds();
-    const std::optional<double> value = ParseNumber(input);
+    const std::optional<double> value = ParseDecimalNumber(input);
     return value && *value >= m_minimum && *value <= m_maximum;
 }
 
@@ -79,7 +79,7 @@ std::size_t DoubleRangeValidator::Transfer(std::string& text, owl::TValidatorDat
     if (!HasOption(owl::voTransfer))
         return 0;
     if (direction == owl::tdGetData) {
-        data = ParseNumber(text).value_or(0.0);
+        data = ParseDecimalNumber(text).value_or(0.0);
     } else if (direction == owl::tdSetData) {
         const double* value = std::get_if<double>(&data);
         text = Fixed6(value ? *value : 0.0);

@@ -5,6 +5,7 @@
 #include "core/isong.h"
 #include "core/resourcestrings.h"
 #include "dlg/notationeditor.h"
+#include "dlg/objectcombos.h"
 #include "dlg/transferhelpers.h"
 #include "notation/keysig.h"
 #include "song/stave.h"
@@ -18,15 +19,6 @@ owl::TComboBoxData KeyNames(int key) {
     owl::TComboBoxData keys;
     for (const int index : MakeKeyComboOrder()) keys.AddString(KeyIndexToName(index), index == key + CMajorIndex);
     return keys;
-}
-
-owl::TComboBoxData StaveNames(const ISong& song, const std::shared_ptr<Stave>& current) {
-    owl::TComboBoxData staves;
-    if (!song.GetStaveList()) return staves;
-    for (const auto& stave : song.GetStaveList()->GetStaves()) {
-        staves.AddString(stave->GetName(), current && stave->GetName() == current->GetName());
-    }
-    return staves;
 }
 
 }  // namespace

@@ -26,16 +26,11 @@
 
 namespace zt::dlg {
 
-namespace {
-
-// The position text of a tick in the song, bars and beats counted from 1.
 std::string BeatText(const ISong& song, int tick) {
     const auto* globals = song.GetGlobalList();
     return globals ? FormatBarBeatTick(globals->TimeToPosition(tick, song.GetCrotchetDuration())) : "1:1:0";
 }
 
-// The tick of a position text; empty, with a log record, when the text cannot be read, so
-// that nothing is changed for it.
 std::optional<int> TickOfBeatText(const ISong& song, const std::string& text) {
     const auto* globals = song.GetGlobalList();
     if (!globals) return std::nullopt;
@@ -46,8 +41,6 @@ std::optional<int> TickOfBeatText(const ISong& song, const std::string& text) {
         return std::nullopt;
     }
 }
-
-}  // namespace
 
 bool EditClef(IContext& context, const std::shared_ptr<CClef>& clef) {
     auto song = context.GetSong();

@@ -5,6 +5,8 @@
 // dialog was accepted.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class CClef;
 class EndOfSong;
@@ -15,7 +17,15 @@ namespace zt {
 class IContext;
 }
 
+class ISong;
+
 namespace zt::dlg {
+
+// The position text of a tick in the song, bars and beats counted from 1.
+[[nodiscard]] std::string BeatText(const ISong& song, int tick);
+// The tick of a position text; empty, with a log record, when the text cannot be read, so
+// that nothing is changed for it.
+[[nodiscard]] std::optional<int> TickOfBeatText(const ISong& song, const std::string& text);
 
 // Dialog 4003; the size entered is kept within 10..200.
 bool EditClef(IContext& context, const std::shared_ptr<CClef>& clef);

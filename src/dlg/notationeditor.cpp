@@ -2,10 +2,18 @@
 
 #include "core/icontext.h"
 #include "dlg/keysigdlg.h"
+#include "dlg/lyricdlg.h"
+#include "dlg/multibarrestdlg.h"
+#include "dlg/regiondlg.h"
+#include "dlg/tabdlg.h"
+#include "dlg/tupletdlg.h"
 #include "dlg/notationeditcommands.h"
+#include "dlg/ornamentdlg.h"
 #include "dlg/tempodlg.h"
+#include "dlg/textdlg.h"
 #include "dlg/timesigdlg.h"
 #include "notation/scaleregion.h"
+#include "notes/triplet.h"
 
 namespace zt::dlg {
 
@@ -31,9 +39,28 @@ bool NotationEditor::EditEndOfSong(const std::shared_ptr<EndOfSong>& mark) {
     return dlg::EditEndOfSong(m_context, mark);
 }
 
+bool NotationEditor::EditText(const std::shared_ptr<Text>& text) { return dlg::EditText(m_context, text); }
+
+bool NotationEditor::EditLyric(const std::shared_ptr<Lyric>& lyric) { return dlg::EditLyric(m_context, lyric); }
+
+bool NotationEditor::EditOrnament(const std::shared_ptr<Ornament>& ornament) {
+    return dlg::EditOrnament(m_context, ornament);
+}
+
+bool NotationEditor::EditSymbol(const std::shared_ptr<Symbol>& symbol) { return dlg::EditSymbol(m_context, symbol); }
+std::optional<int> NotationEditor::AskMultiBarRestCount(int count) {
+    return dlg::AskMultiBarRestCount(m_context.GetMainWindowHandle(), count);
+}
+
+std::optional<int> NotationEditor::AskRepeatNumber(int number) {
+    return dlg::AskRepeatNumber(m_context.GetMainWindowHandle(), number);
+}
+
+bool NotationEditor::EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) { return dlg::EditGuitarTab(m_context, tab); }
+
 EditByTypeResult NotationEditor::EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) {
-    // Custom spaces are the only placed objects asked for their values here so far.
     if (auto region = std::dynamic_pointer_cast<ScaleRegion>(object)) return {true, EditScaleRegion(region)};
+    if (auto tuplet = std::dynamic_pointer_cast<Triplet>(object)) return {true, EditTuplet(m_context, tuplet)};
     return {};
 }
 

@@ -1,5 +1,8 @@
 #include "io/filedialogs.h"
 
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "core/resourceids.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/resource.h"
 
@@ -38,6 +41,14 @@ std::filesystem::path ShowSaveFileDialog(void*, owl::TWindow* owner, int filterI
     data.initialDir = initialFolder;
     data.title = title;
     return Run(owner, data, filterId, extensionId, true);
+}
+
+std::filesystem::path ShowOpenMusicFileDialog(IContext* context, void* instance, owl::TWindow* owner,
+                                              const std::string& initialFile) {
+    const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
+    std::string folder = settings ? settings->loadDataFolder.string() : std::string("music\\");
+    return ShowOpenFileDialog(instance, owner, ids::kOpenSongFilterString, ids::kSongExtensionString, initialFile,
+                              folder);
 }
 
 }  // namespace zt

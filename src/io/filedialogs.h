@@ -11,6 +11,8 @@ class TWindow;
 
 namespace zt {
 
+class IContext;
+
 // The chosen path; empty when the user cancels or a string-table text is missing.
 std::filesystem::path ShowOpenFileDialog(void* instance, owl::TWindow* owner, int filterId, int extensionId,
                                          const std::string& initialFile, const std::string& initialFolder);
@@ -20,5 +22,10 @@ std::filesystem::path ShowOpenFileDialog(void* instance, owl::TWindow* owner, in
 std::filesystem::path ShowSaveFileDialog(void* instance, owl::TWindow* owner, int filterId, int extensionId,
                                          const std::string& initialFolder,
                                          const std::string& title = "Save Music File");
+
+// The open dialog for songs: the song filter (string 2), extension "ztw" (string 3), starting
+// in the setting "Directories.LoadData".
+std::filesystem::path ShowOpenMusicFileDialog(IContext* context, void* instance, owl::TWindow* owner,
+                                              const std::string& initialFile);
 
 }  // namespace zt

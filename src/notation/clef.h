@@ -7,9 +7,10 @@
 
 #include "core/displayplacement.h"
 #include "notation/notationobject.h"
+#include "song/iclef.h"
 #include "song/listtype.h"
 
-class CClef : public NotationObject<CClef, zt::KeySigListType> {
+class CClef : public NotationObject<CClef, zt::KeySigListType>, public zt::IClef {
 public:
     static constexpr int Kind = 271;
     static constexpr const char* SourceFile = "clef.cpp";
@@ -21,7 +22,7 @@ public:
           zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, int clefType);
 
     // 0 treble, 1 bass, 2 alto, 3 tenor.
-    int GetClefType() const { return m_clefType; }
+    int GetClefType() const override { return m_clefType; }
     // Percent of the normal size at which an in-line clef change is drawn.
     int GetScalePercent() const { return m_displaySize; }
     void SetScalePercent(int percent) { Change(m_displaySize, percent); }

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,16 @@ public:
     // Appends the cells of the next grid row: every character but the plain string, blanks
     // included, at its column.
     void ParseGridRow(const std::string& row);
+
+    // The packed form embedded in a song file's chord record: name, glyph text, marks and
+    // nut each behind a length byte, the cells behind their count, then the row count. Names,
+    // texts and cell lists longer than a length byte can count are cut.
+    [[nodiscard]] std::vector<std::uint8_t> ToBytes() const;
+    // Reads a packed form from the start of bytes; used, when given, receives the number of
+    // bytes read. Empty when a length runs past the end of bytes. A marks or nut field whose
+    // length byte is not 6 keeps its first six bytes at most, padded with blanks.
+    [[nodiscard]] static std::optional<GuitarTabDefinition> FromBytes(std::span<const std::uint8_t> bytes,
+                                                                      std::size_t* used = nullptr);
 
     [[nodiscard]] std::string GetName() const { return m_name; }
     [[nodiscard]] std::string GetGlyphText() const { return m_glyphText; }

@@ -5,10 +5,16 @@
 // (zt::IContext::SetNotationEditor); with none installed no object can be edited.
 
 #include <memory>
+#include <optional>
 
 class CClef;
 class EndOfSong;
+class GuitarTab;
 class KeySig;
+class Lyric;
+class Ornament;
+class Symbol;
+class Text;
 class Marker;
 class MusicObjectImpl;
 class ScaleRegion;
@@ -34,6 +40,17 @@ public:
     virtual bool EditMarker(const std::shared_ptr<Marker>& marker) = 0;
     // The "End of Song Marker" dialog on an end mark.
     virtual bool EditEndOfSong(const std::shared_ptr<EndOfSong>&) { return false; }
+    // Edit Text, Edit Lyric, and the ornament dialog on ornaments, rests, dynamics and symbols.
+    virtual bool EditText(const std::shared_ptr<Text>&) { return false; }
+    virtual bool EditLyric(const std::shared_ptr<Lyric>&) { return false; }
+    virtual bool EditOrnament(const std::shared_ptr<Ornament>&) { return false; }
+    virtual bool EditSymbol(const std::shared_ptr<Symbol>&) { return false; }
+    // The "Multi-bar Rest" dialog on a count, the "Repeat Region" dialog on an ending number
+    // (0 none, 1 to 4): the value chosen on OK, empty otherwise. The regions apply it.
+    virtual std::optional<int> AskMultiBarRestCount(int) { return std::nullopt; }
+    virtual std::optional<int> AskRepeatNumber(int) { return std::nullopt; }
+    // The "Edit Guitar Tab" dialog on a chord diagram.
+    virtual bool EditGuitarTab(const std::shared_ptr<GuitarTab>&) { return false; }
     // The dialog chosen by the stored object type, for the placing tool.
     virtual EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) = 0;
 };

@@ -1,5 +1,7 @@
 #include "notation/notationdrawing.h"
 
+#include <algorithm>
+
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "notation/notationobject.h"
@@ -17,6 +19,17 @@ void DrawMusicChar(owl::TDC& dc, int code, int x, int y) {
     if (code == 0) return;
     const char glyph = static_cast<char>(code);
     dc.TextOut(x, y, &glyph, 1);
+}
+
+void DrawDashedLine(owl::TDC& dc, int x0, int y, int x1, int period) {
+    // A period below 1 would never move on.
+    if (period < 1) return;
+    const int end = std::max(x0, x1);
+    const int dash = (2 * period) / 3;
+    for (int a = std::min(x0, x1); a + dash <= end; a += period) {
+        dc.MoveTo(a, y);
+        dc.LineTo(a + dash, y);
+    }
 }
 
 int BarOrTickX(const zt::IPageLine& line, int tick) {

@@ -33,6 +33,10 @@ std::shared_ptr<ISong> LockSong(const std::weak_ptr<ISong>& song, const char* so
 // the baseline at the left; code 0 draws nothing.
 void DrawMusicChar(owl::TDC& dc, int code, int x, int y);
 
+// Dashes with the pen selected: two thirds of the period long, one every period from the
+// smaller x, each ending no later than the larger x.
+void DrawDashedLine(owl::TDC& dc, int x0, int y, int x1, int period);
+
 // The x of the line's bar mark at the tick, else the x interpolated on the line.
 int BarOrTickX(const zt::IPageLine& line, int tick);
 

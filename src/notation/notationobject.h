@@ -197,6 +197,8 @@ private:
     static NoteList* OwnList(ISong& song) {
         if constexpr (ListTypeValue == zt::KeySigListType) {
             return song.GetKeySigList();
+        } else if constexpr (ListTypeValue == zt::NoteListType) {
+            return song.GetNoteList();
         } else {
             return song.GetGlobalList();
         }

@@ -39,7 +39,7 @@ constexpr OperationNames Names[] = {
     {RepeatEndKind,          "Add Bar zt::IPersistable", "Move Bar zt::IPersistable", nullptr,               0},
     {ScaleRegionKind,        "Add Custom Space",         "Move Custom Space",         "Edit Custom Space",   0},
     {SymbolKind,             "Add Symbol",               "Move Guitar Chord",         "Edit Symbol",         0},
-    {GuitarTabKind,          "Add Tab",                  "Move Guitar Chord",         "Edit Tab",            0},
+    {GuitarTabKind,          "Add Tab",                  "Move Guitar Chord",         "Edit Tab",            ids::kEditTabString},
     {TempoKind,              "Add Tempo",                "Move Tempo",                "Edit Tempo",          ids::kEditTempoString},
     {TextKind,               "Add Text",                 "Move Text",                 "Edit Text",           ids::kEditTextString},
     {TimeSigKind,            "Add Time Signature",       "Move Time Signature",       "Edit Time Signature", ids::kEditTimeSigString},

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ public:
     // Page units added to the drawing position.
     [[nodiscard]] std::int32_t GetXOffset() const { return m_xOffset; }
     [[nodiscard]] std::int32_t GetYOffset() const { return m_yOffset; }
+
+    // The packed form stored with each symbol in a song file: each of name, font name and
+    // text as a length byte and its bytes (no terminator), the size and the x offset as their
+    // low byte followed by three zero bytes, the y offset as one byte; N + F + T + 12 bytes.
+    // Strings longer than 127 bytes are cut to 127, so that the form reads back.
+    [[nodiscard]] std::vector<std::uint8_t> ToBytes() const;
+    // Reads the packed form at the start of the record; lengths, size and offsets are signed
+    // bytes. Throws std::out_of_range, reading nothing past the record, when a length is
+    // negative or a field runs past its end.
+    [[nodiscard]] static std::shared_ptr<SymbolDefinition> FromBytes(std::span<const std::uint8_t> record);
+    // The longest string the packed form holds.
+    static constexpr std::size_t kMaxPackedText = 127;
 
 private:
     std::string m_name;

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr char TempoGlyph = '>';
-constexpr int ScreenTarget = 1;
+constexpr int TempoScreenTarget = 1;
 // "Display.MidiEvents" above this shows tempo marks.
 constexpr int ShowMarksAbove = 127;
 
@@ -88,7 +88,7 @@ int Tempo::GetY() const {
 
 zt::DisplayObjectList Tempo::CreateDisplayObjects() {
     const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (!settings || settings->MidiEvents <= ShowMarksAbove || m_context->GetDrawTarget() != ScreenTarget) return {};
+    if (!settings || settings->MidiEvents <= ShowMarksAbove || m_context->GetDrawTarget() != TempoScreenTarget) return {};
     const int x = GetX();
     if (x < 0) return {};
     return {PlaceAt(FindLine(m_tick), x, GetY(), GetDisplayObjectType())};

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::int32_t EndTick = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t TempoMapEndTick = std::numeric_limits<std::int32_t>::max();
 constexpr double EndTime = 2147483647.0;
 
 const Tempo* AsTempo(const NoteList::Entry& entry) {
@@ -44,7 +44,7 @@ void TempoMap::StartSegment() {
 void TempoMap::EndOfTime() {
     m_segmentStart = m_segmentEnd;
     StartSegment();
-    m_segmentEnd.tick = EndTick;
+    m_segmentEnd.tick = TempoMapEndTick;
     m_segmentEnd.time = EndTime;
 }
 

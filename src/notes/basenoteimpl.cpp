@@ -5,10 +5,13 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/appsettings.h"
+#include "core/editnoteargs.h"
+#include "core/editselectedargs.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/positiontext.h"
+#include "core/undorecordingpause.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
 
@@ -117,7 +120,49 @@ void BaseNoteImpl::ShiftBy(const PositionDelta& delta) {
     if (GetTick() < 0) SetTick(0);
 }
 
+void BaseNoteImpl::RestoreRefiled(const BaseNoteImpl& snapshot) {
+    const auto track = GetTrack();
+    const auto snapshotTrack = snapshot.GetTrack();
+    const bool refile = track && snapshotTrack && track != snapshotTrack;
+    const zt::UndoRecordingPause pause(refile ? m_undoManager : nullptr);
+    if (refile) RemoveFromSongList(0);
+    RestoreBaseUndoData(snapshot);
+    if (refile) AddToSongList(0);
+}
+
 void BaseNoteImpl::MoveToTick(int tick) { SetTick(tick); }
+
+void BaseNoteImpl::ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) {
+    auto song = LockNoteSong(__LINE__);
+    if (!song) return;
+    BuildUndoObject();
+    if (const auto* globals = song->GetGlobalList()) {
+        const int crotchet = song->GetCrotchetDuration();
+        SetTick(globals->PositionToTime(ParseBarBeatTick(args.beatText, BarBeatTickPosition), crotchet));
+    }
+    SetPlayStartOffset(args.playStartOffset);
+    SetDurationOffset(args.durationOffset);
+    const double unitsFactor = m_context ? m_context->GetUnitsFactor() : 1.0;
+    SetHorizontalOffset(args.horizontalOffset * unitsFactor);
+    // The dialog's list already holds the stored channel number, so no one-based correction.
+    SetChannel(args.channelText == UseChannelFromLayerText
+                   ? TrackChannel
+                   : static_cast<std::uint8_t>(SafeStringToInt(args.channelText)));
+    SetTrackByName(args.trackName);
+    SetStaveByName(args.staveName);
+    ApplyEditNoteArgs(args, allowDoubleDots);
+}
+
+void BaseNoteImpl::ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) {
+    MusicObjectImpl::ApplyEditSelected(args, allowDoubleDots);
+    BuildUndoObject();
+    if (args.channelText == UseChannelFromLayerText) {
+        SetChannel(TrackChannel);
+    } else if (!zt::dlg::IsMultiple(args.channelText)) {
+        SetChannelFromText(args.channelText);
+    }
+    ApplyEditSelectedNote(args, allowDoubleDots);
+}
 
 void BaseNoteImpl::ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs&, bool) {}
 

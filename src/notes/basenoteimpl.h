@@ -28,6 +28,11 @@ public:
     // Keeps the offset within the bar; the move goes through MoveToTick.
     void ShiftBy(const PositionDelta& delta) override;
     virtual void MoveToTick(int tick);
+    // Edit Note: position, offsets, channel ("[Use Channel from Layer]" or the number as
+    // typed), track and stave, then what the subclass adds.
+    void ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) override;
+    // Edit Selected: the object base's part, the channel text, then what the subclass adds.
+    void ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) override;
     // Hooks for what only the subclass knows of the two edit records.
     virtual void ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots);
     virtual void ApplyEditNoteArgs(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots);
@@ -51,7 +56,14 @@ public:
 protected:
     // The song for one operation; logs under this class's name when it is gone.
     std::shared_ptr<ISong> LockNoteSong(int line) const;
-    void RestoreChannel(const BaseNoteImpl& snapshot) { m_channel = snapshot.m_channel; }
+    // Restores the snapshot's fields; when it names another track, the list files the object
+    // again under its restored track and position, writing no records of its own.
+    void RestoreRefiled(const BaseNoteImpl& snapshot);
+    // Undo gives back the message bytes the snapshot holds.
+    void RestoreChannel(const BaseNoteImpl& snapshot) {
+        m_channel = snapshot.m_channel;
+        m_status = snapshot.m_status;
+    }
 
     std::uint8_t m_status;
     std::uint8_t m_channel;

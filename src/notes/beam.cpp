@@ -18,6 +18,10 @@
 #include "core/resourcestrings.h"
 #include "notes/extraslist.h"
 #include "notes/note.h"
+#include "notes/pageplacement.h"
+#include "core/appsettings.h"
+#include "song/displayobject.h"
+#include "song/stave.h"
 #include "song/notelist.h"
 #include "song/track.h"
 
@@ -25,9 +29,9 @@ namespace {
 
 using TieablePtr = std::shared_ptr<zt::ITieable>;
 
-constexpr int kChanged = static_cast<int>(zt::ActionType::Changed);
+constexpr int kBeamChanged = static_cast<int>(zt::ActionType::Changed);
 
-int Round(double value) { return static_cast<int>(std::lround(value)); }
+int BeamRound(double value) { return static_cast<int>(std::lround(value)); }
 
 // Order of the notes: by tick, then by step; a note that is gone comes before every live one.
 bool Precedes(const std::weak_ptr<zt::ITieable>& a, const std::weak_ptr<zt::ITieable>& b) {
@@ -95,7 +99,22 @@ void Beam::RemoveNote(const TieablePtr& note) {
     // A command working on the whole selection finishes the beam itself.
     if (notesRemain && ReleaseAttachments(false) && m_context && m_context->GetEditMode() == 2) return;
     if (notesRemain) ComputeGeometry();
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
+}
+
+void Beam::ReleaseNoteOffLine(const TieablePtr& note, const std::shared_ptr<zt::IPageLine>& line) {
+    if (!note || !m_context || m_context->GetReservedFlag()) return;
+    if (m_undoManager && m_undoManager->IsBusy()) return;
+    const auto notes = GetLiveNotes();
+    auto* view = PageView();
+    if (notes.empty() || !view) return;
+    if (zt::IsSamePageLine(view->FindLine(notes.back()->GetTick()), line)) return;
+    note->SetBeam(nullptr);
+    RemoveNote(note);
+    const auto remaining = GetLiveNotes();
+    if (remaining.size() >= 2) return;
+    for (const auto& each : remaining) each->ClearBeam();
+    RemoveFromSongList(2);
 }
 
 void Beam::ResortNote(const TieablePtr& note) {
@@ -105,7 +124,7 @@ void Beam::ResortNote(const TieablePtr& note) {
     m_notes.push_back(note);
     SortNotes();
     ComputeGeometry();
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
 }
 
 void Beam::TransferNotesTo(const TieablePtr& other) {
@@ -169,7 +188,7 @@ void Beam::SetStemDirection(int direction) {
         if (!ApplyStemDirection(*note, direction)) continue;
         note->NotifyChanged();
     }
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
 }
 
 void Beam::Activate(int, int, int) {
@@ -188,7 +207,7 @@ bool Beam::SetEnd(int& field, int step) {
     if (clamped == field) return false;
     BuildUndoObject();
     field = clamped;
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
     return true;
 }
 
@@ -435,7 +454,7 @@ int Beam::GetYAtTick(int tick) const {
     const auto ends = GetEndPoints(notes.front(), notes.back());
     if (ends.x1 == ends.x2) return m_stemDirection == 1 ? std::max(ends.y1, ends.y2) : std::min(ends.y1, ends.y2);
     const int x = ClampedX(tick, ends);
-    return Round(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
+    return BeamRound(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
 }
 
 int Beam::EndsForTick(int tick) const {
@@ -482,7 +501,7 @@ void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sha
     if ((m_context && m_context->IsPlayBusy()) || !HasDraggableEnds()) return;
     const int shortest = Extension(true);
     const int width = m_context ? m_context->GetWidth() : 100;
-    const int dy = Round(2.0 * (to.y - from.y) / width);
+    const int dy = BeamRound(2.0 * (to.y - from.y) / width);
     if (partKind == 1020 || partKind == 30) SetLeftEnd(m_leftEnd - dy);
     if (partKind == 1021 || partKind == 30) SetRightEnd(m_rightEnd - dy);
 
@@ -503,7 +522,51 @@ void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sha
         }
     }
     NotifyNotesChanged();
-    FireAction(kChanged);
+    FireAction(kBeamChanged);
+}
+
+// Display objects
+
+zt::DisplayObjectList Beam::CreateDisplayObjects() {
+    const auto extremes = GetExtremeNotes();
+    if (!extremes.first || !extremes.last || !extremes.highest || !extremes.lowest) return {};
+    auto* view = PageView();
+    const auto stave = extremes.first->GetStave();
+    if (!view || !stave || !zt::IsStaveShownOnTarget(*m_context, *stave, false)) return {};
+    const bool grace = extremes.first->IsGraceNote() != 0;
+    const int scale = m_context->GetHorizontalScale();
+    int offset = grace ? scale / 4 : scale / 2;
+    if (m_stemDirection == 0) offset = -offset;
+
+    const auto range = view->GetPageTickRange();
+    const auto onPage = [&range](int tick) { return tick >= range.start && tick <= range.end; };
+    const int firstTick = extremes.first->GetTick();
+    const int lastTick = extremes.last->GetTick();
+    if (extremes.lowest->GetY() < 0 || !onPage(firstTick) || !onPage(lastTick)) return {};
+
+    const int w = m_context->GetWidth();
+    const auto ends = GetEndPoints(extremes.first, extremes.last);
+    // The rectangle reaches from the beam line to the note farthest from it, so that every
+    // stem the beam draws lies inside it.
+    const bool up = m_stemDirection == 1;
+    const int top = up ? std::min(ends.y1, ends.y2) : extremes.highest->GetY();
+    const int bottom = up ? extremes.lowest->GetY() : std::max(ends.y1, ends.y2);
+    const auto line = view->FindLine(firstTick);
+    const auto self = GetSelf();
+
+    zt::DisplayObjectList objects;
+    objects.push_back(CreateDisplayObject({(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
+                                          {ends.x1 - 2 * w, top - w, ends.x2 + 2 * w, bottom + w}, self, 30, line,
+                                          -1));
+    const auto* settings = m_context->GetAppSettings();
+    const bool selectEnds = !settings || settings->selectBeamEnds;
+    const bool apart = firstTick != lastTick || extremes.first->GetXOffset() != extremes.last->GetXOffset();
+    if (!selectEnds || !apart) return objects;
+    const owl::TPoint left{ends.x1 + offset, ends.y1};
+    const owl::TPoint right{ends.x2 + offset, ends.y2};
+    objects.push_back(CreateDisplayObject(left, {left.x, left.y, left.x, left.y}, self, 1020, line, -1));
+    objects.push_back(CreateDisplayObject(right, {right.x, right.y, right.x, right.y}, self, 1021, line, -1));
+    return objects;
 }
 
 std::shared_ptr<Beam> CreateBeam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

@@ -80,6 +80,12 @@ public:
     void AddToSongList(int mode) override;
     void RemoveFromSongList(int mode) override;
 
+    // zt::ITieable
+    // The beam, anchored at the middle of its line, and a handle at each end when
+    // "Modes.SelectBeamEnds" is on and the ends lie apart. None unless the output shows the
+    // first note's stave and the page holds the first and the last note.
+    zt::DisplayObjectList CreateDisplayObjects() override;
+
     // zt::IUndoable
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
     void RestoreUndoData(const zt::IUndoable& snapshot) override;
@@ -94,6 +100,10 @@ public:
     int GetRightEnd() const override { return m_rightEnd; }
 
     void RemoveNote(const std::shared_ptr<zt::ITieable>& note);
+    // Beams do not run from one page line to the next: a note laid out on another line than
+    // the beam's last note leaves the beam, and a beam left with fewer than two notes goes.
+    // Nothing while the selection is being moved or an undo or redo runs.
+    void ReleaseNoteOffLine(const std::shared_ptr<zt::ITieable>& note, const std::shared_ptr<zt::IPageLine>& line);
     // Files a note that moved in time at its new place.
     void ResortNote(const std::shared_ptr<zt::ITieable>& note);
     // 1 stems up, anything else down; every note takes the same direction.

@@ -6,9 +6,19 @@
 #include <ostream>
 #include <string>
 
+#include <boost/lexical_cast.hpp>
 #include <boost/log/trivial.hpp>
 
 #include "core/appsettings.h"
+#include "core/articulationnames.h"
+#include "core/editnoteargs.h"
+#include "core/editselectedargs.h"
+#include "core/enumnames.h"
+#include "core/iselectlist.h"
+#include "core/notelengths.h"
+#include "core/positiontext.h"
+#include "core/selectionvalues.h"
+#include "core/sharedtexts.h"
 #include "core/contextvalueguard.h"
 #include "core/displaysettings.h"
 #include "core/ipageview.h"
@@ -16,9 +26,14 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
-#include "core/undorecordingpause.h"
 #include "notes/beam.h"
+#include "notes/inoteeditor.h"
 #include "song/displayobjecttype.h"
+#include "song/globallist.h"
+#include "song/iconnector.h"
+#include "song/notelist.h"
+#include "song/pitchutils.h"
+#include "song/stave.h"
 #include "song/track.h"
 
 namespace {
@@ -72,17 +87,7 @@ void Note::Dump(std::ostream& out) const {
 std::shared_ptr<zt::IUndoable> Note::CreateUndoCopy() const { return std::make_shared<Note>(*this); }
 
 void Note::RestoreUndoData(const zt::IUndoable& snapshot) {
-    if (const auto* that = dynamic_cast<const Note*>(&snapshot)) {
-        const auto track = GetTrack();
-        const auto snapshotTrack = that->GetTrack();
-        const bool refile = track && snapshotTrack && track != snapshotTrack;
-        // The list files the note again under its restored track and position; the restore
-        // itself is the undo step, so the move writes no records of its own.
-        const zt::UndoRecordingPause pause(refile ? m_undoManager : nullptr);
-        if (refile) RemoveFromSongList(0);
-        RestoreBaseUndoData(*that);
-        if (refile) AddToSongList(0);
-    }
+    if (const auto* that = dynamic_cast<const Note*>(&snapshot)) RestoreRefiled(*that);
     if (m_undoManager) {
         m_undoOperation = m_undoManager->GetOperationNumber() - 1;
         if (m_undoManager->IsBusy()) NotifyAttachmentsChanged();
@@ -141,8 +146,6 @@ void Note::SetArticulation(int articulation) { Change(m_articulation, static_cas
 void Note::SetShowAccidental(bool show) { Change(m_showAccidental, show); }
 
 void Note::SetAccidentalOffset(int offset) { Change(m_accidentalOffset, static_cast<std::int32_t>(offset)); }
-
-void Note::SetDuration(int duration) { Change(m_duration, static_cast<std::int32_t>(duration)); }
 
 void Note::SetAfterTouches(const AfterTouches& points) {
     if (!IsEditAllowed() || SameAfterTouches(m_afterTouches, points)) return;
@@ -318,6 +321,9 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     auto* view = PageView();
     auto line = view ? view->FindLine(GetTick()) : nullptr;
     if (!line) return {};
+    if (auto beam = std::dynamic_pointer_cast<Beam>(GetBeam())) {
+        beam->ReleaseNoteOffLine(std::static_pointer_cast<zt::ITieable>(GetSelf()), line);
+    }
     Layout layout;
     layout.line = line;
     layout.x = GetX();
@@ -436,4 +442,442 @@ void Note::AddArticulation(Layout& l) {
         default: break;
     }
     AddPiece(l, Kind::NoteAccent, {ax - l.h / 2, ay + u / 2}, {ax - u, ay - u, ax + u, ay + u});
+}
+
+// Editing
+
+namespace {
+
+constexpr int kAccidentalPart = 1100;
+constexpr int kAddNoteOperationLine = 452;
+constexpr int kActivateLine = 480;
+constexpr int kDropAtLine = 564;
+constexpr int kMoveToTickLine = 1114;
+constexpr int kVelocityLine = 1269;
+constexpr int kSelectIfMatchingLine = 2164;
+constexpr int kSelectAttachedLine = 2192;
+
+constexpr int kChangedAction = static_cast<int>(zt::ActionType::Changed);
+
+// The accidental kinds in the order of the dialogs' buttons: none, sharp, flat, natural,
+// double sharp, double flat.
+int AccidentalKindFromIndex(int index) {
+    static constexpr int kinds[] = {1, 3, 2, 4, 6, 5};
+    return index >= 0 && index < 6 ? kinds[index] : 1;
+}
+
+MusicObjectImpl* AsObject(const std::shared_ptr<zt::ITieable>& tieable) {
+    return dynamic_cast<MusicObjectImpl*>(tieable.get());
+}
+
+zt::IConnector* AsConnector(const std::shared_ptr<zt::ITieable>& tieable) {
+    return dynamic_cast<zt::IConnector*>(tieable.get());
+}
+
+// The six connector links in the order every walk over them keeps.
+constexpr MusicObjectImpl::LinkIndex kConnectorLinks[] = {MusicObjectImpl::TieLeft,    MusicObjectImpl::TieRight,
+                                                          MusicObjectImpl::SlurLeft,   MusicObjectImpl::SlurRight,
+                                                          MusicObjectImpl::TripletLeft, MusicObjectImpl::TripletRight};
+
+bool IsLeftLink(MusicObjectImpl::LinkIndex link) {
+    return link == MusicObjectImpl::TieLeft || link == MusicObjectImpl::SlurLeft || link == MusicObjectImpl::TripletLeft;
+}
+
+std::shared_ptr<zt::ITieable> GetLink(const MusicObjectImpl& note, MusicObjectImpl::LinkIndex link) {
+    switch (link) {
+        case MusicObjectImpl::TieLeft: return note.GetTieLeft();
+        case MusicObjectImpl::TieRight: return note.GetTieRight();
+        case MusicObjectImpl::SlurLeft: return note.GetSlurLeft();
+        case MusicObjectImpl::SlurRight: return note.GetSlurRight();
+        case MusicObjectImpl::TripletLeft: return note.GetTripletLeft();
+        case MusicObjectImpl::TripletRight: return note.GetTripletRight();
+        default: return note.GetBeam();
+    }
+}
+
+void SetLink(zt::ITieable& note, MusicObjectImpl::LinkIndex link, const std::shared_ptr<zt::ITieable>& value) {
+    switch (link) {
+        case MusicObjectImpl::TieLeft: note.SetTieLeft(value); break;
+        case MusicObjectImpl::TieRight: note.SetTieRight(value); break;
+        case MusicObjectImpl::SlurLeft: note.SetSlurLeft(value); break;
+        case MusicObjectImpl::SlurRight: note.SetSlurRight(value); break;
+        case MusicObjectImpl::TripletLeft: note.SetTripletLeft(value); break;
+        case MusicObjectImpl::TripletRight: note.SetTripletRight(value); break;
+        default: note.SetBeam(value); break;
+    }
+}
+
+MusicObjectImpl::LinkIndex OppositeLink(MusicObjectImpl::LinkIndex link) {
+    switch (link) {
+        case MusicObjectImpl::TieLeft: return MusicObjectImpl::TieRight;
+        case MusicObjectImpl::TieRight: return MusicObjectImpl::TieLeft;
+        case MusicObjectImpl::SlurLeft: return MusicObjectImpl::SlurRight;
+        case MusicObjectImpl::SlurRight: return MusicObjectImpl::SlurLeft;
+        case MusicObjectImpl::TripletLeft: return MusicObjectImpl::TripletRight;
+        case MusicObjectImpl::TripletRight: return MusicObjectImpl::TripletLeft;
+        default: return link;
+    }
+}
+
+// The note at the connector's other end: its start note seen from a left link, its end note
+// from a right one.
+std::shared_ptr<zt::ITieable> OtherNote(const std::shared_ptr<zt::ITieable>& connector,
+                                        MusicObjectImpl::LinkIndex link) {
+    auto* joined = AsConnector(connector);
+    if (!joined) return nullptr;
+    return IsLeftLink(link) ? joined->GetFromNote() : joined->GetToNote();
+}
+
+bool IsOnEditableTrack(const zt::ITieable& note) {
+    const auto track = note.GetTrack();
+    return !track || track->IsEditable();
+}
+
+}  // namespace
+
+std::shared_ptr<ISong> Note::LockSongAt(int line) const {
+    auto song = m_song.lock();
+    if (!song) BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song";
+    return song;
+}
+
+void Note::SetDuration(int duration, int allowDoubleDots) {
+    if (!IsEditAllowed() || m_duration == duration) return;
+    BuildUndoObject();
+    m_duration = duration;
+    FireAction(kChangedAction);
+    const auto beamLink = GetBeam();
+    auto* beam = dynamic_cast<Beam*>(beamLink.get());
+    if (!beam) return;
+    beam->BuildUndoObject();
+    const int value = GetNoteValue(duration, allowDoubleDots).value;
+    // Crotchets and longer notes have no beam lines.
+    if (value >= 4 && value <= 7) {
+        beam->RemoveNote(GetSelf());
+        ClearBeam();
+    }
+    if (beam->GetLiveNotes().empty()) {
+        beam->RemoveFromSongList(2);
+        return;
+    }
+    beam->ComputeGeometry();
+    beam->NotifyChanged();
+}
+
+void Note::SetDurationFromText(const std::string& text, int allowDoubleDots) {
+    if (StartsWithSign(text)) {
+        SetDuration(m_duration + boost::lexical_cast<int>(text), allowDoubleDots);
+        return;
+    }
+    const auto* names = m_context ? m_context->GetDurationNames() : nullptr;
+    const int named = names ? names->FindDuration(text) : 0;
+    SetDuration(named != 0 ? named : boost::lexical_cast<int>(text), allowDoubleDots);
+}
+
+void Note::SetVelocityFromText(const std::string& text) {
+    if (text.empty()) return;
+    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    int velocity = m_velocity;
+    if (!settings || settings->variableVelocity) {
+        const auto song = LockSongAt(kVelocityLine);
+        if (!song) return;
+        const ValueOrRange parsed = ParseValueOrRange(text);
+        if (parsed.kind == ValueOrRange::RelativeValue) {
+            velocity = m_velocity + parsed.first;
+        } else if (parsed.kind == ValueOrRange::Range || parsed.kind == ValueOrRange::SignedRange) {
+            const auto* selection = song->GetSelectList();
+            const auto [latest, earliest] = selection ? selection->GetTickRange() : std::pair<int, int>{0, 0};
+            // Notes that all start at one tick have no ramp to follow: each gets the first value.
+            velocity = latest == earliest ? parsed.first
+                                          : parsed.first + static_cast<int>(static_cast<long long>(parsed.last - parsed.first) *
+                                                                                (GetTick() - earliest) / (latest - earliest));
+        } else {
+            velocity = parsed.first;
+        }
+    } else if (text.front() == '+') {
+        velocity = m_velocity + boost::lexical_cast<int>(text.substr(1));
+    } else if (text.front() == '-') {
+        velocity = m_velocity - boost::lexical_cast<int>(text.substr(1));
+    } else {
+        velocity = boost::lexical_cast<int>(text);
+    }
+    SetVelocity(std::clamp(velocity, 0, 127));
+}
+
+Note::AfterTouches ParseAfterTouchList(const std::string& text) {
+    Note::AfterTouches points;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto start = text.find_first_not_of(" \t,;-", at);
+        if (start == std::string::npos) break;
+        const auto end = std::min(text.find_first_of(" \t,;-", start), text.size());
+        const std::string token = text.substr(start, end - start);
+        at = end;
+        const auto colon = token.find(':');
+        if (colon == std::string::npos) continue;
+        // Digits that do not read count as 0, as the standard conversion gives.
+        const long offset = std::strtol(token.substr(0, colon).c_str(), nullptr, 16);
+        const long value = std::strtol(token.substr(colon + 1).c_str(), nullptr, 16);
+        points.emplace_back(static_cast<int>(offset), static_cast<int>(value & 0xFF));
+    }
+    return points;
+}
+
+void Note::Activate(int, int, int partKind) {
+    const auto song = LockSongAt(kActivateLine);
+    if (!song) return;
+    if (partKind == kAccidentalPart) {
+        song->StartNewOperation("Toggle SharpOrFlat");
+        SetShowAccidental(!m_showAccidental);
+    } else if (GetBeam()) {
+        song->StartNewOperation("Flip Note Head");
+        SetHeadFlipped(!m_headFlipped);
+    } else {
+        song->StartNewOperation("Flip Note Stem");
+        SetStemDirection(m_stemDirection == StemUp ? StemDown : StemUp);
+    }
+    FireAction(kChangedAction);
+    NotifyAttachmentsChanged();
+}
+
+void Note::EditPart(int, int, int partKind) {
+    auto* editor = m_context ? m_context->GetNoteEditor() : nullptr;
+    if (!editor) return;
+    const auto self = std::static_pointer_cast<Note>(GetSelf());
+    const bool accepted = partKind == kAccidentalPart ? editor->EditAccidental(self) : editor->EditNote(self);
+    if (accepted) FireAction(kChangedAction);
+}
+
+void Note::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                       int displayPitch) {
+    if (m_context && m_context->IsPlayBusy()) return;
+    const auto song = LockSongAt(kAddNoteOperationLine);
+    if (!song) return;
+    auto note = std::make_shared<Note>(*this);
+    note->SetTrack(track);
+    note->SetStave(stave);
+    note->SetTick(tick);
+    note->SetTone(static_cast<std::int16_t>(DisplayPitchToPitch(stave, IsAnnotation() ? 1 : 0, displayPitch)));
+    note->MarkDeselected();
+    song->StartNewOperation("Add Note");
+    if (auto* notes = song->GetNoteList()) notes->Attach(note);
+}
+
+void Note::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
+                  int) {
+    if (m_context && m_context->IsPlayBusy()) return;
+    const auto song = LockSongAt(kDropAtLine);
+    if (!song) return;
+    if (auto* beam = AsObject(GetBeam())) beam->BuildUndoObject();
+    for (const auto link : kConnectorLinks) {
+        if (auto* connector = AsObject(GetLink(*this, link))) connector->BuildUndoObject();
+    }
+    BuildUndoObject();
+    if (auto* view = PageView(); view && stave) {
+        if (const auto line = view->FindLine(tick)) {
+            // The step whose y lies nearest the drop, with the clef in force at the tick.
+            const int y0 = line->DisplayPitchToY(stave, 35, tick);
+            const int y1 = line->DisplayPitchToY(stave, 36, tick);
+            // -1: the stave is not on the line.
+            if (y0 != -1 && y1 != -1 && y0 != y1) {
+                const double steps = static_cast<double>(y0 - to.y) / (y0 - y1);
+                SetTone(static_cast<std::int16_t>(35 + std::lround(steps)));
+            }
+        }
+    }
+    SetStave(stave);
+    MoveToTick(tick);
+    FireAction(kChangedAction);
+}
+
+void Note::ApplyMoveOffset(const MoveOffset& offset) {
+    BuildUndoObject();
+    SetTone(static_cast<std::int16_t>(GetTone() + offset.tones));
+    SetStave(offset.stave);
+    MoveToTick(GetTick() + offset.ticks);
+    FireAction(kChangedAction);
+}
+
+void Note::MoveToTick(int tick) {
+    if (!IsEditAllowed()) return;
+    const auto song = LockSongAt(kMoveToTickLine);
+    if (!song) return;
+    SetTick(tick);
+    const int at = std::max(tick, 0);
+    for (const auto link : kConnectorLinks) {
+        const auto connector = GetLink(*this, link);
+        const auto other = OtherNote(connector, link);
+        if (!connector || !other) continue;
+        const bool inOrder = IsLeftLink(link) ? other->GetTick() < at : at < other->GetTick();
+        // A selected partner on an editable track moves in the same command.
+        const bool movesAlong = other->IsSelected() && IsOnEditableTrack(*other);
+        if (inOrder || movesAlong) {
+            connector->NotifyChanged();
+            continue;
+        }
+        SetLink(*other, OppositeLink(link), nullptr);
+        if (auto* object = AsObject(connector)) {
+            object->NotifyRemoved();
+            if (auto* extras = song->GetExtrasList()) extras->Detach(object->GetSelf(), 2);
+        }
+        SetLink(*this, link, nullptr);
+    }
+    if (auto* beam = dynamic_cast<Beam*>(GetBeam().get())) beam->ResortNote(GetSelf());
+    NotifyAttachmentsChanged();
+}
+
+void Note::LeaveBeam() {
+    const auto beamLink = GetBeam();
+    auto* beam = dynamic_cast<Beam*>(beamLink.get());
+    if (!beam) return;
+    beam->RemoveNote(GetSelf());
+    SetBeam(nullptr);
+    const auto remaining = beam->GetLiveNotes();
+    if (remaining.size() >= 2) return;
+    for (const auto& note : remaining) note->ClearBeam();
+    beam->RemoveFromSongList(2);
+}
+
+void Note::DetachAttachments() {
+    for (const auto link : kConnectorLinks) {
+        const auto connector = GetLink(*this, link);
+        if (!connector) continue;
+        if (const auto other = OtherNote(connector, link)) SetLink(*other, OppositeLink(link), nullptr);
+        if (auto* joined = AsConnector(connector)) {
+            joined->SetFromNote(nullptr);
+            joined->SetToNote(nullptr);
+        }
+        if (auto* object = AsObject(connector)) object->RemoveFromSongList(2);
+    }
+    LeaveBeam();
+}
+
+void Note::SetStemDirectionWithBeam(int direction) {
+    SetStemDirection(direction);
+    if (auto* beam = dynamic_cast<Beam*>(GetBeam().get())) beam->SetStemDirection(direction);
+}
+
+void Note::ApplyEditNoteArgs(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) {
+    const int doubleDots = allowDoubleDots ? 1 : 0;
+    SetVelocity(args.velocity);
+    SetDurationFromText(args.durationText, doubleDots);
+    SetPatch(args.patch);
+    SetPitchFromText(std::to_string(args.octave), args.noteText, AccidentalKindFromIndex(args.accidentalIndex));
+    SetStemDirectionWithBeam(args.stemDown ? StemDown : StemUp);
+    if (args.detachBeam) LeaveBeam();
+    SetArticulation(zt::ArticulationFromName(args.accentText));
+    SetHeadFlipped(args.headFlipped);
+    SetHeadKind(args.drumHead ? DrumHead : NormalHead);
+    SetGraceNote(args.graceNote ? 1 : 0);
+    SetTripletNote(args.tripletNote ? 1 : 0);
+    SetHideTail(args.hideTail);
+    if (IsEditAllowed()) SetAfterTouches(ParseAfterTouchList(args.afterTouchText));
+    NotifyAttachmentsChanged();
+}
+
+void Note::ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) {
+    using zt::dlg::IsMultiple;
+    constexpr int Leave = 2;
+    constexpr int Set = 1;
+    if (!IsMultiple(args.velocityText)) SetVelocityFromText(args.velocityText);
+    if (!IsMultiple(args.durationText)) SetDurationFromText(args.durationText, allowDoubleDots ? 1 : 0);
+    if (!IsMultiple(args.patchText)) {
+        if (args.patchText == UsePatchFromLayerText) {
+            SetPatch(TrackPatch);
+        } else {
+            const auto names = m_context ? m_context->GetPatchNames() : zt::NameList{};
+            const auto found = std::find(names.begin(), names.end(), args.patchText);
+            if (found == names.end()) {
+                BOOST_LOG_TRIVIAL(error) << "unable to find patch " << args.patchText << " in patch list";
+            } else {
+                SetPatch(static_cast<int>(found - names.begin()));
+            }
+        }
+    }
+    if (args.stemDown != Leave) SetStemDirectionWithBeam(args.stemDown == Set ? StemDown : StemUp);
+    if (args.detachBeam) LeaveBeam();
+    if (args.headFlipped != Leave) SetHeadFlipped(args.headFlipped == Set);
+    if (!IsMultiple(args.articulationText)) SetArticulation(zt::ArticulationFromName(args.articulationText));
+    if (args.drumHead != Leave) SetHeadKind(args.drumHead == Set ? DrumHead : NormalHead);
+    if (args.tripletNote != Leave) SetTripletNote(args.tripletNote == Set ? 1 : 0);
+    // A grace note cannot share a beam with full-size notes.
+    if (args.graceNote != Leave && !GetBeam()) SetGraceNote(args.graceNote == Set ? 1 : 0);
+}
+
+void Note::ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs& args) {
+    if (zt::dlg::IsMultiple(args.octaveText) || zt::dlg::IsMultiple(args.noteText)) return;
+    SetPitchFromText(args.octaveText, args.noteText, MapFileAccidental(args.accidental));
+}
+
+void Note::SelectIfMatching(const SongObjectFilter& criteria) {
+    const auto song = LockSongAt(kSelectIfMatchingLine);
+    if (!song) return;
+    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const bool byMidiPitch = settings && settings->compareNotesByMidiPitch;
+    const int value = static_cast<std::int16_t>(byMidiPitch ? GetPitch() : GetTone());
+    const int tick = GetTick();
+    if (criteria.track && criteria.track != GetTrack()) return;
+    if (criteria.stave && criteria.stave != GetStave()) return;
+    if (criteria.duration != 0 && criteria.duration != m_duration) return;
+    if (value < criteria.lowest || value > criteria.highest) return;
+    if (tick < criteria.firstTick || tick > criteria.lastTick) return;
+    if (criteria.patch != AnyPatch && criteria.patch != m_patch) return;
+    if (auto* selection = song->GetSelectList()) selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
+}
+
+void Note::SelectAttached() {
+    const auto song = LockSongAt(kSelectAttachedLine);
+    auto* selection = song ? song->GetSelectList() : nullptr;
+    if (!selection) return;
+    std::shared_ptr<zt::ITieable> note = GetSelf();
+    if (!note->GetTieLeft() && !note->GetTieRight()) {
+        if (auto* beam = dynamic_cast<Beam*>(note->GetBeam().get())) {
+            if (auto tied = beam->FindNote()) note = tied;
+        }
+    }
+    // A damaged file may hold a ring of ties; no chain is longer than the song's notes.
+    const std::size_t limit = song->GetNoteList() ? static_cast<std::size_t>(song->GetNoteList()->size()) + 1 : 1;
+    for (std::size_t i = 0; i < limit; ++i) {
+        const auto previous = OtherNote(note->GetTieLeft(), TieLeft);
+        if (!previous) break;
+        note = previous;
+    }
+    for (std::size_t i = 0; note && i < limit; ++i) {
+        if (auto selectable = std::dynamic_pointer_cast<zt::ISelectable>(note)) selection->Add(selectable, true);
+        if (auto tie = std::dynamic_pointer_cast<zt::ISelectable>(note->GetTieRight())) selection->Add(tie, true);
+        if (auto* beam = dynamic_cast<Beam*>(note->GetBeam().get())) {
+            if (auto selectable = std::dynamic_pointer_cast<zt::ISelectable>(note->GetBeam())) {
+                selection->Add(selectable, true);
+            }
+            beam->SelectNotes();
+        }
+        note = OtherNote(note->GetTieRight(), TieRight);
+    }
+}
+
+void Note::AddToSelectionSummary(zt::SelectionValues& summary) const {
+    const auto song = m_song.lock();
+    if (song && song->GetGlobalList()) {
+        summary.positions.insert(
+            FormatBarBeatTick(song->GetGlobalList()->TimeToPosition(GetTick(), song->GetCrotchetDuration())));
+    }
+    summary.velocities.insert(m_velocity);
+    summary.durations.insert(m_duration);
+    if (m_patch == TrackPatch) {
+        summary.patches.insert(UsePatchFromLayerText);
+    } else {
+        const auto names = m_context ? m_context->GetPatchNames() : zt::NameList{};
+        if (m_patch < names.size()) summary.patches.insert(names[m_patch]);
+    }
+    if (const auto track = GetTrack()) summary.tracks.insert(track->GetName());
+    if (const auto stave = GetStave()) summary.staves.insert(stave->GetName());
+    summary.channels.insert(m_channel == TrackChannel ? std::string(UseChannelFromLayerText) : std::to_string(m_channel));
+    summary.pitches.insert(GetPitch());
+    summary.tones.insert({GetTone(), m_flags.m_sharpOrFlat});
+    summary.headFlipped.insert(IsHeadFlipped());
+    summary.headKinds.insert(m_headKind);
+    summary.tripletNotes.insert(m_tripletNote != 0);
+    summary.graceNotes.insert(IsGraceNote());
+    summary.stemDirections.insert(GetTailFlag());
+    summary.articulations.insert(m_articulation);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/notelengths.h"
@@ -20,6 +21,8 @@ public:
     static constexpr std::uint8_t NoteOn = 0x90;
     // Play with the track's patch.
     static constexpr std::uint16_t TrackPatch = 0xFFFF;
+    // In the Select command's criteria: a note of any patch.
+    static constexpr int AnyPatch = 0xFFFE;
     // m_stemDirection
     static constexpr int StemDown = 0;
     static constexpr int StemUp = 1;
@@ -30,6 +33,13 @@ public:
     enum Articulation { None = 1, Staccato, Staccatissimo, Martelato, Marcato, Tenuto };
 
     using AfterTouches = std::vector<AfterTouch>;
+
+    // Moving selected notes together: ticks, stave steps and the stave they go to.
+    struct MoveOffset {
+        std::int32_t ticks = 0;
+        std::int16_t tones = 0;
+        std::shared_ptr<Stave> stave;
+    };
 
     // What a note adds to the notation object; the factories fill it.
     struct Fields {
@@ -108,6 +118,31 @@ public:
     // Fires a change for the beam and each connector the note has, so they are redrawn.
     void NotifyAttachmentsChanged();
 
+    // Double click: the accidental toggles its display; otherwise a beamed note flips its
+    // head and a free note its stem. Each is an undo operation of its own.
+    void Activate(int x, int y, int partKind) override;
+    // The Edit Accidental or Edit Note dialog; a change notice when it was accepted.
+    void EditPart(int x, int y, int partKind) override;
+    // The note tool places a copy of this palette note as its own "Add Note" operation.
+    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                     int displayPitch) override;
+    // The end of a drag: the step under the drop, the stave and the tick.
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    void ApplyMoveOffset(const MoveOffset& offset);
+    // Re-times the note; a tie, slur or tuplet the move puts out of order is broken unless its
+    // other note moves with it; the beam re-sorts.
+    void MoveToTick(int tick) override;
+    // The note leaves the song: its connectors leave too, and its beam loses it.
+    void DetachAttachments() override;
+    void ApplyEditNoteArgs(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) override;
+    void ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) override;
+    void ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs& args) override;
+    // Adds the note to the selection when it meets every criterion, duration and patch too.
+    void SelectIfMatching(const SongObjectFilter& criteria) override;
+    // Selects the chain of ties the note is in, with the beams along it and their notes.
+    void SelectAttached();
+    void AddToSelectionSummary(zt::SelectionValues& summary) const override;
     // Cuts the note at a tick strictly inside it and ties the halves; the second half takes
     // over the old tie to the right. Empty when nothing was split.
     std::shared_ptr<Note> SplitAt(int tick, bool allowDoubleDots);
@@ -129,7 +164,16 @@ public:
     void SetArticulation(int articulation);
     void SetShowAccidental(bool show);
     void SetAccidentalOffset(int offset);
-    void SetDuration(int duration);
+    // A note that becomes a crotchet or longer leaves its beam; a beam left empty leaves the
+    // song. The flag is "Display.AllowDoubleDottedNotes".
+    void SetDuration(int duration, int allowDoubleDots);
+    void SetDuration(int duration) { SetDuration(duration, AllowDoubleDots()); }
+    // "+n"/"-n" adds to the length; otherwise a note-length name, else a whole number.
+    // Raises boost::bad_lexical_cast for a number that does not read.
+    void SetDurationFromText(const std::string& text, int allowDoubleDots);
+    // Empty: no change. With variable velocity: a value, "+n"/"-n", or a range ramped over
+    // the selection's ticks; without: "+n", "-n" or a value. Kept within 0..127.
+    void SetVelocityFromText(const std::string& text);
     // Equal lists (same points, offsets and values in the same order) change nothing.
     void SetAfterTouches(const AfterTouches& points);
 
@@ -148,6 +192,11 @@ private:
     // A new note like this one at the tick, with no links, no after-touch and the offsets given.
     std::shared_ptr<Note> MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const;
     struct Layout;
+    std::shared_ptr<ISong> LockSongAt(int line) const;
+    // The note leaves its beam; a beam with fewer than two notes left is dissolved.
+    void LeaveBeam();
+    // A stem direction chosen in a dialog holds for the note's whole beam.
+    void SetStemDirectionWithBeam(int direction);
     void AddPiece(Layout& layout, int kind, const owl::TPoint& anchor, const owl::TRect& rect);
     void AddLedgerLines(Layout& layout);
     void AddHead(Layout& layout);
@@ -167,6 +216,11 @@ private:
     AfterTouches m_afterTouches;
     std::int32_t m_accidentalOffset;
 };
+
+// The after-touch text of the note dialogs: "offset:value" tokens in hexadecimal, separated
+// by blanks, tabs, commas, semicolons or minus signs; the value keeps its low 8 bits. Tokens
+// without ":" are skipped.
+[[nodiscard]] Note::AfterTouches ParseAfterTouchList(const std::string& text);
 
 // The full maker of MIDI import, the note builder, the metronome, splitting and quantising.
 std::shared_ptr<Note> CreateNote(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <utility>
 
 #include <boost/log/trivial.hpp>
 
@@ -17,15 +18,18 @@
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "notes/extraslist.h"
+#include "notes/pageplacement.h"
+#include "song/displayobject.h"
+#include "song/stave.h"
 #include "song/notelist.h"
 #include "song/track.h"
 
 namespace {
 
-constexpr int kChanged = static_cast<int>(zt::ActionType::Changed);
+constexpr int kTieChanged = static_cast<int>(zt::ActionType::Changed);
 
 // Rounded to the nearest whole number, halves away from zero.
-int Round(double value) { return static_cast<int>(std::lround(value)); }
+int TieRound(double value) { return static_cast<int>(std::lround(value)); }
 
 int Midway(int from, int to) { return (to - from) / 2 + from; }
 
@@ -149,14 +153,14 @@ void TieImpl::SetFromNote(const std::shared_ptr<zt::ITieable>& note) {
     if (!IsEditAllowed() || m_fromNote.lock() == note) return;
     BuildUndoObject();
     m_fromNote = note;
-    FireAction(kChanged);
+    FireAction(kTieChanged);
 }
 
 void TieImpl::SetToNote(const std::shared_ptr<zt::ITieable>& note) {
     if (!IsEditAllowed() || m_toNote.lock() == note) return;
     BuildUndoObject();
     m_toNote = note;
-    FireAction(kChanged);
+    FireAction(kTieChanged);
 }
 
 // Display kinds
@@ -200,7 +204,7 @@ void TieImpl::FlipAsOperation(const std::string& name, const char* source, int l
     }
     song->StartNewOperation(name);
     SetFlip(m_flip == 1 ? 0 : 1);
-    FireAction(kChanged);
+    FireAction(kTieChanged);
 }
 
 // Points
@@ -253,8 +257,7 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     if (!from || !to) return {};
     const auto* view = m_context ? m_context->GetPageView() : nullptr;
     const bool crossesLines = view && view->GetLineTop(from->GetTick()) != view->GetLineTop(to->GetTick());
-    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
-    const int rightEdge = pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
+    const int rightEdge = RightEdge();
 
     const auto start = GetStartPoint(dots);
     const auto end = GetEndPoint(dots);
@@ -267,16 +270,16 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     const auto pull = [&](int height) { return m_flip != 0 ? height - y : y - height; };
     // A height moved by a number of curve units toward the bend.
     const auto place = [&](int height, double units) {
-        return m_flip == 1 ? height - Round(units * unit) : height + Round(units * unit);
+        return m_flip == 1 ? height - TieRound(units * unit) : height + TieRound(units * unit);
     };
 
     if (partKind == 1010 || partKind == 1140) {
         const double v = std::clamp((x - start.x) / unit, -maxOff, maxOff);
-        startControl.x = start.x + Round(v * unit);
+        startControl.x = start.x + TieRound(v * unit);
         top.x = Midway(startControl.x, endControl.x);
-        if (!preview) SetStartCurveOffset(Round(v));
+        if (!preview) SetStartCurveOffset(TieRound(v));
         const double e = std::clamp(pull(start.y) / unit, 0.0, maxExt);
-        if (!preview) SetStartCurveExtension(Round(e));
+        if (!preview) SetStartCurveExtension(TieRound(e));
         startControl.y = place(start.y, e);
         if (crossesLines) endControl.y = startControl.y;
         mid.y = Midway(startControl.y, endControl.y);
@@ -287,11 +290,11 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
         }
     } else if (partKind == 1011 || partKind == 1141) {
         const double v = std::clamp((x - end.x) / unit, -maxOff, maxOff);
-        endControl.x = end.x + Round(v * unit);
+        endControl.x = end.x + TieRound(v * unit);
         top.x = Midway(startControl.x, endControl.x);
-        if (!preview) SetEndCurveOffset(Round(v));
+        if (!preview) SetEndCurveOffset(TieRound(v));
         const double e = std::clamp(pull(end.y) / unit, 0.0, maxExt);
-        if (!preview) SetEndCurveExtension(Round(e));
+        if (!preview) SetEndCurveExtension(TieRound(e));
         endControl.y = place(end.y, e);
         if (crossesLines) startControl.y = endControl.y;
         mid.y = Midway(startControl.y, endControl.y);
@@ -309,11 +312,90 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
             top.x = Midway(startControl.x, endControl.x);
         }
         const double c = std::min(std::max(pull(mid.y) / unit, minCurv), maxCurv);
-        if (!preview) SetCurvature(Round(c));
+        if (!preview) SetCurvature(TieRound(c));
         top.y = place(mid.y, c);
     }
-    if (!preview) FireAction(kChanged);
+    if (!preview) FireAction(kTieChanged);
     return {endControl, top, startControl};
+}
+
+int TieImpl::RightEdge() const {
+    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
+    return pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
+}
+
+// Display objects
+
+zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
+    auto from = GetFromNote();
+    auto to = GetToNote();
+    if (!from || !to) return {};
+    if (to->GetTick() < from->GetTick()) {
+        std::swap(m_fromNote, m_toNote);
+        std::swap(from, to);
+    }
+    auto* view = PageView();
+    const auto stave = from->GetStave();
+    const auto current = view ? view->GetCurrentLine() : nullptr;
+    if (!current || !stave || !zt::LineHoldsStave(*current, *stave)) return {};
+    if (!zt::IsStaveShownOnTarget(*m_context, *stave, true)) return {};
+
+    const auto startControl = GetStartControlPoint();
+    const auto endControl = GetEndControlPoint();
+    const auto top = GetCurveTop();
+    const int h = GetCurveHeight();
+    const int bulge = std::abs(h);
+    const int w = Width();
+    const int fromTick = from->GetTick();
+    const int toTick = to->GetTick();
+    const auto range = view->GetPageTickRange();
+    const auto onPage = [&range](int tick) { return tick >= range.start && tick < range.end; };
+    if (!onPage(fromTick) && !onPage(toTick)) return {};
+
+    zt::DisplayObjectList objects;
+    const auto self = GetSelf();
+    const auto add = [&](const owl::TPoint& anchor, const owl::TRect& rect, int kind,
+                         const std::shared_ptr<zt::IPageLine>& line) {
+        objects.push_back(CreateDisplayObject(anchor, rect, self, kind, line, -1));
+    };
+    const auto handle = [&](const owl::TPoint& point, int kind, const std::shared_ptr<zt::IPageLine>& line) {
+        add(point, {point.x, point.y, point.x, point.y}, kind, line);
+    };
+
+    if (view->GetLineTop(fromTick) == view->GetLineTop(toTick)) {
+        const auto* pageSize = m_context->GetPageSize();
+        if (pageSize && top.x < pageSize->GetMargins().left) {
+            BOOST_LOG_TRIVIAL(debug) << "Attempted to add tie out of bounds";
+        }
+        const auto line = view->FindLine(fromTick);
+        add(top,
+            {startControl.x - w, std::min(startControl.y, endControl.y) - 2 * w - bulge, endControl.x + w,
+             std::max(startControl.y, endControl.y) + 2 * w + bulge},
+            GetMainDisplayKind(), line);
+        handle(startControl, GetLeftHandleKind(), line);
+        handle(endControl, GetRightHandleKind(), line);
+        return objects;
+    }
+
+    // Across a line break: the first line's piece runs to the right edge of the paper, the
+    // second line's piece starts two spacings before that line's first tick.
+    if (const auto line = view->FindLine(fromTick)) {
+        const int x1 = RightEdge();
+        const int y = startControl.y;
+        add({Midway(startControl.x, x1), y + h},
+            {startControl.x - w, std::min(y, y + h) - bulge - 2 * w, x1 + w, std::max(y, y + h) + bulge + 2 * w},
+            GetMainDisplayKind(), line);
+        handle(startControl, GetLeftHandleKind(), line);
+    }
+    if (const auto line = view->FindLine(toTick)) {
+        const int x0 = line->TickToX(line->GetFirstTick(), 1) - 2 * w;
+        const int y = endControl.y;
+        add({Midway(x0, endControl.x), y + h},
+            {x0 - w, std::min(y, y + h) - bulge - 2 * w, endControl.x + w, std::max(y, y + h) + bulge + 2 * w},
+            GetMainDisplayKind(), line);
+        handle(endControl, GetRightHandleKind(), line);
+    }
+    return objects;
 }
 
 // Shape setters
@@ -323,7 +405,7 @@ void TieImpl::SetShape(int& field, int value, Clamp clamp) {
     if (!IsEditAllowed() || field == value) return;
     BuildUndoObject();
     field = clamp(value);
-    FireAction(kChanged);
+    FireAction(kTieChanged);
 }
 
 void TieImpl::SetFlip(int flip) {

@@ -55,6 +55,14 @@ public:
     void RestoreUndoData(const zt::IUndoable& snapshot) override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
+    // zt::ITieable
+    // The curve with its two handles when both notes are on one line; across two lines one
+    // piece of curve on each line the page holds, each with its own handle. None while a
+    // note is gone, the start note's stave is not on the current line or not shown, or
+    // neither note is on the page. An end note earlier than the start note swaps the links
+    // first, silently.
+    zt::DisplayObjectList CreateDisplayObjects() override;
+
     // zt::IConnector
     std::shared_ptr<zt::ITieable> GetFromNote() const override;
     std::shared_ptr<zt::ITieable> GetToNote() const override;
@@ -118,6 +126,8 @@ protected:
     std::weak_ptr<zt::ITieable> m_toNote;
 
 private:
+    // The right edge of the paper's printable area.
+    int RightEdge() const;
     // The setters' limits: extensions 0..max, offsets within plus or minus the max.
     int ClampExtension(int value) const;
     int ClampOffset(int value) const;

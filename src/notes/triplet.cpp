@@ -12,7 +12,7 @@ namespace {
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
 
-const MusicObjectImpl* AsObject(const std::shared_ptr<zt::ITieable>& note) {
+const MusicObjectImpl* AsTripletObject(const std::shared_ptr<zt::ITieable>& note) {
     return dynamic_cast<const MusicObjectImpl*>(note.get());
 }
 
@@ -78,8 +78,8 @@ void Triplet::SetCount(int count) {
 }
 
 int Triplet::CountTupletNotes(const std::shared_ptr<zt::ITieable>& first, const std::shared_ptr<zt::ITieable>& last) {
-    const auto* from = AsObject(first);
-    const auto* to = AsObject(last);
+    const auto* from = AsTripletObject(first);
+    const auto* to = AsTripletObject(last);
     if (!from || !to) return 0;
     // A first note without length counts as one note; nothing sensible divides by it.
     if (from->GetDuration() == 0) return 1;
@@ -87,7 +87,7 @@ int Triplet::CountTupletNotes(const std::shared_ptr<zt::ITieable>& first, const 
 }
 
 int Triplet::ScaleTupletLength(int n, const std::shared_ptr<zt::ITieable>& note) {
-    const auto* object = AsObject(note);
+    const auto* object = AsTripletObject(note);
     if (!object) return n - 1;
     const double d = object->GetDuration();
     if (d == 0) return 0;
@@ -96,14 +96,14 @@ int Triplet::ScaleTupletLength(int n, const std::shared_ptr<zt::ITieable>& note)
 }
 
 int Triplet::TupletDurationOffset(int count, int span, const std::shared_ptr<zt::ITieable>& note) {
-    const auto* object = AsObject(note);
+    const auto* object = AsTripletObject(note);
     if (!object || count == 0) return 0;
     const double d = object->GetDuration();
     return Round(span * d / count - d);
 }
 
 int Triplet::TupletStartOffset(int count, int span, int startTick, const std::shared_ptr<zt::ITieable>& note) {
-    const auto* object = AsObject(note);
+    const auto* object = AsTripletObject(note);
     if (!object || count == 0) return 0;
     const double t = static_cast<double>(object->GetTick()) - startTick;
     return Round(t * span / count - t);

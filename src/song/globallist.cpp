@@ -156,10 +156,15 @@ int GlobalList::PositionToTime(const BarBeatTick& position, int ticksPerCrotchet
 }
 
 Object GlobalList::FindFirstAfter(int tick, int kind) const {
-    return AsObject(FindIf([tick, kind](const Entry& entry) {
-        const auto object = AsObject(entry);
-        return object && object->GetKind() == kind && object->GetTick() > tick;
-    }));
+    // The list is sorted by tick x 200 + tone + 300 with 16-bit tones: nothing later than the
+    // tick sorts before the lowest key of the next tick, so the search starts there.
+    const std::int64_t lowest = (static_cast<std::int64_t>(tick) + 1) * 200 + INT16_MIN + 300;
+    auto it = lowest > 0 ? m_entries.lower_bound(static_cast<zt::SortKey>(lowest)) : m_entries.begin();
+    for (; it != m_entries.end(); ++it) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
+        if (object && object->GetKind() == kind && object->GetTick() > tick) return AsObject(it->second);
+    }
+    return nullptr;
 }
 
 TimeSigInfo GlobalList::GetNextTimeSigInfo(int tick) const {

@@ -14,7 +14,7 @@ namespace {
 constexpr int KeySigObjectType = 1;
 constexpr int ClefObjectType = 71;
 
-std::shared_ptr<MusicObjectImpl> AsObject(const NoteList::Entry& entry) {
+std::shared_ptr<MusicObjectImpl> AsKeySigListObject(const NoteList::Entry& entry) {
     return std::dynamic_pointer_cast<MusicObjectImpl>(entry);
 }
 
@@ -40,7 +40,7 @@ int KeySigList::Attach(const Entry& object) { return NoteList::Attach(object); }
 
 bool KeySigList::IsAtOrBeforeTick(int tick, int objectType, const std::shared_ptr<Stave>& stave,
                                   const Entry& entry) {
-    const auto object = AsObject(entry);
+    const auto object = AsKeySigListObject(entry);
     return object && object->GetTick() <= tick && Matches(objectType, stave, *object);
 }
 
@@ -50,13 +50,13 @@ bool KeySigList::IsKeySigAtOrBefore(int tick, int objectType, const std::shared_
 }
 
 bool KeySigList::IsAfterTick(int tick, int objectType, const std::shared_ptr<Stave>& stave, const Entry& entry) {
-    const auto object = AsObject(entry);
+    const auto object = AsKeySigListObject(entry);
     return object && object->GetTick() > tick && Matches(objectType, stave, *object);
 }
 
 std::shared_ptr<MusicObjectImpl> KeySigList::FindInForce(int tick, int objectType, int kind,
                                                          const std::shared_ptr<Stave>& stave) const {
-    auto found = AsObject(FindLastIf(
+    auto found = AsKeySigListObject(FindLastIf(
         [&](const Entry& entry) { return IsAtOrBeforeTick(tick, objectType, stave, entry); }));
     return found && found->GetKind() == kind ? found : nullptr;
 }
@@ -83,7 +83,7 @@ KeySigInfo KeySigList::GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& s
 }
 
 KeySigInfo KeySigList::GetNextKeySigInfo(int tick, const std::shared_ptr<Stave>& stave) const {
-    const auto next = AsObject(FindIf([&](const Entry& entry) { return IsAfterTick(tick, KeySigObjectType, stave, entry); }));
+    const auto next = AsKeySigListObject(FindIf([&](const Entry& entry) { return IsAfterTick(tick, KeySigObjectType, stave, entry); }));
     if (!next) return {};
     int width = std::max(1, AccidentalsOf(next));
     const DisplaySettings* display = m_context ? m_context->GetDisplaySettings() : nullptr;
@@ -92,7 +92,7 @@ KeySigInfo KeySigList::GetNextKeySigInfo(int tick, const std::shared_ptr<Stave>&
 }
 
 ClefInfo KeySigList::GetNextClef(int tick, const std::shared_ptr<Stave>& stave) const {
-    const auto next = AsObject(FindIf([&](const Entry& entry) { return IsAfterTick(tick, ClefObjectType, stave, entry); }));
+    const auto next = AsKeySigListObject(FindIf([&](const Entry& entry) { return IsAfterTick(tick, ClefObjectType, stave, entry); }));
     if (!next) return {};
     return {next->GetTick(), 1, true};
 }

@@ -248,6 +248,10 @@ public:
     int GetDurationOffset() const { return m_durationOffset; }
     int GetTripletNote() const { return m_tripletNote; }
     std::uint16_t GetMarkWord() const { return m_markWord; }
+    // For the song file reader and writer: the stored flags of an object being built, and the
+    // file id kept in the mark word while a song is saved. Neither is an undoable edit.
+    void SetFlagsUnrecorded(const NoteFlags& flags) { m_flags = flags; }
+    void SetMarkWord(std::uint16_t word) { m_markWord = word; }
     bool IsHandleShown() const { return m_handleShown != 0; }
     bool IsVisible() const { return m_flags.m_visible; }
     bool IsPrintable() const { return m_flags.m_printable; }

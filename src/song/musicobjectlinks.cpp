@@ -32,7 +32,7 @@ constexpr int kChanged = static_cast<int>(zt::ActionType::Changed);
 constexpr int kRemoved = static_cast<int>(zt::ActionType::Removed);
 constexpr int kMaxChain = 1 << 20;
 
-MusicObjectImpl* AsObject(const TieablePtr& tieable) { return dynamic_cast<MusicObjectImpl*>(tieable.get()); }
+MusicObjectImpl* AsLinkedObject(const TieablePtr& tieable) { return dynamic_cast<MusicObjectImpl*>(tieable.get()); }
 
 zt::IConnector* AsConnector(const TieablePtr& tieable) { return dynamic_cast<zt::IConnector*>(tieable.get()); }
 
@@ -200,7 +200,7 @@ int MusicObjectImpl::AddToTuplet(const TieablePtr& other, const TieablePtr& tupl
     if (!other || IsPlaying(m_context)) return 0;
     if (const int refused = CheckCurveJoin(*this, other, LinkKind::Tuplet)) return refused;
     auto song = LockSong(1501, LockSeverity::Error);
-    auto* listed = AsObject(tuplet);
+    auto* listed = AsLinkedObject(tuplet);
     if (!song || !listed) return 0;
     SetTripletRight(tuplet);
     other->SetTripletLeft(tuplet);
@@ -225,7 +225,7 @@ int MusicObjectImpl::BeamTo(const TieablePtr& other, bool refresh) {
         if ((IsGraceNote() != 0) != (other->IsGraceNote() != 0)) return 6;
     } else if (mine) {
         // Notes without tails share a beam only as one chord of one length.
-        auto* beamObject = AsObject(mine);
+        auto* beamObject = AsLinkedObject(mine);
         const auto first = beamObject ? beamObject->GetFirstNote() : nullptr;
         if (!first || first->GetTick() != other->GetTick() || first->GetDuration() != other->GetDuration()) return 7;
     } else if (GetTick() != other->GetTick() || GetDuration() != other->GetDuration() ||
@@ -234,9 +234,9 @@ int MusicObjectImpl::BeamTo(const TieablePtr& other, bool refresh) {
     }
 
     auto self = GetSelf();
-    auto* otherObject = AsObject(other);
+    auto* otherObject = AsLinkedObject(other);
     if (mine && theirs) {
-        auto* theirBeam = AsObject(theirs);
+        auto* theirBeam = AsLinkedObject(theirs);
         auto* theirJoin = AsBeam(theirs);
         if (!theirBeam || !theirJoin || !AsBeam(mine)) return 0;
         theirBeam->FireAction(kRemoved);
@@ -244,7 +244,7 @@ int MusicObjectImpl::BeamTo(const TieablePtr& other, bool refresh) {
         if (auto* selection = song->GetSelectList()) selection->Remove(*theirBeam);
         theirBeam->RemoveFromSongList(2);
         AsBeam(mine)->ComputeGeometry();
-        AsObject(mine)->FireAction(kChanged);
+        AsLinkedObject(mine)->FireAction(kChanged);
         FireAction(kChanged);
         if (otherObject) otherObject->FireAction(kChanged);
         return 0;
@@ -278,8 +278,8 @@ int MusicObjectImpl::BeamTo(const TieablePtr& other, bool refresh) {
     join->AddNote(joining);
     if (refresh) {
         join->ComputeGeometry();
-        AsObject(beam)->FireAction(kChanged);
-        if (auto* joined = AsObject(joining)) joined->FireAction(kChanged);
+        AsLinkedObject(beam)->FireAction(kChanged);
+        if (auto* joined = AsLinkedObject(joining)) joined->FireAction(kChanged);
     }
     return 0;
 }
@@ -294,7 +294,7 @@ template <typename Step>
 void FollowTies(MusicObjectImpl& self, int direction, Step step) {
     const auto ahead = direction == 1 ? self.GetTieRight() : self.GetTieLeft();
     if (ahead) {
-        if (auto* next = AsObject(FarNote(ahead, direction))) step(*next);
+        if (auto* next = AsLinkedObject(FarNote(ahead, direction))) step(*next);
     }
     const auto behind = direction == 1 ? self.GetTieLeft() : self.GetTieRight();
     if (behind) behind->NotifyChanged();
@@ -325,7 +325,7 @@ bool BeamReleased(const zt::ITieable& note, bool includeConnectors) {
     const auto beam = note.GetBeam();
     if (!beam) return true;
     if (includeConnectors && !beam->IsSelected()) return false;
-    auto* beamObject = AsObject(beam);
+    auto* beamObject = AsLinkedObject(beam);
     return !beamObject || beamObject->ReleaseAttachments(includeConnectors);
 }
 

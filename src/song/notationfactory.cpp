@@ -5,15 +5,15 @@
 namespace zt {
 namespace {
 
-NotationFactory& Installed() {
+NotationFactory& InstalledNotationFactory() {
     static NotationFactory factory;
     return factory;
 }
 
 }  // namespace
 
-void InstallNotationFactory(NotationFactory factory) { Installed() = std::move(factory); }
+void InstallNotationFactory(NotationFactory factory) { InstalledNotationFactory() = std::move(factory); }
 
-const NotationFactory& GetNotationFactory() { return Installed(); }
+const NotationFactory& GetNotationFactory() { return InstalledNotationFactory(); }
 
 }  // namespace zt

@@ -15,6 +15,7 @@
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "song/ibeam.h"
+#include "song/iglyphobject.h"
 #include "song/inote.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectids.h"
@@ -135,6 +136,18 @@ NoteList::Entry NoteList::FindLastIf(const Predicate& predicate) const {
 namespace {
 
 constexpr int kAfterTouchType = 20;
+constexpr int kOrnamentType = 14;
+constexpr int kRestCountType = 74;
+constexpr int kOrnamentCountType = 75;
+
+// Types 74 and 75 split the ornaments by glyph: rests, and everything else. An ornament that
+// cannot tell its glyph counts with the other ornaments.
+bool CountsAsOrnamentOfType(const zt::IPersistable& entry, int objectType) {
+    if (entry.GetObjectType() != kOrnamentType) return false;
+    const auto* ornament = dynamic_cast<const zt::IGlyphObject*>(&entry);
+    const bool rest = ornament && zt::IsRestGlyph(ornament->GetGlyphCode());
+    return objectType == kRestCountType ? rest : !rest;
+}
 
 bool PassesFilters(const NoteList::Entry& entry, const std::shared_ptr<Stave>& stave,
                    const std::shared_ptr<Track>& track) {
@@ -154,6 +167,8 @@ int NoteList::CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
         if (!entry || !PassesFilters(entry, stave, track)) continue;
         if (objectType == kAfterTouchType) {
             if (const auto* note = dynamic_cast<const zt::INote*>(entry.get())) count += note->GetAfterTouchCount();
+        } else if (objectType == kRestCountType || objectType == kOrnamentCountType) {
+            if (CountsAsOrnamentOfType(*entry, objectType)) ++count;
         } else if (entry->GetObjectType() == objectType) {
             ++count;
         }

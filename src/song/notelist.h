@@ -47,7 +47,8 @@ public:
     Entry FindIf(const Predicate& predicate) const;
     Entry FindLastIf(const Predicate& predicate) const;
     // Stave and track, when given, filter by that very object. Type 20 counts the after-touch
-    // points of the notes.
+    // points of the notes, 74 the rests among the ornaments and 75 the other ornaments (by
+    // their glyph, zt::IGlyphObject).
     int CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
                     const std::shared_ptr<Track>& track) const;
     // Gives every note the patch the record patch table maps its patch to; a note playing

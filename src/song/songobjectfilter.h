@@ -1,6 +1,6 @@
 #pragma once
 // The criteria of the Select command: a tick range, a range of the pitch measure, and a
-// track and stave (empty for any). The last two values are carried along and never matched.
+// track and stave (empty for any). Only notes read the duration and the patch.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +15,6 @@ struct SongObjectFilter {
     std::int32_t highest = 0;
     std::shared_ptr<Track> track{};
     std::shared_ptr<Stave> stave{};
-    std::int32_t extra1 = 0;
-    std::int32_t extra2 = 0;
+    std::int32_t duration = 0;    // 0: any
+    std::int32_t patch = 0xFFFE;  // 0xFFFE: any
 };

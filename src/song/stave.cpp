@@ -20,7 +20,9 @@
 #include "platform/gdi/dcguards.h"
 #include "song/displayobjecttype.h"
 #include "song/globallist.h"
+#include "song/iclef.h"
 #include "song/istaveeditor.h"
+#include "song/keysiglist.h"
 #include "core/isong.h"
 #include "song/stavelist.h"
 
@@ -120,6 +122,29 @@ void Stave::Dump(std::ostream& out) const {
         << "Join to last : " << (m_layout.joinToLast ? "yes" : "no") << ", " << " Brace to last : "
         << (m_layout.braceToLast ? "yes" : "no") << ", " << " Brace type : " << (m_layout.braceType == 1 ? 1 : 0)
         << ", Screen offset : " << m_screenOffset << "\n\n}\n";
+}
+
+// Clefs
+
+int Stave::ClefTypeOffset(int clefType) {
+    switch (clefType) {
+        case 0: return 3;
+        case 1: return -3;
+        case 2: return 0;
+        case 3: return -1;
+        default: return 0;
+    }
+}
+
+int Stave::GetClefOffsetAt(int tick) const {
+    if (tick == -1) return 3;
+    auto song = LockStaveSong(767);
+    if (!song) return 3;
+    const auto* keys = song->GetKeySigList();
+    // An empty stave would match the clefs of every stave.
+    const auto self = std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(weak_from_this().lock()));
+    const auto clef = keys && self ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, self)) : nullptr;
+    return ClefTypeOffset(clef ? clef->GetClefType() : m_layout.staveType);
 }
 
 // Undo

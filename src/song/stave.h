@@ -67,6 +67,8 @@ public:
     // Vertical offset of the clef in force at the tick: 3 for a G clef, -3 F, 0 C, -1 the
     // fourth sign; 3 at tick -1 and when the song is gone.
     int GetClefOffsetAt(int tick) const;
+    // The shift of a clef type in stave spacings: 0 gives 3, 1 -3, 2 0, 3 -1, any other 0.
+    [[nodiscard]] static int ClefTypeOffset(int clefType);
     // Whether the two staves carry the same name, letter case counting.
     bool NameEquals(const Stave& other) const { return m_title == other.m_title; }
 
@@ -92,6 +94,10 @@ public:
                      bool erase) override;
     owl::TRect GetBoundingRect() const override { return {}; }
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // The page layout makes the stave's display objects for each line; the stave has none of
+    // its own and nothing to show again after a change.
+    zt::DisplayObjectList CreateDisplayObjects() override { return {}; }
+    void ReDisplay() override {}
     // Handles at every whole display object of the stave, and their removal.
     void InvalidateAt(owl::TDC& dc);
     void EraseAt(owl::TDC& dc);

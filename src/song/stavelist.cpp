@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int ScreenTarget = 1;
-constexpr int PrinterTarget = 2;
-constexpr int MetafileTarget = 4;
+constexpr int StaveListScreenTarget = 1;
+constexpr int StaveListPrinterTarget = 2;
+constexpr int StaveListMetafileTarget = 4;
 
 int NumberOf(const std::shared_ptr<Stave>& stave, int fallback) { return stave ? stave->GetNumber() : fallback; }
 
@@ -136,9 +136,9 @@ std::shared_ptr<Stave> StaveList::SetCurrentStave(const std::shared_ptr<Stave>& 
 std::shared_ptr<Stave> StaveList::SetCurrentStaveByNumber(int number) { return SetCurrentStave(FindStaveByNumber(number)); }
 
 bool StaveList::IsShown(const Stave& stave) const {
-    const int target = m_context ? m_context->GetDrawTarget() : ScreenTarget;
-    if (target == ScreenTarget || target == MetafileTarget) return stave.IsVisible();
-    if (target == PrinterTarget) return stave.IsPrintable();
+    const int target = m_context ? m_context->GetDrawTarget() : StaveListScreenTarget;
+    if (target == StaveListScreenTarget || target == StaveListMetafileTarget) return stave.IsVisible();
+    if (target == StaveListPrinterTarget) return stave.IsPrintable();
     return true;
 }
 

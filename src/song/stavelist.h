@@ -21,21 +21,6 @@ class INotifier;
 class IUndoManager;
 }  // namespace zt
 
-// A stave and a display pitch on it (35 the middle line, one step per half stave spacing).
-class StavePosition {
-public:
-    StavePosition() = default;
-    StavePosition(std::shared_ptr<Stave> stave, short displayPitch)
-        : m_stave(std::move(stave)), m_displayPitch(displayPitch) {}
-
-    [[nodiscard]] std::shared_ptr<Stave> GetStave() const { return m_stave; }
-    [[nodiscard]] short GetDisplayPitch() const { return m_displayPitch; }
-
-private:
-    std::shared_ptr<Stave> m_stave;
-    short m_displayPitch = 0;
-};
-
 // The room a clef or key signature needs at a tick, over every shown stave.
 struct SignSpace {
     int tick = 0;

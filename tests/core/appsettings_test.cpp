@@ -11,7 +11,7 @@
 #include "core/appsettings.h"
 #include "support/config_text.h"
 
-namespace {
+namespace appsettings_test {
 
 struct ReadCase {
     const char* what;
@@ -305,9 +305,9 @@ TEST(AppSettingsWriteBack, AReloadedRecordWritesNothing) {
     EXPECT_TRUE(WrittenKeys(*config).empty());
 }
 
-}  // namespace
+}  // namespace appsettings_test
 
-namespace {
+namespace appsettings_test {
 
 // Each key of the table holds a value other than its default: the field must show it, so a
 // table row with the wrong field or key fails here.
@@ -350,4 +350,4 @@ TEST(AppSettingsTable, WritesBackExactlyThePersistedRows) {
     EXPECT_EQ(written, persisted);
 }
 
-}  // namespace
+}  // namespace appsettings_test

@@ -4,7 +4,7 @@
 #include "core/context.h"
 #include "support/config_text.h"
 
-namespace {
+namespace colors_test {
 
 std::unique_ptr<zt::Context> ContextOver(std::shared_ptr<zt::IConfig> config) {
     return std::make_unique<zt::Context>(nullptr, std::move(config));
@@ -47,4 +47,4 @@ TEST(Colors, SavedColoursComeBackOnTheNextLoad) {
     EXPECT_EQ(again->GetRulerDivisionColor(), RGB(200, 100, 50));
 }
 
-}  // namespace
+}  // namespace colors_test

@@ -21,7 +21,7 @@
 #include "support/temp_dir.h"
 
 namespace zt {
-namespace {
+namespace config_test {
 
 using boost::property_tree::info_parser::info_parser_error;
 
@@ -697,5 +697,5 @@ TEST(ConfigTest, SubscribesInOrderAndReleasesItsConnectionsWhenDestroyed) {
     EXPECT_EQ(notifier.signal.num_slots(), 0u);
 }
 
-}  // namespace
+}  // namespace config_test
 }  // namespace zt

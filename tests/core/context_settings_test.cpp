@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 #include "support/user_dialogs.h"
 
-namespace {
+namespace context_settings_test {
 
 std::unique_ptr<zt::Context> ContextOver(const std::string& info) {
     return std::make_unique<zt::Context>(nullptr, ConfigFromText(info));
@@ -161,9 +161,9 @@ TEST(ContextSettings, TheStoreIsSavedToTheConfigurationFileWhenTheContextGoes) {
     EXPECT_EQ(reread->GetInt("Limits.CrotchetDuration", 240), 480);
 }
 
-}  // namespace
+}  // namespace context_settings_test
 
-namespace {
+namespace context_settings_test {
 
 TEST(ContextSettings, ASaveThatFailsTellsTheUserAndKeepsTheOldFile) {
     zt::test::TempDir dir;
@@ -194,4 +194,4 @@ TEST(ContextSettings, WithoutAConfigurationFileTheUserIsToldOnlyWhenTheStartUpFo
     }
 }
 
-}  // namespace
+}  // namespace context_settings_test

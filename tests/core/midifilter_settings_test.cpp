@@ -13,7 +13,7 @@
 #include "support/config_text.h"
 #include "support/log_capture.h"
 
-namespace {
+namespace midifilter_settings_test {
 
 // A bit-set text of the given width with the given bits set (most significant first).
 std::string BitText(std::size_t width, std::initializer_list<std::size_t> ones) {
@@ -172,4 +172,4 @@ INSTANTIATE_TEST_SUITE_P(
                  k128Zeros}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace midifilter_settings_test

@@ -1,18 +1,23 @@
-// One page of a small song as the page window paints it: the page's lines as the layout builds
-// them, each drawn as its staves' five lines with bar lines at the bar marks and ticks at the
-// divisions above the first stave. Written to page_of_lines.png for a person to look at.
+// One page of a small song as the page window paints it: the lines laid out, the staves'
+// furniture and the song's signs made into display objects and drawn through the page's
+// display list. Written to page_of_lines.png for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 
+#include "core/font.h"
 #include "core/keyrecord.h"
-#include "display/ipagecontents.h"
+#include "display/displaylist.h"
 #include "display/pagewindow.h"
+#include "display/ruler.h"
+#include "notation/clef.h"
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
+#include "notation/notationclasses.h"
 #include "notation/timesig.h"
 #include "page_window_fixture.h"
-#include "platform/gdi/brush.h"
 #include "platform/gdi/clientdc.h"
 #include "song/keysiglist.h"
 #include "support/canvas.h"
@@ -21,100 +26,105 @@
 namespace zt::test {
 namespace {
 
-// The lines of the page; the staves stand in their rooms one below the other.
-class LinesContents : public IPageContents {
-public:
-    LinesContents(IContext& context, PageWindow& window, RulerBuilder& builder)
-        : m_context(context), m_window(window), m_builder(builder) {}
-
-    bool IsRebuildNeeded() const override { return m_rebuild; }
-    void LayOutPage(owl::TDC&, int page) override {
-        m_context.GetPageLayout()->Clear();
-        m_builder.ConstructRulers(page, m_context.GetBarLayoutTable()->GetPageRange(page).startTick);
-        m_rebuild = false;
-    }
-    void DrawPage(owl::TDC& dc, const owl::TRect&) override {
-        for (const auto& line : m_context.GetPageLayout()->GetLines()) DrawLine(dc, *line);
-    }
-
-private:
-    void DrawLine(owl::TDC& dc, const Ruler& line) {
-        const int s = m_context.GetWidth();
-        const auto& marks = line.GetMarks();
-        if (marks.empty()) return;
-        const owl::TBrush black(owl::TColor::Black);
-        int room = line.GetTop();
-        int firstTop = -1;
-        int lastBottom = 0;
-        for (const auto& stave : *m_context.GetSong()->GetStaveList()) {
-            const int top = room + s * stave->GetSpaceAbove();
-            room += s * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
-            if (firstTop < 0) firstTop = top;
-            lastBottom = top + 4 * s;
-            for (int k = 0; k < 5; ++k) {
-                dc.FillRect(owl::TRect(marks.front().x, top + k * s, marks.back().x, top + k * s + 14), black);
-            }
-        }
-        for (const auto& mark : marks) {
-            if (mark.kind == MarkType::Bar) m_window.DrawBarLine(dc, mark.x, firstTop, lastBottom, 20);
-            if (mark.kind == MarkType::Division) dc.FillRect(owl::TRect(mark.x, firstTop - 60, mark.x + 14, firstTop - 20), black);
-            if (mark.kind == MarkType::TimeSig || mark.kind == MarkType::KeySig) {
-                dc.FillRect(owl::TRect(mark.x - 40, firstTop + s, mark.x + 40, firstTop + 3 * s), black);
-            }
-        }
-    }
-
-    IContext& m_context;
-    PageWindow& m_window;
-    RulerBuilder& m_builder;
-    bool m_rebuild = true;
-};
+constexpr int StaveKind = 0;
+constexpr int StaveClefKind = 2020;
+constexpr int FirstClefKind = 2101;
+constexpr int AltoClefKind = 2103;
+constexpr int StaveBarKind = 2023;
+constexpr int StaveTitleKind = 1050;
 
 class PagePicture : public PageWindowFixture {
 protected:
     PagePicture() {
+        InstallNotationClasses();
         world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
         world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
+        LOGFONTA title{};
+        title.lfHeight = 12;  // points
+        std::strncpy(title.lfFaceName, "Arial", LF_FACESIZE - 1);
+        titleFont = std::make_unique<Font>(title);
+        world.context.SetStaveTitleFont(titleFont.get());
     }
     ~PagePicture() override {
+        window.reset();
+        world.context.SetStaveTitleFont(nullptr);
         world.context.SetBarLayoutTable(nullptr);
         world.context.SetPageLayout(nullptr);
     }
 
-    RulerBuilder builder{&world.context, {}};
+    std::shared_ptr<Stave> AddStave(const char* title, int type) {
+        Stave::Layout layout;
+        layout.staveType = type;
+        layout.spaceAbove = layout.spaceBelow = 2;
+        auto stave = ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, 0);
+        world.song->GetStaveList()->AppendStave(stave);
+        return stave;
+    }
+
+    // Counts the display objects of each kind on the page.
+    std::map<int, int> Kinds() const {
+        std::map<int, int> kinds;
+        window->GetDisplayList()->ForEach([&](const PageItem& item) { ++kinds[item.GetKind()]; });
+        return kinds;
+    }
+
+    void Save(const char* name) {
+        const owl::TRect client = window->GetClientRect();
+        Canvas copy(client.Width(), client.Height());
+        owl::TClientDC dc(*window);
+        copy.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+        EXPECT_TRUE(copy.Bitmap().SaveAsPng((std::filesystem::current_path() / name).string()));
+    }
+
+    std::unique_ptr<Font> titleFont;
 };
 
 TEST_F(PagePicture, OnePageOfASmallSong) {
-    Stave::Layout layout;
-    layout.spaceAbove = layout.spaceBelow = 2;
-    for (const char* title : {"Flute", "Violin", "Cello"}) {
-        world.song->GetStaveList()->AppendStave(
-            ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, 0));
+    auto flute = AddStave("Flute", 0);
+    auto violin = AddStave("Violin", 0);
+    auto cello = AddStave("Cello", 1);
+    auto& keys = *world.song->GetKeySigList();
+    for (const auto& stave : {flute, violin, cello}) {
+        keys.Attach(CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, 0, KeyRecord{2, 0, 0}));
     }
-    const auto first = world.song->GetStaveList()->GetStaves().front();
-    world.song->GetKeySigList()->Attach(
-        CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), first, 0, KeyRecord{2, 0, 0}));
+    keys.Attach(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), violin, 6 * 960, 2));
     world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 4 * 960, 3, 4, false));
-    world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 4 * 960 + 12 * 720));
+    const int end = 4 * 960 + 12 * 720;
+    world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), end));
 
-    LinesContents contents(world.context, *window, builder);
-    window->SetPageContents(&contents);
+    // Titles in a column left of the first line's staves.
+    world.context.SetStaveTitlePosition(2);
     world.context.SetPageCount(1);
-    ShowWithClient(794, 1123);
-    world.context.SetZoom(1.0);
+    // A stave spacing of exactly 8 pixels at 96 dpi: the stave lines lie evenly on the pixels.
+    const double zoom = 8.0 * 2540 / (2 * 96 * 100);
+    ShowWithClient(840, 1188);
+    world.context.SetZoom(zoom);
     window->Invalidate(true);
     window->UpdateWindow();
     owl::TDialogTester::Pump();
 
     const auto& lines = world.context.GetPageLayout()->GetLines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.back()->GetEndTick(), 4 * 960 + 12 * 720) << "the whole song on the page";
+    EXPECT_EQ(lines.back()->GetEndTick(), end) << "the whole song on the page";
+    const auto kinds = Kinds();
+    const int lineCount = static_cast<int>(lines.size());
+    EXPECT_EQ(kinds.at(StaveKind), 3 * lineCount) << "every stave on every line";
+    int clefs = 0;
+    for (const auto& [kind, count] : kinds) {
+        if (kind == StaveClefKind || (kind >= FirstClefKind && kind <= FirstClefKind + 4)) clefs += count;
+    }
+    EXPECT_EQ(clefs, 3 * lineCount) << "a clef at every line start";
+    EXPECT_GE(kinds.count(AltoClefKind), 1u) << "the violin's alto clef opens the lines after its change";
+    EXPECT_EQ(kinds.at(StaveTitleKind), 3) << "titles on the song's first line only";
+    EXPECT_EQ(kinds.at(StaveBarKind), 3 * (16 + lineCount)) << "both ends of every bar of every stave";
 
-    const owl::TRect client = window->GetClientRect();
-    Canvas copy(client.Width(), client.Height());
-    owl::TClientDC dc(*window);
-    copy.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
-    EXPECT_TRUE(copy.Bitmap().SaveAsPng((std::filesystem::current_path() / "page_of_lines.png").string()));
+    Save("page_of_lines.png");
+    // The first two lines at three times that size, for a close look at the signs.
+    world.context.SetZoom(3 * zoom);
+    window->Invalidate(true);
+    window->UpdateWindow();
+    owl::TDialogTester::Pump();
+    Save("page_of_lines_detail.png");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "core/displaysettings.h"
 #include "core/font.h"
 #include "core/iundo.h"
+#include "notation/clef.h"
+#include "song/keysiglist.h"
 #include "platform/gdi/dcguards.h"
 #include "support/canvas.h"
 #include "support/log_capture.h"
@@ -161,14 +163,45 @@ TEST_F(StaveTest, HandlesGoOnTheStavesWholeDisplayObjectsOnly) {
 }
 
 TEST_F(StaveTest, ALostSongIsLoggedAndGivesTheDefaults) {
-    auto stave = world.MakeStave("Lost");
+    Stave::Layout bass;
+    bass.staveType = 1;
+    auto stave = world.MakeStave("Lost", bass);
     world.context.song.reset();
     world.model.song.reset();
     LogCapture log;
     EXPECT_FALSE(stave->IsInSongList());
     stave->MoveTo({0, 0}, 0);
+    EXPECT_EQ(stave->GetClefOffsetAt(0), 3) << "a G clef's offset, whatever the stave type";
     EXPECT_THAT(log.Lines(), ElementsAre("stave.cpp 827 attempting to lock song",
-                                         "stave.cpp 460 attempting to lock song"));
+                                         "stave.cpp 460 attempting to lock song",
+                                         "stave.cpp 767 attempting to lock song"));
+}
+
+// The clef in force on the stave at the tick, else the stave's type; tick -1 is a G clef.
+TEST_F(StaveTest, TheClefOffsetFollowsTheClefInForceOnTheStave) {
+    const struct {
+        int staveType;
+        int offset;
+    } types[] = {{0, 3}, {1, -3}, {2, 0}, {3, -1}, {4, 0}};
+    for (const auto& type : types) {
+        Stave::Layout layout;
+        layout.staveType = type.staveType;
+        auto stave = world.ListedStave("Type " + std::to_string(type.staveType), layout);
+        EXPECT_EQ(stave->GetClefOffsetAt(0), type.offset) << type.staveType;
+        EXPECT_EQ(stave->GetClefOffsetAt(-1), 3) << type.staveType;
+    }
+
+    auto treble = world.ListedStave("Treble");
+    auto other = world.ListedStave("Other");
+    auto& keys = *world.model.song->GetKeySigList();
+    keys.Attach(CreateClef(&world.context, world.model.song, &world.model.notifier, &world.model.manager, treble, 960, 1));
+    keys.Attach(CreateClef(&world.context, world.model.song, &world.model.notifier, &world.model.manager, other, 480, 3));
+    keys.Attach(CreateClef(&world.context, world.model.song, &world.model.notifier, &world.model.manager, treble, 1920, 2));
+    EXPECT_EQ(treble->GetClefOffsetAt(959), 3) << "before its first change: the stave's own clef";
+    EXPECT_EQ(treble->GetClefOffsetAt(960), -3) << "the bass clef from its tick";
+    EXPECT_EQ(treble->GetClefOffsetAt(1919), -3);
+    EXPECT_EQ(treble->GetClefOffsetAt(5000), 0) << "the alto clef after the second change";
+    EXPECT_EQ(other->GetClefOffsetAt(1000), -1) << "each stave reads only its own changes";
 }
 
 // Drawing. The canvas shows page units at a tenth: the line spacing of 100 units is 10 pixels.

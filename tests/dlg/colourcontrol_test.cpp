@@ -12,7 +12,7 @@
 #include "platform/kit/dialogtester.h"
 #include "support/canvas.h"
 
-namespace {
+namespace colourcontrol_test {
 
 using namespace owl;
 using zt::dlg::TColourControl;
@@ -99,4 +99,4 @@ TEST(ColourControl, SettingAColourBeforeTheWindowExistsIsKept) {
     EXPECT_EQ(dialog.colour.GetColour(), RGB(1, 2, 3));
 }
 
-}  // namespace
+}  // namespace colourcontrol_test

@@ -20,7 +20,7 @@
 #include "platform/kit/resource.h"
 #include "support/track_world.h"
 
-namespace {
+namespace dialogpictures_test {
 
 using namespace owl;
 namespace dlg = zt::dlg;
@@ -124,4 +124,4 @@ TEST(DialogPictures, EveryDialogTemplateIsPictured) {
     }
 }
 
-}  // namespace
+}  // namespace dialogpictures_test

@@ -16,7 +16,7 @@
 #include "support/message_boxes.h"
 #include "support/track_world.h"
 
-namespace {
+namespace edittrackdlg_test {
 
 using namespace owl;
 using zt::dlg::EditTrackArgs;
@@ -276,4 +276,4 @@ TEST_F(EditTrackDlgTest, CancelAfterChangesLeavesTheRecordAsFilled) {
     EXPECT_EQ(args.instruments.GetSelIndex(), filled.instruments.GetSelIndex());
 }
 
-}  // namespace
+}  // namespace edittrackdlg_test

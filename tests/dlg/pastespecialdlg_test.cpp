@@ -12,7 +12,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 
-namespace {
+namespace pastespecialdlg_test {
 
 using namespace owl;
 using zt::dlg::PasteSpecialDlg;
@@ -334,9 +334,9 @@ TEST_F(PasteSpecialDlgTest, OpensBasicAndTogglesBetweenTheTwoForms) {
     });
 }
 
-}  // namespace
+}  // namespace pastespecialdlg_test
 
-namespace {
+namespace pastespecialdlg_test {
 
 // Callers outside the usual: an index no filter has lets the user choose, and filters missing
 // from the map are shown and given back as the default filter.
@@ -356,4 +356,4 @@ TEST_F(PasteSpecialDlgTest, AnUnknownIndexAndMissingFiltersFallBackToChoiceAndDe
     EXPECT_EQ(map.at(MidiFilterKind::Record), MidiFilter());
 }
 
-}  // namespace
+}  // namespace pastespecialdlg_test

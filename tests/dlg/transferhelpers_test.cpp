@@ -14,7 +14,7 @@
 #include "platform/kit/transfer.h"
 #include "support/message_boxes.h"
 
-namespace {
+namespace transferhelpers_test {
 
 using namespace owl;
 using namespace zt::dlg;
@@ -297,4 +297,4 @@ TEST(TransferHelpers, UnknownControlIdThrowsAndSizeQueryMovesNothing) {
     dialog.Execute();
 }
 
-}  // namespace
+}  // namespace transferhelpers_test

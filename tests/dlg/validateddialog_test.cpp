@@ -17,7 +17,7 @@
 #include "platform/kit/transfer.h"
 #include "support/message_boxes.h"
 
-namespace {
+namespace validateddialog_test {
 
 using namespace owl;
 using namespace zt::dlg;
@@ -213,4 +213,4 @@ TEST(ValidatedDialog, TriStateValueOutIsUntouchedUnlessTheBoxIsRead) {
     EXPECT_EQ(args.triOut, -1);
 }
 
-}  // namespace
+}  // namespace validateddialog_test

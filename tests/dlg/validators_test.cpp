@@ -13,7 +13,7 @@
 #include "dlg/stringlookupvalidator.h"
 #include "support/message_boxes.h"
 
-namespace {
+namespace validators_test {
 
 using namespace zt::dlg;
 
@@ -155,4 +155,4 @@ TEST(DialogValidators, CompositeAsksEveryMemberAndAcceptsAny) {
     EXPECT_FALSE(numbers.IsValidInput(letters, false));
 }
 
-}  // namespace
+}  // namespace validators_test

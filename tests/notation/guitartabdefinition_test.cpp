@@ -37,6 +37,57 @@ TEST(GuitarTabDefinition, LookupComparesNamesExactlyAndTakesTheFirst) {
     EXPECT_EQ(zt::FindGuitarTabDefinition(list, "Am"), list[0]);
 }
 
+TEST(GuitarTabDefinition, PackedFormRoundTripsAndSizesAsStored) {
+    GuitarTabDefinition empty("G7", "G7", "xo", N);
+    empty.ParseGridRow(S + S + S + S + S + S);
+    const auto bare = empty.ToBytes();
+    ASSERT_EQ(bare.size(), 2u + 2u + 18u);
+    EXPECT_EQ(bare[16 + 4], 0) << "count byte";
+    EXPECT_EQ(bare.back(), 1) << "row count";
+    std::size_t used = 0;
+    const auto back = GuitarTabDefinition::FromBytes(bare, &used);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(used, bare.size());
+    EXPECT_TRUE(back->GetCells().empty());
+    EXPECT_EQ(back->GetRowCount(), 1);
+    EXPECT_EQ(back->GetStringMarks(), "xo    ");
+
+    GuitarTabDefinition chord("Am", "A\x80m", "xo...o", N);
+    chord.ParseGridRow(S + S + S + S + "\xFE" + S);
+    chord.ParseGridRow(S + S + "\xFE\xFE" + S + S);
+    auto bytes = chord.ToBytes();
+    EXPECT_EQ(bytes.size(), 2u + 3u + 2u * 3u + 18u);
+    bytes.push_back(0x77);  // what follows in the record is not read
+    const auto read = GuitarTabDefinition::FromBytes(bytes, &used);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(used, bytes.size() - 1);
+    EXPECT_EQ(read->GetName(), "Am");
+    EXPECT_EQ(read->GetGlyphText(), "A\x80m");
+    EXPECT_EQ(read->GetNutRow(), N);
+    EXPECT_EQ(read->GetCells(), chord.GetCells());
+    EXPECT_EQ(read->GetRowCount(), 2);
+}
+
+TEST(GuitarTabDefinition, PackedFormsFromFilesAreBoundsChecked) {
+    GuitarTabDefinition chord("Am", "Am", "xo...o", N);
+    chord.ParseGridRow(S + "\xFE" + S);
+    const auto bytes = chord.ToBytes();
+    // Every record cut short has a length or count that runs past its end.
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        EXPECT_FALSE(GuitarTabDefinition::FromBytes(std::span(bytes.data(), size))) << "cut at " << size;
+    }
+    // A name length of 200 in a record of 12 bytes is refused, not read.
+    std::vector<std::uint8_t> lying{200, 'A', 'm', 2, 'A', 'm', 6, 'x', 'o', '.', '.', '.'};
+    EXPECT_FALSE(GuitarTabDefinition::FromBytes(lying));
+    // A marks field of nine bytes fills six characters and the rest are passed over.
+    std::vector<std::uint8_t> wide{1, 'C', 1, 'C', 9, 'x', 'o', 'o', 'o', 'o', 'o', '!', '!', '!', 0, 0, 0};
+    const auto read = GuitarTabDefinition::FromBytes(wide);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetStringMarks(), "xooooo");
+    EXPECT_EQ(read->GetNutRow(), "      ");
+    EXPECT_EQ(read->GetRowCount(), 0);
+}
+
 TEST(SymbolDefinition, LookupIgnoresLetterCaseAndTakesTheFirst) {
     std::vector<std::shared_ptr<SymbolDefinition>> list{
         std::make_shared<SymbolDefinition>("Segno", "F", 20, "S", -4, 7),

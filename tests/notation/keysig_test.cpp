@@ -19,7 +19,7 @@
 #include "support/notation_world.h"
 
 namespace zt::test {
-namespace {
+namespace keysig_test {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -293,5 +293,5 @@ TEST_F(KeySigTest, SitsAtTheLinesKeySignatureMarkOnTheMiddleLine) {
     EXPECT_THAT(world.page.calls, ElementsAre("XorRect(910,0)(1210,800)"));
 }
 
-}  // namespace
+}  // namespace keysig_test
 }  // namespace zt::test

@@ -17,7 +17,7 @@
 #include "support/notation_world.h"
 
 namespace zt::test {
-namespace {
+namespace timesig_test {
 
 constexpr int s = 100;
 
@@ -202,5 +202,5 @@ TEST_F(TimeSigTest, DumpsOneLine) {
     EXPECT_EQ(out.str(), "  1920\ttimesig\t\tNumerator\t6\tDenominator\t8\n");
 }
 
-}  // namespace
+}  // namespace timesig_test
 }  // namespace zt::test

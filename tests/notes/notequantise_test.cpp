@@ -13,7 +13,7 @@
 #include "support/note_world.h"
 
 namespace zt::test {
-namespace {
+namespace notequantise_test {
 
 // A crotchet of 480 in song and settings, as the layout passes it.
 constexpr const char* kCrotchet480 = "Limits\n{\n    CrotchetDuration 480\n}\n";
@@ -217,5 +217,5 @@ TEST_F(NoteQuantiseTest, VisualQuantiseGivesTheLastPieceTheLengthOffset) {
               Piece(960, 120, 0, 20));
 }
 
-}  // namespace
+}  // namespace notequantise_test
 }  // namespace zt::test

@@ -12,7 +12,7 @@
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/dialog.h"
 
-namespace {
+namespace commondialogs_test {
 
 using namespace owl;
 
@@ -239,4 +239,4 @@ TEST(RealCommonDialogs, ColourChooserOpensTheCustomPanelOnlyAsAsked) {
     }
 }
 
-}  // namespace
+}  // namespace commondialogs_test

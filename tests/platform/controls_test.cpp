@@ -12,7 +12,7 @@
 #include "platform/kit/windowtester.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace controls_test {
 
 using namespace owl;
 
@@ -329,4 +329,4 @@ TEST(CustomControls, BoundByWindowClassName) {
     EXPECT_THROW(wrong.Create(), std::logic_error);
 }
 
-}  // namespace
+}  // namespace controls_test

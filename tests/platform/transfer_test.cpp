@@ -248,7 +248,7 @@ TEST_F(TransferTest, NotificationsReachTheDialogsHandlers) {
     ChannelDlg dialog(nullptr, args);
     std::vector<std::string> log;
     dialog.SetNotifyHandler(40, CBN_SELCHANGE, [&] { log.push_back("instrument " + std::to_string(dialog.GetControl<TComboBox>(40)->GetSelIndex())); });
-    dialog.SetNotifyHandler(10, EN_KILLFOCUS, [&] { log.push_back("title lost focus"); });
+    dialog.SetNotifyHandler(10, EN_KILLFOCUS, [&] { log.emplace_back("title lost focus"); });
     dialog.SetNotifyHandler(10, EN_CHANGE, [&] { log.push_back("title " + dialog.title.GetText()); });
     dialog.SetNotifyHandler(41, [&](int code) {
         if (code == CBN_EDITCHANGE || code == CBN_KILLFOCUS)

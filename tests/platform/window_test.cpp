@@ -9,7 +9,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
 
-namespace {
+namespace window_test {
 
 using namespace owl;
 
@@ -138,4 +138,4 @@ TEST(Windows, DialogsOwnedByAWindowWaitToBeOpenedAndCloseWithIt) {
     EXPECT_TRUE(palette.IsEnded());
 }
 
-}  // namespace
+}  // namespace window_test

@@ -17,7 +17,7 @@
 #include "platform/kit/window.h"
 #include "platform/kit/windowtester.h"
 
-namespace {
+namespace windowinput_test {
 
 using namespace owl;
 
@@ -409,4 +409,4 @@ TEST(WindowPlacement, SplashAndPaletteWindowsStayOnTop) {
     EXPECT_EQ(palette.GetWindowRect(), before);
 }
 
-}  // namespace
+}  // namespace windowinput_test

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "song/iglyphobject.h"
 #include "song/objectids.h"
 #include "support/log_capture.h"
 #include "support/user_dialogs.h"
@@ -234,6 +235,31 @@ TEST_F(NoteListTest, CountOfTypeFiltersByTheVeryStaveAndTrack) {
     } cases[] = {{nullptr, nullptr, 3}, {stave, nullptr, 2}, {nullptr, track, 2}, {stave, track, 1},
                  {MakeStaveToken(), nullptr, 0}};
     for (const auto& c : cases) EXPECT_EQ(Notes().CountOfType(15, c.stave, c.track), c.count);
+}
+
+// An ornament as the list sees it: object type 14 with a glyph code.
+class GlyphObject : public TestObject, public zt::IGlyphObject {
+public:
+    GlyphObject(ModelWorld& world, int glyph, std::weak_ptr<Stave> stave)
+        : TestObject(world.song, &world.notifier, &world.manager, {.objectType = 14, .stave = stave}),
+          m_glyph(glyph) {}
+    int GetGlyphCode() const override { return m_glyph; }
+
+private:
+    int m_glyph;
+};
+
+TEST_F(NoteListTest, RestsAndOtherOrnamentsAreCountedApartByGlyph) {
+    auto stave = MakeStaveToken();
+    for (const int glyph : {112, 113, 126, 127, 160}) Notes().Attach(std::make_shared<GlyphObject>(world, glyph, stave));
+    Notes().Attach(std::make_shared<GlyphObject>(world, 120, std::weak_ptr<Stave>{}));
+    Notes().Attach(world.Make({.objectType = 14}));  // tells no glyph: not a rest
+    Notes().Attach(world.Make({.objectType = 15}));
+    EXPECT_EQ(Notes().CountOfType(74, nullptr, nullptr), 3) << "113 to 126, both ends included";
+    EXPECT_EQ(Notes().CountOfType(75, nullptr, nullptr), 4);
+    EXPECT_EQ(Notes().CountOfType(74, stave, nullptr), 2);
+    EXPECT_EQ(Notes().CountOfType(75, stave, nullptr), 3);
+    EXPECT_EQ(Notes().CountOfType(14, nullptr, nullptr), 7) << "type 14 itself counts every ornament";
 }
 
 TEST_F(NoteListTest, TimesOfTheList) {

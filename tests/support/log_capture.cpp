@@ -13,9 +13,10 @@
 
 namespace zt::test {
 
-namespace {
-
 namespace logging = boost::log;
+
+// Named rather than anonymous: LogCapture::Sink, which other files see, holds these.
+namespace log_capture {
 
 class RecordingBackend : public logging::sinks::basic_sink_backend<logging::sinks::synchronized_feeding> {
 public:
@@ -43,11 +44,11 @@ private:
 
 using RecordingSink = logging::sinks::synchronous_sink<RecordingBackend>;
 
-}  // namespace
+}  // namespace log_capture
 
 struct LogCapture::Sink {
-    boost::shared_ptr<RecordingBackend> backend = boost::make_shared<RecordingBackend>();
-    boost::shared_ptr<RecordingSink> frontend = boost::make_shared<RecordingSink>(backend);
+    boost::shared_ptr<log_capture::RecordingBackend> backend = boost::make_shared<log_capture::RecordingBackend>();
+    boost::shared_ptr<log_capture::RecordingSink> frontend = boost::make_shared<log_capture::RecordingSink>(backend);
 };
 
 LogCapture::LogCapture() : m_sink(std::make_shared<Sink>()) {

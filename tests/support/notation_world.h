@@ -13,9 +13,13 @@
 #include "notation/clef.h"
 #include "notation/inotationeditor.h"
 #include "notation/keysig.h"
+#include "notation/lyric.h"
 #include "notation/marker.h"
+#include "notation/ornament.h"
 #include "notation/scaleregion.h"
+#include "notation/symbol.h"
 #include "notation/tempo.h"
+#include "notation/text.h"
 #include "notation/timesig.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -47,6 +51,12 @@ public:
         return Run("EditScaleRegion", Object(region));
     }
     bool EditMarker(const std::shared_ptr<Marker>& marker) override { return Run("EditMarker", Object(marker)); }
+    bool EditText(const std::shared_ptr<Text>& text) override { return Run("EditText", Object(text)); }
+    bool EditLyric(const std::shared_ptr<Lyric>& lyric) override { return Run("EditLyric", Object(lyric)); }
+    bool EditOrnament(const std::shared_ptr<Ornament>& ornament) override {
+        return Run("EditOrnament", Object(ornament));
+    }
+    bool EditSymbol(const std::shared_ptr<Symbol>& symbol) override { return Run("EditSymbol", Object(symbol)); }
     EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) override {
         return {true, Run("EditObjectByType", object)};
     }

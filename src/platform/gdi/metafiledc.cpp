@@ -21,7 +21,7 @@ constexpr int kUnitsPerInch = 2540;
 
 TSize UsableFrame(const TSize& frame) { return TSize(std::max(frame.cx, 1), std::max(frame.cy, 1)); }
 
-QString Millimetres(int hundredths) { return QString::number(hundredths / 100.0, 'f', 2) + QStringLiteral("mm"); }
+QString SvgMillimetres(int hundredths) { return QString::number(hundredths / 100.0, 'f', 2) + QStringLiteral("mm"); }
 
 }  // namespace
 
@@ -82,8 +82,8 @@ TMetaFilePict TMetaFilePict::Resized(const TSize& frame) const {
     // Only the outer size changes; the view box keeps the drawing's own units.
     static const QRegularExpression width(QStringLiteral("(<svg[^>]*?\\swidth=\")[^\"]*(\")"));
     static const QRegularExpression height(QStringLiteral("(<svg[^>]*?\\sheight=\")[^\"]*(\")"));
-    svg.replace(width, QStringLiteral("\\1") + Millimetres(size.cx) + QStringLiteral("\\2"));
-    svg.replace(height, QStringLiteral("\\1") + Millimetres(size.cy) + QStringLiteral("\\2"));
+    svg.replace(width, QStringLiteral("\\1") + SvgMillimetres(size.cx) + QStringLiteral("\\2"));
+    svg.replace(height, QStringLiteral("\\1") + SvgMillimetres(size.cy) + QStringLiteral("\\2"));
     return TMetaFilePict(svg.toStdString(), size);
 }
 

@@ -22,7 +22,7 @@ std::map<int, std::unique_ptr<TCursorData>>& Cursors() {
     return cursors;
 }
 
-HCURSOR g_current = nullptr;
+HCURSOR g_currentCursor = nullptr;
 
 std::optional<Qt::CursorShape> SystemShape(int id) {
     switch (id) {
@@ -89,8 +89,8 @@ void AddCursorResource(int id, const TBitmap& picture, const TPoint& hotSpot) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    const HCURSOR previous = g_current;
-    g_current = cursor;
+    const HCURSOR previous = g_currentCursor;
+    g_currentCursor = cursor;
     TWindow* window = MouseWindow();
     QWidget* widget = window ? window->GetImpl().widget.data() : nullptr;
     if (widget == nullptr)
@@ -103,7 +103,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HCURSOR GetCursor() { return g_current; }
+HCURSOR GetCursor() { return g_currentCursor; }
 
 bool DestroyCursor(HCURSOR) { return true; }
 

@@ -18,7 +18,7 @@
 namespace owl {
 
 namespace {
-TControl* ControlAt(QWidget* widget) {
+TControl* TesterControlAt(QWidget* widget) {
     for (QObject* object = widget; object != nullptr; object = object->parent()) {
         if (TWindow* owner = OwnerOf(object))
             return dynamic_cast<TControl*>(owner);
@@ -165,7 +165,7 @@ void TDialogTester::Focus(int id) {
 
 int TDialogTester::FocusedId() const {
     QWidget* top = WidgetOf(&m_dialog);
-    TControl* control = top ? ControlAt(top->focusWidget()) : nullptr;
+    TControl* control = top ? TesterControlAt(top->focusWidget()) : nullptr;
     return control ? control->GetId() : -1;
 }
 

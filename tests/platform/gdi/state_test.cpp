@@ -127,7 +127,7 @@ TEST(Guards, PutBackWhatTheyChangedOnEveryWayOut) {
 
 // Objects move: the handle goes with the object, the one that was overwritten is released,
 // and the last owner releases the handle once.
-namespace {
+namespace state_test {
 
 // Whether a handle still names a live object: a context takes only live ones.
 template <class Handle>
@@ -176,8 +176,6 @@ class MovedObjects : public ::testing::Test {};
 using ObjectTypes = ::testing::Types<owl::TPen, owl::TBrush, owl::TFont, owl::TBitmap, owl::TRegion>;
 TYPED_TEST_SUITE(MovedObjects, ObjectTypes);
 
-}  // namespace
-
 TYPED_TEST(MovedObjects, HandOverTheirHandleAndReleaseItOnce) {
     using Kind = ObjectKind<TypeParam>;
     using Handle = typename Kind::Handle;
@@ -195,3 +193,5 @@ TYPED_TEST(MovedObjects, HandOverTheirHandleAndReleaseItOnce) {
     { TypeParam last(std::move(third)); }
     EXPECT_FALSE(IsLive(handle));
 }
+
+}  // namespace state_test

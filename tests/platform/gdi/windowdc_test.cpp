@@ -19,7 +19,7 @@ using owl::TPoint;
 using owl::TRect;
 using owl::TSize;
 
-namespace {
+namespace windowdc_test {
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
@@ -248,4 +248,4 @@ TEST_F(WindowDrawing, FeedbackDrawnTwiceWithNotXorRestoresTheBufferExactly) {
     EXPECT_TRUE(window.paints.empty());  // removing feedback needs no repaint
 }
 
-}  // namespace
+}  // namespace windowdc_test

@@ -14,7 +14,7 @@
 #include "platform/kit/window.h"
 #include "platform/midi/inputdevice_p.h"
 
-namespace {
+namespace midiinput_test {
 
 using namespace std::chrono_literals;
 using Clock = zt::midi::InputDevice::Clock;
@@ -193,4 +193,4 @@ TEST_F(MidiInput, AnEmptyDeliveryPostsNothing) {
     EXPECT_EQ(zt::midi::SetInputDelivery(nullptr, recorder.Delivery()), MMSYSERR_INVALHANDLE);
 }
 
-}  // namespace
+}  // namespace midiinput_test

@@ -14,7 +14,7 @@
 #include "platform/timer/timeperiod.h"
 #include "platform/timer/timerqueue.h"
 
-namespace {
+namespace timerqueue_test {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -200,4 +200,4 @@ TEST(TimePeriod, RecordsEachBeginUntilItsEnd) {
     EXPECT_EQ(timeGetPeriodInForce(), 0u);
 }
 
-}  // namespace
+}  // namespace timerqueue_test

@@ -1,0 +1,36 @@
+#include "core/articulationnames.h"
+
+#include <array>
+
+namespace zt {
+
+namespace {
+
+constexpr std::array<const char*, 6> kNames = {"None", "Staccato", "Staccatissimo", "Martelato", "Marcato", "Tenuto"};
+
+}  // namespace
+
+std::string ArticulationName(int articulation) {
+    if (articulation < 1 || articulation > static_cast<int>(kNames.size())) return "Invalid";
+    return kNames[static_cast<std::size_t>(articulation - 1)];
+}
+
+int ArticulationFromName(const std::string& name) {
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (name == kNames[i]) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+std::vector<int> ListArticulations() {
+    std::vector<int> values;
+    for (std::size_t i = 0; i < kNames.size(); ++i) values.push_back(static_cast<int>(i) + 1);
+    return values;
+}
+
+int NextArticulation(int articulation) {
+    if (articulation < 1 || articulation >= static_cast<int>(kNames.size())) return 1;
+    return articulation + 1;
+}
+
+}  // namespace zt

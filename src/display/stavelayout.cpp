@@ -1,0 +1,266 @@
+#include "display/stavelayout.h"
+
+#include <boost/log/trivial.hpp>
+
+#include "core/icontext.h"
+#include "core/ipagesize.h"
+#include "core/isong.h"
+#include "display/barnumberlist.h"
+#include "display/pagetable.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "song/globallist.h"
+#include "song/iclef.h"
+#include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+
+namespace {
+
+constexpr int SupRegionKind = 2010;
+constexpr int StaveKind = 0;
+constexpr int StaveClefKind = 2020;
+constexpr int FirstClefKind = 2101;
+constexpr int StaveBraceKind = 2021;
+constexpr int StaveTitleKind = 1050;
+constexpr int StaveBarKind = 2023;
+constexpr int BarNumberKind = 2024;
+
+constexpr int TitlesLeft = 2;
+constexpr int NoTitles = 3;
+
+// The clef at the line's start: a clef change in force gives its own kind, else the stave's.
+int ClefKindAt(const KeySigList* keys, int tick, const std::shared_ptr<Stave>& stave) {
+    const auto clef = keys ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, stave)) : nullptr;
+    if (!clef) return StaveClefKind;
+    const int type = clef->GetClefType();
+    return FirstClefKind + (type >= 1 && type <= 4 ? type : 0);
+}
+
+// The widest title of the list, one stave spacing included, when the titles stand left of the
+// staves.
+int TitleColumnWidth(const zt::IContext& context, const StaveList& staves, const TextMeasurer& measurer) {
+    if (context.GetStaveTitlePosition() != TitlesLeft) return 0;
+    int widest = 0;
+    for (const auto& stave : staves) {
+        if (stave) widest = std::max(widest, static_cast<int>(measurer(stave->GetName()).cx));
+    }
+    return widest;
+}
+
+struct StaveFrame {
+    std::shared_ptr<Stave> stave;
+    int x = 0;       // the stave's left end
+    int c = 0;       // its middle line
+    int endX = 0;    // the line's end
+    bool first = false;
+};
+
+class LineLayout {
+public:
+    LineLayout(zt::IContext& context, ISong& song, const std::shared_ptr<Ruler>& line, zt::DisplayObjectList& out)
+        : m_context(context), m_song(song), m_line(line), m_out(out), m_s(context.GetWidth()) {}
+
+    void Brace(const StaveFrame& f, StaveList& staves) {
+        if (!f.stave->GetBraceToLast() || !staves.HasPreviousVisibleStave(f.stave)) return;
+        const int g = staves.GetGapToPreviousStave(f.stave);
+        if (g == 0) return;
+        Add(f, {f.x - 2 * m_s, f.c + 2 * m_s}, {f.x - 2 * m_s, f.c - 4 * m_s - g, f.x + m_s, f.c + 4 * m_s},
+            StaveBraceKind, -1);
+    }
+
+    void Lines(const StaveFrame& f) {
+        Add(f, {f.x, f.c}, {f.x, f.c - (5 * m_s) / 2, f.endX, f.c + (5 * m_s) / 2}, StaveKind, -1);
+    }
+
+    void Clef(const StaveFrame& f) {
+        const int kind = ClefKindAt(m_song.GetKeySigList(), m_line->GetStartTick(), f.stave);
+        Add(f, {f.x + m_s, f.c + 2 * m_s}, {f.x, f.c - 4 * m_s, f.x + 4 * m_s, f.c + 4 * m_s}, kind, -1);
+    }
+
+    // A key signature set before the line shows again after the line's opening clef.
+    void CarriedKeySig(const StaveFrame& f) {
+        const auto* keys = m_song.GetKeySigList();
+        const int start = m_line->GetStartTick();
+        const auto key = keys ? keys->GetKeySigAt(start, f.stave) : nullptr;
+        if (!key || key->GetTick() == start) return;
+        const int kx = m_line->TickToX(start, static_cast<int>(MarkType::KeySig));
+        const owl::TRect rect = key->GetBoundingRect().OffsetBy(kx, f.c);
+        m_out.push_back(CreateDisplayObject({kx, f.c}, rect, key, SupRegionKind, m_line, start));
+    }
+
+    void Title(const StaveFrame& f, const TextMeasurer& measurer, int titleColumn, int leftMargin) {
+        const int position = m_context.GetStaveTitlePosition();
+        if (position == NoTitles || m_line->GetStartTick() != 0) return;
+        const zt::geom::Size size = measurer(f.stave->GetName());
+        int tx = f.x + m_s;
+        int ty = f.c;
+        if (position == TitlesLeft) {
+            tx = leftMargin + titleColumn - size.cx;
+        } else {
+            ty = position == 0 ? f.c - 5 * m_s : f.c + 5 * m_s;
+        }
+        const owl::TRect rect(tx, ty - size.cy / 2, tx + size.cx, ty + size.cy / 2);
+        m_out.push_back(CreateDisplayObject({tx, ty}, rect, f.stave, StaveTitleKind, m_line, -1));
+    }
+
+    // The opening bar line reaches up to the shown stave above; the others only when the
+    // stave is joined to it.
+    void Bars(const StaveFrame& f, StaveList& staves) {
+        const auto* globals = m_song.GetGlobalList();
+        const auto* numbering = m_song.GetLayoutSettings();
+        if (!globals) return;
+        const int crotchet = m_context.GetCrotchetDuration();
+        const int start = m_line->GetStartTick();
+        const int end = m_line->GetEndTick();
+        const bool hasAbove = staves.HasPreviousVisibleStave(f.stave);
+        const int gap = hasAbove ? staves.GetGapToPreviousStave(f.stave) : 0;
+        const int joinGap = f.stave->GetJoinToLast() ? gap : 0;
+        int barIndex = globals->TimeToBar(start, crotchet);
+        for (int tick = start;; ++barIndex) {
+            const int length = globals->GetBarLengthAt(tick, crotchet);
+            const int bx = m_line->TickToX(tick, static_cast<int>(MarkType::Bar));
+            if (bx < 0) break;
+            const int g = tick == start ? gap : joinGap;
+            Add(f, {bx, f.c + 2 * m_s}, {bx - m_s / 2, f.c - 2 * m_s - g, bx + m_s / 2, f.c + 2 * m_s}, StaveBarKind,
+                tick);
+            if (f.first && tick != end && numbering &&
+                IsBarNumbered(*numbering, barIndex + 1, barIndex, tick == start)) {
+                const int ny = f.c - 3 * m_s - m_s / 2;
+                Add(f, {bx, ny}, {bx - 4 * m_s, ny - 4 * m_s, bx + 4 * m_s, ny}, BarNumberKind, tick);
+            }
+            // A bar without length would never reach the next bar line.
+            if (length <= 0) break;
+            tick += length;
+        }
+    }
+
+private:
+    void Add(const StaveFrame& f, const owl::TPoint& position, const owl::TRect& rect, int kind, int index) {
+        m_out.push_back(CreateDisplayObject(position, rect, f.stave, kind, m_line, index));
+    }
+
+    zt::IContext& m_context;
+    ISong& m_song;
+    const std::shared_ptr<Ruler>& m_line;
+    zt::DisplayObjectList& m_out;
+    int m_s;
+};
+
+}  // namespace
+
+zt::DisplayObjectList ComputeStavesInRuler(zt::IContext& context, const std::shared_ptr<Ruler>& line,
+                                           const TextMeasurer& measurer) {
+    zt::DisplayObjectList result;
+    const auto song = context.GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    const auto* pageSize = context.GetPageSize();
+    if (!line || !staves || !pageSize) return result;
+    const int s = context.GetWidth();
+    const int titleColumn = TitleColumnWidth(context, *staves, measurer);
+    const int leftMargin = pageSize->GetMargins().left;
+    const int left = leftMargin + 2 * s;
+    const int endX = line->TickToX(line->GetEndTick(), InterpolateMarkAlt);
+    const int first = line->GetFirstStave() ? line->GetFirstStave()->GetNumber() : 0;
+    const int last = line->GetLastStave() ? line->GetLastStave()->GetNumber() : 0;
+
+    LineLayout layout(context, *song, line, result);
+    int offset = 0;
+    bool firstStave = true;
+    for (const auto& stave : *staves) {
+        if (!stave || stave->GetNumber() < first || stave->GetNumber() > last || !staves->IsShown(*stave)) continue;
+        stave->SetScreenOffset(offset);
+        StaveFrame frame;
+        frame.stave = stave;
+        frame.x = line->GetStartTick() != 0 ? left : left + titleColumn;
+        frame.c = s * (stave->GetSpaceAbove() + 2) + offset + line->GetTop();
+        frame.endX = endX;
+        frame.first = firstStave;
+        layout.Brace(frame, *staves);
+        layout.Lines(frame);
+        layout.Clef(frame);
+        layout.CarriedKeySig(frame);
+        layout.Title(frame, measurer, titleColumn, leftMargin);
+        layout.Bars(frame, *staves);
+        firstStave = false;
+        offset += s * (stave->GetSpaceAbove() + stave->GetSpaceBelow() + 4);
+    }
+    return result;
+}
+
+zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& measurer) {
+    zt::DisplayObjectList result;
+    const auto* lines = context.GetPageLayout();
+    const auto song = context.GetSong();
+    if (!lines || !song) return result;
+    bool firstLine = true;
+    for (const auto& line : lines->GetLines()) {
+        const auto furniture = ComputeStavesInRuler(context, line, measurer);
+        result.insert(result.end(), furniture.begin(), furniture.end());
+        if (!firstLine) continue;
+        firstLine = false;
+        // The clefs and key signatures of the page are drawn over the first line's furniture.
+        const auto* staves = song->GetStaveList();
+        const auto* keys = song->GetKeySigList();
+        if (!staves || !keys) continue;
+        for (const auto& stave : *staves) {
+            if (!stave || !line->ContainsStave(*stave) || !staves->IsShown(*stave)) continue;
+            for (const auto& [key, entry] : *keys) {
+                const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+                if (!object) {
+                    BOOST_LOG_TRIVIAL(error) << "stavelayout.cpp " << __LINE__ << " converting to MusicObjectImpl";
+                    continue;
+                }
+                if (object->GetStave() != stave) continue;
+                const auto objects = object->CreateDisplayObjects();
+                result.insert(result.end(), objects.begin(), objects.end());
+            }
+        }
+    }
+    return result;
+}
+
+zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first, int last) {
+    zt::DisplayObjectList result;
+    const auto song = context.GetSong();
+    if (!song) return result;
+    const auto append = [&result](MusicObjectImpl& object) {
+        const auto objects = object.CreateDisplayObjects();
+        result.insert(result.end(), objects.begin(), objects.end());
+    };
+    if (const auto* globals = song->GetGlobalList()) {
+        // A copy: making display objects may touch the list.
+        std::vector<NoteList::Entry> entries;
+        for (const auto& [key, entry] : *globals) entries.push_back(entry);
+        for (const auto& entry : entries) {
+            const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+            if (object && object->GetTick() >= first && object->GetTick() <= last) append(*object);
+        }
+    }
+    const auto* lines = context.GetPageLayout();
+    const auto current = lines ? lines->GetCurrentRuler() : nullptr;
+    const auto* notes = song->GetNoteList();
+    const auto* staves = song->GetStaveList();
+    if (!current || !notes || !staves) return result;
+    for (const auto& [key, entry] : *notes) {
+        const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (!object) continue;
+        if (object->GetTick() > last) break;
+        if (object->GetTick() < first) continue;
+        const auto stave = object->GetStave();
+        if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
+        append(*object);
+    }
+    return result;
+}
+
+zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMeasurer& measurer) {
+    auto result = ComputeStaves(context, measurer);
+    const auto* table = context.GetBarLayoutTable();
+    const auto range = table ? table->GetPageRange(context.GetPageCount()) : PageTableEntry{};
+    const auto objects = GetDisplayObjectsInRange(context, range.startTick, range.endTick);
+    result.insert(result.end(), objects.begin(), objects.end());
+    return result;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The stave furniture of the page's lines: where each shown stave of a line stands, and the
+// display objects of its five lines, brace, clef, carried-over key signature, title, bar lines
+// and bar numbers. Also gathers everything else the page shows.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/geometry.h"
+#include "song/displayobject.h"
+
+class Ruler;
+
+namespace zt {
+class IContext;
+
+namespace geom {
+// A width and a height of whole units.
+using Size = owl::TSize;
+}  // namespace geom
+}  // namespace zt
+
+// The extent of a stave title in page units, as the page's device context measures it.
+using TextMeasurer = std::function<zt::geom::Size(const std::string&)>;
+
+// Lays the shown staves of the line out one below the other (their screen offsets) and makes
+// their display objects, in drawing order.
+[[nodiscard]] zt::DisplayObjectList ComputeStavesInRuler(zt::IContext& context, const std::shared_ptr<Ruler>& line,
+                                                         const TextMeasurer& measurer);
+// Every line of the page; after the first line, the key signatures and clefs of its staves.
+[[nodiscard]] zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& measurer);
+// The display objects of the global list's objects and of the notes on the shown staves of the
+// current line whose tick lies in first..last.
+[[nodiscard]] zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first, int last);
+// The page in view: its stave furniture, then its objects.
+[[nodiscard]] zt::DisplayObjectList GetPageDisplayObjects(zt::IContext& context, const TextMeasurer& measurer);

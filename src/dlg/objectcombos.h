@@ -1,0 +1,23 @@
+#pragma once
+// What the notation dialogs share: the song's staves and tracks as combo box data with the
+// object's own one selected, and the text alignment shown as a radio index.
+
+#include <memory>
+
+#include "platform/kit/comboboxdata.h"
+
+class ISong;
+class Stave;
+class Track;
+
+namespace zt::dlg {
+
+// The staves in list order; the one named like the given stave is selected (none without one).
+[[nodiscard]] owl::TComboBoxData StaveNames(const ISong& song, const std::shared_ptr<Stave>& current);
+// The tracks in list order; the one named like the given track is selected.
+[[nodiscard]] owl::TComboBoxData TrackNames(const ISong& song, const std::shared_ptr<Track>& current);
+// Stored alignment 0 left, 6 centre, anything else right, as the radio index 0, 1, 2; and back.
+[[nodiscard]] int AlignmentToIndex(int alignment);
+[[nodiscard]] int IndexToAlignment(int index);
+
+}  // namespace zt::dlg

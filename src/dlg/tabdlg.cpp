@@ -1,0 +1,93 @@
+#include "dlg/tabdlg.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/resourcestrings.h"
+#include "dlg/notationeditcommands.h"
+#include "dlg/notationeditor.h"
+#include "dlg/transferhelpers.h"
+#include "notation/guitartab.h"
+#include "dlg/objectcombos.h"
+#include "notation/guitartabdefinition.h"
+#include "notation/notationdrawing.h"
+#include "platform/dialogs/choosefontdialog.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace zt::dlg {
+
+namespace {
+
+// Stave step of the stave's reference line; the dialog counts positions from it.
+constexpr int kReferenceStep = 35;
+
+// The definitions' names in ascending byte order, the chord's own selected.
+owl::TComboBoxData ChordNames(const IContext& context, const std::string& current) {
+    std::vector<std::string> names;
+    for (const auto& definition : context.GetGuitarTabDefinitions()) {
+        if (definition) names.push_back(definition->GetName());
+    }
+    std::sort(names.begin(), names.end());
+    owl::TComboBoxData chords;
+    for (const auto& name : names) chords.AddString(name, name == current);
+    return chords;
+}
+
+}  // namespace
+
+TabDlg::TabDlg(owl::TWindow* parent, TabArgs& args) : TTransferDialog(parent, kResourceId, args) {
+    SetCommandHandler(kFontId, [this] { ChooseFont(); });
+}
+
+void TabDlg::DoTransferData(const owl::TTransferInfo& info, TabArgs& args) {
+    owl::TransferComboBoxData(info, kTrackId, args.tracks);
+    owl::TransferComboBoxData(info, kChordId, args.chords);
+    owl::TransferEditData(info, kBeatId, args.beat);
+    TransferIntEdit(info, kPositionId, args.position);
+    owl::TransferCheckBoxData(info, kShowNameId, args.showName);
+    owl::TransferCheckBoxData(info, kShowMatrixId, args.showMatrix);
+}
+
+void TabDlg::ChooseFont() {
+    LOGFONTA* font = GetTransferBuffer().font;
+    if (!font) return;
+    owl::TChooseFontData data;
+    data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
+    data.logFont = *font;
+    if (owl::TChooseFontDialog(this, data).Execute() == IDOK) *font = data.logFont;
+}
+
+bool EditGuitarTab(IContext& context, const std::shared_ptr<GuitarTab>& tab) {
+    const auto song = context.GetSong();
+    if (!tab || !song || IsSongPlaying(context)) return false;
+    LOGFONTA font = context.GetGuitarTabFont();
+    TabArgs args{TrackNames(*song, tab->GetTrack()),
+                 ChordNames(context, tab->GetName()),
+                 BeatText(*song, tab->GetTick()),
+                 tab->GetTone() - kReferenceStep,
+                 tab->IsShowName(),
+                 tab->IsShowMatrix(),
+                 &font};
+    if (TabDlg(context.GetMainWindowHandle(), args).Execute() != IDOK) return false;
+    const auto tick = TickOfBeatText(*song, args.beat);
+    if (!tick) return false;
+    song->StartNewOperation(LoadResString(ids::kEditTabString));
+    if (args.chords.GetSelIndex() >= 0) tab->SetName(args.chords.GetSelString());
+    tab->SetTick(*tick);
+    tab->SetTone(static_cast<std::int16_t>(args.position + kReferenceStep));
+    context.SetGuitarTabFont(font);
+    if (const auto* tracks = song->GetTrackList()) {
+        if (auto track = tracks->FindTrackByName(args.tracks.GetSelString())) tab->SetTrack(track);
+    }
+    tab->SetShowName(args.showName);
+    tab->SetShowMatrix(args.showMatrix);
+    notation::RebuildPage(&context);
+    return true;
+}
+
+}  // namespace zt::dlg

@@ -1,0 +1,127 @@
+#pragma once
+// Bounds-checked little-endian reading of a byte buffer and writing into a growing one. A read
+// that would run past the end throws TruncatedInput, so no reader ever looks beyond its input.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zt::io {
+
+class TruncatedInput : public std::runtime_error {
+public:
+    TruncatedInput() : std::runtime_error("unexpected end of input") {}
+};
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    [[nodiscard]] std::size_t Position() const { return m_position; }
+    [[nodiscard]] std::size_t Remaining() const { return m_bytes.size() - m_position; }
+    [[nodiscard]] bool AtEnd() const { return m_position == m_bytes.size(); }
+
+    std::uint8_t U8() { return Take(1)[0]; }
+    std::uint16_t U16() {
+        auto b = Take(2);
+        return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    }
+    std::int16_t S16() { return static_cast<std::int16_t>(U16()); }
+    std::uint32_t U32() {
+        auto b = Take(4);
+        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    }
+    std::int32_t S32() { return static_cast<std::int32_t>(U32()); }
+    // The next count bytes, as a view into the buffer.
+    std::span<const std::uint8_t> Take(std::size_t count) {
+        if (count > Remaining()) throw TruncatedInput();
+        auto part = m_bytes.subspan(m_position, count);
+        m_position += count;
+        return part;
+    }
+    // A NUL-padded text field of the given width; a field without a NUL is taken whole.
+    std::string Text(std::size_t width) { return TextOf(Take(width)); }
+
+    static std::string TextOf(std::span<const std::uint8_t> field) {
+        std::size_t length = 0;
+        while (length < field.size() && field[length] != 0) ++length;
+        return {reinterpret_cast<const char*>(field.data()), length};
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_position = 0;
+};
+
+// A record read whole: fields at fixed offsets, zero where the record is shorter than asked.
+// origin is the offset of the first byte held, so that offsets can count from a code that was
+// read before the body.
+class RecordBody {
+public:
+    explicit RecordBody(std::span<const std::uint8_t> bytes, std::size_t origin = 0)
+        : m_bytes(bytes), m_origin(origin) {}
+
+    [[nodiscard]] std::size_t Size() const { return m_bytes.size(); }
+    [[nodiscard]] std::uint8_t U8(std::size_t offset) const {
+        if (offset < m_origin || offset - m_origin >= m_bytes.size()) return 0;
+        return m_bytes[offset - m_origin];
+    }
+    [[nodiscard]] std::uint16_t U16(std::size_t offset) const {
+        return static_cast<std::uint16_t>(U8(offset) | (U8(offset + 1) << 8));
+    }
+    [[nodiscard]] std::int16_t S16(std::size_t offset) const { return static_cast<std::int16_t>(U16(offset)); }
+    [[nodiscard]] std::int32_t S32(std::size_t offset) const {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(U16(offset)) |
+                                         (static_cast<std::uint32_t>(U16(offset + 2)) << 16));
+    }
+    // A text field inside the body, cut at the body's end and at its first NUL.
+    [[nodiscard]] std::string Text(std::size_t offset, std::size_t width) const {
+        if (offset < m_origin || offset - m_origin >= m_bytes.size()) return {};
+        std::size_t start = offset - m_origin;
+        return ByteReader::TextOf(m_bytes.subspan(start, std::min(width, m_bytes.size() - start)));
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_origin;
+};
+
+class ByteWriter {
+public:
+    void U8(std::uint8_t value) { m_bytes.push_back(value); }
+    void U16(std::uint16_t value) {
+        U8(static_cast<std::uint8_t>(value & 0xFF));
+        U8(static_cast<std::uint8_t>(value >> 8));
+    }
+    void S16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
+    void U32(std::uint32_t value) {
+        U16(static_cast<std::uint16_t>(value & 0xFFFF));
+        U16(static_cast<std::uint16_t>(value >> 16));
+    }
+    void S32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+    // At most width - 1 characters of the text, then zeros to the width.
+    void Text(const std::string& text, std::size_t width) {
+        std::size_t length = std::min(text.size(), width - 1);
+        m_bytes.insert(m_bytes.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+        m_bytes.insert(m_bytes.end(), width - length, 0);
+    }
+    void Zeros(std::size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
+    // Overwrites a word already written (a length filled in afterwards).
+    void PatchU16(std::size_t offset, std::uint16_t value) {
+        m_bytes.at(offset) = static_cast<std::uint8_t>(value & 0xFF);
+        m_bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+    }
+
+    [[nodiscard]] std::size_t Size() const { return m_bytes.size(); }
+    [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+}  // namespace zt::io

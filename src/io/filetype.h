@@ -1,0 +1,38 @@
+#pragma once
+// The kind of song file a path names, told by its extension, and the file object for a kind.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace zt {
+class IContext;
+}
+
+namespace zt::io {
+
+class IFileLoader;
+class IFileSaver;
+
+// 0 Standard MIDI File (".mid"), 1 native (".zt", and any other or no extension), 2 native
+// (".ztw"), 3 native (".zto"), 4 debug dump (".dmp", read by no file object).
+using FileType = int;
+inline constexpr FileType MidiFileType = 0;
+inline constexpr FileType NativeFileType = 1;
+inline constexpr FileType ZtwFileType = 2;
+inline constexpr FileType ZtoFileType = 3;
+inline constexpr FileType DumpFileType = 4;
+
+// Letter case of the extension does not matter.
+[[nodiscard]] FileType FileTypeByExtension(const std::filesystem::path& path);
+
+// The kind argument of MakeFileObject and MakeFileSaver: 1 for MIDI, 0 for native; -1 for a
+// file type that no file object handles.
+[[nodiscard]] int FileObjectKind(FileType type);
+
+// Kind 1 is a Standard MIDI File object, any other kind a native one. The MIDI file object is
+// not part of the program yet: for kind 1 both answer empty.
+std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const std::string& productName);
+std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std::string& productName);
+
+}  // namespace zt::io

@@ -1,0 +1,741 @@
+#include "io/zt2file.h"
+
+#include <boost/log/trivial.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "core/addstaveargs.h"
+#include "core/enumnames.h"
+#include "core/font.h"
+#include "core/iconfig.h"
+#include "core/icontext.h"
+#include "core/ipagesize.h"
+#include "core/iselectlist.h"
+#include "core/iundomanager.h"
+#include "core/midifilter.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+#include "core/songlayoutsettings.h"
+#include "core/undorecordingpause.h"
+#include "core/userdialogs.h"
+#include "io/bytereader.h"
+#include "notation/tempo.h"
+#include "platform/kit/windefs.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/song.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace zt::io {
+
+namespace {
+
+constexpr std::size_t SongTextSize = 256;
+constexpr std::size_t OldTitleSize = 41;
+constexpr std::size_t NameFieldSize = 80;
+constexpr std::size_t OldNameFieldSize = 20;
+constexpr std::size_t InstrumentFieldSize = 9;
+// Filter bit that lets the file's song texts in.
+constexpr std::size_t SongTextsFilterBit = 12;
+
+std::size_t HeaderSize(int revision) {
+    if (revision == 37) return 12;
+    if (revision <= 43) return 16;
+    return 26;
+}
+
+std::size_t StaveRecordSize(int revision) {
+    if (revision >= 64) return 106;
+    if (revision >= 51) return 102;
+    if (revision >= 31) return 88;
+    return 28;
+}
+
+std::size_t TrackRecordSize(int revision) {
+    if (revision >= 53) return 105;
+    if (revision >= 40) return 103;
+    if (revision >= 32) return 101;
+    if (revision == 31) return 99;
+    return 10;
+}
+
+std::string ToLower(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::shared_ptr<ISong> MakeEmptySong(IContext* context) {
+    auto config = context->GetConfig();
+    return MakeSong(context, context->GetNotifier(), context->GetUndoManager(), config.get(),
+                    context->GetCrotchetDuration());
+}
+
+// A name for the new file beside the old one that no other file has.
+std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path) {
+    std::random_device random;
+    for (;;) {
+        auto candidate = path;
+        candidate += ".saving-" + std::to_string(random() % 1000000);
+        std::error_code error;
+        if (!std::filesystem::exists(candidate, error)) return candidate;
+    }
+}
+
+}  // namespace
+
+ZT2File::ZT2File(IContext* context, std::string productName)
+    : m_context(context), m_productName(std::move(productName)) {}
+
+std::size_t ZT2File::FixedBodySize(int revision) {
+    if (revision >= 72) return 58;
+    if (revision >= 69) return 56;
+    if (revision >= 56) return 54;
+    if (revision == 55) return 46;
+    if (revision == 54) return 42;
+    if (revision >= 49) return 40;
+    if (revision >= 45) return 38;
+    if (revision >= 39) return 30;
+    if (revision >= 34) return 28;
+    if (revision >= 30) return 24;
+    if (revision >= 28) return 22;
+    if (revision >= 25) return 14;
+    return 13;
+}
+
+std::size_t ZT2File::StaveSubRecordBodySize(int revision) {
+    if (revision >= 65) return 12;
+    if (revision >= 30) return 10;
+    return 8;
+}
+
+std::size_t ZT2File::GlobalRecordBodySize(int revision) {
+    if (revision >= 73) return 20;
+    if (revision >= 63) return 14;
+    if (revision >= 50) return 12;
+    if (revision >= 46) return 10;
+    if (revision >= 30) return 12;
+    return 6;
+}
+
+void ZT2File::PackFontWords(ByteWriter& out, const LOGFONTA& font) {
+    for (LONG value : {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight})
+        out.S16(static_cast<std::int16_t>(value));
+    for (BYTE value : {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision,
+                       font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily})
+        out.U16(value);
+    for (char c : font.lfFaceName) out.U16(static_cast<unsigned char>(c));
+}
+
+LOGFONTA ZT2File::UnpackFontWords(const RecordBody& words) {
+    LOGFONTA font;
+    font.lfHeight = words.S16(0);
+    font.lfWidth = words.S16(2);
+    font.lfEscapement = words.S16(4);
+    font.lfOrientation = words.S16(6);
+    font.lfWeight = words.S16(8);
+    BYTE* bytes[] = {&font.lfItalic,      &font.lfUnderline,     &font.lfStrikeOut, &font.lfCharSet,
+                     &font.lfOutPrecision, &font.lfClipPrecision, &font.lfQuality,   &font.lfPitchAndFamily};
+    std::size_t offset = 10;
+    for (BYTE* field : bytes) {
+        *field = static_cast<BYTE>(words.U16(offset));
+        offset += 2;
+    }
+    for (auto& c : font.lfFaceName) {
+        c = static_cast<char>(words.U16(offset));
+        offset += 2;
+    }
+    font.lfFaceName[LF_FACESIZE - 1] = 0;
+    return font;
+}
+
+int ZT2File::ReportError(const std::string& text1, const std::string& text2) {
+    std::string format = LoadResString(ids::kFileErrorString);
+    std::vector<char> buffer(format.size() + text1.size() + text2.size() + 32);
+    std::snprintf(buffer.data(), buffer.size(), format.c_str(), "loading", text1.c_str(), text2.c_str());
+    std::string message = buffer.data();
+    BOOST_LOG_TRIVIAL(error) << "zt2file " << message;
+    bool show = false;
+    try {
+        show = m_context->GetConfig()->GetBool("Debug.ShowError", false);
+    } catch (const std::runtime_error&) {
+    }
+    if (!show) return IDOK;
+    return UserDialogs().ShowMessageText(message, MB_OKCANCEL);
+}
+
+// ---- Loading ----
+
+LoadResult ZT2File::Load(const std::filesystem::path& path, int bar, int tickOffset, bool atBar, bool merge,
+                         const MidiFilter* filter) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {m_counts, false};
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return {m_counts, false};
+    return LoadBytes(bytes, bar, tickOffset, atBar, merge, filter);
+}
+
+LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int tickOffset, bool atBar, bool merge,
+                              const MidiFilter* filter) {
+    auto config = m_context->GetConfig();
+    m_lowestPitch = config->GetInt("Limits.LowestPitch", 10);
+    m_highestPitch = config->GetInt("Limits.HighestPitch", 75);
+    m_tickOffset = tickOffset;
+    m_bar = bar;
+    m_atBar = atBar;
+    m_filter = filter;
+    if (auto current = m_context->GetSong()) current->GetSelectList()->Clear();
+
+    auto readInto = [&](const std::shared_ptr<ISong>& song) {
+        m_song = song;
+        m_staveTable = {};
+        m_deferred.clear();
+        m_counts.clear();
+        m_skippedKinds.clear();
+        m_pendingLinks.clear();
+        ByteReader in(bytes);
+        try {
+            ReadFile(in, merge);
+            return true;
+        } catch (const TruncatedInput&) {
+            ReportError(LoadResString(ids::kLoadFileString), "The file ends too early.");
+        } catch (const LoadFailure& failure) {
+            if (*failure.what()) ReportError(LoadResString(ids::kLoadFileString), failure.what());
+        }
+        return false;
+    };
+
+    bool ok = false;
+    if (merge) {
+        // A trial read into a scratch song first, so that a damaged file adds nothing.
+        auto current = m_context->GetSong();
+        UndoRecordingPause pause(m_context->GetUndoManager());
+        ok = current && readInto(MakeEmptySong(m_context)) && readInto(current);
+    } else {
+        UndoRecordingPause pause(m_context->GetUndoManager());
+        auto song = MakeEmptySong(m_context);
+        ok = readInto(song);
+        if (ok) m_context->SetSong(song);
+    }
+    if (ok)
+        for (auto& action : m_deferred) action();
+    m_deferred.clear();
+    m_song.reset();
+    m_staveTable = {};
+    m_pendingLinks.clear();
+    return {m_counts, ok};
+}
+
+void ZT2File::ReadMagic(ByteReader& in) {
+    std::string magic = ByteReader::TextOf(in.Take(MagicSize));
+    std::uint8_t revision = in.U8();
+    m_revision = ToLower(magic) == MagicText ? revision : 0;
+}
+
+void ZT2File::ReadFile(ByteReader& in, bool merge) {
+    ReadMagic(in);
+    BOOST_LOG_TRIVIAL(info) << "zt2file loading file with revision " << m_revision;
+    if (m_revision < OldestRevision) {
+        BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " attempting to load file with invalid revision "
+                                 << m_revision;
+        throw LoadFailure("");
+    }
+    int crotchet = m_context->GetCrotchetDuration();
+    m_division = 48;
+    m_timeScale = crotchet / 48;
+    if (m_revision == 24) MakeDefaultStaves();
+    ReadSongTexts(in, merge);
+    if (m_revision >= 37) ReadHeaderRecord(in, merge);
+    if (m_revision >= 25) {
+        m_division = in.U16();
+        if (m_division == 0) throw LoadFailure("The file's division is 0.");
+        // A division finer than the song's crotchet keeps its proportion instead of putting
+        // every object at tick 0.
+        m_timeScale = crotchet >= m_division ? crotchet / m_division : static_cast<double>(crotchet) / m_division;
+    }
+    if (m_revision <= 25) {
+        std::uint16_t tempo = in.U16();
+        if (!merge) {
+            auto made = CreateTempo(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), 0, tempo);
+            m_song->GetGlobalList()->Add(made, 2);
+        }
+    }
+    if (m_revision >= 25) {
+        ReadFonts(in);
+        ReadStaveSection(in);
+        ReadGlobalSection(in);
+    } else {
+        ReadOldGlobalSection(in);
+    }
+    if (m_revision >= 68) ReadObjectList(in, nullptr);
+    ReadTrackSections(in);
+    ResolvePendingLinks();
+}
+
+void ZT2File::MakeDefaultStaves() {
+    auto config = m_context->GetConfig();
+    const auto* defaults = m_context->GetAddStaveArgs();
+    std::string titles[] = {config->GetString("String.TrebleClefTitle", "Treble Clef"),
+                            config->GetString("String.BassClefTitle", "Bass Clef")};
+    auto* staves = m_song->GetStaveList();
+    for (int i = 0; i < 2; ++i) {
+        auto stave = staves->FindStaveByName(titles[i]);
+        if (!stave) {
+            Stave::Layout layout;
+            layout.staveType = i;
+            layout.spaceAbove = defaults ? defaults->spaceAbove : 0;
+            layout.spaceBelow = defaults ? defaults->spaceBelow : 0;
+            stave = MakeStave(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), layout,
+                              titles[i], i + 1);
+            staves->AddStave(stave);
+        }
+        if (!stave) throw LoadFailure(LoadResString(ids::kAllocatingClefsString));
+        m_staveTable[static_cast<std::size_t>(i + 1)] = stave;
+    }
+    m_counts["Stave"] += 2;
+}
+
+void ZT2File::ReadSongTexts(ByteReader& in, bool merge) {
+    std::array<std::string, 6> texts;
+    if (m_revision < 36) {
+        texts[0] = in.Text(OldTitleSize);
+    } else {
+        for (int i = 0; i < 5; ++i) texts[static_cast<std::size_t>(i)] = in.Text(SongTextSize);
+        if (m_revision >= 67) texts[5] = in.Text(SongTextSize);
+    }
+    if (merge) return;
+    bool take = !m_filter || m_filter->Flags.test(SongTextsFilterBit);
+    IContext* context = m_context;
+    Defer([context, texts, take] {
+        context->SetSongTitle(take ? texts[0] : std::string("Untitled Composition"));
+        context->SetComposer(take ? texts[1] : std::string());
+        context->SetUserString1(take ? texts[2] : std::string());
+        context->SetUserString2(take ? texts[3] : std::string());
+        context->SetUserString3(take ? texts[4] : std::string());
+        context->SetCopyright(take ? texts[5] : std::string());
+    });
+}
+
+void ZT2File::ReadHeaderRecord(ByteReader& in, bool merge) {
+    std::size_t size = HeaderSize(m_revision);
+    if (m_revision >= 66) {
+        size = in.U16();
+        if (size < 26) throw LoadFailure("The header record is too short.");
+    }
+    auto bytes = in.Take(size);
+    std::vector<std::uint8_t> block(bytes.begin(), bytes.end());
+    RecordBody header(block);
+    if (merge) return;
+    IContext* context = m_context;
+    int revision = m_revision;
+    int crotchet = context->GetCrotchetDuration();
+    bool readDivision = context->GetConfig()->GetInt("Files.ReadDivisionSetting", 1) != 0;
+    auto* layout = m_song->GetLayoutSettings();
+    Defer([context, header = std::move(block), revision, crotchet, readDivision, layout] {
+        RecordBody h(header);
+        int width = h.S16(0);
+        if (revision < 43) width *= 5;
+        context->SetWidth(width);
+        context->SetStaveSize(h.S16(2));
+        if (readDivision) {
+            int value = h.S16(4);
+            int ticks = revision >= 52 ? crotchet / (value >= 2 ? value : 1) : crotchet * value / 192;
+            context->SetTicksPerDivision(ticks > 0 ? ticks : crotchet);
+        }
+        if (revision < 38) return;
+        int position = h.S16(6);
+        context->SetStaveTitlePosition(position >= 0 && position <= 3 ? position : 3);
+        if (revision < 44) return;
+        context->SetPageCount(h.S16(12));
+        if (auto* page = context->GetPageSize()) {
+            page->SetPaperSize({h.S16(16), h.S16(14)});
+            page->SetMargins({h.S16(22), h.S16(18), h.S16(24), h.S16(20)});
+        }
+        if (revision < 66) return;
+        layout->startBarNumber = h.S16(26);
+        layout->alwaysShowLeftBarLine = h.S16(28) != 0;
+        layout->alwaysShowRightBarLine = h.S16(30) != 0;
+        if (h.Size() < 33) return;
+        layout->numberFromBar = h.S16(32);
+        int type = h.S16(34);
+        layout->barNumberType = static_cast<BarNumberType>(type >= 1 && type <= 4 ? type : 0);
+        layout->barNumberInterval = h.S16(36);
+        layout->startPageNumber = h.S16(38);
+        layout->customBarNumbers = h.Text(40, 255);
+    });
+}
+
+void ZT2File::ReadFonts(ByteReader& in) {
+    if (m_revision < 47) return;
+    std::size_t length = in.U16();
+    LOGFONTA titleFont = UnpackFontWords(RecordBody(in.Take(length)));
+    IContext* context = m_context;
+    Defer([context, titleFont] {
+        Font font(titleFont);
+        context->SetStaveTitleFont(&font);
+    });
+    if (m_revision < 57) return;
+    LOGFONTA tabFont = UnpackFontWords(RecordBody(in.Take(length)));
+    Defer([context, tabFont] { context->SetGuitarTabFont(tabFont); });
+}
+
+void ZT2File::ReadStaveSection(ByteReader& in) {
+    std::uint16_t code = in.U16();
+    while (code != EndCode) {
+        std::shared_ptr<Stave> stave;
+        std::uint16_t sub = ReadStaveRecord(in, stave);
+        while (sub != EndCode) {
+            if (sub == 1) {
+                sub = ReadKeySigRecord(in, stave);
+            } else if (sub == 5) {
+                sub = ReadClefRecord(in, stave);
+            } else {
+                throw LoadFailure("Unknown stave record " + std::to_string(sub) + ".");
+            }
+        }
+        code = in.U16();
+    }
+}
+
+std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& stave) {
+    std::size_t size = StaveRecordSize(m_revision);
+    RecordBody record(in.Take(size));
+    std::uint16_t firstCode = in.U16();
+    std::size_t titleSize = m_revision >= 31 ? NameFieldSize : OldNameFieldSize;
+    std::string title = record.Text(0, titleSize);
+    std::size_t at = titleSize;
+    Stave::Layout layout;
+    bool visible = true;
+    bool printable = true;
+    std::uint16_t flagWord = 0;
+    const auto* defaults = m_context->GetAddStaveArgs();
+    if (m_revision >= 51) {
+        layout.spaceAbove = record.S16(80);
+        layout.spaceBelow = record.S16(82);
+        layout.joinToLast = record.S16(84) == 1;
+        layout.braceToLast = record.S16(86) == 1;
+        layout.braceType = record.S16(88) == 1 ? 1 : 0;
+        flagWord = record.U16(90);
+        visible = m_revision >= 70 ? (flagWord & 0x1000) == 0 : record.S16(90) == 1;
+        printable = record.S16(92) == 1;
+        at = 94;
+    } else {
+        layout.spaceAbove = defaults ? defaults->spaceAbove : 0;
+        layout.spaceBelow = defaults ? defaults->spaceBelow : 0;
+        layout.joinToLast = layout.braceToLast = true;
+    }
+    int number = record.U16(at);
+    int type = record.S16(at + 2);
+    layout.staveType = type >= 0 && type <= 4 ? type : 0;
+    if (m_revision >= 64) {
+        layout.hideClef = record.S16(98) == 1;
+        layout.hideBarLines = record.S16(100) == 1;
+    }
+
+    auto* staves = m_song->GetStaveList();
+    if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) {
+        stave = staves->GetCurrentStave();
+        return firstCode;
+    }
+    auto* slot = number < static_cast<int>(StaveTableSize) ? &m_staveTable[static_cast<std::size_t>(number)] : nullptr;
+    stave = staves->FindStaveByName(title);
+    if (!stave && (!m_filter || m_filter->Test(MidiFilterFlag::Staves))) {
+        stave = MakeStave(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), layout, title,
+                          number, visible, printable);
+        if (m_revision >= 70) {
+            stave->SetFlagsUnrecorded(DecodeNoteFlags(flagWord));
+            stave->SetPrintable(printable);
+        }
+        if (number == 0) {
+            int highest = -1;
+            for (const auto& other : *staves) highest = std::max(highest, other->GetNumber());
+            stave->SetNumberUnrecorded(highest + 1);
+        }
+        staves->AddStave(stave);
+        Count("Stave");
+    }
+    if (slot) *slot = stave;
+    return firstCode;
+}
+
+void ZT2File::ReadGlobalSection(ByteReader& in) {
+    std::uint16_t code = in.U16();
+    while (code != EndCode) code = ReadGlobalRecord(in, code);
+}
+
+void ZT2File::ReadTrackSections(ByteReader& in) {
+    while (!in.AtEnd()) {
+        RecordBody record(in.Take(TrackRecordSize(m_revision)));
+        auto track = ReadTrackRecord(record);
+        ReadObjectList(in, track);
+    }
+}
+
+std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
+    auto* tracks = m_song->GetTrackList();
+    if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentTrack)) return tracks->GetCurrentTrack();
+    std::string name = record.Text(0, m_revision >= 31 ? NameFieldSize : std::min<std::size_t>(OldNameFieldSize, record.Size()));
+    if (auto existing = tracks->FindTrackByName(name)) return existing;
+    if (m_filter && !m_filter->Test(MidiFilterFlag::Tracks)) return nullptr;
+
+    int channel = 0;
+    std::string instrument;
+    COLORREF color = 0;
+    std::uint8_t spare = 0;
+    int volume = 100;
+    int patch = 1;
+    std::int16_t pitchOffset = 0;
+    std::uint16_t flags = 13;
+    if (m_revision >= 31) {
+        channel = record.U8(80);
+        instrument = record.Text(82, 8);
+        std::size_t at = 93;
+        if (m_revision >= 40) {
+            color = static_cast<COLORREF>(record.U16(91)) | (static_cast<COLORREF>(record.U16(93)) << 16);
+            at = 95;
+        }
+        spare = record.U8(at);
+        volume = record.U16(at + 2);
+        patch = record.U16(at + 4);
+        if (m_revision >= 53) {
+            pitchOffset = record.S16(101);
+            flags = record.U16(103);
+        } else if (m_revision >= 32) {
+            flags = record.U16(at + 6);
+        }
+    }
+    auto track = MakeTrack(m_context, m_context->GetNotifier(), m_context->GetUndoManager(), name, channel, patch,
+                           instrument, color, spare, volume, pitchOffset,
+                           TrackFlags(1, (flags & 1) != 0, (flags & 8) != 0, (flags & 4) != 0));
+    tracks->AddTrack(track);
+    Count("Track");
+    return track;
+}
+
+int ZT2File::ScaleTick(std::int64_t stored) const {
+    return static_cast<int>(static_cast<double>(stored) * m_timeScale);
+}
+
+int ZT2File::BarStartTick() const {
+    if (!m_atBar) return 0;
+    return m_song->GetGlobalList()->BarToTime(m_bar, m_context->GetCrotchetDuration());
+}
+
+int ZT2File::ReadObjectTick(const RecordBody& body, std::size_t offset) const {
+    std::int64_t stored = m_revision >= 30 ? body.S32(offset) : body.U16(offset);
+    return ScaleTick(stored) + m_tickOffset + BarStartTick();
+}
+
+std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
+    if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) return m_song->GetStaveList()->GetCurrentStave();
+    if (index < 0 || index >= static_cast<int>(StaveTableSize)) {
+        BOOST_LOG_TRIVIAL(error) << "ztflload " << __LINE__ << " stave number " << index << " out of range";
+        return nullptr;
+    }
+    return m_staveTable[static_cast<std::size_t>(index)];
+}
+
+bool ZT2File::Passes(MidiFilterFlag flag) const { return !m_filter || m_filter->Test(flag); }
+
+bool ZT2File::PassesWithStave(MidiFilterFlag flag) const {
+    if (!m_filter) return true;
+    bool staveChoice = m_filter->Test(MidiFilterFlag::UseCurrentStave) || m_filter->Test(MidiFilterFlag::Staves);
+    return staveChoice && m_filter->Test(flag);
+}
+
+// ---- Saving ----
+
+std::optional<std::vector<std::uint8_t>> ZT2File::SaveBytes(int tickOffset, int revision, bool wholeSong,
+                                                            const MidiFilter* filter) {
+    m_wholeSong = wholeSong;
+    if (revision < OldestRevision) return std::nullopt;
+    m_filter = filter;
+    m_tickOffset = tickOffset;
+    m_revision = revision;
+    m_song = m_context->GetSong();
+    if (!m_song) return std::nullopt;
+    if (!wholeSong) {
+        m_song->ClearSelectionMarks();
+        m_song->MarkTracksOfSelectedObjects();
+        m_song->MarkStavesOfSelectedObjects();
+    }
+    m_division = m_context->GetCrotchetDuration();
+    m_timeScale = 1.0;
+    ByteWriter out;
+    WriteFile(out);
+    m_song.reset();
+    return out.Bytes();
+}
+
+bool ZT2File::Save(const std::filesystem::path& path, int tickOffset, int revision, bool wholeSong,
+                   const MidiFilter* filter) {
+    auto bytes = SaveBytes(tickOffset, revision, wholeSong, filter);
+    if (!bytes) return false;
+    auto temporary = TemporaryPathBeside(path);
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+            out.flush();
+            written = out.good();
+            out.close();
+            written = written && !out.fail();
+        }
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        BOOST_LOG_TRIVIAL(error) << "ztflsave " << __LINE__ << " could not write " << path.string();
+        return false;
+    }
+    return true;
+}
+
+void ZT2File::WriteMagic(ByteWriter& out) const {
+    std::size_t start = out.Size();
+    out.Text(MagicText, MagicSize);
+    auto config = m_context->GetConfig();
+    if (config->GetBool("Debug.Osprey", false) && config->GetInt("Debug.WriteFileVersion", 0) == 8)
+        out.PatchU16(start + 14, 1);
+    out.U8(static_cast<std::uint8_t>(m_revision));
+}
+
+void ZT2File::WriteHeaderRecord(ByteWriter& out) const {
+    out.U16(HeaderLength);
+    int crotchet = m_context->GetCrotchetDuration();
+    int perDivision = m_context->GetTicksPerDivision();
+    out.S16(static_cast<std::int16_t>(m_context->GetWidth()));
+    out.S16(static_cast<std::int16_t>(m_context->GetStaveSize()));
+    out.S16(static_cast<std::int16_t>(perDivision > 0 ? crotchet / perDivision : 1));
+    int position = m_context->GetStaveTitlePosition();
+    out.S16(static_cast<std::int16_t>(position >= 0 && position <= 2 ? position : 3));
+    out.Zeros(4);
+    out.S16(static_cast<std::int16_t>(m_context->GetPageCount()));
+    owl::TSize paper;
+    owl::TRect margins;
+    if (auto* page = m_context->GetPageSize()) {
+        paper = page->GetPaperSize();
+        margins = page->GetMargins();
+    }
+    out.S16(static_cast<std::int16_t>(paper.cy));
+    out.S16(static_cast<std::int16_t>(paper.cx));
+    out.S16(static_cast<std::int16_t>(margins.top));
+    out.S16(static_cast<std::int16_t>(margins.bottom));
+    out.S16(static_cast<std::int16_t>(margins.left));
+    out.S16(static_cast<std::int16_t>(margins.right));
+    const auto* layout = m_song->GetLayoutSettings();
+    out.S16(static_cast<std::int16_t>(layout->startBarNumber));
+    out.S16(layout->alwaysShowLeftBarLine ? 1 : 0);
+    out.S16(layout->alwaysShowRightBarLine ? 1 : 0);
+    out.S16(static_cast<std::int16_t>(layout->numberFromBar));
+    int type = static_cast<int>(layout->barNumberType);
+    out.S16(static_cast<std::int16_t>(type >= 1 && type <= 4 ? type : 0));
+    out.S16(static_cast<std::int16_t>(layout->barNumberInterval));
+    out.S16(static_cast<std::int16_t>(layout->startPageNumber));
+    out.Text(layout->customBarNumbers, SongTextSize);
+}
+
+void ZT2File::WriteFile(ByteWriter& out) {
+    WriteMagic(out);
+    for (const auto& text : {m_context->GetSongTitle(), m_context->GetComposer(), m_context->GetUserString1(),
+                             m_context->GetUserString2(), m_context->GetUserString3(), m_context->GetCopyright()})
+        out.Text(text, SongTextSize);
+    WriteHeaderRecord(out);
+    out.U16(static_cast<std::uint16_t>(m_division));
+    out.U16(static_cast<std::uint16_t>(FontLength));
+    const auto* titleFont = dynamic_cast<const Font*>(m_context->GetStaveTitleFont());
+    PackFontWords(out, titleFont ? titleFont->GetLogFont() : LOGFONTA{});
+    PackFontWords(out, m_context->GetGuitarTabFont());
+
+    for (const auto& stave : *m_song->GetStaveList()) WriteStaveSection(out, stave);
+    out.U16(EndCode);
+    for (const auto& entry : *m_song->GetGlobalList())
+        WriteGlobalRecord(out, std::dynamic_pointer_cast<MusicObjectImpl>(entry.second));
+    out.U16(EndCode);
+
+    m_nextFileId = 1;
+    for (const auto& track : *m_song->GetTrackList()) WriteTrackLinks(out, track);
+    out.U16(EndCode);
+    for (const auto& track : *m_song->GetTrackList()) WriteTrackSection(out, track);
+}
+
+void ZT2File::WriteStaveSection(ByteWriter& out, const std::shared_ptr<Stave>& stave) {
+    if (!m_wholeSong && !stave->IsSelected() && !stave->IsMarked()) return;
+    out.U16(StaveCode);
+    WriteStaveRecord(out, *stave);
+    for (const auto& entry : *m_song->GetKeySigList()) {
+        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second);
+        if (object && object->GetStave() == stave) WriteStaveSubRecord(out, object);
+    }
+    out.U16(EndCode);
+}
+
+void ZT2File::WriteStaveRecord(ByteWriter& out, const Stave& stave) const {
+    out.Text(stave.GetName().substr(0, 78), NameFieldSize);
+    out.S16(static_cast<std::int16_t>(stave.GetSpaceAbove()));
+    out.S16(static_cast<std::int16_t>(stave.GetSpaceBelow()));
+    out.S16(stave.GetJoinToLast() ? 1 : 0);
+    out.S16(stave.GetBraceToLast() ? 1 : 0);
+    out.S16(stave.GetBraceType() == 1 ? 1 : 0);
+    out.U16(EncodeNoteFlags(stave.GetFlags()));
+    out.S16(stave.IsPrintable() ? 1 : 0);
+    out.U16(static_cast<std::uint16_t>(stave.GetNumber()));
+    int type = stave.GetStaveType();
+    out.S16(static_cast<std::int16_t>(type >= 0 && type <= 4 ? type : 0));
+    out.S16(stave.GetHideClef() ? 1 : 0);
+    out.S16(stave.GetHideBarLines() ? 1 : 0);
+    out.Zeros(4);
+}
+
+void ZT2File::WriteTrackLinks(ByteWriter& out, const std::shared_ptr<Track>& track) {
+    if (!m_wholeSong && !track->IsMarked()) return;
+    for (auto* list : {m_song->GetExtrasList(), m_song->GetNoteList()})
+        for (const auto& entry : *list)
+            if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second); object && object->GetTrack() == track)
+                object->SetMarkWord(0);
+    for (const auto& entry : *m_song->GetExtrasList())
+        if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second); object && object->GetTrack() == track)
+            WriteObjectRecord(out, object);
+}
+
+void ZT2File::WriteTrackSection(ByteWriter& out, const std::shared_ptr<Track>& track) {
+    if (!m_wholeSong && !track->IsMarked()) return;
+    WriteTrackRecord(out, *track);
+    for (const auto& entry : *m_song->GetNoteList())
+        if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second); object && object->GetTrack() == track)
+            WriteObjectRecord(out, object);
+    for (const auto& object : *m_song->GetTextList())
+        if (object && object->GetTrack() == track) WriteObjectRecord(out, object);
+    out.U16(EndCode);
+}
+
+void ZT2File::WriteTrackRecord(ByteWriter& out, const Track& track) const {
+    out.Text(track.GetName().substr(0, 78), NameFieldSize);
+    out.U16(static_cast<std::uint16_t>(track.GetChannel()));
+    out.Text(track.GetInstrumentName().substr(0, 7), InstrumentFieldSize);
+    out.U32(static_cast<std::uint32_t>(track.GetDisplayColor()));
+    out.U16(track.GetReserved());
+    out.U16(static_cast<std::uint16_t>(track.GetVolume()));
+    out.U16(static_cast<std::uint16_t>(track.GetPatch()));
+    out.S16(track.GetPitchOffset());
+    out.U16(static_cast<std::uint16_t>((track.IsVisible() ? 1 : 0) | (track.IsEditable() ? 4 : 0) |
+                                       (track.IsPrintable() ? 8 : 0)));
+}
+
+void ZT2File::WriteTick(ByteWriter& out, int tick) const {
+    auto stored = static_cast<std::int64_t>((tick - m_tickOffset) / m_timeScale);
+    out.S32(static_cast<std::int32_t>(std::max<std::int64_t>(stored, 0)));
+}
+
+bool ZT2File::IsWritten(const MusicObjectImpl& object) const { return m_wholeSong || object.IsSelected(); }
+
+}  // namespace zt::io

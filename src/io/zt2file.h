@@ -1,0 +1,185 @@
+#pragma once
+// The program's own song file (".ztw", ".zto", ".zt"): a little-endian binary file of a name
+// field, a revision byte, the song texts and layout, the staves with their key signatures and
+// clefs, the global objects, and per track its objects. Written at revision 74, read from
+// revision 24 on. Also the form of the clipboard's data.
+//
+// Loading builds into a song of its own and makes it current only when the whole file was
+// read; a merge is first read into a scratch song, so a damaged file changes nothing.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "io/connectobject.h"
+#include "io/ifileloader.h"
+#include "io/ifilesaver.h"
+#include "platform/wintypes.h"
+
+class ISong;
+class Stave;
+class Track;
+class MusicObjectImpl;
+struct MidiFilter;
+enum class MidiFilterFlag : std::size_t;
+
+namespace zt {
+class IContext;
+class ITieable;
+}
+
+namespace zt::io {
+
+class ByteReader;
+class ByteWriter;
+class RecordBody;
+
+// A file that cannot be read as a song; the text names what is wrong.
+class LoadFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ZT2File : public IFileLoader, public IFileSaver {
+public:
+    static constexpr int SaveRevision = 74;
+    static constexpr int OldestRevision = 24;
+    static constexpr std::size_t MagicSize = 20;
+    static constexpr const char* MagicText = "zentavo";
+    static constexpr std::uint16_t EndCode = 0xFFFF;
+    static constexpr std::uint16_t StaveCode = 0xFFFE;
+    static constexpr std::size_t StaveTableSize = 256;
+    static constexpr std::size_t FontLength = 90;
+    static constexpr std::uint16_t HeaderLength = 296;
+
+    ZT2File(IContext* context, std::string productName);
+
+    LoadResult Load(const std::filesystem::path& path, int bar, int tickOffset, bool atBar, bool merge,
+                    const MidiFilter* filter) override;
+    // Writes a new file beside the old one and puts it in the old one's place only when every
+    // byte was written; otherwise the old file stays as it was and the answer is false.
+    bool Save(const std::filesystem::path& path, int tickOffset, int revision, bool wholeSong,
+              const MidiFilter* filter) override;
+
+    // The same on memory: the file's bytes in, the file's bytes out (none below revision 24).
+    LoadResult LoadBytes(std::span<const std::uint8_t> bytes, int bar, int tickOffset, bool atBar, bool merge,
+                         const MidiFilter* filter);
+    std::optional<std::vector<std::uint8_t>> SaveBytes(int tickOffset, int revision, bool wholeSong,
+                                                       const MidiFilter* filter);
+
+    // "Error %s %s %s" with "loading" and the two texts: logged, and shown when
+    // "Debug.ShowError" is set. The box's answer, IDOK when none is shown.
+    int ReportError(const std::string& text1, const std::string& text2);
+
+    // Body sizes by revision (bytes after the code).
+    [[nodiscard]] static std::size_t FixedBodySize(int revision);
+    [[nodiscard]] static std::size_t StaveSubRecordBodySize(int revision);
+    [[nodiscard]] static std::size_t GlobalRecordBodySize(int revision);
+    [[nodiscard]] static bool HasOwnLength(int code) { return code == 11 || code == 12 || code == 17 || code == 70; }
+
+    // The 45-word stored form of a font description.
+    static void PackFontWords(ByteWriter& out, const LOGFONTA& font);
+    [[nodiscard]] static LOGFONTA UnpackFontWords(const RecordBody& words);
+
+private:
+    using StaveTable = std::array<std::shared_ptr<Stave>, StaveTableSize>;
+
+    // Loading.
+    void ReadFile(ByteReader& in, bool merge);
+    void ReadMagic(ByteReader& in);
+    void ReadSongTexts(ByteReader& in, bool merge);
+    void ReadHeaderRecord(ByteReader& in, bool merge);
+    void ReadFonts(ByteReader& in);
+    void ReadStaveSection(ByteReader& in);
+    std::uint16_t ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& stave);
+    void ReadGlobalSection(ByteReader& in);
+    void ReadOldGlobalSection(ByteReader& in);
+    void MakeDefaultStaves();
+    void ReadTrackSections(ByteReader& in);
+    std::shared_ptr<Track> ReadTrackRecord(const RecordBody& record);
+    void ReadObjectList(ByteReader& in, const std::shared_ptr<Track>& track);
+    void ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& track, std::uint16_t code);
+    std::uint16_t ReadKeySigRecord(ByteReader& in, const std::shared_ptr<Stave>& stave);
+    std::uint16_t ReadClefRecord(ByteReader& in, const std::shared_ptr<Stave>& stave);
+    std::uint16_t ReadGlobalRecord(ByteReader& in, std::uint16_t code);
+    void ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, int tick);
+    void ReadBarLineRecord(const RecordBody& body, int code, int tick);
+    void ReadObjectListBarLine(const RecordBody& body, int kind);
+    // Notes and the connectors that join them.
+    using NoteLinks = std::array<std::shared_ptr<ITieable>, 7>;
+    void ReadConnectorRecord(const RecordBody& body, int kind, const std::shared_ptr<Track>& track);
+    void ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
+    void ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick, const std::shared_ptr<Track>& track);
+    NoteLinks ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track);
+    std::shared_ptr<ITieable> AttachConnectorEnd(int kind, std::uint16_t fileId, int end, const std::string& countName,
+                                                 const std::shared_ptr<Track>& track);
+    void AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links);
+    void UnhookPendingConnector(const CConnectObject& entry);
+    void ResolvePendingLinks();
+    // Drops a pending entry of the id; reports it when it lies on the same track.
+    void DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, const std::string& duplicateText);
+    [[nodiscard]] int ReadObjectTick(const RecordBody& body, std::size_t offset) const;
+    [[nodiscard]] int ScaleTick(std::int64_t stored) const;
+    [[nodiscard]] int BarStartTick() const;
+    [[nodiscard]] std::shared_ptr<Stave> StaveAt(int index) const;
+    // No filter, or one with the flag set.
+    [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
+    [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
+    void Count(const std::string& kind) { ++m_counts[kind]; }
+    // Work that changes the context, done once the whole file was read.
+    void Defer(std::function<void()> action) { m_deferred.push_back(std::move(action)); }
+
+    // Saving.
+    void WriteFile(ByteWriter& out);
+    void WriteMagic(ByteWriter& out) const;
+    void WriteHeaderRecord(ByteWriter& out) const;
+    void WriteStaveSection(ByteWriter& out, const std::shared_ptr<Stave>& stave);
+    void WriteStaveRecord(ByteWriter& out, const Stave& stave) const;
+    void WriteStaveSubRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) const;
+    void WriteGlobalRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) const;
+    void WriteTrackLinks(ByteWriter& out, const std::shared_ptr<Track>& track);
+    void WriteTrackSection(ByteWriter& out, const std::shared_ptr<Track>& track);
+    void WriteTrackRecord(ByteWriter& out, const Track& track) const;
+    void WriteObjectRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    // The next connector id; 255 means "none" in a note, so it is never given.
+    std::uint16_t TakeFileId();
+    void WriteTick(ByteWriter& out, int tick) const;
+    [[nodiscard]] bool IsWritten(const MusicObjectImpl& object) const;
+
+    IContext* m_context;
+    std::string m_productName;
+
+    // The state of one load or save.
+    bool m_wholeSong = true;
+    int m_tickOffset = 0;
+    std::uint16_t m_nextFileId = 1;
+    const MidiFilter* m_filter = nullptr;
+    int m_revision = 0;
+    std::map<std::string, int> m_counts;
+    int m_division = 48;
+    double m_timeScale = 1.0;
+    int m_bar = 0;
+    bool m_atBar = false;
+    std::shared_ptr<ISong> m_song;
+    StaveTable m_staveTable;
+    std::vector<std::function<void()>> m_deferred;
+    std::set<int> m_skippedKinds;
+    PendingLinks m_pendingLinks;
+    int m_lowestPitch = 10;
+    int m_highestPitch = 75;
+};
+
+}  // namespace zt::io

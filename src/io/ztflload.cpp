@@ -1,0 +1,641 @@
+// Reading the records of the song file: the object record envelope, the stave sub-records
+// (key signatures and clefs) and the global records (time signatures, tempos, end marks, bar
+// lines, pads and custom spaces).
+
+#include <boost/log/trivial.hpp>
+
+#include <iterator>
+#include <tuple>
+
+#include "core/enumnames.h"
+#include "core/icontext.h"
+#include "core/keyrecord.h"
+#include "core/midifilter.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+#include "io/bytereader.h"
+#include "io/zt2file.h"
+#include "notation/clef.h"
+#include "notation/doublebar.h"
+#include "notation/endofsong.h"
+#include "notation/keysig.h"
+#include "notation/pad.h"
+#include "notation/repeatend.h"
+#include "notation/repeatstart.h"
+#include "notation/scaleregion.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "notes/beam.h"
+#include "notes/note.h"
+#include "notes/slur.h"
+#include "notes/tie.h"
+#include "notes/triplet.h"
+#include "song/tracklist.h"
+#include "song/track.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "song/stave.h"
+
+namespace zt::io {
+
+namespace {
+
+// Offsets in the record tables count from the record's code; the body starts after it.
+constexpr std::size_t CodeSize = 2;
+
+// The time signatures that the oldest files name by index.
+constexpr std::pair<int, int> OldTimeSignatures[] = {{4, 4}, {3, 4}, {2, 4}, {4, 8}, {3, 8}, {2, 8}};
+
+constexpr int MaximumKey = 7;
+
+int KeyFromStored(std::uint16_t accidentalCode, std::uint16_t count) {
+    int key = static_cast<std::int8_t>(count & 0xFF);
+    if (key >= 0 && MapFileAccidental(accidentalCode) != 3) key = -key;
+    return key;
+}
+
+// The next record's code: the last word of every chained body.
+std::uint16_t NextCode(const RecordBody& body) { return body.U16(body.Size()); }
+
+}  // namespace
+
+void ZT2File::ReadObjectList(ByteReader& in, const std::shared_ptr<Track>& track) {
+    std::uint16_t code = in.U16();
+    while (code != EndCode) {
+        ReadObjectRecord(in, track, code);
+        code = in.U16();
+    }
+}
+
+void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& track, std::uint16_t code) {
+    int kind = 15;
+    int leadTick = 0;
+    std::size_t size = 0;
+    if (m_revision >= 28) {
+        kind = ObjectTypeFromFileCode(static_cast<std::int16_t>(code));
+        if (m_revision >= 29 && HasOwnLength(kind)) {
+            std::uint16_t length = in.U16();
+            if (length < 2) throw LoadFailure("A record's length is " + std::to_string(length) + ".");
+            size = length - 2u;
+        } else {
+            size = m_revision >= 29 ? FixedBodySize(m_revision) : 22;
+        }
+        if (kind == 14 && m_revision <= 32) kind = 15;
+    } else {
+        size = FixedBodySize(m_revision);
+        leadTick = static_cast<std::uint16_t>(ScaleTick(code)) + m_tickOffset;
+    }
+    RecordBody body(in.Take(size), CodeSize);
+
+    switch (kind) {
+    case 7:
+    case 8:
+    case 22:
+        ReadConnectorRecord(body, kind, track);
+        return;
+    case 9:
+        ReadBeamRecord(body, track);
+        return;
+    case 15:
+        ReadNoteRecord(in, body, leadTick, track);
+        return;
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+        ReadObjectListBarLine(body, kind);
+        return;
+    default:
+        break;
+    }
+
+    if (kind == 30) {
+        BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Jump found while loading file";
+        return;
+    }
+    if (kind == 0) return;
+    // Kinds whose records this reader does not build yet cost only their body.
+    if (m_skippedKinds.insert(kind).second)
+        BOOST_LOG_TRIVIAL(warning) << "ztflload records of object type " << kind << " are not read";
+}
+
+std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<Stave>& stave) {
+    RecordBody body(in.Take(StaveSubRecordBodySize(m_revision)), CodeSize);
+    std::size_t at = 6;
+    int tick = 0;
+    if (m_revision >= 30) {
+        tick = ReadObjectTick(body, 2);
+    } else {
+        tick = ScaleTick(body.U16(2));
+        at = 4;
+    }
+    int playStart = 0;
+    if (m_revision >= 65) {
+        playStart = body.S16(6);
+        at = 8;
+    }
+    int key = KeyFromStored(body.U16(at), body.U16(at + 2));
+    std::uint16_t next = NextCode(body);
+    if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !stave) return next;
+    if (key < -MaximumKey || key > MaximumKey) {
+        ReportError(LoadResString(ids::kLoadFileString), "Key signature of " + std::to_string(key) + " accidentals.");
+        return next;
+    }
+    auto keySig = CreateKeySig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), stave, tick,
+                               KeyRecord{key, 0, 0}, playStart);
+    m_song->GetKeySigList()->Add(keySig, 2);
+    Count("Key");
+    return next;
+}
+
+std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stave>& stave) {
+    RecordBody body(in.Take(StaveSubRecordBodySize(m_revision)), CodeSize);
+    int tick = 0;
+    int type = 0;
+    if (m_revision >= 30) {
+        tick = ReadObjectTick(body, 2);
+        type = NormaliseStoredKind(body.U16(6));
+    } else {
+        tick = ScaleTick(body.U16(2));
+        type = NormaliseStoredKind(body.U16(4));
+    }
+    std::uint16_t next = NextCode(body);
+    if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !stave) return next;
+    auto clef = CreateClef(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), stave, tick, type);
+    // Older files carry no size; theirs, and a size the clef dialog would not allow, stay at
+    // the clef's default.
+    if (int size = body.U16(8); m_revision >= 61 && size >= 10 && size <= 200) clef->SetScalePercent(size);
+    m_song->GetKeySigList()->Attach(clef);
+    Count("Clef");
+    return next;
+}
+
+std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
+    RecordBody body(in.Take(GlobalRecordBodySize(m_revision)), CodeSize);
+    int tick = ReadObjectTick(body, 2);
+    std::uint16_t next = NextCode(body);
+    if (m_revision < 48) {
+        ReadOldGlobalRecord(body, code, tick);
+        return next;
+    }
+    auto* globals = m_song->GetGlobalList();
+    auto* notifier = m_context->GetNotifier();
+    auto* undo = m_context->GetUndoManager();
+    auto withFlags = [&](const std::shared_ptr<MusicObjectImpl>& object, std::size_t offset) {
+        if (m_revision >= 70) object->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(offset)));
+        globals->Add(object, 2);
+    };
+    switch (code) {
+    case 2: {
+        int numerator = body.U8(6);
+        int denominator = body.U8(7);
+        bool alternate = m_revision >= 67 && body.S16(8) == 1;
+        if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) break;
+        withFlags(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, alternate), 10);
+        Count("Time");
+        break;
+    }
+    case 5:
+        if (!PassesWithStave(MidiFilterFlag::Tempo)) break;
+        withFlags(CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(6)), 8);
+        Count("Tempo");
+        break;
+    case 30:
+        BOOST_LOG_TRIVIAL(error) << "ztflload unexpected object type Jump found while loading file";
+        break;
+    case 31: {
+        auto end = CreateEndOfSong(m_context, m_song, notifier, undo, tick);
+        if (m_revision >= 70) end->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(10)));
+        if (m_revision >= 50) {
+            bool late = m_revision >= 73;
+            end->SetIgnore(late ? body.S16(12) == 1 : true);
+            end->SetEndOfPart(late && body.S16(14) == 1);
+            end->SetEndOfSong(late && body.S16(16) == 1);
+            end->SetJustifySystem(late ? body.S16(18) == 1 : true);
+        }
+        globals->Add(end, 2);
+        break;
+    }
+    case 32:
+    case 33:
+    case 34:
+        ReadBarLineRecord(body, code, tick);
+        break;
+    case 50:
+        withFlags(CreatePad(m_context, m_song, notifier, undo, tick, body.S32(6)), 10);
+        break;
+    case 60: {
+        bool relative = m_revision >= 50 && body.U16(10) == 1;
+        std::shared_ptr<Stave> stave;
+        if (int index = body.S16(12); m_revision >= 63 && index >= 0) stave = StaveAt(index);
+        int extent = 0;
+        if (int bits = body.U16(14); m_revision >= 74) extent = (bits & 1) ? 1 : (bits & 2) ? 2 : 0;
+        globals->Add(CreateScaleRegion(m_context, m_song, notifier, undo, stave, tick, body.S32(6), relative, extent),
+                     2);
+        break;
+    }
+    default:
+        break;
+    }
+    return next;
+}
+
+// Bar lines and end marks live in the global list; an object list may hold them all the same.
+void ZT2File::ReadObjectListBarLine(const RecordBody& body, int kind) {
+    if (!Passes(MidiFilterFlag::Ornament)) return;
+    int tick = ReadObjectTick(body, 2);
+    auto* notifier = m_context->GetNotifier();
+    auto* undo = m_context->GetUndoManager();
+    std::shared_ptr<MusicObjectImpl> line;
+    if (kind == 31) {
+        auto end = CreateEndOfSong(m_context, m_song, notifier, undo, tick);
+        end->SetIgnore(m_revision >= 61 ? body.S16(14) == 1 : true);
+        end->SetEndOfPart(m_revision >= 73 && body.S16(16) == 1);
+        end->SetEndOfSong(m_revision >= 73 && body.S16(18) == 1);
+        end->SetJustifySystem(m_revision >= 73 ? body.S16(20) == 1 : true);
+        line = end;
+    } else if (kind == 32) {
+        line = CreateRepeatStart(m_context, m_song, notifier, undo, tick);
+    } else if (kind == 33) {
+        line = CreateRepeatEnd(m_context, m_song, notifier, undo, tick);
+    } else {
+        line = CreateDoubleBar(m_context, m_song, notifier, undo, tick);
+    }
+    line->AddToSongList(0);
+}
+
+void ZT2File::ReadBarLineRecord(const RecordBody& body, int code, int tick) {
+    auto* notifier = m_context->GetNotifier();
+    auto* undo = m_context->GetUndoManager();
+    std::shared_ptr<MusicObjectImpl> line;
+    if (code == 32) line = CreateRepeatStart(m_context, m_song, notifier, undo, tick);
+    if (code == 33) line = CreateRepeatEnd(m_context, m_song, notifier, undo, tick);
+    if (code == 34) line = CreateDoubleBar(m_context, m_song, notifier, undo, tick);
+    if (!line) return;
+    if (m_revision >= 70) line->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(10)));
+    m_song->GetGlobalList()->Add(line, 2);
+}
+
+// Revisions 25 to 47 knew three global kinds under codes of their own.
+void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, int tick) {
+    std::size_t field = m_revision >= 30 ? 6 : 4;
+    auto* notifier = m_context->GetNotifier();
+    auto* undo = m_context->GetUndoManager();
+    auto* globals = m_song->GetGlobalList();
+    if (code == 2) {
+        int numerator = body.U8(field);
+        int denominator = body.U8(field + 1);
+        if (m_revision <= 26) {
+            std::uint16_t index = body.U16(field);
+            if (index >= std::size(OldTimeSignatures)) {
+                ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
+                return;
+            }
+            std::tie(numerator, denominator) = OldTimeSignatures[index];
+        }
+        if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) return;
+        globals->Add(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false), 2);
+        Count("Time");
+    } else if (code == 3) {
+        if (!PassesWithStave(MidiFilterFlag::Tempo)) return;
+        globals->Add(CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(field)), 2);
+        Count("Tempo");
+    } else if (code == 4) {
+        // The oldest pads have room for a 16-bit width only.
+        int width = m_revision >= 30 ? body.S32(field) : body.S16(field);
+        globals->Add(CreatePad(m_context, m_song, notifier, undo, tick, width), 2);
+    }
+}
+
+// Revision 24: key and time signatures only, each entry a code, a time and its values.
+void ZT2File::ReadOldGlobalSection(ByteReader& in) {
+    auto* notifier = m_context->GetNotifier();
+    auto* undo = m_context->GetUndoManager();
+    for (std::uint16_t code = in.U16(); code != EndCode; code = in.U16()) {
+        int tick = ScaleTick(in.U16());
+        if (code == 1) {
+            std::uint16_t accidental = in.U16();
+            int key = KeyFromStored(accidental, in.U16());
+            if (!PassesWithStave(MidiFilterFlag::KeySignatures)) continue;
+            if (key < -MaximumKey || key > MaximumKey) {
+                ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
+                continue;
+            }
+            for (std::size_t number : {1u, 2u}) {
+                auto keySig = CreateKeySig(m_context, m_song, notifier, undo, m_staveTable[number], tick,
+                                           KeyRecord{key, 0, 0}, 0);
+                m_song->GetKeySigList()->Add(keySig, 2);
+                Count("Key");
+            }
+            continue;
+        }
+        if (code != 2) {
+            ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
+            in.U16();
+        }
+        std::uint16_t index = in.U16();
+        if (index >= std::size(OldTimeSignatures)) {
+            ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
+            continue;
+        }
+        if (!PassesWithStave(MidiFilterFlag::TimeSignatures)) continue;
+        auto [numerator, denominator] = OldTimeSignatures[index];
+        m_song->GetGlobalList()->Add(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false),
+                                     2);
+        Count("Time");
+    }
+}
+
+
+namespace {
+
+constexpr std::uint16_t NoLink = 255;
+
+// Stored articulation and head type codes and the values they stand for.
+int ArticulationFromStored(std::uint16_t code) {
+    constexpr int values[] = {1, 2, 3, 4, 6, 5};
+    return code < std::size(values) ? values[code] : 0;
+}
+
+int HeadTypeFromStored(std::uint16_t code) { return code == 0 ? 1 : code == 1 ? 2 : 0; }
+
+// After a tie was turned round: the note that starts it holds it as its right tie, the note
+// that ends it as its left one.
+void PutTieOnItsSide(const std::shared_ptr<zt::ITieable>& note, const std::shared_ptr<zt::ITieable>& tie,
+                     bool asRight) {
+    if (!note) return;
+    auto wrong = asRight ? note->GetTieLeft() : note->GetTieRight();
+    if (wrong != tie) return;
+    auto left = note->GetTieLeft();
+    auto right = note->GetTieRight();
+    note->SetTieLeft(right);
+    note->SetTieRight(left);
+}
+
+}  // namespace
+
+void ZT2File::DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track,
+                               const std::string& duplicateText) {
+    auto found = FindConnectObject(m_pendingLinks, fileId);
+    if (found == m_pendingLinks.end()) return;
+    if ((*found)->object->GetTrack() == track)
+        ReportError(LoadResString(ids::kLoadFileString), duplicateText);
+    else if (duplicateText != LoadResString(ids::kDuplicateBeamString))
+        UnhookPendingConnector(**found);
+    m_pendingLinks.erase(found);
+}
+
+void ZT2File::ReadConnectorRecord(const RecordBody& body, int kind, const std::shared_ptr<Track>& track) {
+    if (m_filter && !m_filter->PassesNoteOnOff()) return;
+    std::uint16_t fileId = body.U16(2);
+    int flip = body.U16(4) == 0 ? 1 : 0;
+    bool tie = kind == 7;
+    int startHeight = tie ? 2 : 15;
+    int endHeight = tie ? 2 : 15;
+    int curveHeight = tie ? 4 : 20;
+    if (m_revision >= 59) {
+        startHeight = body.U16(6);
+        endHeight = body.U16(8);
+        curveHeight = body.U16(10);
+    }
+    DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateTieString));
+
+    auto* notifier = m_context->GetNotifier();
+    auto* undo = m_context->GetUndoManager();
+    std::shared_ptr<TieImpl> connector;
+    if (kind == 7)
+        connector = CreateTie(m_context, m_song, notifier, undo, track, {}, nullptr, nullptr, flip, startHeight,
+                              endHeight, curveHeight);
+    else if (kind == 8)
+        connector = CreateSlur(m_context, m_song, notifier, undo, track, {}, nullptr, nullptr, flip, startHeight,
+                               endHeight, curveHeight);
+    else
+        connector = CreateTriplet(m_context, m_song, notifier, undo, track, {}, nullptr, nullptr, flip, startHeight,
+                                  endHeight, curveHeight);
+    if (m_revision >= 61) {
+        connector->SetStartCurveOffset(body.S16(12));
+        connector->SetEndCurveOffset(body.S16(14));
+        // A tuplet of no notes could not be drawn; such a count keeps the default.
+        if (auto tuplet = std::dynamic_pointer_cast<Triplet>(connector); tuplet && body.U16(16) > 0)
+            tuplet->SetCount(body.U16(16));
+    }
+    m_pendingLinks.push_back(MakeConnectObject(fileId, connector));
+}
+
+void ZT2File::ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track>& track) {
+    if (m_filter && !m_filter->PassesNoteOnOff()) return;
+    std::uint16_t fileId = body.U16(2);
+    int first = body.S16(4);
+    int second = body.S16(6);
+    if (m_revision < 61) {
+        first -= 65;
+        second -= 65;
+    }
+    int stemDirection = body.U16(8) == 0 ? 1 : 0;
+    DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateBeamString));
+    auto beam = CreateBeam(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track, {}, first,
+                           second, stemDirection);
+    m_pendingLinks.push_back(MakeConnectObject(fileId, beam));
+}
+
+void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick, const std::shared_ptr<Track>& track) {
+    // Each field follows the ones before it; which fields a file has depends on its revision.
+    std::size_t at = 2;
+    auto word = [&body, &at] {
+        std::uint16_t value = body.U16(at);
+        at += 2;
+        return value;
+    };
+    int tick = leadTick;
+    if (m_revision >= 28) {
+        tick = ReadObjectTick(body, 2);
+        at = m_revision >= 30 ? 6 : 4;
+    }
+    int playStart = 0;
+    int durationOffset = 0;
+    int horizontalOffset = 0;
+    if (m_revision >= 56) {
+        playStart = static_cast<std::int16_t>(word());
+        durationOffset = static_cast<std::int16_t>(word());
+        horizontalOffset = static_cast<std::int16_t>(word());
+    }
+    int tone = static_cast<std::int16_t>(word());
+    if (m_revision < 61) tone -= 65;
+    int duration = static_cast<std::uint16_t>(ScaleTick(word()));
+    int velocity = word() & 0xFF;
+    int patch = word();
+    int channel = word() & 0xFF;
+    NoteFlags flags = DecodeNoteFlags(static_cast<std::uint16_t>(word() & ~1u));
+    std::shared_ptr<Stave> stave = m_revision >= 25 ? StaveAt(word() >> 8) : StaveAt(1);
+    std::array<std::uint16_t, 7> ids;
+    ids.fill(NoLink);
+    if (m_revision >= 45) {
+        for (auto& id : ids) id = word();
+    } else if (m_revision >= 28) {
+        ids[0] = word();
+        ids[1] = word();
+        ids[6] = word();
+    }
+    int stemDirection = 1;
+    bool headFlipped = false;
+    if (m_revision >= 34) {
+        stemDirection = word() == 0 ? 1 : 0;
+        headFlipped = word() != 0;
+    }
+    int tripletNote = m_revision >= 49 ? word() : 0;
+    int graceNote = m_revision >= 56 && word() == 1 ? 1 : 0;
+    bool showAccidental = false;
+    int accidentalOffset = 0;
+    if (m_revision >= 54) {
+        std::uint16_t show = word();
+        if (m_revision >= 58 && m_revision < 72) {
+            showAccidental = (show & 0xFF) != 0;
+            accidentalOffset = static_cast<std::int8_t>(show >> 8);
+        } else {
+            showAccidental = show != 0;
+        }
+    }
+    if (m_revision >= 72) accidentalOffset = static_cast<std::int16_t>(word());
+    int articulation = 1;
+    int headKind = 1;
+    if (m_revision >= 55) {
+        articulation = ArticulationFromStored(word());
+        headKind = HeadTypeFromStored(word());
+    }
+    if (m_revision >= 69) word();  // the note option, which notes do not keep
+    int count = m_revision >= 39 ? word() : 0;
+
+    NoteLinks links{};
+    if (m_revision >= 28) links = ReadNoteLinks(ids, track);
+    Note::AfterTouches points;
+    if (count > 0) {
+        RecordBody block(in.Take(static_cast<std::size_t>(count) * 6));
+        for (int i = 0; i < count; ++i)
+            points.emplace_back(ScaleTick(block.S32(static_cast<std::size_t>(i) * 6)),
+                                block.S16(static_cast<std::size_t>(i) * 6 + 4));
+    }
+    bool inRange = tone >= m_lowestPitch && tone <= m_highestPitch;
+    if (!inRange || !stave || !track || (m_filter && !m_filter->PassesNoteOnOff())) {
+        ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kNoteOutOfRangeString));
+        return;
+    }
+    bool editable = track->IsEditable();
+    if (!editable) track->SetEditable(true);
+    auto note = CreateNoteFromFile(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track,
+                                   stave, tick, tone, duration, velocity, patch, channel, tripletNote, stemDirection,
+                                   headFlipped, headKind, articulation, showAccidental, flags, false, points,
+                                   graceNote, playStart, durationOffset, horizontalOffset, false, accidentalOffset,
+                                   links);
+    AttachLoadedNote(note, links);
+    note->AddToSongList(0);
+    Count("Note");
+    if (!editable) track->SetEditable(false);
+}
+
+ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track) {
+    static constexpr int kinds[] = {Tie::Kind, Tie::Kind, Slur::Kind, Slur::Kind, Triplet::Kind, Triplet::Kind};
+    static const char* counts[] = {"Ties", "Ties", "Slurs", "Slurs", "Triplets", "Triplets"};
+    NoteLinks links{};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (ids[i] != NoLink) links[i] = AttachConnectorEnd(kinds[i], ids[i], static_cast<int>(i % 2), counts[i], track);
+    if (ids[6] == NoLink) return links;
+    auto found = FindConnectObject(m_pendingLinks, ids[6]);
+    if (found == m_pendingLinks.end()) {
+        BOOST_LOG_TRIVIAL(error) << "zt2file missing beam id " << ids[6] << " while loading file";
+        return links;
+    }
+    auto beam = std::dynamic_pointer_cast<Beam>((*found)->object);
+    if (!beam) return links;
+    links[6] = beam;
+    if (!beam->GetLiveNotes().empty()) {
+        BOOST_LOG_TRIVIAL(info) << "zt2file dropping non-empty beam while loading file";
+        return links;
+    }
+    if (!(*found)->secondEndAttached) {
+        beam->SetTrack(track);
+        beam->AddToSongList(0);
+        Count("Beam");
+        (*found)->secondEndAttached = true;
+    }
+    return links;
+}
+
+std::shared_ptr<ITieable> ZT2File::AttachConnectorEnd(int kind, std::uint16_t fileId, int end,
+                                                      const std::string& countName, const std::shared_ptr<Track>& track) {
+    auto found = FindConnectObject(m_pendingLinks, fileId);
+    if (found == m_pendingLinks.end()) {
+        ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kTieLeftNotStoredString));
+        return nullptr;
+    }
+    auto& entry = **found;
+    bool& attached = end == 0 ? entry.firstEndAttached : entry.secondEndAttached;
+    if (entry.object->GetKind() != kind || attached) return nullptr;
+    entry.object->SetTrack(track);
+    if (!entry.firstEndAttached && !entry.secondEndAttached) {
+        entry.object->AddToSongList(0);
+        Count(countName);
+    }
+    attached = true;
+    return entry.object;
+}
+
+void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links) {
+    using Link = MusicObjectImpl::LinkIndex;
+    if (auto tie = std::dynamic_pointer_cast<TieImpl>(links[Link::TieLeft])) {
+        tie->SetToNote(note);
+        if (auto start = tie->GetFromNote(); start && start->GetTick() > note->GetTick()) {
+            tie->SetFromNote(note);
+            tie->SetToNote(start);
+            PutTieOnItsSide(note, tie, true);
+            PutTieOnItsSide(start, tie, false);
+        }
+    }
+    if (auto tie = std::dynamic_pointer_cast<TieImpl>(links[Link::TieRight])) {
+        tie->SetFromNote(note);
+        if (auto finish = tie->GetToNote(); finish && finish->GetTick() < note->GetTick()) {
+            tie->SetFromNote(finish);
+            tie->SetToNote(note);
+            PutTieOnItsSide(finish, tie, true);
+            PutTieOnItsSide(note, tie, false);
+        }
+    }
+    for (auto [left, right] : {std::pair{Link::SlurLeft, Link::SlurRight}, std::pair{Link::TripletLeft, Link::TripletRight}}) {
+        if (auto connector = std::dynamic_pointer_cast<TieImpl>(links[left])) connector->SetToNote(note);
+        if (auto connector = std::dynamic_pointer_cast<TieImpl>(links[right])) connector->SetFromNote(note);
+    }
+    if (auto beam = std::dynamic_pointer_cast<Beam>(links[Link::BeamLink])) beam->AddNote(note);
+}
+
+void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
+    if (entry.firstEndAttached && entry.secondEndAttached) return;
+    auto connector = std::dynamic_pointer_cast<TieImpl>(entry.object);
+    if (!connector) return;
+    auto start = connector->GetFromNote();
+    auto finish = connector->GetToNote();
+    int kind = connector->GetKind();
+    auto clear = [kind](const std::shared_ptr<ITieable>& note, bool right) {
+        if (!note) return;
+        if (kind == Tie::Kind) right ? note->SetTieRight(nullptr) : note->SetTieLeft(nullptr);
+        if (kind == Slur::Kind) right ? note->SetSlurRight(nullptr) : note->SetSlurLeft(nullptr);
+        if (kind == Triplet::Kind) right ? note->SetTripletRight(nullptr) : note->SetTripletLeft(nullptr);
+    };
+    clear(start, true);
+    clear(finish, false);
+}
+
+void ZT2File::ResolvePendingLinks() {
+    for (const auto& entry : m_pendingLinks) {
+        UnhookPendingConnector(*entry);
+        // A connector with one note only would be drawn and played from a missing end.
+        bool half = entry->firstEndAttached != entry->secondEndAttached;
+        if (half && std::dynamic_pointer_cast<TieImpl>(entry->object) && entry->object->IsInSongList())
+            entry->object->RemoveFromSongList(0);
+    }
+    m_pendingLinks.clear();
+    int unused = m_song->GetExtrasList()->FixBeams();
+    BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " " << unused << " unused beams found in list";
+}
+
+}  // namespace zt::io

@@ -1,0 +1,246 @@
+// Writing the records of the song file: stave sub-records, global records and object records.
+// Every record is built whole, with the fields a kind does not use written as zero.
+
+#include <boost/log/trivial.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/enumnames.h"
+#include "core/midifilter.h"
+#include "io/bytereader.h"
+#include "io/zt2file.h"
+#include "notation/clef.h"
+#include "notation/endofsong.h"
+#include "notation/keysig.h"
+#include "notation/pad.h"
+#include "notation/scaleregion.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "notes/beam.h"
+#include "notes/note.h"
+#include "notes/tieimpl.h"
+#include "notes/triplet.h"
+#include "song/stave.h"
+
+namespace zt::io {
+
+namespace {
+
+std::uint16_t FlagWord(const MusicObjectImpl& object) {
+    return static_cast<std::uint16_t>(EncodeNoteFlags(object.GetFlags()) & ~1u);
+}
+
+void Repeat(ByteWriter& out, std::uint16_t word, int times) {
+    for (int i = 0; i < times; ++i) out.U16(word);
+}
+
+}  // namespace
+
+void ZT2File::WriteStaveSubRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) const {
+    if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !IsWritten(*object)) return;
+    if (auto keySig = std::dynamic_pointer_cast<KeySig>(object)) {
+        int key = keySig->GetKeyNumber();
+        out.U16(1);
+        WriteTick(out, keySig->GetTick());
+        out.S16(static_cast<std::int16_t>(keySig->GetPlayStartOffset()));
+        out.U16(key >= 0 ? 1 : 0xFFFF);
+        out.U16(static_cast<std::uint16_t>(key));
+    } else if (auto clef = std::dynamic_pointer_cast<CClef>(object)) {
+        out.U16(5);
+        WriteTick(out, clef->GetTick());
+        out.U16(static_cast<std::uint16_t>(NormaliseStoredKind(clef->GetClefType())));
+        out.U16(static_cast<std::uint16_t>(clef->GetScalePercent()));
+        out.U16(0);
+    }
+}
+
+void ZT2File::WriteGlobalRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) const {
+    if (!object || !IsWritten(*object)) return;
+    int type = object->GetObjectType();
+    auto start = [&](MidiFilterFlag flag) {
+        if (!PassesWithStave(flag)) return false;
+        out.U16(static_cast<std::uint16_t>(type));
+        WriteTick(out, object->GetTick());
+        return true;
+    };
+    std::uint16_t flags = FlagWord(*object);
+    if (auto timeSig = std::dynamic_pointer_cast<TimeSig>(object); timeSig && type == TimeSig::ObjectType) {
+        if (!start(MidiFilterFlag::TimeSignatures)) return;
+        out.U8(static_cast<std::uint8_t>(timeSig->GetNumerator()));
+        out.U8(static_cast<std::uint8_t>(timeSig->GetDenominator()));
+        out.U16(timeSig->IsAlternateDisplay() ? 1 : 0);
+        Repeat(out, flags, 5);
+    } else if (auto tempo = std::dynamic_pointer_cast<Tempo>(object); tempo && type == Tempo::ObjectType) {
+        if (!start(MidiFilterFlag::Tempo)) return;
+        out.U16(tempo->GetTempo());
+        Repeat(out, flags, 6);
+    } else if (type == 30) {
+        BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file";
+    } else if (auto end = std::dynamic_pointer_cast<EndOfSong>(object); end && type == EndOfSong::ObjectType) {
+        if (!start(MidiFilterFlag::Tempo)) return;
+        out.S32(0);
+        out.U16(flags);
+        for (bool on : {end->IsIgnore(), end->IsEndOfPart(), end->IsEndOfSong(), end->IsJustifySystem()})
+            out.U16(on ? 1 : 0);
+    } else if (type >= 32 && type <= 34) {
+        if (!start(MidiFilterFlag::Tempo)) return;
+        out.S32(0);
+        Repeat(out, flags, 5);
+    } else if (auto pad = std::dynamic_pointer_cast<Pad>(object); pad && type == Pad::ObjectType) {
+        if (!start(MidiFilterFlag::Tempo)) return;
+        out.S32(pad->GetWidth());
+        Repeat(out, flags, 5);
+    } else if (auto space = std::dynamic_pointer_cast<ScaleRegion>(object); space && type == ScaleRegion::ObjectType) {
+        if (!start(MidiFilterFlag::Tempo)) return;
+        out.S32(space->GetFactor());
+        out.U16(space->IsRelativeToGlobalWidth() ? 1 : 0);
+        auto stave = space->GetStave();
+        out.U16(stave ? static_cast<std::uint16_t>(stave->GetNumber()) : 0xFFFF);
+        int extent = space->GetExtent();
+        out.U16(static_cast<std::uint16_t>(extent == 1 || extent == 2 ? extent : 0));
+        out.U16(0);
+        out.U16(0);
+    }
+}
+
+void ZT2File::WriteObjectRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
+    if (!object) return;
+    switch (object->GetObjectType()) {
+    case 7:
+    case 8:
+    case 22:
+        WriteConnectorRecord(out, object);
+        break;
+    case 9:
+        WriteBeamRecord(out, object);
+        break;
+    case 15:
+        WriteNoteRecord(out, object);
+        break;
+    case 30:
+        BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file";
+        break;
+    default:
+        break;
+    }
+}
+
+std::uint16_t ZT2File::TakeFileId() {
+    if (m_nextFileId == 255) ++m_nextFileId;
+    std::uint16_t id = m_nextFileId++;
+    if (m_nextFileId == 255) ++m_nextFileId;
+    return id;
+}
+
+namespace {
+
+constexpr std::size_t FixedRecordSize = 60;
+
+bool Selected(const std::shared_ptr<zt::ITieable>& note) { return note && note->IsSelected(); }
+
+// The record padded with zeros to the fixed size.
+void Finish(ByteWriter& out, ByteWriter& record) {
+    record.Zeros(FixedRecordSize - std::min(FixedRecordSize, record.Size()));
+    for (auto byte : record.Bytes()) out.U8(byte);
+}
+
+std::uint16_t ArticulationCode(int articulation) {
+    constexpr std::uint16_t codes[] = {0, 1, 2, 3, 5, 4};
+    return articulation >= 1 && articulation <= 6 ? codes[articulation - 1] : 255;
+}
+
+std::uint16_t HeadTypeCode(int headKind) { return headKind == 1 ? 0 : headKind == 2 ? 1 : 255; }
+
+// The file id a connector got in this save, or 255 when it has none.
+std::uint16_t FileIdOf(const std::shared_ptr<zt::ITieable>& link) {
+    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(link);
+    return object && object->GetMarkWord() != 0 ? object->GetMarkWord() : 255;
+}
+
+}  // namespace
+
+void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
+    auto connector = std::dynamic_pointer_cast<TieImpl>(object);
+    if (!connector || (m_filter && !m_filter->PassesNoteOnOff()) || (object->GetMarkWord() & 1)) return;
+    if (!m_wholeSong &&
+        !(object->IsSelected() && Selected(connector->GetFromNote()) && Selected(connector->GetToNote())))
+        return;
+    std::uint16_t id = TakeFileId();
+    object->SetMarkWord(id);
+    ByteWriter record;
+    record.U16(static_cast<std::uint16_t>(object->GetObjectType()));
+    record.U16(id);
+    record.U16(connector->GetFlip() == 1 ? 0 : 1);
+    record.U16(static_cast<std::uint16_t>(connector->GetStartCurveExtension()));
+    record.U16(static_cast<std::uint16_t>(connector->GetEndCurveExtension()));
+    record.U16(static_cast<std::uint16_t>(connector->GetCurvature()));
+    record.S16(static_cast<std::int16_t>(connector->GetStartCurveOffset()));
+    record.S16(static_cast<std::int16_t>(connector->GetEndCurveOffset()));
+    auto tuplet = std::dynamic_pointer_cast<Triplet>(object);
+    record.U16(tuplet ? static_cast<std::uint16_t>(tuplet->GetCount()) : 0);
+    Finish(out, record);
+}
+
+void ZT2File::WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
+    auto beam = std::dynamic_pointer_cast<Beam>(object);
+    if (!beam || (m_filter && !m_filter->PassesNoteOnOff()) || (object->GetMarkWord() & 1)) return;
+    if (!m_wholeSong) {
+        if (!beam->IsSelected()) return;
+        for (const auto& note : beam->GetLiveNotes())
+            if (!Selected(note)) return;
+    }
+    std::uint16_t id = TakeFileId();
+    object->SetMarkWord(id);
+    ByteWriter record;
+    record.U16(9);
+    record.U16(id);
+    record.U16(static_cast<std::uint16_t>(beam->GetLeftEnd()));
+    record.U16(static_cast<std::uint16_t>(beam->GetRightEnd()));
+    record.U16(beam->GetTailFlag() == 1 ? 0 : 1);
+    Finish(out, record);
+    BOOST_LOG_TRIVIAL(info) << "ztflsave saving beam";
+}
+
+void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
+    auto note = std::dynamic_pointer_cast<Note>(object);
+    if (!note || (m_filter && !m_filter->PassesNoteOnOff()) || !IsWritten(*note) || (note->GetMarkWord() & 1)) return;
+    ByteWriter record;
+    record.U16(15);
+    WriteTick(record, note->GetTick());
+    record.S16(static_cast<std::int16_t>(note->GetPlayStartOffset()));
+    record.S16(static_cast<std::int16_t>(note->GetDurationOffset()));
+    record.S16(static_cast<std::int16_t>(note->GetXOffset()));
+    record.U16(static_cast<std::uint16_t>(note->GetTone()));
+    record.U16(static_cast<std::uint16_t>(std::lround(note->GetDuration() / m_timeScale)));
+    record.U16(note->GetVelocity());
+    record.U16(note->GetPatch());
+    record.U16(note->GetChannel());
+    record.U16(static_cast<std::uint16_t>(EncodeNoteFlags(note->GetFlags()) & ~1u));
+    auto stave = note->GetStave();
+    record.U16(static_cast<std::uint16_t>((stave ? stave->GetNumber() : 0) << 8));
+    for (const auto& link : {note->GetTieLeft(), note->GetTieRight(), note->GetSlurLeft(), note->GetSlurRight(),
+                             note->GetTripletLeft(), note->GetTripletRight(), note->GetBeam()})
+        record.U16(FileIdOf(link));
+    record.U16(note->GetTailFlag() == 1 ? 0 : 1);
+    record.U16(note->IsHeadFlipped() ? 1 : 0);
+    record.U16(static_cast<std::uint16_t>(note->GetTripletNote()));
+    record.U16(note->IsGraceNote() == 1 ? 1 : 0);
+    record.U16(note->GetShowAccidental() ? 1 : 0);
+    record.S16(static_cast<std::int16_t>(note->GetAccidentalOffset()));
+    record.U16(ArticulationCode(note->GetArticulation()));
+    record.U16(HeadTypeCode(note->GetHeadKind()));
+    record.U16(0);
+    const auto& points = note->GetAfterTouches();
+    bool withPoints = !m_filter || m_filter->PassesAfterTouch();
+    record.U16(withPoints ? static_cast<std::uint16_t>(points.size()) : 0);
+    note->SetMarkWord(static_cast<std::uint16_t>(note->GetMarkWord() | 1));
+    Finish(out, record);
+    if (!withPoints) return;
+    for (const auto& point : points) {
+        out.S32(static_cast<std::int32_t>(point.GetOffset() / m_timeScale));
+        out.S16(static_cast<std::int16_t>(point.GetValue()));
+    }
+}
+
+}  // namespace zt::io

@@ -1,0 +1,22 @@
+#pragma once
+// The opening hairpin: closed at its start, open by the crescendo gap at its end. Every part
+// of one that crosses lines is a whole hairpin.
+
+#include <memory>
+
+#include "notation/regionimpl.h"
+
+class CrescendoRegion : public Region<CrescendoRegion> {
+public:
+    static constexpr int Kind = zt::CrescendoRegionKind;
+    static constexpr int ObjectType = 42;
+    static constexpr const char* SourceName = "crescendoregion.cpp";
+
+    using Region::Region;
+
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+};
+
+std::shared_ptr<CrescendoRegion> CreateCrescendoRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
+    int endTick, int tone);

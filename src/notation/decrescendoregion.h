@@ -1,0 +1,22 @@
+#pragma once
+// The closing hairpin (diminuendo): open by the diminuendo gap at its start, closed at its
+// end. Every part of one that crosses lines is a whole hairpin.
+
+#include <memory>
+
+#include "notation/regionimpl.h"
+
+class DecrescendoRegion : public Region<DecrescendoRegion> {
+public:
+    static constexpr int Kind = zt::DecrescendoRegionKind;
+    static constexpr int ObjectType = 43;
+    static constexpr const char* SourceName = "decrescendoregion.cpp";
+
+    using Region::Region;
+
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+};
+
+std::shared_ptr<DecrescendoRegion> CreateDecrescendoRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
+    int endTick, int tone);

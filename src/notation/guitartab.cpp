@@ -1,0 +1,226 @@
+#include "notation/guitartab.h"
+
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+#include "core/displaysettings.h"
+#include "core/iconfig.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "notation/guitartabdefinition.h"
+#include "notation/inotationeditor.h"
+#include "notation/notationdrawing.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/memorydc.h"
+#include "song/pitchutils.h"
+
+namespace {
+
+// Stave step of the stave's reference line.
+constexpr int kReferenceStep = 35;
+// Points to page units, with the sign that asks for a character height.
+constexpr double kPointsToPageUnits = -17.63888888888889;
+
+}  // namespace
+
+GuitarTab::GuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                     zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                     const std::weak_ptr<Stave>& stave, int tick, int tone, std::string name, bool showName,
+                     bool showMatrix)
+    : NotationObject(context, song, notifier, undoManager, track, stave, tick, tone, ObjectType, NoteFlags{}, false, 0,
+                     0, 0, 0, 0, {}, false),
+      m_name(std::move(name)),
+      m_showName(showName ? 1 : 0),
+      m_showMatrix(showMatrix ? 1 : 0) {}
+
+std::shared_ptr<GuitarTab> CreateGuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                           zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                           const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+                                           int tick, int tone, const std::string& name, bool showName,
+                                           bool showMatrix) {
+    return std::make_shared<GuitarTab>(context, song, notifier, undoManager, track, stave, tick, tone, name, showName,
+                                       showMatrix);
+}
+
+std::shared_ptr<GuitarTab> CreatePaletteGuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                                  zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                                  const std::string& name) {
+    return CreateGuitarTab(context, song, notifier, undoManager, {}, {}, 0, 0, name, true, true);
+}
+
+std::shared_ptr<zt::GuitarTabDefinition> GuitarTab::FindDefinition() const {
+    if (!m_context) return nullptr;
+    return zt::FindGuitarTabDefinition(m_context->GetGuitarTabDefinitions(), m_name);
+}
+
+void GuitarTab::Dump(std::ostream& out) const {
+    if (!m_context || m_context->GetDumpMode() != 2) return;
+    out << GetClassName() << " Beat " << m_tick << "\n" << "Pitch " << m_tone;
+}
+
+void GuitarTab::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
+    MusicObjectImpl::RestoreBaseUndoData(snapshot);
+    if (const auto* other = dynamic_cast<const GuitarTab*>(&snapshot)) {
+        m_name = other->m_name;
+        m_showName = other->m_showName;
+        m_showMatrix = other->m_showMatrix;
+    }
+}
+
+void GuitarTab::RestoreUndoData(const zt::IUndoable& snapshot) {
+    const auto* other = dynamic_cast<const GuitarTab*>(&snapshot);
+    if (!other) return;
+    const auto mine = GetTrack();
+    const auto theirs = other->GetTrack();
+    const bool relist = mine && theirs && mine != theirs;
+    if (relist) RemoveFromSongList(0);
+    NotationObject::RestoreUndoData(snapshot);
+    if (relist) AddToSongList(0);
+}
+
+void GuitarTab::Activate(int, int, int) {
+    if (auto* editor = Editor()) editor->EditGuitarTab(Self());
+}
+
+void GuitarTab::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
+                       int) {
+    if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
+    SetTick(tick);
+    if (const auto line = FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
+    SetStave(stave);
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void GuitarTab::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                            int displayPitch) {
+    if (IsSongPlaying()) return;
+    const auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
+    auto tab = CreateGuitarTab(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_name, true,
+                               true);
+    song->StartNewOperation(OperationName(zt::NotationOperation::Add));
+    tab->AddToSongList(0);
+}
+
+owl::TRect GuitarTab::GetBoundingRect() const {
+    const int s = Spacing();
+    const int left = (-3 * s) / 2;
+    const int top = (-5 * s) / 4;
+    return {left, top, left + 3 * s, top + 5 * s};
+}
+
+int GuitarTab::GetX() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
+    return position.valid ? position.x : -1;
+}
+
+int GuitarTab::GetY() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
+    if (!position.valid) return -1;
+    return position.y - (m_tone - kReferenceStep) * (Spacing() / 2);
+}
+
+LOGFONTA GuitarTab::TitleFont() const {
+    LOGFONTA font = m_context ? m_context->GetGuitarTabFont() : LOGFONTA{};
+    font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * kPointsToPageUnits));
+    return font;
+}
+
+owl::TRect GuitarTab::GetTitleRect() const {
+    auto* view = PageView();
+    std::unique_ptr<owl::TDC> client = view ? view->MakeClientDC() : nullptr;
+    // Measured without a window on a context of the screen's capabilities.
+    owl::TMemoryDC screen;
+    owl::TDC& dc = client ? *client : screen;
+    owl::TFont font(TitleFont());
+    owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
+    owl::TTextAlignGuard align(dc, TA_BASELINE | TA_CENTER);
+    const auto definition = FindDefinition();
+    const auto extent = dc.GetTextExtent(definition ? definition->GetGlyphText() : std::string("abc"));
+    const int s = Spacing();
+    const int left = m_horizontalOffset - (extent.cx + 2 * s) / 2;
+    return {left, -(extent.cy + s), left + extent.cx + 2 * s, s};
+}
+
+std::vector<zt::DisplayPlacement> GuitarTab::Placements() const {
+    const int x = GetX();
+    const int y = GetY();
+    if (x < 0 || y < 0) return {};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DiagramKind, -1},
+            {{x, y}, GetTitleRect().OffsetBy(x, y), TitleKind, -1}};
+}
+
+bool GuitarTab::ShowsDiagram() const {
+    const auto* settings = m_context->GetDisplaySettings();
+    const auto bodies = settings ? settings->ShowTabBodies : boost::logic::tribool(boost::logic::indeterminate);
+    if (boost::logic::indeterminate(bodies)) return m_showMatrix != 0;
+    return static_cast<bool>(bodies);
+}
+
+void GuitarTab::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    if (!m_context) return;
+    const auto config = m_context->GetConfig();
+    if (config && !config->GetBool("Tabs.ShowTabs", true)) return;
+    const auto definition = FindDefinition();
+    if (!definition) return;
+    if (item.GetKind() == TitleKind) {
+        if (m_showName) DrawTitle(dc, x, y, *definition);
+        return;
+    }
+    if (ShowsDiagram()) DrawDiagram(dc, x, y, *definition);
+    DrawSelectionHandle(dc, x, y);
+}
+
+void GuitarTab::DrawTitle(owl::TDC& dc, int x, int y, const zt::GuitarTabDefinition& definition) const {
+    owl::TFont font(TitleFont());
+    owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
+    owl::TBkModeGuard background(dc, TRANSPARENT);
+    owl::TTextAlignGuard align(dc, TA_BASELINE | TA_CENTER);
+    // The guitar tab font sets its characters on the baseline: one row up keeps the title
+    // clear of the string marks drawn on the anchor's line.
+    dc.TextOut({x, y - Spacing() / 3}, definition.GetGlyphText());
+}
+
+void GuitarTab::DrawDiagram(owl::TDC& dc, int x, int y, const zt::GuitarTabDefinition& definition) const {
+    const int s = Spacing();
+    LOGFONTA description{};
+    description.lfHeight = s / -3 - 2;
+    description.lfWeight = FW_NORMAL;
+    description.lfCharSet = SYMBOL_CHARSET;
+    std::strncpy(description.lfFaceName, kFontFace, LF_FACESIZE - 1);
+    owl::TFont font(description);
+    owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
+    owl::TBkModeGuard background(dc, TRANSPARENT);
+    owl::TTextAlignGuard align(dc, TA_BASELINE | TA_LEFT);
+    const int row = s / 3;
+    const int column = (s / 3 * 4) / 3;
+    const int left = x - 3 * column;
+    const auto drawLine = [&](int lineY, const std::string& characters) {
+        for (int c = 0; c < 6 && c < static_cast<int>(characters.size()); ++c) {
+            dc.TextOut(left + c * column, lineY, &characters[static_cast<std::size_t>(c)], 1);
+        }
+    };
+    drawLine(y, definition.GetStringMarks());
+    drawLine(y + row, definition.GetNutRow());
+    for (int w = 0; w < definition.GetRowCount(); ++w) {
+        std::string cells(6, zt::GuitarTabDefinition::kPlainString);
+        for (int c = 0; c < 6; ++c) {
+            const auto position = static_cast<std::uint8_t>((w << 4) | c);
+            // The first cell listed at a position wins.
+            for (const auto& cell : definition.GetCells()) {
+                if (cell.position != position) continue;
+                cells[static_cast<std::size_t>(c)] = cell.character;
+                break;
+            }
+        }
+        drawLine(y + (w + 2) * row, cells);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Play an octave higher: the octave mark at the start, then a dashed line above the anchor
+// with a hook pointing down.
+
+#include <memory>
+
+#include "notation/regionimpl.h"
+
+class HighOctaveRegion : public Region<HighOctaveRegion> {
+public:
+    static constexpr int Kind = zt::HighOctaveRegionKind;
+    static constexpr int ObjectType = 45;
+    static constexpr const char* SourceName = "highoctaveregion.cpp";
+
+    using Region::Region;
+
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+};
+
+std::shared_ptr<HighOctaveRegion> CreateHighOctaveRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
+    int endTick, int tone);

@@ -1,0 +1,20 @@
+#include "notation/lowoctaveregion.h"
+
+#include "core/displaysettings.h"
+
+void LowOctaveRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    const auto stroke = StrokeOf(y, item);
+    if (!stroke) return;
+    const int s = stroke->s;
+    const auto& settings = Settings();
+    const int lineY = y + s;
+    DrawMarkLine(dc, *stroke, {OctaveMark(settings), lineY, lineY, lineY - (3 * s) / 2,
+                               5 * settings.OctaveRegionLineThickness, true});
+    FinishDraw(dc, x, y);
+}
+
+std::shared_ptr<LowOctaveRegion> CreateLowOctaveRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
+    int endTick, int tone) {
+    return CreateRegion<LowOctaveRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone);
+}

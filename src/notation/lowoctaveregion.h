@@ -1,0 +1,22 @@
+#pragma once
+// Play an octave lower: the octave mark at the start, then a dashed line below the anchor
+// with a hook pointing up.
+
+#include <memory>
+
+#include "notation/regionimpl.h"
+
+class LowOctaveRegion : public Region<LowOctaveRegion> {
+public:
+    static constexpr int Kind = zt::LowOctaveRegionKind;
+    static constexpr int ObjectType = 44;
+    static constexpr const char* SourceName = "lowoctaveregion.cpp";
+
+    using Region::Region;
+
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+};
+
+std::shared_ptr<LowOctaveRegion> CreateLowOctaveRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
+    int endTick, int tone);

@@ -1,0 +1,112 @@
+#include "notation/lyric.h"
+
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "notation/inotationeditor.h"
+#include "platform/gdi/dc.h"
+
+namespace zt::text {
+int DisplayPitchY(int referenceY, int tone, int spacing) {
+    return referenceY - static_cast<int>(std::lround((tone - 35) * spacing * 0.5));
+}
+}  // namespace zt::text
+
+Lyric::Lyric(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+             zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+             int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment)
+    : LyricImpl(context, song, notifier, undoManager, track, stave, tick, tone, xOffset, std::move(text), font,
+                alignment, ObjectType) {}
+
+void Lyric::Dump(std::ostream& out) const {
+    const std::string text = GetText();
+    out << std::setw(6) << m_tick << '\t' << "Lyric" << '\t' << "len" << '\t' << text.size() << '\t' << text << '\n';
+}
+
+void Lyric::Activate(int, int, int) {
+    auto* editor = Editor();
+    if (editor && editor->EditLyric(Self())) FireAction(2);
+}
+
+void Lyric::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
+                   int) {
+    if (IsSongPlaying()) return;
+    if (!LockSongAt(__LINE__)) return;
+    SetTick(tick);
+    if (const auto line = FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
+    MusicObjectImpl::SetStave(stave);
+    FireAction(2);
+}
+
+void Lyric::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
+                          bool) {
+    if (!LockSongAt(__LINE__)) return;
+    const auto line = FindLine(tick);
+    auto* view = PageView();
+    if (!line || !view) return;
+    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y), -1);
+    zt::text::DrawXorOutline(*view, dc, GetBoundingRect().OffsetBy(GetXPosition(tick), y));
+}
+
+void Lyric::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                        int displayPitch) {
+    if (IsSongPlaying()) return;
+    const auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    auto lyric = CreateLyric(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, displayPitch,
+                             m_horizontalOffset, GetText(), GetFont(), GetAlignment());
+    song->StartNewOperation(OperationName(zt::NotationOperation::Add));
+    lyric->AddToSongList(0);
+}
+
+int Lyric::GetXPosition(int tick) const {
+    const auto line = FindLine(tick);
+    if (!line) return -1;
+    if (const int x = line->TickToX(tick, zt::BarMark); x >= 0) return x;
+    // The line's last tick lies on its end mark.
+    return line->TickToX(tick, tick + 1 == line->GetEndTick() ? 0 : zt::InterpolatedMark);
+}
+
+owl::TRect Lyric::GetBoundingRect() const {
+    return zt::text::AnchoredTextBounds(PageView(), StoredFont(), GetAlignment(), GetText(), Spacing(), 0);
+}
+
+void Lyric::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
+    zt::text::MarkerHidden marker(m_context, dc);
+    zt::text::DrawAnchoredText(dc, StoredFont(), GetAlignment(), x, y, GetText());
+    marker.ShowAgain();
+    DrawSelectionHandle(dc, x, y);
+}
+
+int Lyric::GetX() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
+    return position.valid ? position.x : -1;
+}
+
+int Lyric::GetY() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
+    return position.valid ? zt::text::DisplayPitchY(position.y, m_tone, Spacing()) : -1;
+}
+
+std::vector<zt::DisplayPlacement> Lyric::Placements() const {
+    const int y = GetY();
+    const int x = GetX() + m_horizontalOffset;
+    if (x < 0 && y < 0) return {};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
+}
+
+std::shared_ptr<Lyric> CreateLyric(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                                   zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                                   const std::weak_ptr<Stave>& stave, int tick, int tone, int xOffset,
+                                   const std::string& text, const SharedFont& font, int alignment) {
+    return std::make_shared<Lyric>(context, song, notifier, undoManager, track, stave, tick, tone, xOffset, text,
+                                   font, alignment);
+}

@@ -1,0 +1,174 @@
+#include "notation/ornament.h"
+
+#include <boost/log/trivial.hpp>
+#include <ostream>
+#include <string>
+
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "notation/inotationeditor.h"
+#include "notation/lyric.h"
+#include "notation/notationdrawing.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/memorydc.h"
+#include "song/pitchutils.h"
+
+namespace {
+
+std::string PointText(const owl::TPoint& point) {
+    return "{" + std::to_string(point.x) + ", " + std::to_string(point.y) + "}";
+}
+
+}  // namespace
+
+Ornament::Ornament(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                   zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                   const std::weak_ptr<Stave>& stave, int tick, int tone, int glyph, int horizontalOffset,
+                   const Links& links)
+    : NotationObject(context, song, notifier, undoManager, track, stave, tick, tone, ObjectType, NoteFlags{}, false, 0,
+                     0, 0, 0, horizontalOffset, links, false),
+      m_glyph(glyph) {}
+
+int Ornament::RestGlyphFor(int noteValue, int dots) {
+    // Undotted and dotted, from the hemidemisemiquaver (0) to the semibreve (6).
+    static constexpr int kGlyphs[7][2] = {{120, 125}, {119, 124}, {118, 123}, {117, 122},
+                                          {116, 121}, {114, 126}, {115, 113}};
+    if (noteValue < 0 || noteValue > 6 || dots < 0 || dots > 1) return 116;
+    return kGlyphs[noteValue][dots];
+}
+
+void Ornament::Dump(std::ostream& out) const {
+    if (!m_context || m_context->GetDumpMode() != 2) return;
+    out << "Ornament" << " Beat " << m_tick << std::endl;
+    out << "Pitch " << static_cast<std::uint16_t>(m_tone) << " Character code " << m_glyph;
+}
+
+void Ornament::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
+    if (const auto* other = dynamic_cast<const Ornament*>(&snapshot)) m_glyph = other->m_glyph;
+    MusicObjectImpl::RestoreBaseUndoData(snapshot);
+}
+
+void Ornament::RestoreUndoData(const zt::IUndoable& snapshot) {
+    const auto* other = dynamic_cast<const Ornament*>(&snapshot);
+    const auto track = GetTrack();
+    const auto otherTrack = other ? other->GetTrack() : nullptr;
+    const bool moves = track && otherTrack && track != otherTrack;
+    if (moves) RemoveFromSongList(0);
+    NotationObject::RestoreUndoData(snapshot);
+    if (moves) AddToSongList(0);
+}
+
+void Ornament::Activate(int, int, int) {
+    if (auto* editor = Editor()) editor->EditOrnament(Self());
+}
+
+void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
+                      int) {
+    if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
+    const auto line = FindLine(tick);
+    const int pitch = line ? line->YToDisplayPitch(stave, to.y) : m_tone;
+    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
+    SetTick(tick);
+    SetTone(static_cast<std::int16_t>(pitch));
+    MusicObjectImpl::SetStave(stave);
+    FireAction(2);
+}
+
+void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
+                             const std::shared_ptr<Stave>& stave, bool) {
+    if (!LockSongAt(__LINE__)) return;
+    const auto line = FindLine(tick);
+    auto* view = PageView();
+    if (!line || !view) return;
+    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y), -1);
+    const owl::TFont music(view->GetMusicFont());
+    const owl::TSelectGuard<HFONT> font(dc, static_cast<HFONT>(music));
+    const owl::TBkModeGuard background(dc, TRANSPARENT);
+    const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_LEFT);
+    notation::DrawMusicChar(dc, m_glyph, GetXPosition(tick), y);
+}
+
+void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                           const std::shared_ptr<Stave>& stave, bool) {
+    const auto line = FindLine(tick);
+    auto* view = PageView();
+    if (!line || !view || !m_context) return;
+    const owl::TPoint at{GetXPosition(tick), line->DisplayPitchToY(stave, tone, -1)};
+    const int halfWidth = m_context->GetHorizontalScale() / 2;
+    const int halfHeight = Spacing() / 2;
+    view->DrawXorRect(dc, {at.x - halfWidth, at.y - halfHeight}, {at.x + halfWidth, at.y + halfHeight});
+    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 255 << " FastDrag " << PointText(point) << " whereTo " << PointText(at);
+}
+
+void Ornament::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                           int displayPitch) {
+    if (IsSongPlaying()) return;
+    const auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
+    auto ornament = CreateOrnament(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_glyph,
+                                   m_horizontalOffset);
+    song->StartNewOperation(OperationName(zt::NotationOperation::Add));
+    ornament->AddToSongList(0);
+}
+
+owl::TRect Ornament::GetBoundingRect() const {
+    const int s = Spacing();
+    const int half = s / 2;
+    int w = 0;
+    if (auto* view = PageView()) {
+        auto client = view->MakeClientDC();
+        owl::TMemoryDC plain;
+        owl::TDC& dc = client ? *client : static_cast<owl::TDC&>(plain);
+        const owl::TFont music(view->GetMusicFont());
+        const owl::TSelectGuard<HFONT> font(dc, static_cast<HFONT>(music));
+        const char glyph = static_cast<char>(m_glyph);
+        w = dc.GetTextExtent(std::string(1, glyph)).cx;
+    }
+    return {-half, -(2 * half + 4 * s), w + half, s};
+}
+
+void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
+    notation::DrawMusicChar(dc, m_glyph, x, y);
+    DrawSelectionHandle(dc, x, y);
+}
+
+int Ornament::GetX() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
+    return position.valid ? position.x : -1;
+}
+
+int Ornament::GetY() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
+    return position.valid ? zt::text::DisplayPitchY(position.y, m_tone, Spacing()) : -1;
+}
+
+std::vector<zt::DisplayPlacement> Ornament::Placements() const {
+    const int x = GetX() + m_horizontalOffset;
+    const int y = GetY();
+    if (x < 0 || y < 0) return {};
+    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 333 << " CreateDisplayObjects" << " y " << y;
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
+}
+
+std::shared_ptr<Ornament> CreateOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                         zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                         const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+                                         int tick, int tone, int glyph, int horizontalOffset,
+                                         const MusicObjectImpl::Links& links) {
+    return std::make_shared<Ornament>(context, song, notifier, undoManager, track, stave, tick, tone, glyph,
+                                      horizontalOffset, links);
+}
+
+std::shared_ptr<Ornament> CreatePaletteOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                                zt::INotifier* notifier, zt::IUndoManager* undoManager, int glyph) {
+    return std::make_shared<Ornament>(context, song, notifier, undoManager, std::weak_ptr<Track>{},
+                                      std::weak_ptr<Stave>{}, 0, 0, glyph, 0);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// One character of the music font at a tick and a display pitch on a stave: ornaments and
+// other signs, rests (glyph codes 112 to 126) and dynamic marks. The glyph code is fixed when
+// the ornament is made.
+
+#include <memory>
+#include <vector>
+
+#include "core/displayplacement.h"
+#include "notation/notationobject.h"
+#include "song/iglyphobject.h"
+#include "song/listtype.h"
+
+class Ornament : public NotationObject<Ornament, zt::NoteListType>, public zt::IGlyphObject {
+public:
+    static constexpr int Kind = 304;
+    static constexpr int ObjectType = 14;
+    static constexpr int DisplayKind = 11;
+
+    Ornament(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+             zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+             int tick, int tone, int glyph, int horizontalOffset, const Links& links = {});
+
+    [[nodiscard]] int GetGlyph() const { return m_glyph; }
+    int GetGlyphCode() const override { return m_glyph; }
+    // The rest glyphs: the edit dialog is captioned "Edit Rest" for them.
+    [[nodiscard]] static bool IsRestGlyph(int glyph) { return glyph >= 112 && glyph <= 126; }
+    // The rest glyph of a note value (0 hemidemisemiquaver .. 6 semibreve) and dot count; 116
+    // for any other combination.
+    [[nodiscard]] static int RestGlyphFor(int noteValue, int dots);
+
+    int GetKind() const override { return Kind; }
+    std::string GetClassName() const override { return "Ornament"; }
+    // Only in dump mode 2, without a final line end.
+    void Dump(std::ostream& out) const override;
+    void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+    void RestoreUndoData(const zt::IUndoable& snapshot) override;
+
+    // Edit Ornament (or Edit Rest).
+    void Activate(int x, int y, int partKind) override;
+    // Takes the tick, the stave and the display pitch under the drop; keeps offset and glyph.
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    // The ornament itself at the candidate place.
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    // The quick feedback: a dotted box a horizontal scale wide and a spacing high.
+    void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                     bool erase) override;
+    // A new ornament with the tone display pitch - 6 and this one's glyph and offset.
+    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                     int displayPitch) override;
+    owl::TRect GetBoundingRect() const override;
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+
+    int GetX() const override;
+    int GetY() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // One piece at (x + offset, y); none when either is negative.
+    std::vector<zt::DisplayPlacement> Placements() const;
+
+private:
+    int m_glyph;
+};
+
+std::shared_ptr<Ornament> CreateOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                         zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                         const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+                                         int tick, int tone, int glyph, int horizontalOffset,
+                                         const MusicObjectImpl::Links& links = {});
+// A free prototype for a palette: no track or stave, tick, tone and offset 0.
+std::shared_ptr<Ornament> CreatePaletteOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                                zt::INotifier* notifier, zt::IUndoManager* undoManager, int glyph);

@@ -1,0 +1,18 @@
+#include "notation/pedalregion.h"
+
+#include "core/displaysettings.h"
+
+void PedalRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    const auto stroke = StrokeOf(y, item);
+    if (!stroke) return;
+    const int s = stroke->s;
+    const int lineY = y + s;
+    DrawMarkLine(dc, *stroke, {kPedalMark, lineY, lineY, lineY - (3 * s) / 2, 5 * Settings().PedalRegionLineThickness, false});
+    FinishDraw(dc, x, y);
+}
+
+std::shared_ptr<PedalRegion> CreatePedalRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
+    int endTick, int tone) {
+    return CreateRegion<PedalRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone);
+}

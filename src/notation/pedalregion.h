@@ -1,0 +1,22 @@
+#pragma once
+// The sustain pedal held over a span: the pedal mark at the start, then a line below the
+// anchor that ends in a hook pointing up.
+
+#include <memory>
+
+#include "notation/regionimpl.h"
+
+class PedalRegion : public Region<PedalRegion> {
+public:
+    static constexpr int Kind = zt::PedalRegionKind;
+    static constexpr int ObjectType = 41;
+    static constexpr const char* SourceName = "pedalregion.cpp";
+
+    using Region::Region;
+
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+};
+
+std::shared_ptr<PedalRegion> CreatePedalRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
+    int endTick, int tone);

@@ -1,0 +1,21 @@
+#pragma once
+// The pedal mark drawn above its anchor: the line runs above it and its hook points down.
+
+#include <memory>
+
+#include "notation/regionimpl.h"
+
+class PedalUpRegion : public Region<PedalUpRegion> {
+public:
+    static constexpr int Kind = zt::PedalUpRegionKind;
+    static constexpr int ObjectType = 48;
+    static constexpr const char* SourceName = "pedalupregion.cpp";
+
+    using Region::Region;
+
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+};
+
+std::shared_ptr<PedalUpRegion> CreatePedalUpRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave, int tick,
+    int endTick, int tone);

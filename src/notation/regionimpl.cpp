@@ -1,0 +1,278 @@
+#include "notation/regionimpl.h"
+
+#include <algorithm>
+
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/ipagesize.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "core/iundomanager.h"
+#include "core/undorecordingpause.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "notation/notationdrawing.h"
+#include "notation/operationnames.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/track.h"
+
+namespace {
+
+constexpr const char* kSource = "regionimpl.cpp";
+
+using notation::BarOrTickX;
+
+}  // namespace
+
+RegionImpl::RegionImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                       zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                       const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone, int objectType)
+    : MusicObjectImpl(context, song, notifier, undoManager, track, stave, tick, tone, objectType, NoteFlags{}, false, 0,
+                      0, 0, 0, 0, {}, false),
+      m_endTick(endTick) {}
+
+std::shared_ptr<ISong> RegionImpl::LockSongAt(const char* source, int line) const {
+    return notation::LockSong(m_song, source, line);
+}
+
+bool RegionImpl::OpenEditOperation(int line) {
+    const auto song = LockSongAt(SourceFile(), line);
+    if (!song) return false;
+    song->StartNewOperation(zt::NotationOperationName(GetKind(), zt::NotationOperation::Edit));
+    return true;
+}
+
+int RegionImpl::Spacing() const { return m_context ? m_context->GetWidth() : 0; }
+
+int RegionImpl::PrintableRight() const {
+    const auto* page = m_context ? m_context->GetPageSize() : nullptr;
+    return page ? page->GetPaperSize().cx - page->GetMargins().right : 0;
+}
+
+int RegionImpl::MinimumSpan() const {
+    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
+    return settings ? settings->MinimumRegionSpan : DisplaySettings{}.MinimumRegionSpan;
+}
+
+void RegionImpl::SetEndTick(int tick) {
+    if (!IsEditAllowed() || tick == m_endTick) return;
+    BuildUndoObject();
+    m_endTick = tick;
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void RegionImpl::SetTick(int tick) {
+    if (!IsEditAllowed()) return;
+    const int oldEnd = m_endTick;
+    const int delta = tick - m_tick;
+    BuildUndoObject();
+    MusicObjectImpl::SetTick(tick);
+    // Set directly: the start's change notice covers both.
+    m_endTick = oldEnd + delta;
+}
+
+void RegionImpl::MoveTo(const owl::TPoint&, int partKind) {
+    m_draggedPart = partKind;
+    if (const auto song = LockSongAt(kSource, __LINE__)) song->StartNewOperation("Move RegionImpl");
+}
+
+void RegionImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
+                        int partKind) {
+    if (m_context && m_context->IsPlayBusy()) return;
+    if (!LockSongAt(kSource, __LINE__)) return;
+    const int minimum = MinimumSpan();
+    if (partKind == WholeKind || partKind == StartKind) {
+        const int span = m_endTick - m_tick;
+        BuildUndoObject();
+        // The snapshot above belongs to the drag's operation; the setters add nothing to it.
+        zt::UndoRecordingPause pause(m_undoManager);
+        SetTick(tick);
+        SetEndTick(tick + span);
+        if (m_endTick < tick + minimum) SetEndTick(tick + minimum);
+        auto* view = PageView();
+        if (const auto line = view ? view->FindLine(tick) : nullptr) {
+            SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
+        }
+        SetStave(stave);
+    } else if (partKind == EndKind || partKind == EndPointKind) {
+        BuildUndoObject();
+        zt::UndoRecordingPause pause(m_undoManager);
+        SetEndTick(tick < m_tick + minimum ? m_tick + minimum : tick);
+    }
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void RegionImpl::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int tone,
+                               const std::shared_ptr<Stave>& stave, bool) {
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    if (!line) return;
+    const int s = Spacing();
+    int y = 0;
+    int left = 0;
+    int right = 0;
+    if (m_draggedPart == EndKind || m_draggedPart == EndPointKind) {
+        y = line->DisplayPitchToY(GetStave(), m_tone, -1);
+        left = GetXPosition(m_tick);
+        right = BarOrTickX(*line, tick);
+    } else {
+        y = line->DisplayPitchToY(stave, tone, -1);
+        const int length = std::max(m_endTick - m_tick, MinimumSpan());
+        left = GetXPosition(tick);
+        right = tick + length < line->GetEndTick() ? BarOrTickX(*line, tick + length)
+                                                   : line->TickToX(line->GetEndTick(), notation::kTickMark);
+    }
+    view->DrawXorRect(dc, {left, y - s}, {right, y + s});
+}
+
+int RegionImpl::GetXPosition(int tick) const {
+    auto* view = PageView();
+    const auto line = view ? view->FindLine(tick) : nullptr;
+    if (!line) return -1;
+    if (tick > line->GetStartTick()) return BarOrTickX(*line, m_tick);
+    return line->TickToX(line->GetStartTick(), notation::kTickMark);
+}
+
+bool RegionImpl::IsInSongList() const {
+    const auto song = LockSongAt(kSource, __LINE__);
+    const NoteList* list = song ? song->GetNoteList() : nullptr;
+    return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
+}
+
+void RegionImpl::AddToSongList(int mode) {
+    const auto song = LockSongAt(kSource, __LINE__);
+    if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Add(GetSelf(), mode);
+}
+
+void RegionImpl::RemoveFromSongList(int mode) {
+    const auto song = LockSongAt(kSource, __LINE__);
+    if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Detach(GetSelf(), mode);
+}
+
+void RegionImpl::RestoreUndoData(const zt::IUndoable& snapshot) {
+    if (const auto* other = dynamic_cast<const RegionImpl*>(&snapshot)) {
+        const auto mine = GetTrack();
+        const auto theirs = other->GetTrack();
+        // The note list keys objects by track too: leave under the old key, come back under the new.
+        const bool relist = mine && theirs && mine != theirs;
+        if (relist) RemoveFromSongList(0);
+        RestoreBaseUndoData(*other);
+        if (relist) AddToSongList(0);
+    }
+    // The next edit takes a fresh snapshot.
+    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+}
+
+void RegionImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
+    if (const auto* other = dynamic_cast<const RegionImpl*>(&snapshot)) m_endTick = other->m_endTick;
+    MusicObjectImpl::RestoreBaseUndoData(snapshot);
+}
+
+std::vector<RegionImpl::Part> RegionImpl::Parts() const {
+    auto* view = PageView();
+    if (!view) return {};
+    const auto startLine = view->FindLine(m_tick);
+    const auto endLine = view->FindLine(m_endTick);
+    if (!startLine && !endLine) return {};
+    const auto stave = GetStave();
+    const int s = Spacing();
+    int xS = 0, yS = 0, xE = 0, yE = 0, xL = 0;
+    if (startLine) {
+        xS = BarOrTickX(*startLine, m_tick);
+        yS = startLine->DisplayPitchToY(stave, m_tone, -1);
+    }
+    if (endLine) {
+        // The last tick of a line reaches the edge of the printable page; the line's end
+        // tick belongs to the next line.
+        xE = m_endTick == endLine->GetEndTick() - 1 ? PrintableRight() : BarOrTickX(*endLine, m_endTick);
+        yE = endLine->DisplayPitchToY(stave, m_tone, -1);
+        xL = endLine->TickToX(endLine->GetStartTick(), notation::kTickMark);
+    }
+    xS += s / 4;
+    xE -= s / 4;
+    if (startLine && endLine && yS == yE) {
+        return {{{{xS, yS}, {xS - s, yS - 2 * s, xE + s, yS + 2 * s}, WholeKind, -1}, startLine},
+                {{{xE, yE}, {xE, yE, xE, yE}, EndPointKind, -1}, endLine}};
+    }
+    // A part whose end is not on this page is left out.
+    std::vector<Part> parts;
+    const int right = PrintableRight();
+    if (startLine) parts.push_back({{{xS, yS}, {xS - s, yS - 2 * s, right + s, yS + 2 * s}, StartKind, -1}, startLine});
+    if (endLine) parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, EndKind, -1}, endLine});
+    return parts;
+}
+
+zt::DisplayObjectList RegionImpl::CreateDisplayObjects() {
+    zt::DisplayObjectList placed;
+    for (const auto& part : Parts()) {
+        const auto& p = part.placement;
+        placed.push_back(CreateDisplayObject(p.anchor, p.rect, GetSelf(), p.kind, part.line, p.index));
+    }
+    return placed;
+}
+
+void RegionImpl::ReDisplay() {
+    if (auto* view = PageView()) view->ShowObject(GetSelf());
+}
+
+void RegionImpl::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                             int displayPitch) {
+    if (m_context && m_context->IsPlayBusy()) return;
+    const auto song = LockSongAt(SourceFile(), __LINE__);
+    if (!song) return;
+    const auto number = AskNumberForAdding();
+    if (!number) return;
+    // A new region is one crotchet long, drawn at the position clicked.
+    auto region = MakeRegion(song, track, stave, tick, tick + song->GetCrotchetDuration(), displayPitch, *number);
+    song->StartNewOperation(zt::NotationOperationName(GetKind(), zt::NotationOperation::Add));
+    region->AddToSongList(AddMode());
+    AfterAdding();
+}
+
+std::optional<RegionImpl::Stroke> RegionImpl::StrokeOf(int y, const zt::IDisplayItem& item) const {
+    const auto rect = item.GetRect();
+    if (rect.right == rect.left) return std::nullopt;
+    const int s = Spacing();
+    const auto track = GetTrack();
+    const COLORREF colour = track ? track->GetDisplayColor() : 0;
+    return Stroke{rect.left + s, rect.right - s, y, s, item.GetKind(), colour};
+}
+
+const DisplaySettings& RegionImpl::Settings() const {
+    static const DisplaySettings defaults;
+    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
+    return settings ? *settings : defaults;
+}
+
+void RegionImpl::DrawMarkLine(owl::TDC& dc, const Stroke& stroke, const MarkLine& shape) {
+    int xl = stroke.x0;
+    if (stroke.HoldsStart()) {
+        notation::DrawMusicChar(dc, shape.character, stroke.x0, shape.markY);
+        xl += 3 * stroke.s;
+    }
+    if (xl >= stroke.x1) return;
+    owl::TPen pen(owl::TColor(stroke.colour), shape.width);
+    owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
+    if (shape.dashed) {
+        notation::DrawDashedLine(dc, xl, shape.lineY, stroke.x1, 2 * stroke.s);
+        dc.MoveTo(stroke.x1, shape.lineY);
+    } else {
+        dc.MoveTo(xl, shape.lineY);
+        dc.LineTo(stroke.x1, shape.lineY);
+    }
+    dc.LineTo(stroke.x1, shape.hookY);
+}
+
+void RegionImpl::DrawHairpin(owl::TDC& dc, const Stroke& stroke, int width, const std::array<owl::TPoint, 3>& points) {
+    owl::TPen pen(owl::TColor(stroke.colour), width);
+    owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
+    dc.Polyline(points.data(), static_cast<int>(points.size()));
+}
+
+int RegionImpl::OctaveMark(const DisplaySettings& settings) { return settings.OctaveRegionUse8va == 0 ? 150 : 151; }
+
+void RegionImpl::FinishDraw(owl::TDC& dc, int x, int y) {
+    m_handleShown = 0;
+    if (IsSelected()) ShowHandleAt(dc, x, y);
+}

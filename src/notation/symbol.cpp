@@ -1,0 +1,186 @@
+#include "notation/symbol.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "notation/inotationeditor.h"
+#include "notation/lyricimpl.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/memorydc.h"
+#include "song/pitchutils.h"
+
+namespace {
+
+// The symbol's font selected with baseline and centre alignment, both put back after.
+class SymbolFontSelected {
+public:
+    SymbolFontSelected(owl::TDC& dc, const LOGFONTA& font)
+        : m_font(font), m_select(dc, static_cast<HFONT>(m_font)), m_align(dc, TA_BASELINE | TA_CENTER) {}
+
+private:
+    owl::TFont m_font;
+    owl::TSelectGuard<HFONT> m_select;
+    owl::TTextAlignGuard m_align;
+};
+
+}  // namespace
+
+Symbol::Symbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+               zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+               int tick, int tone, std::string name, int objectType, int horizontalOffset)
+    : NotationObject(context, song, notifier, undoManager, track, stave, tick, tone, objectType, NoteFlags{}, false, 0,
+                     0, 0, 0, horizontalOffset, {}, false),
+      m_name(std::move(name)) {}
+
+std::shared_ptr<SymbolDefinition> Symbol::GetDefinition() const {
+    auto* list = m_context ? m_context->GetSymbolDefinitions() : nullptr;
+    return list ? FindSymbolDefinition(*list, m_name) : nullptr;
+}
+
+LOGFONTA Symbol::FontOf(const SymbolDefinition& definition) const {
+    LOGFONTA font;
+    font.lfHeight = static_cast<LONG>(std::lround(Spacing() * (definition.GetSize() * 0.2351851851851852)));
+    font.lfWeight = FW_DONTCARE;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = PROOF_QUALITY;
+    font.lfPitchAndFamily = 2;  // variable pitch
+    SetFaceName(font, definition.GetFontName());
+    return font;
+}
+
+void Symbol::Dump(std::ostream& out) const {
+    if (!m_context || m_context->GetDumpMode() != 2) return;
+    out << GetClassName() << " Beat " << m_tick << std::endl << "Pitch " << m_tone;
+}
+
+void Symbol::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
+    if (const auto* other = dynamic_cast<const Symbol*>(&snapshot)) m_name = other->m_name;
+    MusicObjectImpl::RestoreBaseUndoData(snapshot);
+}
+
+void Symbol::RestoreUndoData(const zt::IUndoable& snapshot) {
+    const auto* other = dynamic_cast<const Symbol*>(&snapshot);
+    const auto track = GetTrack();
+    const auto otherTrack = other ? other->GetTrack() : nullptr;
+    const bool moves = track && otherTrack && track != otherTrack;
+    if (moves) RemoveFromSongList(0);
+    NotationObject::RestoreUndoData(snapshot);
+    if (moves) AddToSongList(0);
+}
+
+void Symbol::Activate(int, int, int) {
+    if (auto* editor = Editor()) editor->EditSymbol(Self());
+}
+
+void Symbol::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
+                    int) {
+    if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
+    SetTick(tick);
+    if (const auto line = FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
+    MusicObjectImpl::SetStave(stave);
+    FireAction(2);
+}
+
+void Symbol::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
+                           const std::shared_ptr<Stave>& stave, bool) {
+    const auto line = FindLine(tick);
+    if (!line) return;
+    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y), -1);
+    const int x = line->TickToX(tick, zt::InterpolatedMark);
+    DrawText(dc, x, y);
+}
+
+void Symbol::DrawHandles(owl::TDC& dc, const owl::TPoint&, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                         bool) {
+    const auto line = FindLine(tick);
+    auto* view = PageView();
+    if (!line || !view) return;
+    const int x = line->TickToX(tick, zt::InterpolatedMark);
+    const int y = line->DisplayPitchToY(stave, tone, -1);
+    zt::text::DrawXorOutline(*view, dc, GetBoundingRect().OffsetBy(x, y));
+}
+
+void Symbol::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                         int displayPitch) {
+    if (IsSongPlaying()) return;
+    const auto song = LockSongAt(__LINE__);
+    if (!song) return;
+    const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
+    auto symbol = CreateSymbol(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_name, 0);
+    song->StartNewOperation("Add Symbol");
+    symbol->AddToSongList(0);
+}
+
+owl::TRect Symbol::GetBoundingRect() const {
+    const auto definition = GetDefinition();
+    if (!definition) return {};
+    const int s = Spacing();
+    auto* view = PageView();
+    auto client = view ? view->MakeClientDC() : nullptr;
+    owl::TMemoryDC plain;
+    owl::TDC& dc = client ? *client : static_cast<owl::TDC&>(plain);
+    owl::TSize extent;
+    {
+        const SymbolFontSelected font(dc, FontOf(*definition));
+        extent = dc.GetTextExtent(definition->GetText());
+    }
+    const int left = m_horizontalOffset + definition->GetXOffset() - extent.cx / 2;
+    return {left, s + definition->GetYOffset() - extent.cy, left + extent.cx + 2 * s,
+            3 * s + definition->GetYOffset()};
+}
+
+void Symbol::DrawText(owl::TDC& dc, int x, int y) const {
+    const auto definition = GetDefinition();
+    if (!definition) return;
+    const int s = Spacing();
+    const SymbolFontSelected font(dc, FontOf(*definition));
+    const std::string text = definition->GetText();
+    dc.TextOut(x + m_horizontalOffset + s + definition->GetXOffset(), y + s + definition->GetYOffset(), text.c_str(),
+               static_cast<int>(text.size()));
+}
+
+void Symbol::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
+    DrawText(dc, x, y);
+    DrawSelectionHandle(dc, x, y);
+}
+
+int Symbol::GetX() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
+    return position.valid ? position.x : -1;
+}
+
+int Symbol::GetY() const {
+    auto* view = PageView();
+    if (!view) return -1;
+    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
+    return position.valid ? position.y - (m_tone - 35) * (Spacing() / 2) : -1;
+}
+
+std::vector<zt::DisplayPlacement> Symbol::Placements() const {
+    const int x = GetX();
+    const int y = GetY();
+    if (x < 0 || y < 0) return {};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
+}
+
+std::shared_ptr<Symbol> CreateSymbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                                     zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                                     const std::weak_ptr<Stave>& stave, int tick, int tone, const std::string& name,
+                                     int horizontalOffset) {
+    return std::make_shared<Symbol>(context, song, notifier, undoManager, track, stave, tick, tone, name,
+                                    Symbol::ObjectType, horizontalOffset);
+}
+
+std::shared_ptr<Symbol> CreatePaletteSymbol(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                            zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                            const std::string& name) {
+    return std::make_shared<Symbol>(context, song, notifier, undoManager, std::weak_ptr<Track>{},
+                                    std::weak_ptr<Stave>{}, 0, 0, name, Symbol::ObjectType, 0);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A symbol on a stave at a tick: the text of its definition (found by name in the context's
+// list) drawn in the definition's font, size and offsets. Its tone is a display pitch.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/displayplacement.h"
+#include "notation/notationobject.h"
+#include "notation/symboldefinition.h"
+#include "song/listtype.h"
+
+class Symbol : public NotationObject<Symbol, zt::NoteListType> {
+public:
+    static constexpr int Kind = 331;
+    static constexpr int ObjectType = 70;
+    static constexpr int DisplayKind = 85;
+
+    Symbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+           zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+           int tick, int tone, std::string name, int objectType, int horizontalOffset);
+
+    [[nodiscard]] std::string GetName() const { return m_name; }
+    // The definition of that name in the context's list; empty when the list has none.
+    [[nodiscard]] std::shared_ptr<SymbolDefinition> GetDefinition() const;
+    // The definition's font at the stave spacing.
+    [[nodiscard]] LOGFONTA FontOf(const SymbolDefinition& definition) const;
+
+    int GetKind() const override { return Kind; }
+    std::string GetClassName() const override { return "Symbol"; }
+    // Only in dump mode 2, without a final line end.
+    void Dump(std::ostream& out) const override;
+    void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
+    void RestoreUndoData(const zt::IUndoable& snapshot) override;
+
+    // Edit Symbol: offset, stave and track through the ornament dialog.
+    void Activate(int x, int y, int partKind) override;
+    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                int displayPitch, int partKind) override;
+    // The symbol itself at the candidate place.
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
+                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    // The dotted outline of the bounding rectangle at the tick and display pitch.
+    void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                     bool erase) override;
+    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
+                     int displayPitch) override;
+    // Empty when the definition is missing.
+    owl::TRect GetBoundingRect() const override;
+    // Draws nothing but the handle when the definition is missing.
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+
+    int GetX() const override;
+    int GetY() const override;
+    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    std::vector<zt::DisplayPlacement> Placements() const;
+
+private:
+    // The definition's text in its font, placed by the offsets about the anchor.
+    void DrawText(owl::TDC& dc, int x, int y) const;
+
+    std::string m_name;
+};
+
+std::shared_ptr<Symbol> CreateSymbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                                     zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+                                     const std::weak_ptr<Stave>& stave, int tick, int tone, const std::string& name,
+                                     int horizontalOffset);
+std::shared_ptr<Symbol> CreatePaletteSymbol(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                            zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                            const std::string& name);

@@ -1,0 +1,140 @@
+// The page window as the model's page view: it lays the page out when painted, answers lines,
+// positions and stave neighbours from that layout, and rebuilds a line after an edit.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "notation/endofsong.h"
+#include "notation/notationclasses.h"
+#include "notation/pad.h"
+#include "page_window_fixture.h"
+#include "platform/gdi/clientdc.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+
+namespace zt::test {
+namespace pageview_test {
+
+constexpr int StaveKind = 0;
+constexpr int S = 100;
+
+class PageView : public PageWindowFixture {
+protected:
+    PageView() : PageWindowFixture("Debug { ResizeRulers false }") {
+        InstallNotationClasses();
+        world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
+        world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
+        for (const char* title : {"Upper", "Lower"}) {
+            Stave::Layout layout;
+            layout.spaceAbove = layout.spaceBelow = 1;
+            auto stave = ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, 0);
+            world.song->GetStaveList()->AppendStave(stave);
+        }
+        world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 40 * 960));
+        world.context.SetPageCount(1);
+    }
+    ~PageView() override {
+        window.reset();
+        world.context.SetBarLayoutTable(nullptr);
+        world.context.SetPageLayout(nullptr);
+    }
+
+    void Paint() {
+        window->Invalidate(true);
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+    }
+    const RulerList::Lines& Lines() { return world.context.GetPageLayout()->GetLines(); }
+    std::shared_ptr<Stave> StaveAt(int i) { return world.song->GetStaveList()->GetStaves().at(i); }
+    // The number of stave-line objects on each line.
+    std::map<int, int> StavesPerLine() {
+        std::map<int, int> count;
+        window->GetDisplayList()->ForEach([&](const PageItem& item) {
+            if (item.GetKind() == StaveKind) ++count[item.GetFirstIndexOfLine()];
+        });
+        return count;
+    }
+};
+
+TEST_F(PageView, ThePaintLaysThePageOutAndTheModelReadsIt) {
+    zt::IPageView* view = world.context.GetPageView();
+    ASSERT_EQ(view, window.get());
+    ShowWithClient(400, 300);
+    Paint();
+    ASSERT_GE(Lines().size(), 3u);
+    EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild());
+
+    const auto& second = Lines().at(1);
+    const int tick = second->GetStartTick() + 480;
+    EXPECT_EQ(view->FindLine(tick), second);
+    EXPECT_EQ(view->FindLine(-5), nullptr);
+    EXPECT_EQ(view->TickToX(tick, 1), second->TickToX(tick, 1));
+    EXPECT_EQ(view->GetLineTop(tick), second->GetTop());
+    EXPECT_EQ(view->FindLine(tick)->GetFirstStave(), StaveAt(0));
+
+    const auto lower = StaveAt(1);
+    const auto position = view->GetObjectPosition(tick, 35, lower);
+    EXPECT_TRUE(position.valid);
+    EXPECT_EQ(position.y, second->GetTop() + lower->GetScreenOffset() + 3 * S + 3 * S)
+        << "pitch 35 three spacings below the middle line under a G clef";
+    EXPECT_EQ(view->GetGapToPreviousStave(*lower), 6 * S);
+    EXPECT_EQ(view->GetPreviousVisibleStave(*lower), StaveAt(0));
+    EXPECT_EQ(view->GetNextStaveOnLine(*StaveAt(0)), lower);
+
+    for (const auto& [start, count] : StavesPerLine()) EXPECT_EQ(count, 2) << "line at " << start;
+    EXPECT_EQ(static_cast<int>(StavesPerLine().size()), static_cast<int>(Lines().size()));
+
+    // A rebuild is asked for and done by the next paint only.
+    view->RebuildPage();
+    EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
+    Paint();
+    EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild());
+}
+
+// A pad widened in the first line's second bar pushes that line's last bar onto the next line;
+// the lines after it follow, each with its own furniture once.
+TEST_F(PageView, RebuildingTheLineOfAnObjectMovesTheFollowingLines) {
+    auto pad = CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), 960 + 240, 0);
+    world.song->AddToList(pad);
+    ShowWithClient(400, 300);
+    Paint();
+    const auto first = Lines().at(0);
+    const int oldEnd = first->GetEndTick();
+    const int lineCount = static_cast<int>(Lines().size());
+    const int secondStart = Lines().at(1)->GetStartTick();
+
+    pad->SetWidth(40);
+    const PageItem* item = nullptr;
+    window->GetDisplayList()->ForEach([&](const PageItem& each) {
+        if (!item && each.GetDisplayable()->GetLineRuler() == first) item = &each;
+    });
+    ASSERT_NE(item, nullptr);
+    const PageItem kept = *item;
+    window->RebuildLineOfObject(static_cast<const zt::IDisplayItem&>(kept));
+
+    EXPECT_LT(first->GetEndTick(), oldEnd);
+    EXPECT_EQ(Lines().at(1)->GetStartTick(), first->GetEndTick());
+    EXPECT_NE(Lines().at(1)->GetStartTick(), secondStart);
+    EXPECT_EQ(static_cast<int>(Lines().size()), lineCount) << "no line added or removed";
+    for (const auto& [start, count] : StavesPerLine()) EXPECT_EQ(count, 2) << "line at " << start;
+    EXPECT_EQ(world.context.GetBarLayoutTable()->GetPageRange(1).endTick, Lines().back()->GetEndTick());
+
+    EXPECT_EQ(window->RebuildLineOfObject(std::shared_ptr<Ruler>()), 0);
+    EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
+}
+
+TEST_F(PageView, TheMusicFontFollowsTheSpacingAskedFor) {
+    owl::TClientDC dc(*window);
+    window->SelectMusicFont(dc, 50);
+    EXPECT_EQ(dc.GetCurrentFont(), window->musicFont);
+    EXPECT_EQ(window->fontDescription.lfHeight, -264);
+    EXPECT_EQ(window->GetMusicFont().lfHeight, -529) << "the page's own size";
+}
+
+}  // namespace pageview_test
+}  // namespace zt::test

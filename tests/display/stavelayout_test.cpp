@@ -1,0 +1,162 @@
+// The stave furniture of a line: where the shown staves stand, and the display objects of their
+// lines, braces, clefs, carried-over key signatures, titles and bar lines.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/keyrecord.h"
+#include "display/stavelayout.h"
+#include "notation/clef.h"
+#include "notation/endofsong.h"
+#include "notation/keysig.h"
+#include "notation/notationclasses.h"
+#include "song/keysiglist.h"
+#include "support/layout_world.h"
+
+using namespace zt::test;
+
+namespace {
+
+constexpr int StaveKind = 0;
+constexpr int StaveClefKind = 2020;
+constexpr int SupRegionKind = 2010;
+constexpr int StaveBraceKind = 2021;
+constexpr int StaveBarKind = 2023;
+constexpr int BarNumberKind = 2024;
+constexpr int StaveTitleKind = 1050;
+constexpr int S = 100;
+
+class StaveLayoutTest : public ::testing::Test {
+protected:
+    StaveLayoutTest() : world("Debug { ResizeRulers false }") { zt::InstallNotationClasses(); }
+
+    std::shared_ptr<Stave> Add(const std::string& title, bool braceAndJoin, bool visible = true) {
+        Stave::Layout layout;
+        layout.spaceAbove = layout.spaceBelow = 1;
+        layout.braceToLast = layout.joinToLast = braceAndJoin;
+        auto stave = ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, 0, visible);
+        world.song->GetStaveList()->AppendStave(stave);
+        return stave;
+    }
+    // Four bars to a line at most: 16 bars of 4/4 make four lines.
+    void LayOut() {
+        world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 16 * 960));
+        world.builder.ConstructRulers(1, 0);
+    }
+    std::vector<std::shared_ptr<zt::IDisplayable>> Of(const zt::DisplayObjectList& objects,
+                                                       const std::shared_ptr<Stave>& stave, int kind) const {
+        std::vector<std::shared_ptr<zt::IDisplayable>> found;
+        for (const auto& object : objects) {
+            if (object->GetMusicObject() == stave && object->GetKind() == kind) found.push_back(object);
+        }
+        return found;
+    }
+    zt::DisplayObjectList Furniture(std::size_t line) {
+        return ComputeStavesInRuler(world.context, world.Lines().GetLines().at(line), measurer);
+    }
+
+    LayoutWorld world;
+    TextMeasurer measurer = [](const std::string&) { return zt::geom::Size(500, 100); };
+};
+
+// The lower stave is braced and joined to the upper one; a hidden stave between them takes no
+// room and keeps its offset.
+TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
+    auto upper = Add("Upper", false);
+    auto hidden = Add("Hidden", false, false);
+    hidden->SetScreenOffset(1234);
+    auto lower = Add("Lower", true);
+    LayOut();
+    const auto& line = *world.Lines().GetLines().at(0);
+    const auto objects = Furniture(0);
+
+    EXPECT_EQ(upper->GetScreenOffset(), 0);
+    EXPECT_EQ(lower->GetScreenOffset(), 6 * S) << "right below the upper stave's room";
+    EXPECT_EQ(hidden->GetScreenOffset(), 1234);
+    for (int kind : {StaveKind, StaveClefKind, StaveBarKind}) EXPECT_TRUE(Of(objects, hidden, kind).empty());
+
+    const int cUpper = line.GetTop() + 3 * S;
+    const int cLower = line.GetTop() + 9 * S;
+    const auto upperLines = Of(objects, upper, StaveKind);
+    ASSERT_EQ(upperLines.size(), 1u);
+    const int x = upperLines[0]->GetPosition().x;
+    EXPECT_EQ(upperLines[0]->GetPosition(), owl::TPoint(x, cUpper));
+    EXPECT_EQ(upperLines[0]->GetRect(), owl::TRect(x, cUpper - 250, line.TickToX(line.GetEndTick(), 1), cUpper + 250));
+
+    const auto clefs = Of(objects, lower, StaveClefKind);
+    ASSERT_EQ(clefs.size(), 1u);
+    EXPECT_EQ(clefs[0]->GetPosition(), owl::TPoint(x + S, cLower + 2 * S)) << "on the bottom line, a spacing in";
+
+    const auto braces = Of(objects, lower, StaveBraceKind);
+    ASSERT_EQ(braces.size(), 1u) << "only the braced stave that has a stave above";
+    EXPECT_TRUE(Of(objects, upper, StaveBraceKind).empty());
+    EXPECT_EQ(braces[0]->GetRect(), owl::TRect(x - 2 * S, cLower - 4 * S - 6 * S, x + S, cLower + 4 * S));
+
+    // Every bar line of the joined stave reaches up to the top line of the stave above.
+    const auto upperBars = Of(objects, upper, StaveBarKind);
+    const auto lowerBars = Of(objects, lower, StaveBarKind);
+    ASSERT_EQ(upperBars.size(), lowerBars.size());
+    ASSERT_GE(upperBars.size(), 2u);
+    for (std::size_t i = 0; i < upperBars.size(); ++i) {
+        EXPECT_EQ(upperBars[i]->GetRect().top, cUpper - 2 * S);
+        EXPECT_EQ(lowerBars[i]->GetRect().top, cUpper - 2 * S);
+        EXPECT_EQ(lowerBars[i]->GetRect().bottom, cLower + 2 * S);
+        EXPECT_EQ(upperBars[i]->GetIndex(), line.GetStartTick() + static_cast<int>(i) * 960) << "the bar's tick";
+    }
+    EXPECT_EQ(upperBars.back()->GetIndex(), line.GetEndTick());
+    EXPECT_TRUE(Of(objects, lower, BarNumberKind).empty()) << "numbers above the first stave only";
+}
+
+TEST_F(StaveLayoutTest, OnlyTheOpeningBarLineOfAnUnjoinedStaveReachesUp) {
+    Add("Upper", false);
+    Stave::Layout layout;
+    layout.spaceAbove = layout.spaceBelow = 1;
+    auto lower = world.AddStave("Lower", layout);
+    LayOut();
+    const int cLower = world.Lines().GetLines().at(0)->GetTop() + 9 * S;
+    const auto bars = Of(Furniture(0), lower, StaveBarKind);
+    ASSERT_GE(bars.size(), 2u);
+    EXPECT_EQ(bars[0]->GetRect().top, cLower - 2 * S - 6 * S);
+    EXPECT_EQ(bars[1]->GetRect().top, cLower - 2 * S);
+}
+
+// Titles on the song's first line only; a key signature set before a line shows again at its
+// start, one set at the start shows itself; a clef change opens the lines after it.
+TEST_F(StaveLayoutTest, TitlesKeySignaturesAndClefsAtTheLineStarts) {
+    auto stave = Add("Solo", false);
+    auto& keys = *world.song->GetKeySigList();
+    keys.Attach(CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, 0, KeyRecord{2, 0, 0}));
+    LayOut();
+    ASSERT_GE(world.Lines().GetLines().size(), 3u);
+    const int secondStart = world.Lines().GetLines().at(1)->GetStartTick();
+    keys.Attach(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, secondStart, 1));
+
+    const auto first = Furniture(0);
+    EXPECT_EQ(Of(first, stave, StaveTitleKind).size(), 1u);
+    EXPECT_TRUE(Of(first, nullptr, SupRegionKind).empty());
+    EXPECT_EQ(Of(first, stave, StaveClefKind).size(), 1u);
+
+    const auto second = Furniture(1);
+    EXPECT_TRUE(Of(second, stave, StaveTitleKind).empty());
+    EXPECT_EQ(Of(second, stave, 2102).size(), 1u) << "the bass clef in force at the line's start";
+    int carried = 0;
+    for (const auto& object : second) {
+        if (object->GetKind() != SupRegionKind) continue;
+        ++carried;
+        EXPECT_EQ(object->GetIndex(), secondStart);
+    }
+    EXPECT_EQ(carried, 1);
+}
+
+TEST_F(StaveLayoutTest, BarNumbersNeverStandAtTheLinesEnd) {
+    auto stave = Add("Solo", false);
+    LayOut();
+    const auto& line = *world.Lines().GetLines().at(0);
+    const auto numbers = Of(Furniture(0), stave, BarNumberKind);
+    const auto bars = Of(Furniture(0), stave, StaveBarKind);
+    ASSERT_EQ(numbers.size() + 1, bars.size()) << "every bar is numbered by default, at its opening bar line";
+    for (const auto& number : numbers) EXPECT_NE(number->GetIndex(), line.GetEndTick());
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The dialogs of multi-bar rests, repeat brackets, guitar chords and tuplets, driven as a
+// person would from the objects' own adding and editing on real objects in a song.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/undo.h"
+#include "dlg/multibarrestdlg.h"
+#include "dlg/notationeditor.h"
+#include "dlg/regiondlg.h"
+#include "dlg/tabdlg.h"
+#include "dlg/tupletdlg.h"
+#include "dlg/warningdlg.h"
+#include "notation/guitartab.h"
+#include "notation/guitartabdefinition.h"
+#include "notation/multibarrestregion.h"
+#include "notation/repeatcontinue.h"
+#include "notation/repeatregion.h"
+#include "notation/timesig.h"
+#include "notes/triplet.h"
+#include "platform/dialogs/choosefontdialog.h"
+#include "platform/kit/dialog.h"
+#include "platform/kit/dialogdriver.h"
+#include "platform/kit/dialogtester.h"
+#include "song/notelist.h"
+#include "support/note_world.h"
+#include "support/notation_world.h"
+
+namespace zt::test {
+namespace {
+
+using zt::dlg::MultiBarRestDlg;
+using zt::dlg::RegionDlg;
+using zt::dlg::TabDlg;
+using zt::dlg::TupletDlg;
+
+using Person = std::function<void(owl::TDialogTester&)>;
+
+// Answers each dialog by its template with the person's actions, counting what was shown.
+struct People {
+    std::map<int, Person> byTemplate;
+    std::vector<int> shown;
+
+    owl::TDialogDriver Driver() {
+        return [this](owl::TDialog& dialog) {
+            shown.push_back(dialog.GetTemplateId());
+            owl::TDialogTester t(dialog);
+            const auto person = byTemplate.find(dialog.GetTemplateId());
+            ASSERT_NE(person, byTemplate.end()) << "unexpected dialog " << dialog.GetTemplateId();
+            person->second(t);
+        };
+    }
+};
+
+class RegionDialogsTest : public ::testing::Test {
+protected:
+    RegionDialogsTest() {
+        world.context.SetWidth(100);
+        world.context.SetNotationEditor(&editor);
+        auto fourFour = CreateTimeSig(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
+                                      0, 4, 4, false);
+        fourFour->AddToSongList(0);
+        track = world.Listed("Guitar");
+        world.Listed("Bass");
+        stave = world.ListedStave("Treble");
+    }
+    ~RegionDialogsTest() override { world.context.SetNotationEditor(nullptr); }
+
+    template <typename T>
+    std::shared_ptr<T> Prototype(int number) {
+        return std::make_shared<T>(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
+                                   track, stave, 0, 0, 0, T::ObjectType, number);
+    }
+    template <typename T>
+    std::vector<std::shared_ptr<T>> InList() const {
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& [key, entry] : *world.model.song->GetNoteList()) {
+            if (auto object = std::dynamic_pointer_cast<T>(entry)) found.push_back(object);
+        }
+        return found;
+    }
+
+    NotationWorld world;
+    zt::dlg::NotationEditor editor{world.context};
+    std::shared_ptr<Track> track;
+    std::shared_ptr<Stave> stave;
+    People people;
+};
+
+TEST_F(RegionDialogsTest, AMultiBarRestAsksItsNumberThenWarnsOnceTicked) {
+    people.byTemplate[MultiBarRestDlg::kResourceId] = [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Caption(), "Multi-bar Rest");
+        EXPECT_EQ(t.Text(MultiBarRestDlg::kCountId), "0");
+        EXPECT_EQ(t.Type(MultiBarRestDlg::kCountId, "1x2"), "12") << "digits only";
+        EXPECT_TRUE(t.SaveImage("dialog_multibar_rest.png"));
+        t.Press(IDOK);
+    };
+    people.byTemplate[ids::kWarningDialog] = [](owl::TDialogTester& t) {
+        EXPECT_THAT(t.Text(ids::kWarningText), ::testing::StartsWith("This object will only print"));
+        EXPECT_TRUE(t.SaveImage("dialog_multibar_rest_warning.png"));
+        t.Click(ids::kWarningDontShowAgain);
+        t.Press(IDOK);
+    };
+    owl::TDialogDriverScope driver(people.Driver());
+    auto prototype = Prototype<MultiBarRestRegion>(0);
+    prototype->Incorporate(0, stave, track, 960, 20);
+    prototype->Incorporate(0, stave, track, 1920, 20);
+    EXPECT_THAT(people.shown, ::testing::ElementsAre(4070, 4071, 4070));
+    ASSERT_EQ(InList<MultiBarRestRegion>().size(), 2u);
+    const auto rest = InList<MultiBarRestRegion>()[0];
+    EXPECT_EQ(rest->GetCount(), 12);
+
+    people.byTemplate[MultiBarRestDlg::kResourceId] = [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Text(MultiBarRestDlg::kCountId), "12");
+        t.Type(MultiBarRestDlg::kCountId, "7");
+        t.Press(IDOK);
+    };
+    rest->EditPart(0, 0, RegionImpl::WholeKind);
+    EXPECT_EQ(rest->GetCount(), 7);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Multibar rest");
+    people.byTemplate[MultiBarRestDlg::kResourceId] = [](owl::TDialogTester& t) {
+        t.Type(MultiBarRestDlg::kCountId, "3");
+        t.Press(IDCANCEL);
+    };
+    rest->EditPart(0, 0, RegionImpl::WholeKind);
+    EXPECT_EQ(rest->GetCount(), 7);
+}
+
+TEST_F(RegionDialogsTest, ARepeatBracketsDialogChoosesItsEndingByRadioButton) {
+    people.byTemplate[RegionDlg::kResourceId] = [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Caption(), "Repeat Region");
+        EXPECT_EQ(t.Check(RegionDlg::kNoneId + 1), BF_CHECKED) << "1 to begin with";
+        EXPECT_EQ(t.Check(RegionDlg::kNoneId), BF_UNCHECKED);
+        t.Click(RegionDlg::kNoneId + 2);
+        EXPECT_TRUE(t.SaveImage("dialog_repeat_region.png"));
+        t.Press(IDOK);
+    };
+    owl::TDialogDriverScope driver(people.Driver());
+    Prototype<RepeatContinue>(0)->Incorporate(0, stave, track, 960, 20);
+    ASSERT_EQ(InList<RepeatContinue>().size(), 1u);
+    const auto bracket = InList<RepeatContinue>()[0];
+    EXPECT_EQ(bracket->GetNumber(), 2);
+
+    people.byTemplate[RegionDlg::kResourceId] = [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Check(RegionDlg::kNoneId + 2), BF_CHECKED);
+        t.Click(RegionDlg::kNoneId);
+        t.Press(IDOK);
+    };
+    bracket->EditPart(0, 0, RegionImpl::StartKind);
+    EXPECT_EQ(bracket->GetNumber(), 0);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Repeat Region");
+
+    people.byTemplate[RegionDlg::kResourceId] = [](owl::TDialogTester& t) { t.Press(IDCANCEL); };
+    Prototype<RepeatRegion>(0)->Incorporate(0, stave, track, 0, 20);
+    EXPECT_EQ(InList<RegionImpl>().size(), 1u) << "cancel adds nothing";
+}
+
+TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) {
+    world.context.guitarTabDefinitions = {std::make_shared<GuitarTabDefinition>("G", "G", "", ""),
+                                          std::make_shared<GuitarTabDefinition>("Am", "Am", "", ""),
+                                          std::make_shared<GuitarTabDefinition>("C", "C", "", "")};
+    LOGFONTA font{};
+    font.lfHeight = -8;
+    std::strncpy(font.lfFaceName, GuitarTab::kFontFace, LF_FACESIZE - 1);
+    world.context.SetGuitarTabFont(font);
+    auto tab = CreateGuitarTab(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
+                               stave, 480, 40, "C", true, true);
+    tab->AddToSongList(0);
+    world.Forget();
+
+    owl::TChooseFontDriverScope fonts([](owl::TChooseFontData& data) {
+        EXPECT_EQ(data.logFont.lfHeight, -8) << "starts from the guitar tab font";
+        data.logFont.lfHeight = -12;
+        return IDOK;
+    });
+    people.byTemplate[TabDlg::kResourceId] = [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Caption(), "Edit Guitar Tab");
+        EXPECT_THAT(t.Items(TabDlg::kChordId), ::testing::ElementsAre("Am", "C", "G"));
+        EXPECT_EQ(t.SelIndex(TabDlg::kChordId), 1);
+        EXPECT_EQ(t.Items(TabDlg::kTrackId)[static_cast<std::size_t>(t.SelIndex(TabDlg::kTrackId))], "Guitar");
+        EXPECT_EQ(t.Text(TabDlg::kBeatId), "1:3:0");
+        EXPECT_EQ(t.Text(TabDlg::kPositionId), "5") << "step 40 is five above the reference line";
+        EXPECT_EQ(t.Check(TabDlg::kShowNameId), BF_CHECKED);
+        EXPECT_TRUE(t.SaveImage("dialog_guitar_tab.png"));
+        t.Select(TabDlg::kChordId, 0);
+        t.Select(TabDlg::kTrackId, 0);  // "Bass", sorted first
+        t.Type(TabDlg::kBeatId, "2:1:0");
+        t.Type(TabDlg::kPositionId, "-2");
+        t.Click(TabDlg::kShowNameId);
+        t.Click(TabDlg::kFontId);
+        t.Press(IDOK);
+    };
+    owl::TDialogDriverScope driver(people.Driver());
+    tab->EditPart(0, 0, GuitarTab::DiagramKind);
+    EXPECT_EQ(tab->GetName(), "Am");
+    EXPECT_EQ(tab->GetTick(), 960);
+    EXPECT_EQ(tab->GetTone(), 33);
+    EXPECT_EQ(tab->GetTrack()->GetName(), "Bass");
+    EXPECT_FALSE(tab->IsShowName());
+    EXPECT_TRUE(tab->IsShowMatrix());
+    EXPECT_EQ(world.context.GetGuitarTabFont().lfHeight, -12);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Tab");
+    EXPECT_THAT(world.page.calls, ::testing::Contains("RebuildPage"));
+
+    world.model.song->Undo();
+    EXPECT_TRUE(tab->IsShowName()) << "undo brings the title back";
+    EXPECT_EQ(tab->GetName(), "C");
+    EXPECT_EQ(tab->GetTrack(), track);
+    EXPECT_EQ(world.context.GetGuitarTabFont().lfHeight, -12) << "the font change is not undone";
+
+    world.context.SetPlayBusy(true);
+    tab->EditPart(0, 0, GuitarTab::DiagramKind);
+    EXPECT_EQ(people.shown.size(), 1u) << "no dialog while playing";
+}
+
+TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
+    NoteWorld world;
+    auto first = world.Listed({.tick = 0, .duration = 160});
+    auto last = world.Listed({.tick = 320, .duration = 160});
+    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
+                                world.stave, first, last, 0, 15, 15, 20);
+    zt::dlg::NotationEditor editor(world.context);
+    People people;
+    people.byTemplate[TupletDlg::kResourceId] = [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Caption(), "Tuplet");
+        EXPECT_EQ(t.Text(TupletDlg::kNotesId), "3");
+        EXPECT_EQ(t.Text(TupletDlg::kSpanId), "2");
+        EXPECT_EQ(t.Type(TupletDlg::kNotesId, "5a"), "5");
+        EXPECT_TRUE(t.SaveImage("dialog_tuplet.png"));
+        t.Type(TupletDlg::kSpanId, "4");
+        t.Press(IDOK);
+    };
+    owl::TDialogDriverScope driver(people.Driver());
+    const auto result = editor.EditObjectByType(tuplet);
+    EXPECT_TRUE(result.handled);
+    EXPECT_TRUE(result.accepted);
+    EXPECT_EQ(tuplet->GetCount(), 5);
+    EXPECT_EQ(tuplet->GetSpan(), 4);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Tripletise Selected Notes");
+
+    people.byTemplate[TupletDlg::kResourceId] = [](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Text(TupletDlg::kSpanId), "4") << "the explicit span";
+        t.Type(TupletDlg::kSpanId, "");
+        t.Press(IDOK);
+    };
+    EXPECT_FALSE(editor.EditObjectByType(tuplet).accepted) << "an empty span is refused";
+    EXPECT_EQ(tuplet->GetSpan(), 4);
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -1,0 +1,617 @@
+// The native song file: file types, the frame, the stave sub-records and global records, safe
+// saving, and damaged files.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/keyrecord.h"
+#include "core/midifilter.h"
+#include "io/bytereader.h"
+#include "io/filetype.h"
+#include "io/zt2file.h"
+#include "notation/clef.h"
+#include "notation/doublebar.h"
+#include "notation/endofsong.h"
+#include "notation/keysig.h"
+#include "notation/marker.h"
+#include "notation/pad.h"
+#include "notation/repeatend.h"
+#include "notation/repeatstart.h"
+#include "notation/scaleregion.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/log_capture.h"
+#include "support/song_world.h"
+#include "support/temp_dir.h"
+#include "support/user_dialogs.h"
+
+namespace {
+
+using zt::io::ByteWriter;
+using zt::io::ZT2File;
+using Bytes = std::vector<std::uint8_t>;
+
+// Where the stave section starts in a file of revision 74: name field, revision, six texts,
+// header with its length, division, font length and two fonts.
+constexpr std::size_t StaveSectionAt = 20 + 1 + 6 * 256 + 2 + 296 + 2 + 2 + 90 + 90;
+
+struct FileWorld : zt::test::SongWorld {
+    explicit FileWorld(const std::string& settings = "") : SongWorld(settings), file(&context, "Zentavo") {
+        context.dumpMode = 2;
+    }
+
+    std::shared_ptr<ISong> Song() const { return context.GetSong(); }
+    std::shared_ptr<Stave> AddStave(const std::string& title, int number, int type = 0) {
+        Stave::Layout layout;
+        layout.staveType = type;
+        layout.spaceAbove = 30;
+        layout.spaceBelow = 40;
+        auto stave = MakeStave(&context, Song(), &notifier, &Manager(), layout, title, number);
+        Song()->GetStaveList()->AddStave(stave);
+        return stave;
+    }
+    std::shared_ptr<Track> AddTrack(const std::string& name, int channel) {
+        auto track = MakeTrack(&context, &notifier, &Manager(), name, channel, 20, "Pno", 0x123456, 7, 90, -2,
+                               TrackFlags(1, true, false, true));
+        Song()->GetTrackList()->AddTrack(track);
+        return track;
+    }
+    Bytes Save() {
+        auto bytes = file.SaveBytes(0, 74, true, nullptr);
+        EXPECT_TRUE(bytes.has_value());
+        return bytes.value_or(Bytes{});
+    }
+    zt::io::LoadResult Load(const Bytes& bytes, bool merge = false, const MidiFilter* filter = nullptr) {
+        return file.LoadBytes(bytes, 0, 0, false, merge, filter);
+    }
+    template <typename T>
+    std::vector<std::shared_ptr<T>> Objects(const NoteList& list) const {
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& entry : list)
+            if (auto object = std::dynamic_pointer_cast<T>(entry.second)) found.push_back(object);
+        return found;
+    }
+
+    ZT2File file;
+};
+
+// Every object of the song's lists, staves and tracks as their dumps write them.
+std::string DumpSong(const ISong& song) {
+    std::ostringstream out;
+    for (const auto& stave : *song.GetStaveList()) stave->Dump(out);
+    for (const auto& track : *song.GetTrackList()) track->Dump(out);
+    for (const NoteList* list : {static_cast<const NoteList*>(song.GetGlobalList()),
+                                 static_cast<const NoteList*>(song.GetKeySigList())})
+        for (const auto& entry : *list) entry.second->Dump(out);
+    return out.str();
+}
+
+// The head of a hand-built file up to its stave section.
+struct OldFile {
+    explicit OldFile(int revision) : revision(revision) {
+        out.Text("ZENTAVO", 20);
+        out.U8(static_cast<std::uint8_t>(revision));
+        if (revision < 36) {
+            out.Text("Old Song", 41);
+        } else {
+            out.Text("Old Song", 256);
+            for (int i = 0; i < 4; ++i) out.Zeros(256);
+            if (revision >= 67) out.Zeros(256);
+        }
+        if (revision >= 66) {
+            out.U16(26);
+            out.Zeros(26);
+        } else if (revision >= 37) {
+            out.Zeros(revision == 37 ? 12 : revision <= 43 ? 16 : 26);
+        }
+        if (revision >= 25) out.U16(240);
+        if (revision <= 25) out.U16(100);
+        if (revision >= 47) {
+            out.U16(90);
+            out.Zeros(90);
+            if (revision >= 57) out.Zeros(90);
+        }
+    }
+    // A stave record of the revision's size with the title and number.
+    void Stave(const std::string& title, int number) {
+        out.U16(0xFFFE);
+        std::size_t titleSize = revision >= 31 ? 80 : 20;
+        out.Text(title, titleSize);
+        if (revision >= 51) {
+            for (int word : {0, 0, 0, 0, 0, 1, 1}) out.U16(static_cast<std::uint16_t>(word));
+        }
+        out.U16(static_cast<std::uint16_t>(number));
+        out.U16(0);
+        if (revision >= 64) out.Zeros(4);
+        out.Zeros(4);
+    }
+    void Words(std::initializer_list<int> words) {
+        for (int word : words) out.U16(static_cast<std::uint16_t>(word));
+    }
+    void Tick(int tick) {
+        if (revision >= 30)
+            out.S32(tick);
+        else
+            out.U16(static_cast<std::uint16_t>(tick));
+    }
+    Bytes Data() const { return out.Bytes(); }
+
+    int revision;
+    ByteWriter out;
+};
+
+std::uint16_t WordAt(const Bytes& bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes.at(offset) | (bytes.at(offset + 1) << 8));
+}
+
+// ---- File types ----
+
+TEST(FileTypes, TheExtensionNamesTheKindWhateverItsCase) {
+    struct Case {
+        const char* path;
+        zt::io::FileType type;
+    } cases[] = {{"a/song.MID", 0}, {"song.Mid", 0},   {"song.mid", 0},  {"song.zt", 1},   {"song", 1},
+                 {"song.txt", 1},   {"dir.x/song", 1}, {"song.ZTW", 2},  {"song.zto", 3},  {"song.dmp", 4},
+                 {".mid", 0}};
+    for (const auto& c : cases) EXPECT_EQ(zt::io::FileTypeByExtension(c.path), c.type) << c.path;
+    EXPECT_EQ(zt::io::FileObjectKind(0), 1);
+    EXPECT_EQ(zt::io::FileObjectKind(2), 0);
+    EXPECT_EQ(zt::io::FileObjectKind(4), -1);
+}
+
+TEST(FileTypes, NativeKindsMakeTheNativeFileObject) {
+    FileWorld world;
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZT2File>(zt::io::MakeFileObject(0, &world.context, "Zentavo")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZT2File>(zt::io::MakeFileSaver(3, &world.context, "Zentavo")));
+}
+
+// ---- Round trip ----
+
+struct FullSong : FileWorld {
+    FullSong() {
+        context.SetSongTitle("Title");
+        context.SetComposer("Composer");
+        context.SetUserString3("Three");
+        context.SetCopyright("(c) us");
+        context.SetWidth(120);
+        context.SetStaveSize(90);
+        context.SetStaveTitlePosition(2);
+        Song()->GetLayoutSettings()->startBarNumber = 5;
+        Song()->GetLayoutSettings()->customBarNumbers = "1,2,3";
+        treble = AddStave("Treble", 1, 0);
+        bass = AddStave("Bass", 2, 1);
+        AddTrack("Piano", 3);
+        AddTrack("Strings", 4);
+        auto* keys = Song()->GetKeySigList();
+        keys->Add(CreateKeySig(&context, Song(), &notifier, &Manager(), treble, 0, KeyRecord{-3, 1, 0}, 5), 2);
+        keys->Add(CreateKeySig(&context, Song(), &notifier, &Manager(), bass, 960, KeyRecord{2, 0, 0}, 0), 2);
+        auto clef = CreateClef(&context, Song(), &notifier, &Manager(), bass, 480, 2);
+        clef->SetScalePercent(70);
+        keys->Attach(clef);
+        auto* globals = Song()->GetGlobalList();
+        globals->Add(CreateTimeSig(&context, Song(), &notifier, &Manager(), 0, 6, 8, true), 2);
+        globals->Add(CreateTempo(&context, Song(), &notifier, &Manager(), 0, 96), 2);
+        auto end = CreateEndOfSong(&context, Song(), &notifier, &Manager(), 3840);
+        end->SetEndOfPart(true);
+        end->SetIgnore(false);
+        globals->Add(end, 2);
+        globals->Add(CreateRepeatStart(&context, Song(), &notifier, &Manager(), 960), 2);
+        globals->Add(CreateRepeatEnd(&context, Song(), &notifier, &Manager(), 1920), 2);
+        globals->Add(CreateDoubleBar(&context, Song(), &notifier, &Manager(), 2880), 2);
+        globals->Add(CreatePad(&context, Song(), &notifier, &Manager(), 1440, 55), 2);
+        globals->Add(CreateScaleRegion(&context, Song(), &notifier, &Manager(), bass, 480, 130, true, 2), 2);
+        globals->Add(CreateScaleRegion(&context, Song(), &notifier, &Manager(), {}, 720, 80, false, 1), 2);
+    }
+    std::shared_ptr<Stave> treble;
+    std::shared_ptr<Stave> bass;
+};
+
+TEST(NativeFile, ASavedSongOpensAgainAsItWas) {
+    FullSong world;
+    std::string before = DumpSong(*world.Song());
+    Bytes saved = world.Save();
+
+    auto result = world.Load(saved);
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(DumpSong(*world.Song()), before);
+    EXPECT_EQ(world.Save(), saved);
+    EXPECT_EQ(result.counts["Stave"], 2);
+    EXPECT_EQ(result.counts["Track"], 2);
+    EXPECT_EQ(result.counts["Key"], 2);
+    EXPECT_EQ(result.counts["Clef"], 1);
+    EXPECT_EQ(world.context.GetSongTitle(), "Title");
+    EXPECT_EQ(world.context.GetCopyright(), "(c) us");
+    EXPECT_EQ(world.context.GetWidth(), 120);
+    EXPECT_EQ(world.context.GetStaveTitlePosition(), 2);
+    EXPECT_EQ(world.Song()->GetLayoutSettings()->customBarNumbers, "1,2,3");
+
+    auto keys = world.Objects<KeySig>(*world.Song()->GetKeySigList());
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0]->GetKeyRecord(), (KeyRecord{-3, 0, 0}));  // the mode is not stored
+    EXPECT_EQ(keys[0]->GetPlayStartOffset(), 5);
+    auto clefs = world.Objects<CClef>(*world.Song()->GetKeySigList());
+    ASSERT_EQ(clefs.size(), 1u);
+    EXPECT_EQ(clefs[0]->GetScalePercent(), 70);
+    EXPECT_EQ(clefs[0]->GetStave()->GetName(), "Bass");
+    auto spaces = world.Objects<ScaleRegion>(*world.Song()->GetGlobalList());
+    ASSERT_EQ(spaces.size(), 2u);
+    EXPECT_EQ(spaces[0]->GetStave()->GetName(), "Bass");
+    EXPECT_EQ(spaces[0]->GetExtent(), 2);
+    EXPECT_FALSE(spaces[1]->GetStave());
+}
+
+TEST(NativeFile, RecordsHaveTheirStoredForm) {
+    FileWorld world;
+    auto stave = world.AddStave("One", 1);
+    world.Song()->GetKeySigList()->Add(
+        CreateKeySig(&world.context, world.Song(), &world.notifier, &world.Manager(), stave, 0, KeyRecord{-3, 0, 0}, 0),
+        2);
+    world.Song()->GetGlobalList()->Add(
+        CreateTempo(&world.context, world.Song(), &world.notifier, &world.Manager(), 0, 120), 2);
+    Bytes bytes = world.Save();
+
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), std::string("zentavo\0", 8));
+    EXPECT_EQ(bytes[20], 74);
+    EXPECT_EQ(WordAt(bytes, 20 + 1 + 6 * 256), 296);
+    std::size_t at = StaveSectionAt;
+    EXPECT_EQ(WordAt(bytes, at), 0xFFFE);
+    at += 2 + 106;
+    // Key signature: code 1, tick, play start offset, accidental code, count.
+    Bytes key(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 12);
+    EXPECT_EQ(key, (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFD, 0xFF}));
+    at += 12;
+    EXPECT_EQ(WordAt(bytes, at), 0xFFFF);  // end of the stave's sub-records
+    EXPECT_EQ(WordAt(bytes, at + 2), 0xFFFF);  // end of the stave section
+    at += 4;
+    // Tempo: 20 bytes, then the end of the global section.
+    Bytes tempo(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 20);
+    EXPECT_EQ(tempo, (Bytes{5, 0, 0, 0, 0, 0, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(WordAt(bytes, at + 20), 0xFFFF);
+    EXPECT_EQ(WordAt(bytes, at + 22), 0xFFFF);  // no connectors
+    EXPECT_EQ(bytes.size(), at + 24);           // and no tracks
+}
+
+TEST(NativeFile, MarkersAreNotKept) {
+    FileWorld world;
+    world.Song()->GetGlobalList()->Add(
+        CreateMarker(&world.context, world.Song(), &world.notifier, &world.Manager(), 480, 1), 0);
+    ASSERT_TRUE(world.Load(world.Save()).success);
+    EXPECT_TRUE(world.Objects<Marker>(*world.Song()->GetGlobalList()).empty());
+}
+
+TEST(NativeFile, MergingKeepsTheSongsTextsAndAddsOnlyWhatIsMissing) {
+    FullSong world;
+    Bytes saved = world.Save();
+    world.context.SetSongTitle("Kept");
+    world.Song()->GetTrackList()->RemoveTrack(world.Song()->GetTrackList()->FindTrackByName("Strings"));
+    auto result = world.Load(saved, true);
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Kept");
+    EXPECT_EQ(result.counts["Stave"], 0);
+    EXPECT_EQ(result.counts["Track"], 1);
+    EXPECT_EQ(world.Song()->GetStaveList()->GetStaveNames().size(), 2u);
+}
+
+TEST(NativeFile, TwoTrackSectionsOfOneNameFillOneTrack) {
+    OldFile file(74);
+    file.Words({0xFFFF, 0xFFFF, 0xFFFF});  // no staves, no globals, no connectors
+    for (int i = 0; i < 2; ++i) {
+        file.out.Text("Same", 80);
+        file.out.Zeros(25);
+        file.Words({0xFFFF});
+    }
+    FileWorld world;
+    auto result = world.Load(file.Data());
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(result.counts["Track"], 1);
+    EXPECT_EQ(world.Song()->GetTrackList()->size(), 1);
+}
+
+TEST(NativeFile, ALongSongTextIsCutTo255Bytes) {
+    FileWorld world;
+    world.context.SetComposer(std::string(300, 'x'));
+    ASSERT_TRUE(world.Load(world.Save()).success);
+    EXPECT_EQ(world.context.GetComposer(), std::string(255, 'x'));
+}
+
+// ---- Old revisions ----
+
+TEST(NativeFileRevisions, Revision24MakesTheTwoDefaultStavesAndReadsItsGlobalSection) {
+    OldFile file(24);
+    file.Words({1, 48, 2, 3});  // key signature at tick 48: flat kind, count 3
+    file.Words({2, 96, 1});     // 3/4 at tick 96
+    file.Words({0xFFFF});
+    FileWorld world;
+    auto result = world.Load(file.Data());
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Old Song");
+    EXPECT_EQ(world.Song()->GetStaveList()->GetStaveNames(), (std::vector<std::string>{"Treble Clef", "Bass Clef"}));
+    auto keys = world.Objects<KeySig>(*world.Song()->GetKeySigList());
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0]->GetKeyNumber(), -3);
+    EXPECT_EQ(keys[0]->GetTick(), 48 * 5);  // 240 ticks a crotchet from the file's 48
+    auto times = world.Objects<TimeSig>(*world.Song()->GetGlobalList());
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0]->GetNumerator(), 3);
+    EXPECT_EQ(times[0]->GetTick(), 480);
+    auto tempos = world.Objects<Tempo>(*world.Song()->GetGlobalList());
+    ASSERT_EQ(tempos.size(), 1u);
+    EXPECT_EQ(tempos[0]->GetTempo(), 100);
+}
+
+TEST(NativeFileRevisions, Revision26NamesTimeSignaturesByIndex) {
+    OldFile file(26);
+    file.Stave("S", 1);
+    file.Words({0xFFFF});
+    file.Words({0xFFFF});
+    file.Words({2, 0, 1, 0xFFFF});  // code 2, u16 tick 0, index 1, next code
+    FileWorld world;
+    ASSERT_TRUE(world.Load(file.Data()).success);
+    auto times = world.Objects<TimeSig>(*world.Song()->GetGlobalList());
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0]->GetNumerator(), 3);
+    EXPECT_EQ(times[0]->GetDenominator(), 4);
+}
+
+TEST(NativeFileRevisions, KeySignaturesOfRevision40ReadTheirAccidentalCode) {
+    struct Case {
+        int code, count, key;
+    } cases[] = {{2, 4, -4}, {0, 1, -1}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        OldFile file(40);
+        file.Stave("S", 1);
+        file.Words({1});
+        file.Tick(0);
+        file.Words({c.code, c.count, 0xFFFF});
+        file.Words({0xFFFF, 0xFFFF});
+        FileWorld world;
+        ASSERT_TRUE(world.Load(file.Data()).success);
+        auto keys = world.Objects<KeySig>(*world.Song()->GetKeySigList());
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0]->GetKeyNumber(), c.key) << c.code << " " << c.count;
+    }
+}
+
+TEST(NativeFileRevisions, Revision62ClefTakesItsSizeAtOffset8AndTheNextCodeAt10) {
+    OldFile file(62);
+    file.Stave("S", 1);
+    file.Words({5});
+    file.Tick(240);
+    file.Words({2, 60});       // alto, 60 percent
+    file.Words({5});           // next: a second clef at the same tick
+    file.Tick(240);
+    file.Words({1, 90, 0xFFFF});
+    file.Words({0xFFFF});
+    file.Words({0xFFFF});
+    FileWorld world;
+    ASSERT_TRUE(world.Load(file.Data()).success);
+    auto clefs = world.Objects<CClef>(*world.Song()->GetKeySigList());
+    ASSERT_EQ(clefs.size(), 2u);  // clefs at one tick both stay
+    EXPECT_EQ(clefs[0]->GetScalePercent() + clefs[1]->GetScalePercent(), 150);
+}
+
+TEST(NativeFileRevisions, GlobalRecordsOfRevision74) {
+    OldFile file(74);
+    file.Words({0xFFFF});  // no staves
+    file.Words({2});       // time signature with denominator 0: nothing
+    file.Tick(0);
+    file.out.U8(3);
+    file.out.U8(0);
+    file.Words({0, 0, 0, 0, 0, 0});
+    file.Words({45});  // a code the global section does not know: costs its body
+    file.Tick(0);
+    file.Words({1, 2, 3, 4, 5, 6, 7});
+    file.Words({31});  // end mark with its four words
+    file.Tick(960);
+    file.out.S32(0);
+    file.Words({0, 0, 1, 1, 0});
+    file.Words({0xFFFF, 0xFFFF});
+    FileWorld world;
+    ASSERT_TRUE(world.Load(file.Data()).success);
+    EXPECT_TRUE(world.Objects<TimeSig>(*world.Song()->GetGlobalList()).empty());
+    auto ends = world.Objects<EndOfSong>(*world.Song()->GetGlobalList());
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_FALSE(ends[0]->IsIgnore());
+    EXPECT_TRUE(ends[0]->IsEndOfPart());
+    EXPECT_TRUE(ends[0]->IsEndOfSong());
+    EXPECT_FALSE(ends[0]->IsJustifySystem());
+}
+
+TEST(NativeFileRevisions, EndMarkOfRevision60TakesIgnoreAndJustify) {
+    OldFile file(60);
+    file.Words({0xFFFF});
+    file.Words({31});
+    file.Tick(0);
+    file.out.S32(0);
+    file.Words({0, 0xFFFF});
+    FileWorld world;
+    ASSERT_TRUE(world.Load(file.Data()).success);
+    auto ends = world.Objects<EndOfSong>(*world.Song()->GetGlobalList());
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends[0]->IsIgnore());
+    EXPECT_FALSE(ends[0]->IsEndOfPart());
+    EXPECT_FALSE(ends[0]->IsEndOfSong());
+    EXPECT_TRUE(ends[0]->IsJustifySystem());
+}
+
+TEST(NativeFileRevisions, CustomSpaceExtentIsReadFromRevision74Only) {
+    for (int revision : {73, 74}) {
+        OldFile file(revision);
+        file.Words({0xFFFF});
+        file.Words({60});
+        file.Tick(0);
+        file.out.S32(120);
+        file.Words({1, 0xFFFF, 2, 0, 0, 0xFFFF});
+        file.Words({0xFFFF});
+        FileWorld world;
+        ASSERT_TRUE(world.Load(file.Data()).success);
+        auto spaces = world.Objects<ScaleRegion>(*world.Song()->GetGlobalList());
+        ASSERT_EQ(spaces.size(), 1u);
+        EXPECT_EQ(spaces[0]->GetExtent(), revision == 74 ? 2 : 0);
+        EXPECT_FALSE(spaces[0]->GetStave());
+        EXPECT_TRUE(spaces[0]->IsRelativeToGlobalWidth());
+    }
+}
+
+TEST(NativeFileRevisions, RecordsOfKindsWithoutAReaderAreSkippedWhole) {
+    OldFile file(74);
+    file.Words({0xFFFF, 0xFFFF});
+    file.Words({6});  // a fixed record: 58 body bytes
+    file.out.Zeros(58);
+    file.Words({11, 12});  // an own-length record: 2 + 10 bytes
+    file.out.Zeros(10);
+    file.Words({4});  // not a stored kind: a fixed body
+    file.out.Zeros(58);
+    file.Words({0xFFFF});
+    file.out.Text("T", 80);
+    file.out.Zeros(25);
+    file.Words({0xFFFF});
+    FileWorld world;
+    auto result = world.Load(file.Data());
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(result.counts["Track"], 1);
+}
+
+// ---- Damaged files ----
+
+struct DamagedFile : ::testing::Test {
+    // A little song whose file every damaged case starts from.
+    DamagedFile() {
+        auto stave = world.AddStave("One", 1);
+        world.AddTrack("Track", 1);
+        world.Song()->GetKeySigList()->Add(CreateKeySig(&world.context, world.Song(), &world.notifier,
+                                                        &world.Manager(), stave, 0, KeyRecord{1, 0, 0}, 0),
+                                           2);
+        world.Song()->GetGlobalList()->Add(
+            CreateTempo(&world.context, world.Song(), &world.notifier, &world.Manager(), 0, 120), 2);
+        good = world.Save();
+        world.context.SetSongTitle("Before");
+        before = world.Song();
+    }
+    // The load fails, the error is reported and the song in place is still the one before.
+    void ExpectRefused(const Bytes& bytes, const std::string& why) {
+        zt::test::LogCapture log;
+        EXPECT_FALSE(world.Load(bytes).success) << why;
+        EXPECT_EQ(world.Song(), before) << why;
+        EXPECT_EQ(world.context.GetSongTitle(), "Before") << why;
+        bool reported = false;
+        for (const auto& record : log.Records())
+            reported = reported || (record.severity == "error" &&
+                                    (record.message.find("Error loading Load File") != std::string::npos ||
+                                     record.message.find("invalid revision") != std::string::npos));
+        EXPECT_TRUE(reported) << why;
+    }
+
+    FileWorld world;
+    Bytes good;
+    std::shared_ptr<ISong> before;
+};
+
+TEST_F(DamagedFile, EveryTruncationIsRefused) {
+    // Cut just before the track section, the file is whole: a song without tracks.
+    std::size_t tracksStart = good.size() - 105 - 2;
+    for (std::size_t size = 0; size < good.size(); size += (size < StaveSectionAt ? 97 : 1))
+        if (size != tracksStart) ExpectRefused(Bytes(good.begin(), good.begin() + static_cast<long>(size)), std::to_string(size));
+}
+
+TEST_F(DamagedFile, FramingFaultsAreRefused) {
+    auto with = [this](std::size_t offset, std::initializer_list<std::uint8_t> bytes) {
+        Bytes changed = good;
+        std::copy(bytes.begin(), bytes.end(), changed.begin() + static_cast<long>(offset));
+        return changed;
+    };
+    ExpectRefused(with(0, {'x'}), "magic");
+    ExpectRefused(with(20, {23}), "revision 23");
+    ExpectRefused(with(StaveSectionAt - 184, {0, 0}), "division 0");
+    ExpectRefused(with(StaveSectionAt + 2 + 106, {7, 0}), "unknown stave sub-record");
+    Bytes extra = good;
+    extra.push_back(0);
+    ExpectRefused(extra, "bytes after the last track");
+}
+
+TEST_F(DamagedFile, OwnLengthRecordsAreChecked) {
+    for (std::uint16_t length : {0, 1, 60000}) {
+        OldFile file(74);
+        file.Words({0xFFFF, 0xFFFF});
+        file.Words({11, length, 0xFFFF});
+        ExpectRefused(file.Data(), "length " + std::to_string(length));
+    }
+}
+
+TEST_F(DamagedFile, AMergeOfADamagedFileAddsNothing) {
+    std::string song = DumpSong(*world.Song());
+    Bytes cut(good.begin(), good.end() - 3);
+    EXPECT_FALSE(world.Load(cut, true).success);
+    EXPECT_EQ(DumpSong(*world.Song()), song);
+}
+
+TEST_F(DamagedFile, ErrorsAreShownWhenAskedFor) {
+    FileWorld shown("Debug { ShowError true }");
+    zt::test::RecordingUserDialogs dialogs;
+    EXPECT_FALSE(shown.Load(Bytes(good.begin(), good.end() - 5)).success);
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0], "Error loading Load File The file ends too early.");
+}
+
+TEST_F(DamagedFile, OutOfTableValuesMakeNothingAndTheLoadGoesOn) {
+    OldFile file(26);
+    file.Stave("S", 1);
+    file.Words({0xFFFF, 0xFFFF});
+    file.Words({2, 0, 6, 2});  // index 6 lies outside the table of old time signatures
+    file.Words({0, 1, 0xFFFF});
+    zt::test::LogCapture log;
+    auto result = world.Load(file.Data());
+    EXPECT_TRUE(result.success);
+    auto times = world.Objects<TimeSig>(*world.Song()->GetGlobalList());
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0]->GetNumerator(), 3);
+    bool reported = false;
+    for (const auto& record : log.Records())
+        reported = reported || record.message.find("Invalid Event.") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
+// ---- Saving ----
+
+TEST(NativeFileSave, ReplacesTheOldFileOnlyWhenTheWriteSucceeded) {
+    zt::test::TempDir dir;
+    FileWorld world;
+    world.AddStave("One", 1);
+    auto path = dir / "song.ztw";
+    { std::ofstream(path) << "old"; }
+    EXPECT_FALSE(world.file.Save(path, 0, 23, true, nullptr));
+    EXPECT_TRUE(world.file.Save(path, 0, 74, true, nullptr));
+    std::ifstream in(path, std::ios::binary);
+    Bytes written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written, world.Save());
+    ASSERT_TRUE(world.file.Load(path, 0, 0, false, false, nullptr).success);
+    EXPECT_EQ(world.Song()->GetStaveList()->GetStaveNames(), std::vector<std::string>{"One"});
+
+    // A folder in the file's place cannot be replaced: the save fails and leaves no new file.
+    auto blocked = dir / "blocked.ztw";
+    std::filesystem::create_directory(blocked);
+    { std::ofstream(blocked / "inside") << "kept"; }
+    EXPECT_FALSE(world.file.Save(blocked, 0, 74, true, nullptr));
+    EXPECT_TRUE(std::filesystem::exists(blocked / "inside"));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+    EXPECT_EQ(files, 2);
+}
+
+TEST(NativeFileSave, AFileThatCannotBeOpenedLoadsNothing) {
+    zt::test::TempDir dir;
+    FileWorld world;
+    auto song = world.Song();
+    EXPECT_FALSE(world.file.Load(dir / "missing.ztw", 0, 0, false, false, nullptr).success);
+    EXPECT_EQ(world.Song(), song);
+}
+
+}  // namespace

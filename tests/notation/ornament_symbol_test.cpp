@@ -1,0 +1,190 @@
+// Ornaments, rests and dynamics, and symbols with their definitions' packed form.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "core/undo.h"
+#include "notation/ornament.h"
+#include "notation/symbol.h"
+#include "notation/symboldefinition.h"
+#include "song/notelist.h"
+#include "support/notation_world.h"
+
+namespace zt::test {
+namespace {
+
+class OrnamentsTest : public ::testing::Test {
+protected:
+    OrnamentsTest() {
+        world.context.SetWidth(100);
+        track = world.Listed("Piano");
+        stave = world.ListedStave("Treble");
+    }
+    std::shared_ptr<Ornament> MakeOrnament(int glyph, int tick = 0, int tone = 35, int offset = 0) {
+        return CreateOrnament(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
+                              stave, tick, tone, glyph, offset);
+    }
+    std::shared_ptr<Symbol> MakeSymbol(const std::string& name, int tick = 0, int tone = 35) {
+        return CreateSymbol(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
+                            stave, tick, tone, name, 0);
+    }
+
+    NotationWorld world;
+    std::shared_ptr<Track> track;
+    std::shared_ptr<Stave> stave;
+};
+
+TEST(RestGlyphs, FollowTheNoteValueAndDots) {
+    const struct {
+        int value, dots, glyph;
+    } cases[] = {{6, 0, 115}, {6, 1, 113}, {5, 0, 114}, {5, 1, 126}, {4, 0, 116}, {4, 1, 121}, {3, 0, 117},
+                 {0, 0, 120}, {0, 1, 125}, {7, 0, 116}, {4, 2, 116}, {8, 1, 116}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ornament::RestGlyphFor(c.value, c.dots), c.glyph) << c.value << " with " << c.dots << " dots";
+    }
+    EXPECT_TRUE(Ornament::IsRestGlyph(112));
+    EXPECT_TRUE(Ornament::IsRestGlyph(126));
+    EXPECT_FALSE(Ornament::IsRestGlyph(111));
+    EXPECT_FALSE(Ornament::IsRestGlyph(127));
+}
+
+TEST_F(OrnamentsTest, APlacedCopyTakesTheDisplayPitchLessSixAndThePrototypesGlyph) {
+    auto prototype = CreatePaletteOrnament(&world.context, world.model.song, &world.model.notifier,
+                                           &world.model.manager, 148);
+    prototype->Incorporate(0, stave, track, 480, 41);
+    ASSERT_EQ(world.model.song->GetNoteList()->size(), 1);
+    auto placed = std::dynamic_pointer_cast<Ornament>(world.model.song->GetNoteList()->begin()->second);
+    EXPECT_EQ(placed->GetTone(), 35);
+    EXPECT_EQ(placed->GetGlyph(), 148);
+    EXPECT_EQ(placed->GetTick(), 480);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Add Ornament");
+
+    world.context.SetPlayBusy(true);
+    prototype->Incorporate(0, stave, track, 960, 41);
+    EXPECT_EQ(world.model.song->GetNoteList()->size(), 1) << "nothing is added while the song plays";
+}
+
+TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {
+    const auto box = MakeOrnament(148)->GetBoundingRect();
+    EXPECT_EQ(box.left, -50);
+    EXPECT_EQ(box.top, -500);
+    EXPECT_EQ(box.bottom, 100);
+    EXPECT_GT(box.right, 50) << "the glyph's width and half a spacing";
+}
+
+TEST_F(OrnamentsTest, AnOrnamentPushedOffThePageLeftHasNoDisplayObject) {
+    EXPECT_TRUE(MakeOrnament(148, 100, 35, -200)->Placements().empty());
+    const auto shown = MakeOrnament(148, 100, 37, 20)->Placements();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, 11);
+    EXPECT_EQ(shown[0].anchor, (owl::TPoint{120, (stave->GetSpaceAbove() + 2) * 100 - 100}));
+}
+
+TEST_F(OrnamentsTest, DroppingKeepsOffsetAndGlyph) {
+    auto ornament = MakeOrnament(161, 0, 35, 25);
+    ornament->AddToSongList(0);
+    auto other = world.ListedStave("Bass");
+    world.model.song->StartNewOperation("Move Ornament");
+    ornament->DropAt({0, 0}, {0, 1000 - 50 * 28}, other, 240, 0, 0);
+    EXPECT_EQ(ornament->GetTick(), 240);
+    EXPECT_EQ(ornament->GetTone(), 28);
+    EXPECT_EQ(ornament->GetStave(), other);
+    EXPECT_EQ(ornament->GetXOffset(), 25);
+    EXPECT_EQ(ornament->GetGlyph(), 161);
+}
+
+TEST_F(OrnamentsTest, DumpsOnlyInModeTwo) {
+    std::ostringstream quiet;
+    MakeOrnament(148, 480)->Dump(quiet);
+    EXPECT_EQ(quiet.str(), "");
+    world.context.dumpMode = 2;
+    std::ostringstream out;
+    MakeOrnament(148, 480)->Dump(out);
+    EXPECT_EQ(out.str(), "Ornament Beat 480\nPitch 35 Character code 148");
+}
+
+TEST_F(OrnamentsTest, RestsAndOtherOrnamentsAreCountedApart) {
+    for (const int glyph : {113, 116, 126, 112, 127, 148, 161}) MakeOrnament(glyph)->AddToSongList(0);
+    const auto* notes = world.model.song->GetNoteList();
+    EXPECT_EQ(notes->CountOfType(74, nullptr, nullptr), 3) << "113 to 126";
+    EXPECT_EQ(notes->CountOfType(75, nullptr, nullptr), 4);
+    EXPECT_EQ(notes->CountOfType(74, nullptr, world.Listed("Other")), 0);
+}
+
+TEST(SymbolDefinitions, PackAndReadBack) {
+    const SymbolDefinition definition("Breath", "Arial", 20, ",", -4, 7);
+    const auto bytes = definition.ToBytes();
+    EXPECT_EQ(bytes.size(), 6u + 5u + 1u + 12u);
+    EXPECT_EQ(bytes[0], 6);
+    EXPECT_EQ(bytes[7], 5);
+    EXPECT_THAT(std::vector<int>(bytes.begin() + 13, bytes.begin() + 17), ::testing::ElementsAre(20, 0, 0, 0));
+    EXPECT_EQ(bytes.back(), 7);
+    const auto read = SymbolDefinition::FromBytes(bytes);
+    EXPECT_EQ(read->GetName(), "Breath");
+    EXPECT_EQ(read->GetFontName(), "Arial");
+    EXPECT_EQ(read->GetText(), ",");
+    EXPECT_EQ(read->GetSize(), 20);
+    EXPECT_EQ(read->GetXOffset(), -4);
+    EXPECT_EQ(read->GetYOffset(), 7);
+}
+
+TEST(SymbolDefinitions, LongTextsAreCutSoThatThePackedFormReadsBack) {
+    const SymbolDefinition definition(std::string(200, 'n'), "Arial", 20, "t", 0, 0);
+    const auto read = SymbolDefinition::FromBytes(definition.ToBytes());
+    EXPECT_EQ(read->GetName(), std::string(127, 'n'));
+}
+
+TEST(SymbolDefinitions, AFieldRunningPastTheRecordIsRefused) {
+    const auto whole = SymbolDefinition("Breath", "Arial", 20, ",", -4, 7).ToBytes();
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_THROW((void)SymbolDefinition::FromBytes(cut), std::out_of_range) << "cut to " << size;
+    }
+    auto lying = whole;
+    lying[0] = 120;  // a name running far past the record
+    EXPECT_THROW((void)SymbolDefinition::FromBytes(lying), std::out_of_range);
+    lying[0] = 0x90;  // negative as a signed byte
+    EXPECT_THROW((void)SymbolDefinition::FromBytes(lying), std::out_of_range);
+}
+
+TEST_F(OrnamentsTest, SymbolsFindTheirDefinitionIgnoringLetterCase) {
+    auto* list = world.context.GetSymbolDefinitions();
+    list->push_back(std::make_shared<SymbolDefinition>("Breath", "Arial", 20, ",", -4, 7));
+    list->push_back(std::make_shared<SymbolDefinition>("BREATH", "Arial", 30, ";", 0, 0));
+    EXPECT_EQ(MakeSymbol("breath")->GetDefinition(), list->front());
+    EXPECT_EQ(MakeSymbol("Caesura")->GetDefinition(), nullptr);
+    EXPECT_EQ(MakeSymbol("Caesura")->GetBoundingRect(), owl::TRect{});
+    const auto font = MakeSymbol("breath")->FontOf(*list->front());
+    EXPECT_EQ(font.lfHeight, 470) << "100 × 20 × 0.2351851851851852, rounded";
+}
+
+TEST_F(OrnamentsTest, UndoingASymbolsMoveToAnotherTrackPutsItBack) {
+    auto symbol = MakeSymbol("Breath");
+    symbol->AddToSongList(0);
+    auto other = world.Listed("Violin");
+    world.model.song->StartNewOperation("Edit Symbol");
+    symbol->SetTrack(other);
+    world.model.song->Undo();
+    EXPECT_EQ(symbol->GetTrack(), track);
+    EXPECT_TRUE(symbol->IsInSongList());
+    EXPECT_EQ(world.model.song->GetNoteList()->CountOfType(70, nullptr, track), 1);
+}
+
+TEST_F(OrnamentsTest, SymbolsPlaceByDisplayPitchLessSix) {
+    auto prototype = CreatePaletteSymbol(&world.context, world.model.song, &world.model.notifier,
+                                         &world.model.manager, "Breath");
+    prototype->Incorporate(0, stave, track, 240, 43);
+    ASSERT_EQ(world.model.song->GetNoteList()->size(), 1);
+    auto placed = std::dynamic_pointer_cast<Symbol>(world.model.song->GetNoteList()->begin()->second);
+    EXPECT_EQ(placed->GetTone(), 37);
+    EXPECT_EQ(placed->GetName(), "Breath");
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Add Symbol");
+    EXPECT_EQ(placed->GetY(), (stave->GetSpaceAbove() + 2) * 100 - 100);
+}
+
+}  // namespace
+}  // namespace zt::test
