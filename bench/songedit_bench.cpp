@@ -64,12 +64,22 @@ struct SelectedSong {
     }
     ~SelectedSong() { context->SetSong(nullptr); }
 
-    // Puts the song back and keeps the undo list from growing between rounds.
-    void Restore() {
-        song->Undo();
+    // After an undo: no redo list to grow, and the selection (which undo empties) back.
+    void Reselect() {
         undo->GetUndo().ClearRedoList();
-        for (const auto& entry : *song->GetNoteList()) song->GetSelectList()->Add(
-            std::dynamic_pointer_cast<MusicObjectImpl>(entry.second), true);
+        for (const auto& [key, entry] : *song->GetNoteList()) {
+            song->GetSelectList()->Add(std::dynamic_pointer_cast<MusicObjectImpl>(entry), true);
+        }
+    }
+
+    // Notes that start on the grid of 120: all of them after a quantise, none before.
+    int CountOnGrid() const {
+        int count = 0;
+        for (const auto& [key, entry] : *song->GetNoteList()) {
+            const auto* note = dynamic_cast<const Note*>(entry.get());
+            if (note && note->GetTick() % 120 == 0 && note->GetDuration() % 120 == 0) ++count;
+        }
+        return count;
     }
 
     std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
@@ -86,9 +96,15 @@ SelectedSong& World() {
 void Quantise(benchmark::State& state) {
     auto& world = World();
     for (auto _ : state) {
+        state.PauseTiming();
+        state.counters["onGridBefore"] = world.CountOnGrid();
+        state.counters["selected"] = world.song->GetSelectionCount();
+        state.ResumeTiming();
         world.song->QuantiseSelection(120, true, QuantiseToGrid, false);
         state.PauseTiming();
-        world.Restore();
+        state.counters["onGrid"] = world.CountOnGrid();
+        world.song->Undo();
+        world.Reselect();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Notes);
@@ -115,10 +131,7 @@ void Undo(benchmark::State& state) {
         state.ResumeTiming();
         world.song->Undo();
         state.PauseTiming();
-        world.undo->GetUndo().ClearRedoList();
-        for (const auto& entry : *world.song->GetNoteList()) {
-            world.song->GetSelectList()->Add(std::dynamic_pointer_cast<MusicObjectImpl>(entry.second), true);
-        }
+        world.Reselect();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Notes);

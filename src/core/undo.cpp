@@ -1,5 +1,6 @@
 #include "core/undo.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/appsettings.h"
@@ -61,6 +62,14 @@ void Undo::TrimIfTooLong() {
     if (m_trimming || m_limit < 0 || m_markerCount <= 5) return;
     const long long records = static_cast<long long>(m_undoList.size());
     if (records - m_limit <= m_limit) return;
+    if (m_undoList.size() < m_lengthAfterTrim + static_cast<std::size_t>(m_limit)) return;
+    // The newest operation that recorded anything is one undo step however long it is: its
+    // marker and records stay, also when markers after it (the closing one that Undo writes,
+    // an operation that recorded nothing) come last.
+    const auto isMarker = [](const UndoObject& record) { return record.GetKind() == UndoKind::Marker; };
+    const auto lastRecord = std::find_if_not(m_undoList.rbegin(), m_undoList.rend(), isMarker);
+    const auto newestMarker = std::find_if(lastRecord, m_undoList.rend(), isMarker);
+    long long removable = newestMarker == m_undoList.rend() ? 0 : m_undoList.rend() - newestMarker - 1;
 
     long long excess = records - m_limit;
     const TrimmingScope scope(m_trimming);
@@ -70,12 +79,15 @@ void Undo::TrimIfTooLong() {
         if (window) window->SetText(TrimmingText);
     }
     // Past the excess, keep removing until the list starts at an operation boundary.
-    while (!m_undoList.empty()) {
+    while (!m_undoList.empty() && removable > 0) {
         if (excess <= 0 && m_undoList.front().GetKind() == UndoKind::Marker) break;
         m_undoList.pop_front();
         --excess;
+        --removable;
         if (window) window->PumpMessages();
     }
+    // Cut short by the open operation: not worth another try on each record it adds.
+    m_lengthAfterTrim = excess > 0 ? m_undoList.size() : 0;
 }
 
 bool Undo::ShowTrimming() const {
@@ -91,7 +103,9 @@ void Undo::Clear() { ClearUndoList(); }
 
 std::string Undo::UndoLast() {
     m_direction = Direction::Undo;
-    return Step(m_undoList, m_redoList, Direction::Undo);
+    auto description = Step(m_undoList, m_redoList, Direction::Undo);
+    m_lengthAfterTrim = std::min(m_lengthAfterTrim, m_undoList.size());
+    return description;
 }
 
 std::string Undo::RedoLast() {
@@ -159,7 +173,10 @@ std::string Undo::GetRedoDescription() const { return TopMarkerDescription(m_red
 
 void Undo::NextOperation() {}
 
-void Undo::ClearUndoList() { m_undoList.clear(); }
+void Undo::ClearUndoList() {
+    m_undoList.clear();
+    m_lengthAfterTrim = 0;
+}
 
 void Undo::ClearUndoList2() { ClearUndoList(); }
 

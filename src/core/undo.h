@@ -71,6 +71,9 @@ private:
     Direction m_direction = Direction::Undo;
     zt::ProgressWindowMaker m_makeProgressWindow;
     bool m_trimming = false;
+    // The list's length after a trimming that the open operation cut short; it is not tried
+    // again before the list has grown by the limit.
+    std::size_t m_lengthAfterTrim = 0;
     // The interface thread, which makes the store with the context: only there can a window
     // be shown and its messages pumped.
     std::thread::id m_windowThread = std::this_thread::get_id();

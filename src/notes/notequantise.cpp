@@ -78,7 +78,7 @@ std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffse
                       {}, IsGraceNote(), playStartOffset, durationOffset, m_accidentalOffset, m_flags);
 }
 
-std::shared_ptr<Note> Note::SplitAt(int tick, bool /*allowDoubleDots*/) {
+std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {
     const int start = GetTick();
     if (tick <= start || tick >= start + m_duration) return nullptr;
     auto song = m_song.lock();
@@ -87,7 +87,7 @@ std::shared_ptr<Note> Note::SplitAt(int tick, bool /*allowDoubleDots*/) {
         return nullptr;
     }
     const int oldDuration = m_duration;
-    SetDuration(tick - start);
+    SetDuration(tick - start, allowDoubleDots);
     const int playStart = m_playStartOffset;
     const int lengthOffset = m_durationOffset;
     // The first half sounds up to the split; the second ends where the whole note did.
@@ -108,18 +108,18 @@ std::shared_ptr<Note> Note::SplitAt(int tick, bool /*allowDoubleDots*/) {
     return second;
 }
 
-void Note::Quantise(const QuantiseRequest& request, bool /*allowDoubleDots*/) {
+void Note::Quantise(const QuantiseRequest& request, bool allowDoubleDots) {
     const int grid = request.grid;
     if (request.durationMode != QuantiseToNearestNote && grid <= 0) return;
     BuildUndoObject();
     if (grid > 0 && request.moveStart) MoveToTick(SnapToGrid(GetTick(), grid));
     if (request.durationMode == QuantiseToNearestNote) {
         if (const auto* names = m_context ? m_context->GetDurationNames() : nullptr) {
-            SetDuration(names->FindByLength(m_duration));
+            SetDuration(names->FindByLength(m_duration), allowDoubleDots);
         }
     } else if (request.durationMode == QuantiseToGrid && grid >= 1) {
-        SetDuration(SnapToGrid(m_duration, grid));
-        if (m_duration <= 0) SetDuration(grid);
+        SetDuration(SnapToGrid(m_duration, grid), allowDoubleDots);
+        if (m_duration <= 0) SetDuration(grid, allowDoubleDots);
     }
 }
 

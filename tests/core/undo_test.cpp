@@ -184,10 +184,33 @@ TEST_F(UndoTest, TrimmingStartsPastTwiceTheLimitAndStopsAtAMarker) {
     for (int i = 0; i < 6; ++i) undo.Add(nullptr, nullptr, "Op");  // 6 markers counted
     for (int i = 0; i < 14; ++i) undo.Add(object, object, "");
     ASSERT_EQ(undo.GetUndoCount(), 20);  // no trimming at 20
-    undo.Add(object, object, "");        // 21: the 11 oldest go (6 markers, 5 changes) ...
-    // ... and then changes until the oldest left is a marker: none is left, so the list empties.
-    EXPECT_EQ(undo.GetUndoCount(), 0);
+    undo.Add(object, object, "");        // 21: the oldest go, but never the open operation
+    ASSERT_EQ(undo.GetUndoCount(), 16);   // its marker and its 15 changes
+    EXPECT_EQ(undo.GetUndoList().front().GetKind(), M);
     EXPECT_EQ(undo.GetMarkerCount(), 6);  // trimming leaves the count alone
+}
+
+TEST_F(UndoTest, AnOperationLongerThanTwiceTheLimitStaysOneWholeStep) {
+    auto object = world.Make({});
+    store.SetLimit(10);
+    FillOperations(store, object, 6, 1);
+    FillOperations(store, object, 1, 100);
+    // Everything before the open operation went; all of it is still there.
+    ASSERT_EQ(store.GetUndoCount(), 101);
+    EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 0");
+    EXPECT_EQ(store.UndoLast(), "Op 0");
+    EXPECT_EQ(store.GetRedoCount(), 101);
+}
+
+TEST_F(UndoTest, TheClosingMarkerOfUndoDoesNotTrimTheOperationItCloses) {
+    auto object = world.Make({});
+    store.SetLimit(10);
+    FillOperations(store, object, 4, 1);
+    FillOperations(store, object, 1, 100);  // the fifth marker: no trimming yet
+    store.Add(nullptr, nullptr, "Op 0");     // the sixth, written by Undo: trims all before
+    ASSERT_EQ(store.GetUndoCount(), 102);
+    EXPECT_EQ(store.UndoLast(), "Op 0");
+    EXPECT_EQ(store.GetRedoCount(), 102);
 }
 
 TEST_F(UndoTest, TrimmingKeepsWholeOperations) {
