@@ -10,7 +10,8 @@ class ISelectList;
 // ramp has no length and every object gets the first value.
 [[nodiscard]] constexpr int RampValue(int first, int last, int tick, int earliest, int latest) {
     if (latest == earliest) return first;
-    return first + (last - first) * (tick - earliest) / (latest - earliest);
+    // In 64 bits: a velocity step times a tick distance passes 2^31 in a long song.
+    return first + static_cast<int>(static_cast<long long>(last - first) * (tick - earliest) / (latest - earliest));
 }
 
 // The ramp over the tick range of the selection.

@@ -19,6 +19,7 @@
 #include "core/positiontext.h"
 #include "core/selectionvalues.h"
 #include "core/sharedtexts.h"
+#include "core/valueramp.h"
 #include "core/contextvalueguard.h"
 #include "core/displaysettings.h"
 #include "core/ipageview.h"
@@ -586,11 +587,8 @@ void Note::SetVelocityFromText(const std::string& text) {
             velocity = m_velocity + parsed.first;
         } else if (parsed.kind == ValueOrRange::Range || parsed.kind == ValueOrRange::SignedRange) {
             const auto* selection = song->GetSelectList();
-            const auto [latest, earliest] = selection ? selection->GetTickRange() : std::pair<int, int>{0, 0};
-            // Notes that all start at one tick have no ramp to follow: each gets the first value.
-            velocity = latest == earliest ? parsed.first
-                                          : parsed.first + static_cast<int>(static_cast<long long>(parsed.last - parsed.first) *
-                                                                                (GetTick() - earliest) / (latest - earliest));
+            velocity = selection ? zt::RampAcrossSelection(parsed.first, parsed.last, GetTick(), *selection)
+                                 : parsed.first;
         } else {
             velocity = parsed.first;
         }
