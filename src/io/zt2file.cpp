@@ -25,6 +25,7 @@
 #include "core/undorecordingpause.h"
 #include "core/userdialogs.h"
 #include "io/bytereader.h"
+#include "notation/sharedfont.h"
 #include "notation/tempo.h"
 #include "platform/kit/windefs.h"
 #include "song/globallist.h"
@@ -125,33 +126,18 @@ std::size_t ZT2File::GlobalRecordBodySize(int revision) {
     return 6;
 }
 
+// The stored form is the shared font's 45 words; a record shorter than that reads as zeros.
 void ZT2File::PackFontWords(ByteWriter& out, const LOGFONTA& font) {
-    for (LONG value : {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight})
-        out.S16(static_cast<std::int16_t>(value));
-    for (BYTE value : {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision,
-                       font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily})
-        out.U16(value);
-    for (char c : font.lfFaceName) out.U16(static_cast<unsigned char>(c));
+    std::array<std::uint8_t, SharedFont::kStoredSize> words{};
+    (void)SharedFont(font).WriteLogFont(words, 0);
+    for (std::uint8_t byte : words) out.U8(byte);
 }
 
 LOGFONTA ZT2File::UnpackFontWords(const RecordBody& words) {
-    LOGFONTA font;
-    font.lfHeight = words.S16(0);
-    font.lfWidth = words.S16(2);
-    font.lfEscapement = words.S16(4);
-    font.lfOrientation = words.S16(6);
-    font.lfWeight = words.S16(8);
-    BYTE* bytes[] = {&font.lfItalic,      &font.lfUnderline,     &font.lfStrikeOut, &font.lfCharSet,
-                     &font.lfOutPrecision, &font.lfClipPrecision, &font.lfQuality,   &font.lfPitchAndFamily};
-    std::size_t offset = 10;
-    for (BYTE* field : bytes) {
-        *field = static_cast<BYTE>(words.U16(offset));
-        offset += 2;
-    }
-    for (auto& c : font.lfFaceName) {
-        c = static_cast<char>(words.U16(offset));
-        offset += 2;
-    }
+    std::array<std::uint8_t, SharedFont::kStoredSize> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = words.U8(i);
+    std::size_t position = 0;
+    LOGFONTA font = SharedFont::ReadLogFont(bytes, position).GetLogFont();
     font.lfFaceName[LF_FACESIZE - 1] = 0;
     return font;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -288,6 +289,28 @@ TEST(NativeFile, RecordsHaveTheirStoredForm) {
     EXPECT_EQ(WordAt(bytes, at + 20), 0xFFFF);
     EXPECT_EQ(WordAt(bytes, at + 22), 0xFFFF);  // no connectors
     EXPECT_EQ(bytes.size(), at + 24);           // and no tracks
+}
+
+TEST(NativeFile, FontsAreStoredAsTheSharedFontsWordsAndReadBack) {
+    LOGFONTA font{};
+    font.lfHeight = -12;
+    font.lfWeight = 700;
+    font.lfItalic = 1;
+    std::snprintf(font.lfFaceName, LF_FACESIZE, "Caf\xE9");
+    ByteWriter out;
+    ZT2File::PackFontWords(out, font);
+    const Bytes& words = out.Bytes();
+    ASSERT_EQ(words.size(), 90u);
+    EXPECT_EQ(WordAt(words, 0), 0xFFF4);
+    EXPECT_EQ(WordAt(words, 2 * (13 + 3)), 0xFFE9) << "face-name bytes are sign-extended";
+    const LOGFONTA back = ZT2File::UnpackFontWords(zt::io::RecordBody(words));
+    EXPECT_EQ(back.lfHeight, -12);
+    EXPECT_EQ(back.lfWeight, 700);
+    EXPECT_EQ(back.lfItalic, 1);
+    EXPECT_STREQ(back.lfFaceName, "Caf\xE9");
+    // A record shorter than the 45 words reads the rest as zeros.
+    const Bytes shortRecord(words.begin(), words.begin() + 4);
+    EXPECT_EQ(ZT2File::UnpackFontWords(zt::io::RecordBody(shortRecord)).lfWeight, 0);
 }
 
 TEST(NativeFile, MarkersAreNotKept) {
