@@ -101,10 +101,8 @@ void CClef::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sha
 }
 
 int CClef::GetXPosition(int tick) const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const int x = view->TickToX(tick, notation::kBarMark);
-    return x != -1 ? x : view->TickToX(tick, notation::kTickMark);
+    const auto* view = PageView();
+    return view ? notation::BarOrTickX(*view, tick) : -1;
 }
 
 owl::TRect CClef::GetBoundingRect() const {

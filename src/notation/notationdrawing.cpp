@@ -37,6 +37,11 @@ int BarOrTickX(const zt::IPageLine& line, int tick) {
     return x != -1 ? x : line.TickToX(tick, kTickMark);
 }
 
+int BarOrTickX(const zt::IPageView& view, int tick) {
+    const int x = view.TickToX(tick, kBarMark);
+    return x != -1 ? x : view.TickToX(tick, kTickMark);
+}
+
 zt::INotationEditor* Editor(const zt::IContext* context) {
     return context ? context->GetNotationEditor() : nullptr;
 }

@@ -12,6 +12,7 @@ class TDC;
 namespace zt {
 class IContext;
 class IPageLine;
+class IPageView;
 class INotationEditor;
 }  // namespace zt
 
@@ -39,6 +40,8 @@ void DrawDashedLine(owl::TDC& dc, int x0, int y, int x1, int period);
 
 // The x of the line's bar mark at the tick, else the x interpolated on the line.
 int BarOrTickX(const zt::IPageLine& line, int tick);
+// The same on the page as a whole: the line holding the tick answers.
+int BarOrTickX(const zt::IPageView& view, int tick);
 
 // Repaints the page after a change of layout: rebuild the display objects, no erasing.
 void RebuildPage(const zt::IContext* context);
