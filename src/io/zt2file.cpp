@@ -185,7 +185,6 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_staveTable = {};
         m_deferred.clear();
         m_counts.clear();
-        m_skippedKinds.clear();
         m_pendingLinks.clear();
         ByteReader in(bytes);
         try {
@@ -523,6 +522,21 @@ int ZT2File::ReadObjectTick(const RecordBody& body, std::size_t offset) const {
     return ScaleTick(stored) + m_tickOffset + BarStartTick();
 }
 
+int ZT2File::ReadTickField(const RecordBody& body, std::size_t& offset) const {
+    int tick = ReadObjectTick(body, offset);
+    offset += m_revision >= 30 ? 4 : 2;
+    return tick;
+}
+
+int ZT2File::StoredTone(std::uint16_t stored) const {
+    return static_cast<std::int16_t>(m_revision < 61 ? stored - 65 : stored);
+}
+
+int ZT2File::ClefCorrected(int tone, const Stave& stave, int tick, int shift) const {
+    if (m_revision >= 71) return tone;
+    return static_cast<std::int16_t>(tone - 2 * (stave.GetClefOffsetAt(tick) - shift));
+}
+
 std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) return m_song->GetStaveList()->GetCurrentStave();
     if (index < 0 || index >= static_cast<int>(StaveTableSize)) {
@@ -727,5 +741,14 @@ void ZT2File::WriteTick(ByteWriter& out, int tick) const {
 }
 
 bool ZT2File::IsWritten(const MusicObjectImpl& object) const { return m_wholeSong || object.IsSelected(); }
+
+bool ZT2File::IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) const {
+    return Passes(flag) && IsWritten(object);
+}
+
+int ZT2File::StaveNumberOf(const MusicObjectImpl& object) const {
+    auto stave = object.GetStave();
+    return stave ? stave->GetNumber() : 0;
+}
 
 }  // namespace zt::io
