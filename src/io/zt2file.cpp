@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <system_error>
 
@@ -509,7 +510,14 @@ std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
 }
 
 int ZT2File::ScaleTick(std::int64_t stored) const {
-    return static_cast<int>(static_cast<double>(stored) * m_timeScale);
+    return CheckedTick(static_cast<double>(stored) * m_timeScale);
+}
+
+// A time that the song's ticks cannot hold is a damaged file, not a wrapped time.
+int ZT2File::CheckedTick(double tick) {
+    if (!(tick >= std::numeric_limits<int>::min() && tick <= std::numeric_limits<int>::max()))
+        throw LoadFailure("A time in the file lies out of range.");
+    return static_cast<int>(tick);
 }
 
 int ZT2File::BarStartTick() const {
@@ -519,7 +527,7 @@ int ZT2File::BarStartTick() const {
 
 int ZT2File::ReadObjectTick(const RecordBody& body, std::size_t offset) const {
     std::int64_t stored = m_revision >= 30 ? body.S32(offset) : body.U16(offset);
-    return ScaleTick(stored) + m_tickOffset + BarStartTick();
+    return CheckedTick(static_cast<double>(ScaleTick(stored)) + m_tickOffset + BarStartTick());
 }
 
 int ZT2File::ReadTickField(const RecordBody& body, std::size_t& offset) const {

@@ -585,6 +585,17 @@ TEST(NativeFileObjectDamage, LengthsThatRunPastTheirRecordOrTheFileAreRefused) {
     }
 }
 
+TEST(NativeFileObjectDamage, ATimeBeyondTheSongsTicksIsRefused) {
+    ObjectFileWorld world;
+    Bytes file = OldSong(74, 0, [](ByteWriter& out) {
+        Fixed(out, 74, 14, [](ByteWriter& f) { f.S32(0x7FFFFFF0); Words(f, {0, 0, 100}); });
+    });
+    ASSERT_TRUE(world.Load(file).success);
+    auto loaded = world.Song();
+    EXPECT_FALSE(world.file.LoadBytes(file, 0, 1000, false, false, nullptr).success) << "placed 1000 ticks later";
+    EXPECT_EQ(world.Song(), loaded);
+}
+
 TEST(NativeFileObjectDamage, RecordsOnStavesTheFileLacksAreDroppedAndTheLoadGoesOn) {
     ObjectFileWorld world;
     auto result = world.Load(OldSong(74, 0, [](ByteWriter& out) {
