@@ -12,6 +12,7 @@
 #include "io/zt2file.h"
 #include "notation/crescendoregion.h"
 #include "notation/decrescendoregion.h"
+#include "notation/endofsong.h"
 #include "notation/guitartab.h"
 #include "notation/guitartabdefinition.h"
 #include "notation/highoctaveregion.h"
@@ -22,6 +23,7 @@
 #include "notation/pedalregion.h"
 #include "notation/pedalupregion.h"
 #include "notation/repeatcontinue.h"
+#include "notation/repeatend.h"
 #include "notation/repeatregion.h"
 #include "notation/sharedfont.h"
 #include "notation/symbol.h"
@@ -462,6 +464,37 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
         {"ornament of revision 71: the tone as stored", 71, 1,
          [](ByteWriter& out) { Fixed(out, 71, 14, [](ByteWriter& f) { f.S32(0); Words(f, {40, 0, 100}); }); },
          [](ObjectFileWorld& w) { EXPECT_EQ(w.All<Ornament>().at(0)->GetTone(), 40); }},
+        {"code 14 of revision 33 is an ornament", 33, 0,
+         [](ByteWriter& out) { Fixed(out, 33, 14, [](ByteWriter& f) { f.S32(0); Words(f, {71, 0, 100}); }); },
+         [](ObjectFileWorld& w) {
+             EXPECT_EQ(w.All<Ornament>().size(), 1u);
+             EXPECT_TRUE(w.All<Note>().empty());
+         }},
+        {"end mark of revision 72 in an object list: ignore from offset 14, the other flags by default", 72, 0,
+         [](ByteWriter& out) {
+             Fixed(out, 72, 31, [](ByteWriter& f) { f.S32(0); Words(f, {0, 0, 0, 0, 0, 1, 1, 0}); });
+             Fixed(out, 72, 33, [](ByteWriter& f) { f.S32(480); });
+         },
+         [](ObjectFileWorld& w) {
+             std::vector<std::shared_ptr<EndOfSong>> ends;
+             int repeatEnds = 0;
+             for (const auto& entry : *w.Song()->GetGlobalList()) {
+                 if (auto end = std::dynamic_pointer_cast<EndOfSong>(entry.second)) ends.push_back(end);
+                 repeatEnds += std::dynamic_pointer_cast<RepeatEnd>(entry.second) ? 1 : 0;
+             }
+             ASSERT_EQ(ends.size(), 1u);
+             EXPECT_EQ((std::array{ends[0]->IsIgnore(), ends[0]->IsEndOfPart(), ends[0]->IsEndOfSong(),
+                                   ends[0]->IsJustifySystem()}),
+                       (std::array{false, false, false, true}));
+             EXPECT_EQ(repeatEnds, 1);
+         }},
+        {"text of revision 28: a fixed record with a 16-bit tick", 28, 0,
+         [](ByteWriter& out) { Fixed(out, 28, 11, [](ByteWriter& f) { Words(f, {0, 0}); f.Text("Tiny", 5); }); },
+         [](ObjectFileWorld& w) {
+             auto t = w.Texts();
+             ASSERT_EQ(t.size(), 1u);
+             EXPECT_EQ(t[0]->GetText(), "Tiny");
+         }},
         {"ornament of revision 45 has no offset", 45, 0,
          [](ByteWriter& out) { Fixed(out, 45, 14, [](ByteWriter& f) { f.S32(0); Words(f, {71, 0, 100, 9}); }); },
          [](ObjectFileWorld& w) { EXPECT_EQ(w.All<Ornament>().at(0)->GetXOffset(), 0); }},
