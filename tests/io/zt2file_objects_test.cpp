@@ -33,7 +33,6 @@
 #include "notation/timesig.h"
 #include "notes/beam.h"
 #include "notes/channelpressure.h"
-#include "notes/connectorclasses.h"
 #include "notes/event.h"
 #include "notes/pitchwheel.h"
 #include "notes/sysex.h"
@@ -42,7 +41,7 @@
 #include "song/globallist.h"
 #include "song/notelist.h"
 #include "support/log_capture.h"
-#include "support/note_world.h"
+#include "support/song_file.h"
 
 namespace {
 
@@ -50,9 +49,8 @@ using zt::io::ByteWriter;
 using zt::io::ZT2File;
 using Bytes = std::vector<std::uint8_t>;
 
-struct ObjectFileWorld : zt::test::NoteWorld {
-    ObjectFileWorld() : NoteWorld("Warnings { TieDifferentPitchNotes false }"), file(&context, "Zentavo") {
-        zt::InstallConnectorClasses();
+struct ObjectFileWorld : zt::test::SongFileWorld {
+    ObjectFileWorld() {
         context.dumpMode = 2;
         bass = MakeStave(&context, song, &notifier, &Manager(), {.staveType = 1}, "Bass", 1);
         song->GetStaveList()->AddStave(bass);
@@ -61,9 +59,6 @@ struct ObjectFileWorld : zt::test::NoteWorld {
         std::snprintf(face.lfFaceName, LF_FACESIZE, "Serif");
         font = SharedFont(face);
     }
-    std::shared_ptr<ISong> Song() const { return context.GetSong(); }
-    Bytes Save() { return file.SaveBytes(0, 74, true, nullptr).value_or(Bytes{}); }
-    zt::io::LoadResult Load(const Bytes& bytes) { return file.LoadBytes(bytes, 0, 0, false, false, nullptr); }
     void KnowChord(const std::string& name) {
         zt::GuitarTabDefinition chord(name, "x32010", "x  o o", "\xD5=====");
         chord.ParseGridRow("\xB3\xB3\xB3\xB3" "1\xB3");
@@ -89,27 +84,9 @@ struct ObjectFileWorld : zt::test::NoteWorld {
     }
     void Add(const std::shared_ptr<MusicObjectImpl>& object) { object->AddToSongList(0); }
 
-    ZT2File file;
     std::shared_ptr<Stave> bass;
     SharedFont font;
 };
-
-// Every list of the song, every stave and track, as their dumps write them.
-std::string DumpAll(const ISong& song) {
-    std::ostringstream out;
-    for (const auto& stave : *song.GetStaveList()) stave->Dump(out);
-    for (const auto& track : *song.GetTrackList()) track->Dump(out);
-    for (const NoteList* list : {static_cast<const NoteList*>(song.GetGlobalList()),
-                                 static_cast<const NoteList*>(song.GetKeySigList()),
-                                 static_cast<const NoteList*>(song.GetNoteList()),
-                                 static_cast<const NoteList*>(song.GetExtrasList())})
-        for (const auto& entry : *list) {
-            entry.second->Dump(out);
-            out << '|' << entry.second->GetClassName() << '\n';
-        }
-    for (const auto& text : *song.GetTextList()) text->Dump(out);
-    return out.str();
-}
 
 bool Logged(const zt::test::LogCapture& log, const std::string& text) {
     for (const auto& record : log.Records())
@@ -230,12 +207,12 @@ struct WholeSong : ObjectFileWorld {
 
 TEST(NativeFileObjects, AWholeSongOpensAgainAsItWas) {
     WholeSong world;
-    std::string before = DumpAll(*world.Song());
+    std::string before = zt::test::DumpWholeSong(*world.Song());
     Bytes saved = world.Save();
 
     auto result = world.Load(saved);
     ASSERT_TRUE(result.success);
-    EXPECT_EQ(DumpAll(*world.Song()), before);
+    EXPECT_EQ(zt::test::DumpWholeSong(*world.Song()), before);
     EXPECT_EQ(world.Save(), saved) << "every stored field comes back";
     for (const auto& [kind, count] : std::map<std::string, int>{{"Note", 4},
                                                                 {"Ties", 1},
