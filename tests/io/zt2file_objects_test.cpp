@@ -243,11 +243,22 @@ TEST(NativeFileObjects, AWholeSongOpensAgainAsItWas) {
     ASSERT_EQ(lyrics.size(), 1u);
     EXPECT_EQ(lyrics[0]->GetStave()->GetName(), "Bass");
     EXPECT_EQ(lyrics[0]->GetTone(), -4);
+    EXPECT_EQ(lyrics[0]->GetXOffset(), 6);
+    EXPECT_EQ(lyrics[0]->GetAlignment(), 1);
     EXPECT_STREQ(lyrics[0]->GetFont().GetLogFont().lfFaceName, "Serif");
     auto chords = world.All<GuitarTab>();
     ASSERT_EQ(chords.size(), 1u);
     EXPECT_FALSE(chords[0]->IsShowName());
     EXPECT_TRUE(chords[0]->IsShowMatrix());
+    auto symbols = world.All<Symbol>();
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0]->GetXOffset(), -7);
+    EXPECT_EQ(symbols[0]->GetStave()->GetName(), "Bass");
+    auto texts = world.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->GetPosition(), (std::pair{1200, 300}));
+    EXPECT_EQ(texts[0]->GetPlacement(), 3);
+    EXPECT_EQ(texts[0]->GetAlignment(), 2);
     auto rests = world.All<MultiBarRestRegion>();
     ASSERT_EQ(rests.size(), 1u);
     EXPECT_EQ(rests[0]->GetCount(), 4);
@@ -353,6 +364,27 @@ TEST(NativeFileObjects, FiltersLeaveKindsOut) {
     ASSERT_TRUE(world.Load(*bytes).success);
     EXPECT_TRUE(world.Texts().empty());
     EXPECT_EQ(world.All<Lyric>().size(), 1u);
+}
+
+TEST(NativeFileObjects, AControlChangeTheFilterRefusesIsNeitherWrittenNorRead) {
+    ObjectFileWorld world;
+    world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
+                          1, 0xB0, {7, 100}));
+    world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
+                          1, 0xB0, {10, 64}));
+    Bytes all = world.Save();
+    MidiFilter paste;
+    paste.OverrideControlChange = boost::logic::indeterminate;
+    paste.ControlChanges.set();
+    paste.ControlChanges.reset(7);
+
+    auto written = world.file.SaveBytes(0, 74, true, &paste);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->size(), all.size() - 60);
+    ASSERT_TRUE(world.file.LoadBytes(all, 0, 0, false, false, &paste).success);
+    auto events = world.All<Event>();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->GetData(), (EventImpl::Data{10, 64}));
 }
 
 // ---- Old revisions ----
