@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/icontext.h"
+#include "core/inotifier.h"
 #include "core/midifilter.h"
 #include "io/bytereader.h"
 #include "io/zt2file.h"
@@ -231,8 +232,11 @@ void ZT2File::ReadGuitarTabRecord(const RecordBody& body, const std::shared_ptr<
     if (!stave || !track) return;
     tone = ClefCorrected(tone, *stave, tick, 0);
     // A definition of a name already known does not replace the known one.
-    auto* list = m_context->GetGuitarTabDefinitionList();
-    Defer([list, copy = *definition] { zt::AddGuitarTabDefinition(*list, copy); });
+    IContext* context = m_context;
+    Defer([context, copy = *definition] {
+        if (!zt::AddGuitarTabDefinition(*context->GetGuitarTabDefinitionList(), copy)) return;
+        if (auto* notifier = context->GetNotifier()) notifier->FireEvent(GuitarTabDefinitionsChanged);
+    });
     auto chord = CreateGuitarTab(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, stave, tick, tone,
                                  definition->GetName(), showName, showMatrix);
     chord->AddToSongList(0);
@@ -255,13 +259,16 @@ void ZT2File::ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Tra
     auto stave = StaveAt(staveIndex);
     if (!stave || !track) return;
     tone = ClefCorrected(tone, *stave, tick, 0);
-    auto* list = m_context->GetSymbolDefinitions();
     std::string name = definition->GetName();
-    if (auto known = FindSymbolDefinition(*list, name)) {
+    if (auto known = FindSymbolDefinition(*m_context->GetSymbolDefinitions(), name)) {
         name = known->GetName();
     } else {
-        Defer([list, definition] {
-            if (!FindSymbolDefinition(*list, definition->GetName())) list->push_back(definition);
+        IContext* context = m_context;
+        Defer([context, definition] {
+            auto* list = context->GetSymbolDefinitions();
+            if (FindSymbolDefinition(*list, definition->GetName())) return;
+            list->push_back(definition);
+            if (auto* notifier = context->GetNotifier()) notifier->FireEvent(SymbolDefinitionsChanged);
         });
     }
     auto symbol = CreateSymbol(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, stave, tick, tone,

@@ -314,7 +314,11 @@ TEST(NativeFileObjects, ChordDefinitionsJoinTheContextsListOnce) {
     // Opened where the definitions are unknown: each is added once.
     world.context.GetGuitarTabDefinitionList()->clear();
     world.context.GetSymbolDefinitions()->clear();
+    world.Forget();
     ASSERT_TRUE(world.Load(saved).success);
+    EXPECT_EQ(std::count(world.notifier.events.begin(), world.notifier.events.end(), zt::GuitarTabDefinitionsChanged), 1)
+        << "the chord palette is told once";
+    EXPECT_EQ(std::count(world.notifier.events.begin(), world.notifier.events.end(), zt::SymbolDefinitionsChanged), 1);
     ASSERT_EQ(world.context.GetGuitarTabDefinitions().size(), 1u);
     EXPECT_EQ(world.context.GetGuitarTabDefinitions()[0]->GetGlyphText(), "x32010");
     ASSERT_EQ(world.context.GetSymbolDefinitions()->size(), 1u);
@@ -327,7 +331,9 @@ TEST(NativeFileObjects, ChordDefinitionsJoinTheContextsListOnce) {
         std::make_shared<zt::GuitarTabDefinition>("G7", "known", "", ""));
     world.context.GetSymbolDefinitions()->clear();
     world.KnowSymbol("CODA");
+    world.Forget();
     ASSERT_TRUE(world.Load(saved).success);
+    EXPECT_EQ(std::count(world.notifier.events.begin(), world.notifier.events.end(), zt::GuitarTabDefinitionsChanged), 0);
     ASSERT_EQ(world.context.GetGuitarTabDefinitions().size(), 1u);
     EXPECT_EQ(world.context.GetGuitarTabDefinitions()[0]->GetGlyphText(), "known");
     ASSERT_EQ(world.context.GetSymbolDefinitions()->size(), 1u);
