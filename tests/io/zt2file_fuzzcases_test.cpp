@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A note left out for its pitch still took a slur's end, so the slur kept a missing
         // start note and was written without it.
-        FuzzCase{"slur-end-on-a-note-out-of-range.ztw", true}),
+        FuzzCase{"slur-end-on-a-note-out-of-range.ztw", true},
+        // A slur whose start note lies after its end note is listed by the note read first,
+        // so the first file orders the connectors otherwise than one written after reading
+        // it back; nothing is lost.
+        FuzzCase{"backwards-slur.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
