@@ -93,6 +93,10 @@ private:
 
 class ByteWriter {
 public:
+    // Room for a fixed record at once: most writers hold one record, and growing byte by byte
+    // cost a handful of allocations per record.
+    ByteWriter() { m_bytes.reserve(64); }
+
     void U8(std::uint8_t value) { m_bytes.push_back(value); }
     void U16(std::uint16_t value) {
         U8(static_cast<std::uint8_t>(value & 0xFF));
@@ -111,6 +115,8 @@ public:
         m_bytes.insert(m_bytes.end(), width - length, 0);
     }
     void Zeros(std::size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
+    // The bytes of another writer, a record written on its own.
+    void Append(const ByteWriter& other) { m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end()); }
     // Overwrites a word already written (a length filled in afterwards).
     void PatchU16(std::size_t offset, std::uint16_t value) {
         m_bytes.at(offset) = static_cast<std::uint8_t>(value & 0xFF);

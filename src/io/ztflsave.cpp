@@ -142,7 +142,7 @@ bool Selected(const std::shared_ptr<zt::ITieable>& note) { return note && note->
 // The record padded with zeros to the fixed size.
 void Finish(ByteWriter& out, ByteWriter& record) {
     record.Zeros(FixedRecordSize - std::min(FixedRecordSize, record.Size()));
-    for (auto byte : record.Bytes()) out.U8(byte);
+    out.Append(record);
 }
 
 std::uint16_t ArticulationCode(int articulation) {
