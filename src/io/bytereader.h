@@ -99,6 +99,10 @@ private:
 
 class ByteWriter {
 public:
+    // Room for a fixed record at once: most writers hold one record, and growing byte by byte
+    // cost a handful of allocations per record.
+    ByteWriter() { m_bytes.reserve(64); }
+
     void U8(std::uint8_t value) { m_bytes.push_back(value); }
     void U16(std::uint16_t value) {
         U8(static_cast<std::uint8_t>(value & 0xFF));

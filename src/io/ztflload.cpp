@@ -526,8 +526,6 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     if (m_revision >= 69) word();  // the note option, which notes do not keep
     int count = m_revision >= 39 ? word() : 0;
 
-    NoteLinks links{};
-    if (m_revision >= 28) links = ReadNoteLinks(ids, track);
     Note::AfterTouches points;
     if (count > 0) {
         RecordBody block(in.Take(static_cast<std::size_t>(count) * 6));
@@ -540,6 +538,10 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
         ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kNoteOutOfRangeString));
         return;
     }
+    // Only a note that is placed takes its connectors' ends: one left out must leave them
+    // open, so that a connector without its other note is dropped at the end of the load.
+    NoteLinks links{};
+    if (m_revision >= 28) links = ReadNoteLinks(ids, track);
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
     auto note = CreateNoteFromFile(m_context, m_song, m_notifier, m_context->GetUndoManager(), track,
