@@ -352,6 +352,28 @@ constexpr TControlTemplate kStaveTitles[] = {
     PushButton("Cancel", IDCANCEL, 111, 71, 46, 14),
 };
 
+// Edit Accidental: the sideways offset in the user's unit and whether the sign shows.
+constexpr TControlTemplate kEditAccidental[] = {
+    LText("&Offset", -1, 7, 9, 26, 8),
+    EditText(ids::kAccidentalOffset, 34, 7, 36, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kAccidentalUnits, 74, 9, 24, 8),
+    AutoCheckBox("&Show Accidental", ids::kAccidentalShow, 7, 25, 88, 10),
+    DefPushButton("OK", IDOK, 7, 43, 40, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 54, 43, 40, 14),
+};
+
+// Channel Pressure: position, pressure and track.
+constexpr TControlTemplate kChannelPressure[] = {
+    LText("Beat", ids::kPressureBeatLabel, 7, 9, 30, 8),
+    EditText(ids::kPressureBeat, 40, 7, 54, 12, ES_AUTOHSCROLL),
+    LText("Pressure", -1, 7, 27, 30, 8),
+    EditText(ids::kPressureValue, 40, 25, 54, 12, ES_AUTOHSCROLL),
+    LText("Track", ids::kPressureTrackLabel, 7, 45, 30, 8),
+    ComboBox(ids::kPressureTrack, 40, 43, 54, 80, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 7, 68, 40, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 54, 68, 40, 14),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
@@ -371,6 +393,8 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kRepeatRegionDialog, "Repeat Region", 18, 18, 92, 97, "MS Shell Dlg", 8, kModalDialog, kRepeatRegion},
     {ids::kGuitarTabDialog, "Edit Guitar Tab", 18, 18, 154, 133, "MS Shell Dlg", 8, kModalDialog, kGuitarTab},
     {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},
+    {ids::kEditAccidentalDialog, "Edit Accidental", 20, 20, 101, 64, "MS Shell Dlg", 8, kModalDialog, kEditAccidental},
+    {ids::kChannelPressureDialog, "Channel Pressure", 20, 20, 101, 90, "MS Shell Dlg", 8, kModalDialog, kChannelPressure},
     {ids::kEditStaveDialog, "Edit Stave", 20, 20, 207, 183, "MS Shell Dlg", 8, kModalDialog, kEditStave},
     {ids::kStaveTitlesDialog, "Stave Titles", 20, 20, 164, 92, "MS Shell Dlg", 8, kModalDialog, kStaveTitles},
 };
