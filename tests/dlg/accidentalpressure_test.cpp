@@ -9,6 +9,7 @@
 #include "dlg/accidentdlg.h"
 #include "dlg/channelpressuredlg.h"
 #include "dlg/notationeditcommands.h"
+#include "dlg/noteeditor.h"
 #include "notes/channelpressure.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
@@ -22,11 +23,15 @@ using namespace owl;
 using zt::dlg::AccidentDlg;
 using zt::dlg::ChannelPressureDlg;
 
+// The part of a note that is its accidental sign.
+constexpr int kAccidentalPart = 1100;
+
 class AccidentalPressureTest : public ::testing::Test {
 protected:
     AccidentalPressureTest() {
         world.context.SetUnitsFactor(50.0);
         world.context.unitsName = "mm";
+        world.context.SetNoteEditor(&editor);
         note = world.Listed();
         note->SetAccidentalOffset(25);
         world.Forget();
@@ -52,6 +57,7 @@ protected:
     }
 
     zt::test::NoteWorld world;
+    zt::dlg::NoteEditor editor{world.context};
     std::shared_ptr<Note> note;
     int shown = 0;
 };
@@ -67,7 +73,8 @@ TEST_F(AccidentalPressureTest, AccidentalOffsetShowsInTheUsersUnitAndIsStoredCut
         t.Press(IDOK);
         EXPECT_TRUE(d.IsEnded());
     });
-    EXPECT_TRUE(zt::dlg::EditAccidental(world.context, note));
+    note->EditPart(0, 0, kAccidentalPart);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(note->GetAccidentalOffset(), 63) << "63.5 page units cut toward zero";
     EXPECT_FALSE(note->GetShowAccidental());
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Accidental");
@@ -142,7 +149,8 @@ TEST_F(AccidentalPressureTest, ChannelPressureMovesRetracksAndSetsThePressureInO
         t.Press(IDOK);
         EXPECT_TRUE(d.IsEnded());
     });
-    EXPECT_TRUE(zt::dlg::EditChannelPressure(world.context, event));
+    event->Activate(0, 0, 0);
+    EXPECT_EQ(shown, 1);
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text, "Pressure must be between values 0x00 and 0x7F.");
     EXPECT_EQ(event->GetData(), EventImpl::Data{0x7F});
