@@ -9,6 +9,7 @@
 #include "dlg/accidentdlg.h"
 #include "dlg/channelpressuredlg.h"
 #include "dlg/notationeditcommands.h"
+#include "dlg/notationeditor.h"
 #include "dlg/noteeditor.h"
 #include "notes/channelpressure.h"
 #include "platform/kit/dialog.h"
@@ -161,6 +162,14 @@ TEST_F(AccidentalPressureTest, ChannelPressureMovesRetracksAndSetsThePressureInO
     EXPECT_EQ(event->GetData(), EventImpl::Data{0x40});
     EXPECT_EQ(event->GetTick(), 480);
     EXPECT_EQ(event->GetTrack(), world.track);
+
+    TDialogDriverScope cancel([](TDialog& d) {
+        EXPECT_EQ(d.GetTemplateId(), ChannelPressureDlg::kResourceId);
+        TDialogTester(d).Press(IDCANCEL);
+    });
+    const auto byType = zt::dlg::EditObjectByType(world.context, event);
+    EXPECT_TRUE(byType.handled) << "the kind has this dialog";
+    EXPECT_FALSE(byType.accepted);
 }
 
 TEST(ParseMidiByte, ReadsTheBaseShownAndRefusesWhatIsNoDataByte) {
