@@ -19,9 +19,13 @@
 #include "notes/connectorclasses.h"
 #include "notes/event.h"
 #include "notes/sysex.h"
+#include "play/metronomeclickgenerator.h"
 #include "play/playblockwriter.h"
+#include "play/player.h"
+#include "play/playerslot.h"
 #include "song/ztiters.h"
 #include "support/note_world.h"
+#include "support/stamping_player.h"
 
 namespace zt::test {
 
@@ -131,6 +135,53 @@ struct PlayWorld : NoteWorld {
     std::vector<std::string> Block(int from = 0, int to = 0, const MidiFilter* filter = nullptr) {
         return Describe(WriteParts(from, to, filter).block);
     }
+};
+
+// A player over the play world with a clock of the test's: each Tick moves the clock on and runs
+// one tick of the play timer, as the timer thread would. The event player stamps every message
+// with the clock; the play and metronome outputs are stand-in handles that no device knows.
+struct PlayerWorld : PlayWorld {
+    explicit PlayerWorld(const std::string& settings = "") : PlayWorld(settings) {
+        slot.eventPlayer = sink;
+        slot.player = player;
+    }
+
+    // A pass over the whole note list with the timer's period and the play-clock step.
+    void Start(int from, int to, int timeDelay = 10, int resolution = 10, bool recordMode = false,
+               MetronomeClickGenerator* metronome = nullptr) {
+        period = resolution;
+        player->StartPlay(&context, std::make_shared<TrackListEventGrabber>(*song->GetNoteList()), playOut,
+                          metronomeOut, timeDelay, from, to, nullptr, true, recordMode, metronome);
+        player->SetTimerResolution(resolution);
+        player->StartClock();
+    }
+    // The clock moves on by the milliseconds given (one period when none), then the timer ticks.
+    void Tick(int milliseconds = 0) {
+        now += static_cast<std::int64_t>(milliseconds > 0 ? milliseconds : period) * 1000;
+        PlayerTimerCallback(&slot, TRUE);
+    }
+    // Ticks until a notice arrives; false when none did within the ticks given.
+    bool TickToEnd(int most = 100000) {
+        for (int i = 0; i < most && sink->notices.empty(); ++i) Tick();
+        return !sink->notices.empty();
+    }
+    std::vector<StampedMessage> NotesOn() const {
+        std::vector<StampedMessage> out;
+        for (const auto& message : sink->messages)
+            if ((message.Status() & 0xF0) == 0x90) out.push_back(message);
+        return out;
+    }
+
+    std::int64_t now = 0;  // microseconds
+    int period = 10;
+    Player::Clock clock = [this] { return now; };
+    std::shared_ptr<StampingPlayer> sink = std::make_shared<StampingPlayer>(clock);
+    PlayerSlot slot;
+    std::shared_ptr<Player> player = std::make_shared<Player>(sink, slot.mutex, clock);
+    std::shared_ptr<zt::play::SharedMidiOutHandle> playOut =
+        std::make_shared<zt::play::SharedMidiOutHandle>(reinterpret_cast<HMIDIOUT>(0x1001));
+    std::shared_ptr<zt::play::SharedMidiOutHandle> metronomeOut =
+        std::make_shared<zt::play::SharedMidiOutHandle>(reinterpret_cast<HMIDIOUT>(0x1002));
 };
 
 }  // namespace zt::test
