@@ -321,10 +321,11 @@ void Player::StopTimer() {
     {
         // Taken out under the lock, so that only one caller deletes it.
         const Lock lock(*m_mutex);
+        // The play clock stands still until the next timer start (a resume after a pause).
+        m_clockRunning = false;
         queue = std::exchange(m_timerQueue, nullptr);
         if (!queue) return;
         resolution = m_timerResolution;
-        m_clockRunning = false;
     }
     // Waits for a running tick, unless this is that tick (the queue then returns at once).
     DeleteTimerQueueEx(queue, INVALID_HANDLE_VALUE);

@@ -67,6 +67,21 @@ TEST(Player, LateTicksDoNotSlowTheMusic) {
     EXPECT_EQ(notes[1].sentAt, 1'000'000);
 }
 
+TEST(Player, AfterAPauseTheClockGoesOnFromWhereItStopped) {
+    PlayerWorld world;
+    world.Listed({.tick = 240});  // 500 ms
+    world.Start(0, 0);
+    for (int i = 0; i < 30; ++i) world.Tick();
+    world.player->StopTimer();
+    world.player->SilenceNotes();
+    world.now += 5'000'000;  // five seconds of pause
+    world.player->StartClock();
+    world.Tick();
+    EXPECT_EQ(world.player->GetElapsedTime(), 310);
+    while (world.NotesOn().empty()) world.Tick();
+    EXPECT_EQ(world.NotesOn()[0].sentAt, 5'500'000);
+}
+
 TEST(Player, EveryTenthTickSignalsThePosition) {
     PlayerWorld world;
     world.Listed({.tick = 4800});
