@@ -253,14 +253,39 @@ int Player::AddElapsedTime(int milliseconds) {
     return static_cast<int>(m_elapsed / 1000);
 }
 
+// The milestones are set on the user-interface thread and read by the tick: both under the lock.
 int Player::GetTimeOffset() const { return m_timeOffset; }
 void Player::SetTimeOffset(int milliseconds) { m_timeOffset = milliseconds; }
-int Player::GetPlayEndTime() const { return m_playEndTime; }
-void Player::SetPlayEndTime(int milliseconds) { m_playEndTime = milliseconds; }
-int Player::GetCountInEndTime() const { return m_countInEndTime; }
-void Player::SetCountInEndTime(int milliseconds) { m_countInEndTime = milliseconds; }
-int Player::GetRecordEndTime() const { return m_recordEndTime; }
-void Player::SetRecordEndTime(int milliseconds) { m_recordEndTime = milliseconds; }
+
+int Player::GetPlayEndTime() const {
+    const Lock lock(*m_mutex);
+    return m_playEndTime;
+}
+
+void Player::SetPlayEndTime(int milliseconds) {
+    const Lock lock(*m_mutex);
+    m_playEndTime = milliseconds;
+}
+
+int Player::GetCountInEndTime() const {
+    const Lock lock(*m_mutex);
+    return m_countInEndTime;
+}
+
+void Player::SetCountInEndTime(int milliseconds) {
+    const Lock lock(*m_mutex);
+    m_countInEndTime = milliseconds;
+}
+
+int Player::GetRecordEndTime() const {
+    const Lock lock(*m_mutex);
+    return m_recordEndTime;
+}
+
+void Player::SetRecordEndTime(int milliseconds) {
+    const Lock lock(*m_mutex);
+    m_recordEndTime = milliseconds;
+}
 
 bool Player::IsRecording() const {
     const Lock lock(*m_mutex);
@@ -284,8 +309,15 @@ void Player::SetRecordingStopped(bool stopped) {
 
 bool Player::IsSendingEvents() const { return m_sendEvents; }
 bool Player::IsRecordMode() const { return m_recordMode; }
-int Player::GetTimeStep() const { return m_timeStep; }
-void Player::SetTimeStep(int milliseconds) { m_timeStep = milliseconds; }
+int Player::GetTimeStep() const {
+    const Lock lock(*m_mutex);
+    return m_timeStep;
+}
+
+void Player::SetTimeStep(int milliseconds) {
+    const Lock lock(*m_mutex);
+    m_timeStep = milliseconds;
+}
 
 bool Player::IsStopped() const {
     const Lock lock(*m_mutex);
