@@ -32,6 +32,24 @@ TEST(Player, EverythingDueAtTheFirstTickIsSentAndTheEndFollows100msLater) {
     // One notice per end: later ticks find the player stopped and stay silent.
     for (int i = 0; i < 5; ++i) world.Tick();
     EXPECT_EQ(world.sink->notices.size(), 1u);
+    // Everything was sent: stopping has no note-off left to send.
+    world.player->Stop();
+    EXPECT_EQ(world.sink->messages.size(), 5u);
+}
+
+TEST(Player, SystemExclusiveGoesOutWholeAsALongMessage) {
+    PlayerWorld world;
+    world.Listed({.tick = 0});
+    world.AddSysEx(240, {0x43, 0x10, 0xF7});
+    world.Start(0, 0);
+    ASSERT_TRUE(world.TickToEnd());
+    std::vector<StampedMessage> longMessages;
+    for (const auto& message : world.sink->messages)
+        if (!message.sysEx.empty()) longMessages.push_back(message);
+    ASSERT_EQ(longMessages.size(), 1u);
+    EXPECT_EQ(longMessages[0].sysEx, (std::vector<unsigned char>{0xF0, 0x43, 0x10, 0xF7}));
+    EXPECT_EQ(longMessages[0].time, 500);
+    EXPECT_EQ(longMessages[0].device, world.playOut->GetHandle());
 }
 
 TEST(Player, TheClockRunsAtTimeDelayOverTimeResolution) {
