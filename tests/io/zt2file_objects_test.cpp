@@ -372,6 +372,27 @@ TEST(NativeFileObjects, FiltersLeaveKindsOut) {
     EXPECT_EQ(world.All<Lyric>().size(), 1u);
 }
 
+TEST(NativeFileObjects, SavingTheSelectionWritesOnlySelectedObjects) {
+    ObjectFileWorld world;
+    auto make = [&](int tick, const std::string& text) {
+        auto lyric = CreateLyric(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
+                                 world.stave, tick, 0, 0, text, world.font, 0);
+        world.Add(lyric);
+        return lyric;
+    };
+    make(0, "in")->MarkSelected();
+    make(240, "out");
+    world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
+                          1, 0xB0, {7, 100}));
+    auto bytes = world.file.SaveBytes(0, 74, false, nullptr);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(world.Load(*bytes).success);
+    auto lyrics = world.All<Lyric>();
+    ASSERT_EQ(lyrics.size(), 1u);
+    EXPECT_EQ(lyrics[0]->GetText(), "in");
+    EXPECT_TRUE(world.All<Event>().empty());
+}
+
 TEST(NativeFileObjects, AControlChangeTheFilterRefusesIsNeitherWrittenNorRead) {
     ObjectFileWorld world;
     world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
