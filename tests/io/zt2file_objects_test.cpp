@@ -141,6 +141,16 @@ TEST(NativeFileObjects, ATextOfTenCharactersIsARecordOf148Bytes) {
     for (std::size_t i = 118; i < 148; ++i) EXPECT_EQ(record.U8(i), 0) << i;
 }
 
+TEST(NativeFileObjects, ATextLongerThanARecordHoldsIsCutToTheLongestThatFits) {
+    ObjectFileWorld world;
+    world.Add(CreateText(&world.context, world.song, &world.notifier, &world.Manager(), world.track, {0, 0}, 0,
+                         std::string(40000, 'x'), world.font, 0));
+    ASSERT_TRUE(world.Load(world.Save()).success);
+    auto texts = world.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetText(), std::string(32704, 'x'));
+}
+
 TEST(NativeFileObjects, EventsWithTooFewDataBytesAreNotWritten) {
     ObjectFileWorld world;
     Bytes empty = world.Save();
