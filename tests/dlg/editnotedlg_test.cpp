@@ -17,6 +17,7 @@
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "support/note_world.h"
 
@@ -43,15 +44,8 @@ protected:
         world.Forget();
     }
 
-    // Works the one dialog expected and cancels it when the actions left it open.
-    TDialogDriverScope Person(std::function<void(TDialog&, TDialogTester&)> act) {
-        return TDialogDriverScope([this, act](TDialog& d) {
-            ++shown;
-            EXPECT_EQ(d.GetTemplateId(), D::kResourceId);
-            TDialogTester t(d);
-            act(d, t);
-            if (!d.IsEnded()) t.Press(IDCANCEL);
-        });
+    TDialogDriverScope Person(zt::test::DialogStep act) {
+        return zt::test::AnswerDialogs(shown, {std::move(act)}, D::kResourceId);
     }
 
     // The person opens the note's dialog from the page.

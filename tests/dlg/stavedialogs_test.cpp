@@ -15,6 +15,7 @@
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "song/displayobjecttype.h"
 #include "support/note_world.h"
@@ -38,14 +39,8 @@ protected:
         world.Forget();
     }
 
-    // Answers each dialog in turn: the first action for the first dialog shown, and so on.
-    TDialogDriverScope Person(std::vector<std::function<void(TDialog&, TDialogTester&)>> steps) {
-        return TDialogDriverScope([this, steps](TDialog& d) {
-            TDialogTester t(d);
-            ASSERT_LT(shown, static_cast<int>(steps.size())) << "unexpected dialog " << d.GetTemplateId();
-            steps[shown++](d, t);
-            if (!d.IsEnded()) t.Press(IDCANCEL);
-        });
+    TDialogDriverScope Person(std::vector<zt::test::DialogStep> steps) {
+        return zt::test::AnswerDialogs(shown, std::move(steps));
     }
 
     zt::test::NoteWorld world;
