@@ -14,6 +14,7 @@
 #include "dlg/editnotedlg.h"
 #include "dlg/noteeditor.h"
 #include "notation/keysig.h"
+#include "notes/connectorclasses.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -249,6 +250,22 @@ TEST_F(EditNoteDlgTest, OutOfRangeOffsetsAndUnreadableBeatKeepTheDialogOpen) {
     EXPECT_EQ(boxes.Shown()[1].text, "value must be in range -100 to 100");
     EXPECT_EQ(note->GetPlayStartOffset(), -100);
     EXPECT_EQ(note->GetDuration(), 120);
+}
+
+TEST_F(EditNoteDlgTest, SelectAttachedSelectsTheTiedNotesAndDetachBeamIsOfferedOnlyWithABeam) {
+    zt::InstallConnectorClasses();
+    auto tied = world.Listed({.tick = 240});
+    ASSERT_EQ(note->TieTo(tied), 0);
+    ASSERT_NE(note->GetTieRight(), nullptr);
+    world.Forget();
+    auto person = Person([](TDialog&, TDialogTester& t) {
+        EXPECT_FALSE(t.IsEnabled(D::kDetachBeamId));
+        t.Click(D::kSelectAttachedId);
+        t.Press(IDOK);
+    });
+    OpenNote();
+    EXPECT_TRUE(note->IsSelected());
+    EXPECT_TRUE(tied->IsSelected());
 }
 
 TEST_F(EditNoteDlgTest, CancelOrPlayingChangesNothing) {
