@@ -126,6 +126,8 @@ private:
                                                  const std::shared_ptr<Track>& track);
     void AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links);
     void UnhookPendingConnector(const CConnectObject& entry);
+    // Unhooks a connector that did not get both its notes and takes it out of the song.
+    void ReleasePendingEntry(const CConnectObject& entry);
     void ResolvePendingLinks();
     // Drops a pending entry of the id; reports it when it lies on the same track.
     void DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, const std::string& duplicateText);
