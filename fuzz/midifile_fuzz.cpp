@@ -125,8 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckChunkLayer(input);
 
     // One context for every input: making its settings and services costs more than most imports.
-    static const auto context = MakeContext();
-    zt::io::MidiFile file(context.get(), "Zentavo");
+    // It is never destroyed: at exit the logging core it reports to is already gone.
+    static zt::Context* const context = MakeContext().release();
+    zt::io::MidiFile file(context, "Zentavo");
     if (!file.LoadBytes(input, "fuzz.mid", 0, false, nullptr).success) return 0;
     (void)file.LoadBytes(input, "fuzz.mid", 1000, true, nullptr);
     return 0;

@@ -62,6 +62,9 @@ constexpr std::size_t MidiTextBit = 18;
 constexpr std::size_t MidiMarkerBit = 20;
 constexpr std::size_t MidiCuePointBit = 21;
 constexpr std::size_t LongestMetaText = 255;
+// The last tick an imported object may have: a quarter of a million bars of 4/4 at 960 ticks
+// a crotchet, and room above for the lengths and offsets added to it.
+constexpr double LongestSongTick = 1 << 30;
 
 std::string LowerCaseText(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -216,18 +219,27 @@ LoadResult MidiFile::Load(const std::filesystem::path& path, int /*bar*/, int ti
     return LoadBytes(bytes, path, tickOffset, merge, filter);
 }
 
-bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path) {
+bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path, double factor) {
     for (std::size_t i = 0; i < file.TrackCount(); ++i) {
         SmfTrack track;
         if (track.Open(file, i) != 1) {
             ReportError(false, path, file.Error());
             return false;
         }
+        std::int64_t fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
         SmfEvent event;
-        while (track.ReadEvent(event) == 0) {
+        for (int end = 0; end == 0;) {
+            end = track.ReadEvent(event);
+            fileTime += event.delta;
         }
         if (track.Failed()) {
             ReportError(false, path, track.Error());
+            return false;
+        }
+        // Ticks are ints everywhere; a song this long could not be played or drawn either.
+        if (static_cast<double>(fileTime) * factor > LongestSongTick) {
+            ReportError(false, path,
+                        "Track " + std::to_string(i) + " of the MIDI file runs past the longest song that can be held");
             return false;
         }
     }
@@ -259,7 +271,11 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         ReportError(false, m_path, file.Error().empty() ? "Unable to open file" : file.Error());
         return {m_counts, false};
     }
-    if (!CheckWholeFile(file, m_path)) return {m_counts, false};
+    m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
+    if (m_crotchet < 1) m_crotchet = 240;
+    m_tickOffset = tickOffset;
+    const double factor = static_cast<double>(m_crotchet) / file.Division();
+    if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
     if (!merge || !m_context->GetSong()) {
@@ -270,13 +286,10 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_song = m_context->GetSong();
 
     SetMidiDivision(file.Division());
-    m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
-    if (m_crotchet < 1) m_crotchet = 240;
     m_context->SetCrotchetDuration(m_crotchet);
-    SetMidiTimeFactor(static_cast<double>(m_crotchet) / file.Division());
+    SetMidiTimeFactor(factor);
     m_format = file.Format();
     m_continue = true;
-    m_tickOffset = tickOffset;
 
     for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
         TrackImport state;
