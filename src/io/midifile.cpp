@@ -159,9 +159,10 @@ struct MidiFile::TrackImport {
     std::array<bool, MidiSlotCount> keyRestart{};
     std::array<int, MidiSlotCount> programs{};
     std::array<bool, MidiSlotCount> programSet{};
-    // Lyrics, markers and cue points put on each slot's track.
+    // Lyrics, markers and cue points, and MIDI events, put on each slot's track.
     std::array<int, MidiSlotCount> textCount{};
-    std::unique_ptr<INoteBuilder> builder;
+    std::array<int, MidiSlotCount> eventCount{};
+    std::unique_ptr<NoteBuilder> builder;
     std::int64_t fileTime = 0;
     int eventNumber = 0;
     int tick = 0;
@@ -284,6 +285,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
                                     m_context->GetCrotchetDuration()));
     }
     m_song = m_context->GetSong();
+    m_barCache.valid = false;
 
     SetMidiDivision(file.Division());
     m_context->SetCrotchetDuration(m_crotchet);
@@ -318,7 +320,7 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
         return false;
     }
     MakeTracks(state);
-    CreateNoteBuilder(state.builder);
+    state.builder = std::make_unique<NoteBuilder>();
     state.builder->Init(m_context, state.tracks, state.staves, m_song);
 
     const double factor = GetMidiTimeFactor();
@@ -446,6 +448,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
             return;
         }
         m_song->GetNoteList()->Attach(made);
+        ++state.eventCount[static_cast<std::size_t>(slot)];
         if (m_format != 0 && track) track->SetChannel(status & 0x0F);
         Count(count);
     };
@@ -494,7 +497,7 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
     const KeyRecord& keyRecord = state.keys[staveSlot];
     const ToneAndSharpOrFlat spelling = KeySpelling::PitchToTone(keyRecord, key);
-    const int bar = m_song->GetGlobalList()->TimeToBar(state.tick, m_crotchet);
+    const int bar = BarOf(state.tick);
     const auto& entry = m_barAccidentals[key];
     const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
 
@@ -531,6 +534,17 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
                                  true);
 }
 
+int MidiFile::BarOf(int tick) {
+    if (m_barCache.valid && m_barCache.start <= tick && tick < m_barCache.end) return m_barCache.bar;
+    // Finding a bar walks the global list; the notes of one bar ask for it many times over.
+    const auto* global = m_song->GetGlobalList();
+    const int bar = global->TimeToBar(tick, m_crotchet);
+    const int start = global->BarToTime(bar, m_crotchet);
+    const int end = bar < INT_MAX ? global->BarToTime(bar + 1, m_crotchet) : INT_MAX;
+    m_barCache = {start <= tick && tick < end, bar, start, end};
+    return bar;
+}
+
 void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
     if (!Passes(static_cast<std::size_t>(MidiFilterFlag::SystemExclusive))) return;
     auto made = CreateSysEx(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), state.tracks[0],
@@ -542,6 +556,7 @@ void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
         return;
     }
     m_song->GetNoteList()->Attach(made);
+    ++state.eventCount[0];
     Count("SysExe");
 }
 
@@ -656,6 +671,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         auto made = CreateTimeSig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
                                   state.tick, data[0], denominator, false);
         m_song->GetGlobalList()->Add(made, 2);
+        m_barCache.valid = false;
         Count("Time");
         log("Time Signature - numerator " + std::to_string(data[0]) + " denominator " + std::to_string(denominator) +
             " handled ");
@@ -759,19 +775,19 @@ void MidiFile::FinishTrack(TrackImport& state) {
     const int pending = state.builder->GetPendingCount();
     if (pending != 0) {
         BOOST_LOG_TRIVIAL(info) << "midifile " << pending << " unterminated notes found Pending MyList";
-        auto* builder = static_cast<NoteBuilder*>(state.builder.get());
-        builder->EndAllPending(state.tick, m_counts["Note"], m_allowDoubleDots, true);
+        state.builder->EndAllPending(state.tick, m_counts["Note"], m_allowDoubleDots, true);
     }
-    state.builder.reset();
-
+    // What each new track holds is counted as it is made: asking the song would walk the whole
+    // note list once a track.
     std::array<bool, MidiSlotCount> holds{};
     int holding = 0;
+    const auto* builder = state.builder.get();
     for (int k = 0; k < state.slotCount; ++k) {
         const auto slot = static_cast<std::size_t>(k);
-        const auto& track = state.tracks[slot];
-        holds[slot] = track && m_song->CountNotesAndEventsOnTrack(track) > 0;
+        holds[slot] = state.tracks[slot] && (builder->GetFinishedCount(k) + state.eventCount[slot]) > 0;
         if (holds[slot]) ++holding;
     }
+    state.builder.reset();
     for (int k = 0; k < state.slotCount; ++k) {
         const auto& track = state.tracks[static_cast<std::size_t>(k)];
         if (track) track->SetColor(static_cast<COLORREF>(m_format == 0 && holding > 1 ? k : state.index));

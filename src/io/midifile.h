@@ -101,6 +101,8 @@ private:
     void FinishTrack(TrackImport& state);
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
+    // The bar of a tick in the song being imported.
+    int BarOf(int tick);
     [[nodiscard]] bool Passes(std::size_t bit) const;
     [[nodiscard]] bool PassesTrackChoice(std::size_t bit) const;
     [[nodiscard]] bool PassesStaveChoice(std::size_t bit) const;
@@ -131,6 +133,13 @@ private:
     int m_markerTone = 19;
     int m_cuePointTone = 13;
     bool m_allowDoubleDots = false;
+    // The bar last asked for, while no time signature has come since.
+    struct BarRange {
+        bool valid = false;
+        int bar = 0;
+        int start = 0;
+        int end = 0;
+    } m_barCache;
 };
 
 }  // namespace zt::io

@@ -36,6 +36,7 @@ void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>
     m_tracks = tracks;
     m_staves = staves;
     m_song = song ? std::move(song) : (context ? context->GetSong() : nullptr);
+    m_finished.assign(tracks.size(), 0);
     const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
     m_usePresetChannel = settings != nullptr && settings->usePresetChannelWhileRecording;
     m_channelFix = settings == nullptr || settings->channelFixWhileRecording;
@@ -128,6 +129,7 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
     m_song->GetNoteList()->Attach(note);
     if ((m_channelFix || import) && !m_tracks.empty()) track->SetChannel(pending.channel);
     ++noteCounter;
+    ++m_finished[static_cast<std::size_t>(pending.slot)];
     if (m_showNotes) {
         if (auto* display = m_context->GetDisplayList()) display->AddObjects(note->CreateDisplayObjects());
     }
@@ -141,6 +143,11 @@ bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int to
                               [&](const PendingNote& note) { return note.key == key && note.channel == channel; });
     if (found != m_pending.end()) found->afterTouches.emplace_back(tick - found->tick, value & 0xFF);
     return true;
+}
+
+int NoteBuilder::GetFinishedCount(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_finished.size()) return 0;
+    return m_finished[static_cast<std::size_t>(slot)];
 }
 
 int NoteBuilder::EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import) {

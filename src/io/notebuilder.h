@@ -63,6 +63,8 @@ public:
                  int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) override;
     bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) override;
 
+    // How many notes of the slot were put into the song.
+    [[nodiscard]] int GetFinishedCount(int slot) const;
     // Ends every pending note at the tick (the end of its track), oldest first; answers how
     // many were put into the song.
     int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
@@ -93,6 +95,7 @@ private:
     std::span<const std::shared_ptr<Stave>> m_staves;
     std::shared_ptr<ISong> m_song;
     std::vector<PendingNote> m_pending;
+    std::vector<int> m_finished;
     // "Record.UsePresetChannel", "Record.UseDodgyChannelFix", "Record.ShowNotes".
     bool m_usePresetChannel = false;
     bool m_channelFix = true;
