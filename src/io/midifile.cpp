@@ -81,7 +81,11 @@ std::string TrimTextEnd(const std::string& text) {
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
-std::string MetaText(std::span<const std::uint8_t> data) { return {data.begin(), data.end()}; }
+// Names and titles end at a zero byte too: the export closes the song title with one, and
+// other writers do so as well.
+std::string MetaText(std::span<const std::uint8_t> data) {
+    return {data.begin(), std::find(data.begin(), data.end(), std::uint8_t{0})};
+}
 
 // The texts that end at their first zero byte and hold at most 255 bytes.
 std::string ShortMetaText(std::span<const std::uint8_t> data) {
