@@ -147,6 +147,33 @@ double GetMidiTimeFactor() { return g_midiTimeFactor; }
 void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
 
 // The tables of one file track.
+// The bar a tick lies in, kept for the ticks of the bar last looked up: notes come in time
+// order, so the global list is walked about once a bar rather than once a note.
+// Whether trace records are kept: asked once a file track, since building the filter's
+// answer for every channel message costs a tenth of the import.
+bool MidiTraceLogged() {
+    auto& logger = boost::log::trivial::logger::get();
+    return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
+}
+
+struct MidiBarCache {
+    int start = 0;
+    int end = 0;  // empty while end <= start
+    int bar = 0;
+
+    int BarOf(const GlobalList& globals, int tick, int crotchet) {
+        if (tick >= start && tick < end) return bar;
+        bar = globals.TimeToBar(tick, crotchet);
+        start = globals.BarToTime(bar, crotchet);
+        end = globals.BarToTime(bar + 1, crotchet);
+        // Kept only when the whole span answers this bar.
+        if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
+              globals.TimeToBar(end - 1, crotchet) == bar))
+            end = start;
+        return bar;
+    }
+};
+
 struct MidiFile::TrackImport {
     std::size_t index = 0;
     int slotCount = 1;
@@ -162,6 +189,12 @@ struct MidiFile::TrackImport {
     std::array<bool, MidiSlotCount> programSet{};
     // Lyrics, markers and cue points put on each slot's track.
     std::array<int, MidiSlotCount> textCount{};
+    // Events made on each slot's track; with the builder's notes they decide whether it stays,
+    // without a search of the whole note list for each slot.
+    std::array<int, MidiSlotCount> eventCount{};
+    // Emptied when a time signature comes in.
+    MidiBarCache bars;
+    bool traceEvents = MidiTraceLogged();
     std::unique_ptr<INoteBuilder> builder;
     std::int64_t fileTime = 0;
     int eventNumber = 0;
@@ -416,8 +449,10 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     const std::uint8_t status = event.status;
     const int slot = m_format == 0 ? status & 0x0F : 0;
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
-    BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
-                             << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size())) << " used";
+    if (state.traceEvents)
+        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
+                                 << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size()))
+                                 << " used";
     if (auto& finder = state.keyFinders[staveSlot]) {
         if (state.keyRestart[staveSlot]) {
             finder->Restart();
@@ -437,6 +472,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
             return;
         }
         m_song->GetNoteList()->Attach(made);
+        ++state.eventCount[static_cast<std::size_t>(slot)];
         if (m_format != 0 && track) track->SetChannel(status & 0x0F);
         Count(count);
     };
@@ -485,7 +521,7 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
     const KeyRecord& keyRecord = state.keys[staveSlot];
     const ToneAndSharpOrFlat spelling = KeySpelling::PitchToTone(keyRecord, key);
-    const int bar = m_song->GetGlobalList()->TimeToBar(state.tick, m_crotchet);
+    const int bar = state.bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
     const auto& entry = m_barAccidentals[key];
     const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
 
@@ -533,6 +569,7 @@ void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
         return;
     }
     m_song->GetNoteList()->Attach(made);
+    ++state.eventCount[0];
     Count("SysExe");
 }
 
@@ -647,6 +684,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         auto made = CreateTimeSig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
                                   state.tick, data[0], denominator, false);
         m_song->GetGlobalList()->Add(made, 2);
+        state.bars = {};
         Count("Time");
         log("Time Signature - numerator " + std::to_string(data[0]) + " denominator " + std::to_string(denominator) +
             " handled ");
@@ -748,21 +786,20 @@ void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
 void MidiFile::FinishTrack(TrackImport& state) {
     // A note whose note-off never came ends with its track rather than never.
     const int pending = state.builder->GetPendingCount();
+    auto* builder = static_cast<NoteBuilder*>(state.builder.get());
     if (pending != 0) {
         BOOST_LOG_TRIVIAL(info) << "midifile " << pending << " unterminated notes found Pending MyList";
-        auto* builder = static_cast<NoteBuilder*>(state.builder.get());
         builder->EndAllPending(state.tick, m_counts["Note"], m_allowDoubleDots, true);
     }
-    state.builder.reset();
 
     std::array<bool, MidiSlotCount> holds{};
     int holding = 0;
     for (int k = 0; k < state.slotCount; ++k) {
         const auto slot = static_cast<std::size_t>(k);
-        const auto& track = state.tracks[slot];
-        holds[slot] = track && m_song->CountNotesAndEventsOnTrack(track) > 0;
+        holds[slot] = state.tracks[slot] && state.eventCount[slot] + builder->GetFinishedCount(k) > 0;
         if (holds[slot]) ++holding;
     }
+    state.builder.reset();
     for (int k = 0; k < state.slotCount; ++k) {
         const auto& track = state.tracks[static_cast<std::size_t>(k)];
         if (track) track->SetColor(static_cast<COLORREF>(m_format == 0 && holding > 1 ? k : state.index));
