@@ -68,10 +68,10 @@ void WriteConductor(zt::io::SmfFile& file, Sequence& random) {
     Meta(track, 0x59, {0xFE, 0});
     for (int bar = 0; bar < Bars; ++bar) {
         const std::uint32_t micros = 60000000u / static_cast<std::uint32_t>(90 + random.Next(60));
-        (void)track.WriteMetaEvent(0x51, bar == 0 ? 0 : 4 * Division,
-                                   std::vector<std::uint8_t>{static_cast<std::uint8_t>(micros >> 16),
-                                                             static_cast<std::uint8_t>(micros >> 8),
-                                                             static_cast<std::uint8_t>(micros)});
+        (void)track.WriteMetaEvent(
+            0x51, bar == 0 ? 0 : 4 * Division,
+            std::vector<std::uint8_t>{static_cast<std::uint8_t>(micros >> 16), static_cast<std::uint8_t>(micros >> 8),
+                                      static_cast<std::uint8_t>(micros)});
     }
     (void)track.WriteMetaEvent(0x2F, 0, std::span<const std::uint8_t>{});
     track.Finish();
@@ -96,11 +96,13 @@ void WriteVoice(zt::io::SmfFile& file, int index, Sequence& random) {
             const auto velocity = static_cast<std::uint8_t>(60 + random.Next(60));
             Channel(track, 0, {static_cast<std::uint8_t>(0x90 | channel), key, velocity});
             if (step % 2 == 0) Channel(track, 0, {static_cast<std::uint8_t>(0x90 | channel), under, velocity});
-            Channel(track, length / 2, {static_cast<std::uint8_t>(0xB0 | channel), 11,
-                                        static_cast<std::uint8_t>(step * 8)});
-            Channel(track, 0, {static_cast<std::uint8_t>(0xB0 | channel), 1, static_cast<std::uint8_t>(random.Next(128))});
+            Channel(track, length / 2,
+                    {static_cast<std::uint8_t>(0xB0 | channel), 11, static_cast<std::uint8_t>(step * 8)});
+            Channel(track, 0,
+                    {static_cast<std::uint8_t>(0xB0 | channel), 1, static_cast<std::uint8_t>(random.Next(128))});
             if (step % 8 == 0)
-                Channel(track, 0, {static_cast<std::uint8_t>(0xE0 | channel), 0, static_cast<std::uint8_t>(random.Next(128))});
+                Channel(track, 0,
+                        {static_cast<std::uint8_t>(0xE0 | channel), 0, static_cast<std::uint8_t>(random.Next(128))});
             Channel(track, length / 2, {static_cast<std::uint8_t>(0x80 | channel), key, 64});
             if (step % 2 == 0) Channel(track, 0, {static_cast<std::uint8_t>(0x80 | channel), under, 64});
         }

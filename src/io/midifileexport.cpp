@@ -58,10 +58,18 @@ constexpr std::size_t NameLimit = 254;
 constexpr int LargestDivision = 0x7FFF;
 constexpr int ProgramVolume = 7;
 
-bool Bit(const MidiFilter* filter, MidiFilterFlag flag) { return !filter || filter->Test(flag); }
-bool Bit(const MidiFilter* filter, std::size_t bit) { return !filter || filter->Flags.test(bit); }
-bool TrackChoice(const MidiFilter* filter) { return !filter || filter->HasTrackChoice(); }
-bool StaveChoice(const MidiFilter* filter) { return !filter || filter->HasStaveChoice(); }
+bool Bit(const MidiFilter* filter, MidiFilterFlag flag) {
+    return !filter || filter->Test(flag);
+}
+bool Bit(const MidiFilter* filter, std::size_t bit) {
+    return !filter || filter->Flags.test(bit);
+}
+bool TrackChoice(const MidiFilter* filter) {
+    return !filter || filter->HasTrackChoice();
+}
+bool StaveChoice(const MidiFilter* filter) {
+    return !filter || filter->HasStaveChoice();
+}
 bool StaveChoiceAnd(const MidiFilter* filter, MidiFilterFlag flag) {
     return StaveChoice(filter) && Bit(filter, flag);
 }
@@ -81,7 +89,9 @@ std::int64_t UnclampedTime(const MusicObjectImpl& object) {
     return std::int64_t{object.GetTick()} + object.GetPlayStartOffset();
 }
 
-int ClampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
 
 // The note's own channel, or its track's; four bits, as a status byte holds.
 std::uint8_t ChannelOf(const BaseNoteImpl& object, const Track& track) {
@@ -96,7 +106,9 @@ int SoundingLength(const Note& note) {
     return ClampToInt(length);
 }
 
-bool IsTieContinuation(const MusicObjectImpl& object) { return (object.GetMarkWord() & 1) != 0; }
+bool IsTieContinuation(const MusicObjectImpl& object) {
+    return (object.GetMarkWord() & 1) != 0;
+}
 void MarkTieContinuation(MusicObjectImpl& object) {
     object.SetMarkWord(static_cast<std::uint16_t>(object.GetMarkWord() | 1));
 }
@@ -240,8 +252,8 @@ void FlushPendingEnds(int time, MidiExportState& state) {
         if (const auto* touch = dynamic_cast<const TempAfterTouch*>(record.get())) {
             state.Channel(record->GetTime(), {static_cast<std::uint8_t>(0xA0 | channel), key, touch->GetValue()});
         } else {
-            state.Channel(record->GetTime(), {static_cast<std::uint8_t>(0x80 | channel), key,
-                                              SmfTrack::DataByte(record->GetVelocity())});
+            state.Channel(record->GetTime(),
+                          {static_cast<std::uint8_t>(0x80 | channel), key, SmfTrack::DataByte(record->GetVelocity())});
         }
     }
 }
@@ -254,7 +266,8 @@ void WriteChannelEvent(const EventImpl& event, MidiExportState& state) {
     const int time = SoundingTime(event);
     switch (event.GetStatus() & 0xF0) {
     case 0xB0:
-        if (PassesController(state.filter, first)) state.Channel(time, {static_cast<std::uint8_t>(0xB0 | channel), byte(0), byte(1)});
+        if (PassesController(state.filter, first))
+            state.Channel(time, {static_cast<std::uint8_t>(0xB0 | channel), byte(0), byte(1)});
         break;
     case 0xD0:
         if (!state.filter || state.filter->PassesChannelPressure())
@@ -284,7 +297,7 @@ void WriteSysExEvent(const EventImpl& event, MidiExportState& state) {
 }  // namespace midiexport
 
 std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* filter,
-                                                            const std::filesystem::path& path) {
+                                                             const std::filesystem::path& path) {
     MidiExportState state;
     state.context = m_context;
     state.song = m_context->GetSong();
@@ -306,8 +319,8 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     for (const auto& stave : *state.song->GetStaveList()) state.staves.push_back(stave);
     const auto* keySigs = state.song->GetKeySigList();
     for (std::size_t i = 0; i < std::max<std::size_t>(1, state.staves.size()); ++i) {
-        state.finders.push_back(std::make_unique<KeySigFinder>(
-            m_context, i < state.staves.size() ? state.staves[i] : nullptr, keySigs));
+        state.finders.push_back(
+            std::make_unique<KeySigFinder>(m_context, i < state.staves.size() ? state.staves[i] : nullptr, keySigs));
         state.keys.push_back({});
     }
     state.LookUpKeys(0);
@@ -345,8 +358,7 @@ bool MidiFile::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, Mid
         ReportError(true, state.path, "Unable to open track block");
         return false;
     }
-    if (Bit(state.filter, CopyrightBit))
-        state.Meta(MetaCopyright, 0, TextBytes(m_context->GetCopyright(), true));
+    if (Bit(state.filter, CopyrightBit)) state.Meta(MetaCopyright, 0, TextBytes(m_context->GetCopyright(), true));
     if (TrackChoiceAnd(state.filter, MidiFilterFlag::TrackName))
         state.Meta(MetaTrackName, 0, TextBytes(m_context->GetSongTitle() + " ; " + m_context->GetComposer(), true));
 
@@ -357,7 +369,8 @@ bool MidiFile::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, Mid
     auto nextKeySig = [&]() -> const KeySig* {
         for (; key != keySigs->end(); ++key) {
             const auto* keySig = dynamic_cast<const KeySig*>(key->second.get());
-            if (keySig && keySig->GetObjectType() == KeySig::ObjectType && firstStave && keySig->GetStave() == firstStave)
+            if (keySig && keySig->GetObjectType() == KeySig::ObjectType && firstStave &&
+                keySig->GetStave() == firstStave)
                 return keySig;
         }
         return nullptr;
@@ -365,7 +378,8 @@ bool MidiFile::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, Mid
     for (const auto& [sortKey, entry] : *state.song->GetGlobalList()) {
         const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
         if (!object) continue;
-        for (const KeySig* keySig = nextKeySig(); keySig && keySig->GetTick() <= object->GetTick(); keySig = nextKeySig()) {
+        for (const KeySig* keySig = nextKeySig(); keySig && keySig->GetTick() <= object->GetTick();
+             keySig = nextKeySig()) {
             WriteKeySignatureEvent(*keySig, state);
             ++key;
         }
@@ -400,8 +414,8 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
         if (!filter || filter->PassesPatch())
             state.Channel(0, {static_cast<std::uint8_t>(0xC0 | channel), SmfTrack::DataByte(track->GetPatch())});
         if (PassesController(filter, ProgramVolume))
-            state.Channel(0, {static_cast<std::uint8_t>(0xB0 | channel), ProgramVolume,
-                              SmfTrack::DataByte(track->GetVolume())});
+            state.Channel(
+                0, {static_cast<std::uint8_t>(0xB0 | channel), ProgramVolume, SmfTrack::DataByte(track->GetVolume())});
         if (!filter || filter->PassesNoteOnOff()) WriteTrackObjects(state);
     }
     state.EndTrack();

@@ -119,8 +119,8 @@ TEST(MidiFileExport, HeaderConductorAndOneChunkPerVisibleTrack) {
     ExportWorld world;
     auto hidden = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Hidden", 1, 0, "", 0, 0, 100, 0,
                             TrackFlags(1, false, true, true));
-    auto strings = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Strings", 1, 48, "Violins", 0, 0,
-                             90, 0, TrackFlags(1, true, true, true));
+    auto strings = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Strings", 1, 48, "Violins", 0, 0, 90,
+                             0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(hidden);
     world.song->GetTrackList()->AddTrack(strings);
     world.context.SetCopyright("abc");
@@ -219,10 +219,10 @@ TEST(MidiFileExport, EventsLyricsAndAfterTouchOfTheTrack) {
     world.AddEvent(CreateSysEx, 60, 0xF0, {});
     world.AddLyric(70, "la");
 
-    EXPECT_EQ(world.Export().Body(1), (Texts{"0 C5 00", "0 95 3C64", "10 A5 3C40", "10 D3 40",
-                                             // Data bytes are held to seven bits.
-                                             "10 B3 0A7F", "10 E1 0040", "10 F0 7E7F0901F7", "20 FF05 6C6100",
-                                             "170 85 3C64", "60 A5 3C14"}));
+    EXPECT_EQ(world.Export().Body(1),
+              (Texts{"0 C5 00", "0 95 3C64", "10 A5 3C40", "10 D3 40",
+                     // Data bytes are held to seven bits.
+                     "10 B3 0A7F", "10 E1 0040", "10 F0 7E7F0901F7", "20 FF05 6C6100", "170 85 3C64", "60 A5 3C14"}));
 }
 
 TEST(MidiFileExport, AnObjectBehindTheRunningTimeGoesOutAtItAndKeysStayInRange) {
@@ -265,8 +265,8 @@ TEST(MidiFileExport, SaveReplacesTheFileOnlyWhenWrittenAndIsTheMidiFileSaver) {
     ExportWorld world;
     zt::test::TempDir folder;
     world.Listed({.tick = 0});
-    auto saver = zt::io::MakeFileSaver(zt::io::FileObjectKind(zt::io::FileTypeByExtension("song.MID")),
-                                       &world.context, "Zentavo");
+    auto saver = zt::io::MakeFileSaver(zt::io::FileObjectKind(zt::io::FileTypeByExtension("song.MID")), &world.context,
+                                       "Zentavo");
     ASSERT_TRUE(saver);
     auto path = folder / "song.mid";
     {

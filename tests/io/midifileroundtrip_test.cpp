@@ -76,7 +76,11 @@ Bytes SourceFile() {
     }
     {
         Writer bass(file);
-        bass.On(0, {0xC1, 33}).On(0, {0x91, 38, 70}).On(288, {0x81, 38, 0}).On(0, {0x91, 31, 71}).On(576, {0x81, 31, 0});
+        bass.On(0, {0xC1, 33})
+            .On(0, {0x91, 38, 70})
+            .On(288, {0x81, 38, 0})
+            .On(0, {0x91, 31, 71})
+            .On(576, {0x81, 31, 0});
     }
     auto bytes = file.Bytes();
     file.Close();
@@ -86,8 +90,8 @@ Bytes SourceFile() {
 std::string ChannelOf(const BaseNoteImpl& object) {
     const auto track = object.GetTrack();
     const int channel = object.GetChannel() != BaseNoteImpl::TrackChannel ? object.GetChannel()
-                        : track                                          ? track->GetChannel()
-                                                                         : -1;
+                        : track                                           ? track->GetChannel()
+                                                                          : -1;
     return std::to_string(channel);
 }
 
@@ -102,7 +106,8 @@ Lines Describe(const ISong& song) {
     for (const auto& track : *song.GetTrackList())
         line("track", track->GetName(), track->GetChannel(), track->GetPatch(), track->GetVolume());
     for (const auto& [key, entry] : *song.GetGlobalList()) {
-        if (const auto* tempo = dynamic_cast<const Tempo*>(entry.get())) line("tempo", tempo->GetTick(), tempo->GetTempo());
+        if (const auto* tempo = dynamic_cast<const Tempo*>(entry.get()))
+            line("tempo", tempo->GetTick(), tempo->GetTempo());
         if (const auto* time = dynamic_cast<const TimeSig*>(entry.get()))
             line("time", time->GetTick(), time->GetNumerator(), time->GetDenominator());
     }
