@@ -84,7 +84,11 @@ std::string TrimTextEnd(const std::string& text) {
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
-std::string MetaText(std::span<const std::uint8_t> data) { return {data.begin(), data.end()}; }
+// Names and titles end at a zero byte too: the export closes the song title with one, and
+// other writers do so as well.
+std::string MetaText(std::span<const std::uint8_t> data) {
+    return {data.begin(), std::find(data.begin(), data.end(), std::uint8_t{0})};
+}
 
 // The texts that end at their first zero byte and hold at most 255 bytes.
 std::string ShortMetaText(std::span<const std::uint8_t> data) {
@@ -146,6 +150,33 @@ double GetMidiTimeFactor() { return g_midiTimeFactor; }
 void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
 
 // The tables of one file track.
+// The bar a tick lies in, kept for the ticks of the bar last looked up: notes come in time
+// order, so the global list is walked about once a bar rather than once a note.
+// Whether trace records are kept: asked once a file track, since building the filter's
+// answer for every channel message costs a tenth of the import.
+bool MidiTraceLogged() {
+    auto& logger = boost::log::trivial::logger::get();
+    return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
+}
+
+struct MidiBarCache {
+    int start = 0;
+    int end = 0;  // empty while end <= start
+    int bar = 0;
+
+    int BarOf(const GlobalList& globals, int tick, int crotchet) {
+        if (tick >= start && tick < end) return bar;
+        bar = globals.TimeToBar(tick, crotchet);
+        start = globals.BarToTime(bar, crotchet);
+        end = globals.BarToTime(bar + 1, crotchet);
+        // Kept only when the whole span answers this bar.
+        if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
+              globals.TimeToBar(end - 1, crotchet) == bar))
+            end = start;
+        return bar;
+    }
+};
+
 struct MidiFile::TrackImport {
     std::size_t index = 0;
     int slotCount = 1;
@@ -159,9 +190,14 @@ struct MidiFile::TrackImport {
     std::array<bool, MidiSlotCount> keyRestart{};
     std::array<int, MidiSlotCount> programs{};
     std::array<bool, MidiSlotCount> programSet{};
-    // Lyrics, markers and cue points, and MIDI events, put on each slot's track.
+    // Lyrics, markers and cue points put on each slot's track.
     std::array<int, MidiSlotCount> textCount{};
+    // Events made on each slot's track; with the builder's notes they decide whether it stays,
+    // without a search of the whole note list for each slot.
     std::array<int, MidiSlotCount> eventCount{};
+    // Emptied when a time signature comes in.
+    MidiBarCache bars;
+    bool traceEvents = MidiTraceLogged();
     std::unique_ptr<NoteBuilder> builder;
     std::int64_t fileTime = 0;
     int eventNumber = 0;
@@ -285,7 +321,6 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
                                     m_context->GetCrotchetDuration()));
     }
     m_song = m_context->GetSong();
-    m_barCache.valid = false;
 
     SetMidiDivision(file.Division());
     m_context->SetCrotchetDuration(m_crotchet);
@@ -427,8 +462,10 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     const std::uint8_t status = event.status;
     const int slot = m_format == 0 ? status & 0x0F : 0;
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
-    BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
-                             << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size())) << " used";
+    if (state.traceEvents)
+        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
+                                 << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size()))
+                                 << " used";
     if (auto& finder = state.keyFinders[staveSlot]) {
         if (state.keyRestart[staveSlot]) {
             finder->Restart();
@@ -497,7 +534,7 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
     const KeyRecord& keyRecord = state.keys[staveSlot];
     const ToneAndSharpOrFlat spelling = KeySpelling::PitchToTone(keyRecord, key);
-    const int bar = BarOf(state.tick);
+    const int bar = state.bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
     const auto& entry = m_barAccidentals[key];
     const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
 
@@ -532,17 +569,6 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     (void)state.builder->AddNote(state.tick, key, spelling.tone, value, state.programs[static_cast<std::size_t>(slot)],
                                  status & 0x0F, status & 0xF0, slot, accidental, noteCounter, m_allowDoubleDots, false,
                                  true);
-}
-
-int MidiFile::BarOf(int tick) {
-    if (m_barCache.valid && m_barCache.start <= tick && tick < m_barCache.end) return m_barCache.bar;
-    // Finding a bar walks the global list; the notes of one bar ask for it many times over.
-    const auto* global = m_song->GetGlobalList();
-    const int bar = global->TimeToBar(tick, m_crotchet);
-    const int start = global->BarToTime(bar, m_crotchet);
-    const int end = bar < INT_MAX ? global->BarToTime(bar + 1, m_crotchet) : INT_MAX;
-    m_barCache = {start <= tick && tick < end, bar, start, end};
-    return bar;
 }
 
 void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
@@ -671,7 +697,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         auto made = CreateTimeSig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
                                   state.tick, data[0], denominator, false);
         m_song->GetGlobalList()->Add(made, 2);
-        m_barCache.valid = false;
+        state.bars = {};
         Count("Time");
         log("Time Signature - numerator " + std::to_string(data[0]) + " denominator " + std::to_string(denominator) +
             " handled ");

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 
 class ISong;
 class KeySigList;
+class Note;
 class SharedFont;
 class Stave;
 class Track;
@@ -36,6 +38,7 @@ namespace zt::io {
 class SmfFile;
 class SmfTrack;
 struct SmfEvent;
+struct MidiExportState;
 
 // The division of the MIDI file last imported or exported, and the song ticks per tick of
 // that file. Shared by the import, the export and their callers; used on one thread only.
@@ -66,6 +69,10 @@ public:
     // Import. bar and atBar are not used: a MIDI file always starts at the tick offset.
     LoadResult Load(const std::filesystem::path& path, int bar, int tickOffset, bool atBar, bool merge,
                     const MidiFilter* filter) override;
+    // The export into memory: the file's bytes, or nothing when they could not be made whole;
+    // path names the file in messages.
+    std::optional<std::vector<std::uint8_t>> SaveBytes(const MidiFilter* filter,
+                                                       const std::filesystem::path& path = {});
     // The same on a whole file in memory; path names it in messages.
     LoadResult LoadBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& path, int tickOffset,
                          bool merge, const MidiFilter* filter);
@@ -101,12 +108,19 @@ private:
     void FinishTrack(TrackImport& state);
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
-    // The bar of a tick in the song being imported.
-    int BarOf(int tick);
     [[nodiscard]] bool Passes(std::size_t bit) const;
     [[nodiscard]] bool PassesTrackChoice(std::size_t bit) const;
     [[nodiscard]] bool PassesStaveChoice(std::size_t bit) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
+
+    // Export (midifileexport.cpp).
+    bool WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiExportState& state);
+    void WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& state);
+    void WriteTrackObjects(MidiExportState& state);
+    void WriteNote(const std::shared_ptr<Note>& note, MidiExportState& state);
+    // The key number of the note in the key in force, with an accidental written earlier in
+    // the bar on its stave step carried over; accidental is the one used.
+    int SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental);
 
     IContext* m_context;
     std::string m_productName;
@@ -133,13 +147,6 @@ private:
     int m_markerTone = 19;
     int m_cuePointTone = 13;
     bool m_allowDoubleDots = false;
-    // The bar last asked for, while no time signature has come since.
-    struct BarRange {
-        bool valid = false;
-        int bar = 0;
-        int start = 0;
-        int end = 0;
-    } m_barCache;
 };
 
 }  // namespace zt::io

@@ -35,8 +35,8 @@ void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>
     m_context = context;
     m_tracks = tracks;
     m_staves = staves;
-    m_song = song ? std::move(song) : (context ? context->GetSong() : nullptr);
     m_finished.assign(tracks.size(), 0);
+    m_song = song ? std::move(song) : (context ? context->GetSong() : nullptr);
     const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
     m_usePresetChannel = settings != nullptr && settings->usePresetChannelWhileRecording;
     m_channelFix = settings == nullptr || settings->channelFixWhileRecording;
@@ -127,9 +127,10 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
                            false, Note::NormalHead, Note::None, true, pending.afterTouches, 0, 0, 0, 0, flags);
     if (!note) return false;
     m_song->GetNoteList()->Attach(note);
+    if (static_cast<std::size_t>(pending.slot) < m_finished.size())
+        ++m_finished[static_cast<std::size_t>(pending.slot)];
     if ((m_channelFix || import) && !m_tracks.empty()) track->SetChannel(pending.channel);
     ++noteCounter;
-    ++m_finished[static_cast<std::size_t>(pending.slot)];
     if (m_showNotes) {
         if (auto* display = m_context->GetDisplayList()) display->AddObjects(note->CreateDisplayObjects());
     }
@@ -146,8 +147,8 @@ bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int to
 }
 
 int NoteBuilder::GetFinishedCount(int slot) const {
-    if (slot < 0 || static_cast<std::size_t>(slot) >= m_finished.size()) return 0;
-    return m_finished[static_cast<std::size_t>(slot)];
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_finished.size() ? m_finished[static_cast<std::size_t>(slot)]
+                                                                           : 0;
 }
 
 int NoteBuilder::EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import) {

@@ -63,11 +63,11 @@ public:
                  int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) override;
     bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) override;
 
-    // How many notes of the slot were put into the song.
-    [[nodiscard]] int GetFinishedCount(int slot) const;
     // Ends every pending note at the tick (the end of its track), oldest first; answers how
     // many were put into the song.
     int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
+    // Notes put into the song on the slot's track so far.
+    [[nodiscard]] int GetFinishedCount(int slot) const;
 
 private:
     struct PendingNote {
