@@ -839,8 +839,11 @@ void MidiFile::FinishTrack(TrackImport& state) {
         }
         const std::string fileName = std::to_string(state.index) + "C" + std::to_string(k);
         if (track->GetName().empty()) {
-            // Without a name the track could not be listed, and its notes would be lost.
-            track->SetName("Track " + fileName);
+            // Without a name the track could not be listed, and its notes would be lost. A merge
+            // may meet the name already in the song; tracks are found by name, so it stays apart.
+            std::string name = "Track " + fileName;
+            if (m_song->GetTrackList()->HasTrackNamed(name)) name = m_song->GetTrackList()->MakeUniqueTrackName(name);
+            track->SetName(name);
             if (fixTitles != 0 && stave) stave->SetTitle("Stave " + fileName);
         }
         if (track->GetChannel() == 255) track->SetChannel(k);
