@@ -149,9 +149,6 @@ void SetMidiDivision(int division) { g_midiDivision = division; }
 double GetMidiTimeFactor() { return g_midiTimeFactor; }
 void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
 
-// The tables of one file track.
-// The bar a tick lies in, kept for the ticks of the bar last looked up: notes come in time
-// order, so the global list is walked about once a bar rather than once a note.
 // Whether trace records are kept: asked once a file track, since building the filter's
 // answer for every channel message costs a tenth of the import.
 bool MidiTraceLogged() {
@@ -159,6 +156,8 @@ bool MidiTraceLogged() {
     return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
 }
 
+// The bar a tick lies in, kept for the ticks of the bar last looked up: notes come in time
+// order, so the global list is walked about once a bar rather than once a note.
 struct MidiBarCache {
     int start = 0;
     int end = 0;  // empty while end <= start
@@ -177,6 +176,7 @@ struct MidiBarCache {
     }
 };
 
+// The tables of one file track.
 struct MidiFile::TrackImport {
     std::size_t index = 0;
     int slotCount = 1;
