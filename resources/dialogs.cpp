@@ -292,6 +292,143 @@ constexpr TControlTemplate kEditText[] = {
     PushButton("Cancel", IDCANCEL, 189, 141, 50, 14),
 };
 
+// Edit Stave: title; clefs and brace styles as pictures above their buttons; flags on the
+// right; selection, spacing and the note count below. Each picture is the bitmap of that id.
+constexpr TControlTemplate kEditStave[] = {
+    LText("Stave &Title", -1, 7, 9, 44, 8),
+    EditText(ids::kEditStaveTitle, 54, 7, 146, 12, ES_AUTOHSCROLL),
+    GroupBox("Clef Type", -1, 7, 23, 122, 67),
+    AutoRadioButton("", ids::kEditStaveTreble, 16, 76, 10, 10, WS_GROUP | WS_TABSTOP),
+    Picture("2267", -1, 13, 33, 16, 30),
+    AutoRadioButton("", ids::kEditStaveBass, 39, 76, 10, 10),
+    Picture("2015", -1, 36, 33, 16, 30),
+    AutoRadioButton("", ids::kEditStaveAlto, 62, 76, 10, 10),
+    Picture("2012", -1, 59, 33, 16, 30),
+    AutoRadioButton("", ids::kEditStaveTenor, 85, 76, 10, 10),
+    Picture("2255", -1, 82, 33, 16, 30),
+    AutoRadioButton("", ids::kEditStaveFifthClef, 108, 76, 10, 10),
+    Picture("3007", -1, 105, 33, 16, 30),
+    AutoCheckBox("Visible", ids::kEditStaveVisible, 136, 25, 64, 10, WS_GROUP),
+    AutoCheckBox("Printable", ids::kEditStavePrintable, 136, 36, 64, 10),
+    AutoCheckBox("Hide Clef", ids::kEditStaveHideClef, 136, 47, 64, 10),
+    AutoCheckBox("Hide Bar Lines", ids::kEditStaveHideBarLines, 136, 58, 64, 10),
+    AutoCheckBox("Join", ids::kEditStaveJoin, 136, 69, 64, 10),
+    AutoCheckBox("Brace", ids::kEditStaveBrace, 136, 80, 64, 10),
+    GroupBox("Brace Style", -1, 7, 94, 56, 54),
+    AutoRadioButton("", ids::kEditStaveBraceStyle, 16, 136, 10, 10, WS_GROUP | WS_TABSTOP),
+    Picture("3004", -1, 13, 104, 16, 30),
+    AutoRadioButton("", ids::kEditStaveBracket, 42, 136, 10, 10),
+    Picture("3005", -1, 39, 104, 16, 30),
+    GroupBox("", ids::kEditStaveSelectionGroup, 68, 94, 132, 34, WS_GROUP),
+    AutoCheckBox("Selected", ids::kEditStaveSelected, 74, 103, 80, 10, WS_GROUP),
+    Auto3State("Select all notes on stave", ids::kEditStaveSelectNotes, 74, 115, 120, 10),
+    GroupBox("Buffer Space", ids::kEditStaveBufferGroup, 68, 130, 72, 46),
+    LText("&Above", -1, 74, 143, 26, 8),
+    EditText(ids::kEditStaveSpaceAbove, 102, 141, 30, 12),
+    LText("&Below", -1, 74, 159, 26, 8),
+    EditText(ids::kEditStaveSpaceBelow, 102, 157, 30, 12),
+    GroupBox("Statistics", ids::kEditStaveStatisticsGroup, 7, 150, 56, 26),
+    LText("Notes", -1, 13, 161, 22, 8),
+    LText("0", ids::kEditStaveNotes, 36, 161, 24, 8),
+    PushButton("Titles...", ids::kEditStaveTitles, 146, 130, 54, 14, WS_GROUP),
+    DefPushButton("OK", IDOK, 146, 146, 54, 14),
+    PushButton("Cancel", IDCANCEL, 146, 162, 54, 14),
+};
+
+// Stave Titles: the four positions in the order Above, Below, Left, Disable (the group box
+// after them ends their group), a picture of a titled stave and the font.
+constexpr TControlTemplate kStaveTitles[] = {
+    LText("Stave &Title", -1, 7, 9, 44, 8),
+    EditText(ids::kStaveTitlesTitle, 54, 7, 103, 12, ES_AUTOHSCROLL),
+    AutoRadioButton("Above", ids::kStaveTitlesAbove, 13, 36, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Below", ids::kStaveTitlesBelow, 13, 48, 40, 10),
+    AutoRadioButton("Left", ids::kStaveTitlesLeft, 56, 36, 40, 10),
+    AutoRadioButton("Disable", ids::kStaveTitlesDisable, 56, 48, 40, 10),
+    GroupBox("Title Position", ids::kStaveTitlesPositionGroup, 7, 24, 96, 40, WS_GROUP),
+    // The stave icon, drawn as bitmap 3008.
+    Picture("3008", -1, 120, 26, 16, 30),
+    PushButton("Font...", ids::kStaveTitlesFont, 7, 71, 46, 14, WS_GROUP | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 60, 71, 46, 14),
+    PushButton("Cancel", IDCANCEL, 111, 71, 46, 14),
+};
+
+// Edit Accidental: the sideways offset in the user's unit and whether the sign shows.
+constexpr TControlTemplate kEditAccidental[] = {
+    LText("&Offset", -1, 7, 9, 26, 8),
+    EditText(ids::kAccidentalOffset, 34, 7, 36, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kAccidentalUnits, 74, 9, 24, 8),
+    AutoCheckBox("&Show Accidental", ids::kAccidentalShow, 7, 25, 88, 10),
+    DefPushButton("OK", IDOK, 7, 43, 40, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 54, 43, 40, 14),
+};
+
+// Channel Pressure: position, pressure and track.
+constexpr TControlTemplate kChannelPressure[] = {
+    LText("Beat", ids::kPressureBeatLabel, 7, 9, 30, 8),
+    EditText(ids::kPressureBeat, 40, 7, 54, 12, ES_AUTOHSCROLL),
+    LText("Pressure", -1, 7, 27, 30, 8),
+    EditText(ids::kPressureValue, 40, 25, 54, 12, ES_AUTOHSCROLL),
+    LText("Track", ids::kPressureTrackLabel, 7, 45, 30, 8),
+    ComboBox(ids::kPressureTrack, 40, 43, 54, 80, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 7, 68, 40, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 54, 68, 40, 14),
+};
+
+// Edit Note: the note's values down the left; its pitch (octave, letter, MIDI number or drum
+// in one place, accidental), flags and articulation on the right. The MIDI number and the
+// drum list share their place: the Drum Head box shows one of them.
+constexpr TControlTemplate kEditNote[] = {
+    LText("Beat", -1, 7, 9, 66, 8),
+    EditText(ids::kNoteBeat, 76, 7, 112, 12, ES_AUTOHSCROLL),
+    LText("Velocity", -1, 7, 25, 66, 8),
+    EditText(ids::kNoteVelocity, 76, 23, 112, 12, ES_NUMBER),
+    LText("Channel", -1, 7, 41, 66, 8),
+    ComboBox(ids::kNoteChannel, 76, 39, 112, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Duration", -1, 7, 57, 66, 8),
+    ComboBox(ids::kNoteDuration, 76, 55, 112, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    LText("Patch", -1, 7, 73, 66, 8),
+    ComboBox(ids::kNotePatch, 76, 71, 112, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Track", -1, 7, 89, 66, 8),
+    ComboBox(ids::kNoteTrack, 76, 87, 112, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Stave", -1, 7, 105, 66, 8),
+    ComboBox(ids::kNoteStave, 76, 103, 112, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("After Touch", -1, 7, 121, 66, 8),
+    EditText(ids::kNoteAfterTouch, 76, 119, 112, 12, ES_AUTOHSCROLL),
+    LText("Horizontal Offset", -1, 7, 137, 66, 8),
+    EditText(ids::kNoteHorizontalOffset, 76, 135, 112, 12, ES_AUTOHSCROLL),
+    LText("Play Start Offset", -1, 7, 153, 66, 8),
+    EditText(ids::kNotePlayStartOffset, 76, 151, 112, 12, ES_AUTOHSCROLL),
+    LText("Duration Offset", -1, 7, 169, 66, 8),
+    EditText(ids::kNoteDurationOffset, 76, 167, 112, 12, ES_AUTOHSCROLL),
+    GroupBox("Pitch", -1, 196, 4, 136, 98),
+    LText("Octave", -1, 202, 16, 30, 8),
+    ComboBox(ids::kNoteOctave, 236, 14, 40, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Note", -1, 202, 32, 30, 8),
+    ComboBox(ids::kNoteLetter, 236, 30, 40, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Drum", ids::kNoteDrumLabel, 202, 48, 30, 8),
+    ComboBox(ids::kNoteDrum, 236, 46, 90, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("MIDI", ids::kNoteMidiLabel, 202, 48, 30, 8),
+    EditText(ids::kNoteMidi, 236, 46, 40, 12, ES_NUMBER),
+    AutoRadioButton("None", ids::kNoteNone, 202, 64, 60, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Sharp", ids::kNoteSharp, 266, 64, 60, 10),
+    AutoRadioButton("Flat", ids::kNoteFlat, 202, 76, 60, 10),
+    AutoRadioButton("Natural", ids::kNoteNatural, 266, 76, 60, 10),
+    AutoRadioButton("Double Sharp", ids::kNoteDoubleSharp, 202, 88, 60, 10),
+    AutoRadioButton("Double Flat", ids::kNoteDoubleFlat, 266, 88, 60, 10),
+    AutoCheckBox("Head Flipped", ids::kNoteHeadFlipped, 202, 107, 60, 10, WS_GROUP),
+    AutoCheckBox("Drum Head", ids::kNoteDrumHead, 266, 107, 60, 10),
+    AutoCheckBox("Triplet Note", ids::kNoteTripletNote, 202, 119, 60, 10),
+    AutoCheckBox("Grace Note", ids::kNoteGraceNote, 266, 119, 60, 10),
+    AutoCheckBox("Detach Beam", ids::kNoteDetachBeam, 202, 131, 60, 10),
+    AutoCheckBox("Select Attached", ids::kNoteSelectAttached, 266, 131, 66, 10),
+    AutoCheckBox("Hide Tail", ids::kNoteHideTail, 202, 143, 60, 10),
+    AutoCheckBox("Stem Down", ids::kNoteStemDown, 266, 143, 60, 10),
+    LText("Accent", -1, 202, 161, 30, 8),
+    ComboBox(ids::kNoteAccent, 236, 159, 90, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 226, 184, 48, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 284, 184, 48, 14),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
@@ -311,6 +448,11 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kRepeatRegionDialog, "Repeat Region", 18, 18, 92, 97, "MS Shell Dlg", 8, kModalDialog, kRepeatRegion},
     {ids::kGuitarTabDialog, "Edit Guitar Tab", 18, 18, 154, 133, "MS Shell Dlg", 8, kModalDialog, kGuitarTab},
     {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},
+    {ids::kEditAccidentalDialog, "Edit Accidental", 20, 20, 101, 64, "MS Shell Dlg", 8, kModalDialog, kEditAccidental},
+    {ids::kChannelPressureDialog, "Channel Pressure", 20, 20, 101, 90, "MS Shell Dlg", 8, kModalDialog, kChannelPressure},
+    {ids::kEditNoteDialog, "Edit Note", 20, 20, 339, 205, "MS Shell Dlg", 8, kModalDialog, kEditNote},
+    {ids::kEditStaveDialog, "Edit Stave", 20, 20, 207, 183, "MS Shell Dlg", 8, kModalDialog, kEditStave},
+    {ids::kStaveTitlesDialog, "Stave Titles", 20, 20, 164, 92, "MS Shell Dlg", 8, kModalDialog, kStaveTitles},
 };
 }  // namespace
 

@@ -4,44 +4,46 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/appsettings.h"
 #include "core/icontext.h"
+#include "core/iselectlist.h"
+#include "core/isong.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
-#include "platform/gdi/brush.h"
+#include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/pen.h"
+#include "platform/kit/application.h"
+#include "platform/kit/window.h"
+#include "platform/kit/windefs.h"
 #include "song/displayobjecttype.h"
 #include "song/musicobjectimpl.h"
+#include "song/stave.h"
 #include "song/track.h"
 
 namespace {
 
-bool Meets(const owl::TRect& a, const owl::TRect& b) {
+constexpr int kListPrinterTarget = 2;
+constexpr int kEditSelectedNotesCommand = 216;
+// "Debug.ShowObjectExtents": frames after each drawing, and a second pass over everything.
+constexpr int kExtentsFrames = 2;
+constexpr int kExtentsSecondPass = 1;
+// Handles are looked for this many pixels around a repainted rectangle.
+constexpr int kHandleMargin = 4;
+
+bool EntryMeets(const owl::TRect& a, const owl::TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-std::shared_ptr<Ruler> LineOf(const zt::IDisplayable& object) {
-    return std::dynamic_pointer_cast<Ruler>(object.GetLineRuler());
+bool HasId(const zt::IDisplayable& entry, int id) {
+    const auto object = entry.GetMusicObject();
+    return object && object->GetId() == id;
+}
+
+bool IsWholeObject(const zt::IDisplayable& entry) {
+    return zt::ToDisplayObjectType(entry.GetKind()) < zt::FirstPartKind;
 }
 
 }  // namespace
-
-int PageItem::GetTick() const {
-    const int kind = GetKind();
-    if (kind == zt::DisplayObjectType::StaveBar || kind == zt::DisplayObjectType::BarNumber) return GetIndex();
-    const auto object = GetObject();
-    return object ? object->GetTick() : 0;
-}
-
-int PageItem::GetFirstIndexOfLine() const {
-    const auto line = m_object->GetLineRuler();
-    return line ? line->GetStartTick() : 0;
-}
-
-int PageItem::GetLastIndexOfLine() const {
-    const auto line = m_object->GetLineRuler();
-    return line ? line->GetEndTick() : 0;
-}
 
 DisplayList::DisplayList(zt::IContext* context, zt::INotifier* notifier) : m_context(context) {
     if (!notifier) return;
@@ -50,6 +52,13 @@ DisplayList::DisplayList(zt::IContext* context, zt::INotifier* notifier) : m_con
     for (const char* name : {"Context.TicksPerDivision", "Context.DivisionFactor"}) {
         m_connections.push_back(notifier->Subscribe(name, true, [this](const std::string&) { m_needsRebuild = true; }));
     }
+    m_connections.push_back(notifier->Subscribe("Context.ShowHandles", true, [this](const std::string& value) {
+        if (value == "true") {
+            ShowAllHandles();
+        } else {
+            HideAllHandles();
+        }
+    }));
 }
 
 DisplayList::~DisplayList() {
@@ -57,65 +66,267 @@ DisplayList::~DisplayList() {
 }
 
 void DisplayList::Flush() {
-    BOOST_LOG_TRIVIAL(info) << "displaylist.cpp " << __LINE__ << " flushing display list";
+    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " flushing display list";
     m_needsRebuild = true;
     m_objects.clear();
 }
 
 void DisplayList::AddObjects(const zt::DisplayObjectList& objects) {
     for (const auto& object : objects) {
-        if (object) m_objects.emplace_back(object);
+        if (object) m_objects.push_back(object);
     }
 }
 
 void DisplayList::RemoveObjectsOfRuler(const std::shared_ptr<Ruler>& line) {
-    std::erase_if(m_objects, [&line](const PageItem& item) { return LineOf(*item.GetDisplayable()) == line; });
+    std::erase_if(m_objects, [&line](const Entry& entry) {
+        return std::dynamic_pointer_cast<Ruler>(entry->GetLineRuler()) == line;
+    });
+}
+
+void DisplayList::Invalidate(const owl::TRect& rect) const {
+    if (auto* window = m_context ? m_context->GetPageWindow() : nullptr) window->InvalidateLogicalRect(rect);
+}
+
+void DisplayList::RemoveEntries(const std::function<bool(const zt::IDisplayable&)>& matches) {
+    for (const auto& entry : m_objects) {
+        if (matches(*entry)) Invalidate(entry->GetRect());
+    }
+    std::erase_if(m_objects, [&matches](const Entry& entry) { return matches(*entry); });
+}
+
+bool DisplayList::Shows(const MusicObjectImpl& object) const {
+    return std::any_of(m_objects.begin(), m_objects.end(),
+                       [&object](const Entry& entry) { return entry->GetMusicObject().get() == &object; });
+}
+
+void DisplayList::AddObjectToDisplay(int id) {
+    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " AddObjectToDisplay with id " << id;
+    if (std::any_of(m_objects.begin(), m_objects.end(), [id](const Entry& entry) { return HasId(*entry, id); })) {
+        BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " object with id " << id << " already in list";
+        return;
+    }
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    const auto found = song ? song->GetObjectById(id) : nullptr;
+    if (!found) {
+        BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " unable to find object with id " << id;
+        return;
+    }
+    const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(found);
+    if (!object) {
+        BOOST_LOG_TRIVIAL(error) << "displaylist " << __LINE__ << " unable to cast object " << id
+                                 << " to MusicObjectImpl";
+        return;
+    }
+    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " beat " << object->GetTick();
+    AddObjects(object->CreateDisplayObjects());
+    ShowObjectOnDisplay(object);
+}
+
+void DisplayList::RefreshObject(int id) {
+    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " RefreshObject id " << id;
+    if (m_objects.empty()) {
+        BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " list is empty";
+        return;
+    }
+    const auto first =
+        std::find_if(m_objects.begin(), m_objects.end(), [id](const Entry& entry) { return HasId(*entry, id); });
+    if (first == m_objects.end()) {
+        BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " object id " << id << " not found in display list";
+        AddObjectToDisplay(id);
+        return;
+    }
+    const auto object = (*first)->GetMusicObject();
+    if (object->GetObjectType() == 0) {
+        BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " object id " << id
+                                   << " type stave cannot be refreshed";
+        return;
+    }
+    RemoveEntries([id](const zt::IDisplayable& entry) { return HasId(entry, id); });
+    AddObjects(object->CreateDisplayObjects());
+    object->ReDisplay();
+}
+
+void DisplayList::ClearObjectFromDisplay(int id) {
+    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ClearObjectFromDisplay with id " << id;
+    RemoveEntries([id](const zt::IDisplayable& entry) { return HasId(entry, id); });
+}
+
+void DisplayList::ClearObjectFromDisplayByObject(const std::shared_ptr<MusicObjectImpl>& object) {
+    if (object) ClearObjectFromDisplay(*object);
+}
+
+void DisplayList::ClearObjectFromDisplay(const MusicObjectImpl& object) {
+    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ClearObjectFromDisplay with object id "
+                            << object.GetId();
+    RemoveEntries([&object](const zt::IDisplayable& entry) { return entry.GetMusicObject().get() == &object; });
+}
+
+void DisplayList::RebuildPage() {
+    m_needsRebuild = true;
+    if (auto* window = m_context ? m_context->GetPageWindow() : nullptr) window->Refresh();
 }
 
 void DisplayList::ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object) {
     if (!object) return;
-    BOOST_LOG_TRIVIAL(info) << "displaylist.cpp " << __LINE__ << " ShowObjectOnDisplay id " << object->GetId();
-    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
-    if (!object->IsVisible() || !window) return;
-    for (const auto& item : m_objects) {
-        if (item.GetObject() == object) window->InvalidateLogicalRect(item.GetRect());
+    BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ShowObjectOnDisplay id " << object->GetId();
+    if (!object->IsVisible()) {
+        BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " object is hidden";
+        return;
+    }
+    for (const auto& entry : m_objects) {
+        if (entry->GetMusicObject() != object) continue;
+        const auto rect = entry->GetRect();
+        BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " invalidating id " << object->GetId() << " at beat "
+                                << object->GetTick() << " loc " << rect.left << "," << rect.top << "," << rect.right
+                                << "," << rect.bottom;
+        Invalidate(rect);
     }
 }
 
+int DisplayList::ExtentsBits() const {
+    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    return settings ? settings->showObjectExtents : 0;
+}
+
+void DisplayList::DrawEntry(owl::TDC& dc, zt::IDisplayable& entry, int extentsBits) const {
+    entry.Draw(dc);
+    if (extentsBits & kExtentsFrames) entry.DrawExtents(dc);
+}
+
 void DisplayList::ShowObjects(owl::TDC& dc, const owl::TRect& clip) {
-    for (const auto& item : m_objects) {
-        if (Meets(item.GetRect().Normalized(), clip)) Draw(dc, item);
+    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
+    const int extents = ExtentsBits();
+    // Drawing may change the list (a text measuring itself lays its line out again).
+    const auto objects = m_objects;
+    if (window) window->StartDraw(dc);
+    for (const auto& entry : objects) {
+        if (EntryMeets(entry->GetRect().Normalized(), clip)) DrawEntry(dc, *entry, extents);
+    }
+    if (m_context && m_context->GetShowHandles() && m_context->GetDrawTarget() != kListPrinterTarget) {
+        ShowHandlesInRect(clip);
+    }
+    if (window) window->EndDraw(dc);
+    if (extents & kExtentsSecondPass) {
+        for (const auto& entry : objects) DrawEntry(dc, *entry, extents);
     }
 }
 
 void DisplayList::DrawAll(owl::TDC& dc) {
-    // Drawing may change the list.
+    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
+    const int extents = ExtentsBits();
+    // Messages handled while playing can change the list.
     const auto objects = m_objects;
-    for (const auto& item : objects) Draw(dc, item);
-}
-
-void DisplayList::ForEach(const std::function<void(const PageItem&)>& visit) const {
-    for (const auto& item : m_objects) visit(item);
-}
-
-void DisplayList::Draw(owl::TDC& dc, const PageItem& item) const {
-    const auto object = item.GetObject();
-    if (!object || !object->IsVisible()) return;
-    const auto position = item.GetPosition();
-    const auto track = object->GetTrack();
-    if (!track) {
-        object->Draw(dc, position.x, position.y, item);
-        return;
+    if (window) window->StartDraw(dc);
+    for (const auto& entry : objects) {
+        DrawEntry(dc, *entry, extents);
+        if (m_context && m_context->IsPlayBusy()) {
+            if (auto* application = owl::TApplication::Current()) application->PumpWaitingMessages();
+        }
     }
-    // Objects of a track draw in its colour; a second context on the handle puts the pen and
-    // brush back.
-    const owl::TColor colour(track->GetDisplayColor());
-    owl::TBrush brush(colour);
-    owl::TPen pen(colour, 1, PS_SOLID);
-    owl::TDC scope(dc.GetHDC());
-    const owl::TColor previous = scope.SetTextColor(colour);
-    scope.SelectObject(static_cast<HBRUSH>(brush));
-    scope.SelectObject(static_cast<HPEN>(pen));
-    object->Draw(scope, position.x, position.y, item);
-    scope.SetTextColor(previous);
+    if (window) window->EndDraw(dc);
+    if (extents & kExtentsSecondPass) {
+        for (const auto& entry : objects) DrawEntry(dc, *entry, extents);
+    }
+}
+
+DisplayList::Entry DisplayList::FindObjectAt(int x, int y, const HitAction& action) const {
+    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const zt::HitProbe probe{x, y, settings ? settings->pickArea : 5};
+    const auto hit =
+        std::find_if(m_objects.begin(), m_objects.end(), [&probe](const Entry& entry) { return entry->HitTest(probe); });
+    if (hit == m_objects.end()) return nullptr;
+    const Entry found = *hit;
+    if (action) action(found->GetMusicObject(), found->GetKind());
+    return found;
+}
+
+DisplayList::Entry DisplayList::ProbeObjectAt(int x, int y) const { return FindObjectAt(x, y, {}); }
+
+DisplayList::Entry DisplayList::EditObjectAt(int x, int y) const {
+    return FindObjectAt(x, y, [x, y](const std::shared_ptr<MusicObjectImpl>& object, int kind) {
+        if (object) object->Activate(x, y, kind);
+    });
+}
+
+DisplayList::Entry DisplayList::PressObjectAt(int x, int y) const {
+    return FindObjectAt(x, y, [x, y](const std::shared_ptr<MusicObjectImpl>& object, int kind) {
+        if (object) object->DrawHandleAt(x, y, kind);
+    });
+}
+
+DisplayList::Entry DisplayList::EditSelectionAt(int x, int y) const {
+    return FindObjectAt(x, y, [this, x, y](const std::shared_ptr<MusicObjectImpl>& object, int kind) {
+        if (!object) return;
+        const auto song = m_context ? m_context->GetSong() : nullptr;
+        const auto* selection = song ? song->GetSelectList() : nullptr;
+        if (object->IsSelected() && selection && selection->size() > 1) {
+            if (auto* main = m_context->GetMainWindowHandle()) main->PostMessage(WM_COMMAND, kEditSelectedNotesCommand, 0);
+            return;
+        }
+        auto* editor = m_context ? m_context->GetNotationEditor() : nullptr;
+        if (editor && editor->EditObjectByType(object).handled) return;
+        object->EditPart(x, y, kind);
+    });
+}
+
+void DisplayList::SelectObjectsInRect(owl::TDC& dc, int x1, int y1, int x2, int y2) {
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    const int top = std::min(y1, y2);
+    const int bottom = std::max(y1, y2);
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    auto* selection = song ? song->GetSelectList() : nullptr;
+    for (const auto& entry : m_objects) {
+        const auto at = entry->GetPosition();
+        if (!(left < at.x && at.x < right && top < at.y && at.y < bottom)) continue;
+        const auto object = entry->GetMusicObject();
+        if (!object || object->GetKind() == Stave::Kind || !IsWholeObject(*entry)) continue;
+        if (const auto track = object->GetTrack(); track && !track->IsEditable()) continue;
+        if (selection) selection->Add(object, false);
+    }
+    DrawHandles(dc);
+}
+
+void DisplayList::DrawHandles(owl::TDC& dc) {
+    for (const auto& entry : m_objects) {
+        const auto object = entry->GetMusicObject();
+        if (!object || !IsWholeObject(*entry)) continue;
+        if (object->IsSelected()) {
+            object->ShowHandleAtPoint(dc, entry->GetPosition());
+        } else if (object->IsHandleShown()) {
+            object->HideHandleAtPoint(dc, entry->GetPosition());
+        }
+    }
+}
+
+void DisplayList::ShowAllHandles() {
+    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
+    if (!window || !window->IsCreated()) return;
+    const auto dc = window->MakeClientDC();
+    for (const auto& entry : m_objects) entry->ShowHandle(*dc);
+    DrawHandles(*dc);
+}
+
+void DisplayList::HideAllHandles() {
+    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
+    if (!window || !window->IsCreated()) return;
+    const auto dc = window->MakeClientDC();
+    for (const auto& entry : m_objects) entry->HideHandle(*dc);
+    DrawHandles(*dc);
+}
+
+void DisplayList::ShowHandlesInRect(const owl::TRect& rect) {
+    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
+    if (!window || !window->IsCreated()) return;
+    const auto dc = window->MakeClientDC();
+    const int margin = window->DeviceToLogicalLength(kHandleMargin);
+    const owl::TRect area = rect.Normalized().InflatedBy(margin, margin);
+    for (const auto& entry : m_objects) {
+        const auto at = entry->GetPosition();
+        if (area.left <= at.x && at.x < area.right && area.top <= at.y && at.y < area.bottom) entry->ShowHandle(*dc);
+    }
+}
+
+void DisplayList::ForEach(const std::function<void(const zt::IDisplayable&)>& visit) const {
+    for (const auto& entry : m_objects) visit(*entry);
 }

@@ -1,17 +1,19 @@
 #pragma once
 // The page's index of what is drawn where: the display objects of the page in view, in the
-// order they were added (later ones paint over earlier ones). The page window fills it when the
-// page is laid out and paints from it; a rebuilt line swaps its own objects.
+// order they were added (later ones paint over earlier ones, earlier ones win hit tests). The
+// page window fills it when the page is laid out and paints from it; between layouts it
+// follows the song's edits by object id, and it answers the tools' clicks and rubber bands.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/idisplayupdater.h"
 #include "core/inotifier.h"
-#include "core/ipageview.h"
 #include "platform/geometry.h"
 #include "song/displayobject.h"
 
+class MusicObjectImpl;
 class Ruler;
 
 namespace owl {
@@ -22,33 +24,16 @@ namespace zt {
 class IContext;
 }
 
-// A display object as the model's drawing reads it: the bar and line indices come from the
-// object's index and its line's tick range.
-class PageItem : public zt::IDisplayItem {
+class DisplayList : public zt::IDisplayUpdater {
 public:
-    explicit PageItem(std::shared_ptr<zt::IDisplayable> object) : m_object(std::move(object)) {}
+    using Entry = std::shared_ptr<zt::IDisplayable>;
+    // What a hit does with the object hit and the kind of the display object that was hit.
+    using HitAction = std::function<void(const std::shared_ptr<MusicObjectImpl>& object, int kind)>;
 
-    int GetKind() const override { return m_object->GetKind(); }
-    owl::TPoint GetPosition() const override { return m_object->GetPosition(); }
-    owl::TRect GetRect() const override { return m_object->GetRect(); }
-    // The bar's tick for bar lines and numbers, else the object's tick.
-    int GetTick() const override;
-    int GetIndex() const override { return m_object->GetIndex(); }
-    int GetFirstIndexOfLine() const override;
-    int GetLastIndexOfLine() const override;
-    std::shared_ptr<MusicObjectImpl> GetObject() const override { return m_object->GetMusicObject(); }
-    [[nodiscard]] const std::shared_ptr<zt::IDisplayable>& GetDisplayable() const { return m_object; }
-
-private:
-    std::shared_ptr<zt::IDisplayable> m_object;
-};
-
-class DisplayList {
-public:
     DisplayList(zt::IContext* context, zt::INotifier* notifier);
     DisplayList(const DisplayList&) = delete;
     DisplayList& operator=(const DisplayList&) = delete;
-    ~DisplayList();
+    ~DisplayList() override;
 
     [[nodiscard]] bool NeedsRebuild() const { return m_needsRebuild; }
     void SetNeedsRebuild(bool rebuild) { m_needsRebuild = rebuild; }
@@ -58,22 +43,63 @@ public:
     void AddObjects(const zt::DisplayObjectList& objects);
     // Every entry that lies on that very line.
     void RemoveObjectsOfRuler(const std::shared_ptr<Ruler>& line);
+
+    // The song's object changes, by object id. Adding an object already shown adds nothing;
+    // refreshing replaces its entries at the end of the list (an id with no entries is
+    // added instead, and an empty list takes nothing); clearing removes them. The areas
+    // they covered are repainted.
+    void AddObjectToDisplay(int id);
+    void RefreshObject(int id);
+    void ClearObjectFromDisplay(int id);
+    void ClearObjectFromDisplayByObject(const std::shared_ptr<MusicObjectImpl>& object);
     // Repaints the object's entries unless the object is hidden.
     void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object);
-    // Draws the entries whose rectangle meets the clip rectangle, inside the page window's
-    // drawing pass.
+
+    // Draws the entries whose rectangle meets the clip rectangle, inside a drawing pass of
+    // the page window, and the handles there when they are shown.
     void ShowObjects(owl::TDC& dc, const owl::TRect& clip);
-    // Every entry, for printing and metafiles.
+    // Every entry, for printed pages and pictures of the page.
     void DrawAll(owl::TDC& dc);
 
-    void ForEach(const std::function<void(const PageItem&)>& visit) const;
-    [[nodiscard]] const std::vector<PageItem>& GetObjects() const { return m_objects; }
+    // The first entry in list order that the click at (x, y) hits, within the pick area; the
+    // action gets its object and kind. Empty when nothing is hit.
+    Entry FindObjectAt(int x, int y, const HitAction& action) const;
+    Entry ProbeObjectAt(int x, int y) const;
+    // Opens the object's editor.
+    Entry EditObjectAt(int x, int y) const;
+    // Shows the object's handle.
+    Entry PressObjectAt(int x, int y) const;
+    // Edit Selected Notes when the object is selected among others, else its own dialog.
+    Entry EditSelectionAt(int x, int y) const;
+
+    // Toggles the selection of every whole object whose position lies strictly inside the
+    // band (staves and objects of tracks that cannot be edited are left out), then redraws
+    // the handles.
+    void SelectObjectsInRect(owl::TDC& dc, int x1, int y1, int x2, int y2);
+    // Handles of the selected whole objects; erases those of objects no longer selected.
+    void DrawHandles(owl::TDC& dc);
+    void ShowAllHandles();
+    void HideAllHandles();
+    // The handles of the entries within the rectangle and 4 pixels around it.
+    void ShowHandlesInRect(const owl::TRect& rect);
+
+    void ForEach(const std::function<void(const zt::IDisplayable&)>& visit) const;
+    [[nodiscard]] const std::vector<Entry>& GetObjects() const { return m_objects; }
+    [[nodiscard]] bool Shows(const MusicObjectImpl& object) const;
+
+    // zt::IDisplayUpdater, for deleting the selection.
+    void RebuildPage() override;
+    void ClearObjectFromDisplay(const MusicObjectImpl& object) override;
 
 private:
-    void Draw(owl::TDC& dc, const PageItem& item) const;
+    // Repaints the entries the predicate picks and removes them.
+    void RemoveEntries(const std::function<bool(const zt::IDisplayable&)>& matches);
+    void Invalidate(const owl::TRect& rect) const;
+    void DrawEntry(owl::TDC& dc, zt::IDisplayable& entry, int extentsBits) const;
+    [[nodiscard]] int ExtentsBits() const;
 
     zt::IContext* m_context;
     bool m_needsRebuild = true;
-    std::vector<PageItem> m_objects;
+    std::vector<Entry> m_objects;
     std::vector<zt::INotifier::Connection> m_connections;
 };

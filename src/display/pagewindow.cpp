@@ -310,13 +310,15 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         if (!rebuilt)
             m_contents->RestoreCurrentLine();
     } else if (auto* list = m_displayList.get()) {
-        StartDraw(dc);
         list->ShowObjects(dc, clip);
-        EndDraw(dc);
         // Drawing may have moved the current line.
         if (!rebuilt && lines)
             lines->RestoreCurrentRuler(keptLine);
     }
+    // The paint drew over the marker inside the painted area; outside it the cross stands,
+    // and the paint's clipping keeps this drawing inside.
+    if (m_markerShown && m_context->GetDrawTarget() == kScreen)
+        DrawMarker(dc);
     if (m_notifier)
         m_notifier->Notify("PageWindow.Paint", "finish");
 }
@@ -510,7 +512,7 @@ void PageWindow::MoveStaveToY(const std::shared_ptr<Stave>& stave, int y) {
 
 void PageWindow::ForEachDisplayItem(const std::function<void(const zt::IDisplayItem&)>& visit) const {
     if (const auto* list = m_displayList.get())
-        list->ForEach([&visit](const PageItem& item) { visit(item); });
+        list->ForEach([&visit](const zt::IDisplayable& item) { visit(item); });
 }
 
 void PageWindow::RebuildPage() {
@@ -523,16 +525,14 @@ void PageWindow::ShowObject(const std::shared_ptr<MusicObjectImpl>& object) {
     auto* list = m_displayList.get();
     if (!list || !object)
         return;
-    const auto& items = list->GetObjects();
-    const bool shown = std::any_of(items.begin(), items.end(), [&](const PageItem& item) { return item.GetObject() == object; });
-    if (!shown)
+    if (!list->Shows(*object))
         list->AddObjects(object->CreateDisplayObjects());
     list->ShowObjectOnDisplay(object);
 }
 
 void PageWindow::RebuildLineOfObject(const zt::IDisplayItem& item) {
-    const auto* placed = dynamic_cast<const PageItem*>(&item);
-    RebuildLineOfObject(placed ? std::dynamic_pointer_cast<Ruler>(placed->GetDisplayable()->GetLineRuler()) : nullptr);
+    const auto* placed = dynamic_cast<const zt::IDisplayable*>(&item);
+    RebuildLineOfObject(placed ? std::dynamic_pointer_cast<Ruler>(placed->GetLineRuler()) : nullptr);
 }
 
 // ---------------------------------------------------------------- invalidation

@@ -72,5 +72,7 @@ inline constexpr int FirstDecorationKind = 2000;
 
 // The code itself when it is a named kind, else 0 (so unnamed codes count as whole objects).
 int ToDisplayObjectType(int code);
+// The kind's name for diagnostics: "Stave" for 0, "Invalid" for a code without a name.
+const char* DisplayObjectTypeName(int code);
 
 }  // namespace zt

@@ -259,6 +259,8 @@ public:
     bool IsVisible() const { return m_flags.m_visible; }
     bool IsPrintable() const { return m_flags.m_printable; }
     zt::INotifier* GetNotifier() const { return m_notifier; }
+    // The song the object belongs to, or none when it is gone.
+    std::shared_ptr<ISong> GetOwnerSong() const { return m_song.lock(); }
     zt::IUndoManager* GetUndoManager() const { return m_undoManager; }
 
     // Links to ties, slurs, tuplets and the beam, and the operations that join notes.

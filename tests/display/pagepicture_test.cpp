@@ -63,7 +63,7 @@ protected:
     // Counts the display objects of each kind on the page.
     std::map<int, int> Kinds() const {
         std::map<int, int> kinds;
-        window->GetDisplayList()->ForEach([&](const PageItem& item) { ++kinds[item.GetKind()]; });
+        window->GetDisplayList()->ForEach([&](const zt::IDisplayable& item) { ++kinds[item.GetKind()]; });
         return kinds;
     }
 

@@ -56,7 +56,7 @@ protected:
     // The number of stave-line objects on each line.
     std::map<int, int> StavesPerLine() {
         std::map<int, int> count;
-        window->GetDisplayList()->ForEach([&](const PageItem& item) {
+        window->GetDisplayList()->ForEach([&](const zt::IDisplayable& item) {
             if (item.GetKind() == Kind::Stave) ++count[item.GetFirstIndexOfLine()];
         });
         return count;
@@ -122,13 +122,12 @@ TEST_F(PageView, RebuildingTheLineOfAnObjectMovesTheFollowingLines) {
     const int secondStart = Lines().at(1)->GetStartTick();
 
     pad->SetWidth(40);
-    const PageItem* item = nullptr;
-    window->GetDisplayList()->ForEach([&](const PageItem& each) {
-        if (!item && each.GetDisplayable()->GetLineRuler() == first) item = &each;
-    });
-    ASSERT_NE(item, nullptr);
-    const PageItem kept = *item;
-    window->RebuildLineOfObject(static_cast<const zt::IDisplayItem&>(kept));
+    std::shared_ptr<zt::IDisplayable> kept;
+    for (const auto& each : window->GetDisplayList()->GetObjects()) {
+        if (!kept && each->GetLineRuler() == first) kept = each;
+    }
+    ASSERT_NE(kept, nullptr);
+    window->RebuildLineOfObject(static_cast<const zt::IDisplayItem&>(*kept));
 
     EXPECT_LT(first->GetEndTick(), oldEnd);
     EXPECT_EQ(Lines().at(1)->GetStartTick(), first->GetEndTick());

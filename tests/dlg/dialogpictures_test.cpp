@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "dlg/addstavedlg.h"
+#include "dlg/editnotedlg.h"
 #include "dlg/edittrackdlg.h"
+#include "dlg/noteeditor.h"
+#include "dlg/stavetitledlg.h"
 #include "dlg/pastespecialdlg.h"
 #include "dlg/processdlg.h"
 #include "dlg/warningdlg.h"
@@ -18,6 +22,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/resource.h"
+#include "support/note_world.h"
 #include "support/track_world.h"
 
 namespace dialogpictures_test {
@@ -99,6 +104,39 @@ void Processing() {
     dialog.Destroy();
 }
 
+void EditStave() {
+    zt::test::TrackWorld world;
+    zt::data::AddStaveArgs args;
+    args.title = "Treble";
+    args.selectNotes = 2;
+    args.spaceAbove = 2;
+    args.spaceBelow = 1;
+    args.notesCount = 1234;
+    dlg::AddStaveDlg dialog(nullptr, args, world.context, nullptr, {});
+    Snap(dialog, PicturePath(dlg::AddStaveDlg::kResourceId));
+}
+
+void StaveTitles() {
+    zt::test::TrackWorld world;
+    dlg::StaveTitleArgs args{"Treble", 0, {}};
+    dlg::StaveTitleDlg dialog(nullptr, args, world.context, nullptr, {});
+    Snap(dialog, PicturePath(dlg::StaveTitleDlg::kResourceId));
+}
+
+// Both faces of the pitch controls: the MIDI number, and the drum list of a drum head.
+void EditNote() {
+    zt::test::NoteWorld world;
+    for (int i = 0; i < 128; ++i) world.context.patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
+    world.context.drumNames.assign(128, "Electric Bass Drum");
+    for (const bool drum : {false, true}) {
+        auto note = world.Listed({.tick = drum ? 960 : 0, .headKind = drum ? Note::DrumHead : Note::NormalHead});
+        zt::dlg::EditNoteArgs args = zt::dlg::NoteArgsOf(world.context, *note);
+        args.afterTouchText = "0000:40 0010:7F ";
+        dlg::EditNoteDlg dialog(nullptr, args, world.context, 0, true);
+        Snap(dialog, PicturePath(dlg::EditNoteDlg::kResourceId, drum ? "-drum" : ""));
+    }
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
@@ -106,6 +144,9 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::PasteSpecialDlg::kResourceId, MidiFilters},
         {dlg::WarningDlg::kResourceId, Warning},
         {dlg::ProcessDlg::kResourceId, Processing},
+        {dlg::AddStaveDlg::kResourceId, EditStave},
+        {dlg::EditNoteDlg::kResourceId, EditNote},
+        {dlg::StaveTitleDlg::kResourceId, StaveTitles},
     };
     return classes;
 }
