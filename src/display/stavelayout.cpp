@@ -18,6 +18,8 @@
 #include "song/playrangemarkers.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 
 namespace {
 
@@ -236,19 +238,19 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
             if (object && object->GetTick() >= first && object->GetTick() <= last) append(*object);
         }
     }
-    const auto* lines = context.GetPageLayout();
-    const auto current = lines ? lines->GetCurrentRuler() : nullptr;
-    const auto* notes = song->GetNoteList();
-    const auto* staves = song->GetStaveList();
-    if (current && notes && staves) {
-        for (const auto& [key, entry] : *notes) {
-            const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-            if (!object) continue;
-            if (object->GetTick() > last) break;
-            if (object->GetTick() < first) continue;
-            const auto stave = object->GetStave();
-            if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
-            append(*object);
+    // Track by track: the notes, then the connectors and other extras, then the track's texts.
+    if (const auto* tracks = song->GetTrackList()) {
+        const auto* texts = song->GetTextList();
+        for (const auto& track : tracks->GetTracks()) {
+            if (!track) continue;
+            const auto objects = track->GetDisplayObjectsInRange(first, last);
+            result.insert(result.end(), objects.begin(), objects.end());
+            if (!texts) continue;
+            for (const auto& text : *texts) {
+                if (text && text->GetTrack() == track && text->GetTick() >= first && text->GetTick() <= last) {
+                    append(*text);
+                }
+            }
         }
     }
     if (const auto* markers = song->GetPlayRangeMarkers()) {
