@@ -435,10 +435,15 @@ std::unique_ptr<owl::TDC> PageWindow::MakeClientDC() {
 }
 
 int PageWindow::DeviceToLogicalLength(int pixels) const {
+    // A hit test asks this for every entry of the page; the answer changes only with the
+    // zoom, the paper and the output.
+    const LengthKey key{m_context->GetZoom(), PaperSize(), m_context->GetDrawTarget(), pixels};
+    if (m_lengthCache && m_lengthCache->first == key) return m_lengthCache->second;
     // The screen mapping lives on a device context; a client one carries the page's zoom.
     owl::TClientDC dc(const_cast<PageWindow&>(*this));
     int length = pixels;
     const_cast<PageWindow*>(this)->DeviceToLogicalLength(dc, length);
+    m_lengthCache = std::make_pair(key, length);
     return length;
 }
 

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/inotifier.h"
@@ -259,6 +261,15 @@ private:
     bool m_markerShown = false;
     std::weak_ptr<Stave> m_staveUnderCursor;
     std::vector<HFONT> m_retiredFonts;
+
+    struct LengthKey {
+        double zoom = 0;
+        owl::TSize paper;
+        int target = 0;
+        int pixels = 0;
+        bool operator==(const LengthKey&) const = default;
+    };
+    mutable std::optional<std::pair<LengthKey, int>> m_lengthCache;
 };
 
 // The colour moved toward white by f (0..1): each part becomes trunc((255 - c) x f + c).
