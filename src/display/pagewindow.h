@@ -100,6 +100,9 @@ public:
     bool IsMarkerShown() const override { return m_markerShown; }
     void SetMarkerShown(bool shown) override { m_markerShown = shown; }
     void NotifyCursorLocation(int tick, std::int16_t pitch);
+    // The play position: the marker goes to the tick on the current stave's middle step and
+    // is shown, turning the page when the tick lies beyond it.
+    void FollowPlayPosition(int tick);
     [[nodiscard]] owl::TPoint GetMarkerPoint() const { return m_markerPoint; }
     [[nodiscard]] int GetMarkerStave() const { return m_markerStave; }
     void Paint(owl::TDC& dc, bool erase, owl::TRect& invalid) override;

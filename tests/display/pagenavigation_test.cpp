@@ -17,6 +17,8 @@
 #include "platform/kit/windefs.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 #include "support/canvas.h"
 
 namespace zt::test {
@@ -164,6 +166,29 @@ TEST_F(PageNavigation, TabPastThePagesLastLineLaysOutAndPaintsTheNextPageFirst) 
     EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild()) << "the new page was painted";
     EXPECT_EQ(Lines().front()->GetStartTick(), end);
     EXPECT_LT(NoticeIndex("PageWindow.Paint", "finish"), NoticeIndex("PageWindow.MarkerPos"));
+}
+
+TEST_F(PageNavigation, ThePlayPositionTakesTheMarkerAlongAndTurnsThePage) {
+    const int end = PageEnd();
+    window->FollowPlayPosition(960);
+    EXPECT_TRUE(window->IsMarkerShown());
+    EXPECT_EQ(world.context.GetMarkerTick(), 960);
+    EXPECT_EQ(world.context.GetMarkerPitch(), 35);
+
+    window->FollowPlayPosition(end + 960);
+    EXPECT_EQ(world.context.GetPageCount(), 2);
+    EXPECT_EQ(world.context.GetMarkerTick(), end + 960);
+    EXPECT_TRUE(window->IsMarkerShown());
+}
+
+TEST_F(PageNavigation, RemovingATrackHasThePageRebuilt) {
+    auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Gone", 1, 0, "Piano", 0, 0, 100, 0,
+                           TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(track);
+    Paint();
+    ASSERT_FALSE(window->GetDisplayList()->NeedsRebuild());
+    world.song->GetTrackList()->RemoveTrack(track);
+    EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
 }
 
 }  // namespace pagenavigation_test
