@@ -292,6 +292,66 @@ constexpr TControlTemplate kEditText[] = {
     PushButton("Cancel", IDCANCEL, 189, 141, 50, 14),
 };
 
+// Edit Stave: title; clefs and brace styles as pictures above their buttons; flags on the
+// right; selection, spacing and the note count below. Each picture is the bitmap of that id.
+constexpr TControlTemplate kEditStave[] = {
+    LText("Stave &Title", -1, 7, 9, 44, 8),
+    EditText(ids::kEditStaveTitle, 54, 7, 146, 12, ES_AUTOHSCROLL),
+    GroupBox("Clef Type", -1, 7, 23, 122, 67),
+    AutoRadioButton("", ids::kEditStaveTreble, 16, 76, 10, 10, WS_GROUP | WS_TABSTOP),
+    Picture("2267", -1, 13, 33, 16, 30),
+    AutoRadioButton("", ids::kEditStaveBass, 39, 76, 10, 10),
+    Picture("2015", -1, 36, 33, 16, 30),
+    AutoRadioButton("", ids::kEditStaveAlto, 62, 76, 10, 10),
+    Picture("2012", -1, 59, 33, 16, 30),
+    AutoRadioButton("", ids::kEditStaveTenor, 85, 76, 10, 10),
+    Picture("2255", -1, 82, 33, 16, 30),
+    AutoRadioButton("", ids::kEditStaveFifthClef, 108, 76, 10, 10),
+    Picture("3007", -1, 105, 33, 16, 30),
+    AutoCheckBox("Visible", ids::kEditStaveVisible, 136, 25, 64, 10, WS_GROUP),
+    AutoCheckBox("Printable", ids::kEditStavePrintable, 136, 36, 64, 10),
+    AutoCheckBox("Hide Clef", ids::kEditStaveHideClef, 136, 47, 64, 10),
+    AutoCheckBox("Hide Bar Lines", ids::kEditStaveHideBarLines, 136, 58, 64, 10),
+    AutoCheckBox("Join", ids::kEditStaveJoin, 136, 69, 64, 10),
+    AutoCheckBox("Brace", ids::kEditStaveBrace, 136, 80, 64, 10),
+    GroupBox("Brace Style", -1, 7, 94, 56, 54),
+    AutoRadioButton("", ids::kEditStaveBraceStyle, 16, 136, 10, 10, WS_GROUP | WS_TABSTOP),
+    Picture("3004", -1, 13, 104, 16, 30),
+    AutoRadioButton("", ids::kEditStaveBracket, 42, 136, 10, 10),
+    Picture("3005", -1, 39, 104, 16, 30),
+    GroupBox("", ids::kEditStaveSelectionGroup, 68, 94, 132, 34, WS_GROUP),
+    AutoCheckBox("Selected", ids::kEditStaveSelected, 74, 103, 80, 10, WS_GROUP),
+    Auto3State("Select all notes on stave", ids::kEditStaveSelectNotes, 74, 115, 120, 10),
+    GroupBox("Buffer Space", ids::kEditStaveBufferGroup, 68, 130, 72, 46),
+    LText("&Above", -1, 74, 143, 26, 8),
+    EditText(ids::kEditStaveSpaceAbove, 102, 141, 30, 12),
+    LText("&Below", -1, 74, 159, 26, 8),
+    EditText(ids::kEditStaveSpaceBelow, 102, 157, 30, 12),
+    GroupBox("Statistics", ids::kEditStaveStatisticsGroup, 7, 150, 56, 26),
+    LText("Notes", -1, 13, 161, 22, 8),
+    LText("0", ids::kEditStaveNotes, 36, 161, 24, 8),
+    PushButton("Titles...", ids::kEditStaveTitles, 146, 130, 54, 14, WS_GROUP),
+    DefPushButton("OK", IDOK, 146, 146, 54, 14),
+    PushButton("Cancel", IDCANCEL, 146, 162, 54, 14),
+};
+
+// Stave Titles: the four positions in the order Above, Below, Left, Disable (the group box
+// after them ends their group), a picture of a titled stave and the font.
+constexpr TControlTemplate kStaveTitles[] = {
+    LText("Stave &Title", -1, 7, 9, 44, 8),
+    EditText(ids::kStaveTitlesTitle, 54, 7, 103, 12, ES_AUTOHSCROLL),
+    AutoRadioButton("Above", ids::kStaveTitlesAbove, 13, 36, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Below", ids::kStaveTitlesBelow, 13, 48, 40, 10),
+    AutoRadioButton("Left", ids::kStaveTitlesLeft, 56, 36, 40, 10),
+    AutoRadioButton("Disable", ids::kStaveTitlesDisable, 56, 48, 40, 10),
+    GroupBox("Title Position", ids::kStaveTitlesPositionGroup, 7, 24, 96, 40, WS_GROUP),
+    // The stave icon, drawn as bitmap 3008.
+    Picture("3008", -1, 120, 26, 16, 30),
+    PushButton("Font...", ids::kStaveTitlesFont, 7, 71, 46, 14, WS_GROUP | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 60, 71, 46, 14),
+    PushButton("Cancel", IDCANCEL, 111, 71, 46, 14),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
@@ -311,6 +371,8 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kRepeatRegionDialog, "Repeat Region", 18, 18, 92, 97, "MS Shell Dlg", 8, kModalDialog, kRepeatRegion},
     {ids::kGuitarTabDialog, "Edit Guitar Tab", 18, 18, 154, 133, "MS Shell Dlg", 8, kModalDialog, kGuitarTab},
     {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},
+    {ids::kEditStaveDialog, "Edit Stave", 20, 20, 207, 183, "MS Shell Dlg", 8, kModalDialog, kEditStave},
+    {ids::kStaveTitlesDialog, "Stave Titles", 20, 20, 164, 92, "MS Shell Dlg", 8, kModalDialog, kStaveTitles},
 };
 }  // namespace
 

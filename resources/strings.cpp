@@ -76,6 +76,11 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kInsertRegionString, "Insert Region"},
     {zt::ids::kDeleteRegionString, "Delete Region"},
     {zt::ids::kEditTabString, "Edit Tab"},
+    {zt::ids::kEditAccidentalString, "Edit Accidental"},
+    {zt::ids::kEditStaveString, "Edit Stave"},
+    {zt::ids::kEditTrackString, "Edit Track"},
+    {zt::ids::kEditNoteString, "Edit Note"},
+    {zt::ids::kStaveExistsString, "stave %s already exists"},
 };
 }
 

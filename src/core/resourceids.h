@@ -253,6 +253,108 @@ inline constexpr int kFiltersPasteSpecial = 3519;
 inline constexpr int kFiltersPlay = 3520;
 inline constexpr int kFiltersRecord = 3521;
 
-// Bitmaps: none yet; their ids join here when the first picture is added.
+// Undo-operation names and messages of the stave, track, note and accidental edits.
+inline constexpr int kEditAccidentalString = 26;      // "Edit Accidental"
+inline constexpr int kEditStaveString = 313;          // "Edit Stave"
+inline constexpr int kEditTrackString = 314;          // "Edit Track"
+inline constexpr int kEditNoteString = 324;           // "Edit Note"
+inline constexpr int kStaveExistsString = 334;        // "stave %s already exists"
+
+// Dialog templates of the stave, note, accidental and channel pressure edits.
+inline constexpr int kEditStaveDialog = 4001;
+inline constexpr int kChannelPressureDialog = 4010;
+inline constexpr int kEditNoteDialog = 4015;
+inline constexpr int kEditAccidentalDialog = 4045;
+inline constexpr int kStaveTitlesDialog = 4067;
+
+// Controls of the Edit Stave dialog.
+inline constexpr int kEditStaveTreble = 3691;  // the clef group: 3691, 3692, 3693, 3694, 3710
+inline constexpr int kEditStaveBass = 3692;
+inline constexpr int kEditStaveAlto = 3693;
+inline constexpr int kEditStaveTenor = 3694;
+inline constexpr int kEditStaveFifthClef = 3710;
+inline constexpr int kEditStaveSpaceAbove = 3695;
+inline constexpr int kEditStaveSpaceBelow = 3696;
+inline constexpr int kEditStaveTitle = 3697;
+inline constexpr int kEditStaveJoin = 3698;
+inline constexpr int kEditStaveBrace = 3699;
+inline constexpr int kEditStaveSelected = 3700;
+inline constexpr int kEditStaveBraceStyle = 3701;  // brace 3701, bracket 3702
+inline constexpr int kEditStaveBracket = 3702;
+inline constexpr int kEditStaveSelectNotes = 3703;
+inline constexpr int kEditStaveNotes = 3704;
+inline constexpr int kEditStaveVisible = 3707;
+inline constexpr int kEditStavePrintable = 3708;
+inline constexpr int kEditStaveTitles = 3709;
+inline constexpr int kEditStaveHideClef = 3711;
+inline constexpr int kEditStaveHideBarLines = 3712;
+inline constexpr int kEditStaveBufferGroup = 1001;
+inline constexpr int kEditStaveSelectionGroup = 1002;
+inline constexpr int kEditStaveStatisticsGroup = 3106;
+
+// Controls of the Stave Titles dialog.
+inline constexpr int kStaveTitlesLeft = 3110;
+inline constexpr int kStaveTitlesAbove = 3111;
+inline constexpr int kStaveTitlesDisable = 3112;
+inline constexpr int kStaveTitlesBelow = 3113;
+inline constexpr int kStaveTitlesTitle = 3114;
+inline constexpr int kStaveTitlesFont = 3115;
+inline constexpr int kStaveTitlesPositionGroup = 1006;
+
+// Controls of the Edit Accidental dialog.
+inline constexpr int kAccidentalOffset = 3140;
+inline constexpr int kAccidentalUnits = 3141;
+inline constexpr int kAccidentalShow = 3142;
+
+// Controls of the Channel Pressure dialog.
+inline constexpr int kPressureValue = 3850;
+inline constexpr int kPressureBeat = 3851;
+inline constexpr int kPressureBeatLabel = 3853;
+inline constexpr int kPressureTrackLabel = 3854;
+inline constexpr int kPressureTrack = 3856;
+
+// Controls of the Edit Note dialog.
+inline constexpr int kNoteStave = 1009;
+inline constexpr int kNoteTrack = 1010;
+inline constexpr int kNotePatch = 1011;
+inline constexpr int kNoteDuration = 1012;
+inline constexpr int kNoteAccent = 1013;
+inline constexpr int kNoteDetachBeam = 3261;
+inline constexpr int kNoteVelocity = 3281;
+inline constexpr int kNoteChannel = 3286;
+inline constexpr int kNoteBeat = 3300;
+inline constexpr int kNotePlayStartOffset = 3320;
+inline constexpr int kNoteHorizontalOffset = 3321;
+inline constexpr int kNoteDurationOffset = 3327;
+inline constexpr int kNoteLetter = 3342;
+inline constexpr int kNoteOctave = 3344;
+inline constexpr int kNoteMidiLabel = 3346;
+inline constexpr int kNoteNone = 3353;  // the accidental group: None .. Double Flat, 3353..3358
+inline constexpr int kNoteSharp = 3354;
+inline constexpr int kNoteFlat = 3355;
+inline constexpr int kNoteNatural = 3356;
+inline constexpr int kNoteDoubleSharp = 3357;
+inline constexpr int kNoteDoubleFlat = 3358;
+inline constexpr int kNoteSelectAttached = 3362;
+inline constexpr int kNoteMidi = 3368;
+inline constexpr int kNoteDrum = 3369;
+inline constexpr int kNoteStemDown = 3373;
+inline constexpr int kNoteHeadFlipped = 3376;
+inline constexpr int kNoteDrumHead = 3381;
+inline constexpr int kNoteTripletNote = 3383;
+inline constexpr int kNoteHideTail = 3385;
+inline constexpr int kNoteGraceNote = 3386;
+inline constexpr int kNoteAfterTouch = 3391;
+inline constexpr int kNoteDrumLabel = 3392;
+
+// Bitmaps, drawn by the program when it starts (dlg/stavepictures.h).
+inline constexpr int kTrebleClefBitmap = 2267;
+inline constexpr int kBassClefBitmap = 2015;
+inline constexpr int kAltoClefBitmap = 2012;
+inline constexpr int kTenorClefBitmap = 2255;
+inline constexpr int kFifthClefBitmap = 3007;
+inline constexpr int kBraceBitmap = 3004;
+inline constexpr int kBracketBitmap = 3005;
+inline constexpr int kStaveIconBitmap = 3008;
 
 }  // namespace zt::ids

@@ -6,6 +6,7 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/resourceids.h"
+#include "dlg/formatwithname.h"
 #include "dlg/transferhelpers.h"
 #include "dlg/transfertristatebutton.h"
 #include "platform/dialogs/choosecolordialog.h"
@@ -36,14 +37,6 @@ std::optional<int> ReadWholeNumber(const std::string& text) {
     if (error != std::errc() || stop != end)
         return std::nullopt;
     return value;
-}
-
-// The text with its first %s replaced by the argument; no other formatting is done, so a
-// title holding % signs is shown as typed.
-std::string FormatWithName(std::string text, const std::string& name) {
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, name);
-    return text;
 }
 
 }  // namespace

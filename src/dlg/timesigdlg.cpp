@@ -5,6 +5,7 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/resourcestrings.h"
+#include "dlg/editmodescope.h"
 #include "dlg/notationeditor.h"
 #include "dlg/transferhelpers.h"
 #include "notation/timesig.h"
@@ -15,19 +16,6 @@ namespace {
 
 constexpr int Smallest = 1;
 constexpr int Largest = 32;
-
-// Restores the context's edit mode however the edit ends.
-class EditModeScope {
-public:
-    EditModeScope(IContext& context, int mode) : m_context(context), m_previous(context.ExchangeEditMode(mode)) {}
-    ~EditModeScope() { m_context.ExchangeEditMode(m_previous); }
-    EditModeScope(const EditModeScope&) = delete;
-    EditModeScope& operator=(const EditModeScope&) = delete;
-
-private:
-    IContext& m_context;
-    int m_previous;
-};
 
 }  // namespace
 

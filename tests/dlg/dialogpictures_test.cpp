@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dlg/addstavedlg.h"
 #include "dlg/edittrackdlg.h"
+#include "dlg/stavetitledlg.h"
 #include "dlg/pastespecialdlg.h"
 #include "dlg/processdlg.h"
 #include "dlg/warningdlg.h"
@@ -99,6 +101,25 @@ void Processing() {
     dialog.Destroy();
 }
 
+void EditStave() {
+    zt::test::TrackWorld world;
+    zt::data::AddStaveArgs args;
+    args.title = "Treble";
+    args.selectNotes = 2;
+    args.spaceAbove = 2;
+    args.spaceBelow = 1;
+    args.notesCount = 1234;
+    dlg::AddStaveDlg dialog(nullptr, args, world.context, nullptr, {});
+    Snap(dialog, PicturePath(dlg::AddStaveDlg::kResourceId));
+}
+
+void StaveTitles() {
+    zt::test::TrackWorld world;
+    dlg::StaveTitleArgs args{"Treble", 0, {}};
+    dlg::StaveTitleDlg dialog(nullptr, args, world.context, nullptr, {});
+    Snap(dialog, PicturePath(dlg::StaveTitleDlg::kResourceId));
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
@@ -106,6 +127,8 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::PasteSpecialDlg::kResourceId, MidiFilters},
         {dlg::WarningDlg::kResourceId, Warning},
         {dlg::ProcessDlg::kResourceId, Processing},
+        {dlg::AddStaveDlg::kResourceId, EditStave},
+        {dlg::StaveTitleDlg::kResourceId, StaveTitles},
     };
     return classes;
 }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "platform/gdi/bitmapresource.h"
+#include "platform/gdi/gdiobject_p.h"
 #include "platform/kit/window_p.h"
 
 namespace owl {
@@ -48,11 +50,25 @@ void TStatic::MakeWidget() {
         impl.getText = [label] { return label->property("zt_text").toString(); };
     }
     PlaceWidget();
-    if (picture && Resolver() && GetTemplate() != nullptr && GetTemplate()->text != nullptr) {
-        const std::string path = Resolver()(GetTemplate()->text);
+    if (picture && GetTemplate() != nullptr && GetTemplate()->text != nullptr) {
+        const std::string name = GetTemplate()->text;
+        const std::string path = Resolver() ? Resolver()(name) : std::string();
         if (!path.empty())
             SetImage(path);
+        else
+            ShowBitmapResource(name);
     }
+}
+
+// A picture named by a number is the bitmap resource of that id.
+void TStatic::ShowBitmapResource(const std::string& name) {
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9)
+        return;
+    const auto bitmap = LoadBitmapResource(std::stoi(name));
+    auto* label = qobject_cast<QLabel*>(GetImpl().widget.data());
+    const auto image = bitmap ? gdi::ImageOf(*bitmap) : nullptr;
+    if (label != nullptr && image)
+        label->setPixmap(QPixmap::fromImage(*image));
 }
 
 bool TStatic::SetImage(const std::string& path) {

@@ -8,7 +8,8 @@
 namespace owl {
 
 // Finds the image file of a picture named in a dialog template (empty: none). The program's
-// images register one; pictures stay blank without it.
+// images register one; a picture it does not find and whose name is a number shows the bitmap
+// resource of that id (platform/gdi/bitmapresource.h); else it stays blank.
 using TPictureResolver = std::function<std::string(const std::string& name)>;
 void SetPictureResolver(TPictureResolver resolver);
 
@@ -27,6 +28,8 @@ protected:
     void MakeWidget() override;
 
 private:
+    void ShowBitmapResource(const std::string& name);
+
     int m_textLimit;
 };
 

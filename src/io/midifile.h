@@ -1,0 +1,135 @@
+#pragma once
+// Standard MIDI Files (".mid") as songs: the import turns the tracks of a file into tracks,
+// staves, notes, MIDI events and notation objects; the export writes the song as a format 1
+// file. Both share the error report, the bar accidental table and the process-wide MIDI
+// division and time factor.
+//
+// The import reads the whole file once before it changes anything, so a damaged file is
+// reported and leaves the current song as it was.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "io/ifileloader.h"
+#include "io/ifilesaver.h"
+
+class ISong;
+class KeySigList;
+class SharedFont;
+class Stave;
+class Track;
+struct MidiFilter;
+
+namespace zt {
+class IContext;
+}
+
+namespace zt::io {
+
+class SmfFile;
+class SmfTrack;
+struct SmfEvent;
+
+// The division of the MIDI file last imported or exported, and the song ticks per tick of
+// that file. Shared by the import, the export and their callers; used on one thread only.
+[[nodiscard]] int GetMidiDivision();
+void SetMidiDivision(int division);
+[[nodiscard]] double GetMidiTimeFactor();
+void SetMidiTimeFactor(double factor);
+
+class MidiFile : public IFileLoader, public IFileSaver {
+public:
+    // The accidental last written for a key number (import) or stave step (export) in a bar.
+    struct BarAccidental {
+        int bar = -1;        // -1: none yet
+        int accidental = 1;  // accidental code, 1 = none
+    };
+    using BarAccidentalTable = std::array<BarAccidental, 256>;
+
+    // "MidiFile.FixStaves" bits.
+    static constexpr int MultipleStavesFlag = 1;
+    static constexpr int BassByNameFlag = 2;
+    static constexpr int BassByNotesFlag = 4;
+
+    MidiFile(IContext* context, std::string productName);
+    ~MidiFile();
+    MidiFile(const MidiFile&) = delete;
+    MidiFile& operator=(const MidiFile&) = delete;
+
+    // Import. bar and atBar are not used: a MIDI file always starts at the tick offset.
+    LoadResult Load(const std::filesystem::path& path, int bar, int tickOffset, bool atBar, bool merge,
+                    const MidiFilter* filter) override;
+    // The same on a whole file in memory; path names it in messages.
+    LoadResult LoadBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& path, int tickOffset,
+                         bool merge, const MidiFilter* filter);
+
+    // Export: writes the song as a format 1 file (midifileexport.cpp).
+    bool Save(const std::filesystem::path& path, int tickOffset, int revision, bool wholeSong,
+              const MidiFilter* filter) override;
+
+    // "Error %s %s %s" with "saving" or "loading", the path and the message: logged, and shown
+    // with OK and Cancel when "Debug.ShowError" is set. The button pressed (1 OK, 2 Cancel);
+    // 1 when nothing is shown.
+    int ReportError(bool saving, const std::string& path, const std::string& message);
+
+    [[nodiscard]] const std::map<std::string, int>& GetCounts() const { return m_counts; }
+    [[nodiscard]] const BarAccidentalTable& GetBarAccidentals() const { return m_barAccidentals; }
+
+private:
+    struct TrackImport;
+
+    // Import (midifile.cpp).
+    bool CheckWholeFile(SmfFile& file, const std::string& path);
+    bool ImportTrack(SmfFile& file, std::size_t index, TrackImport& state);
+    bool MakeStaves(TrackImport& state);
+    void MakeTracks(TrackImport& state);
+    void HandleEvent(const SmfEvent& event, TrackImport& state);
+    void HandleChannelMessage(const SmfEvent& event, TrackImport& state);
+    void HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state);
+    void HandleSysEx(const SmfEvent& event, TrackImport& state);
+    void HandleMeta(const SmfEvent& event, TrackImport& state);
+    void HandleTextEvent(const std::string& text, TrackImport& state);
+    void HandleKeySignature(const SmfEvent& event, TrackImport& state);
+    void AddLyric(const std::string& text, int tone, TrackImport& state);
+    void FinishTrack(TrackImport& state);
+    void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
+    [[nodiscard]] int TickOf(std::int64_t fileTime) const;
+    [[nodiscard]] bool Passes(std::size_t bit) const;
+    [[nodiscard]] bool PassesTrackChoice(std::size_t bit) const;
+    [[nodiscard]] bool PassesStaveChoice(std::size_t bit) const;
+    void Count(const std::string& kind) { ++m_counts[kind]; }
+
+    IContext* m_context;
+    std::string m_productName;
+    std::unique_ptr<SharedFont> m_fileFont;
+    std::array<int, 16> m_bassCounters{};
+    int m_bassBreak = 60;
+    int m_staveFlags = 3;
+    std::unique_ptr<KeySigList> m_firstTrackKeySigs;
+    std::map<std::string, int> m_counts;
+    BarAccidentalTable m_barAccidentals{};
+
+    // The state of one import.
+    std::shared_ptr<ISong> m_song;
+    const MidiFilter* m_filter = nullptr;
+    std::string m_path;
+    int m_crotchet = 240;
+    int m_format = 1;
+    bool m_continue = true;
+    bool m_deleteEmptyTracks = true;
+    std::string m_trebleTitle;
+    std::string m_bassTitle;
+    int m_lyricTone = 25;
+    int m_markerTone = 19;
+    int m_cuePointTone = 13;
+    bool m_allowDoubleDots = false;
+};
+
+}  // namespace zt::io

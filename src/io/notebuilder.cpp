@@ -1,0 +1,155 @@
+#include "io/notebuilder.h"
+
+#include <algorithm>
+
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/undorecordingpause.h"
+#include "display/displaylist.h"
+#include "song/notelist.h"
+#include "song/track.h"
+
+namespace zt::io {
+
+namespace {
+
+int g_lowestNoteTone = 10;
+int g_highestNoteTone = 180;
+
+}  // namespace
+
+void SetNoteToneRange(int lowest, int highest) {
+    g_lowestNoteTone = lowest;
+    g_highestNoteTone = highest;
+}
+
+int GetLowestNoteTone() { return g_lowestNoteTone; }
+
+int GetHighestNoteTone() { return g_highestNoteTone; }
+
+void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner) { owner = std::make_unique<NoteBuilder>(); }
+
+void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>> tracks,
+                       std::span<const std::shared_ptr<Stave>> staves, std::shared_ptr<ISong> song) {
+    m_context = context;
+    m_tracks = tracks;
+    m_staves = staves;
+    m_song = song ? std::move(song) : (context ? context->GetSong() : nullptr);
+    const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
+    m_usePresetChannel = settings != nullptr && settings->usePresetChannelWhileRecording;
+    m_channelFix = settings == nullptr || settings->channelFixWhileRecording;
+    m_showNotes = settings != nullptr && settings->showNotesWhileRecording;
+}
+
+void NoteBuilder::Release() { m_pending.clear(); }
+
+std::shared_ptr<Track> NoteBuilder::TrackAt(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_tracks.size()) return nullptr;
+    return m_tracks[static_cast<std::size_t>(slot)];
+}
+
+std::shared_ptr<Stave> NoteBuilder::StaveAt(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_staves.size()) return nullptr;
+    return m_staves[static_cast<std::size_t>(slot)];
+}
+
+bool NoteBuilder::AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
+                          int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) {
+    const auto tone16 = static_cast<std::int16_t>(tone);
+    if (tone16 < g_lowestNoteTone || tone16 > g_highestNoteTone) return false;
+    velocity &= 0xFFFF;
+    // The recording variant enters notes at the marker with the tool's settings; the builder
+    // here serves the import, which finishes every note where it was played.
+    (void)recording;
+    if (status == 0x80)
+        return EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import) == EndResult::Finished;
+    if (velocity == 0) {
+        // A note-on of velocity 0 is a note-off; with nothing to end it opens a silent note.
+        switch (EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import)) {
+        case EndResult::NoMatch:
+            StartNote(tick, key, tone16, velocity, patch, channel, slot, accidental);
+            return true;
+        case EndResult::Finished:
+            return true;
+        case EndResult::NotMade:
+            return false;
+        }
+    }
+    StartNote(tick, key, tone16, velocity, patch, channel, slot, accidental);
+    return true;
+}
+
+void NoteBuilder::StartNote(int tick, int key, int tone, int velocity, int patch, int channel, int slot,
+                            int accidental) {
+    PendingNote note;
+    note.tick = tick;
+    note.key = key;
+    note.tone = tone;
+    note.velocity = velocity;
+    auto track = TrackAt(slot);
+    // The track's own patch is not repeated on its notes.
+    note.patch = track && track->GetPatch() == patch ? Note::TrackPatch : patch;
+    note.channel = channel;
+    note.slot = slot;
+    note.accidental = accidental;
+    m_pending.push_back(std::move(note));
+}
+
+NoteBuilder::EndResult NoteBuilder::EndNote(int tick, int key, int velocity, int channel, int& noteCounter,
+                                            bool allowDoubleDotted, bool import) {
+    auto sameKey = [&](const PendingNote& note) { return note.key == key && note.channel == channel; };
+    auto found = std::find_if(m_pending.begin(), m_pending.end(),
+                              [&](const PendingNote& note) { return sameKey(note) && note.velocity == velocity; });
+    if (found == m_pending.end()) found = std::find_if(m_pending.begin(), m_pending.end(), sameKey);
+    if (found == m_pending.end()) return EndResult::NoMatch;
+    const PendingNote note = std::move(*found);
+    m_pending.erase(found);
+    return Finish(note, tick, noteCounter, allowDoubleDotted, import) ? EndResult::Finished : EndResult::NotMade;
+}
+
+// The length is given to the new note whole: it has no beam whose lines the length could
+// change, so allowDoubleDotted has nothing to decide.
+bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter, bool /*allowDoubleDotted*/,
+                         bool import) {
+    auto track = TrackAt(pending.slot);
+    if (!track || !m_song || !m_context) return false;
+    UndoRecordingPause pause(m_context->GetUndoManager());
+    // A track with channel 0 plays its notes on their own channel only when asked.
+    const bool ownChannel = !m_usePresetChannel && import && track->GetChannel() != 0;
+    const int channel = ownChannel ? pending.channel : 255;
+    NoteFlags flags;
+    flags.m_sharpOrFlat = pending.accidental;
+    auto note = CreateNote(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track,
+                           StaveAt(pending.slot), pending.tick, pending.tone, tick - pending.tick, pending.velocity, pending.patch,
+                           channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp,
+                           false, Note::NormalHead, Note::None, true, pending.afterTouches, 0, 0, 0, 0, flags);
+    if (!note) return false;
+    m_song->GetNoteList()->Attach(note);
+    if ((m_channelFix || import) && !m_tracks.empty()) track->SetChannel(pending.channel);
+    ++noteCounter;
+    if (m_showNotes) {
+        if (auto* display = m_context->GetDisplayList()) display->AddObjects(note->CreateDisplayObjects());
+    }
+    return true;
+}
+
+bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int tone, int channel, int value) {
+    const auto tone16 = static_cast<std::int16_t>(tone);
+    if (tone16 < g_lowestNoteTone || tone16 > g_highestNoteTone) return true;
+    auto found = std::find_if(m_pending.begin(), m_pending.end(),
+                              [&](const PendingNote& note) { return note.key == key && note.channel == channel; });
+    if (found != m_pending.end()) found->afterTouches.emplace_back(tick - found->tick, value & 0xFF);
+    return true;
+}
+
+int NoteBuilder::EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import) {
+    int finished = 0;
+    auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (const auto& note : pending)
+        if (Finish(note, std::max(tick, note.tick), noteCounter, allowDoubleDotted, import)) ++finished;
+    return finished;
+}
+
+}  // namespace zt::io

@@ -1,0 +1,105 @@
+#pragma once
+// Notes from MIDI note-on and note-off messages: a note-on opens a pending note, the matching
+// note-off gives it its length and puts the finished note into the song. Used by the MIDI
+// import, one builder per file track.
+//
+// Overlapping notes of one key and channel pair first in, first out; a note-off prefers the
+// oldest pending note whose note-on velocity equals its own. Notes still pending when the
+// builder goes never reach the song: the caller ends them (EndAllPending) or drops them.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "notes/note.h"
+
+class ISong;
+class Stave;
+class Track;
+
+namespace zt {
+class IContext;
+}
+
+namespace zt::io {
+
+// The stave steps a note may have; notes outside are refused. Process-wide, set by the
+// song loaders from "Limits.LowestPitch" and "Limits.HighestPitch".
+void SetNoteToneRange(int lowest, int highest);
+[[nodiscard]] int GetLowestNoteTone();
+[[nodiscard]] int GetHighestNoteTone();
+
+class INoteBuilder {
+public:
+    virtual ~INoteBuilder() = default;
+
+    // The slots are the caller's and must outlive the builder; a slot may be empty. Finished
+    // notes go into the song given, or the context's current song when none is.
+    virtual void Init(IContext* context, std::span<const std::shared_ptr<Track>> tracks,
+                      std::span<const std::shared_ptr<Stave>> staves, std::shared_ptr<ISong> song = nullptr) = 0;
+    // Drops the pending notes.
+    virtual void Release() = 0;
+    [[nodiscard]] virtual int GetPendingCount() const = 0;
+    // status is 0x80 or 0x90; velocity 0 on a note-on ends a note. noteCounter grows by one
+    // for every note put into the song. False when the tone is out of range, a note-off found
+    // nothing to end, or the finished note could not be made.
+    virtual bool AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
+                         int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) = 0;
+    // Polyphonic after-touch on the oldest pending note of the key and channel; always true.
+    virtual bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) = 0;
+};
+
+class NoteBuilder : public INoteBuilder {
+public:
+    NoteBuilder() = default;
+    ~NoteBuilder() override = default;
+
+    void Init(IContext* context, std::span<const std::shared_ptr<Track>> tracks,
+              std::span<const std::shared_ptr<Stave>> staves, std::shared_ptr<ISong> song = nullptr) override;
+    void Release() override;
+    [[nodiscard]] int GetPendingCount() const override { return static_cast<int>(m_pending.size()); }
+    bool AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
+                 int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) override;
+    bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) override;
+
+    // Ends every pending note at the tick (the end of its track), oldest first; answers how
+    // many were put into the song.
+    int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
+
+private:
+    struct PendingNote {
+        int tick = 0;
+        int key = 0;
+        int tone = 0;
+        int velocity = 0;
+        int patch = 0;
+        int channel = 0;
+        int slot = 0;
+        int accidental = 1;
+        Note::AfterTouches afterTouches;
+    };
+    enum class EndResult { Finished, NoMatch, NotMade };
+
+    void StartNote(int tick, int key, int tone, int velocity, int patch, int channel, int slot, int accidental);
+    EndResult EndNote(int tick, int key, int velocity, int channel, int& noteCounter, bool allowDoubleDotted,
+                      bool import);
+    bool Finish(const PendingNote& pending, int tick, int& noteCounter, bool allowDoubleDotted, bool import);
+    [[nodiscard]] std::shared_ptr<Track> TrackAt(int slot) const;
+    [[nodiscard]] std::shared_ptr<Stave> StaveAt(int slot) const;
+
+    IContext* m_context = nullptr;
+    std::span<const std::shared_ptr<Track>> m_tracks;
+    std::span<const std::shared_ptr<Stave>> m_staves;
+    std::shared_ptr<ISong> m_song;
+    std::vector<PendingNote> m_pending;
+    // "Record.UsePresetChannel", "Record.UseDodgyChannelFix", "Record.ShowNotes".
+    bool m_usePresetChannel = false;
+    bool m_channelFix = true;
+    bool m_showNotes = false;
+};
+
+// Makes a new builder into the owner.
+void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner);
+
+}  // namespace zt::io

@@ -1,0 +1,185 @@
+#include "io/smffile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace zt::io {
+
+std::uint32_t ReadBigEndian32(std::span<const std::uint8_t> bytes) {
+    return (static_cast<std::uint32_t>(bytes[0]) << 24) | (static_cast<std::uint32_t>(bytes[1]) << 16) |
+           (static_cast<std::uint32_t>(bytes[2]) << 8) | static_cast<std::uint32_t>(bytes[3]);
+}
+
+std::uint16_t ReadBigEndian16(std::span<const std::uint8_t> bytes) {
+    return static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+}
+
+void AppendVariableLength(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    value = std::min<std::uint32_t>(value, 0x0FFFFFFF);
+    std::uint8_t groups[4];
+    int count = 0;
+    do {
+        groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
+        value >>= 7;
+    } while (value != 0);
+    while (count > 1) out.push_back(static_cast<std::uint8_t>(groups[--count] | 0x80));
+    out.push_back(groups[0]);
+}
+
+SmfFile::SmfFile() = default;
+
+SmfFile::~SmfFile() { Close(); }
+
+int SmfFile::Fail(std::string text) {
+    m_error = std::move(text);
+    m_image.clear();
+    m_image.shrink_to_fit();
+    return 0;
+}
+
+int SmfFile::Open(const std::filesystem::path& path) {
+    if (m_open) return -1;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail("Unable to open file");
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return Fail("Unable to open file");
+    return ReadHeader(bytes);
+}
+
+int SmfFile::OpenBytes(std::span<const std::uint8_t> bytes) {
+    if (m_open) return -1;
+    return ReadHeader(bytes);
+}
+
+int SmfFile::ReadHeader(std::span<const std::uint8_t> bytes) {
+    m_error.clear();
+    if (bytes.size() < HeaderSize) return Fail("The file is too short to be a MIDI file");
+    std::memcpy(m_tag, bytes.data(), 4);
+    if (std::memcmp(m_tag, "MThd", 4) != 0) return Fail("The file is not a MIDI file");
+    m_headerLength = ReadBigEndian32(bytes.subspan(4));
+    m_format = ReadBigEndian16(bytes.subspan(8));
+    m_trackCount = ReadBigEndian16(bytes.subspan(10));
+    m_division = ReadBigEndian16(bytes.subspan(12));
+    // A longer header carries fields of a later version of the format: stepped over, as the
+    // format asks, rather than read as the start of the first track.
+    if (m_headerLength < 6) return Fail("The MIDI file header is too short");
+    if (m_headerLength - 6 > bytes.size() - HeaderSize) return Fail("The MIDI file header runs past the end of the file");
+    // The division divides every time of the file; SMPTE frame times have no crotchet to map.
+    if (m_division == 0) return Fail("The MIDI file has a time division of 0");
+    if ((m_division & 0x8000) != 0) return Fail("The MIDI file counts time in SMPTE frames, which cannot be imported");
+    m_image.assign(bytes.begin() + HeaderSize, bytes.end());
+    m_firstChunk = m_headerLength - 6;
+    m_open = true;
+    return 1;
+}
+
+std::optional<std::size_t> SmfFile::FindChunk(std::size_t n) {
+    std::size_t at = m_firstChunk;
+    for (std::size_t index = 0;; ++index) {
+        if (m_image.size() - at < ChunkHeaderSize) {
+            m_error = "The MIDI file holds " + std::to_string(index) + " track(s), fewer than its header names";
+            return std::nullopt;
+        }
+        const std::uint32_t length = ReadBigEndian32(std::span(m_image).subspan(at + 4));
+        if (length > m_image.size() - at - ChunkHeaderSize) {
+            m_error = "Chunk " + std::to_string(index) + " of the MIDI file runs past the end of the file";
+            return std::nullopt;
+        }
+        if (index == n) return at;
+        at += ChunkHeaderSize + length;
+    }
+}
+
+std::size_t SmfFile::CountChunks() const {
+    std::size_t at = m_firstChunk;
+    std::size_t count = 0;
+    while (m_image.size() - at >= ChunkHeaderSize) {
+        const std::uint32_t length = ReadBigEndian32(std::span(m_image).subspan(at + 4));
+        if (length > m_image.size() - at - ChunkHeaderSize) break;
+        at += ChunkHeaderSize + length;
+        ++count;
+    }
+    return count;
+}
+
+int SmfFile::Create(const std::filesystem::path& path, std::uint16_t trackCount, std::uint16_t division) {
+    if (m_open) return -1;
+    auto file = std::make_unique<std::fstream>(path, std::ios::binary | std::ios::out | std::ios::trunc);
+    if (!*file) return -1;
+    m_out = std::move(file);
+    m_inMemory = false;
+    return WriteHeader(trackCount, division);
+}
+
+int SmfFile::CreateInMemory(std::uint16_t trackCount, std::uint16_t division) {
+    if (m_open) return -1;
+    m_out = std::make_unique<std::stringstream>(std::ios::binary | std::ios::in | std::ios::out);
+    m_inMemory = true;
+    m_written.clear();
+    return WriteHeader(trackCount, division);
+}
+
+int SmfFile::WriteHeader(std::uint16_t trackCount, std::uint16_t division) {
+    const std::uint8_t header[HeaderSize] = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1,
+        static_cast<std::uint8_t>(trackCount >> 8), static_cast<std::uint8_t>(trackCount & 0xFF),
+        static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division & 0xFF)};
+    m_format = 1;
+    m_trackCount = trackCount;
+    m_division = division;
+    m_open = true;
+    if (Write(header) != static_cast<int>(HeaderSize)) {
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+int SmfFile::Close() {
+    if (!m_open) return 1;
+    if (m_out) m_out->flush();
+    if (m_inMemory && m_out) {
+        const std::string text = static_cast<const std::stringstream&>(*m_out).str();
+        m_written.assign(text.begin(), text.end());
+    }
+    m_out.reset();
+    m_image.clear();
+    m_image.shrink_to_fit();
+    m_open = false;
+    return 1;
+}
+
+int SmfFile::Write(std::span<const std::uint8_t> bytes) {
+    if (!m_out) return -1;
+    m_out->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!*m_out) return -1;
+    return static_cast<int>(bytes.size());
+}
+
+bool SmfFile::PatchU32(std::uint64_t offset, std::uint32_t value) {
+    if (!m_out) return false;
+    const auto back = m_out->tellp();
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                                   static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    m_out->seekp(static_cast<std::streamoff>(offset));
+    m_out->write(reinterpret_cast<const char*>(bytes), 4);
+    m_out->seekp(back);
+    return static_cast<bool>(*m_out);
+}
+
+std::int64_t SmfFile::WritePosition() {
+    if (!m_out) return -1;
+    return static_cast<std::int64_t>(m_out->tellp());
+}
+
+std::vector<std::uint8_t> SmfFile::Bytes() const {
+    if (!m_inMemory) return {};
+    if (!m_out) return m_written;
+    const std::string text = static_cast<const std::stringstream&>(*m_out).str();
+    return {text.begin(), text.end()};
+}
+
+}  // namespace zt::io

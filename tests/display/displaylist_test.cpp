@@ -1,0 +1,167 @@
+// The display list: it follows the song's object changes by id, paints what meets the clip,
+// answers clicks with the first entry hit, and selects with a rubber band.
+#include <gtest/gtest.h>
+
+#include "core/iselectlist.h"
+#include "display/displaylist.h"
+#include "song/displayobject.h"
+#include "song/notelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/canvas.h"
+#include "support/page_world.h"
+
+namespace zt::test {
+namespace displaylist_test {
+
+// On the page while its tick is below the page's end: a whole-object entry at (tick, y) and a
+// part 10 units to its right. Draws a filled box over its rectangle.
+class Placed : public TestObject {
+public:
+    using TestObject::TestObject;
+    static constexpr int PageEnd = 1920;
+
+    DisplayObjectList CreateDisplayObjects() override {
+        if (GetTick() >= PageEnd) return {};
+        const int x = GetTick();
+        return {CreateDisplayObject({x, y}, {x - 20, y - 20, x + 20, y + 20}, GetSelf(), wholeKind, nullptr, -1),
+                CreateDisplayObject({x + 10, y}, {x - 20, y - 20, x + 20, y + 20}, GetSelf(), 1100, nullptr, -1)};
+    }
+    void Draw(owl::TDC& dc, int, int, const IDisplayItem& item) override {
+        ++draws;
+        dc.Rectangle(item.GetRect());
+    }
+    int y = 500;
+    int wholeKind = 10;
+    int draws = 0;
+};
+
+class DisplayListTest : public ::testing::Test {
+protected:
+    DisplayListTest() {
+        track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Piano", 3, 0, "Grand Piano", 0, 0, 100,
+                          0, TrackFlags(1, true, true, true));
+        world.song->GetTrackList()->AddTrack(track);
+    }
+
+    // Listed in the song, so that its id finds it.
+    std::shared_ptr<Placed> Make(int tick, std::shared_ptr<Track> on = nullptr) {
+        TestObject::Fields fields;
+        fields.context = &world.context;
+        fields.tick = tick;
+        fields.track = on ? on : track;
+        auto object = std::make_shared<Placed>(world.song, &world.notifier, &world.Manager(), fields);
+        object->AddToSongList(0);
+        return object;
+    }
+    void Show(const std::shared_ptr<MusicObjectImpl>& object) { list.AddObjects(object->CreateDisplayObjects()); }
+    std::vector<int> Ids() const {
+        std::vector<int> ids;
+        for (const auto& entry : list.GetObjects()) ids.push_back(entry->GetMusicObject()->GetId());
+        return ids;
+    }
+
+    PageWorld world;
+    std::shared_ptr<Track> track;
+    DisplayList list{&world.context, nullptr};
+};
+
+TEST_F(DisplayListTest, RefreshReplacesTheEntriesAtTheEndOfPaintAndHitOrder) {
+    auto a = Make(100);
+    auto b = Make(100);
+    Show(a);
+    Show(b);
+    ASSERT_NE(a->GetId(), 0);
+    EXPECT_EQ(list.ProbeObjectAt(100, 500)->GetMusicObject(), a) << "the earlier entry wins";
+
+    list.RefreshObject(a->GetId());
+    EXPECT_EQ(Ids(), (std::vector<int>{b->GetId(), b->GetId(), a->GetId(), a->GetId()}));
+    EXPECT_EQ(list.ProbeObjectAt(100, 500)->GetMusicObject(), b);
+}
+
+TEST_F(DisplayListTest, RefreshAddsNothingForObjectsOffThePageOrOnAnEmptyList) {
+    auto onPage = Make(100);
+    list.RefreshObject(onPage->GetId());
+    EXPECT_TRUE(list.GetObjects().empty()) << "an empty list takes nothing";
+
+    Show(onPage);
+    auto offPage = Make(5000);
+    list.RefreshObject(offPage->GetId());
+    list.RefreshObject(offPage->GetId());
+    EXPECT_EQ(Ids(), (std::vector<int>{onPage->GetId(), onPage->GetId()}));
+
+    auto later = Make(300);
+    list.RefreshObject(later->GetId());
+    EXPECT_EQ(list.GetObjects().size(), 4u) << "an object of the page with no entries yet is added";
+}
+
+TEST_F(DisplayListTest, AddAndClearById) {
+    auto a = Make(100);
+    auto b = Make(200);
+    list.AddObjectToDisplay(a->GetId());
+    list.AddObjectToDisplay(a->GetId());
+    list.AddObjectToDisplay(99999);
+    list.AddObjectToDisplay(b->GetId());
+    EXPECT_EQ(Ids(), (std::vector<int>{a->GetId(), a->GetId(), b->GetId(), b->GetId()}));
+
+    list.ClearObjectFromDisplay(a->GetId());
+    list.ClearObjectFromDisplay(99999);
+    EXPECT_EQ(Ids(), (std::vector<int>{b->GetId(), b->GetId()}));
+    list.ClearObjectFromDisplayByObject(b);
+    EXPECT_TRUE(list.GetObjects().empty());
+}
+
+TEST_F(DisplayListTest, HitsTakeTheFirstEntryAndPassItsKind) {
+    auto a = Make(100);
+    Show(a);
+    int kindSeen = 0;
+    EXPECT_EQ(list.FindObjectAt(110, 500, [&](const auto&, int kind) { kindSeen = kind; })->GetKind(), 1100);
+    EXPECT_EQ(kindSeen, 1100);
+    kindSeen = 0;
+    EXPECT_EQ(list.FindObjectAt(300, 500, [&](const auto&, int kind) { kindSeen = kind; }), nullptr);
+    EXPECT_EQ(kindSeen, 0) << "no hit, no call";
+}
+
+TEST_F(DisplayListTest, PaintsOnlyWhatMeetsTheClip) {
+    auto left = Make(100);
+    auto right = Make(1000);
+    Show(left);
+    Show(right);
+    Canvas canvas(1200, 700);
+    list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
+    EXPECT_EQ(left->draws, 2);
+    EXPECT_EQ(right->draws, 0);
+    list.DrawAll(canvas.Dc());
+    EXPECT_EQ(right->draws, 2);
+}
+
+TEST_F(DisplayListTest, TheBandTogglesWholeObjectsStrictlyInsideOnEditableTracks) {
+    auto locked = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Locked", 4, 0, "Grand Piano", 0, 0,
+                            100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(locked);
+    auto inside = Make(100);
+    auto selectedBefore = Make(200);
+    auto onEdge = Make(300);
+    auto onLocked = Make(150, locked);
+    locked->SetEditable(false);
+    for (const auto& object : {inside, selectedBefore, onEdge, onLocked}) Show(object);
+    auto* selection = world.song->GetSelectList();
+    selection->Add(selectedBefore, false);
+    ASSERT_TRUE(selectedBefore->IsSelected());
+
+    Canvas canvas(100, 100);
+    // The band's right edge runs through the third object's position; the parts lie 10 to
+    // the right of their objects and do not count.
+    list.SelectObjectsInRect(canvas.Dc(), 300, 600, 50, 400);
+    EXPECT_TRUE(inside->IsSelected());
+    EXPECT_FALSE(selectedBefore->IsSelected()) << "a selected object is toggled off";
+    EXPECT_FALSE(onEdge->IsSelected());
+    EXPECT_FALSE(onLocked->IsSelected());
+    EXPECT_EQ(selection->size(), 1);
+
+    list.SelectObjectsInRect(canvas.Dc(), 0, 0, 0, 0);
+    EXPECT_EQ(selection->size(), 1) << "an empty band only redraws the handles";
+}
+
+}  // namespace displaylist_test
+}  // namespace zt::test
