@@ -253,6 +253,19 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
             }
         }
     }
+    // Beams, ties, slurs and tuplets: each knows itself whether the page holds its notes.
+    const auto* extras = song->GetExtrasList();
+    if (current && extras && staves) {
+        std::vector<NoteList::Entry> entries;
+        for (const auto& [key, entry] : *extras) entries.push_back(entry);
+        for (const auto& entry : entries) {
+            const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+            if (!object) continue;
+            const auto stave = object->GetStave();
+            if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
+            append(*object);
+        }
+    }
     if (const auto* markers = song->GetPlayRangeMarkers()) {
         for (const auto& marker : markers->GetSetMarkersInRange(first, last)) {
             if (marker) append(*marker);
