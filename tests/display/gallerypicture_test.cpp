@@ -254,7 +254,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
                  {3 * Bar + 840, 31, 118}, {3 * Bar + 900, 31, 119}, {3 * Bar + 930, 31, 120},
                  {4 * Bar, 37, 126}, {4 * Bar + 720, 31, 121}, {5 * Bar, 31, 122}};
     for (const auto& r : rests) Mark(bass, r.tick, r.tone, r.glyph);
-    for (const auto& [tick, glyph] : std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {5 * Bar, 131}}) {
+    for (const auto& [tick, glyph] : std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {6 * Bar, 131}}) {
         Mark(bass, tick, 27, glyph);
     }
     Add(bass, {5 * Bar + 480, 30, Minim, 1, Note::StemDown});

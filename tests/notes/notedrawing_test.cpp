@@ -553,8 +553,10 @@ TEST_F(NoteDrawing, EventMarkersKeepTheirScreenSizeAtEveryZoom) {
         page.zoomScale = scale;
         // The canvas is the output being made: a memory picture, as for printing.
         NotationCanvas picture(8000, 6000, s, scale);
+        page.calls.clear();
         picture.Draw(*controller, {.kind = 70, .position = {4000, 3000}});
         ASSERT_GT(picture.Ink(), 0) << "drawn on the output handed in";
+        EXPECT_EQ(std::count(page.calls.begin(), page.calls.end(), "MakeClientDC"), 0) << "never on the window";
         boxes.push_back(picture.InkBox());
     }
     EXPECT_NEAR(boxes[0].Width(), boxes[1].Width(), 2);
