@@ -211,10 +211,11 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     Mark(melody, b4 + 600, 31, 117);
     auto tieFrom = Add(melody, {b4 + 720, 41, Crotchet, 1, Note::StemDown});
 
-    // Bar 5: the tied crotchet, four semiquavers beamed, a minim with a marcato.
+    // Bar 5: the tied crotchet, four semiquavers beamed, a minim with a marcato. Ties and slurs
+    // of notes with stems down are flipped to curve over the heads, as the tools make them.
     const int b5 = 4 * Bar;
     auto tieTo = Add(melody, {b5, 41, Crotchet, 1, Note::StemDown});
-    CreateTie(c, song, n, u, track, melody, tieFrom, tieTo, 0, 2, 2, 4)->AddToSongList(0);
+    CreateTie(c, song, n, u, track, melody, tieFrom, tieTo, 1, 2, 2, 4)->AddToSongList(0);
     Beamed({Add(melody, {b5 + 240, 43, SemiQuaver, 1, Note::StemDown}),
             Add(melody, {b5 + 300, 42, SemiQuaver, 1, Note::StemDown}),
             Add(melody, {b5 + 360, 41, SemiQuaver, 1, Note::StemDown}),
@@ -240,7 +241,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     auto s1 = Add(melody, {b8 + 240, 47, Quaver, 4, Note::StemDown});
     auto s2 = Add(melody, {b8 + 360, 49, Quaver, 1, Note::StemDown});
     Beamed({s1, s2}, Note::StemDown);
-    CreateSlur(c, song, n, u, track, melody, s1, s2, 0, 2, 2, 4)->AddToSongList(0);
+    CreateSlur(c, song, n, u, track, melody, s1, s2, 1, 2, 2, 4)->AddToSongList(0);
     Add(melody, {b8 + 480, 33, Crotchet, 2, Note::StemUp, Note::Staccatissimo});
     auto grace = Add(melody, {b8 + 720, 44, Quaver, 1, Note::StemUp, Note::None, 1});
     grace->SetPlayStartOffset(-20);
@@ -251,7 +252,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     const struct {
         int tick, tone, glyph;
     } rests[] = {{2 * Bar, 39, 115}, {3 * Bar, 37, 114}, {3 * Bar + 480, 31, 116}, {3 * Bar + 720, 31, 117},
-                 {3 * Bar + 840, 31, 118}, {3 * Bar + 900, 31, 119}, {3 * Bar + 930, 31, 120},
+                 {3 * Bar + 840, 31, 118}, {5 * Bar + 240, 31, 119}, {5 * Bar + 360, 31, 120},
                  {4 * Bar, 37, 126}, {4 * Bar + 720, 31, 121}, {5 * Bar, 31, 122}};
     for (const auto& r : rests) Mark(bass, r.tick, r.tone, r.glyph);
     for (const auto& [tick, glyph] : std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {6 * Bar, 131}}) {
