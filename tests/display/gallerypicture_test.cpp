@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <map>
 
 #include "core/displaysettings.h"
@@ -315,6 +317,27 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
             const std::string name = "gallery_detail_" + std::to_string(band) + std::to_string(half) + ".png";
             Save(name.c_str(), {half * 1260, 150 + band * 650, half * 1260 + 1260, 150 + band * 650 + 700});
         }
+    }
+}
+
+// Notes and connectors reach the page window's shapes through the page view; each must land.
+TEST_F(GalleryPicture, ThePageViewsShapesAreThePageWindowsOwn) {
+    zt::IPageView& view = *window;
+    const std::vector<std::function<void(owl::TDC&)>> shapes = {
+        [&](owl::TDC& dc) { view.DrawCurve(dc, 0, 100, 300, 900, 300, -150, 25, 1.8); },
+        [&](owl::TDC& dc) { view.DrawTupletCurve(dc, 0, 100, 300, 900, 300, 400, 600, -150, 25, 1.98); },
+        [&](owl::TDC& dc) { view.DrawTupletBracket(dc, 0, 100, 300, 900, 300, 433, 566, 100, 1); },
+        [&](owl::TDC& dc) { view.DrawBeamLines(dc, 100, 300, 900, 300, 2, 100, 900, 1); },
+        [&](owl::TDC& dc) { view.DrawBeamStem(dc, 100, 300, 900, 300, 500, 700, 1, 0); },
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        Canvas canvas(100, 100);
+        auto& dc = canvas.Dc();
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt({10, 10});
+        dc.SetViewportExt({1, 1});
+        shapes[i](dc);
+        EXPECT_GT(canvas.CountPixels([](owl::TColor c) { return c.Red() < 250; }), 0) << "shape " << i;
     }
 }
 
