@@ -14,7 +14,8 @@
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
 
-namespace {
+// Named, not anonymous: the sources are compiled in batches.
+namespace note_preview {
 
 // Note values and sharp-or-flat codes as the note gives them.
 constexpr int kSemibreve = 6;
@@ -27,24 +28,32 @@ constexpr int kDoubleSharp = 6;
 int PreviewHead(const Note& note, int value) {
     if (note.GetHeadKind() != Note::NormalHead) return 100;
     switch (value) {
-        case kBreve: return 96;
-        case kSemibreve: return 97;
-        case kMinim: return 98;
-        default: return 99;
+    case kBreve:
+        return 96;
+    case kSemibreve:
+        return 97;
+    case kMinim:
+        return 98;
+    default:
+        return 99;
     }
 }
 
 // The stem factor of a value: how many half spaces the stem reaches from the head.
 int StemFactor(int value) {
     switch (value) {
-        case 1: return 9;
-        case 2:
-        case 3:
-        case 4:
-        case kMinim: return 8;
-        case kSemibreve:
-        case kBreve: return 2;
-        default: return 11;
+    case 1:
+        return 9;
+    case 2:
+    case 3:
+    case 4:
+    case kMinim:
+        return 8;
+    case kSemibreve:
+    case kBreve:
+        return 2;
+    default:
+        return 11;
     }
 }
 
@@ -78,7 +87,7 @@ private:
     std::optional<owl::TBkModeGuard> m_background;
 };
 
-}  // namespace
+}  // namespace note_preview
 
 void zt::DisplayNote::DrawShape(owl::TDC& dc, const owl::TPoint& position, int) {
     if (const auto note = GetMusicObject()) note->Draw(dc, position.x, position.y, *this);
@@ -102,18 +111,18 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
     if (x < 0 || y == -1) return;
     const int s = context->GetWidth();
     const int w = context->GetHorizontalScale();
-    const PreviewPass pass(*context, dc);
+    const note_preview::PreviewPass pass(*context, dc);
 
     const auto [dots, value] = note->GetNoteValue(note->GetDuration(), note->AllowDoubleDots());
     const bool normal = note->GetHeadKind() == Note::NormalHead;
-    const bool whole = value == kSemibreve || value == kBreve;
+    const bool whole = value == note_preview::kSemibreve || value == note_preview::kBreve;
     owl::TPoint head{x - w / 2, y + s / 2};
     owl::TPoint dot = head;
     if (whole && normal) {
-        head.x -= value == kSemibreve ? 3 * s / 4 : s;
-        dot.x += value == kSemibreve ? s / 2 : s;
+        head.x -= value == note_preview::kSemibreve ? 3 * s / 4 : s;
+        dot.x += value == note_preview::kSemibreve ? s / 2 : s;
     }
-    notes::DrawGlyph(dc, PreviewHead(*note, value), head);
+    notes::DrawGlyph(dc, note_preview::PreviewHead(*note, value), head);
     if (!whole) notes::DrawNoteStemAndTail(*note, dc, {x, y}, 0);
     if (dots >= 1) notes::DrawGlyph(dc, notes::glyph::Dot, dot);
     if (dots >= 2) notes::DrawGlyph(dc, notes::glyph::Dot, {dot.x + 2 * s / 3, dot.y});
@@ -124,40 +133,55 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
     const auto* settings = context->GetAppSettings();
     const bool doubleSharpSign = !settings || settings->doubleSharpSymbol;
     switch (note->GetSharpOrFlat()) {
-        case 2: notes::DrawGlyph(dc, notes::glyph::Flat, sign); break;
-        case 3: notes::DrawGlyph(dc, notes::glyph::Sharp, sign); break;
-        case 4: notes::DrawGlyph(dc, notes::glyph::Natural, sign); break;
-        case kDoubleFlat:
-            notes::DrawGlyph(dc, notes::glyph::Flat, sign);
-            notes::DrawGlyph(dc, notes::glyph::Flat, second);
-            break;
-        case kDoubleSharp:
-            if (doubleSharpSign) {
-                notes::DrawGlyph(dc, notes::glyph::DoubleSharp, sign);
-            } else {
-                notes::DrawGlyph(dc, notes::glyph::Sharp, sign);
-                notes::DrawGlyph(dc, notes::glyph::Sharp, second);
-            }
-            break;
-        default: break;
+    case 2:
+        notes::DrawGlyph(dc, notes::glyph::Flat, sign);
+        break;
+    case 3:
+        notes::DrawGlyph(dc, notes::glyph::Sharp, sign);
+        break;
+    case 4:
+        notes::DrawGlyph(dc, notes::glyph::Natural, sign);
+        break;
+    case note_preview::kDoubleFlat:
+        notes::DrawGlyph(dc, notes::glyph::Flat, sign);
+        notes::DrawGlyph(dc, notes::glyph::Flat, second);
+        break;
+    case note_preview::kDoubleSharp:
+        if (doubleSharpSign) {
+            notes::DrawGlyph(dc, notes::glyph::DoubleSharp, sign);
+        } else {
+            notes::DrawGlyph(dc, notes::glyph::Sharp, sign);
+            notes::DrawGlyph(dc, notes::glyph::Sharp, second);
+        }
+        break;
+    default:
+        break;
     }
 
     const bool up = note->GetTailFlag() == Note::StemUp;
     const owl::TPoint headSide{head.x, up ? head.y + s : head.y - s};
     const int hasStem = whole ? 0 : 1;
     switch (note->GetArticulation()) {
-        case Note::Staccato: notes::DrawGlyph(dc, notes::glyph::Staccato, headSide); break;
-        case Note::Tenuto: notes::DrawGlyph(dc, notes::glyph::Tenuto, headSide); break;
-        case Note::Marcato: notes::DrawGlyph(dc, notes::glyph::Marcato, headSide); break;
-        case Note::Staccatissimo:
-        case Note::Martelato: {
-            const int code =
-                note->GetArticulation() == Note::Staccatissimo ? notes::glyph::Staccatissimo : notes::glyph::Martelato;
-            const owl::TPoint above = up ? owl::TPoint{head.x + hasStem * s / 2, head.y - StemFactor(value) * s / 2}
-                                         : owl::TPoint{head.x, head.y - s};
-            notes::DrawGlyph(dc, code, above);
-            break;
-        }
-        default: break;
+    case Note::Staccato:
+        notes::DrawGlyph(dc, notes::glyph::Staccato, headSide);
+        break;
+    case Note::Tenuto:
+        notes::DrawGlyph(dc, notes::glyph::Tenuto, headSide);
+        break;
+    case Note::Marcato:
+        notes::DrawGlyph(dc, notes::glyph::Marcato, headSide);
+        break;
+    case Note::Staccatissimo:
+    case Note::Martelato: {
+        const int code =
+            note->GetArticulation() == Note::Staccatissimo ? notes::glyph::Staccatissimo : notes::glyph::Martelato;
+        const owl::TPoint above =
+            up ? owl::TPoint{head.x + hasStem * s / 2, head.y - note_preview::StemFactor(value) * s / 2}
+               : owl::TPoint{head.x, head.y - s};
+        notes::DrawGlyph(dc, code, above);
+        break;
+    }
+    default:
+        break;
     }
 }

@@ -49,14 +49,22 @@ TEST_F(DisplayClasses, EachKindGetsItsDrawingClass) {
         int kind;
         const std::type_info& made;
     } cases[] = {
-        {Kind::Note, typeid(DisplayNote)},         {Kind::NoteAccident, typeid(DisplayNote)},
-        {Kind::NoteLedgerLines, typeid(DisplayNote)}, {Kind::Tie, typeid(DisplayTie)},
-        {Kind::TieLeft, typeid(DisplayTie)},       {Kind::Triplet, typeid(DisplayTriplet)},
-        {Kind::Beam, typeid(DisplayBeam)},         {Kind::BeamRight, typeid(DisplayBeam)},
-        {Kind::MidiEvent, typeid(DisplayEvent)},   {132, typeid(DisplayChannelPressure)},
-        {133, typeid(DisplayPitchWheel)},          {134, typeid(DisplaySysEx)},
-        {Kind::GuitarTab, typeid(DisplayGuitarTab)}, {Kind::GuitarTabName, typeid(DisplayGuitarTab)},
-        {Kind::Slur, typeid(DisplayObject)},       {Kind::Clef, typeid(DisplayObject)},
+        {Kind::Note, typeid(DisplayNote)},
+        {Kind::NoteAccident, typeid(DisplayNote)},
+        {Kind::NoteLedgerLines, typeid(DisplayNote)},
+        {Kind::Tie, typeid(DisplayTie)},
+        {Kind::TieLeft, typeid(DisplayTie)},
+        {Kind::Triplet, typeid(DisplayTriplet)},
+        {Kind::Beam, typeid(DisplayBeam)},
+        {Kind::BeamRight, typeid(DisplayBeam)},
+        {Kind::MidiEvent, typeid(DisplayEvent)},
+        {132, typeid(DisplayChannelPressure)},
+        {133, typeid(DisplayPitchWheel)},
+        {134, typeid(DisplaySysEx)},
+        {Kind::GuitarTab, typeid(DisplayGuitarTab)},
+        {Kind::GuitarTabName, typeid(DisplayGuitarTab)},
+        {Kind::Slur, typeid(DisplayObject)},
+        {Kind::Clef, typeid(DisplayObject)},
     };
     for (const auto& c : cases) {
         const auto object = Made(c.kind);
@@ -99,8 +107,8 @@ TEST_F(DisplayClasses, EventLabelsComeFromTheirEvents) {
                                   world.stave, 0, 0, 0xB0, {7, 100});
     auto pressure = CreateChannelPressure(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
                                           world.stave, 0, 0, 0xD0, {99});
-    auto empty = CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                             0, 0, 0xB0, {});
+    auto empty = CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
+                             0, 0xB0, {});
     EXPECT_EQ(dynamic_cast<DisplayEvent&>(*Made(Kind::MidiEvent, controller)).GetLabel(), "7");
     EXPECT_EQ(dynamic_cast<DisplayEvent&>(*Made(132, pressure)).GetLabel(), "CP");
     EXPECT_EQ(dynamic_cast<DisplayEvent&>(*Made(Kind::MidiEvent, empty)).GetLabel(), "") << "no data, no number";

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <map>
+#include <vector>
 
 #include "core/displaysettings.h"
 #include "core/font.h"
@@ -118,10 +118,10 @@ protected:
     std::shared_ptr<Note> Add(const std::shared_ptr<Stave>& stave, const N& n) {
         NoteFlags flags;
         flags.m_sharpOrFlat = n.sharpOrFlat;
-        auto note = CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), track, stave, n.tick,
-                               n.tone, n.duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, 0, nullptr, n.stem, false, n.head, n.articulation, true, {}, n.grace,
-                               0, 0, 0, flags);
+        auto note =
+            CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), track, stave, n.tick, n.tone,
+                       n.duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                       nullptr, n.stem, false, n.head, n.articulation, true, {}, n.grace, 0, 0, 0, flags);
         world.song->GetNoteList()->Attach(note);
         return note;
     }
@@ -253,11 +253,12 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     // The bass: rests of every length, dynamics and a pedal mark.
     const struct {
         int tick, tone, glyph;
-    } rests[] = {{2 * Bar, 39, 115}, {3 * Bar, 37, 114}, {3 * Bar + 480, 31, 116}, {3 * Bar + 720, 31, 117},
-                 {3 * Bar + 840, 31, 118}, {5 * Bar + 240, 31, 119}, {5 * Bar + 360, 31, 120},
-                 {4 * Bar, 37, 126}, {4 * Bar + 720, 31, 121}, {5 * Bar, 31, 122}};
+    } rests[] = {{2 * Bar, 39, 115},       {3 * Bar, 37, 114},       {3 * Bar + 480, 31, 116}, {3 * Bar + 720, 31, 117},
+                 {3 * Bar + 840, 31, 118}, {5 * Bar + 240, 31, 119}, {5 * Bar + 360, 31, 120}, {4 * Bar, 37, 126},
+                 {4 * Bar + 720, 31, 121}, {5 * Bar, 31, 122}};
     for (const auto& r : rests) Mark(bass, r.tick, r.tone, r.glyph);
-    for (const auto& [tick, glyph] : std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {6 * Bar, 131}}) {
+    for (const auto& [tick, glyph] :
+         std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {6 * Bar, 131}}) {
         Mark(bass, tick, 27, glyph);
     }
     Add(bass, {5 * Bar + 480, 30, Minim, 1, Note::StemDown});
@@ -277,8 +278,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     const char* words[] = {"Sing", "a", "song", "of", "signs"};
     const int at[] = {0, Bar, Bar + 720, 2 * Bar, 2 * Bar + 240};
     for (int i = 0; i < 5; ++i) {
-        CreateLyric(c, song, n, u, track, melody, at[i], 27, 0, words[i], SharedFont(Serif(-10)),
-                    zt::text::AlignCentre)
+        CreateLyric(c, song, n, u, track, melody, at[i], 27, 0, words[i], SharedFont(Serif(-10)), zt::text::AlignCentre)
             ->AddToSongList(0);
     }
     CreateText(c, song, n, u, track, {5250, 700}, AllPages, "Gallery of signs", SharedFont(Serif(-20, true)),
