@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "core/displaysettings.h"
 #include "core/font.h"
@@ -116,10 +118,10 @@ protected:
     std::shared_ptr<Note> Add(const std::shared_ptr<Stave>& stave, const N& n) {
         NoteFlags flags;
         flags.m_sharpOrFlat = n.sharpOrFlat;
-        auto note = CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), track, stave, n.tick,
-                               n.tone, n.duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, 0, nullptr, n.stem, false, n.head, n.articulation, true, {}, n.grace,
-                               0, 0, 0, flags);
+        auto note =
+            CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), track, stave, n.tick, n.tone,
+                       n.duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                       nullptr, n.stem, false, n.head, n.articulation, true, {}, n.grace, 0, 0, 0, flags);
         world.song->GetNoteList()->Attach(note);
         return note;
     }
@@ -211,10 +213,11 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     Mark(melody, b4 + 600, 31, 117);
     auto tieFrom = Add(melody, {b4 + 720, 41, Crotchet, 1, Note::StemDown});
 
-    // Bar 5: the tied crotchet, four semiquavers beamed, a minim with a marcato.
+    // Bar 5: the tied crotchet, four semiquavers beamed, a minim with a marcato. Ties and slurs
+    // of notes with stems down are flipped to curve over the heads, as the tools make them.
     const int b5 = 4 * Bar;
     auto tieTo = Add(melody, {b5, 41, Crotchet, 1, Note::StemDown});
-    CreateTie(c, song, n, u, track, melody, tieFrom, tieTo, 0, 2, 2, 4)->AddToSongList(0);
+    CreateTie(c, song, n, u, track, melody, tieFrom, tieTo, 1, 2, 2, 4)->AddToSongList(0);
     Beamed({Add(melody, {b5 + 240, 43, SemiQuaver, 1, Note::StemDown}),
             Add(melody, {b5 + 300, 42, SemiQuaver, 1, Note::StemDown}),
             Add(melody, {b5 + 360, 41, SemiQuaver, 1, Note::StemDown}),
@@ -240,7 +243,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     auto s1 = Add(melody, {b8 + 240, 47, Quaver, 4, Note::StemDown});
     auto s2 = Add(melody, {b8 + 360, 49, Quaver, 1, Note::StemDown});
     Beamed({s1, s2}, Note::StemDown);
-    CreateSlur(c, song, n, u, track, melody, s1, s2, 0, 2, 2, 4)->AddToSongList(0);
+    CreateSlur(c, song, n, u, track, melody, s1, s2, 1, 2, 2, 4)->AddToSongList(0);
     Add(melody, {b8 + 480, 33, Crotchet, 2, Note::StemUp, Note::Staccatissimo});
     auto grace = Add(melody, {b8 + 720, 44, Quaver, 1, Note::StemUp, Note::None, 1});
     grace->SetPlayStartOffset(-20);
@@ -250,11 +253,12 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     // The bass: rests of every length, dynamics and a pedal mark.
     const struct {
         int tick, tone, glyph;
-    } rests[] = {{2 * Bar, 39, 115}, {3 * Bar, 37, 114}, {3 * Bar + 480, 31, 116}, {3 * Bar + 720, 31, 117},
-                 {3 * Bar + 840, 31, 118}, {3 * Bar + 900, 31, 119}, {3 * Bar + 930, 31, 120},
-                 {4 * Bar, 37, 126}, {4 * Bar + 720, 31, 121}, {5 * Bar, 31, 122}};
+    } rests[] = {{2 * Bar, 39, 115},       {3 * Bar, 37, 114},       {3 * Bar + 480, 31, 116}, {3 * Bar + 720, 31, 117},
+                 {3 * Bar + 840, 31, 118}, {5 * Bar + 240, 31, 119}, {5 * Bar + 360, 31, 120}, {4 * Bar, 37, 126},
+                 {4 * Bar + 720, 31, 121}, {5 * Bar, 31, 122}};
     for (const auto& r : rests) Mark(bass, r.tick, r.tone, r.glyph);
-    for (const auto& [tick, glyph] : std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {5 * Bar, 131}}) {
+    for (const auto& [tick, glyph] :
+         std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {6 * Bar, 131}}) {
         Mark(bass, tick, 27, glyph);
     }
     Add(bass, {5 * Bar + 480, 30, Minim, 1, Note::StemDown});
@@ -274,8 +278,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     const char* words[] = {"Sing", "a", "song", "of", "signs"};
     const int at[] = {0, Bar, Bar + 720, 2 * Bar, 2 * Bar + 240};
     for (int i = 0; i < 5; ++i) {
-        CreateLyric(c, song, n, u, track, melody, at[i], 27, 0, words[i], SharedFont(Serif(-10)),
-                    zt::text::AlignCentre)
+        CreateLyric(c, song, n, u, track, melody, at[i], 27, 0, words[i], SharedFont(Serif(-10)), zt::text::AlignCentre)
             ->AddToSongList(0);
     }
     CreateText(c, song, n, u, track, {5250, 700}, AllPages, "Gallery of signs", SharedFont(Serif(-20, true)),
@@ -314,6 +317,27 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
             const std::string name = "gallery_detail_" + std::to_string(band) + std::to_string(half) + ".png";
             Save(name.c_str(), {half * 1260, 150 + band * 650, half * 1260 + 1260, 150 + band * 650 + 700});
         }
+    }
+}
+
+// Notes and connectors reach the page window's shapes through the page view; each must land.
+TEST_F(GalleryPicture, ThePageViewsShapesAreThePageWindowsOwn) {
+    zt::IPageView& view = *window;
+    const std::vector<std::function<void(owl::TDC&)>> shapes = {
+        [&](owl::TDC& dc) { view.DrawCurve(dc, 0, 100, 300, 900, 300, -150, 25, 1.8); },
+        [&](owl::TDC& dc) { view.DrawTupletCurve(dc, 0, 100, 300, 900, 300, 400, 600, -150, 25, 1.98); },
+        [&](owl::TDC& dc) { view.DrawTupletBracket(dc, 0, 100, 300, 900, 300, 433, 566, 100, 1); },
+        [&](owl::TDC& dc) { view.DrawBeamLines(dc, 100, 300, 900, 300, 2, 100, 900, 1); },
+        [&](owl::TDC& dc) { view.DrawBeamStem(dc, 100, 300, 900, 300, 500, 700, 1, 0); },
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        Canvas canvas(100, 100);
+        auto& dc = canvas.Dc();
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt({10, 10});
+        dc.SetViewportExt({1, 1});
+        shapes[i](dc);
+        EXPECT_GT(canvas.CountPixels([](owl::TColor c) { return c.Red() < 250; }), 0) << "shape " << i;
     }
 }
 
