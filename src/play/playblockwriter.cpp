@@ -192,7 +192,7 @@ int PlayBlockWriter::PitchOf(const Note& note) {
     const auto stave = note.GetStave();
     const int staveNumber = stave ? stave->GetNumber() : 0;
     const int crotchet = m_context ? m_context->GetCrotchetDuration() : 240;
-    const int bar = m_song->GetGlobalList()->TimeToBar(note.GetTick(), crotchet);
+    const int bar = m_song ? m_song->GetGlobalList()->TimeToBar(note.GetTick(), crotchet) : 0;
     const std::pair<int, int> place{staveNumber, note.GetTone()};
     int accidental = note.GetSharpOrFlat();
     if (accidental == 1) {
