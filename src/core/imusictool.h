@@ -3,6 +3,10 @@
 // the context's current tool. Only the operations the context itself calls are declared so
 // far; the tool framework adds the mouse, key and user-cursor operations in their places.
 
+namespace owl {
+class TDC;
+}
+
 class IMusicTool {
 public:
     virtual ~IMusicTool() = default;
@@ -10,4 +14,7 @@ public:
     virtual int GetType() const = 0;
     // Makes the tool's cursor the current one.
     virtual void LoadCursor() = 0;
+    // The left button pressed at a page point (logical units) on a context with the page's
+    // mapping; keys are the MK_ flags held.
+    virtual void OnLButtonDown(owl::TDC& /*dc*/, int /*x*/, int /*y*/, unsigned /*keys*/) {}
 };

@@ -315,6 +315,10 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         if (!rebuilt && lines)
             lines->RestoreCurrentRuler(keptLine);
     }
+    // The paint drew over the marker inside the painted area; outside it the cross stands,
+    // and the paint's clipping keeps this drawing inside.
+    if (m_markerShown && m_context->GetDrawTarget() == kScreen)
+        DrawMarker(dc);
     if (m_notifier)
         m_notifier->Notify("PageWindow.Paint", "finish");
 }

@@ -6,6 +6,7 @@
 // drawn. It also owns the two music fonts and the drawing primitives that the lines, staves,
 // display objects and tools draw through.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,46 @@ public:
 
     // Invalidates the whole client area without erasing.
     virtual void Refresh();
+
+    // Navigation. The page steps move the scroll position only (the caller repaints) and
+    // answer whether it moved.
+    bool PgUp();
+    bool PgDn();
+    bool PgLeft();
+    bool PgRight();
+    // Ctrl zooms, Shift scrolls four times as far; announces "PageWindow.Scroll" around a scroll.
+    void EvMouseWheel(UINT modKeys, int zDelta, const owl::TPoint& point) override;
+    void EvHScroll(UINT scrollCode, UINT thumbPos, owl::TWindow* control) override;
+
+    // The keyboard marker: a small inverting cross at a tick and display pitch on a stave,
+    // where keyboard editing and pasting act and where the play position shows. Each move
+    // announces the cursor location.
+    void Left();
+    void Right();
+    void Up();
+    void Down();
+    // One division forward or back; past the page's lines the next or previous page is laid
+    // out and painted.
+    void StepMarkerForward();
+    void StepMarkerBack();
+    // The current tool presses at the marker.
+    void ClickAtMarker();
+    // Places the marker at the tick and pitch on the stave (by number), turning pages and
+    // scrolling it into view; never at or past the end mark. Without placed the point stays.
+    void SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int stave, bool placed);
+    // Places it at a page point, taking the tick and pitch there.
+    void SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int y);
+    void RedrawMarker();
+    void SetMarkerPoint(const owl::TPoint& point);
+    // Draws the marker unless it is shown already.
+    void ShowMarker(owl::TDC& dc);
+    // Toggles the cross at the marker point.
+    void DrawMarker(owl::TDC& dc) override;
+    bool IsMarkerShown() const override { return m_markerShown; }
+    void SetMarkerShown(bool shown) override { m_markerShown = shown; }
+    void NotifyCursorLocation(int tick, std::int16_t pitch);
+    [[nodiscard]] owl::TPoint GetMarkerPoint() const { return m_markerPoint; }
+    [[nodiscard]] int GetMarkerStave() const { return m_markerStave; }
     void Paint(owl::TDC& dc, bool erase, owl::TRect& invalid) override;
     // Lays out the current page and puts its display objects in the display list (or has
     // the page contents do it, when set).
@@ -183,6 +224,15 @@ private:
     void FreeRetiredFonts();
 
     bool IsRebuildNeeded() const;
+    // Lays out the page and paints it at once.
+    void ShowPage(int page);
+    // Repaints without erasing, at once.
+    void RepaintNow();
+    void StepMarker(int direction);
+    void MoveMarkerByTicks(int direction);
+    void MoveMarkerVertically(int direction);
+    // Scrolls page by page until the point is in view or the view stops moving.
+    owl::TPoint BringIntoView(owl::TDC& dc, owl::TPoint target);
 
     zt::IContext* m_context;
     zt::INotifier* m_notifier;
@@ -201,6 +251,13 @@ private:
         UINT textAlign = 0;
     };
     DrawPass m_pass;
+
+    int m_markerStave = 0;
+    int m_markerTick = 0;
+    std::int16_t m_markerPitch = 35;
+    owl::TPoint m_markerPoint;
+    bool m_markerShown = false;
+    std::weak_ptr<Stave> m_staveUnderCursor;
     std::vector<HFONT> m_retiredFonts;
 };
 

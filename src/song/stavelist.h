@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "song/istaveplacement.h"
+
 class Stave;
 
 namespace zt {
@@ -33,14 +35,14 @@ struct StaveBlocks {
     int blockCount = 0;
 };
 
-class StaveList {
+class StaveList : public zt::IStavePlacement {
 public:
     using Staves = std::vector<std::shared_ptr<Stave>>;
 
     StaveList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
     StaveList(const StaveList&) = delete;
     StaveList& operator=(const StaveList&) = delete;
-    ~StaveList();
+    ~StaveList() override;
 
     // Gives a stave without an id the next id; answers that id, 0 when it had one.
     int AddStave(const std::shared_ptr<Stave>& stave);
@@ -95,6 +97,27 @@ public:
     [[nodiscard]] SignSpace GetNextKeySigSpace(int tick) const;
     [[nodiscard]] SignSpace GetNextClefSpace(int tick) const;
 
+    // Page y and stave positions on the current line of the page, as last laid out. Display
+    // pitch 35 is the middle line, a step is half a stave spacing; the clef in force moves
+    // the steps by whole spacings. Without a current line: no stave, y 0.
+    // The stave whose zone holds y; the hint keeps the answer while y is between two staves.
+    [[nodiscard]] std::shared_ptr<Stave> GetStaveAtY(const std::shared_ptr<Stave>& hint, int y) const;
+    // Of the staves numbered first to last, the one whose room's centre is nearest to y.
+    [[nodiscard]] std::shared_ptr<Stave> FindNearestStave(int first, int last, int y) const;
+    StavePosition YToStavePosition(const std::shared_ptr<Stave>& hint, int y, int tick) const override;
+    StavePosition YToDisplayPitch(const std::shared_ptr<Stave>& hint, int y) const override;
+    [[nodiscard]] int StavePositionToY(const StavePosition& position, int tick) const;
+    // Without the clef; computes with a line top of -1 when there is no current line.
+    [[nodiscard]] int DisplayPitchToY(const StavePosition& position) const;
+    // 0 when the stave is not on the current line.
+    [[nodiscard]] int GetStaveMiddleLineY(const std::shared_ptr<Stave>& stave) const;
+    int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch) const override {
+        return DisplayPitchToY(StavePosition{stave, displayPitch});
+    }
+    int StavePositionToY(const std::shared_ptr<Stave>& stave, int tick, int displayPitch) const override {
+        return StavePositionToY(StavePosition{stave, displayPitch}, tick);
+    }
+
     [[nodiscard]] const Staves& GetStaves() const { return m_staves; }
     Staves::const_iterator begin() const { return m_staves.begin(); }
     Staves::const_iterator end() const { return m_staves.end(); }
@@ -105,6 +128,9 @@ private:
     void SortByNumber();
     [[nodiscard]] bool HasCurrentLine() const { return m_hasLine; }
     [[nodiscard]] bool IsWithinCurrentLine(const Stave& stave) const;
+    // The top of the page's current line; -1 without one.
+    [[nodiscard]] int CurrentLineTop() const;
+    [[nodiscard]] int MiddleLineY(const Stave& stave, int lineTop) const;
     // Walks the shown staves as the page blocks split them, calling visit(stave, entry before
     // it) for each stave that opens a new block. False when a stave does not fit an empty page.
     // The key signature in force at the tick (latest kept) or the next one after it (earliest).

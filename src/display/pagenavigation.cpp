@@ -1,0 +1,341 @@
+// The page window's navigation: page steps, the mouse wheel, the horizontal scroll bar, and
+// the keyboard marker.
+#include <algorithm>
+#include <cmath>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/cursorlocation.h"
+#include "core/icontext.h"
+#include "core/imusictool.h"
+#include "core/ipagesize.h"
+#include "core/isong.h"
+#include "core/positiontext.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/pagewindow.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "platform/gdi/dc.h"
+#include "platform/kit/scroller.h"
+#include "platform/kit/systemmetrics.h"
+#include "platform/kit/windefs.h"
+#include "song/globallist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+
+namespace {
+
+constexpr int kNavigationScreen = 1;
+constexpr int kDefaultWheelLines = 3;
+// The cross reaches this many pixels from the marker point.
+constexpr int kMarkerArm = 10;
+// A page step can always be undone by the repaint; this only stops a view that never settles.
+constexpr int kMaxViewSteps = 1000;
+
+}  // namespace
+
+// ---------------------------------------------------------------- page steps
+
+bool PageWindow::PgUp() {
+    if (Scroller->YPos <= 0) {
+        Scroller->YPos = 0;
+        return false;
+    }
+    Scroller->YPos = std::max(Scroller->YPos - Scroller->YPage, 0L);
+    return true;
+}
+
+bool PageWindow::PgDn() {
+    if (Scroller->YPos + Scroller->YPage >= Scroller->YRange) {
+        Scroller->YPos = Scroller->YRange - Scroller->YPage;
+        return false;
+    }
+    Scroller->YPos = std::min(Scroller->YPos + Scroller->YPage, Scroller->YRange - Scroller->YPage);
+    return true;
+}
+
+bool PageWindow::PgLeft() {
+    const bool moved = Scroller->XPos > 0;
+    if (moved) Scroller->XPos -= Scroller->XPage;
+    Scroller->XPos = std::max(Scroller->XPos, 0L);
+    return moved;
+}
+
+bool PageWindow::PgRight() {
+    const bool moved = Scroller->XPos < Scroller->XRange;
+    if (moved) Scroller->XPos += Scroller->XPage;
+    Scroller->XPos = std::min(Scroller->XPos, Scroller->XRange);
+    return moved;
+}
+
+// ---------------------------------------------------------------- wheel and scroll bar
+
+void PageWindow::EvMouseWheel(UINT modKeys, int zDelta, const owl::TPoint& point) {
+    if (!Scroller) {
+        owl::TWindow::EvMouseWheel(modKeys, zDelta, point);
+        return;
+    }
+    const int d = (modKeys & MK_SHIFT) ? zDelta * 4 : zDelta;
+    UINT wheelLines = 0;
+    const int lines = owl::SystemParametersInfo(owl::SPI_GETWHEELSCROLLLINES, 0, &wheelLines, 0)
+                          ? static_cast<int>(wheelLines)
+                          : kDefaultWheelLines;
+    if (modKeys & MK_CONTROL) {
+        if (d > 0) {
+            ZoomIn((d * lines) / 12);
+        } else {
+            ZoomOut((-d * lines) / 12);
+        }
+        Refresh();
+        return;
+    }
+    long distance = 0;
+    if (lines == -1) {
+        distance = d > 0 ? -Scroller->YPage : Scroller->YPage;
+    } else {
+        // MulDiv: rounded to the nearest.
+        const double scaled = std::round(-20.0 * d * lines / 120.0);
+        distance = static_cast<long>(scaled) * Scroller->YLine;
+    }
+    const long maxX = std::max(Scroller->XRange - Scroller->XPage, 0L);
+    const long maxY = std::max(Scroller->YRange - Scroller->YPage, 0L);
+    const long newX = std::clamp(Scroller->XPos, 0L, maxX);
+    const long newY = std::clamp(Scroller->YPos + distance, 0L, maxY);
+    if (newX == Scroller->XPos && newY == Scroller->YPos) return;
+    if (m_notifier) m_notifier->Notify("PageWindow.Scroll", "start");
+    Scroller->ScrollTo(Scroller->XPos, Scroller->YPos + distance);
+    if (m_notifier) m_notifier->Notify("PageWindow.Scroll", "finish");
+}
+
+void PageWindow::EvHScroll(UINT scrollCode, UINT thumbPos, owl::TWindow* control) {
+    if (m_notifier) m_notifier->Notify("PageWindow.Scroll", "start");
+    owl::TWindow::EvHScroll(scrollCode, thumbPos, control);
+    if (m_notifier) m_notifier->Notify("PageWindow.Scroll", "finish");
+}
+
+// ---------------------------------------------------------------- the keyboard marker
+
+void PageWindow::SetMarkerPoint(const owl::TPoint& point) {
+    if (point == m_markerPoint) return;
+    m_markerPoint = point;
+    if (m_notifier) m_notifier->Notify("PageWindow.MarkerPos", FormatIntPair({point.x, point.y}));
+}
+
+void PageWindow::DrawMarker(owl::TDC& dc) {
+    SetWorld(dc);
+    owl::TPoint arm[2] = {{0, 0}, {kMarkerArm, 0}};
+    dc.DPtoLP(arm, 2);
+    const int d = arm[1].x - arm[0].x;
+    const auto& p = m_markerPoint;
+    DrawXorLine(dc, p.x - d, p.y, p.x + d, p.y);
+    DrawXorLine(dc, p.x, p.y - d, p.x, p.y + d);
+}
+
+void PageWindow::ShowMarker(owl::TDC& dc) {
+    if (m_context->GetDrawTarget() != kNavigationScreen) return;
+    if (!m_markerShown) DrawMarker(dc);
+    m_markerShown = true;
+}
+
+void PageWindow::RepaintNow() {
+    Invalidate(false);
+    UpdateWindow();
+}
+
+void PageWindow::ShowPage(int page) {
+    auto* table = m_context->GetBarLayoutTable();
+    if (!table) return;
+    table->LayoutPages(page);
+    if (auto* list = m_displayList.get()) list->SetNeedsRebuild(true);
+    RepaintNow();
+}
+
+owl::TPoint PageWindow::BringIntoView(owl::TDC& dc, owl::TPoint target) {
+    for (int step = 0; step < kMaxViewSteps; ++step) {
+        const auto logical = [this, &dc](long pixels) {
+            int length = static_cast<int>(pixels);
+            DeviceToLogicalLength(dc, length);
+            return length;
+        };
+        const int top = logical(std::max(Scroller->YPos, 0L));
+        const int bottom = logical(std::min(Scroller->YPos + Scroller->YPage, Scroller->YRange + Scroller->YPage));
+        const int left = logical(std::max(Scroller->XPos, 0L));
+        const int right = logical(std::min(Scroller->XPos + Scroller->XPage, Scroller->XRange + Scroller->XPage));
+        target.x = std::clamp(target.x, 0, std::max(logical(Scroller->XRange + Scroller->XPage), 0));
+        target.y = std::clamp(target.y, 0, std::max(logical(Scroller->YRange + Scroller->YPage), 0));
+        const bool inside = target.x >= left && target.x <= right && target.y >= top && target.y <= bottom;
+        if (inside) break;
+        const long oldX = Scroller->XPos;
+        const long oldY = Scroller->YPos;
+        if (target.y > bottom) {
+            PgDn();
+            RepaintNow();
+        } else if (target.y < top) {
+            PgUp();
+            RepaintNow();
+        }
+        if (target.x > right) {
+            PgRight();
+            RepaintNow();
+        } else if (target.x < left) {
+            PgLeft();
+            RepaintNow();
+        }
+        if (Scroller->XPos == oldX && Scroller->YPos == oldY) break;
+    }
+    return target;
+}
+
+void PageWindow::SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int stave, bool placed) {
+    const auto song = m_context->GetSong();
+    const auto* globals = song ? song->GetGlobalList() : nullptr;
+    const int end = globals ? globals->GetEndOfSongTime() : -1;
+    if (!(end == -1 || (end > 0 && tick < end))) return;
+
+    if (auto* table = m_context->GetBarLayoutTable()) {
+        const int page = m_context->GetPageCount();
+        const auto range = table->GetPageRange(page);
+        if (page < table->GetMaxPages() && tick >= range.endTick) {
+            ShowPage(page + 1);
+        } else if (page > 1 && tick < range.startTick) {
+            ShowPage(page - 1);
+        }
+    }
+
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    auto* lines = m_context->GetPageLayout();
+    m_markerStave = stave;
+    if (staves) staves->SetCurrentStaveByNumber(stave);
+    tick = std::max(tick, 0);
+    if (lines) lines->SelectRulerAtTick(tick);
+    if (const auto current = staves ? staves->GetCurrentStave() : nullptr) m_markerStave = current->GetNumber();
+
+    owl::TPoint target = m_markerPoint;
+    if (placed) {
+        target.y = staves ? staves->StavePositionToY(StavePosition{staves->FindStaveByNumber(stave), pitch}, tick) : 0;
+        target.x = lines ? lines->TickToX(tick, InterpolateMarkAlt) : -1;
+    }
+    target = BringIntoView(dc, target);
+
+    const bool screen = m_context->GetDrawTarget() == kNavigationScreen;
+    if (screen && m_markerShown) DrawMarker(dc);
+    m_markerShown = false;
+    SetMarkerPoint(target);
+    if (screen) {
+        DrawMarker(dc);
+        m_markerShown = true;
+    }
+    m_context->SetMarkerTick(tick);
+    m_markerTick = tick;
+    m_context->SetMarkerPitch(pitch);
+    m_markerPitch = pitch;
+}
+
+void PageWindow::SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int y) {
+    BOOST_LOG_TRIVIAL(debug) << "SetMarkerPosXY " << x << " " << y;
+    const owl::TSize paper = PaperSize();
+    x = std::clamp(x, 0, std::max(static_cast<int>(paper.cx), 0));
+    y = std::clamp(y, 0, std::max(static_cast<int>(paper.cy), 0));
+    const auto song = m_context->GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!staves) return;
+    m_markerStave = stave;
+    staves->SetCurrentStaveByNumber(stave);
+    const auto found = staves->FindStaveByNumber(stave);
+    if (!found) return;
+    m_staveUnderCursor = found;
+    auto* lines = m_context->GetPageLayout();
+    if (lines) lines->SetCurrentRuler(y);
+    const auto line = lines ? lines->GetCurrentRuler() : nullptr;
+    const int tick = line ? line->XToTick(x, m_context->GetSnap()) : -1;
+    const auto position = staves->YToStavePosition(found, y, tick);
+    if (m_context->GetDrawTarget() == kNavigationScreen && m_markerShown) DrawMarker(dc);
+    m_markerShown = false;
+    SetMarkerPoint({x, y});
+    if (position.stave) {
+        SetMarkerPos(dc, tick, static_cast<std::int16_t>(position.displayPitch), position.stave->GetNumber(), placed);
+    }
+}
+
+void PageWindow::RedrawMarker() {
+    const auto dc = MakeClientDC();
+    SetMarkerPosXY(*dc, m_markerStave, false, m_markerPoint.x, m_markerPoint.y);
+}
+
+void PageWindow::NotifyCursorLocation(int tick, std::int16_t pitch) {
+    if (!m_notifier) return;
+    zt::CursorLocation location;
+    location.page = m_context->GetPageCount();
+    location.object = m_staveUnderCursor.lock();
+    location.tick = tick;
+    location.pitch = pitch;
+    m_notifier->FireCursor(0, location);
+}
+
+void PageWindow::MoveMarkerByTicks(int direction) {
+    // Placing the marker again from its point reads the tick back from an x, which may round
+    // it; the move counts from the exact tick.
+    const int kept = m_markerTick;
+    const int keptInContext = m_context->GetMarkerTick();
+    RedrawMarker();
+    m_markerTick = kept;
+    m_context->SetMarkerTick(keptInContext);
+    auto* lines = m_context->GetPageLayout();
+    if (lines) lines->SelectRulerAtTick(m_context->GetMarkerTick());
+    const auto dc = MakeClientDC();
+    int step = 1;
+    if (m_context->GetSnap() == 1) {
+        const auto line = lines ? lines->GetCurrentRuler() : nullptr;
+        const int x = lines ? lines->TickToX(m_context->GetMarkerTick(), InterpolateMarkAlt) : -1;
+        m_context->SetMarkerTick(line ? line->XToTick(x, 1) : -1);
+        step = m_context->GetTicksPerDivision();
+    }
+    SetMarkerPos(*dc, m_markerTick + direction * step, m_context->GetMarkerPitch(), m_markerStave, true);
+    NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
+}
+
+void PageWindow::Left() { MoveMarkerByTicks(-1); }
+
+void PageWindow::Right() { MoveMarkerByTicks(1); }
+
+void PageWindow::MoveMarkerVertically(int direction) {
+    RedrawMarker();
+    if (auto* lines = m_context->GetPageLayout()) lines->SelectRulerAtTick(m_context->GetMarkerTick());
+    const auto dc = MakeClientDC();
+    const int half = m_context->GetWidth() / 2;
+    SetMarkerPosXY(*dc, m_markerStave, false, m_markerPoint.x, m_markerPoint.y + direction * half);
+    NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
+}
+
+void PageWindow::Up() { MoveMarkerVertically(-1); }
+
+void PageWindow::Down() { MoveMarkerVertically(1); }
+
+void PageWindow::StepMarker(int direction) {
+    RedrawMarker();
+    const auto dc = MakeClientDC();
+    auto* lines = m_context->GetPageLayout();
+    const auto line = lines ? lines->FindRuler(m_context->GetMarkerTick()) : nullptr;
+    if (line) {
+        const int snapped = line->XToTick(line->TickToX(m_context->GetMarkerTick(), InterpolateMarkAlt), 1);
+        m_context->SetMarkerTick(snapped);
+        SetMarkerPos(*dc, snapped + direction * m_context->GetTicksPerDivision(), m_context->GetMarkerPitch(),
+                     m_markerStave, true);
+    } else if (auto* table = m_context->GetBarLayoutTable()) {
+        const int page = m_context->GetPageCount();
+        if (direction > 0 && page < table->GetMaxPages()) ShowPage(page + 1);
+        if (direction < 0 && page > 1) ShowPage(page - 1);
+    }
+    NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
+}
+
+void PageWindow::StepMarkerForward() { StepMarker(1); }
+
+void PageWindow::StepMarkerBack() { StepMarker(-1); }
+
+void PageWindow::ClickAtMarker() {
+    const auto dc = MakeClientDC();
+    RedrawMarker();
+    if (const auto tool = m_context->GetMusicTool()) tool->OnLButtonDown(*dc, m_markerPoint.x, m_markerPoint.y, 0);
+}

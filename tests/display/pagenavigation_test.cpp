@@ -1,0 +1,170 @@
+// Moving about the page: page steps, the wheel, and the keyboard marker that follows the keys
+// from division to division and from page to page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "notation/endofsong.h"
+#include "notation/notationclasses.h"
+#include "page_window_fixture.h"
+#include "platform/gdi/clientdc.h"
+#include "platform/kit/scroller.h"
+#include "platform/kit/systemmetrics.h"
+#include "platform/kit/windefs.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "support/canvas.h"
+
+namespace zt::test {
+namespace pagenavigation_test {
+
+constexpr int kBars = 40;
+constexpr int kEnd = kBars * 960;
+
+class PageNavigation : public PageWindowFixture {
+protected:
+    PageNavigation() : PageWindowFixture("Debug { ResizeRulers false }") {
+        InstallNotationClasses();
+        world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
+        world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
+        for (const char* title : {"Upper", "Lower"}) {
+            Stave::Layout layout;
+            layout.spaceAbove = layout.spaceBelow = 1;
+            auto stave = ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, 0);
+            world.song->GetStaveList()->AppendStave(stave);
+        }
+        world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), kEnd));
+        world.context.SetPageCount(1);
+        ShowWithClient(400, 300);
+        Paint();
+    }
+    ~PageNavigation() override {
+        window.reset();
+        world.context.SetBarLayoutTable(nullptr);
+        world.context.SetPageLayout(nullptr);
+    }
+
+    void Paint() {
+        window->Invalidate(true);
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+    }
+    void PlaceMarker(int tick) {
+        owl::TClientDC dc(*window);
+        window->SetWorld(dc);
+        window->SetMarkerPos(dc, tick, 35, 0, true);
+    }
+    const RulerList::Lines& Lines() { return world.context.GetPageLayout()->GetLines(); }
+    int PageEnd() { return world.context.GetBarLayoutTable()->GetPageRange(world.context.GetPageCount()).endTick; }
+    owl::TScroller& Scroller() { return *window->Scroller; }
+    std::size_t NoticeIndex(const std::string& name, const std::string& value = "") {
+        const auto& notices = world.notifier.notices;
+        for (std::size_t i = 0; i < notices.size(); ++i) {
+            if (notices[i].first == name && (value.empty() || notices[i].second == value)) return i;
+        }
+        return notices.size();
+    }
+};
+
+TEST_F(PageNavigation, PageStepsStopAtTheEdgesAndSayWhetherTheyMoved) {
+    auto& scroller = Scroller();
+    ASSERT_GT(scroller.YRange, scroller.YPage);
+    EXPECT_FALSE(window->PgUp());
+    EXPECT_TRUE(window->PgDn());
+    EXPECT_EQ(scroller.YPos, scroller.YPage);
+    scroller.YPos = scroller.YRange - scroller.YPage;
+    EXPECT_FALSE(window->PgDn()) << "at the bottom";
+    EXPECT_EQ(scroller.YPos, scroller.YRange - scroller.YPage);
+    EXPECT_TRUE(window->PgUp());
+
+    scroller.XPos = scroller.XRange;
+    EXPECT_FALSE(window->PgRight());
+    EXPECT_TRUE(window->PgLeft());
+    scroller.XPos = 0;
+    EXPECT_FALSE(window->PgLeft());
+}
+
+TEST_F(PageNavigation, TheWheelScrollsByLinesAndWithCtrlZooms) {
+    UINT lines = 0;
+    ASSERT_TRUE(owl::SystemParametersInfo(owl::SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
+    auto& scroller = Scroller();
+    world.notifier.notices.clear();
+    window->EvMouseWheel(0, -WHEEL_DELTA, {0, 0});
+    EXPECT_EQ(scroller.YPos, 20 * static_cast<long>(lines) * scroller.YLine) << "a notch down";
+    EXPECT_LT(NoticeIndex("PageWindow.Scroll", "start"), NoticeIndex("PageWindow.Scroll", "finish"));
+    EXPECT_NE(NoticeIndex("PageWindow.Scroll", "finish"), world.notifier.notices.size());
+
+    const double zoom = world.context.GetZoom();
+    window->EvMouseWheel(MK_CONTROL, WHEEL_DELTA, {0, 0});
+    // 30 steps of the zoom step 20 show 75 % less of the page each way: a quarter of the width.
+    EXPECT_NEAR(world.context.GetZoom() / zoom, 4.0, 0.1);
+    window->EvMouseWheel(MK_CONTROL, -WHEEL_DELTA, {0, 0});
+    EXPECT_LT(world.context.GetZoom(), 4.0 * zoom);
+}
+
+TEST_F(PageNavigation, TheMarkerCrossIsDrawnInvertingAndShownOnce) {
+    PlaceMarker(960);
+    // The client area's size: the marker was scrolled into view.
+    Canvas canvas(400, 300);
+    canvas.FillWithPattern();
+    const auto before = canvas.Bitmap().GetPixels();
+    window->DrawMarker(canvas.Dc());
+    EXPECT_NE(canvas.Bitmap().GetPixels(), before);
+    window->DrawMarker(canvas.Dc());
+    EXPECT_EQ(canvas.Bitmap().GetPixels(), before) << "a second cross takes the first away";
+
+    EXPECT_TRUE(window->IsMarkerShown());
+    window->ShowMarker(canvas.Dc());
+    EXPECT_EQ(canvas.Bitmap().GetPixels(), before) << "already shown: not drawn again";
+}
+
+TEST_F(PageNavigation, PlacingTheMarkerPutsItOnTheStaveAtTheTicksX) {
+    world.notifier.notices.clear();
+    PlaceMarker(960);
+    const auto* lines = world.context.GetPageLayout();
+    const auto line = lines->FindRuler(960);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(window->GetMarkerPoint().x, line->TickToX(960, 1));
+    const auto first = world.song->GetStaveList()->GetStaves().front();
+    // Pitch 35 under the treble clef: a ledger line below the first stave.
+    EXPECT_EQ(window->GetMarkerPoint().y, line->GetTop() + 100 * (1 + 2) + 3 * 100);
+    EXPECT_EQ(window->GetMarkerPoint().y, line->DisplayPitchToY(*first, 35, 960));
+    EXPECT_EQ(world.context.GetMarkerTick(), 960);
+    EXPECT_EQ(world.context.GetMarkerPitch(), 35);
+    EXPECT_NE(NoticeIndex("PageWindow.MarkerPos"), world.notifier.notices.size());
+}
+
+TEST_F(PageNavigation, TheMarkerStaysBeforeTheEndMarkAndAtTickZero) {
+    world.context.SetSnap(0);
+    PlaceMarker(kEnd - 1);
+    ASSERT_EQ(world.context.GetMarkerTick(), kEnd - 1);
+    window->Right();
+    EXPECT_EQ(world.context.GetMarkerTick(), kEnd - 1) << "never at the end mark";
+
+    PlaceMarker(0);
+    window->StepMarkerBack();
+    EXPECT_EQ(world.context.GetMarkerTick(), 0);
+}
+
+TEST_F(PageNavigation, TabPastThePagesLastLineLaysOutAndPaintsTheNextPageFirst) {
+    const int end = PageEnd();
+    ASSERT_LT(end, kEnd) << "the song needs more than one page";
+    const int division = world.context.GetTicksPerDivision();
+    PlaceMarker(end - division);
+    ASSERT_EQ(world.context.GetPageCount(), 1);
+    world.notifier.notices.clear();
+
+    window->StepMarkerForward();
+    EXPECT_EQ(world.context.GetPageCount(), 2);
+    EXPECT_EQ(world.context.GetMarkerTick(), end);
+    EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild()) << "the new page was painted";
+    EXPECT_EQ(Lines().front()->GetStartTick(), end);
+    EXPECT_LT(NoticeIndex("PageWindow.Paint", "finish"), NoticeIndex("PageWindow.MarkerPos"));
+}
+
+}  // namespace pagenavigation_test
+}  // namespace zt::test
