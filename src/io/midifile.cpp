@@ -147,8 +147,6 @@ double GetMidiTimeFactor() { return g_midiTimeFactor; }
 void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
 
 // The tables of one file track.
-// The bar a tick lies in, kept for the ticks of the bar last looked up: notes come in time
-// order, so the global list is walked about once a bar rather than once a note.
 // Whether trace records are kept: asked once a file track, since building the filter's
 // answer for every channel message costs a tenth of the import.
 bool MidiTraceLogged() {
@@ -156,23 +154,17 @@ bool MidiTraceLogged() {
     return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
 }
 
-struct MidiBarCache {
-    int start = 0;
-    int end = 0;  // empty while end <= start
-    int bar = 0;
-
-    int BarOf(const GlobalList& globals, int tick, int crotchet) {
-        if (tick >= start && tick < end) return bar;
-        bar = globals.TimeToBar(tick, crotchet);
-        start = globals.BarToTime(bar, crotchet);
-        end = globals.BarToTime(bar + 1, crotchet);
-        // Kept only when the whole span answers this bar.
-        if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
-              globals.TimeToBar(end - 1, crotchet) == bar))
-            end = start;
-        return bar;
-    }
-};
+int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet) {
+    if (tick >= start && tick < end) return bar;
+    bar = globals.TimeToBar(tick, crotchet);
+    start = globals.BarToTime(bar, crotchet);
+    end = globals.BarToTime(bar + 1, crotchet);
+    // Kept only when the whole span answers this bar.
+    if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
+          globals.TimeToBar(end - 1, crotchet) == bar))
+        end = start;
+    return bar;
+}
 
 struct MidiFile::TrackImport {
     std::size_t index = 0;
