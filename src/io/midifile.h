@@ -105,7 +105,7 @@ private:
     struct TrackImport;
 
     // Import (midifile.cpp).
-    bool CheckWholeFile(SmfFile& file, const std::string& path);
+    bool CheckWholeFile(SmfFile& file, const std::string& path, double factor);
     bool ImportTrack(SmfFile& file, std::size_t index, TrackImport& state);
     bool MakeStaves(TrackImport& state);
     void MakeTracks(TrackImport& state);
