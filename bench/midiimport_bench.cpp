@@ -2,6 +2,7 @@
 // events that every import starts with.
 //   Parse: opening the file image and reading every event of every chunk, nothing more.
 //   Import: the whole import into a new song (tracks, staves, notes, events, tempos, ...).
+//   Export: the imported song written back as a file, for comparison.
 // Each is timed per run and per megabyte; at the end the import's time is given as a multiple
 // of the parse's. The file is read into memory once, so disk speed does not count.
 //
