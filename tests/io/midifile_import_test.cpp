@@ -246,6 +246,20 @@ TEST(MidiImportTest, MetaEventsMakeSongTextsAndNotationObjects) {
     EXPECT_EQ(world.TrackNamed("Track 0C0")->GetInstrumentName(), "Piano");
 }
 
+TEST(MidiImportTest, AnImportStartsAFreshSongAndAMergeKeepsTheTexts) {
+    ImportWorld world;
+    world.context.SetSongTitle("Old");
+    world.context.SetComposer("Someone");
+    auto track = Notes(0, 60);
+    const auto bytes = SmfFileBytes(1, 96, {track.End()});
+    ASSERT_TRUE(world.Load(bytes, true).success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Old");
+    ASSERT_TRUE(world.Load(bytes).success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Untitled Composition");
+    EXPECT_EQ(world.context.GetComposer(), "");
+    EXPECT_EQ(world.Notes<Note>().size(), 1u);
+}
+
 TEST(MidiImportTest, ChannelTextSetsPatchChannelAndInstrument) {
     ImportWorld world;
     SmfTrackBytes track;
