@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/logging.h"
 #include "core/userdialogs.h"
+#include "display/displayclasses.h"
 #include "dlg/userdialogs.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     }
     zt::InstallNotationClasses();
     zt::InstallConnectorClasses();
+    zt::InstallDisplayClasses();
     zt::InstallCompressor();
     const std::string configOption = ConfigOption(argc, argv);
     owl::TApplication app(argc, argv);

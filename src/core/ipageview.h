@@ -143,6 +143,23 @@ public:
     virtual std::shared_ptr<IPageLine> GetCurrentLine() const { return nullptr; }
     // The page table's range for the page being laid out; {0, 0} when it has none.
     virtual PageTickRange GetPageTickRange() const { return {}; }
+
+    // Shapes of notes and connectors, in page units on the device context, each leaving pen,
+    // brush and modes as it found them. A filled crescent between two points (height bends it,
+    // arc below 2 rounds it); the same left open between two x for a tuplet's number; a
+    // tuplet's hooked bracket open at gapX; count beam bands along the beam line from x from
+    // to x to; a stem from the note to the beam line.
+    virtual void DrawCurve(owl::TDC&, COLORREF /*colour*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                           int /*height*/, int /*thickness*/, double /*arc*/) {}
+    virtual void DrawTupletCurve(owl::TDC&, COLORREF /*colour*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                                 int /*gapLeft*/, int /*gapRight*/, int /*height*/, int /*thickness*/,
+                                 double /*arc*/) {}
+    virtual void DrawTupletBracket(owl::TDC&, COLORREF /*colour*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                                   int /*gapX*/, int /*unused*/, int /*hook*/, int /*thickness*/) {}
+    virtual void DrawBeamLines(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*count*/,
+                               int /*from*/, int /*to*/, int /*stemsUp*/) {}
+    virtual void DrawBeamStem(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*noteX*/,
+                              int /*noteY*/, int /*stemsUp*/, COLORREF /*colour*/) {}
 };
 
 }  // namespace zt

@@ -238,12 +238,13 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
             if (object && object->GetTick() >= first && object->GetTick() <= last) append(*object);
         }
     }
-    // Track by track: the notes, then the connectors and other extras, then the track's texts.
-    if (const auto* tracks = song->GetTrackList()) {
+    // Track by track: the notes, then the track's texts.
+    const auto* notes = song->GetNoteList();
+    if (const auto* tracks = song->GetTrackList(); tracks && notes) {
         const auto* texts = song->GetTextList();
         for (const auto& track : tracks->GetTracks()) {
-            if (!track) continue;
-            const auto objects = track->GetDisplayObjectsInRange(first, last);
+            if (!track || !track->IsShownInOutput()) continue;
+            const auto objects = notes->GetDisplayObjectsInRange(track, first, last);
             result.insert(result.end(), objects.begin(), objects.end());
             if (!texts) continue;
             for (const auto& text : *texts) {
@@ -251,6 +252,22 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
                     append(*text);
                 }
             }
+        }
+    }
+    // Beams, ties, slurs and tuplets: each knows itself whether the page holds its notes.
+    const auto* lines = context.GetPageLayout();
+    const auto current = lines ? lines->GetCurrentRuler() : nullptr;
+    const auto* staves = song->GetStaveList();
+    const auto* extras = song->GetExtrasList();
+    if (current && extras && staves) {
+        std::vector<NoteList::Entry> entries;
+        for (const auto& [key, entry] : *extras) entries.push_back(entry);
+        for (const auto& entry : entries) {
+            const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+            if (!object) continue;
+            const auto stave = object->GetStave();
+            if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
+            append(*object);
         }
     }
     if (const auto* markers = song->GetPlayRangeMarkers()) {

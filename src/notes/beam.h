@@ -85,6 +85,9 @@ public:
     // "Modes.SelectBeamEnds" is on and the ends lie apart. None unless the output shows the
     // first note's stave and the page holds the first and the last note.
     zt::DisplayObjectList CreateDisplayObjects() override;
+    // The beam's own display object draws the stems, beam lines and stubs of its notes; a beam
+    // of one chord is drawn as that chord's stem and tail.
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
     // zt::IUndoable
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
@@ -137,6 +140,7 @@ public:
     std::shared_ptr<zt::ITieable> FarthestBelowLine() const;
 
 private:
+    void DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, int yLow) const;
     void SortNotes();
     bool SetEnd(int& field, int step);
     // Default and shortest stem extension, halved for a beam of grace notes.

@@ -23,6 +23,7 @@ public:
                                           int tick) const override;
     int GetMarkerKind() const override { return 132; }
     std::string GetMarkerGlyph() const override { return "<"; }
+    std::string GetLabel() const override { return "CP"; }
 };
 
 // Made for the song loader, MIDI import and recording; not added to the song.

@@ -32,6 +32,11 @@ public:
                                                   const std::shared_ptr<Stave>& stave, int tick) const = 0;
     virtual int GetMarkerKind() const = 0;
     virtual std::string GetMarkerGlyph() const = 0;
+    // The text above the marker: the first data byte in decimal (empty without data).
+    virtual std::string GetLabel() const;
+    // The marker with its label at the event's point, on the output being drawn.
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    void DrawMarker(owl::TDC& dc, int x, int y, const std::string& label);
 
     // Opens the event's edit dialog.
     void Activate(int x, int y, int partKind) override;

@@ -103,6 +103,9 @@ public:
     // Ledger lines, head, accidental, dots, stem, tail and articulation, in that order; none
     // when no page line holds the note.
     zt::DisplayObjectList CreateDisplayObjects() override;
+    // The piece of the note the display item stands for: head, accidental, stem, tail, dot,
+    // articulation or ledger lines.
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
     // The written form of a length in the song's ticks per crotchet; a hemidemisemiquaver
     // without dots when the song is gone.

@@ -23,6 +23,7 @@ public:
                                           int tick) const override;
     int GetMarkerKind() const override { return 134; }
     std::string GetMarkerGlyph() const override { return "="; }
+    std::string GetLabel() const override { return "SX"; }
 };
 
 // Made for the song loader, MIDI import and recording; not added to the song.

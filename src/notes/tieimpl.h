@@ -6,11 +6,18 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/geometry.h"
 #include "song/iconnector.h"
 #include "song/musicobjectimpl.h"
+
+// The part of a curve one display object draws: the whole curve, or one line's half of it.
+struct CurveStretch {
+    owl::TPoint from;
+    owl::TPoint to;
+};
 
 // The points a handle drag gives: the end control point, the curve top and the start
 // control point, in this order.
@@ -62,6 +69,8 @@ public:
     // neither note is on the page. An end note earlier than the start note swaps the links
     // first, silently.
     zt::DisplayObjectList CreateDisplayObjects() override;
+    // The main display object draws the curve, or its half on the object's line.
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
     // zt::IConnector
     std::shared_ptr<zt::ITieable> GetFromNote() const override;
@@ -105,6 +114,9 @@ public:
     int GetEndCurveOffset() const { return m_endOffset; }
 
 protected:
+    // The stretch the display item's curve runs over; none while a note is gone.
+    std::optional<CurveStretch> StretchFor(const zt::IDisplayItem& item) const;
+    void DrawHandleIfSelected(owl::TDC& dc, int x, int y);
     // Page units per curve unit.
     double CurveUnit() const;
     int Width() const;

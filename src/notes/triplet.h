@@ -34,6 +34,8 @@ public:
     int GetLeftHandleKind() const override { return 1140; }
     int GetRightHandleKind() const override { return 1141; }
     int GetCurveKind() const override { return 2070; }
+    // The curve or bracket left open for the number of notes (1 to 9 shown).
+    void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
     owl::TPoint GetStartPoint(bool allowDoubleDots) const override;
     owl::TPoint GetEndPoint(bool allowDoubleDots) const override;
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;

@@ -25,6 +25,10 @@ public:
 
     bool SameAs(const NotationCanvas& other) const;
     int Ink() const { return m_canvas.CountInk(); }
+    // The box of the ink in pixels; empty when there is none.
+    owl::TRect InkBox() const { return m_canvas.InkBox().value_or(owl::TRect{}); }
+    // The device context, mapped in page units, for drawing the expected shapes by hand.
+    owl::TDC& Dc() { return m_canvas.Dc(); }
     // Whether any ink lies in the page rectangle.
     bool InkIn(const owl::TRect& pageRect) const;
     // Writes the picture as a PNG in the current folder (the build's test folder).

@@ -1,0 +1,239 @@
+#include "notes/notedrawing.h"
+
+#include <algorithm>
+
+#include "core/appsettings.h"
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "core/songlayoutsettings.h"
+#include "notes/note.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/pen.h"
+#include "song/displayobjecttype.h"
+#include "song/track.h"
+
+namespace notes {
+
+namespace {
+
+using Kind = zt::DisplayObjectType;
+
+// Note values as Note::GetNoteValue gives them.
+constexpr int kThirtySecond = 1;
+constexpr int kSixteenth = 2;
+constexpr int kEighth = 3;
+constexpr int kCrotchet = 4;
+constexpr int kMinim = 5;
+constexpr int kSemibreve = 6;
+constexpr int kBreve = 7;
+
+// Sharp-or-flat codes of a note.
+constexpr int kFlat = 2;
+constexpr int kSharp = 3;
+constexpr int kNatural = 4;
+constexpr int kDoubleFlat = 5;
+constexpr int kDoubleSharp = 6;
+
+int SettingOr(int value, int fallback) { return value > 0 ? value : fallback; }
+
+int HeadGlyph(const Note& note, int value, const AppSettings* settings) {
+    if (note.GetHeadKind() == Note::DrumHead) return SettingOr(settings ? settings->drumHeadGlyph : 0, 100);
+    switch (value) {
+        case kMinim: return SettingOr(settings ? settings->minimHeadGlyph : 0, 98);
+        case kSemibreve: return SettingOr(settings ? settings->semibreveHeadGlyph : 0, 97);
+        case kBreve: return SettingOr(settings ? settings->breveHeadGlyph : 0, 96);
+        default: return SettingOr(settings ? settings->crotchetHeadGlyph : 0, 99);
+    }
+}
+
+int ArticulationGlyph(int articulation) {
+    switch (articulation) {
+        case Note::Staccato: return glyph::Staccato;
+        case Note::Staccatissimo: return glyph::Staccatissimo;
+        case Note::Martelato: return glyph::Martelato;
+        case Note::Marcato: return glyph::Marcato;
+        case Note::Tenuto: return glyph::Tenuto;
+        default: return 0;
+    }
+}
+
+bool UsesDoubleSharpSign(const zt::IContext& context) {
+    const auto* settings = context.GetAppSettings();
+    return !settings || settings->doubleSharpSymbol;
+}
+
+int LineWidth(const zt::IContext& context, int DisplaySettings::*thickness) {
+    const auto* display = context.GetDisplaySettings();
+    return 5 * (display ? display->*thickness : DisplaySettings{}.*thickness);
+}
+
+void DrawHead(const Note& note, owl::TDC& dc, const owl::TPoint& at, int value, const zt::IContext& context) {
+    const int s = context.GetWidth();
+    const int w = context.GetHorizontalScale();
+    owl::TPoint point{at.x - w / 2, at.y + s / 2};
+    if (note.GetHeadKind() != Note::DrumHead) {
+        if (value == kSemibreve) point.x -= s / 4;
+        if (value == kBreve) point.x -= s / 2;
+    }
+    DrawGlyph(dc, HeadGlyph(note, value, context.GetAppSettings()), point);
+}
+
+void DrawStem(const Note& note, owl::TDC& dc, const zt::IDisplayItem& item, const zt::IContext& context) {
+    const int width = LineWidth(context, &DisplaySettings::StemLineThickness);
+    const owl::TPen pen(owl::TColor(DisplayColour(note)), width, PS_SOLID);
+    const owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
+    const auto rect = item.GetRect();
+    const int x = item.GetPosition().x;
+    dc.MoveTo(x, std::min(rect.top, rect.bottom) + width);
+    dc.LineTo(x, std::max(rect.top, rect.bottom) - width);
+    if (!note.IsGraceNote() || note.GetPlayStartOffset() >= 0) return;
+    // A grace note played before the beat is crossed through.
+    const owl::TPoint c{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    const int h = rect.Width() / 2;
+    if (note.GetTailFlag() == Note::StemUp) {
+        dc.MoveTo(c.x + h, c.y - h);
+        dc.LineTo(c.x - h, c.y + h);
+    } else {
+        dc.MoveTo(c.x + h, c.y + h);
+        dc.LineTo(c.x - h, c.y - h);
+    }
+}
+
+void DrawAccidental(const Note& note, owl::TDC& dc, const owl::TPoint& at, const zt::IContext& context) {
+    if (!note.GetShowAccidental()) return;
+    const int s = context.GetWidth();
+    const owl::TPoint point{at.x - s / 2, at.y + s / 2};
+    switch (note.GetSharpOrFlat()) {
+        case kFlat:
+        case kDoubleFlat: DrawGlyph(dc, glyph::Flat, point); break;
+        case kSharp: DrawGlyph(dc, glyph::Sharp, point); break;
+        case kNatural: DrawGlyph(dc, glyph::Natural, point); break;
+        case kDoubleSharp:
+            DrawGlyph(dc, UsesDoubleSharpSign(context) ? glyph::DoubleSharp : glyph::Sharp, point);
+            break;
+        default: break;
+    }
+}
+
+// Ledger lines go one spacing apart away from the stave, from the position to the far edge.
+void DrawLedgerLines(owl::TDC& dc, const zt::IDisplayItem& item, const zt::IContext& context) {
+    const int s = context.GetWidth();
+    if (s <= 0) return;
+    const owl::TPen pen(owl::TColor::Black, LineWidth(context, &DisplaySettings::LedgerLineThickness), PS_SOLID);
+    const owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
+    const auto at = item.GetPosition();
+    const auto rect = item.GetRect();
+    if (at.y == rect.top) {
+        for (int y = at.y + s; y <= rect.bottom; y += s) {
+            dc.MoveTo(rect.left, y);
+            dc.LineTo(rect.right, y);
+        }
+        return;
+    }
+    for (int y = at.y - s; y >= rect.top; y -= s) {
+        dc.MoveTo(rect.left, y);
+        dc.LineTo(rect.right, y);
+    }
+}
+
+}  // namespace
+
+void DrawGlyph(owl::TDC& dc, int code, const owl::TPoint& at) {
+    if (code <= 0) return;
+    const char character = static_cast<char>(code);
+    dc.TextOut(at.x, at.y, &character, 1);
+}
+
+GraceSize::GraceSize(zt::IContext& context, owl::TDC& dc, bool grace) {
+    if (!grace) return;
+    // The font is taken at the full spacing, before the spacing is lowered.
+    if (auto* view = context.GetPageView()) {
+        LOGFONTA font = view->GetMusicFont();
+        const auto song = context.GetSong();
+        const auto* layout = song ? song->GetLayoutSettings() : nullptr;
+        const int percent = layout ? layout->graceFontSize : 50;
+        font.lfHeight = font.lfHeight * percent / 100;
+        m_font.emplace(font);
+        m_selected.emplace(dc, static_cast<HFONT>(*m_font));
+    }
+    m_width.emplace(context, &zt::IContext::GetWidth, &zt::IContext::SetWidth, context.GetWidth() / 2);
+    m_scale.emplace(context, &zt::IContext::GetHorizontalScale, &zt::IContext::SetHorizontalScale,
+                    context.GetHorizontalScale() / 2);
+}
+
+COLORREF DisplayColour(const MusicObjectImpl& object) {
+    const auto track = object.GetTrack();
+    return track ? track->GetDisplayColor() : RGB(0, 0, 0);
+}
+
+int TailGlyph(int value, bool up) {
+    if (value >= kCrotchet && value <= kBreve) return 0;
+    // 8th, 16th, 32nd; the 64th and anything unknown take the 64th's tail.
+    const int step = value >= kThirtySecond && value <= kEighth ? kEighth - value : 3;
+    return (up ? glyph::TailUp8th : glyph::TailDown8th) + step;
+}
+
+void DrawNoteStemAndTail(const Note& note, owl::TDC& dc, const owl::TPoint& p, int chordForm) {
+    auto* context = note.GetContext();
+    if (!context) return;
+    const int s = context->GetWidth();
+    const int w = context->GetHorizontalScale();
+    const COLORREF colour = note.GetTrack() ? DisplayColour(note) : RGB(0, 0, 0);
+    const owl::TPen pen(owl::TColor(colour), w * 100 / 1625, PS_SOLID);
+    const owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
+
+    int h = w / 2 - w * 10 / 325;
+    int d = note.GetHeadKind() == Note::NormalHead ? -(s / 10) : -(s / 2);
+    const bool up = chordForm == 0 ? note.GetTailFlag() == Note::StemUp : note.IsStemUp();
+    if (!up) {
+        h = -h;
+        d = -d;
+    }
+    if (note.IsHeadFlipped()) d = -d;
+    const owl::TPoint start{p.x + h, p.y + d};
+
+    const int value = note.GetNoteValue(note.GetDuration(), note.AllowDoubleDots()).value;
+    if (value == kSemibreve || value == kBreve) return;
+    int reach = 0;
+    switch (value) {
+        case kThirtySecond: reach = 9 * s / 2; break;
+        case kSixteenth: reach = 4 * s; break;
+        case kEighth: reach = up ? 7 * s / 2 : 4 * s; break;
+        case kCrotchet:
+        case kMinim: reach = 7 * s / 2; break;
+        default: reach = up ? 5 * s : 11 * s / 2; break;
+    }
+    DrawGlyph(dc, TailGlyph(value, up), {p.x - w / 2, p.y + s / 2});
+    dc.MoveTo(start);
+    dc.LineTo(start.x, up ? p.y - reach : p.y + reach);
+}
+
+}  // namespace notes
+
+void Note::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    if (!m_context) return;
+    const int kind = item.GetKind();
+    if (kind == notes::Kind::NoteLedgerLines) {
+        // Ledger lines belong to the stave: full size even for a grace note.
+        notes::DrawLedgerLines(dc, item, *m_context);
+        return;
+    }
+    const notes::GraceSize grace(*m_context, dc, IsGraceNote() != 0);
+    const owl::TPoint at{x, y};
+    const int value = GetNoteValue(m_duration, AllowDoubleDots()).value;
+    switch (kind) {
+        case notes::Kind::Note:
+            notes::DrawHead(*this, dc, at, value, *m_context);
+            m_handleShown = 0;
+            if (IsSelected()) ShowHandleAt(dc, x, y);
+            break;
+        case notes::Kind::NoteTail: notes::DrawGlyph(dc, notes::TailGlyph(value, GetTailFlag() == StemUp), at); break;
+        case notes::Kind::NoteStem: notes::DrawStem(*this, dc, item, *m_context); break;
+        case notes::Kind::NoteAccident: notes::DrawAccidental(*this, dc, at, *m_context); break;
+        case notes::Kind::NoteDot: notes::DrawGlyph(dc, notes::glyph::Dot, at); break;
+        case notes::Kind::NoteAccent: notes::DrawGlyph(dc, notes::ArticulationGlyph(m_articulation), at); break;
+        default: break;
+    }
+}

@@ -1,0 +1,76 @@
+// Ties, slurs and tuplets on the page: a curve between the notes, in two halves when the notes
+// lie on different lines, and for a tuplet a gap in the curve or bracket with its number.
+#include <algorithm>
+
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "notes/notedrawing.h"
+#include "notes/tieimpl.h"
+#include "notes/triplet.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "song/displayobjecttype.h"
+
+namespace {
+
+constexpr double kTieArc = 1.8;
+constexpr double kTupletArc = 1.98;
+
+}  // namespace
+
+std::optional<CurveStretch> TieImpl::StretchFor(const zt::IDisplayItem& item) const {
+    const auto from = GetFromNote();
+    const auto to = GetToNote();
+    auto* view = PageView();
+    if (!from || !to || !view) return std::nullopt;
+    const auto p = GetStartControlPoint();
+    const auto q = GetEndControlPoint();
+    if (view->GetLineTop(from->GetTick()) == view->GetLineTop(to->GetTick())) return CurveStretch{p, q};
+    // Across a line break each line's object draws its own half: the first runs to the
+    // printable edge, the second comes in from its rectangle's left.
+    if (item.GetPosition().y == p.y + GetCurveHeight()) return CurveStretch{p, {RightEdge(), p.y}};
+    return CurveStretch{{item.GetRect().left, q.y}, q};
+}
+
+void TieImpl::DrawHandleIfSelected(owl::TDC& dc, int x, int y) {
+    m_handleShown = 0;
+    if (IsSelected()) ShowHandleAt(dc, x, y);
+}
+
+void TieImpl::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    if (item.GetKind() != zt::DisplayObjectType::Tie) return;
+    const auto stretch = StretchFor(item);
+    if (!stretch) return;
+    PageView()->DrawCurve(dc, notes::DisplayColour(*this), stretch->from.x, stretch->from.y, stretch->to.x,
+                          stretch->to.y, GetCurveHeight(), GetHandleRadius(), kTieArc);
+    DrawHandleIfSelected(dc, x, y);
+}
+
+void Triplet::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
+    const int kind = item.GetKind();
+    if (kind != zt::DisplayObjectType::Triplet && kind != zt::DisplayObjectType::TripletExtra) return;
+    const auto stretch = StretchFor(item);
+    if (!stretch) return;
+    auto* view = PageView();
+    const int s = m_context->GetWidth();
+    const int g = 2 * s / 3;
+    const auto* display = m_context->GetDisplaySettings();
+    const DisplaySettings defaults;
+    const bool square = (display ? display->UseSquareTriplets : defaults.UseSquareTriplets) != 0;
+    const COLORREF colour = notes::DisplayColour(*this);
+    const auto [p, q] = *stretch;
+    if (square) {
+        const int thickness = display ? display->SquareTripletLineThickness : defaults.SquareTripletLineThickness;
+        view->DrawTupletBracket(dc, colour, p.x, p.y, q.x, q.y, x - g, x + g, GetCurveHeight(), thickness);
+    } else {
+        view->DrawTupletCurve(dc, colour, p.x, p.y, q.x, q.y, x - g, x + g, GetCurveHeight(), GetHandleRadius(),
+                              kTupletArc);
+    }
+    {
+        const owl::TTextAlignGuard align(dc, TA_BASELINE);
+        const int digit = std::clamp(m_count, 1, 9);
+        notes::DrawGlyph(dc, notes::glyph::TupletOne - 1 + digit, {x - s / 2, y + g});
+    }
+    DrawHandleIfSelected(dc, x, y);
+}
