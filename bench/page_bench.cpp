@@ -2,19 +2,23 @@
 // The song: 40 bars on 4 staves of 2 tracks, eight eighth notes to a bar on every stave and
 // two fermatas over each bar, on A4 shown whole (offscreen, 96 dpi).
 //   FullRepaint: the page window's paint of the whole client area (paper, margins, every
-//     display object, handles) into an offscreen bitmap, the page already laid out.
+//     display object, handles) on the offscreen platform, the page already laid out.
 //   HitTest/hit: a click on a note head in the middle of the display list.
 //   HitTest/miss: a click on empty paper, which tests every entry.
+//
+// Records below "error" are dropped, as in the program's default set-up.
 //
 //   build/bench/page_bench
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/config.h"
+#include "core/logging.h"
 #include "core/context.h"
 #include "core/notifier.h"
 #include "display/displaylist.h"
@@ -25,9 +29,7 @@
 #include "notation/notationclasses.h"
 #include "notation/ornament.h"
 #include "notes/note.h"
-#include "platform/gdi/bitmap.h"
 #include "platform/gdi/clientdc.h"
-#include "platform/gdi/memorydc.h"
 #include "platform/kit/application.h"
 #include "song/notelist.h"
 #include "song/song.h"
@@ -92,6 +94,7 @@ struct DensePage {
 
         window = std::make_unique<PageWindow>(nullptr, context.get(), notifier);
         window->Create();
+        window->Show(SW_SHOW);
         window->MoveWindow(owl::TRect(0, 0, kClientWidth, kClientHeight));
         window->ZoomPage();
         owl::TClientDC dc(*window);
@@ -118,14 +121,19 @@ DensePage& Page() {
 
 void FullRepaint(benchmark::State& state) {
     auto& page = Page();
-    const owl::TRect client = page.window->GetClientRect();
-    owl::TBitmap bitmap(client.Width(), client.Height());
-    owl::TMemoryDC dc(bitmap);
+    auto* application = owl::TApplication::Current();
+    int painted = 0;
+    auto counter = page.context->GetNotifier()->Subscribe("PageWindow.Paint", false, [&painted](const std::string& value) {
+        if (value == "finish") ++painted;
+    });
     for (auto _ : state) {
-        owl::TRect invalid = client;
-        page.window->Paint(dc, false, invalid);
+        page.window->Invalidate(false);
+        application->PumpWaitingMessages();
     }
     state.counters["objects"] = static_cast<double>(page.window->GetDisplayList()->GetObjects().size());
+    // Every round painted once.
+    state.counters["paints"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+    counter.disconnect();
 }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMillisecond);
 
@@ -153,6 +161,8 @@ BENCHMARK(HitTest)->Arg(1)->Arg(0)->ArgNames({"hit"})->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv) {
     owl::TApplication application(argc, argv, /*offscreen=*/true);
+    // As the program runs: errors only, to a file.
+    zt::SetupLogging((std::filesystem::temp_directory_path() / "page_bench.log").string(), "error", false, false);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
