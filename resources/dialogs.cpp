@@ -352,6 +352,83 @@ constexpr TControlTemplate kStaveTitles[] = {
     PushButton("Cancel", IDCANCEL, 111, 71, 46, 14),
 };
 
+// Edit Accidental: the sideways offset in the user's unit and whether the sign shows.
+constexpr TControlTemplate kEditAccidental[] = {
+    LText("&Offset", -1, 7, 9, 26, 8),
+    EditText(ids::kAccidentalOffset, 34, 7, 36, 12, ES_AUTOHSCROLL),
+    LText("Units", ids::kAccidentalUnits, 74, 9, 24, 8),
+    AutoCheckBox("&Show Accidental", ids::kAccidentalShow, 7, 25, 88, 10),
+    DefPushButton("OK", IDOK, 7, 43, 40, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 54, 43, 40, 14),
+};
+
+// Channel Pressure: position, pressure and track; wide enough for a track's whole name.
+constexpr TControlTemplate kChannelPressure[] = {
+    LText("Beat", ids::kPressureBeatLabel, 7, 9, 30, 8),
+    EditText(ids::kPressureBeat, 40, 7, 94, 12, ES_AUTOHSCROLL),
+    LText("Pressure", -1, 7, 27, 30, 8),
+    EditText(ids::kPressureValue, 40, 25, 94, 12, ES_AUTOHSCROLL),
+    LText("Track", ids::kPressureTrackLabel, 7, 45, 30, 8),
+    ComboBox(ids::kPressureTrack, 40, 43, 94, 80, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 40, 68, 44, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 90, 68, 44, 14),
+};
+
+// Edit Note: the note's values down the left; its pitch (octave, letter, MIDI number or drum
+// in one place, accidental), flags and articulation on the right. The MIDI number and the
+// drum list share their place: the Drum Head box shows one of them.
+constexpr TControlTemplate kEditNote[] = {
+    LText("Beat", -1, 7, 9, 66, 8),
+    EditText(ids::kNoteBeat, 76, 7, 112, 12, ES_AUTOHSCROLL),
+    LText("Velocity", -1, 7, 25, 66, 8),
+    EditText(ids::kNoteVelocity, 76, 23, 112, 12, ES_NUMBER),
+    LText("Channel", -1, 7, 41, 66, 8),
+    ComboBox(ids::kNoteChannel, 76, 39, 112, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Duration", -1, 7, 57, 66, 8),
+    ComboBox(ids::kNoteDuration, 76, 55, 112, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    LText("Patch", -1, 7, 73, 66, 8),
+    ComboBox(ids::kNotePatch, 76, 71, 112, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Track", -1, 7, 89, 66, 8),
+    ComboBox(ids::kNoteTrack, 76, 87, 112, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Stave", -1, 7, 105, 66, 8),
+    ComboBox(ids::kNoteStave, 76, 103, 112, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("After Touch", -1, 7, 121, 66, 8),
+    EditText(ids::kNoteAfterTouch, 76, 119, 112, 12, ES_AUTOHSCROLL),
+    LText("Horizontal Offset", -1, 7, 137, 66, 8),
+    EditText(ids::kNoteHorizontalOffset, 76, 135, 112, 12, ES_AUTOHSCROLL),
+    LText("Play Start Offset", -1, 7, 153, 66, 8),
+    EditText(ids::kNotePlayStartOffset, 76, 151, 112, 12, ES_AUTOHSCROLL),
+    LText("Duration Offset", -1, 7, 169, 66, 8),
+    EditText(ids::kNoteDurationOffset, 76, 167, 112, 12, ES_AUTOHSCROLL),
+    GroupBox("Pitch", -1, 196, 4, 136, 98),
+    LText("Octave", -1, 202, 16, 30, 8),
+    ComboBox(ids::kNoteOctave, 236, 14, 40, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Note", -1, 202, 32, 30, 8),
+    ComboBox(ids::kNoteLetter, 236, 30, 40, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Drum", ids::kNoteDrumLabel, 202, 48, 30, 8),
+    ComboBox(ids::kNoteDrum, 236, 46, 90, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("MIDI", ids::kNoteMidiLabel, 202, 48, 30, 8),
+    EditText(ids::kNoteMidi, 236, 46, 40, 12, ES_NUMBER),
+    AutoRadioButton("None", ids::kNoteNone, 202, 64, 60, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Sharp", ids::kNoteSharp, 266, 64, 60, 10),
+    AutoRadioButton("Flat", ids::kNoteFlat, 202, 76, 60, 10),
+    AutoRadioButton("Natural", ids::kNoteNatural, 266, 76, 60, 10),
+    AutoRadioButton("Double Sharp", ids::kNoteDoubleSharp, 202, 88, 60, 10),
+    AutoRadioButton("Double Flat", ids::kNoteDoubleFlat, 266, 88, 60, 10),
+    AutoCheckBox("Head Flipped", ids::kNoteHeadFlipped, 202, 107, 60, 10, WS_GROUP),
+    AutoCheckBox("Drum Head", ids::kNoteDrumHead, 266, 107, 60, 10),
+    AutoCheckBox("Triplet Note", ids::kNoteTripletNote, 202, 119, 60, 10),
+    AutoCheckBox("Grace Note", ids::kNoteGraceNote, 266, 119, 60, 10),
+    AutoCheckBox("Detach Beam", ids::kNoteDetachBeam, 202, 131, 60, 10),
+    AutoCheckBox("Select Attached", ids::kNoteSelectAttached, 266, 131, 66, 10),
+    AutoCheckBox("Hide Tail", ids::kNoteHideTail, 202, 143, 60, 10),
+    AutoCheckBox("Stem Down", ids::kNoteStemDown, 266, 143, 60, 10),
+    LText("Accent", -1, 202, 161, 30, 8),
+    ComboBox(ids::kNoteAccent, 236, 159, 90, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 226, 184, 48, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 284, 184, 48, 14),
+};
+
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
@@ -371,6 +448,9 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kRepeatRegionDialog, "Repeat Region", 18, 18, 92, 97, "MS Shell Dlg", 8, kModalDialog, kRepeatRegion},
     {ids::kGuitarTabDialog, "Edit Guitar Tab", 18, 18, 154, 133, "MS Shell Dlg", 8, kModalDialog, kGuitarTab},
     {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},
+    {ids::kEditAccidentalDialog, "Edit Accidental", 20, 20, 101, 64, "MS Shell Dlg", 8, kModalDialog, kEditAccidental},
+    {ids::kChannelPressureDialog, "Channel Pressure", 20, 20, 141, 90, "MS Shell Dlg", 8, kModalDialog, kChannelPressure},
+    {ids::kEditNoteDialog, "Edit Note", 20, 20, 339, 205, "MS Shell Dlg", 8, kModalDialog, kEditNote},
     {ids::kEditStaveDialog, "Edit Stave", 20, 20, 207, 183, "MS Shell Dlg", 8, kModalDialog, kEditStave},
     {ids::kStaveTitlesDialog, "Stave Titles", 20, 20, 164, 92, "MS Shell Dlg", 8, kModalDialog, kStaveTitles},
 };

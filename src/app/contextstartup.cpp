@@ -16,6 +16,9 @@
 #include "core/notifier.h"
 #include "core/resourceids.h"
 #include "core/userdialogs.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/rulerlist.h"
 #include "io/examplesongcopier.h"
 #include "io/filedialogs.h"
 #include "io/supportfiles.h"
@@ -101,6 +104,26 @@ void AddStartUpSignatures(Context& context, const std::shared_ptr<Song>& song) {
     globals->Add(CreateTimeSig(&context, weakSong, notifier, undoManager, 0, 2, 8, false), 2);
 }
 
+std::shared_ptr<ISong> MakeNewSong(Context& context, bool withStartSignatures) {
+    auto song = MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), context.GetConfig().get(),
+                         context.GetCrotchetDuration());
+    if (!withStartSignatures) return song;
+    const std::weak_ptr<ISong> weakSong = song;
+    auto* notifier = context.GetNotifier();
+    auto* undoManager = context.GetUndoManager();
+    song->GetGlobalList()->Add(CreateTimeSig(&context, weakSong, notifier, undoManager, 0, 4, 4, false), 2);
+    song->GetGlobalList()->Add(CreateTempo(&context, weakSong, notifier, undoManager, 0, 120), 2);
+    return song;
+}
+
+void ResetLayout(Context& context, bool flushDisplay) {
+    if (flushDisplay) {
+        if (DisplayList* list = context.GetDisplayList()) list->Flush();
+        if (RulerList* rulers = context.GetPageLayout()) rulers->Clear();
+    }
+    if (PageTable* pages = context.GetBarLayoutTable()) pages->ClearFrom(0);
+}
+
 void LoadGuitarTabDefinitions(Context& context) {
     const auto path = LocateSupportFile(context, "TitleFile", "zt_tabs.lst");
     if (path.empty()) return;
@@ -152,6 +175,10 @@ fs::path FindInstallationFolder(const fs::path& programFolder) {
     if (Exists(programFolder / "support")) return programFolder;
     const fs::path installed = programFolder.parent_path() / "share" / "zentavo";
     if (Exists(installed / "support")) return installed;
+#ifdef ZT_BUILD_INSTALLATION
+    // A build tree: the generated songs and a copy of the support lists under the build folder.
+    if (Exists(fs::path(ZT_BUILD_INSTALLATION) / "support")) return ZT_BUILD_INSTALLATION;
+#endif
 #ifdef ZT_SOURCE_RESOURCES
     if (Exists(fs::path(ZT_SOURCE_RESOURCES) / "support")) return ZT_SOURCE_RESOURCES;
 #endif
@@ -229,6 +256,8 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     auto song = MakeSong(context.get(), notifierPointer, context->GetUndoManager(), config.get(),
                          config->GetInt("Limits.CrotchetDuration", 240));
     context->SetSong(song);
+    context->SetSongMaker(MakeNewSong);
+    context->SetLayoutResetter(ResetLayout);
     context->SetClipboardFormat(RegisterClipboardFormatA("ztw"));
     AddStartUpSignatures(*context, song);
 

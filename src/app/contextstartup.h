@@ -37,7 +37,8 @@ std::filesystem::path LocateConfigFile(const std::string& configOption, const st
 void LoadConfigFile(IConfig& config, const std::filesystem::path& path);
 
 // The folder holding "support": the program's own folder, share/zentavo beside its bin, the
-// build tree's resources, or as a last guess the program folder's parent or grandparent.
+// build tree's share/zentavo (with the generated songs) or resources, or as a last guess the
+// program folder's parent or grandparent.
 std::filesystem::path FindInstallationFolder(const std::filesystem::path& programFolder);
 
 // "Files.Prototype" as given when it has a root, else under the installation's "templates";

@@ -192,6 +192,31 @@ void Context::ReadSettings() {
     m_dragNotePlayDuration = s.GetInt("Limits.DragNotePlayDuration", 24);
 }
 
+void Context::NewSong() {
+    const int steps = m_config ? m_config->GetInt("Debug.FileNewTest", 0xFFFF) : 0xFFFF;
+    if (m_songMaker) {
+        // The old song goes before the new one is made, so that its objects are gone for
+        // everyone who still held them through the context.
+        m_song.reset();
+        m_song = m_songMaker(*this, (steps & 0x20) != 0);
+    }
+    if (m_layoutResetter) m_layoutResetter(*this, (steps & 0x10) != 0);
+    if (steps & 0x40) m_pageCount = 1;
+    m_songTitle = "Untitled Composition";
+    m_composer.clear();
+    m_userString1.clear();
+    m_userString2.clear();
+    m_userString3.clear();
+    m_copyright.clear();
+    m_zoom = 1.0;
+    if (!m_config || m_config->GetBool("Files.ReadDivisionSetting", true)) {
+        m_width = 100;
+        m_staveSize = 100;
+        SetTicksPerDivision(m_crotchetDuration);
+    }
+    m_staveTitlePosition = 0;
+}
+
 void Context::Announce(const std::string& name, const std::string& value) {
     if (m_notifier) m_notifier->Notify(name, value);
 }

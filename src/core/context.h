@@ -40,6 +40,12 @@ public:
     using MusicToolFactory = std::function<std::shared_ptr<IMusicTool>(IContext*, INotifier*, int)>;
     // Repaints the ruler window, erasing it; the layout code knows the window's class.
     using RulerRepainter = std::function<void(RulerWindow&)>;
+    // Makes an empty song from the context's services; with the flag it also holds a 4/4 time
+    // signature and a tempo of 120 at tick 0. The song code knows how; installed at start-up.
+    using SongMaker = std::function<std::shared_ptr<ISong>(Context&, bool withStartSignatures)>;
+    // Clears the page table from page 0 and, with the flag, flushes the display list and
+    // clears the ruler list; the layout code knows how.
+    using LayoutResetter = std::function<void(Context&, bool flushDisplay)>;
 
     // Members at their initial values, with no settings store and no notifier.
     Context();
@@ -209,6 +215,13 @@ public:
     // Replaces the page size by a new one with the dialog record's defaults.
     void ResetPageSize();
     void SetSong(std::shared_ptr<ISong> song) override { m_song = std::move(song); }
+    // File New, and the start of loading a song: replaces the song by a new empty one and
+    // resets the song's texts, zoom and layout values. "Debug.FileNewTest" chooses the
+    // optional steps (0x10 flush the display, 0x20 add 4/4 and tempo 120, 0x40 one page).
+    // Without a song maker installed the song stays as it is.
+    void NewSong();
+    void SetSongMaker(SongMaker maker) { m_songMaker = std::move(maker); }
+    void SetLayoutResetter(LayoutResetter resetter) { m_layoutResetter = std::move(resetter); }
     // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
     // note-player device (configuration and settings record) and tells the user which; with no
     // device it says so and changes nothing.
@@ -330,6 +343,8 @@ private:
     std::shared_ptr<IMusicTool> m_musicTool;
     MusicToolFactory m_musicToolFactory;
     RulerRepainter m_rulerRepainter;
+    SongMaker m_songMaker;
+    LayoutResetter m_layoutResetter;
     std::shared_ptr<IConfig> m_config;
     std::string m_songTitle{"Untitled Composition"};
     std::string m_composer;

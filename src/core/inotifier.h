@@ -43,6 +43,12 @@ public:
 };
 
 // Keys of the event channels.
-enum NotifierEventKey : int { StaveListChanged = 0, TrackListChanged = 1 };
+enum NotifierEventKey : int {
+    StaveListChanged = 0,
+    TrackListChanged = 1,
+    // The context's guitar chord or symbol definitions grew (the palettes list them).
+    GuitarTabDefinitionsChanged = 2,
+    SymbolDefinitionsChanged = 3,
+};
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include "core/icontext.h"
 #include "core/resourceids.h"
 #include "dlg/formatwithname.h"
+#include "dlg/rangevalidator.h"
 #include "dlg/transferhelpers.h"
 #include "dlg/transfertristatebutton.h"
 #include "platform/dialogs/choosecolordialog.h"
@@ -55,6 +56,11 @@ EditTrackDlg::EditTrackDlg(owl::TWindow* parent, EditTrackArgs& args, IContext* 
 }
 
 EditTrackDlg::~EditTrackDlg() = default;
+
+bool EditTrackDlg::OneBasedChannels() const {
+    const AppSettings* settings = m_context != nullptr ? m_context->GetAppSettings() : nullptr;
+    return settings != nullptr && settings->oneBasedChannels;
+}
 
 bool EditTrackDlg::OneBasedPatches() const {
     const AppSettings* settings = m_context != nullptr ? m_context->GetAppSettings() : nullptr;
@@ -124,8 +130,29 @@ void EditTrackDlg::RefuseTitle(const std::string& text) {
     m_title.SetFocus();
 }
 
+bool EditTrackDlg::CheckRange(int id, int low, int high, const std::string& name) {
+    auto* edit = GetControl<owl::TEdit>(id);
+    if (edit == nullptr)
+        return true;
+    RangeValidator range(low, high);
+    range.SetErrorString(name + " must be between values " + std::to_string(low) + " and " + std::to_string(high) +
+                         ".");
+    if (range.IsValid(edit->GetText()))
+        return true;
+    range.Error(this);
+    edit->SetFocus();
+    return false;
+}
+
 bool EditTrackDlg::CanClose() {
     if (!owl::TTransferDialog<EditTrackArgs>::CanClose())
+        return false;
+    // Out of these ranges a value would reach the MIDI output as a status byte.
+    const int channelBase = OneBasedChannels() ? 1 : 0;
+    const int patchBase = OneBasedPatches() ? 1 : 0;
+    if (!CheckRange(kChannelId, channelBase, channelBase + kChannelCount - 1, "Channel") ||
+        !CheckRange(kPatchId, patchBase, patchBase + kPatchCount - 1, "Patch") ||
+        !CheckRange(kVelocityId, 0, kLargestVelocity, "Velocity"))
         return false;
     const std::string title = m_title.GetText();
     if (title.empty()) {

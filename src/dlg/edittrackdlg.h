@@ -68,6 +68,8 @@ public:
     static constexpr int kSlursId = zt::ids::kEditTrackSlurs;
     // The patch numbers the instrument list covers.
     static constexpr int kPatchCount = 128;
+    static constexpr int kChannelCount = 16;
+    static constexpr int kLargestVelocity = 127;
 
     EditTrackDlg(owl::TWindow* parent, EditTrackArgs& args, IContext* context, std::shared_ptr<Track> track,
                  TrackNameLookup lookup, COLORREF& colour);
@@ -85,6 +87,10 @@ protected:
 
 private:
     bool OneBasedPatches() const;
+    bool OneBasedChannels() const;
+    // OK's check of a number edit; a message naming the field and the focus back to it when
+    // the text is no whole number in low..high.
+    bool CheckRange(int id, int low, int high, const std::string& name);
     // Shows a refusal of OK and puts the focus back in the title.
     void RefuseTitle(const std::string& text);
 

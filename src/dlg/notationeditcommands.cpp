@@ -22,6 +22,9 @@
 #include "notation/marker.h"
 #include "notation/notationdrawing.h"
 #include "notation/scaleregion.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/kit/edit.h"
+#include "platform/kit/resource.h"
 #include "song/globallist.h"
 
 namespace zt::dlg {
@@ -40,6 +43,23 @@ std::optional<int> TickOfBeatText(const ISong& song, const std::string& text) {
         BOOST_LOG_TRIVIAL(warning) << "notationeditcommands position \"" << text << "\" not read: " << error.what();
         return std::nullopt;
     }
+}
+
+bool ReadsAsBeatText(const std::string& text) {
+    try {
+        (void)ParseBarBeatTick(text, BarBeatTickPosition);
+        return true;
+    } catch (const std::logic_error&) {
+        return false;
+    }
+}
+
+bool CheckBeatEdit(owl::TWindow* dialog, owl::TEdit& edit) {
+    if (ReadsAsBeatText(edit.GetText())) return true;
+    ::MessageBox(dialog, "Enter the beat as whole numbers: bar, or bar:beat, or bar:beat:tick.",
+                 owl::LoadString(ids::kProductNameString), MB_OK);
+    edit.SetFocus();
+    return false;
 }
 
 bool EditClef(IContext& context, const std::shared_ptr<CClef>& clef) {

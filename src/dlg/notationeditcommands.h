@@ -13,6 +13,11 @@ class EndOfSong;
 class Marker;
 class ScaleRegion;
 
+namespace owl {
+class TEdit;
+class TWindow;
+}  // namespace owl
+
 namespace zt {
 class IContext;
 }
@@ -26,6 +31,13 @@ namespace zt::dlg {
 // The tick of a position text; empty, with a log record, when the text cannot be read, so
 // that nothing is changed for it.
 [[nodiscard]] std::optional<int> TickOfBeatText(const ISong& song, const std::string& text);
+
+// Whether a position text reads as whole numbers: bar, bar:beat or bar:beat:tick.
+[[nodiscard]] bool ReadsAsBeatText(const std::string& text);
+// OK's check of a dialog's beat edit: true when its text reads as a position; else a message
+// box owned by the dialog says how to write it, the focus goes to the edit and the answer is
+// false.
+bool CheckBeatEdit(owl::TWindow* dialog, owl::TEdit& edit);
 
 // Dialog 4003; the size entered is kept within 10..200.
 bool EditClef(IContext& context, const std::shared_ptr<CClef>& clef);

@@ -1,6 +1,7 @@
 #include "dlg/notationeditor.h"
 
 #include "core/icontext.h"
+#include "dlg/channelpressuredlg.h"
 #include "dlg/keysigdlg.h"
 #include "dlg/lyricdlg.h"
 #include "dlg/multibarrestdlg.h"
@@ -13,6 +14,7 @@
 #include "dlg/textdlg.h"
 #include "dlg/timesigdlg.h"
 #include "notation/scaleregion.h"
+#include "notes/channelpressure.h"
 #include "notes/triplet.h"
 
 namespace zt::dlg {
@@ -58,10 +60,17 @@ std::optional<int> NotationEditor::AskRepeatNumber(int number) {
 
 bool NotationEditor::EditGuitarTab(const std::shared_ptr<GuitarTab>& tab) { return dlg::EditGuitarTab(m_context, tab); }
 
-EditByTypeResult NotationEditor::EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) {
-    if (auto region = std::dynamic_pointer_cast<ScaleRegion>(object)) return {true, EditScaleRegion(region)};
-    if (auto tuplet = std::dynamic_pointer_cast<Triplet>(object)) return {true, EditTuplet(m_context, tuplet)};
+EditByTypeResult EditObjectByType(IContext& context, const std::shared_ptr<MusicObjectImpl>& object) {
+    if (auto region = std::dynamic_pointer_cast<ScaleRegion>(object)) return {true, EditScaleRegion(context, region)};
+    if (auto tuplet = std::dynamic_pointer_cast<Triplet>(object)) return {true, EditTuplet(context, tuplet)};
+    if (auto pressure = std::dynamic_pointer_cast<ChannelPressure>(object)) {
+        return {true, EditChannelPressure(context, pressure)};
+    }
     return {};
+}
+
+EditByTypeResult NotationEditor::EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) {
+    return dlg::EditObjectByType(m_context, object);
 }
 
 }  // namespace zt::dlg

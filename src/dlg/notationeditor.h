@@ -13,6 +13,10 @@ namespace zt::dlg {
 // Whether the play window reports playing or recording; the launchers then do nothing.
 [[nodiscard]] bool IsSongPlaying(const IContext& context);
 
+// The edit dialog of an object chosen by its kind: channel pressure, tuplet or custom space.
+// Whether the kind has a dialog here, and whether it was accepted.
+EditByTypeResult EditObjectByType(IContext& context, const std::shared_ptr<MusicObjectImpl>& object);
+
 class NotationEditor : public INotationEditor {
 public:
     explicit NotationEditor(IContext& context) : m_context(context) {}

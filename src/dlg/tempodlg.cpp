@@ -8,6 +8,7 @@
 #include "core/isong.h"
 #include "core/positiontext.h"
 #include "core/resourcestrings.h"
+#include "dlg/notationeditcommands.h"
 #include "dlg/notationeditor.h"
 #include "dlg/transferhelpers.h"
 #include "notation/tempo.h"
@@ -17,32 +18,13 @@
 
 namespace zt::dlg {
 
-namespace {
-
-constexpr const char* BadBeatText = "Enter the beat as whole numbers: bar, or bar:beat, or bar:beat:tick.";
-
-bool ReadsAsPosition(const std::string& text) {
-    try {
-        (void)ParseBarBeatTick(text, BarBeatTickPosition);
-        return true;
-    } catch (const std::logic_error&) {
-        return false;
-    }
-}
-
-}  // namespace
-
 void TempoDlg::DoTransferData(const owl::TTransferInfo& info, TempoArgs& args) {
     owl::TransferEditData(info, m_beat, args.beat);
     TransferIntEdit(info, kTempoId, args.tempo);
 }
 
 bool TempoDlg::CanClose() {
-    if (!TTransferDialog::CanClose()) return false;
-    if (ReadsAsPosition(m_beat.GetText())) return true;
-    ::MessageBox(this, BadBeatText, owl::LoadString(ids::kProductNameString), MB_OK);
-    m_beat.SetFocus();
-    return false;
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat);
 }
 
 bool EditTempo(IContext& context, const std::shared_ptr<Tempo>& tempo) {

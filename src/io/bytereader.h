@@ -86,6 +86,12 @@ public:
         return ByteReader::TextOf(m_bytes.subspan(start, std::min(width, m_bytes.size() - start)));
     }
 
+    // The bytes from the offset to the body's end; empty past it.
+    [[nodiscard]] std::span<const std::uint8_t> From(std::size_t offset) const {
+        if (offset < m_origin || offset - m_origin >= m_bytes.size()) return {};
+        return m_bytes.subspan(offset - m_origin);
+    }
+
 private:
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_origin;
@@ -93,6 +99,10 @@ private:
 
 class ByteWriter {
 public:
+    // Room for a fixed record at once: most writers hold one record, and growing byte by byte
+    // cost a handful of allocations per record.
+    ByteWriter() { m_bytes.reserve(64); }
+
     void U8(std::uint8_t value) { m_bytes.push_back(value); }
     void U16(std::uint16_t value) {
         U8(static_cast<std::uint8_t>(value & 0xFF));
@@ -111,6 +121,8 @@ public:
         m_bytes.insert(m_bytes.end(), width - length, 0);
     }
     void Zeros(std::size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
+    void Append(std::span<const std::uint8_t> bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
+    void Append(const ByteWriter& other) { Append(other.Bytes()); }
     // Overwrites a word already written (a length filled in afterwards).
     void PatchU16(std::size_t offset, std::uint16_t value) {
         m_bytes.at(offset) = static_cast<std::uint8_t>(value & 0xFF);

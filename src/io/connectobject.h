@@ -3,7 +3,9 @@
 // until the notes that name it arrive.
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class MusicObjectImpl;
@@ -17,7 +19,31 @@ struct CConnectObject {
     bool firstEndAttached = false;
 };
 
-using PendingLinks = std::vector<std::shared_ptr<CConnectObject>>;
+// The entries in the order they were read, found by file id without a search: a song holds
+// thousands of connectors, and every note looks its own up.
+class PendingLinks {
+public:
+    using Entries = std::vector<std::shared_ptr<CConnectObject>>;
+    using iterator = Entries::iterator;
+    using const_iterator = Entries::const_iterator;
+
+    [[nodiscard]] iterator begin() { return m_entries.begin(); }
+    [[nodiscard]] iterator end() { return m_entries.end(); }
+    [[nodiscard]] const_iterator begin() const { return m_entries.begin(); }
+    [[nodiscard]] const_iterator end() const { return m_entries.end(); }
+    [[nodiscard]] std::size_t size() const { return m_entries.size(); }
+    [[nodiscard]] bool empty() const { return m_entries.empty(); }
+    void push_back(std::shared_ptr<CConnectObject> entry);
+    void erase(iterator position);
+    void clear();
+    // The first entry of the file id, or end().
+    [[nodiscard]] iterator Find(std::uint32_t fileId);
+
+private:
+    Entries m_entries;
+    // The position of each file id's first entry.
+    std::unordered_map<std::uint32_t, std::size_t> m_firstOf;
+};
 
 std::shared_ptr<CConnectObject> MakeConnectObject(std::uint32_t fileId, std::shared_ptr<MusicObjectImpl> object);
 // The first entry of the file id, or the end of the table.

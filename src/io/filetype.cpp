@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "io/midifile.h"
 #include "io/zt2file.h"
 
 namespace zt::io {
@@ -25,7 +26,7 @@ int FileObjectKind(FileType type) {
 }
 
 std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const std::string& productName) {
-    if (kind == 1) return nullptr;
+    if (kind == 1) return std::make_shared<MidiFile>(context, productName);
     return std::make_shared<ZT2File>(context, productName);
 }
 

@@ -30,8 +30,8 @@ inline constexpr FileType DumpFileType = 4;
 // file type that no file object handles.
 [[nodiscard]] int FileObjectKind(FileType type);
 
-// Kind 1 is a Standard MIDI File object, any other kind a native one. There is no MIDI file
-// object yet: for kind 1 both answer empty.
+// Kind 1 is a Standard MIDI File object, any other kind a native one. MakeFileSaver answers
+// empty for kind 1 until MIDI files can be written.
 std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const std::string& productName);
 std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std::string& productName);
 

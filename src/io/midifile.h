@@ -120,6 +120,7 @@ private:
     std::shared_ptr<ISong> m_song;
     const MidiFilter* m_filter = nullptr;
     std::string m_path;
+    int m_tickOffset = 0;
     int m_crotchet = 240;
     int m_format = 1;
     bool m_continue = true;

@@ -126,6 +126,8 @@ int SmfTrack::ReadEvent(SmfEvent& event) {
     }
     while (stored < m_runningDataCount) {
         if (!ReadByte(m_data[stored])) return Damaged("a channel message is cut off", event);
+        // A status byte where a data byte belongs: the message before it was cut short.
+        if ((m_data[stored] & 0x80) != 0) return Damaged("a channel message is cut off by a status byte", event);
         ++stored;
     }
     m_flags &= static_cast<std::uint16_t>(~FirstEvent);
@@ -167,7 +169,11 @@ int SmfTrack::WriteChannelEvent(std::int64_t delta, std::span<const std::uint8_t
     if ((status & 0x80) != 0) {
         data = message.subspan(1);
         const bool first = (m_flags & FirstEvent) != 0;
-        if (first || status != m_runningStatus) {
+        if (status >= 0xF0) {
+            // System messages carry no data to run on and cancel the running status.
+            m_runningStatus = 0;
+            record.push_back(status);
+        } else if (first || status != m_runningStatus) {
             m_runningStatus = status;
             record.push_back(status);
         }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <system_error>
 
@@ -185,7 +186,6 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_staveTable = {};
         m_deferred.clear();
         m_counts.clear();
-        m_skippedKinds.clear();
         m_pendingLinks.clear();
         ByteReader in(bytes);
         try {
@@ -510,7 +510,14 @@ std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
 }
 
 int ZT2File::ScaleTick(std::int64_t stored) const {
-    return static_cast<int>(static_cast<double>(stored) * m_timeScale);
+    return CheckedTick(static_cast<double>(stored) * m_timeScale);
+}
+
+// A time that the song's ticks cannot hold is a damaged file, not a wrapped time.
+int ZT2File::CheckedTick(double tick) {
+    if (!(tick >= std::numeric_limits<int>::min() && tick <= std::numeric_limits<int>::max()))
+        throw LoadFailure("A time in the file lies out of range.");
+    return static_cast<int>(tick);
 }
 
 int ZT2File::BarStartTick() const {
@@ -520,7 +527,22 @@ int ZT2File::BarStartTick() const {
 
 int ZT2File::ReadObjectTick(const RecordBody& body, std::size_t offset) const {
     std::int64_t stored = m_revision >= 30 ? body.S32(offset) : body.U16(offset);
-    return ScaleTick(stored) + m_tickOffset + BarStartTick();
+    return CheckedTick(static_cast<double>(ScaleTick(stored)) + m_tickOffset + BarStartTick());
+}
+
+int ZT2File::ReadTickField(const RecordBody& body, std::size_t& offset) const {
+    int tick = ReadObjectTick(body, offset);
+    offset += m_revision >= 30 ? 4 : 2;
+    return tick;
+}
+
+int ZT2File::StoredTone(std::uint16_t stored) const {
+    return static_cast<std::int16_t>(m_revision < 61 ? stored - 65 : stored);
+}
+
+int ZT2File::ClefCorrected(int tone, const Stave& stave, int tick, int shift) const {
+    if (m_revision >= 71) return tone;
+    return static_cast<std::int16_t>(tone - 2 * (stave.GetClefOffsetAt(tick) - shift));
 }
 
 std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
@@ -727,5 +749,14 @@ void ZT2File::WriteTick(ByteWriter& out, int tick) const {
 }
 
 bool ZT2File::IsWritten(const MusicObjectImpl& object) const { return m_wholeSong || object.IsSelected(); }
+
+bool ZT2File::IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) const {
+    return Passes(flag) && IsWritten(object);
+}
+
+int ZT2File::StaveNumberOf(const MusicObjectImpl& object) const {
+    auto stave = object.GetStave();
+    return stave ? stave->GetNumber() : 0;
+}
 
 }  // namespace zt::io

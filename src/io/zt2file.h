@@ -125,12 +125,29 @@ private:
     std::shared_ptr<ITieable> AttachConnectorEnd(int kind, std::uint16_t fileId, int end, const std::string& countName,
                                                  const std::shared_ptr<Track>& track);
     void AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links);
+    // MIDI events: control change, channel pressure, pitch wheel and system exclusive, whose
+    // data bytes follow the record in the stream.
+    void ReadEventRecord(ByteReader& in, const RecordBody& body, int kind, const std::shared_ptr<Track>& track);
+    // Notation objects of the track lists.
+    void ReadOrnamentRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
+    void ReadRegionRecord(const RecordBody& body, int kind, const std::shared_ptr<Track>& track);
+    void ReadTextRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
+    void ReadLyricRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
+    void ReadGuitarTabRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
+    void ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
+    // The tick field at the offset, which then moves past it (a u16 before revision 30).
+    [[nodiscard]] int ReadTickField(const RecordBody& body, std::size_t& offset) const;
+    // A stored tone: the file's older revisions add 65.
+    [[nodiscard]] int StoredTone(std::uint16_t stored) const;
+    // Files before revision 71 store display pitches relative to the clef in force.
+    [[nodiscard]] int ClefCorrected(int tone, const Stave& stave, int tick, int shift) const;
     void UnhookPendingConnector(const CConnectObject& entry);
     void ResolvePendingLinks();
     // Drops a pending entry of the id; reports it when it lies on the same track.
     void DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, const std::string& duplicateText);
     [[nodiscard]] int ReadObjectTick(const RecordBody& body, std::size_t offset) const;
     [[nodiscard]] int ScaleTick(std::int64_t stored) const;
+    [[nodiscard]] static int CheckedTick(double tick);
     [[nodiscard]] int BarStartTick() const;
     [[nodiscard]] std::shared_ptr<Stave> StaveAt(int index) const;
     // No filter, or one with the flag set.
@@ -155,6 +172,22 @@ private:
     void WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
     void WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
     void WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteEventRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteOrnamentRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteBarLineRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteRegionRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteTextRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteLyricRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteGuitarTabRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    void WriteSymbolRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    // The seven connector ids of a note or ornament: each link's id in this save, 255 for none.
+    static void WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object);
+    // Every fixed record is 60 bytes with its code: the fields, then zeros.
+    static constexpr std::size_t FixedRecordSize = 60;
+    static void FinishFixedRecord(ByteWriter& out, ByteWriter& record);
+    // No filter or the flag set, and the whole song or the object selected.
+    [[nodiscard]] bool IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) const;
+    [[nodiscard]] int StaveNumberOf(const MusicObjectImpl& object) const;
     // The next connector id; 255 means "none" in a note, so it is never given.
     std::uint16_t TakeFileId();
     void WriteTick(ByteWriter& out, int tick) const;
@@ -180,7 +213,6 @@ private:
     INotifier* m_notifier = nullptr;
     StaveTable m_staveTable;
     std::vector<std::function<void()>> m_deferred;
-    std::set<int> m_skippedKinds;
     PendingLinks m_pendingLinks;
     int m_lowestPitch = 10;
     int m_highestPitch = 75;

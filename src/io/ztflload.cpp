@@ -73,12 +73,14 @@ void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& tra
     int kind = 15;
     int leadTick = 0;
     std::size_t size = 0;
+    std::size_t origin = CodeSize;
     if (m_revision >= 28) {
         kind = ObjectTypeFromFileCode(static_cast<std::int16_t>(code));
         if (m_revision >= 29 && HasOwnLength(kind)) {
             std::uint16_t length = in.U16();
             if (length < 2) throw LoadFailure("A record's length is " + std::to_string(length) + ".");
             size = length - 2u;
+            origin += 2;
         } else {
             size = m_revision >= 29 ? FixedBodySize(m_revision) : 22;
         }
@@ -87,7 +89,7 @@ void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& tra
         size = FixedBodySize(m_revision);
         leadTick = static_cast<std::uint16_t>(ScaleTick(code)) + m_tickOffset;
     }
-    RecordBody body(in.Take(size), CodeSize);
+    RecordBody body(in.Take(size), origin);
 
     switch (kind) {
     case 7:
@@ -107,18 +109,35 @@ void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& tra
     case 34:
         ReadObjectListBarLine(body, kind);
         return;
+    case 6:
+    case 18:
+    case 19:
+    case 21:
+        ReadEventRecord(in, body, kind, track);
+        return;
+    case 14:
+        ReadOrnamentRecord(body, track);
+        return;
+    case 11:
+        ReadTextRecord(body, track);
+        return;
+    case 12:
+        ReadLyricRecord(body, track);
+        return;
+    case 17:
+        ReadGuitarTabRecord(body, track);
+        return;
+    case 70:
+        ReadSymbolRecord(body, track);
+        return;
+    case 30:
+        BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Jump found while loading file";
+        return;
     default:
         break;
     }
-
-    if (kind == 30) {
-        BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Jump found while loading file";
-        return;
-    }
-    if (kind == 0) return;
-    // Kinds whose records this reader does not build yet cost only their body.
-    if (m_skippedKinds.insert(kind).second)
-        BOOST_LOG_TRIVIAL(warning) << "ztflload records of object type " << kind << " are not read";
+    if ((kind >= 40 && kind <= 48) || kind == 72) ReadRegionRecord(body, kind, track);
+    // Any other kind costs only its body.
 }
 
 std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<Stave>& stave) {
@@ -507,8 +526,6 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     if (m_revision >= 69) word();  // the note option, which notes do not keep
     int count = m_revision >= 39 ? word() : 0;
 
-    NoteLinks links{};
-    if (m_revision >= 28) links = ReadNoteLinks(ids, track);
     Note::AfterTouches points;
     if (count > 0) {
         RecordBody block(in.Take(static_cast<std::size_t>(count) * 6));
@@ -521,6 +538,10 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
         ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kNoteOutOfRangeString));
         return;
     }
+    // Only a note that is placed takes its connectors' ends: one left out must leave them
+    // open, so that a connector without its other note is dropped at the end of the load.
+    NoteLinks links{};
+    if (m_revision >= 28) links = ReadNoteLinks(ids, track);
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
     auto note = CreateNoteFromFile(m_context, m_song, m_notifier, m_context->GetUndoManager(), track,

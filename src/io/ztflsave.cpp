@@ -118,12 +118,56 @@ void ZT2File::WriteObjectRecord(ByteWriter& out, const std::shared_ptr<MusicObje
     case 15:
         WriteNoteRecord(out, object);
         break;
+    case 6:
+    case 18:
+    case 19:
+    case 21:
+        WriteEventRecord(out, object);
+        break;
+    case 14:
+        WriteOrnamentRecord(out, object);
+        break;
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+        WriteBarLineRecord(out, object);
+        break;
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 48:
+    case 72:
+        WriteRegionRecord(out, object);
+        break;
+    case 11:
+        WriteTextRecord(out, object);
+        break;
+    case 12:
+        WriteLyricRecord(out, object);
+        break;
+    case 17:
+        WriteGuitarTabRecord(out, object);
+        break;
+    case 70:
+        WriteSymbolRecord(out, object);
+        break;
     case 30:
         BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file";
         break;
     default:
         break;
     }
+}
+
+void ZT2File::FinishFixedRecord(ByteWriter& out, ByteWriter& record) {
+    record.Zeros(FixedRecordSize - std::min(FixedRecordSize, record.Size()));
+    out.Append(record);
 }
 
 std::uint16_t ZT2File::TakeFileId() {
@@ -135,15 +179,8 @@ std::uint16_t ZT2File::TakeFileId() {
 
 namespace {
 
-constexpr std::size_t FixedRecordSize = 60;
-
 bool Selected(const std::shared_ptr<zt::ITieable>& note) { return note && note->IsSelected(); }
 
-// The record padded with zeros to the fixed size.
-void Finish(ByteWriter& out, ByteWriter& record) {
-    record.Zeros(FixedRecordSize - std::min(FixedRecordSize, record.Size()));
-    for (auto byte : record.Bytes()) out.U8(byte);
-}
 
 std::uint16_t ArticulationCode(int articulation) {
     constexpr std::uint16_t codes[] = {0, 1, 2, 3, 5, 4};
@@ -159,6 +196,12 @@ std::uint16_t FileIdOf(const std::shared_ptr<zt::ITieable>& link) {
 }
 
 }  // namespace
+
+void ZT2File::WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object) {
+    for (const auto& link : {object.GetTieLeft(), object.GetTieRight(), object.GetSlurLeft(), object.GetSlurRight(),
+                             object.GetTripletLeft(), object.GetTripletRight(), object.GetBeam()})
+        out.U16(FileIdOf(link));
+}
 
 void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     auto connector = std::dynamic_pointer_cast<TieImpl>(object);
@@ -179,7 +222,7 @@ void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicO
     record.S16(static_cast<std::int16_t>(connector->GetEndCurveOffset()));
     auto tuplet = std::dynamic_pointer_cast<Triplet>(object);
     record.U16(tuplet ? static_cast<std::uint16_t>(tuplet->GetCount()) : 0);
-    Finish(out, record);
+    FinishFixedRecord(out, record);
 }
 
 void ZT2File::WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
@@ -198,7 +241,7 @@ void ZT2File::WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObject
     record.U16(static_cast<std::uint16_t>(beam->GetLeftEnd()));
     record.U16(static_cast<std::uint16_t>(beam->GetRightEnd()));
     record.U16(beam->GetTailFlag() == 1 ? 0 : 1);
-    Finish(out, record);
+    FinishFixedRecord(out, record);
     BOOST_LOG_TRIVIAL(info) << "ztflsave saving beam";
 }
 
@@ -217,11 +260,8 @@ void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObject
     record.U16(note->GetPatch());
     record.U16(note->GetChannel());
     record.U16(static_cast<std::uint16_t>(EncodeNoteFlags(note->GetFlags()) & ~1u));
-    auto stave = note->GetStave();
-    record.U16(static_cast<std::uint16_t>((stave ? stave->GetNumber() : 0) << 8));
-    for (const auto& link : {note->GetTieLeft(), note->GetTieRight(), note->GetSlurLeft(), note->GetSlurRight(),
-                             note->GetTripletLeft(), note->GetTripletRight(), note->GetBeam()})
-        record.U16(FileIdOf(link));
+    record.U16(static_cast<std::uint16_t>(StaveNumberOf(*note) << 8));
+    WriteNoteFileIds(record, *note);
     record.U16(note->GetTailFlag() == 1 ? 0 : 1);
     record.U16(note->IsHeadFlipped() ? 1 : 0);
     record.U16(static_cast<std::uint16_t>(note->GetTripletNote()));
@@ -235,7 +275,7 @@ void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObject
     bool withPoints = !m_filter || m_filter->PassesAfterTouch();
     record.U16(withPoints ? static_cast<std::uint16_t>(points.size()) : 0);
     note->SetMarkWord(static_cast<std::uint16_t>(note->GetMarkWord() | 1));
-    Finish(out, record);
+    FinishFixedRecord(out, record);
     if (!withPoints) return;
     for (const auto& point : points) {
         out.S32(static_cast<std::int32_t>(point.GetOffset() / m_timeScale));

@@ -12,10 +12,17 @@
 #include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/logging.h"
+#include "io/zt2file.h"
 #include "notation/notationclasses.h"
 #include "notation/symboldefinition.h"
+#include "notes/connectorclasses.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/stavelist.h"
+#include "song/tracklist.h"
 #include "support/message_boxes.h"
 #include "support/source_tree.h"
 #include "support/temp_dir.h"
@@ -245,6 +252,159 @@ TEST_F(ContextStartUp, ADamagedConfigurationFileIsToldAndKeptAside) {
     EXPECT_NE(complaints[0].find("could not be read"), std::string::npos) << complaints[0];
     EXPECT_EQ(ReadText(file.string() + ".damaged"), damaged);
     EXPECT_NE(ReadText(file).find("VersionNumberOfLastRun"), std::string::npos) << "a whole file replaces it";
+}
+
+struct NewSongCase {
+    const char* settings;  // the configuration file's text
+    bool signatures;       // a 4/4 time signature and tempo 120 at tick 0
+    int pageCount;
+    int width;
+};
+
+class NewSong : public ContextStartUp, public testing::WithParamInterface<NewSongCase> {};
+
+TEST_P(NewSong, ReplacesTheSongAndResetsItsTextsAndLayout) {
+    const NewSongCase& c = GetParam();
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    fs::create_directories(home / "xdg" / "Zentavo2.6");
+    std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config")
+        << "Configure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n" << c.settings;
+    zt::test::MessageBoxRecorder boxes;
+    auto context = Start();
+    const auto old = context->GetSong();
+    context->SetSongTitle("Old");
+    context->SetComposer("Someone");
+    context->SetUserString2("note");
+    context->SetCopyright("(c)");
+    context->SetZoom(2.0);
+    context->SetPageCount(3);
+    context->SetWidth(140);
+    context->SetStaveSize(80);
+    context->SetStaveTitlePosition(2);
+    context->SetTicksPerDivision(60);
+
+    context->NewSong();
+
+    const auto song = context->GetSong();
+    ASSERT_NE(song, nullptr);
+    EXPECT_NE(song, old);
+    EXPECT_EQ(context->GetSongTitle(), "Untitled Composition");
+    EXPECT_EQ(context->GetComposer() + context->GetUserString2() + context->GetCopyright(), "");
+    EXPECT_EQ(context->GetZoom(), 1.0);
+    EXPECT_EQ(context->GetStaveTitlePosition(), 0);
+    EXPECT_EQ(context->GetPageCount(), c.pageCount);
+    EXPECT_EQ(context->GetWidth(), c.width);
+    const auto& globals = *song->GetGlobalList();
+    if (!c.signatures) {
+        EXPECT_EQ(globals.size(), 0);
+        return;
+    }
+    ASSERT_EQ(globals.size(), 2);
+    std::shared_ptr<TimeSig> time;
+    std::shared_ptr<Tempo> tempo;
+    for (const auto& entry : globals) {
+        if (auto t = std::dynamic_pointer_cast<TimeSig>(entry.second)) time = t;
+        if (auto t = std::dynamic_pointer_cast<Tempo>(entry.second)) tempo = t;
+    }
+    ASSERT_TRUE(time && tempo);
+    EXPECT_EQ(time->GetNumerator() * 10 + time->GetDenominator(), 44);
+    EXPECT_EQ(tempo->GetTempo(), 120);
+    EXPECT_EQ(context->GetTicksPerDivision(), context->GetCrotchetDuration());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileNewSteps, NewSong,
+    testing::Values(NewSongCase{"", true, 1, 100},
+                    // No optional step: no signatures, the page count kept; the division
+                    // setting off keeps the width.
+                    NewSongCase{"Debug\n{\n    FileNewTest 0\n}\nFiles\n{\n    ReadDivisionSetting false\n}\n",
+                                false, 3, 140}));
+
+// The build tree's own installation, found as the program finds it: the support lists, and the
+// prototype and example songs that our writer made at build time.
+class ShippedInstallation : public testing::Test {
+protected:
+    ShippedInstallation() {
+        zt::InstallNotationClasses();
+        zt::InstallConnectorClasses();
+    }
+    ~ShippedInstallation() override { zt::ShutdownLogging(); }
+
+    zt::test::TempDir home;
+    EnvScope homeVariable{"HOME", home.Path().string()};
+    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+};
+
+zt::io::LoadResult LoadSong(zt::Context& context, const fs::path& path) {
+    zt::io::ZT2File file(&context, "Zentavo");
+    return file.Load(path, 0, 0, false, false, nullptr);
+}
+
+TEST_F(ShippedInstallation, AFreshUserGetsSettingsListsAndSongsWithoutAPromptAndTheSameAgain) {
+    const fs::path configFile = home / "xdg" / "Zentavo2.6" / "zt.config";
+    const fs::path examples = home / "Music" / "Zentavo" / "Examples";
+    FileDialogs dialogs;
+    std::string firstWritten;
+    fs::path prototype;
+    std::vector<std::string> patches;
+    {
+        zt::test::MessageBoxRecorder boxes;
+        {
+            auto context = zt::StartContext({});
+            EXPECT_EQ(context->configFilePath, configFile);
+            patches = context->GetPatchNames();
+            EXPECT_EQ(patches.size(), 128u);
+            EXPECT_EQ(context->GetDrumNames()[35], "Acoustic Bass Drum");
+            EXPECT_GE(context->GetGuitarTabDefinitions().size(), 60u);
+            EXPECT_NE(FindSymbolDefinition(*context->GetSymbolDefinitions(), "Segno"), nullptr);
+            prototype = context->GetPrototypeFilePath();
+            ASSERT_TRUE(fs::is_regular_file(prototype)) << prototype;
+            EXPECT_EQ(prototype.parent_path().parent_path() / "support", context->GetSupportFolder());
+
+            // The start-up song as File New makes it: the prototype, one treble stave with one
+            // track, 4/4 at 120, C major.
+            const auto loaded = LoadSong(*context, prototype);
+            ASSERT_TRUE(loaded.success);
+            const auto song = context->GetSong();
+            EXPECT_EQ(song->GetStaveList()->size(), 1);
+            EXPECT_EQ(song->GetTrackList()->size(), 1);
+            ASSERT_EQ(song->GetGlobalList()->size(), 2);
+            for (const auto& entry : *song->GetGlobalList()) {
+                if (auto time = std::dynamic_pointer_cast<TimeSig>(entry.second)) {
+                    EXPECT_EQ(time->GetNumerator() * 10 + time->GetDenominator(), 44);
+                }
+                if (auto tempo = std::dynamic_pointer_cast<Tempo>(entry.second)) {
+                    EXPECT_EQ(tempo->GetTempo(), 120);
+                }
+            }
+            EXPECT_EQ(song->GetKeySigList()->size(), 1);
+            EXPECT_EQ(context->GetSongTitle(), "Untitled Composition");
+
+            // The example songs were copied, and open with their notes and connectors.
+            for (const char* name : {"evening-song.ztw", "little-waltz.ztw"}) {
+                auto result = LoadSong(*context, examples / name);
+                ASSERT_TRUE(result.success) << name;
+                EXPECT_GE(result.counts["Note"], 50) << name;
+                EXPECT_GE(result.counts["Beam"], 4) << name;
+                EXPECT_EQ(context->GetSong()->GetStaveList()->size(), 2) << name;
+            }
+            EXPECT_GE(LoadSong(*context, examples / "little-waltz.ztw").counts["Ties"], 3);
+        }
+        EXPECT_EQ(Complaints(boxes), std::vector<std::string>{});
+        firstWritten = ReadText(configFile);
+    }
+    EXPECT_NE(firstWritten.find("VersionNumberOfLastRun 2.6.44.0"), std::string::npos) << firstWritten;
+
+    zt::test::MessageBoxRecorder boxes;
+    {
+        auto context = zt::StartContext({});
+        EXPECT_EQ(context->GetPatchNames(), patches);
+        EXPECT_EQ(context->GetPrototypeFilePath(), prototype);
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(ReadText(configFile), firstWritten);
+    EXPECT_TRUE(dialogs.asked.empty());
 }
 
 TEST(InstallationFolder, TheProgramFolderOrShareZentavoBesideItsBin) {

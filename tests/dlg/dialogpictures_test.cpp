@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "dlg/accidentdlg.h"
 #include "dlg/addstavedlg.h"
+#include "dlg/channelpressuredlg.h"
+#include "dlg/editnotedlg.h"
 #include "dlg/edittrackdlg.h"
+#include "dlg/noteeditor.h"
 #include "dlg/stavetitledlg.h"
 #include "dlg/pastespecialdlg.h"
 #include "dlg/processdlg.h"
@@ -20,6 +24,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/resource.h"
+#include "support/note_world.h"
 #include "support/track_world.h"
 
 namespace dialogpictures_test {
@@ -120,6 +125,33 @@ void StaveTitles() {
     Snap(dialog, PicturePath(dlg::StaveTitleDlg::kResourceId));
 }
 
+// Both faces of the pitch controls: the MIDI number, and the drum list of a drum head.
+void EditNote() {
+    zt::test::NoteWorld world;
+    for (int i = 0; i < 128; ++i) world.context.patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
+    world.context.drumNames.assign(128, "Electric Bass Drum");
+    for (const bool drum : {false, true}) {
+        auto note = world.Listed({.tick = drum ? 960 : 0, .headKind = drum ? Note::DrumHead : Note::NormalHead});
+        zt::dlg::EditNoteArgs args = zt::dlg::NoteArgsOf(world.context, *note);
+        args.afterTouchText = "0000:40 0010:7F ";
+        dlg::EditNoteDlg dialog(nullptr, args, world.context, 0, true);
+        Snap(dialog, PicturePath(dlg::EditNoteDlg::kResourceId, drum ? "-drum" : ""));
+    }
+}
+
+void EditAccidental() {
+    dlg::AccidentArgs args{-12.5, true, "inches"};
+    dlg::AccidentDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::AccidentDlg::kResourceId));
+}
+
+void ChannelPressure() {
+    dlg::ChannelPressureArgs args{"112:4:239", "0x7F", {}};
+    args.tracks.AddString("Acoustic Bass", true);
+    dlg::ChannelPressureDlg dialog(nullptr, args, true);
+    Snap(dialog, PicturePath(dlg::ChannelPressureDlg::kResourceId));
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
@@ -128,6 +160,9 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::WarningDlg::kResourceId, Warning},
         {dlg::ProcessDlg::kResourceId, Processing},
         {dlg::AddStaveDlg::kResourceId, EditStave},
+        {dlg::EditNoteDlg::kResourceId, EditNote},
+        {dlg::AccidentDlg::kResourceId, EditAccidental},
+        {dlg::ChannelPressureDlg::kResourceId, ChannelPressure},
         {dlg::StaveTitleDlg::kResourceId, StaveTitles},
     };
     return classes;

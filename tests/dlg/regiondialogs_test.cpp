@@ -253,5 +253,26 @@ TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
     EXPECT_EQ(tuplet->GetSpan(), 4);
 }
 
+TEST(TupletDialog, CancelLeavesTheTupletAndTheHistoryAlone) {
+    NoteWorld world;
+    auto first = world.Listed({.tick = 0, .duration = 160});
+    auto last = world.Listed({.tick = 320, .duration = 160});
+    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
+                                first, last, 0, 15, 15, 20);
+    world.Forget();
+    People people;
+    people.byTemplate[TupletDlg::kResourceId] = [](owl::TDialogTester& t) {
+        t.Type(TupletDlg::kNotesId, "7");
+        t.Press(IDCANCEL);
+    };
+    owl::TDialogDriverScope driver(people.Driver());
+    const auto result = zt::dlg::EditObjectByType(world.context, tuplet);
+    EXPECT_TRUE(result.handled);
+    EXPECT_FALSE(result.accepted);
+    EXPECT_EQ(tuplet->GetCount(), 3);
+    EXPECT_FALSE(tuplet->GetSpan().has_value());
+    EXPECT_EQ(world.Store().GetUndoCount(), 0);
+}
+
 }  // namespace
 }  // namespace zt::test

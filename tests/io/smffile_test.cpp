@@ -192,6 +192,7 @@ TEST(SmfTrackTest, ADamagedEventEndsTheTrackWithAnError) {
         {"huge system exclusive length", {0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F, 0x01}, 0, "system exclusive"},
         {"delta cut off", {0x00, 0x90, 0x3C, 0x64, 0x81}, 1, "cut off"},
         {"message cut off", {0x00, 0x90, 0x3C}, 0, "cut off"},
+        {"status byte inside a message", {0x00, 0x90, 0x3C, 0x90, 0x3C, 0x64}, 0, "cut off by a status byte"},
         {"data under a system status", {0x00, 0xF4, 0x00, 0x3C}, 1, "follows no status"},
         {"length cut off", {0x00, 0xFF, 0x03, 0x80}, 0, "meta event"},
     };
@@ -254,6 +255,14 @@ TEST(SmfTrackTest, WriterProducesTheseBytes) {
                   t.WriteChannelEvent(0, noteOn2);
               }),
               (Bytes{0x00, 0x90, 0x3C, 0x64, 0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0x90, 0x40, 0x64}));
+    // System messages never run on, and the channel message after one carries its status.
+    EXPECT_EQ(Written([&](SmfTrack& t) {
+                  t.WriteChannelEvent(0, noteOn);
+                  t.WriteChannelEvent(0, Bytes{0xF8});
+                  t.WriteChannelEvent(0, Bytes{0xF8});
+                  t.WriteChannelEvent(0, noteOn2);
+              }),
+              (Bytes{0x00, 0x90, 0x3C, 0x64, 0x00, 0xF8, 0x00, 0xF8, 0x00, 0x90, 0x40, 0x64}));
     // A first message of bare data bytes gets the running status written before it.
     EXPECT_EQ(Written([&](SmfTrack& t) { t.WriteChannelEvent(0, Bytes{0x3C, 0x64}); }),
               (Bytes{0x00, 0x90, 0x3C, 0x64}));

@@ -15,7 +15,7 @@
 #include "song/globallist.h"
 #include "song/notelist.h"
 #include "support/log_capture.h"
-#include "support/note_world.h"
+#include "support/song_file.h"
 #include "support/user_dialogs.h"
 
 namespace {
@@ -24,12 +24,7 @@ using zt::io::ByteWriter;
 using zt::io::ZT2File;
 using Bytes = std::vector<std::uint8_t>;
 
-struct NoteFileWorld : zt::test::NoteWorld {
-    NoteFileWorld() : NoteWorld("Warnings { TieDifferentPitchNotes false }"), file(&context, "Zentavo") {
-        zt::InstallConnectorClasses();
-    }
-    std::shared_ptr<ISong> Song() const { return context.GetSong(); }
-    Bytes Save() { return file.SaveBytes(0, 74, true, nullptr).value_or(Bytes{}); }
+struct NoteFileWorld : zt::test::SongFileWorld {
     std::vector<std::shared_ptr<Note>> Notes() const {
         std::vector<std::shared_ptr<Note>> notes;
         for (const auto& entry : *Song()->GetNoteList())
@@ -42,8 +37,6 @@ struct NoteFileWorld : zt::test::NoteWorld {
         for (const auto& entry : *Song()->GetExtrasList()) count += std::dynamic_pointer_cast<T>(entry.second) ? 1 : 0;
         return count;
     }
-
-    ZT2File file;
 };
 
 // The frame of a revision-74 file with one stave (number 0) and nothing else before the

@@ -30,6 +30,7 @@
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/log_capture.h"
+#include "support/song_file.h"
 #include "support/song_world.h"
 #include "support/temp_dir.h"
 #include "support/user_dialogs.h"
@@ -83,17 +84,6 @@ struct FileWorld : zt::test::SongWorld {
 
     ZT2File file;
 };
-
-// Every object of the song's lists, staves and tracks as their dumps write them.
-std::string DumpSong(const ISong& song) {
-    std::ostringstream out;
-    for (const auto& stave : *song.GetStaveList()) stave->Dump(out);
-    for (const auto& track : *song.GetTrackList()) track->Dump(out);
-    for (const NoteList* list : {static_cast<const NoteList*>(song.GetGlobalList()),
-                                 static_cast<const NoteList*>(song.GetKeySigList())})
-        for (const auto& entry : *list) entry.second->Dump(out);
-    return out.str();
-}
 
 // The head of a hand-built file up to its stave section.
 struct OldFile {
@@ -228,12 +218,12 @@ struct FullSong : FileWorld {
 
 TEST(NativeFile, ASavedSongOpensAgainAsItWas) {
     FullSong world;
-    std::string before = DumpSong(*world.Song());
+    std::string before = zt::test::DumpWholeSong(*world.Song());
     Bytes saved = world.Save();
 
     auto result = world.Load(saved);
     ASSERT_TRUE(result.success);
-    EXPECT_EQ(DumpSong(*world.Song()), before);
+    EXPECT_EQ(zt::test::DumpWholeSong(*world.Song()), before);
     EXPECT_EQ(world.Save(), saved);
     EXPECT_EQ(result.counts["Stave"], 2);
     EXPECT_EQ(result.counts["Track"], 2);
@@ -486,12 +476,12 @@ TEST(NativeFileRevisions, CustomSpaceExtentIsReadFromRevision74Only) {
     }
 }
 
-TEST(NativeFileRevisions, RecordsOfKindsWithoutAReaderAreSkippedWhole) {
+TEST(NativeFileRevisions, RecordsWithoutAReaderAreSkippedWhole) {
     OldFile file(74);
     file.Words({0xFFFF, 0xFFFF});
-    file.Words({6});  // a fixed record: 58 body bytes
+    file.Words({50});  // a global kind in an object list: a fixed record of 58 body bytes
     file.out.Zeros(58);
-    file.Words({11, 12});  // an own-length record: 2 + 10 bytes
+    file.Words({11, 12});  // a text outside any track, dropped: 2 + 10 bytes
     file.out.Zeros(10);
     file.Words({4});  // not a stored kind: a fixed body
     file.out.Zeros(58);
@@ -570,10 +560,10 @@ TEST_F(DamagedFile, OwnLengthRecordsAreChecked) {
 }
 
 TEST_F(DamagedFile, AMergeOfADamagedFileAddsNothing) {
-    std::string song = DumpSong(*world.Song());
+    std::string song = zt::test::DumpWholeSong(*world.Song());
     Bytes cut(good.begin(), good.end() - 3);
     EXPECT_FALSE(world.Load(cut, true).success);
-    EXPECT_EQ(DumpSong(*world.Song()), song);
+    EXPECT_EQ(zt::test::DumpWholeSong(*world.Song()), song);
 }
 
 TEST_F(DamagedFile, ErrorsAreShownWhenAskedFor) {

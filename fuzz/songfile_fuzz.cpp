@@ -1,0 +1,49 @@
+// Reads the input as a native song file from memory, and aborts where the reader or the
+// writer breaks what fuzz/songfile_check.h asks of them.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <boost/log/core.hpp>
+
+#include "fuzz/songfile_check.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+
+namespace {
+
+// With ZT_FUZZ_DUMP naming a folder, the files of a failed round trip are kept there to compare.
+void Dump(const char* name, const std::vector<std::uint8_t>& bytes) {
+    const char* folder = std::getenv("ZT_FUZZ_DUMP");
+    if (!folder) return;
+    const std::string path = std::string(folder) + "/" + name;
+    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Every damaged record is logged; at fuzzing speed that is all the time spent. ZT_FUZZ_LOG
+    // keeps the log, to see what the reader made of one input.
+    if (!std::getenv("ZT_FUZZ_LOG")) boost::log::core::get()->set_logging_enabled(false);
+    zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto check = zt::fuzz::CheckSongFile(std::span(data, size));
+    if (check.failure.empty()) return 0;
+    Dump("written", check.written);
+    Dump("rewritten", check.rewritten);
+    std::fprintf(stderr, "%s\n", check.failure.c_str());
+    std::abort();
+}

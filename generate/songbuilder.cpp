@@ -1,0 +1,129 @@
+#include "generate/songbuilder.h"
+
+#include "core/iconfig.h"
+#include "core/keyrecord.h"
+#include "core/noteflags.h"
+#include "core/notifier.h"
+#include "io/zt2file.h"
+#include "notation/guitartab.h"
+#include "notation/lyric.h"
+#include "notation/sharedfont.h"
+#include "notation/tempo.h"
+#include "notation/text.h"
+#include "notation/timesig.h"
+#include "notation/keysig.h"
+#include "notes/note.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace zt::songs {
+
+SongWorld::SongWorld() {
+    auto notifier = std::make_unique<Notifier>();
+    auto config = MakeConfig(notifier.get());
+    context = std::make_unique<Context>(std::move(notifier), config);
+}
+
+SongBuilder::SongBuilder(Context& context) : m_context(context) {
+    m_song = MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), context.GetConfig().get(),
+                      context.GetCrotchetDuration());
+    context.SetSong(m_song);
+}
+
+std::shared_ptr<Stave> SongBuilder::AddStave(const std::string& title, int clef, bool joinAndBraceToLast) {
+    Stave::Layout layout;
+    layout.staveType = clef;
+    layout.spaceAbove = 4;
+    layout.spaceBelow = 4;
+    layout.joinToLast = joinAndBraceToLast;
+    layout.braceToLast = joinAndBraceToLast;
+    auto stave = MakeStave(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), layout, title,
+                           m_nextStaveNumber++);
+    m_song->GetStaveList()->AddStave(stave);
+    return stave;
+}
+
+std::shared_ptr<Track> SongBuilder::AddTrack(const std::string& name, int channel, int patch,
+                                             const std::string& instrument) {
+    auto track = MakeTrack(&m_context, m_context.GetNotifier(), m_context.GetUndoManager(), name, channel, patch,
+                           instrument, 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    m_song->GetTrackList()->AddTrack(track);
+    return track;
+}
+
+void SongBuilder::AddTimeSignature(int tick, int numerator, int denominator) {
+    m_song->GetGlobalList()->Add(CreateTimeSig(&m_context, m_song, m_context.GetNotifier(),
+                                               m_context.GetUndoManager(), tick, numerator, denominator, false),
+                                 2);
+}
+
+void SongBuilder::AddTempo(int tick, int beatsPerMinute) {
+    m_song->GetGlobalList()->Add(
+        CreateTempo(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), tick, beatsPerMinute), 2);
+}
+
+void SongBuilder::AddKey(const std::shared_ptr<Stave>& stave, int tick, int key) {
+    m_song->GetKeySigList()->Add(CreateKeySig(&m_context, m_song, m_context.GetNotifier(),
+                                              m_context.GetUndoManager(), stave, tick, KeyRecord{key, 0, 0}),
+                                 2);
+}
+
+std::shared_ptr<Note> SongBuilder::AddNote(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                           int tick, int tone, int duration, bool stemUp) {
+    auto note = CreateNote(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, stave,
+                           tick, tone, duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, 0, nullptr, stemUp ? Note::StemUp : Note::StemDown, false,
+                           Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, NoteFlags{});
+    m_song->GetNoteList()->Attach(note);
+    return note;
+}
+
+std::vector<std::shared_ptr<Note>> SongBuilder::AddChord(const std::shared_ptr<Track>& track,
+                                                         const std::shared_ptr<Stave>& stave, int tick,
+                                                         std::initializer_list<int> tones, int duration,
+                                                         bool stemUp) {
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int tone : tones) notes.push_back(AddNote(track, stave, tick, tone, duration, stemUp));
+    return notes;
+}
+
+void SongBuilder::Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) { from->TieTo(to); }
+
+void SongBuilder::Slur(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) { from->SlurTo(to); }
+
+void SongBuilder::Beam(const std::vector<std::shared_ptr<Note>>& notes) {
+    for (std::size_t i = 1; i < notes.size(); ++i) notes.front()->BeamTo(notes[i], false);
+}
+
+void SongBuilder::AddText(const std::shared_ptr<Track>& track, int x, int y, const std::string& text) {
+    CreateText(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, {x, y},
+               TextPlacement::AllPages, text, SharedFont(m_context.GetCurrentFont()), 0)
+        ->AddToSongList(0);
+}
+
+void SongBuilder::AddLyric(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick,
+                           const std::string& text) {
+    CreateLyric(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, stave, tick,
+                Tone(1, 3), 0, text, SharedFont(m_context.GetCurrentFont()), 0)
+        ->AddToSongList(0);
+}
+
+void SongBuilder::AddChordName(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick,
+                               const std::string& name) {
+    CreateGuitarTab(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, stave, tick,
+                    Tone(0, 6), name, true, false)
+        ->AddToSongList(0);
+}
+
+bool SaveSong(Context& context, const std::filesystem::path& path) {
+    io::ZT2File file(&context, "Zentavo");
+    return file.Save(path, 0, io::ZT2File::SaveRevision, true, nullptr);
+}
+
+}  // namespace zt::songs

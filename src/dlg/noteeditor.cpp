@@ -1,0 +1,212 @@
+#include "dlg/noteeditor.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/appsettings.h"
+#include "core/articulationnames.h"
+#include "core/displaysettings.h"
+#include "core/editnoteargs.h"
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/keyspelling.h"
+#include "core/notelengths.h"
+#include "core/resourcestrings.h"
+#include "core/sharedtexts.h"
+#include "dlg/accidentdlg.h"
+#include "dlg/channelpressuredlg.h"
+#include "dlg/editmodescope.h"
+#include "dlg/editnotedlg.h"
+#include "dlg/notationeditcommands.h"
+#include "dlg/notationeditor.h"
+#include "dlg/objectcombos.h"
+#include "notes/channelpressure.h"
+#include "notes/note.h"
+#include "song/keysiglist.h"
+
+namespace zt::dlg {
+
+namespace {
+
+constexpr int kLettersInOctave = 7;
+constexpr int kOctaves = 10;
+constexpr int kChannels = 16;
+constexpr int kDrumEntries = 128;
+
+ListChoice FromComboData(const owl::TComboBoxData& data) { return {data.GetStrings(), data.GetSelIndex()}; }
+
+bool OneBasedChannels(const IContext& context) {
+    const auto* settings = context.GetAppSettings();
+    return settings != nullptr && settings->oneBasedChannels;
+}
+
+ListChoice Drums(const IContext& context) {
+    const auto names = context.GetDrumNames();
+    ListChoice drums;
+    for (int i = 0; i < kDrumEntries; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        drums.items.push_back(index < names.size() && !names[index].empty() ? names[index] : std::to_string(i));
+    }
+    return drums;
+}
+
+ListChoice Durations(const IContext& context, int duration) {
+    ListChoice durations;
+    if (const auto* table = context.GetDurationNames()) {
+        for (const auto& entry : table->GetEntries()) {
+            if (durations.selection < 0 && entry.length == duration) {
+                durations.selection = static_cast<int>(durations.items.size());
+            }
+            durations.items.push_back(entry.name);
+        }
+    }
+    if (durations.selection < 0) {
+        durations.items.push_back(std::to_string(duration));
+        durations.selection = static_cast<int>(durations.items.size()) - 1;
+    }
+    return durations;
+}
+
+ListChoice Patches(const IContext& context, int patch) {
+    ListChoice patches{context.GetPatchNames(), -1};
+    if (patch < static_cast<int>(patches.items.size())) patches.selection = patch;
+    patches.items.emplace_back(UsePatchFromLayerText);
+    if (patch == Note::TrackPatch) patches.selection = static_cast<int>(patches.items.size()) - 1;
+    return patches;
+}
+
+// Shown one more than stored when the one-based preference is on, as in the Edit Track dialog.
+ListChoice Channels(const IContext& context, int channel) {
+    const int shift = OneBasedChannels(context) ? 1 : 0;
+    ListChoice channels;
+    for (int i = 0; i < kChannels; ++i) channels.items.push_back(std::to_string(i + shift));
+    channels.items.emplace_back(UseChannelFromLayerText);
+    if (channel == BaseNoteImpl::TrackChannel) {
+        channels.selection = kChannels;
+    } else if (channel < kChannels) {
+        channels.selection = channel;
+    }
+    return channels;
+}
+
+std::string AfterTouchText(const Note& note) {
+    std::string text;
+    for (const auto& point : note.GetAfterTouches()) {
+        char group[32];
+        std::snprintf(group, sizeof group, "%04lX:%02X ", static_cast<unsigned long>(point.GetOffset()) & 0xFFFFFFFFul,
+                      static_cast<unsigned>(point.GetValue()));
+        text += group;
+    }
+    return text;
+}
+
+KeyRecord KeyAt(const ISong& song, const Note& note) {
+    const auto* keys = song.GetKeySigList();
+    return keys ? keys->GetKeyAt(note.GetTick(), note.GetStave()) : KeyRecord{};
+}
+
+// The stored channel number of the chosen entry; the note's own when none is chosen.
+std::string ChannelValue(const ListChoice& channels, const Note& note) {
+    if (channels.selection == kChannels) return UseChannelFromLayerText;
+    if (channels.selection >= 0 && channels.selection < kChannels) return std::to_string(channels.selection);
+    return note.GetChannel() == BaseNoteImpl::TrackChannel ? std::string(UseChannelFromLayerText)
+                                                           : std::to_string(note.GetChannel());
+}
+
+std::uint16_t PatchValue(const IContext& context, const ListChoice& patches, const Note& note) {
+    const std::string text = SelectedText(patches);
+    if (text == UsePatchFromLayerText) return Note::TrackPatch;
+    const auto names = context.GetPatchNames();
+    const auto found = std::find(names.begin(), names.end(), text);
+    if (found != names.end()) return static_cast<std::uint16_t>(found - names.begin());
+    // Keeping the note's patch: a number past the list would be sent as a status byte.
+    BOOST_LOG_TRIVIAL(error) << "unable to find patch " << text << " in patch list";
+    return note.GetPatch();
+}
+
+bool AllowDoubleDots(const IContext& context) {
+    const auto* display = context.GetDisplaySettings();
+    return display == nullptr || display->AllowDoubleDottedNotes != 0;
+}
+
+}  // namespace
+
+EditNoteArgs NoteArgsOf(IContext& context, const Note& note) {
+    const auto song = context.GetSong();
+    EditNoteArgs args;
+    args.drums = Drums(context);
+    args.beatText = song ? BeatText(*song, note.GetTick()) : std::string();
+    args.playStartOffset = note.GetPlayStartOffset();
+    args.durationOffset = note.GetDurationOffset();
+    args.horizontalOffset = note.GetXOffset() / context.GetUnitsFactor();
+    args.durations = Durations(context, note.GetDuration());
+    if (song) {
+        args.tracks = FromComboData(TrackNames(*song, note.GetTrack()));
+        args.staves = FromComboData(StaveNames(*song, note.GetStave()));
+    }
+    args.patches = Patches(context, note.GetPatch());
+    args.afterTouchText = AfterTouchText(note);
+    const int step = note.GetTone();
+    for (int i = 1; i <= kOctaves; ++i) args.octaves.items.push_back(std::to_string(i));
+    args.octaves.selection = step / kLettersInOctave >= 1 && step / kLettersInOctave <= kOctaves ? step / kLettersInOctave - 1 : -1;
+    for (int i = 0; i < kLettersInOctave; ++i) args.notes.items.emplace_back(1, KeySpelling::WholeToneEntry(i).letter);
+    args.notes.selection = ((step % kLettersInOctave) + kLettersInOctave) % kLettersInOctave;
+    const KeyRecord key = song ? KeyAt(*song, note) : KeyRecord{};
+    args.midiPitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, note.GetSharpOrFlat()));
+    args.accidentalIndex = AccidentalIndexOfKind(note.GetSharpOrFlat());
+    args.channels = Channels(context, note.GetChannel());
+    args.velocity = note.GetVelocity();
+    args.stemDown = note.GetStemDirection() != Note::StemUp;
+    args.headFlipped = note.IsHeadFlipped();
+    args.drumHead = note.GetHeadKind() == Note::DrumHead;
+    args.graceNote = note.IsGraceNote() == 1;
+    args.tripletNote = note.GetTripletNote() != 0;
+    args.hideTail = note.IsTailHidden();
+    for (int value : ListArticulations()) {
+        if (value == note.GetArticulation()) args.accents.selection = static_cast<int>(args.accents.items.size());
+        args.accents.items.push_back(ArticulationName(value));
+    }
+    return args;
+}
+
+bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
+    const auto song = context.GetSong();
+    if (!note || !song || IsSongPlaying(context)) return false;
+    EditNoteArgs args = NoteArgsOf(context, *note);
+    const KeyRecord key = KeyAt(*song, *note);
+    if (EditNoteDlg(context.GetMainWindowHandle(), args, context, key.key, note->GetBeam() != nullptr).Execute() !=
+        IDOK) {
+        return false;
+    }
+    args.trackName = SelectedText(args.tracks);
+    args.staveName = SelectedText(args.staves);
+    args.channelText = ChannelValue(args.channels, *note);
+    args.accentText = SelectedText(args.accents);
+    args.patch = PatchValue(context, args.patches, *note);
+    args.octave = SafeStringToInt(SelectedText(args.octaves));
+    args.noteText = SelectedText(args.notes);
+    args.durationText = SelectedText(args.durations);
+    if (args.selectAttached) note->SelectAttached();
+    song->StartNewOperation(LoadResString(ids::kEditNoteString));
+    {
+        EditModeScope editing(context, 1);
+        note->ApplyEditNote(args, AllowDoubleDots(context));
+    }
+    song->FixSelectionAttachments();
+    return true;
+}
+
+bool NoteEditor::EditNote(const std::shared_ptr<Note>& note) { return dlg::EditNote(m_context, note); }
+
+bool NoteEditor::EditAccidental(const std::shared_ptr<Note>& note) { return dlg::EditAccidental(m_context, note); }
+
+bool NoteEditor::EditEvent(const std::shared_ptr<EventImpl>& event) {
+    if (auto pressure = std::dynamic_pointer_cast<ChannelPressure>(event)) {
+        return EditChannelPressure(m_context, pressure);
+    }
+    return false;
+}
+
+}  // namespace zt::dlg

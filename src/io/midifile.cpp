@@ -1,0 +1,811 @@
+#include "io/midifile.h"
+
+#include <boost/log/trivial.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+#include "core/addstaveargs.h"
+#include "core/displaysettings.h"
+#include "core/iconfig.h"
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/keyspelling.h"
+#include "core/midifilter.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+#include "core/undorecordingpause.h"
+#include "core/userdialogs.h"
+#include "io/notebuilder.h"
+#include "io/smffile.h"
+#include "io/smftrack.h"
+#include "notation/keysig.h"
+#include "notation/keysigfinder.h"
+#include "notation/lyric.h"
+#include "notation/sharedfont.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "notes/channelpressure.h"
+#include "notes/event.h"
+#include "notes/pitchwheel.h"
+#include "notes/sysex.h"
+#include "platform/kit/windefs.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace zt::io {
+
+namespace {
+
+int g_midiDivision = 96;
+double g_midiTimeFactor = 1.0;
+
+constexpr int MidiSlotCount = 16;
+// Filter bits that carry no name of their own.
+constexpr std::size_t MidiSongTextsBit = 19;
+constexpr std::size_t MidiTextBit = 18;
+constexpr std::size_t MidiMarkerBit = 20;
+constexpr std::size_t MidiCuePointBit = 21;
+constexpr std::size_t LongestMetaText = 255;
+
+std::string LowerCaseText(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool NameSaysBass(const std::string& name) { return LowerCaseText(name).find("bass") != std::string::npos; }
+
+std::string TrimText(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string TrimTextEnd(const std::string& text) {
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+std::string MetaText(std::span<const std::uint8_t> data) { return {data.begin(), data.end()}; }
+
+// The texts that end at their first zero byte and hold at most 255 bytes.
+std::string ShortMetaText(std::span<const std::uint8_t> data) {
+    const auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(end - data.begin()), LongestMetaText);
+    return {data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length)};
+}
+
+std::string HexText(unsigned value) {
+    std::ostringstream out;
+    out << std::uppercase << std::hex << value;
+    return out.str();
+}
+
+// "C3-P25 Steel": channel 3, program 25, instrument "25 Steel". Nothing when the text is not
+// of that form or the channel lies outside 1 to 16.
+struct MidiChannelText {
+    int channel = 0;
+    int patch = 0;
+    std::string instrument;
+};
+
+std::optional<MidiChannelText> ReadMidiChannelText(const std::string& text) {
+    const auto dash = text.find('-');
+    if (dash == std::string::npos) return std::nullopt;
+    const std::string first = text.substr(0, dash);
+    std::string second = text.substr(dash + 1);
+    const auto nextDash = second.find('-');
+    if (nextDash != std::string::npos) second = second.substr(0, nextDash);
+    if (first.size() < 2 || first[0] != 'C') return std::nullopt;
+    int channel = 0;
+    for (std::size_t i = 1; i < first.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(first[i])) || channel > 16) return std::nullopt;
+        channel = channel * 10 + (first[i] - '0');
+    }
+    if (channel < 1 || channel > 16) return std::nullopt;
+    if (second.size() < 2 || second[0] != 'P' || !std::isdigit(static_cast<unsigned char>(second[1])))
+        return std::nullopt;
+    int patch = 0;
+    for (std::size_t i = 1; i < second.size() && std::isdigit(static_cast<unsigned char>(second[i])); ++i)
+        patch = std::min(patch * 10 + (second[i] - '0'), 0xFFFF);
+    return MidiChannelText{channel, patch, second.substr(1)};
+}
+
+void DropObjectsOfStave(NoteList& list, const std::shared_ptr<Stave>& stave) {
+    std::vector<NoteList::Entry> dropped;
+    for (const auto& [key, entry] : list) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        if (object && object->GetStave() == stave) dropped.push_back(entry);
+    }
+    for (const auto& entry : dropped) list.Detach(entry, 1);
+}
+
+}  // namespace
+
+int GetMidiDivision() { return g_midiDivision; }
+void SetMidiDivision(int division) { g_midiDivision = division; }
+double GetMidiTimeFactor() { return g_midiTimeFactor; }
+void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
+
+// The tables of one file track.
+struct MidiFile::TrackImport {
+    std::size_t index = 0;
+    int slotCount = 1;
+    int staveCount = 0;
+    std::array<std::shared_ptr<Track>, MidiSlotCount> tracks;
+    std::array<std::shared_ptr<Stave>, MidiSlotCount> staves;
+    // Staves made for this file track, which enter the song only at its end.
+    std::array<bool, MidiSlotCount> staveMade{};
+    std::array<std::unique_ptr<KeySigFinder>, MidiSlotCount> keyFinders;
+    std::array<KeyRecord, MidiSlotCount> keys{};
+    std::array<bool, MidiSlotCount> keyRestart{};
+    std::array<int, MidiSlotCount> programs{};
+    std::array<bool, MidiSlotCount> programSet{};
+    // Lyrics, markers and cue points put on each slot's track.
+    std::array<int, MidiSlotCount> textCount{};
+    std::unique_ptr<INoteBuilder> builder;
+    std::int64_t fileTime = 0;
+    int eventNumber = 0;
+    int tick = 0;
+    int staveIndex = 0;
+};
+
+MidiFile::MidiFile(IContext* context, std::string productName)
+    : m_context(context), m_productName(std::move(productName)) {}
+
+MidiFile::~MidiFile() = default;
+
+int MidiFile::ReportError(bool saving, const std::string& path, const std::string& message) {
+    const std::string format = LoadResString(ids::kFileErrorString);
+    const char* operation = saving ? "saving" : "loading";
+    std::vector<char> buffer(format.size() + path.size() + message.size() + 32);
+    std::snprintf(buffer.data(), buffer.size(), format.c_str(), operation, path.c_str(), message.c_str());
+    const std::string text = buffer.data();
+    BOOST_LOG_TRIVIAL(error) << "midifile " << text;
+    bool show = false;
+    try {
+        show = m_context->GetConfig()->GetBool("Debug.ShowError", false);
+    } catch (const std::runtime_error&) {
+    }
+    if (!show) return IDOK;
+    return UserDialogs().ShowMessageText(text, MB_OKCANCEL);
+}
+
+bool MidiFile::Passes(std::size_t bit) const { return m_filter == nullptr || m_filter->Flags.test(bit); }
+
+bool MidiFile::PassesTrackChoice(std::size_t bit) const {
+    return m_filter == nullptr || (m_filter->HasTrackChoice() && m_filter->Flags.test(bit));
+}
+
+bool MidiFile::PassesStaveChoice(std::size_t bit) const {
+    return m_filter == nullptr || (m_filter->HasStaveChoice() && m_filter->Flags.test(bit));
+}
+
+int MidiFile::TickOf(std::int64_t fileTime) const {
+    const double tick = std::floor(static_cast<double>(fileTime) * GetMidiTimeFactor());
+    return static_cast<int>(std::clamp(tick, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+
+LoadResult MidiFile::Load(const std::filesystem::path& path, int /*bar*/, int tickOffset, bool /*atBar*/, bool merge,
+                          const MidiFilter* filter) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ReportError(false, path.string(), "Unable to open file");
+        return {m_counts, false};
+    }
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        ReportError(false, path.string(), "Unable to open file");
+        return {m_counts, false};
+    }
+    return LoadBytes(bytes, path, tickOffset, merge, filter);
+}
+
+bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path) {
+    for (std::size_t i = 0; i < file.TrackCount(); ++i) {
+        SmfTrack track;
+        if (track.Open(file, i) != 1) {
+            ReportError(false, path, file.Error());
+            return false;
+        }
+        SmfEvent event;
+        while (track.ReadEvent(event) == 0) {
+        }
+        if (track.Failed()) {
+            ReportError(false, path, track.Error());
+            return false;
+        }
+    }
+    return true;
+}
+
+LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& path, int tickOffset,
+                               bool merge, const MidiFilter* filter) {
+    m_path = path.string();
+    m_filter = filter;
+    auto config = m_context->GetConfig();
+    m_firstTrackKeySigs = CreateKeySigList(m_context, m_context->GetNotifier(), m_context->GetUndoManager());
+    m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
+    SetNoteToneRange(config->GetInt("Limits.LowestPitch", 10), config->GetInt("Limits.HighestPitch", 180));
+    m_bassBreak = config->GetInt("MidiFile.ChangeToBassBreak", 60);
+    m_staveFlags = config->GetInt("MidiFile.FixStaves", 3);
+    m_deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
+    m_trebleTitle = config->GetString("Defaults.TrebleClefTitle", "Treble Clef");
+    m_bassTitle = config->GetString("Defaults.BassClefTitle", "Bass Clef");
+    m_lyricTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultLyricPitch", 25));
+    m_markerTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultMarkerPitch", 19));
+    m_cuePointTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultCuePointPitch", 13));
+    const auto* display = m_context->GetDisplaySettings();
+    m_allowDoubleDots = (display ? display->AllowDoubleDottedNotes : DisplaySettings{}.AllowDoubleDottedNotes) != 0;
+
+    // The whole file is read once before the song changes, so that a damaged one changes nothing.
+    SmfFile file;
+    if (file.OpenBytes(bytes) != 1) {
+        ReportError(false, m_path, file.Error().empty() ? "Unable to open file" : file.Error());
+        return {m_counts, false};
+    }
+    if (!CheckWholeFile(file, m_path)) return {m_counts, false};
+
+    UndoRecordingPause pause(m_context->GetUndoManager());
+    if (!merge || !m_context->GetSong()) {
+        auto config = m_context->GetConfig();
+        m_context->SetSong(MakeSong(m_context, m_context->GetNotifier(), m_context->GetUndoManager(), config.get(),
+                                    m_context->GetCrotchetDuration()));
+    }
+    m_song = m_context->GetSong();
+
+    SetMidiDivision(file.Division());
+    m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
+    if (m_crotchet < 1) m_crotchet = 240;
+    m_context->SetCrotchetDuration(m_crotchet);
+    SetMidiTimeFactor(static_cast<double>(m_crotchet) / file.Division());
+    m_format = file.Format();
+    m_continue = true;
+    m_tickOffset = tickOffset;
+
+    for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
+        TrackImport state;
+        state.index = i;
+        if (!ImportTrack(file, i, state)) m_continue = false;
+    }
+    m_song.reset();
+    m_filter = nullptr;
+    return {m_counts, m_continue};
+}
+
+bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state) {
+    SmfTrack reader;
+    if (reader.Open(file, index) != 1) {
+        ReportError(false, m_path, "Unable to open track for writing");
+        return false;
+    }
+    state.slotCount = m_format == 0 ? MidiSlotCount : 1;
+    m_bassCounters.fill(0);
+    if (!m_song->GetStaveList()) {
+        ReportError(false, m_path, LoadResString(ids::kAllocatingClefsString));
+        return false;
+    }
+    if (!MakeStaves(state)) {
+        ReportError(false, m_path, LoadResString(ids::kAllocatingClefsString));
+        return false;
+    }
+    MakeTracks(state);
+    CreateNoteBuilder(state.builder);
+    state.builder->Init(m_context, state.tracks, state.staves, m_song);
+
+    const double factor = GetMidiTimeFactor();
+    state.fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
+    SmfEvent event;
+    int end = 0;
+    while (end == 0 && m_continue) {
+        end = reader.ReadEvent(event);
+        if (event.kind == SmfEvent::None) break;
+        ++state.eventNumber;
+        state.fileTime += event.delta;
+        state.tick = TickOf(state.fileTime);
+        state.staveIndex = m_format == 0 && (m_staveFlags & MultipleStavesFlag) != 0 ? event.status & 0x0F : 0;
+        HandleEvent(event, state);
+    }
+    FinishTrack(state);
+    return m_continue;
+}
+
+bool MidiFile::MakeStaves(TrackImport& state) {
+    auto* staves = m_song->GetStaveList();
+    const auto* defaults = m_context->GetAddStaveArgs();
+    Stave::Layout layout;
+    layout.spaceAbove = defaults ? defaults->spaceAbove : 0;
+    layout.spaceBelow = defaults ? defaults->spaceBelow : 0;
+    layout.joinToLast = true;
+    if ((m_staveFlags & MultipleStavesFlag) != 0) {
+        layout.braceToLast = false;
+        layout.braceType = 1;
+        for (int k = 0; k < state.slotCount; ++k) {
+            auto stave = MakeStave(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), layout,
+                                   "stave " + std::to_string(k), 0);
+            if (!stave) return false;
+            state.staves[static_cast<std::size_t>(k)] = stave;
+            state.staveMade[static_cast<std::size_t>(k)] = true;
+            if (state.index > 0) CopyFirstTrackKeySigs(stave);
+        }
+        state.staveCount = state.slotCount;
+    } else {
+        layout.braceToLast = true;
+        layout.braceType = 0;
+        const std::string titles[2] = {m_trebleTitle, m_bassTitle};
+        for (int k = 0; k < 2; ++k) {
+            auto stave = staves->FindStaveByName(titles[k]);
+            if (!stave) {
+                layout.staveType = k;
+                stave = MakeStave(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), layout,
+                                  titles[k], 0);
+                if (!stave) return false;
+                staves->AppendStave(stave);
+                if (state.index > 0) CopyFirstTrackKeySigs(stave);
+            }
+            state.staves[static_cast<std::size_t>(k)] = stave;
+        }
+        state.staveCount = 2;
+    }
+    for (int k = 0; k < state.staveCount; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        state.keyFinders[slot] = std::make_unique<KeySigFinder>(m_context, state.staves[slot], m_song->GetKeySigList());
+        state.keys[slot] = state.keyFinders[slot]->FindKeySigForBeat(0);
+    }
+    return true;
+}
+
+void MidiFile::CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave) {
+    for (const auto& [key, entry] : *m_firstTrackKeySigs) {
+        const auto* keySig = dynamic_cast<const KeySig*>(entry.get());
+        if (!keySig) {
+            BOOST_LOG_TRIVIAL(error) << "midifile " << __LINE__ << " unable to cast KeySig";
+            continue;
+        }
+        auto copy = CreateKeySig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), stave,
+                                 keySig->GetTick(), keySig->GetKeyRecord());
+        m_song->GetKeySigList()->Add(copy, 2);
+    }
+}
+
+void MidiFile::MakeTracks(TrackImport& state) {
+    for (int k = 0; k < state.slotCount; ++k) {
+        auto track = MakeTrack(m_context, m_context->GetNotifier(), m_context->GetUndoManager(), "", 255, 0, "", 0, 0,
+                               127, 0, TrackFlags(1, true, true, true));
+        if (!track) ReportError(false, m_path, "Insufficient memory for track");
+        state.tracks[static_cast<std::size_t>(k)] = track;
+    }
+}
+
+void MidiFile::HandleEvent(const SmfEvent& event, TrackImport& state) {
+    switch (event.kind) {
+    case SmfEvent::Channel:
+        HandleChannelMessage(event, state);
+        break;
+    case SmfEvent::SysEx:
+        HandleSysEx(event, state);
+        break;
+    case SmfEvent::Meta:
+        HandleMeta(event, state);
+        break;
+    default:
+        break;
+    }
+}
+
+void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
+    const std::uint8_t status = event.status;
+    const int slot = m_format == 0 ? status & 0x0F : 0;
+    const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
+    BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
+                             << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size())) << " used";
+    if (auto& finder = state.keyFinders[staveSlot]) {
+        if (state.keyRestart[staveSlot]) {
+            finder->Restart();
+            state.keyRestart[staveSlot] = false;
+        }
+        state.keys[staveSlot] = finder->FindKeySigForBeat(state.tick);
+    }
+    const std::uint8_t d0 = event.data.size() > 0 ? event.data[0] : 0;
+    const std::uint8_t d1 = event.data.size() > 1 ? event.data[1] : 0;
+    auto track = state.tracks[static_cast<std::size_t>(slot)];
+    auto stave = state.staves[staveSlot];
+    auto makeEvent = [&](auto create, const char* failure, const char* count, EventImpl::Data data) {
+        auto made = create(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track, stave,
+                           state.tick, status & 0x0F, status & 0xF0, data);
+        if (!made) {
+            if (ReportError(false, m_path, failure) == IDCANCEL) m_continue = false;
+            return;
+        }
+        m_song->GetNoteList()->Attach(made);
+        if (m_format != 0 && track) track->SetChannel(status & 0x0F);
+        Count(count);
+    };
+
+    switch (status & 0xF0) {
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+        if (m_filter == nullptr || m_filter->PassesNoteOnOff()) HandleNote(status, d0, d1, state);
+        break;
+    case 0xB0:
+        if (m_filter != nullptr && !m_filter->PassesControlChange(d0)) break;
+        if (d0 == 7 && state.tick == 0) {
+            // The volume at the start is the track's own, not an event.
+            if (track) track->SetVolume(d1);
+            if (m_format != 0 && track) track->SetChannel(status & 0x0F);
+            Count("ControlChange");
+            break;
+        }
+        makeEvent(CreateEvent, "Insufficient memory for new event", "ControlChange", {d0, d1});
+        break;
+    case 0xC0:
+        if (m_filter != nullptr && !m_filter->PassesPatch()) break;
+        state.programs[static_cast<std::size_t>(slot)] = d0;
+        if (!state.programSet[static_cast<std::size_t>(slot)]) {
+            if (track) track->SetPatch(d0);
+            state.programSet[static_cast<std::size_t>(slot)] = true;
+        }
+        break;
+    case 0xD0:
+        if (m_filter != nullptr && !m_filter->PassesChannelPressure()) break;
+        makeEvent(CreateChannelPressure, "Insufficient memory for new channel pressure", "ChannelPressure", {d0});
+        break;
+    case 0xE0:
+        if (m_filter != nullptr && !m_filter->PassesPitchBend()) break;
+        makeEvent(CreatePitchWheel, "Insufficient memory for new pitch wheel", "PitchWheel", {d0, d1});
+        break;
+    default:
+        break;
+    }
+}
+
+void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state) {
+    const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
+    const int slot = m_format == 0 ? status & 0x0F : 0;
+    m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
+    const KeyRecord& keyRecord = state.keys[staveSlot];
+    const ToneAndSharpOrFlat spelling = KeySpelling::PitchToTone(keyRecord, key);
+    const int bar = m_song->GetGlobalList()->TimeToBar(state.tick, m_crotchet);
+    const auto& entry = m_barAccidentals[key];
+    const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
+
+    // What this note writes in the bar decides how the same and the neighbouring keys are
+    // spelled later in the bar: after E flat an E needs its natural sign.
+    if ((status & 0xF0) == 0x90) {
+        auto set = [&](int index, int code) {
+            if (index >= 0 && index <= 127) m_barAccidentals[static_cast<std::size_t>(index)] = {bar, code};
+        };
+        set(key, 1);
+        switch (accidental) {
+        case 2: set(key + 1, 4); break;
+        case 3: set(key - 1, 4); break;
+        case 4:
+            if (key >= 1 && KeySpelling::PitchToTone(keyRecord, key - 1).tone == spelling.tone)
+                set(key - 1, 2);
+            else
+                set(key + 1, 3);
+            break;
+        case 5: set(key + 2, 4); break;
+        case 6: set(key - 2, 4); break;
+        default: break;
+        }
+    }
+
+    int& noteCounter = m_counts["Note"];
+    if ((status & 0xF0) == 0xA0) {
+        state.builder->AddAfterTouch(m_context, state.tick, key, spelling.tone, status & 0x0F, value);
+        Count("AfterTouch");
+        return;
+    }
+    (void)state.builder->AddNote(state.tick, key, spelling.tone, value, state.programs[static_cast<std::size_t>(slot)],
+                                 status & 0x0F, status & 0xF0, slot, accidental, noteCounter, m_allowDoubleDots, false,
+                                 true);
+}
+
+void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
+    if (!Passes(static_cast<std::size_t>(MidiFilterFlag::SystemExclusive))) return;
+    auto made = CreateSysEx(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), state.tracks[0],
+                            state.staves[0], state.tick, event.status & 0x0F, 0xF0,
+                            EventImpl::Data(event.data.begin(), event.data.end()));
+    if (!made) {
+        if (ReportError(false, m_path, "Insufficient memory for new system exclusive event") == IDCANCEL)
+            m_continue = false;
+        return;
+    }
+    m_song->GetNoteList()->Attach(made);
+    Count("SysExe");
+}
+
+void MidiFile::AddLyric(const std::string& text, int tone, TrackImport& state) {
+    auto track = state.tracks[0];
+    if (!track) return;
+    auto lyric = CreateLyric(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track,
+                             state.staves[0], state.tick, static_cast<std::int16_t>(tone), 0, text, *m_fileFont, 0);
+    if (!lyric) return;
+    m_song->GetNoteList()->Attach(lyric);
+    ++state.textCount[0];
+    Count("Text");
+}
+
+void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
+    const auto& data = event.data;
+    auto log = [](const std::string& line) { BOOST_LOG_TRIVIAL(info) << "midifile " << line; };
+    auto damaged = [&](const std::string& what) {
+        ReportError(false, m_path, "(" + std::to_string(state.eventNumber) + ") " + what + " ignored");
+    };
+    switch (event.status) {
+    case 0x00:
+        log("Sequence number = " + std::to_string(data.size() >= 2 ? ReadBigEndian16(data) : 0) + " ignored ");
+        break;
+    case 0x01:
+        HandleTextEvent(ShortMetaText(data), state);
+        break;
+    case 0x02:
+        if (Passes(MidiSongTextsBit)) m_context->SetCopyright(ShortMetaText(data));
+        break;
+    case 0x03: {
+        if (state.index == 0 && PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
+            const std::string text = MetaText(data);
+            const auto semicolon = text.find(';');
+            if (semicolon == std::string::npos) {
+                m_context->SetSongTitle(TrimText(text));
+            } else {
+                m_context->SetSongTitle(TrimText(text.substr(0, semicolon)));
+                m_context->SetComposer(TrimText(text.substr(semicolon + 1)));
+            }
+        }
+        log("sequence/track name " + (state.tracks[0] ? state.tracks[0]->GetName() : std::string()) + " handled ");
+        break;
+    }
+    case 0x04:
+        if (PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::InstrumentName))) {
+            const std::string text = MetaText(data);
+            for (int k = 0; k < state.slotCount; ++k)
+                if (auto& track = state.tracks[static_cast<std::size_t>(k)]) track->SetInstrumentName(text);
+        }
+        log("instrument name " + (state.tracks[0] ? state.tracks[0]->GetInstrumentName() : std::string()) +
+            " handled ");
+        break;
+    case 0x05:
+        if (Passes(static_cast<std::size_t>(MidiFilterFlag::Lyrics))) AddLyric(ShortMetaText(data), m_lyricTone, state);
+        log("Lyric = " + ShortMetaText(data));
+        break;
+    case 0x06:
+        if (Passes(MidiMarkerBit)) AddLyric(ShortMetaText(data), m_markerTone, state);
+        log("Marker = " + ShortMetaText(data));
+        break;
+    case 0x07:
+        if (Passes(MidiCuePointBit)) AddLyric(ShortMetaText(data), m_cuePointTone, state);
+        log("Cue Point = " + ShortMetaText(data));
+        break;
+    case 0x20:
+        log("MIDI channel prefix = " + std::to_string(data.empty() ? 0 : data[0]) + " ignored ");
+        break;
+    case 0x21:
+        log("MIDI port = " + std::to_string(data.empty() ? 0 : data[0]) + " ignored ");
+        break;
+    case 0x2F:
+        log("End of track; Events = " + std::to_string(state.eventNumber) + " ignored ");
+        break;
+    case 0x51: {
+        if (!PassesStaveChoice(static_cast<std::size_t>(MidiFilterFlag::Tempo))) break;
+        if (data.size() < 3) {
+            damaged("tempo event shorter than 3 bytes");
+            break;
+        }
+        const std::uint32_t micros = (static_cast<std::uint32_t>(data[0]) << 16) | (data[1] << 8) | data[2];
+        // A crotchet of no time has no tempo; one under 916 microseconds would not fit the tempo.
+        if (micros == 0) {
+            damaged("tempo of 0 microseconds per crotchet");
+            break;
+        }
+        const auto tempo = static_cast<std::uint16_t>(std::min<std::uint32_t>(60000000u / micros, 0xFFFF));
+        auto made = CreateTempo(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), state.tick,
+                                tempo);
+        m_song->GetGlobalList()->Add(made, 2);
+        Count("Tempo");
+        break;
+    }
+    case 0x54: {
+        std::string line = "SMPTE offset = ";
+        for (std::size_t i = 0; i < std::min<std::size_t>(data.size(), 5); ++i) line += HexText(data[i]) + " ";
+        log(line + "ignored ");
+        break;
+    }
+    case 0x58: {
+        if (!PassesStaveChoice(static_cast<std::size_t>(MidiFilterFlag::TimeSignatures))) break;
+        if (data.size() < 2) {
+            damaged("time signature shorter than 2 bytes");
+            break;
+        }
+        // 2 to the power 8 and more does not fit the denominator's byte; 0 beats make no bar.
+        if (data[0] == 0 || data[1] > 7) {
+            damaged("time signature " + std::to_string(data[0]) + "/2^" + std::to_string(data[1]));
+            break;
+        }
+        const int denominator = 1 << data[1];
+        auto made = CreateTimeSig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
+                                  state.tick, data[0], denominator, false);
+        m_song->GetGlobalList()->Add(made, 2);
+        Count("Time");
+        log("Time Signature - numerator " + std::to_string(data[0]) + " denominator " + std::to_string(denominator) +
+            " handled ");
+        break;
+    }
+    case 0x59:
+        HandleKeySignature(event, state);
+        break;
+    case 0x7F:
+        log("Sequencer specific event, length = " + std::to_string(data.size()) + " ignored ");
+        break;
+    default: {
+        std::vector<char> buffer(64);
+        std::snprintf(buffer.data(), buffer.size(), "(%lu) unknown meta event 0x%X",
+                      static_cast<unsigned long>(state.eventNumber), static_cast<unsigned>(event.status));
+        log("(" + std::to_string(state.eventNumber) + ") unknown meta event 0x" + HexText(event.status));
+        ReportError(false, m_path, buffer.data());
+        break;
+    }
+    }
+}
+
+void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
+    const auto& data = event.data;
+    if (data.size() < 2) {
+        ReportError(false, m_path, "(" + std::to_string(state.eventNumber) + ") key signature shorter than 2 bytes ignored");
+        return;
+    }
+    BOOST_LOG_TRIVIAL(info) << "midifile Key Signature - "
+                            << (data[1] == 0 ? "Major - number sharps " : "Minor - number flats ")
+                            << static_cast<int>(data[0]) << " handled ";
+    if (!PassesStaveChoice(static_cast<std::size_t>(MidiFilterFlag::KeySignatures))) return;
+    const int sharps = static_cast<std::int8_t>(data[0]);
+    // The spelling tables know keys of up to seven sharps or flats.
+    if (sharps < -7 || sharps > 7) {
+        ReportError(false, m_path,
+                    "(" + std::to_string(state.eventNumber) + ") key signature of " + std::to_string(sharps) +
+                        " sharps ignored");
+        return;
+    }
+    const KeyRecord key{sharps, data[1] != 0 ? 1 : 0, 0};
+    auto add = [&](int slot) {
+        auto made = CreateKeySig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
+                                 state.staves[static_cast<std::size_t>(slot)], state.tick, key);
+        m_song->GetKeySigList()->Add(made, 2);
+        state.keyRestart[static_cast<std::size_t>(slot)] = true;
+    };
+    if (state.index == 0) {
+        for (int k = 0; k < state.staveCount; ++k) add(k);
+        auto copy = CreateKeySig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), {},
+                                 state.tick, key);
+        m_firstTrackKeySigs->Add(copy, 2);
+    } else {
+        add(state.staveIndex < state.staveCount ? state.staveIndex : 0);
+    }
+    Count("Key");
+}
+
+void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
+    const std::string logged = text.substr(0, std::min<std::size_t>(text.size(), 253));
+    const bool patchesFromText = m_filter == nullptr || m_filter->GetPatchesFromText();
+    if (m_filter != nullptr && !m_filter->GetPatchesFromText() && !m_filter->Flags.test(MidiTextBit)) return;
+
+    // The first events of a track may name it; a channel text is no name.
+    const auto channelText = ReadMidiChannelText(text);
+    if (state.eventNumber <= 3 && !channelText &&
+        PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
+        const std::string base = TrimTextEnd(text);
+        if (!base.empty()) {
+            auto* tracks = m_song->GetTrackList();
+            for (int k = 0; k < state.slotCount; ++k) {
+                auto& track = state.tracks[static_cast<std::size_t>(k)];
+                if (!track || !track->GetName().empty()) continue;
+                std::string name = base;
+                for (std::size_t number = state.index; tracks->HasTrackNamed(name); ++number)
+                    name = base + std::to_string(number);
+                track->SetName(name);
+            }
+        }
+    }
+
+    if (!patchesFromText) {
+        BOOST_LOG_TRIVIAL(info) << "midifile Text = " << logged << " ignored ";
+        return;
+    }
+    if (m_format != 0) return;
+    if (!channelText) {
+        BOOST_LOG_TRIVIAL(info) << "midifile Text = " << logged << " ignored ";
+        return;
+    }
+    if (auto& track = state.tracks[static_cast<std::size_t>(channelText->channel - 1)]) {
+        track->SetPatch(channelText->patch);
+        track->SetChannel(channelText->channel - 1);
+        track->SetInstrumentName(channelText->instrument);
+    }
+    BOOST_LOG_TRIVIAL(info) << "midifile Text = " << logged << " used for instrument";
+}
+
+void MidiFile::FinishTrack(TrackImport& state) {
+    // A note whose note-off never came ends with its track rather than never.
+    const int pending = state.builder->GetPendingCount();
+    if (pending != 0) {
+        BOOST_LOG_TRIVIAL(info) << "midifile " << pending << " unterminated notes found Pending MyList";
+        auto* builder = static_cast<NoteBuilder*>(state.builder.get());
+        builder->EndAllPending(state.tick, m_counts["Note"], m_allowDoubleDots, true);
+    }
+    state.builder.reset();
+
+    std::array<bool, MidiSlotCount> holds{};
+    int holding = 0;
+    for (int k = 0; k < state.slotCount; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        const auto& track = state.tracks[slot];
+        holds[slot] = track && m_song->CountNotesAndEventsOnTrack(track) > 0;
+        if (holds[slot]) ++holding;
+    }
+    for (int k = 0; k < state.slotCount; ++k) {
+        const auto& track = state.tracks[static_cast<std::size_t>(k)];
+        if (track) track->SetColor(static_cast<COLORREF>(m_format == 0 && holding > 1 ? k : state.index));
+    }
+
+    const int fixTitles = m_context->GetConfig()->GetInt("MidiFile.FixTitles", 2);
+    const bool multiple = (m_staveFlags & MultipleStavesFlag) != 0;
+    auto* staveList = m_song->GetStaveList();
+    auto isBass = [&](const Track& track, int k) {
+        if ((m_staveFlags & BassByNameFlag) != 0) return NameSaysBass(track.GetName());
+        return (m_staveFlags & BassByNotesFlag) != 0 && m_bassCounters[static_cast<std::size_t>(k)] < 0;
+    };
+    for (int k = 0; k < state.slotCount; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        const auto track = state.tracks[slot];
+        const auto stave = multiple ? state.staves[slot] : nullptr;
+        // Lyrics, markers and cue points keep their track, or they would point at none.
+        const bool empty = !holds[slot] && state.textCount[slot] == 0;
+        if (!track || (empty && (m_format == 0 || m_deleteEmptyTracks))) {
+            // The key signatures given to a stave that never enters the song go with it.
+            if (stave) DropObjectsOfStave(*m_song->GetKeySigList(), stave);
+            continue;
+        }
+        const std::string fileName = std::to_string(state.index) + "C" + std::to_string(k);
+        if (track->GetName().empty()) {
+            // Without a name the track could not be listed, and its notes would be lost.
+            track->SetName("Track " + fileName);
+            if (fixTitles != 0 && stave) stave->SetTitle("Stave " + fileName);
+        }
+        if (track->GetChannel() == 255) track->SetChannel(k);
+        m_song->GetTrackList()->AddTrack(track);
+        if (stave) {
+            if (isBass(*track, k)) stave->SetStaveType(1);
+            staveList->AppendStave(stave);
+        }
+        Count("Track");
+        Count("Stave");
+        if (!multiple && isBass(*track, k)) {
+            std::vector<MusicObjectImpl*> moving;
+            for (NoteList* list : {m_song->GetNoteList(), m_song->GetExtrasList()})
+                for (const auto& [key, entry] : *list)
+                    if (auto* object = dynamic_cast<MusicObjectImpl*>(entry.get()); object && object->GetTrack() == track)
+                        moving.push_back(object);
+            for (auto* object : moving) object->SetStave(state.staves[1]);
+        }
+    }
+    staveList->RenumberStaves();
+}
+
+}  // namespace zt::io

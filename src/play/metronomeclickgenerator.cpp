@@ -1,0 +1,113 @@
+#include "play/metronomeclickgenerator.h"
+
+#include <utility>
+
+#include "core/iconfig.h"
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "notes/note.h"
+#include "song/globallist.h"
+
+MetronomeClickGenerator::MetronomeClickGenerator(zt::IContext* context) : m_context(context) {}
+
+MetronomeClickGenerator::~MetronomeClickGenerator() = default;
+
+void MetronomeClickGenerator::Setup(bool countInWanted) {
+    m_countInWanted = countInWanted;
+    auto config = m_context->GetConfig();
+    m_countInBars = config->GetInt("Metronome.CountIn", 0);
+    m_countInDone = 0;
+    m_offset = 0;
+    const int downPitch = config->GetInt("Metronome.DownPitch", 50);
+    const int downVelocity = config->GetInt("Metronome.DownVelocity", 60);
+    const int downDuration = config->GetInt("Metronome.DownDuration", 10);
+    const int downChannel = config->GetInt("Metronome.DownChannel", 0);
+    const int downPatch = config->GetInt("Metronome.DownPatch", 0);
+    const int upPitch = config->GetInt("Metronome.UpPitch", 60);
+    const int upVelocity = config->GetInt("Metronome.UpVelocity", 40);
+    const int upDuration = config->GetInt("Metronome.UpDuration", 5);
+    const int upChannel = config->GetInt("Metronome.UpChannel", 0);
+    const int upPatch = config->GetInt("Metronome.UpPatch", 0);
+    // Clicks belong to no list and have no id: nothing records or announces their changes.
+    NoteFlags cleared{0, false, false, false};
+    auto song = m_context->GetSong();
+    const auto make = [&](int pitch, int velocity, int duration, int patch, int channel) {
+        return CreateNote(m_context, song, nullptr, nullptr, nullptr, nullptr, 0, pitch, duration, velocity, patch,
+                          channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp,
+                          false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, cleared);
+    };
+    m_downClick = make(downPitch, downVelocity, downDuration, downPatch, downChannel);
+    m_upClick = make(upPitch, upVelocity, upDuration, upPatch, upChannel);
+    m_pendingClick.reset();
+}
+
+void MetronomeClickGenerator::Start(int from) {
+    m_started = true;
+    m_countInDone = 0;
+    m_offset = 0;
+    m_position = from;
+    auto song = m_context->GetSong();
+    const int crotchet = m_context->GetCrotchetDuration();
+    const GlobalList* global = song ? song->GetGlobalList() : nullptr;
+    if (global) {
+        m_barIndex = global->TimeToBar(m_position, crotchet);
+        m_barStart = global->BarToTime(m_barIndex, crotchet);
+        m_nextBarStart = global->BarToTime(m_barIndex + 1, crotchet);
+        m_beatLength = global->GetBeatLengthAt(m_position, crotchet);
+    }
+    // A beat of no length would never move on.
+    if (m_beatLength <= 0) m_beatLength = crotchet > 0 ? crotchet : 1;
+    m_pendingClick.reset();
+}
+
+std::shared_ptr<Note> MetronomeClickGenerator::Hand(const std::shared_ptr<Note>& click, int tick) {
+    if (click) click->SetTick(tick);
+    return click;
+}
+
+std::shared_ptr<Note> MetronomeClickGenerator::NextClick(int from, int to) {
+    if (!m_started) Start(from);
+    if (m_pendingClick) return std::exchange(m_pendingClick, nullptr);
+    if (to > from && m_position > to) return nullptr;
+    std::shared_ptr<Note> click;
+    if (m_position == m_nextBarStart) {
+        click = Hand(m_downClick, m_position + m_offset);
+        if (m_countInWanted && m_countInDone < m_countInBars) {
+            // The first bar again, one bar later; the bar values stay as they are.
+            m_position = from;
+            m_offset += m_nextBarStart - m_barStart;
+            ++m_countInDone;
+        } else {
+            m_position += m_beatLength;
+        }
+    } else if (m_position > m_nextBarStart) {
+        auto song = m_context->GetSong();
+        const int crotchet = m_context->GetCrotchetDuration();
+        m_barStart = m_nextBarStart;
+        ++m_barIndex;
+        if (song) {
+            m_nextBarStart = song->GetGlobalList()->BarToTime(m_barIndex + 1, crotchet);
+            const int beat = song->GetGlobalList()->GetBeatLengthAt(m_position, crotchet);
+            if (beat > 0) m_beatLength = beat;
+        }
+        click = Hand(m_upClick, m_position + m_offset);
+        m_position += m_beatLength;
+    } else {
+        click = Hand(m_position == m_barStart ? m_downClick : m_upClick, m_position + m_offset);
+        m_position += m_beatLength;
+    }
+    m_pendingClick.reset();
+    return click;
+}
+
+std::shared_ptr<Note> MetronomeClickGenerator::PeekClick(int from, int to) {
+    if (!m_pendingClick) m_pendingClick = NextClick(from, to);
+    return m_pendingClick;
+}
+
+void MetronomeClickGenerator::Reset() {
+    m_pendingClick.reset();
+    m_downClick.reset();
+    m_upClick.reset();
+    m_started = false;
+}

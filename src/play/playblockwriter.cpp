@@ -1,0 +1,274 @@
+#include "play/playblockwriter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/keyspelling.h"
+#include "notation/tempomap.h"
+#include "notes/eventimpl.h"
+#include "notes/note.h"
+#include "notes/sysex.h"
+#include "notes/channelpressure.h"
+#include "notes/event.h"
+#include "notes/pitchwheel.h"
+#include "song/globallist.h"
+#include "song/iconnector.h"
+#include "song/keysiglist.h"
+#include "song/stave.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int NoteOff = 0x80;
+constexpr int NoteOn = 0x90;
+constexpr int PolyPressure = 0xA0;
+constexpr int EndOfTime = std::numeric_limits<int>::max();
+
+bool IsChannel(int channel) { return channel >= 0 && channel <= 15; }
+
+// The place at one time: note offs, then everything else, then note ons.
+int SortRank(const PlayMessage& message) {
+    switch (message.StatusKind()) {
+    case NoteOff: return 0;
+    case NoteOn: return 2;
+    default: return 1;
+    }
+}
+
+long long MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A tuplet note of the triplet kind sounds two thirds of its written length.
+int TupletLength(int length) { return static_cast<int>(std::lround(2.0 * length / 3.0)); }
+
+int SoundingLengthOf(const MusicObjectImpl& note) {
+    const int length = note.GetDurationOffset() + note.GetDuration();
+    return note.GetTripletNote() != 0 ? TupletLength(length) : length;
+}
+
+}  // namespace
+
+PlayBlockWriter::PlayBlockWriter(zt::IContext* context, std::shared_ptr<ISong> song, int fromTick, int toTick)
+    : m_context(context), m_song(std::move(song)), m_fromTick(fromTick), m_toTick(toTick == 0 ? EndOfTime : toTick) {}
+
+void PlayBlockWriter::SetFilter(const MidiFilter* filter) {
+    if (filter)
+        m_filter = *filter;
+    else
+        m_filter.reset();
+}
+
+bool PlayBlockWriter::Passes(bool (MidiFilter::*test)() const) const { return !m_filter || ((*m_filter).*test)(); }
+
+PlayBlockWriter::Messages PlayBlockWriter::WriteTrackSetup(const MidiFilter* filter) {
+    Messages out;
+    if (!m_song) return out;
+    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const bool playEmpty = settings && settings->playEmptyTracks;
+    for (const auto& track : *m_song->GetTrackList()) {
+        if (!track || !track->IsVisible()) continue;
+        if (!playEmpty && m_song->CountNotesAndEventsOnTrack(track) == 0) continue;
+        const int channel = IsChannel(track->GetChannel()) ? track->GetChannel() : 0;
+        if (!filter || filter->PassesPatch()) out.push_back(PlayMessage::ProgramChange(0, 0, channel, 0));
+        if (!filter || filter->PassesControlChange(7))
+            out.push_back(PlayMessage::Volume(0, 0, channel, track->GetVolume()));
+        track->SetCurrentVolume(track->GetVolume());
+    }
+    return out;
+}
+
+PlayBlockWriter::Messages PlayBlockWriter::WriteBlock(TempoMap& tempoMap, int offset, const ObjectSource& source) {
+    const auto gathering = Clock::now();
+    Messages out;
+    for (auto object = source(nullptr); object; object = source(object)) {
+        Messages messages = WriteObject(tempoMap, offset, object.get());
+        out.insert(out.end(), std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end()));
+    }
+    BOOST_LOG_TRIVIAL(info) << "WriteBlock" << " get data elapsed time " << MillisecondsSince(gathering) << "ms";
+    const auto sorting = Clock::now();
+    std::sort(out.begin(), out.end(), [](const PlayMessage& a, const PlayMessage& b) {
+        return a.time != b.time ? a.time < b.time : SortRank(a) < SortRank(b);
+    });
+    BOOST_LOG_TRIVIAL(info) << "WriteBlock" << " sort elapsed time " << MillisecondsSince(sorting) << "ms";
+    return out;
+}
+
+PlayBlockWriter::Messages PlayBlockWriter::WriteObject(TempoMap& tempoMap, int offset, const MusicObjectImpl* object) {
+    Messages out;
+    if (!object) return out;
+    switch (object->GetObjectType()) {
+    case Note::ObjectType:
+        if (const auto* note = dynamic_cast<const Note*>(object)) WriteNote(tempoMap, offset, *note, out);
+        break;
+    case Event::ObjectType:
+    case ChannelPressure::ObjectType:
+    case PitchWheel::ObjectType:
+        if (const auto* event = dynamic_cast<const EventImpl*>(object)) WriteEvent(tempoMap, offset, *event, out);
+        break;
+    case SysEx::ObjectType:
+        if (const auto* event = dynamic_cast<const EventImpl*>(object)) WriteSysEx(tempoMap, offset, *event, out);
+        break;
+    default: break;
+    }
+    return out;
+}
+
+int PlayBlockWriter::ChannelOf(const BaseNoteImpl& object) const {
+    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    if (settings && IsChannel(settings->singleChannelPatch)) return settings->singleChannelPatch;
+    const auto track = object.GetTrack();
+    const int trackChannel = track && IsChannel(track->GetChannel()) ? track->GetChannel() : 0;
+    const int channel = object.GetChannel();
+    return IsChannel(channel) ? channel : trackChannel;
+}
+
+namespace {
+
+// Milliseconds after the play start of a tick; never negative.
+int TimeOf(TempoMap& tempoMap, int offset, long long tick) {
+    const int inRange = static_cast<int>(std::clamp<long long>(tick, 0, EndOfTime - 1));
+    return std::max(offset + tempoMap.TickToTime(inRange), 0);
+}
+
+}  // namespace
+
+void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note, Messages& out) {
+    const int start = note.GetTick() + note.GetPlayStartOffset();
+    if (start < m_fromTick || start > m_toTick) return;
+    const auto track = note.GetTrack();
+    const int metronome = track ? 0 : 1;
+    const int channel = ChannelOf(note);
+    const int startTime = TimeOf(tempoMap, offset, std::max(start, 0));
+
+    const int program = note.GetPatch() == Note::TrackPatch ? (track ? track->GetPatch() : 0) : note.GetPatch();
+    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const bool writeVolumes = !settings || settings->writeVelocityChanges;
+    if (writeVolumes && track && track->GetCurrentVolume() != m_lastVolume[channel]) {
+        m_lastVolume[channel] = track->GetCurrentVolume();
+        out.push_back(PlayMessage::Volume(startTime, metronome, channel, m_lastVolume[channel]));
+    }
+    const bool noteOn = (note.GetStatus() & 0xF0) == NoteOn;
+    if (program != m_lastProgram[channel] && noteOn) {
+        m_lastProgram[channel] = program;
+        if (Passes(&MidiFilter::PassesPatch))
+            out.push_back(PlayMessage::ProgramChange(startTime, metronome, channel, program));
+    }
+    const auto stave = note.GetStave();
+    const int staveNumber = stave ? stave->GetNumber() : 0;
+    m_keyByStave[staveNumber] = m_song ? m_song->GetKeySigList()->GetKeyAt(start, stave) : KeyRecord{};
+
+    if (!noteOn || !Passes(&MidiFilter::PassesNoteOnOff)) return;
+    if (note.GetId() != 0 && m_soundedNoteIds.contains(note.GetId())) return;
+
+    const int pitch = PitchOf(note);
+    out.push_back(PlayMessage::ChannelMessage(startTime, metronome, channel, NoteOn, pitch, note.GetVelocity()));
+    if (Passes(&MidiFilter::PassesAfterTouch)) {
+        for (const AfterTouch& point : note.GetAfterTouches()) {
+            const long long tick = static_cast<long long>(start) + point.GetOffset();
+            out.push_back(PlayMessage::ChannelMessage(TimeOf(tempoMap, offset, tick), metronome, channel,
+                                                      PolyPressure, pitch, point.GetValue()));
+        }
+    }
+    const int length = SoundingLength(note, start);
+    out.push_back(PlayMessage::ChannelMessage(TimeOf(tempoMap, offset, static_cast<long long>(start) + length),
+                                              metronome, channel, NoteOff, pitch, 0));
+}
+
+int PlayBlockWriter::PitchOf(const Note& note) {
+    const auto track = note.GetTrack();
+    if (!track) return note.GetTone();
+    const auto stave = note.GetStave();
+    const int staveNumber = stave ? stave->GetNumber() : 0;
+    const int crotchet = m_context ? m_context->GetCrotchetDuration() : 240;
+    const int bar = m_song->GetGlobalList()->TimeToBar(note.GetTick(), crotchet);
+    const std::pair<int, int> place{staveNumber, note.GetTone()};
+    int accidental = note.GetSharpOrFlat();
+    if (accidental == 1) {
+        const auto found = m_accidentalsInBar.find(place);
+        if (found != m_accidentalsInBar.end()) {
+            if (found->second.bar == bar)
+                accidental = found->second.accidental;
+            else
+                m_accidentalsInBar.erase(found);
+        }
+    }
+    if (accidental != 1) m_accidentalsInBar[place] = {bar, accidental};
+    const int spelled = KeySpelling::ToneToPitch(m_keyByStave[staveNumber], ToneAndSharpOrFlat(note.GetTone(), accidental));
+    // 16-bit arithmetic as the song file stores pitches; the message then clamps to 0-127.
+    return static_cast<std::int16_t>(spelled + track->GetPitchOffset());
+}
+
+int PlayBlockWriter::SoundingLength(const Note& note, int start) {
+    const int tolerance = m_context && m_context->GetAppSettings() ? m_context->GetAppSettings()->tieTolerance : 2;
+    if (note.GetId() != 0) m_soundedNoteIds.insert(note.GetId());
+    long long total = SoundingLengthOf(note);
+    const MusicObjectImpl* current = &note;
+    long long currentStart = start;
+    long long currentLength = total;
+    while (true) {
+        if (currentStart + currentLength >= m_toTick) break;
+        const auto* tie = dynamic_cast<const zt::IConnector*>(current->GetTieRight().get());
+        if (!tie) break;
+        const auto next = std::dynamic_pointer_cast<Note>(tie->GetToNote());
+        if (!next) break;
+        const long long nextStart = next->GetTick() + next->GetPlayStartOffset();
+        if (std::llabs(nextStart - (currentStart + currentLength)) > tolerance) break;
+        if (next->GetTone() != current->GetTone()) break;
+        if (next->GetId() != 0 && m_soundedNoteIds.contains(next->GetId())) break;
+        const int nextLength = SoundingLengthOf(*next);
+        total += nextLength;
+        if (next->GetId() != 0) m_soundedNoteIds.insert(next->GetId());
+        current = next.get();
+        currentStart = nextStart;
+        currentLength = nextLength;
+    }
+    return static_cast<int>(std::min<long long>(total, EndOfTime));
+}
+
+void PlayBlockWriter::WriteEvent(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out) {
+    const int start = event.GetTick() + event.GetPlayStartOffset();
+    if (start < m_fromTick || start > m_toTick) return;
+    const int metronome = event.GetTrack() ? 0 : 1;
+    const int channel = ChannelOf(event);
+    const int time = TimeOf(tempoMap, offset, std::max(start, 0));
+    const auto& data = event.GetData();
+    const int data1 = data.size() > 0 ? data[0] : 0;
+    const int data2 = data.size() > 1 ? data[1] : 0;
+    switch (event.GetStatus() & 0xF0) {
+    case 0xB0:
+        if (!m_filter || m_filter->PassesControlChange(data1))
+            out.push_back(PlayMessage::ControlChange(time, metronome, channel, data1, data2));
+        break;
+    case 0xD0:
+        if (Passes(&MidiFilter::PassesChannelPressure))
+            out.push_back(PlayMessage::ChannelPressure(time, metronome, channel, data1));
+        break;
+    case 0xE0:
+        if (Passes(&MidiFilter::PassesPitchBend))
+            out.push_back(PlayMessage::StatusAndData(time, metronome, channel, 0xE0,
+                                                     {static_cast<std::uint8_t>(data1), static_cast<std::uint8_t>(data2)}));
+        break;
+    default: break;
+    }
+}
+
+void PlayBlockWriter::WriteSysEx(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out) {
+    const int start = event.GetTick() + event.GetPlayStartOffset();
+    if (start < m_fromTick || start > m_toTick) return;
+    if (m_filter && !m_filter->Test(MidiFilterFlag::SystemExclusive)) return;
+    if (event.GetData().empty()) return;
+    const int metronome = event.GetTrack() ? 0 : 1;
+    out.push_back(
+        PlayMessage::StatusAndData(TimeOf(tempoMap, offset, std::max(start, 0)), metronome, 0, 0xF0, event.GetData()));
+}

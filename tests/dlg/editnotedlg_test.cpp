@@ -1,0 +1,312 @@
+// The Edit Note dialog, opened from its launcher on a note of a real song and worked as a
+// person would: the record shown, the pitch controls kept in step through the key, the
+// checks of what is typed, and the note changed in one undo operation.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/appsettings.h"
+#include "core/articulationnames.h"
+#include "core/notelengths.h"
+#include "core/sharedtexts.h"
+#include "dlg/editnotedlg.h"
+#include "dlg/noteeditor.h"
+#include "notation/keysig.h"
+#include "notes/connectorclasses.h"
+#include "platform/kit/dialog.h"
+#include "platform/kit/dialogdriver.h"
+#include "platform/kit/dialogtester.h"
+#include "support/dialog_person.h"
+#include "support/message_boxes.h"
+#include "support/note_world.h"
+
+namespace editnotedlg_test {
+
+using namespace owl;
+using zt::dlg::EditNoteDlg;
+using D = EditNoteDlg;
+
+class EditNoteDlgTest : public ::testing::Test {
+protected:
+    EditNoteDlgTest() {
+        for (int i = 0; i < 128; ++i) world.context.patchNames.push_back("Patch " + std::to_string(i));
+        world.context.drumNames.assign(128, "");
+        world.context.drumNames[61] = "Low Bongo";
+        world.context.SetNoteEditor(&editor);
+        note = world.Listed();
+    }
+
+    void InKey(int key) {
+        auto signature = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), world.stave, 0,
+                                      KeyRecord{key, 0, 0});
+        signature->AddToSongList(0);
+        world.Forget();
+    }
+
+    TDialogDriverScope Person(zt::test::DialogStep act) {
+        return zt::test::AnswerDialogs(shown, {std::move(act)}, D::kResourceId);
+    }
+
+    // The person opens the note's dialog from the page.
+    void OpenNote() { note->EditPart(0, 0, 0); }
+
+    zt::test::NoteWorld world;
+    zt::dlg::NoteEditor editor{world.context};
+    std::shared_ptr<Note> note;
+    int shown = 0;
+};
+
+TEST_F(EditNoteDlgTest, ShowsTheNoteAndAppliesTheChangesInOneOperation) {
+    const std::string crotchet = world.context.GetDurationNames()->GetName(240);
+    const std::string minim = world.context.GetDurationNames()->GetName(480);
+    auto person = Person([&](TDialog& d, TDialogTester& t) {
+        EXPECT_EQ(t.Caption(), "Edit Note");
+        EXPECT_EQ(t.Text(D::kVelocityId), "100");
+        EXPECT_EQ(t.Text(D::kChannelId), "[Use Channel from Layer]");
+        EXPECT_EQ(t.Items(D::kChannelId).front(), "1") << "one-based by default";
+        EXPECT_EQ(t.Text(D::kDurationId), crotchet);
+        EXPECT_EQ(t.Text(D::kPatchId), "[Use Patch from Layer]");
+        EXPECT_EQ(t.Text(D::kTrackId), "Piano");
+        EXPECT_EQ(t.Text(D::kStaveId), "Treble");
+        EXPECT_EQ(t.Text(D::kOctaveId), "5");
+        EXPECT_EQ(t.Text(D::kNoteId), "C");
+        EXPECT_EQ(t.Text(D::kMidiId), "60");
+        EXPECT_EQ(t.Check(D::kNoneId), BF_CHECKED);
+        EXPECT_EQ(t.SelIndex(D::kDrumId), 60);
+        EXPECT_EQ(t.Items(D::kDrumId).size(), 128u);
+        EXPECT_EQ(t.Items(D::kDrumId)[61], "Low Bongo");
+        EXPECT_EQ(t.Items(D::kDrumId)[60], "60") << "unnamed drums by number";
+        EXPECT_EQ(t.Text(D::kAccentId), "None");
+        EXPECT_FALSE(t.IsEnabled(D::kDetachBeamId)) << "the note has no beam";
+        t.Type(D::kVelocityId, "80");
+        t.Select(D::kChannelId, 15);  // shown "16"
+        t.Type(D::kDurationId, minim);
+        t.Select(D::kPatchId, 5);
+        t.Select(D::kOctaveId, 3);  // "4"
+        t.Select(D::kNoteId, 2);    // "E"
+        EXPECT_EQ(t.Text(D::kMidiId), "52");
+        t.Click(D::kStemDownId);
+        t.Select(D::kAccentId, 1);  // "Staccato"
+        t.Type(D::kAfterTouchId, "0010:40 ");
+        t.Press(IDOK);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    OpenNote();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(note->GetVelocity(), 80);
+    EXPECT_EQ(note->GetChannel(), 15) << "shown 16, stored 15";
+    EXPECT_EQ(note->GetDuration(), 480);
+    EXPECT_EQ(note->GetPatch(), 5);
+    EXPECT_EQ(note->GetTone(), 4 * 7 + 2);
+    EXPECT_EQ(note->GetPitch(), 52);
+    EXPECT_EQ(note->GetStemDirection(), Note::StemDown);
+    EXPECT_EQ(note->GetArticulation(), Note::Staccato);
+    ASSERT_EQ(note->GetAfterTouches().size(), 1u);
+    EXPECT_EQ(note->GetAfterTouches()[0].GetValue(), 0x40);
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Note");
+    EXPECT_EQ(world.context.GetEditMode(), 0);
+    world.song->Undo();
+    EXPECT_EQ(note->GetVelocity(), 100);
+    EXPECT_EQ(note->GetTone(), 35);
+    EXPECT_EQ(note->GetChannel(), 255);
+    EXPECT_EQ(note->GetPatch(), Note::TrackPatch);
+}
+
+TEST_F(EditNoteDlgTest, ChannelsFollowTheOneBasedPreferenceBothWays) {
+    struct Case {
+        bool oneBased;
+        int stored;
+        const char* shown;
+        int chosen;
+        int stored_after;
+    };
+    for (const Case c : {Case{true, 3, "4", 0, 0}, Case{false, 3, "3", 15, 15}, Case{true, 3, "4", 16, 255}}) {
+        world.context.GetAppSettings()->oneBasedChannels = c.oneBased;
+        note = world.Listed({.tick = 960 * (shown + 1), .channel = c.stored});
+        auto person = Person([&](TDialog&, TDialogTester& t) {
+            EXPECT_EQ(t.Text(D::kChannelId), c.shown);
+            t.Select(D::kChannelId, c.chosen);
+            t.Press(IDOK);
+        });
+        OpenNote();
+        EXPECT_EQ(note->GetChannel(), c.stored_after) << "one-based " << c.oneBased;
+    }
+}
+
+// The pitch controls spelled through the key in force at the note.
+TEST_F(EditNoteDlgTest, OctaveLetterAndAccidentalGiveTheMidiNumberInTheKey) {
+    InKey(1);  // G major
+    auto person = Person([](TDialog&, TDialogTester& t) {
+        t.Select(D::kOctaveId, 4);  // "5"
+        t.Select(D::kNoteId, 3);    // "F"
+        t.Click(D::kNoneId);
+        EXPECT_EQ(t.Text(D::kMidiId), "66");
+        EXPECT_EQ(t.SelIndex(D::kDrumId), 66);
+        t.Click(D::kNaturalId);
+        EXPECT_EQ(t.Text(D::kMidiId), "65");
+        EXPECT_EQ(t.SelIndex(D::kDrumId), 65);
+        t.Press(IDOK);
+    });
+    OpenNote();
+    EXPECT_EQ(note->GetPitch(), 65);
+}
+
+TEST_F(EditNoteDlgTest, ADrumEntryIsSpelledInTheKey) {
+    struct Case {
+        int key;
+        const char* letter;
+        int checked;
+    };
+    for (const Case c : {Case{0, "C", D::kSharpId}, Case{-1, "D", D::kFlatId}}) {
+        zt::test::NoteWorld local;
+        local.context.drumNames.assign(128, "");
+        auto signature = CreateKeySig(&local.context, local.song, &local.notifier, &local.Manager(), local.stave, 0,
+                                      KeyRecord{c.key, 0, 0});
+        signature->AddToSongList(0);
+        auto drum = local.Listed({.headKind = Note::DrumHead});
+        auto person = Person([&](TDialog&, TDialogTester& t) {
+            EXPECT_EQ(t.Check(D::kDrumHeadId), BF_CHECKED);
+            EXPECT_TRUE(t.IsVisible(D::kDrumId));
+            EXPECT_FALSE(t.IsVisible(D::kMidiId));
+            t.Select(D::kDrumId, 61);
+            EXPECT_EQ(t.Text(D::kOctaveId), "5");
+            EXPECT_EQ(t.Text(D::kNoteId), c.letter);
+            EXPECT_EQ(t.Check(c.checked), BF_CHECKED);
+            EXPECT_EQ(t.Text(D::kMidiId), "61");
+            t.Press(IDOK);
+        });
+        EXPECT_TRUE(zt::dlg::EditNote(local.context, drum));
+        EXPECT_EQ(drum->GetPitch(), 61) << "key " << c.key;
+    }
+}
+
+TEST_F(EditNoteDlgTest, TypingAMidiNumberAndLeavingSetsThePitchControls) {
+    auto person = Person([](TDialog&, TDialogTester& t) {
+        t.Select(D::kOctaveId, 2);
+        t.Click(D::kSharpId);
+        t.Type(D::kMidiId, "60");
+        t.Focus(D::kVelocityId);
+        EXPECT_EQ(t.Text(D::kOctaveId), "5");
+        EXPECT_EQ(t.Text(D::kNoteId), "C");
+        EXPECT_EQ(t.Check(D::kNoneId), BF_CHECKED);
+        EXPECT_EQ(t.SelIndex(D::kDrumId), 60);
+        EXPECT_EQ(t.Type(D::kMidiId, "128"), "128");
+        t.Press(IDOK);
+    });
+    zt::test::MessageBoxRecorder boxes;
+    OpenNote();
+    EXPECT_EQ(boxes.Count(), 1u) << "128 is no MIDI number";
+}
+
+TEST_F(EditNoteDlgTest, DrumHeadSwapsTheMidiNumberForTheDrumListAndKeepsThePitch) {
+    auto person = Person([](TDialog&, TDialogTester& t) {
+        EXPECT_TRUE(t.IsVisible(D::kMidiId));
+        EXPECT_TRUE(t.IsVisible(D::kMidiLabelId));
+        EXPECT_FALSE(t.IsVisible(D::kDrumId));
+        EXPECT_FALSE(t.IsVisible(D::kDrumLabelId));
+        t.Click(D::kDrumHeadId);
+        EXPECT_FALSE(t.IsVisible(D::kMidiId));
+        EXPECT_TRUE(t.IsVisible(D::kDrumId));
+        EXPECT_TRUE(t.IsVisible(D::kDrumLabelId));
+        EXPECT_EQ(t.SelIndex(D::kDrumId), 60);
+        t.Click(D::kDrumHeadId);
+        EXPECT_TRUE(t.IsVisible(D::kMidiId));
+        EXPECT_FALSE(t.IsVisible(D::kDrumId));
+        EXPECT_EQ(t.Text(D::kMidiId), "60");
+        t.Press(IDOK);
+    });
+    OpenNote();
+    EXPECT_EQ(note->GetPitch(), 60);
+    EXPECT_EQ(note->GetHeadKind(), Note::NormalHead);
+}
+
+TEST_F(EditNoteDlgTest, OutOfRangeOffsetsAndUnreadableBeatKeepTheDialogOpen) {
+    zt::test::MessageBoxRecorder boxes;
+    auto person = Person([&](TDialog& d, TDialogTester& t) {
+        t.Type(D::kHorizontalOffsetId, "150");
+        t.Press(IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        t.Type(D::kHorizontalOffsetId, "1");
+        t.Type(D::kPlayStartOffsetId, "101");
+        t.Press(IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        t.Type(D::kPlayStartOffsetId, "-100");
+        t.Type(D::kBeatId, "first");
+        t.Press(IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        t.Type(D::kBeatId, "1:1:0");
+        t.Type(D::kDurationId, "Longa");
+        t.Press(IDOK);
+        EXPECT_FALSE(d.IsEnded()) << "neither a number nor a listed name";
+        t.Type(D::kDurationId, "120");
+        t.Press(IDOK);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    OpenNote();
+    ASSERT_EQ(boxes.Count(), 4u);
+    EXPECT_EQ(boxes.Shown()[0].text, "value must be in range -100.000000 to 100.000000");
+    EXPECT_EQ(boxes.Shown()[1].text, "value must be in range -100 to 100");
+    EXPECT_EQ(note->GetPlayStartOffset(), -100);
+    EXPECT_EQ(note->GetDuration(), 120);
+}
+
+TEST_F(EditNoteDlgTest, SelectAttachedSelectsTheTiedNotesAndDetachBeamIsOfferedOnlyWithABeam) {
+    zt::InstallConnectorClasses();
+    auto tied = world.Listed({.tick = 240});
+    ASSERT_EQ(note->TieTo(tied), 0);
+    ASSERT_NE(note->GetTieRight(), nullptr);
+    world.Forget();
+    auto person = Person([](TDialog&, TDialogTester& t) {
+        EXPECT_FALSE(t.IsEnabled(D::kDetachBeamId));
+        t.Click(D::kSelectAttachedId);
+        t.Press(IDOK);
+    });
+    OpenNote();
+    EXPECT_TRUE(note->IsSelected());
+    EXPECT_TRUE(tied->IsSelected());
+}
+
+TEST_F(EditNoteDlgTest, CancelOrPlayingChangesNothing) {
+    auto person = Person([](TDialog&, TDialogTester& t) {
+        t.Type(D::kVelocityId, "5");
+        t.Select(D::kOctaveId, 1);
+        t.Press(IDCANCEL);
+    });
+    OpenNote();
+    world.context.SetPlayBusy(true);
+    OpenNote();
+    EXPECT_EQ(shown, 1) << "no dialog while playing";
+    EXPECT_EQ(note->GetVelocity(), 100);
+    EXPECT_EQ(note->GetTone(), 35);
+    EXPECT_EQ(world.Store().GetUndoCount(), 0);
+    EXPECT_TRUE(world.notifier.actions.empty());
+}
+
+TEST_F(EditNoteDlgTest, ARecordShowsItsExtraDurationAndTheNotesOwnSelections) {
+    auto odd = world.Listed({.tick = 960, .tone = 3, .duration = 250, .velocity = 70});
+    const zt::dlg::EditNoteArgs args = zt::dlg::NoteArgsOf(world.context, *odd);
+    EXPECT_EQ(zt::dlg::SelectedText(args.durations), "250") << "no name fits 250 ticks";
+    EXPECT_EQ(args.octaves.selection, -1) << "octave 0 is not listed";
+    EXPECT_EQ(zt::dlg::SelectedText(args.notes), "F");
+    EXPECT_EQ(args.drums.selection, -1);
+    EXPECT_EQ(args.drums.items.size(), 128u);
+    EXPECT_EQ(zt::dlg::SelectedText(args.patches), UsePatchFromLayerText);
+}
+
+TEST(EditNotePitchFields, SpellingAndKeyNumbers) {
+    EXPECT_EQ(zt::dlg::DialogKey(0x1FF).key, -1) << "the low byte, signed";
+    EXPECT_EQ(zt::dlg::DialogKey(9).key, 0) << "no such key";
+    const auto fields = zt::dlg::PitchToPitchFields(61, zt::dlg::DialogKey(-1));
+    EXPECT_EQ(fields.octaveText, "5");
+    EXPECT_EQ(fields.noteIndex, 1);
+    EXPECT_EQ(fields.kind, 2);
+    const auto relative = zt::dlg::MidiTextToPitchFields("+13", {});
+    EXPECT_TRUE(relative.relative);
+    EXPECT_EQ(relative.octaveText, "+1");
+    EXPECT_EQ(relative.relativeText, "+13");
+    EXPECT_EQ(zt::dlg::MidiTextToPitchFields("-0", {}).octaveText, "+0");
+}
+
+}  // namespace editnotedlg_test

@@ -1,0 +1,350 @@
+// Importing Standard MIDI Files into songs: tracks and staves, times, notes and their
+// spelling, events, meta events, and files that cannot be imported.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/keyrecord.h"
+#include "core/midifilter.h"
+#include "io/filetype.h"
+#include "io/midifile.h"
+#include "notation/keysig.h"
+#include "notation/lyric.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "notes/event.h"
+#include "notes/note.h"
+#include "notes/sysex.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/smf_bytes.h"
+#include "support/log_capture.h"
+#include "support/song_world.h"
+#include "support/temp_dir.h"
+#include "support/user_dialogs.h"
+
+namespace {
+
+using zt::io::MidiFile;
+using zt::test::SmfBytes;
+using zt::test::SmfFileBytes;
+using zt::test::SmfTrackBytes;
+
+struct ImportWorld : zt::test::SongWorld {
+    explicit ImportWorld(const std::string& settings = "") : SongWorld(settings), file(&context, "Zentavo") {}
+
+    zt::io::LoadResult Load(const SmfBytes& bytes, bool merge = false, int tickOffset = 0,
+                            const MidiFilter* filter = nullptr) {
+        return file.LoadBytes(bytes, "song.mid", tickOffset, merge, filter);
+    }
+    std::shared_ptr<ISong> Song() const { return context.GetSong(); }
+    std::vector<std::string> TrackNames() const { return Song()->GetTrackList()->GetTrackNames(); }
+    std::vector<std::string> StaveNames() const { return Song()->GetStaveList()->GetStaveNames(); }
+    std::shared_ptr<Track> TrackNamed(const std::string& name) const {
+        return Song()->GetTrackList()->FindTrackByName(name);
+    }
+    template <typename T>
+    std::vector<std::shared_ptr<T>> Objects(const NoteList& list) const {
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& entry : list)
+            if (auto object = std::dynamic_pointer_cast<T>(entry.second)) found.push_back(object);
+        return found;
+    }
+    template <typename T>
+    std::vector<std::shared_ptr<T>> Notes() const {
+        return Objects<T>(*Song()->GetNoteList());
+    }
+
+    MidiFile file;
+};
+
+SmfTrackBytes Notes(int channel, int key, int count = 1) {
+    SmfTrackBytes track;
+    for (int i = 0; i < count; ++i) track.NoteOn(0, channel, key, 100).NoteOff(96, channel, key);
+    return track;
+}
+
+TEST(MidiImportTest, FormatZeroSplitsChannelsIntoTracksAndStaves) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 60, 100).NoteOn(0, 9, 36, 100).NoteOff(96, 0, 60).NoteOff(0, 9, 36).End();
+    const auto result = world.Load(SmfFileBytes(0, 96, {track}));
+    ASSERT_TRUE(result.success);
+    EXPECT_EQ(world.TrackNames(), (std::vector<std::string>{"Track 0C0", "Track 0C9"}));
+    EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Stave 0C0", "Stave 0C9"}));
+    EXPECT_EQ(world.TrackNamed("Track 0C0")->GetChannel(), 0);
+    EXPECT_EQ(world.TrackNamed("Track 0C9")->GetChannel(), 9);
+    EXPECT_EQ(world.TrackNamed("Track 0C0")->GetColor(), 0u);
+    EXPECT_EQ(world.TrackNamed("Track 0C9")->GetColor(), 9u);
+    auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 2u);
+    for (const auto& note : notes) EXPECT_EQ(note->GetStave()->GetName(), note->GetTrack()->GetName() == "Track 0C0" ? "Stave 0C0" : "Stave 0C9");
+    EXPECT_EQ(result.counts.at("Note"), 2);
+    EXPECT_EQ(result.counts.at("Track"), 2);
+}
+
+TEST(MidiImportTest, FormatOneDropsTheEmptyConductorTrack) {
+    ImportWorld world;
+    SmfTrackBytes conductor;
+    conductor.Tempo(0, 500000).End();
+    auto first = Notes(0, 60);
+    auto second = Notes(0, 64);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {conductor, first.End(), second.End()})).success);
+    EXPECT_EQ(world.TrackNames(), (std::vector<std::string>{"Track 1C0", "Track 2C0"}));
+    EXPECT_EQ(world.TrackNamed("Track 1C0")->GetColor(), 1u);
+    EXPECT_EQ(world.TrackNamed("Track 2C0")->GetColor(), 2u);
+    // The conductor's stave went with its track.
+    EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Stave 1C0", "Stave 2C0"}));
+    ASSERT_EQ(world.Objects<Tempo>(*world.Song()->GetGlobalList()).size(), 1u);
+    EXPECT_EQ(world.Objects<Tempo>(*world.Song()->GetGlobalList())[0]->GetTempo(), 120);
+}
+
+TEST(MidiImportTest, FileTimesScaleToTheSongsCrotchet) {
+    struct Case {
+        int division;
+        int tickOffset;
+        std::uint32_t delta;
+        int tick;
+    } cases[] = {{96, 0, 96, 240}, {96, 0, 48, 120}, {480, 1000, 0, 1000}, {480, 1000, 480, 1240}};
+    for (const auto& c : cases) {
+        ImportWorld world;
+        SmfTrackBytes track;
+        track.NoteOn(c.delta, 0, 60, 100).NoteOff(c.division, 0, 60).End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, c.division, {track}), c.tickOffset != 0, c.tickOffset).success);
+        auto notes = world.Notes<Note>();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0]->GetTick(), c.tick) << c.division << " " << c.delta;
+        EXPECT_EQ(notes[0]->GetDuration(), 240);
+    }
+}
+
+TEST(MidiImportTest, BassTracksGoOnBassStaves) {
+    {
+        // Shared staves: a track named for a bass moves to the bass stave.
+        ImportWorld world("MidiFile { FixStaves 2 }");
+        SmfTrackBytes bass;
+        bass.Text(0, 0x01, "Electric Bass").NoteOn(0, 0, 72, 100).NoteOff(96, 0, 72).End();
+        SmfTrackBytes bassoon;
+        bassoon.Text(0, 0x01, "Bassoon").NoteOn(0, 1, 72, 100).NoteOff(96, 1, 72).End();
+        SmfTrackBytes flute;
+        flute.Text(0, 0x01, "Flute").NoteOn(0, 2, 50, 100).NoteOff(96, 2, 50).End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {bass, bassoon, flute})).success);
+        EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Treble Clef", "Bass Clef"}));
+        for (const auto& note : world.Notes<Note>())
+            EXPECT_EQ(note->GetStave()->GetName(), note->GetTrack()->GetName() == "Flute" ? "Treble Clef" : "Bass Clef")
+                << note->GetTrack()->GetName();
+    }
+    {
+        // Multiple staves by notes: more notes at or below the break than above.
+        ImportWorld world("MidiFile { FixStaves 5 }");
+        SmfTrackBytes low;
+        low.NoteOn(0, 0, 40, 100).NoteOff(10, 0, 40).NoteOn(0, 0, 72, 100).NoteOff(10, 0, 72);
+        low.NoteOn(0, 0, 60, 100).NoteOff(10, 0, 60).End();
+        auto high = Notes(0, 61);
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {low, high.End()})).success);
+        EXPECT_EQ(world.Song()->GetStaveList()->FindStaveByName("Stave 0C0")->GetStaveType(), 1);
+        EXPECT_EQ(world.Song()->GetStaveList()->FindStaveByName("Stave 1C0")->GetStaveType(), 0);
+    }
+}
+
+TEST(MidiImportTest, KeySignatureOfTheFirstTrackHoldsOnEveryLaterStave) {
+    ImportWorld world;
+    SmfTrackBytes conductor;
+    conductor.Meta(0, 0x59, {2, 0}).End();
+    auto one = Notes(0, 60);
+    auto two = Notes(1, 62);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {conductor, one.End(), two.End()})).success);
+    auto* keys = world.Song()->GetKeySigList();
+    for (const auto& stave : world.Song()->GetStaveList()->GetStaves())
+        EXPECT_EQ(keys->GetKeyAt(0, stave).key, 2) << stave->GetName();
+    // The conductor's stave was dropped; none of the key signatures points at it.
+    for (const auto& sig : world.Objects<KeySig>(*keys))
+        EXPECT_TRUE(world.Song()->GetStaveList()->FindStaveByName(sig->GetStave()->GetName()));
+}
+
+TEST(MidiImportTest, ControllersProgramsAndSystemExclusive) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.Channel(0, 0xB0, {7, 100})
+        .Channel(10, 0xB0, {7, 90})
+        .Channel(0, 0xC0, {20})
+        .Channel(0, 0xC0, {30})
+        .NoteOn(0, 0, 60, 100)
+        .NoteOff(96, 0, 60)
+        .SysEx(0, {0x7E, 0x7F, 0x09, 0x01, 0xF7})
+        .Channel(0, 0xE0, {0, 64})
+        .End();
+    const auto result = world.Load(SmfFileBytes(1, 96, {track}));
+    ASSERT_TRUE(result.success);
+    auto t = world.TrackNamed("Track 0C0");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->GetVolume(), 100);
+    EXPECT_EQ(t->GetPatch(), 20);
+    auto events = world.Notes<Event>();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->GetTick(), 25);
+    EXPECT_EQ(events[0]->GetData(), (EventImpl::Data{7, 90}));
+    auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0]->GetPatch(), 30);
+    auto sysex = world.Notes<SysEx>();
+    ASSERT_EQ(sysex.size(), 1u);
+    EXPECT_EQ(sysex[0]->GetData(), (EventImpl::Data{0x7E, 0x7F, 0x09, 0x01, 0xF7}));
+    EXPECT_EQ(result.counts.at("ControlChange"), 2);
+    EXPECT_EQ(result.counts.at("SysExe"), 1);
+    EXPECT_EQ(result.counts.at("PitchWheel"), 1);
+}
+
+TEST(MidiImportTest, MetaEventsMakeSongTextsAndNotationObjects) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.Text(0, 0x03, "Rain Song ; A. Writer ")
+        .Text(0, 0x02, "(c) 2026")
+        .Meta(0, 0x58, {6, 3, 24, 8})
+        .Text(0, 0x05, "la")
+        .Text(0, 0x06, "Verse")
+        .Text(0, 0x07, "Cue")
+        .Text(0, 0x04, "Piano")
+        .NoteOn(0, 0, 60, 100)
+        .NoteOff(96, 0, 60)
+        .End();
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Rain Song");
+    EXPECT_EQ(world.context.GetComposer(), "A. Writer");
+    EXPECT_EQ(world.context.GetCopyright(), "(c) 2026");
+    auto times = world.Objects<TimeSig>(*world.Song()->GetGlobalList());
+    ASSERT_EQ(times.size(), 1u);
+    EXPECT_EQ(times[0]->GetNumerator(), 6);
+    EXPECT_EQ(times[0]->GetDenominator(), 8);
+    auto lyrics = world.Notes<Lyric>();
+    ASSERT_EQ(lyrics.size(), 3u);
+    std::map<std::string, int> tones;
+    for (const auto& lyric : lyrics) tones[lyric->GetText()] = lyric->GetTone();
+    EXPECT_EQ(tones, (std::map<std::string, int>{{"la", 25}, {"Verse", 19}, {"Cue", 13}}));
+    EXPECT_EQ(world.TrackNamed("Track 0C0")->GetInstrumentName(), "Piano");
+}
+
+TEST(MidiImportTest, ChannelTextSetsPatchChannelAndInstrument) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.Text(0, 0x01, "C3-P25 Steel").NoteOn(0, 2, 60, 100).NoteOff(96, 2, 60);
+    // Past the first three events no text names a track; channel 17 does not exist.
+    track.Text(0, 0x01, "C17-P1 Nothing").End();
+    MidiFilter filter;
+    filter.SetPatchesFromText(true);
+    ASSERT_TRUE(world.Load(SmfFileBytes(0, 96, {track}), false, 0, &filter).success);
+    auto t = world.TrackNamed("Track 0C2");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->GetPatch(), 25);
+    EXPECT_EQ(t->GetChannel(), 2);
+    EXPECT_EQ(t->GetInstrumentName(), "25 Steel");
+}
+
+TEST(MidiImportTest, AccidentalsOfABarFollowTheNotesBeforeThem) {
+    // Key 63 in C major is written D sharp, in F major E flat. A repeat in the bar needs no
+    // sign; the natural next to it does; the next bar starts afresh.
+    struct Case {
+        int key;
+        std::vector<int> pitches;
+        std::vector<int> signs;
+    } cases[] = {
+        {0, {63, 63, 63, 62}, {3, 1, 1, 4}},
+        {-1, {63, 63, 63, 64}, {2, 1, 1, 4}},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world;
+        SmfTrackBytes track;
+        track.Meta(0, 0x59, {static_cast<std::uint8_t>(c.key), 0});
+        for (int pitch : c.pitches) track.NoteOn(0, 0, pitch, 100).NoteOff(96, 0, pitch);
+        track.NoteOn(0, 0, 63, 100).NoteOff(96, 0, 63).End();
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
+        std::vector<int> signs;
+        for (const auto& note : world.Notes<Note>()) signs.push_back(note->GetSharpOrFlat());
+        auto expected = c.signs;
+        expected.push_back(c.signs[0]);
+        EXPECT_EQ(signs, expected) << c.key;
+    }
+}
+
+TEST(MidiImportTest, ANoteWithoutItsNoteOffEndsWithItsTrack) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 60, 100).NoteOn(48, 0, 64, 100).NoteOff(48, 0, 64).End(96);
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
+    auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->GetTick(), 0);
+    EXPECT_EQ(notes[0]->GetDuration(), 480);
+}
+
+TEST(MidiImportTest, UnusableEventsAreReportedAndTheImportGoesOn) {
+    ImportWorld world("Debug { ShowError true }");
+    zt::test::RecordingUserDialogs dialogs;
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 60, 100)
+        .Tempo(0, 0)
+        .Meta(0, 0x58, {4, 8, 24, 8})
+        .Meta(0, 0x58, {0, 2, 24, 8})
+        .Meta(0, 0x09, {1})
+        .Meta(0, 0x59, {20, 0})
+        .NoteOff(96, 0, 60)
+        .End();
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{
+                                   "Error loading song.mid (2) tempo of 0 microseconds per crotchet ignored",
+                                   "Error loading song.mid (3) time signature 4/2^8 ignored",
+                                   "Error loading song.mid (4) time signature 0/2^2 ignored",
+                                   "Error loading song.mid (5) unknown meta event 0x9",
+                                   "Error loading song.mid (6) key signature of 20 sharps ignored",
+                               }));
+    EXPECT_TRUE(world.Objects<Tempo>(*world.Song()->GetGlobalList()).empty());
+    EXPECT_TRUE(world.Objects<TimeSig>(*world.Song()->GetGlobalList()).empty());
+    EXPECT_EQ(world.Notes<Note>().size(), 1u);
+}
+
+TEST(MidiImportTest, ADamagedFileIsRefusedAndTheSongStays) {
+    ImportWorld world;
+    auto before = world.Song();
+    world.context.SetSongTitle("Kept");
+    SmfTrackBytes good;
+    good.Text(0, 0x03, "Replaced").NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).End();
+    SmfTrackBytes cut;
+    cut.NoteOn(0, 0, 60, 100).Raw({0x00, 0xFF, 0x01, 0x40, 'x'});
+    zt::test::LogCapture log;
+    for (const auto& bytes : {SmfFileBytes(1, 96, {good, cut}), SmfFileBytes(1, 0, {good}),
+                              SmfFileBytes(1, 0xE728, {good}), SmfBytes{'M', 'T', 'h', 'd'}}) {
+        EXPECT_FALSE(world.Load(bytes).success);
+        EXPECT_EQ(world.Song(), before);
+        EXPECT_EQ(world.context.GetSongTitle(), "Kept");
+    }
+    EXPECT_NE(log.Text().find("Track 1 of the MIDI file is damaged"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("time division of 0"), std::string::npos);
+    EXPECT_NE(log.Text().find("SMPTE"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MidiImportTest, TheMidiFileTypeLoadsThroughTheFileObject) {
+    ImportWorld world;
+    zt::test::TempDir dir;
+    const auto path = dir / "tune.MID";
+    auto track = Notes(0, 60);
+    const auto bytes = SmfFileBytes(1, 96, {track.End()});
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const auto kind = zt::io::FileObjectKind(zt::io::FileTypeByExtension(path));
+    auto loader = zt::io::MakeFileObject(kind, &world.context, "Zentavo");
+    ASSERT_TRUE(std::dynamic_pointer_cast<MidiFile>(loader));
+    const auto result = loader->Load(path, 0, 0, false, false, nullptr);
+    EXPECT_TRUE(result.success);
+    EXPECT_EQ(world.Notes<Note>().size(), 1u);
+    EXPECT_FALSE(loader->Load(dir / "missing.mid", 0, 0, false, false, nullptr).success);
+}
+
+}  // namespace

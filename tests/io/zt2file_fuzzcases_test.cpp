@@ -1,0 +1,59 @@
+// Inputs that once crashed, hung or broke the round trip of the song-file reader under the
+// fuzzer (scripts/fuzz-songfile); each must now pass the fuzzer's own check.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+#include "fuzz/songfile_check.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "support/source_tree.h"
+
+namespace {
+
+struct FuzzCase {
+    const char* file;  // under tests/io/data/songfile-cases
+    bool loads;        // whether the reader takes it as a song
+};
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class SongFileFuzzCase : public testing::TestWithParam<FuzzCase> {
+protected:
+    SongFileFuzzCase() {
+        zt::InstallNotationClasses();
+        zt::InstallConnectorClasses();
+    }
+};
+
+TEST_P(SongFileFuzzCase, PassesTheFuzzersCheck) {
+    const auto bytes = ReadBytes(zt::test::SourceTree() / "tests/io/data/songfile-cases" / GetParam().file);
+    ASSERT_FALSE(bytes.empty()) << GetParam().file;
+    const auto check = zt::fuzz::CheckSongFile(bytes);
+    EXPECT_EQ(check.failure, "");
+    EXPECT_EQ(check.loaded, GetParam().loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Found, SongFileFuzzCase,
+    testing::Values(
+        // A note left out for its pitch still took a slur's end, so the slur kept a missing
+        // start note and was written without it.
+        FuzzCase{"slur-end-on-a-note-out-of-range.ztw", true},
+        // A slur whose start note lies after its end note is listed by the note read first,
+        // so the first file orders the connectors otherwise than one written after reading
+        // it back; nothing is lost.
+        FuzzCase{"backwards-slur.ztw", true}),
+    [](const testing::TestParamInfo<FuzzCase>& info) {
+        std::string name;
+        for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
+        return name;
+    });
+
+}  // namespace

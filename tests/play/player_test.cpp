@@ -1,0 +1,221 @@
+// The playback engine on a clock of the test's: what each tick sends and reports, the speed
+// rule, the end of a pass, and the play timer of the platform.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "platform/timer/timeperiod.h"
+#include "play/play_world.h"
+
+namespace zt::test {
+namespace {
+
+constexpr int EndOfData = static_cast<int>(PlayerNotification::EndOfData);
+
+TEST(Player, EverythingDueAtTheFirstTickIsSentAndTheEndFollows100msLater) {
+    PlayerWorld world;
+    world.Listed({.tick = 0, .duration = 1});  // over after 2 ms
+    world.Start(0, 0);
+    world.Tick();
+    // Set-up, volume, note on and note off, all at the first tick.
+    EXPECT_EQ(world.sink->messages.size(), 5u);
+    for (const auto& message : world.sink->messages) EXPECT_EQ(message.sentAt, 10'000);
+    for (int i = 0; i < 9; ++i) world.Tick();
+    EXPECT_TRUE(world.sink->notices.empty()) << "at 100 ms, 90 ms after the last message";
+    world.Tick();
+    ASSERT_EQ(world.sink->notices.size(), 1u);
+    EXPECT_EQ(world.sink->notices[0].code, EndOfData);
+    EXPECT_EQ(world.sink->notices[0].sentAt, 110'000);
+    EXPECT_TRUE(world.player->IsStopped());
+    // One notice per end: later ticks find the player stopped and stay silent.
+    for (int i = 0; i < 5; ++i) world.Tick();
+    EXPECT_EQ(world.sink->notices.size(), 1u);
+    // Everything was sent: stopping has no note-off left to send.
+    world.player->Stop();
+    EXPECT_EQ(world.sink->messages.size(), 5u);
+}
+
+TEST(Player, SystemExclusiveGoesOutWholeAsALongMessage) {
+    PlayerWorld world;
+    world.Listed({.tick = 0});
+    world.AddSysEx(240, {0x43, 0x10, 0xF7});
+    world.Start(0, 0);
+    ASSERT_TRUE(world.TickToEnd());
+    std::vector<StampedMessage> longMessages;
+    for (const auto& message : world.sink->messages)
+        if (!message.sysEx.empty()) longMessages.push_back(message);
+    ASSERT_EQ(longMessages.size(), 1u);
+    EXPECT_EQ(longMessages[0].sysEx, (std::vector<unsigned char>{0xF0, 0x43, 0x10, 0xF7}));
+    EXPECT_EQ(longMessages[0].time, 500);
+    EXPECT_EQ(longMessages[0].device, world.playOut->GetHandle());
+}
+
+TEST(Player, TheClockRunsAtTimeDelayOverTimeResolution) {
+    struct Case {
+        int timeDelay;
+        int resolution;
+        int sentAtMs;  // of the note at 1000 ms
+    };
+    for (const Case& c : {Case{10, 10, 1000}, Case{20, 10, 500}, Case{5, 10, 2000}, Case{1, 1, 1000}}) {
+        SCOPED_TRACE(std::to_string(c.timeDelay) + "/" + std::to_string(c.resolution));
+        PlayerWorld world;
+        world.Listed({.tick = 480});
+        world.Start(0, 0, c.timeDelay, c.resolution);
+        ASSERT_TRUE(world.TickToEnd());
+        const auto notes = world.NotesOn();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].time, 1000);
+        EXPECT_EQ(notes[0].sentAt, c.sentAtMs * 1000);
+    }
+}
+
+TEST(Player, LateTicksDoNotSlowTheMusic) {
+    PlayerWorld world;
+    world.Listed({.tick = 240});           // 500 ms
+    world.Listed({.tick = 480, .tone = 36});  // 1000 ms
+    world.Start(0, 0);
+    for (int i = 0; i < 30; ++i) world.Tick();
+    world.Tick(600);  // a busy machine: the timer misses 59 periods
+    while (world.NotesOn().size() < 2) world.Tick();
+    const auto notes = world.NotesOn();
+    // The note due during the gap goes out at the late tick; the next one keeps its time.
+    EXPECT_EQ(notes[0].sentAt, 900'000);
+    EXPECT_EQ(notes[1].sentAt, 1'000'000);
+}
+
+TEST(Player, AfterAPauseTheClockGoesOnFromWhereItStopped) {
+    PlayerWorld world;
+    world.Listed({.tick = 240});  // 500 ms
+    world.Start(0, 0);
+    for (int i = 0; i < 30; ++i) world.Tick();
+    world.player->StopTimer();
+    world.player->SilenceNotes();
+    world.now += 5'000'000;  // five seconds of pause
+    world.player->StartClock();
+    world.Tick();
+    EXPECT_EQ(world.player->GetElapsedTime(), 310);
+    while (world.NotesOn().empty()) world.Tick();
+    EXPECT_EQ(world.NotesOn()[0].sentAt, 5'500'000);
+}
+
+TEST(Player, EveryTenthTickSignalsThePosition) {
+    PlayerWorld world;
+    world.Listed({.tick = 4800});
+    world.Start(0, 0);
+    for (int i = 0; i < 25; ++i) world.Tick();
+    EXPECT_EQ(world.sink->positionUpdates, 2);
+}
+
+TEST(Player, ASecondStartBeforeStopChangesNothing) {
+    PlayerWorld world;
+    world.Listed({.tick = 0});
+    world.Listed({.tick = 960});
+    world.Start(0, 0);
+    const PlayBuffer* buffer = world.player->GetPlayBuffer();
+    const auto entries = buffer->entries.size();
+    const unsigned run = world.player->GetRunNumber();
+    world.Start(960, 0);
+    EXPECT_EQ(world.player->GetPlayBuffer(), buffer);
+    EXPECT_EQ(buffer->entries.size(), entries);
+    EXPECT_EQ(world.player->GetRunNumber(), run);
+    world.player->Stop();
+    world.Start(960, 0);
+    EXPECT_GT(world.player->GetRunNumber(), run);
+}
+
+TEST(Player, PauseSilencesEveryNoteAndStopOnlyThoseNotYetSent) {
+    PlayerWorld world;
+    world.Listed({.tick = 0});                // 0 - 500 ms
+    world.Listed({.tick = 480, .tone = 36});  // 1000 - 1500 ms
+    world.Start(0, 0);
+    for (int i = 0; i < 60; ++i) world.Tick();  // 600 ms: the first note is over
+    const auto sentBefore = world.sink->messages.size();
+    world.player->SilenceNotes();
+    std::vector<std::string> silenced;
+    for (auto i = sentBefore; i < world.sink->messages.size(); ++i) {
+        const auto& message = world.sink->messages[i];
+        silenced.push_back(Describe(message.time, {std::uint8_t(message.Status()), std::uint8_t(message.Data1())}) +
+                           " " + message.comment);
+    }
+    EXPECT_EQ(silenced, (std::vector<std::string>{"0: 83 3c stopping buf 1", "0: 83 3e stopping buf 1"}));
+    const auto sentBeforeStop = world.sink->messages.size();
+    world.player->Stop();
+    ASSERT_EQ(world.sink->messages.size(), sentBeforeStop + 1);
+    EXPECT_EQ(world.sink->messages.back().message, 0x3e83u);
+    EXPECT_EQ(world.player->GetPlayBuffer(), nullptr);
+}
+
+TEST(Player, ARecordingPassReportsItsMilestonesOnce) {
+    PlayerWorld world;
+    world.player->SetCountInEndTime(50);
+    world.player->SetRecordEndTime(200);
+    world.Start(0, 0, 10, 10, true);
+    for (int i = 0; i < 10; ++i) world.Tick();  // to 100 ms
+    // The count-in end is signalled on every tick after it until MIDI input runs.
+    EXPECT_EQ(world.sink->countInEnds, 5);
+    world.player->SetRecording(true);
+    for (int i = 0; i < 30; ++i) world.Tick();  // to 400 ms: past the record end, buffer empty
+    EXPECT_EQ(world.sink->countInEnds, 5);
+    ASSERT_EQ(world.sink->notices.size(), 1u);
+    EXPECT_EQ(world.sink->notices[0].code, static_cast<int>(PlayerNotification::RecordEndReached));
+    EXPECT_EQ(world.sink->notices[0].sentAt, 210'000);
+    // A recording pass never ends by itself at the end of the data.
+    EXPECT_FALSE(world.player->IsStopped());
+}
+
+TEST(Player, ATickWithoutAPlayerReportsNothing) {
+    PlayerWorld world;
+    world.Listed({.tick = 0});
+    world.Start(0, 0);
+    {
+        const std::lock_guard lock(*world.slot.mutex);
+        world.slot.player.reset();
+    }
+    world.Tick();
+    EXPECT_TRUE(world.sink->messages.empty());
+    EXPECT_TRUE(world.sink->notices.empty());
+}
+
+TEST(Player, ThePlayTimerIsNeverRunTwiceAndItsResolutionIsLoweredAgain) {
+    PlayerWorld world;
+    world.Listed({.tick = 4800});
+    world.Start(0, 0);
+    ASSERT_TRUE(StartPlayerTimer(world.slot, 10));
+    EXPECT_TRUE(StartPlayerTimer(world.slot, 10));
+    EXPECT_EQ(timeGetPeriodInForce(), 10u);
+    world.player->StopTimer();
+    EXPECT_FALSE(world.player->HasTimer());
+    EXPECT_EQ(timeGetPeriodInForce(), 0u) << "the second start raised the resolution a second time";
+    world.player->Stop();
+}
+
+TEST(Player, APassOnThePlatformTimerEndsByItselfAndLowersTheResolution) {
+    PlayWorld world;
+    world.Listed({.tick = 0, .duration = 1});
+    PlayerSlot slot;
+    auto sink = std::make_shared<StampingPlayer>([] { return std::int64_t{0}; });
+    std::promise<int> ended;
+    sink->ConnectNotification([&](int code, int) { ended.set_value(code); });
+    {
+        const std::lock_guard lock(*slot.mutex);
+        slot.eventPlayer = sink;
+        slot.player = std::make_shared<Player>(sink, slot.mutex);
+    }
+    slot.player->StartPlay(&world.context, std::make_shared<TrackListEventGrabber>(*world.song->GetNoteList()),
+                           nullptr, nullptr, 10, 0, 0, nullptr, true, false, nullptr);
+    ASSERT_TRUE(StartPlayerTimer(slot, 1));
+    auto end = ended.get_future();
+    // A generous bound against a hang, not a measure of speed.
+    ASSERT_EQ(end.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(end.get(), EndOfData);
+    EXPECT_FALSE(slot.player->HasTimer());
+    EXPECT_EQ(timeGetPeriodInForce(), 0u);
+    EXPECT_EQ(sink->messages.size(), 5u);
+    const std::lock_guard lock(*slot.mutex);
+    slot.player.reset();
+}
+
+}  // namespace
+}  // namespace zt::test
