@@ -152,6 +152,23 @@ TEST(MidiImportTest, BassTracksGoOnBassStaves) {
     }
 }
 
+TEST(MidiImportTest, MergingTwiceReusesTheSharedStavesAndKeepsTrackNamesApart) {
+    ImportWorld world("MidiFile { FixStaves 0 }");
+    auto track = Notes(0, 60);
+    const auto bytes = SmfFileBytes(1, 96, {track.End()});
+    ASSERT_TRUE(world.Load(bytes).success);
+    ASSERT_TRUE(world.Load(bytes, true, 480).success);
+    EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Treble Clef", "Bass Clef"}));
+    const auto names = world.TrackNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Track 0C0");
+    EXPECT_NE(names[1], names[0]);
+    auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1]->GetTick(), 480);
+    EXPECT_NE(notes[0]->GetTrack(), notes[1]->GetTrack());
+}
+
 TEST(MidiImportTest, KeySignatureOfTheFirstTrackHoldsOnEveryLaterStave) {
     ImportWorld world;
     SmfTrackBytes conductor;
