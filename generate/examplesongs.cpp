@@ -18,6 +18,14 @@ constexpr int Semibreve = 4 * Crotchet;
 
 enum Step { C, D, E, F, G, A, B };
 
+// Page places in page units (1/50 mm) on A4 with 25 mm margins: the title centred above the
+// music, the lines under it at the margins.
+constexpr int PageCentre = 5250;
+constexpr int LeftMargin = 1250;
+constexpr int RightMargin = 9250;
+constexpr int TitleLine = 800;
+constexpr int SubtitleLine = 1100;
+
 using NotePtr = std::shared_ptr<Note>;
 
 }  // namespace
@@ -44,6 +52,8 @@ void BuildMelodyWithChords(Context& context) {
     song.AddKey(chordStave, 0, 0);
     context.SetSongTitle("Evening Song");
     context.SetComposer("Zentavo examples");
+    song.AddText(melody, PageCentre, TitleLine, "Evening Song", 1, SongBuilder::AlignCentre);
+    song.AddText(melody, RightMargin, SubtitleLine, "Words and music: Zentavo examples", 1, SongBuilder::AlignRight);
 
     struct Beat {
         int step;
@@ -99,8 +109,9 @@ void BuildPianoPiece(Context& context) {
     song.AddKey(left, 0, 1);
     context.SetSongTitle("Little Waltz in G");
     context.SetComposer("Zentavo examples");
-    song.AddText(piano, 400, 200, "Little Waltz in G");
-    song.AddText(piano, 120, 320, "Gently, with a lilt");
+    song.AddText(piano, PageCentre, TitleLine, "Little Waltz in G", 1, SongBuilder::AlignCentre);
+    song.AddText(piano, LeftMargin, SubtitleLine, "Gently, with a lilt");
+    song.AddText(piano, RightMargin, SubtitleLine, "Zentavo examples", 1, SongBuilder::AlignRight);
 
     // Right hand: a beamed quaver figure, then a crotchet; every second bar's last note is
     // tied into the next bar.
@@ -138,7 +149,6 @@ void BuildPianoPiece(Context& context) {
             song.AddChord(bass, left, start + beat * Crotchet, {Tone(root, 3), Tone((root + 2) % 7, 3), Tone((root + 4) % 7, 3)},
                           Crotchet, false);
     }
-    song.AddText(piano, 120, 1400, "Fine");
 }
 
 void BuildLongSong(Context& context, int bars) {
@@ -171,7 +181,8 @@ void BuildLongSong(Context& context, int bars) {
         lastOfBar = quavers.back();
         for (int beat = 0; beat < 4; ++beat)
             song.AddNote(bass, left, start + beat * Crotchet, Tone(scale[(bar + beat * 2) % 7], 2), Crotchet, true);
-        if (bar % 16 == 0) song.AddText(piano, 120, 300, "Section " + std::to_string(bar / 16 + 1));
+        if (bar % 16 == 0)
+            song.AddText(piano, LeftMargin, SubtitleLine, "Section " + std::to_string(bar / 16 + 1), bar / 16 + 1);
     }
 }
 
