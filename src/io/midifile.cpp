@@ -157,25 +157,17 @@ bool MidiTraceLogged() {
     return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
 }
 
-// The bar a tick lies in, kept for the ticks of the bar last looked up: notes come in time
-// order, so the global list is walked about once a bar rather than once a note.
-struct MidiBarCache {
-    int start = 0;
-    int end = 0;  // empty while end <= start
-    int bar = 0;
-
-    int BarOf(const GlobalList& globals, int tick, int crotchet) {
-        if (tick >= start && tick < end) return bar;
-        bar = globals.TimeToBar(tick, crotchet);
-        start = globals.BarToTime(bar, crotchet);
-        end = globals.BarToTime(bar + 1, crotchet);
-        // Kept only when the whole span answers this bar.
-        if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
-              globals.TimeToBar(end - 1, crotchet) == bar))
-            end = start;
-        return bar;
-    }
-};
+int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet) {
+    if (tick >= start && tick < end) return bar;
+    bar = globals.TimeToBar(tick, crotchet);
+    start = globals.BarToTime(bar, crotchet);
+    end = globals.BarToTime(bar + 1, crotchet);
+    // Kept only when the whole span answers this bar.
+    if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
+          globals.TimeToBar(end - 1, crotchet) == bar))
+        end = start;
+    return bar;
+}
 
 // The tables of one file track.
 struct MidiFile::TrackImport {
