@@ -73,6 +73,16 @@ const MalformedCase kCases[] = {
      "4331302d5030204472756d7300c00500b0076400903c6400405a0099246400ff05026c6160803c0000904000008924000ae00040"
      "00d01e00a03c1400ff2f00",
      false, "runs past the longest song"},
+    // Found by the fuzzer as slow on a busy machine; each imports in a fraction of a second.
+    {"fuzz: no tracks and bytes after the header",
+     "4d546864000000060001000000e00103000601004d54726b0000002200ff5103072e2000ff58040603636805028924000ae0004000"
+     "d01e003ca000ff01052f00",
+     true, ""},
+    {"fuzz: alien chunk tag and notes far apart",
+     "4d546864000000060000000100604d546f6b0000005300ff030c536565cc203b204d616b657200ff010c4331302d50302073c06dd0"
+     "d0d0d0d0d0d0010000a0d0d0d0d0d0d0d0d0d0d0d0d0d0d0ffd0d0d0d0d0d0d0d0d0d0724400750500b0077d00903c646b657200ff"
+     "010c4336322d502f00",
+     true, ""},
 };
 
 TEST(MidiMalformedTest, EachDamagedFileIsRefusedWithItsReason) {
