@@ -2,7 +2,10 @@
 // answers clicks with the first entry hit, and selects with a rubber band.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/iselectlist.h"
+#include "core/notifier.h"
 #include "display/displaylist.h"
 #include "song/displayobject.h"
 #include "song/notelist.h"
@@ -161,6 +164,31 @@ TEST_F(DisplayListTest, TheBandTogglesWholeObjectsStrictlyInsideOnEditableTracks
 
     list.SelectObjectsInRect(canvas.Dc(), 0, 0, 0, 0);
     EXPECT_EQ(selection->size(), 1) << "an empty band only redraws the handles";
+}
+
+TEST_F(DisplayListTest, TheHandlesSettingShowsOrHidesEveryHandle) {
+    Notifier notifier;
+    DisplayList subscribed(&world.context, &notifier);
+    Canvas canvas(100, 100);
+    world.page.clientTarget = &canvas.Dc();
+    auto selected = Make(100);
+    auto other = Make(300);
+    world.song->GetSelectList()->Add(selected, false);
+    for (const auto& object : {selected, other}) subscribed.AddObjects(object->CreateDisplayObjects());
+    const auto count = [this](const std::string& prefix) {
+        return std::count_if(world.page.calls.begin(), world.page.calls.end(),
+                             [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    };
+
+    world.page.calls.clear();
+    notifier.Notify("Context.ShowHandles", "true");
+    EXPECT_EQ(count("DrawHandle+("), 3) << "the selected object's two entries, then its handle";
+    EXPECT_EQ(count("DrawHandle("), 2);
+    EXPECT_TRUE(selected->IsHandleShown());
+
+    world.page.calls.clear();
+    notifier.Notify("Context.ShowHandles", "True");
+    EXPECT_EQ(count("InvalidateAround("), 4) << "anything but exactly true hides them";
 }
 
 }  // namespace displaylist_test
