@@ -362,16 +362,16 @@ constexpr TControlTemplate kEditAccidental[] = {
     PushButton("Cancel", IDCANCEL, 54, 43, 40, 14),
 };
 
-// Channel Pressure: position, pressure and track.
+// Channel Pressure: position, pressure and track; wide enough for a track's whole name.
 constexpr TControlTemplate kChannelPressure[] = {
     LText("Beat", ids::kPressureBeatLabel, 7, 9, 30, 8),
-    EditText(ids::kPressureBeat, 40, 7, 54, 12, ES_AUTOHSCROLL),
+    EditText(ids::kPressureBeat, 40, 7, 94, 12, ES_AUTOHSCROLL),
     LText("Pressure", -1, 7, 27, 30, 8),
-    EditText(ids::kPressureValue, 40, 25, 54, 12, ES_AUTOHSCROLL),
+    EditText(ids::kPressureValue, 40, 25, 94, 12, ES_AUTOHSCROLL),
     LText("Track", ids::kPressureTrackLabel, 7, 45, 30, 8),
-    ComboBox(ids::kPressureTrack, 40, 43, 54, 80, CBS_DROPDOWNLIST | WS_VSCROLL),
-    DefPushButton("OK", IDOK, 7, 68, 40, 14, WS_GROUP),
-    PushButton("Cancel", IDCANCEL, 54, 68, 40, 14),
+    ComboBox(ids::kPressureTrack, 40, 43, 94, 80, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 40, 68, 44, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 90, 68, 44, 14),
 };
 
 // Edit Note: the note's values down the left; its pitch (octave, letter, MIDI number or drum
@@ -449,7 +449,7 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kGuitarTabDialog, "Edit Guitar Tab", 18, 18, 154, 133, "MS Shell Dlg", 8, kModalDialog, kGuitarTab},
     {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},
     {ids::kEditAccidentalDialog, "Edit Accidental", 20, 20, 101, 64, "MS Shell Dlg", 8, kModalDialog, kEditAccidental},
-    {ids::kChannelPressureDialog, "Channel Pressure", 20, 20, 101, 90, "MS Shell Dlg", 8, kModalDialog, kChannelPressure},
+    {ids::kChannelPressureDialog, "Channel Pressure", 20, 20, 141, 90, "MS Shell Dlg", 8, kModalDialog, kChannelPressure},
     {ids::kEditNoteDialog, "Edit Note", 20, 20, 339, 205, "MS Shell Dlg", 8, kModalDialog, kEditNote},
     {ids::kEditStaveDialog, "Edit Stave", 20, 20, 207, 183, "MS Shell Dlg", 8, kModalDialog, kEditStave},
     {ids::kStaveTitlesDialog, "Stave Titles", 20, 20, 164, 92, "MS Shell Dlg", 8, kModalDialog, kStaveTitles},

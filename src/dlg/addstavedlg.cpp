@@ -11,6 +11,20 @@
 
 namespace zt::dlg {
 
+namespace {
+
+// Built by appending: GCC 12 warns falsely about string concatenation with operator+ at -O2.
+std::string StaveSpaceRangeMessage(const char* which) {
+    std::string text = "Space ";
+    text += which;
+    text += " must be between values 0 and ";
+    text += std::to_string(kMaxStaveSpace);
+    text += '.';
+    return text;
+}
+
+}  // namespace
+
 bool IsOtherStaveTitle(const StaveNameLookup& lookup, const std::shared_ptr<Stave>& stave, const std::string& title) {
     const std::shared_ptr<Stave> other = lookup ? lookup(title) : nullptr;
     return other && other != stave;
@@ -29,10 +43,10 @@ AddStaveDlg::AddStaveDlg(owl::TWindow* parent, data::AddStaveArgs& args, IContex
 void AddStaveDlg::SetupWindow() {
     TTransferDialog::SetupWindow();
     auto above = std::make_shared<RangeValidator>(0, kMaxStaveSpace);
-    above->SetErrorString("Space above must be between values 0 and " + std::to_string(kMaxStaveSpace) + ".");
+    above->SetErrorString(StaveSpaceRangeMessage("above"));
     m_spaceAbove.SetValidator(above);
     auto below = std::make_shared<RangeValidator>(0, kMaxStaveSpace);
-    below->SetErrorString("Space below must be between values 0 and " + std::to_string(kMaxStaveSpace) + ".");
+    below->SetErrorString(StaveSpaceRangeMessage("below"));
     m_spaceBelow.SetValidator(below);
 }
 

@@ -122,6 +122,9 @@ bool EditStaveTitles(IContext& context, const std::shared_ptr<Stave>& stave, owl
     if (const auto* font = dynamic_cast<const Font*>(context.GetStaveTitleFont())) args.font = font->GetLogFont();
     StaveTitleDlg dialog(ParentOr(context, parent), args, context, stave, LookupIn(context));
     if (dialog.Execute() != IDOK) return false;
+    // Its own operation: joined to the last one open, an undo of some earlier edit would take
+    // the title back with it.
+    if (const auto song = context.GetSong()) song->StartNewOperation("Stave Titles");
     stave->SetTitle(args.title);
     context.SetStaveTitlePosition(args.titlePosition);
     const Font font(args.font);

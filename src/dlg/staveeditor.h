@@ -22,8 +22,8 @@ namespace zt::dlg {
 // Dialog 4001, applied in the undo operation "Edit Stave". The dialog's parent is the main
 // window unless one is given.
 bool EditStave(IContext& context, const std::shared_ptr<Stave>& stave, owl::TWindow* parent = nullptr);
-// Dialog 4067. The title joins whatever undo operation is open; the position and font are
-// settings of every stave.
+// Dialog 4067, the title applied in the undo operation "Stave Titles"; the position and font
+// are settings of every stave, outside the undo history.
 bool EditStaveTitles(IContext& context, const std::shared_ptr<Stave>& stave, owl::TWindow* parent = nullptr);
 
 class StaveEditor : public IStaveEditor {

@@ -52,18 +52,15 @@ bool IsConnectorType(int objectType) {
 
 bool IsNoteKind(const MusicObjectImpl& object) { return object.GetKind() == zt::NoteKind; }
 
-// Nearest integer, halves away from zero.
-int RoundSpanHalfAway(double value) { return static_cast<int>(std::lround(value)); }
-
 int TupletDurationOffset(int count, int span, int duration) {
     if (count == 0) return 0;
-    return RoundSpanHalfAway(static_cast<double>(span) * duration / count - duration);
+    return static_cast<int>(std::lround(static_cast<double>(span) * duration / count - duration));
 }
 
 int TupletStartOffset(int count, int span, int start, int tick) {
     if (count == 0) return 0;
     const int distance = tick - start;
-    return RoundSpanHalfAway(static_cast<double>(distance) * span / count - distance);
+    return static_cast<int>(std::lround(static_cast<double>(distance) * span / count - distance));
 }
 
 BarBeatTick Negated(const BarBeatTick& length) { return {-length.bar, -length.beat, -length.tick, length.relative}; }

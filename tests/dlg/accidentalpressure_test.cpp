@@ -15,6 +15,7 @@
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "support/note_world.h"
 
@@ -38,15 +39,8 @@ protected:
         world.Forget();
     }
 
-    // Works the one dialog expected and cancels it when the actions left it open.
-    TDialogDriverScope Person(int resourceId, std::function<void(TDialog&, TDialogTester&)> act) {
-        return TDialogDriverScope([this, resourceId, act](TDialog& d) {
-            ++shown;
-            EXPECT_EQ(d.GetTemplateId(), resourceId);
-            TDialogTester t(d);
-            act(d, t);
-            if (!d.IsEnded()) t.Press(IDCANCEL);
-        });
+    TDialogDriverScope Person(int resourceId, zt::test::DialogStep act) {
+        return zt::test::AnswerDialogs(shown, {std::move(act)}, resourceId);
     }
 
     std::shared_ptr<ChannelPressure> ListedPressure(int tick, std::uint8_t pressure) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dlg/accidentdlg.h"
 #include "dlg/addstavedlg.h"
+#include "dlg/channelpressuredlg.h"
 #include "dlg/editnotedlg.h"
 #include "dlg/edittrackdlg.h"
 #include "dlg/noteeditor.h"
@@ -137,6 +139,19 @@ void EditNote() {
     }
 }
 
+void EditAccidental() {
+    dlg::AccidentArgs args{-12.5, true, "inches"};
+    dlg::AccidentDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::AccidentDlg::kResourceId));
+}
+
+void ChannelPressure() {
+    dlg::ChannelPressureArgs args{"112:4:239", "0x7F", {}};
+    args.tracks.AddString("Acoustic Bass", true);
+    dlg::ChannelPressureDlg dialog(nullptr, args, true);
+    Snap(dialog, PicturePath(dlg::ChannelPressureDlg::kResourceId));
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
@@ -146,6 +161,8 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::ProcessDlg::kResourceId, Processing},
         {dlg::AddStaveDlg::kResourceId, EditStave},
         {dlg::EditNoteDlg::kResourceId, EditNote},
+        {dlg::AccidentDlg::kResourceId, EditAccidental},
+        {dlg::ChannelPressureDlg::kResourceId, ChannelPressure},
         {dlg::StaveTitleDlg::kResourceId, StaveTitles},
     };
     return classes;

@@ -14,9 +14,11 @@
 #include "dlg/editnotedlg.h"
 #include "dlg/noteeditor.h"
 #include "notation/keysig.h"
+#include "notes/connectorclasses.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "support/note_world.h"
 
@@ -43,15 +45,8 @@ protected:
         world.Forget();
     }
 
-    // Works the one dialog expected and cancels it when the actions left it open.
-    TDialogDriverScope Person(std::function<void(TDialog&, TDialogTester&)> act) {
-        return TDialogDriverScope([this, act](TDialog& d) {
-            ++shown;
-            EXPECT_EQ(d.GetTemplateId(), D::kResourceId);
-            TDialogTester t(d);
-            act(d, t);
-            if (!d.IsEnded()) t.Press(IDCANCEL);
-        });
+    TDialogDriverScope Person(zt::test::DialogStep act) {
+        return zt::test::AnswerDialogs(shown, {std::move(act)}, D::kResourceId);
     }
 
     // The person opens the note's dialog from the page.
@@ -255,6 +250,22 @@ TEST_F(EditNoteDlgTest, OutOfRangeOffsetsAndUnreadableBeatKeepTheDialogOpen) {
     EXPECT_EQ(boxes.Shown()[1].text, "value must be in range -100 to 100");
     EXPECT_EQ(note->GetPlayStartOffset(), -100);
     EXPECT_EQ(note->GetDuration(), 120);
+}
+
+TEST_F(EditNoteDlgTest, SelectAttachedSelectsTheTiedNotesAndDetachBeamIsOfferedOnlyWithABeam) {
+    zt::InstallConnectorClasses();
+    auto tied = world.Listed({.tick = 240});
+    ASSERT_EQ(note->TieTo(tied), 0);
+    ASSERT_NE(note->GetTieRight(), nullptr);
+    world.Forget();
+    auto person = Person([](TDialog&, TDialogTester& t) {
+        EXPECT_FALSE(t.IsEnabled(D::kDetachBeamId));
+        t.Click(D::kSelectAttachedId);
+        t.Press(IDOK);
+    });
+    OpenNote();
+    EXPECT_TRUE(note->IsSelected());
+    EXPECT_TRUE(tied->IsSelected());
 }
 
 TEST_F(EditNoteDlgTest, CancelOrPlayingChangesNothing) {

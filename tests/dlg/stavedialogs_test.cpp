@@ -15,6 +15,7 @@
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "song/displayobjecttype.h"
 #include "support/note_world.h"
@@ -38,14 +39,8 @@ protected:
         world.Forget();
     }
 
-    // Answers each dialog in turn: the first action for the first dialog shown, and so on.
-    TDialogDriverScope Person(std::vector<std::function<void(TDialog&, TDialogTester&)>> steps) {
-        return TDialogDriverScope([this, steps](TDialog& d) {
-            TDialogTester t(d);
-            ASSERT_LT(shown, static_cast<int>(steps.size())) << "unexpected dialog " << d.GetTemplateId();
-            steps[shown++](d, t);
-            if (!d.IsEnded()) t.Press(IDCANCEL);
-        });
+    TDialogDriverScope Person(std::vector<zt::test::DialogStep> steps) {
+        return zt::test::AnswerDialogs(shown, std::move(steps));
     }
 
     zt::test::NoteWorld world;
@@ -101,16 +96,26 @@ TEST_F(StaveDialogsTest, EditStaveShowsTheStaveAndAppliesEveryFieldInOneOperatio
 
 TEST_F(StaveDialogsTest, CancelOrPlayingChangesNothing) {
     const zt::data::AddStaveArgs before = *world.context.GetAddStaveArgs();
-    auto person = Person({[](TDialog&, TDialogTester& t) {
-        t.Type(D::kTitleId, "Changed");
-        t.Click(D::kVisibleId);
-        t.Press(IDCANCEL);
-    }});
+    const int position = world.context.GetStaveTitlePosition();
+    auto person = Person({
+        [](TDialog&, TDialogTester& t) {
+            t.Type(D::kTitleId, "Changed");
+            t.Click(D::kVisibleId);
+            t.Press(IDCANCEL);
+        },
+        [](TDialog&, TDialogTester& t) {
+            t.Type(T::kTitleId, "Changed");
+            t.Click(T::kDisableId);
+            t.Press(IDCANCEL);
+        },
+    });
     EXPECT_FALSE(zt::dlg::EditStave(world.context, world.stave));
+    EXPECT_FALSE(zt::dlg::EditStaveTitles(world.context, world.stave));
     world.context.SetPlayBusy(true);
     EXPECT_FALSE(zt::dlg::EditStave(world.context, world.stave));
     EXPECT_FALSE(zt::dlg::EditStaveTitles(world.context, world.stave));
-    EXPECT_EQ(shown, 1) << "no dialog while playing";
+    EXPECT_EQ(shown, 2) << "no dialog while playing";
+    EXPECT_EQ(world.context.GetStaveTitlePosition(), position);
     EXPECT_EQ(world.stave->GetName(), "Treble");
     EXPECT_TRUE(world.stave->IsVisible());
     EXPECT_EQ(world.context.GetAddStaveArgs()->title, before.title);
@@ -228,6 +233,9 @@ TEST_F(StaveDialogsTest, StaveTitlesSetsTheTitlePositionAndFontForEveryStave) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->GetLogFont().lfHeight, -20);
     EXPECT_STREQ(font->GetLogFont().lfFaceName, "Serif");
+    EXPECT_EQ(world.Store().GetUndoDescription(), "Stave Titles");
+    world.song->Undo();
+    EXPECT_EQ(world.stave->GetName(), "Treble");
 }
 
 // The Titles... button runs the Stave Titles command over the Edit Stave dialog, which then

@@ -12,6 +12,7 @@
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "support/note_world.h"
 
@@ -31,14 +32,8 @@ protected:
         world.Forget();
     }
 
-    TDialogDriverScope Person(std::function<void(TDialog&, TDialogTester&)> act) {
-        return TDialogDriverScope([this, act](TDialog& d) {
-            ++shown;
-            EXPECT_EQ(d.GetTemplateId(), D::kResourceId);
-            TDialogTester t(d);
-            act(d, t);
-            if (!d.IsEnded()) t.Press(IDCANCEL);
-        });
+    TDialogDriverScope Person(zt::test::DialogStep act) {
+        return zt::test::AnswerDialogs(shown, {std::move(act)}, D::kResourceId);
     }
 
     zt::test::NoteWorld world;

@@ -141,6 +141,16 @@ TEST(NativeFileObjects, ATextOfTenCharactersIsARecordOf148Bytes) {
     for (std::size_t i = 118; i < 148; ++i) EXPECT_EQ(record.U8(i), 0) << i;
 }
 
+TEST(NativeFileObjects, ATextLongerThanARecordHoldsIsCutToTheLongestThatFits) {
+    ObjectFileWorld world;
+    world.Add(CreateText(&world.context, world.song, &world.notifier, &world.Manager(), world.track, {0, 0}, 0,
+                         std::string(40000, 'x'), world.font, 0));
+    ASSERT_TRUE(world.Load(world.Save()).success);
+    auto texts = world.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetText(), std::string(32704, 'x'));
+}
+
 TEST(NativeFileObjects, EventsWithTooFewDataBytesAreNotWritten) {
     ObjectFileWorld world;
     Bytes empty = world.Save();
@@ -370,6 +380,27 @@ TEST(NativeFileObjects, FiltersLeaveKindsOut) {
     ASSERT_TRUE(world.Load(*bytes).success);
     EXPECT_TRUE(world.Texts().empty());
     EXPECT_EQ(world.All<Lyric>().size(), 1u);
+}
+
+TEST(NativeFileObjects, SavingTheSelectionWritesOnlySelectedObjects) {
+    ObjectFileWorld world;
+    auto make = [&](int tick, const std::string& text) {
+        auto lyric = CreateLyric(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
+                                 world.stave, tick, 0, 0, text, world.font, 0);
+        world.Add(lyric);
+        return lyric;
+    };
+    make(0, "in")->MarkSelected();
+    make(240, "out");
+    world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
+                          1, 0xB0, {7, 100}));
+    auto bytes = world.file.SaveBytes(0, 74, false, nullptr);
+    ASSERT_TRUE(bytes);
+    ASSERT_TRUE(world.Load(*bytes).success);
+    auto lyrics = world.All<Lyric>();
+    ASSERT_EQ(lyrics.size(), 1u);
+    EXPECT_EQ(lyrics[0]->GetText(), "in");
+    EXPECT_TRUE(world.All<Event>().empty());
 }
 
 TEST(NativeFileObjects, AControlChangeTheFilterRefusesIsNeitherWrittenNorRead) {

@@ -476,12 +476,12 @@ TEST(NativeFileRevisions, CustomSpaceExtentIsReadFromRevision74Only) {
     }
 }
 
-TEST(NativeFileRevisions, RecordsOfKindsWithoutAReaderAreSkippedWhole) {
+TEST(NativeFileRevisions, RecordsWithoutAReaderAreSkippedWhole) {
     OldFile file(74);
     file.Words({0xFFFF, 0xFFFF});
-    file.Words({6});  // a fixed record: 58 body bytes
+    file.Words({50});  // a global kind in an object list: a fixed record of 58 body bytes
     file.out.Zeros(58);
-    file.Words({11, 12});  // an own-length record: 2 + 10 bytes
+    file.Words({11, 12});  // a text outside any track, dropped: 2 + 10 bytes
     file.out.Zeros(10);
     file.Words({4});  // not a stored kind: a fixed body
     file.out.Zeros(58);

@@ -2,6 +2,8 @@
 // limits and selection, check box cycles, custom controls bound by window class.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/bitmapresource.h"
 #include "platform/kit/checkbox.h"
 #include "platform/kit/combobox.h"
 #include "platform/kit/dialog.h"
@@ -296,6 +298,21 @@ TEST(Pictures, ShowTheImageTheResolverFindsForTheirName) {
     EXPECT_FALSE(dialog.GetControl<TStatic>(2)->SetImage(file + ".missing"));
     dialog.Destroy();
     SetPictureResolver(nullptr);
+}
+
+TEST(Pictures, ANumberNamesTheBitmapResourceOfThatId) {
+    TBitmap drawn(8, 8);
+    AddBitmapResource(4242, drawn);
+    constexpr TControlTemplate pictures[] = {Picture("4242", 1, 0, 0, 20, 20), Picture("4243", 2, 30, 0, 20, 20),
+                                             Picture("42x", 3, 60, 0, 20, 20)};
+    const TDialogTemplate withPictures{904, "Pictures", 0, 0, 90, 30, "MS Shell Dlg", 8, 0, pictures};
+    TDialog dialog(nullptr, withPictures);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.GetControl<TStatic>(1)->HasImage());
+    EXPECT_FALSE(dialog.GetControl<TStatic>(2)->HasImage()) << "no resource of that id";
+    EXPECT_FALSE(dialog.GetControl<TStatic>(3)->HasImage()) << "not a number";
+    dialog.Destroy();
+    RemoveBitmapResource(4242);
 }
 
 TEST(CustomControls, BoundByWindowClassName) {
