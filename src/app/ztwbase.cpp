@@ -14,7 +14,9 @@
 #include "core/midifilter.h"
 #include "core/resourceids.h"
 #include "display/displaylist.h"
+#include "display/pagetable.h"
 #include "display/pagewindow.h"
+#include "display/rulerlist.h"
 #include "dlg/notationeditor.h"
 #include "dlg/noteeditor.h"
 #include "dlg/staveeditor.h"
@@ -58,6 +60,9 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     m_context->SetSongFilePath({});
     m_lastTicksPerDivision = m_context->GetTicksPerDivision();
 
+    // The page's lines and the table of its bars, which the page window lays pages out through.
+    m_context->SetPageLayout(std::make_shared<RulerList>(m_context.get()));
+    m_context->SetBarLayoutTable(std::make_shared<PageTable>(m_context.get()));
     // The tool bar, the ruler, the player bar and the status line keep their places in the
     // layout for their own windows; the page stands now.
     m_pageWindow = std::make_unique<PageWindow>(this, m_context.get(), m_notifier);
@@ -81,6 +86,10 @@ CZTBaseWnd::~CZTBaseWnd() {
     }
     // The windows go before the context they draw from; the context's end writes the settings.
     m_pageWindow.reset();
+    if (m_context) {
+        m_context->SetBarLayoutTable(nullptr);
+        m_context->SetPageLayout(nullptr);
+    }
     m_context.reset();
 }
 
@@ -112,6 +121,7 @@ void CZTBaseWnd::SetupWindow() {
     OpenPrototypeSong();
     undo->Enable(true);
     LayoutChildren();
+    m_pageWindow->Show(SW_SHOWNOACTIVATE);
 }
 
 void CZTBaseWnd::RestoreSavedLocation() {

@@ -133,6 +133,15 @@ TEST_F(MainWindow, ASavedLayoutOffEveryScreenFallsBackToTheFirstStartSize) {
     EXPECT_EQ(frame->GetWindowRect().Height(), desktop.bottom / 3 * 2);
 }
 
+TEST_F(MainWindow, TheDeviceNoticeIsShownOnceWhenAskedFor) {
+    Open("configure\n{\n    mididevices true\n}\n");
+    std::size_t notices = 0;
+    for (const auto& box : boxes.Shown())
+        if (box.text.rfind("MIDI devices have been configured to default values.", 0) == 0) ++notices;
+    EXPECT_EQ(notices, 1u);
+    EXPECT_FALSE(Config().GetBool("configure.mididevices", true));
+}
+
 TEST_F(MainWindow, ClosingWritesTheWindowSettingsEvenWhenTheSaveQuestionIsCancelled) {
     Open();
     MarkChanged();
@@ -339,6 +348,19 @@ TEST_F(MainWindow, AMissingFileIsToldAndTheSongStays) {
     Open();
     EXPECT_FALSE(frame->OpenSongFile(home / "gone.ztw", 7));
     EXPECT_EQ(boxes.Shown().back().text, "Unable to open file " + (home / "gone.ztw").string() + ". File no longer exists");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, AFileDroppedOnTheWindowIsOpened) {
+    Open();
+    const fs::path path = WriteSongFile("dropped.ztw");
+    owl::TWindowTester tester(*frame);
+    tester.DropFiles({path.string()}, owl::TPoint(200, 200));
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(Context().GetSongFilePath(), path);
 }
 
 }  // namespace
