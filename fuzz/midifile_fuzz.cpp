@@ -1,6 +1,7 @@
 // Reads the input as a Standard MIDI File. The chunk layer must stay inside the input, and
 // every track it reads must come back event for event from what the writer makes of it. Then
-// the input is imported into a song, fresh and merged.
+// the input is imported into a song, the song exported and the export imported again, and the
+// input merged into the song.
 
 #include <cstddef>
 #include <cstdint>
@@ -125,9 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckChunkLayer(input);
 
     // One context for every input: making its settings and services costs more than most imports.
-    static const auto context = MakeContext();
-    zt::io::MidiFile file(context.get(), "Zentavo");
+    // It is never destroyed: at exit the logging core it reports to is already gone.
+    static zt::Context* const context = MakeContext().release();
+    zt::io::MidiFile file(context, "Zentavo");
     if (!file.LoadBytes(input, "fuzz.mid", 0, false, nullptr).success) return 0;
+
+    // Whatever was imported the export must write as a file that imports again.
+    const auto written = file.SaveBytes(nullptr, "fuzz.mid");
+    if (!written) Fail("an imported song cannot be exported");
+    zt::io::MidiFile second(context, "Zentavo");
+    if (!second.LoadBytes(*written, "written.mid", 0, false, nullptr).success)
+        Fail("the exported file does not import");
+
     (void)file.LoadBytes(input, "fuzz.mid", 1000, true, nullptr);
     return 0;
 }

@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (check.failure.empty()) return 0;
     Dump("written", check.written);
     Dump("rewritten", check.rewritten);
+    Dump("written-third", check.writtenThird);
     std::fprintf(stderr, "%s\n", check.failure.c_str());
     std::abort();
 }

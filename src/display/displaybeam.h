@@ -15,8 +15,7 @@ public:
     // The beam's band at the pointer's pitch, its slope kept; a dragged end moves alone.
     void DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t displayPitch,
                   const std::shared_ptr<Stave>& stave, int kind) override;
-    void DrawOutline(owl::TDC&, const owl::TPoint&, int, std::int16_t, const std::shared_ptr<Stave>&,
-                     int) override {}
+    void DrawOutline(owl::TDC&, const owl::TPoint&, int, std::int16_t, const std::shared_ptr<Stave>&, int) override {}
 };
 
 }  // namespace zt

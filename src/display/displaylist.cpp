@@ -6,6 +6,7 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
+#include "core/ipageview.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "display/pagewindow.h"
@@ -299,27 +300,30 @@ void DisplayList::DrawHandles(owl::TDC& dc) {
     }
 }
 
+std::unique_ptr<owl::TDC> DisplayList::MakeClientDC() const {
+    if (auto* window = m_context ? m_context->GetPageWindow() : nullptr; window && !window->IsCreated()) return nullptr;
+    auto* view = m_context ? m_context->GetPageView() : nullptr;
+    return view ? view->MakeClientDC() : nullptr;
+}
+
 void DisplayList::ShowAllHandles() {
-    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
-    if (!window || !window->IsCreated()) return;
-    const auto dc = window->MakeClientDC();
+    const auto dc = MakeClientDC();
+    if (!dc) return;
     for (const auto& entry : m_objects) entry->ShowHandle(*dc);
     DrawHandles(*dc);
 }
 
 void DisplayList::HideAllHandles() {
-    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
-    if (!window || !window->IsCreated()) return;
-    const auto dc = window->MakeClientDC();
+    const auto dc = MakeClientDC();
+    if (!dc) return;
     for (const auto& entry : m_objects) entry->HideHandle(*dc);
     DrawHandles(*dc);
 }
 
 void DisplayList::ShowHandlesInRect(const owl::TRect& rect) {
-    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
-    if (!window || !window->IsCreated()) return;
-    const auto dc = window->MakeClientDC();
-    const int margin = window->DeviceToLogicalLength(kHandleMargin);
+    const auto dc = MakeClientDC();
+    if (!dc) return;
+    const int margin = m_context->GetPageView()->DeviceToLogicalLength(kHandleMargin);
     const owl::TRect area = rect.Normalized().InflatedBy(margin, margin);
     for (const auto& entry : m_objects) {
         const auto at = entry->GetPosition();

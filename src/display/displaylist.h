@@ -97,6 +97,8 @@ private:
     void Invalidate(const owl::TRect& rect) const;
     void DrawEntry(owl::TDC& dc, zt::IDisplayable& entry, int extentsBits) const;
     [[nodiscard]] int ExtentsBits() const;
+    // A context on the page window outside a paint; none before the window exists.
+    [[nodiscard]] std::unique_ptr<owl::TDC> MakeClientDC() const;
 
     zt::IContext* m_context;
     bool m_needsRebuild = true;

@@ -16,8 +16,7 @@ public:
     // The control polygon of the curve as the drag would leave it.
     void DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t displayPitch,
                   const std::shared_ptr<Stave>& stave, int kind) override;
-    void DrawOutline(owl::TDC&, const owl::TPoint&, int, std::int16_t, const std::shared_ptr<Stave>&,
-                     int) override {}
+    void DrawOutline(owl::TDC&, const owl::TPoint&, int, std::int16_t, const std::shared_ptr<Stave>&, int) override {}
 };
 
 class DisplayTriplet : public DisplayTie {

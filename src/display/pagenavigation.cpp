@@ -32,6 +32,8 @@ constexpr int kDefaultWheelLines = 3;
 constexpr int kMarkerArm = 10;
 // A page step can always be undone by the repaint; this only stops a view that never settles.
 constexpr int kMaxViewSteps = 1000;
+// The play position shows on the middle line.
+constexpr std::int16_t kMiddleStep = 35;
 
 }  // namespace
 
@@ -338,4 +340,13 @@ void PageWindow::ClickAtMarker() {
     const auto dc = MakeClientDC();
     RedrawMarker();
     if (const auto tool = m_context->GetMusicTool()) tool->OnLButtonDown(*dc, m_markerPoint.x, m_markerPoint.y, 0);
+}
+
+void PageWindow::FollowPlayPosition(int tick) {
+    const auto song = m_context->GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    const auto current = staves ? staves->GetCurrentStave() : nullptr;
+    const auto dc = MakeClientDC();
+    SetMarkerPos(*dc, tick, kMiddleStep, current ? current->GetNumber() : m_markerStave, true);
+    ShowMarker(*dc);
 }

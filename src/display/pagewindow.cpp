@@ -11,6 +11,7 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/ipagesize.h"
+#include "core/iselectlist.h"
 #include "core/isong.h"
 #include "display/displaylist.h"
 #include "display/ipagecontents.h"
@@ -27,6 +28,7 @@
 #include "platform/kit/waitcursor.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "song/tracklist.h"
 
 namespace {
 
@@ -96,6 +98,12 @@ PageWindow::~PageWindow() {
         m_context->SetPageView(nullptr);
     if (auto* table = m_context->GetBarLayoutTable())
         table->SetPageBuilder(nullptr);
+    if (const auto song = m_context->GetSong()) {
+        if (auto* selection = song->GetSelectList())
+            selection->SetDisplayUpdater(nullptr);
+        if (auto* tracks = song->GetTrackList())
+            tracks->SetDisplayUpdater(nullptr);
+    }
     FreeRetiredFonts();
     for (HFONT* font : {&musicFont, &graceMusicFont}) {
         if (*font)
@@ -346,6 +354,13 @@ void PageWindow::DoPage(owl::TDC& dc) {
         return;
     list->Flush();
     list->SetNeedsRebuild(false);
+    // Deleting the selection or a track takes its objects off the page through the list.
+    if (song) {
+        if (auto* selection = song->GetSelectList())
+            selection->SetDisplayUpdater(list);
+        if (auto* tracks = song->GetTrackList())
+            tracks->SetDisplayUpdater(list);
+    }
     if (!lines || !table || !staves)
         return;
     lines->Clear();
@@ -435,10 +450,15 @@ std::unique_ptr<owl::TDC> PageWindow::MakeClientDC() {
 }
 
 int PageWindow::DeviceToLogicalLength(int pixels) const {
+    // A hit test asks this for every entry of the page; the answer changes only with the
+    // zoom, the paper and the output.
+    const LengthKey key{m_context->GetZoom(), PaperSize(), m_context->GetDrawTarget(), pixels};
+    if (m_lengthCache && m_lengthCache->first == key) return m_lengthCache->second;
     // The screen mapping lives on a device context; a client one carries the page's zoom.
     owl::TClientDC dc(const_cast<PageWindow&>(*this));
     int length = pixels;
     const_cast<PageWindow*>(this)->DeviceToLogicalLength(dc, length);
+    m_lengthCache = std::make_pair(key, length);
     return length;
 }
 

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/inotifier.h"
@@ -98,6 +100,9 @@ public:
     bool IsMarkerShown() const override { return m_markerShown; }
     void SetMarkerShown(bool shown) override { m_markerShown = shown; }
     void NotifyCursorLocation(int tick, std::int16_t pitch);
+    // The play position: the marker goes to the tick on the current stave's middle step and
+    // is shown, turning the page when the tick lies beyond it.
+    void FollowPlayPosition(int tick);
     [[nodiscard]] owl::TPoint GetMarkerPoint() const { return m_markerPoint; }
     [[nodiscard]] int GetMarkerStave() const { return m_markerStave; }
     void Paint(owl::TDC& dc, bool erase, owl::TRect& invalid) override;
@@ -259,6 +264,15 @@ private:
     bool m_markerShown = false;
     std::weak_ptr<Stave> m_staveUnderCursor;
     std::vector<HFONT> m_retiredFonts;
+
+    struct LengthKey {
+        double zoom = 0;
+        owl::TSize paper;
+        int target = 0;
+        int pixels = 0;
+        bool operator==(const LengthKey&) const = default;
+    };
+    mutable std::optional<std::pair<LengthKey, int>> m_lengthCache;
 };
 
 // The colour moved toward white by f (0..1): each part becomes trunc((255 - c) x f + c).

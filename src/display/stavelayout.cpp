@@ -18,6 +18,8 @@
 #include "song/playrangemarkers.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 
 namespace {
 
@@ -236,16 +238,36 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
             if (object && object->GetTick() >= first && object->GetTick() <= last) append(*object);
         }
     }
+    // Track by track: the notes, then the track's texts.
+    const auto* notes = song->GetNoteList();
+    if (const auto* tracks = song->GetTrackList(); tracks && notes) {
+        const auto* texts = song->GetTextList();
+        for (const auto& track : tracks->GetTracks()) {
+            if (!track || !track->IsShownInOutput()) continue;
+            const auto objects = notes->GetDisplayObjectsInRange(track, first, last);
+            result.insert(result.end(), objects.begin(), objects.end());
+            if (!texts) continue;
+            for (const auto& text : *texts) {
+                // A text placed by page has no tick: its own pages decide.
+                const bool inRange =
+                    text && (text->GetTick() < 0 || (text->GetTick() >= first && text->GetTick() <= last));
+                if (inRange && text->GetTrack() == track) {
+                    append(*text);
+                }
+            }
+        }
+    }
+    // Beams, ties, slurs and tuplets: each knows itself whether the page holds its notes.
     const auto* lines = context.GetPageLayout();
     const auto current = lines ? lines->GetCurrentRuler() : nullptr;
-    const auto* notes = song->GetNoteList();
     const auto* staves = song->GetStaveList();
-    if (current && notes && staves) {
-        for (const auto& [key, entry] : *notes) {
+    const auto* extras = song->GetExtrasList();
+    if (current && extras && staves) {
+        std::vector<NoteList::Entry> entries;
+        for (const auto& [key, entry] : *extras) entries.push_back(entry);
+        for (const auto& entry : entries) {
             const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
             if (!object) continue;
-            if (object->GetTick() > last) break;
-            if (object->GetTick() < first) continue;
             const auto stave = object->GetStave();
             if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
             append(*object);

@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt::io {
@@ -131,6 +132,9 @@ public:
 
     [[nodiscard]] std::size_t Size() const { return m_bytes.size(); }
     [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    // The bytes written, handed over without a copy; the writer is empty afterwards.
+    [[nodiscard]] std::vector<std::uint8_t> TakeBytes() { return std::exchange(m_bytes, {}); }
+    void Reserve(std::size_t size) { m_bytes.reserve(size); }
 
 private:
     std::vector<std::uint8_t> m_bytes;

@@ -31,7 +31,7 @@ std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const s
 }
 
 std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std::string& productName) {
-    if (kind == 1) return nullptr;
+    if (kind == 1) return std::make_shared<MidiFile>(context, productName);
     return std::make_shared<ZT2File>(context, productName);
 }
 

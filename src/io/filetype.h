@@ -30,8 +30,7 @@ inline constexpr FileType DumpFileType = 4;
 // file type that no file object handles.
 [[nodiscard]] int FileObjectKind(FileType type);
 
-// Kind 1 is a Standard MIDI File object, any other kind a native one. MakeFileSaver answers
-// empty for kind 1 until MIDI files can be written.
+// Kind 1 is a Standard MIDI File object, any other kind a native one.
 std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const std::string& productName);
 std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std::string& productName);
 

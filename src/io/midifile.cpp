@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "core/addstaveargs.h"
+#include "core/context.h"
 #include "core/displaysettings.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
@@ -62,6 +63,9 @@ constexpr std::size_t MidiTextBit = 18;
 constexpr std::size_t MidiMarkerBit = 20;
 constexpr std::size_t MidiCuePointBit = 21;
 constexpr std::size_t LongestMetaText = 255;
+// The last tick an imported object may have: a quarter of a million bars of 4/4 at 960 ticks
+// a crotchet, and room above for the lengths and offsets added to it.
+constexpr double LongestSongTick = 1 << 30;
 
 std::string LowerCaseText(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -81,7 +85,11 @@ std::string TrimTextEnd(const std::string& text) {
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
-std::string MetaText(std::span<const std::uint8_t> data) { return {data.begin(), data.end()}; }
+// Names and titles end at a zero byte too: the export closes the song title with one, and
+// other writers do so as well.
+std::string MetaText(std::span<const std::uint8_t> data) {
+    return {data.begin(), std::find(data.begin(), data.end(), std::uint8_t{0})};
+}
 
 // The texts that end at their first zero byte and hold at most 255 bytes.
 std::string ShortMetaText(std::span<const std::uint8_t> data) {
@@ -142,6 +150,25 @@ void SetMidiDivision(int division) { g_midiDivision = division; }
 double GetMidiTimeFactor() { return g_midiTimeFactor; }
 void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
 
+// Whether trace records are kept: asked once a file track, since building the filter's
+// answer for every channel message costs a tenth of the import.
+bool MidiTraceLogged() {
+    auto& logger = boost::log::trivial::logger::get();
+    return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
+}
+
+int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet) {
+    if (tick >= start && tick < end) return bar;
+    bar = globals.TimeToBar(tick, crotchet);
+    start = globals.BarToTime(bar, crotchet);
+    end = globals.BarToTime(bar + 1, crotchet);
+    // Kept only when the whole span answers this bar.
+    if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
+          globals.TimeToBar(end - 1, crotchet) == bar))
+        end = start;
+    return bar;
+}
+
 // The tables of one file track.
 struct MidiFile::TrackImport {
     std::size_t index = 0;
@@ -158,7 +185,13 @@ struct MidiFile::TrackImport {
     std::array<bool, MidiSlotCount> programSet{};
     // Lyrics, markers and cue points put on each slot's track.
     std::array<int, MidiSlotCount> textCount{};
-    std::unique_ptr<INoteBuilder> builder;
+    // Events made on each slot's track; with the builder's notes they decide whether it stays,
+    // without a search of the whole note list for each slot.
+    std::array<int, MidiSlotCount> eventCount{};
+    // Emptied when a time signature comes in.
+    MidiBarCache bars;
+    bool traceEvents = MidiTraceLogged();
+    std::unique_ptr<NoteBuilder> builder;
     std::int64_t fileTime = 0;
     int eventNumber = 0;
     int tick = 0;
@@ -216,18 +249,27 @@ LoadResult MidiFile::Load(const std::filesystem::path& path, int /*bar*/, int ti
     return LoadBytes(bytes, path, tickOffset, merge, filter);
 }
 
-bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path) {
+bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path, double factor) {
     for (std::size_t i = 0; i < file.TrackCount(); ++i) {
         SmfTrack track;
         if (track.Open(file, i) != 1) {
             ReportError(false, path, file.Error());
             return false;
         }
+        std::int64_t fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
         SmfEvent event;
-        while (track.ReadEvent(event) == 0) {
+        for (int end = 0; end == 0;) {
+            end = track.ReadEvent(event);
+            fileTime += event.delta;
         }
         if (track.Failed()) {
             ReportError(false, path, track.Error());
+            return false;
+        }
+        // Ticks are ints everywhere; a song this long could not be played or drawn either.
+        if (static_cast<double>(fileTime) * factor > LongestSongTick) {
+            ReportError(false, path,
+                        "Track " + std::to_string(i) + " of the MIDI file runs past the longest song that can be held");
             return false;
         }
     }
@@ -259,24 +301,28 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         ReportError(false, m_path, file.Error().empty() ? "Unable to open file" : file.Error());
         return {m_counts, false};
     }
-    if (!CheckWholeFile(file, m_path)) return {m_counts, false};
+    m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
+    if (m_crotchet < 1) m_crotchet = 240;
+    m_tickOffset = tickOffset;
+    const double factor = static_cast<double>(m_crotchet) / file.Division();
+    if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
     if (!merge || !m_context->GetSong()) {
-        auto config = m_context->GetConfig();
-        m_context->SetSong(MakeSong(m_context, m_context->GetNotifier(), m_context->GetUndoManager(), config.get(),
-                                    m_context->GetCrotchetDuration()));
+        // File New's song, texts and layout values; a context without a song maker gets a bare song.
+        const auto before = m_context->GetSong();
+        if (auto* context = dynamic_cast<Context*>(m_context)) context->NewSong();
+        if (!m_context->GetSong() || m_context->GetSong() == before)
+            m_context->SetSong(MakeSong(m_context, m_context->GetNotifier(), m_context->GetUndoManager(),
+                                        config.get(), m_context->GetCrotchetDuration()));
     }
     m_song = m_context->GetSong();
 
     SetMidiDivision(file.Division());
-    m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
-    if (m_crotchet < 1) m_crotchet = 240;
     m_context->SetCrotchetDuration(m_crotchet);
-    SetMidiTimeFactor(static_cast<double>(m_crotchet) / file.Division());
+    SetMidiTimeFactor(factor);
     m_format = file.Format();
     m_continue = true;
-    m_tickOffset = tickOffset;
 
     for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
         TrackImport state;
@@ -305,7 +351,7 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
         return false;
     }
     MakeTracks(state);
-    CreateNoteBuilder(state.builder);
+    state.builder = std::make_unique<NoteBuilder>();
     state.builder->Init(m_context, state.tracks, state.staves, m_song);
 
     const double factor = GetMidiTimeFactor();
@@ -412,8 +458,10 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     const std::uint8_t status = event.status;
     const int slot = m_format == 0 ? status & 0x0F : 0;
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
-    BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
-                             << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size())) << " used";
+    if (state.traceEvents)
+        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
+                                 << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size()))
+                                 << " used";
     if (auto& finder = state.keyFinders[staveSlot]) {
         if (state.keyRestart[staveSlot]) {
             finder->Restart();
@@ -433,6 +481,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
             return;
         }
         m_song->GetNoteList()->Attach(made);
+        ++state.eventCount[static_cast<std::size_t>(slot)];
         if (m_format != 0 && track) track->SetChannel(status & 0x0F);
         Count(count);
     };
@@ -481,7 +530,7 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
     const KeyRecord& keyRecord = state.keys[staveSlot];
     const ToneAndSharpOrFlat spelling = KeySpelling::PitchToTone(keyRecord, key);
-    const int bar = m_song->GetGlobalList()->TimeToBar(state.tick, m_crotchet);
+    const int bar = state.bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
     const auto& entry = m_barAccidentals[key];
     const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
 
@@ -529,6 +578,7 @@ void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
         return;
     }
     m_song->GetNoteList()->Attach(made);
+    ++state.eventCount[0];
     Count("SysExe");
 }
 
@@ -643,6 +693,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         auto made = CreateTimeSig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
                                   state.tick, data[0], denominator, false);
         m_song->GetGlobalList()->Add(made, 2);
+        state.bars = {};
         Count("Time");
         log("Time Signature - numerator " + std::to_string(data[0]) + " denominator " + std::to_string(denominator) +
             " handled ");
@@ -746,19 +797,19 @@ void MidiFile::FinishTrack(TrackImport& state) {
     const int pending = state.builder->GetPendingCount();
     if (pending != 0) {
         BOOST_LOG_TRIVIAL(info) << "midifile " << pending << " unterminated notes found Pending MyList";
-        auto* builder = static_cast<NoteBuilder*>(state.builder.get());
-        builder->EndAllPending(state.tick, m_counts["Note"], m_allowDoubleDots, true);
+        state.builder->EndAllPending(state.tick, m_counts["Note"], m_allowDoubleDots, true);
     }
-    state.builder.reset();
-
+    // What each new track holds is counted as it is made: asking the song would walk the whole
+    // note list once a track.
     std::array<bool, MidiSlotCount> holds{};
     int holding = 0;
+    const auto* builder = state.builder.get();
     for (int k = 0; k < state.slotCount; ++k) {
         const auto slot = static_cast<std::size_t>(k);
-        const auto& track = state.tracks[slot];
-        holds[slot] = track && m_song->CountNotesAndEventsOnTrack(track) > 0;
+        holds[slot] = state.tracks[slot] && (builder->GetFinishedCount(k) + state.eventCount[slot]) > 0;
         if (holds[slot]) ++holding;
     }
+    state.builder.reset();
     for (int k = 0; k < state.slotCount; ++k) {
         const auto& track = state.tracks[static_cast<std::size_t>(k)];
         if (track) track->SetColor(static_cast<COLORREF>(m_format == 0 && holding > 1 ? k : state.index));
@@ -784,8 +835,11 @@ void MidiFile::FinishTrack(TrackImport& state) {
         }
         const std::string fileName = std::to_string(state.index) + "C" + std::to_string(k);
         if (track->GetName().empty()) {
-            // Without a name the track could not be listed, and its notes would be lost.
-            track->SetName("Track " + fileName);
+            // Without a name the track could not be listed, and its notes would be lost. A merge
+            // may meet the name already in the song; tracks are found by name, so it stays apart.
+            std::string name = "Track " + fileName;
+            if (m_song->GetTrackList()->HasTrackNamed(name)) name = m_song->GetTrackList()->MakeUniqueTrackName(name);
+            track->SetName(name);
             if (fixTitles != 0 && stave) stave->SetTitle("Stave " + fileName);
         }
         if (track->GetChannel() == 255) track->SetChannel(k);

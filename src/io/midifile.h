@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
 
+class GlobalList;
 class ISong;
 class KeySigList;
+class Note;
 class SharedFont;
 class Stave;
 class Track;
@@ -36,6 +39,7 @@ namespace zt::io {
 class SmfFile;
 class SmfTrack;
 struct SmfEvent;
+struct MidiExportState;
 
 // The division of the MIDI file last imported or exported, and the song ticks per tick of
 // that file. Shared by the import, the export and their callers; used on one thread only.
@@ -43,6 +47,17 @@ struct SmfEvent;
 void SetMidiDivision(int division);
 [[nodiscard]] double GetMidiTimeFactor();
 void SetMidiTimeFactor(double factor);
+
+// The bar a tick lies in, kept for the ticks of the bar last looked up: the import and the
+// export go through a track in time order, so the global list is walked about once a bar
+// rather than once a note. Empty it ({}) when a time signature is added.
+struct MidiBarCache {
+    int start = 0;
+    int end = 0;  // empty while end <= start
+    int bar = 0;
+
+    int BarOf(const GlobalList& globals, int tick, int crotchet);
+};
 
 class MidiFile : public IFileLoader, public IFileSaver {
 public:
@@ -66,6 +81,10 @@ public:
     // Import. bar and atBar are not used: a MIDI file always starts at the tick offset.
     LoadResult Load(const std::filesystem::path& path, int bar, int tickOffset, bool atBar, bool merge,
                     const MidiFilter* filter) override;
+    // The export into memory: the file's bytes, or nothing when they could not be made whole;
+    // path names the file in messages.
+    std::optional<std::vector<std::uint8_t>> SaveBytes(const MidiFilter* filter,
+                                                       const std::filesystem::path& path = {});
     // The same on a whole file in memory; path names it in messages.
     LoadResult LoadBytes(std::span<const std::uint8_t> bytes, const std::filesystem::path& path, int tickOffset,
                          bool merge, const MidiFilter* filter);
@@ -86,7 +105,7 @@ private:
     struct TrackImport;
 
     // Import (midifile.cpp).
-    bool CheckWholeFile(SmfFile& file, const std::string& path);
+    bool CheckWholeFile(SmfFile& file, const std::string& path, double factor);
     bool ImportTrack(SmfFile& file, std::size_t index, TrackImport& state);
     bool MakeStaves(TrackImport& state);
     void MakeTracks(TrackImport& state);
@@ -105,6 +124,15 @@ private:
     [[nodiscard]] bool PassesTrackChoice(std::size_t bit) const;
     [[nodiscard]] bool PassesStaveChoice(std::size_t bit) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
+
+    // Export (midifileexport.cpp).
+    bool WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiExportState& state);
+    void WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& state);
+    void WriteTrackObjects(MidiExportState& state);
+    void WriteNote(const std::shared_ptr<Note>& note, MidiExportState& state);
+    // The key number of the note in the key in force, with an accidental written earlier in
+    // the bar on its stave step carried over; accidental is the one used.
+    int SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental);
 
     IContext* m_context;
     std::string m_productName;

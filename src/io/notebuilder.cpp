@@ -35,6 +35,7 @@ void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>
     m_context = context;
     m_tracks = tracks;
     m_staves = staves;
+    m_finished.assign(tracks.size(), 0);
     m_song = song ? std::move(song) : (context ? context->GetSong() : nullptr);
     const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
     m_usePresetChannel = settings != nullptr && settings->usePresetChannelWhileRecording;
@@ -126,6 +127,8 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
                            false, Note::NormalHead, Note::None, true, pending.afterTouches, 0, 0, 0, 0, flags);
     if (!note) return false;
     m_song->GetNoteList()->Attach(note);
+    if (static_cast<std::size_t>(pending.slot) < m_finished.size())
+        ++m_finished[static_cast<std::size_t>(pending.slot)];
     if ((m_channelFix || import) && !m_tracks.empty()) track->SetChannel(pending.channel);
     ++noteCounter;
     if (m_showNotes) {
@@ -141,6 +144,11 @@ bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int to
                               [&](const PendingNote& note) { return note.key == key && note.channel == channel; });
     if (found != m_pending.end()) found->afterTouches.emplace_back(tick - found->tick, value & 0xFF);
     return true;
+}
+
+int NoteBuilder::GetFinishedCount(int slot) const {
+    return slot >= 0 && static_cast<std::size_t>(slot) < m_finished.size() ? m_finished[static_cast<std::size_t>(slot)]
+                                                                           : 0;
 }
 
 int NoteBuilder::EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import) {

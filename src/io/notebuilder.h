@@ -66,6 +66,8 @@ public:
     // Ends every pending note at the tick (the end of its track), oldest first; answers how
     // many were put into the song.
     int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
+    // Notes put into the song on the slot's track so far.
+    [[nodiscard]] int GetFinishedCount(int slot) const;
 
 private:
     struct PendingNote {
@@ -93,6 +95,7 @@ private:
     std::span<const std::shared_ptr<Stave>> m_staves;
     std::shared_ptr<ISong> m_song;
     std::vector<PendingNote> m_pending;
+    std::vector<int> m_finished;
     // "Record.UsePresetChannel", "Record.UseDodgyChannelFix", "Record.ShowNotes".
     bool m_usePresetChannel = false;
     bool m_channelFix = true;

@@ -31,6 +31,7 @@
 #include "platform/kit/windefs.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
+#include "song/notelist.h"
 #include "song/song.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -581,9 +582,13 @@ std::optional<std::vector<std::uint8_t>> ZT2File::SaveBytes(int tickOffset, int 
     m_division = m_context->GetCrotchetDuration();
     m_timeScale = 1.0;
     ByteWriter out;
+    // A fixed record for most objects: one buffer from the start instead of a song's worth of
+    // copies as it grows.
+    const auto objects = static_cast<std::size_t>(m_song->GetNoteList()->size() + m_song->GetExtrasList()->size());
+    out.Reserve(8192 + 64 * objects);
     WriteFile(out);
     m_song.reset();
-    return out.Bytes();
+    return out.TakeBytes();
 }
 
 bool ZT2File::Save(const std::filesystem::path& path, int tickOffset, int revision, bool wholeSong,

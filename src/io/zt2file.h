@@ -142,6 +142,8 @@ private:
     // Files before revision 71 store display pitches relative to the clef in force.
     [[nodiscard]] int ClefCorrected(int tone, const Stave& stave, int tick, int shift) const;
     void UnhookPendingConnector(const CConnectObject& entry);
+    // Unhooks a connector that did not get both its notes and takes it out of the song.
+    void ReleasePendingEntry(const CConnectObject& entry);
     void ResolvePendingLinks();
     // Drops a pending entry of the id; reports it when it lies on the same track.
     void DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, const std::string& duplicateText);

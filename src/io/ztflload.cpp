@@ -401,8 +401,9 @@ void ZT2File::DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track
     if (found == m_pendingLinks.end()) return;
     if ((*found)->object->GetTrack() == track)
         ReportError(LoadResString(ids::kLoadFileString), duplicateText);
-    else if (duplicateText != LoadResString(ids::kDuplicateBeamString))
-        UnhookPendingConnector(**found);
+    // The id is taken over by the new record: a connector that got one of its notes so far
+    // would stay in the song with a missing end.
+    if (duplicateText != LoadResString(ids::kDuplicateBeamString)) ReleasePendingEntry(**found);
     m_pendingLinks.erase(found);
 }
 
@@ -646,14 +647,16 @@ void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
     clear(finish, false);
 }
 
+void ZT2File::ReleasePendingEntry(const CConnectObject& entry) {
+    UnhookPendingConnector(entry);
+    // A connector with one note only would be drawn and played from a missing end.
+    bool half = entry.firstEndAttached != entry.secondEndAttached;
+    if (half && std::dynamic_pointer_cast<TieImpl>(entry.object) && entry.object->IsInSongList())
+        entry.object->RemoveFromSongList(0);
+}
+
 void ZT2File::ResolvePendingLinks() {
-    for (const auto& entry : m_pendingLinks) {
-        UnhookPendingConnector(*entry);
-        // A connector with one note only would be drawn and played from a missing end.
-        bool half = entry->firstEndAttached != entry->secondEndAttached;
-        if (half && std::dynamic_pointer_cast<TieImpl>(entry->object) && entry->object->IsInSongList())
-            entry->object->RemoveFromSongList(0);
-    }
+    for (const auto& entry : m_pendingLinks) ReleasePendingEntry(*entry);
     m_pendingLinks.clear();
     int unused = m_song->GetExtrasList()->FixBeams();
     BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " " << unused << " unused beams found in list";

@@ -174,9 +174,10 @@ void GuitarTab::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     if (!definition) return;
     if (item.GetKind() == TitleKind) {
         if (m_showName) DrawTitle(dc, x, y, *definition);
-        return;
+    } else if (ShowsDiagram()) {
+        DrawDiagram(dc, x, y, *definition);
     }
-    if (ShowsDiagram()) DrawDiagram(dc, x, y, *definition);
+    // Either part shows the handle of a selected chord.
     DrawSelectionHandle(dc, x, y);
 }
 

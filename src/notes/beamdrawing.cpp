@@ -15,7 +15,8 @@
 #include "platform/gdi/pen.h"
 #include "song/displayobjecttype.h"
 
-namespace {
+// Named, not anonymous: the sources are compiled in batches.
+namespace beam_drawing {
 
 // What the walk needs of one beamed note, read once at the full stave spacing.
 struct Member {
@@ -76,7 +77,9 @@ private:
         m_nP = std::max(m_nP, c.count);
         if (m_up ? c.y > m_yP : c.y < m_yP) m_yP = c.y;
     }
-    void Stem() { m_view.DrawBeamStem(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_xP, m_yP, m_up ? 1 : 0, m_colour); }
+    void Stem() {
+        m_view.DrawBeamStem(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, m_xP, m_yP, m_up ? 1 : 0, m_colour);
+    }
     void Lines(int count, int from, int to) {
         m_view.DrawBeamLines(m_dc, m_line.x1, m_line.y1, m_line.x2, m_line.y2, count, from, to, m_up ? 1 : 0);
     }
@@ -86,8 +89,7 @@ private:
     void PartialAtA() {
         if (m_nD >= m_nA) return;
         const int stub = Stub();
-        const std::optional<Member> x =
-            m_history.empty() ? std::nullopt : std::optional<Member>(m_history.front());
+        const std::optional<Member> x = m_history.empty() ? std::nullopt : std::optional<Member>(m_history.front());
         const bool suppressed = x && x->option;
         if (m_tickA > 0 && m_durationA > 0) {
             if (m_tickA % (2 * m_durationA) == 0) {
@@ -119,7 +121,7 @@ private:
     int m_tickP = 0, m_durationP = 0;
 };
 
-}  // namespace
+}  // namespace beam_drawing
 
 void Beam::DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, int yLow) const {
     const int s = m_context->GetWidth();
@@ -169,7 +171,7 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const int yHigh = extremes.highest->GetY();
     const int yLow = extremes.lowest->GetY();
     const auto line = GetEndPoints(extremes.first, extremes.last);
-    std::vector<Member> members;
+    std::vector<beam_drawing::Member> members;
     for (const auto& weak : m_notes) {
         const auto note = std::dynamic_pointer_cast<Note>(weak.lock());
         if (!note) continue;
@@ -182,7 +184,8 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
             extremes.first->GetXOffset() == extremes.last->GetXOffset()) {
             DrawChordForm(dc, extremes, yHigh, yLow);
         } else if (members.size() >= 2) {
-            BeamWalk(*view, dc, line, m_stemDirection == 1, notes::DisplayColour(*this), m_context->GetWidth())
+            beam_drawing::BeamWalk(*view, dc, line, m_stemDirection == 1, notes::DisplayColour(*this),
+                                   m_context->GetWidth())
                 .Run(members);
         }
     }

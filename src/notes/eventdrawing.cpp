@@ -11,7 +11,8 @@
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
 
-namespace {
+// Named, not anonymous: the sources are compiled in batches.
+namespace event_marker {
 
 // Screen pixels of the marker: the label's height and baseline above the event's point, the
 // glyph's baseline below it, and the glyph's size as a part of the music font's.
@@ -20,11 +21,15 @@ constexpr int kLabelRise = 10;
 constexpr int kGlyphDrop = 7;
 constexpr double kGlyphFactor = 0.1;
 
-}  // namespace
+}  // namespace event_marker
 
-std::string EventImpl::GetLabel() const { return m_data.empty() ? std::string() : std::to_string(m_data.front()); }
+std::string EventImpl::GetLabel() const {
+    return m_data.empty() ? std::string() : std::to_string(m_data.front());
+}
 
-void EventImpl::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) { DrawMarker(dc, x, y, GetLabel()); }
+void EventImpl::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
+    DrawMarker(dc, x, y, GetLabel());
+}
 
 void EventImpl::DrawMarker(owl::TDC& dc, int x, int y, const std::string& label) {
     auto* view = PageView();
@@ -33,21 +38,22 @@ void EventImpl::DrawMarker(owl::TDC& dc, int x, int y, const std::string& label)
     // screen whatever the zoom.
     const auto L = [view](int pixels) { return view->DeviceToLogicalLength(pixels); };
     {
-        const owl::TFont font("Small Fonts", L(kLabelHeight));
+        const owl::TFont font("Small Fonts", L(event_marker::kLabelHeight));
         const owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
         const owl::TBkModeGuard background(dc, TRANSPARENT);
         const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_CENTER);
-        dc.TextOut({x, y - L(kLabelRise)}, label);
+        dc.TextOut({x, y - L(event_marker::kLabelRise)}, label);
     }
     {
         LOGFONTA description = view->GetMusicFont();
-        const int pixels = static_cast<int>(std::trunc(std::abs(description.lfHeight) * kGlyphFactor));
+        const int pixels = static_cast<int>(std::trunc(std::abs(description.lfHeight) * event_marker::kGlyphFactor));
         description.lfHeight = -L(pixels);
         const owl::TFont font(description);
         const owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
         const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_CENTER);
         const std::string glyph = GetMarkerGlyph();
-        if (!glyph.empty()) notes::DrawGlyph(dc, static_cast<unsigned char>(glyph.front()), {x, y + L(kGlyphDrop)});
+        if (!glyph.empty())
+            notes::DrawGlyph(dc, static_cast<unsigned char>(glyph.front()), {x, y + L(event_marker::kGlyphDrop)});
     }
     m_handleShown = 0;
     if (IsSelected()) ShowHandleAt(dc, x, y);

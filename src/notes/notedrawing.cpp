@@ -36,26 +36,38 @@ constexpr int kNatural = 4;
 constexpr int kDoubleFlat = 5;
 constexpr int kDoubleSharp = 6;
 
-int SettingOr(int value, int fallback) { return value > 0 ? value : fallback; }
+int SettingOr(int value, int fallback) {
+    return value > 0 ? value : fallback;
+}
 
 int HeadGlyph(const Note& note, int value, const AppSettings* settings) {
     if (note.GetHeadKind() == Note::DrumHead) return SettingOr(settings ? settings->drumHeadGlyph : 0, 100);
     switch (value) {
-        case kMinim: return SettingOr(settings ? settings->minimHeadGlyph : 0, 98);
-        case kSemibreve: return SettingOr(settings ? settings->semibreveHeadGlyph : 0, 97);
-        case kBreve: return SettingOr(settings ? settings->breveHeadGlyph : 0, 96);
-        default: return SettingOr(settings ? settings->crotchetHeadGlyph : 0, 99);
+    case kMinim:
+        return SettingOr(settings ? settings->minimHeadGlyph : 0, 98);
+    case kSemibreve:
+        return SettingOr(settings ? settings->semibreveHeadGlyph : 0, 97);
+    case kBreve:
+        return SettingOr(settings ? settings->breveHeadGlyph : 0, 96);
+    default:
+        return SettingOr(settings ? settings->crotchetHeadGlyph : 0, 99);
     }
 }
 
 int ArticulationGlyph(int articulation) {
     switch (articulation) {
-        case Note::Staccato: return glyph::Staccato;
-        case Note::Staccatissimo: return glyph::Staccatissimo;
-        case Note::Martelato: return glyph::Martelato;
-        case Note::Marcato: return glyph::Marcato;
-        case Note::Tenuto: return glyph::Tenuto;
-        default: return 0;
+    case Note::Staccato:
+        return glyph::Staccato;
+    case Note::Staccatissimo:
+        return glyph::Staccatissimo;
+    case Note::Martelato:
+        return glyph::Martelato;
+    case Note::Marcato:
+        return glyph::Marcato;
+    case Note::Tenuto:
+        return glyph::Tenuto;
+    default:
+        return 0;
     }
 }
 
@@ -106,14 +118,21 @@ void DrawAccidental(const Note& note, owl::TDC& dc, const owl::TPoint& at, const
     const int s = context.GetWidth();
     const owl::TPoint point{at.x - s / 2, at.y + s / 2};
     switch (note.GetSharpOrFlat()) {
-        case kFlat:
-        case kDoubleFlat: DrawGlyph(dc, glyph::Flat, point); break;
-        case kSharp: DrawGlyph(dc, glyph::Sharp, point); break;
-        case kNatural: DrawGlyph(dc, glyph::Natural, point); break;
-        case kDoubleSharp:
-            DrawGlyph(dc, UsesDoubleSharpSign(context) ? glyph::DoubleSharp : glyph::Sharp, point);
-            break;
-        default: break;
+    case kFlat:
+    case kDoubleFlat:
+        DrawGlyph(dc, glyph::Flat, point);
+        break;
+    case kSharp:
+        DrawGlyph(dc, glyph::Sharp, point);
+        break;
+    case kNatural:
+        DrawGlyph(dc, glyph::Natural, point);
+        break;
+    case kDoubleSharp:
+        DrawGlyph(dc, UsesDoubleSharpSign(context) ? glyph::DoubleSharp : glyph::Sharp, point);
+        break;
+    default:
+        break;
     }
 }
 
@@ -198,12 +217,22 @@ void DrawNoteStemAndTail(const Note& note, owl::TDC& dc, const owl::TPoint& p, i
     if (value == kSemibreve || value == kBreve) return;
     int reach = 0;
     switch (value) {
-        case kThirtySecond: reach = 9 * s / 2; break;
-        case kSixteenth: reach = 4 * s; break;
-        case kEighth: reach = up ? 7 * s / 2 : 4 * s; break;
-        case kCrotchet:
-        case kMinim: reach = 7 * s / 2; break;
-        default: reach = up ? 5 * s : 11 * s / 2; break;
+    case kThirtySecond:
+        reach = 9 * s / 2;
+        break;
+    case kSixteenth:
+        reach = 4 * s;
+        break;
+    case kEighth:
+        reach = up ? 7 * s / 2 : 4 * s;
+        break;
+    case kCrotchet:
+    case kMinim:
+        reach = 7 * s / 2;
+        break;
+    default:
+        reach = up ? 5 * s : 11 * s / 2;
+        break;
     }
     DrawGlyph(dc, TailGlyph(value, up), {p.x - w / 2, p.y + s / 2});
     dc.MoveTo(start);
@@ -224,16 +253,27 @@ void Note::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const owl::TPoint at{x, y};
     const int value = GetNoteValue(m_duration, AllowDoubleDots()).value;
     switch (kind) {
-        case notes::Kind::Note:
-            notes::DrawHead(*this, dc, at, value, *m_context);
-            m_handleShown = 0;
-            if (IsSelected()) ShowHandleAt(dc, x, y);
-            break;
-        case notes::Kind::NoteTail: notes::DrawGlyph(dc, notes::TailGlyph(value, GetTailFlag() == StemUp), at); break;
-        case notes::Kind::NoteStem: notes::DrawStem(*this, dc, item, *m_context); break;
-        case notes::Kind::NoteAccident: notes::DrawAccidental(*this, dc, at, *m_context); break;
-        case notes::Kind::NoteDot: notes::DrawGlyph(dc, notes::glyph::Dot, at); break;
-        case notes::Kind::NoteAccent: notes::DrawGlyph(dc, notes::ArticulationGlyph(m_articulation), at); break;
-        default: break;
+    case notes::Kind::Note:
+        notes::DrawHead(*this, dc, at, value, *m_context);
+        m_handleShown = 0;
+        if (IsSelected()) ShowHandleAt(dc, x, y);
+        break;
+    case notes::Kind::NoteTail:
+        notes::DrawGlyph(dc, notes::TailGlyph(value, GetTailFlag() == StemUp), at);
+        break;
+    case notes::Kind::NoteStem:
+        notes::DrawStem(*this, dc, item, *m_context);
+        break;
+    case notes::Kind::NoteAccident:
+        notes::DrawAccidental(*this, dc, at, *m_context);
+        break;
+    case notes::Kind::NoteDot:
+        notes::DrawGlyph(dc, notes::glyph::Dot, at);
+        break;
+    case notes::Kind::NoteAccent:
+        notes::DrawGlyph(dc, notes::ArticulationGlyph(m_articulation), at);
+        break;
+    default:
+        break;
     }
 }

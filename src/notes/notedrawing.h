@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/contextvalueguard.h"
-#include "platform/geometry.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
+#include "platform/geometry.h"
 #include "platform/wintypes.h"
 
 class Note;

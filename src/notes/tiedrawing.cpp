@@ -12,12 +12,13 @@
 #include "platform/gdi/dcguards.h"
 #include "song/displayobjecttype.h"
 
-namespace {
+// Named, not anonymous: the sources are compiled in batches.
+namespace tie_drawing {
 
 constexpr double kTieArc = 1.8;
 constexpr double kTupletArc = 1.98;
 
-}  // namespace
+}  // namespace tie_drawing
 
 std::optional<CurveStretch> TieImpl::StretchFor(const zt::IDisplayItem& item) const {
     const auto from = GetFromNote();
@@ -43,7 +44,7 @@ void TieImpl::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const auto stretch = StretchFor(item);
     if (!stretch) return;
     PageView()->DrawCurve(dc, notes::DisplayColour(*this), stretch->from.x, stretch->from.y, stretch->to.x,
-                          stretch->to.y, GetCurveHeight(), GetHandleRadius(), kTieArc);
+                          stretch->to.y, GetCurveHeight(), GetHandleRadius(), tie_drawing::kTieArc);
     DrawHandleIfSelected(dc, x, y);
 }
 
@@ -65,7 +66,7 @@ void Triplet::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
         view->DrawTupletBracket(dc, colour, p.x, p.y, q.x, q.y, x - g, x + g, GetCurveHeight(), thickness);
     } else {
         view->DrawTupletCurve(dc, colour, p.x, p.y, q.x, q.y, x - g, x + g, GetCurveHeight(), GetHandleRadius(),
-                              kTupletArc);
+                              tie_drawing::kTupletArc);
     }
     {
         const owl::TTextAlignGuard align(dc, TA_BASELINE);

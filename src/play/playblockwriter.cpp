@@ -83,7 +83,6 @@ PlayBlockWriter::Messages PlayBlockWriter::WriteTrackSetup(const MidiFilter* fil
         if (!filter || filter->PassesPatch()) out.push_back(PlayMessage::ProgramChange(0, 0, channel, 0));
         if (!filter || filter->PassesControlChange(7))
             out.push_back(PlayMessage::Volume(0, 0, channel, track->GetVolume()));
-        track->SetCurrentVolume(track->GetVolume());
     }
     return out;
 }
@@ -154,8 +153,10 @@ void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note
     const int program = note.GetPatch() == Note::TrackPatch ? (track ? track->GetPatch() : 0) : note.GetPatch();
     const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
     const bool writeVolumes = !settings || settings->writeVelocityChanges;
-    if (writeVolumes && track && track->GetCurrentVolume() != m_lastVolume[channel]) {
-        m_lastVolume[channel] = track->GetCurrentVolume();
+    // The track's volume as it stands: the track itself is left alone, as its setters record
+    // undo steps and refuse a locked track.
+    if (writeVolumes && track && track->GetVolume() != m_lastVolume[channel]) {
+        m_lastVolume[channel] = track->GetVolume();
         out.push_back(PlayMessage::Volume(startTime, metronome, channel, m_lastVolume[channel]));
     }
     const bool noteOn = (note.GetStatus() & 0xF0) == NoteOn;
@@ -191,7 +192,7 @@ int PlayBlockWriter::PitchOf(const Note& note) {
     const auto stave = note.GetStave();
     const int staveNumber = stave ? stave->GetNumber() : 0;
     const int crotchet = m_context ? m_context->GetCrotchetDuration() : 240;
-    const int bar = m_song->GetGlobalList()->TimeToBar(note.GetTick(), crotchet);
+    const int bar = m_song ? m_song->GetGlobalList()->TimeToBar(note.GetTick(), crotchet) : 0;
     const std::pair<int, int> place{staveNumber, note.GetTone()};
     int accidental = note.GetSharpOrFlat();
     if (accidental == 1) {

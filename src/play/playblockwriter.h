@@ -41,6 +41,7 @@ public:
 
     // Program 0 and the track's volume at time 0 for every visible track that holds notes or
     // events (or every visible track with "Play.PlayEmptyTracks"). No filter passes everything.
+    // Nothing of the song changes.
     [[nodiscard]] Messages WriteTrackSetup(const MidiFilter* filter);
     // The filter of the message tests of WriteBlock and WriteObject; none passes everything.
     void SetFilter(const MidiFilter* filter);

@@ -36,7 +36,7 @@ int BarLength(int numerator, int denominator, int ticksPerCrotchet) {
 }
 
 // Halves away from zero.
-int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+int RoundHalvesAway(double value) { return static_cast<int>(std::lround(value)); }
 
 const char* MarkerName(unsigned code) {
     switch (code) {
@@ -217,7 +217,7 @@ ScaleRegionInfo GlobalList::MakeScaleRegionInfo(const Object& region) const {
     info.value = fields->GetFactor();
     if (fields->IsRelativeToGlobalWidth()) {
         const int staveSize = m_context ? m_context->GetStaveSize() : 100;
-        info.value = RoundHalfAway(static_cast<double>(fields->GetFactor()) * staveSize / 100.0);
+        info.value = RoundHalvesAway(static_cast<double>(fields->GetFactor()) * staveSize / 100.0);
     }
     info.tick = region->GetTick();
     return info;
@@ -236,7 +236,7 @@ PadInfo GlobalList::GetNextPad(int tick) const {
     const auto* fields = dynamic_cast<const zt::IPad*>(pad.get());
     if (!fields) return {};
     const int layoutWidth = m_context ? m_context->GetWidth() : 0;
-    return {true, RoundHalfAway(fields->GetWidth() * static_cast<double>(layoutWidth) * 0.5), pad->GetTick()};
+    return {true, RoundHalvesAway(fields->GetWidth() * static_cast<double>(layoutWidth) * 0.5), pad->GetTick()};
 }
 
 EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {

@@ -9,6 +9,7 @@
 
 #include "core/resourceids.h"
 #include "core/sortkey.h"
+#include "song/displayobject.h"
 
 class Stave;
 class Track;
@@ -60,6 +61,12 @@ public:
     int FixBeams();
     // 0 for an empty list.
     int GetFirstTime() const;
+    // The display objects of the entries up to the end of the page in view (of one track when
+    // given), in list order: entries without a stave, and those whose stave is shown and
+    // lies on the page's current line. None without a current line.
+    zt::DisplayObjectList GetPageDisplayObjects(const std::shared_ptr<Track>& track) const;
+    // The same for the entries from tick first to last, both included.
+    zt::DisplayObjectList GetDisplayObjectsInRange(const std::shared_ptr<Track>& track, int first, int last) const;
 
     Entries::const_iterator begin() const { return m_entries.begin(); }
     Entries::const_iterator end() const { return m_entries.end(); }

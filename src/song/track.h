@@ -15,6 +15,7 @@
 #include "core/iselectable.h"
 #include "core/iundoable.h"
 #include "platform/wintypes.h"
+#include "song/displayobject.h"
 
 class ISong;
 class NoteList;
@@ -83,6 +84,10 @@ public:
     COLORREF GetDisplayColor() const;
     // Visible on the screen and in metafiles, printable on the printer.
     bool IsShownInOutput() const;
+    // The display objects of the track's objects on the page in view, those of the song's note
+    // list before those of its extras list; none when the track is not shown.
+    zt::DisplayObjectList GetDisplayObjects() const;
+    zt::DisplayObjectList GetDisplayObjectsInRange(int first, int last) const;
 
     // Undoable setters: a track that is not editable refuses all but SetEditable; an equal
     // value changes nothing; otherwise one snapshot per operation, store, change notice.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/resourceids.h"
+#include "song/displayobject.h"
 
 class Track;
 
@@ -55,6 +56,9 @@ public:
     void WriteTrackNames(std::ostream& out) const;
 
     const Tracks& GetTracks() const { return m_tracks; }
+    // Each track's display objects in the tick range, in list order; tracks not shown in the
+    // output being made give none.
+    zt::DisplayObjectList GetDisplayObjectsInRange(int first, int last) const;
     Tracks::const_iterator begin() const { return m_tracks.begin(); }
     Tracks::const_iterator end() const { return m_tracks.end(); }
     int size() const { return static_cast<int>(m_tracks.size()); }

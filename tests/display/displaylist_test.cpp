@@ -2,10 +2,16 @@
 // answers clicks with the first entry hit, and selects with a rubber band.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/appsettings.h"
 #include "core/iselectlist.h"
+#include "core/notifier.h"
 #include "display/displaylist.h"
 #include "song/displayobject.h"
 #include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/canvas.h"
@@ -135,6 +141,26 @@ TEST_F(DisplayListTest, PaintsOnlyWhatMeetsTheClip) {
     EXPECT_EQ(right->draws, 2);
 }
 
+TEST_F(DisplayListTest, ExtentsSettingOneDrawsEveryEntryASecondTime) {
+    auto outside = Make(1000);
+    Show(outside);
+    world.context.GetAppSettings()->showObjectExtents = 1;
+    Canvas canvas(100, 100);
+    list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
+    EXPECT_EQ(outside->draws, 2) << "the second pass skips the clip test";
+    world.context.GetAppSettings()->showObjectExtents = 0;
+}
+
+TEST_F(DisplayListTest, AStaveIsNotRefreshed) {
+    auto stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Solo", 0);
+    world.song->GetStaveList()->AppendStave(stave);
+    const auto entry = CreateDisplayObject({10, 10}, {0, 0, 20, 20}, stave, 0, nullptr, -1);
+    list.AddObjects({entry});
+    list.AddObjects(Make(100)->CreateDisplayObjects());
+    list.RefreshObject(stave->GetId());
+    EXPECT_EQ(list.GetObjects().front(), entry) << "kept in its place, not re-made";
+}
+
 TEST_F(DisplayListTest, TheBandTogglesWholeObjectsStrictlyInsideOnEditableTracks) {
     auto locked = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Locked", 4, 0, "Grand Piano", 0, 0,
                             100, 0, TrackFlags(1, true, true, true));
@@ -161,6 +187,31 @@ TEST_F(DisplayListTest, TheBandTogglesWholeObjectsStrictlyInsideOnEditableTracks
 
     list.SelectObjectsInRect(canvas.Dc(), 0, 0, 0, 0);
     EXPECT_EQ(selection->size(), 1) << "an empty band only redraws the handles";
+}
+
+TEST_F(DisplayListTest, TheHandlesSettingShowsOrHidesEveryHandle) {
+    Notifier notifier;
+    DisplayList subscribed(&world.context, &notifier);
+    Canvas canvas(100, 100);
+    world.page.clientTarget = &canvas.Dc();
+    auto selected = Make(100);
+    auto other = Make(300);
+    world.song->GetSelectList()->Add(selected, false);
+    for (const auto& object : {selected, other}) subscribed.AddObjects(object->CreateDisplayObjects());
+    const auto count = [this](const std::string& prefix) {
+        return std::count_if(world.page.calls.begin(), world.page.calls.end(),
+                             [&prefix](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    };
+
+    world.page.calls.clear();
+    notifier.Notify("Context.ShowHandles", "true");
+    EXPECT_EQ(count("DrawHandle+("), 3) << "the selected object's two entries, then its handle";
+    EXPECT_EQ(count("DrawHandle("), 2);
+    EXPECT_TRUE(selected->IsHandleShown());
+
+    world.page.calls.clear();
+    notifier.Notify("Context.ShowHandles", "True");
+    EXPECT_EQ(count("InvalidateAround("), 4) << "anything but exactly true hides them";
 }
 
 }  // namespace displaylist_test

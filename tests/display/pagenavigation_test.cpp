@@ -10,6 +10,8 @@
 #include "display/rulerlist.h"
 #include "notation/endofsong.h"
 #include "notation/notationclasses.h"
+#include "notation/ornament.h"
+#include "core/iselectlist.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/kit/scroller.h"
@@ -17,6 +19,8 @@
 #include "platform/kit/windefs.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 #include "support/canvas.h"
 
 namespace zt::test {
@@ -39,7 +43,7 @@ protected:
         }
         world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), kEnd));
         world.context.SetPageCount(1);
-        ShowWithClient(400, 300);
+        ShowWithClient(840, 600);
         Paint();
     }
     ~PageNavigation() override {
@@ -75,7 +79,7 @@ TEST_F(PageNavigation, PageStepsStopAtTheEdgesAndSayWhetherTheyMoved) {
     ASSERT_GT(scroller.YRange, scroller.YPage);
     EXPECT_FALSE(window->PgUp());
     EXPECT_TRUE(window->PgDn());
-    EXPECT_EQ(scroller.YPos, scroller.YPage);
+    EXPECT_EQ(scroller.YPos, std::min(scroller.YPage, scroller.YRange - scroller.YPage)) << "not past the bottom";
     scroller.YPos = scroller.YRange - scroller.YPage;
     EXPECT_FALSE(window->PgDn()) << "at the bottom";
     EXPECT_EQ(scroller.YPos, scroller.YRange - scroller.YPage);
@@ -109,7 +113,7 @@ TEST_F(PageNavigation, TheWheelScrollsByLinesAndWithCtrlZooms) {
 TEST_F(PageNavigation, TheMarkerCrossIsDrawnInvertingAndShownOnce) {
     PlaceMarker(960);
     // The client area's size: the marker was scrolled into view.
-    Canvas canvas(400, 300);
+    Canvas canvas(840, 600);
     canvas.FillWithPattern();
     const auto before = canvas.Bitmap().GetPixels();
     window->DrawMarker(canvas.Dc());
@@ -164,6 +168,65 @@ TEST_F(PageNavigation, TabPastThePagesLastLineLaysOutAndPaintsTheNextPageFirst) 
     EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild()) << "the new page was painted";
     EXPECT_EQ(Lines().front()->GetStartTick(), end);
     EXPECT_LT(NoticeIndex("PageWindow.Paint", "finish"), NoticeIndex("PageWindow.MarkerPos"));
+}
+
+TEST_F(PageNavigation, ThePlayPositionTakesTheMarkerAlongAndTurnsThePage) {
+    const int end = PageEnd();
+    window->FollowPlayPosition(960);
+    EXPECT_TRUE(window->IsMarkerShown());
+    EXPECT_EQ(world.context.GetMarkerTick(), 960);
+    EXPECT_EQ(world.context.GetMarkerPitch(), 35);
+
+    window->FollowPlayPosition(end + 960);
+    EXPECT_EQ(world.context.GetPageCount(), 2);
+    EXPECT_EQ(world.context.GetMarkerTick(), end + 960);
+    EXPECT_TRUE(window->IsMarkerShown());
+}
+
+TEST_F(PageNavigation, RemovingATrackHasThePageRebuilt) {
+    auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Gone", 1, 0, "Piano", 0, 0, 100, 0,
+                           TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(track);
+    Paint();
+    ASSERT_FALSE(window->GetDisplayList()->NeedsRebuild());
+    world.song->GetTrackList()->RemoveTrack(track);
+    EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
+}
+
+// Two fermatas on the first stave, the first selected, with the handles shown and the marker
+// on the second bar of the lower stave.
+TEST_F(PageNavigation, APictureOfHandlesAndTheMarker) {
+    auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Flute", 1, 0, "Flute",
+                           RGB(0, 90, 200), 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(track);
+    const auto staves = world.song->GetStaveList()->GetStaves();
+    std::vector<std::shared_ptr<Ornament>> fermatas;
+    for (int tick : {0, 480}) {
+        fermatas.push_back(CreateOrnament(&world.context, world.song, &world.notifier, &world.Manager(), track,
+                                          staves.front(), tick, 42, 148, 0));
+        fermatas.back()->AddToSongList(0);
+    }
+    world.song->GetSelectList()->Add(fermatas.front(), false);
+    world.context.SetShowHandles(true);
+    // A stave spacing of 8 pixels.
+    world.context.SetZoom(8.0 * 2540 / (2 * 96 * 100));
+    window->GetDisplayList()->SetNeedsRebuild(true);
+    Paint();
+    {
+        owl::TClientDC dc(*window);
+        window->SetWorld(dc);
+        window->SetMarkerPos(dc, 960 + 240, 33, staves.back()->GetNumber(), true);
+    }
+    Paint();
+    EXPECT_TRUE(window->IsMarkerShown());
+
+    const owl::TRect client = window->GetClientRect();
+    Canvas copy(client.Width(), client.Height());
+    owl::TClientDC dc(*window);
+    copy.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+    EXPECT_TRUE(copy.Bitmap().SaveAsPng("page_handles_marker.png"));
+    const auto highlight = owl::TColor(world.context.GetHighlightColor());
+    EXPECT_GT(copy.CountPixels([&](owl::TColor c) { return c == highlight; }), 0) << "the selected handle";
 }
 
 }  // namespace pagenavigation_test

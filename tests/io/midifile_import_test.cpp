@@ -152,6 +152,23 @@ TEST(MidiImportTest, BassTracksGoOnBassStaves) {
     }
 }
 
+TEST(MidiImportTest, MergingTwiceReusesTheSharedStavesAndKeepsTrackNamesApart) {
+    ImportWorld world("MidiFile { FixStaves 0 }");
+    auto track = Notes(0, 60);
+    const auto bytes = SmfFileBytes(1, 96, {track.End()});
+    ASSERT_TRUE(world.Load(bytes).success);
+    ASSERT_TRUE(world.Load(bytes, true, 480).success);
+    EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Treble Clef", "Bass Clef"}));
+    const auto names = world.TrackNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Track 0C0");
+    EXPECT_NE(names[1], names[0]);
+    auto notes = world.Notes<Note>();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1]->GetTick(), 480);
+    EXPECT_NE(notes[0]->GetTrack(), notes[1]->GetTrack());
+}
+
 TEST(MidiImportTest, KeySignatureOfTheFirstTrackHoldsOnEveryLaterStave) {
     ImportWorld world;
     SmfTrackBytes conductor;
@@ -227,6 +244,20 @@ TEST(MidiImportTest, MetaEventsMakeSongTextsAndNotationObjects) {
     for (const auto& lyric : lyrics) tones[lyric->GetText()] = lyric->GetTone();
     EXPECT_EQ(tones, (std::map<std::string, int>{{"la", 25}, {"Verse", 19}, {"Cue", 13}}));
     EXPECT_EQ(world.TrackNamed("Track 0C0")->GetInstrumentName(), "Piano");
+}
+
+TEST(MidiImportTest, AnImportStartsAFreshSongAndAMergeKeepsTheTexts) {
+    ImportWorld world;
+    world.context.SetSongTitle("Old");
+    world.context.SetComposer("Someone");
+    auto track = Notes(0, 60);
+    const auto bytes = SmfFileBytes(1, 96, {track.End()});
+    ASSERT_TRUE(world.Load(bytes, true).success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Old");
+    ASSERT_TRUE(world.Load(bytes).success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Untitled Composition");
+    EXPECT_EQ(world.context.GetComposer(), "");
+    EXPECT_EQ(world.Notes<Note>().size(), 1u);
 }
 
 TEST(MidiImportTest, ChannelTextSetsPatchChannelAndInstrument) {

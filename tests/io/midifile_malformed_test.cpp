@@ -64,6 +64,15 @@ const MalformedCase kCases[] = {
     {"key signature of 100 sharps", "4D546864 00000006 0000 0001 0060 4D54726B 0000000A 00FF5902 6400 00903C64",
      true, "key signature of 100 sharps ignored"},
     {"short tempo", "4D546864 00000006 0000 0001 0060 4D54726B 00000005 00FF5101 07", true, "tempo event shorter"},
+    {"times past the longest song", "4D546864 00000006 0000 0001 0060 4D54726B 0000000D FFFFFF7F 903C64 FFFFFF7F 3C00",
+     false, "runs past the longest song"},
+    // Found by the fuzzer: a six-byte delta after a song title put a note at the last tick an
+    // int holds, where the key signature lookup has nothing to find.
+    {"fuzz: six-byte delta",
+     "4d546864000000060000000100604d54726b0000005300ff030c536565644545454545203bffffffffffff204d616b657200ff010c"
+     "4331302d5030204472756d7300c00500b0076400903c6400405a0099246400ff05026c6160803c0000904000008924000ae00040"
+     "00d01e00a03c1400ff2f00",
+     false, "runs past the longest song"},
 };
 
 TEST(MidiMalformedTest, EachDamagedFileIsRefusedWithItsReason) {

@@ -49,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A slur whose start note lies after its end note is listed by the note read first,
         // so the first file orders the connectors otherwise than one written after reading
         // it back; nothing is lost.
-        FuzzCase{"backwards-slur.ztw", true}),
+        FuzzCase{"backwards-slur.ztw", true},
+        // A second connector record under an id whose slur had one note already dropped the
+        // first from the table but left it in the song with its missing end.
+        FuzzCase{"duplicate-slur-id-after-one-end.ztw", true},
+        // A beam keeps the list key of its first note read; read back, its record moves.
+        FuzzCase{"beam-record-moves-when-read-back.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';

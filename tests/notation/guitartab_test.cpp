@@ -9,6 +9,8 @@
 
 #include "core/displaysettings.h"
 #include "core/undo.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
 #include "notation/guitartab.h"
 #include "notation/guitartabdefinition.h"
 #include "song/notelist.h"
@@ -191,6 +193,40 @@ TEST_F(GuitarTabTest, TheDiagramFollowsTheDisplaySettingAndTheTitleItsFlag) {
     EXPECT_EQ(draw(*Make(480, 40, "am"))->Ink(), 0) << "no definition of that name";
     world.config->SetBool("Tabs.ShowTabs", false);
     EXPECT_EQ(draw(*tab)->Ink(), 0);
+}
+
+TEST_F(GuitarTabTest, TheDiagramIsAGridOfCharactersColumns44AndRows33Apart) {
+    auto tab = Make(480, 40, "Am", false, true);
+    NotationCanvas drawn(1200, 1000, 100, 2);
+    drawn.Draw(*tab, {.kind = GuitarTab::DiagramKind, .position = {600, 400}});
+
+    NotationCanvas expected(1200, 1000, 100, 2);
+    auto& dc = expected.Dc();
+    LOGFONTA description{};
+    description.lfHeight = -(33 + 2);
+    description.lfWeight = FW_NORMAL;
+    description.lfCharSet = SYMBOL_CHARSET;
+    std::strncpy(description.lfFaceName, GuitarTab::kFontFace, LF_FACESIZE - 1);
+    const owl::TFont font(description);
+    const owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
+    const owl::TTextAlignGuard align(dc, TA_BASELINE);
+    // The marks, the nut, then the grid; a cell without a character is the plain string.
+    const std::string rows[] = {"xo...o",
+                                "\xD5\xD1\xD1\xD1\xD1\xB8",
+                                S + S + S + S + "\xFE" + S,
+                                "\xC3\xC5\xC5\xC5\xC5\xB4",
+                                S + S + "\xFE\xFE" + S + S,
+                                "\xC3\xC5\xC5\xC5\xC5\xB4"};
+    for (int k = 0; k < 6; ++k) {
+        for (int j = 0; j < 6; ++j) dc.TextOut(600 - 3 * 44 + j * 44, 400 + k * 33, &rows[k][j], 1);
+    }
+    EXPECT_TRUE(drawn.SameAs(expected));
+
+    // A selected chord shows its handle from the title's object too.
+    tab->MarkSelected();
+    NotationCanvas title(1200, 1000, 100, 2);
+    title.Draw(*tab, {.kind = GuitarTab::TitleKind, .position = {600, 400}});
+    EXPECT_TRUE(tab->IsHandleShown());
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 #include "platform/gdi/pen.h"
 #include "song/displayobjecttype.h"
 #include "support/canvas.h"
-#include "support/note_world.h"
 #include "support/notation_canvas.h"
+#include "support/note_world.h"
 #include "support/page_view.h"
 
 // A named namespace: the test sources are compiled in batches.
@@ -156,9 +156,9 @@ TEST_F(NoteDrawing, HeadsByValueAndKind) {
         char glyph;
         int dx;
     } cases[] = {
-        {Crotchet, Note::NormalHead, 99, 0},      {Quaver, Note::NormalHead, 99, 0},
-        {Minim, Note::NormalHead, 98, 0},         {SemiBreve, Note::NormalHead, 97, -s / 4},
-        {Breve, Note::NormalHead, 96, -s / 2},    {SemiBreve, Note::DrumHead, 100, 0},
+        {Crotchet, Note::NormalHead, 99, 0},   {Quaver, Note::NormalHead, 99, 0},
+        {Minim, Note::NormalHead, 98, 0},      {SemiBreve, Note::NormalHead, 97, -s / 4},
+        {Breve, Note::NormalHead, 96, -s / 2}, {SemiBreve, Note::DrumHead, 100, 0},
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.tick = 1000, .tone = 41, .duration = c.duration, .headKind = c.headKind});
@@ -297,7 +297,10 @@ TEST_F(NoteDrawing, ArticulationsAndLedgerLinesAwayFromTheStave) {
     struct Case {
         int articulation;
         char glyph;
-    } cases[] = {{Note::Staccato, 72}, {Note::Staccatissimo, 73}, {Note::Martelato, 74}, {Note::Marcato, 69},
+    } cases[] = {{Note::Staccato, 72},
+                 {Note::Staccatissimo, 73},
+                 {Note::Martelato, 74},
+                 {Note::Marcato, 69},
                  {Note::Tenuto, 75}};
     for (const auto& c : cases) {
         auto note = world.Listed({.tick = 1000, .tone = 41, .articulation = c.articulation});
@@ -330,8 +333,8 @@ TEST_F(NoteDrawing, ArticulationsAndLedgerLinesAwayFromTheStave) {
 class BeamDrawing : public NoteDrawing {
 protected:
     std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& beamed, int stem = Note::StemUp) {
-        auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                               world.stave, 0, 0, stem);
+        auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
+                               0, 0, stem);
         beam->AddToSongList(0);
         for (const auto& note : beamed) note->JoinBeam(beam);
         beam->SetStemDirection(stem);
@@ -387,7 +390,8 @@ TEST_F(BeamDrawing, StubsPointAwayFromTheirNeighbourAndTheOptionFlagSuppressesTh
     lines = Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::vector<int>{2, 2000, 2050}), lines.end());
     for (const auto& line : lines) {
-        const bool aroundMiddle = line[0] == 2 && std::min(line[1], line[2]) < 2100 && std::max(line[1], line[2]) > 2100;
+        const bool aroundMiddle =
+            line[0] == 2 && std::min(line[1], line[2]) < 2100 && std::max(line[1], line[2]) > 2100;
         EXPECT_FALSE(aroundMiddle) << "no second beam at the eighth";
     }
 
@@ -489,8 +493,8 @@ TEST_F(ConnectorDrawing, ATieOnOneLineIsOneCurveAndAcrossALineBreakTwoHalves) {
 TEST_F(ConnectorDrawing, ATupletShowsItsCountUpToNineInTheGap) {
     auto from = world.Listed({.tick = 1000, .tone = 41, .duration = Quaver});
     auto to = world.Listed({.tick = 1240, .tone = 41, .duration = Quaver});
-    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                world.stave, from, to, 0, 0, 0, 10);
+    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
+                                from, to, 0, 0, 0, 10);
     const auto main = tuplet->CreateDisplayObjects().front();
     ASSERT_EQ(main->GetKind(), Kind::Triplet);
     const auto at = main->GetPosition();
@@ -553,8 +557,10 @@ TEST_F(NoteDrawing, EventMarkersKeepTheirScreenSizeAtEveryZoom) {
         page.zoomScale = scale;
         // The canvas is the output being made: a memory picture, as for printing.
         NotationCanvas picture(8000, 6000, s, scale);
+        page.calls.clear();
         picture.Draw(*controller, {.kind = 70, .position = {4000, 3000}});
         ASSERT_GT(picture.Ink(), 0) << "drawn on the output handed in";
+        EXPECT_EQ(std::count(page.calls.begin(), page.calls.end(), "MakeClientDC"), 0) << "never on the window";
         boxes.push_back(picture.InkBox());
     }
     EXPECT_NEAR(boxes[0].Width(), boxes[1].Width(), 2);

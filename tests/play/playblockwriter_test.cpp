@@ -22,6 +22,20 @@ TEST(PlayBlockWriter, ANoteGetsTheTrackSetUpItsVolumeAndItsOnAndOff) {
                                                 "1000: 83 3c 00"}));
 }
 
+TEST(PlayBlockWriter, ATrackPlaysAtItsVolumeAndPlayingRecordsNoUndoStep) {
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "editable");
+        PlayWorld world;
+        world.Listed({.tick = 0});
+        world.track->SetVolume(80);
+        world.track->SetEditable(!locked);
+        world.NextOperation();
+        const auto undoSteps = world.Store().GetUndoCount();
+        EXPECT_EQ(world.Write(), (Lines{"0: c3 00 00", "0: b3 07 50", "0: b3 07 50", "0: 93 3c 64", "500: 83 3c 00"}));
+        EXPECT_EQ(world.Store().GetUndoCount(), undoSteps);
+    }
+}
+
 TEST(PlayBlockWriter, TheRangeStartsAtZeroAndSilencesNotesThatBeganBefore) {
     PlayWorld world;
     world.Listed({.tick = 0, .duration = 960});

@@ -1,0 +1,258 @@
+// How long importing a Standard MIDI File takes, against the bare reading of its chunks and
+// events that every import starts with.
+//   Parse: opening the file image and reading every event of every chunk, nothing more.
+//   Import: the whole import into a new song (tracks, staves, notes, events, tempos, ...).
+//   Export: the imported song written back as a file, for comparison.
+// Each is timed per run and per megabyte; at the end the import's time is given as a multiple
+// of the parse's. The file is read into memory once, so disk speed does not count.
+//
+//   build/bench/midiimport_bench [song.mid] [benchmark options]
+//
+// Without a file a generated orchestral one is used: a conductor track with a tempo change in
+// every bar, and 16 tracks of dense notes with controller sweeps and pitch bends, 650 KB in all.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/context.h"
+#include "core/logging.h"
+#include "core/notifier.h"
+#include "io/midifile.h"
+#include "io/smffile.h"
+#include "io/smftrack.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "song/notelist.h"
+#include "song/song.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int Division = 480;
+constexpr int Bars = 137;
+constexpr int NoteTracks = 16;
+
+// A fixed pseudo-random sequence, so that every run times the same file.
+struct Sequence {
+    std::uint32_t state = 12345;
+    int Next(int range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+    }
+};
+
+void Channel(zt::io::SmfTrack& track, int delta, std::initializer_list<std::uint8_t> message) {
+    (void)track.WriteChannelEvent(delta, std::span<const std::uint8_t>(message.begin(), message.size()));
+}
+
+void Meta(zt::io::SmfTrack& track, std::uint8_t type, std::vector<std::uint8_t> data) {
+    (void)track.WriteMetaEvent(type, 0, data);
+}
+
+void WriteConductor(zt::io::SmfFile& file, Sequence& random) {
+    zt::io::SmfTrack track;
+    (void)track.Begin(file);
+    const std::string title = "Generated Symphony ; Bench";
+    Meta(track, 0x03, {title.begin(), title.end()});
+    Meta(track, 0x58, {4, 2, 24, 8});
+    Meta(track, 0x59, {0xFE, 0});
+    for (int bar = 0; bar < Bars; ++bar) {
+        const std::uint32_t micros = 60000000u / static_cast<std::uint32_t>(90 + random.Next(60));
+        (void)track.WriteMetaEvent(
+            0x51, bar == 0 ? 0 : 4 * Division,
+            std::vector<std::uint8_t>{static_cast<std::uint8_t>(micros >> 16), static_cast<std::uint8_t>(micros >> 8),
+                                      static_cast<std::uint8_t>(micros)});
+    }
+    (void)track.WriteMetaEvent(0x2F, 0, std::span<const std::uint8_t>{});
+    track.Finish();
+}
+
+// A voice of semiquavers with a second note under every other one, a sweep of two
+// controllers through each bar and a pitch bend now and then.
+void WriteVoice(zt::io::SmfFile& file, int index, Sequence& random) {
+    zt::io::SmfTrack track;
+    (void)track.Begin(file);
+    const auto channel = static_cast<std::uint8_t>(index);
+    const std::string name = "Voice " + std::to_string(index + 1);
+    Meta(track, 0x03, {name.begin(), name.end()});
+    Channel(track, 0, {static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(index * 7 % 128)});
+    Channel(track, 0, {static_cast<std::uint8_t>(0xB0 | channel), 7, 100});
+    const int low = channel == 9 ? 35 : 36 + index * 3 % 24;
+    for (int bar = 0; bar < Bars; ++bar) {
+        for (int step = 0; step < 16; ++step) {
+            constexpr int length = Division / 4;
+            const auto key = static_cast<std::uint8_t>(low + random.Next(24));
+            const auto under = static_cast<std::uint8_t>(key - 3 - random.Next(5));
+            const auto velocity = static_cast<std::uint8_t>(60 + random.Next(60));
+            Channel(track, 0, {static_cast<std::uint8_t>(0x90 | channel), key, velocity});
+            if (step % 2 == 0) Channel(track, 0, {static_cast<std::uint8_t>(0x90 | channel), under, velocity});
+            Channel(track, length / 2,
+                    {static_cast<std::uint8_t>(0xB0 | channel), 11, static_cast<std::uint8_t>(step * 8)});
+            Channel(track, 0,
+                    {static_cast<std::uint8_t>(0xB0 | channel), 1, static_cast<std::uint8_t>(random.Next(128))});
+            if (step % 8 == 0)
+                Channel(track, 0,
+                        {static_cast<std::uint8_t>(0xE0 | channel), 0, static_cast<std::uint8_t>(random.Next(128))});
+            Channel(track, length / 2, {static_cast<std::uint8_t>(0x80 | channel), key, 64});
+            if (step % 2 == 0) Channel(track, 0, {static_cast<std::uint8_t>(0x80 | channel), under, 64});
+        }
+    }
+    (void)track.WriteMetaEvent(0x2F, 0, std::span<const std::uint8_t>{});
+    track.Finish();
+}
+
+Bytes GenerateOrchestralFile() {
+    zt::io::SmfFile file;
+    (void)file.CreateInMemory(NoteTracks + 1, Division);
+    Sequence random;
+    WriteConductor(file, random);
+    for (int i = 0; i < NoteTracks; ++i) WriteVoice(file, i, random);
+    auto bytes = file.Bytes();
+    file.Close();
+    return bytes;
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Input {
+    std::string name;
+    Bytes bytes;
+};
+
+Input& TheInput() {
+    static Input input;
+    return input;
+}
+
+// Events read, so that the parse cannot be left out.
+std::size_t ParseAll(const Bytes& bytes) {
+    zt::io::SmfFile file;
+    if (file.OpenBytes(bytes) != 1) return 0;
+    std::size_t events = 0;
+    for (std::size_t n = 0; n < file.TrackCount(); ++n) {
+        zt::io::SmfTrack track;
+        if (track.Open(file, n) != 1) break;
+        zt::io::SmfEvent event;
+        for (bool end = false; !end;) {
+            end = track.ReadEvent(event) != 0;
+            events += event.kind != zt::io::SmfEvent::None ? 1 : 0;
+        }
+    }
+    return events;
+}
+
+void SetRates(benchmark::State& state) {
+    const double megabytes = static_cast<double>(TheInput().bytes.size()) / (1024.0 * 1024.0);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TheInput().bytes.size()));
+    state.counters["s_per_MB"] =
+        benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void Parse(benchmark::State& state) {
+    const Bytes& bytes = TheInput().bytes;
+    std::size_t events = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(events = ParseAll(bytes));
+    state.counters["events"] = static_cast<double>(events);
+    SetRates(state);
+}
+
+void Import(benchmark::State& state) {
+    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
+    zt::Context context(std::make_unique<zt::Notifier>(), config);
+    zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
+    auto* undo = context.GetUndoManager();
+    const Bytes& bytes = TheInput().bytes;
+    int notes = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        // Releasing the song of the previous round is not the import's work.
+        state.PauseTiming();
+        context.SetSong(MakeSong(&context, context.GetNotifier(), undo, config.get(), 240));
+        state.ResumeTiming();
+        zt::io::MidiFile file(&context, "Zentavo");
+        auto result = file.LoadBytes(bytes, TheInput().name, 0, false, nullptr);
+        ok = ok && result.success;
+        notes = result.counts["Note"];
+    }
+    state.counters["notes"] = notes;
+    if (!ok) state.SkipWithError("the import failed");
+    SetRates(state);
+    context.SetSong(nullptr);
+}
+
+// The export of the imported song, for comparison: the same song written back as a file.
+void Export(benchmark::State& state) {
+    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
+    zt::Context context(std::make_unique<zt::Notifier>(), config);
+    zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
+    context.SetSong(MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), config.get(), 240));
+    if (!zt::io::MidiFile(&context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success)
+        state.SkipWithError("the import failed");
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto bytes = zt::io::MidiFile(&context, "Zentavo").SaveBytes(nullptr);
+        size = bytes ? bytes->size() : 0;
+    }
+    state.counters["written"] = static_cast<double>(size);
+    SetRates(state);
+    context.SetSong(nullptr);
+}
+
+// Keeps the mean real time of each benchmark, to compare them at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // As the program logs by default: errors only, to a file.
+    zt::SetupLogging((std::filesystem::temp_directory_path() / "midiimport_bench.log").string(), "error", false, false);
+    auto& input = TheInput();
+    if (argc > 1) {
+        input.name = argv[1];
+        input.bytes = ReadFile(argv[1]);
+        if (input.bytes.empty()) {
+            std::cerr << "cannot read " << argv[1] << "\n";
+            return 1;
+        }
+    } else {
+        input.name = "generated orchestral file";
+        input.bytes = GenerateOrchestralFile();
+    }
+    std::printf("%s: %zu bytes (%.1f KB)\n", input.name.c_str(), input.bytes.size(), input.bytes.size() / 1024.0);
+    benchmark::RegisterBenchmark("Parse", Parse)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Import", Import)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Export", Export)->Unit(benchmark::kMillisecond);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.times.count("Parse") && reporter.times.count("Import") && reporter.times["Parse"] > 0)
+        std::printf("import / parse: %.1f\n", reporter.times["Import"] / reporter.times["Parse"]);
+    benchmark::Shutdown();
+    zt::ShutdownLogging();
+    return 0;
+}

@@ -1,0 +1,86 @@
+// What the song's lists and tracks put on the page in view: the display objects of their
+// objects, as the page layout collects them.
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "core/icontext.h"
+#include "core/ipageview.h"
+#include "core/isong.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace {
+
+// Whether the stave's number lies between those of the line's first and last stave.
+bool LineHolds(const zt::IPageLine& line, const Stave& stave) {
+    const auto first = line.GetFirstStave();
+    const auto last = line.GetLastStave();
+    const int number = stave.GetNumber();
+    return first && last && number >= first->GetNumber() && number <= last->GetNumber();
+}
+
+void Append(zt::DisplayObjectList& to, const zt::DisplayObjectList& objects) {
+    to.insert(to.end(), objects.begin(), objects.end());
+}
+
+}  // namespace
+
+zt::DisplayObjectList NoteList::GetDisplayObjectsInRange(const std::shared_ptr<Track>& track, int first,
+                                                         int last) const {
+    zt::DisplayObjectList result;
+    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const auto line = view ? view->GetCurrentLine() : nullptr;
+    if (!line) return result;
+    const auto song = m_context->GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    // A copy: making display objects may touch the list.
+    std::vector<std::shared_ptr<MusicObjectImpl>> objects;
+    for (const auto& [key, entry] : m_entries) {
+        const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (!object) continue;
+        if (object->GetTick() > last) break;
+        if (object->GetTick() < first) continue;
+        if (track && object->GetTrack() != track) continue;
+        const auto stave = object->GetStave();
+        if (stave && (!staves || !staves->IsShown(*stave) || !LineHolds(*line, *stave))) continue;
+        objects.push_back(object);
+    }
+    for (const auto& object : objects) Append(result, object->CreateDisplayObjects());
+    return result;
+}
+
+zt::DisplayObjectList NoteList::GetPageDisplayObjects(const std::shared_ptr<Track>& track) const {
+    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const int end = view ? view->GetPageTickRange().end : 0;
+    return GetDisplayObjectsInRange(track, std::numeric_limits<int>::min(), end);
+}
+
+zt::DisplayObjectList Track::GetDisplayObjectsInRange(int first, int last) const {
+    zt::DisplayObjectList result;
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    if (!song || !IsShownInOutput()) return result;
+    const auto self = std::const_pointer_cast<Track>(shared_from_this());
+    for (const auto* list : {song->GetNoteList(), song->GetExtrasList()}) {
+        if (list) Append(result, list->GetDisplayObjectsInRange(self, first, last));
+    }
+    return result;
+}
+
+zt::DisplayObjectList Track::GetDisplayObjects() const {
+    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const int end = view ? view->GetPageTickRange().end : 0;
+    return GetDisplayObjectsInRange(std::numeric_limits<int>::min(), end);
+}
+
+zt::DisplayObjectList TrackList::GetDisplayObjectsInRange(int first, int last) const {
+    zt::DisplayObjectList result;
+    for (const auto& track : m_tracks) {
+        if (track) Append(result, track->GetDisplayObjectsInRange(first, last));
+    }
+    return result;
+}
