@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         // merged into one when the written file was read.
         FuzzCase{"bar-lines-twice-at-one-tick-in-an-object-list.ztw", true},
         FuzzCase{"end-marks-and-bar-lines-twice-in-an-object-list.ztw", true},
-        FuzzCase{"repeat-marks-twice-in-an-object-list.ztw", true}),
+        FuzzCase{"repeat-marks-twice-in-an-object-list.ztw", true},
+        FuzzCase{"many-bar-lines-at-one-tick-in-object-lists.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
