@@ -143,6 +143,8 @@ private:
     void RecordWithoutPlayback();
     MMRESULT MidiErrorBox(MMRESULT code);
     void ReleaseToolNotePlayer();
+    // The menu commands' rule: stop when busy, else refresh the song range and play.
+    void StopOrPlay(const std::function<bool()>& play);
     [[nodiscard]] bool IsSongMarker(const std::shared_ptr<const zt::IPersistable>& object) const;
     // The event player chain of "Debug.SavePlayerToFile" over the factory's player.
     std::shared_ptr<zt::IMidiEventPlayer> MakeEventPlayer();
