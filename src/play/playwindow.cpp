@@ -404,6 +404,10 @@ bool PlayWindow::Play(std::shared_ptr<TrackListEventGrabber> grabber, int fromTi
     m_startTime = map.TickToTime(fromTick);
     GetPlayer()->StartPlay(m_context, std::move(grabber), m_playOut, m_metronomeOut, m_timeDelay, fromTick, toTick,
                            m_context->GetMidiFilter(MidiFilterKind::Play), true, false, m_metronome.get());
+    return StartPlaying();
+}
+
+bool PlayWindow::StartPlaying() {
     if (!StartPlayerTimer()) {
         ResMessageBox(nullptr, kNoTimerString, MB_OK | MB_ICONERROR);
         return false;
@@ -572,13 +576,7 @@ bool PlayWindow::RecordWithPlayback() {
         Stop();
         return false;
     }
-    if (!StartPlayerTimer()) {
-        ResMessageBox(nullptr, kNoTimerString, MB_OK | MB_ICONERROR);
-        return false;
-    }
-    m_playButton->SetPressed();
-    SetPlaying(true);
-    return true;
+    return StartPlaying();
 }
 
 void PlayWindow::RecordWithoutPlayback() {

@@ -132,6 +132,8 @@ public:
 private:
     void CreatePlayer();
     bool StartPlayerTimer();
+    // The timer started for a play or a record with playback: the Play button lit, playing set.
+    bool StartPlaying();
     void CachePatches();
     zt::play::IPlayDevices::OutHandle OpenPlayDevice();
     zt::play::IPlayDevices::InHandle OpenRecordDevices();
