@@ -404,6 +404,10 @@ bool PlayWindow::Play(std::shared_ptr<TrackListEventGrabber> grabber, int fromTi
     m_startTime = map.TickToTime(fromTick);
     GetPlayer()->StartPlay(m_context, std::move(grabber), m_playOut, m_metronomeOut, m_timeDelay, fromTick, toTick,
                            m_context->GetMidiFilter(MidiFilterKind::Play), true, false, m_metronome.get());
+    return StartPlaying();
+}
+
+bool PlayWindow::StartPlaying() {
     if (!StartPlayerTimer()) {
         ResMessageBox(nullptr, kNoTimerString, MB_OK | MB_ICONERROR);
         return false;
@@ -445,40 +449,29 @@ bool PlayWindow::PlaySelectedObjects(int toTick) {
     return Play(std::move(grabber), from, toTick);
 }
 
-void PlayWindow::CmPlay() {
+void PlayWindow::StopOrPlay(const std::function<bool()>& play) {
     if (!IsIdle()) {
         Stop();
         return;
     }
     UpdateSongRange(LastTime());
-    PlaySong(-1, -1);
+    play();
+}
+
+void PlayWindow::CmPlay() {
+    StopOrPlay([this] { return PlaySong(-1, -1); });
 }
 
 void PlayWindow::PlayCurrentTrack() {
-    if (!IsIdle()) {
-        Stop();
-        return;
-    }
-    UpdateSongRange(LastTime());
-    PlayTrack(-1, -1);
+    StopOrPlay([this] { return PlayTrack(-1, -1); });
 }
 
 void PlayWindow::PlayCurrentStave() {
-    if (!IsIdle()) {
-        Stop();
-        return;
-    }
-    UpdateSongRange(LastTime());
-    PlayStave(-1, -1);
+    StopOrPlay([this] { return PlayStave(-1, -1); });
 }
 
 void PlayWindow::PlaySelection() {
-    if (!IsIdle()) {
-        Stop();
-        return;
-    }
-    UpdateSongRange(LastTime());
-    PlaySelectedObjects(-1);
+    StopOrPlay([this] { return PlaySelectedObjects(-1); });
 }
 
 void PlayWindow::CmRecord() {
@@ -523,21 +516,34 @@ bool PlayWindow::Record() {
 
 namespace {
 
-// The record and play range of a recording, in ticks and in ms after the song start.
+// The range of a recording: ticks of the record markers, its start (the earlier of Record From
+// and Play From) and end (the later of Record To and Play To), and their times in ms after the
+// song start.
 struct RecordRange {
     int recordFrom = 0;
     int recordTo = 0;
     int start = 0;
     int end = 0;
+    int recordFromTime = 0;
+    int recordToTime = 0;
+    int startTime = 0;
+    int endTime = 0;
 };
 
-RecordRange RangeForRecording(const PlayRangeMarkers* range) {
+RecordRange RangeForRecording(zt::IContext* context) {
     RecordRange r;
-    if (!range) return r;
+    const PlayRangeMarkers* range = RangeOf(context);
+    const auto song = context->GetSong();
+    if (!range || !song) return r;
     r.recordFrom = range->GetRecordFrom();
     r.recordTo = range->GetRecordTo();
     r.start = std::min(r.recordFrom, range->GetPlayFrom());
     r.end = std::max(r.recordTo, range->GetPlayTo());
+    TempoMap map(context, song->GetGlobalList(), 0);
+    r.startTime = map.TickToTime(r.start);
+    r.recordFromTime = map.TickToTime(r.recordFrom);
+    r.recordToTime = map.TickToTime(r.recordTo);
+    r.endTime = map.TickToTime(r.end);
     return r;
 }
 
@@ -547,16 +553,14 @@ bool PlayWindow::RecordWithPlayback() {
     if (!IsIdle()) return false;
     ReleaseToolNotePlayer();
     const auto song = m_context->GetSong();
-    const RecordRange r = RangeForRecording(RangeOf(m_context));
-    TempoMap map(m_context, song->GetGlobalList(), 0);
-    const auto T = [&map](int tick) { return map.TickToTime(tick); };
+    const RecordRange r = RangeForRecording(m_context);
     m_startTick = r.start;
-    m_startTime = T(r.start);
+    m_startTime = r.startTime;
     const auto player = GetPlayer();
     player->SetTimeOffset(0);
-    player->SetPlayEndTime(r.start < r.end ? T(r.end) - T(r.start) : 0);
-    player->SetCountInEndTime(T(r.recordFrom) - T(r.start));
-    player->SetRecordEndTime(r.recordFrom < r.recordTo ? T(r.recordTo) - T(r.start) : 0);
+    player->SetPlayEndTime(r.start < r.end ? r.endTime - r.startTime : 0);
+    player->SetCountInEndTime(r.recordFromTime - r.startTime);
+    player->SetRecordEndTime(r.recordFrom < r.recordTo ? r.recordToTime - r.startTime : 0);
     if (!SongHasNotes()) {
         ResMessageBox(this, kNoDataString, MB_OK);
         return false;
@@ -572,22 +576,14 @@ bool PlayWindow::RecordWithPlayback() {
         Stop();
         return false;
     }
-    if (!StartPlayerTimer()) {
-        ResMessageBox(nullptr, kNoTimerString, MB_OK | MB_ICONERROR);
-        return false;
-    }
-    m_playButton->SetPressed();
-    SetPlaying(true);
-    return true;
+    return StartPlaying();
 }
 
 void PlayWindow::RecordWithoutPlayback() {
     const auto song = m_context->GetSong();
-    const RecordRange r = RangeForRecording(RangeOf(m_context));
-    TempoMap map(m_context, song->GetGlobalList(), 0);
-    const auto T = [&map](int tick) { return map.TickToTime(tick); };
+    const RecordRange r = RangeForRecording(m_context);
     m_startTick = r.start;
-    m_startTime = T(r.start);
+    m_startTime = r.startTime;
     const AppSettings& settings = *m_context->GetAppSettings();
     bool sendEvents = false;
     if (settings.metronomeMode & kMetronomeWhileRecording) {
@@ -605,10 +601,10 @@ void PlayWindow::RecordWithoutPlayback() {
     }
     int playEnd = 0;
     if (r.start < r.recordFrom) {
-        player->SetCountInEndTime(T(r.recordFrom) - T(r.start));
-        player->SetRecordEndTime(r.recordFrom < r.recordTo ? T(r.recordTo) - T(r.start) : 0);
+        player->SetCountInEndTime(r.recordFromTime - r.startTime);
+        player->SetRecordEndTime(r.recordFrom < r.recordTo ? r.recordToTime - r.startTime : 0);
         player->SetTimeOffset(0);
-        playEnd = r.start < r.end ? T(r.end) - T(r.start) : 0;
+        playEnd = r.start < r.end ? r.endTime - r.startTime : 0;
     } else {
         player->SetTimeOffset(0);
         player->SetCountInEndTime(0);
@@ -616,11 +612,12 @@ void PlayWindow::RecordWithoutPlayback() {
             m_countInTicks =
                 song->GetGlobalList()->GetBarLengthAt(r.recordFrom, m_context->GetCrotchetDuration()) *
                 m_metronome->GetCountInBars();
-            player->SetCountInEndTime(T(m_countInTicks));
+            TempoMap map(m_context, song->GetGlobalList(), 0);
+            player->SetCountInEndTime(map.TickToTime(m_countInTicks));
         }
         const int countInEnd = player->GetCountInEndTime();
-        player->SetRecordEndTime(r.recordFrom < r.recordTo ? T(r.recordTo) - T(r.start) + countInEnd : 0);
-        playEnd = r.start < r.end ? T(r.end) - T(r.start) + countInEnd : 0;
+        player->SetRecordEndTime(r.recordFrom < r.recordTo ? r.recordToTime - r.startTime + countInEnd : 0);
+        playEnd = r.start < r.end ? r.endTime - r.startTime + countInEnd : 0;
     }
     player->SetPlayEndTime(playEnd);
     // The player's timer is the only play timer: a count-in never starts a second one.

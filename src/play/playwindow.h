@@ -132,6 +132,8 @@ public:
 private:
     void CreatePlayer();
     bool StartPlayerTimer();
+    // The timer started for a play or a record with playback: the Play button lit, playing set.
+    bool StartPlaying();
     void CachePatches();
     zt::play::IPlayDevices::OutHandle OpenPlayDevice();
     zt::play::IPlayDevices::InHandle OpenRecordDevices();
@@ -143,6 +145,8 @@ private:
     void RecordWithoutPlayback();
     MMRESULT MidiErrorBox(MMRESULT code);
     void ReleaseToolNotePlayer();
+    // The menu commands' rule: stop when busy, else refresh the song range and play.
+    void StopOrPlay(const std::function<bool()>& play);
     [[nodiscard]] bool IsSongMarker(const std::shared_ptr<const zt::IPersistable>& object) const;
     // The event player chain of "Debug.SavePlayerToFile" over the factory's player.
     std::shared_ptr<zt::IMidiEventPlayer> MakeEventPlayer();
