@@ -18,6 +18,7 @@
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
+#include "support/env_scope.h"
 #include "support/message_boxes.h"
 #include "support/smf_bytes.h"
 #include "support/temp_dir.h"
@@ -26,20 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class HomeVariable {
-public:
-    HomeVariable(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~HomeVariable() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
-    HomeVariable(const HomeVariable&) = delete;
-    HomeVariable& operator=(const HomeVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 class Program : public testing::Test {
 protected:
@@ -66,9 +53,9 @@ protected:
     }
 
     zt::test::TempDir home;
-    HomeVariable homeVariable{"HOME", home.Path().string()};
-    HomeVariable xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    HomeVariable configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
+    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
     zt::test::MessageBoxRecorder boxes{IDNO};
     std::vector<fs::path> answers;
     owl::TFileDialogDriverScope dialogs;

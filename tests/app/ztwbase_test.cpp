@@ -23,6 +23,7 @@
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windowtester.h"
 #include "song/globallist.h"
+#include "support/env_scope.h"
 #include "support/message_boxes.h"
 #include "support/temp_dir.h"
 
@@ -30,23 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class EnvironmentScope {
-public:
-    EnvironmentScope(const char* name, const std::string& value) : m_name(name) {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had) m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentScope() { m_had ? setenv(m_name, m_old.c_str(), 1) : unsetenv(m_name); }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had = false;
-};
 
 // Gives every file dialog the next path of a list, and cancels when the list is used up.
 struct FileDialogAnswers {
@@ -100,9 +84,9 @@ protected:
     }
 
     zt::test::TempDir home;
-    EnvironmentScope homeVariable{"HOME", home.Path().string()};
-    EnvironmentScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    EnvironmentScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
+    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
     zt::test::MessageBoxRecorder boxes{IDNO};
     FileDialogAnswers dialogs;
     std::unique_ptr<CZTBaseWnd> frame;
@@ -159,6 +143,14 @@ TEST_F(MainWindow, ClosingWritesTheWindowSettingsEvenWhenTheSaveQuestionIsCancel
     Context().GetUndoManager()->ResetGroup();
     EXPECT_TRUE(frame->CanClose());
     EXPECT_EQ(cancel.Count(), 1u);
+}
+
+TEST_F(MainWindow, ADivisionOfNoTicksAtClosingKeepsTheLastGapThatHadTicks) {
+    Open();
+    Context().SetTicksPerDivision(Context().GetCrotchetDuration() / 4);
+    Context().SetTicksPerDivision(0);
+    EXPECT_TRUE(frame->CanClose());
+    EXPECT_EQ(Config().GetInt("Limits.DivisionGap", -1), 4);
 }
 
 TEST_F(MainWindow, WhilePlayingEditingAndOpeningAreGreyedButSaveAndZoomAreNot) {
