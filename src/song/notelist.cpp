@@ -48,10 +48,10 @@ int NoteList::Attach(const Entry& object) {
     const zt::SortKey key = object->GetSortKey();
     m_lastAttached = m_entries.emplace_hint(AttachPosition(key), key, object);
     FireAction(static_cast<int>(zt::ActionType::Added), object);
-    if (m_undoFlag && m_undoManager) {
+    // Loads run with recording off: ask that before the costly cast.
+    if (m_undoFlag && m_undoManager && m_undoManager->IsEnabled()) {
         auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
-        if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber()) &&
-            m_undoManager->IsEnabled()) {
+        if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber())) {
             m_undoManager->GetUndo().Add(undoable, nullptr, "");
         }
     }
@@ -59,9 +59,9 @@ int NoteList::Attach(const Entry& object) {
 }
 
 NoteList::Entries::iterator NoteList::AttachPosition(zt::SortKey key) {
-    // A short walk from the last attach beats a search from the root when the lists of
-    // several tracks interleave; beyond that the search is cheaper.
-    constexpr int MaxSteps = 32;
+    // A load's next object mostly lies a step or two on from the last attach; where the
+    // tracks' objects interleave, a search from the root is cheaper than a longer walk.
+    constexpr int MaxSteps = 4;
     auto it = m_lastAttached;
     if (it == m_entries.end() || it->first > key) return m_entries.upper_bound(key);
     for (int step = 0; step < MaxSteps; ++step) {
