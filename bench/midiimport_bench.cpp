@@ -2,6 +2,7 @@
 // events that every import starts with.
 //   Parse: opening the file image and reading every event of every chunk, nothing more.
 //   Import: the whole import into a new song (tracks, staves, notes, events, tempos, ...).
+//   Export: the imported song written back as a file, for comparison.
 // Each is timed per run and per megabyte; at the end the import's time is given as a multiple
 // of the parse's. The file is read into memory once, so disk speed does not count.
 //
@@ -194,6 +195,25 @@ void Import(benchmark::State& state) {
     context.SetSong(nullptr);
 }
 
+// The export of the imported song, for comparison: the same song written back as a file.
+void Export(benchmark::State& state) {
+    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
+    zt::Context context(std::make_unique<zt::Notifier>(), config);
+    zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
+    context.SetSong(MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), config.get(), 240));
+    if (!zt::io::MidiFile(&context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success)
+        state.SkipWithError("the import failed");
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto bytes = zt::io::MidiFile(&context, "Zentavo").SaveBytes(nullptr);
+        size = bytes ? bytes->size() : 0;
+    }
+    state.counters["written"] = static_cast<double>(size);
+    SetRates(state);
+    context.SetSong(nullptr);
+}
+
 // Keeps the mean real time of each benchmark, to compare them at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -227,6 +247,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu bytes (%.1f KB)\n", input.name.c_str(), input.bytes.size(), input.bytes.size() / 1024.0);
     benchmark::RegisterBenchmark("Parse", Parse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Import", Import)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Export", Export)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.times.count("Parse") && reporter.times.count("Import") && reporter.times["Parse"] > 0)

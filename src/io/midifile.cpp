@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "core/addstaveargs.h"
+#include "core/context.h"
 #include "core/displaysettings.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
@@ -156,25 +157,17 @@ bool MidiTraceLogged() {
     return static_cast<bool>(logger.open_record(boost::log::keywords::severity = boost::log::trivial::trace));
 }
 
-// The bar a tick lies in, kept for the ticks of the bar last looked up: notes come in time
-// order, so the global list is walked about once a bar rather than once a note.
-struct MidiBarCache {
-    int start = 0;
-    int end = 0;  // empty while end <= start
-    int bar = 0;
-
-    int BarOf(const GlobalList& globals, int tick, int crotchet) {
-        if (tick >= start && tick < end) return bar;
-        bar = globals.TimeToBar(tick, crotchet);
-        start = globals.BarToTime(bar, crotchet);
-        end = globals.BarToTime(bar + 1, crotchet);
-        // Kept only when the whole span answers this bar.
-        if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
-              globals.TimeToBar(end - 1, crotchet) == bar))
-            end = start;
-        return bar;
-    }
-};
+int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet) {
+    if (tick >= start && tick < end) return bar;
+    bar = globals.TimeToBar(tick, crotchet);
+    start = globals.BarToTime(bar, crotchet);
+    end = globals.BarToTime(bar + 1, crotchet);
+    // Kept only when the whole span answers this bar.
+    if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
+          globals.TimeToBar(end - 1, crotchet) == bar))
+        end = start;
+    return bar;
+}
 
 // The tables of one file track.
 struct MidiFile::TrackImport {
@@ -316,9 +309,12 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
 
     UndoRecordingPause pause(m_context->GetUndoManager());
     if (!merge || !m_context->GetSong()) {
-        auto config = m_context->GetConfig();
-        m_context->SetSong(MakeSong(m_context, m_context->GetNotifier(), m_context->GetUndoManager(), config.get(),
-                                    m_context->GetCrotchetDuration()));
+        // File New's song, texts and layout values; a context without a song maker gets a bare song.
+        const auto before = m_context->GetSong();
+        if (auto* context = dynamic_cast<Context*>(m_context)) context->NewSong();
+        if (!m_context->GetSong() || m_context->GetSong() == before)
+            m_context->SetSong(MakeSong(m_context, m_context->GetNotifier(), m_context->GetUndoManager(),
+                                        config.get(), m_context->GetCrotchetDuration()));
     }
     m_song = m_context->GetSong();
 
@@ -839,13 +835,14 @@ void MidiFile::FinishTrack(TrackImport& state) {
         }
         const std::string fileName = std::to_string(state.index) + "C" + std::to_string(k);
         if (track->GetName().empty()) {
-            // Without a name the track could not be listed, and its notes would be lost. A merge
-            // may meet the name already in the song; tracks are found by name, so it stays apart.
-            std::string name = "Track " + fileName;
-            if (m_song->GetTrackList()->HasTrackNamed(name)) name = m_song->GetTrackList()->MakeUniqueTrackName(name);
-            track->SetName(name);
+            // Without a name the track could not be listed, and its notes would be lost.
+            track->SetName("Track " + fileName);
             if (fixTitles != 0 && stave) stave->SetTitle("Stave " + fileName);
         }
+        // Tracks are found by name: a name the song already holds (after a merge, or from a text
+        // that named every slot of a format 0 track) is kept apart.
+        if (auto* tracks = m_song->GetTrackList(); tracks->HasTrackNamed(track->GetName()))
+            track->SetName(tracks->MakeUniqueTrackName(track->GetName()));
         if (track->GetChannel() == 255) track->SetChannel(k);
         m_song->GetTrackList()->AddTrack(track);
         if (stave) {

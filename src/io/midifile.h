@@ -21,6 +21,7 @@
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
 
+class GlobalList;
 class ISong;
 class KeySigList;
 class Note;
@@ -46,6 +47,17 @@ struct MidiExportState;
 void SetMidiDivision(int division);
 [[nodiscard]] double GetMidiTimeFactor();
 void SetMidiTimeFactor(double factor);
+
+// The bar a tick lies in, kept for the ticks of the bar last looked up: the import and the
+// export go through a track in time order, so the global list is walked about once a bar
+// rather than once a note. Empty it ({}) when a time signature is added.
+struct MidiBarCache {
+    int start = 0;
+    int end = 0;  // empty while end <= start
+    int bar = 0;
+
+    int BarOf(const GlobalList& globals, int tick, int crotchet);
+};
 
 class MidiFile : public IFileLoader, public IFileSaver {
 public:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "core/appsettings.h"
@@ -163,6 +164,9 @@ struct MidiExportState {
     std::vector<std::unique_ptr<KeySigFinder>> finders;
     std::vector<KeyRecord> keys;
     PendingList pending;
+    // The objects of the note list by track, in list order: one walk of the list for all tracks.
+    std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> objectsByTrack;
+    MidiBarCache bars;
     std::shared_ptr<Track> track;
     int lastPatch = -1;
     // Cleared when a write fails: the file is then not whole.
@@ -325,6 +329,11 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     }
     state.LookUpKeys(0);
 
+    for (const auto& [sortKey, entry] : *state.song->GetNoteList()) {
+        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (!object) continue;
+        if (auto track = object->GetTrack()) state.objectsByTrack[track.get()].push_back(std::move(object));
+    }
     int visible = 0;
     for (const auto& track : *state.song->GetTrackList()) visible += track->IsVisible() ? 1 : 0;
     SmfFile file;
@@ -409,7 +418,12 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
     state.track = track;
     state.lastPatch = -1;
 
-    if (state.song->CountNotesAndEventsOnTrack(track) != 0) {
+    const auto& objects = state.objectsByTrack[track.get()];
+    const bool soundsOrEvents = std::any_of(objects.begin(), objects.end(), [](const auto& object) {
+        const int type = object->GetObjectType();
+        return type == Note::ObjectType || type == 6 || type == 18 || type == 19 || type == 21;
+    });
+    if (soundsOrEvents) {
         auto channel = static_cast<std::uint8_t>(track->GetChannel() & 0x0F);
         if (!filter || filter->PassesPatch())
             state.Channel(0, {static_cast<std::uint8_t>(0xC0 | channel), SmfTrack::DataByte(track->GetPatch())});
@@ -423,12 +437,7 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
 }
 
 void MidiFile::WriteTrackObjects(MidiExportState& state) {
-    const auto* notes = state.song->GetNoteList();
-    std::vector<std::shared_ptr<MusicObjectImpl>> objects;
-    for (const auto& [sortKey, entry] : *notes) {
-        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-        if (object && object->GetTrack() == state.track) objects.push_back(std::move(object));
-    }
+    const auto& objects = state.objectsByTrack[state.track.get()];
     for (const auto& object : objects) object->SetMarkWord(0);
     for (const auto& object : objects) {
         FlushPendingEnds(SoundingTime(*object), state);
@@ -460,7 +469,7 @@ int MidiFile::SpellKeyNumber(const Note& note, MidiExportState& state, int& acci
     const bool tabled = step >= 0 && step < static_cast<int>(m_barAccidentals.size());
     std::optional<int> bar;
     auto barOfNote = [&] {
-        if (!bar) bar = state.song->GetGlobalList()->TimeToBar(note.GetTick(), state.crotchet);
+        if (!bar) bar = state.bars.BarOf(*state.song->GetGlobalList(), note.GetTick(), state.crotchet);
         return *bar;
     };
     if (tabled) {

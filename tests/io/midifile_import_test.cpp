@@ -246,6 +246,33 @@ TEST(MidiImportTest, MetaEventsMakeSongTextsAndNotationObjects) {
     EXPECT_EQ(world.TrackNamed("Track 0C0")->GetInstrumentName(), "Piano");
 }
 
+TEST(MidiImportTest, AnImportStartsAFreshSongAndAMergeKeepsTheTexts) {
+    ImportWorld world;
+    world.context.SetSongTitle("Old");
+    world.context.SetComposer("Someone");
+    auto track = Notes(0, 60);
+    const auto bytes = SmfFileBytes(1, 96, {track.End()});
+    ASSERT_TRUE(world.Load(bytes, true).success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Old");
+    ASSERT_TRUE(world.Load(bytes).success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Untitled Composition");
+    EXPECT_EQ(world.context.GetComposer(), "");
+    EXPECT_EQ(world.Notes<Note>().size(), 1u);
+}
+
+TEST(MidiImportTest, ATextAmongTheFirstEventsNamesTheTracksApart) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.Text(0, 0x01, "Piano  ").NoteOn(0, 0, 60, 100).NoteOn(0, 9, 36, 100).NoteOff(96, 0, 60).NoteOff(0, 9, 36);
+    track.Text(0, 0x01, "Too late").End();
+    ASSERT_TRUE(world.Load(SmfFileBytes(0, 96, {track})).success);
+    const auto names = world.TrackNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Piano");
+    EXPECT_NE(names[1], "Piano");
+    EXPECT_EQ(names[1].rfind("Piano", 0), 0u) << names[1];
+}
+
 TEST(MidiImportTest, ChannelTextSetsPatchChannelAndInstrument) {
     ImportWorld world;
     SmfTrackBytes track;

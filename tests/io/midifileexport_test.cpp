@@ -237,6 +237,18 @@ TEST(MidiFileExport, AnObjectBehindTheRunningTimeGoesOutAtItAndKeysStayInRange) 
     EXPECT_EQ(world.Export().Body(1), (Texts{"0 C3 00", "0 93 0064", "0 93 7F7F", "0 83 7F7F", "480 83 0064"}));
 }
 
+TEST(MidiFileExport, ACrotchetTooFineForTheDivisionIsWrittenAtAWholeFraction) {
+    ExportWorld world;
+    world.context.SetCrotchetDuration(40000);
+    world.Listed({.tick = 40000, .duration = 20001});
+
+    // Bit 15 of the division would make it a time-code division: 20000 file ticks a crotchet.
+    auto file = world.Export();
+    EXPECT_EQ(file.division, 20000);
+    EXPECT_EQ(file.Body(1), (Texts{"20000 C3 00", "0 93 3C64", "10000 83 3C64"}));
+    EXPECT_EQ(zt::io::GetMidiTimeFactor(), 2.0);
+}
+
 TEST(MidiFileExport, TheFilterDecidesWhatIsWritten) {
     ExportWorld world;
     world.AddGlobal(CreateTempo(&world.context, world.song, &world.notifier, &world.Manager(), 0, 120));
