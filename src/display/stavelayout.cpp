@@ -248,7 +248,10 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
             result.insert(result.end(), objects.begin(), objects.end());
             if (!texts) continue;
             for (const auto& text : *texts) {
-                if (text && text->GetTrack() == track && text->GetTick() >= first && text->GetTick() <= last) {
+                // A text placed by page has no tick: its own pages decide.
+                const bool inRange =
+                    text && (text->GetTick() < 0 || (text->GetTick() >= first && text->GetTick() <= last));
+                if (inRange && text->GetTrack() == track) {
                     append(*text);
                 }
             }

@@ -1,5 +1,6 @@
 #include "io/filereplace.h"
 
+#include <atomic>
 #include <fstream>
 #include <system_error>
 
@@ -11,11 +12,15 @@ namespace {
 
 // Beside the target, so that the rename stays on one file system; named by the process and a
 // counter, so that two saves never share one.
+// A file left over by a save that died is passed by.
 std::filesystem::path ScratchPathFor(const std::filesystem::path& path) {
-    static unsigned counter = 0;
-    auto scratch = path;
-    scratch += ".writing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    return scratch;
+    static std::atomic<unsigned> counter = 0;
+    for (;;) {
+        auto scratch = path;
+        scratch += ".writing-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        std::error_code error;
+        if (!std::filesystem::exists(scratch, error)) return scratch;
+    }
 }
 
 }  // namespace

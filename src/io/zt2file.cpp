@@ -1,5 +1,7 @@
 #include "io/zt2file.h"
 
+#include "io/filereplace.h"
+
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <system_error>
 
 #include "core/addstaveargs.h"
@@ -79,17 +80,6 @@ std::string ToLower(std::string text) {
 std::shared_ptr<ISong> MakeEmptySong(IContext* context, INotifier* notifier) {
     auto config = context->GetConfig();
     return MakeSong(context, notifier, context->GetUndoManager(), config.get(), context->GetCrotchetDuration());
-}
-
-// A name for the new file beside the old one that no other file has.
-std::filesystem::path TemporaryPathBeside(const std::filesystem::path& path) {
-    std::random_device random;
-    for (;;) {
-        auto candidate = path;
-        candidate += ".saving-" + std::to_string(random() % 1000000);
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error)) return candidate;
-    }
 }
 
 }  // namespace
@@ -595,26 +585,9 @@ bool ZT2File::Save(const std::filesystem::path& path, int tickOffset, int revisi
                    const MidiFilter* filter) {
     auto bytes = SaveBytes(tickOffset, revision, wholeSong, filter);
     if (!bytes) return false;
-    auto temporary = TemporaryPathBeside(path);
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-            out.flush();
-            written = out.good();
-            out.close();
-            written = written && !out.fail();
-        }
-    }
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        BOOST_LOG_TRIVIAL(error) << "ztflsave " << __LINE__ << " could not write " << path.string();
-        return false;
-    }
-    return true;
+    if (ReplaceFileContents(path, *bytes)) return true;
+    BOOST_LOG_TRIVIAL(error) << "ztflsave " << __LINE__ << " could not write " << path.string();
+    return false;
 }
 
 void ZT2File::WriteMagic(ByteWriter& out) const {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "core/appsettings.h"
 #include "core/iselectlist.h"
 #include "core/notifier.h"
 #include "display/displaylist.h"
 #include "song/displayobject.h"
 #include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/canvas.h"
@@ -136,6 +139,26 @@ TEST_F(DisplayListTest, PaintsOnlyWhatMeetsTheClip) {
     EXPECT_EQ(right->draws, 0);
     list.DrawAll(canvas.Dc());
     EXPECT_EQ(right->draws, 2);
+}
+
+TEST_F(DisplayListTest, ExtentsSettingOneDrawsEveryEntryASecondTime) {
+    auto outside = Make(1000);
+    Show(outside);
+    world.context.GetAppSettings()->showObjectExtents = 1;
+    Canvas canvas(100, 100);
+    list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
+    EXPECT_EQ(outside->draws, 2) << "the second pass skips the clip test";
+    world.context.GetAppSettings()->showObjectExtents = 0;
+}
+
+TEST_F(DisplayListTest, AStaveIsNotRefreshed) {
+    auto stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Solo", 0);
+    world.song->GetStaveList()->AppendStave(stave);
+    const auto entry = CreateDisplayObject({10, 10}, {0, 0, 20, 20}, stave, 0, nullptr, -1);
+    list.AddObjects({entry});
+    list.AddObjects(Make(100)->CreateDisplayObjects());
+    list.RefreshObject(stave->GetId());
+    EXPECT_EQ(list.GetObjects().front(), entry) << "kept in its place, not re-made";
 }
 
 TEST_F(DisplayListTest, TheBandTogglesWholeObjectsStrictlyInsideOnEditableTracks) {

@@ -261,7 +261,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
          std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {6 * Bar, 131}}) {
         Mark(bass, tick, 27, glyph);
     }
-    Add(bass, {5 * Bar + 480, 30, Minim, 1, Note::StemDown});
+    Add(bass, {5 * Bar + 720, 30, Crotchet, 1, Note::StemDown});
     Add(bass, {6 * Bar, 28, SemiBreve, 2});
     Add(bass, {7 * Bar, 30, SemiBreve});
 
@@ -305,7 +305,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     const auto kinds = Kinds();
     for (int kind : {Kind::Note, Kind::NoteStem, Kind::NoteTail, Kind::NoteDot, Kind::NoteAccident, Kind::NoteAccent,
                      Kind::NoteLedgerLines, Kind::Beam, Kind::Tie, Kind::Triplet, Kind::Ornament, Kind::GuitarTab,
-                     Kind::Lyric, Kind::MidiEvent}) {
+                     Kind::Lyric, Kind::Text, Kind::MidiEvent}) {
         EXPECT_GT(kinds.count(kind), 0u) << "kind " << kind << " on the page";
     }
     Save("gallery.png");
