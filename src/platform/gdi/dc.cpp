@@ -117,8 +117,9 @@ void FixIsotropic(HDC__& dc) {
 class Painter {
 public:
     explicit Painter(HDC__& dc) {
-        if (dc.painter) {
-            m_painter = dc.painter;
+        QPainter* held = dc.painter ? dc.painter : (dc.image ? gdi::HeldPainterOn(dc.image.get()) : nullptr);
+        if (held) {
+            m_painter = held;
             m_painter->save();
             m_persistent = true;
         } else if (dc.image && !dc.image->isNull()) {
