@@ -61,6 +61,16 @@ public:
     }
 };
 
+// A blue line from x 20 to 120 at height y, through a client context of the window.
+TColor DrawBlueLine(owl::TWindow& window, int y) {
+    owl::TClientDC dc(window);
+    owl::TPen pen(kBlue);
+    dc.SelectObject(pen);
+    dc.MoveTo(20, y);
+    dc.LineTo(120, y);
+    return dc.GetPixel(20, y);
+}
+
 class WindowDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -179,13 +189,7 @@ TEST_F(WindowDrawing, AnErasingPaintStartsFromTheBackground) {
 
 TEST_F(WindowDrawing, AClientDcDrawsIntoTheBufferAndTheWindowShowsItWithoutPainting) {
     owl::TWindowTester screen(window);
-    {
-        owl::TClientDC dc(window);
-        owl::TPen pen(kBlue);
-        dc.SelectObject(pen);
-        dc.MoveTo(20, 50);
-        dc.LineTo(120, 50);
-    }
+    DrawBlueLine(window, 50);
     EXPECT_EQ(Buffer().GetPixel(20, 50), kBlue);
     EXPECT_EQ(Buffer().GetPixel(119, 50), kBlue);
     EXPECT_EQ(Buffer().GetPixel(120, 50), kRed);  // a line leaves its end point out
@@ -205,14 +209,7 @@ TEST_F(WindowDrawing, AClientDcDrawsIntoTheBufferAndTheWindowShowsItWithoutPaint
 // still draws and reads during the paint, and after it ends drawing goes on as before.
 TEST_F(WindowDrawing, AClientDcDrawsDuringAPaintAndAfterIt) {
     TColor readDuring;
-    window.alsoWhilePainting = [&] {
-        owl::TClientDC dc(window);
-        owl::TPen pen(kBlue);
-        dc.SelectObject(pen);
-        dc.MoveTo(20, 50);
-        dc.LineTo(120, 50);
-        readDuring = dc.GetPixel(20, 50);
-    };
+    window.alsoWhilePainting = [&] { readDuring = DrawBlueLine(window, 50); };
     window.Invalidate(false);
     window.UpdateWindow();
     PumpUntil([&] { return !window.paints.empty(); });
@@ -221,13 +218,7 @@ TEST_F(WindowDrawing, AClientDcDrawsDuringAPaintAndAfterIt) {
     EXPECT_EQ(readDuring, kBlue);
     EXPECT_EQ(Buffer().GetPixel(20, 50), kBlue);
     EXPECT_EQ(Buffer().GetPixel(20, 51), kRed);
-    {
-        owl::TClientDC dc(window);
-        owl::TPen pen(kBlue);
-        dc.SelectObject(pen);
-        dc.MoveTo(20, 70);
-        dc.LineTo(120, 70);
-    }
+    DrawBlueLine(window, 70);
     EXPECT_EQ(Buffer().GetPixel(60, 70), kBlue);
 }
 
