@@ -129,7 +129,7 @@ zt::DisplayObjectList Ruler::CreateDisplayObjects(const TextMeasurer& measurer) 
     const auto inRange = GetDisplayObjectsInRange(*m_context, m_startTick, m_endTick);
     objects.insert(objects.end(), inRange.begin(), inRange.end());
     auto* window = m_context->GetPageWindow();
-    if (auto* list = window ? window->GetDisplayList() : nullptr) list->AddObjects(objects);
+    if (auto* list = window ? window->GetDisplayList() : nullptr) list->AddMissingObjects(objects);
 
     const auto* pageSize = m_context->GetPageSize();
     const auto song = m_context->GetSong();
