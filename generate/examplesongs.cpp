@@ -18,6 +18,14 @@ constexpr int Semibreve = 4 * Crotchet;
 
 enum Step { C, D, E, F, G, A, B };
 
+// Page places in page units (1/50 mm) on A4 with 25 mm margins: the title centred above the
+// music, the lines under it at the margins.
+constexpr int PageCentre = 5250;
+constexpr int LeftMargin = 1250;
+constexpr int RightMargin = 9250;
+constexpr int TitleLine = 600;
+constexpr int SubtitleLine = 850;
+
 using NotePtr = std::shared_ptr<Note>;
 
 }  // namespace
@@ -44,6 +52,8 @@ void BuildMelodyWithChords(Context& context) {
     song.AddKey(chordStave, 0, 0);
     context.SetSongTitle("Evening Song");
     context.SetComposer("Zentavo examples");
+    song.AddText(melody, PageCentre, TitleLine, "Evening Song", 1, SongBuilder::AlignCentre);
+    song.AddText(melody, RightMargin, SubtitleLine, "Words and music: Zentavo examples", 1, SongBuilder::AlignRight);
 
     struct Beat {
         int step;
@@ -51,16 +61,16 @@ void BuildMelodyWithChords(Context& context) {
         int duration;
         const char* lyric;
     };
-    // Two beats of quavers are beamed; each bar ends on a longer note.
+    // Two beats of quavers are beamed and sung to one syllable; each bar ends on a longer note.
     const std::vector<std::vector<Beat>> bars = {
-        {{E, 4, Quaver, "Now"}, {G, 4, Quaver, "the"}, {C, 5, Crotchet, "day"}, {B, 4, Crotchet, "is"}, {G, 4, Crotchet, "done,"}},
-        {{A, 4, Quaver, "the"}, {G, 4, Quaver, "light"}, {F, 4, Crotchet, "grows"}, {E, 4, Minim, "pale,"}},
-        {{D, 4, Quaver, "and"}, {F, 4, Quaver, "the"}, {A, 4, Crotchet, "birds"}, {G, 4, Crotchet, "are"}, {F, 4, Crotchet, "still"}},
+        {{E, 4, Quaver, "Now"}, {G, 4, Quaver, ""}, {C, 5, Crotchet, "the"}, {B, 4, Crotchet, "day"}, {G, 4, Crotchet, "ends,"}},
+        {{A, 4, Quaver, "the"}, {G, 4, Quaver, ""}, {F, 4, Crotchet, "light"}, {E, 4, Minim, "fades,"}},
+        {{D, 4, Quaver, "and"}, {F, 4, Quaver, ""}, {A, 4, Crotchet, "birds"}, {G, 4, Crotchet, "are"}, {F, 4, Crotchet, "still"}},
         {{E, 4, Crotchet, "a-"}, {D, 4, Crotchet, "cross"}, {G, 4, Minim, "vale."}},
-        {{E, 4, Quaver, "Rest"}, {G, 4, Quaver, "now,"}, {C, 5, Crotchet, "my"}, {D, 5, Crotchet, "heart,"}, {E, 5, Crotchet, "till"}},
-        {{D, 5, Quaver, "the"}, {C, 5, Quaver, "morn-"}, {A, 4, Crotchet, "ing"}, {F, 4, Minim, "sun"}},
-        {{E, 4, Quaver, "calls"}, {G, 4, Quaver, "us"}, {D, 4, Crotchet, "to"}, {B, 3, Crotchet, "the"}, {D, 4, Crotchet, "day"}},
-        {{C, 4, Semibreve, "begun."}},
+        {{E, 4, Quaver, "Rest"}, {G, 4, Quaver, ""}, {C, 5, Crotchet, "my"}, {D, 5, Crotchet, "heart,"}, {E, 5, Crotchet, "till"}},
+        {{D, 5, Quaver, "the"}, {C, 5, Quaver, ""}, {A, 4, Crotchet, "morn-"}, {F, 4, Minim, "ing"}},
+        {{E, 4, Quaver, "calls"}, {G, 4, Quaver, ""}, {D, 4, Crotchet, "us"}, {B, 3, Crotchet, "to"}, {D, 4, Crotchet, "the"}},
+        {{C, 4, Semibreve, "day."}},
     };
     const std::array<const char*, 8> names = {"C", "F", "Dm", "G", "C", "F", "G7", "C"};
     const std::array<std::array<int, 3>, 8> triads = {{{C, E, G}, {F, A, C}, {D, F, A}, {G, B, D},
@@ -71,7 +81,7 @@ void BuildMelodyWithChords(Context& context) {
         std::vector<NotePtr> quavers;
         for (const Beat& beat : bars[bar]) {
             auto note = song.AddNote(melody, melodyStave, tick, Tone(beat.step, beat.octave), beat.duration);
-            song.AddLyric(melody, melodyStave, tick, beat.lyric);
+            if (*beat.lyric != '\0') song.AddLyric(melody, melodyStave, tick, beat.lyric);
             if (beat.duration == Quaver) quavers.push_back(note);
             tick += beat.duration;
         }
@@ -99,8 +109,9 @@ void BuildPianoPiece(Context& context) {
     song.AddKey(left, 0, 1);
     context.SetSongTitle("Little Waltz in G");
     context.SetComposer("Zentavo examples");
-    song.AddText(piano, 400, 200, "Little Waltz in G");
-    song.AddText(piano, 120, 320, "Gently, with a lilt");
+    song.AddText(piano, PageCentre, TitleLine, "Little Waltz in G", 1, SongBuilder::AlignCentre);
+    song.AddText(piano, LeftMargin, SubtitleLine, "Gently, with a lilt");
+    song.AddText(piano, RightMargin, SubtitleLine, "Zentavo examples", 1, SongBuilder::AlignRight);
 
     // Right hand: a beamed quaver figure, then a crotchet; every second bar's last note is
     // tied into the next bar.
@@ -138,7 +149,6 @@ void BuildPianoPiece(Context& context) {
             song.AddChord(bass, left, start + beat * Crotchet, {Tone(root, 3), Tone((root + 2) % 7, 3), Tone((root + 4) % 7, 3)},
                           Crotchet, false);
     }
-    song.AddText(piano, 120, 1400, "Fine");
 }
 
 void BuildLongSong(Context& context, int bars) {
@@ -171,7 +181,8 @@ void BuildLongSong(Context& context, int bars) {
         lastOfBar = quavers.back();
         for (int beat = 0; beat < 4; ++beat)
             song.AddNote(bass, left, start + beat * Crotchet, Tone(scale[(bar + beat * 2) % 7], 2), Crotchet, true);
-        if (bar % 16 == 0) song.AddText(piano, 120, 300, "Section " + std::to_string(bar / 16 + 1));
+        if (bar % 16 == 0)
+            song.AddText(piano, LeftMargin, SubtitleLine, "Section " + std::to_string(bar / 16 + 1), bar / 16 + 1);
     }
 }
 

@@ -101,16 +101,21 @@ void SongBuilder::Beam(const std::vector<std::shared_ptr<Note>>& notes) {
     for (std::size_t i = 1; i < notes.size(); ++i) notes.front()->BeamTo(notes[i], false);
 }
 
-void SongBuilder::AddText(const std::shared_ptr<Track>& track, int x, int y, const std::string& text) {
+void SongBuilder::AddText(const std::shared_ptr<Track>& track, int x, int y, const std::string& text, int page,
+                          int alignment) {
     CreateText(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, {x, y},
-               TextPlacement::AllPages, text, SharedFont(m_context.GetCurrentFont()), 0)
+               page > 0 ? page : TextPlacement::AllPages, text, SharedFont(m_context.GetCurrentFont()), alignment)
         ->AddToSongList(0);
 }
 
 void SongBuilder::AddLyric(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick,
                            const std::string& text) {
+    // Low enough to hang clear of notes down to the B below middle C, and a little smaller than
+    // the current font, so that the words under quavers stay apart.
+    LOGFONTA font = m_context.GetCurrentFont();
+    font.lfHeight = font.lfHeight * 4 / 5;
     CreateLyric(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, stave, tick,
-                Tone(1, 3), 0, text, SharedFont(m_context.GetCurrentFont()), 0)
+                Tone(1, 2), 0, text, SharedFont(font), AlignCentre)
         ->AddToSongList(0);
 }
 

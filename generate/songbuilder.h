@@ -50,7 +50,14 @@ public:
     void Slur(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to);
     void Beam(const std::vector<std::shared_ptr<Note>>& notes);
 
-    void AddText(const std::shared_ptr<Track>& track, int x, int y, const std::string& text);
+    // Text alignments: the anchor at the text's start, centre or end.
+    static constexpr int AlignLeft = 0;
+    static constexpr int AlignCentre = 6;
+    static constexpr int AlignRight = 2;
+    // A text at (x, y) in page units (1/50 mm from the page's top left corner) on one page
+    // (from 1), or with 0 on every page.
+    void AddText(const std::shared_ptr<Track>& track, int x, int y, const std::string& text, int page = 1,
+                 int alignment = AlignLeft);
     void AddLyric(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick,
                   const std::string& text);
     // A chord name over the stave; shown with its diagram when the context knows the chord.

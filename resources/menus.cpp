@@ -1,4 +1,146 @@
-// The menus.
+// The menus: the main window's menu bar "ZTW_MENU".
+#include "core/commandids.h"
 #include "platform/kit/resource.h"
 
-std::span<const owl::TMenuTemplate> owl::res::MenuTable() { return {}; }
+namespace {
+
+using owl::TMenuItemTemplate;
+
+constexpr UINT kPopup = MF_POPUP;
+constexpr UINT kSeparator = MF_SEPARATOR;
+
+constexpr TMenuItemTemplate kMainMenu[] = {
+    {0, 0, "&File", kPopup},
+    {1, zt::cmd::kFileNew, "&New\tCtrl+N"},
+    {1, zt::cmd::kFileOpen, "&Open...\tCtrl+O"},
+    {1, zt::cmd::kFileOpenSpecial, "Op&en Special..."},
+    {1, zt::cmd::kFileMerge, "&Merge..."},
+    {1, zt::cmd::kFileSave, "&Save\tCtrl+S"},
+    {1, zt::cmd::kFileSaveAs, "Save &as..."},
+    {1, zt::cmd::kFileSaveAsSpecial, "Sa&ve as Special..."},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kFilePrint, "&Print...\tCtrl+P"},
+    {1, zt::cmd::kPrinterSetup, "P&rinter setup..."},
+    {1, zt::cmd::kPageSetup, "Page se&tup..."},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kExit, "E&xit"},
+
+    {0, 0, "&Edit", kPopup},
+    {1, zt::cmd::kEditUndo, "&Undo\tCtrl+Z"},
+    {1, zt::cmd::kEditRedo, "&Redo\tCtrl+Y"},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kEditCut, "Cu&t\tCtrl+X"},
+    {1, zt::cmd::kEditCopy, "C&opy\tCtrl+C"},
+    {1, zt::cmd::kCopyPage, "Copy Pa&ge\tCtrl+B"},
+    {1, zt::cmd::kEditPaste, "&Paste\tCtrl+V"},
+    {1, zt::cmd::kPasteSpecial, "Paste Spe&cial..."},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kEditSelectedNotes, "&Edit Selected Notes..."},
+    {1, zt::cmd::kSelectAll, "Select &All\tCtrl+A"},
+    {1, zt::cmd::kSelect, "&Select..."},
+    {1, zt::cmd::kDeselectAll, "&Deselect All"},
+    {1, zt::cmd::kHideSelected, "&Hide Selected"},
+    {1, zt::cmd::kShowSelected, "Sho&w Selected"},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kEditClear, "C&lear\tDel"},
+
+    {0, 0, "&View", kPopup},
+    {1, zt::cmd::kPageUp, "Page &Up\tPgUp"},
+    {1, zt::cmd::kPageDown, "Page &Down\tPgDn"},
+    {1, zt::cmd::kGotoStart, "Goto &Start"},
+    {1, zt::cmd::kGotoEnd, "Goto &End"},
+    {1, zt::cmd::kGoto, "&Goto..."},
+    {1, zt::cmd::kRefresh, "Refresh"},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kZoomIn, "Zoom &In"},
+    {1, zt::cmd::kZoomOut, "Zoom &Out"},
+    {1, zt::cmd::kZoomPageWidth, "Zoom Page &Width"},
+    {1, zt::cmd::kZoomPage, "&Zoom Page"},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kTogglePlayer, "Pl&ayer"},
+    {1, zt::cmd::kToggleRuler, "&Ruler"},
+    {1, zt::cmd::kToggleToolBar, "Tool &Bar"},
+
+    {0, 0, "&Settings", kPopup},
+    {1, zt::cmd::kMidiDevices, "MIDI &Devices..."},
+    {1, zt::cmd::kMidiFilters, "MIDI &Filters...\tCtrl+F"},
+    {1, zt::cmd::kMidiImport, "MIDI &Import..."},
+    {1, zt::cmd::kMetronome, "&Metronome..."},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kUserPreferences, "&User..."},
+    {1, zt::cmd::kLayout, "&Layout..."},
+    {1, zt::cmd::kDisplayPreferences, "Dis&play..."},
+    {1, zt::cmd::kCompositionInfo, "&Composition Info..."},
+    {1, zt::cmd::kCurrentFont, "Current Fon&t..."},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kShowDirectories, "Show Di&rectories..."},
+    {1, zt::cmd::kShowStatistics, "Show &Statistics..."},
+
+    {0, 0, "&Palette", kPopup},
+    {1, zt::cmd::kCascadePalettes, "&Cascade Palettes"},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kDynamicPalette, "&Dynamics"},
+    {1, zt::cmd::kGuitarTabPalette, "G&uitar Chords"},
+    {1, zt::cmd::kKeySignaturePalette, "&Key Signatures"},
+    {1, zt::cmd::kMidiEventPalette, "&MIDI Events"},
+    {1, zt::cmd::kNotePalette, "&Notes"},
+    {1, zt::cmd::kOrnamentPalette, "&Ornaments"},
+    {1, zt::cmd::kPlayerPalette, "&Play Marks"},
+    {1, zt::cmd::kRegionPalette, "Re&gions"},
+    {1, zt::cmd::kRestPalette, "&Rests"},
+    {1, zt::cmd::kStavePalette, "&Staves"},
+    {1, zt::cmd::kSymbolPalette, "S&ymbols"},
+    {1, zt::cmd::kTimeSignaturePalette, "T&ime Signatures"},
+    {1, zt::cmd::kTrackPalette, "&Tracks"},
+    {1, zt::cmd::kClefPalette, "C&lefs"},
+
+    {0, 0, "&Tools", kPopup},
+    {1, zt::cmd::kQuantise, "&Quantise..."},
+    {1, zt::cmd::kTranspose, "&Transpose..."},
+    {1, zt::cmd::kShift, "S&hift..."},
+    {1, zt::cmd::kInsertRegion, "&Insert region..."},
+    {1, zt::cmd::kDeleteRegion, "&Delete region..."},
+    {1, zt::cmd::kAutoLayout, "&Auto Layout..."},
+    {1, zt::cmd::kReplicate, "R&eplicate..."},
+    {1, zt::cmd::kCompressExpand, "&Compress/Expand..."},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kPointerTool, "Pointer"},
+    {1, zt::cmd::kNoteTool, "Note"},
+    {1, zt::cmd::kBeamTool, "&Beam"},
+    {1, zt::cmd::kTieTool, "T&ie"},
+    {1, zt::cmd::kSlurTool, "S&lur"},
+    {1, zt::cmd::kTupletTool, "T&uplet"},
+    {1, zt::cmd::kLyricTool, "Lyric"},
+    {1, zt::cmd::kTextTool, "Text"},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kAddStave, "Add &Stave..."},
+    {1, zt::cmd::kAddTrack, "Add T&rack..."},
+
+    {0, 0, "P&layer", kPopup},
+    {1, zt::cmd::kPlay, "P&lay\tCtrl+L"},
+    {1, zt::cmd::kPlayCurrentTrack, "Play &Current Track"},
+    {1, zt::cmd::kPlayCurrentStave, "Play Curr&ent Stave"},
+    {1, zt::cmd::kPlaySelection, "Play &Selection"},
+    {1, zt::cmd::kPause, "Pause"},
+    {1, zt::cmd::kRecord, "&Record\tCtrl+R"},
+    {1, zt::cmd::kStepRecord, "S&tep Record\tCtrl+T"},
+    {1, zt::cmd::kRewind, "Re&wind"},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kAutoRewind, "A&uto Rewind"},
+    {1, zt::cmd::kAutoRepeat, "Aut&o Repeat"},
+    {1, 0, "", kSeparator},
+    {1, zt::cmd::kResetDevices, "Reset &Devices"},
+
+    {0, 0, "&Help", kPopup},
+    {1, zt::cmd::kViewHelp, "&View Help\tF1"},
+    {1, zt::cmd::kHelpAbout, "&About..."},
+    {1, zt::cmd::kWhatsNew, "What's New"},
+};
+
+constexpr owl::TMenuTemplate kMenus[] = {
+    {1, kMainMenu, zt::cmd::kMainMenuName},
+};
+
+}  // namespace
+
+std::span<const owl::TMenuTemplate> owl::res::MenuTable() { return kMenus; }

@@ -81,6 +81,13 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kEditTrackString, "Edit Track"},
     {zt::ids::kEditNoteString, "Edit Note"},
     {zt::ids::kStaveExistsString, "stave %s already exists"},
+    {zt::ids::kNoMidiDevicesString, "No valid midi devices found"},
+    {zt::ids::kSongString, "Song"},
+    {zt::ids::kCantUndoString, "Can't undo"},
+    {zt::ids::kSaveChangesString, "%s has been changed. Save file now ?"},
+    {zt::ids::kPrototypeMissingString, "Unable to find file %s"},
+    {zt::ids::kNoMidiOutputString, "No valid MIDI output devices found"},
+    {zt::ids::kNoMidiInputString, "No valid midi input devices found"},
 };
 }
 

@@ -211,6 +211,10 @@ public:
     // frame, before it may close); a missing filter is saved as the default one.
     void LoadMidiFilters();
     void SaveMidiFilters();
+    const MidiFilter* GetMidiFilter(MidiFilterKind kind) const override {
+        const auto found = midiFilters.find(kind);
+        return found == midiFilters.end() ? nullptr : &found->second;
+    }
 
     // Replaces the page size by a new one with the dialog record's defaults.
     void ResetPageSize();

@@ -30,6 +30,8 @@ class SymbolDefinition;
 class DurationNameTable;
 struct AppSettings;
 struct DisplaySettings;
+struct MidiFilter;
+enum class MidiFilterKind : int;
 class ResourceStrings;
 
 namespace owl {
@@ -239,6 +241,8 @@ public:
     virtual ClipboardFormat GetClipboardFormat() const = 0;
     virtual void SetClipboardFormat(ClipboardFormat format) = 0;
     virtual INotifier* GetNotifier() const = 0;
+    // The MIDI filter of a kind as loaded at start-up; null when none was loaded.
+    virtual const MidiFilter* GetMidiFilter(MidiFilterKind kind) const = 0;
     virtual IUndoManager* GetUndoManager() const = 0;
     // Writes the song's dump header to the stream.
     virtual void DumpSettings(std::ostream& out) = 0;

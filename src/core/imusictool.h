@@ -3,6 +3,10 @@
 // the context's current tool. Only the operations the context itself calls are declared so
 // far; the tool framework adds the mouse, key and user-cursor operations in their places.
 
+#include <memory>
+
+#include "core/inoteplayer.h"
+
 namespace owl {
 class TDC;
 }
@@ -17,4 +21,10 @@ public:
     // The left button pressed at a page point (logical units) on a context with the page's
     // mapping; keys are the MK_ flags held.
     virtual void OnLButtonDown(owl::TDC& /*dc*/, int /*x*/, int /*y*/, unsigned /*keys*/) {}
+    // The note player the tool holds while it drags notes, or null.
+    virtual zt::INotePlayer* GetNotePlayer() const { return nullptr; }
+    // Takes the holder, dropping the one held before.
+    virtual void SetNotePlayer(std::unique_ptr<zt::INotePlayer> /*player*/) {}
+    // Drops the holder, and the device reference with it.
+    virtual void ReleaseNotePlayer() {}
 };

@@ -357,4 +357,13 @@ inline constexpr int kBraceBitmap = 3004;
 inline constexpr int kBracketBitmap = 3005;
 inline constexpr int kStaveIconBitmap = 3008;
 
+// The main window's file and player commands.
+inline constexpr int kNoMidiDevicesString = 24;        // "No valid midi devices found"
+inline constexpr int kSongString = 298;                // "Song"
+inline constexpr int kCantUndoString = 300;            // "Can't undo": starts a clean undo history
+inline constexpr int kSaveChangesString = 310;         // "%s has been changed. Save file now ?"
+inline constexpr int kPrototypeMissingString = 311;    // "Unable to find file %s"
+inline constexpr int kNoMidiOutputString = 432;        // "No valid MIDI output devices found"
+inline constexpr int kNoMidiInputString = 438;         // "No valid midi input devices found"
+
 }  // namespace zt::ids

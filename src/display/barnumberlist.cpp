@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int EndOfSong = std::numeric_limits<int>::max();
+constexpr int kBarNumbersToEnd = std::numeric_limits<int>::max();
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view separators) {
     std::vector<std::string_view> parts;
@@ -25,7 +25,7 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
 }
 
 int ReadBarNumber(std::string_view part) {
-    if (part == "end") return EndOfSong;
+    if (part == "end") return kBarNumbersToEnd;
     if (!part.empty() && part.front() == '+') part.remove_prefix(1);
     int value = 0;
     const auto* end = part.data() + part.size();

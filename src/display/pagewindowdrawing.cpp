@@ -173,7 +173,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
     // On the screen a bar under two pixels wide would come out one or two pixels wide by where
     // it falls; the hairline alone gives every such bar the same weight.
     owl::TPoint extent[2] = {{0, 0}, {width, 0}};
-    if (m_context->GetDrawTarget() != kPrinter && m_context->GetDrawTarget() != kMetafile)
+    if (m_context->GetDrawTarget() != kPrinterTarget && m_context->GetDrawTarget() != kMetafileTarget)
         dc.LPtoDP(extent, 2);
     const bool hairline = lineFix && std::abs(extent[1].x - extent[0].x) < 2;
     if (!hairline)

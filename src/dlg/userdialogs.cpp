@@ -2,7 +2,7 @@
 
 #include "core/icontext.h"
 #include "dlg/progresswindow.h"
-#include "dlg/resmessagebox.h"
+#include "core/resmessagebox.h"
 #include "dlg/warningdlg.h"
 #include "platform/kit/window.h"
 

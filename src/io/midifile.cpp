@@ -835,13 +835,14 @@ void MidiFile::FinishTrack(TrackImport& state) {
         }
         const std::string fileName = std::to_string(state.index) + "C" + std::to_string(k);
         if (track->GetName().empty()) {
-            // Without a name the track could not be listed, and its notes would be lost. A merge
-            // may meet the name already in the song; tracks are found by name, so it stays apart.
-            std::string name = "Track " + fileName;
-            if (m_song->GetTrackList()->HasTrackNamed(name)) name = m_song->GetTrackList()->MakeUniqueTrackName(name);
-            track->SetName(name);
+            // Without a name the track could not be listed, and its notes would be lost.
+            track->SetName("Track " + fileName);
             if (fixTitles != 0 && stave) stave->SetTitle("Stave " + fileName);
         }
+        // Tracks are found by name: a name the song already holds (after a merge, or from a text
+        // that named every slot of a format 0 track) is kept apart.
+        if (auto* tracks = m_song->GetTrackList(); tracks->HasTrackNamed(track->GetName()))
+            track->SetName(tracks->MakeUniqueTrackName(track->GetName()));
         if (track->GetChannel() == 255) track->SetChannel(k);
         m_song->GetTrackList()->AddTrack(track);
         if (stave) {

@@ -42,7 +42,9 @@ public:
     virtual void Release() = 0;
     [[nodiscard]] virtual int GetPendingCount() const = 0;
     // status is 0x80 or 0x90; velocity 0 on a note-on ends a note. noteCounter grows by one
-    // for every note put into the song. False when the tone is out of range, a note-off found
+    // for every note put into the song. recording is not acted on yet: notes are finished where
+    // they were played, as the import wants, since the tool settings that recorded notes take
+    // do not exist yet. False when the tone is out of range, a note-off found
     // nothing to end, or the finished note could not be made.
     virtual bool AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
                          int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) = 0;

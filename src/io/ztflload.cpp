@@ -282,7 +282,9 @@ void ZT2File::ReadObjectListBarLine(const RecordBody& body, int kind) {
     } else {
         line = CreateDoubleBar(m_context, m_song, notifier, undo, tick);
     }
-    line->AddToSongList(0);
+    // Merged into one of its kind at the tick, as its global record is: a second one there
+    // would be merged away the next time the song is read.
+    m_song->GetGlobalList()->Add(line, 2);
 }
 
 void ZT2File::ReadBarLineRecord(const RecordBody& body, int code, int tick) {

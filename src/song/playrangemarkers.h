@@ -35,6 +35,10 @@ public:
     void SetRecordFrom(int tick) { Move(m_recordFrom, tick); }
     void SetRecordTo(int tick) { Move(m_recordTo, tick); }
 
+    // The song's play position: where the play window stands or plays, 0 at creation.
+    int GetCurrentPosition() const { return m_currentPosition; }
+    void SetCurrentPosition(int tick) { m_currentPosition = tick; }
+
     const Marker& GetPlayFromMarker() const { return m_playFrom; }
     const Marker& GetPlayToMarker() const { return m_playTo; }
     const Marker& GetRecordFromMarker() const { return m_recordFrom; }
@@ -56,4 +60,5 @@ private:
     Marker m_playTo;
     Marker m_recordFrom;
     Marker m_recordTo;
+    int m_currentPosition = 0;
 };

@@ -389,7 +389,14 @@ TEST_F(ShippedInstallation, AFreshUserGetsSettingsListsAndSongsWithoutAPromptAnd
                 EXPECT_GE(result.counts["Beam"], 4) << name;
                 EXPECT_EQ(context->GetSong()->GetStaveList()->size(), 2) << name;
             }
-            EXPECT_GE(LoadSong(*context, examples / "little-waltz.ztw").counts["Ties"], 3);
+            auto waltz = LoadSong(*context, examples / "little-waltz.ztw");
+            EXPECT_GE(waltz.counts["Ties"], 3);
+            EXPECT_GE(waltz.counts["Slurs"], 2);
+            EXPECT_EQ(waltz.counts["Text"], 3);
+            EXPECT_EQ(context->GetSongTitle(), "Little Waltz in G");
+            auto evening = LoadSong(*context, examples / "evening-song.ztw");
+            EXPECT_GE(evening.counts["Lyric"], 25);
+            EXPECT_EQ(evening.counts["Text"], 2);
         }
         EXPECT_EQ(Complaints(boxes), std::vector<std::string>{});
         firstWritten = ReadText(configFile);

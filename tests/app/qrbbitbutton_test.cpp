@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/qrbbitbutton.h"
+#include "display/qrbbitbutton.h"
 #include "platform/gdi/bitmapresource.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/memorydc.h"

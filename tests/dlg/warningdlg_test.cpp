@@ -9,7 +9,7 @@
 #include "core/messagetext.h"
 #include "core/resourcestrings.h"
 #include "core/userdialogs.h"
-#include "dlg/resmessagebox.h"
+#include "core/resmessagebox.h"
 #include "dlg/warningdlg.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/dialogdriver.h"

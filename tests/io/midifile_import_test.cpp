@@ -260,6 +260,19 @@ TEST(MidiImportTest, AnImportStartsAFreshSongAndAMergeKeepsTheTexts) {
     EXPECT_EQ(world.Notes<Note>().size(), 1u);
 }
 
+TEST(MidiImportTest, ATextAmongTheFirstEventsNamesTheTracksApart) {
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.Text(0, 0x01, "Piano  ").NoteOn(0, 0, 60, 100).NoteOn(0, 9, 36, 100).NoteOff(96, 0, 60).NoteOff(0, 9, 36);
+    track.Text(0, 0x01, "Too late").End();
+    ASSERT_TRUE(world.Load(SmfFileBytes(0, 96, {track})).success);
+    const auto names = world.TrackNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Piano");
+    EXPECT_NE(names[1], "Piano");
+    EXPECT_EQ(names[1].rfind("Piano", 0), 0u) << names[1];
+}
+
 TEST(MidiImportTest, ChannelTextSetsPatchChannelAndInstrument) {
     ImportWorld world;
     SmfTrackBytes track;

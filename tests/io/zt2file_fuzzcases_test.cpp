@@ -54,7 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         // first from the table but left it in the song with its missing end.
         FuzzCase{"duplicate-slur-id-after-one-end.ztw", true},
         // A beam keeps the list key of its first note read; read back, its record moves.
-        FuzzCase{"beam-record-moves-when-read-back.ztw", true}),
+        FuzzCase{"beam-record-moves-when-read-back.ztw", true},
+        // Bar lines of one kind at one tick in a track's object list were all kept, and
+        // merged into one when the written file was read.
+        FuzzCase{"bar-lines-twice-at-one-tick-in-an-object-list.ztw", true},
+        FuzzCase{"end-marks-and-bar-lines-twice-in-an-object-list.ztw", true},
+        FuzzCase{"repeat-marks-twice-in-an-object-list.ztw", true},
+        FuzzCase{"many-bar-lines-at-one-tick-in-object-lists.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';

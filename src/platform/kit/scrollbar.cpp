@@ -38,6 +38,15 @@ void TScrollBar::MakeWidget() {
         if (owner->GetParent())
             owner->GetParent()->EvCommand(owner->GetId(), CodeOf(action));
     });
+    // Letting the thumb go drops it where it is and ends the scroll, as the user's release does.
+    QObject::connect(bar, &QScrollBar::sliderReleased, bar, [bar] {
+        auto* owner = dynamic_cast<TScrollBar*>(OwnerOf(bar));
+        if (owner == nullptr || owner->GetParent() == nullptr)
+            return;
+        owner->m_position = bar->sliderPosition();
+        owner->GetParent()->EvCommand(owner->GetId(), SB_THUMBPOSITION);
+        owner->GetParent()->EvCommand(owner->GetId(), SB_ENDSCROLL);
+    });
     PlaceWidget();
 }
 

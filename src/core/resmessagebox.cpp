@@ -1,4 +1,4 @@
-#include "dlg/resmessagebox.h"
+#include "core/resmessagebox.h"
 
 #include "core/resourceids.h"
 #include "platform/dialogs/messagebox.h"

@@ -1,4 +1,4 @@
-#include "app/qrbbitbutton.h"
+#include "display/qrbbitbutton.h"
 
 #include <algorithm>
 

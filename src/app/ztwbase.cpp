@@ -1,0 +1,264 @@
+// The main window: construction, set-up, layout of the bars and the page, closing, and the
+// routing of the song's change reports to the page display.
+#include "app/ztwbase.h"
+
+#include <boost/log/trivial.hpp>
+
+#include "app/contextstartup.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/iconfig.h"
+#include "core/ipersistable.h"
+#include "core/isong.h"
+#include "core/iundomanager.h"
+#include "core/midifilter.h"
+#include "core/resourceids.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/pagewindow.h"
+#include "display/rulerlist.h"
+#include "dlg/notationeditor.h"
+#include "dlg/noteeditor.h"
+#include "dlg/staveeditor.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/kit/commandenabler.h"
+#include "platform/kit/dropinfo.h"
+#include "platform/kit/resource.h"
+#include "platform/kit/systemmetrics.h"
+#include "song/musicobjectimpl.h"
+
+namespace {
+
+constexpr int kStatusHeight = 24;
+
+const char* const kDeviceNotice =
+    "MIDI devices have been configured to default values. If you are unable to record or play from Zentavo, "
+    "you may need to choose the Configure Devices Option from the Play menu, and change settings. If you are "
+    "still unable to Play or Record, use the Zentavo Diagnostic utility to identify devices on your system.";
+
+// The frame's size at the first start: three quarters of the desktop wide, two thirds high.
+owl::TRect FirstStartRect() {
+    const owl::TRect desktop = owl::GetDesktopWindowRect();
+    return owl::TRect(0, 0, (desktop.right / 4) * 3, (desktop.bottom / 3) * 2);
+}
+
+}  // namespace
+
+CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
+                       const std::filesystem::path& installationFolder)
+    : owl::TFrameWindow(nullptr, title) {
+    const owl::TRect first = FirstStartRect();
+    Attr.X = first.left;
+    Attr.Y = first.top;
+    Attr.W = first.Width();
+    Attr.H = first.Height();
+    SetAcceleratorTable(zt::cmd::kMainAccelerators);
+
+    m_context = zt::StartContext({configPath, installationFolder});
+    m_notifier = m_context->GetNotifier();
+    m_context->SetApplicationTitle("Zentavo");
+    m_context->SetSongFilePath({});
+    m_lastTicksPerDivision = m_context->GetTicksPerDivision();
+
+    // The page's lines and the table of its bars, which the page window lays pages out through.
+    m_context->SetPageLayout(std::make_shared<RulerList>(m_context.get()));
+    m_context->SetBarLayoutTable(std::make_shared<PageTable>(m_context.get()));
+    // The tool bar, the ruler, the player bar and the status line keep their places in the
+    // layout for their own windows; the page stands now.
+    m_pageWindow = std::make_unique<PageWindow>(this, m_context.get(), m_notifier);
+    m_context->SetMainWindow(this);
+    InstallEditors();
+
+    SetMessageHandler(zt::msg::kRefreshDisplayed, [this](WPARAM w, LPARAM l) { return WMRefreshDisplayed(w, l); });
+    SetMessageHandler(zt::msg::kRemoveFromDisplay, [this](WPARAM w, LPARAM l) { return WMRemoveFromDisplay(w, l); });
+    SetMessageHandler(zt::msg::kAddToDisplay, [this](WPARAM w, LPARAM l) { return WMAddToDisplay(w, l); });
+    RegisterCommands();
+}
+
+CZTBaseWnd::~CZTBaseWnd() {
+    for (auto& connection : m_connections) connection.disconnect();
+    if (m_context) {
+        if (auto* undo = m_context->GetUndoManager()) undo->Enable(false);
+        m_context->SetStaveEditor(nullptr);
+        m_context->SetNoteEditor(nullptr);
+        m_context->SetNotationEditor(nullptr);
+        m_context->SetMainWindow(nullptr);
+    }
+    // The windows go before the context they draw from; the context's end writes the settings.
+    m_pageWindow.reset();
+    if (m_context) {
+        m_context->SetBarLayoutTable(nullptr);
+        m_context->SetPageLayout(nullptr);
+    }
+    m_context.reset();
+}
+
+void CZTBaseWnd::InstallEditors() {
+    m_staveEditor = std::make_unique<zt::dlg::StaveEditor>(*m_context);
+    m_noteEditor = std::make_unique<zt::dlg::NoteEditor>(*m_context);
+    m_notationEditor = std::make_unique<zt::dlg::NotationEditor>(*m_context);
+    m_context->SetStaveEditor(m_staveEditor.get());
+    m_context->SetNoteEditor(m_noteEditor.get());
+    m_context->SetNotationEditor(m_notationEditor.get());
+}
+
+void CZTBaseWnd::SetupWindow() {
+    owl::TFrameWindow::SetupWindow();
+    m_context->SetMainWindowHandle(this);
+    auto config = m_context->GetConfig();
+    const bool fullMenu = config->GetInt("Player.menuType", 1) == 1;
+    // Only the full menu ships; without the other the accelerators still reach every command.
+    if (!AssignMenu(std::string(fullMenu ? zt::cmd::kMainMenuName : "ZTW_NOEDIT_MENU")))
+        SetMenu(owl::TMenu::None());
+    RestoreSavedLocation();
+    DragAcceptFiles(true);
+    BuildRecentFilesMenu();
+    ConfigureMidiDevicesOnce();
+    m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+    SubscribeToNotifier();
+    auto* undo = m_context->GetUndoManager();
+    undo->Enable(false);
+    OpenPrototypeSong();
+    undo->Enable(true);
+    LayoutChildren();
+    m_pageWindow->Show(SW_SHOWNOACTIVATE);
+}
+
+void CZTBaseWnd::RestoreSavedLocation() {
+    auto config = m_context->GetConfig();
+    if (!config->GetBool("Preferences.UseSavedLocation", false)) return;
+    const owl::TRect saved = config->GetRect("Layout.Main", owl::TRect(0, 0, 0, 0));
+    const owl::TRect current = GetWindowRect();
+    const owl::TRect desktop = owl::GetDesktopWindowRect();
+    owl::TRect placed(std::max(saved.left, current.left), std::max(saved.top, current.top),
+                      std::min(saved.right, current.right), std::min(saved.bottom, current.bottom));
+    const bool onScreen = saved.left < desktop.right && saved.right > desktop.left && saved.top < desktop.bottom &&
+                          saved.bottom > desktop.top;
+    // A layout that is missing, or off every screen, keeps the first-start size: an empty
+    // window could not be found again.
+    if (!onScreen || placed.Width() <= 0 || placed.Height() <= 0) return;
+    SetWindowPos(HWND_TOP, placed.left, placed.top, placed.Width(), placed.Height(),
+                 SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void CZTBaseWnd::ConfigureMidiDevicesOnce() {
+    auto config = m_context->GetConfig();
+    if (!config->GetBool("configure.mididevices", false)) return;
+    m_context->SetDefaultMidiOutDevices();
+    m_context->SetDefaultMidiInDevice();
+    ::MessageBox(nullptr, kDeviceNotice, owl::LoadString(zt::ids::kProductNameString), MB_ICONINFORMATION);
+    config->SetBool("configure.mididevices", false);
+}
+
+void CZTBaseWnd::SubscribeToNotifier() {
+    m_connections.push_back(m_notifier->ConnectAction(
+        [this](zt::ActionType action, std::shared_ptr<const zt::IPersistable> object) {
+            RouteModelChange(action, object);
+        }));
+    const std::pair<const char*, const char*> reasons[] = {
+        {"File.Load", "load"}, {"File.New", "new"}, {"File.Save", "save"}, {"StartNewOperation", "edit"}};
+    for (const auto& [name, reason] : reasons) {
+        const std::string why = reason;
+        m_connections.push_back(m_notifier->Subscribe(name, true, [this, why](const std::string&) { UpdateCaption(why); }));
+    }
+    m_connections.push_back(m_notifier->Subscribe("Context.TicksPerDivision", false, [this](const std::string&) {
+        if (m_context->GetTicksPerDivision() > 0) m_lastTicksPerDivision = m_context->GetTicksPerDivision();
+    }));
+}
+
+void CZTBaseWnd::LayoutChildren() {
+    if (!IsCreated()) return;
+    const owl::TRect client = GetClientRect();
+    const UINT flags = SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE;
+    int y = 0;
+    // Each bar, once it stands, goes at (-1, y), client width + 2 by 28 pixels, and moves y
+    // on by 27, so that its side borders lie outside the client area.
+    const int pageHeight = std::max(0, client.Height() - y - kStatusHeight);
+    if (m_pageWindow) m_pageWindow->SetWindowPos(HWND_TOP, 0, y, client.Width(), pageHeight, flags);
+}
+
+void CZTBaseWnd::EvSize(UINT sizeType, const owl::TSize& size) {
+    owl::TFrameWindow::EvSize(sizeType, size);
+    LayoutChildren();
+}
+
+void CZTBaseWnd::EvSetFocus(owl::TWindow*) {
+    if (m_pageWindow && m_pageWindow->IsCreated()) m_pageWindow->SetFocus();
+}
+
+void CZTBaseWnd::EvDropFiles(owl::TDropInfo dropInfo) {
+    std::vector<std::string> paths;
+    for (UINT i = 0; i < dropInfo.DragQueryFileCount(); ++i) {
+        std::string path(dropInfo.DragQueryFileNameLen(i) + 1, '\0');
+        path.resize(dropInfo.DragQueryFile(i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(path);
+    }
+    dropInfo.DragFinish();
+    // One song at a time: the first file dropped is opened.
+    if (!paths.empty()) OpenSongFile(paths.front(), static_cast<int>(MidiFilterKind::Default));
+}
+
+bool CZTBaseWnd::CanClose() {
+    auto config = m_context->GetConfig();
+    const int ticks = m_context->GetTicksPerDivision() > 0 ? m_context->GetTicksPerDivision() : m_lastTicksPerDivision;
+    if (ticks > 0) config->SetInt("Limits.DivisionGap", m_context->GetCrotchetDuration() / ticks);
+    config->SetInt("Modes.MainWindow", IsIconic() ? 3 : IsZoomed() ? 2 : 1);
+    if (!IsIconic() && !IsZoomed()) config->SetRect("Layout.Main", GetWindowRect());
+    config->SetBool("Modes.Snap", m_context->GetSnap() == 1);
+    m_context->SaveColors();
+    m_context->SaveMidiFilters();
+    bool result = true;
+    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) result = false;
+    return result;
+}
+
+bool CZTBaseWnd::IsPlaying() const { return m_context->IsPlayBusy(); }
+
+void CZTBaseWnd::CeNotBusy(owl::TCommandEnabler& enabler) { enabler.Enable(!IsPlaying() && !m_busy); }
+
+DisplayList* CZTBaseWnd::GetDisplayList() const { return m_pageWindow ? m_pageWindow->GetDisplayList() : nullptr; }
+
+void CZTBaseWnd::RouteModelChange(zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object) {
+    if (m_suppressDisplayUpdates || !object) return;
+    const int id = object->GetId();
+    if (id == 0) return;
+    const int kind = static_cast<int>(action);
+    if (kind < 0 || kind > 2) {
+        BOOST_LOG_TRIVIAL(error) << "ztwbase.cpp " << __LINE__ << " unknown actiontype " << kind;
+        return;
+    }
+    if (!std::dynamic_pointer_cast<const MusicObjectImpl>(object)) {
+        BOOST_LOG_TRIVIAL(error) << "ztwbase.cpp " << __LINE__ << " unable to cast MusicObjectImpl";
+        return;
+    }
+    switch (action) {
+    case zt::ActionType::Added:
+        PostMessage(zt::msg::kAddToDisplay, 0, id);
+        break;
+    case zt::ActionType::Removed:
+        PostMessage(zt::msg::kRemoveFromDisplay, 0, id);
+        break;
+    case zt::ActionType::Changed:
+        BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " sending object id " << id << " to be refreshed";
+        PostMessage(zt::msg::kRefreshDisplayed, 0, id);
+        break;
+    }
+}
+
+LRESULT CZTBaseWnd::WMRefreshDisplayed(WPARAM, LPARAM id) {
+    BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " WMRefreshDisplayed id " << id;
+    if (auto* list = GetDisplayList()) list->RefreshObject(static_cast<int>(id));
+    return 0;
+}
+
+LRESULT CZTBaseWnd::WMRemoveFromDisplay(WPARAM, LPARAM id) {
+    BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " WMRemoveFromDisplay id " << id;
+    if (auto* list = GetDisplayList()) list->ClearObjectFromDisplay(static_cast<int>(id));
+    return 0;
+}
+
+LRESULT CZTBaseWnd::WMAddToDisplay(WPARAM, LPARAM id) {
+    BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " WMAddToDisplay id " << id;
+    if (auto* list = GetDisplayList()) list->AddObjectToDisplay(static_cast<int>(id));
+    return 0;
+}

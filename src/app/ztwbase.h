@@ -1,0 +1,131 @@
+#pragma once
+// The program's single main window: it owns the application context, holds the bars and the
+// page around which the score is edited, carries the menu and the accelerators, answers every
+// command through one command table, turns the song's change reports into display updates,
+// and writes the window state and settings back when it closes.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/actiontype.h"
+#include "core/inotifier.h"
+#include "platform/kit/framewindow.h"
+
+class PageWindow;
+class PlayWindow;
+class DisplayList;
+
+namespace owl {
+class TCommandEnabler;
+class TDropInfo;
+}  // namespace owl
+
+namespace zt {
+class Context;
+class IPersistable;
+class IStaveEditor;
+class INoteEditor;
+class INotationEditor;
+}  // namespace zt
+
+class CZTBaseWnd : public owl::TFrameWindow {
+public:
+    // configPath: the "config" command-line option; installationFolder: where the support
+    // files and templates are (empty: found from the program's own place).
+    CZTBaseWnd(const std::string& title, const std::string& configPath,
+               const std::filesystem::path& installationFolder = {});
+    ~CZTBaseWnd() override;
+
+    void SetupWindow() override;
+    bool CanClose() override;
+    void EvSize(UINT sizeType, const owl::TSize& size) override;
+    void EvSetFocus(owl::TWindow* lostFocus) override;
+    void EvDropFiles(owl::TDropInfo dropInfo) override;
+
+    zt::Context& GetContext() const { return *m_context; }
+    PageWindow* GetPageWindow() const { return m_pageWindow.get(); }
+    PlayWindow* GetPlayWindow() const { return nullptr; }
+
+    // Places the bars and the page: the bars from the top, the page below them, the status
+    // line's 24 pixels at the bottom.
+    void LayoutChildren();
+
+    // Model-change routing: each report of an added, removed or changed object becomes a
+    // message posted to this window, handled on the interface thread once the edit is done.
+    void RouteModelChange(zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object);
+    LRESULT WMRefreshDisplayed(WPARAM, LPARAM id);
+    LRESULT WMRemoveFromDisplay(WPARAM, LPARAM id);
+    LRESULT WMAddToDisplay(WPARAM, LPARAM id);
+    // While set, change reports are not turned into messages (bulk changes rebuild once).
+    void SetSuppressDisplayUpdates(bool suppress) { m_suppressDisplayUpdates = suppress; }
+    [[nodiscard]] bool GetSuppressDisplayUpdates() const { return m_suppressDisplayUpdates; }
+
+    // The not-busy rule: enabled unless the song plays or records or Auto Layout runs.
+    void CeNotBusy(owl::TCommandEnabler& enabler);
+    [[nodiscard]] bool IsPlaying() const;
+    [[nodiscard]] bool IsBusy() const { return m_busy; }
+    void SetBusy(bool busy) { m_busy = busy; }
+
+    // File commands.
+    void CmFileNew();
+    void CmFileOpen();
+    void CmFileOpenSpecial();
+    void OpenRecentFile(int n);
+    void CmFileMerge();
+    void CmFileSave();
+    void CmFileSaveAs();
+    void CmFileSaveAsSpecial();
+    void CmViewHelp();
+    void CmWhatsNew();
+    bool OpenSongFile(const std::filesystem::path& path, int filterIndex);
+    bool SaveSong();
+    bool SaveSongAs();
+    bool SaveSongToPath(const std::filesystem::path& path);
+    // 0 saved, 1 not saved (go on), 2 cancel.
+    int AskSaveChanges();
+    void UpdateCaption(const std::string& reason);
+    void BuildRecentFilesMenu();
+    void RemoveRecentFilesMenu();
+    void AddToRecentFiles(const std::string& path);
+    void OpenPrototypeSong();
+
+
+    [[nodiscard]] bool GetStepRecord() const { return m_stepRecord; }
+
+private:
+    void RegisterCommands();
+    void RegisterUnbuiltCommands();
+    void InstallEditors();
+    void SubscribeToNotifier();
+    void RestoreSavedLocation();
+    void ConfigureMidiDevicesOnce();
+    void AfterSongReplaced();
+    void UpdatePlayerBar();
+    void ResetScroll();
+    void ShowLoadReport(const std::map<std::string, int>& counts, std::size_t bufferSize);
+    [[nodiscard]] int RecentFileCount() const;
+    [[nodiscard]] DisplayList* GetDisplayList() const;
+
+    std::unique_ptr<zt::Context> m_context;
+    zt::INotifier* m_notifier = nullptr;
+    std::unique_ptr<zt::IStaveEditor> m_staveEditor;
+    std::unique_ptr<zt::INoteEditor> m_noteEditor;
+    std::unique_ptr<zt::INotationEditor> m_notationEditor;
+    std::unique_ptr<PageWindow> m_pageWindow;
+    bool m_stepRecord = false;
+    bool m_suppressDisplayUpdates = false;
+    bool m_busy = false;
+    int m_lastTicksPerDivision = 0;
+    // The recent-file items now in the File menu, and whether their separator is there.
+    int m_recentItemsShown = 0;
+    std::vector<zt::INotifier::Connection> m_connections;
+};
+
+// The backup copy of a song file: the same name with ".~" and the old extension without its
+// dot ("a.ztw" gives "a.~ztw"; no extension gives ".~").
+[[nodiscard]] std::filesystem::path MakeBackupPath(const std::filesystem::path& path);
+// Copies the file to its backup, overwriting an older one; false when that failed.
+bool MakeBackupCopy(const std::filesystem::path& path);

@@ -1,0 +1,428 @@
+// The main window's file commands: New, Open, Open Special, the recent files, Merge, Save,
+// Save As and Save as Special; the save question, the backups, the caption and the help files.
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "app/ztwbase.h"
+#include "core/appsettings.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/iconfig.h"
+#include "core/isong.h"
+#include "core/iundomanager.h"
+#include "core/midifilter.h"
+#include "core/positiontext.h"
+#include "core/resourceids.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/pagewindow.h"
+#include "dlg/pastespecialdlg.h"
+#include "io/filedialogs.h"
+#include "io/filetype.h"
+#include "io/ifileloader.h"
+#include "io/ifilesaver.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/gdi/clientdc.h"
+#include "platform/kit/menu.h"
+#include "platform/kit/resource.h"
+#include "platform/kit/scroller.h"
+#include "platform/shell/shellexecute.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProduct = "Zentavo";
+constexpr int kCurrentRevision = 74;
+constexpr int kMostRecentFiles = 10;
+
+std::string Caption() { return owl::LoadString(zt::ids::kProductNameString); }
+
+// A string-table text with one "%s" filled, cut to what a 256-character buffer holds.
+std::string FormatText(int id, const std::string& value) {
+    const std::string pattern = owl::LoadString(id);
+    std::string text(256, '\0');
+    const int n = std::snprintf(text.data(), text.size(), pattern.c_str(), value.c_str());
+    text.resize(n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), text.size() - 1));
+    return text;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string RecentKey(int n) { return "Files.Recent.File_" + std::to_string(n); }
+
+const MidiFilter* FilterOf(zt::Context& context, int index) {
+    return &context.midiFilters[static_cast<MidiFilterKind>(index)];
+}
+
+std::shared_ptr<zt::io::IFileLoader> LoaderFor(zt::Context& context, zt::io::FileType type) {
+    const int kind = zt::io::FileObjectKind(type);
+    if (kind < 0) return {};
+    return zt::io::MakeFileObject(kind, &context, kProduct);
+}
+
+}  // namespace
+
+// The backup of a song file: the same name with ".~" and the old extension without its dot.
+fs::path MakeBackupPath(const fs::path& path) {
+    fs::path backup = path;
+    const std::string extension = path.extension().string();
+    backup.replace_extension(".~" + (extension.empty() ? std::string() : extension.substr(1)));
+    return backup;
+}
+
+// Copies the file to its backup, overwriting an older one; false when that failed.
+bool MakeBackupCopy(const fs::path& path) {
+    std::error_code error;
+    fs::copy_file(path, MakeBackupPath(path), fs::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+int CZTBaseWnd::AskSaveChanges() {
+    const fs::path path = m_context->GetSongFilePath();
+    const std::string name = path.empty() ? owl::LoadString(zt::ids::kSongString) : path.string();
+    const int answer =
+        ::MessageBox(this, FormatText(zt::ids::kSaveChangesString, name), Caption(), MB_YESNOCANCEL);
+    if (answer == IDYES) return SaveSong() ? 0 : 2;
+    return answer == IDNO ? 1 : 2;
+}
+
+void CZTBaseWnd::UpdatePlayerBar() {
+    // The play window marks the song changed while playing and takes the new range; until it
+    // stands there is nothing to tell.
+}
+
+void CZTBaseWnd::ResetScroll() {
+    if (m_pageWindow && m_pageWindow->Scroller) m_pageWindow->Scroller->ScrollTo(m_pageWindow->Scroller->XPos, 0);
+}
+
+void CZTBaseWnd::AfterSongReplaced() {
+    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    m_context->SetHorizontalScale(static_cast<int>(m_context->GetWidth() * 1.3));
+    if (m_pageWindow) m_pageWindow->BuildMusicFonts();
+    m_notifier->FireEvent(0);
+    m_notifier->FireEvent(1);
+}
+
+void CZTBaseWnd::CmFileNew() {
+    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) return;
+    if (m_context->GetAppSettings() && m_context->GetAppSettings()->useTemplates) {
+        CmFileOpen();
+        m_context->SetSongFilePath({});
+        m_notifier->Notify("File.New", "");
+        return;
+    }
+    m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+    auto* undo = m_context->GetUndoManager();
+    undo->Enable(false);
+    m_context->NewSong();
+    ResetScroll();
+    m_context->SetSongFilePath({});
+    m_notifier->Notify("File.New", "");
+    const fs::path prototype = m_context->GetPrototypeFilePath();
+    std::error_code error;
+    if (!prototype.empty() && fs::exists(prototype, error)) {
+        if (auto loader = LoaderFor(*m_context, zt::io::FileTypeByExtension(prototype));
+            loader && zt::io::FileTypeByExtension(prototype) != zt::io::ZtoFileType) {
+            m_suppressDisplayUpdates = true;
+            loader->Load(prototype, 0, 0, false, false, nullptr);
+            m_suppressDisplayUpdates = false;
+        }
+    }
+    UpdatePlayerBar();
+    AfterSongReplaced();
+    if (m_pageWindow) m_pageWindow->Invalidate(true);
+    undo->Enable(true);
+    m_notifier->Notify("File.New", "");
+}
+
+void CZTBaseWnd::OpenPrototypeSong() {
+    const fs::path prototype = m_context->GetPrototypeFilePath();
+    std::error_code error;
+    if (!prototype.empty() && fs::exists(prototype, error)) {
+        const auto type = zt::io::FileTypeByExtension(prototype);
+        if (auto loader = LoaderFor(*m_context, type); loader && type != zt::io::ZtoFileType) {
+            m_suppressDisplayUpdates = true;
+            loader->Load(prototype, 0, 0, false, false, nullptr);
+            m_suppressDisplayUpdates = false;
+        }
+    } else if (!prototype.empty()) {
+        ::MessageBox(this, FormatText(zt::ids::kPrototypeMissingString, prototype.string()), Caption(),
+                        MB_ICONWARNING);
+    }
+    m_notifier->Notify("File.Load", prototype.string());
+    m_context->SetHorizontalScale(static_cast<int>(m_context->GetWidth() * 1.3));
+    if (m_pageWindow) m_pageWindow->BuildMusicFonts();
+}
+
+void CZTBaseWnd::ShowLoadReport(const std::map<std::string, int>& counts, std::size_t bufferSize) {
+    if (m_context->GetDisableWarnings() || counts.empty()) return;
+    std::string text;
+    for (const auto& [what, count] : counts) text += what + " " + std::to_string(count) + "\n";
+    if (text.size() > bufferSize - 1) text.resize(bufferSize - 1);
+    ::MessageBox(m_pageWindow.get(), text, kProduct, MB_OK);
+}
+
+bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
+    auto* undo = m_context->GetUndoManager();
+    if (undo->IsInGroup() && AskSaveChanges() == 2) return false;
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        ::MessageBox(this, "Unable to open file " + path.string() + ". File no longer exists", Caption(),
+                        MB_ICONERROR);
+        return false;
+    }
+    if (IsPlaying()) return false;
+    const auto type = zt::io::FileTypeByExtension(path);
+    auto loader = LoaderFor(*m_context, type);
+    // A debug dump is written for reading, never read back as a song.
+    if (!loader) {
+        ::MessageBox(this, "Unable to open file " + path.string() + ". Zentavo cannot read files of this type",
+                        Caption(), MB_ICONERROR);
+        return false;
+    }
+    if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
+    m_context->GetConfig()->SetString("Directories.LoadData", path.parent_path().string());
+    if (m_context->GetConfig()->GetInt("Debug.StartNewOpOnOpen", 1) != 0)
+        m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+    undo->Enable(false);
+    bool loaded = false;
+    if (!(undo->IsInGroup() && AskSaveChanges() == 2)) {
+        m_suppressDisplayUpdates = true;
+        const zt::io::LoadResult result = loader->Load(path, 0, 0, false, false, FilterOf(*m_context, filterIndex));
+        m_suppressDisplayUpdates = false;
+        loaded = result.success;
+        if (loaded) {
+            m_context->SetSongFilePath(path);
+            m_notifier->Notify("File.Load", path.string());
+            AddToRecentFiles(path.string());
+            ShowLoadReport(result.counts, 512);
+            UpdatePlayerBar();
+        }
+        m_notifier->Notify("File.New", path.string());
+        if (m_context->GetConfig()->GetInt("Files.MakeBackup", 1) == 2) MakeBackupCopy(path);
+        const int shownPage = m_context->GetPageCount();
+        m_context->SetPageCount(1);
+        if (m_context->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true) && m_pageWindow &&
+            m_pageWindow->IsCreated()) {
+            if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(shownPage);
+        }
+        AfterSongReplaced();
+        m_context->SetZoom(1.0);
+        ResetScroll();
+        if (m_pageWindow && m_pageWindow->IsCreated()) {
+            owl::TClientDC dc(*m_pageWindow);
+            m_pageWindow->SetupDC(dc);
+            m_pageWindow->Invalidate(true);
+        }
+    }
+    undo->Enable(true);
+    return loaded;
+}
+
+void CZTBaseWnd::CmFileOpen() {
+    const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
+    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::Default));
+}
+
+void CZTBaseWnd::CmFileOpenSpecial() {
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+                                    static_cast<int>(MidiFilterKind::FileIn), "Open Special");
+    if (dialog.Execute() != IDOK) return;
+    const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
+    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::FileIn));
+}
+
+void CZTBaseWnd::OpenRecentFile(int n) {
+    const std::string path = m_context->GetConfig()->GetString(RecentKey(n), "");
+    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::Default));
+}
+
+void CZTBaseWnd::CmFileMerge() {
+    if (IsPlaying()) return;
+    m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+    auto* undo = m_context->GetUndoManager();
+    undo->Enable(false);
+    const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
+    bool merged = false;
+    if (!path.empty()) {
+        const auto type = zt::io::FileTypeByExtension(path);
+        auto loader = type == zt::io::ZtoFileType ? nullptr : LoaderFor(*m_context, type);
+        if (!loader) {
+            ::MessageBox(this, "Unable to merge file " + path.string() + ". Zentavo cannot read files of this type",
+                            Caption(), MB_ICONERROR);
+        } else {
+            const int marker = m_context->GetMarkerTick();
+            const zt::io::LoadResult result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
+                                                           FilterOf(*m_context, static_cast<int>(MidiFilterKind::Merge)));
+            if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+            if (m_pageWindow) m_pageWindow->Invalidate(false);
+            if (result.success) {
+                ShowLoadReport(result.counts, 4096);
+                UpdatePlayerBar();
+                merged = true;
+            }
+        }
+    }
+    undo->Enable(true);
+    // The merged material is not in the saved file: closing must ask about it.
+    if (merged) m_context->GetSong()->StartNewOperation("Merge");
+}
+
+void CZTBaseWnd::CmFileSave() {
+    // Only a save that succeeded takes " - edited - " off the caption.
+    if (SaveSong()) m_notifier->Notify("File.Save", "");
+}
+
+bool CZTBaseWnd::SaveSong() {
+    const fs::path path = m_context->GetSongFilePath();
+    if (path.empty()) return SaveSongAs();
+    const auto type = zt::io::FileTypeByExtension(path);
+    if (type == zt::io::MidiFileType || type == zt::io::NativeFileType) return SaveSongAs();
+    if (type != zt::io::ZtwFileType) {
+        ::MessageBox(this, "Zentavo cannot save to " + path.string() + ". Use Save as to choose a \".ztw\" file",
+                        Caption(), MB_ICONERROR);
+        return false;
+    }
+    std::error_code error;
+    if (m_context->GetConfig()->GetBool("Files.MakeBackup", true) && fs::exists(path, error) && !MakeBackupCopy(path)) {
+        ::MessageBox(this, "Unable to make a backup copy of " + path.string() + ". The song was not saved",
+                        Caption(), MB_ICONERROR);
+        return false;
+    }
+    auto saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
+    const bool saved = saver && saver->Save(path, 0, kCurrentRevision, true,
+                                            FilterOf(*m_context, static_cast<int>(MidiFilterKind::Default)));
+    if (!saved) {
+        ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
+        return false;
+    }
+    m_context->GetUndoManager()->ResetGroup();
+    return true;
+}
+
+void CZTBaseWnd::CmFileSaveAs() { SaveSongAs(); }
+
+bool CZTBaseWnd::SaveSongAs() {
+    auto config = m_context->GetConfig();
+    const std::string folder = config->GetString("Directories.LoadData", "music\\");
+    const fs::path path = zt::ShowSaveFileDialog(nullptr, this, zt::ids::kSaveSongFilterString,
+                                                 zt::ids::kSongExtensionString, folder);
+    if (path.empty()) return false;
+    const bool saved = SaveSongToPath(path);
+    config->SetString("Directories.LoadData", path.parent_path().string());
+    if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
+    return saved;
+}
+
+bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
+    const auto type = zt::io::FileTypeByExtension(path);
+    if (type == zt::io::DumpFileType) {
+        std::ofstream out(path);
+        m_context->dumpMode = 1;
+        m_context->DumpSettings(out);
+        return false;
+    }
+    std::shared_ptr<zt::io::IFileSaver> saver;
+    if (type == zt::io::MidiFileType) saver = zt::io::MakeFileSaver(1, m_context.get(), kProduct);
+    if (type == zt::io::ZtwFileType) saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
+    if (!saver) {
+        ::MessageBox(this,
+                        "Zentavo cannot save files of this type: " + path.string() +
+                            ". Choose a name ending in \".ztw\" or \".mid\"",
+                        Caption(), MB_ICONERROR);
+        return false;
+    }
+    if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, static_cast<int>(MidiFilterKind::Default)))) {
+        ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
+        return false;
+    }
+    m_context->SetSongFilePath(path);
+    AddToRecentFiles(path.string());
+    m_notifier->Notify("File.Load", path.string());
+    m_context->GetUndoManager()->ResetGroup();
+    return true;
+}
+
+void CZTBaseWnd::CmFileSaveAsSpecial() {
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+                                    static_cast<int>(MidiFilterKind::FileOut), "Save As Special");
+    dialog.Execute();
+}
+
+void CZTBaseWnd::UpdateCaption(const std::string& reason) {
+    const fs::path path = m_context->GetSongFilePath();
+    const std::string name = ShortenPathForDisplay(path.empty() ? "Untitled" : path.string());
+    SetCaption(m_context->GetApplicationTitle() + (reason == "edit" ? " - edited - " : " - ") + name);
+}
+
+int CZTBaseWnd::RecentFileCount() const {
+    // The menu carries commands for eight entries; more would show items that do nothing.
+    const int size = m_context->GetConfig()->GetInt("Preferences.FileListSize", 5);
+    return std::clamp(size, 0, std::min(kMostRecentFiles, zt::cmd::kRecentFileCommands));
+}
+
+void CZTBaseWnd::BuildRecentFilesMenu() {
+    owl::TMenu menu = GetMenu();
+    if (!menu.IsOK()) return;
+    owl::TMenu file = menu.GetSubMenu(0);
+    if (!file.IsOK()) return;
+    m_recentItemsShown = 0;
+    auto config = m_context->GetConfig();
+    for (int n = 1; n <= RecentFileCount(); ++n) {
+        const std::string path = config->GetString(RecentKey(n), "");
+        if (path.empty()) continue;
+        if (m_recentItemsShown == 0) file.AppendMenu(MF_SEPARATOR);
+        file.AppendMenu(MF_STRING, zt::cmd::kRecentFileFirst + n - 1, path);
+        ++m_recentItemsShown;
+    }
+}
+
+void CZTBaseWnd::RemoveRecentFilesMenu() {
+    owl::TMenu menu = GetMenu();
+    if (!menu.IsOK()) return;
+    owl::TMenu file = menu.GetSubMenu(0);
+    if (!file.IsOK()) return;
+    for (int n = 1; n <= zt::cmd::kRecentFileCommands; ++n)
+        file.DeleteMenu(zt::cmd::kRecentFileFirst + n - 1, MF_BYCOMMAND);
+    while (file.GetMenuItemCount() > zt::cmd::kFileMenuItems) file.DeleteMenu(zt::cmd::kFileMenuItems, MF_BYPOSITION);
+    m_recentItemsShown = 0;
+}
+
+void CZTBaseWnd::AddToRecentFiles(const std::string& path) {
+    auto config = m_context->GetConfig();
+    const int size = RecentFileCount();
+    std::vector<std::string> list{path};
+    for (int n = 1; n <= size && static_cast<int>(list.size()) < size; ++n) {
+        const std::string entry = config->GetString(RecentKey(n), "");
+        if (!entry.empty() && Lower(entry) != Lower(path)) list.push_back(entry);
+    }
+    for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < size; ++i)
+        config->SetString(RecentKey(static_cast<int>(i) + 1), list[i]);
+    RemoveRecentFilesMenu();
+    BuildRecentFilesMenu();
+}
+
+namespace {
+
+void OpenHelpDocument(zt::Context& context, const char* name) {
+    const fs::path document = context.GetDocumentationFolder() / name;
+    const auto result = reinterpret_cast<std::intptr_t>(
+        ShellExecuteA(nullptr, "open", document.string().c_str(), nullptr, nullptr, SW_SHOW));
+    if (result > 32) return;
+    std::string text = "Error starting help";
+    if (result == 0) text += ": Out of memory";
+    if (result == 2) text += ": File not found";
+    if (result == 3) text += ": Path not found";
+    ::MessageBox(nullptr, text, Caption(), MB_ICONERROR);
+}
+
+}  // namespace
+
+void CZTBaseWnd::CmViewHelp() { OpenHelpDocument(*m_context, "zt26.pdf"); }
+
+void CZTBaseWnd::CmWhatsNew() { OpenHelpDocument(*m_context, "readme.pdf"); }

@@ -1,0 +1,358 @@
+// The main window in a fresh user's home: its first size, what closing writes, the commands
+// greyed while the song plays, the routing of change reports, and the file commands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/iconfig.h"
+#include "core/isong.h"
+#include "core/iundomanager.h"
+#include "core/logging.h"
+#include "display/displayclasses.h"
+#include "display/pagewindow.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "platform/dialogs/opensavedialog.h"
+#include "platform/kit/commandenabler.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/systemmetrics.h"
+#include "platform/kit/windowtester.h"
+#include "song/globallist.h"
+#include "support/env_scope.h"
+#include "support/message_boxes.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+
+// Gives every file dialog the next path of a list, and cancels when the list is used up.
+struct FileDialogAnswers {
+    FileDialogAnswers()
+        : scope([this](bool save, owl::TOpenSaveData& data) {
+              asked.push_back(save);
+              if (answers.empty()) return IDCANCEL;
+              data.fileName = answers.front().string();
+              answers.erase(answers.begin());
+              return IDOK;
+          }) {}
+    std::vector<fs::path> answers;
+    std::vector<bool> asked;
+    owl::TFileDialogDriverScope scope;
+};
+
+class MainWindow : public testing::Test {
+protected:
+    MainWindow() {
+        zt::InstallNotationClasses();
+        zt::InstallConnectorClasses();
+        zt::InstallDisplayClasses();
+    }
+    ~MainWindow() override {
+        frame.reset();
+        zt::ShutdownLogging();
+    }
+
+    void Open(const std::string& settings = "") {
+        if (!settings.empty()) {
+            fs::create_directories(home / "xdg" / "Zentavo2.6");
+            std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << settings;
+        }
+        frame = std::make_unique<CZTBaseWnd>("ZT", "");
+        ASSERT_TRUE(frame->Create());
+        frame->Show(SW_SHOW);
+        owl::TDialogTester::Pump();
+    }
+    zt::Context& Context() { return frame->GetContext(); }
+    zt::IConfig& Config() { return *Context().GetConfig(); }
+    void MarkChanged() { Context().GetSong()->StartNewOperation("Edit"); }
+    bool Enabled(int id) {
+        owl::TCommandEnabler enabler(id);
+        frame->EvCommandEnable(enabler);
+        return enabler.Enabled().value_or(true);
+    }
+    fs::path WriteSongFile(const std::string& name) {
+        const fs::path path = home / name;
+        fs::copy_file(Context().GetPrototypeFilePath(), path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+
+    zt::test::TempDir home;
+    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
+    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    zt::test::MessageBoxRecorder boxes{IDNO};
+    FileDialogAnswers dialogs;
+    std::unique_ptr<CZTBaseWnd> frame;
+};
+
+TEST_F(MainWindow, FirstStartIsThreeQuartersWideAndTwoThirdsHighAtTheTopLeftWithThePrototypeSong) {
+    Open();
+    const owl::TRect desktop = owl::GetDesktopWindowRect();
+    const owl::TRect shown = frame->GetWindowRect();
+    // At the top left, give or take the window system's border.
+    EXPECT_NEAR(shown.left, 0, 4);
+    EXPECT_NEAR(shown.top, 0, 4);
+    EXPECT_EQ(shown.Width(), desktop.right / 4 * 3);
+    EXPECT_EQ(shown.Height(), desktop.bottom / 3 * 2);
+    EXPECT_EQ(frame->GetCaption(), Context().GetApplicationTitle() + " - Untitled");
+    EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+    // No recent files yet: the File menu is the resource's own.
+    owl::TWindowTester tester(*frame);
+    EXPECT_EQ(tester.OpenMenu(0).size(), static_cast<std::size_t>(zt::cmd::kFileMenuItems));
+    EXPECT_TRUE(Context().GetStaveEditor() != nullptr && Context().GetNoteEditor() != nullptr);
+}
+
+TEST_F(MainWindow, ASavedLayoutOffEveryScreenFallsBackToTheFirstStartSize) {
+    Open("Preferences\n{\n    UseSavedLocation true\n}\nLayout\n{\n    Main\n    {\n        left 90000\n        top 90000\n"
+         "        right 90500\n        bottom 90400\n    }\n}\n");
+    const owl::TRect desktop = owl::GetDesktopWindowRect();
+    EXPECT_EQ(frame->GetWindowRect().Width(), desktop.right / 4 * 3);
+    EXPECT_EQ(frame->GetWindowRect().Height(), desktop.bottom / 3 * 2);
+}
+
+TEST_F(MainWindow, TheDeviceNoticeIsShownOnceWhenAskedFor) {
+    Open("configure\n{\n    mididevices true\n}\n");
+    std::size_t notices = 0;
+    for (const auto& box : boxes.Shown())
+        if (box.text.rfind("MIDI devices have been configured to default values.", 0) == 0) ++notices;
+    EXPECT_EQ(notices, 1u);
+    EXPECT_FALSE(Config().GetBool("configure.mididevices", true));
+}
+
+TEST_F(MainWindow, ClosingWritesTheWindowSettingsEvenWhenTheSaveQuestionIsCancelled) {
+    Open();
+    MarkChanged();
+    zt::test::MessageBoxRecorder cancel(IDCANCEL);
+    EXPECT_FALSE(frame->CanClose());
+    ASSERT_EQ(cancel.Count(), 1u);
+    EXPECT_EQ(cancel.Shown()[0].text, "Song has been changed. Save file now ?");
+    EXPECT_EQ(cancel.Shown()[0].caption, "Zentavo");
+    EXPECT_EQ(Config().GetInt("Modes.MainWindow", 0), 1);
+    EXPECT_EQ(Config().GetInt("Limits.DivisionGap", -1),
+              Context().GetCrotchetDuration() / Context().GetTicksPerDivision());
+    EXPECT_EQ(Config().GetRect("Layout.Main", owl::TRect()), frame->GetWindowRect());
+    EXPECT_EQ(Config().GetBool("Modes.Snap", !(Context().GetSnap() == 1)), Context().GetSnap() == 1);
+    // Nothing changed since: no question.
+    Context().GetUndoManager()->ResetGroup();
+    EXPECT_TRUE(frame->CanClose());
+    EXPECT_EQ(cancel.Count(), 1u);
+}
+
+TEST_F(MainWindow, ADivisionOfNoTicksAtClosingKeepsTheLastGapThatHadTicks) {
+    Open();
+    Context().SetTicksPerDivision(Context().GetCrotchetDuration() / 4);
+    Context().SetTicksPerDivision(0);
+    EXPECT_TRUE(frame->CanClose());
+    EXPECT_EQ(Config().GetInt("Limits.DivisionGap", -1), 4);
+}
+
+TEST_F(MainWindow, WhilePlayingEditingAndOpeningAreGreyedButSaveAndZoomAreNot) {
+    Open();
+    const int fileCommands[] = {zt::cmd::kFileNew, zt::cmd::kFileOpen, zt::cmd::kFileOpenSpecial, zt::cmd::kFileMerge,
+                                zt::cmd::kRecentFileFirst};
+    for (int id : fileCommands) EXPECT_TRUE(Enabled(id)) << id;
+    Context().SetPlayBusy(true);
+    for (int id : fileCommands) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {zt::cmd::kEditCut, zt::cmd::kEditPaste, zt::cmd::kQuantise, zt::cmd::kAutoLayout})
+        EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {zt::cmd::kFileSave, zt::cmd::kFileSaveAs, zt::cmd::kZoomOut, zt::cmd::kZoomPage})
+        EXPECT_TRUE(Enabled(id)) << id;
+    Context().SetPlayBusy(false);
+    frame->SetBusy(true);
+    EXPECT_FALSE(Enabled(zt::cmd::kFileNew));
+}
+
+TEST_F(MainWindow, CommandsStillToComeAreInTheMenuButGreyed) {
+    Open();
+    owl::TWindowTester tester(*frame);
+    for (const auto& item : tester.OpenMenu(zt::cmd::kPlayerMenuPosition)) {
+        if (!item.separator) {
+            EXPECT_FALSE(item.enabled) << item.text;
+        }
+    }
+    bool sawSave = false;
+    for (const auto& item : tester.OpenMenu(0)) {
+        if (item.id == static_cast<UINT>(zt::cmd::kFileSave)) sawSave = item.enabled;
+        if (item.id == static_cast<UINT>(zt::cmd::kFilePrint)) {
+            EXPECT_FALSE(item.enabled);
+        }
+    }
+    EXPECT_TRUE(sawSave);
+}
+
+class ModelChanges : public MainWindow {
+protected:
+    void Record() {
+        for (unsigned message : {zt::msg::kAddToDisplay, zt::msg::kRefreshDisplayed, zt::msg::kRemoveFromDisplay})
+            frame->SetMessageHandler(message, [this, message](WPARAM, LPARAM id) {
+                received.push_back({message, static_cast<int>(id)});
+                return 0;
+            });
+    }
+    std::shared_ptr<zt::IPersistable> AnObject() {
+        const GlobalList* list = Context().GetSong()->GetGlobalList();
+        return list->size() > 0 ? list->begin()->second : nullptr;
+    }
+    std::vector<std::pair<unsigned, int>> received;
+};
+
+TEST_F(ModelChanges, AddChangeAndRemoveInOneEditArriveAsThreeMessagesInOrderAfterTheEdit) {
+    Open();
+    Record();
+    auto object = AnObject();
+    ASSERT_TRUE(object && object->GetId() != 0);
+    auto* notifier = Context().GetNotifier();
+    notifier->FireAction(zt::ActionType::Added, object);
+    notifier->FireAction(zt::ActionType::Changed, object);
+    notifier->FireAction(zt::ActionType::Removed, object);
+    EXPECT_TRUE(received.empty());
+    owl::TDialogTester::Pump();
+    const int id = object->GetId();
+    EXPECT_EQ(received, (std::vector<std::pair<unsigned, int>>{
+                            {zt::msg::kAddToDisplay, id}, {zt::msg::kRefreshDisplayed, id}, {zt::msg::kRemoveFromDisplay, id}}));
+}
+
+TEST_F(ModelChanges, ReportsFromAnotherThreadArriveOnTheInterfaceThread) {
+    Open();
+    Record();
+    auto object = AnObject();
+    ASSERT_TRUE(object);
+    std::thread([&] { Context().GetNotifier()->FireAction(zt::ActionType::Changed, object); }).join();
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(ModelChanges, NothingIsPostedWhileSuppressedOrForAnObjectOutsideTheSong) {
+    Open();
+    Record();
+    auto object = AnObject();
+    ASSERT_TRUE(object);
+    frame->SetSuppressDisplayUpdates(true);
+    Context().GetNotifier()->FireAction(zt::ActionType::Added, object);
+    frame->SetSuppressDisplayUpdates(false);
+    Context().GetNotifier()->FireAction(static_cast<zt::ActionType>(3), object);
+    owl::TDialogTester::Pump();
+    EXPECT_TRUE(received.empty());
+}
+
+TEST(Backups, TheBackupTakesATildeBeforeTheOldExtension) {
+    EXPECT_EQ(MakeBackupPath("/music/a.ztw"), fs::path("/music/a.~ztw"));
+    EXPECT_EQ(MakeBackupPath("/music/a.mid"), fs::path("/music/a.~mid"));
+    EXPECT_EQ(MakeBackupPath("/music/a"), fs::path("/music/a.~"));
+}
+
+TEST_F(MainWindow, RecentFilesKeepFiveMostRecentFirstWithoutCaseDuplicates) {
+    Open();
+    for (const char* name : {"/m/one.ztw", "/m/two.ztw", "/m/three.ztw", "/m/four.ztw", "/m/five.ztw", "/m/six.ztw"})
+        frame->AddToRecentFiles(name);
+    frame->AddToRecentFiles("/M/THREE.ZTW");
+    std::vector<std::string> recent;
+    for (int n = 1; n <= 5; ++n) recent.push_back(Config().GetString("Files.Recent.File_" + std::to_string(n), ""));
+    EXPECT_EQ(recent, (std::vector<std::string>{"/M/THREE.ZTW", "/m/six.ztw", "/m/five.ztw", "/m/four.ztw", "/m/two.ztw"}));
+    owl::TWindowTester tester(*frame);
+    const auto items = tester.OpenMenu(0);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(zt::cmd::kFileMenuItems + 1 + 5));
+    EXPECT_TRUE(items[zt::cmd::kFileMenuItems].separator);
+    EXPECT_EQ(items[zt::cmd::kFileMenuItems + 1].text, "/M/THREE.ZTW");
+    EXPECT_EQ(items[zt::cmd::kFileMenuItems + 1].id, static_cast<UINT>(zt::cmd::kRecentFileFirst));
+}
+
+TEST_F(MainWindow, ARecentListLongerThanTheMenuCommandsShowsOnlyItemsThatWork) {
+    Open("Preferences\n{\n    FileListSize 10\n}\n");
+    for (int n = 1; n <= 10; ++n) frame->AddToRecentFiles("/m/song" + std::to_string(n) + ".ztw");
+    owl::TWindowTester tester(*frame);
+    const auto items = tester.OpenMenu(0);
+    EXPECT_EQ(items.size(), static_cast<std::size_t>(zt::cmd::kFileMenuItems + 1 + zt::cmd::kRecentFileCommands));
+    for (const auto& item : items) EXPECT_LE(item.id < 200 ? item.id : 0u, 127u);
+}
+
+TEST_F(MainWindow, SavingClearsTheEditedMarkAndMakesABackupOfThePreviousFile) {
+    Open();
+    const fs::path path = WriteSongFile("a.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(path, 7));
+    const std::string previous = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    MarkChanged();
+    EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
+    frame->CmFileSave();
+    EXPECT_EQ(frame->GetCaption().find(" - edited - "), std::string::npos);
+    EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+    std::ifstream backup(home / "a.~ztw", std::ios::binary);
+    ASSERT_TRUE(backup.good());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), previous);
+}
+
+TEST_F(MainWindow, AFailedSaveIsReportedAndTheSongStaysMarkedEdited) {
+    Open();
+    const fs::path path = WriteSongFile("b.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(path, 7));
+    MarkChanged();
+    fs::remove(path);
+    fs::create_directory(path);  // a folder where the file was: nothing can be written there
+    Config().SetBool("Files.MakeBackup", false);
+    const std::size_t before = boxes.Count();
+    frame->CmFileSave();
+    EXPECT_GT(boxes.Count(), before);
+    EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+}
+
+TEST_F(MainWindow, SaveAsAMidiFileLeavesNoDirectSaveSoTheNextSaveAsksForANameAgain) {
+    Open();
+    dialogs.answers = {home / "tune.mid"};
+    frame->CmFileSaveAs();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    frame->CmFileSave();
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+}
+
+TEST_F(MainWindow, DumpFilesAndUnknownKindsAreRefusedWithAMessage) {
+    Open();
+    const fs::path dump = home / "old.dmp";
+    std::ofstream(dump) << "dump";
+    const std::size_t before = boxes.Count();
+    EXPECT_FALSE(frame->OpenSongFile(dump, 7));
+    ASSERT_EQ(boxes.Count(), before + 1);
+    EXPECT_NE(boxes.Shown().back().text.find("cannot read files of this type"), std::string::npos);
+    EXPECT_FALSE(frame->SaveSongToPath(home / "song.zto"));
+    EXPECT_NE(boxes.Shown().back().text.find("cannot save files of this type"), std::string::npos);
+    EXPECT_FALSE(fs::exists(home / "song.zto"));
+}
+
+TEST_F(MainWindow, AMergeMarksTheSongChangedSoClosingAsks) {
+    Open();
+    dialogs.answers = {WriteSongFile("c.ztw")};
+    frame->CmFileMerge();
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+    EXPECT_TRUE(Context().GetSongFilePath().empty());
+}
+
+TEST_F(MainWindow, AMissingFileIsToldAndTheSongStays) {
+    Open();
+    EXPECT_FALSE(frame->OpenSongFile(home / "gone.ztw", 7));
+    EXPECT_EQ(boxes.Shown().back().text, "Unable to open file " + (home / "gone.ztw").string() + ". File no longer exists");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, AFileDroppedOnTheWindowIsOpened) {
+    Open();
+    const fs::path path = WriteSongFile("dropped.ztw");
+    owl::TWindowTester tester(*frame);
+    tester.DropFiles({path.string()}, owl::TPoint(200, 200));
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(Context().GetSongFilePath(), path);
+}
+
+}  // namespace
