@@ -13,7 +13,6 @@ namespace {
 constexpr const char* kNoteTypeName = "CurrentToolProperties.NoteType";
 constexpr const char* kDotName = "CurrentToolProperties.Dot";
 
-constexpr std::array<int, 8> kNoteTypeCycle{7, 6, 5, 4, 3, 2, 1, 0};
 constexpr std::array<int, 3> kDotCycle{0, 1, 2};
 constexpr std::array<int, 6> kSharpOrFlatCycle{1, 3, 6, 2, 5, 4};
 constexpr std::array<int, 6> kAccentCycle{1, 2, 3, 4, 5, 6};
@@ -136,7 +135,7 @@ std::optional<ToolTimeSig> ToolProperties::ParseTimeSig(const std::string& text)
     return ToolTimeSig{*numerator, *denominator, view.substr(semicolon + 1) == "true"};
 }
 
-void ToolProperties::NextNoteType() { SetNoteType(NextInCycle(kNoteTypeCycle, NoteType)); }
+void ToolProperties::NextNoteType() { SetNoteType(NextNoteValue(NoteType)); }
 void ToolProperties::NextDot() { SetDot(NextInCycle(kDotCycle, Dot)); }
 void ToolProperties::NextSharpOrFlat() { SetSharpOrFlat(NextInCycle(kSharpOrFlatCycle, SharpOrFlat)); }
 void ToolProperties::NextAccent() { SetAccent(NextInCycle(kAccentCycle, Accent)); }
