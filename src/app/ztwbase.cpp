@@ -60,9 +60,6 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     m_context->SetSongFilePath({});
     m_lastTicksPerDivision = m_context->GetTicksPerDivision();
 
-    // The page's lines and the table of its bars, which the page window lays pages out through.
-    m_context->SetPageLayout(std::make_shared<RulerList>(m_context.get()));
-    m_context->SetBarLayoutTable(std::make_shared<PageTable>(m_context.get()));
     // The tool bar, the ruler, the player bar and the status line keep their places in the
     // layout for their own windows; the page stands now.
     m_pageWindow = std::make_unique<PageWindow>(this, m_context.get(), m_notifier);
