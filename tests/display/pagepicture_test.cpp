@@ -163,7 +163,9 @@ TEST_F(PagePicture, TitlesAboveKeepClearOfTheStaveAbove) {
     for (const auto& each : *world.song->GetStaveList()) {
         const int roomTop = first->GetTop() + each->GetScreenOffset();
         EXPECT_GE(titles[stave].top, roomTop) << each->GetName() << " stays in its own room";
-        if (stave > 0) EXPECT_LT(clefs[stave - 1].bottom, titles[stave].top) << each->GetName();
+        if (stave > 0) {
+            EXPECT_LT(clefs[stave - 1].bottom, titles[stave].top) << each->GetName();
+        }
         ++stave;
     }
     Save("page_titles_above.png");
