@@ -86,6 +86,24 @@ std::shared_ptr<ISong> MakeEmptySong(IContext* context, INotifier* notifier) {
     return MakeSong(context, notifier, context->GetUndoManager(), config.get(), context->GetCrotchetDuration());
 }
 
+template <class List>
+std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> GroupObjectsByTrack(const List& list) {
+    std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> groups;
+    for (const auto& entry : list) {
+        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second);
+        if (!object) continue;
+        if (const auto track = object->GetTrack()) groups[track.get()].push_back(std::move(object));
+    }
+    return groups;
+}
+
+const std::vector<std::shared_ptr<MusicObjectImpl>>& ObjectsOf(
+    const std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>>& groups, const Track& track) {
+    static const std::vector<std::shared_ptr<MusicObjectImpl>> none;
+    const auto found = groups.find(&track);
+    return found == groups.end() ? none : found->second;
+}
+
 }  // namespace
 
 ZT2File::ZT2File(IContext* context, std::string productName)
@@ -659,9 +677,13 @@ void ZT2File::WriteFile(ByteWriter& out) {
     out.U16(EndCode);
 
     m_nextFileId = 1;
+    m_extrasOfTrack = GroupObjectsByTrack(*m_song->GetExtrasList());
+    m_notesOfTrack = GroupObjectsByTrack(*m_song->GetNoteList());
     for (const auto& track : *m_song->GetTrackList()) WriteTrackLinks(out, track);
     out.U16(EndCode);
     for (const auto& track : *m_song->GetTrackList()) WriteTrackSection(out, track);
+    m_extrasOfTrack.clear();
+    m_notesOfTrack.clear();
 }
 
 void ZT2File::WriteStaveSection(ByteWriter& out, const std::shared_ptr<Stave>& stave) {
@@ -694,21 +716,16 @@ void ZT2File::WriteStaveRecord(ByteWriter& out, const Stave& stave) const {
 
 void ZT2File::WriteTrackLinks(ByteWriter& out, const std::shared_ptr<Track>& track) {
     if (!m_wholeSong && !track->IsMarked()) return;
-    for (auto* list : {m_song->GetExtrasList(), m_song->GetNoteList()})
-        for (const auto& entry : *list)
-            if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second); object && object->GetTrack() == track)
-                object->SetMarkWord(0);
-    for (const auto& entry : *m_song->GetExtrasList())
-        if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second); object && object->GetTrack() == track)
-            WriteObjectRecord(out, object);
+    const auto& extras = ObjectsOf(m_extrasOfTrack, *track);
+    for (const auto* objects : {&extras, &ObjectsOf(m_notesOfTrack, *track)})
+        for (const auto& object : *objects) object->SetMarkWord(0);
+    for (const auto& object : extras) WriteObjectRecord(out, object);
 }
 
 void ZT2File::WriteTrackSection(ByteWriter& out, const std::shared_ptr<Track>& track) {
     if (!m_wholeSong && !track->IsMarked()) return;
     WriteTrackRecord(out, *track);
-    for (const auto& entry : *m_song->GetNoteList())
-        if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second); object && object->GetTrack() == track)
-            WriteObjectRecord(out, object);
+    for (const auto& object : ObjectsOf(m_notesOfTrack, *track)) WriteObjectRecord(out, object);
     for (const auto& object : *m_song->GetTextList())
         if (object && object->GetTrack() == track) WriteObjectRecord(out, object);
     out.U16(EndCode);

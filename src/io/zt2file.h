@@ -19,6 +19,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "io/connectobject.h"
@@ -202,6 +203,11 @@ private:
     bool m_wholeSong = true;
     int m_tickOffset = 0;
     std::uint16_t m_nextFileId = 1;
+    // The extras and notes of each track for one save, in list order: one walk over each list
+    // instead of one per track.
+    using ObjectsOfTrack = std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>>;
+    ObjectsOfTrack m_extrasOfTrack;
+    ObjectsOfTrack m_notesOfTrack;
     const MidiFilter* m_filter = nullptr;
     int m_revision = 0;
     std::map<std::string, int> m_counts;
