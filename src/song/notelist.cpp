@@ -24,8 +24,9 @@ NoteList::NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoMana
     : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
 
 NoteList::~NoteList() {
+    // A plain cast: a shared one costs two atomic counts for each of a long song's objects.
     for (const auto& [key, entry] : m_entries) {
-        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
         if (object && object->IsSelected()) object->MarkDeselected();
     }
 }
