@@ -18,6 +18,7 @@
 #include "core/userdialogs.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
+#include "display/pagewindow.h"
 #include "display/rulerlist.h"
 #include "io/examplesongcopier.h"
 #include "io/filedialogs.h"
@@ -117,9 +118,16 @@ std::shared_ptr<ISong> MakeNewSong(Context& context, bool withStartSignatures) {
     return song;
 }
 
+// The page window owns the display list while it stands; the context holds none of its own.
+DisplayList* ShownDisplayList(const Context& context) {
+    if (DisplayList* list = context.GetDisplayList()) return list;
+    const PageWindow* window = context.GetPageWindow();
+    return window ? window->GetDisplayList() : nullptr;
+}
+
 void ResetLayout(Context& context, bool flushDisplay) {
     if (flushDisplay) {
-        if (DisplayList* list = context.GetDisplayList()) list->Flush();
+        if (DisplayList* list = ShownDisplayList(context)) list->Flush();
         if (RulerList* rulers = context.GetPageLayout()) rulers->Clear();
     }
     if (PageTable* pages = context.GetBarLayoutTable()) pages->ClearFrom(0);
