@@ -23,8 +23,8 @@ enum Step { C, D, E, F, G, A, B };
 constexpr int PageCentre = 5250;
 constexpr int LeftMargin = 1250;
 constexpr int RightMargin = 9250;
-constexpr int TitleLine = 800;
-constexpr int SubtitleLine = 1100;
+constexpr int TitleLine = 600;
+constexpr int SubtitleLine = 850;
 
 using NotePtr = std::shared_ptr<Note>;
 
@@ -61,16 +61,16 @@ void BuildMelodyWithChords(Context& context) {
         int duration;
         const char* lyric;
     };
-    // Two beats of quavers are beamed; each bar ends on a longer note.
+    // Two beats of quavers are beamed and sung to one syllable; each bar ends on a longer note.
     const std::vector<std::vector<Beat>> bars = {
-        {{E, 4, Quaver, "Now"}, {G, 4, Quaver, "the"}, {C, 5, Crotchet, "day"}, {B, 4, Crotchet, "is"}, {G, 4, Crotchet, "done,"}},
-        {{A, 4, Quaver, "the"}, {G, 4, Quaver, "light"}, {F, 4, Crotchet, "grows"}, {E, 4, Minim, "pale,"}},
-        {{D, 4, Quaver, "and"}, {F, 4, Quaver, "the"}, {A, 4, Crotchet, "birds"}, {G, 4, Crotchet, "are"}, {F, 4, Crotchet, "still"}},
+        {{E, 4, Quaver, "Now"}, {G, 4, Quaver, ""}, {C, 5, Crotchet, "the"}, {B, 4, Crotchet, "day"}, {G, 4, Crotchet, "ends,"}},
+        {{A, 4, Quaver, "the"}, {G, 4, Quaver, ""}, {F, 4, Crotchet, "light"}, {E, 4, Minim, "fades,"}},
+        {{D, 4, Quaver, "and"}, {F, 4, Quaver, ""}, {A, 4, Crotchet, "birds"}, {G, 4, Crotchet, "are"}, {F, 4, Crotchet, "still"}},
         {{E, 4, Crotchet, "a-"}, {D, 4, Crotchet, "cross"}, {G, 4, Minim, "vale."}},
-        {{E, 4, Quaver, "Rest"}, {G, 4, Quaver, "now,"}, {C, 5, Crotchet, "my"}, {D, 5, Crotchet, "heart,"}, {E, 5, Crotchet, "till"}},
-        {{D, 5, Quaver, "the"}, {C, 5, Quaver, "morn-"}, {A, 4, Crotchet, "ing"}, {F, 4, Minim, "sun"}},
-        {{E, 4, Quaver, "calls"}, {G, 4, Quaver, "us"}, {D, 4, Crotchet, "to"}, {B, 3, Crotchet, "the"}, {D, 4, Crotchet, "day"}},
-        {{C, 4, Semibreve, "begun."}},
+        {{E, 4, Quaver, "Rest"}, {G, 4, Quaver, ""}, {C, 5, Crotchet, "my"}, {D, 5, Crotchet, "heart,"}, {E, 5, Crotchet, "till"}},
+        {{D, 5, Quaver, "the"}, {C, 5, Quaver, ""}, {A, 4, Crotchet, "morn-"}, {F, 4, Minim, "ing"}},
+        {{E, 4, Quaver, "calls"}, {G, 4, Quaver, ""}, {D, 4, Crotchet, "us"}, {B, 3, Crotchet, "to"}, {D, 4, Crotchet, "the"}},
+        {{C, 4, Semibreve, "day."}},
     };
     const std::array<const char*, 8> names = {"C", "F", "Dm", "G", "C", "F", "G7", "C"};
     const std::array<std::array<int, 3>, 8> triads = {{{C, E, G}, {F, A, C}, {D, F, A}, {G, B, D},
@@ -81,7 +81,7 @@ void BuildMelodyWithChords(Context& context) {
         std::vector<NotePtr> quavers;
         for (const Beat& beat : bars[bar]) {
             auto note = song.AddNote(melody, melodyStave, tick, Tone(beat.step, beat.octave), beat.duration);
-            song.AddLyric(melody, melodyStave, tick, beat.lyric);
+            if (*beat.lyric != '\0') song.AddLyric(melody, melodyStave, tick, beat.lyric);
             if (beat.duration == Quaver) quavers.push_back(note);
             tick += beat.duration;
         }

@@ -110,8 +110,12 @@ void SongBuilder::AddText(const std::shared_ptr<Track>& track, int x, int y, con
 
 void SongBuilder::AddLyric(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick,
                            const std::string& text) {
+    // Low enough to hang clear of notes down to the B below middle C, and a little smaller than
+    // the current font, so that the words under quavers stay apart.
+    LOGFONTA font = m_context.GetCurrentFont();
+    font.lfHeight = font.lfHeight * 4 / 5;
     CreateLyric(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, stave, tick,
-                Tone(1, 3), 0, text, SharedFont(m_context.GetCurrentFont()), AlignCentre)
+                Tone(1, 2), 0, text, SharedFont(font), AlignCentre)
         ->AddToSongList(0);
 }
 

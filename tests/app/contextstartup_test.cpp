@@ -395,7 +395,7 @@ TEST_F(ShippedInstallation, AFreshUserGetsSettingsListsAndSongsWithoutAPromptAnd
             EXPECT_EQ(waltz.counts["Text"], 3);
             EXPECT_EQ(context->GetSongTitle(), "Little Waltz in G");
             auto evening = LoadSong(*context, examples / "evening-song.ztw");
-            EXPECT_GE(evening.counts["Lyric"], 30);
+            EXPECT_GE(evening.counts["Lyric"], 25);
             EXPECT_EQ(evening.counts["Text"], 2);
         }
         EXPECT_EQ(Complaints(boxes), std::vector<std::string>{});
