@@ -17,6 +17,7 @@
 #include "core/logging.h"
 #include "display/displayclasses.h"
 #include "display/pagewindow.h"
+#include "display/qrbbitbutton.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
@@ -484,6 +485,19 @@ TEST_F(Playback, StepRecordSetsItsFlagAndStartsInputAndTheNextPlayClearsIt) {
     EXPECT_EQ(devices->inputStarts, 1);
     frame->CmPlay();
     EXPECT_FALSE(frame->GetStepRecord());
+}
+
+TEST_F(Playback, TheInputMessagesStartAndStopInputAndLightAndReleaseTheRecordButton) {
+    OpenExample();
+    frame->CmStepRecord();
+    auto* record = Window().GetButton(PlayWindow::kRecordButtonId);
+    ASSERT_TRUE(record);
+    frame->SendMessage(zt::msg::kStopMidiIn, 0, 0);
+    EXPECT_EQ(record->state, zt::QRBBitButton::kUp);
+    const int starts = devices->inputStarts;
+    frame->SendMessage(zt::msg::kStartMidiIn, 0, 0);
+    EXPECT_EQ(devices->inputStarts, starts + 1);
+    EXPECT_NE(record->state, zt::QRBBitButton::kUp);
 }
 
 }  // namespace
