@@ -31,6 +31,7 @@
 #include "platform/shell/folders.h"
 #include "song/globallist.h"
 #include "song/song.h"
+#include "tools/toolproperties.h"
 
 namespace fs = std::filesystem;
 
@@ -235,6 +236,8 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     context->configFilePath = configPath;
     context->warnUnsavedSettings = configPath.empty();
     context->userDataFolder = userDataFolder;
+    // Before anything announces a note value, so that the division follows from the first.
+    context->SetToolProperties(std::make_shared<ToolProperties>(*context, *notifierPointer));
 
     const fs::path installation =
         options.installationFolder.empty() ? FindInstallationFolder(ProgramFolder()) : options.installationFolder;
@@ -260,6 +263,9 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     context->SetLayoutResetter(ResetLayout);
     context->SetClipboardFormat(RegisterClipboardFormatA("ztw"));
     AddStartUpSignatures(*context, song);
+    // The page's lines and the table of its bars; the page window keeps its own display list.
+    context->SetPageLayout(std::make_shared<RulerList>(context.get()));
+    context->SetBarLayoutTable(std::make_shared<PageTable>(context.get()));
 
     LoadPatchList(*context);
     LoadDrumList(*context);

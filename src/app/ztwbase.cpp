@@ -63,9 +63,6 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     m_context->SetSongFilePath({});
     m_lastTicksPerDivision = m_context->GetTicksPerDivision();
 
-    // The page's lines and the table of its bars, which the page window lays pages out through.
-    m_context->SetPageLayout(std::make_shared<RulerList>(m_context.get()));
-    m_context->SetBarLayoutTable(std::make_shared<PageTable>(m_context.get()));
     // The player bar goes before the page, as in the layout; the tool bar, the ruler and the
     // status line keep their places for their own windows.
     m_playWindow = std::make_unique<PlayWindow>(this, m_context.get(), m_notifier);

@@ -73,6 +73,8 @@ public:
     void SetPageCount(int count) override { m_pageCount = count; }
     ToolProperties* GetToolProperties() override { return m_toolProperties.get(); }
     const ToolProperties* GetToolPropertiesConst() const override { return m_toolProperties.get(); }
+    // Made by the start-up, whose folder knows the class; held here for the context's life.
+    void SetToolProperties(std::shared_ptr<ToolProperties> properties) { m_toolProperties = std::move(properties); }
     LOGFONTA GetCurrentFont() const override { return m_currentFont; }
     void SetCurrentFont(LOGFONTA font) override { m_currentFont = font; }
     int GetTicksPerDivision() const override { return m_ticksPerDivision; }

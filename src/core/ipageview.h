@@ -50,10 +50,12 @@ public:
     virtual int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch, int clefTick) const = 0;
     // The start of the line's tick range; curves that cross into the line start there.
     virtual int GetFirstTick() const { return 0; }
-    // The display pitch at a page y on the stave, without a clef offset.
-    virtual int YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y) const {
+    // The display pitch at a page y on the stave under the clef in force at the clef tick; -1
+    // reads the pitch as DisplayPitchToY places it for clef tick -1.
+    virtual int YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y, int clefTick) const {
         (void)stave;
         (void)y;
+        (void)clefTick;
         return 0;
     }
     // The line's top y, and its first stave (empty when none).

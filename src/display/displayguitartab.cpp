@@ -21,7 +21,7 @@ void zt::DisplayGuitarTab::DrawPart(owl::TDC& dc, const owl::TPoint& point, int 
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;
     // A chord is an annotation: it snaps to the stave step under the pointer, clef or not.
-    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y), -1);
+    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y, -1), -1);
     const int x = tab->GetXPosition(tick);
     const auto box = tab->GetBoundingRect().OffsetBy(x, y);
     view->DrawXorDottedLine(dc, {box.left, box.top}, {box.right, box.top});

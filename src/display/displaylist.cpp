@@ -1,6 +1,8 @@
 #include "display/displaylist.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include <boost/log/trivial.hpp>
 
@@ -75,6 +77,24 @@ void DisplayList::Flush() {
 void DisplayList::AddObjects(const zt::DisplayObjectList& objects) {
     for (const auto& object : objects) {
         if (object) m_objects.push_back(object);
+    }
+}
+
+void DisplayList::AddMissingObjects(const zt::DisplayObjectList& objects) {
+    using Key = std::tuple<const MusicObjectImpl*, int, const zt::IPageLine*, int, int>;
+    const auto keyOf = [](const zt::IDisplayable& entry) {
+        const auto point = entry.GetPosition();
+        return Key{entry.GetMusicObject().get(), entry.GetKind(), entry.GetLineRuler().get(), point.x, point.y};
+    };
+    std::set<Key> held;
+    for (const auto& entry : m_objects) {
+        if (entry && entry->GetMusicObject()) held.insert(keyOf(*entry));
+    }
+    for (const auto& object : objects) {
+        if (!object) continue;
+        // Entries without an object are the line's furniture, made for this line alone.
+        if (object->GetMusicObject() && held.contains(keyOf(*object))) continue;
+        m_objects.push_back(object);
     }
 }
 

@@ -41,6 +41,9 @@ public:
     // Drops every entry and asks for a rebuild.
     void Flush();
     void AddObjects(const zt::DisplayObjectList& objects);
+    // Adds only the entries the list does not hold yet (same object, kind, line and place): a
+    // rebuilt line gathers objects that also lie on its neighbours, whose entries stay.
+    void AddMissingObjects(const zt::DisplayObjectList& objects);
     // Every entry that lies on that very line.
     void RemoveObjectsOfRuler(const std::shared_ptr<Ruler>& line);
 

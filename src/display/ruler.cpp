@@ -105,11 +105,11 @@ int Ruler::DisplayPitchToY(const Stave& stave, int displayPitch, int tick) const
     return offset == -1 ? -1 : m_top + offset;
 }
 
-int Ruler::YToDisplayPitch(const Stave& stave, int y) const {
+int Ruler::YToDisplayPitch(const Stave& stave, int y, int clefTick) const {
     const int s = Spacing();
     if (s == 0) return 5;
     const int base = stave.GetScreenOffset() + m_top + s * (stave.GetSpaceAbove() + 2);
-    const int clef = stave.GetClefOffsetAt(0) * s;
+    const int clef = stave.GetClefOffsetAt(clefTick) * s;
     const int value = static_cast<int>(std::round((clef - y + base) * 2.0 / s + 35));
     return std::max(value, 5);
 }
@@ -118,8 +118,8 @@ int Ruler::DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch
     return stave ? DisplayPitchToY(*stave, displayPitch, tick) : -1;
 }
 
-int Ruler::YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y) const {
-    return stave ? YToDisplayPitch(*stave, y) : 5;
+int Ruler::YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y, int clefTick) const {
+    return stave ? YToDisplayPitch(*stave, y, clefTick) : 5;
 }
 
 zt::DisplayObjectList Ruler::CreateDisplayObjects(const TextMeasurer& measurer) {
@@ -129,7 +129,7 @@ zt::DisplayObjectList Ruler::CreateDisplayObjects(const TextMeasurer& measurer) 
     const auto inRange = GetDisplayObjectsInRange(*m_context, m_startTick, m_endTick);
     objects.insert(objects.end(), inRange.begin(), inRange.end());
     auto* window = m_context->GetPageWindow();
-    if (auto* list = window ? window->GetDisplayList() : nullptr) list->AddObjects(objects);
+    if (auto* list = window ? window->GetDisplayList() : nullptr) list->AddMissingObjects(objects);
 
     const auto* pageSize = m_context->GetPageSize();
     const auto song = m_context->GetSong();

@@ -42,8 +42,8 @@ public:
     [[nodiscard]] int DisplayPitchToY(const Stave& stave, int displayPitch, int tick) const;
     [[nodiscard]] int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch, int tick) const override;
     // Never below 5.
-    [[nodiscard]] int YToDisplayPitch(const Stave& stave, int y) const;
-    [[nodiscard]] int YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y) const override;
+    [[nodiscard]] int YToDisplayPitch(const Stave& stave, int y, int clefTick) const;
+    [[nodiscard]] int YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y, int clefTick) const override;
 
     // Lays the line's staves out again, puts their display objects and those of the line's
     // objects on the page, and has the line's band repainted. Answers the objects added.

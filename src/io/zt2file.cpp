@@ -47,6 +47,10 @@ constexpr std::size_t SongTextSize = 256;
 constexpr std::size_t OldTitleSize = 41;
 constexpr std::size_t NameFieldSize = 80;
 constexpr std::size_t OldNameFieldSize = 20;
+// The longest track name or stave title the file holds: the writer keeps a zero in byte 79,
+// and the reader cuts a longer one there, so that names that differ only beyond it are one
+// name from the first reading on.
+constexpr std::size_t MaxNameLength = 78;
 constexpr std::size_t InstrumentFieldSize = 9;
 // Filter bit that lets the file's song texts in.
 constexpr std::size_t SongTextsFilterBit = 12;
@@ -390,7 +394,7 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
     RecordBody record(in.Take(size));
     std::uint16_t firstCode = in.U16();
     std::size_t titleSize = m_revision >= 31 ? NameFieldSize : OldNameFieldSize;
-    std::string title = record.Text(0, titleSize);
+    std::string title = record.Text(0, titleSize).substr(0, MaxNameLength);
     std::size_t at = titleSize;
     Stave::Layout layout;
     bool visible = true;
@@ -462,7 +466,9 @@ void ZT2File::ReadTrackSections(ByteReader& in) {
 std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
     auto* tracks = m_song->GetTrackList();
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentTrack)) return tracks->GetCurrentTrack();
-    std::string name = record.Text(0, m_revision >= 31 ? NameFieldSize : std::min<std::size_t>(OldNameFieldSize, record.Size()));
+    std::string name =
+        record.Text(0, m_revision >= 31 ? NameFieldSize : std::min<std::size_t>(OldNameFieldSize, record.Size()))
+            .substr(0, MaxNameLength);
     if (auto existing = tracks->FindTrackByName(name)) return existing;
     if (m_filter && !m_filter->Test(MidiFilterFlag::Tracks)) return nullptr;
 
@@ -670,7 +676,7 @@ void ZT2File::WriteStaveSection(ByteWriter& out, const std::shared_ptr<Stave>& s
 }
 
 void ZT2File::WriteStaveRecord(ByteWriter& out, const Stave& stave) const {
-    out.Text(stave.GetName().substr(0, 78), NameFieldSize);
+    out.Text(stave.GetName().substr(0, MaxNameLength), NameFieldSize);
     out.S16(static_cast<std::int16_t>(stave.GetSpaceAbove()));
     out.S16(static_cast<std::int16_t>(stave.GetSpaceBelow()));
     out.S16(stave.GetJoinToLast() ? 1 : 0);
@@ -709,7 +715,7 @@ void ZT2File::WriteTrackSection(ByteWriter& out, const std::shared_ptr<Track>& t
 }
 
 void ZT2File::WriteTrackRecord(ByteWriter& out, const Track& track) const {
-    out.Text(track.GetName().substr(0, 78), NameFieldSize);
+    out.Text(track.GetName().substr(0, MaxNameLength), NameFieldSize);
     out.U16(static_cast<std::uint16_t>(track.GetChannel()));
     out.Text(track.GetInstrumentName().substr(0, 7), InstrumentFieldSize);
     out.U32(static_cast<std::uint32_t>(track.GetDisplayColor()));

@@ -90,7 +90,7 @@ void GuitarTab::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::sha
                        int) {
     if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
     SetTick(tick);
-    if (const auto line = FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
+    if (const auto line = FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y, tick)));
     SetStave(stave);
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }

@@ -45,7 +45,7 @@ void Lyric::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
-    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y), -1);
+    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y, -1), -1);
     zt::text::DrawXorOutline(*view, dc, GetBoundingRect().OffsetBy(GetXPosition(tick), y));
 }
 

@@ -195,7 +195,7 @@ protected:
     // own tone where no line holds the tick.
     int DisplayPitchAt(int tick, const std::shared_ptr<Stave>& stave, int y) const {
         const auto line = FindLine(tick);
-        return line ? line->YToDisplayPitch(stave, y) : m_tone;
+        return line ? line->YToDisplayPitch(stave, y, tick) : m_tone;
     }
     // The drop of an object placed by display pitch: tick, tone and stave, then the notice.
     void DropOnStave(int tick, int displayPitch, const std::shared_ptr<Stave>& stave) {

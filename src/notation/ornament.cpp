@@ -76,7 +76,7 @@ void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, i
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
-    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y), -1);
+    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y, -1), -1);
     const owl::TFont music(view->GetMusicFont());
     const owl::TSelectGuard<HFONT> font(dc, static_cast<HFONT>(music));
     const owl::TBkModeGuard background(dc, TRANSPARENT);

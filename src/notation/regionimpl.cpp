@@ -94,7 +94,7 @@ void RegionImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::sh
         if (m_endTick < tick + minimum) SetEndTick(tick + minimum);
         auto* view = PageView();
         if (const auto line = view ? view->FindLine(tick) : nullptr) {
-            SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
+            SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y, -1)));
         }
         SetStave(stave);
     } else if (partKind == EndKind || partKind == EndPointKind) {

@@ -79,7 +79,7 @@ void Symbol::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int
                            const std::shared_ptr<Stave>& stave, bool) {
     const auto line = FindLine(tick);
     if (!line) return;
-    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y), -1);
+    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y, -1), -1);
     const int x = line->TickToX(tick, zt::InterpolatedMark);
     DrawText(dc, x, y);
 }

@@ -515,8 +515,8 @@ void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sha
         const auto stave = note->GetStave();
         // Each pass moves an end one step within 0..127, so the loop ends.
         while (true) {
-            const int head = line->YToDisplayPitch(stave, note->GetY());
-            const int atLine = line->YToDisplayPitch(stave, GetYAtTick(note->GetTick()));
+            const int head = line->YToDisplayPitch(stave, note->GetY(), note->GetTick());
+            const int atLine = line->YToDisplayPitch(stave, GetYAtTick(note->GetTick()), note->GetTick());
             const int stem = up ? atLine - head : head - atLine;
             if (stem >= shortest || !RaiseEndsAt(note->GetTick())) break;
         }

@@ -74,7 +74,7 @@ void EventImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::sha
     SetTick(tick);
     // The tone only orders the event among others at its tick.
     if (auto* view = PageView(); view && stave) {
-        if (const auto line = view->FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y)));
+        if (const auto line = view->FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y, tick)));
     }
     SetStave(stave);
     FireAction(kEventChangedAction);

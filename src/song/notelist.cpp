@@ -45,16 +45,34 @@ int NoteList::Attach(const Entry& object) {
         assigned = zt::NextObjectId();
         object->SetId(assigned);
     }
-    m_entries.emplace(object->GetSortKey(), object);
+    const zt::SortKey key = object->GetSortKey();
+    m_lastAttached = m_entries.emplace_hint(AttachPosition(key), key, object);
     FireAction(static_cast<int>(zt::ActionType::Added), object);
-    if (m_undoFlag && m_undoManager) {
+    // Loads run with recording off: ask that before the costly cast.
+    if (m_undoFlag && m_undoManager && m_undoManager->IsEnabled()) {
         auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
-        if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber()) &&
-            m_undoManager->IsEnabled()) {
+        if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber())) {
             m_undoManager->GetUndo().Add(undoable, nullptr, "");
         }
     }
     return assigned;
+}
+
+NoteList::Entries::iterator NoteList::AttachPosition(zt::SortKey key) {
+    // A load's next object mostly lies a step or two on from the last attach; where the
+    // tracks' objects interleave, a search from the root is cheaper than a longer walk.
+    constexpr int MaxSteps = 4;
+    auto it = m_lastAttached;
+    if (it == m_entries.end() || it->first > key) return m_entries.upper_bound(key);
+    for (int step = 0; step < MaxSteps; ++step) {
+        if (++it == m_entries.end() || it->first > key) return it;
+    }
+    return m_entries.upper_bound(key);
+}
+
+NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
+    if (it == m_lastAttached) m_lastAttached = m_entries.end();
+    return m_entries.erase(it);
 }
 
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {
@@ -108,7 +126,7 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     // last reference.
     const Entry keep = it->second;
     FireAction(static_cast<int>(zt::ActionType::Removed), keep);
-    m_entries.erase(it);
+    EraseEntry(it);
     if (recording) {
         if (auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(keep)) {
             m_undoManager->GetUndo().Add(nullptr, undoable, "");
@@ -191,7 +209,7 @@ int NoteList::FixBeams() {
                                  << (notes == 1 ? " attached to only one note " : " has no attachments ")
                                  << " pitch left " << beam->GetLeftEnd() << " right " << beam->GetRightEnd()
                                  << " beat " << (object ? object->GetTick() : -1);
-        it = m_entries.erase(it);
+        it = EraseEntry(it);
         ++erased;
     }
     return erased;

@@ -81,13 +81,22 @@ protected:
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     bool m_undoFlag = true;
+    // Erasing from m_entries must go through EraseEntry, which keeps the attach cursor valid.
     Entries m_entries;
 
+    Entries::iterator EraseEntry(Entries::iterator it);
+
 private:
+    // Where an entry of this key goes: after every entry of an equal or lower key.
+    Entries::iterator AttachPosition(zt::SortKey key);
     Entries::iterator Find(const Entry& object);
     Entries::const_iterator Find(const Entry& object) const;
     void FireAction(int actionType, const Entry& object) const;
     void ShowMessage(int stringId) const;
+
+    // The entry attached last, end() for none: loads attach in rising order within each
+    // track, so the next position is usually a few steps on from here.
+    Entries::iterator m_lastAttached = m_entries.end();
 };
 
 std::unique_ptr<NoteList> CreateNoteList(zt::IContext* context, zt::INotifier* notifier,

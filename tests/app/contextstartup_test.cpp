@@ -26,6 +26,7 @@
 #include "support/message_boxes.h"
 #include "support/source_tree.h"
 #include "support/temp_dir.h"
+#include "tools/toolproperties.h"
 
 namespace fs = std::filesystem;
 
@@ -199,6 +200,31 @@ TEST_F(ContextStartUp, TheConfigOptionNamesTheFileToUse) {
     EXPECT_FALSE(fs::exists(home / "missing.config"));
     EXPECT_EQ(Complaints(boxes),
               std::vector<std::string>{"Zentavo: No configuration file could be written. The settings could not be saved."});
+}
+
+TEST_F(ContextStartUp, MakesTheToolPropertiesAtTheirDefaultsAndThePageLayoutTables) {
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    zt::test::MessageBoxRecorder boxes;
+    auto context = Start();
+    ToolProperties* properties = context->GetToolProperties();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(&properties->context, context.get());
+    EXPECT_EQ(&properties->notifier, context->GetNotifier());
+    EXPECT_EQ(properties->NoteType, 8);
+    EXPECT_EQ(properties->Dot, 0);
+    EXPECT_EQ(properties->Orientation, 1);
+    EXPECT_EQ(properties->Accent, 1);
+    EXPECT_EQ(properties->SharpOrFlat, 1);
+    EXPECT_EQ(properties->HeadType, 1);
+    EXPECT_EQ(properties->TimeSig, (ToolTimeSig{-1, -1, false}));
+    // Listening on the context's own notifier: with divisions matching the note (the
+    // default), a quaver makes the division a quaver.
+    ASSERT_TRUE(context->GetDivisionsMatchNote());
+    properties->SetNoteType(3);
+    EXPECT_EQ(context->GetTicksPerDivision(), context->GetCrotchetDuration() / 2);
+
+    EXPECT_NE(context->GetPageLayout(), nullptr);
+    EXPECT_NE(context->GetBarLayoutTable(), nullptr);
 }
 
 // XDG_CONFIG_HOME naming a file: there is no configuration folder to make.

@@ -35,7 +35,7 @@ public:
     int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int pitch, int) const override {
         return stave ? 1000 + (45 - pitch) * 50 : -1;
     }
-    int YToDisplayPitch(const std::shared_ptr<Stave>&, int y) const override { return 45 - (y - 1000) / 50; }
+    int YToDisplayPitch(const std::shared_ptr<Stave>&, int y, int) const override { return 45 - (y - 1000) / 50; }
     int GetTop() const override { return 0; }
     std::shared_ptr<Stave> GetFirstStave() const override { return m_stave; }
     std::shared_ptr<Stave> GetLastStave() const override { return m_stave; }

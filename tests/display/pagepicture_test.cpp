@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/addstaveargs.h"
 #include "core/font.h"
 #include "core/keyrecord.h"
 #include "display/displaylist.h"
@@ -124,6 +125,50 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
     window->UpdateWindow();
     owl::TDialogTester::Pump();
     Save("page_of_lines_detail.png");
+}
+
+// Titles above the staves with the stave spacing new staves get: each title keeps within its
+// own stave's room, clear of the clef of the stave above. Written to page_titles_above.png.
+TEST_F(PagePicture, TitlesAboveKeepClearOfTheStaveAbove) {
+    const auto* defaults = world.context.GetAddStaveArgs();
+    ASSERT_NE(defaults, nullptr);
+    for (const auto& [title, type] : {std::pair{"Flute", 0}, std::pair{"Violin", 0}, std::pair{"Cello", 1}}) {
+        Stave::Layout layout;
+        layout.staveType = type;
+        layout.spaceAbove = defaults->spaceAbove;
+        layout.spaceBelow = defaults->spaceBelow;
+        world.song->GetStaveList()->AppendStave(
+            ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, 0));
+    }
+    world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 8 * 960));
+    world.context.SetStaveTitlePosition(0);
+    world.context.SetPageCount(1);
+    ShowWithClient(840, 1188);
+    world.context.SetZoom(3 * 8.0 * 2540 / (2 * 96 * 100));
+    window->Invalidate(true);
+    window->UpdateWindow();
+    owl::TDialogTester::Pump();
+
+    const auto first = world.context.GetPageLayout()->GetLines().at(0);
+    std::vector<owl::TRect> clefs;
+    std::vector<owl::TRect> titles;
+    window->GetDisplayList()->ForEach([&](const zt::IDisplayable& item) {
+        if (item.GetLineRuler() != first) return;
+        if (item.GetKind() == Kind::StaveTitle) titles.push_back(item.GetRect());
+        if (item.GetKind() == Kind::StaveClef) clefs.push_back(item.GetRect());
+    });
+    ASSERT_EQ(titles.size(), 3u);
+    ASSERT_EQ(clefs.size(), 3u);
+    int stave = 0;
+    for (const auto& each : *world.song->GetStaveList()) {
+        const int roomTop = first->GetTop() + each->GetScreenOffset();
+        EXPECT_GE(titles[stave].top, roomTop) << each->GetName() << " stays in its own room";
+        if (stave > 0) {
+            EXPECT_LT(clefs[stave - 1].bottom, titles[stave].top) << each->GetName();
+        }
+        ++stave;
+    }
+    Save("page_titles_above.png");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -138,6 +139,34 @@ TEST_F(PageView, RebuildingTheLineOfAnObjectMovesTheFollowingLines) {
 
     EXPECT_EQ(window->RebuildLineOfObject(std::shared_ptr<Ruler>()), 0);
     EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
+}
+
+// An object at a line's end tick lies at the next line's start: rebuilding either line leaves
+// each of its entries in the list once.
+TEST_F(PageView, RebuildingALineAddsNoEntryTwice) {
+    ShowWithClient(400, 300);
+    Paint();
+    const int boundary = Lines().at(1)->GetStartTick();
+    world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), boundary, 0));
+    window->RebuildPage();
+    Paint();
+    const auto entries = [this] {
+        std::map<std::tuple<const void*, int, const void*, int, int>, int> count;
+        window->GetDisplayList()->ForEach([&](const zt::IDisplayable& item) {
+            if (!item.GetMusicObject()) return;
+            const auto at = item.GetPosition();
+            ++count[{item.GetMusicObject().get(), item.GetKind(), item.GetLineRuler().get(), at.x, at.y}];
+        });
+        return count;
+    };
+    const auto before = entries();
+    ASSERT_FALSE(before.empty());
+    for (const int line : {0, 1}) {
+        window->RebuildLineOfObject(Lines().at(line));
+        const auto after = entries();
+        for (const auto& [key, count] : after) EXPECT_EQ(count, 1) << "kind " << std::get<1>(key) << " line " << line;
+        EXPECT_EQ(after.size(), before.size()) << "rebuilt line " << line;
+    }
 }
 
 TEST_F(PageView, TheMusicFontFollowsTheSpacingAskedFor) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display/divisionspacing.h"
+#include "notation/clef.h"
 #include "support/layout_world.h"
 
 using namespace zt::test;
@@ -99,8 +100,23 @@ TEST_F(RulerTest, PitchesMapToYOnTheStavesOfTheLine) {
     EXPECT_EQ(line->PitchToLineOffset(*on, 35, -1), 200 + 300);
     EXPECT_EQ(line->DisplayPitchToY(*on, 37, -1), 1000 + 200 + 300 - 100) << "a step is half a spacing";
     EXPECT_EQ(line->DisplayPitchToY(*off, 35, -1), -1);
-    EXPECT_EQ(line->YToDisplayPitch(*on, 1500), 35);
-    EXPECT_EQ(line->YToDisplayPitch(*on, 1000000), 5) << "never below 5";
+    EXPECT_EQ(line->YToDisplayPitch(*on, 1500, -1), 35);
+    EXPECT_EQ(line->YToDisplayPitch(*on, 1000000, -1), 5) << "never below 5";
+}
+
+TEST_F(RulerTest, PitchUnderAYReadsTheClefInForceAtTheTick) {
+    auto stave = world.AddStave("clefs");
+    stave->SetScreenOffset(0);
+    // A bass clef from tick 480 on a treble stave.
+    world.song->AddToList(
+        CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, 480, 1));
+    auto line = ThreeMarks(&world.context, stave);
+    line->SetTop(1000);
+    for (const int tick : {0, 240, 480, 600}) {
+        const int y = line->DisplayPitchToY(*stave, 35, tick);
+        EXPECT_EQ(line->YToDisplayPitch(*stave, y, tick), 35) << "at tick " << tick;
+    }
+    EXPECT_NE(line->DisplayPitchToY(*stave, 35, 0), line->DisplayPitchToY(*stave, 35, 600)) << "the clefs differ";
 }
 
 TEST_F(RulerTest, DivisionLengthsAndSteps) {

@@ -60,7 +60,28 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzCase{"bar-lines-twice-at-one-tick-in-an-object-list.ztw", true},
         FuzzCase{"end-marks-and-bar-lines-twice-in-an-object-list.ztw", true},
         FuzzCase{"repeat-marks-twice-in-an-object-list.ztw", true},
-        FuzzCase{"many-bar-lines-at-one-tick-in-object-lists.ztw", true}),
+        FuzzCase{"many-bar-lines-at-one-tick-in-object-lists.ztw", true},
+        // Track names of 80 characters without a terminating zero that differ only after
+        // the 78th made tracks of their own, which the written file, holding 78 characters
+        // of a name, joined into one.
+        FuzzCase{"track-names-alike-in-their-first-78-characters.ztw", true},
+        // Further finds of the faults above, from the long run.
+        FuzzCase{"found-0516ff43.ztw", true},
+        FuzzCase{"found-0a9078f9.ztw", true},
+        FuzzCase{"found-25794772.ztw", true},
+        FuzzCase{"found-30ddf81a.ztw", true},
+        FuzzCase{"found-435aae61.ztw", true},
+        FuzzCase{"found-4443d23c.ztw", true},
+        FuzzCase{"found-6c65427e.ztw", true},
+        FuzzCase{"found-7718a703.ztw", true},
+        FuzzCase{"found-884d6724.ztw", true},
+        FuzzCase{"found-b5227d33.ztw", true},
+        FuzzCase{"found-be90bad1.ztw", true},
+        FuzzCase{"found-cdcfdf78.ztw", true},
+        FuzzCase{"found-d3de7718.ztw", true},
+        FuzzCase{"found-d853c6fe.ztw", true},
+        FuzzCase{"found-ddb33a00.ztw", true},
+        FuzzCase{"found-ee9c6106.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';

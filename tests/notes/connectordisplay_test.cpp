@@ -33,7 +33,7 @@ public:
     int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int pitch, int) const override {
         return stave ? m_top + 1000 - 50 * pitch : -1;
     }
-    int YToDisplayPitch(const std::shared_ptr<Stave>&, int y) const override { return (m_top + 1000 - y) / 50; }
+    int YToDisplayPitch(const std::shared_ptr<Stave>&, int y, int) const override { return (m_top + 1000 - y) / 50; }
     int GetFirstTick() const override { return m_first; }
     int GetTop() const override { return m_top; }
     std::shared_ptr<Stave> GetFirstStave() const override { return m_stave; }

@@ -90,7 +90,7 @@ public:
         int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int pitch, int) const override {
             return stave ? 3000 - 50 * pitch : -1;
         }
-        int YToDisplayPitch(const std::shared_ptr<Stave>&, int y) const override { return (3000 - y) / 50; }
+        int YToDisplayPitch(const std::shared_ptr<Stave>&, int y, int) const override { return (3000 - y) / 50; }
         std::shared_ptr<Stave> GetFirstStave() const override { return stave; }
         std::shared_ptr<Stave> GetLastStave() const override { return stave; }
         std::shared_ptr<Stave> stave;

@@ -62,6 +62,42 @@ TEST_F(NoteListTest, EqualKeysKeepTheOrderOfAttaching) {
     EXPECT_THAT(values, ElementsAre(2, 3, 1));
 }
 
+// Loads attach each track in rising order over the tracks before it; the list must come out
+// as if every object were filed by key alone, equal keys in the order of attaching, also
+// when the object attached last is detached or the walk from it is long.
+TEST_F(NoteListTest, InterleavedRunsOfAttachingKeepKeyAndAttachOrder) {
+    std::vector<std::shared_ptr<TestObject>> attached;
+    std::uint32_t state = 7;
+    auto next = [&state](int range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+    };
+    int value = 0;
+    for (int track = 0; track < 6; ++track) {
+        for (int tick = next(3); tick < 400; tick += next(4)) {
+            auto object = world.Make({.tick = track == 5 ? tick / 50 : tick, .value = value++});
+            Notes().Attach(object);
+            attached.push_back(object);
+            // A note ends after the events inside it, so it is attached out of order.
+            if (next(5) == 0) {
+                auto earlier = world.Make({.tick = std::max(0, tick - next(20)), .value = value++});
+                Notes().Attach(earlier);
+                attached.push_back(earlier);
+            }
+            if (next(40) == 0) {
+                ASSERT_EQ(Notes().Detach(attached.back(), 1), 1);
+                attached.pop_back();
+            }
+        }
+    }
+    std::stable_sort(attached.begin(), attached.end(),
+                     [](const auto& a, const auto& b) { return a->GetSortKey() < b->GetSortKey(); });
+    std::vector<int> expected, listed;
+    for (const auto& object : attached) expected.push_back(object->GetValue());
+    for (const auto& [key, entry] : Notes()) listed.push_back(std::dynamic_pointer_cast<TestObject>(entry)->GetValue());
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(NoteListTest, AttachGivesTheNextIdOnlyToObjectsWithout) {
     auto fresh = world.Make({});
     auto known = world.Make({});

@@ -30,7 +30,7 @@ public:
     int TickToX(int tick, int mode) const override { return m_view.MarkOrTickX(tick, mode); }
     int DisplayPitchToY(const std::shared_ptr<Stave>&, int pitch, int) const override { return 1000 - 50 * pitch; }
     int GetFirstTick() const override { return m_view.lineStart; }
-    int YToDisplayPitch(const std::shared_ptr<Stave>&, int y) const override { return (1000 - y) / 50; }
+    int YToDisplayPitch(const std::shared_ptr<Stave>&, int y, int) const override { return (1000 - y) / 50; }
     int GetTop() const override { return m_view.lineTop; }
     std::shared_ptr<Stave> GetFirstStave() const override { return m_view.FirstStave(); }
     std::shared_ptr<Stave> GetLastStave() const override { return m_view.LastStave(); }

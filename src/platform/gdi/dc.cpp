@@ -117,8 +117,9 @@ void FixIsotropic(HDC__& dc) {
 class Painter {
 public:
     explicit Painter(HDC__& dc) {
-        if (dc.painter) {
-            m_painter = dc.painter;
+        QPainter* held = dc.painter ? dc.painter : (dc.image ? gdi::HeldPainterOn(dc.image.get()) : nullptr);
+        if (held) {
+            m_painter = held;
             m_painter->save();
             m_persistent = true;
         } else if (dc.image && !dc.image->isNull()) {
@@ -277,6 +278,7 @@ QPolygon ToDevicePolygon(const DcState& s, const TPoint* points, int count) {
 // ---------------------------------------------------------------- text
 
 struct TextLayout {
+    std::shared_ptr<const gdi::ShapedText> shaped;
     QFont font;
     QString text;
     std::vector<double> advances;  // logical units, one per character
@@ -287,23 +289,29 @@ struct TextLayout {
 
 TextLayout LayOut(const DcState& s, const char* text, int length, const int* dx) {
     TextLayout layout;
-    const auto resolved = gdi::ResolveFont(s.fontData);
-    layout.font = resolved->font;
-    const bool symbol = gdi::IsSymbolFont(s.fontData);
-    layout.text = gdi::DecodeText(text, length, symbol);
-    const QFontMetricsF& metrics = resolved->metrics;
+    layout.shaped = gdi::ShapeText(s.fontData, text, length);
+    const auto& shaped = *layout.shaped;
+    layout.font = shaped.resolved->font;
+    layout.text = shaped.text;
+    const QFontMetricsF& metrics = shaped.resolved->metrics;
     layout.ascent = metrics.ascent();
     layout.descent = metrics.descent();
+    layout.advances = shaped.advances;
+    layout.width = shaped.width;
+    if (!dx && s.justifyBreaks <= 0)
+        return layout;
+    const bool symbol = gdi::IsSymbolFont(s.fontData);
     const QChar breakChar = symbol ? QChar(char16_t(0xF020)) : QChar(u' ');
     int breaksSeen = 0;
+    layout.width = 0;
     for (qsizetype i = 0; i < layout.text.size(); ++i) {
-        double advance = (dx && i < length) ? dx[i] : metrics.horizontalAdvance(layout.text.at(i));
+        double advance = (dx && i < length) ? dx[i] : layout.advances[i];
         if (s.justifyBreaks > 0 && layout.text.at(i) == breakChar) {
             // The extra space goes to the break characters, the remainder to the first ones.
             advance += s.justifyExtra / s.justifyBreaks + (breaksSeen < s.justifyExtra % s.justifyBreaks ? 1 : 0);
             ++breaksSeen;
         }
-        layout.advances.push_back(advance);
+        layout.advances[i] = advance;
         layout.width += advance;
     }
     return layout;
@@ -793,11 +801,11 @@ void Lay(QImage& under, const QImage& layer, QRgb inkColour) {
 
 // The box that the text's glyphs ink, in the text's local frame, with a pixel to spare.
 QRectF InkBounds(const TextLayout& layout, double left, double baseline, bool evenlySpaced) {
-    const QFontMetricsF metrics(layout.font);
     QRectF bounds;
     if (evenlySpaced) {
-        bounds = metrics.boundingRect(layout.text).translated(left, baseline);
+        bounds = layout.shaped->ink.translated(left, baseline);
     } else {
+        const QFontMetricsF& metrics = layout.shaped->resolved->metrics;
         double pen = left;
         for (qsizetype i = 0; i < layout.text.size(); ++i) {
             bounds |= metrics.boundingRect(layout.text.at(i)).translated(pen, baseline);
@@ -896,6 +904,11 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
         target.setRenderHint(QPainter::TextAntialiasing, true);
         target.setFont(layout.font);
         target.setPen(ToQColor(s.textColor));
+        if (evenlySpaced && !layout.shaped->glyphs.empty()) {
+            for (const QGlyphRun& run : layout.shaped->glyphs)
+                target.drawGlyphRun(QPointF(left, baseline), run);
+            return;
+        }
         if (evenlySpaced) {
             target.drawText(QPointF(left, baseline), layout.text);
             return;

@@ -1,5 +1,7 @@
 #include "platform/gdi/devicecontext_p.h"
 
+#include <unordered_map>
+
 namespace owl::gdi {
 
 void DcDeleter::operator()(HDC__* dc) const { std::default_delete<HDC__>()(dc); }
@@ -51,6 +53,39 @@ DcPtr CreatePainterDC(QPainter* painter, const DeviceCaps& caps) {
     dc->caps = caps;
     SetDefaultObjects(*dc);
     return dc;
+}
+
+namespace {
+
+// Painters belong to the thread that opened them.
+std::unordered_map<const QImage*, QPainter*>& HeldPainters() {
+    thread_local std::unordered_map<const QImage*, QPainter*> held;
+    return held;
+}
+
+}  // namespace
+
+HeldPainter::HeldPainter(std::shared_ptr<QImage> image) : m_image(std::move(image)) {
+    if (!m_image || m_image->isNull() || HeldPainters().contains(m_image.get()))
+        return;
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(m_image.get()))
+        return;
+    m_painter = std::move(painter);
+    HeldPainters()[m_image.get()] = m_painter.get();
+}
+
+HeldPainter::~HeldPainter() {
+    if (!m_painter)
+        return;
+    HeldPainters().erase(m_image.get());
+    m_painter->end();
+}
+
+QPainter* HeldPainterOn(const QImage* image) {
+    const auto& held = HeldPainters();
+    const auto it = held.find(image);
+    return it == held.end() ? nullptr : it->second;
 }
 
 }  // namespace owl::gdi

@@ -70,6 +70,23 @@ DcPtr CreateMemoryDC(HDC compatible);
 // A device context drawing through a painter that the caller keeps open for the document.
 DcPtr CreatePainterDC(QPainter* painter, const DeviceCaps& caps);
 
+// One painter kept open on an image for a stretch of drawing (a window's paint), which every
+// device context on that image draws through while it lives, instead of opening a painter
+// per drawing call. Each call saves and restores the painter's state around itself.
+class HeldPainter {
+public:
+    explicit HeldPainter(std::shared_ptr<QImage> image);
+    ~HeldPainter();
+    HeldPainter(const HeldPainter&) = delete;
+    HeldPainter& operator=(const HeldPainter&) = delete;
+
+private:
+    std::shared_ptr<QImage> m_image;
+    std::unique_ptr<QPainter> m_painter;  // none when another one already holds the image
+};
+// The painter held open on an image on this thread, if any.
+QPainter* HeldPainterOn(const QImage* image);
+
 }  // namespace owl::gdi
 
 struct HDC__ {

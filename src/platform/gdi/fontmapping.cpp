@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QStringDecoder>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/musicfonts.h"
 
@@ -99,15 +102,30 @@ QFont MakeFont(const LOGFONTA& description) {
     return font;
 }
 
+namespace {
+
+// The description with the bytes after the face name's end cleared, so that two equal
+// descriptions are equal keys.
+LOGFONTA Normalised(const LOGFONTA& description) {
+    LOGFONTA key = description;
+    const size_t faceLength = strnlen(key.lfFaceName, LF_FACESIZE);
+    std::memset(key.lfFaceName + faceLength, 0, LF_FACESIZE - faceLength);
+    return key;
+}
+
+std::string KeyOf(const LOGFONTA& normalised) {
+    return std::string(reinterpret_cast<const char*>(&normalised), sizeof normalised);
+}
+
+}  // namespace
+
 std::shared_ptr<const ResolvedFont> ResolveFont(const LOGFONTA& description) {
     // Enough for the fonts of a page; the cache starts again when it is full.
     constexpr size_t kCapacity = 64;
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const ResolvedFont>> cache;
-    LOGFONTA key = description;
-    const size_t faceLength = strnlen(key.lfFaceName, LF_FACESIZE);
-    std::memset(key.lfFaceName + faceLength, 0, LF_FACESIZE - faceLength);
-    const std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+    const LOGFONTA key = Normalised(description);
+    const std::string bytes = KeyOf(key);
     std::lock_guard lock(mutex);
     if (auto it = cache.find(bytes); it != cache.end())
         return it->second;
@@ -117,6 +135,54 @@ std::shared_ptr<const ResolvedFont> ResolveFont(const LOGFONTA& description) {
     auto resolved = std::make_shared<const ResolvedFont>(ResolvedFont{font, QFontMetricsF(font)});
     cache.emplace(bytes, resolved);
     return resolved;
+}
+
+std::shared_ptr<const ShapedText> ShapeText(const LOGFONTA& description, const char* text, int length) {
+    // Enough for the glyphs and words of a page; the cache starts again when it is full.
+    constexpr size_t kCapacity = 4096;
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const ShapedText>> cache;
+    // The whole description is in the key: any change of face, size, weight or charset
+    // measures again.
+    std::string key = KeyOf(Normalised(description));
+    if (text && length > 0)
+        key.append(text, static_cast<size_t>(length));
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.find(key); it != cache.end())
+            return it->second;
+    }
+    auto shaped = std::make_shared<ShapedText>();
+    shaped->resolved = ResolveFont(description);
+    shaped->text = DecodeText(text, length, IsSymbolFont(description));
+    const QFontMetricsF& metrics = shaped->resolved->metrics;
+    shaped->advances.reserve(static_cast<size_t>(shaped->text.size()));
+    for (const QChar c : std::as_const(shaped->text)) {
+        shaped->advances.push_back(metrics.horizontalAdvance(c));
+        shaped->width += shaped->advances.back();
+    }
+    shaped->ink = metrics.boundingRect(shaped->text);
+    if (IsSymbolFont(description) && !shaped->text.isEmpty()) {
+        QTextLayout layout(shaped->text, shaped->resolved->font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid()) {
+            const auto runs = line.glyphRuns();
+            // From the baseline's start, as a text drawn at a point.
+            for (QGlyphRun run : runs) {
+                auto positions = run.positions();
+                for (auto& p : positions)
+                    p.ry() -= line.ascent();
+                run.setPositions(positions);
+                shaped->glyphs.push_back(run);
+            }
+        }
+    }
+    std::lock_guard lock(mutex);
+    if (cache.size() >= kCapacity)
+        cache.clear();
+    return cache.emplace(std::move(key), std::move(shaped)).first->second;
 }
 
 QString DecodeText(const char* text, int length, bool symbolFont) {

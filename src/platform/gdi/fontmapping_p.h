@@ -4,10 +4,13 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -24,6 +27,22 @@ struct ResolvedFont {
     QFontMetricsF metrics;
 };
 std::shared_ptr<const ResolvedFont> ResolveFont(const LOGFONTA& description);
+
+// A text measured in a font: the characters, their natural advances and the box its glyphs
+// ink, all in logical units from the start of its baseline. Kept for the (font, text) pairs
+// drawn most recently: a page draws the same few glyphs thousands of times, and shaping and
+// measuring them again each time costs more than drawing them.
+struct ShapedText {
+    std::shared_ptr<const ResolvedFont> resolved;
+    QString text;
+    std::vector<double> advances;  // one per character
+    double width = 0;
+    QRectF ink;  // of the whole text drawn evenly spaced
+    // The glyphs of a symbol font's text, placed from the origin; drawn as they are, with no
+    // shaping. Other texts are drawn through the text engine (fallback fonts, decorations).
+    std::vector<QGlyphRun> glyphs;
+};
+std::shared_ptr<const ShapedText> ShapeText(const LOGFONTA& description, const char* text, int length);
 
 // The Windows faces the program and its stored songs name, and their free stand-ins.
 struct FaceSubstitute {

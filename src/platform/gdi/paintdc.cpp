@@ -17,11 +17,14 @@ TPaintDC::TPaintDC(TWindow& window) : TBufferDC(BackBufferOf(window), {}, Pixels
     GetHDC()->visible = invalid;
     const QRect box = invalid.boundingRect();
     m_paintRect = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
-    if (!m_erased || invalid.isEmpty() || !impl.widget)
-        return;
-    QPainter painter(image.get());
-    painter.setClipRegion(invalid);
-    painter.fillRect(box, BackgroundOf(*impl.widget));
+    if (m_erased && !invalid.isEmpty() && impl.widget) {
+        QPainter painter(image.get());
+        painter.setClipRegion(invalid);
+        painter.fillRect(box, BackgroundOf(*impl.widget));
+    }
+    m_painter = std::make_unique<gdi::HeldPainter>(image);
 }
+
+TPaintDC::~TPaintDC() = default;
 
 }  // namespace owl

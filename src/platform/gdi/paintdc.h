@@ -4,15 +4,21 @@
 // counts it as valid again, and when an erase was asked for the region is first filled with
 // the window's background. The window shows the buffer when its paint ends.
 
+#include <memory>
+
 #include "platform/gdi/bufferdc.h"
 
 namespace owl {
 
 class TWindow;
+namespace gdi {
+class HeldPainter;
+}
 
 class TPaintDC : public TBufferDC {
 public:
     explicit TPaintDC(TWindow& window);
+    ~TPaintDC() override;
 
     // The box of the invalid region in client pixels (empty when nothing was invalid).
     const TRect& PaintRect() const { return m_paintRect; }
@@ -22,6 +28,8 @@ public:
 private:
     TRect m_paintRect;
     bool m_erased = false;
+    // The paint draws through one painter on the buffer, not one per drawing call.
+    std::unique_ptr<gdi::HeldPainter> m_painter;
 };
 
 }  // namespace owl

@@ -534,3 +534,50 @@ TEST(MusicFonts, WritesThePicturesOfTheGuitarTabFont) {
     }
     EXPECT_TRUE(chords.Bitmap().SaveAsPng(PicturePath("guitar-tab-chords.png").string()));
 }
+
+// Glyphs are measured and shaped once per font and text: the same byte drawn again on the same
+// context after the font or its size changed must draw and measure the new font's glyph.
+TEST(MusicFonts, TheSameByteAfterAFontChangeDrawsTheNewFontsGlyph) {
+    struct Case {
+        const char* name;
+        LOGFONTA second;
+    };
+    const Case cases[] = {
+        {"twice the size", MusicFont(2 * kMusicHeight)},
+        {"another face", MusicFont(kMusicHeight, "ZTW Guitar Tabs")},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(1400, 600);
+        auto& dc = canvas.Dc();
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+        owl::TFont first(MusicFont(kMusicHeight));
+        owl::TFont second(c.second);
+        owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(first));
+        dc.TextOut(100, 400, "c");
+        const TSize firstExtent = dc.GetTextExtent("c");
+        dc.SelectObject(static_cast<HFONT>(second));
+        dc.TextOut(700, 400, "c");
+        const TSize secondExtent = dc.GetTextExtent("c");
+
+        // Each half of the picture holds one glyph; their ink is counted apart.
+        const auto pixels = canvas.Bitmap().GetPixels();
+        const auto inkIn = [&](int fromX, int toX) {
+            int count = 0;
+            for (int y = 0; y < 600; ++y) {
+                for (int x = fromX; x < toX; ++x)
+                    count += zt::test::IsInk(pixels[static_cast<std::size_t>(y) * 1400 + x]) ? 1 : 0;
+            }
+            return count;
+        };
+        const int firstInk = inkIn(0, 700);
+        const int secondInk = inkIn(700, 1400);
+        ASSERT_GT(firstInk, 0) << c.name;
+        if (c.second.lfHeight == 2 * kMusicHeight) {
+            EXPECT_NEAR(secondExtent.cx, 2 * firstExtent.cx, 2) << c.name;
+            EXPECT_NEAR(double(secondInk) / firstInk, 4.0, 0.4) << c.name;  // the area grows as the square
+        } else {
+            EXPECT_NE(secondInk, firstInk) << c.name;
+        }
+    }
+}

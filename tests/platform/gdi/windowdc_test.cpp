@@ -48,6 +48,7 @@ public:
     FilledWindow() : owl::TWindow(nullptr, "page") {}
     TColor colour = kRed;
     std::vector<PaintCall> paints;
+    std::function<void()> alsoWhilePainting;
 
     void Paint(owl::TDC& dc, bool erase, TRect& rect) override {
         TRect clip;
@@ -55,8 +56,20 @@ public:
         paints.push_back({erase, rect, clip, dc.GetPixel(rect.left, rect.top)});
         owl::TBrush brush(colour);
         dc.FillRect(rect, brush);
+        if (alsoWhilePainting)
+            alsoWhilePainting();
     }
 };
+
+// A blue line from x 20 to 120 at height y, through a client context of the window.
+TColor DrawBlueLine(owl::TWindow& window, int y) {
+    owl::TClientDC dc(window);
+    owl::TPen pen(kBlue);
+    dc.SelectObject(pen);
+    dc.MoveTo(20, y);
+    dc.LineTo(120, y);
+    return dc.GetPixel(20, y);
+}
 
 class WindowDrawing : public ::testing::Test {
 protected:
@@ -176,13 +189,7 @@ TEST_F(WindowDrawing, AnErasingPaintStartsFromTheBackground) {
 
 TEST_F(WindowDrawing, AClientDcDrawsIntoTheBufferAndTheWindowShowsItWithoutPainting) {
     owl::TWindowTester screen(window);
-    {
-        owl::TClientDC dc(window);
-        owl::TPen pen(kBlue);
-        dc.SelectObject(pen);
-        dc.MoveTo(20, 50);
-        dc.LineTo(120, 50);
-    }
+    DrawBlueLine(window, 50);
     EXPECT_EQ(Buffer().GetPixel(20, 50), kBlue);
     EXPECT_EQ(Buffer().GetPixel(119, 50), kBlue);
     EXPECT_EQ(Buffer().GetPixel(120, 50), kRed);  // a line leaves its end point out
@@ -196,6 +203,23 @@ TEST_F(WindowDrawing, AClientDcDrawsIntoTheBufferAndTheWindowShowsItWithoutPaint
     nowhere.MoveTo(0, 0);
     nowhere.LineTo(50, 50);
     EXPECT_TRUE(unmade.Create());
+}
+
+// A paint draws through one painter held on the buffer: another context on the same buffer
+// still draws and reads during the paint, and after it ends drawing goes on as before.
+TEST_F(WindowDrawing, AClientDcDrawsDuringAPaintAndAfterIt) {
+    TColor readDuring;
+    window.alsoWhilePainting = [&] { readDuring = DrawBlueLine(window, 50); };
+    window.Invalidate(false);
+    window.UpdateWindow();
+    PumpUntil([&] { return !window.paints.empty(); });
+    ASSERT_EQ(window.paints.size(), 1u);
+    window.alsoWhilePainting = nullptr;
+    EXPECT_EQ(readDuring, kBlue);
+    EXPECT_EQ(Buffer().GetPixel(20, 50), kBlue);
+    EXPECT_EQ(Buffer().GetPixel(20, 51), kRed);
+    DrawBlueLine(window, 70);
+    EXPECT_EQ(Buffer().GetPixel(60, 70), kBlue);
 }
 
 struct FeedbackCase {
