@@ -25,11 +25,14 @@
 #include "platform/kit/dropinfo.h"
 #include "platform/kit/resource.h"
 #include "platform/kit/systemmetrics.h"
+#include "play/playwindow.h"
 #include "song/musicobjectimpl.h"
 
 namespace {
 
 constexpr int kStatusHeight = 24;
+constexpr int kBarHeight = 28;
+constexpr int kBarStep = 27;
 
 const char* const kDeviceNotice =
     "MIDI devices have been configured to default values. If you are unable to record or play from Zentavo, "
@@ -60,8 +63,10 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     m_context->SetSongFilePath({});
     m_lastTicksPerDivision = m_context->GetTicksPerDivision();
 
-    // The tool bar, the ruler, the player bar and the status line keep their places in the
-    // layout for their own windows; the page stands now.
+    // The player bar goes before the page, as in the layout; the tool bar, the ruler and the
+    // status line keep their places for their own windows.
+    m_playWindow = std::make_unique<PlayWindow>(this, m_context.get(), m_notifier);
+    m_playWindow->SetStepRecordFlag(&m_stepRecord);
     m_pageWindow = std::make_unique<PageWindow>(this, m_context.get(), m_notifier);
     m_context->SetMainWindow(this);
     InstallEditors();
@@ -69,6 +74,7 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     SetMessageHandler(zt::msg::kRefreshDisplayed, [this](WPARAM w, LPARAM l) { return WMRefreshDisplayed(w, l); });
     SetMessageHandler(zt::msg::kRemoveFromDisplay, [this](WPARAM w, LPARAM l) { return WMRemoveFromDisplay(w, l); });
     SetMessageHandler(zt::msg::kAddToDisplay, [this](WPARAM w, LPARAM l) { return WMAddToDisplay(w, l); });
+    RegisterPlayerMessages();
     RegisterCommands();
 }
 
@@ -82,6 +88,7 @@ CZTBaseWnd::~CZTBaseWnd() {
         m_context->SetMainWindow(nullptr);
     }
     // The windows go before the context they draw from; the context's end writes the settings.
+    m_playWindow.reset();
     m_pageWindow.reset();
     if (m_context) {
         m_context->SetBarLayoutTable(nullptr);
@@ -117,6 +124,7 @@ void CZTBaseWnd::SetupWindow() {
     undo->Enable(false);
     OpenPrototypeSong();
     undo->Enable(true);
+    m_playWindow->Show(config->GetBool("Layout.Player.Visible", true) ? SW_SHOWNOACTIVATE : SW_HIDE);
     LayoutChildren();
     m_pageWindow->Show(SW_SHOWNOACTIVATE);
 }
@@ -168,8 +176,12 @@ void CZTBaseWnd::LayoutChildren() {
     const owl::TRect client = GetClientRect();
     const UINT flags = SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE;
     int y = 0;
-    // Each bar, once it stands, goes at (-1, y), client width + 2 by 28 pixels, and moves y
-    // on by 27, so that its side borders lie outside the client area.
+    // Each bar goes at (-1, y), client width + 2 by 28 pixels, and moves y on by 27, so that
+    // its side borders lie outside the client area and each overlaps the one above by a pixel.
+    if (m_playWindow && m_playWindow->IsCreated() && m_playWindow->IsWindowVisible()) {
+        m_playWindow->SetWindowPos(HWND_TOP, -1, y, client.Width() + 2, kBarHeight, flags);
+        y += kBarStep;
+    }
     const int pageHeight = std::max(0, client.Height() - y - kStatusHeight);
     if (m_pageWindow) m_pageWindow->SetWindowPos(HWND_TOP, 0, y, client.Width(), pageHeight, flags);
 }
@@ -206,6 +218,8 @@ bool CZTBaseWnd::CanClose() {
     m_context->SaveMidiFilters();
     bool result = true;
     if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) result = false;
+    // Also when the close is cancelled: the song does not play on behind a kept window.
+    StopPlayerForClose();
     return result;
 }
 

@@ -5,6 +5,7 @@
 // and writes the window state and settings back when it closes.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,7 +48,7 @@ public:
 
     zt::Context& GetContext() const { return *m_context; }
     PageWindow* GetPageWindow() const { return m_pageWindow.get(); }
-    PlayWindow* GetPlayWindow() const { return nullptr; }
+    PlayWindow* GetPlayWindow() const { return m_playWindow.get(); }
 
     // Places the bars and the page: the bars from the top, the page below them, the status
     // line's 24 pixels at the bottom.
@@ -95,9 +96,41 @@ public:
 
     [[nodiscard]] bool GetStepRecord() const { return m_stepRecord; }
 
+    // Player commands: the play window does the work; these apply the song's range markers
+    // and keep the step-record flag and the auto-rewind and auto-repeat switches.
+    void CmPlay();
+    void CmPlayCurrentTrack();
+    void CmPlayCurrentStave();
+    void CmPlaySelection();
+    void CmRecord();
+    void CmStepRecord();
+    void CmPause();
+    void CmRewind();
+    void CmAutoRewind();
+    void CmAutoRepeat();
+    void CmResetDevices();
+    void CePlay(owl::TCommandEnabler& enabler);
+    void CePause(owl::TCommandEnabler& enabler);
+    void CeRecord(owl::TCommandEnabler& enabler);
+
+    // The player's and the recorder's messages, posted by the play window's callbacks.
+    LRESULT WMPlayPosition(WPARAM, LPARAM tick);
+    LRESULT WMPlayerTick(WPARAM, LPARAM);
+    LRESULT WMPlayerFinished(WPARAM run, LPARAM);
+    LRESULT WMStopPlayer(WPARAM, LPARAM);
+    LRESULT WMStartMidiIn(WPARAM, LPARAM);
+    LRESULT WMStopMidiIn(WPARAM, LPARAM);
+
 private:
     void RegisterCommands();
     void RegisterUnbuiltCommands();
+    void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterPlayerMessages();
+    // The play group's common start: step recording off, the range taken from the markers.
+    bool PreparePlay();
+    void ToggleAutoSwitch(bool& member, int commandId);
+    // Stops playback and waits, handling messages, until the player has ended.
+    void StopPlayerForClose();
     void InstallEditors();
     void SubscribeToNotifier();
     void RestoreSavedLocation();
@@ -114,6 +147,7 @@ private:
     std::unique_ptr<zt::IStaveEditor> m_staveEditor;
     std::unique_ptr<zt::INoteEditor> m_noteEditor;
     std::unique_ptr<zt::INotationEditor> m_notationEditor;
+    std::unique_ptr<PlayWindow> m_playWindow;
     std::unique_ptr<PageWindow> m_pageWindow;
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;

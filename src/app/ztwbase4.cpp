@@ -28,6 +28,7 @@
 #include "platform/kit/resource.h"
 #include "platform/kit/scroller.h"
 #include "platform/shell/shellexecute.h"
+#include "play/playwindow.h"
 
 namespace fs = std::filesystem;
 
@@ -92,8 +93,9 @@ int CZTBaseWnd::AskSaveChanges() {
 }
 
 void CZTBaseWnd::UpdatePlayerBar() {
-    // The play window marks the song changed while playing and takes the new range; until it
-    // stands there is nothing to tell.
+    // A new or loaded song: the bar, the record strip and the readout take its range.
+    if (!m_playWindow || !m_playWindow->IsCreated()) return;
+    if (const auto song = m_context->GetSong()) m_playWindow->UpdateSongRange(song->GetLastTime());
 }
 
 void CZTBaseWnd::ResetScroll() {

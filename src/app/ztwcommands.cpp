@@ -1,15 +1,29 @@
 // The main window's command table: every command's handler and enabler. A menu item whose
-// command has no handler in this program yet stays in the menu, greyed.
+// command has no handler in this program yet stays in the menu, greyed. Also the Player
+// menu's commands and the messages that the play window's callbacks post from the timer thread.
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/isong.h"
 #include "display/pagewindow.h"
+#include "display/qrbbitbutton.h"
+#include "platform/gdi/clientdc.h"
+#include "platform/kit/application.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/menu.h"
 #include "platform/kit/resource.h"
+#include "platform/kit/waitcursor.h"
+#include "platform/kit/windefs.h"
+#include "play/playwindow.h"
+#include "song/globallist.h"
+#include "song/playrangemarkers.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 
 namespace {
 
@@ -59,6 +73,7 @@ void CZTBaseWnd::RegisterCommands() {
     handled.insert(kExit);  // the frame closes itself, asking CanClose first
 
     for (int id : kNotBusyCommands) SetCommandEnabler(id, [this](owl::TCommandEnabler& e) { CeNotBusy(e); });
+    RegisterPlayerCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {
@@ -67,4 +82,206 @@ void CZTBaseWnd::RegisterCommands() {
             SetCommandEnabler(item.id, [](owl::TCommandEnabler& e) { e.Enable(false); });
         }
     }
+}
+
+namespace {
+
+// The player's side. The pitch argument that puts the page's marker on the stave's middle line.
+constexpr std::int16_t kMarkerPitch = 35;
+// How long closing waits for a player that does not end; it ends within a timer period.
+constexpr auto kStopWait = std::chrono::seconds(5);
+
+}  // namespace
+
+void CZTBaseWnd::RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command) {
+    using namespace zt::cmd;
+    command(kPlay, [this] { CmPlay(); });
+    command(kPlayCurrentTrack, [this] { CmPlayCurrentTrack(); });
+    command(kPlayCurrentStave, [this] { CmPlayCurrentStave(); });
+    command(kPlaySelection, [this] { CmPlaySelection(); });
+    command(kRecord, [this] { CmRecord(); });
+    command(kStepRecord, [this] { CmStepRecord(); });
+    command(kPause, [this] { CmPause(); });
+    command(kRewind, [this] { CmRewind(); });
+    command(kAutoRewind, [this] { CmAutoRewind(); });
+    command(kAutoRepeat, [this] { CmAutoRepeat(); });
+    command(kResetDevices, [this] { CmResetDevices(); });
+    SetCommandEnabler(kPlay, [this](owl::TCommandEnabler& e) { CePlay(e); });
+    SetCommandEnabler(kPause, [this](owl::TCommandEnabler& e) { CePause(e); });
+    SetCommandEnabler(kRecord, [this](owl::TCommandEnabler& e) { CeRecord(e); });
+    SetCommandEnabler(kAutoRewind, [this](owl::TCommandEnabler& e) {
+        e.SetCheck(m_context->GetAppSettings()->autoRewind ? BF_CHECKED : BF_UNCHECKED);
+    });
+    SetCommandEnabler(kAutoRepeat, [this](owl::TCommandEnabler& e) {
+        e.SetCheck(m_context->GetAppSettings()->autoRepeat ? BF_CHECKED : BF_UNCHECKED);
+    });
+}
+
+void CZTBaseWnd::RegisterPlayerMessages() {
+    using namespace zt::msg;
+    SetMessageHandler(kShowPlayPosition, [this](WPARAM w, LPARAM l) { return WMPlayPosition(w, l); });
+    SetMessageHandler(kPlayerTick, [this](WPARAM w, LPARAM l) { return WMPlayerTick(w, l); });
+    SetMessageHandler(kPlayerFinished, [this](WPARAM w, LPARAM l) { return WMPlayerFinished(w, l); });
+    SetMessageHandler(kStopPlayer, [this](WPARAM w, LPARAM l) { return WMStopPlayer(w, l); });
+    SetMessageHandler(kStartMidiIn, [this](WPARAM w, LPARAM l) { return WMStartMidiIn(w, l); });
+    SetMessageHandler(kStopMidiIn, [this](WPARAM w, LPARAM l) { return WMStopMidiIn(w, l); });
+}
+
+bool CZTBaseWnd::PreparePlay() {
+    m_stepRecord = false;
+    if (!m_playWindow) return false;
+    if (const auto song = m_context->GetSong()) song->GetGlobalList()->ApplyPlayRangeMarkers();
+    return true;
+}
+
+// Each of the play group starts, or stops when the play window is busy, so the same command
+// toggles.
+void CZTBaseWnd::CmPlay() {
+    if (PreparePlay()) m_playWindow->CmPlay();
+}
+
+void CZTBaseWnd::CmPlayCurrentTrack() {
+    if (PreparePlay()) m_playWindow->PlayCurrentTrack();
+}
+
+void CZTBaseWnd::CmPlayCurrentStave() {
+    if (PreparePlay()) m_playWindow->PlayCurrentStave();
+}
+
+void CZTBaseWnd::CmPlaySelection() {
+    if (PreparePlay()) m_playWindow->PlaySelection();
+}
+
+void CZTBaseWnd::CmRecord() {
+    if (PreparePlay()) m_playWindow->CmRecord();
+}
+
+void CZTBaseWnd::CmStepRecord() {
+    if (!m_playWindow) return;
+    m_stepRecord = true;
+    m_playWindow->CmStepRecord();
+}
+
+void CZTBaseWnd::CmPause() {
+    if (m_playWindow) m_playWindow->Pause();
+}
+
+void CZTBaseWnd::CmRewind() {
+    if (m_playWindow) m_playWindow->Rewind();
+}
+
+void CZTBaseWnd::CmAutoRewind() { ToggleAutoSwitch(m_context->GetAppSettings()->autoRewind, zt::cmd::kAutoRewind); }
+
+void CZTBaseWnd::CmAutoRepeat() { ToggleAutoSwitch(m_context->GetAppSettings()->autoRepeat, zt::cmd::kAutoRepeat); }
+
+void CZTBaseWnd::ToggleAutoSwitch(bool& member, int commandId) {
+    if (!m_playWindow) return;
+    member = !member;
+    owl::TMenu player = GetMenu().GetSubMenu(zt::cmd::kPlayerMenuPosition);
+    player.CheckMenuItem(static_cast<UINT>(commandId), MF_BYCOMMAND | (member ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void CZTBaseWnd::CmResetDevices() {
+    if (!m_playWindow) return;
+    owl::TWaitCursor wait;
+    m_playWindow->ResetDevices();
+}
+
+void CZTBaseWnd::CePlay(owl::TCommandEnabler& enabler) {
+    if (!m_playWindow || m_playWindow->IsRecording()) {
+        enabler.Enable(false);
+        return;
+    }
+    enabler.Enable(true);
+    enabler.SetText(m_playWindow->IsPlaying() ? "&Stop\tCtrl+L" : "&Play\tCtrl+L");
+}
+
+void CZTBaseWnd::CePause(owl::TCommandEnabler& enabler) {
+    if (!m_playWindow || !m_playWindow->IsPlaying()) {
+        enabler.Enable(false);
+        return;
+    }
+    enabler.Enable(true);
+    // The texts are the menu's own, whatever the accelerator.
+    enabler.SetText(m_playWindow->IsPaused() ? "&Resume\tCtrl+R" : "&Pause\tCtrl+L");
+}
+
+void CZTBaseWnd::CeRecord(owl::TCommandEnabler& enabler) {
+    enabler.Enable(m_playWindow && !m_playWindow->IsPlaying() && !m_playWindow->IsRecording());
+}
+
+LRESULT CZTBaseWnd::WMPlayPosition(WPARAM, LPARAM tick) {
+    // A nested message loop (a marker that scrolls the page) may deliver the next position
+    // while this one is still being shown: that one is dropped.
+    static bool busy = false;
+    if (busy) return 0;
+    busy = true;
+    struct Reset {
+        ~Reset() { busy = false; }
+    } reset;
+    const auto song = m_context->GetSong();
+    PlayRangeMarkers* range = song ? song->GetPlayRangeMarkers() : nullptr;
+    if (!range || range->GetCurrentPosition() == static_cast<int>(tick)) return 0;
+    range->SetCurrentPosition(static_cast<int>(tick));
+    if (!m_context->GetAppSettings()->showPlayPosition || !m_playWindow) return 0;
+    if (!m_playWindow->IsPlaying() && !m_playWindow->IsRecording()) return 0;
+    if (!m_pageWindow || !m_pageWindow->IsCreated()) return 0;
+    const auto stave = song->GetStaveList()->GetCurrentStave();
+    owl::TClientDC dc(*m_pageWindow);
+    m_pageWindow->SetWorld(dc);
+    m_pageWindow->SetMarkerPos(dc, static_cast<int>(tick), kMarkerPitch, stave ? stave->GetNumber() : 0, true);
+    m_pageWindow->ShowMarker(dc);
+    return 0;
+}
+
+LRESULT CZTBaseWnd::WMPlayerTick(WPARAM, LPARAM) {
+    if (m_playWindow) m_playWindow->UpdatePlayPosition();
+    return 0;
+}
+
+LRESULT CZTBaseWnd::WMPlayerFinished(WPARAM run, LPARAM) {
+    // The end of an earlier pass can arrive after a new one started: it must not end that one.
+    if (!m_playWindow || !m_playWindow->IsCurrentRun(static_cast<unsigned>(run))) return 0;
+    m_playWindow->Stop();
+    const AppSettings& settings = *m_context->GetAppSettings();
+    if (settings.autoRepeat)
+        m_playWindow->PlaySong(-1, -1);
+    else if (settings.autoRewind)
+        m_playWindow->Rewind();
+    return 0;
+}
+
+LRESULT CZTBaseWnd::WMStopPlayer(WPARAM, LPARAM) {
+    if (m_playWindow) m_playWindow->Stop();
+    return 0;
+}
+
+LRESULT CZTBaseWnd::WMStartMidiIn(WPARAM, LPARAM) {
+    if (!m_playWindow || m_playWindow->StartMidiIn() != MMSYSERR_NOERROR) return 0;
+    if (auto* button = m_playWindow->GetButton(PlayWindow::kRecordButtonId)) button->SetPressed();
+    return 0;
+}
+
+LRESULT CZTBaseWnd::WMStopMidiIn(WPARAM, LPARAM) {
+    if (!m_playWindow) return 0;
+    m_playWindow->StopMidiIn();
+    if (auto* button = m_playWindow->GetButton(PlayWindow::kRecordButtonId)) {
+        button->state = zt::QRBBitButton::kUp;
+        button->Invalidate(false);
+    }
+    return 0;
+}
+
+void CZTBaseWnd::StopPlayerForClose() {
+    if (!m_playWindow) return;
+    m_playWindow->Stop();
+    // The player's last notices are handled before its devices go.
+    const auto end = std::chrono::steady_clock::now() + kStopWait;
+    while ((m_playWindow->IsPlaying() || m_playWindow->IsRecording() || m_playWindow->IsTimerRunning()) &&
+           std::chrono::steady_clock::now() < end) {
+        if (auto* app = owl::TApplication::Current()) app->PumpWaitingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (auto* app = owl::TApplication::Current()) app->PumpWaitingMessages();
+    m_playWindow->CloseRecordDevices();
 }

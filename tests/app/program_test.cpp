@@ -1,8 +1,12 @@
 // The program as a person uses it, offscreen: a fresh home, a song and a MIDI file opened
-// through the commands, page 1 painted, the song saved under a new name and opened again.
+// through the commands, page 1 painted, the song played, saved under a new name and opened
+// again.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <thread>
 #include <fstream>
 
 #include "app/ztwbase.h"
@@ -18,7 +22,11 @@
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
+#include "platform/kit/application.h"
+#include "play/playwindow.h"
 #include "support/env_scope.h"
+#include "support/silent_devices.h"
+#include "support/stamping_player.h"
 #include "support/message_boxes.h"
 #include "support/smf_bytes.h"
 #include "support/temp_dir.h"
@@ -27,6 +35,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+
+constexpr int kNoteType = 15;
+
+// Every note of the song started once, in time order, and each ended after it started.
+void ExpectEveryNoteSentInOrder(const std::vector<zt::test::StampedMessage>& sent, int notes) {
+    ASSERT_GT(notes, 0);
+    std::map<std::pair<int, int>, int> sounding;  // (channel, key) -> notes on it now
+    int started = 0;
+    int lastTime = 0;
+    for (const auto& message : sent) {
+        const int kind = message.Status() & 0xF0;
+        const auto key = std::make_pair(message.Status() & 0x0F, message.Data1());
+        if (kind == 0x90 && message.Data2() > 0) {
+            EXPECT_GE(message.time, lastTime);
+            lastTime = message.time;
+            ++sounding[key];
+            ++started;
+        } else if (kind == 0x80 || kind == 0x90) {
+            EXPECT_GT(sounding[key], 0) << "a note ended that had not started: " << key.second;
+            --sounding[key];
+        }
+    }
+    EXPECT_EQ(started, notes);
+    for (const auto& [key, count] : sounding) EXPECT_EQ(count, 0) << "still sounding: " << key.second;
+}
 
 class Program : public testing::Test {
 protected:
@@ -77,6 +110,30 @@ TEST_F(Program, OpenASongAndAMidiFileSeeThePageSaveUnderANewNameAndOpenItAgain) 
     fs::create_directories("pictures");
     owl::TWindowTester tester(*frame);
     EXPECT_TRUE(tester.SaveShownImage("pictures/main-window.png"));
+
+    // Played at ten times the speed into an event player that stamps what it is sent.
+    context.GetConfig()->SetInt("Play.TimeDelay", 100);
+    PlayWindow* player = frame->GetPlayWindow();
+    ASSERT_TRUE(player);
+    player->SetDevices(std::make_shared<zt::test::SilentDevices>());
+    std::shared_ptr<zt::test::StampingPlayer> sink;
+    player->SetEventPlayerFactory([&sink] {
+        return sink = std::make_shared<zt::test::StampingPlayer>([] {
+                   return std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                       .count();
+               });
+    });
+    frame->CmPlay();
+    ASSERT_TRUE(player->IsPlaying());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (player->IsPlaying() && std::chrono::steady_clock::now() < end) {
+        owl::TApplication::Current()->PumpWaitingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(player->IsPlaying());
+    ASSERT_TRUE(sink);
+    ExpectEveryNoteSentInOrder(sink->messages, context.GetSong()->CountObjectsOfType(kNoteType));
 
     zt::test::SmfTrackBytes track;
     track.Text(0, 3, "Melody").NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).NoteOn(0, 0, 64, 100).NoteOff(96, 0, 64).End();

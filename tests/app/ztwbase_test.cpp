@@ -2,7 +2,9 @@
 // greyed while the song plays, the routing of change reports, and the file commands.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "core/logging.h"
 #include "display/displayclasses.h"
 #include "display/pagewindow.h"
+#include "display/qrbbitbutton.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
@@ -23,7 +26,12 @@
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windowtester.h"
 #include "song/globallist.h"
+#include "song/playrangemarkers.h"
 #include "support/env_scope.h"
+#include "play/playwindow.h"
+#include "platform/kit/application.h"
+#include "support/silent_devices.h"
+#include "support/stamping_player.h"
 #include "support/message_boxes.h"
 #include "support/temp_dir.h"
 
@@ -172,11 +180,8 @@ TEST_F(MainWindow, WhilePlayingEditingAndOpeningAreGreyedButSaveAndZoomAreNot) {
 TEST_F(MainWindow, CommandsStillToComeAreInTheMenuButGreyed) {
     Open();
     owl::TWindowTester tester(*frame);
-    for (const auto& item : tester.OpenMenu(zt::cmd::kPlayerMenuPosition)) {
-        if (!item.separator) {
-            EXPECT_FALSE(item.enabled) << item.text;
-        }
-    }
+    EXPECT_FALSE(Enabled(zt::cmd::kMidiDevices));
+    EXPECT_FALSE(Enabled(zt::cmd::kMetronome));
     bool sawSave = false;
     for (const auto& item : tester.OpenMenu(0)) {
         if (item.id == static_cast<UINT>(zt::cmd::kFileSave)) sawSave = item.enabled;
@@ -353,6 +358,146 @@ TEST_F(MainWindow, AFileDroppedOnTheWindowIsOpened) {
     tester.DropFiles({path.string()}, owl::TPoint(200, 200));
     owl::TDialogTester::Pump();
     EXPECT_EQ(Context().GetSongFilePath(), path);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window playing the example song into a stamping event player, at ten times the
+// normal speed: no sound device is needed.
+class Playback : public MainWindow {
+protected:
+    void OpenExample() {
+        Open();
+        const fs::path example =
+            Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
+        ASSERT_TRUE(frame->OpenSongFile(example, 7));
+        Config().SetInt("Play.TimeDelay", 100);
+        PlayWindow* window = frame->GetPlayWindow();
+        ASSERT_TRUE(window);
+        window->SetDevices(devices);
+        window->SetEventPlayerFactory([this] {
+            ++players;
+            return sink = std::make_shared<zt::test::StampingPlayer>([] {
+                       return std::chrono::duration_cast<std::chrono::microseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+                   });
+        });
+    }
+    bool PumpUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            owl::TApplication::Current()->PumpWaitingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    std::string MenuText(int id) {
+        owl::TCommandEnabler enabler(id);
+        frame->EvCommandEnable(enabler);
+        return enabler.Text().value_or("");
+    }
+    bool Checked(int id) {
+        owl::TWindowTester tester(*frame);
+        for (const auto& item : tester.OpenMenu(zt::cmd::kPlayerMenuPosition))
+            if (item.id == static_cast<UINT>(id)) return item.checked;
+        return false;
+    }
+    PlayWindow& Window() { return *frame->GetPlayWindow(); }
+
+    std::shared_ptr<zt::test::SilentDevices> devices = std::make_shared<zt::test::SilentDevices>();
+    std::shared_ptr<zt::test::StampingPlayer> sink;
+    int players = 0;
+};
+
+TEST_F(Playback, CtrlLStartsAndStopsAndWhilePlayingOpeningAndEditingAreGreyed) {
+    OpenExample();
+    owl::TWindowTester keys(*frame);
+    EXPECT_EQ(MenuText(zt::cmd::kPlay), "&Play\tCtrl+L");
+    EXPECT_FALSE(Enabled(zt::cmd::kPause));
+    keys.PressKey('L', MK_CONTROL);
+    ASSERT_TRUE(Window().IsPlaying());
+    EXPECT_EQ(MenuText(zt::cmd::kPlay), "&Stop\tCtrl+L");
+    EXPECT_EQ(MenuText(zt::cmd::kPause), "&Pause\tCtrl+L");
+    EXPECT_FALSE(Enabled(zt::cmd::kRecord));
+    for (int id : {zt::cmd::kFileNew, zt::cmd::kFileOpen, zt::cmd::kEditCut, zt::cmd::kEditPaste,
+                   zt::cmd::kPlayCurrentTrack})
+        EXPECT_FALSE(Enabled(id)) << id;
+    for (int id : {zt::cmd::kFileSave, zt::cmd::kFileSaveAs, zt::cmd::kZoomOut, zt::cmd::kZoomPage, zt::cmd::kPlay})
+        EXPECT_TRUE(Enabled(id)) << id;
+    keys.PressKey('L', MK_CONTROL);
+    EXPECT_FALSE(Window().IsPlaying());
+    EXPECT_EQ(MenuText(zt::cmd::kPlay), "&Play\tCtrl+L");
+    EXPECT_TRUE(Enabled(zt::cmd::kFileNew));
+    EXPECT_TRUE(Enabled(zt::cmd::kRecord));
+}
+
+TEST_F(Playback, AutoRepeatPlaysAgainAtTheEndButALateEndOfAnEarlierPassIsIgnored) {
+    OpenExample();
+    frame->CmAutoRepeat();
+    EXPECT_TRUE(Context().GetAppSettings()->autoRepeat);
+    EXPECT_TRUE(Checked(zt::cmd::kAutoRepeat));
+    frame->CmPlay();
+    ASSERT_TRUE(PumpUntil([&] { return players >= 2; }));
+    EXPECT_TRUE(Window().IsPlaying());
+    // A notice of the first pass, arriving now, neither stops nor restarts the second.
+    frame->SendMessage(zt::msg::kPlayerFinished, 0xFFFF, 0);
+    EXPECT_TRUE(Window().IsPlaying());
+    EXPECT_EQ(players, 2);
+    frame->CmPlay();
+    EXPECT_FALSE(Window().IsPlaying());
+    frame->CmAutoRepeat();
+    EXPECT_FALSE(Context().GetAppSettings()->autoRepeat);
+    EXPECT_FALSE(Checked(zt::cmd::kAutoRepeat));
+}
+
+TEST_F(Playback, WithoutRepeatThePlayEndsAndAutoRewindGoesBackToPlayFrom) {
+    OpenExample();
+    frame->CmAutoRewind();
+    EXPECT_TRUE(Checked(zt::cmd::kAutoRewind));
+    frame->CmPlay();
+    ASSERT_TRUE(Window().IsPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return !Window().IsPlaying(); }));
+    EXPECT_EQ(players, 1);
+    const auto* range = Context().GetSong()->GetPlayRangeMarkers();
+    EXPECT_EQ(range->GetCurrentPosition(), range->GetPlayFrom());
+}
+
+TEST_F(Playback, ClosingWhilePlayingStopsEvenWhenTheCloseIsCancelled) {
+    OpenExample();
+    frame->CmPlay();
+    ASSERT_TRUE(Window().IsPlaying());
+    MarkChanged();
+    zt::test::MessageBoxRecorder cancel(IDCANCEL);
+    EXPECT_FALSE(frame->CanClose());
+    EXPECT_FALSE(Window().IsPlaying());
+    EXPECT_FALSE(Window().HasPlayer());
+    EXPECT_FALSE(Context().IsPlayBusy());
+}
+
+TEST_F(Playback, StepRecordSetsItsFlagAndStartsInputAndTheNextPlayClearsIt) {
+    OpenExample();
+    frame->CmStepRecord();
+    EXPECT_TRUE(frame->GetStepRecord());
+    EXPECT_EQ(devices->inputStarts, 1);
+    frame->CmPlay();
+    EXPECT_FALSE(frame->GetStepRecord());
+}
+
+TEST_F(Playback, TheInputMessagesStartAndStopInputAndLightAndReleaseTheRecordButton) {
+    OpenExample();
+    frame->CmStepRecord();
+    auto* record = Window().GetButton(PlayWindow::kRecordButtonId);
+    ASSERT_TRUE(record);
+    frame->SendMessage(zt::msg::kStopMidiIn, 0, 0);
+    EXPECT_EQ(record->state, zt::QRBBitButton::kUp);
+    const int starts = devices->inputStarts;
+    frame->SendMessage(zt::msg::kStartMidiIn, 0, 0);
+    EXPECT_EQ(devices->inputStarts, starts + 1);
+    EXPECT_NE(record->state, zt::QRBBitButton::kUp);
 }
 
 }  // namespace
