@@ -13,6 +13,7 @@
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/notelengths.h"
+#include "core/positiontext.h"
 #include "core/resourcestrings.h"
 #include "core/sharedtexts.h"
 #include "dlg/accidentdlg.h"

@@ -34,6 +34,7 @@
 #include "song/objectkinds.h"
 #include "song/playrangemarkers.h"
 #include "song/stavelist.h"
+#include "song/track.h"
 #include "song/tracklist.h"
 #include "song/ztiters.h"
 

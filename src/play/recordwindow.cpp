@@ -7,6 +7,7 @@
 
 #include "core/icontext.h"
 #include "core/inotifier.h"
+#include "core/ipersistable.h"
 #include "core/isong.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"

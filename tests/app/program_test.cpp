@@ -11,6 +11,7 @@
 
 #include "app/ztwbase.h"
 #include "core/context.h"
+#include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/logging.h"

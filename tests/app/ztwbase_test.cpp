@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "app/ztwbase.h"
+#include "core/appsettings.h"
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/iconfig.h"
+#include "core/ipersistable.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/logging.h"

@@ -9,6 +9,7 @@
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
+#include "core/ipagesize.h"
 #include "notes/beam.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
