@@ -154,12 +154,7 @@ PlayWindow::~PlayWindow() {
         m_timerRunning = false;
         if (m_playing) player->Stop();
     }
-    StopMidiIn();
-    if (const auto player = GetPlayer()) player->Stop();
-    ReleasePlayer();
-    ClosePlayDevice();
-    StopMetronome();
-    CloseRecordDevices();
+    ReleaseEverything();
     SetPlayerPair(nullptr, nullptr);
     if (m_context) m_context->SetPlayBusy(false);
 }
@@ -653,14 +648,18 @@ void PlayWindow::Stop() {
         if (const auto player = GetPlayer()) player->Stop();
         SetPlaying(false);
     }
+    ReleaseEverything();
+    ReleaseButton(*m_playButton);
+    ReleaseButton(*m_recordButton);
+}
+
+void PlayWindow::ReleaseEverything() {
     StopMidiIn();
     if (const auto player = GetPlayer()) player->Stop();
     ReleasePlayer();
     ClosePlayDevice();
     StopMetronome();
     CloseRecordDevices();
-    ReleaseButton(*m_playButton);
-    ReleaseButton(*m_recordButton);
 }
 
 void PlayWindow::ReleasePlayer() {

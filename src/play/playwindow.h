@@ -140,6 +140,8 @@ private:
     void StartMetronome(bool withCountIn);
     void StopMetronome();
     void ReleasePlayer();
+    // Input, player, devices and metronome let go, once the play itself has stopped.
+    void ReleaseEverything();
     void ClosePlayDevice();
     bool RecordWithPlayback();
     void RecordWithoutPlayback();
