@@ -5,10 +5,6 @@
 #include "notes/beam.h"
 #include "song/displayobjecttype.h"
 
-void zt::DisplayBeam::DrawShape(owl::TDC& dc, const owl::TPoint& position, int) {
-    if (const auto beam = GetMusicObject()) beam->Draw(dc, position.x, position.y, *this);
-}
-
 void zt::DisplayBeam::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::int16_t displayPitch,
                                const std::shared_ptr<Stave>& stave, int kind) {
     const auto beam = std::dynamic_pointer_cast<Beam>(GetMusicObject());

@@ -6,12 +6,10 @@
 
 namespace zt {
 
-class DisplayBeam : public DisplayObject {
+class DisplayBeam : public ObjectDrawnDisplayObject {
 public:
-    using DisplayObject::DisplayObject;
+    using ObjectDrawnDisplayObject::ObjectDrawnDisplayObject;
 
-    void Draw(owl::TDC& dc) override { DrawShapeInTrackColour(dc); }
-    void DrawShape(owl::TDC& dc, const owl::TPoint& position, int reserved) override;
     // The beam's band at the pointer's pitch, its slope kept; a dragged end moves alone.
     void DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t displayPitch,
                   const std::shared_ptr<Stave>& stave, int kind) override;

@@ -5,10 +5,6 @@
 #include "core/ipageview.h"
 #include "notation/guitartab.h"
 
-void zt::DisplayGuitarTab::DrawShape(owl::TDC& dc, const owl::TPoint& position, int) {
-    if (const auto tab = GetMusicObject()) tab->Draw(dc, position.x, position.y, *this);
-}
-
 void zt::DisplayGuitarTab::DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t,
                                     const std::shared_ptr<Stave>& stave, int) {
     const auto tab = GetMusicObject();

@@ -6,12 +6,10 @@
 
 namespace zt {
 
-class DisplayGuitarTab : public DisplayObject {
+class DisplayGuitarTab : public ObjectDrawnDisplayObject {
 public:
-    using DisplayObject::DisplayObject;
+    using ObjectDrawnDisplayObject::ObjectDrawnDisplayObject;
 
-    void Draw(owl::TDC& dc) override { DrawShapeInTrackColour(dc); }
-    void DrawShape(owl::TDC& dc, const owl::TPoint& position, int reserved) override;
     void DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t displayPitch,
                   const std::shared_ptr<Stave>& stave, int kind) override;
 };

@@ -89,10 +89,6 @@ private:
 
 }  // namespace note_preview
 
-void zt::DisplayNote::DrawShape(owl::TDC& dc, const owl::TPoint& position, int) {
-    if (const auto note = GetMusicObject()) note->Draw(dc, position.x, position.y, *this);
-}
-
 void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::int16_t displayPitch,
                                const std::shared_ptr<Stave>& stave, int) {
     const auto note = std::dynamic_pointer_cast<Note>(GetMusicObject());

@@ -6,12 +6,10 @@
 
 namespace zt {
 
-class DisplayNote : public DisplayObject {
+class DisplayNote : public ObjectDrawnDisplayObject {
 public:
-    using DisplayObject::DisplayObject;
+    using ObjectDrawnDisplayObject::ObjectDrawnDisplayObject;
 
-    void Draw(owl::TDC& dc) override { DrawShapeInTrackColour(dc); }
-    void DrawShape(owl::TDC& dc, const owl::TPoint& position, int reserved) override;
     // The dragged note as it would land at the tick and display pitch: head, stem and tail,
     // dots, accidental (double signs twice) and articulation.
     void DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t displayPitch,

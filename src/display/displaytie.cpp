@@ -3,10 +3,6 @@
 #include "core/ipageview.h"
 #include "notes/tieimpl.h"
 
-void zt::DisplayTie::DrawShape(owl::TDC& dc, const owl::TPoint& position, int) {
-    if (const auto tie = GetMusicObject()) tie->Draw(dc, position.x, position.y, *this);
-}
-
 void zt::DisplayTie::DrawPart(owl::TDC& dc, const owl::TPoint& point, int, std::int16_t, const std::shared_ptr<Stave>&,
                               int kind) {
     const auto tie = std::dynamic_pointer_cast<TieImpl>(GetMusicObject());

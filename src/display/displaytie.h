@@ -7,12 +7,10 @@
 
 namespace zt {
 
-class DisplayTie : public DisplayObject {
+class DisplayTie : public ObjectDrawnDisplayObject {
 public:
-    using DisplayObject::DisplayObject;
+    using ObjectDrawnDisplayObject::ObjectDrawnDisplayObject;
 
-    void Draw(owl::TDC& dc) override { DrawShapeInTrackColour(dc); }
-    void DrawShape(owl::TDC& dc, const owl::TPoint& position, int reserved) override;
     // The control polygon of the curve as the drag would leave it.
     void DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t displayPitch,
                   const std::shared_ptr<Stave>& stave, int kind) override;

@@ -184,6 +184,10 @@ void DisplayObject::Draw(owl::TDC& dc) {
     DrawInTrackColour(dc, [this](owl::TDC& out) { m_object->Draw(out, m_position.x, m_position.y, *this); });
 }
 
+void ObjectDrawnDisplayObject::DrawShape(owl::TDC& dc, const owl::TPoint& position, int) {
+    if (const auto object = GetMusicObject()) object->Draw(dc, position.x, position.y, *this);
+}
+
 void DisplayObject::DrawShapeInTrackColour(owl::TDC& dc) {
     DrawInTrackColour(dc, [this](owl::TDC& out) { DrawShape(out, m_position, -1); });
 }

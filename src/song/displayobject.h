@@ -149,6 +149,16 @@ private:
     int m_index;
 };
 
+// A display object that its music object draws: Draw is the object's own drawing at the
+// display object's position in the track's colour, and DrawShape the same at any position.
+class ObjectDrawnDisplayObject : public DisplayObject {
+public:
+    using DisplayObject::DisplayObject;
+
+    void Draw(owl::TDC& dc) override { DrawShapeInTrackColour(dc); }
+    void DrawShape(owl::TDC& dc, const owl::TPoint& position, int reserved) override;
+};
+
 // A display object of the class that fits the kind.
 std::shared_ptr<zt::IDisplayable> CreateDisplayObject(const owl::TPoint& position, const owl::TRect& rect,
                                                       const std::shared_ptr<MusicObjectImpl>& object, int kind,
