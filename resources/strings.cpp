@@ -96,6 +96,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kEditStaveString, "Edit Stave"},
     {zt::ids::kEditTrackString, "Edit Track"},
     {zt::ids::kEditNoteString, "Edit Note"},
+    {zt::ids::kMoveSelectedObjectsString, "Move Selected Objects"},
     {zt::ids::kStaveExistsString, "stave %s already exists"},
     {zt::ids::kNoMidiDevicesString, "No valid midi devices found"},
     {zt::ids::kSongString, "Song"},

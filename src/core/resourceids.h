@@ -269,6 +269,7 @@ inline constexpr int kEditAccidentalString = 26;      // "Edit Accidental"
 inline constexpr int kEditStaveString = 313;          // "Edit Stave"
 inline constexpr int kEditTrackString = 314;          // "Edit Track"
 inline constexpr int kEditNoteString = 324;           // "Edit Note"
+inline constexpr int kMoveSelectedObjectsString = 325;  // "Move Selected Objects"
 inline constexpr int kStaveExistsString = 334;        // "stave %s already exists"
 
 // Dialog templates of the stave, note, accidental and channel pressure edits.
