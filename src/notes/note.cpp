@@ -557,7 +557,7 @@ void Note::SetDuration(int duration, int allowDoubleDots) {
         beam->RemoveNote(GetSelf());
         ClearBeam();
     }
-    if (beam->GetLiveNotes().empty()) {
+    if (beam->CountLiveNotes() == 0) {
         beam->RemoveFromSongList(2);
         return;
     }
