@@ -6,7 +6,9 @@
 // tick), less its time in the tempo map; the counters give its median, 99th percentile and
 // maximum in milliseconds, and the drift: how much later the messages of the last tenth of the
 // run go out than those of the first tenth (medians), which stays near zero when the clock
-// follows real time. start_ms is how long after the timer was asked for its first tick came.
+// follows real time. over_period counts the messages whose error exceeds one timer period (the
+// error that a punctual timer never reaches). start_ms is how long after the timer was asked
+// for its first tick came.
 //
 //   build/bench/playback_bench --seconds=60 --benchmark_counters_tabular=true
 //
@@ -307,6 +309,8 @@ void PlaybackSendError(benchmark::State& state) {
     state.counters["max_ms"] = errors.empty() ? 0 : *std::max_element(errors.begin(), errors.end());
     state.counters["min_ms"] = errors.empty() ? 0 : *std::min_element(errors.begin(), errors.end());
     state.counters["drift_ms"] = Percentile(last, 0.5) - Percentile(first, 0.5);
+    state.counters["over_period"] = static_cast<double>(
+        std::count_if(errors.begin(), errors.end(), [&](double error) { return error > resolution; }));
     state.counters["start_ms"] = startMs;
     state.counters["ticks"] = static_cast<double>(ticks.ticks);
     state.counters["late_ticks"] = static_cast<double>(ticks.lateTicks);
