@@ -10,6 +10,8 @@
 #include "core/commandids.h"
 #include "core/imusictool.h"
 #include "core/iselectlist.h"
+#include "dlg/clefdlg.h"
+#include "dlg/notationeditor.h"
 #include "dlg/tupletdlg.h"
 #include "notation/clef.h"
 #include "notation/ornament.h"
@@ -233,6 +235,33 @@ TEST_F(ToolPage, DraggingAnUnselectedNoteMovesItAloneAndUndoPutsItBack) {
     EXPECT_EQ(Dump(), before);
     score.song->Redo();
     EXPECT_EQ(Dump(), moved);
+}
+
+TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
+    Choose(kPointer);
+    Click(At(notes[1]));
+    const TPoint from = At(clef);
+    // A bar on: the x of tick 1920 lies as far from 1440's as the rest's from the first note's.
+    const TPoint to{from.x + score.window->TickToX(1920, 1) - score.window->TickToX(1440, 1), from.y};
+    Drag(from, to);
+    EXPECT_EQ(clef->GetTick(), 1920);
+    EXPECT_EQ(clef->GetStave(), stave);
+    EXPECT_EQ(notes[1]->GetTick(), 120);
+    EXPECT_TRUE(Selected().empty()) << "pressing an unselected object lets the selection go";
+}
+
+TEST_F(ToolPage, ADoubleClickOpensTheObjectsDialog) {
+    dlg::NotationEditor editor{score.context};
+    score.context.SetNotationEditor(&editor);
+    Choose(kPointer);
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDCANCEL); }},
+                                    dlg::ClefDlg::kResourceId);
+        DoubleClick(At(clef));
+    }
+    score.context.SetNotationEditor(nullptr);
+    EXPECT_EQ(shown, 1);
 }
 
 // ---------------------------------------------------------------- the context menu
