@@ -491,6 +491,12 @@ TEST_F(ToolPage, ATupletDraggedOverThreeQuaversFitsThemIntoTheDialogsCount) {
     const auto tuplet = std::dynamic_pointer_cast<Triplet>(notes[0]->GetTripletRight());
     ASSERT_NE(tuplet, nullptr);
     EXPECT_EQ(notes[2]->GetTripletLeft(), tuplet);
+    // Every note of the run is fitted, the middle one too; the one after stays.
+    EXPECT_NE(notes[0]->GetDurationOffset(), 0);
+    EXPECT_EQ(notes[1]->GetDurationOffset(), notes[0]->GetDurationOffset());
+    EXPECT_EQ(notes[2]->GetDurationOffset(), notes[0]->GetDurationOffset());
+    EXPECT_EQ(notes[3]->GetDurationOffset(), 0);
+    EXPECT_EQ(notes[3]->GetTick(), 360);
     EXPECT_EQ(UndoName(), "Tripletise Selected Notes");
     const std::string fitted = Dump();
     score.song->Undo();
@@ -499,19 +505,44 @@ TEST_F(ToolPage, ATupletDraggedOverThreeQuaversFitsThemIntoTheDialogsCount) {
     EXPECT_EQ(Dump(), fitted);
 }
 
-TEST_F(ToolPage, ABandWithTheTieToolTiesTheNotesItSelects) {
-    for (int i = 0; i < 4; ++i) notes[static_cast<std::size_t>(i)]->SetTone(35);
+TEST_F(ToolPage, ABandWithAConnectingToolJoinsTheNotesItSelects) {
+    for (const auto& note : notes) note->SetTone(35);
     score.song->ClearUndoHistory();
-    Choose(kTie);
+    score.song->GetTrackList()->SetCurrentTrackByName("Piano");
     const int space = score.context.GetWidth();
     const TPoint first = At(notes[0]);
     const TPoint third = At(notes[2]);
-    Drag({first.x - space, first.y - 2 * space}, {third.x + space, third.y + 2 * space});
-    EXPECT_NE(notes[0]->GetTieRight(), nullptr);
-    EXPECT_NE(notes[1]->GetTieRight(), nullptr);
-    EXPECT_EQ(notes[2]->GetTieRight(), nullptr);
-    EXPECT_EQ(UndoName(), "Tie Selected Notes");
-    EXPECT_TRUE(Selected().empty());
+    struct Case {
+        int tool;
+        const char* operation;
+        std::function<bool()> joined;  // the first three notes joined, the fourth not
+    };
+    const auto chain = [&](auto link) {
+        return link(notes[0]) && link(notes[1]) && !link(notes[2]) && !link(notes[3]);
+    };
+    const Case cases[] = {
+        {kTie, "Tie Selected Notes", [&] { return chain([](const auto& n) { return n->GetTieRight() != nullptr; }); }},
+        {kSlur, "Slur Selected Notes",
+         [&] { return notes[0]->GetSlurRight() && notes[0]->GetSlurRight() == notes[2]->GetSlurLeft(); }},
+        {kBeam, "Beam Selected Notes",
+         [&] { return notes[0]->GetBeam() && notes[2]->GetBeam() == notes[0]->GetBeam() && !notes[3]->GetBeam(); }},
+        {kTuplet, "Tripletise Selected Notes",
+         [&] { return notes[0]->GetTripletRight() && notes[0]->GetTripletRight() == notes[2]->GetTripletLeft(); }},
+    };
+    const std::string before = Dump();
+    for (const auto& c : cases) {
+        Choose(c.tool);
+        int shown = 0;
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDOK); }},
+                                    dlg::TupletDlg::kResourceId);
+        Drag({first.x - space, first.y - 2 * space}, {third.x + space, third.y + 2 * space});
+        EXPECT_TRUE(c.joined()) << c.operation;
+        EXPECT_EQ(UndoName(), c.operation);
+        EXPECT_EQ(shown, c.tool == kTuplet ? 1 : 0) << c.operation;
+        score.song->Undo();
+        EXPECT_EQ(Dump(), before) << c.operation;
+        score.song->GetSelectList()->Clear();
+    }
 }
 
 }  // namespace
