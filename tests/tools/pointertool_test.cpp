@@ -417,6 +417,7 @@ TEST_F(ToolPage, RefusedPressesAndDropsSayWhyAndChangeNothing) {
     const std::string before = Dump();
     for (const auto& c : cases) {
         Choose(c.tool);
+        const auto pixels = score.Pixels();
         MessageBoxRecorder boxes;
         if (c.fromRest) {
             Drag(At(rest), At(notes[3]));
@@ -428,6 +429,8 @@ TEST_F(ToolPage, RefusedPressesAndDropsSayWhyAndChangeNothing) {
         EXPECT_EQ(boxes.Shown()[0].caption, "Zentavo");
         EXPECT_NE(boxes.Shown()[0].style & MB_ICONWARNING, 0u);
         EXPECT_EQ(Dump(), before) << c.text;
+        owl::TDialogTester::Pump();
+        EXPECT_EQ(score.Pixels(), pixels) << c.text << ": no line or handle is left behind";
     }
     // The curves start only at objects placed by pitch.
     for (const auto& [tool, text] : {std::pair{kTie, "Can't tie from that object."},
