@@ -10,7 +10,8 @@
 
 
 // The note and marker tools.
-
+#include "tools/markertool.h"
+#include "tools/notetool.h"
 
 
 // One line per tool class: `case N: return std::make_shared<Class>(context, notifier);`.
@@ -27,7 +28,8 @@ std::shared_ptr<IMusicTool> CreateMusicTool([[maybe_unused]] zt::IContext* conte
 
 
     // The note and marker tools (2, 3).
-
+    case 2: return std::make_shared<NoteTool>(context, notifier);
+    case 3: return std::make_shared<MarkerTool>(context, notifier);
 
     default:
         return nullptr;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -61,6 +62,7 @@ public:
         track = MakeTrack(&context, notifier, context.GetUndoManager(), "Piano", 0, 0, "Grand Piano", 0, 0, 100, 0,
                           TrackFlags(1, true, true, true));
         song->GetTrackList()->AddTrack(track);
+        song->GetTrackList()->SetCurrentTrackByName("Piano");
         // What the main frame does with change reports, at once rather than posted.
         routing = notifier->ConnectAction([this](ActionType action, const std::shared_ptr<const IPersistable>& object) {
             if (!object || !window) return;
@@ -93,11 +95,15 @@ public:
         song->GetStaveList()->AppendStave(stave);
         return stave;
     }
-    std::shared_ptr<Note> AddNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
-        auto note = CreateNote(&context, song, notifier, context.GetUndoManager(), track, stave, tick, tone, duration,
+    // A crotchet (or the duration) on the track, not in the song: a palette's prototype.
+    std::shared_ptr<Note> MakeNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
+        return CreateNote(&context, song, notifier, context.GetUndoManager(), track, stave, tick, tone, duration,
                                100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
                                nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0,
                                NoteFlags{});
+    }
+    std::shared_ptr<Note> AddNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
+        auto note = MakeNote(stave, tick, tone, duration);
         song->GetNoteList()->Attach(note);
         return note;
     }
@@ -137,6 +143,48 @@ public:
             if (entry->GetMusicObject() == object && entry->GetKind() < 1000) return entry;
         }
         return nullptr;
+    }
+
+    // The page point of a tick and display pitch on the stave, on the line that holds the tick.
+    owl::TPoint PointOf(int tick, int pitch, const std::shared_ptr<Stave>& stave) const {
+        const auto line = window->FindLine(tick);
+        if (!line) return {-1, -1};
+        return {window->TickToX(tick, 1), line->DisplayPitchToY(stave, pitch, tick)};
+    }
+
+    // The song as a person reads it, one object to a line in list order: its number in that
+    // order, class, tick, tone, stave and track, and the numbers of the objects it is tied,
+    // slurred, tupleted and beamed with.
+    std::string Dump() const {
+        std::vector<const MusicObjectImpl*> objects;
+        for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
+            for (const auto& [key, entry] : *list) {
+                if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get())) objects.push_back(object);
+            }
+        }
+        const auto number = [&objects](const std::shared_ptr<ITieable>& link) {
+            const auto* linked = dynamic_cast<const MusicObjectImpl*>(link.get());
+            const auto at = std::find(objects.begin(), objects.end(), linked);
+            return at == objects.end() ? std::string("?") : std::to_string(at - objects.begin() + 1);
+        };
+        std::string text;
+        int index = 0;
+        for (const auto* object : objects) {
+            text += std::to_string(++index) + " " + object->GetClassName() + " @" + std::to_string(object->GetTick()) +
+                    " tone " + std::to_string(object->GetTone());
+            if (const auto stave = object->GetStave()) text += " " + stave->GetName();
+            if (const auto owner = object->GetTrack()) text += " " + owner->GetName();
+            const char* names[] = {"tieL", "tieR", "slurL", "slurR", "tupL", "tupR", "beam"};
+            int link = 0;
+            for (const auto& linked : {object->GetTieLeft(), object->GetTieRight(), object->GetSlurLeft(),
+                                       object->GetSlurRight(), object->GetTripletLeft(), object->GetTripletRight(),
+                                       object->GetBeam()}) {
+                if (linked) text += std::string(" ") + names[link] + " " + number(linked);
+                ++link;
+            }
+            text += "\n";
+        }
+        return text;
     }
 
     // What the window shows now, pixel by pixel.
