@@ -190,7 +190,10 @@ TEST_F(ToolPage, APlainBandReplacesTheSelectionAndAShiftBandAddsToIt) {
     EXPECT_EQ(Selected(), NotesAt({0, 1})) << "the plain band replaced the click's note";
     Click(At(notes[3]), MK_SHIFT);
     const auto [from2, to2] = band(2, 2);
-    Drag(from2, to2, MK_SHIFT);
+    Press(from2, MK_SHIFT);
+    Move(to2, MK_SHIFT);
+    score.Save("pointer_band");
+    Release(to2, MK_SHIFT);
     EXPECT_EQ(Selected(), NotesAt({0, 1, 2, 3}));
 }
 
@@ -358,8 +361,13 @@ TEST_F(ToolPage, ATieDraggedFromALaterNoteToAnEarlierOneTiesTheEarlierToTheLater
     Choose(kTie);
     const std::string before = Dump();
     MessageBoxRecorder boxes;
-    Drag(At(notes[1]), At(notes[0]));
+    Press(At(notes[1]));
+    Move(At(notes[0]));
+    score.Save("tie_dragged");
+    Release(At(notes[0]));
     EXPECT_EQ(boxes.Count(), 0u);
+    owl::TDialogTester::Pump();
+    score.Save("tie_made");
     const auto tie = std::dynamic_pointer_cast<Tie>(notes[0]->GetTieRight());
     ASSERT_NE(tie, nullptr);
     EXPECT_EQ(notes[1]->GetTieLeft(), tie);
