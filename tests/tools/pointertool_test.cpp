@@ -131,6 +131,15 @@ protected:
         return picked;
     }
     std::string Dump() const { return DumpSongState(*score.song); }
+    // Undo gives the song back as it was before the step, and redo as it is now.
+    void ExpectUndoAndRedo(const std::string& before) {
+        const std::string after = Dump();
+        ASSERT_NE(after, before);
+        score.song->Undo();
+        EXPECT_EQ(Dump(), before);
+        score.song->Redo();
+        EXPECT_EQ(Dump(), after);
+    }
     std::string UndoName() const { return score.context.GetUndoManager()->GetUndo().GetUndoDescription(); }
 
     ScoreWindow score;
@@ -233,11 +242,7 @@ TEST_F(ToolPage, DraggingAnUnselectedNoteMovesItAloneAndUndoPutsItBack) {
     EXPECT_EQ(notes[3]->GetTick(), 360) << "the other selected note stays";
     EXPECT_FALSE(notes[0]->IsSelected());
     EXPECT_EQ(UndoName(), "Edit Note");
-    const std::string moved = Dump();
-    score.song->Undo();
-    EXPECT_EQ(Dump(), before);
-    score.song->Redo();
-    EXPECT_EQ(Dump(), moved);
+    ExpectUndoAndRedo(before);
 }
 
 TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
@@ -374,12 +379,8 @@ TEST_F(ToolPage, ATieDraggedFromALaterNoteToAnEarlierOneTiesTheEarlierToTheLater
     EXPECT_EQ(tie->GetFromNote(), notes[0]);
     EXPECT_EQ(tie->GetToNote(), notes[1]);
     EXPECT_EQ(UndoName(), "Tie Notes");
-    const std::string tied = Dump();
-    EXPECT_NE(tied.find("Tie id"), std::string::npos);
-    score.song->Undo();
-    EXPECT_EQ(Dump(), before);
-    score.song->Redo();
-    EXPECT_EQ(Dump(), tied);
+    EXPECT_NE(Dump().find("Tie id"), std::string::npos);
+    ExpectUndoAndRedo(before);
 }
 
 TEST_F(ToolPage, ASlurJoinsTheNotesInTimeOrderAndUndoesAsOneStep) {
@@ -390,11 +391,7 @@ TEST_F(ToolPage, ASlurJoinsTheNotesInTimeOrderAndUndoesAsOneStep) {
     ASSERT_NE(slur, nullptr);
     EXPECT_EQ(slur->GetToNote(), notes[3]);
     EXPECT_EQ(UndoName(), "Slur Selected Notes");
-    const std::string slurred = Dump();
-    score.song->Undo();
-    EXPECT_EQ(Dump(), before);
-    score.song->Redo();
-    EXPECT_EQ(Dump(), slurred);
+    ExpectUndoAndRedo(before);
 }
 
 TEST_F(ToolPage, ABeamJoinsTwoQuaversAndUndoesAsOneStep) {
@@ -405,11 +402,7 @@ TEST_F(ToolPage, ABeamJoinsTwoQuaversAndUndoesAsOneStep) {
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(notes[1]->GetBeam(), beam);
     EXPECT_EQ(UndoName(), "Beam Notes");
-    const std::string beamed = Dump();
-    score.song->Undo();
-    EXPECT_EQ(Dump(), before);
-    score.song->Redo();
-    EXPECT_EQ(Dump(), beamed);
+    ExpectUndoAndRedo(before);
 }
 
 TEST_F(ToolPage, RefusedPressesAndDropsSayWhyAndChangeNothing) {
@@ -509,11 +502,7 @@ TEST_F(ToolPage, ATupletDraggedOverThreeQuaversFitsThemIntoTheDialogsCount) {
     EXPECT_EQ(notes[3]->GetDurationOffset(), 0);
     EXPECT_EQ(notes[3]->GetTick(), 360);
     EXPECT_EQ(UndoName(), "Tripletise Selected Notes");
-    const std::string fitted = Dump();
-    score.song->Undo();
-    EXPECT_EQ(Dump(), before);
-    score.song->Redo();
-    EXPECT_EQ(Dump(), fitted);
+    ExpectUndoAndRedo(before);
 }
 
 TEST_F(ToolPage, ABandWithAConnectingToolJoinsTheNotesItSelects) {
