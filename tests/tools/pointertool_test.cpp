@@ -237,6 +237,29 @@ TEST_F(ToolPage, DraggingAnUnselectedNoteMovesItAloneAndUndoPutsItBack) {
     ExpectUndoAndRedo(before);
 }
 
+TEST_F(ToolPage, DraggingASelectedNoteMovesTheWholeSelectionAsOneStep) {
+    Choose(kPointer);
+    Click(At(notes[0]));
+    Click(At(notes[1]), MK_SHIFT);
+    const std::string before = Dump();
+    const TPoint from = At(notes[1]);
+    const TPoint to{At(rest).x, from.y - score.context.GetWidth()};
+    Press(from);
+    Move(PixelsAway(from, 10, -10));
+    Move(to);
+    EXPECT_TRUE(Tool()->IsDragging());
+    score.Save("pointer_drag_selection");
+    Release(to);
+    // The grabbed note lands on the rest's beat two steps up, and the other keeps its distance.
+    EXPECT_EQ(notes[1]->GetTick(), 720);
+    EXPECT_EQ(notes[1]->GetTone(), 38);
+    EXPECT_EQ(notes[0]->GetTick(), 600);
+    EXPECT_EQ(notes[0]->GetTone(), 37);
+    EXPECT_EQ(Selected(), NotesAt({0, 1})) << "the moved notes stay selected";
+    EXPECT_EQ(UndoName(), "Move Selected Objects");
+    ExpectUndoAndRedo(before);
+}
+
 TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     Choose(kPointer);
     Click(At(notes[1]));
