@@ -21,6 +21,11 @@ public:
     // The left button pressed at a page point (logical units) on a context with the page's
     // mapping; keys are the MK_ flags held.
     virtual void OnLButtonDown(owl::TDC& /*dc*/, int /*x*/, int /*y*/, unsigned /*keys*/) {}
+    // Keys of the status line's text field while the lyric and text tools take typing.
+    virtual void OnEscapeKey() {}
+    virtual void OnTabKey() {}
+    virtual void OnShiftTabKey() {}
+    virtual void OnEnterKey() {}
     // The note player the tool holds while it drags notes, or null.
     virtual zt::INotePlayer* GetNotePlayer() const { return nullptr; }
     // Takes the holder, dropping the one held before.

@@ -1,0 +1,37 @@
+#pragma once
+// The pictures of the tool bar's and the status line's buttons, drawn once at start-up and
+// added as bitmap resources under the ids the buttons name. An up picture has the button's
+// own background, a down picture the orange of a lit button, so that the picture fills the
+// button's face seamlessly.
+
+#include <functional>
+
+#include "platform/wintypes.h"
+
+namespace owl {
+class TDC;
+}
+
+namespace zt::pictures {
+
+constexpr COLORREF kFace = 0x00E5D6CF;  // the button's background
+constexpr COLORREF kLit = 0x0073C4FC;   // a lit button's highlight
+constexpr COLORREF kInk = 0x00000000;
+
+// Draws a picture of that size on the face colour with a black pen and brush selected, and
+// adds it under the id unless one is there already.
+void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw);
+// The same twice: an up picture on the face and a down picture on the lit colour.
+void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw);
+
+// A glyph of the music font, its baseline at y, for stave spacing s (pixels).
+void MusicGlyph(owl::TDC& dc, int x, int y, int s, unsigned char glyph);
+// A crotchet with the stem up: its head's left edge at x, its centre at y.
+void Crotchet(owl::TDC& dc, int x, int y, int s);
+// Text in a plain sans-serif font, its cell's top at y.
+void Text(owl::TDC& dc, int x, int y, int height, const char* text, bool bold = false);
+
+// The tool bar's twenty pictures.
+void AddToolBarPictures();
+
+}  // namespace zt::pictures
