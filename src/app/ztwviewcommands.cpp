@@ -12,6 +12,7 @@
 #include "platform/kit/menu.h"
 #include "play/playwindow.h"
 #include "tools/iconwindow.h"
+#include "tools/workwindow.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ void CZTBaseWnd::RegisterViewCommands(const std::function<void(int, std::functio
         const int menu = id == kZoomIn ? kViewMenu : kToolsMenu;
         SetCommandEnabler(id, [this, menu, id, type](owl::TCommandEnabler&) { CheckToolItem(menu, id, type); });
     }
+    command(kCascadePalettes, [this] {
+        if (m_workWindow) m_workWindow->CascadePalettes();
+    });
     command(kToggleTriplets, [this] { CmToggleTriplets(); });
     command(kToggleSnap, [this] { CmToggleSnap(); });
     command(kToggleDivisionsMatchNote, [this] { CmToggleDivisionsMatchNote(); });
