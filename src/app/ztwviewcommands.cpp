@@ -10,7 +10,9 @@
 #include "display/rulerwindow.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/menu.h"
+#include "play/noteplayer.h"
 #include "play/playwindow.h"
+#include "song/musicobjectimpl.h"
 #include "tools/iconwindow.h"
 #include "tools/workwindow.h"
 
@@ -145,6 +147,8 @@ void CZTBaseWnd::CmTogglePlayNoteWhenDragging() {
         return;
     }
     // Only a tool that holds an object to place can sound it while dragging.
-    if (!tool) return;
+    const auto object = tool ? tool->GetUserCursorObject() : nullptr;
+    if (!object) return;
     m_context->SetPlayNoteWhenDragging(true);
+    if (object->IsNote() && !tool->GetNotePlayer()) tool->SetNotePlayer(zt::play::NotePlayer::Open(*m_context));
 }

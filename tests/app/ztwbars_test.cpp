@@ -28,10 +28,13 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
 #include "play/playwindow.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "support/env_scope.h"
 #include "support/message_boxes.h"
+#include "support/null_music_tool.h"
 #include "support/temp_dir.h"
 #include "tools/iconwindow.h"
 #include "tools/workwindow.h"
@@ -41,15 +44,20 @@ namespace fs = std::filesystem;
 namespace {
 
 // A tool that only says what it is and counts the status line's keys.
-class CountingTool : public IMusicTool {
+class CountingTool : public zt::test::NullMusicTool {
 public:
     explicit CountingTool(int type) : m_type(type) {}
     int GetType() const override { return m_type; }
-    void LoadCursor() override {}
     void OnEnterKey() override { ++enter; }
     void OnEscapeKey() override { ++escape; }
+    std::shared_ptr<MusicObjectImpl> GetUserCursorObject() const override { return cursorObject; }
+    zt::INotePlayer* GetNotePlayer() const override { return player.get(); }
+    void SetNotePlayer(std::unique_ptr<zt::INotePlayer> held) override { player = std::move(held); }
+    void ReleaseNotePlayer() override { player.reset(); }
     int enter = 0;
     int escape = 0;
+    std::shared_ptr<MusicObjectImpl> cursorObject;
+    std::unique_ptr<zt::INotePlayer> player;
 
 private:
     int m_type;
@@ -106,6 +114,19 @@ protected:
         for (const auto& item : tester.OpenMenu(menu))
             if (item.checked) ids.push_back(item.id);
         return ids;
+    }
+    void OpenExample() {
+        const fs::path song =
+            Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
+        ASSERT_TRUE(frame->OpenSongFile(song, 7));
+        owl::TDialogTester::Pump();
+    }
+    std::shared_ptr<MusicObjectImpl> FirstNote() {
+        for (const auto& [key, object] : *Context().GetSong()->GetNoteList()) {
+            auto note = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+            if (note && note->IsNote()) return note;
+        }
+        return nullptr;
     }
     bool Lit(int buttonId) { return frame->GetIconWindow()->GetButton(buttonId)->state == zt::QRBBitButton::kPressed; }
 
@@ -265,21 +286,34 @@ TEST_F(Bars, ModeCommandsFlipTheContextAndTheStatusLineButtonsFollow) {
     EXPECT_EQ(Context().GetUseTriplets(), triplets);
 }
 
-TEST_F(Bars, PlayNoteWhenDraggingStaysOffWithoutATool) {
+TEST_F(Bars, PlayNoteWhenDraggingTurnsOnOnlyWhileTheToolHoldsAnObjectAndANoteGetsAPlayer) {
     Open();
-    Context().SetMusicTool(0);
-    ASSERT_FALSE(Context().GetMusicTool());
     ASSERT_FALSE(Context().GetPlayNoteWhenDragging());
+    Context().SetMusicTool(0);
     Command(zt::cmd::kTogglePlayNoteWhenDragging);
     EXPECT_FALSE(Context().GetPlayNoteWhenDragging());
+    // The pointer with nothing at the cursor: still off.
+    Command(zt::cmd::kPointerTool);
+    Command(zt::cmd::kTogglePlayNoteWhenDragging);
+    EXPECT_FALSE(Context().GetPlayNoteWhenDragging());
+
+    OpenExample();
+    Command(zt::cmd::kNoteTool);
+    lastTool->cursorObject = FirstNote();
+    ASSERT_TRUE(lastTool->cursorObject);
+    Command(zt::cmd::kTogglePlayNoteWhenDragging);
+    EXPECT_TRUE(Context().GetPlayNoteWhenDragging());
+    EXPECT_TRUE(lastTool->player);
+    EXPECT_TRUE(frame->GetStatusWindow()->GetButton(3084)->state == zt::QRBBitButton::kPressed);
+    // Off again lets the player go.
+    Command(zt::cmd::kTogglePlayNoteWhenDragging);
+    EXPECT_FALSE(Context().GetPlayNoteWhenDragging());
+    EXPECT_FALSE(lastTool->player);
 }
 
 TEST_F(Bars, TheRulerTicksEveryMarkOfTheCurrentLineAndLabelsTheBars) {
     Open();
-    const fs::path song =
-        Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-    ASSERT_TRUE(frame->OpenSongFile(song, 7));
-    owl::TDialogTester::Pump();
+    OpenExample();
     RulerWindow* ruler = frame->GetRulerWindow();
     const auto line = Context().GetPageLayout()->GetCurrentRuler();
     ASSERT_TRUE(line);
