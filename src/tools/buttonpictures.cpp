@@ -35,22 +35,11 @@ void AddPair(int upId, int downId, int width, int height, const std::function<vo
     Add(downId, width, height, kLit, draw);
 }
 
-void MusicGlyph(owl::TDC& dc, int x, int y, int s, unsigned char glyph) {
-    // The music font's em is 5.29 stave spacings.
-    const owl::TFont font("ZTW Symbols", -(529 * s + 50) / 100);
-    const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
-    const owl::TBkModeGuard transparent(dc, TRANSPARENT);
-    const owl::TTextAlignGuard baseline(dc, TA_BASELINE | TA_LEFT);
-    const char text = static_cast<char>(glyph);
-    dc.TextOut(x, y, &text, 1);
-}
-
 void Crotchet(owl::TDC& dc, int x, int y, int s) {
-    constexpr unsigned char kCrotchetHead = 99;
-    MusicGlyph(dc, x, y + s / 2, s, kCrotchetHead);
-    const int stemX = x + (13 * s) / 10 - 1;
-    dc.MoveTo(stemX, y);
-    dc.LineTo(stemX, y - (7 * s) / 2);
+    // A tilted head is too fine at these sizes: a round one reads better.
+    dc.Ellipse(x, y - 2, x + 5, y + 3);
+    dc.MoveTo(x + 4, y);
+    dc.LineTo(x + 4, y - (7 * s) / 2);
 }
 
 void Text(owl::TDC& dc, int x, int y, int height, const char* text, bool bold) {
@@ -143,7 +132,6 @@ void StaveWidth(owl::TDC& dc, bool wider) {
 }  // namespace
 
 void AddToolBarPictures() {
-    constexpr int s = 4;  // stave spacing of the note pictures
     Add(132, kWidth, kHeight, kFace, [](owl::TDC& dc) { Sheet(dc, 9, 2, 21, 18); });
     Add(2088, kWidth, kHeight, kFace, [](owl::TDC& dc) {
         const owl::TPoint back[] = {{5, 4}, {11, 4}, {13, 6}, {23, 6}, {23, 17}, {5, 17}};
@@ -166,7 +154,10 @@ void AddToolBarPictures() {
         const owl::TPoint arrow[] = {{11, 1}, {11, 16}, {14, 13}, {17, 19}, {19, 18}, {16, 12}, {20, 12}};
         dc.Polygon(arrow, 7);
     });
-    AddPair(2129, 2130, kWidth, kHeight, [](owl::TDC& dc) { Crotchet(dc, 12, 15, s); });
+    AddPair(2129, 2130, kWidth, kHeight, [](owl::TDC& dc) {
+        Head(dc, 11, 15);
+        Line(dc, 16, 15, 16, 2);
+    });
     AddPair(2017, 2018, kWidth, kHeight, [](owl::TDC& dc) {
         Head(dc, 6, 15);
         Head(dc, 17, 13);

@@ -24,9 +24,7 @@ void Add(int id, int width, int height, COLORREF face, const std::function<void(
 // The same twice: an up picture on the face and a down picture on the lit colour.
 void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw);
 
-// A glyph of the music font, its baseline at y, for stave spacing s (pixels).
-void MusicGlyph(owl::TDC& dc, int x, int y, int s, unsigned char glyph);
-// A crotchet with the stem up: its head's left edge at x, its centre at y.
+// A crotchet with the stem up 3.5 stave spacings s: its head's left edge at x, its centre at y.
 void Crotchet(owl::TDC& dc, int x, int y, int s);
 // Text in a plain sans-serif font, its cell's top at y.
 void Text(owl::TDC& dc, int x, int y, int height, const char* text, bool bold = false);
