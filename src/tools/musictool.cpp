@@ -237,14 +237,8 @@ void MusicToolBase::DragSelectedObjects(owl::TDC& dc, const owl::TPoint& point) 
     auto* page = GetPageWindow();
     auto* list = page ? page->GetDisplayList() : nullptr;
     if (!list) return;
-    const owl::TPoint offset(point.x - m_pressPoint.x, point.y - m_pressPoint.y);
-    list->ForEach([&](const zt::IDisplayable& entry) {
-        const auto object = entry.GetMusicObject();
-        if (!object || !object->IsSelected()) return;
-        const owl::TPoint position = entry.GetPosition();
-        const owl::TPoint at(position.x + offset.x, position.y + offset.y);
-        const_cast<zt::IDisplayable&>(entry).DrawOutline(dc, at, m_tick, m_pitch, m_stave, entry.GetKind());
-    });
+    // Each object's outline at its own tick and step moved by the grabbed object's offsets.
+    list->DragSelectedObjects(dc, m_pressPoint, point, m_stave, m_tick, m_pitch, m_displayObject);
 }
 
 // ---------------------------------------------------------------- ledger lines
