@@ -21,7 +21,7 @@
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/stave.h"
-#include "tools/buttonpictures.h"
+#include "display/buttonpictures.h"
 
 namespace {
 

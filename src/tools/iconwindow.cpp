@@ -3,7 +3,7 @@
 #include "core/icontext.h"
 #include "core/imusictool.h"
 #include "display/qrbbitbutton.h"
-#include "tools/buttonpictures.h"
+#include "tools/toolbarpictures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The pictures of the tool bar's and the status line's buttons, drawn once at start-up and
-// added as bitmap resources under the ids the buttons name. An up picture has the button's
+// Drawing the pictures of the picture buttons (tool bar, status line, player bar), once at
+// start-up, as bitmap resources under the ids the buttons name. An up picture has the button's
 // own background, a down picture the orange of a lit button, so that the picture fills the
 // button's face seamlessly.
 
@@ -18,9 +18,10 @@ constexpr COLORREF kFace = 0x00E5D6CF;  // the button's background
 constexpr COLORREF kLit = 0x0073C4FC;   // a lit button's highlight
 constexpr COLORREF kInk = 0x00000000;
 
-// Draws a picture of that size on the face colour with a black pen and brush selected, and
-// adds it under the id unless one is there already.
-void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw);
+// Draws a picture of that size on the face colour with a pen and brush of the ink selected,
+// and adds it under the id unless one is there already.
+void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw,
+         COLORREF ink = kInk);
 // The same twice: an up picture on the face and a down picture on the lit colour.
 void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw);
 
@@ -28,8 +29,5 @@ void AddPair(int upId, int downId, int width, int height, const std::function<vo
 void Crotchet(owl::TDC& dc, int x, int y, int s);
 // Text in a plain sans-serif font, its cell's top at y.
 void Text(owl::TDC& dc, int x, int y, int height, const char* text, bool bold = false);
-
-// The tool bar's twenty pictures.
-void AddToolBarPictures();
 
 }  // namespace zt::pictures
