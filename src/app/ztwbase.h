@@ -18,6 +18,10 @@
 class PageWindow;
 class PlayWindow;
 class DisplayList;
+class IconWindow;
+class StatusWindow;
+class RulerWindow;
+class WorkWindow;
 
 namespace owl {
 class TCommandEnabler;
@@ -50,12 +54,38 @@ public:
     void EvDropFiles(owl::TDropInfo dropInfo) override;
 
     zt::Context& GetContext() const { return *m_context; }
-    PageWindow* GetPageWindow() const { return m_pageWindow.get(); }
+    PageWindow* GetPageWindow() const { return m_pageWindow; }
     PlayWindow* GetPlayWindow() const { return m_playWindow.get(); }
+    IconWindow* GetIconWindow() const { return m_iconWindow.get(); }
+    StatusWindow* GetStatusWindow() const { return m_statusWindow.get(); }
+    RulerWindow* GetRulerWindow() const { return m_rulerWindow.get(); }
+    WorkWindow* GetWorkWindow() const { return m_workWindow.get(); }
 
     // Places the bars and the page: the bars from the top, the page below them, the status
     // line's 24 pixels at the bottom.
     void LayoutChildren();
+
+    // The bars shown or hidden, remembered under "Layout.*.Visible", and the frame laid out
+    // again (ztwviewcommands.cpp).
+    virtual void TogglePlayerWindow();
+    virtual void ToggleRulerWindow();
+    virtual void ToggleToolBar();
+    // The Tools menu: each makes its tool current through the context.
+    void CmPointerTool();
+    void CmNoteTool();
+    void CmTieTool();
+    void CmSlurTool();
+    void CmTupletTool();
+    void CmBeamTool();
+    void CmZoomIn();
+    void CmLyricTool();
+    void CmTextTool();
+    // The editing modes the context keeps.
+    void CmToggleTriplets();
+    void CmToggleSnap();
+    void CmToggleDivisionsMatchNote();
+    void CmToggleShowHandles();
+    void CmTogglePlayNoteWhenDragging();
 
     // Model-change routing: each report of an added, removed or changed object becomes a
     // message posted to this window, handled on the interface thread once the edit is done.
@@ -142,6 +172,12 @@ private:
     void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterPlayerMessages();
     void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterViewCommands(const std::function<void(int, std::function<void()>)>& command);
+    void ToggleBar(owl::TWindow* bar, const char* key);
+    // Sets the check mark of a command in the menu bar's pop-up at that position.
+    void CheckMenuItem(int menuPosition, int commandId, bool checked);
+    void CheckToolItem(int menuPosition, int commandId, int toolType);
+    void CreateBars();
     // The play group's common start: step recording off, the range taken from the markers.
     bool PreparePlay();
     void ToggleAutoSwitch(bool& member, int commandId);
@@ -163,8 +199,12 @@ private:
     std::unique_ptr<zt::IStaveEditor> m_staveEditor;
     std::unique_ptr<zt::INoteEditor> m_noteEditor;
     std::unique_ptr<zt::INotationEditor> m_notationEditor;
+    std::unique_ptr<IconWindow> m_iconWindow;
+    std::unique_ptr<StatusWindow> m_statusWindow;
     std::unique_ptr<PlayWindow> m_playWindow;
-    std::unique_ptr<PageWindow> m_pageWindow;
+    std::unique_ptr<RulerWindow> m_rulerWindow;
+    std::unique_ptr<WorkWindow> m_workWindow;
+    PageWindow* m_pageWindow = nullptr;  // the work window's
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;
     bool m_busy = false;

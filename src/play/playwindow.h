@@ -108,6 +108,12 @@ public:
     void CloseRecordDevices();
     void ResetDevices();
 
+    // The song was changed while it played or recorded (the player bar was hidden under it).
+    void MarkSongChanged() {
+        if (m_playing || m_recording) m_songChangedWhilePlaying = true;
+    }
+    bool IsSongChangedWhilePlaying() const { return m_songChangedWhilePlaying; }
+
     bool IsPlaying() const { return m_playing; }
     bool IsRecording() const { return m_recording; }
     bool IsPaused() const { return m_paused; }
@@ -172,6 +178,7 @@ private:
     bool m_timerRunning = false;
     bool m_playerCreated = false;
     bool m_paused = false;
+    bool m_songChangedWhilePlaying = false;
     int m_timeResolution = 10;
     int m_timeDelay = 10;
     zt::play::IPlayDevices::OutHandle m_playOut;
