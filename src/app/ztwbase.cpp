@@ -227,7 +227,7 @@ void CZTBaseWnd::EvSetFocus(owl::TWindow*) {
 
 bool CZTBaseWnd::EvSetCursor(owl::TWindow* cursorWindow, UINT, UINT) {
     const auto tool = m_context->GetMusicTool();
-    if (!tool || !tool->IsActive() || !m_pageWindow || cursorWindow == m_pageWindow.get()) return false;
+    if (!tool || !tool->IsActive() || !m_pageWindow || cursorWindow == m_pageWindow) return false;
     {
         owl::TClientDC dc(*m_pageWindow);
         m_pageWindow->SetWorld(dc);

@@ -119,7 +119,7 @@ public:
 
     bool active = true;
     int erased = 0;
-    std::unique_ptr<INotePlayer> player = std::make_unique<HeldNotePlayer>();
+    std::unique_ptr<INotePlayer> player;
 };
 
 TEST_F(FrameTools, OverAnotherWindowTheUserCursorGoesAndTheNotePlayerIsReleased) {
@@ -128,6 +128,8 @@ TEST_F(FrameTools, OverAnotherWindowTheUserCursorGoesAndTheNotePlayerIsReleased)
         return type == 2 ? std::static_pointer_cast<IMusicTool>(tool) : nullptr;
     });
     frame->GetContext().SetMusicTool(2);
+    // The tool bar takes the player away whenever a tool is announced; a drag hands one out later.
+    tool->player = std::make_unique<HeldNotePlayer>();
     // The bars above the page, as the frame places them once it is shown.
     frame->LayoutChildren();
 
