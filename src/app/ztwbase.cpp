@@ -26,6 +26,7 @@
 #include "platform/kit/resource.h"
 #include "platform/kit/systemmetrics.h"
 #include "play/playwindow.h"
+#include "play/recordingstate.h"
 #include "song/musicobjectimpl.h"
 
 namespace {
@@ -75,6 +76,7 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     SetMessageHandler(zt::msg::kRemoveFromDisplay, [this](WPARAM w, LPARAM l) { return WMRemoveFromDisplay(w, l); });
     SetMessageHandler(zt::msg::kAddToDisplay, [this](WPARAM w, LPARAM l) { return WMAddToDisplay(w, l); });
     RegisterPlayerMessages();
+    RegisterRecordingMessages();
     RegisterCommands();
 }
 
@@ -90,6 +92,8 @@ CZTBaseWnd::~CZTBaseWnd() {
     // The windows go before the context they draw from; the context's end writes the settings.
     m_playWindow.reset();
     m_pageWindow.reset();
+    // Its buffers go back to the record input, and its song references go, before the context.
+    m_recording.reset();
     if (m_context) {
         m_context->SetBarLayoutTable(nullptr);
         m_context->SetPageLayout(nullptr);
