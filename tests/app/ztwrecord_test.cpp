@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -41,6 +42,7 @@
 #include "support/env_scope.h"
 #include "support/message_boxes.h"
 #include "support/silent_devices.h"
+#include "support/stamping_player.h"
 #include "support/temp_dir.h"
 #include "tools/toolproperties.h"
 
@@ -381,6 +383,42 @@ TEST_F(Recording, ShortMessagesThroughTheInputBecomeNotesWhileItRuns) {
     EXPECT_GE(notes[0]->GetTick(), 960);
     EXPECT_GT(notes[0]->GetDuration(), 0);
     EXPECT_EQ(notes[0]->GetTone(), 37);
+}
+
+TEST_F(Recording, RecordWithPlaybackStartsAtTheCountInEndAndEndsWithThePlayer) {
+    Open();
+    Window().SetEventPlayerFactory([] {
+        return std::make_shared<zt::test::StampingPlayer>([] {
+            return std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        });
+    });
+    Context().GetConfig()->SetInt("Play.TimeDelay", 50);
+    auto* range = Context().GetSong()->GetPlayRangeMarkers();
+    range->SetPlayFrom(720);
+    range->SetRecordFrom(960);
+    range->SetRecordTo(1440);
+    range->SetPlayTo(1440);
+    // Straight to the play window: the menu command would take the range from the song's
+    // range markers, which this song has none of.
+    ASSERT_TRUE(Window().Record());
+    const auto until = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end) Pump();
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return State().active; })) << "input starts at the count-in end";
+    EXPECT_TRUE(Window().IsRecording());
+    zt::midi::FeedShortMessage(devices->input, PackShortMessage(0x90, 62, 100));
+    zt::midi::FeedShortMessage(devices->input, PackShortMessage(0x80, 62, 0));
+    ASSERT_TRUE(until([&] { return !State().active && !Window().IsPlaying() && !Window().IsRecording(); }))
+        << "the player's notice of the record end ends the recording, then the play window stops";
+    const auto notes = Recorded<Note>();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_GE(notes[0]->GetTick(), 960);
+    EXPECT_LE(notes[0]->GetTick(), 1440);
+    EXPECT_FALSE(Window().GetRecordInput());
 }
 
 TEST_F(Recording, StepRecordingEntersEachNoteAtTheMarkerWithTheToolsNoteAsItsOwnUndoStep) {
