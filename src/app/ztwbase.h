@@ -4,6 +4,7 @@
 // command through one command table, turns the song's change reports into display updates,
 // and writes the window state and settings back when it closes.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -143,6 +144,7 @@ private:
     void StartNoteBuilder(RecordingState& state);
     void RecordChannelMessage(RecordingState& state, DWORD message);
     void AttachRecorded(RecordingState& state, const std::shared_ptr<zt::IPersistable>& object);
+    void ContinueSysEx(RecordingState& state, const std::vector<std::uint8_t>& data);
     // The play group's common start: step recording off, the range taken from the markers.
     bool PreparePlay();
     void ToggleAutoSwitch(bool& member, int commandId);

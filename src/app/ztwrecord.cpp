@@ -274,15 +274,36 @@ LRESULT CZTBaseWnd::WMMidiInLongData(WPARAM tag, LPARAM address) {
     const DWORD recorded = std::min(header->dwBytesRecorded, header->dwBufferLength);
     EventImpl::Data data(header->lpData, header->lpData + recorded);
     state.buffers.Requeue(header);
-    // The status byte is the object's own (played before its data), not part of the data.
-    if (!data.empty() && data.front() == 0xF0) data.erase(data.begin());
     if (data.empty()) return 0;
     if (state.filter && !state.filter->Test(MidiFilterFlag::SystemExclusive)) return 0;
+    const bool starts = data.front() == 0xF0;
+    // The status byte is the object's own (played before its data), not part of the data.
+    if (starts) data.erase(data.begin());
+    if (!starts) {
+        ContinueSysEx(state, data);
+        return 0;
+    }
     const auto song = m_context->GetSong();
-    if (!song) return 0;
-    AttachRecorded(state, CreateSysEx(m_context.get(), song, m_notifier, m_context->GetUndoManager(),
-                                      state.currentTrack, state.currentStave, state.currentTick, 0, 0xF0, data));
+    if (!song || data.empty()) return 0;
+    auto dump = CreateSysEx(m_context.get(), song, m_notifier, m_context->GetUndoManager(), state.currentTrack,
+                            state.currentStave, state.currentTick, 0, 0xF0, data);
+    AttachRecorded(state, dump);
+    state.openSysEx = data.back() == 0xF7 ? nullptr : dump;
     return 0;
+}
+
+void CZTBaseWnd::ContinueSysEx(RecordingState& state, const EventImpl::Data& data) {
+    const auto open = state.openSysEx.lock();
+    if (!open) {
+        // Without its start the data is no message a device could take.
+        BOOST_LOG_TRIVIAL(warning) << "ztwrecord.cpp " << __LINE__ << " " << data.size()
+                                   << " bytes of system exclusive data without a start dropped";
+        return;
+    }
+    EventImpl::Data joined = open->GetData();
+    joined.insert(joined.end(), data.begin(), data.end());
+    open->SetData(joined);
+    if (joined.back() == 0xF7) state.openSysEx.reset();
 }
 
 LRESULT CZTBaseWnd::WMPlayerNotify(WPARAM, LPARAM) {
@@ -327,6 +348,7 @@ void CZTBaseWnd::EndRecording(bool closeDevices) {
     state.recordIn.reset();
     state.trackSlots = {};
     state.staveSlots = {};
+    state.openSysEx.reset();
 
     if (closeDevices && m_playWindow) {
         m_playWindow->StopMidiIn();

@@ -19,6 +19,7 @@
 
 struct MidiFilter;
 class Stave;
+class SysEx;
 class Track;
 
 // A note or polyphonic-pressure message kept while speed recording, replayed at the end.
@@ -74,4 +75,7 @@ struct RecordingState {
     std::int16_t currentPatch = -1;
     // Objects recorded and track settings changed by this recording.
     int changes = 0;
+    // The last system-exclusive dump while its end has not arrived: a dump longer than a
+    // buffer goes on in the next one.
+    std::weak_ptr<SysEx> openSysEx;
 };

@@ -363,6 +363,21 @@ TEST_F(Recording, ABufferFilledToTheLastByteIsRecordedAndLentAgain) {
     EXPECT_EQ(dumps[1]->GetData(), (EventImpl::Data{1, 2, 3, 4, 5, 6, 0xF7}));
 }
 
+TEST_F(Recording, ADumpLongerThanABufferStaysOneDump) {
+    Open();
+    Context().recordBufferSettings = {3, 4};
+    ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
+    ASSERT_EQ(zt::midi::FeedSystemExclusive(devices->input, {0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 0xF7}), MMSYSERR_NOERROR);
+    Pump();
+    // The middle of a dump whose start was lost is no message: dropped.
+    ASSERT_EQ(zt::midi::FeedSystemExclusive(devices->input, {9, 9, 0xF7}), MMSYSERR_NOERROR);
+    Pump();
+    Window().Stop();
+    const auto dumps = Recorded<SysEx>();
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]->GetData(), (EventImpl::Data{1, 2, 3, 4, 5, 6, 7, 8, 0xF7}));
+}
+
 TEST_F(Recording, ShortMessagesThroughTheInputBecomeNotesWhileItRuns) {
     Open();
     ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
