@@ -91,8 +91,9 @@ void CZTBaseWnd::StartNoteBuilder(RecordingState& state) {
 }
 
 LRESULT CZTBaseWnd::WMStartRecording(WPARAM, LPARAM) {
-    if (!m_recording) return 0;
+    if (!m_recording || m_recording->inStart) return 0;
     RecordingState& state = *m_recording;
+    const FlagScope guard(state.inStart);
     // The input now open is the new recording's: the one that ends leaves it alone.
     if (state.active) EndRecording(false);
     state.noteCounter = 0;
@@ -145,6 +146,7 @@ LRESULT CZTBaseWnd::WMStartRecording(WPARAM, LPARAM) {
     state.key = state.keySigFinder->FindKeySigForBeat(state.currentTick);
     state.key.octave = 0;
 
+    state.songWasChanged = m_context->GetUndoManager()->IsInGroup();
     if (state.stepRecording) {
         song->StartNewOperation("step record");
     } else {
@@ -358,9 +360,10 @@ void CZTBaseWnd::EndRecording(bool closeDevices) {
     if (m_pageWindow && m_pageWindow->IsCreated()) m_pageWindow->Invalidate(false);
     if (!state.stepRecording) {
         m_context->GetUndoManager()->Enable(true);
-        // What was recorded is in no saved file: closing must ask about it, though the
-        // recording itself cannot be undone.
-        if (state.changes > 0) {
+        // What was recorded, and what was changed before the recording started its clean
+        // history, is in no saved file: closing must ask about it, though the recording
+        // itself cannot be undone.
+        if (state.changes > 0 || state.songWasChanged) {
             if (const auto song = m_context->GetSong()) song->StartNewOperation("Record");
         }
     }

@@ -45,9 +45,11 @@ struct RecordingState {
 
     // A recording is capturing input.
     bool active = false;
-    // Re-entry guards of the short-message and the end-of-recording handlers.
+    // Re-entry guards of the short-message, the end-of-recording and the set-up handlers (a
+    // warning shown while setting up runs a message loop).
     bool inShortMessage = false;
     bool inNotify = false;
+    bool inStart = false;
     // Whether this recording is a step recording or a speed recording, fixed at its start.
     bool stepRecording = false;
     bool speedRecording = false;
@@ -75,6 +77,8 @@ struct RecordingState {
     std::int16_t currentPatch = -1;
     // Objects recorded and track settings changed by this recording.
     int changes = 0;
+    // Whether the song had changes not saved when the recording started.
+    bool songWasChanged = false;
     // The last system-exclusive dump while its end has not arrived: a dump longer than a
     // buffer goes on in the next one.
     std::weak_ptr<SysEx> openSysEx;

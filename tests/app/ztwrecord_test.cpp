@@ -314,6 +314,29 @@ TEST_F(Recording, TheEndClosesEverythingOnceAndTheSongIsChangedButTheRecordingNo
     EXPECT_EQ(Recorded<Note>().size(), 1u);
 }
 
+TEST_F(Recording, ChangesMadeBeforeARecordingThatRecordsNothingStillAskToBeSaved) {
+    Open();
+    Context().GetSong()->StartNewOperation("Edit");
+    ASSERT_TRUE(Context().GetUndoManager()->IsInGroup());
+    ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
+    Window().Stop();
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+}
+
+TEST_F(Recording, ClosingTheWindowWhileRecordingTakesTheBuffersBackFromTheInput) {
+    Open();
+    // The recording would go on past the stop.
+    Context().GetAppSettings()->playerControl = 0;
+    ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
+    ASSERT_EQ(zt::midi::FeedSystemExclusive(devices->input, {0xF0, 0x01}), MMSYSERR_NOERROR);
+    Window().Stop();
+    ASSERT_TRUE(State().active);
+    frame.reset();
+    // The input could close: nothing of it was still lent out.
+    EXPECT_EQ(midiInClose(devices->input), MMSYSERR_INVALHANDLE);
+    Pump();
+}
+
 TEST_F(Recording, StaleRepeatedAndReentrantMessagesAreHarmless) {
     Open();
     // Before any recording: nothing is read, not even the address.
