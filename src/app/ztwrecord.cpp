@@ -9,6 +9,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/displaysettings.h"
+#include "core/flagscope.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/keyspelling.h"
@@ -39,18 +40,6 @@ const char* const kRecordCaption = "record";
 
 // A recording ends with every buffer back; the next one's buffers carry a new tag.
 DWORD_PTR g_nextBufferTag = 1;
-
-// Sets a guard flag for the scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 bool Passes(const MidiFilter* filter, bool (MidiFilter::*test)() const) { return !filter || (filter->*test)(); }
 
@@ -93,7 +82,7 @@ void CZTBaseWnd::StartNoteBuilder(RecordingState& state) {
 LRESULT CZTBaseWnd::WMStartRecording(WPARAM, LPARAM) {
     if (!m_recording || m_recording->inStart) return 0;
     RecordingState& state = *m_recording;
-    const FlagScope guard(state.inStart);
+    const zt::FlagScope guard(state.inStart);
     // The input now open is the new recording's: the one that ends leaves it alone.
     if (state.active) EndRecording(false);
     state.noteCounter = 0;
@@ -171,7 +160,7 @@ LRESULT CZTBaseWnd::WMRecordPosition(WPARAM, LPARAM milliseconds) {
 LRESULT CZTBaseWnd::WMMidiInShortMsg(WPARAM, LPARAM message) {
     if (!m_recording || m_recording->inShortMessage) return 0;
     RecordingState& state = *m_recording;
-    const FlagScope guard(state.inShortMessage);
+    const zt::FlagScope guard(state.inShortMessage);
     const auto packed = static_cast<DWORD>(message);
     if (m_context->GetAppSettings()->midiThruOn && m_playWindow) {
         if (const auto thru = m_playWindow->GetPassThroughOutput()) midiOutShortMsg(thru->GetHandle(), packed);
@@ -316,7 +305,7 @@ LRESULT CZTBaseWnd::WMPlayerNotify(WPARAM, LPARAM) {
 void CZTBaseWnd::EndRecording(bool closeDevices) {
     if (!m_recording || m_recording->inNotify) return;
     RecordingState& state = *m_recording;
-    const FlagScope guard(state.inNotify);
+    const zt::FlagScope guard(state.inNotify);
     if (!state.active) return;
     state.active = false;
 
