@@ -41,7 +41,9 @@ const char* const kRecordCaption = "record";
 // A recording ends with every buffer back; the next one's buffers carry a new tag.
 DWORD_PTR g_nextBufferTag = 1;
 
-bool Passes(const MidiFilter* filter, bool (MidiFilter::*test)() const) { return !filter || (filter->*test)(); }
+bool Passes(const MidiFilter* filter, bool (MidiFilter::*test)() const) {
+    return !filter || (filter->*test)();
+}
 
 bool AllowDoubleDotted(const zt::Context& context) {
     const auto* display = context.GetDisplaySettings();
@@ -62,18 +64,18 @@ void CZTBaseWnd::RegisterRecordingMessages() {
 
 void CZTBaseWnd::StartNoteBuilder(RecordingState& state) {
     zt::io::CreateNoteBuilder(state.noteBuilder);
-    auto* builder = static_cast<zt::io::NoteBuilder*>(state.noteBuilder.get());
     // Step-recorded notes are the note tool's current note.
-    builder->SetStepNoteStyle([context = m_context.get()] {
-        zt::io::StepNoteStyle style;
-        if (const ToolProperties* tool = context->GetToolPropertiesConst()) {
-            style.length = tool->GetNoteLength();
-            style.stemDirection = tool->Orientation;
-            style.articulation = tool->Accent;
-            style.headKind = tool->HeadType;
-        }
-        return style;
-    });
+    if (auto* builder = dynamic_cast<zt::io::NoteBuilder*>(state.noteBuilder.get()))
+        builder->SetStepNoteStyle([context = m_context.get()] {
+            zt::io::StepNoteStyle style;
+            if (const ToolProperties* tool = context->GetToolPropertiesConst()) {
+                style.length = tool->GetNoteLength();
+                style.stemDirection = tool->Orientation;
+                style.articulation = tool->Accent;
+                style.headKind = tool->HeadType;
+            }
+            return style;
+        });
     state.trackSlots[0] = state.currentTrack;
     state.staveSlots[0] = state.currentStave;
     state.noteBuilder->Init(m_context.get(), state.trackSlots, state.staveSlots);
@@ -124,8 +126,7 @@ LRESULT CZTBaseWnd::WMStartRecording(WPARAM, LPARAM) {
     state.currentStave = song->GetStaveList()->GetCurrentStave();
     state.stepRecording = m_stepRecord;
     m_speedRecord = m_context->GetAppSettings()->speedRecord && !m_stepRecord;
-    state.speedRecording = m_speedRecord;
-    if (state.speedRecording)
+    if (m_speedRecord)
         state.pendingEvents.emplace();
     else
         StartNoteBuilder(state);
@@ -193,9 +194,9 @@ void CZTBaseWnd::RecordChannelMessage(RecordingState& state, DWORD message) {
         if (!Passes(state.filter, &MidiFilter::PassesNoteOnOff)) return;
         const ToneAndSharpOrFlat spelled = KeySpelling::PitchToTone(state.key, b1);
         if (state.pendingEvents) {
-            state.pendingEvents->push_back(PendingMidiEvent{
-                b0, b2, state.currentTick, static_cast<std::int16_t>(b1), static_cast<std::int16_t>(spelled.tone),
-                state.currentPatch, spelled.sharpOrFlat, state.noteCounter});
+            state.pendingEvents->push_back(PendingMidiEvent{b0, b2, state.currentTick, static_cast<std::int16_t>(b1),
+                                                            static_cast<std::int16_t>(spelled.tone), state.currentPatch,
+                                                            spelled.sharpOrFlat, state.noteCounter});
             return;
         }
         const int before = state.noteCounter;
@@ -241,8 +242,8 @@ void CZTBaseWnd::RecordChannelMessage(RecordingState& state, DWORD message) {
         return;
     case 0xE0:
         if (!Passes(state.filter, &MidiFilter::PassesPitchBend)) return;
-        AttachRecorded(state, CreatePitchWheel(context, song, m_notifier, undo, state.currentTrack,
-                                               state.currentStave, tick, channel, kind, {b1, b2}));
+        AttachRecorded(state, CreatePitchWheel(context, song, m_notifier, undo, state.currentTrack, state.currentStave,
+                                               tick, channel, kind, {b1, b2}));
         return;
     default:
         return;

@@ -50,9 +50,8 @@ struct RecordingState {
     bool inShortMessage = false;
     bool inNotify = false;
     bool inStart = false;
-    // Whether this recording is a step recording or a speed recording, fixed at its start.
+    // Whether this recording is a step recording, fixed at its start.
     bool stepRecording = false;
-    bool speedRecording = false;
     // The play window's record input, kept open until the buffers are back; declared before
     // the buffers, which go first.
     zt::play::IPlayDevices::InHandle recordIn;

@@ -229,13 +229,16 @@ TEST_F(Recording, TheRecordFilterDropsWhatItShould) {
         std::vector<DWORD> messages;
     };
     const Case cases[] = {
-        {"notes", [](MidiFilter& f) { f.SetNoteOnOff(false); },
+        {"notes",
+         [](MidiFilter& f) { f.SetNoteOnOff(false); },
          {PackShortMessage(0x90, 60, 100), PackShortMessage(0x80, 60, 0)}},
         {"pitch wheel", [](MidiFilter& f) { f.SetPitchBend(false); }, {PackShortMessage(0xE0, 0, 0x40)}},
         {"channel pressure", [](MidiFilter& f) { f.SetChannelPressure(false); }, {PackShortMessage(0xD0, 30)}},
-        {"controllers", [](MidiFilter& f) { f.OverrideControlChange = false; },
+        {"controllers",
+         [](MidiFilter& f) { f.OverrideControlChange = false; },
          {PackShortMessage(0xB0, 10, 1), PackShortMessage(0xB0, 7, 5)}},
-        {"the one controller", [](MidiFilter& f) {
+        {"the one controller",
+         [](MidiFilter& f) {
              f.OverrideControlChange = boost::logic::indeterminate;
              f.ControlChanges.reset(10);
          },

@@ -4,7 +4,9 @@
 
 namespace zt::midi {
 
-MMRESULT OpenDetachedInput(HMIDIIN* handle) { return OpenUnattachedInput(handle); }
+MMRESULT OpenDetachedInput(HMIDIIN* handle) {
+    return OpenUnattachedInput(handle);
+}
 
 MMRESULT FeedShortMessage(HMIDIIN handle, DWORD message) {
     seq::Incoming incoming;
