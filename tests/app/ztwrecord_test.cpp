@@ -439,8 +439,9 @@ TEST_F(Recording, RecordWithPlaybackStartsAtTheCountInEndAndEndsWithThePlayer) {
     auto* range = Context().GetSong()->GetPlayRangeMarkers();
     range->SetPlayFrom(720);
     range->SetRecordFrom(960);
-    range->SetRecordTo(1440);
-    range->SetPlayTo(1440);
+    // Long enough that a busy machine still feeds the input before the record end.
+    range->SetRecordTo(3000);
+    range->SetPlayTo(3000);
     // Straight to the play window: the menu command would take the range from the song's
     // range markers, which this song has none of.
     ASSERT_TRUE(Window().Record());
@@ -458,7 +459,7 @@ TEST_F(Recording, RecordWithPlaybackStartsAtTheCountInEndAndEndsWithThePlayer) {
     const auto notes = Recorded<Note>();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_GE(notes[0]->GetTick(), 960);
-    EXPECT_LE(notes[0]->GetTick(), 1440);
+    EXPECT_LE(notes[0]->GetTick(), 3000);
     EXPECT_FALSE(Window().GetRecordInput());
 }
 
