@@ -185,6 +185,12 @@ void CZTBaseWnd::RecordChannelMessage(RecordingState& state, DWORD message) {
     // Objects other than notes go at the marker while step recording.
     const int marker = m_context->GetMarkerTick();
     const int tick = state.stepRecording ? (marker < 0 ? 0 : marker) : state.currentTick;
+    // Step-recorded notes are spelled in the key where they go, not where the clock stands.
+    KeyRecord key = state.key;
+    if (state.stepRecording && state.keySigFinder) {
+        const KeyRecord atMarker = state.keySigFinder->FindKeySigForBeat(tick);
+        key = KeyRecord{atMarker.key, atMarker.companion, 0};
+    }
     zt::IContext* context = m_context.get();
     zt::IUndoManager* undo = m_context->GetUndoManager();
 
@@ -192,7 +198,7 @@ void CZTBaseWnd::RecordChannelMessage(RecordingState& state, DWORD message) {
     case 0x80:
     case 0x90: {
         if (!Passes(state.filter, &MidiFilter::PassesNoteOnOff)) return;
-        const ToneAndSharpOrFlat spelled = KeySpelling::PitchToTone(state.key, b1);
+        const ToneAndSharpOrFlat spelled = KeySpelling::PitchToTone(key, b1);
         if (state.pendingEvents) {
             state.pendingEvents->push_back(PendingMidiEvent{b0, b2, state.currentTick, static_cast<std::int16_t>(b1),
                                                             static_cast<std::int16_t>(spelled.tone), state.currentPatch,
@@ -211,7 +217,7 @@ void CZTBaseWnd::RecordChannelMessage(RecordingState& state, DWORD message) {
     case 0xA0: {
         if (!Passes(state.filter, &MidiFilter::PassesNoteOnOff) || !Passes(state.filter, &MidiFilter::PassesAfterTouch))
             return;
-        const ToneAndSharpOrFlat spelled = KeySpelling::PitchToTone(state.key, b1);
+        const ToneAndSharpOrFlat spelled = KeySpelling::PitchToTone(key, b1);
         if (state.pendingEvents) {
             state.pendingEvents->push_back(PendingMidiEvent{b0, b2, tick, static_cast<std::int16_t>(b1),
                                                             static_cast<std::int16_t>(spelled.tone), 0, 1, 0});

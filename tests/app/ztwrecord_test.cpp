@@ -22,6 +22,7 @@
 #include "core/logging.h"
 #include "core/midifilter.h"
 #include "display/displayclasses.h"
+#include "notation/keysig.h"
 #include "notation/notationclasses.h"
 #include "notes/channelpressure.h"
 #include "notes/connectorclasses.h"
@@ -34,6 +35,7 @@
 #include "platform/midi/inputfeed.h"
 #include "play/playwindow.h"
 #include "play/recordingstate.h"
+#include "song/keysiglist.h"
 #include "song/notelist.h"
 #include "song/playrangemarkers.h"
 #include "song/stavelist.h"
@@ -469,18 +471,25 @@ TEST_F(Recording, StepRecordingEntersEachNoteAtTheMarkerWithTheToolsNoteAsItsOwn
     ASSERT_TRUE(tool);
     tool->SetNoteType(5);  // a minim
     tool->SetOrientation(0);
-    Context().SetMarkerTick(720);
+    // F major from the marker on; the input's clock stands in G major.
+    auto song = Context().GetSong();
+    song->GetKeySigList()->Add(CreateKeySig(&Context(), song, Context().GetNotifier(), Context().GetUndoManager(),
+                                            stave, 2880, KeyRecord{-1, 0, 0}),
+                               2);
+    before = Ids();
+    Context().SetMarkerTick(2880);
     frame->CmStepRecord();
     ASSERT_TRUE(State().active);
     ASSERT_TRUE(State().stepRecording);
     EXPECT_TRUE(Context().GetUndoManager()->IsEnabled());
-    At(5000, 0x90, 67, 100);
-    At(5100, 0x80, 67, 0);
+    At(0, 0x90, 70, 100);  // B flat
+    At(100, 0x80, 70, 0);
     const auto notes = Recorded<Note>();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0]->GetTick(), 720);
+    EXPECT_EQ(notes[0]->GetTick(), 2880);
     EXPECT_EQ(notes[0]->GetDuration(), 480);
     EXPECT_FALSE(notes[0]->IsStemUp());
+    EXPECT_EQ(notes[0]->GetSharpOrFlat(), 1) << "the key at the marker gives the flat";
     // A play command ends the step recording; undo stays on just once.
     frame->CmPlay();
     EXPECT_FALSE(State().active);
