@@ -211,6 +211,8 @@ void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, c
         return;
     }
     if (DrawsAsGlyph()) {
+        // The glyph's size follows the zoom: the saved copy must cover it.
+        if (m_saveUnder.IsEmpty() || m_zoom != m_context->GetZoom()) RefreshUserCursor();
         m_saveUnder.BitBltFromScreen(dc, device);
         if (m_displayObject) m_displayObject->DrawPart(dc, logical, m_tick, m_pitch, m_stave, m_partKind);
         return;

@@ -226,6 +226,27 @@ TEST_F(ToolFramework, ANoteAboveTheStaveShowsItsLedgerLinesAndLeavesThePageAsItW
     EXPECT_TRUE(Shown() == before) << "the page as it was, to the pixel";
 }
 
+// The saved copy of the screen was made for the old zoom; the larger note must not leave
+// pieces of itself behind.
+TEST_F(ToolFramework, AfterAZoomTheNoteIsStillTakenAwayWhole) {
+    Show(600, 480);
+    HoldNote();
+    world.context.SetZoom(3 * kZoom);
+    Repaint();
+    window->Scroller->ScrollTo(300, 300);
+    Repaint();
+    const owl::TBitmap before = Shown();
+    const owl::TPoint at = SpacesAboveMiddle(3);
+    MoveTo(at.x, at.y);
+    ASSERT_TRUE(Tool()->IsActive());
+    {
+        owl::TClientDC dc(*window);
+        window->SetWorld(dc);
+        Tool()->EraseUserCursor(dc);
+    }
+    EXPECT_TRUE(Shown() == before);
+}
+
 TEST_F(ToolFramework, AScrollTakesTheCursorAwayAndTheNextMoveBringsItBack) {
     Show();
     HoldNote();
