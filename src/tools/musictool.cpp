@@ -179,6 +179,8 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
         m_tick = line ? line->XToTick(x, m_context->GetSnap()) : -1;
         if (m_tick < 0) return;
         x = m_dragObject->GetXPosition(m_tick);
+        // No page line holds the object's own tick: nowhere to show it.
+        if (x < 0) return;
         const auto song = m_context->GetSong();
         const auto* staves = song ? song->GetStaveList() : nullptr;
         if (staves) {

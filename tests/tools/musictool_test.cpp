@@ -170,5 +170,19 @@ TEST_F(ToolFramework, TheBaseShowsTheCrossAndEveryToolCursorResourceExists) {
     }
 }
 
+// Feedback may draw over the keyboard marker's cross: the guard puts a hidden marker back when
+// it goes, and leaves a shown one alone (drawing it again would take it away).
+TEST_F(ToolFramework, TheMarkerGuardShowsAHiddenMarkerOnceAndLeavesAShownOne) {
+    Show();
+    window->SetMarkerPoint(SpacesAboveMiddle(0));
+    const owl::TBitmap without = Shown();
+    { MusicToolBase::KeyboardMarkerGuard guard(&world.context); }
+    EXPECT_TRUE(window->IsMarkerShown());
+    const owl::TBitmap with = Shown();
+    EXPECT_FALSE(with == without);
+    { MusicToolBase::KeyboardMarkerGuard guard(&world.context); }
+    EXPECT_TRUE(Shown() == with);
+}
+
 }  // namespace
 }  // namespace zt::test
