@@ -29,6 +29,7 @@
 #include "support/message_boxes.h"
 #include "support/score_window.h"
 #include "support/song_state.h"
+#include "support/user_dialogs.h"
 #include "tools/musictool.h"
 #include "tools/pointertool.h"
 
@@ -490,6 +491,19 @@ TEST_F(ToolPage, ARefusedJoinShowsItsOwnMessageInsideItsUndoOperation) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "Notes are on different tracks.");
     EXPECT_EQ(UndoName(), "Tie Notes");
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(ToolPage, DecliningTheTiesQuestionSaysItCannotTieToThatObject) {
+    Choose(kTie);
+    const std::string before = Dump();
+    RecordingUserDialogs person;
+    person.warningOk = false;
+    MessageBoxRecorder boxes;
+    Drag(At(notes[1]), At(notes[2]));  // D to E: different pitches
+    EXPECT_EQ(person.Texts(), std::vector<std::string>{"Notes have different pitches. Tie anyway?"});
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Can't tie to that object.");
     EXPECT_EQ(Dump(), before);
 }
 
