@@ -274,18 +274,26 @@ TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     EXPECT_TRUE(Selected().empty()) << "pressing an unselected object lets the selection go";
 }
 
-TEST_F(ToolPage, ADoubleClickOpensTheObjectsDialog) {
+TEST_F(ToolPage, ADoubleClickOrARightClickOnAnObjectOpensItsDialog) {
     dlg::NotationEditor editor{score.context};
     score.context.SetNotationEditor(&editor);
     Choose(kPointer);
     int shown = 0;
+    bool menu = false;
     {
         auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDCANCEL); }},
                                     dlg::ClefDlg::kResourceId);
+        owl::TDriverScope<owl::TPopupMenuDriver> driver([&](const owl::TMenu&, const TPoint&) {
+            menu = true;
+            return 0u;
+        });
         DoubleClick(At(clef));
+        EXPECT_EQ(shown, 1);
+        RightClick(At(clef));
+        EXPECT_EQ(shown, 2);
     }
     score.context.SetNotationEditor(nullptr);
-    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(menu) << "an object under the right button is edited, not offered a menu";
 }
 
 // ---------------------------------------------------------------- the context menu
