@@ -31,8 +31,6 @@ public:
 
     int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Ornament"; }
-    // A tool carries an ornament drawn as it is, over a saved copy of the page beneath.
-    bool HasOpaqueCursor() const override { return true; }
     // Only in dump mode 2, without a final line end.
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
