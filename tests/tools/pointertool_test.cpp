@@ -29,6 +29,7 @@
 #include "support/message_boxes.h"
 #include "support/score_window.h"
 #include "support/song_state.h"
+#include "support/user_dialogs.h"
 #include "tools/musictool.h"
 #include "tools/pointertool.h"
 
@@ -273,18 +274,26 @@ TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     EXPECT_TRUE(Selected().empty()) << "pressing an unselected object lets the selection go";
 }
 
-TEST_F(ToolPage, ADoubleClickOpensTheObjectsDialog) {
+TEST_F(ToolPage, ADoubleClickOrARightClickOnAnObjectOpensItsDialog) {
     dlg::NotationEditor editor{score.context};
     score.context.SetNotationEditor(&editor);
     Choose(kPointer);
     int shown = 0;
+    bool menu = false;
     {
         auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDCANCEL); }},
                                     dlg::ClefDlg::kResourceId);
+        owl::TDriverScope<owl::TPopupMenuDriver> driver([&](const owl::TMenu&, const TPoint&) {
+            menu = true;
+            return 0u;
+        });
         DoubleClick(At(clef));
+        EXPECT_EQ(shown, 1);
+        RightClick(At(clef));
+        EXPECT_EQ(shown, 2);
     }
     score.context.SetNotationEditor(nullptr);
-    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(menu) << "an object under the right button is edited, not offered a menu";
 }
 
 // ---------------------------------------------------------------- the context menu
@@ -490,6 +499,19 @@ TEST_F(ToolPage, ARefusedJoinShowsItsOwnMessageInsideItsUndoOperation) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "Notes are on different tracks.");
     EXPECT_EQ(UndoName(), "Tie Notes");
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(ToolPage, DecliningTheTiesQuestionSaysItCannotTieToThatObject) {
+    Choose(kTie);
+    const std::string before = Dump();
+    RecordingUserDialogs person;
+    person.warningOk = false;
+    MessageBoxRecorder boxes;
+    Drag(At(notes[1]), At(notes[2]));  // D to E: different pitches
+    EXPECT_EQ(person.Texts(), std::vector<std::string>{"Notes have different pitches. Tie anyway?"});
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Can't tie to that object.");
     EXPECT_EQ(Dump(), before);
 }
 
