@@ -23,11 +23,13 @@
 #include "platform/gdi/clientdc.h"
 #include "platform/kit/menu.h"
 #include "platform/kit/windefs.h"
+#include "platform/kit/windowtester.h"
 #include "platform/shell/clipboard.h"
 #include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "support/score_window.h"
 #include "support/song_state.h"
+#include "support/user_dialogs.h"
 #include "tools/musictool.h"
 #include "tools/pointertool.h"
 
@@ -86,25 +88,18 @@ protected:
         return {first.x + 300, first.y + 10 * score.context.GetWidth()};
     }
 
-    // The mouse, as the page window hands it to the current tool.
-    void Press(TPoint at, unsigned keys = 0) {
-        WithPageDC([&](owl::TDC& dc) { Tool()->OnLButtonDown(dc, at.x, at.y, keys); });
-    }
-    void Move(TPoint at, unsigned keys = 0) {
-        WithPageDC([&](owl::TDC& dc) { Tool()->OnMouseMove(dc, at.x, at.y, keys); });
-    }
-    void Release(TPoint at, unsigned keys = 0) {
-        WithPageDC([&](owl::TDC& dc) { Tool()->OnLButtonUp(dc, at, keys); });
-    }
-    void DoubleClick(TPoint at) {
-        Press(at);
-        Release(at);
-        WithPageDC([&](owl::TDC& dc) { Tool()->OnLButtonDblClk(dc, at.x, at.y, 0); });
-        Release(at);
-    }
+    // A person's hand on the mouse over the page window, at page points.
+    void Press(TPoint at, unsigned keys = 0) { Hand().ButtonDown(MK_LBUTTON, score.ToClient(at), keys); }
+    void Move(TPoint at, unsigned keys = 0) { Hand().MoveMouse(score.ToClient(at), keys); }
+    void Release(TPoint at, unsigned keys = 0) { Hand().ButtonUp(MK_LBUTTON, score.ToClient(at), keys); }
+    void DoubleClick(TPoint at) { Hand().DoubleClick(MK_LBUTTON, score.ToClient(at)); }
     void RightClick(TPoint at) {
-        WithPageDC([&](owl::TDC& dc) { Tool()->OnRButtonDown(dc, at.x, at.y, 0); });
-        score.context.SetMusicTool(kPointer);
+        Hand().ButtonDown(MK_RBUTTON, score.ToClient(at));
+        Hand().ButtonUp(MK_RBUTTON, score.ToClient(at));
+    }
+    owl::TWindowTester& Hand() {
+        if (!hand) hand = std::make_unique<owl::TWindowTester>(*score.window);
+        return *hand;
     }
     void Drag(TPoint from, TPoint to, unsigned keys = 0) {
         Press(from, keys);
@@ -147,12 +142,7 @@ protected:
     std::vector<std::shared_ptr<MusicObjectImpl>> notes;
     std::shared_ptr<Ornament> rest;
     std::shared_ptr<CClef> clef;
-
-    void WithPageDC(const std::function<void(owl::TDC&)>& act) {
-        owl::TClientDC dc(*score.window);
-        score.window->SetWorld(dc);
-        act(dc);
-    }
+    std::unique_ptr<owl::TWindowTester> hand;
 };
 
 // ---------------------------------------------------------------- selecting
@@ -216,11 +206,14 @@ TEST_F(ToolPage, AClickOnPaperPlacesTheMarkerButTheUpOfADoubleClickDoesNot) {
     EXPECT_TRUE(score.window->IsMarkerShown());
     EXPECT_EQ(Selected(), NotesAt({0})) << "a click on paper draws no band and keeps the selection";
 
-    // The keyboard moves the marker on; the up that ends a double click leaves it there.
+    // The keyboard moves the marker on between the two clicks of a double click; the up that
+    // ends the double click leaves it there.
+    Click(placed);
     score.window->Right();
     const TPoint stepped = score.window->GetMarkerPoint();
     ASSERT_NE(stepped, placed);
-    WithPageDC([&](owl::TDC& dc) { Tool()->OnLButtonDblClk(dc, placed.x, placed.y, 0); });
+    Press(placed);
+    score.window->EvLButtonDblClk(0, score.ToClient(placed));
     Release(placed);
     EXPECT_EQ(score.window->GetMarkerPoint(), stepped);
     Click(placed);
@@ -245,6 +238,29 @@ TEST_F(ToolPage, DraggingAnUnselectedNoteMovesItAloneAndUndoPutsItBack) {
     ExpectUndoAndRedo(before);
 }
 
+TEST_F(ToolPage, DraggingASelectedNoteMovesTheWholeSelectionAsOneStep) {
+    Choose(kPointer);
+    Click(At(notes[0]));
+    Click(At(notes[1]), MK_SHIFT);
+    const std::string before = Dump();
+    const TPoint from = At(notes[1]);
+    const TPoint to{At(rest).x, from.y - score.context.GetWidth()};
+    Press(from);
+    Move(PixelsAway(from, 10, -10));
+    Move(to);
+    EXPECT_TRUE(Tool()->IsDragging());
+    score.Save("pointer_drag_selection");
+    Release(to);
+    // The grabbed note lands on the rest's beat two steps up, and the other keeps its distance.
+    EXPECT_EQ(notes[1]->GetTick(), 720);
+    EXPECT_EQ(notes[1]->GetTone(), 38);
+    EXPECT_EQ(notes[0]->GetTick(), 600);
+    EXPECT_EQ(notes[0]->GetTone(), 37);
+    EXPECT_EQ(Selected(), NotesAt({0, 1})) << "the moved notes stay selected";
+    EXPECT_EQ(UndoName(), "Move Selected Objects");
+    ExpectUndoAndRedo(before);
+}
+
 TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     Choose(kPointer);
     Click(At(notes[1]));
@@ -258,18 +274,26 @@ TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     EXPECT_TRUE(Selected().empty()) << "pressing an unselected object lets the selection go";
 }
 
-TEST_F(ToolPage, ADoubleClickOpensTheObjectsDialog) {
+TEST_F(ToolPage, ADoubleClickOrARightClickOnAnObjectOpensItsDialog) {
     dlg::NotationEditor editor{score.context};
     score.context.SetNotationEditor(&editor);
     Choose(kPointer);
     int shown = 0;
+    bool menu = false;
     {
         auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDCANCEL); }},
                                     dlg::ClefDlg::kResourceId);
+        owl::TDriverScope<owl::TPopupMenuDriver> driver([&](const owl::TMenu&, const TPoint&) {
+            menu = true;
+            return 0u;
+        });
         DoubleClick(At(clef));
+        EXPECT_EQ(shown, 1);
+        RightClick(At(clef));
+        EXPECT_EQ(shown, 2);
     }
     score.context.SetNotationEditor(nullptr);
-    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(menu) << "an object under the right button is edited, not offered a menu";
 }
 
 // ---------------------------------------------------------------- the context menu
@@ -421,7 +445,8 @@ TEST_F(ToolPage, RefusedPressesAndDropsSayWhyAndChangeNothing) {
         const auto pixels = score.Pixels();
         MessageBoxRecorder boxes;
         if (c.fromRest) {
-            Drag(At(rest), At(notes[3]));
+            // On to empty paper: the refused press is a press on paper, and this band holds nothing.
+            Drag(At(rest), PixelsAway(At(rest), 30, -30));
         } else {
             Drag(At(notes[3]), At(rest));
         }
@@ -439,7 +464,7 @@ TEST_F(ToolPage, RefusedPressesAndDropsSayWhyAndChangeNothing) {
                                      std::pair{kTuplet, "Can't tripletise from that object."}}) {
         Choose(tool);
         MessageBoxRecorder boxes;
-        Drag(At(clef), At(notes[3]));
+        Drag(At(clef), PixelsAway(At(clef), 30, -30));
         ASSERT_EQ(boxes.Count(), 1u) << text;
         EXPECT_EQ(boxes.Shown()[0].text, text);
         EXPECT_EQ(Dump(), before) << text;
@@ -474,6 +499,19 @@ TEST_F(ToolPage, ARefusedJoinShowsItsOwnMessageInsideItsUndoOperation) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "Notes are on different tracks.");
     EXPECT_EQ(UndoName(), "Tie Notes");
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(ToolPage, DecliningTheTiesQuestionSaysItCannotTieToThatObject) {
+    Choose(kTie);
+    const std::string before = Dump();
+    RecordingUserDialogs person;
+    person.warningOk = false;
+    MessageBoxRecorder boxes;
+    Drag(At(notes[1]), At(notes[2]));  // D to E: different pitches
+    EXPECT_EQ(person.Texts(), std::vector<std::string>{"Notes have different pitches. Tie anyway?"});
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Can't tie to that object.");
     EXPECT_EQ(Dump(), before);
 }
 
