@@ -172,6 +172,15 @@ TEST_F(NoteToolTest, TheCursorLeavesThePageAsItWasWhenItGoes) {
     EXPECT_EQ(score.Pixels(), page) << "over a note and off again, nothing is left behind";
 }
 
+TEST_F(NoteToolTest, ChoosingAnotherToolTakesTheCursorOffThePage) {
+    const auto page = score.Pixels();
+    Move(At(720, 43));
+    ASSERT_NE(score.Pixels(), page);
+    tool.reset();  // the context holds the only reference, as in the program
+    score.context.SetMusicTool(1);
+    EXPECT_EQ(score.Pixels(), page);
+}
+
 // In G major every F sounds F sharp; the note sounds the key's pitch once per new step.
 TEST_F(NoteToolTest, ADraggedNoteSoundsEachNewStepInTheKeyInForce) {
     score.song->GetKeySigList()->Attach(CreateKeySig(&score.context, score.song, score.notifier,
