@@ -6,7 +6,10 @@
 // Each is timed per run and per megabyte; at the end the import's time is given as a multiple
 // of the parse's. The file is read into memory once, so disk speed does not count.
 //
-//   build/bench/midiimport_bench [song.mid] [benchmark options]
+//   build/bench/midiimport_bench [song.mid] [--dump=listing.txt] [benchmark options]
+//
+// --dump writes every object of the imported song, list by list, with the bytes of its export,
+// so that two builds' imports can be compared with diff.
 //
 // Without a file a generated orchestral one is used: a conductor track with a tempo change in
 // every bar, and 16 tracks of dense notes with controller sweeps and pitch bends, 650 KB in all.
@@ -20,6 +23,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +34,17 @@
 #include "io/midifile.h"
 #include "io/smffile.h"
 #include "io/smftrack.h"
+#include "io/zt2file.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
 #include "song/notelist.h"
 #include "song/song.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 
 namespace {
 
@@ -214,6 +225,58 @@ void Export(benchmark::State& state) {
     context.SetSong(nullptr);
 }
 
+void DumpList(std::ostream& out, const char* name, const NoteList* list) {
+    out << "== " << name << " " << (list ? list->size() : 0) << "\n";
+    if (!list) return;
+    for (const auto& [key, entry] : *list) {
+        out << key << " #" << entry->GetId() << " ";
+        entry->Dump(out);
+        out << "\n";
+    }
+}
+
+void DumpBytes(std::ostream& out, const char* name, const std::optional<Bytes>& bytes) {
+    out << "== " << name << " " << (bytes ? bytes->size() : 0) << "\n";
+    if (!bytes) return;
+    for (std::size_t i = 0; i < bytes->size(); ++i)
+        out << std::hex << static_cast<int>((*bytes)[i]) << std::dec << ((i % 32) == 31 ? "\n" : " ");
+    out << "\n";
+}
+
+// The imported song, object by object, and its song-file and MIDI-file bytes.
+int DumpImport(const std::string& path) {
+    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
+    zt::Context context(std::make_unique<zt::Notifier>(), config);
+    zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
+    context.SetSong(MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), config.get(), 240));
+    zt::io::MidiFile file(&context, "Zentavo");
+    const auto result = file.LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr);
+    std::ofstream out(path);
+    out << "success " << result.success << "\n";
+    for (const auto& [what, count] : result.counts) out << what << " " << count << "\n";
+    auto song = context.GetSong();
+    out << "== tracks\n";
+    for (const auto& track : *song->GetTrackList()) {
+        track->Dump(out);
+        out << "\n";
+    }
+    out << "== staves\n";
+    for (const auto& stave : *song->GetStaveList()) {
+        stave->Dump(out);
+        out << "\n";
+    }
+    DumpList(out, "notes", song->GetNoteList());
+    DumpList(out, "extras", song->GetExtrasList());
+    DumpList(out, "globals", song->GetGlobalList());
+    DumpList(out, "key signatures", song->GetKeySigList());
+    DumpBytes(out, "song file", zt::io::ZT2File(&context, "Zentavo").SaveBytes(0, zt::io::ZT2File::SaveRevision, true,
+                                                                              nullptr));
+    DumpBytes(out, "midi file", zt::io::MidiFile(&context, "Zentavo").SaveBytes(nullptr));
+    context.SetSong(nullptr);
+    return out ? 0 : 1;
+}
+
 // Keeps the mean real time of each benchmark, to compare them at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -230,6 +293,15 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    std::string dumpPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--dump=", 0) != 0) continue;
+        dumpPath = arg.substr(7);
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     // As the program logs by default: errors only, to a file.
     zt::SetupLogging((std::filesystem::temp_directory_path() / "midiimport_bench.log").string(), "error", false, false);
     auto& input = TheInput();
@@ -245,6 +317,11 @@ int main(int argc, char** argv) {
         input.bytes = GenerateOrchestralFile();
     }
     std::printf("%s: %zu bytes (%.1f KB)\n", input.name.c_str(), input.bytes.size(), input.bytes.size() / 1024.0);
+    if (!dumpPath.empty()) {
+        const int failed = DumpImport(dumpPath);
+        zt::ShutdownLogging();
+        return failed;
+    }
     benchmark::RegisterBenchmark("Parse", Parse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Import", Import)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Export", Export)->Unit(benchmark::kMillisecond);
