@@ -1,6 +1,7 @@
 #include "song/musicobjectimpl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
@@ -28,6 +29,18 @@
 #include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
+
+namespace {
+
+// How many objects carry the selected flag, snapshots included. Objects may be made and
+// dropped away from the window thread.
+std::atomic<long> g_selectedObjects{0};
+
+void CountSelected(bool selected, long change) {
+    if (selected) g_selectedObjects.fetch_add(change, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 MusicObjectImpl::MusicObjectImpl(zt::IContext* context, const std::weak_ptr<ISong>& song,
                                  zt::INotifier* notifier, zt::IUndoManager* undoManager,
@@ -58,7 +71,9 @@ MusicObjectImpl::MusicObjectImpl(zt::IContext* context, const std::weak_ptr<ISon
       m_stave(stave),
       m_tripletNote(tripletNote),
       m_hideTail(hideTail),
-      m_links(links) {}
+      m_links(links) {
+    CountSelected(m_selected, 1);
+}
 
 MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
     : zt::IPersistable(other),
@@ -88,9 +103,12 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
       m_stave(other.m_stave),
       m_tripletNote(other.m_tripletNote),
       m_hideTail(other.m_hideTail),
-      m_links(other.m_links) {}
+      m_links(other.m_links) {
+    CountSelected(m_selected, 1);
+}
 
 MusicObjectImpl::~MusicObjectImpl() {
+    CountSelected(m_selected, -1);
     auto song = LockSong(160, LockSeverity::Debug);
     if (!song || !m_selected) return;
     if (auto* selection = song->GetSelectList()) {
@@ -242,16 +260,24 @@ bool MusicObjectImpl::IsSameTickTypeAndStave(const std::shared_ptr<const zt::IPe
 
 bool MusicObjectImpl::IsSelected() const { return m_selected; }
 
+bool MusicObjectImpl::AnySelected() { return g_selectedObjects.load(std::memory_order_relaxed) > 0; }
+
+void MusicObjectImpl::StoreSelected(bool selected) {
+    if (selected == m_selected) return;
+    CountSelected(true, selected ? 1 : -1);
+    m_selected = selected;
+}
+
 bool MusicObjectImpl::MarkSelected() {
     if (m_selected) return false;
-    m_selected = true;
+    StoreSelected(true);
     FireAction(static_cast<int>(zt::ActionType::Changed));
     return true;
 }
 
 bool MusicObjectImpl::MarkDeselected() {
     if (!m_selected) return false;
-    m_selected = false;
+    StoreSelected(false);
     FireAction(static_cast<int>(zt::ActionType::Changed));
     return true;
 }
@@ -278,7 +304,7 @@ void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     m_undoOperation = snapshot.GetUndoOperation();
     if (const auto* that = dynamic_cast<const MusicObjectImpl*>(&snapshot)) {
         m_flags = that->m_flags;
-        m_selected = that->m_selected;
+        StoreSelected(that->m_selected);
         m_context = that->m_context;
         m_song = that->m_song;
         m_notifier = that->m_notifier;

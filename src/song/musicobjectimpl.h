@@ -203,6 +203,9 @@ public:
 
     // zt::ISelectable
     bool IsSelected() const override;
+    // Whether any notation object at all carries the selected flag; lets a list that goes
+    // skip looking for selected entries. Never false while one does.
+    static bool AnySelected();
     bool MarkSelected() override;
     bool MarkDeselected() override;
     bool IsInSongList() const override = 0;
@@ -316,12 +319,15 @@ protected:
     KeyRecord KeyInForce(const ISong& song) const;
     // The installed page view of the context, or none.
     zt::IPageView* PageView() const;
+    // Every change of the selected flag goes through here, which keeps AnySelected true.
+    void StoreSelected(bool selected);
 
     std::weak_ptr<ISong> m_song;
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     std::int32_t m_id;
     std::int32_t m_undoOperation;
+    // Read freely; written only through StoreSelected.
     bool m_selected;
     NoteFlags m_flags;
     std::uint16_t m_markWord;

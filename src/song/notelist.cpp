@@ -24,6 +24,8 @@ NoteList::NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoMana
     : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
 
 NoteList::~NoteList() {
+    // A long song's list is mostly dropped with nothing selected: the walk would only cost.
+    if (!MusicObjectImpl::AnySelected()) return;
     // A plain cast: a shared one costs two atomic counts for each of a long song's objects.
     for (const auto& [key, entry] : m_entries) {
         auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 
 #include "core/resourceids.h"
 #include "core/sortkey.h"
@@ -24,7 +25,7 @@ class IUndoManager;
 class NoteList {
 public:
     using Entry = std::shared_ptr<zt::IPersistable>;
-    using Entries = std::multimap<zt::SortKey, Entry>;
+    using Entries = std::pmr::multimap<zt::SortKey, Entry>;
     using Predicate = std::function<bool(const Entry&)>;
 
     static constexpr int DetachNoDeleteMessage = zt::ids::kDetachNoDeleteString;
@@ -81,8 +82,11 @@ protected:
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     bool m_undoFlag = true;
+    // The entries' tree nodes: a long song has tens of thousands of them, which this keeps
+    // close together and hands back in one go when the list goes.
+    std::pmr::unsynchronized_pool_resource m_nodes;
     // Erasing from m_entries must go through EraseEntry, which keeps the attach cursor valid.
-    Entries m_entries;
+    Entries m_entries{&m_nodes};
 
     Entries::iterator EraseEntry(Entries::iterator it);
 

@@ -156,7 +156,7 @@ void Stave::BuildUndoObject() {
     auto self = weak_from_this().lock();
     if (!self) return;
     auto copy = std::make_shared<Stave>(*this);
-    copy->m_selected = false;
+    copy->StoreSelected(false);
     m_undoManager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self), copy, "");
     m_undoOperation = operation;
 }

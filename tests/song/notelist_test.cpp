@@ -306,14 +306,42 @@ TEST_F(NoteListTest, TimesOfTheList) {
     EXPECT_EQ(Notes().GetFirstTime(), 12);
 }
 
+// The list skips its walk when no object is selected anywhere, so every way an object
+// comes to be selected must count: here it is the only selected object when its list goes.
 TEST_F(NoteListTest, DestroyingAListDeselectsItsSelectedObjects) {
-    auto selected = world.Make({});
-    {
-        auto list = CreateNoteList(nullptr, &world.notifier, &world.manager);
-        list->Attach(selected);
-        selected->MarkSelected();
+    using Object = std::shared_ptr<TestObject>;
+    const std::pair<const char*, std::function<Object()>> ways[] = {
+        {"marked", [&] {
+             auto object = world.Make({});
+             object->MarkSelected();
+             return object;
+         }},
+        {"copied from a selected one", [&] {
+             auto original = world.Make({});
+             original->MarkSelected();
+             auto copy = std::make_shared<TestObject>(*original);
+             original->MarkDeselected();
+             return copy;
+         }},
+        {"restored from a selected snapshot", [&] {
+             auto snapshot = world.Make({});
+             snapshot->MarkSelected();
+             auto object = world.Make({});
+             object->RestoreBaseUndoData(*snapshot);
+             snapshot->MarkDeselected();
+             return object;
+         }},
+    };
+    for (const auto& [way, make] : ways) {
+        ASSERT_FALSE(MusicObjectImpl::AnySelected()) << "a selected object outlived its case";
+        Object selected = make();
+        ASSERT_TRUE(selected->IsSelected()) << way;
+        {
+            auto list = CreateNoteList(nullptr, &world.notifier, &world.manager);
+            list->Attach(selected);
+        }
+        EXPECT_FALSE(selected->IsSelected()) << way;
     }
-    EXPECT_FALSE(selected->IsSelected());
 }
 
 // Mixed operations over two lists, each undone and redone back to the very same state.
