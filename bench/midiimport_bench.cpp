@@ -3,8 +3,10 @@
 //   Parse: opening the file image and reading every event of every chunk, nothing more.
 //   Import: the whole import into a new song (tracks, staves, notes, events, tempos, ...).
 //   Export: the imported song written back as a file, for comparison.
-// Each is timed per run and per megabyte; at the end the import's time is given as a multiple
-// of the parse's. The file is read into memory once, so disk speed does not count.
+// Each is timed per run and per megabyte, with the fastest run (best_ms) beside the mean, as the
+// machine may be shared; the import also counts its page faults. At the end the import's time
+// is given as a multiple of the parse's. The file is read into memory once, so disk speed does
+// not count.
 //
 //   build/bench/midiimport_bench [song.mid] [--dump=listing.txt] [benchmark options]
 //
@@ -15,7 +17,10 @@
 // every bar, and 16 tracks of dense notes with controller sweeps and pitch bends, 650 KB in all.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +171,29 @@ std::size_t ParseAll(const Bytes& bytes) {
     return events;
 }
 
+// The fastest round as well as the mean: the machine may be shared, and the fastest round is
+// the one least disturbed.
+using Clock = std::chrono::steady_clock;
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+struct FirstRound {
+    double milliseconds = 0;
+    long faults = -1;
+};
+
+FirstRound& FirstImport() {
+    static FirstRound first;
+    return first;
+}
+
+// Page faults so far: on a virtual machine each costs tens of microseconds, so the memory an
+// import touches for the first time can outweigh its work.
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 void SetRates(benchmark::State& state) {
     const double megabytes = static_cast<double>(TheInput().bytes.size()) / (1024.0 * 1024.0);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TheInput().bytes.size()));
@@ -190,17 +218,34 @@ void Import(benchmark::State& state) {
     const Bytes& bytes = TheInput().bytes;
     int notes = 0;
     bool ok = true;
+    long faults = 0;
+    double best = 1e9;
+    // The process's first import also waits for the kernel to hand it its memory page by page,
+    // which a long-running program pays once; it is timed apart, and the rounds measure the rest.
+    if (FirstImport().faults < 0) {
+        context.SetSong(MakeSong(&context, context.GetNotifier(), undo, config.get(), 240));
+        const long faultsBefore = PageFaults();
+        const auto start = Clock::now();
+        (void)zt::io::MidiFile(&context, "Zentavo").LoadBytes(bytes, TheInput().name, 0, false, nullptr);
+        FirstImport() = {Milliseconds(Clock::now() - start), PageFaults() - faultsBefore};
+    }
     for (auto _ : state) {
         // Releasing the song of the previous round is not the import's work.
         state.PauseTiming();
         context.SetSong(MakeSong(&context, context.GetNotifier(), undo, config.get(), 240));
+        const long faultsBefore = PageFaults();
         state.ResumeTiming();
+        const auto start = Clock::now();
         zt::io::MidiFile file(&context, "Zentavo");
         auto result = file.LoadBytes(bytes, TheInput().name, 0, false, nullptr);
+        best = std::min(best, Milliseconds(Clock::now() - start));
+        faults += PageFaults() - faultsBefore;
         ok = ok && result.success;
         notes = result.counts["Note"];
     }
     state.counters["notes"] = notes;
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    state.counters["best_ms"] = best;
     if (!ok) state.SkipWithError("the import failed");
     SetRates(state);
     context.SetSong(nullptr);
@@ -216,11 +261,15 @@ void Export(benchmark::State& state) {
     if (!zt::io::MidiFile(&context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success)
         state.SkipWithError("the import failed");
     std::size_t size = 0;
+    double best = 1e9;
     for (auto _ : state) {
+        const auto start = Clock::now();
         auto bytes = zt::io::MidiFile(&context, "Zentavo").SaveBytes(nullptr);
+        best = std::min(best, Milliseconds(Clock::now() - start));
         size = bytes ? bytes->size() : 0;
     }
     state.counters["written"] = static_cast<double>(size);
+    state.counters["best_ms"] = best;
     SetRates(state);
     context.SetSong(nullptr);
 }
@@ -329,6 +378,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.times.count("Parse") && reporter.times.count("Import") && reporter.times["Parse"] > 0)
         std::printf("import / parse: %.1f\n", reporter.times["Import"] / reporter.times["Parse"]);
+    if (FirstImport().faults >= 0)
+        std::printf("first import of the process: %.1f ms, %ld page faults\n", FirstImport().milliseconds,
+                    FirstImport().faults);
     benchmark::Shutdown();
     zt::ShutdownLogging();
     return 0;
