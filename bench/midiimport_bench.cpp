@@ -174,7 +174,9 @@ std::size_t ParseAll(const Bytes& bytes) {
 // The fastest round as well as the mean: the machine may be shared, and the fastest round is
 // the one least disturbed.
 using Clock = std::chrono::steady_clock;
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 struct FirstRound {
     double milliseconds = 0;
@@ -319,8 +321,8 @@ int DumpImport(const std::string& path) {
     DumpList(out, "extras", song->GetExtrasList());
     DumpList(out, "globals", song->GetGlobalList());
     DumpList(out, "key signatures", song->GetKeySigList());
-    DumpBytes(out, "song file", zt::io::ZT2File(&context, "Zentavo").SaveBytes(0, zt::io::ZT2File::SaveRevision, true,
-                                                                              nullptr));
+    DumpBytes(out, "song file",
+              zt::io::ZT2File(&context, "Zentavo").SaveBytes(0, zt::io::ZT2File::SaveRevision, true, nullptr));
     DumpBytes(out, "midi file", zt::io::MidiFile(&context, "Zentavo").SaveBytes(nullptr));
     context.SetSong(nullptr);
     return out ? 0 : 1;
