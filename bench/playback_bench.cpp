@@ -10,17 +10,39 @@
 //   build/bench/playback_bench --seconds=60 --benchmark_counters_tabular=true
 //
 // --seconds (default 60) is the length of the song played at each resolution.
+//
+// The timer thread is traced tick by tick, so that a late send can be told apart from a busy
+// machine: each tick reads the thread's own counters (CPU time, time spent runnable but waiting
+// for a CPU, context switches, page faults). late_ticks counts the ticks that began more than
+// 1 ms after their deadline, and every stall (a run of late ticks) is put down to one cause:
+//   own_work  the thread itself ran through the deadline (a slow tick before it);
+//   cpu_wait  it was runnable but another task had the CPU (load of the machine);
+//   blocked   it slept on something besides its timer (a lock, a write);
+//   faults    page faults in the time before it;
+//   woken_late none of these: the timer's wake-up itself came late (interrupt or host).
+// The counters stall_<cause> give how many stalls each cause had; --trace-stalls lists each
+// stall on the standard error stream.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <boost/log/core.hpp>
+#include <boost/log/expressions.hpp>
+#include <boost/log/trivial.hpp>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/config.h"
@@ -44,11 +66,123 @@
 namespace {
 
 int g_seconds = 60;
+bool g_traceStalls = false;
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// The counters of the calling thread at one moment.
+struct ThreadCounters {
+    std::int64_t at = 0;      // steady clock, microseconds
+    std::int64_t runUs = 0;   // on a CPU
+    std::int64_t waitUs = 0;  // runnable, waiting for a CPU
+    long voluntary = 0;       // context switches: slept or blocked
+    long involuntary = 0;     // preempted
+    long faults = 0;          // minor and major page faults
+};
+
+ThreadCounters ReadCounters(int schedstat) {
+    ThreadCounters counters;
+    counters.at = Now();
+    char text[128] = {};
+    if (schedstat >= 0 && pread(schedstat, text, sizeof text - 1, 0) > 0) {
+        long long run = 0;
+        long long wait = 0;
+        if (std::sscanf(text, "%lld %lld", &run, &wait) == 2) {
+            counters.runUs = run / 1000;
+            counters.waitUs = wait / 1000;
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    counters.voluntary = usage.ru_nvcsw;
+    counters.involuntary = usage.ru_nivcsw;
+    counters.faults = usage.ru_minflt + usage.ru_majflt;
+    return counters;
+}
+
+// The timer thread's counters at the start of every tick, in room reserved and touched before
+// the run, so that tracing adds no allocation or first touch to a tick.
+class TickTrace {
+public:
+    explicit TickTrace(std::size_t ticks) : m_samples(ticks + 64) {}
+    ~TickTrace() {
+        if (m_schedstat >= 0) close(m_schedstat);
+    }
+    TickTrace(const TickTrace&) = delete;
+    TickTrace& operator=(const TickTrace&) = delete;
+
+    void Record() {
+        if (m_count >= m_samples.size()) return;
+        if (m_schedstat < 0) m_schedstat = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+        m_samples[m_count++] = ReadCounters(m_schedstat);
+    }
+
+    struct Summary {
+        std::size_t ticks = 0;
+        std::size_t lateTicks = 0;
+        double maxLateMs = 0;
+        double maxTickRunMs = 0;
+        std::map<std::string, int> stalls;  // by cause
+    };
+
+    // Tick n (from 1) is due n periods after the anchor. A stall is a run of ticks late by more
+    // than 1 ms; its cause is read from the counters between the tick before it and its first.
+    [[nodiscard]] Summary Analyse(std::int64_t anchor, int periodMs) const {
+        Summary summary;
+        summary.ticks = m_count;
+        ThreadCounters previous{anchor, 0, 0, 0, 0, 0};  // a new thread starts from zero
+        bool inStall = false;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            const ThreadCounters& now = m_samples[i];
+            const std::int64_t late = now.at - anchor - static_cast<std::int64_t>(i + 1) * periodMs * 1000;
+            summary.maxLateMs = std::max(summary.maxLateMs, static_cast<double>(late) / 1000.0);
+            if (i > 0)
+                summary.maxTickRunMs = std::max(summary.maxTickRunMs, static_cast<double>(now.runUs - previous.runUs) / 1000.0);
+            if (late <= 1000) {
+                inStall = false;
+                previous = now;
+                continue;
+            }
+            ++summary.lateTicks;
+            if (!inStall) {
+                inStall = true;
+                const char* cause = Cause(previous, now, late);
+                ++summary.stalls[cause];
+                if (g_traceStalls) Print(previous, now, late, anchor, cause);
+            }
+            previous = now;
+        }
+        return summary;
+    }
+
+private:
+    static const char* Cause(const ThreadCounters& before, const ThreadCounters& after, std::int64_t late) {
+        const std::int64_t run = after.runUs - before.runUs;
+        const std::int64_t wait = after.waitUs - before.waitUs;
+        if (run * 2 > late) return after.faults > before.faults ? "faults" : "own_work";
+        if (wait * 2 > late) return "cpu_wait";
+        if (after.voluntary - before.voluntary > 1) return "blocked";
+        return "woken_late";
+    }
+
+    static void Print(const ThreadCounters& before, const ThreadCounters& after, std::int64_t late, std::int64_t anchor,
+                      const char* cause) {
+        std::fprintf(stderr,
+                     "stall at %8.3f s: tick %.2f ms late, %s (since the tick before: run %.2f ms, cpu wait %.2f ms, "
+                     "%ld voluntary and %ld involuntary switches, %ld faults)\n",
+                     static_cast<double>(after.at - anchor) / 1e6, static_cast<double>(late) / 1000.0, cause,
+                     static_cast<double>(after.runUs - before.runUs) / 1000.0,
+                     static_cast<double>(after.waitUs - before.waitUs) / 1000.0, after.voluntary - before.voluntary,
+                     after.involuntary - before.involuntary, after.faults - before.faults);
+    }
+
+    std::vector<ThreadCounters> m_samples;
+    std::size_t m_count = 0;
+    int m_schedstat = -1;
+};
 
 struct DenseSong {
     explicit DenseSong(int seconds) {
@@ -101,6 +235,9 @@ void PlaybackSendError(benchmark::State& state) {
     std::vector<double> errors;
     std::size_t messages = 0;
     double playedSeconds = 0;
+    std::unique_ptr<TickTrace> trace;
+    TickTrace::Summary ticks;
+    if (g_traceStalls) std::fprintf(stderr, "resolution %d:\n", resolution);
     for (auto _ : state) {
         // The first reading of the clock is the start of the play clock.
         std::atomic<std::int64_t> anchor{-1};
@@ -111,11 +248,19 @@ void PlaybackSendError(benchmark::State& state) {
             return now;
         };
         auto sink = std::make_shared<zt::test::StampingPlayer>(clock);
-        sink->messages.reserve(1u << 20);
+        // The player reads its clock once at the start of each tick (and on its own thread
+        // again only after the last message): that reading is traced.
+        const auto mainThread = std::this_thread::get_id();
+        std::size_t total = 0;
+        trace = std::make_unique<TickTrace>(static_cast<std::size_t>(g_seconds + 2) * 1000 / resolution);
+        Player::Clock tickClock = [&, mainThread] {
+            if (std::this_thread::get_id() != mainThread && sink->messages.size() < total) trace->Record();
+            return clock();
+        };
         std::promise<void> ended;
         sink->ConnectNotification([&](int, int) { ended.set_value(); });
         PlayerSlot slot;
-        auto player = std::make_shared<Player>(sink, slot.mutex, clock);
+        auto player = std::make_shared<Player>(sink, slot.mutex, tickClock);
         {
             const std::lock_guard lock(*slot.mutex);
             slot.player = player;
@@ -123,6 +268,10 @@ void PlaybackSendError(benchmark::State& state) {
         }
         player->StartPlay(dense.context.get(), std::make_shared<TrackListEventGrabber>(*dense.song->GetNoteList()),
                           nullptr, nullptr, resolution, 0, 0, nullptr, true, false, nullptr);
+        total = player->GetPlayBuffer()->entries.size();
+        // Room for every message, touched now: a first touch in a tick is a page fault there.
+        sink->messages.resize(total + 64);
+        sink->messages.clear();
         if (!StartPlayerTimer(slot, resolution)) {
             state.SkipWithError("no play timer");
             return;
@@ -141,6 +290,7 @@ void PlaybackSendError(benchmark::State& state) {
         }
         messages = errors.size();
         playedSeconds = sink->messages.empty() ? 0 : sink->messages.back().time / 1000.0;
+        ticks = trace->Analyse(anchor, resolution);
     }
     const std::size_t tenth = errors.size() / 10;
     const std::vector<double> first(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(tenth));
@@ -152,6 +302,12 @@ void PlaybackSendError(benchmark::State& state) {
     state.counters["max_ms"] = errors.empty() ? 0 : *std::max_element(errors.begin(), errors.end());
     state.counters["min_ms"] = errors.empty() ? 0 : *std::min_element(errors.begin(), errors.end());
     state.counters["drift_ms"] = Percentile(last, 0.5) - Percentile(first, 0.5);
+    state.counters["ticks"] = static_cast<double>(ticks.ticks);
+    state.counters["late_ticks"] = static_cast<double>(ticks.lateTicks);
+    state.counters["tick_late_max_ms"] = ticks.maxLateMs;
+    state.counters["tick_run_max_ms"] = ticks.maxTickRunMs;
+    for (const char* cause : {"own_work", "faults", "cpu_wait", "blocked", "woken_late"})
+        state.counters[std::string("stall_") + cause] = ticks.stalls[cause];
 }
 
 BENCHMARK(PlaybackSendError)->Arg(1)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -166,8 +322,14 @@ int main(int argc, char** argv) {
             g_seconds = std::max(1, std::atoi(argv[i] + 10));
             continue;
         }
+        if (i > 0 && std::strcmp(argv[i], "--trace-stalls") == 0) {
+            g_traceStalls = true;
+            continue;
+        }
         rest.push_back(argv[i]);
     }
+    // Only warnings and errors: the song's teardown logs a line per object at debug level.
+    boost::log::core::get()->set_filter(boost::log::trivial::severity >= boost::log::trivial::warning);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();

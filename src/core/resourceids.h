@@ -46,6 +46,17 @@ inline constexpr int kFlipTieString = 375;
 inline constexpr int kFlipBeamString = 376;
 inline constexpr int kMoveBeamString = 377;
 inline constexpr int kAdjustBeamString = 378;
+// The connecting tools: a press or a drop on an object they cannot join, and their undo texts.
+inline constexpr int kTieFromRefusedString = 244;     // "Can't tie from that object."
+inline constexpr int kTieToRefusedString = 245;       // "Can't tie to that object."
+inline constexpr int kTieNotesString = 246;           // "Tie Notes"
+inline constexpr int kSlurFromRefusedString = 259;    // "Can't slur from that object."
+inline constexpr int kSlurToRefusedString = 260;      // "Can't slur to that object."
+inline constexpr int kTupletFromRefusedString = 272;  // "Can't tripletise from that object."
+inline constexpr int kTupletToRefusedString = 273;    // "Can't tripletise to that object."
+inline constexpr int kBeamFromRefusedString = 285;    // "Can't beam from that object."
+inline constexpr int kBeamToRefusedString = 286;      // "Can't beam to that object."
+inline constexpr int kBeamNotesString = 287;          // "Beam Notes"
 // Undo-operation names of the notation objects' edit commands.
 inline constexpr int kEditKeySigString = 41;         // "Edit Key Signature"
 inline constexpr int kEditTimeSigString = 315;       // "Edit Time Signature"
@@ -258,6 +269,7 @@ inline constexpr int kEditAccidentalString = 26;      // "Edit Accidental"
 inline constexpr int kEditStaveString = 313;          // "Edit Stave"
 inline constexpr int kEditTrackString = 314;          // "Edit Track"
 inline constexpr int kEditNoteString = 324;           // "Edit Note"
+inline constexpr int kMoveSelectedObjectsString = 325;  // "Move Selected Objects"
 inline constexpr int kStaveExistsString = 334;        // "stave %s already exists"
 
 // Dialog templates of the stave, note, accidental and channel pressure edits.

@@ -4,6 +4,7 @@
 // page window fills it when the page is laid out and paints from it; between layouts it
 // follows the song's edits by object id, and it answers the tools' clicks and rubber bands.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 
 class MusicObjectImpl;
 class Ruler;
+class Stave;
 
 namespace owl {
 class TDC;
@@ -85,6 +87,16 @@ public:
     void HideAllHandles();
     // The handles of the entries within the rectangle and 4 pixels around it.
     void ShowHandlesInRect(const owl::TRect& rect);
+
+    // Dragging the selection. The tool passes where the button went down, where the pointer is
+    // now (or was released), the stave, tick and display pitch there, and the entry it grabbed.
+    // The drag draws an inverting outline of each selected object where it would land, so the
+    // same call again takes it away; the move drops the selected objects there as one undoable
+    // operation. Without a grabbed entry both do nothing.
+    void DragSelectedObjects(owl::TDC& dc, const owl::TPoint& press, const owl::TPoint& current,
+                             const std::shared_ptr<Stave>& stave, int tick, std::int16_t pitch, const Entry& grabbed);
+    void MoveSelectedObjects(const owl::TPoint& press, const owl::TPoint& release, const std::shared_ptr<Stave>& stave,
+                             int tick, std::int16_t pitch, const Entry& grabbed);
 
     void ForEach(const std::function<void(const zt::IDisplayable&)>& visit) const;
     [[nodiscard]] const std::vector<Entry>& GetObjects() const { return m_objects; }

@@ -13,6 +13,7 @@
 #include "core/context.h"
 #include "core/font.h"
 #include "core/imusictool.h"
+#include "support/null_music_tool.h"
 #include "support/mock_notifier.h"
 #include "support/model_fakes.h"
 
@@ -149,7 +150,7 @@ TEST_F(ContextTest, PlainSettersKeepTheirOwnCopyAndChangeNothingElse) {
     EXPECT_EQ(m_context->GetAddStaveArgs()->spaceBelow, 0);
 }
 
-class FakeTool : public IMusicTool {
+class FakeTool : public zt::test::NullMusicTool {
 public:
     explicit FakeTool(int type) : m_type(type) {}
     int GetType() const override { return m_type; }

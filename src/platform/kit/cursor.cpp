@@ -75,17 +75,39 @@ HCURSOR LoadCursor(int id) {
     return (cursors[id] = std::move(made)).get();
 }
 
-void AddCursorResource(int id, const TBitmap& picture, const TPoint& hotSpot) {
-    const auto image = gdi::ImageOf(picture);
-    if (!image)
-        return;
-    const QCursor cursor(QPixmap::fromImage(*image), hotSpot.x, hotSpot.y);
+namespace {
+void AddCursorImage(int id, const QImage& image, const TPoint& hotSpot) {
+    const QCursor cursor(QPixmap::fromImage(image), hotSpot.x, hotSpot.y);
     auto& slot = Cursors()[id];
     // Handles given out before stay valid: the data is replaced in place.
     if (slot)
         slot->cursor = cursor;
     else
         slot = std::make_unique<TCursorData>(TCursorData{cursor});
+}
+}  // namespace
+
+void AddCursorResource(int id, const TBitmap& picture, const TPoint& hotSpot) {
+    const auto image = gdi::ImageOf(picture);
+    if (!image)
+        return;
+    AddCursorImage(id, *image, hotSpot);
+}
+
+void AddCursorResource(int id, const TBitmap& picture, const TBitmap& mask, const TPoint& hotSpot) {
+    const auto image = gdi::ImageOf(picture);
+    const auto maskImage = gdi::ImageOf(mask);
+    if (!image || !maskImage)
+        return;
+    QImage shown = image->convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool clear = !maskImage->valid(x, y) || (maskImage->pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+            if (clear)
+                shown.setPixel(x, y, 0u);
+        }
+    }
+    AddCursorImage(id, shown, hotSpot);
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

@@ -23,6 +23,9 @@ constexpr int IDC_CROSS = 32515;
 HCURSOR LoadCursor(int id);
 // Adds a cursor resource made by the program (or replaces one).
 void AddCursorResource(int id, const TBitmap& picture, const TPoint& hotSpot);
+// The same with a mask of the picture's size: where the mask is white the cursor is
+// transparent, elsewhere it shows the picture.
+void AddCursorResource(int id, const TBitmap& picture, const TBitmap& mask, const TPoint& hotSpot);
 // Shows the cursor over the window the mouse is over (or that holds the capture) and
 // returns the one shown before.
 HCURSOR SetCursor(HCURSOR cursor);

@@ -33,11 +33,23 @@ constexpr int kRealTimePriority = 10;
 // Late by more than this, a timer gives up the calls it missed.
 constexpr auto kGiveUpAfter = std::chrono::seconds(1);
 
+// Touches the stack that the callbacks will use, so that a deep first call in a callback does
+// not stop for page faults.
+[[gnu::noinline]] void TouchStack() {
+    volatile unsigned char pages[64 * 1024];
+    for (std::size_t i = 0; i < sizeof pages; i += 4096) pages[i] = 0;
+}
+
 class TimerQueue : public KernelObject {
 public:
+    // Returns once the thread is running with its priority and stack in place: on a busy
+    // machine a new thread can wait several milliseconds for its first run, and that wait must
+    // not fall on the first deadline of a timer made right after.
     static std::shared_ptr<TimerQueue> Start() {
         auto queue = std::make_shared<TimerQueue>();
         queue->m_worker = std::thread([queue] { queue->Run(); });
+        std::unique_lock lock(queue->m_mutex);
+        queue->m_changed.wait(lock, [&] { return queue->m_running; });
         return queue;
     }
 
@@ -75,7 +87,10 @@ private:
         sched_param priority{};
         priority.sched_priority = kRealTimePriority;
         pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+        TouchStack();
         std::unique_lock lock(m_mutex);
+        m_running = true;
+        m_changed.notify_all();
         while (!m_stopping) {
             QueueTimer* next = Earliest();
             if (!next) {
@@ -119,6 +134,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::list<QueueTimer> m_timers;  // a list, so that timer handles stay put
+    bool m_running = false;
     bool m_stopping = false;
     std::shared_ptr<EventObject> m_completion;
     std::thread m_worker;

@@ -23,6 +23,7 @@ constexpr ULONG WT_EXECUTELONGFUNCTION = 0x00000010;
 constexpr ULONG WT_EXECUTEINTIMERTHREAD = 0x00000020;
 constexpr ULONG WT_EXECUTEINPERSISTENTTHREAD = 0x00000080;
 
+// Returns once the queue's thread runs, so that its start does not make the first call late.
 HANDLE CreateTimerQueue();
 
 // Adds a timer that first calls back after dueTime ms and then every period ms (period 0 or

@@ -1,0 +1,37 @@
+#include "tools/musictool.h"
+
+// Each tool's header, in the group of its tool below.
+// The pointer and its connecting tools.
+#include "tools/beamtool.h"
+#include "tools/pointertool.h"
+#include "tools/slurtool.h"
+#include "tools/tietool.h"
+#include "tools/triplettool.h"
+
+
+// The note and marker tools.
+#include "tools/markertool.h"
+#include "tools/notetool.h"
+
+
+// One line per tool class: `case N: return std::make_shared<Class>(context, notifier);`.
+// ZoomIn (8), Lyric (9) and Text (10) have no tool yet and give none.
+std::shared_ptr<IMusicTool> CreateMusicTool([[maybe_unused]] zt::IContext* context,
+                                            [[maybe_unused]] zt::INotifier* notifier, int type) {
+    switch (type) {
+    // The pointer and its connecting tools (1, 4, 5, 6, 7).
+    case 1: return std::make_shared<PointerTool>(context, notifier);
+    case 4: return std::make_shared<TieTool>(context, notifier);
+    case 5: return std::make_shared<SlurTool>(context, notifier);
+    case 6: return std::make_shared<TripletTool>(context, notifier);
+    case 7: return std::make_shared<BeamTool>(context, notifier);
+
+
+    // The note and marker tools (2, 3).
+    case 2: return std::make_shared<NoteTool>(context, notifier);
+    case 3: return std::make_shared<MarkerTool>(context, notifier);
+
+    default:
+        return nullptr;
+    }
+}

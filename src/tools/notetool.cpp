@@ -1,0 +1,166 @@
+#include "tools/notetool.h"
+
+#include <optional>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "core/keyspelling.h"
+#include "core/tones.h"
+#include "display/pagewindow.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "notation/inotationeditor.h"
+#include "play/noteplayer.h"
+#include "song/displayobject.h"
+#include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace {
+
+constexpr int kPlaceCursor = 1000;
+// The pitch as the key in force spells it: the key's own step, no accidental of its own.
+constexpr int kKeysOwnAccidental = 1;
+
+}  // namespace
+
+NoteTool::NoteTool(zt::IContext* context, zt::INotifier* notifier) : MusicToolBase(context, notifier) {
+    if (!m_notifier) return;
+    m_connections.push_back(m_notifier->Subscribe("PageWindow.Paint", false,
+                                                  [this](const std::string& value) { UpdateUserCursor(value); }));
+}
+
+NoteTool::~NoteTool() {
+    auto* page = GetPageWindow();
+    if (!page || !page->IsCreated()) return;
+    if (auto dc = MakePageDC()) EraseUserCursor(*dc);
+}
+
+void NoteTool::LoadCursor() { LoadCursorById(kPlaceCursor); }
+
+void NoteTool::UpdateUserCursor(const std::string& value) {
+    if (value == "start") {
+        if (auto dc = MakePageDC()) EraseUserCursor(*dc);
+        return;
+    }
+    if (value != "finish") return;
+    if (!m_dragObject) {
+        BOOST_LOG_TRIVIAL(warning) << "musictool.cpp " << __LINE__ << " UpdateUserCursor"
+                                   << " cannot call ShowUserCursor - m_dragObject is  null";
+        return;
+    }
+    // Before the mouse has been over the page there is no point to show it at.
+    if (!m_placed) return;
+    if (auto dc = MakePageDC()) ShowUserCursor(*dc, m_currentPoint.x, m_currentPoint.y);
+}
+
+NoteTool::Placement NoteTool::PlaceAt(int x, int y) const {
+    Placement placement;
+    const auto* lines = m_context->GetPageLayout();
+    const auto line = lines ? lines->GetCurrentRuler() : nullptr;
+    placement.tick = line ? line->XToTick(x, m_context->GetSnap()) : -1;
+    const auto song = m_context->GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    if (!staves || !m_dragObject) return placement;
+    const int lookupTick = m_dragObject->GetClefTick(placement.tick);
+    placement.position = staves->YToStavePosition(m_stave, y, lookupTick);
+    placement.point = {m_dragObject->GetXPosition(placement.tick), staves->StavePositionToY(placement.position, lookupTick)};
+    return placement;
+}
+
+bool NoteTool::OnMouseMove(owl::TDC& dc, int x, int y, unsigned) {
+    if (!m_dragObject) return false;
+    if (m_context->GetZoom() != m_zoom) RefreshUserCursor();
+    const Placement placement = PlaceAt(x, y);
+    m_placed = true;
+    if (placement.point == m_currentPoint && m_active) return true;
+    EraseUserCursor(dc);
+    const ShowCursorAtGuard show(*this, placement.point);
+    SoundNote(placement);
+    return true;
+}
+
+void NoteTool::SoundNote(const Placement& placement) {
+    if (!m_dragObject->IsNote() || !m_context->GetPlayNoteWhenDragging() || !m_notePlayer) return;
+    if (placement.position.displayPitch == m_pitch && placement.tick == m_tick) return;
+    const auto song = m_context->GetSong();
+    auto* tracks = song ? song->GetTrackList() : nullptr;
+    const auto track = tracks ? tracks->GetCurrentTrack() : nullptr;
+    const auto* keys = song ? song->GetKeySigList() : nullptr;
+    if (!track || !keys) return;
+    const KeyRecord key = keys->GetKeyAt(placement.tick, placement.position.stave);
+    const int pitch =
+        KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kKeysOwnAccidental));
+    m_notePlayer->PlayNote(track->GetChannel(), track->GetPatch(), pitch, track->GetVolume(),
+                           m_context->GetDragNotePlayDuration());
+}
+
+bool NoteTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned) {
+    if (!m_stave || !m_dragObject) return false;
+    const Placement placement = PlaceAt(x, y);
+    // Off the page's lines there is no time to place at.
+    if (placement.tick < 0 || !placement.position.stave) return false;
+    const auto song = m_context->GetSong();
+    auto* tracks = song ? song->GetTrackList() : nullptr;
+    if (!tracks) return false;
+    const auto track = tracks->GetCurrentTrack();
+    EraseUserCursor(dc);
+
+    const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(m_dragObject->CreateUndoCopy());
+    if (!object) return false;
+    object->SetTick(placement.tick);
+    object->SetTrack(track);
+    object->SetStave(placement.position.stave);
+    if (auto* editor = m_context->GetNotationEditor()) {
+        const auto edited = editor->EditObjectByType(object);
+        if (edited.handled && !edited.accepted) return false;
+    }
+    object->Incorporate(0, placement.position.stave, track, placement.tick, placement.position.displayPitch);
+    if (auto* page = GetPageWindow()) page->UpdateWindow();
+    return true;
+}
+
+bool NoteTool::OnRButtonDown(owl::TDC& dc, int, int, unsigned) {
+    if (m_dragObject) EraseUserCursor(dc);
+    return true;
+}
+
+void NoteTool::EraseUserCursor(owl::TDC& dc) {
+    if (!m_dragObject || !m_active) return;
+    if (m_dragObject->IsNote()) ToggleLedgerLines(dc);
+    if (DrawsAsGlyph()) {
+        m_saveUnder.BitBltToScreen(dc);
+    } else if (m_displayObject) {
+        m_displayObject->DrawPart(dc, m_currentPoint, m_tick, m_pitch, m_stave, m_partKind);
+    }
+    m_active = false;
+}
+
+void NoteTool::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) {
+    if (DrawsAsGlyph()) m_saveUnder.BitBltFromScreen(dc, device);
+    if (m_displayObject) m_displayObject->DrawPart(dc, logical, m_tick, m_pitch, m_stave, m_partKind);
+}
+
+void NoteTool::SetDragObject(std::shared_ptr<MusicObjectImpl> object) {
+    // The cursor shown now goes, and the new object's comes back at the same point.
+    std::optional<ShowCursorAtCurrentGuard> showAgain;
+    if (m_active) {
+        if (auto dc = MakePageDC()) {
+            EraseUserCursor(*dc);
+            showAgain.emplace(*this);
+        }
+    }
+    m_dragObject = std::move(object);
+    BOOST_LOG_TRIVIAL(info) << "musictool.cpp " << __LINE__ << " CreateDisplayObjectForDragging"
+                            << " id " << (m_dragObject ? m_dragObject->GetId() : 0);
+    MakeDisplayObject();
+    RefreshUserCursor();
+    if (m_dragObject && m_dragObject->IsNote() && m_context->GetPlayNoteWhenDragging() && !m_notePlayer) {
+        m_notePlayer = zt::play::NotePlayer::Open(*m_context);
+    }
+}

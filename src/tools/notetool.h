@@ -1,0 +1,57 @@
+#pragma once
+// The tool that places new objects on the page. A palette hands it a prototype; the tool shows
+// the prototype under the mouse, snapped to the tick grid and the stave steps, sounds a note's
+// pitch while it moves when asked to, and each click adds a copy of the prototype to the song
+// there. The prototype stays with the tool, so every click adds another copy.
+
+#include <memory>
+#include <string>
+
+#include "song/istaveplacement.h"
+#include "tools/musictool.h"
+
+class NoteTool : public MusicToolBase {
+public:
+    NoteTool(zt::IContext* context, zt::INotifier* notifier);
+    ~NoteTool() override;
+
+    int GetType() const override { return 2; }
+    // Cursor resource 1000.
+    void LoadCursor() override;
+    // Adds a copy of the prototype at the snapped tick and stave step under the point; false,
+    // adding nothing, without a prototype, a stave or a page line under the point, or when the
+    // object's dialog was cancelled.
+    bool OnLButtonDown(owl::TDC& dc, int x, int y, unsigned keys) override;
+    // Takes the user cursor away; the page window then makes the pointer current.
+    bool OnRButtonDown(owl::TDC& dc, int x, int y, unsigned keys) override;
+    // Moves the user cursor when the snapped point changes, sounding a note's new pitch.
+    bool OnMouseMove(owl::TDC& dc, int x, int y, unsigned keys) override;
+    void EraseUserCursor(owl::TDC& dc) override;
+    bool IsDragging() const override { return false; }
+    // Replaces the prototype, and the user cursor in place.
+    void SetDragObject(std::shared_ptr<MusicObjectImpl> object) override;
+    void OnEscapeKey() override {}
+    void OnTabKey() override {}
+    void OnShiftTabKey() override {}
+    void OnEnterKey() override {}
+    void DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) override;
+
+protected:
+    // Where a click or move at the point puts the prototype: the snapped tick (-1 without a
+    // page line there), the stave step and stave under the point, and the page point they
+    // give.
+    struct Placement {
+        int tick = -1;
+        StavePosition position;
+        owl::TPoint point;
+    };
+    [[nodiscard]] Placement PlaceAt(int x, int y) const;
+    // The page paints: the cursor goes before and comes back after, where the mouse last put it.
+    void UpdateUserCursor(const std::string& value);
+
+private:
+    // Sounds the prototype note's pitch at the placement when the pitch or tick changed.
+    void SoundNote(const Placement& placement);
+    // A mouse point has put the user cursor somewhere, so a repaint may show it again.
+    bool m_placed = false;
+};

@@ -1,0 +1,78 @@
+#include "tools/triplettool.h"
+
+#include <vector>
+
+#include "core/icontext.h"
+#include "core/iselectlist.h"
+#include "core/isong.h"
+#include "core/resourceids.h"
+#include "dlg/tupletdlg.h"
+#include "notes/triplet.h"
+#include "song/musicobjectimpl.h"
+#include "song/simpleselectlist.h"
+#include "song/stavelist.h"
+#include "song/tracklist.h"
+
+namespace {
+
+constexpr int kTupletToolType = 6;
+constexpr int kTupletToolCursor = 1004;
+// What the tools hand the tuplet factory for its curve.
+constexpr int kTupletStartExtension = 15;
+constexpr int kTupletEndExtension = 15;
+constexpr int kTupletCurvature = 20;
+
+}  // namespace
+
+TripletTool::TripletTool(zt::IContext* context, zt::INotifier* notifier)
+    : ConnectingTool(context, notifier, {zt::ids::kTupletFromRefusedString, zt::ids::kTupletToRefusedString, 0, 0}) {}
+
+int TripletTool::GetType() const { return kTupletToolType; }
+
+void TripletTool::LoadCursor() { LoadCursorById(kTupletToolCursor); }
+
+bool TripletTool::IsFullyJoined(const MusicObjectImpl& object) const {
+    return object.GetTripletLeft() && object.GetTripletRight();
+}
+
+void TripletTool::Connect() {
+    OrderByTick();
+    const auto first = std::dynamic_pointer_cast<MusicObjectImpl>(m_fromObject);
+    const auto last = std::dynamic_pointer_cast<MusicObjectImpl>(m_toObject);
+    if (!first || !last) return;
+    const zt::SimpleSelectList notes(m_context, {first, last});
+    RunTuplet(first, last, notes);
+}
+
+bool TripletTool::ApplyToSelection() {
+    const auto song = GetSong();
+    const auto* selection = song ? song->GetSelectList() : nullptr;
+    if (!selection) return true;
+    std::shared_ptr<MusicObjectImpl> first;
+    std::shared_ptr<MusicObjectImpl> last;
+    for (const auto& entry : *selection) {
+        auto note = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (!note || !note->IsNoteLike()) continue;
+        if (!first || note->GetTick() < first->GetTick()) first = note;
+        if (!last || note->GetTick() > last->GetTick()) last = note;
+    }
+    if (first && last) RunTuplet(first, last, *selection);
+    return true;
+}
+
+void TripletTool::RunTuplet(const std::shared_ptr<zt::ITieable>& first, const std::shared_ptr<zt::ITieable>& last,
+                            const zt::ISelectList& notes) {
+    const auto song = GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    auto* tracks = song ? song->GetTrackList() : nullptr;
+    if (!staves || !tracks) return;
+    const auto stave = staves->GetCurrentStave();
+    const auto track = tracks->GetCurrentTrack();
+    auto tuplet = CreateTriplet(m_context, song, m_notifier, m_context->GetUndoManager(), track, stave, first, last, 0,
+                                kTupletStartExtension, kTupletEndExtension, kTupletCurvature);
+    if (!tuplet) return;
+    tuplet->SetCount(Triplet::CountTupletNotes(first, last));
+    if (!zt::dlg::EditTuplet(*m_context, tuplet)) return;
+    const int span = tuplet->GetSpan().value_or(Triplet::ScaleTupletLength(tuplet->GetCount(), first));
+    song->ApplyTupletOffsets(tuplet->GetCount(), span, notes);
+}

@@ -1,0 +1,217 @@
+#pragma once
+// A song shown in a real page window, wired as the program wires them: a real notifier, the
+// notation, connector and display classes installed, the page layout lists, and the main
+// frame's part of following edits (each object's change report refreshes its display
+// objects). A person's view of it: page points as client pixels, the window's pixels as a
+// picture.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "core/font.h"
+#include "core/ipersistable.h"
+#include "core/iundomanager.h"
+#include "core/notifier.h"
+#include "display/displayclasses.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/pagewindow.h"
+#include "display/rulerlist.h"
+#include "notation/endofsong.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "notes/note.h"
+#include "platform/gdi/clientdc.h"
+#include "platform/kit/dialogtester.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/canvas.h"
+#include "support/config_text.h"
+
+namespace zt::test {
+
+class ScoreWindow {
+public:
+    explicit ScoreWindow(const std::string& settings = "")
+        : config(ConfigFromText(settings)), context(std::make_unique<Notifier>(), config) {
+        InstallNotationClasses();
+        InstallConnectorClasses();
+        InstallDisplayClasses();
+        notifier = context.GetNotifier();
+        song = MakeSong(&context, notifier, context.GetUndoManager(), config.get(), 240);
+        context.SetSong(song);
+        context.SetPageLayout(std::make_shared<RulerList>(&context));
+        context.SetBarLayoutTable(std::make_shared<PageTable>(&context));
+        LOGFONTA title{};
+        title.lfHeight = 12;
+        std::strncpy(title.lfFaceName, "Arial", LF_FACESIZE - 1);
+        titleFont = std::make_unique<Font>(title);
+        context.SetStaveTitleFont(titleFont.get());
+        context.SetStaveTitlePosition(0);
+        track = MakeTrack(&context, notifier, context.GetUndoManager(), "Piano", 0, 0, "Grand Piano", 0, 0, 100, 0,
+                          TrackFlags(1, true, true, true));
+        song->GetTrackList()->AddTrack(track);
+        song->GetTrackList()->SetCurrentTrackByName("Piano");
+        // What the main frame does with change reports, at once rather than posted.
+        routing = notifier->ConnectAction([this](ActionType action, const std::shared_ptr<const IPersistable>& object) {
+            if (!object || !window) return;
+            auto* list = window->GetDisplayList();
+            if (action == ActionType::Removed) {
+                list->ClearObjectFromDisplay(object->GetId());
+            } else if (action == ActionType::Added) {
+                list->AddObjectToDisplay(object->GetId());
+            } else {
+                list->RefreshObject(object->GetId());
+            }
+        });
+    }
+    ~ScoreWindow() {
+        routing.disconnect();
+        window.reset();
+        context.SetStaveTitleFont(nullptr);
+        context.SetBarLayoutTable(nullptr);
+        context.SetPageLayout(nullptr);
+        context.SetSong(nullptr);
+    }
+    ScoreWindow(const ScoreWindow&) = delete;
+    ScoreWindow& operator=(const ScoreWindow&) = delete;
+
+    std::shared_ptr<Stave> AddStave(const std::string& title, int type = 0) {
+        Stave::Layout layout;
+        layout.staveType = type;
+        layout.spaceAbove = layout.spaceBelow = 2;
+        auto stave = MakeStave(&context, song, notifier, context.GetUndoManager(), layout, title, 0);
+        song->GetStaveList()->AppendStave(stave);
+        return stave;
+    }
+    // A crotchet (or the duration) on the track, not in the song: a palette's prototype.
+    std::shared_ptr<Note> MakeNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
+        return CreateNote(&context, song, notifier, context.GetUndoManager(), track, stave, tick, tone, duration,
+                               100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                               nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0,
+                               NoteFlags{});
+    }
+    std::shared_ptr<Note> AddNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
+        auto note = MakeNote(stave, tick, tone, duration);
+        song->GetNoteList()->Attach(note);
+        return note;
+    }
+    void EndAt(int tick) {
+        song->AddToList(CreateEndOfSong(&context, song, notifier, context.GetUndoManager(), tick));
+    }
+
+    // Shows the window with this client size and lays the first page out at a zoom that puts a
+    // stave spacing of pixelsPerSpace on the screen.
+    void Show(int width, int height, double pixelsPerSpace = 8.0) {
+        context.SetPageCount(1);
+        window = std::make_unique<PageWindow>(nullptr, &context, notifier);
+        ASSERT_TRUE(window->Create());
+        window->Show(SW_SHOW);
+        window->MoveWindow(owl::TRect(0, 0, width, height));
+        const owl::TRect client = window->GetClientRect();
+        window->MoveWindow(owl::TRect(0, 0, 2 * width - client.Width(), 2 * height - client.Height()));
+        context.SetZoom(pixelsPerSpace * 2540 / (2 * 96 * context.GetWidth()));
+        Repaint();
+    }
+    void Repaint() {
+        window->Invalidate(true);
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+    }
+
+    // A page point as the client pixel it shows at.
+    owl::TPoint ToClient(owl::TPoint point) const {
+        owl::TClientDC dc(*window);
+        window->SetWorld(dc);
+        dc.LPtoDP(&point);
+        return point;
+    }
+    // The entries of the display list that show the object as a whole.
+    DisplayList::Entry WholeEntryOf(const std::shared_ptr<MusicObjectImpl>& object) const {
+        for (const auto& entry : window->GetDisplayList()->GetObjects()) {
+            if (entry->GetMusicObject() == object && entry->GetKind() < 1000) return entry;
+        }
+        return nullptr;
+    }
+
+    // The page point of a tick and display pitch on the stave, on the line that holds the tick.
+    owl::TPoint PointOf(int tick, int pitch, const std::shared_ptr<Stave>& stave) const {
+        const auto line = window->FindLine(tick);
+        if (!line) return {-1, -1};
+        return {window->TickToX(tick, 1), line->DisplayPitchToY(stave, pitch, tick)};
+    }
+
+    // The song as a person reads it, one object to a line in list order: its number in that
+    // order, class, tick, tone, stave and track, and the numbers of the objects it is tied,
+    // slurred, tupleted and beamed with.
+    std::string Dump() const {
+        std::vector<const MusicObjectImpl*> objects;
+        for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
+            for (const auto& [key, entry] : *list) {
+                if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get())) objects.push_back(object);
+            }
+        }
+        const auto number = [&objects](const std::shared_ptr<ITieable>& link) {
+            const auto* linked = dynamic_cast<const MusicObjectImpl*>(link.get());
+            const auto at = std::find(objects.begin(), objects.end(), linked);
+            return at == objects.end() ? std::string("?") : std::to_string(at - objects.begin() + 1);
+        };
+        std::string text;
+        int index = 0;
+        for (const auto* object : objects) {
+            text += std::to_string(++index) + " " + object->GetClassName() + " @" + std::to_string(object->GetTick()) +
+                    " tone " + std::to_string(object->GetTone());
+            if (const auto stave = object->GetStave()) text += " " + stave->GetName();
+            if (const auto owner = object->GetTrack()) text += " " + owner->GetName();
+            const char* names[] = {"tieL", "tieR", "slurL", "slurR", "tupL", "tupR", "beam"};
+            int link = 0;
+            for (const auto& linked : {object->GetTieLeft(), object->GetTieRight(), object->GetSlurLeft(),
+                                       object->GetSlurRight(), object->GetTripletLeft(), object->GetTripletRight(),
+                                       object->GetBeam()}) {
+                if (linked) text += std::string(" ") + names[link] + " " + number(linked);
+                ++link;
+            }
+            text += "\n";
+        }
+        return text;
+    }
+
+    // What the window shows now, pixel by pixel.
+    std::vector<owl::TColor> Pixels() const { return Picture()->Bitmap().GetPixels(); }
+    // Written under pictures/ in the test's working folder.
+    void Save(const std::string& name) const {
+        std::filesystem::create_directories("pictures");
+        EXPECT_TRUE(Picture()->Bitmap().SaveAsPng("pictures/" + name + ".png"));
+    }
+
+    std::shared_ptr<IConfig> config;
+    Context context;
+    INotifier* notifier = nullptr;
+    std::shared_ptr<Song> song;
+    std::shared_ptr<Track> track;
+    std::unique_ptr<Font> titleFont;
+    std::unique_ptr<PageWindow> window;
+    INotifier::Connection routing;
+
+private:
+    std::unique_ptr<Canvas> Picture() const {
+        const owl::TRect client = window->GetClientRect();
+        auto copy = std::make_unique<Canvas>(client.Width(), client.Height());
+        owl::TClientDC dc(*window);
+        copy->Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+        return copy;
+    }
+};
+
+}  // namespace zt::test

@@ -1,0 +1,191 @@
+// The note and marker tools on a real page: the prototype follows the mouse snapped to the
+// grid, each click adds one copy as its own "Add Note", a click off the page's lines adds
+// nothing, a dragged note sounds its new pitch in the key in force, and a cancelled dialog
+// adds nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/imusictool.h"
+#include "core/inoteplayer.h"
+#include "core/keyrecord.h"
+#include "display/rulerlist.h"
+#include "notation/inotationeditor.h"
+#include "notation/keysig.h"
+#include "platform/gdi/clientdc.h"
+#include "song/keysiglist.h"
+#include "support/score_window.h"
+#include "tools/musictool.h"
+
+namespace zt::test {
+namespace {
+
+struct Sounded {
+    int channel;
+    int patch;
+    int pitch;
+    int velocity;
+    int durationMs;
+};
+
+class RecordingNotePlayer : public INotePlayer {
+public:
+    explicit RecordingNotePlayer(std::vector<Sounded>& sounded) : m_sounded(sounded) {}
+    void PlayNote(int channel, int patch, int pitch, int velocity, int durationMs) override {
+        m_sounded.push_back({channel, patch, pitch, velocity, durationMs});
+    }
+
+private:
+    std::vector<Sounded>& m_sounded;
+};
+
+// Answers every object's dialog with Cancel.
+class CancellingEditor : public INotationEditor {
+public:
+    bool EditTempo(const std::shared_ptr<Tempo>&) override { return false; }
+    bool EditTimeSig(const std::shared_ptr<TimeSig>&) override { return false; }
+    bool EditKeySig(const std::shared_ptr<KeySig>&) override { return false; }
+    bool EditClef(const std::shared_ptr<CClef>&) override { return false; }
+    bool EditScaleRegion(const std::shared_ptr<ScaleRegion>&) override { return false; }
+    bool EditMarker(const std::shared_ptr<Marker>&) override { return false; }
+    EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>&) override {
+        ++asked;
+        return {true, false};
+    }
+    int asked = 0;
+};
+
+class NoteToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stave = score.AddStave("Treble");
+        score.EndAt(4 * 960);
+        score.context.SetMusicToolFactory(CreateMusicTool);
+        score.Show(1000, 400, 10);
+        Choose(2);
+    }
+    void Choose(int type) {
+        score.context.SetMusicTool(type);
+        tool = score.context.GetMusicTool();
+        ASSERT_NE(tool, nullptr);
+        ASSERT_EQ(tool->GetType(), type);
+        tool->SetDragObject(score.MakeNote(stave, 0, 35));
+    }
+    MusicToolBase& Base() { return dynamic_cast<MusicToolBase&>(*tool); }
+
+    // The mouse at a page point, as the page window hands it on: the line under it current,
+    // a context with the page's mapping.
+    bool Move(owl::TPoint at) {
+        score.context.GetPageLayout()->SetCurrentRuler(at.y);
+        owl::TClientDC dc(*score.window);
+        score.window->SetWorld(dc);
+        return tool->OnMouseMove(dc, at.x, at.y, 0);
+    }
+    bool Click(owl::TPoint at) {
+        Move(at);
+        owl::TClientDC dc(*score.window);
+        score.window->SetWorld(dc);
+        return tool->OnLButtonDown(dc, at.x, at.y, 0);
+    }
+    owl::TPoint At(int tick, int pitch) const { return score.PointOf(tick, pitch, stave); }
+
+    ScoreWindow score;
+    std::shared_ptr<Stave> stave;
+    std::shared_ptr<IMusicTool> tool;
+};
+
+TEST_F(NoteToolTest, EachClickAddsOneCopyAsItsOwnAddNote) {
+    const owl::TPoint at = At(480, 41);
+    std::vector<std::string> dumps{score.Dump()};
+    for (int click = 1; click <= 3; ++click) {
+        SCOPED_TRACE(click);
+        EXPECT_TRUE(Click(at));
+        EXPECT_EQ(score.song->GetLastOperationText(), "Add Note");
+        dumps.push_back(score.Dump());
+    }
+    EXPECT_EQ(dumps[1], "1 Note @480 tone 41 Treble Piano\n");
+    EXPECT_EQ(dumps[3], "1 Note @480 tone 41 Treble Piano\n2 Note @480 tone 41 Treble Piano\n"
+                        "3 Note @480 tone 41 Treble Piano\n");
+    EXPECT_EQ(tool->GetUserCursorObject()->GetTick(), 0) << "the prototype stays as it was";
+    for (int click = 3; click >= 1; --click) {
+        score.song->Undo();
+        EXPECT_EQ(score.Dump(), dumps[click - 1]) << "undo " << 4 - click;
+    }
+}
+
+// With no page line under the mouse there is no time to place at: nothing is added.
+TEST_F(NoteToolTest, AClickWithNoPageLineAddsNothing) {
+    ASSERT_TRUE(Click(At(480, 41)));
+    const std::string before = score.Dump();
+    const std::string operation = score.song->GetLastOperationText();
+    const owl::TPoint at = At(480, 41);
+    score.context.GetPageLayout()->Clear();
+
+    EXPECT_FALSE(Click(at));
+
+    EXPECT_EQ(score.Dump(), before);
+    EXPECT_EQ(score.song->GetLastOperationText(), operation);
+}
+
+TEST_F(NoteToolTest, TheCursorMovesOnlyWhenTheSnappedPointChanges) {
+    const auto empty = score.Pixels();
+    ASSERT_TRUE(Move(At(480, 41)));
+    EXPECT_TRUE(tool->IsActive());
+    EXPECT_EQ(Base().GetTick(), 480);
+    EXPECT_EQ(Base().GetPitch(), 41);
+    const auto shown = score.Pixels();
+    EXPECT_NE(shown, empty) << "the note is drawn under the mouse";
+    // A few units aside stays in the same grid cell and on the same step.
+    Move({At(480, 41).x + 3, At(480, 41).y + 3});
+    EXPECT_EQ(score.Pixels(), shown);
+
+    Move(At(720, 43));
+    EXPECT_EQ(Base().GetTick(), 720);
+    EXPECT_EQ(Base().GetPitch(), 43);
+
+    owl::TClientDC dc(*score.window);
+    score.window->SetWorld(dc);
+    EXPECT_TRUE(tool->OnRButtonDown(dc, 0, 0, 0));
+    EXPECT_FALSE(tool->IsActive()) << "a right click takes the cursor away";
+}
+
+// In G major every F sounds F sharp; the note sounds the key's pitch once per new step.
+TEST_F(NoteToolTest, ADraggedNoteSoundsEachNewStepInTheKeyInForce) {
+    score.song->GetKeySigList()->Attach(CreateKeySig(&score.context, score.song, score.notifier,
+                                                     score.context.GetUndoManager(), stave, 0, KeyRecord{1, 0, 0}));
+    score.Repaint();
+    score.context.SetPlayNoteWhenDragging(true);
+    std::vector<Sounded> sounded;
+    tool->SetNotePlayer(std::make_unique<RecordingNotePlayer>(sounded));
+
+    Move(At(240, 38));
+    Move({At(240, 38).x + 2, At(240, 38).y + 2});
+    Move(At(240, 39));
+
+    ASSERT_EQ(sounded.size(), 2u);
+    EXPECT_EQ(sounded[0].pitch, 66) << "the F above middle C, sharpened by the key";
+    EXPECT_EQ(sounded[1].pitch, 67) << "the G above it";
+    EXPECT_EQ(sounded[1].velocity, score.track->GetVolume());
+    EXPECT_EQ(sounded[1].durationMs, score.context.GetDragNotePlayDuration());
+}
+
+TEST_F(NoteToolTest, ACancelledDialogAddsNothing) {
+    CancellingEditor editor;
+    score.context.SetNotationEditor(&editor);
+    EXPECT_FALSE(Click(At(480, 41)));
+    score.context.SetNotationEditor(nullptr);
+    EXPECT_EQ(editor.asked, 1);
+    EXPECT_EQ(score.Dump(), "");
+}
+
+TEST_F(NoteToolTest, TheMarkerToolShowsTheCursorButPlacesNothing) {
+    Choose(3);
+    EXPECT_TRUE(Click(At(480, 41)));
+    EXPECT_EQ(score.Dump(), "");
+    EXPECT_FALSE(tool->IsActive()) << "a note cursor goes with the click";
+}
+
+}  // namespace
+}  // namespace zt::test
