@@ -264,6 +264,10 @@ public:
     zt::INotifier* GetNotifier() const { return m_notifier; }
     // The song the object belongs to, or none when it is gone.
     std::shared_ptr<ISong> GetOwnerSong() const { return m_song.lock(); }
+    // For readers of whole lists: the track reference as it is held, and the seven links in
+    // their order, without a lock or a count taken for each.
+    const std::weak_ptr<Track>& GetTrackLink() const { return m_track; }
+    const Links& GetLinks() const { return m_links; }
     zt::IUndoManager* GetUndoManager() const { return m_undoManager; }
 
     // Links to ties, slurs, tuplets and the beam, and the operations that join notes.
