@@ -77,6 +77,10 @@ public:
     void CmZoomIn();
     void CmLyricTool();
     void CmTextTool();
+    // The palette the user last clicked or activated (null: none), announced by its caption
+    // as "ZTBaseWnd.CurrentPalette" when it changes.
+    void SetCurrentPalette(owl::TWindow* palette);
+    [[nodiscard]] owl::TWindow* GetCurrentPalette() const { return m_currentPalette; }
     // The editing modes the context keeps.
     void CmToggleTriplets();
     void CmToggleSnap();
@@ -189,6 +193,7 @@ private:
     std::unique_ptr<RulerWindow> m_rulerWindow;
     std::unique_ptr<WorkWindow> m_workWindow;
     PageWindow* m_pageWindow = nullptr;  // the work window's
+    owl::TWindow* m_currentPalette = nullptr;
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;
     bool m_busy = false;

@@ -258,6 +258,19 @@ TEST_F(Bars, AToolBarCommandButtonPostsItsCommandToTheMainWindow) {
     EXPECT_NE(Context().GetZoom(), zoom);
 }
 
+TEST_F(Bars, TheCurrentPaletteIsAnnouncedOnceByItsCaption) {
+    Open();
+    std::vector<std::string> heard;
+    auto connection = Context().GetNotifier()->Subscribe(
+        "ZTBaseWnd.CurrentPalette", false, [&heard](const std::string& value) { heard.push_back(value); });
+    owl::TWindow palette(frame->GetWorkWindow(), "Notes");
+    frame->SetCurrentPalette(&palette);
+    frame->SetCurrentPalette(&palette);
+    frame->SetCurrentPalette(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Notes", ""}));
+    connection.disconnect();
+}
+
 TEST_F(Bars, ModeCommandsFlipTheContextAndTheStatusLineButtonsFollow) {
     Open();
     StatusWindow* status = frame->GetStatusWindow();
