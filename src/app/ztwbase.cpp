@@ -8,6 +8,7 @@
 #include "app/statuswindow.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/imusictool.h"
 #include "core/iconfig.h"
 #include "core/ipersistable.h"
 #include "core/isong.h"
@@ -23,6 +24,7 @@
 #include "dlg/noteeditor.h"
 #include "dlg/staveeditor.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/gdi/clientdc.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dropinfo.h"
 #include "platform/kit/resource.h"
@@ -221,6 +223,18 @@ void CZTBaseWnd::EvSize(UINT sizeType, const owl::TSize& size) {
 
 void CZTBaseWnd::EvSetFocus(owl::TWindow*) {
     if (m_pageWindow && m_pageWindow->IsCreated()) m_pageWindow->SetFocus();
+}
+
+bool CZTBaseWnd::EvSetCursor(owl::TWindow* cursorWindow, UINT, UINT) {
+    const auto tool = m_context->GetMusicTool();
+    if (!tool || !tool->IsActive() || !m_pageWindow || cursorWindow == m_pageWindow) return false;
+    {
+        owl::TClientDC dc(*m_pageWindow);
+        m_pageWindow->SetWorld(dc);
+        tool->EraseUserCursor(dc);
+    }
+    if (tool->GetNotePlayer()) tool->ReleaseNotePlayer();
+    return false;
 }
 
 void CZTBaseWnd::EvDropFiles(owl::TDropInfo dropInfo) {

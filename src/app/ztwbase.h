@@ -48,6 +48,9 @@ public:
     bool CanClose() override;
     void EvSize(UINT sizeType, const owl::TSize& size) override;
     void EvSetFocus(owl::TWindow* lostFocus) override;
+    // The mouse over another window than the page: the tool's user cursor goes, and a note
+    // sounding while dragging stops. The kit's cursor handling follows.
+    bool EvSetCursor(owl::TWindow* cursorWindow, UINT hitTest, UINT mouseMsg) override;
     void EvDropFiles(owl::TDropInfo dropInfo) override;
 
     zt::Context& GetContext() const { return *m_context; }
@@ -147,6 +150,18 @@ public:
     void CePause(owl::TCommandEnabler& enabler);
     void CeRecord(owl::TCommandEnabler& enabler);
 
+    // The single keys that choose how new notes are made (the tool properties).
+    void CmBreve();
+    void CmMinim();
+    void CmCrotchet();
+    void CmQuaver();
+    void CmSemiQuaver();
+    void CmNextNoteValue();
+    void CmCycleDot();
+    void CmCycleSharpOrFlat();
+    void CmCycleAccent();
+    void CmCycleHeadType();
+
     // The player's and the recorder's messages, posted by the play window's callbacks.
     LRESULT WMPlayPosition(WPARAM, LPARAM tick);
     LRESULT WMPlayerTick(WPARAM, LPARAM);
@@ -166,6 +181,7 @@ private:
     void CheckMenuItem(int menuPosition, int commandId, bool checked);
     void CheckToolItem(int menuPosition, int commandId, int toolType);
     void CreateBars();
+    void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
     // The play group's common start: step recording off, the range taken from the markers.
     bool PreparePlay();
     void ToggleAutoSwitch(bool& member, int commandId);
