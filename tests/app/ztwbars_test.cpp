@@ -449,7 +449,8 @@ TEST_F(StatusLine, TheTextFieldTakesTypingAndHandsTheKeysToTheTool) {
     EXPECT_TRUE(edit->IsWindowVisible());
     EXPECT_EQ(edit->GetText(), "");
     EXPECT_EQ(frame->GetAcceleratorTable(), zt::cmd::kTypingAccelerators);
-    EXPECT_EQ(edit->GetWindowRect().right, status->GetClientRect().right - 90);
+    // From its place at the left to 90 pixels before the right edge, over the readouts.
+    EXPECT_EQ(edit->GetWindowRect(), owl::TRect(119, -1, status->GetClientRect().right - 90, 23));
 
     // Letters reach the field, not the single-key commands.
     owl::TWindowTester tester(*edit);
@@ -458,6 +459,8 @@ TEST_F(StatusLine, TheTextFieldTakesTypingAndHandsTheKeysToTheTool) {
     tester.PressKey('A', 0, "a");
     EXPECT_EQ(typed, (std::vector<std::string>{"l", "la"}));
     EXPECT_EQ(Context().GetSnap() == 1, snap);
+    fs::create_directories("pictures");
+    EXPECT_TRUE(owl::TWindowTester(*frame).SaveShownImage("pictures/status-line-typing.png"));
 
     tester.PressKey(VK_RETURN);
     EXPECT_EQ(lastTool->enter, 1);
