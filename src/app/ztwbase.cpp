@@ -30,6 +30,7 @@
 #include "platform/kit/resource.h"
 #include "platform/kit/systemmetrics.h"
 #include "play/playwindow.h"
+#include "play/recordingstate.h"
 #include "song/musicobjectimpl.h"
 #include "tools/iconwindow.h"
 #include "tools/workwindow.h"
@@ -77,6 +78,7 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     SetMessageHandler(zt::msg::kRemoveFromDisplay, [this](WPARAM w, LPARAM l) { return WMRemoveFromDisplay(w, l); });
     SetMessageHandler(zt::msg::kAddToDisplay, [this](WPARAM w, LPARAM l) { return WMAddToDisplay(w, l); });
     RegisterPlayerMessages();
+    RegisterRecordingMessages();
     RegisterCommands();
 }
 
@@ -96,6 +98,8 @@ CZTBaseWnd::~CZTBaseWnd() {
     m_playWindow.reset();
     m_statusWindow.reset();
     m_iconWindow.reset();
+    // Its buffers go back to the record input, and its song references go, before the context.
+    m_recording.reset();
     if (m_context) {
         m_context->SetBarLayoutTable(nullptr);
         m_context->SetPageLayout(nullptr);

@@ -4,6 +4,7 @@
 // command through one command table, turns the song's change reports into display updates,
 // and writes the window state and settings back when it closes.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@ class IconWindow;
 class StatusWindow;
 class RulerWindow;
 class WorkWindow;
+struct RecordingState;
 
 namespace owl {
 class TCommandEnabler;
@@ -169,6 +171,15 @@ public:
     LRESULT WMStopPlayer(WPARAM, LPARAM);
     LRESULT WMStartMidiIn(WPARAM, LPARAM);
     LRESULT WMStopMidiIn(WPARAM, LPARAM);
+    // Recording: set-up once the record input is open, the time and the short messages and
+    // system-exclusive buffers of the input, and the end of a recording (any player notice).
+    LRESULT WMStartRecording(WPARAM, LPARAM value);
+    LRESULT WMRecordPosition(WPARAM, LPARAM milliseconds);
+    LRESULT WMMidiInShortMsg(WPARAM, LPARAM message);
+    LRESULT WMMidiInLongData(WPARAM tag, LPARAM header);
+    LRESULT WMPlayerNotify(WPARAM code, LPARAM value);
+    [[nodiscard]] bool GetSpeedRecord() const { return m_speedRecord; }
+    [[nodiscard]] const RecordingState& GetRecordingState() const { return *m_recording; }
 
 private:
     void RegisterCommands();
@@ -182,6 +193,14 @@ private:
     void CheckToolItem(int menuPosition, int commandId, int toolType);
     void CreateBars();
     void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterRecordingMessages();
+    // Ends a recording; the record devices are closed too unless the recording that ends
+    // makes way for one whose input is already open.
+    void EndRecording(bool closeDevices);
+    void StartNoteBuilder(RecordingState& state);
+    void RecordChannelMessage(RecordingState& state, DWORD message);
+    void AttachRecorded(RecordingState& state, const std::shared_ptr<zt::IPersistable>& object);
+    void ContinueSysEx(RecordingState& state, const std::vector<std::uint8_t>& data);
     // The play group's common start: step recording off, the range taken from the markers.
     bool PreparePlay();
     void ToggleAutoSwitch(bool& member, int commandId);
@@ -217,6 +236,8 @@ private:
     // The recent-file items now in the File menu, and whether their separator is there.
     int m_recentItemsShown = 0;
     std::vector<zt::INotifier::Connection> m_connections;
+    bool m_speedRecord = false;
+    std::unique_ptr<RecordingState> m_recording;
 };
 
 // The backup copy of a song file: the same name with ".~" and the old extension without its

@@ -123,6 +123,8 @@ public:
     // now running; a late notice of an earlier pass must neither stop nor restart anything.
     bool IsCurrentRun(unsigned run) const;
     zt::play::IPlayDevices::InHandle GetRecordInput() const { return m_recordIn; }
+    // The MIDI thru output while the record devices are open ("PassThrough.On").
+    zt::play::IPlayDevices::OutHandle GetPassThroughOutput() const { return m_passThroughOut; }
     std::shared_ptr<IPlayer> GetPlayer() const;
     zt::IContext* GetContext() const { return m_context; }
     int GetCountInTicks() const { return m_countInTicks; }
