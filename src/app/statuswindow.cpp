@@ -138,11 +138,7 @@ void DrawValue(owl::TDC& dc, const owl::TRect& rect, int textX, const std::strin
 
 StatusWindow::Edit::Edit(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
     : owl::TEdit(parent, kId, 50), m_context(context), m_notifier(notifier) {
-    Attr.Style &= ~WS_VISIBLE;
-    Attr.X = 119;
-    Attr.Y = -1;
-    Attr.W = 100;
-    Attr.H = 24;
+    SetPlacement(owl::TRect(119, -1, 219, 23));
     SetText("Default Text");
     SetCommandHandler(zt::cmd::kTabKey, [this] { PassKeyToTool(zt::cmd::kTabKey); });
     SetCommandHandler(zt::cmd::kShiftTabKey, [this] { PassKeyToTool(zt::cmd::kShiftTabKey); });

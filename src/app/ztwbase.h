@@ -82,6 +82,10 @@ public:
     void CmZoomIn();
     void CmLyricTool();
     void CmTextTool();
+    // The palette the user last clicked or activated (null: none), announced by its caption
+    // as "ZTBaseWnd.CurrentPalette" when it changes.
+    void SetCurrentPalette(owl::TWindow* palette);
+    [[nodiscard]] owl::TWindow* GetCurrentPalette() const { return m_currentPalette; }
     // The editing modes the context keeps.
     void CmToggleTriplets();
     void CmToggleSnap();
@@ -184,13 +188,13 @@ private:
     void RegisterUnbuiltCommands();
     void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterPlayerMessages();
-    void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterViewCommands(const std::function<void(int, std::function<void()>)>& command);
     void ToggleBar(owl::TWindow* bar, const char* key);
     // Sets the check mark of a command in the menu bar's pop-up at that position.
     void CheckMenuItem(int menuPosition, int commandId, bool checked);
     void CheckToolItem(int menuPosition, int commandId, int toolType);
     void CreateBars();
+    void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterRecordingMessages();
     // Ends a recording; the record devices are closed too unless the recording that ends
     // makes way for one whose input is already open.
@@ -226,6 +230,7 @@ private:
     std::unique_ptr<RulerWindow> m_rulerWindow;
     std::unique_ptr<WorkWindow> m_workWindow;
     PageWindow* m_pageWindow = nullptr;  // the work window's
+    owl::TWindow* m_currentPalette = nullptr;
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;
     bool m_busy = false;

@@ -113,6 +113,12 @@ void CZTBaseWnd::ToggleRulerWindow() { ToggleBar(m_rulerWindow.get(), "Layout.Ru
 
 void CZTBaseWnd::ToggleToolBar() { ToggleBar(m_iconWindow.get(), "Layout.ToolBar.Visible"); }
 
+void CZTBaseWnd::SetCurrentPalette(owl::TWindow* palette) {
+    if (palette == m_currentPalette) return;
+    m_currentPalette = palette;
+    m_notifier->Notify("ZTBaseWnd.CurrentPalette", palette ? palette->GetText() : std::string());
+}
+
 void CZTBaseWnd::CmPointerTool() { m_context->SetMusicTool(1); }
 void CZTBaseWnd::CmNoteTool() { m_context->SetMusicTool(2); }
 void CZTBaseWnd::CmTieTool() { m_context->SetMusicTool(4); }

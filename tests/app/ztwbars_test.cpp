@@ -258,6 +258,19 @@ TEST_F(Bars, AToolBarCommandButtonPostsItsCommandToTheMainWindow) {
     EXPECT_NE(Context().GetZoom(), zoom);
 }
 
+TEST_F(Bars, TheCurrentPaletteIsAnnouncedOnceByItsCaption) {
+    Open();
+    std::vector<std::string> heard;
+    auto connection = Context().GetNotifier()->Subscribe(
+        "ZTBaseWnd.CurrentPalette", false, [&heard](const std::string& value) { heard.push_back(value); });
+    owl::TWindow palette(frame->GetWorkWindow(), "Notes");
+    frame->SetCurrentPalette(&palette);
+    frame->SetCurrentPalette(&palette);
+    frame->SetCurrentPalette(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Notes", ""}));
+    connection.disconnect();
+}
+
 TEST_F(Bars, ModeCommandsFlipTheContextAndTheStatusLineButtonsFollow) {
     Open();
     StatusWindow* status = frame->GetStatusWindow();
@@ -436,7 +449,8 @@ TEST_F(StatusLine, TheTextFieldTakesTypingAndHandsTheKeysToTheTool) {
     EXPECT_TRUE(edit->IsWindowVisible());
     EXPECT_EQ(edit->GetText(), "");
     EXPECT_EQ(frame->GetAcceleratorTable(), zt::cmd::kTypingAccelerators);
-    EXPECT_EQ(edit->GetWindowRect().right, status->GetClientRect().right - 90);
+    // From its place at the left to 90 pixels before the right edge, over the readouts.
+    EXPECT_EQ(edit->GetWindowRect(), owl::TRect(119, -1, status->GetClientRect().right - 90, 23));
 
     // Letters reach the field, not the single-key commands.
     owl::TWindowTester tester(*edit);
@@ -445,6 +459,8 @@ TEST_F(StatusLine, TheTextFieldTakesTypingAndHandsTheKeysToTheTool) {
     tester.PressKey('A', 0, "a");
     EXPECT_EQ(typed, (std::vector<std::string>{"l", "la"}));
     EXPECT_EQ(Context().GetSnap() == 1, snap);
+    fs::create_directories("pictures");
+    EXPECT_TRUE(owl::TWindowTester(*frame).SaveShownImage("pictures/status-line-typing.png"));
 
     tester.PressKey(VK_RETURN);
     EXPECT_EQ(lastTool->enter, 1);

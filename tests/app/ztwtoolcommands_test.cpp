@@ -128,7 +128,8 @@ TEST_F(FrameTools, OverAnotherWindowTheUserCursorGoesAndTheNotePlayerIsReleased)
         return type == 2 ? std::static_pointer_cast<IMusicTool>(tool) : nullptr;
     });
     frame->GetContext().SetMusicTool(2);
-    // The tool bar takes the player away whenever a tool is announced; a drag hands one out later.
+    // The tool bar lets go of a note player when a tool becomes current: this one takes it up
+    // while dragging.
     tool->player = std::make_unique<HeldNotePlayer>();
     // The bars above the page, as the frame places them once it is shown.
     frame->LayoutChildren();
