@@ -346,7 +346,13 @@ void PageWindow::StepMarkerBack() { StepMarker(-1); }
 void PageWindow::ClickAtMarker() {
     const auto dc = MakeClientDC();
     RedrawMarker();
-    if (const auto tool = m_context->GetMusicTool()) tool->OnLButtonDown(*dc, m_markerPoint.x, m_markerPoint.y, 0);
+    const auto tool = m_context->GetMusicTool();
+    if (!tool) return;
+    // A whole click: a press alone would leave the pointer holding the mouse with its button
+    // down until the next real click.
+    const owl::TPoint at = m_markerPoint;
+    tool->OnLButtonDown(*dc, at.x, at.y, 0);
+    tool->OnLButtonUp(*dc, at, 0);
 }
 
 void PageWindow::FollowPlayPosition(int tick) {

@@ -173,6 +173,16 @@ TEST_F(ToolPage, AMoveWithinTheToleranceIsStillAClickAndMovesNothing) {
     EXPECT_EQ(Dump(), before);
 }
 
+TEST_F(ToolPage, SpaceClicksAtTheKeyboardMarkerAndLeavesTheButtonUp) {
+    Choose(kPointer);
+    score.window->SetMarkerPoint(At(notes[2]));
+    score.window->ClickAtMarker();
+    EXPECT_EQ(Selected(), NotesAt({2})) << "a whole click selects the note under the marker";
+    Move(Paper());
+    EXPECT_FALSE(Tool()->IsDragging()) << "no button is held after the key";
+    EXPECT_EQ(notes[2]->GetTick(), 240);
+}
+
 TEST_F(ToolPage, APlainBandReplacesTheSelectionAndAShiftBandAddsToIt) {
     Choose(kPointer);
     const int space = score.context.GetWidth();
@@ -272,6 +282,11 @@ TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     EXPECT_EQ(clef->GetStave(), stave);
     EXPECT_EQ(notes[1]->GetTick(), 120);
     EXPECT_TRUE(Selected().empty()) << "pressing an unselected object lets the selection go";
+    EXPECT_EQ(UndoName(), "Move Clef");
+    score.song->Undo();
+    EXPECT_EQ(clef->GetTick(), 1440) << "one undo step takes the whole move back";
+    score.song->Redo();
+    EXPECT_EQ(clef->GetTick(), 1920);
 }
 
 TEST_F(ToolPage, ADoubleClickOrARightClickOnAnObjectOpensItsDialog) {
