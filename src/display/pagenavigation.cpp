@@ -126,12 +126,15 @@ void PageWindow::EvVScroll(UINT scrollCode, UINT thumbPos, owl::TWindow* control
 // ---------------------------------------------------------------- the keyboard marker
 
 void PageWindow::SetMarkerPoint(const owl::TPoint& point) {
+    m_markerPlaced = true;
     if (point == m_markerPoint) return;
     m_markerPoint = point;
     if (m_notifier) m_notifier->Notify("PageWindow.MarkerPos", FormatIntPair({point.x, point.y}));
 }
 
 void PageWindow::DrawMarker(owl::TDC& dc) {
+    // A marker never placed has no point of its own: the page's origin is none.
+    if (!m_markerPlaced) return;
     SetWorld(dc);
     owl::TPoint arm[2] = {{0, 0}, {kMarkerArm, 0}};
     dc.DPtoLP(arm, 2);

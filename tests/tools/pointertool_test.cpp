@@ -271,6 +271,29 @@ TEST_F(ToolPage, DraggingASelectedNoteMovesTheWholeSelectionAsOneStep) {
     ExpectUndoAndRedo(before);
 }
 
+// The marker stands nowhere until it is placed: a drag draws none at the page's origin.
+TEST_F(ToolPage, ADragBeforeTheMarkerIsPlacedDrawsNoMarker) {
+    Choose(kPointer);
+    const auto corner = [&] {
+        const TPoint origin = score.ToClient({0, 0});
+        const auto pixels = score.Pixels();
+        const int width = score.window->GetClientRect().Width();
+        std::vector<owl::TColor> square;
+        for (int y = std::max(origin.y, 0); y < origin.y + 12; ++y) {
+            for (int x = std::max(origin.x, 0); x < origin.x + 12; ++x) square.push_back(pixels[y * width + x]);
+        }
+        return square;
+    };
+    ASSERT_FALSE(score.window->IsMarkerShown());
+    const auto before = corner();
+    const TPoint from = At(notes[3]);
+    Press(from);
+    Move(PixelsAway(from, 40, 0));
+    EXPECT_EQ(corner(), before);
+    Release(PixelsAway(from, 40, 0));
+    EXPECT_EQ(corner(), before);
+}
+
 TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     Choose(kPointer);
     Click(At(notes[1]));
