@@ -332,6 +332,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
                                         config.get(), m_context->GetCrotchetDuration()));
     }
     m_song = m_context->GetSong();
+    m_songRef = m_song;
 
     SetMidiDivision(file.Division());
     m_context->SetCrotchetDuration(m_crotchet);
@@ -346,6 +347,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         if (!ImportTrack(file, i, state)) m_continue = false;
     }
     m_song.reset();
+    m_songRef.reset();
     m_filter = nullptr;
     return {m_counts, m_continue};
 }
@@ -487,11 +489,13 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     }
     const std::uint8_t d0 = event.data.size() > 0 ? event.data[0] : 0;
     const std::uint8_t d1 = event.data.size() > 1 ? event.data[1] : 0;
-    auto track = state.tracks[static_cast<std::size_t>(slot)];
-    auto stave = state.staves[staveSlot];
-    auto makeEvent = [&](auto create, const char* failure, Counted count, EventImpl::Data data) {
-        auto made = create(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track, stave,
-                           state.tick, status & 0x0F, status & 0xF0, data);
+    const auto& track = state.tracks[static_cast<std::size_t>(slot)];
+    const auto& stave = state.staves[staveSlot];
+    auto makeEvent = [&](auto create, const char* failure, Counted count, std::initializer_list<std::uint8_t> data) {
+        // One buffer for every event: each object copies the bytes it is given.
+        m_eventData.assign(data);
+        auto made = create(m_context, m_songRef, m_context->GetNotifier(), m_context->GetUndoManager(), track, stave,
+                           state.tick, status & 0x0F, status & 0xF0, m_eventData);
         if (!made) {
             if (ReportError(false, m_path, failure) == IDCANCEL) m_continue = false;
             return;

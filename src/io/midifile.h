@@ -165,6 +165,9 @@ private:
 
     // The state of one import.
     std::shared_ptr<ISong> m_song;
+    // The song as the objects take it, so that making one does not make a weak pointer too.
+    std::weak_ptr<ISong> m_songRef;
+    std::vector<std::uint8_t> m_eventData;
     const MidiFilter* m_filter = nullptr;
     // Shared by the file's tracks, which all lie in the same bars.
     MidiBarCache m_bars;
