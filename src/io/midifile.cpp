@@ -190,6 +190,8 @@ struct MidiFile::TrackImport {
     std::array<std::unique_ptr<KeySigFinder>, MidiSlotCount> keyFinders;
     std::array<KeyRecord, MidiSlotCount> keys{};
     std::array<bool, MidiSlotCount> keyRestart{};
+    // The tick each slot's key was looked up for: the notes of a chord share it.
+    std::array<int, MidiSlotCount> keyTick{};
     std::array<int, MidiSlotCount> programs{};
     std::array<bool, MidiSlotCount> programSet{};
     // Lyrics, markers and cue points put on each slot's track.
@@ -430,6 +432,7 @@ bool MidiFile::MakeStaves(TrackImport& state) {
         const auto slot = static_cast<std::size_t>(k);
         state.keyFinders[slot] = std::make_unique<KeySigFinder>(m_context, state.staves[slot], m_song->GetKeySigList());
         state.keys[slot] = state.keyFinders[slot]->FindKeySigForBeat(0);
+        state.keyTick[slot] = 0;
     }
     return true;
 }
@@ -480,13 +483,6 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
         BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
                                  << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size()))
                                  << " used";
-    if (auto& finder = state.keyFinders[staveSlot]) {
-        if (state.keyRestart[staveSlot]) {
-            finder->Restart();
-            state.keyRestart[staveSlot] = false;
-        }
-        state.keys[staveSlot] = finder->FindKeySigForBeat(state.tick);
-    }
     const std::uint8_t d0 = event.data.size() > 0 ? event.data[0] : 0;
     const std::uint8_t d1 = event.data.size() > 1 ? event.data[1] : 0;
     const auto& track = state.tracks[static_cast<std::size_t>(slot)];
@@ -549,7 +545,7 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
     const int slot = m_format == 0 ? status & 0x0F : 0;
     m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
-    const auto& tones = SpellingIn(state.keys[staveSlot]);
+    const auto& tones = SpellingIn(KeyInForce(state, staveSlot));
     const ToneAndSharpOrFlat spelling = tones[key];
     const int bar = m_bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
     const auto& entry = m_barAccidentals[key];
@@ -586,6 +582,24 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     (void)state.builder->AddNote(state.tick, key, spelling.tone, value, state.programs[static_cast<std::size_t>(slot)],
                                  status & 0x0F, status & 0xF0, slot, accidental, noteCounter, m_allowDoubleDots, false,
                                  true);
+}
+
+// Asked only for notes, which alone are spelled, and once a tick: the finder walks the key
+// signatures of every stave, a cast and a pointer copy a step.
+const KeyRecord& MidiFile::KeyInForce(TrackImport& state, std::size_t slot) {
+    auto& finder = state.keyFinders[slot];
+    if (!finder) return state.keys[slot];
+    bool known = state.keyTick[slot] == state.tick;
+    if (state.keyRestart[slot]) {
+        finder->Restart();
+        state.keyRestart[slot] = false;
+        known = false;
+    }
+    if (!known) {
+        state.keys[slot] = finder->FindKeySigForBeat(state.tick);
+        state.keyTick[slot] = state.tick;
+    }
+    return state.keys[slot];
 }
 
 const std::array<ToneAndSharpOrFlat, 128>& MidiFile::SpellingIn(const KeyRecord& key) {

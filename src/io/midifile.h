@@ -125,6 +125,7 @@ private:
     void HandleEvent(const SmfEvent& event, TrackImport& state);
     void HandleChannelMessage(const SmfEvent& event, TrackImport& state);
     void HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state);
+    [[nodiscard]] const KeyRecord& KeyInForce(TrackImport& state, std::size_t slot);
     [[nodiscard]] const std::array<ToneAndSharpOrFlat, 128>& SpellingIn(const KeyRecord& key);
     void HandleSysEx(const SmfEvent& event, TrackImport& state);
     void HandleMeta(const SmfEvent& event, TrackImport& state);
