@@ -199,7 +199,8 @@ std::uint16_t FileIdOf(const std::shared_ptr<zt::ITieable>& link) {
 
 void ZT2File::WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object) {
     // The links' order is the file's: tie, slur and tuplet, left and right, then the beam.
-    for (const auto& link : object.GetLinks()) out.U16(FileIdOf(link));
+    for (int index = MusicObjectImpl::TieLeft; index <= MusicObjectImpl::BeamLink; ++index)
+        out.U16(FileIdOf(object.LinkAt(static_cast<MusicObjectImpl::LinkIndex>(index))));
 }
 
 void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
