@@ -147,7 +147,7 @@ private:
     bool WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiExportState& state);
     void WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& state);
     void WriteTrackObjects(MidiExportState& state);
-    void WriteNote(const std::shared_ptr<Note>& note, MidiExportState& state);
+    void WriteNote(Note& note, MidiExportState& state);
     // The key number of the note in the key in force, with an accidental written earlier in
     // the bar on its stave step carried over; accidental is the one used.
     int SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental);
