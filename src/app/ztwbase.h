@@ -163,6 +163,8 @@ public:
     void CmCycleSharpOrFlat();
     void CmCycleAccent();
     void CmCycleHeadType();
+    // Space: the current tool presses at the keyboard marker.
+    void CmSpaceKey();
 
     // The player's and the recorder's messages, posted by the play window's callbacks.
     LRESULT WMPlayPosition(WPARAM, LPARAM tick);

@@ -1,8 +1,9 @@
 // The single-key commands that set the note value, dots, accidental, articulation and head
-// with which new notes are made.
+// with which new notes are made, and the Space key that clicks the tool at the marker.
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "display/pagewindow.h"
 #include "tools/toolproperties.h"
 
 namespace {
@@ -28,6 +29,7 @@ void CZTBaseWnd::RegisterToolPropertyCommands(const std::function<void(int, std:
     command(kCycleSharpOrFlat, [this] { CmCycleSharpOrFlat(); });
     command(kCycleAccent, [this] { CmCycleAccent(); });
     command(kCycleHeadType, [this] { CmCycleHeadType(); });
+    command(kSpaceKey, [this] { CmSpaceKey(); });
 }
 
 void CZTBaseWnd::CmBreve() {
@@ -68,4 +70,8 @@ void CZTBaseWnd::CmCycleAccent() {
 
 void CZTBaseWnd::CmCycleHeadType() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextHeadType();
+}
+
+void CZTBaseWnd::CmSpaceKey() {
+    if (m_pageWindow) m_pageWindow->ClickAtMarker();
 }

@@ -87,12 +87,32 @@ std::shared_ptr<ISong> MakeEmptySong(IContext* context, INotifier* notifier) {
 }
 
 template <class List>
-std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> GroupObjectsByTrack(const List& list) {
-    std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> groups;
-    for (const auto& entry : list) {
-        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second);
+std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> GroupObjectsByTrack(
+    const List& list, const std::function<bool(const Track&)>& clearsMarks = {}) {
+    using Group = std::vector<std::shared_ptr<MusicObjectImpl>>;
+    struct Met {
+        std::weak_ptr<Track> track;
+        Group* group;
+        bool clearsMarks;
+    };
+    std::unordered_map<const Track*, Group> groups;
+    // The tracks met so far, told apart by the references the objects hold: comparing those
+    // takes no lock, where locking each object's track would cost two atomic counts.
+    std::vector<Met> met;
+    for (const auto& [key, entry] : list) {
+        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
         if (!object) continue;
-        if (const auto track = object->GetTrack()) groups[track.get()].push_back(std::move(object));
+        const auto& link = object->GetTrackLink();
+        auto same = [&link](const Met& item) { return !item.track.owner_before(link) && !link.owner_before(item.track); };
+        auto found = std::find_if(met.begin(), met.end(), same);
+        if (found == met.end()) {
+            const auto track = link.lock();
+            if (!track) continue;
+            found = met.insert(met.end(), {link, &groups[track.get()], clearsMarks && clearsMarks(*track)});
+        }
+        // Done here, while the object is at hand, rather than in a walk of its own.
+        if (found->clearsMarks) object->SetMarkWord(0);
+        found->group->emplace_back(entry, object);
     }
     return groups;
 }
@@ -678,7 +698,9 @@ void ZT2File::WriteFile(ByteWriter& out) {
 
     m_nextFileId = 1;
     m_extrasOfTrack = GroupObjectsByTrack(*m_song->GetExtrasList());
-    m_notesOfTrack = GroupObjectsByTrack(*m_song->GetNoteList());
+    // The notes of the tracks written lose their marks before any record is written.
+    m_notesOfTrack = GroupObjectsByTrack(*m_song->GetNoteList(),
+                                         [this](const Track& track) { return m_wholeSong || track.IsMarked(); });
     for (const auto& track : *m_song->GetTrackList()) WriteTrackLinks(out, track);
     out.U16(EndCode);
     for (const auto& track : *m_song->GetTrackList()) WriteTrackSection(out, track);
@@ -717,8 +739,7 @@ void ZT2File::WriteStaveRecord(ByteWriter& out, const Stave& stave) const {
 void ZT2File::WriteTrackLinks(ByteWriter& out, const std::shared_ptr<Track>& track) {
     if (!m_wholeSong && !track->IsMarked()) return;
     const auto& extras = ObjectsOf(m_extrasOfTrack, *track);
-    for (const auto* objects : {&extras, &ObjectsOf(m_notesOfTrack, *track)})
-        for (const auto& object : *objects) object->SetMarkWord(0);
+    for (const auto& object : extras) object->SetMarkWord(0);
     for (const auto& object : extras) WriteObjectRecord(out, object);
 }
 

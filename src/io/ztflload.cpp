@@ -573,7 +573,7 @@ ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& id
     auto beam = std::dynamic_pointer_cast<Beam>((*found)->object);
     if (!beam) return links;
     links[6] = beam;
-    if (!beam->GetLiveNotes().empty()) {
+    if (beam->CountLiveNotes() > 0) {
         BOOST_LOG_TRIVIAL(info) << "zt2file dropping non-empty beam while loading file";
         return links;
     }

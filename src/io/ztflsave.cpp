@@ -191,16 +191,16 @@ std::uint16_t HeadTypeCode(int headKind) { return headKind == 1 ? 0 : headKind =
 
 // The file id a connector got in this save, or 255 when it has none.
 std::uint16_t FileIdOf(const std::shared_ptr<zt::ITieable>& link) {
-    auto object = std::dynamic_pointer_cast<MusicObjectImpl>(link);
+    const auto* object = link ? dynamic_cast<const MusicObjectImpl*>(link.get()) : nullptr;
     return object && object->GetMarkWord() != 0 ? object->GetMarkWord() : 255;
 }
 
 }  // namespace
 
 void ZT2File::WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object) {
-    for (const auto& link : {object.GetTieLeft(), object.GetTieRight(), object.GetSlurLeft(), object.GetSlurRight(),
-                             object.GetTripletLeft(), object.GetTripletRight(), object.GetBeam()})
-        out.U16(FileIdOf(link));
+    // The links' order is the file's: tie, slur and tuplet, left and right, then the beam.
+    for (int index = MusicObjectImpl::TieLeft; index <= MusicObjectImpl::BeamLink; ++index)
+        out.U16(FileIdOf(object.LinkAt(static_cast<MusicObjectImpl::LinkIndex>(index))));
 }
 
 void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {

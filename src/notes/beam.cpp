@@ -24,6 +24,7 @@
 #include "song/stave.h"
 #include "song/notelist.h"
 #include "song/track.h"
+#include "song/objectpool.h"
 
 namespace {
 
@@ -84,7 +85,25 @@ std::vector<TieablePtr> Beam::GetLiveNotes() const {
     return notes;
 }
 
-void Beam::SortNotes() { std::stable_sort(m_notes.begin(), m_notes.end(), Precedes); }
+int Beam::CountLiveNotes() const {
+    return static_cast<int>(std::count_if(m_notes.begin(), m_notes.end(), [](const auto& entry) { return !entry.expired(); }));
+}
+
+void Beam::SortNotes() {
+    // A beam holds a handful of notes, mostly in order already: a stable insertion sort puts
+    // them as a stable sort would, without the buffer that one asks for at every added note.
+    constexpr std::size_t LongBeam = 32;
+    if (m_notes.size() > LongBeam) {
+        std::stable_sort(m_notes.begin(), m_notes.end(), Precedes);
+        return;
+    }
+    for (auto next = m_notes.begin(); next != m_notes.end(); ++next) {
+        auto entry = std::move(*next);
+        auto hole = next;
+        for (; hole != m_notes.begin() && Precedes(entry, *(hole - 1)); --hole) *hole = std::move(*(hole - 1));
+        *hole = std::move(entry);
+    }
+}
 
 void Beam::AddNote(const TieablePtr& note) {
     BuildUndoObject();
@@ -572,6 +591,6 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
 std::shared_ptr<Beam> CreateBeam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                                  zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
                                  const std::weak_ptr<Stave>& stave, int leftEnd, int rightEnd, int stemDirection) {
-    return std::make_shared<Beam>(context, song, notifier, undoManager, track, stave, leftEnd, rightEnd,
+    return zt::MakePooled<Beam>(context, song, notifier, undoManager, track, stave, leftEnd, rightEnd,
                                   stemDirection);
 }

@@ -99,6 +99,7 @@ public:
     void TransferNotesTo(const std::shared_ptr<zt::ITieable>& other) override;
     void ComputeGeometry() override;
     std::vector<std::shared_ptr<zt::ITieable>> GetLiveNotes() const override;
+    int CountLiveNotes() const override;
     int GetLeftEnd() const override { return m_leftEnd; }
     int GetRightEnd() const override { return m_rightEnd; }
 

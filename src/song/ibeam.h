@@ -22,6 +22,8 @@ public:
     virtual void ComputeGeometry() = 0;
     // The notes joined that still exist, in the beam's order.
     virtual std::vector<std::shared_ptr<ITieable>> GetLiveNotes() const = 0;
+    // How many of them there are, without collecting them.
+    virtual int CountLiveNotes() const = 0;
     // Stave steps of the line at the first and at the last note.
     virtual int GetLeftEnd() const = 0;
     virtual int GetRightEnd() const = 0;

@@ -16,6 +16,7 @@
 #include "core/keyrecord.h"
 #include "core/noteflags.h"
 #include "song/itieable.h"
+#include "song/linkset.h"
 #include "core/actiontype.h"
 #include "platform/geometry.h"
 #include "song/positiondelta.h"
@@ -52,7 +53,7 @@ class MusicObjectImpl : public zt::IPersistable,
                         public std::enable_shared_from_this<MusicObjectImpl> {
 public:
     // In this order: TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, Beam.
-    using Links = std::array<std::shared_ptr<zt::ITieable>, 7>;
+    using Links = LinkSet::Links;
     enum LinkIndex { TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, BeamLink };
 
     MusicObjectImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
@@ -264,6 +265,10 @@ public:
     zt::INotifier* GetNotifier() const { return m_notifier; }
     // The song the object belongs to, or none when it is gone.
     std::shared_ptr<ISong> GetOwnerSong() const { return m_song.lock(); }
+    // For readers of whole lists: the track reference as it is held, and a link, without a
+    // lock or a count taken for each.
+    const std::weak_ptr<Track>& GetTrackLink() const { return m_track; }
+    const std::shared_ptr<zt::ITieable>& LinkAt(LinkIndex index) const { return m_links[index]; }
     zt::IUndoManager* GetUndoManager() const { return m_undoManager; }
 
     // Links to ties, slurs, tuplets and the beam, and the operations that join notes.
@@ -345,5 +350,5 @@ protected:
     std::weak_ptr<Stave> m_stave;
     std::int32_t m_tripletNote;
     bool m_hideTail;
-    Links m_links;
+    LinkSet m_links;
 };

@@ -58,7 +58,7 @@ bool IsPlaying(const zt::IContext* context) { return context && context->IsPlayB
     void MusicObjectImpl::Set##Name(const TieablePtr& link) {               \
         if (!IsEditAllowed() || m_links[Index] == link) return;             \
         BuildUndoObject();                                                  \
-        m_links[Index] = link;                                              \
+        m_links.Set(Index, link);                                           \
         FireAction(kChanged);                                               \
     }
 
@@ -73,7 +73,7 @@ ZT_LINK_SETTER(Beam, BeamLink)
 void MusicObjectImpl::SetTripletLeft(const TieablePtr& link) {
     if (!IsEditAllowed() || m_links[TripletLeft] == link) return;
     BuildUndoObject();
-    m_links[TripletLeft] = link;
+    m_links.Set(TripletLeft, link);
     FireAction(kChanged);
     SetTripletNote(link ? 1 : 0);
 }
@@ -81,7 +81,7 @@ void MusicObjectImpl::SetTripletLeft(const TieablePtr& link) {
 void MusicObjectImpl::SetTripletRight(const TieablePtr& link) {
     if (!IsEditAllowed() || m_links[TripletRight] == link) return;
     BuildUndoObject();
-    m_links[TripletRight] = link;
+    m_links.Set(TripletRight, link);
     FireAction(kChanged);
     SetTripletNote(link ? 1 : 0);
 }

@@ -202,7 +202,7 @@ int NoteList::FixBeams() {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const auto& entry = it->second;
         auto* beam = entry && entry->GetObjectType() == 9 ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
-        const int notes = beam ? static_cast<int>(beam->GetLiveNotes().size()) : 2;
+        const int notes = beam ? beam->CountLiveNotes() : 2;
         if (notes >= 2) {
             ++it;
             continue;

@@ -119,7 +119,7 @@ public:
 
     bool active = true;
     int erased = 0;
-    std::unique_ptr<INotePlayer> player = std::make_unique<HeldNotePlayer>();
+    std::unique_ptr<INotePlayer> player;
 };
 
 TEST_F(FrameTools, OverAnotherWindowTheUserCursorGoesAndTheNotePlayerIsReleased) {
@@ -146,6 +146,30 @@ TEST_F(FrameTools, OverAnotherWindowTheUserCursorGoesAndTheNotePlayerIsReleased)
 
     bar.MoveMouse(owl::TPoint(6, 5));
     EXPECT_EQ(tool->erased, 1) << "a cursor that is not shown is not erased again";
+    frame->GetContext().SetMusicToolFactory(nullptr);
+}
+
+// A tool that writes down where it was pressed.
+class PressedTool : public NullMusicTool {
+public:
+    bool OnLButtonDown(owl::TDC&, int x, int y, unsigned keys) override {
+        presses.push_back({x, y, static_cast<int>(keys)});
+        return true;
+    }
+    std::vector<std::vector<int>> presses;
+};
+
+TEST_F(FrameTools, SpacePressesTheToolAtTheKeyboardMarker) {
+    auto tool = std::make_shared<PressedTool>();
+    frame->GetContext().SetMusicToolFactory([&](IContext*, INotifier*, int type) {
+        return type == 1 ? std::static_pointer_cast<IMusicTool>(tool) : nullptr;
+    });
+    frame->GetContext().SetMusicTool(0);
+    frame->GetContext().SetMusicTool(1);
+    frame->GetPageWindow()->SetMarkerPoint(owl::TPoint(2500, 3100));
+    owl::TWindowTester keys(*frame);
+    keys.PressKey(VK_SPACE, 0, " ");
+    EXPECT_EQ(tool->presses, (std::vector<std::vector<int>>{{2500, 3100, 0}}));
     frame->GetContext().SetMusicToolFactory(nullptr);
 }
 

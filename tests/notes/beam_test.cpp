@@ -42,6 +42,32 @@ TEST_F(BeamTest, NotesKeepTickOrderThenStepOrder) {
     EXPECT_EQ(chord->GetFirstNote(), low);
 }
 
+// Sorting is stable: equal notes keep the order in which they joined, in a short beam and a
+// long one alike; a note that is gone is not counted and does not upset the order.
+TEST_F(BeamTest, EqualNotesKeepTheirJoiningOrderAndGoneNotesDoNotCount) {
+    using Notes = std::vector<std::shared_ptr<zt::ITieable>>;
+    for (int extra : {0, 40}) {
+        auto first = world.Note({.tick = 240, .tone = 30}), second = world.Note({.tick = 240, .tone = 30});
+        auto gone = std::make_shared<LinkNote>(&world.context, world.song, &world.Manager(), world.track, world.stave,
+                                               LinkNote::Fields{.tick = 120});
+        std::vector<std::shared_ptr<LinkNote>> joined;
+        for (int i = extra; i > 0; --i) joined.push_back(world.Note({.tick = 480 + i}));
+        joined.insert(joined.end(), {first, gone, second});
+        auto beam = MakeBeam(joined, 1);
+        joined.clear();
+        gone.reset();
+        auto early = world.Note({.tick = 0});
+        early->JoinBeam(beam);
+        const auto live = beam->GetLiveNotes();
+        ASSERT_EQ(beam->CountLiveNotes(), extra + 3);
+        ASSERT_EQ(live.size(), static_cast<std::size_t>(extra + 3));
+        EXPECT_EQ(Notes(live.begin(), live.begin() + 3), (Notes{early, first, second})) << extra;
+        EXPECT_TRUE(std::is_sorted(live.begin(), live.end(), [](const auto& a, const auto& b) {
+            return a->GetTick() < b->GetTick();
+        })) << extra;
+    }
+}
+
 TEST_F(BeamTest, EndsAreClampedAndAnEqualEndChangesNothing) {
     auto beam = MakeBeam({}, 1);
     EXPECT_TRUE(beam->SetLeftEnd(200));

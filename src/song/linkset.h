@@ -1,0 +1,39 @@
+#pragma once
+// The seven links of a notation object to its connectors, each a shared reference. The beam
+// is kept in place; the six curved links (tie, slur and tuplet, left and right) are kept
+// apart and only once one is set: most notes have none, and a long song's notes are smaller
+// without room for them.
+
+#include <array>
+#include <memory>
+
+namespace zt {
+class ITieable;
+}
+
+class LinkSet {
+public:
+    // In this order: TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, Beam.
+    static constexpr int Count = 7;
+    using Links = std::array<std::shared_ptr<zt::ITieable>, Count>;
+
+    LinkSet() = default;
+    explicit LinkSet(const Links& links);
+    // Copies share the connectors.
+    LinkSet(const LinkSet& other);
+    LinkSet& operator=(const LinkSet& other);
+    LinkSet(LinkSet&&) noexcept = default;
+    LinkSet& operator=(LinkSet&&) noexcept = default;
+    ~LinkSet();
+
+    // An empty reference for a link not set.
+    const std::shared_ptr<zt::ITieable>& operator[](int index) const;
+    void Set(int index, const std::shared_ptr<zt::ITieable>& link);
+
+private:
+    static constexpr int BeamIndex = Count - 1;
+    using Curves = std::array<std::shared_ptr<zt::ITieable>, BeamIndex>;
+
+    std::shared_ptr<zt::ITieable> m_beam;
+    std::unique_ptr<Curves> m_curves;
+};
