@@ -3,16 +3,24 @@
 //   Parse: opening the file image and reading every event of every chunk, nothing more.
 //   Import: the whole import into a new song (tracks, staves, notes, events, tempos, ...).
 //   Export: the imported song written back as a file, for comparison.
-// Each is timed per run and per megabyte; at the end the import's time is given as a multiple
-// of the parse's. The file is read into memory once, so disk speed does not count.
+// Each is timed per run and per megabyte, with the fastest run (best_ms) beside the mean, as the
+// machine may be shared; the import also counts its page faults. At the end the import's time
+// is given as a multiple of the parse's. The file is read into memory once, so disk speed does
+// not count.
 //
-//   build/bench/midiimport_bench [song.mid] [benchmark options]
+//   build/bench/midiimport_bench [song.mid] [--dump=listing.txt] [benchmark options]
+//
+// --dump writes every object of the imported song, list by list, with the bytes of its export,
+// so that two builds' imports can be compared with diff.
 //
 // Without a file a generated orchestral one is used: a conductor track with a tempo change in
 // every bar, and 16 tracks of dense notes with controller sweeps and pitch bends, 650 KB in all.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +28,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,10 +39,17 @@
 #include "io/midifile.h"
 #include "io/smffile.h"
 #include "io/smftrack.h"
+#include "io/zt2file.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
 #include "song/notelist.h"
 #include "song/song.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 
 namespace {
 
@@ -155,6 +171,31 @@ std::size_t ParseAll(const Bytes& bytes) {
     return events;
 }
 
+// The fastest round as well as the mean: the machine may be shared, and the fastest round is
+// the one least disturbed.
+using Clock = std::chrono::steady_clock;
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+struct FirstRound {
+    double milliseconds = 0;
+    long faults = -1;
+};
+
+FirstRound& FirstImport() {
+    static FirstRound first;
+    return first;
+}
+
+// Page faults so far: on a virtual machine each costs tens of microseconds, so the memory an
+// import touches for the first time can outweigh its work.
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 void SetRates(benchmark::State& state) {
     const double megabytes = static_cast<double>(TheInput().bytes.size()) / (1024.0 * 1024.0);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * TheInput().bytes.size()));
@@ -179,17 +220,34 @@ void Import(benchmark::State& state) {
     const Bytes& bytes = TheInput().bytes;
     int notes = 0;
     bool ok = true;
+    long faults = 0;
+    double best = 1e9;
+    // The process's first import also waits for the kernel to hand it its memory page by page,
+    // which a long-running program pays once; it is timed apart, and the rounds measure the rest.
+    if (FirstImport().faults < 0) {
+        context.SetSong(MakeSong(&context, context.GetNotifier(), undo, config.get(), 240));
+        const long faultsBefore = PageFaults();
+        const auto start = Clock::now();
+        (void)zt::io::MidiFile(&context, "Zentavo").LoadBytes(bytes, TheInput().name, 0, false, nullptr);
+        FirstImport() = {Milliseconds(Clock::now() - start), PageFaults() - faultsBefore};
+    }
     for (auto _ : state) {
         // Releasing the song of the previous round is not the import's work.
         state.PauseTiming();
         context.SetSong(MakeSong(&context, context.GetNotifier(), undo, config.get(), 240));
+        const long faultsBefore = PageFaults();
         state.ResumeTiming();
+        const auto start = Clock::now();
         zt::io::MidiFile file(&context, "Zentavo");
         auto result = file.LoadBytes(bytes, TheInput().name, 0, false, nullptr);
+        best = std::min(best, Milliseconds(Clock::now() - start));
+        faults += PageFaults() - faultsBefore;
         ok = ok && result.success;
         notes = result.counts["Note"];
     }
     state.counters["notes"] = notes;
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    state.counters["best_ms"] = best;
     if (!ok) state.SkipWithError("the import failed");
     SetRates(state);
     context.SetSong(nullptr);
@@ -205,13 +263,69 @@ void Export(benchmark::State& state) {
     if (!zt::io::MidiFile(&context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success)
         state.SkipWithError("the import failed");
     std::size_t size = 0;
+    double best = 1e9;
     for (auto _ : state) {
+        const auto start = Clock::now();
         auto bytes = zt::io::MidiFile(&context, "Zentavo").SaveBytes(nullptr);
+        best = std::min(best, Milliseconds(Clock::now() - start));
         size = bytes ? bytes->size() : 0;
     }
     state.counters["written"] = static_cast<double>(size);
+    state.counters["best_ms"] = best;
     SetRates(state);
     context.SetSong(nullptr);
+}
+
+void DumpList(std::ostream& out, const char* name, const NoteList* list) {
+    out << "== " << name << " " << (list ? list->size() : 0) << "\n";
+    if (!list) return;
+    for (const auto& [key, entry] : *list) {
+        out << key << " #" << entry->GetId() << " ";
+        entry->Dump(out);
+        out << "\n";
+    }
+}
+
+void DumpBytes(std::ostream& out, const char* name, const std::optional<Bytes>& bytes) {
+    out << "== " << name << " " << (bytes ? bytes->size() : 0) << "\n";
+    if (!bytes) return;
+    for (std::size_t i = 0; i < bytes->size(); ++i)
+        out << std::hex << static_cast<int>((*bytes)[i]) << std::dec << ((i % 32) == 31 ? "\n" : " ");
+    out << "\n";
+}
+
+// The imported song, object by object, and its song-file and MIDI-file bytes.
+int DumpImport(const std::string& path) {
+    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
+    zt::Context context(std::make_unique<zt::Notifier>(), config);
+    zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
+    context.SetSong(MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), config.get(), 240));
+    zt::io::MidiFile file(&context, "Zentavo");
+    const auto result = file.LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr);
+    std::ofstream out(path);
+    out << "success " << result.success << "\n";
+    for (const auto& [what, count] : result.counts) out << what << " " << count << "\n";
+    auto song = context.GetSong();
+    out << "== tracks\n";
+    for (const auto& track : *song->GetTrackList()) {
+        track->Dump(out);
+        out << "\n";
+    }
+    out << "== staves\n";
+    for (const auto& stave : *song->GetStaveList()) {
+        stave->Dump(out);
+        out << "\n";
+    }
+    DumpList(out, "notes", song->GetNoteList());
+    DumpList(out, "extras", song->GetExtrasList());
+    DumpList(out, "globals", song->GetGlobalList());
+    DumpList(out, "key signatures", song->GetKeySigList());
+    DumpBytes(out, "song file",
+              zt::io::ZT2File(&context, "Zentavo").SaveBytes(0, zt::io::ZT2File::SaveRevision, true, nullptr));
+    DumpBytes(out, "midi file", zt::io::MidiFile(&context, "Zentavo").SaveBytes(nullptr));
+    context.SetSong(nullptr);
+    return out ? 0 : 1;
 }
 
 // Keeps the mean real time of each benchmark, to compare them at the end.
@@ -230,6 +344,15 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    std::string dumpPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--dump=", 0) != 0) continue;
+        dumpPath = arg.substr(7);
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     // As the program logs by default: errors only, to a file.
     zt::SetupLogging((std::filesystem::temp_directory_path() / "midiimport_bench.log").string(), "error", false, false);
     auto& input = TheInput();
@@ -245,6 +368,11 @@ int main(int argc, char** argv) {
         input.bytes = GenerateOrchestralFile();
     }
     std::printf("%s: %zu bytes (%.1f KB)\n", input.name.c_str(), input.bytes.size(), input.bytes.size() / 1024.0);
+    if (!dumpPath.empty()) {
+        const int failed = DumpImport(dumpPath);
+        zt::ShutdownLogging();
+        return failed;
+    }
     benchmark::RegisterBenchmark("Parse", Parse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Import", Import)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Export", Export)->Unit(benchmark::kMillisecond);
@@ -252,6 +380,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.times.count("Parse") && reporter.times.count("Import") && reporter.times["Parse"] > 0)
         std::printf("import / parse: %.1f\n", reporter.times["Import"] / reporter.times["Parse"]);
+    if (FirstImport().faults >= 0)
+        std::printf("first import of the process: %.1f ms, %ld page faults\n", FirstImport().milliseconds,
+                    FirstImport().faults);
     benchmark::Shutdown();
     zt::ShutdownLogging();
     return 0;

@@ -2,10 +2,13 @@
 // every 30 ticks, with after-touch, controller events and a tempo change every two bars)
 // played on the platform's timer into a stamping event player. "Play.TimeResolution" 1 and 10,
 // each with "Play.TimeDelay" equal to it (real speed). For every message the error is its
-// send time, counted from the start of the play clock, less its time in the tempo map; the
-// counters give its median, 99th percentile and maximum in milliseconds, and the drift: how
-// much later the messages of the last tenth of the run go out than those of the first tenth
-// (medians), which stays near zero when the clock follows real time.
+// send time, counted from the zero of the play clock (one period before the timer's first
+// tick), less its time in the tempo map; the counters give its median, 99th percentile and
+// maximum in milliseconds, and the drift: how much later the messages of the last tenth of the
+// run go out than those of the first tenth (medians), which stays near zero when the clock
+// follows real time. over_period counts the messages whose error exceeds one timer period (the
+// error that a punctual timer never reaches). start_ms is how long after the timer was asked
+// for its first tick came.
 //
 //   build/bench/playback_bench --seconds=60 --benchmark_counters_tabular=true
 //
@@ -14,7 +17,8 @@
 // The timer thread is traced tick by tick, so that a late send can be told apart from a busy
 // machine: each tick reads the thread's own counters (CPU time, time spent runnable but waiting
 // for a CPU, context switches, page faults). late_ticks counts the ticks that began more than
-// 1 ms after their deadline, and every stall (a run of late ticks) is put down to one cause:
+// 1 ms after their deadline on the timer's grid, and every stall (a run of late ticks) after
+// the first tick is put down to one cause:
 //   own_work  the thread itself ran through the deadline (a slow tick before it);
 //   cpu_wait  it was runnable but another task had the CPU (load of the machine);
 //   blocked   it slept on something besides its timer (a lock, a write);
@@ -29,7 +33,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <boost/log/core.hpp>
 #include <boost/log/expressions.hpp>
 #include <boost/log/trivial.hpp>
@@ -128,16 +131,23 @@ public:
         std::map<std::string, int> stalls;  // by cause
     };
 
-    // Tick n (from 1) is due n periods after the anchor. A stall is a run of ticks late by more
-    // than 1 ms; its cause is read from the counters between the tick before it and its first.
-    [[nodiscard]] Summary Analyse(std::int64_t anchor, int periodMs) const {
+    // Tick n (from 1) is due n periods after the timer's start, which is taken as the time that
+    // makes the earliest tick punctual. A stall is a run of ticks late by more than 1 ms; its
+    // cause is read from the counters between the tick before it and its first. A late first
+    // tick (and the ticks that catch up after it) is the start, told by start_ms instead.
+    [[nodiscard]] Summary Analyse(int periodMs) const {
         Summary summary;
         summary.ticks = m_count;
-        ThreadCounters previous{anchor, 0, 0, 0, 0, 0};  // a new thread starts from zero
-        bool inStall = false;
+        if (m_count == 0) return summary;
+        const std::int64_t period = std::int64_t{periodMs} * 1000;
+        std::int64_t start = m_samples[0].at - period;
+        for (std::size_t i = 0; i < m_count; ++i)
+            start = std::min(start, m_samples[i].at - static_cast<std::int64_t>(i + 1) * period);
+        ThreadCounters previous = m_samples[0];
+        bool inStall = true;
         for (std::size_t i = 0; i < m_count; ++i) {
             const ThreadCounters& now = m_samples[i];
-            const std::int64_t late = now.at - anchor - static_cast<std::int64_t>(i + 1) * periodMs * 1000;
+            const std::int64_t late = now.at - start - static_cast<std::int64_t>(i + 1) * period;
             summary.maxLateMs = std::max(summary.maxLateMs, static_cast<double>(late) / 1000.0);
             if (i > 0)
                 summary.maxTickRunMs = std::max(summary.maxTickRunMs, static_cast<double>(now.runUs - previous.runUs) / 1000.0);
@@ -151,7 +161,7 @@ public:
                 inStall = true;
                 const char* cause = Cause(previous, now, late);
                 ++summary.stalls[cause];
-                if (g_traceStalls) Print(previous, now, late, anchor, cause);
+                if (g_traceStalls) Print(previous, now, late, start, cause);
             }
             previous = now;
         }
@@ -235,18 +245,12 @@ void PlaybackSendError(benchmark::State& state) {
     std::vector<double> errors;
     std::size_t messages = 0;
     double playedSeconds = 0;
+    double startMs = 0;
     std::unique_ptr<TickTrace> trace;
     TickTrace::Summary ticks;
     if (g_traceStalls) std::fprintf(stderr, "resolution %d:\n", resolution);
     for (auto _ : state) {
-        // The first reading of the clock is the start of the play clock.
-        std::atomic<std::int64_t> anchor{-1};
-        zt::test::StampingPlayer::Clock clock = [&anchor] {
-            const std::int64_t now = Now();
-            std::int64_t none = -1;
-            anchor.compare_exchange_strong(none, now);
-            return now;
-        };
+        zt::test::StampingPlayer::Clock clock = Now;
         auto sink = std::make_shared<zt::test::StampingPlayer>(clock);
         // The player reads its clock once at the start of each tick (and on its own thread
         // again only after the last message): that reading is traced.
@@ -272,6 +276,7 @@ void PlaybackSendError(benchmark::State& state) {
         // Room for every message, touched now: a first touch in a tick is a page fault there.
         sink->messages.resize(total + 64);
         sink->messages.clear();
+        const std::int64_t asked = Now();
         if (!StartPlayerTimer(slot, resolution)) {
             state.SkipWithError("no play timer");
             return;
@@ -283,14 +288,16 @@ void PlaybackSendError(benchmark::State& state) {
             const std::lock_guard lock(*slot.mutex);
             slot.player.reset();
         }
+        const std::int64_t origin = player->GetClockOrigin();
+        startMs = static_cast<double>(origin + std::int64_t{resolution} * 1000 - asked) / 1000.0;
         errors.clear();
         for (const auto& message : sink->messages) {
             if (message.comment.empty())
-                errors.push_back(static_cast<double>(message.sentAt - anchor - std::int64_t{message.time} * 1000) / 1000.0);
+                errors.push_back(static_cast<double>(message.sentAt - origin - std::int64_t{message.time} * 1000) / 1000.0);
         }
         messages = errors.size();
         playedSeconds = sink->messages.empty() ? 0 : sink->messages.back().time / 1000.0;
-        ticks = trace->Analyse(anchor, resolution);
+        ticks = trace->Analyse(resolution);
     }
     const std::size_t tenth = errors.size() / 10;
     const std::vector<double> first(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(tenth));
@@ -302,6 +309,9 @@ void PlaybackSendError(benchmark::State& state) {
     state.counters["max_ms"] = errors.empty() ? 0 : *std::max_element(errors.begin(), errors.end());
     state.counters["min_ms"] = errors.empty() ? 0 : *std::min_element(errors.begin(), errors.end());
     state.counters["drift_ms"] = Percentile(last, 0.5) - Percentile(first, 0.5);
+    state.counters["over_period"] = static_cast<double>(
+        std::count_if(errors.begin(), errors.end(), [&](double error) { return error > resolution; }));
+    state.counters["start_ms"] = startMs;
     state.counters["ticks"] = static_cast<double>(ticks.ticks);
     state.counters["late_ticks"] = static_cast<double>(ticks.lateTicks);
     state.counters["tick_late_max_ms"] = ticks.maxLateMs;

@@ -32,6 +32,7 @@
 #include "platform/shell/folders.h"
 #include "song/globallist.h"
 #include "song/song.h"
+#include "tools/musictool.h"
 #include "tools/toolproperties.h"
 
 namespace fs = std::filesystem;
@@ -246,6 +247,7 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     context->userDataFolder = userDataFolder;
     // Before anything announces a note value, so that the division follows from the first.
     context->SetToolProperties(std::make_shared<ToolProperties>(*context, *notifierPointer));
+    context->SetMusicToolFactory(CreateMusicTool);
 
     const fs::path installation =
         options.installationFolder.empty() ? FindInstallationFolder(ProgramFolder()) : options.installationFolder;

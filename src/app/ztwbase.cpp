@@ -5,8 +5,10 @@
 #include <boost/log/trivial.hpp>
 
 #include "app/contextstartup.h"
+#include "app/statuswindow.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/imusictool.h"
 #include "core/iconfig.h"
 #include "core/ipersistable.h"
 #include "core/isong.h"
@@ -17,16 +19,21 @@
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
+#include "display/rulerwindow.h"
 #include "dlg/notationeditor.h"
 #include "dlg/noteeditor.h"
 #include "dlg/staveeditor.h"
 #include "platform/dialogs/messagebox.h"
+#include "platform/gdi/clientdc.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dropinfo.h"
 #include "platform/kit/resource.h"
 #include "platform/kit/systemmetrics.h"
 #include "play/playwindow.h"
+#include "play/recordingstate.h"
 #include "song/musicobjectimpl.h"
+#include "tools/iconwindow.h"
+#include "tools/workwindow.h"
 
 namespace {
 
@@ -63,11 +70,7 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     m_context->SetSongFilePath({});
     m_lastTicksPerDivision = m_context->GetTicksPerDivision();
 
-    // The player bar goes before the page, as in the layout; the tool bar, the ruler and the
-    // status line keep their places for their own windows.
-    m_playWindow = std::make_unique<PlayWindow>(this, m_context.get(), m_notifier);
-    m_playWindow->SetStepRecordFlag(&m_stepRecord);
-    m_pageWindow = std::make_unique<PageWindow>(this, m_context.get(), m_notifier);
+    CreateBars();
     m_context->SetMainWindow(this);
     InstallEditors();
 
@@ -75,6 +78,7 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     SetMessageHandler(zt::msg::kRemoveFromDisplay, [this](WPARAM w, LPARAM l) { return WMRemoveFromDisplay(w, l); });
     SetMessageHandler(zt::msg::kAddToDisplay, [this](WPARAM w, LPARAM l) { return WMAddToDisplay(w, l); });
     RegisterPlayerMessages();
+    RegisterRecordingMessages();
     RegisterCommands();
 }
 
@@ -88,13 +92,32 @@ CZTBaseWnd::~CZTBaseWnd() {
         m_context->SetMainWindow(nullptr);
     }
     // The windows go before the context they draw from; the context's end writes the settings.
+    m_workWindow.reset();
+    m_pageWindow = nullptr;
+    m_rulerWindow.reset();
     m_playWindow.reset();
-    m_pageWindow.reset();
+    m_statusWindow.reset();
+    m_iconWindow.reset();
+    // Its buffers go back to the record input, and its song references go, before the context.
+    m_recording.reset();
     if (m_context) {
         m_context->SetBarLayoutTable(nullptr);
         m_context->SetPageLayout(nullptr);
     }
     m_context.reset();
+}
+
+void CZTBaseWnd::CreateBars() {
+    auto* context = m_context.get();
+    m_iconWindow = std::make_unique<IconWindow>(this, context, m_notifier);
+    m_statusWindow = std::make_unique<StatusWindow>(this, context, m_notifier);
+    m_context->statusWindow = m_statusWindow.get();
+    m_playWindow = std::make_unique<PlayWindow>(this, context, m_notifier);
+    m_playWindow->SetStepRecordFlag(&m_stepRecord);
+    m_rulerWindow = std::make_unique<RulerWindow>(this, context);
+    m_context->SetRulerRepainter([](RulerWindow& ruler) { ruler.Invalidate(true); });
+    m_workWindow = std::make_unique<WorkWindow>(this, context, m_notifier);
+    m_pageWindow = m_workWindow->GetPageWindow();
 }
 
 void CZTBaseWnd::InstallEditors() {
@@ -114,6 +137,7 @@ void CZTBaseWnd::SetupWindow() {
     // Only the full menu ships; without the other the accelerators still reach every command.
     if (!AssignMenu(std::string(fullMenu ? zt::cmd::kMainMenuName : "ZTW_NOEDIT_MENU")))
         SetMenu(owl::TMenu::None());
+    m_workWindow->RestorePaletteLayout();
     RestoreSavedLocation();
     DragAcceptFiles(true);
     BuildRecentFilesMenu();
@@ -124,7 +148,10 @@ void CZTBaseWnd::SetupWindow() {
     undo->Enable(false);
     OpenPrototypeSong();
     undo->Enable(true);
-    m_playWindow->Show(config->GetBool("Layout.Player.Visible", true) ? SW_SHOWNOACTIVATE : SW_HIDE);
+    const auto shown = [&config](const char* key) { return config->GetBool(key, true) ? SW_SHOWNOACTIVATE : SW_HIDE; };
+    m_iconWindow->Show(shown("Layout.ToolBar.Visible"));
+    m_playWindow->Show(shown("Layout.Player.Visible"));
+    m_rulerWindow->Show(shown("Layout.Ruler.Visible"));
     LayoutChildren();
     m_pageWindow->Show(SW_SHOWNOACTIVATE);
 }
@@ -178,12 +205,19 @@ void CZTBaseWnd::LayoutChildren() {
     int y = 0;
     // Each bar goes at (-1, y), client width + 2 by 28 pixels, and moves y on by 27, so that
     // its side borders lie outside the client area and each overlaps the one above by a pixel.
-    if (m_playWindow && m_playWindow->IsCreated() && m_playWindow->IsWindowVisible()) {
-        m_playWindow->SetWindowPos(HWND_TOP, -1, y, client.Width() + 2, kBarHeight, flags);
+    for (owl::TWindow* bar : {static_cast<owl::TWindow*>(m_iconWindow.get()),
+                              static_cast<owl::TWindow*>(m_playWindow.get()),
+                              static_cast<owl::TWindow*>(m_rulerWindow.get())}) {
+        if (!bar || !bar->IsCreated() || !bar->IsWindowVisible()) continue;
+        bar->SetWindowPos(HWND_TOP, -1, y, client.Width() + 2, kBarHeight, flags);
         y += kBarStep;
     }
     const int pageHeight = std::max(0, client.Height() - y - kStatusHeight);
-    if (m_pageWindow) m_pageWindow->SetWindowPos(HWND_TOP, 0, y, client.Width(), pageHeight, flags);
+    if (m_workWindow) m_workWindow->SetWindowPos(HWND_TOP, 0, y, client.Width(), pageHeight, flags);
+    if (m_pageWindow) m_pageWindow->SetWindowPos(HWND_TOP, 0, 0, client.Width(), pageHeight, flags);
+    if (m_statusWindow)
+        m_statusWindow->SetWindowPos(HWND_TOP, -1, client.Height() - kStatusHeight, client.Width() + 2, kStatusHeight,
+                                     flags);
 }
 
 void CZTBaseWnd::EvSize(UINT sizeType, const owl::TSize& size) {
@@ -193,6 +227,18 @@ void CZTBaseWnd::EvSize(UINT sizeType, const owl::TSize& size) {
 
 void CZTBaseWnd::EvSetFocus(owl::TWindow*) {
     if (m_pageWindow && m_pageWindow->IsCreated()) m_pageWindow->SetFocus();
+}
+
+bool CZTBaseWnd::EvSetCursor(owl::TWindow* cursorWindow, UINT, UINT) {
+    const auto tool = m_context->GetMusicTool();
+    if (!tool || !tool->IsActive() || !m_pageWindow || cursorWindow == m_pageWindow) return false;
+    {
+        owl::TClientDC dc(*m_pageWindow);
+        m_pageWindow->SetWorld(dc);
+        tool->EraseUserCursor(dc);
+    }
+    if (tool->GetNotePlayer()) tool->ReleaseNotePlayer();
+    return false;
 }
 
 void CZTBaseWnd::EvDropFiles(owl::TDropInfo dropInfo) {
@@ -214,6 +260,7 @@ bool CZTBaseWnd::CanClose() {
     config->SetInt("Modes.MainWindow", IsIconic() ? 3 : IsZoomed() ? 2 : 1);
     if (!IsIconic() && !IsZoomed()) config->SetRect("Layout.Main", GetWindowRect());
     config->SetBool("Modes.Snap", m_context->GetSnap() == 1);
+    m_workWindow->SavePaletteLayout();
     m_context->SaveColors();
     m_context->SaveMidiFilters();
     bool result = true;

@@ -4,6 +4,7 @@
 // command through one command table, turns the song's change reports into display updates,
 // and writes the window state and settings back when it closes.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,6 +19,11 @@
 class PageWindow;
 class PlayWindow;
 class DisplayList;
+class IconWindow;
+class StatusWindow;
+class RulerWindow;
+class WorkWindow;
+struct RecordingState;
 
 namespace owl {
 class TCommandEnabler;
@@ -44,15 +50,48 @@ public:
     bool CanClose() override;
     void EvSize(UINT sizeType, const owl::TSize& size) override;
     void EvSetFocus(owl::TWindow* lostFocus) override;
+    // The mouse over another window than the page: the tool's user cursor goes, and a note
+    // sounding while dragging stops. The kit's cursor handling follows.
+    bool EvSetCursor(owl::TWindow* cursorWindow, UINT hitTest, UINT mouseMsg) override;
     void EvDropFiles(owl::TDropInfo dropInfo) override;
 
     zt::Context& GetContext() const { return *m_context; }
-    PageWindow* GetPageWindow() const { return m_pageWindow.get(); }
+    PageWindow* GetPageWindow() const { return m_pageWindow; }
     PlayWindow* GetPlayWindow() const { return m_playWindow.get(); }
+    IconWindow* GetIconWindow() const { return m_iconWindow.get(); }
+    StatusWindow* GetStatusWindow() const { return m_statusWindow.get(); }
+    RulerWindow* GetRulerWindow() const { return m_rulerWindow.get(); }
+    WorkWindow* GetWorkWindow() const { return m_workWindow.get(); }
 
     // Places the bars and the page: the bars from the top, the page below them, the status
     // line's 24 pixels at the bottom.
     void LayoutChildren();
+
+    // The bars shown or hidden, remembered under "Layout.*.Visible", and the frame laid out
+    // again (ztwviewcommands.cpp).
+    virtual void TogglePlayerWindow();
+    virtual void ToggleRulerWindow();
+    virtual void ToggleToolBar();
+    // The Tools menu: each makes its tool current through the context.
+    void CmPointerTool();
+    void CmNoteTool();
+    void CmTieTool();
+    void CmSlurTool();
+    void CmTupletTool();
+    void CmBeamTool();
+    void CmZoomIn();
+    void CmLyricTool();
+    void CmTextTool();
+    // The palette the user last clicked or activated (null: none), announced by its caption
+    // as "ZTBaseWnd.CurrentPalette" when it changes.
+    void SetCurrentPalette(owl::TWindow* palette);
+    [[nodiscard]] owl::TWindow* GetCurrentPalette() const { return m_currentPalette; }
+    // The editing modes the context keeps.
+    void CmToggleTriplets();
+    void CmToggleSnap();
+    void CmToggleDivisionsMatchNote();
+    void CmToggleShowHandles();
+    void CmTogglePlayNoteWhenDragging();
 
     // Model-change routing: each report of an added, removed or changed object becomes a
     // message posted to this window, handled on the interface thread once the edit is done.
@@ -113,6 +152,20 @@ public:
     void CePause(owl::TCommandEnabler& enabler);
     void CeRecord(owl::TCommandEnabler& enabler);
 
+    // The single keys that choose how new notes are made (the tool properties).
+    void CmBreve();
+    void CmMinim();
+    void CmCrotchet();
+    void CmQuaver();
+    void CmSemiQuaver();
+    void CmNextNoteValue();
+    void CmCycleDot();
+    void CmCycleSharpOrFlat();
+    void CmCycleAccent();
+    void CmCycleHeadType();
+    // Space: the current tool presses at the keyboard marker.
+    void CmSpaceKey();
+
     // The player's and the recorder's messages, posted by the play window's callbacks.
     LRESULT WMPlayPosition(WPARAM, LPARAM tick);
     LRESULT WMPlayerTick(WPARAM, LPARAM);
@@ -120,12 +173,36 @@ public:
     LRESULT WMStopPlayer(WPARAM, LPARAM);
     LRESULT WMStartMidiIn(WPARAM, LPARAM);
     LRESULT WMStopMidiIn(WPARAM, LPARAM);
+    // Recording: set-up once the record input is open, the time and the short messages and
+    // system-exclusive buffers of the input, and the end of a recording (any player notice).
+    LRESULT WMStartRecording(WPARAM, LPARAM value);
+    LRESULT WMRecordPosition(WPARAM, LPARAM milliseconds);
+    LRESULT WMMidiInShortMsg(WPARAM, LPARAM message);
+    LRESULT WMMidiInLongData(WPARAM tag, LPARAM header);
+    LRESULT WMPlayerNotify(WPARAM code, LPARAM value);
+    [[nodiscard]] bool GetSpeedRecord() const { return m_speedRecord; }
+    [[nodiscard]] const RecordingState& GetRecordingState() const { return *m_recording; }
 
 private:
     void RegisterCommands();
     void RegisterUnbuiltCommands();
     void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterPlayerMessages();
+    void RegisterViewCommands(const std::function<void(int, std::function<void()>)>& command);
+    void ToggleBar(owl::TWindow* bar, const char* key);
+    // Sets the check mark of a command in the menu bar's pop-up at that position.
+    void CheckMenuItem(int menuPosition, int commandId, bool checked);
+    void CheckToolItem(int menuPosition, int commandId, int toolType);
+    void CreateBars();
+    void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterRecordingMessages();
+    // Ends a recording; the record devices are closed too unless the recording that ends
+    // makes way for one whose input is already open.
+    void EndRecording(bool closeDevices);
+    void StartNoteBuilder(RecordingState& state);
+    void RecordChannelMessage(RecordingState& state, DWORD message);
+    void AttachRecorded(RecordingState& state, const std::shared_ptr<zt::IPersistable>& object);
+    void ContinueSysEx(RecordingState& state, const std::vector<std::uint8_t>& data);
     // The play group's common start: step recording off, the range taken from the markers.
     bool PreparePlay();
     void ToggleAutoSwitch(bool& member, int commandId);
@@ -147,8 +224,13 @@ private:
     std::unique_ptr<zt::IStaveEditor> m_staveEditor;
     std::unique_ptr<zt::INoteEditor> m_noteEditor;
     std::unique_ptr<zt::INotationEditor> m_notationEditor;
+    std::unique_ptr<IconWindow> m_iconWindow;
+    std::unique_ptr<StatusWindow> m_statusWindow;
     std::unique_ptr<PlayWindow> m_playWindow;
-    std::unique_ptr<PageWindow> m_pageWindow;
+    std::unique_ptr<RulerWindow> m_rulerWindow;
+    std::unique_ptr<WorkWindow> m_workWindow;
+    PageWindow* m_pageWindow = nullptr;  // the work window's
+    owl::TWindow* m_currentPalette = nullptr;
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;
     bool m_busy = false;
@@ -156,6 +238,8 @@ private:
     // The recent-file items now in the File menu, and whether their separator is there.
     int m_recentItemsShown = 0;
     std::vector<zt::INotifier::Connection> m_connections;
+    bool m_speedRecord = false;
+    std::unique_ptr<RecordingState> m_recording;
 };
 
 // The backup copy of a song file: the same name with ".~" and the old extension without its

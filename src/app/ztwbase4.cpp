@@ -166,7 +166,7 @@ void CZTBaseWnd::ShowLoadReport(const std::map<std::string, int>& counts, std::s
     std::string text;
     for (const auto& [what, count] : counts) text += what + " " + std::to_string(count) + "\n";
     if (text.size() > bufferSize - 1) text.resize(bufferSize - 1);
-    ::MessageBox(m_pageWindow.get(), text, kProduct, MB_OK);
+    ::MessageBox(m_pageWindow, text, kProduct, MB_OK);
 }
 
 bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {

@@ -74,6 +74,8 @@ void CZTBaseWnd::RegisterCommands() {
 
     for (int id : kNotBusyCommands) SetCommandEnabler(id, [this](owl::TCommandEnabler& e) { CeNotBusy(e); });
     RegisterPlayerCommands(command);
+    RegisterViewCommands(command);
+    RegisterToolPropertyCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {

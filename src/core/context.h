@@ -19,6 +19,7 @@
 #include "core/notefieldtexts.h"
 
 class StatusWindow;
+class WorkWindow;
 
 namespace zt {
 
@@ -158,6 +159,8 @@ public:
     void SetRulerDivisionColor(COLORREF color) override { colors.rulerDivision = color; }
     COLORREF GetRulerBarColor() const override { return colors.rulerBar; }
     void SetRulerBarColor(COLORREF color) override { colors.rulerBar = color; }
+    COLORREF GetRulerTripletColor() const override { return colors.rulerTriplet; }
+    COLORREF GetRulerMarkerColor() const override { return colors.rulerMarker; }
     COLORREF GetPageColor() const override { return colors.page; }
     COLORREF GetMarginColor() const override { return colors.margin; }
     COLORREF GetHandleColor() const override { return colors.handle; }
@@ -245,6 +248,7 @@ public:
     bool useSavedLocation = false;
     std::string unitsName{"mm"};
     StatusWindow* statusWindow = nullptr;
+    WorkWindow* workWindow = nullptr;
     std::array<std::int32_t, 7> userPreferencesRecord{};
     std::shared_ptr<dlg::SelectArgs> selectArgs;
     NoteFieldTexts noteFieldTexts;

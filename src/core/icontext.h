@@ -195,6 +195,8 @@ public:
     virtual void SetRulerDivisionColor(COLORREF color) = 0;
     virtual COLORREF GetRulerBarColor() const = 0;
     virtual void SetRulerBarColor(COLORREF color) = 0;
+    virtual COLORREF GetRulerTripletColor() const = 0;
+    virtual COLORREF GetRulerMarkerColor() const = 0;
     // The paper inside and outside the margins, selection handles and highlighted handles.
     virtual COLORREF GetPageColor() const = 0;
     virtual COLORREF GetMarginColor() const = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/appsettings.h"
+#include "core/flagscope.h"
 #include "core/icontext.h"
 #include "core/ipersistable.h"
 #include "core/iundoable.h"
@@ -13,17 +14,6 @@
 
 namespace {
 
-
-class TrimmingScope {
-public:
-    explicit TrimmingScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~TrimmingScope() { m_flag = false; }
-    TrimmingScope(const TrimmingScope&) = delete;
-    TrimmingScope& operator=(const TrimmingScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 std::string TopMarkerDescription(const std::deque<UndoObject>& list) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -72,7 +62,7 @@ void Undo::TrimIfTooLong() {
     long long removable = newestMarker == m_undoList.rend() ? 0 : m_undoList.rend() - newestMarker - 1;
 
     long long excess = records - m_limit;
-    const TrimmingScope scope(m_trimming);
+    const zt::FlagScope scope(m_trimming);
     std::unique_ptr<zt::IProgressWindow> window;
     if (m_makeProgressWindow && ShowTrimming() && std::this_thread::get_id() == m_windowThread) {
         window = m_makeProgressWindow();

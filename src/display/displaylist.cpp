@@ -297,7 +297,9 @@ void DisplayList::SelectObjectsInRect(owl::TDC& dc, int x1, int y1, int x2, int 
     const int bottom = std::max(y1, y2);
     const auto song = m_context ? m_context->GetSong() : nullptr;
     auto* selection = song ? song->GetSelectList() : nullptr;
-    for (const auto& entry : m_objects) {
+    // Selecting reports a change, which may refresh the object's entries in this list.
+    const auto objects = m_objects;
+    for (const auto& entry : objects) {
         const auto at = entry->GetPosition();
         if (!(left < at.x && at.x < right && top < at.y && at.y < bottom)) continue;
         const auto object = entry->GetMusicObject();

@@ -14,6 +14,7 @@
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "display/displaylist.h"
+#include "platform/gdi/drawbatch.h"
 #include "platform/kit/waitcursor.h"
 #include "platform/wintypes.h"
 #include "song/displayobjecttype.h"
@@ -123,6 +124,8 @@ void DisplayList::DragSelectedObjects(owl::TDC& dc, const owl::TPoint& press, co
     const auto reference = grabbed ? grabbed->GetMusicObject() : nullptr;
     if (!reference) return;
     const DragOffsets offsets = OffsetsFrom(*reference, press, current, stave, tick, pitch);
+    // A whole page may be selected: one painter for all the outlines.
+    const owl::TDrawBatch batch(dc);
     for (const auto& entry : m_objects) {
         const auto object = entry->GetMusicObject();
         if (!object || !object->IsSelected() || !IsWholeEntry(*entry)) continue;

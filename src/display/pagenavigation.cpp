@@ -116,6 +116,13 @@ void PageWindow::EvHScroll(UINT scrollCode, UINT thumbPos, owl::TWindow* control
     if (m_notifier) m_notifier->Notify("PageWindow.Scroll", "finish");
 }
 
+// The tools take their feedback away before the page moves under it.
+void PageWindow::EvVScroll(UINT scrollCode, UINT thumbPos, owl::TWindow* control) {
+    if (m_notifier) m_notifier->Notify("PageWindow.Scroll", "start");
+    owl::TWindow::EvVScroll(scrollCode, thumbPos, control);
+    if (m_notifier) m_notifier->Notify("PageWindow.Scroll", "finish");
+}
+
 // ---------------------------------------------------------------- the keyboard marker
 
 void PageWindow::SetMarkerPoint(const owl::TPoint& point) {

@@ -72,6 +72,24 @@ public:
     // Ctrl zooms, Shift scrolls four times as far; announces "PageWindow.Scroll" around a scroll.
     void EvMouseWheel(UINT modKeys, int zDelta, const owl::TPoint& point) override;
     void EvHScroll(UINT scrollCode, UINT thumbPos, owl::TWindow* control) override;
+    void EvVScroll(UINT scrollCode, UINT thumbPos, owl::TWindow* control) override;
+
+    // The mouse goes to the context's current tool, on a client context with the page's
+    // mapping and with the point in page units; the window itself edits nothing. A move also
+    // keeps the current line, the stave under the mouse and the status line in step.
+    void EvMouseMove(UINT modKeys, const owl::TPoint& point) override;
+    void EvLButtonDown(UINT modKeys, const owl::TPoint& point) override;
+    void EvLButtonUp(UINT modKeys, const owl::TPoint& point) override;
+    void EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) override;
+    // Only with "Preferences.RightButtonSetPointer": the tool's call, then the pointer tool.
+    void EvRButtonDown(UINT modKeys, const owl::TPoint& point) override;
+    void EvRButtonDblClk(UINT modKeys, const owl::TPoint& point) override;
+    // Escape, Tab, Shift+Tab and Enter go to the tool.
+    void EvKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+    // The focus changes nothing on the page.
+    void EvSetFocus(owl::TWindow* lostFocus) override;
+    void EvKillFocus(owl::TWindow* gainsFocus) override;
+    void EvSize(UINT sizeType, const owl::TSize& size) override;
 
     // The keyboard marker: a small inverting cross at a tick and display pitch on a stave,
     // where keyboard editing and pasting act and where the play position shows. Each move
@@ -236,6 +254,9 @@ private:
     void StepMarker(int direction);
     void MoveMarkerByTicks(int direction);
     void MoveMarkerVertically(int direction);
+    // A client context with the page's mapping and the client point in page units.
+    struct MouseContext;
+    [[nodiscard]] MouseContext PrepareMouse(const owl::TPoint& point);
     // Scrolls page by page until the point is in view or the view stops moving.
     owl::TPoint BringIntoView(owl::TDC& dc, owl::TPoint target);
 

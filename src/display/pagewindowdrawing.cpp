@@ -44,6 +44,21 @@ private:
     owl::TSelectGuard<HPEN> m_selected;
 };
 
+// The stock hollow brush while it lives; the brush selected before comes back after.
+class HollowBrush {
+public:
+    explicit HollowBrush(owl::TDC& dc) : m_dc(dc), m_previous(dc.GetCurrentBrush()) { dc.SelectStockObject(NULL_BRUSH); }
+    ~HollowBrush() {
+        if (m_previous) m_dc.SelectObject(m_previous);
+    }
+    HollowBrush(const HollowBrush&) = delete;
+    HollowBrush& operator=(const HollowBrush&) = delete;
+
+private:
+    owl::TDC& m_dc;
+    HBRUSH m_previous;
+};
+
 int GraceSizePercent(const zt::IContext& context) {
     const auto song = context.GetSong();
     const SongLayoutSettings* layout = song ? song->GetLayoutSettings() : nullptr;
@@ -226,6 +241,8 @@ void PageWindow::DrawXorDottedLine(owl::TDC& dc, const owl::TRect& line) {
 
 void PageWindow::DrawXorRect(owl::TDC& dc, const owl::TRect& rect) {
     XorFeedback feedback(dc, m_context->GetHighlightColor(), PS_DOT);
+    // Only the frame: a filled inside would cost as much again for nothing to see.
+    const HollowBrush hollow(dc);
     dc.Rectangle(rect);
 }
 

@@ -11,5 +11,28 @@ class IContext;
 
 class RulerWindow : public owl::TWindow {
 public:
+    static constexpr COLORREF kBackground = 0x00E5D6CF;  // RGB(207, 214, 229)
+
     RulerWindow(owl::TWindow* parent, zt::IContext* context);
+    ~RulerWindow() override;
+
+    // Drawn off screen and copied in one go, so that repaints while the mouse moves between
+    // lines do not flicker. Painting takes the marker line away.
+    void Paint(owl::TDC& dc, bool erase, owl::TRect& rect) override;
+    void EvSize(UINT sizeType, const owl::TSize& size) override;
+
+    // Moves the marker line to the division (or position, without snap) under a page x.
+    void SetMarker(int pageX);
+    // One marker line at a device x; drawing the same line again removes it.
+    void DrawMarkerLine(int x);
+
+    [[nodiscard]] bool IsMarkerShown() const { return m_markerShown; }
+    [[nodiscard]] int GetMarkerX() const { return m_markerX; }
+
+private:
+    void DrawMarks(owl::TDC& dc, const owl::TRect& update);
+
+    zt::IContext* m_context;
+    bool m_markerShown = false;
+    int m_markerX = 0;
 };

@@ -158,14 +158,23 @@ bool MidiTraceLogged() {
 }
 
 int MidiBarCache::BarOf(const GlobalList& globals, int tick, int crotchet) {
-    if (tick >= start && tick < end) return bar;
-    bar = globals.TimeToBar(tick, crotchet);
-    start = globals.BarToTime(bar, crotchet);
-    end = globals.BarToTime(bar + 1, crotchet);
+    auto holds = [tick](const Span& span) { return span.start <= tick && tick < span.end; };
+    if (m_last < m_spans.size() && holds(m_spans[m_last])) return m_spans[m_last].bar;
+    auto startsAfter = [](int at, const Span& span) { return at < span.start; };
+    auto after = std::upper_bound(m_spans.begin(), m_spans.end(), tick, startsAfter);
+    if (after != m_spans.begin() && holds(*std::prev(after))) {
+        m_last = static_cast<std::size_t>(std::prev(after) - m_spans.begin());
+        return m_spans[m_last].bar;
+    }
+    const int bar = globals.TimeToBar(tick, crotchet);
+    const int start = globals.BarToTime(bar, crotchet);
+    const int end = globals.BarToTime(bar + 1, crotchet);
     // Kept only when the whole span answers this bar.
-    if (!(start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
-          globals.TimeToBar(end - 1, crotchet) == bar))
-        end = start;
+    if (start <= tick && tick < end && globals.TimeToBar(start, crotchet) == bar &&
+        globals.TimeToBar(end - 1, crotchet) == bar) {
+        const auto at = std::upper_bound(m_spans.begin(), m_spans.end(), start, startsAfter);
+        m_last = static_cast<std::size_t>(m_spans.insert(at, {start, end, bar}) - m_spans.begin());
+    }
     return bar;
 }
 
@@ -188,8 +197,6 @@ struct MidiFile::TrackImport {
     // Events made on each slot's track; with the builder's notes they decide whether it stays,
     // without a search of the whole note list for each slot.
     std::array<int, MidiSlotCount> eventCount{};
-    // Emptied when a time signature comes in.
-    MidiBarCache bars;
     bool traceEvents = MidiTraceLogged();
     std::unique_ptr<NoteBuilder> builder;
     std::int64_t fileTime = 0;
@@ -217,6 +224,14 @@ int MidiFile::ReportError(bool saving, const std::string& path, const std::strin
     }
     if (!show) return IDOK;
     return UserDialogs().ShowMessageText(text, MB_OKCANCEL);
+}
+
+int& MidiFile::Counter(Counted kind) {
+    static constexpr const char* Names[] = {"Note",       "ControlChange", "ChannelPressure", "PitchWheel",
+                                            "AfterTouch", "SysExe",        "Text"};
+    int*& counter = m_counters[static_cast<std::size_t>(kind)];
+    if (!counter) counter = &m_counts[Names[static_cast<std::size_t>(kind)]];
+    return *counter;
 }
 
 bool MidiFile::Passes(std::size_t bit) const { return m_filter == nullptr || m_filter->Flags.test(bit); }
@@ -323,6 +338,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     SetMidiTimeFactor(factor);
     m_format = file.Format();
     m_continue = true;
+    m_bars.Clear();
 
     for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
         TrackImport state;
@@ -473,7 +489,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     const std::uint8_t d1 = event.data.size() > 1 ? event.data[1] : 0;
     auto track = state.tracks[static_cast<std::size_t>(slot)];
     auto stave = state.staves[staveSlot];
-    auto makeEvent = [&](auto create, const char* failure, const char* count, EventImpl::Data data) {
+    auto makeEvent = [&](auto create, const char* failure, Counted count, EventImpl::Data data) {
         auto made = create(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track, stave,
                            state.tick, status & 0x0F, status & 0xF0, data);
         if (!made) {
@@ -483,7 +499,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
         m_song->GetNoteList()->Attach(made);
         ++state.eventCount[static_cast<std::size_t>(slot)];
         if (m_format != 0 && track) track->SetChannel(status & 0x0F);
-        Count(count);
+        ++Counter(count);
     };
 
     switch (status & 0xF0) {
@@ -498,10 +514,10 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
             // The volume at the start is the track's own, not an event.
             if (track) track->SetVolume(d1);
             if (m_format != 0 && track) track->SetChannel(status & 0x0F);
-            Count("ControlChange");
+            ++Counter(Counted::ControlChange);
             break;
         }
-        makeEvent(CreateEvent, "Insufficient memory for new event", "ControlChange", {d0, d1});
+        makeEvent(CreateEvent, "Insufficient memory for new event", Counted::ControlChange, {d0, d1});
         break;
     case 0xC0:
         if (m_filter != nullptr && !m_filter->PassesPatch()) break;
@@ -513,11 +529,12 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
         break;
     case 0xD0:
         if (m_filter != nullptr && !m_filter->PassesChannelPressure()) break;
-        makeEvent(CreateChannelPressure, "Insufficient memory for new channel pressure", "ChannelPressure", {d0});
+        makeEvent(CreateChannelPressure, "Insufficient memory for new channel pressure", Counted::ChannelPressure,
+                  {d0});
         break;
     case 0xE0:
         if (m_filter != nullptr && !m_filter->PassesPitchBend()) break;
-        makeEvent(CreatePitchWheel, "Insufficient memory for new pitch wheel", "PitchWheel", {d0, d1});
+        makeEvent(CreatePitchWheel, "Insufficient memory for new pitch wheel", Counted::PitchWheel, {d0, d1});
         break;
     default:
         break;
@@ -528,9 +545,9 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
     const int slot = m_format == 0 ? status & 0x0F : 0;
     m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
-    const KeyRecord& keyRecord = state.keys[staveSlot];
-    const ToneAndSharpOrFlat spelling = KeySpelling::PitchToTone(keyRecord, key);
-    const int bar = state.bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
+    const auto& tones = SpellingIn(state.keys[staveSlot]);
+    const ToneAndSharpOrFlat spelling = tones[key];
+    const int bar = m_bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
     const auto& entry = m_barAccidentals[key];
     const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
 
@@ -545,7 +562,7 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
         case 2: set(key + 1, 4); break;
         case 3: set(key - 1, 4); break;
         case 4:
-            if (key >= 1 && KeySpelling::PitchToTone(keyRecord, key - 1).tone == spelling.tone)
+            if (key >= 1 && tones[key - 1U].tone == spelling.tone)
                 set(key - 1, 2);
             else
                 set(key + 1, 3);
@@ -556,15 +573,24 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
         }
     }
 
-    int& noteCounter = m_counts["Note"];
+    int& noteCounter = Counter(Counted::Note);
     if ((status & 0xF0) == 0xA0) {
         state.builder->AddAfterTouch(m_context, state.tick, key, spelling.tone, status & 0x0F, value);
-        Count("AfterTouch");
+        ++Counter(Counted::AfterTouch);
         return;
     }
     (void)state.builder->AddNote(state.tick, key, spelling.tone, value, state.programs[static_cast<std::size_t>(slot)],
                                  status & 0x0F, status & 0xF0, slot, accidental, noteCounter, m_allowDoubleDots, false,
                                  true);
+}
+
+const std::array<ToneAndSharpOrFlat, 128>& MidiFile::SpellingIn(const KeyRecord& key) {
+    if (m_spelling.key != key) {
+        for (int pitch = 0; pitch < 128; ++pitch)
+            m_spelling.tones[static_cast<std::size_t>(pitch)] = KeySpelling::PitchToTone(key, pitch);
+        m_spelling.key = key;
+    }
+    return m_spelling.tones;
 }
 
 void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
@@ -579,7 +605,7 @@ void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
     }
     m_song->GetNoteList()->Attach(made);
     ++state.eventCount[0];
-    Count("SysExe");
+    ++Counter(Counted::SysEx);
 }
 
 void MidiFile::AddLyric(const std::string& text, int tone, TrackImport& state) {
@@ -590,7 +616,7 @@ void MidiFile::AddLyric(const std::string& text, int tone, TrackImport& state) {
     if (!lyric) return;
     m_song->GetNoteList()->Attach(lyric);
     ++state.textCount[0];
-    Count("Text");
+    ++Counter(Counted::Text);
 }
 
 void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
@@ -693,7 +719,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         auto made = CreateTimeSig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
                                   state.tick, data[0], denominator, false);
         m_song->GetGlobalList()->Add(made, 2);
-        state.bars = {};
+        m_bars.Clear();
         Count("Time");
         log("Time Signature - numerator " + std::to_string(data[0]) + " denominator " + std::to_string(denominator) +
             " handled ");
@@ -797,7 +823,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
     const int pending = state.builder->GetPendingCount();
     if (pending != 0) {
         BOOST_LOG_TRIVIAL(info) << "midifile " << pending << " unterminated notes found Pending MyList";
-        state.builder->EndAllPending(state.tick, m_counts["Note"], m_allowDoubleDots, true);
+        state.builder->EndAllPending(state.tick, Counter(Counted::Note), m_allowDoubleDots, true);
     }
     // What each new track holds is counted as it is made: asking the song would walk the whole
     // note list once a track.

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/keyrecord.h"
+#include "core/tones.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
 
@@ -48,15 +50,26 @@ void SetMidiDivision(int division);
 [[nodiscard]] double GetMidiTimeFactor();
 void SetMidiTimeFactor(double factor);
 
-// The bar a tick lies in, kept for the ticks of the bar last looked up: the import and the
-// export go through a track in time order, so the global list is walked about once a bar
-// rather than once a note. Empty it ({}) when a time signature is added.
-struct MidiBarCache {
-    int start = 0;
-    int end = 0;  // empty while end <= start
-    int bar = 0;
-
+// The bar a tick lies in, kept for every bar looked up: the import and the export go through
+// each track in time order, so the global list is walked about once a bar of the song rather
+// than once a note, or once a bar of every track. Clear it when a time signature is added.
+class MidiBarCache {
+public:
     int BarOf(const GlobalList& globals, int tick, int crotchet);
+    void Clear() {
+        m_spans.clear();
+        m_last = 0;
+    }
+
+private:
+    struct Span {
+        int start;
+        int end;
+        int bar;
+    };
+    // By start; bars do not overlap.
+    std::vector<Span> m_spans;
+    std::size_t m_last = 0;
 };
 
 class MidiFile : public IFileLoader, public IFileSaver {
@@ -112,6 +125,7 @@ private:
     void HandleEvent(const SmfEvent& event, TrackImport& state);
     void HandleChannelMessage(const SmfEvent& event, TrackImport& state);
     void HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state);
+    [[nodiscard]] const std::array<ToneAndSharpOrFlat, 128>& SpellingIn(const KeyRecord& key);
     void HandleSysEx(const SmfEvent& event, TrackImport& state);
     void HandleMeta(const SmfEvent& event, TrackImport& state);
     void HandleTextEvent(const std::string& text, TrackImport& state);
@@ -124,6 +138,9 @@ private:
     [[nodiscard]] bool PassesTrackChoice(std::size_t bit) const;
     [[nodiscard]] bool PassesStaveChoice(std::size_t bit) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
+    // The counts of every channel message, kept at hand rather than looked up by name.
+    enum class Counted { Note, ControlChange, ChannelPressure, PitchWheel, AfterTouch, SysEx, Text, Kinds };
+    int& Counter(Counted kind);
 
     // Export (midifileexport.cpp).
     bool WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiExportState& state);
@@ -142,11 +159,21 @@ private:
     int m_staveFlags = 3;
     std::unique_ptr<KeySigList> m_firstTrackKeySigs;
     std::map<std::string, int> m_counts;
+    // Entries of m_counts, made on their first count as a count by name would.
+    std::array<int*, static_cast<std::size_t>(Counted::Kinds)> m_counters{};
     BarAccidentalTable m_barAccidentals{};
 
     // The state of one import.
     std::shared_ptr<ISong> m_song;
     const MidiFilter* m_filter = nullptr;
+    // Shared by the file's tracks, which all lie in the same bars.
+    MidiBarCache m_bars;
+    // The spelling of every key number in the key last used: the key rarely changes.
+    struct Spelling {
+        std::optional<KeyRecord> key;
+        std::array<ToneAndSharpOrFlat, 128> tones;
+    };
+    Spelling m_spelling;
     std::string m_path;
     int m_tickOffset = 0;
     int m_crotchet = 240;

@@ -28,7 +28,6 @@
 #include "notation/lyric.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
-#include "notes/baseendnote.h"
 #include "notes/eventimpl.h"
 #include "notes/note.h"
 #include "notes/tieimpl.h"
@@ -145,7 +144,24 @@ using namespace midiexport;
 // running time, the key in force per stave and the pending note-offs and after-touch.
 struct MidiExportState {
     // Pending ends by time, then key number; equal ones in the order they came.
-    using PendingList = std::multimap<std::pair<int, int>, std::shared_ptr<BaseEndNote>>;
+    // A note-off (0x80) or polyphonic after-touch (0xA0) waiting for its time.
+    struct PendingEnd {
+        int time;
+        int key;
+        std::uint32_t order;
+        std::uint8_t status;
+        std::uint8_t channel;
+        std::uint8_t value;  // velocity or pressure
+    };
+    // A heap, the earliest end on top: a plain record in a vector, not an object and a tree
+    // node a note.
+    struct EndsLater {
+        bool operator()(const PendingEnd& a, const PendingEnd& b) const {
+            if (a.time != b.time) return a.time > b.time;
+            return a.key != b.key ? a.key > b.key : a.order > b.order;
+        }
+    };
+    using PendingList = std::vector<PendingEnd>;
 
     IContext* context = nullptr;
     std::shared_ptr<ISong> song;
@@ -164,6 +180,7 @@ struct MidiExportState {
     std::vector<std::unique_ptr<KeySigFinder>> finders;
     std::vector<KeyRecord> keys;
     PendingList pending;
+    std::uint32_t pendingCount = 0;
     // The objects of the note list by track, in list order: one walk of the list for all tracks.
     std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> objectsByTrack;
     MidiBarCache bars;
@@ -200,6 +217,11 @@ struct MidiExportState {
 
     void Channel(int time, std::initializer_list<std::uint8_t> message) {
         Check(writer->WriteChannelEvent(DeltaTo(time), std::span<const std::uint8_t>(message.begin(), message.size())));
+    }
+
+    void AddPending(int time, std::uint8_t key, std::uint8_t status, std::uint8_t channel, std::uint8_t value) {
+        pending.push_back({time, key, pendingCount++, status, channel, value});
+        std::push_heap(pending.begin(), pending.end(), EndsLater{});
     }
 
     bool BeginTrack() {
@@ -248,17 +270,13 @@ void WriteGlobalEvent(const MusicObjectImpl& object, MidiExportState& state) {
 }
 
 void FlushPendingEnds(int time, MidiExportState& state) {
-    while (!state.pending.empty() && state.pending.begin()->first.first <= time) {
-        auto record = state.pending.begin()->second;
-        state.pending.erase(state.pending.begin());
-        auto channel = static_cast<std::uint8_t>(record->GetChannel() & 0x0F);
-        auto key = SmfTrack::DataByte(record->GetKey());
-        if (const auto* touch = dynamic_cast<const TempAfterTouch*>(record.get())) {
-            state.Channel(record->GetTime(), {static_cast<std::uint8_t>(0xA0 | channel), key, touch->GetValue()});
-        } else {
-            state.Channel(record->GetTime(),
-                          {static_cast<std::uint8_t>(0x80 | channel), key, SmfTrack::DataByte(record->GetVelocity())});
-        }
+    auto& pending = state.pending;
+    while (!pending.empty() && pending.front().time <= time) {
+        std::pop_heap(pending.begin(), pending.end(), MidiExportState::EndsLater{});
+        const auto end = pending.back();
+        pending.pop_back();
+        state.Channel(end.time, {static_cast<std::uint8_t>(end.status | end.channel),
+                                 static_cast<std::uint8_t>(end.key), end.value});
     }
 }
 
@@ -511,18 +529,10 @@ void MidiFile::WriteNote(const std::shared_ptr<Note>& note, MidiExportState& sta
     state.Channel(time, {static_cast<std::uint8_t>(0x90 | channel), key, SmfTrack::DataByte(velocity)});
 
     const std::int64_t start = UnclampedTime(*note);
-    BaseEndNote::Fields fields;
-    fields.context = m_context;
-    fields.track = state.track;
-    fields.key = key;
-    fields.sharpOrFlat = accidental;
-    fields.channel = channel;
-    fields.staveIndex = static_cast<int>(staveIndex);
     if (!state.filter || state.filter->PassesAfterTouch()) {
         for (const auto& point : note->GetAfterTouches()) {
-            fields.time = ClampToInt(start + point.GetOffset());
-            state.pending.emplace(std::pair{fields.time, int{key}},
-                                  std::make_shared<TempAfterTouch>(fields, SmfTrack::DataByte(point.GetValue())));
+            state.AddPending(ClampToInt(start + point.GetOffset()), key, 0xA0,
+                             static_cast<std::uint8_t>(channel & 0x0F), SmfTrack::DataByte(point.GetValue()));
         }
     }
 
@@ -539,9 +549,8 @@ void MidiFile::WriteNote(const std::shared_ptr<Note>& note, MidiExportState& sta
         MarkTieContinuation(*next);
         current = next.get();
     }
-    fields.time = ClampToInt(start + total);
-    fields.velocity = velocity;
-    state.pending.emplace(std::pair{fields.time, int{key}}, std::make_shared<NoteEnd>(fields));
+    state.AddPending(ClampToInt(start + total), key, 0x80, static_cast<std::uint8_t>(channel & 0x0F),
+                     SmfTrack::DataByte(velocity));
 }
 
 }  // namespace zt::io

@@ -60,9 +60,7 @@ bool NoteBuilder::AddNote(int tick, int key, int tone, int velocity, int patch, 
     const auto tone16 = static_cast<std::int16_t>(tone);
     if (tone16 < g_lowestNoteTone || tone16 > g_highestNoteTone) return false;
     velocity &= 0xFFFF;
-    // The recording variant enters notes at the marker with the tool's settings; the builder
-    // here serves the import, which finishes every note where it was played.
-    (void)recording;
+    m_stepRecording = recording;
     if (status == 0x80)
         return EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import) == EndResult::Finished;
     if (velocity == 0) {
@@ -113,6 +111,7 @@ NoteBuilder::EndResult NoteBuilder::EndNote(int tick, int key, int velocity, int
 // change, so allowDoubleDotted has nothing to decide.
 bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter, bool /*allowDoubleDotted*/,
                          bool import) {
+    if (m_stepRecording) return FinishStepRecorded(pending, noteCounter);
     auto track = TrackAt(pending.slot);
     if (!track || !m_song || !m_context) return false;
     UndoRecordingPause pause(m_context->GetUndoManager());

@@ -8,6 +8,7 @@
 // builder goes never reach the song: the caller ends them (EndAllPending) or drops them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,14 +43,24 @@ public:
     virtual void Release() = 0;
     [[nodiscard]] virtual int GetPendingCount() const = 0;
     // status is 0x80 or 0x90; velocity 0 on a note-on ends a note. noteCounter grows by one
-    // for every note put into the song. recording is not acted on yet: notes are finished where
-    // they were played, as the import wants, since the tool settings that recorded notes take
-    // do not exist yet. False when the tone is out of range, a note-off found
-    // nothing to end, or the finished note could not be made.
+    // for every note put into the song. Notes are finished where they were played (the import,
+    // real-time recording), or with recording set (step recording) at the marker with the
+    // editing tool's note (NoteBuilder::SetStepNoteStyle), each as an undo operation of its
+    // own. False when the tone is out of range, a note-off found nothing to end, or the
+    // finished note could not be made.
     virtual bool AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
                          int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) = 0;
     // Polyphonic after-touch on the oldest pending note of the key and channel; always true.
     virtual bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) = 0;
+};
+
+// What a step-recorded note takes from the editing tools: the current note value's length in
+// ticks (0 while none is chosen) and its stem, articulation and head (Note's codes).
+struct StepNoteStyle {
+    int length = 0;
+    int stemDirection = Note::StemUp;
+    int articulation = Note::None;
+    int headKind = Note::NormalHead;
 };
 
 class NoteBuilder : public INoteBuilder {
@@ -70,6 +81,9 @@ public:
     int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
     // Notes put into the song on the slot's track so far.
     [[nodiscard]] int GetFinishedCount(int slot) const;
+    // Where step-recorded notes find the tool's note; asked at every note. Without it they are
+    // crotchets with the new note's looks.
+    void SetStepNoteStyle(std::function<StepNoteStyle()> style) { m_stepNoteStyle = std::move(style); }
 
 private:
     struct PendingNote {
@@ -89,6 +103,10 @@ private:
     EndResult EndNote(int tick, int key, int velocity, int channel, int& noteCounter, bool allowDoubleDotted,
                       bool import);
     bool Finish(const PendingNote& pending, int tick, int& noteCounter, bool allowDoubleDotted, bool import);
+    // The step-recording variant of Finish: the note at the marker on the current track and
+    // stave, added as an undo operation of its own.
+    bool FinishStepRecorded(const PendingNote& pending, int& noteCounter);
+    [[nodiscard]] StepNoteStyle CurrentStepNoteStyle() const;
     [[nodiscard]] std::shared_ptr<Track> TrackAt(int slot) const;
     [[nodiscard]] std::shared_ptr<Stave> StaveAt(int slot) const;
 
@@ -102,6 +120,9 @@ private:
     bool m_usePresetChannel = false;
     bool m_channelFix = true;
     bool m_showNotes = false;
+    // The recording flag of the AddNote call in progress.
+    bool m_stepRecording = false;
+    std::function<StepNoteStyle()> m_stepNoteStyle;
 };
 
 // Makes a new builder into the owner.

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace zt::io {
 
@@ -116,8 +115,10 @@ int SmfFile::Create(const std::filesystem::path& path, std::uint16_t trackCount,
 
 int SmfFile::CreateInMemory(std::uint16_t trackCount, std::uint16_t division) {
     if (m_open) return -1;
-    m_out = std::make_unique<std::stringstream>(std::ios::binary | std::ios::in | std::ios::out);
+    // Straight into a byte vector: a string stream would cost a virtual call a write and two
+    // copies of the whole file at the end.
     m_inMemory = true;
+    m_writingToMemory = true;
     m_written.clear();
     return WriteHeader(trackCount, division);
 }
@@ -141,11 +142,8 @@ int SmfFile::WriteHeader(std::uint16_t trackCount, std::uint16_t division) {
 int SmfFile::Close() {
     if (!m_open) return 1;
     if (m_out) m_out->flush();
-    if (m_inMemory && m_out) {
-        const std::string text = static_cast<const std::stringstream&>(*m_out).str();
-        m_written.assign(text.begin(), text.end());
-    }
     m_out.reset();
+    m_writingToMemory = false;
     m_image.clear();
     m_image.shrink_to_fit();
     m_open = false;
@@ -153,6 +151,10 @@ int SmfFile::Close() {
 }
 
 int SmfFile::Write(std::span<const std::uint8_t> bytes) {
+    if (m_writingToMemory) {
+        m_written.insert(m_written.end(), bytes.begin(), bytes.end());
+        return static_cast<int>(bytes.size());
+    }
     if (!m_out) return -1;
     m_out->write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!*m_out) return -1;
@@ -160,10 +162,15 @@ int SmfFile::Write(std::span<const std::uint8_t> bytes) {
 }
 
 bool SmfFile::PatchU32(std::uint64_t offset, std::uint32_t value) {
-    if (!m_out) return false;
-    const auto back = m_out->tellp();
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
                                    static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    if (m_writingToMemory) {
+        if (offset > m_written.size() || m_written.size() - offset < sizeof bytes) return false;
+        std::copy(std::begin(bytes), std::end(bytes), m_written.begin() + static_cast<std::ptrdiff_t>(offset));
+        return true;
+    }
+    if (!m_out) return false;
+    const auto back = m_out->tellp();
     m_out->seekp(static_cast<std::streamoff>(offset));
     m_out->write(reinterpret_cast<const char*>(bytes), 4);
     m_out->seekp(back);
@@ -171,15 +178,14 @@ bool SmfFile::PatchU32(std::uint64_t offset, std::uint32_t value) {
 }
 
 std::int64_t SmfFile::WritePosition() {
+    if (m_writingToMemory) return static_cast<std::int64_t>(m_written.size());
     if (!m_out) return -1;
     return static_cast<std::int64_t>(m_out->tellp());
 }
 
 std::vector<std::uint8_t> SmfFile::Bytes() const {
     if (!m_inMemory) return {};
-    if (!m_out) return m_written;
-    const std::string text = static_cast<const std::stringstream&>(*m_out).str();
-    return {text.begin(), text.end()};
+    return m_written;
 }
 
 }  // namespace zt::io

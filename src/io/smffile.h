@@ -67,7 +67,7 @@ public:
     bool PatchU32(std::uint64_t offset, std::uint32_t value);
     // The file offset of the next write, -1 when not writing.
     [[nodiscard]] std::int64_t WritePosition();
-    [[nodiscard]] bool IsWriting() const { return m_out != nullptr; }
+    [[nodiscard]] bool IsWriting() const { return m_out != nullptr || m_writingToMemory; }
     // What CreateInMemory collected so far, also after Close.
     [[nodiscard]] std::vector<std::uint8_t> Bytes() const;
 
@@ -86,6 +86,7 @@ private:
     std::size_t m_firstChunk = 0;
     std::unique_ptr<std::iostream> m_out;
     bool m_inMemory = false;
+    bool m_writingToMemory = false;
     std::vector<std::uint8_t> m_written;
     bool m_open = false;
     std::string m_error;

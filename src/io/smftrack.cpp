@@ -153,7 +153,7 @@ int SmfTrack::Begin(SmfFile& file) {
     return written;
 }
 
-int SmfTrack::WriteRecord(const std::vector<std::uint8_t>& record) {
+int SmfTrack::WriteRecord(std::span<const std::uint8_t> record) {
     if ((m_flags & Writing) == 0 || m_file == nullptr) return -1;
     const int written = m_file->Write(record);
     if (written > 0) m_chunkLength += static_cast<std::uint32_t>(written);
@@ -162,7 +162,8 @@ int SmfTrack::WriteRecord(const std::vector<std::uint8_t>& record) {
 
 int SmfTrack::WriteChannelEvent(std::int64_t delta, std::span<const std::uint8_t> message) {
     if (message.empty()) return -1;
-    std::vector<std::uint8_t> record;
+    auto& record = m_record;
+    record.clear();
     AppendVariableLength(record, DeltaOf(delta));
     const std::uint8_t status = message[0];
     auto data = message;
@@ -187,7 +188,8 @@ int SmfTrack::WriteChannelEvent(std::int64_t delta, std::span<const std::uint8_t
 }
 
 int SmfTrack::WriteMetaEvent(std::uint8_t type, std::int64_t delta, std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> record;
+    auto& record = m_record;
+    record.clear();
     AppendVariableLength(record, DeltaOf(delta));
     record.push_back(0xFF);
     record.push_back(type);
@@ -199,14 +201,15 @@ int SmfTrack::WriteMetaEvent(std::uint8_t type, std::int64_t delta, std::span<co
 }
 
 int SmfTrack::WriteSysExEvent(std::int64_t delta, std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> record;
+    auto& record = m_record;
+    record.clear();
     AppendVariableLength(record, DeltaOf(delta));
     record.push_back(0xF0);
     AppendVariableLength(record, static_cast<std::uint32_t>(std::min<std::size_t>(data.size(), 0x0FFFFFFF)));
     m_runningStatus = 0;
     const int head = WriteRecord(record);
     if (head < 0) return head;
-    return WriteRecord(std::vector<std::uint8_t>(data.begin(), data.end()));
+    return WriteRecord(data);
 }
 
 int SmfTrack::Finish() {

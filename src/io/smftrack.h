@@ -76,7 +76,7 @@ private:
     bool ReadByte(std::uint8_t& value);
     bool TakeData(std::size_t length, std::span<const std::uint8_t>& data);
     int Damaged(const std::string& what, SmfEvent& event);
-    int WriteRecord(const std::vector<std::uint8_t>& record);
+    int WriteRecord(std::span<const std::uint8_t> record);
 
     SmfFile* m_file = nullptr;
     std::size_t m_index = 0;
@@ -90,6 +90,8 @@ private:
     std::uint8_t m_data[2] = {};
     std::uint16_t m_flags = 0;
     std::string m_error;
+    // The event being written, kept from one event to the next so that writing allocates nothing.
+    std::vector<std::uint8_t> m_record;
 };
 
 }  // namespace zt::io

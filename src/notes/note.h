@@ -80,6 +80,8 @@ public:
     owl::TRect GetBoundingRect() const override;
     bool IsPitched() const override { return true; }
     bool IsNote() const override { return true; }
+    // A tool carries a note drawn as it is, over a saved copy of the page beneath.
+    bool HasOpaqueCursor() const override { return true; }
     bool IsMidiNoteOrEvent() const override { return true; }
 
     // zt::IUndoable

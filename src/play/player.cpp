@@ -76,6 +76,7 @@ void Player::NewRun() {
     m_dataEndTime = -1;
     m_elapsed = m_clockBase = 0;
     m_clockRunning = false;
+    m_clockOrigin = -1;
 }
 
 void Player::StartPlay(zt::IContext* context, std::shared_ptr<TrackListEventGrabber> source, OutHandle playDevice,
@@ -376,9 +377,25 @@ int Player::GetMaxUpdateBeat() const { return m_maxUpdateBeat; }
 
 void Player::StartClock() {
     const Lock lock(*m_mutex);
+    StartClockAt(m_clock());
+    m_awaitingFirstTick = true;
+}
+
+void Player::StartClockAt(std::int64_t anchor) {
     m_clockBase = m_elapsed;
-    m_clockAnchor = m_clock();
+    m_clockAnchor = anchor;
     m_clockRunning = true;
+    const std::int64_t step = m_timeStep;
+    m_clockOrigin = anchor - (step > 0 ? m_clockBase * RealPeriod() / (step * 1000) : m_clockBase);
+}
+
+std::int64_t Player::RealPeriod() const {
+    return static_cast<std::int64_t>(m_timerResolution > 0 ? m_timerResolution : m_timeStep) * 1000;
+}
+
+std::int64_t Player::GetClockOrigin() const {
+    const Lock lock(*m_mutex);
+    return m_clockOrigin;
 }
 
 unsigned Player::GetRunNumber() const {
@@ -387,12 +404,20 @@ unsigned Player::GetRunNumber() const {
 }
 
 int Player::AdvanceClock() {
-    if (!m_clockRunning) StartClock();
+    const std::int64_t now = m_clock();
+    const std::int64_t period = RealPeriod();
+    if (!m_clockRunning) {
+        StartClockAt(now - period);
+    } else if (m_awaitingFirstTick && period > 0 && now - m_clockAnchor >= 2 * period) {
+        // A first tick that a busy machine made late by whole periods starts the music as
+        // many periods later, on the timer's grid, rather than sending everything late.
+        StartClockAt(m_clockAnchor + ((now - m_clockAnchor) / period - 1) * period);
+    }
+    m_awaitingFirstTick = false;
     // The speed rule: timeStep ms of play per timerResolution ms of real time.
     const std::int64_t step = m_timeStep;
-    const std::int64_t period = m_timerResolution > 0 ? m_timerResolution : step;
-    const std::int64_t real = m_clock() - m_clockAnchor;
-    m_elapsed = m_clockBase + (period > 0 ? real * step / period : real);
+    const std::int64_t real = now - m_clockAnchor;
+    m_elapsed = m_clockBase + (period > 0 ? real * step * 1000 / period : real);
     return static_cast<int>(std::min<std::int64_t>(m_elapsed / 1000, std::numeric_limits<int>::max()));
 }
 

@@ -6,7 +6,8 @@
 //
 // The play clock follows the real time elapsed since the timer started, scaled by the time
 // step over the timer resolution ("Play.TimeDelay" / "Play.TimeResolution"), so a late or
-// missed tick never slows the music for good.
+// missed tick never slows the music for good; a first tick late by whole periods moves the
+// start of the music instead.
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,10 @@ public:
     int GetMinUpdateBeat() const override;
     int GetMaxUpdateBeat() const override;
 
+    // The clock's reading (microseconds) at which the play clock of this pass read zero, at its
+    // last start; -1 before the clock first ran.
+    [[nodiscard]] std::int64_t GetClockOrigin() const;
+
     bool HasTimer() const override;
     void StartClock() override;
     unsigned GetRunNumber() const override;
@@ -90,8 +95,13 @@ private:
     // (at least the first bar line after the start, so that a count-in sounds whole).
     int ClickEnd() const;
     void ReleaseBuffer();
-    // Moves the play clock to now and answers it in milliseconds.
+    // Moves the play clock to now and answers it in milliseconds. The first tick after a timer
+    // start starts the clock when nothing did, or moves its start by the whole periods it
+    // came late.
     int AdvanceClock();
+    void StartClockAt(std::int64_t anchor);
+    // One timer period of real time, in microseconds.
+    [[nodiscard]] std::int64_t RealPeriod() const;
     // Raises one end notice per pass; later ends of the same pass stay silent.
     void NotifyEnd(zt::IMidiEventPlayer& eventPlayer, PlayerNotification code, int value);
     void ReportMilestones(zt::IMidiEventPlayer& eventPlayer, int now);
@@ -140,6 +150,8 @@ private:
     std::int64_t m_clockBase = 0;
     std::int64_t m_clockAnchor = 0;
     bool m_clockRunning = false;
+    bool m_awaitingFirstTick = false;
+    std::int64_t m_clockOrigin = -1;
 
     unsigned m_runNumber = 0;
     bool m_endNotified = false;

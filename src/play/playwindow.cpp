@@ -709,6 +709,12 @@ MMRESULT PlayWindow::MidiErrorBox(MMRESULT code) {
 MMRESULT PlayWindow::StartMidiIn() {
     OpenRecordDevices();
     if (m_recording) return MMSYSERR_NOERROR;
+    // The main window sets its recording up, and lends the input its buffers, before the
+    // first message can arrive.
+    if (m_recordIn) {
+        if (owl::TWindow* main = m_context ? m_context->GetMainWindowHandle() : nullptr)
+            main->SendMessage(WMStartRecording);
+    }
     const MMRESULT result = MidiErrorBox(m_devices->StartInput(m_recordIn ? m_recordIn->GetHandle() : nullptr));
     if (const auto player = GetPlayer()) player->SetRecording(true);
     SetRecordingFlag(true);

@@ -108,6 +108,12 @@ public:
     void CloseRecordDevices();
     void ResetDevices();
 
+    // The song was changed while it played or recorded (the player bar was hidden under it).
+    void MarkSongChanged() {
+        if (m_playing || m_recording) m_songChangedWhilePlaying = true;
+    }
+    bool IsSongChangedWhilePlaying() const { return m_songChangedWhilePlaying; }
+
     bool IsPlaying() const { return m_playing; }
     bool IsRecording() const { return m_recording; }
     bool IsPaused() const { return m_paused; }
@@ -117,6 +123,8 @@ public:
     // now running; a late notice of an earlier pass must neither stop nor restart anything.
     bool IsCurrentRun(unsigned run) const;
     zt::play::IPlayDevices::InHandle GetRecordInput() const { return m_recordIn; }
+    // The MIDI thru output while the record devices are open ("PassThrough.On").
+    zt::play::IPlayDevices::OutHandle GetPassThroughOutput() const { return m_passThroughOut; }
     std::shared_ptr<IPlayer> GetPlayer() const;
     zt::IContext* GetContext() const { return m_context; }
     int GetCountInTicks() const { return m_countInTicks; }
@@ -172,6 +180,7 @@ private:
     bool m_timerRunning = false;
     bool m_playerCreated = false;
     bool m_paused = false;
+    bool m_songChangedWhilePlaying = false;
     int m_timeResolution = 10;
     int m_timeDelay = 10;
     zt::play::IPlayDevices::OutHandle m_playOut;

@@ -2,11 +2,8 @@
 
 #include <functional>
 
-#include "platform/gdi/bitmap.h"
-#include "platform/gdi/bitmapresource.h"
-#include "platform/gdi/brush.h"
-#include "platform/gdi/memorydc.h"
-#include "platform/gdi/pen.h"
+#include "display/buttonpictures.h"
+#include "platform/gdi/dc.h"
 #include "play/playwindow.h"
 
 namespace {
@@ -14,24 +11,10 @@ namespace {
 // Pixels: the picture inside a button of 36 by 26 with a border of 3.
 constexpr int kWidth = 30;
 constexpr int kHeight = 20;
-constexpr COLORREF kBackground = 0x00E5D6CF;  // the button's own background
-constexpr COLORREF kLit = 0x0073C4FC;          // the button's highlight
 constexpr int kMiddle = kHeight / 2;
 
 void Add(int id, COLORREF background, COLORREF ink, const std::function<void(owl::TDC&)>& draw) {
-    if (owl::LoadBitmapResource(id)) return;
-    owl::TBitmap picture(kWidth, kHeight);
-    {
-        owl::TMemoryDC dc(picture);
-        dc.FillRect(owl::TRect(0, 0, kWidth, kHeight), owl::TBrush(owl::TColor(background)));
-        const owl::TPen pen{owl::TColor(ink)};
-        const owl::TBrush brush{owl::TColor(ink)};
-        dc.SelectObject(pen);
-        dc.SelectObject(brush);
-        draw(dc);
-        dc.RestoreObjects();
-    }
-    owl::AddBitmapResource(id, picture);
+    zt::pictures::Add(id, kWidth, kHeight, background, draw, ink);
 }
 
 void Triangle(owl::TDC& dc, int left, int right, bool pointsRight) {
@@ -59,12 +42,12 @@ void RecordDot(owl::TDC& dc) { dc.Ellipse(9, kMiddle - 6, 21, kMiddle + 6); }
 void AddTransportPictures() {
     const COLORREF black = 0x00000000;
     const COLORREF red = 0x000000C0;
-    Add(PlayWindow::kRewindBitmap, kBackground, black, Rewind);
-    Add(PlayWindow::kPlayBitmap, kBackground, black, PlayArrow);
-    Add(PlayWindow::kPlayDownBitmap, kLit, 0x00008000, PlayArrow);
-    Add(PlayWindow::kPauseBitmap, kBackground, black, PauseBars);
-    Add(PlayWindow::kPauseDownBitmap, kLit, black, PauseBars);
-    Add(PlayWindow::kStopBitmap, kBackground, black, StopSquare);
-    Add(PlayWindow::kRecordBitmap, kBackground, red, RecordDot);
-    Add(PlayWindow::kRecordDownBitmap, kLit, 0x000000FF, RecordDot);
+    Add(PlayWindow::kRewindBitmap, zt::pictures::kFace, black, Rewind);
+    Add(PlayWindow::kPlayBitmap, zt::pictures::kFace, black, PlayArrow);
+    Add(PlayWindow::kPlayDownBitmap, zt::pictures::kLit, 0x00008000, PlayArrow);
+    Add(PlayWindow::kPauseBitmap, zt::pictures::kFace, black, PauseBars);
+    Add(PlayWindow::kPauseDownBitmap, zt::pictures::kLit, black, PauseBars);
+    Add(PlayWindow::kStopBitmap, zt::pictures::kFace, black, StopSquare);
+    Add(PlayWindow::kRecordBitmap, zt::pictures::kFace, red, RecordDot);
+    Add(PlayWindow::kRecordDownBitmap, zt::pictures::kLit, 0x000000FF, RecordDot);
 }

@@ -19,10 +19,11 @@ bool ConnectingTool::CanJoin(const MusicObjectImpl& object) const {
     return object.UsesPitchPosition() || object.IsConnectable();
 }
 
-bool ConnectingTool::OnPressObject(owl::TDC&, int x, int y, unsigned) {
+bool ConnectingTool::OnPressObject(owl::TDC& dc, int x, int y, unsigned) {
     const auto object = m_displayObject ? m_displayObject->GetMusicObject() : nullptr;
     if (!object || !CanJoin(*object) || IsFullyJoined(*object)) {
         ShowWarning(m_texts.fromRefused);
+        TakeAwayPressHandles(dc);
         return false;
     }
     m_fromObject = object;
@@ -55,11 +56,16 @@ bool ConnectingTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     const auto object = hit->GetMusicObject();
     if (!object || !CanJoin(*object)) {
         ShowWarning(m_texts.toRefused);
-        return true;
+    } else {
+        m_toObject = object;
+        Connect();
     }
-    m_toObject = object;
-    Connect();
+    TakeAwayPressHandles(dc);
     return true;
+}
+
+void ConnectingTool::TakeAwayPressHandles(owl::TDC& dc) const {
+    if (auto* list = GetDisplayList()) list->DrawHandles(dc);
 }
 
 void ConnectingTool::OrderByTick() {

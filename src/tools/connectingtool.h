@@ -49,6 +49,9 @@ protected:
     [[nodiscard]] virtual bool JoinsInTimeOrder() const { return true; }
     // Swaps the two ends when the drag went backwards in time.
     void OrderByTick();
+    // A press shows the handle of the object hit, selected or not; the selection's handles
+    // are all that stay.
+    void TakeAwayPressHandles(owl::TDC& dc) const;
 
     std::shared_ptr<zt::ITieable> m_fromObject;
     std::shared_ptr<zt::ITieable> m_toObject;

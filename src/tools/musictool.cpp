@@ -179,6 +179,8 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
         m_tick = line ? line->XToTick(x, m_context->GetSnap()) : -1;
         if (m_tick < 0) return;
         x = m_dragObject->GetXPosition(m_tick);
+        // No page line holds the object's own tick: nowhere to show it.
+        if (x < 0) return;
         const auto song = m_context->GetSong();
         const auto* staves = song ? song->GetStaveList() : nullptr;
         if (staves) {
@@ -211,6 +213,8 @@ void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, c
         return;
     }
     if (DrawsAsGlyph()) {
+        // The glyph's size follows the zoom: the saved copy must cover it.
+        if (m_saveUnder.IsEmpty() || m_zoom != m_context->GetZoom()) RefreshUserCursor();
         m_saveUnder.BitBltFromScreen(dc, device);
         if (m_displayObject) m_displayObject->DrawPart(dc, logical, m_tick, m_pitch, m_stave, m_partKind);
         return;

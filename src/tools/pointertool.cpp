@@ -276,6 +276,8 @@ bool PointerTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     auto* list = GetDisplayList();
     if (!staves || !selection || !list) return false;
     const int tick = TickAt(x);
+    // Without a line under the drop there is no time to move to.
+    if (tick < 0) return false;
     int derived = m_dragObject ? m_dragObject->GetClefTick(tick) : tick;
     if (derived < 0) derived = tick;
     const auto position = staves->YToStavePosition(m_stave, y, derived);

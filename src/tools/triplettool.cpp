@@ -9,6 +9,7 @@
 #include "dlg/tupletdlg.h"
 #include "notes/triplet.h"
 #include "song/musicobjectimpl.h"
+#include "song/notelist.h"
 #include "song/simpleselectlist.h"
 #include "song/stavelist.h"
 #include "song/tracklist.h"
@@ -39,8 +40,20 @@ void TripletTool::Connect() {
     OrderByTick();
     const auto first = std::dynamic_pointer_cast<MusicObjectImpl>(m_fromObject);
     const auto last = std::dynamic_pointer_cast<MusicObjectImpl>(m_toObject);
-    if (!first || !last) return;
-    const zt::SimpleSelectList notes(m_context, {first, last});
+    const auto song = GetSong();
+    const auto* list = song ? song->GetNoteList() : nullptr;
+    if (!first || !last || !list) return;
+    // The notes between sound in the tuplet too: fitting only its ends would leave the
+    // middle ones where they were, out of time with the ends.
+    std::vector<zt::ISelectList::Entry> run;
+    for (const auto& [key, entry] : *list) {
+        auto note = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        if (!note || !note->IsNoteLike() || note->GetStave() != first->GetStave() || note->GetTrack() != first->GetTrack()) {
+            continue;
+        }
+        if (note->GetTick() >= first->GetTick() && note->GetTick() <= last->GetTick()) run.push_back(note);
+    }
+    const zt::SimpleSelectList notes(m_context, std::move(run));
     RunTuplet(first, last, notes);
 }
 

@@ -18,13 +18,17 @@
 #include "core/positiontext.h"
 #include "display/displayclasses.h"
 #include "display/pagewindow.h"
+#include "display/rulerlist.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
 #include "platform/kit/application.h"
+#include "app/statuswindow.h"
+#include "display/rulerwindow.h"
 #include "play/playwindow.h"
+#include "tools/iconwindow.h"
 #include "support/env_scope.h"
 #include "support/silent_devices.h"
 #include "support/stamping_player.h"
@@ -108,6 +112,18 @@ TEST_F(Program, OpenASongAndAMidiFileSeeThePageSaveUnderANewNameAndOpenItAgain) 
     EXPECT_EQ(context.GetSongFilePath(), song);
     EXPECT_EQ(frame->GetCaption(), context.GetApplicationTitle() + " - " + ShortenPathForDisplay(song.string()));
     owl::TDialogTester::Pump();
+    // Every bar shows, and the status line reads where the keyboard marker stands.
+    for (owl::TWindow* bar : {static_cast<owl::TWindow*>(frame->GetIconWindow()),
+                              static_cast<owl::TWindow*>(frame->GetPlayWindow()),
+                              static_cast<owl::TWindow*>(frame->GetRulerWindow()),
+                              static_cast<owl::TWindow*>(frame->GetStatusWindow())})
+        EXPECT_TRUE(bar->IsWindowVisible()) << bar->GetText();
+    // As when the mouse rests on the first line: the ruler shows that line.
+    const int tick = context.GetSong()->GetCrotchetDuration() * 5;
+    context.GetPageLayout()->SelectRulerAtTick(tick);
+    frame->GetPageWindow()->NotifyCursorLocation(tick, 37);
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(frame->GetStatusWindow()->GetPositionText(), "2:2:0");
     fs::create_directories("pictures");
     owl::TWindowTester tester(*frame);
     EXPECT_TRUE(tester.SaveShownImage("pictures/main-window.png"));

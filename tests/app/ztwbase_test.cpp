@@ -376,6 +376,8 @@ protected:
             Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
         ASSERT_TRUE(frame->OpenSongFile(example, 7));
         Config().SetInt("Play.TimeDelay", 100);
+        // Recording takes the first track as the current one, which would be told.
+        Config().SetBool("Warnings.SetCurrentTrack", false);
         PlayWindow* window = frame->GetPlayWindow();
         ASSERT_TRUE(window);
         window->SetDevices(devices);

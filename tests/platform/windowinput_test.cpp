@@ -13,6 +13,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/dropinfo.h"
 #include "platform/kit/edit.h"
+#include "platform/kit/keystate.h"
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/window.h"
 #include "platform/kit/windowtester.h"
@@ -136,6 +137,29 @@ TEST_F(TwoPanes, KeysGoToTheFocusWindowAsVirtualKeysThenCharacters) {
     const std::vector<std::string> expected{"key 65", "char 97", "key 76", "char 12", "key 37", "key 9", "char 9"};
     EXPECT_EQ(left.log, expected);
     EXPECT_TRUE(right.log.empty());
+}
+
+// A key handler reads the modifiers held with the key it handles: Shift+Tab is a Tab with
+// Shift down.
+TEST(KeyState, AKeyHandlerSeesTheModifiersHeldWithItsKey) {
+    struct ShiftWatcher : TWindow {
+        using TWindow::TWindow;
+        std::vector<std::string> heard;
+        void EvKeyDown(UINT key, UINT, UINT) override {
+            heard.push_back(std::to_string(key) + (GetKeyState(VK_SHIFT) < 0 ? " shift" : "") +
+                            (GetKeyState(VK_CONTROL) < 0 ? " control" : ""));
+        }
+    } window(nullptr, "keys");
+    ASSERT_TRUE(window.Create());
+    window.Show(SW_SHOW);
+    window.SetFocus();
+    TDialogTester::Pump();
+    TWindowTester keys(window);
+    keys.PressKey(VK_TAB, MK_SHIFT, "\t");
+    keys.PressKey(VK_TAB, 0, "\t");
+    keys.PressKey('A', MK_CONTROL);
+    EXPECT_EQ(window.heard, (std::vector<std::string>{"9 shift", "9", "65 control"}));
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "after the key, as the desktop holds it";
 }
 
 TEST_F(TwoPanes, FocusMovesNameTheOtherWindow) {

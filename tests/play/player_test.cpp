@@ -85,6 +85,30 @@ TEST(Player, LateTicksDoNotSlowTheMusic) {
     EXPECT_EQ(notes[1].sentAt, 1'000'000);
 }
 
+TEST(Player, AFirstTickLateByWholePeriodsStartsTheMusicLaterOnTheTimersGrid) {
+    struct Case {
+        int firstTickMs;
+        int elapsedMs;  // read by the first tick
+        int originMs;   // the play clock's zero
+    };
+    for (const Case& c : {Case{10, 10, 0}, Case{19, 19, 0}, Case{20, 10, 10}, Case{253, 13, 240}}) {
+        SCOPED_TRACE(c.firstTickMs);
+        PlayerWorld world;
+        world.Listed({.tick = 0});                // 0 ms
+        world.Listed({.tick = 240, .tone = 36});  // 500 ms
+        world.Start(0, 0);
+        world.Tick(c.firstTickMs);
+        EXPECT_EQ(world.player->GetElapsedTime(), c.elapsedMs);
+        EXPECT_EQ(world.player->GetClockOrigin(), c.originMs * 1000);
+        // Later ticks every 10 ms.
+        while (world.NotesOn().size() < 2) world.Tick();
+        const auto notes = world.NotesOn();
+        EXPECT_EQ(notes[0].sentAt, c.firstTickMs * 1000);
+        EXPECT_EQ(notes[1].sentAt - c.originMs * 1000, 500'000 + (c.firstTickMs % 10) * 1000)
+            << "the note at 500 ms goes out at the first tick of the grid at or after it";
+    }
+}
+
 TEST(Player, AfterAPauseTheClockGoesOnFromWhereItStopped) {
     PlayerWorld world;
     world.Listed({.tick = 240});  // 500 ms

@@ -151,6 +151,36 @@ TEST_F(NoteToolTest, TheCursorMovesOnlyWhenTheSnappedPointChanges) {
     EXPECT_FALSE(tool->IsActive()) << "a right click takes the cursor away";
 }
 
+// The cursor over the page: the note where it would go, with the ledger lines it needs, and
+// the page exactly as it was once it goes. Written to pictures/note_tool_cursor.png.
+TEST_F(NoteToolTest, TheCursorLeavesThePageAsItWasWhenItGoes) {
+    score.AddNote(stave, 240, 41);
+    score.AddNote(stave, 480, 43);
+    score.Repaint();
+    const auto page = score.Pixels();
+    Move(At(720, 49));
+    EXPECT_EQ(Base().GetLedgerCount(), 2) << "C above the stave";
+    score.Save("note_tool_cursor");
+    EXPECT_NE(score.Pixels(), page);
+
+    Move(At(480, 43));
+    Move(At(960, 33));
+    EXPECT_EQ(Base().GetLedgerCount(), -2) << "A below the stave";
+    owl::TClientDC dc(*score.window);
+    score.window->SetWorld(dc);
+    tool->EraseUserCursor(dc);
+    EXPECT_EQ(score.Pixels(), page) << "over a note and off again, nothing is left behind";
+}
+
+TEST_F(NoteToolTest, ChoosingAnotherToolTakesTheCursorOffThePage) {
+    const auto page = score.Pixels();
+    Move(At(720, 43));
+    ASSERT_NE(score.Pixels(), page);
+    tool.reset();  // the context holds the only reference, as in the program
+    score.context.SetMusicTool(1);
+    EXPECT_EQ(score.Pixels(), page);
+}
+
 // In G major every F sounds F sharp; the note sounds the key's pitch once per new step.
 TEST_F(NoteToolTest, ADraggedNoteSoundsEachNewStepInTheKeyInForce) {
     score.song->GetKeySigList()->Attach(CreateKeySig(&score.context, score.song, score.notifier,

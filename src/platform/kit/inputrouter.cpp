@@ -129,6 +129,9 @@ bool RouteKey(TWindow& owner, QObject* target, QKeyEvent* event) {
     const UINT key = VirtualKeyOf(*event);
     const UINT character = CharacterOf(*event);
     const UINT flags = event->isAutoRepeat() ? 0x4000 : 0;  // the key was down already
+    // Shift+Tab arrives as its own key; the message has only the Tab and the Shift held.
+    const TKeyEventModifiers modifiers(event->key() == Qt::Key_Backtab ? event->modifiers() | Qt::ShiftModifier
+                                                                       : event->modifiers());
     return Dispatch(owner, target, event, [&] {
         owner.EvKeyDown(key, 1, flags);
         if (character != 0)

@@ -1,7 +1,11 @@
 #include "platform/kit/keys_p.h"
 
+#include <QGuiApplication>
+
 #include <array>
 #include <utility>
+
+#include "platform/kit/keystate.h"
 
 namespace owl {
 
@@ -16,7 +20,29 @@ constexpr std::array<std::pair<int, WORD>, 22> kNamedKeys{{
     {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Period, VK_OEM_PERIOD},
     {Qt::Key_Greater, VK_OEM_PERIOD},
 }};
+const Qt::KeyboardModifiers* g_keyEventModifiers = nullptr;
 }  // namespace
+
+TKeyEventModifiers::TKeyEventModifiers(Qt::KeyboardModifiers modifiers)
+    : m_previous(g_keyEventModifiers), m_modifiers(modifiers) {
+    g_keyEventModifiers = &m_modifiers;
+}
+
+TKeyEventModifiers::~TKeyEventModifiers() { g_keyEventModifiers = m_previous; }
+
+short GetKeyState(int virtualKey) {
+    const Qt::KeyboardModifiers modifiers =
+        g_keyEventModifiers ? *g_keyEventModifiers : QGuiApplication::queryKeyboardModifiers();
+    Qt::KeyboardModifier wanted = Qt::NoModifier;
+    if (virtualKey == VK_SHIFT)
+        wanted = Qt::ShiftModifier;
+    else if (virtualKey == VK_CONTROL)
+        wanted = Qt::ControlModifier;
+    else if (virtualKey == VK_MENU)
+        wanted = Qt::AltModifier;
+    const bool down = wanted != Qt::NoModifier && (modifiers & wanted);
+    return down ? static_cast<short>(0x8000) : 0;
+}
 
 UINT VirtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();

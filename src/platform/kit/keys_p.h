@@ -19,4 +19,18 @@ UINT CharacterOf(const QKeyEvent& event);
 // The MK_ flags of buttons held and modifiers down.
 UINT MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
+// While it lives, GetKeyState answers from the modifiers of the key event being handled:
+// an event sent by a program need not change the toolkit's idea of the keyboard.
+class TKeyEventModifiers {
+public:
+    explicit TKeyEventModifiers(Qt::KeyboardModifiers modifiers);
+    ~TKeyEventModifiers();
+    TKeyEventModifiers(const TKeyEventModifiers&) = delete;
+    TKeyEventModifiers& operator=(const TKeyEventModifiers&) = delete;
+
+private:
+    const Qt::KeyboardModifiers* m_previous;
+    Qt::KeyboardModifiers m_modifiers;
+};
+
 }  // namespace owl

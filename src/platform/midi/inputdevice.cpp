@@ -61,8 +61,8 @@ void InputDevice::PostTime(Clock::time_point arrival) {
     Post(m_delivery.timeMessage, static_cast<LPARAM>(elapsed < 0 ? 0 : elapsed));
 }
 
-void InputDevice::Post(UINT message, LPARAM value) {
-    if (m_delivery.window && message != 0) m_delivery.window->PostMessage(message, 0, value);
+void InputDevice::Post(UINT message, LPARAM value, WPARAM tag) {
+    if (m_delivery.window && message != 0) m_delivery.window->PostMessage(message, tag, value);
 }
 
 void InputDevice::FinishFront(Clock::time_point arrival) {
@@ -70,7 +70,9 @@ void InputDevice::FinishFront(Clock::time_point arrival) {
     m_queued.pop_front();
     header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
     PostTime(arrival);
-    Post(m_delivery.longDataMessage, reinterpret_cast<LPARAM>(header));
+    // The owner's tag rides along, read here while the buffer is still the device's: by it the
+    // owner knows a buffer returned before it took its buffers back.
+    Post(m_delivery.longDataMessage, reinterpret_cast<LPARAM>(header), static_cast<WPARAM>(header->dwUser));
 }
 
 // A message longer than a buffer goes on in the next one; without a queued buffer the rest

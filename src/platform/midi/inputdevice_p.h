@@ -33,7 +33,7 @@ public:
 
 private:
     void PostTime(Clock::time_point arrival);
-    void Post(UINT message, LPARAM value);
+    void Post(UINT message, LPARAM value, WPARAM tag = 0);
     void FinishFront(Clock::time_point arrival);
     void Fill(const std::vector<BYTE>& bytes, Clock::time_point arrival);
 

@@ -168,8 +168,8 @@ void SetSoundFontPath(const std::string& path);
 // Where an open input delivers what it receives, as posted messages to a window: for every
 // short message its time (milliseconds since midiInStart) as timeMessage, then the packed
 // message as shortMessage; for every buffer it fills and hands back, the time, then the
-// buffer's MIDIHDR address as longDataMessage; all in arrival order, each in lParam. A
-// message number of 0 is not posted. The window must be told (an empty delivery) or the
+// buffer's MIDIHDR address as longDataMessage, with the header's dwUser in wParam; all in
+// arrival order, each in lParam. A message number of 0 is not posted. The window must be told (an empty delivery) or the
 // device closed before the window goes.
 struct InputDelivery {
     owl::TWindow* window = nullptr;

@@ -38,7 +38,8 @@ public:
         EXPECT_TRUE(m_window.Create());
         m_window.SetMessageHandler(kTime, [this](WPARAM, LPARAM l) { return Add(Entry('t', std::to_string(l))); });
         m_window.SetMessageHandler(kShort, [this](WPARAM, LPARAM l) { return Add(ShortEntry(static_cast<DWORD>(l))); });
-        m_window.SetMessageHandler(kLong, [this](WPARAM, LPARAM l) {
+        m_window.SetMessageHandler(kLong, [this](WPARAM w, LPARAM l) {
+            tags.push_back(w);
             const auto* header = reinterpret_cast<const MIDIHDR*>(l);
             return Add(LongEntry(static_cast<int>(header - m_headers.data()),
                                  std::string(header->lpData, header->dwBytesRecorded)));
@@ -50,6 +51,8 @@ public:
         owl::TDialogTester::Pump();
         return m_received;
     }
+    // The wParam of each returned buffer: the owner's tag (dwUser) of the buffer.
+    std::vector<WPARAM> tags;
 
 private:
     LRESULT Add(std::string text) {
@@ -81,6 +84,7 @@ protected:
             MIDIHDR& header = headers.emplace_back();
             header.lpData = data.back().data();
             header.dwBufferLength = size;
+            header.dwUser = 100 + headers.size() - 1;
             ASSERT_EQ(midiInPrepareHeader(in, &header, sizeof header), MMSYSERR_NOERROR);
             ASSERT_EQ(midiInAddBuffer(in, &header, sizeof header), MMSYSERR_NOERROR);
         }
@@ -138,6 +142,7 @@ TEST_F(MidiInput, SystemExclusiveFillsTheQueuedBuffersInOrder) {
     EXPECT_EQ(received[1], LongEntry(0, std::string("\xF0\x43\x10\x4C\xF7")));
     EXPECT_EQ(received[3], LongEntry(1, std::string("\xF0\x7E\x7F\x09")));
     EXPECT_EQ(received[5], LongEntry(2, std::string("\x01\xF7")));
+    EXPECT_EQ(recorder.tags, (std::vector<WPARAM>{100, 101, 102}));
     for (int i : {0, 1, 2}) EXPECT_EQ(headers[i].dwFlags & (MHDR_DONE | MHDR_INQUEUE), MHDR_DONE) << i;
     // A returned buffer is queued again, as the recorder does.
     EXPECT_EQ(midiInAddBuffer(in, &headers[0], sizeof(MIDIHDR)), MMSYSERR_NOERROR);

@@ -1,0 +1,105 @@
+#pragma once
+// A dense page for the benchmarks that paint or drag over one: 40 bars on 4 staves of 2
+// tracks, eight eighth notes to a bar on every stave and two fermatas over each bar, on A4
+// shown whole in an offscreen page window (96 dpi), laid out once.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/context.h"
+#include "core/notifier.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/pagewindow.h"
+#include "display/rulerlist.h"
+#include "notation/endofsong.h"
+#include "notation/notationclasses.h"
+#include "notation/ornament.h"
+#include "notes/note.h"
+#include "platform/gdi/clientdc.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace bench {
+
+constexpr int kBars = 40;
+constexpr int kStaves = 4;
+constexpr int kBarTicks = 960;
+constexpr int kEighth = 120;
+constexpr int kFermata = 148;
+constexpr int kClientWidth = 800;
+constexpr int kClientHeight = 1130;
+
+struct DensePage {
+    DensePage() {
+        config->SetBool("Debug.ResizeRulers", false);
+        context = std::make_unique<zt::Context>(std::make_unique<zt::Notifier>(), config);
+        zt::InstallNotationClasses();
+        auto* notifier = context->GetNotifier();
+        auto* undo = context->GetUndoManager();
+        song = MakeSong(context.get(), notifier, undo, config.get(), 240);
+        context->SetSong(song);
+        context->SetPageLayout(std::make_shared<RulerList>(context.get()));
+        context->SetBarLayoutTable(std::make_shared<PageTable>(context.get()));
+        undo->Enable(false);
+
+        std::vector<std::shared_ptr<Track>> tracks;
+        for (int i = 0; i < 2; ++i) {
+            tracks.push_back(MakeTrack(context.get(), notifier, undo, "Track " + std::to_string(i), i, 0, "Piano",
+                                       RGB(40 * i, 0, 0), 0, 100, 0, TrackFlags(1, true, true, true)));
+            song->GetTrackList()->AddTrack(tracks.back());
+        }
+        Stave::Layout layout;
+        layout.spaceAbove = layout.spaceBelow = 1;
+        for (int s = 0; s < kStaves; ++s) {
+            auto stave = MakeStave(context.get(), song, notifier, undo, layout, "Stave " + std::to_string(s), 0);
+            song->GetStaveList()->AppendStave(stave);
+            const auto& track = tracks[s / 2];
+            for (int bar = 0; bar < kBars; ++bar) {
+                for (int n = 0; n < kBarTicks / kEighth; ++n) {
+                    const int tick = bar * kBarTicks + n * kEighth;
+                    auto note = CreateNote(context.get(), song, notifier, undo, track, stave, tick, 33 + (n * 3) % 9,
+                                           kEighth, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead,
+                                           Note::None, true, {}, 0, 0, 0, 0, NoteFlags{});
+                    song->GetNoteList()->Attach(note);
+                }
+                for (int half = 0; half < 2; ++half) {
+                    CreateOrnament(context.get(), song, notifier, undo, track, stave, bar * kBarTicks + half * 480, 42,
+                                   kFermata, 0)
+                        ->AddToSongList(0);
+                }
+            }
+        }
+        song->AddToList(CreateEndOfSong(context.get(), song, notifier, undo, kBars * kBarTicks));
+        context->SetPageCount(1);
+
+        window = std::make_unique<PageWindow>(nullptr, context.get(), notifier);
+        window->Create();
+        window->Show(SW_SHOW);
+        window->MoveWindow(owl::TRect(0, 0, kClientWidth, kClientHeight));
+        window->ZoomPage();
+        owl::TClientDC dc(*window);
+        window->SetWorld(dc);
+        window->DoPage(dc);
+    }
+    ~DensePage() {
+        window.reset();
+        context->SetBarLayoutTable(nullptr);
+        context->SetPageLayout(nullptr);
+        context->SetSong(nullptr);
+    }
+
+    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
+    std::unique_ptr<zt::Context> context;
+    std::shared_ptr<Song> song;
+    std::unique_ptr<PageWindow> window;
+};
+
+}  // namespace bench

@@ -1,0 +1,77 @@
+// The single-key commands that set the note value, dots, accidental, articulation and head
+// with which new notes are made, and the Space key that clicks the tool at the marker.
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "display/pagewindow.h"
+#include "tools/toolproperties.h"
+
+namespace {
+
+constexpr int kSemiQuaverValue = 2;
+constexpr int kQuaverValue = 3;
+constexpr int kCrotchetValue = 4;
+constexpr int kMinimValue = 5;
+constexpr int kBreveValue = 7;
+
+}  // namespace
+
+void CZTBaseWnd::RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command) {
+    using namespace zt::cmd;
+    command(kBreve, [this] { CmBreve(); });
+    command(kMinim, [this] { CmMinim(); });
+    command(kCrotchet, [this] { CmCrotchet(); });
+    command(kQuaver, [this] { CmQuaver(); });
+    command(kSemiQuaver, [this] { CmSemiQuaver(); });
+    command(kNextNoteValue, [this] { CmNextNoteValue(); });
+    command(kNextNoteValueOther, [this] { CmNextNoteValue(); });
+    command(kCycleDot, [this] { CmCycleDot(); });
+    command(kCycleSharpOrFlat, [this] { CmCycleSharpOrFlat(); });
+    command(kCycleAccent, [this] { CmCycleAccent(); });
+    command(kCycleHeadType, [this] { CmCycleHeadType(); });
+    command(kSpaceKey, [this] { CmSpaceKey(); });
+}
+
+void CZTBaseWnd::CmBreve() {
+    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kBreveValue);
+}
+
+void CZTBaseWnd::CmMinim() {
+    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kMinimValue);
+}
+
+void CZTBaseWnd::CmCrotchet() {
+    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kCrotchetValue);
+}
+
+void CZTBaseWnd::CmQuaver() {
+    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kQuaverValue);
+}
+
+void CZTBaseWnd::CmSemiQuaver() {
+    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kSemiQuaverValue);
+}
+
+void CZTBaseWnd::CmNextNoteValue() {
+    if (auto* properties = m_context->GetToolProperties()) properties->NextNoteType();
+}
+
+void CZTBaseWnd::CmCycleDot() {
+    if (auto* properties = m_context->GetToolProperties()) properties->NextDot();
+}
+
+void CZTBaseWnd::CmCycleSharpOrFlat() {
+    if (auto* properties = m_context->GetToolProperties()) properties->NextSharpOrFlat();
+}
+
+void CZTBaseWnd::CmCycleAccent() {
+    if (auto* properties = m_context->GetToolProperties()) properties->NextAccent();
+}
+
+void CZTBaseWnd::CmCycleHeadType() {
+    if (auto* properties = m_context->GetToolProperties()) properties->NextHeadType();
+}
+
+void CZTBaseWnd::CmSpaceKey() {
+    if (m_pageWindow) m_pageWindow->ClickAtMarker();
+}

@@ -1,0 +1,51 @@
+#include "display/buttonpictures.h"
+
+#include <cstring>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/bitmapresource.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/memorydc.h"
+#include "platform/gdi/pen.h"
+
+namespace zt::pictures {
+
+void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw, COLORREF ink) {
+    if (owl::LoadBitmapResource(id)) return;
+    owl::TBitmap picture(width, height);
+    {
+        owl::TMemoryDC dc(picture);
+        dc.FillRect(owl::TRect(0, 0, width, height), owl::TBrush(owl::TColor(face)));
+        const owl::TPen pen{owl::TColor(ink)};
+        const owl::TBrush brush{owl::TColor(ink)};
+        dc.SelectObject(pen);
+        dc.SelectObject(brush);
+        draw(dc);
+        dc.RestoreObjects();
+    }
+    owl::AddBitmapResource(id, picture);
+}
+
+void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw) {
+    Add(upId, width, height, kFace, draw);
+    Add(downId, width, height, kLit, draw);
+}
+
+void Crotchet(owl::TDC& dc, int x, int y, int s) {
+    // A tilted head is too fine at these sizes: a round one reads better.
+    dc.Ellipse(x, y - 2, x + 5, y + 3);
+    dc.MoveTo(x + 4, y);
+    dc.LineTo(x + 4, y - (7 * s) / 2);
+}
+
+void Text(owl::TDC& dc, int x, int y, int height, const char* text, bool bold) {
+    const owl::TFont font("Arial", -height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL);
+    const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
+    const owl::TBkModeGuard transparent(dc, TRANSPARENT);
+    const owl::TTextAlignGuard top(dc, TA_TOP | TA_LEFT);
+    dc.TextOut(x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+}  // namespace zt::pictures

@@ -1,0 +1,33 @@
+#pragma once
+// Drawing the pictures of the picture buttons (tool bar, status line, player bar), once at
+// start-up, as bitmap resources under the ids the buttons name. An up picture has the button's
+// own background, a down picture the orange of a lit button, so that the picture fills the
+// button's face seamlessly.
+
+#include <functional>
+
+#include "platform/wintypes.h"
+
+namespace owl {
+class TDC;
+}
+
+namespace zt::pictures {
+
+constexpr COLORREF kFace = 0x00E5D6CF;  // the button's background
+constexpr COLORREF kLit = 0x0073C4FC;   // a lit button's highlight
+constexpr COLORREF kInk = 0x00000000;
+
+// Draws a picture of that size on the face colour with a pen and brush of the ink selected,
+// and adds it under the id unless one is there already.
+void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw,
+         COLORREF ink = kInk);
+// The same twice: an up picture on the face and a down picture on the lit colour.
+void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw);
+
+// A crotchet with the stem up 3.5 stave spacings s: its head's left edge at x, its centre at y.
+void Crotchet(owl::TDC& dc, int x, int y, int s);
+// Text in a plain sans-serif font, its cell's top at y.
+void Text(owl::TDC& dc, int x, int y, int height, const char* text, bool bold = false);
+
+}  // namespace zt::pictures

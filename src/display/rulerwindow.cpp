@@ -1,0 +1,168 @@
+#include "display/rulerwindow.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "display/pagewindow.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "display/rulermark.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/clientdc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/memorydc.h"
+#include "platform/gdi/pen.h"
+#include "song/globallist.h"
+
+namespace {
+
+// Ticks hang from y 15 down; labels stand above them.
+constexpr int kTickTop = 15;
+constexpr int kLabelY = 2;
+// A beat label needs this many pixels after the end of the previous one.
+constexpr int kLabelGap = 9;
+
+// The right edge of the client area at the last size change, shared by all ruler windows.
+int lastRightEdge = 0;
+
+LOGFONTA LabelFont() {
+    LOGFONTA font{};
+    font.lfHeight = 12;
+    font.lfWeight = FW_NORMAL;
+    font.lfQuality = 5;  // clear type
+    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Arial");
+    return font;
+}
+
+void Label(owl::TDC& dc, int x, const std::string& text, COLORREF ink) {
+    const owl::TBkModeGuard transparent(dc, TRANSPARENT);
+    const owl::TTextAlignGuard centred(dc, TA_CENTER | TA_TOP);
+    {
+        const owl::TTextColorGuard white(dc, owl::TColor(255, 255, 255));
+        dc.TextOut(x + 1, kLabelY + 1, text.c_str());
+    }
+    const owl::TTextColorGuard colour(dc, owl::TColor(ink));
+    dc.TextOut(x, kLabelY, text.c_str());
+}
+
+}  // namespace
+
+RulerWindow::RulerWindow(owl::TWindow* parent, zt::IContext* context)
+    : owl::TWindow(parent, "RulerWindow"), m_context(context) {
+    Attr.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER;
+    Attr.X = 0;
+    Attr.Y = 80;
+    Attr.W = 470;
+    Attr.H = 24;
+    m_context->SetRulerWindow(this);
+}
+
+RulerWindow::~RulerWindow() {
+    if (m_context->GetRulerWindow() == this) m_context->SetRulerWindow(nullptr);
+}
+
+void RulerWindow::Paint(owl::TDC& dc, bool, owl::TRect& update) {
+    if (update.left >= update.right || update.top >= update.bottom) return;
+    const owl::TRect client = GetClientRect();
+    owl::TBitmap picture(dc, client.Width(), client.Height());
+    owl::TMemoryDC memory(picture);
+    memory.FillRect(owl::TRect(0, 0, client.Width(), client.Height()), owl::TBrush(owl::TColor(kBackground)));
+    const auto* lines = m_context->GetPageLayout();
+    if (lines && !lines->empty()) DrawMarks(memory, update);
+    if (m_markerShown) {
+        DrawMarkerLine(m_markerX);
+        m_markerShown = false;
+    }
+    dc.BitBlt(client, memory, owl::TPoint(0, 0), SRCCOPY);
+}
+
+void RulerWindow::DrawMarks(owl::TDC& dc, const owl::TRect& update) {
+    auto* page = m_context->GetPageWindow();
+    const auto line = m_context->GetPageLayout()->GetCurrentRuler();
+    const auto song = m_context->GetSong();
+    const GlobalList* global = song ? song->GetGlobalList() : nullptr;
+    if (!page || !page->IsCreated() || !line || !global) return;
+    owl::TClientDC pageDc(*page);
+    page->SetWorld(pageDc);
+    const owl::TFont font(LabelFont());
+    dc.SelectObject(font);
+    // The song's own ticks per crotchet: a loaded song may count in other ticks than the settings.
+    const int crotchet = song->GetCrotchetDuration();
+    int lastLabelEnd = 0;
+    for (const RulerMark& mark : line->GetMarks()) {
+        owl::TPoint point(mark.x, 0);
+        pageDc.LPtoDP(&point);
+        const int x = point.x;
+        const COLORREF colour = mark.kind == MarkType::Bar       ? m_context->GetRulerBarColor()
+                                : mark.kind == MarkType::Triplet ? m_context->GetRulerTripletColor()
+                                                                 : m_context->GetRulerDivisionColor();
+        {
+            const owl::TPen pen{owl::TColor(colour)};
+            dc.SelectObject(pen);
+            dc.MoveTo(x, kTickTop);
+            dc.LineTo(x, update.bottom);
+            const owl::TPen white(owl::TColor(255, 255, 255));
+            dc.SelectObject(white);
+            dc.MoveTo(x + 1, kTickTop);
+            dc.LineTo(x + 1, update.bottom);
+            dc.RestorePen();
+        }
+        if (mark.kind == MarkType::Division && lastLabelEnd < x - kLabelGap) {
+            const int bar = global->TimeToBar(mark.tick, crotchet);
+            const int offset = mark.tick - global->BarToTime(bar, crotchet);
+            const int beat = global->GetBeatLengthAt(mark.tick, crotchet);
+            if (beat > 0 && offset % beat == 0) {
+                const std::string text = std::to_string(offset / beat + 1);
+                Label(dc, x, text, RGB(0, 0, 0));
+                lastLabelEnd = x + dc.GetTextExtent(text).cx;
+            }
+        } else if (mark.kind == MarkType::Bar) {
+            // Bar numbers count from 1 and show even over a beat label.
+            Label(dc, x, std::to_string(global->TimeToBar(mark.tick, crotchet) + 1), RGB(255, 0, 0));
+        }
+    }
+    dc.RestoreFont();
+}
+
+void RulerWindow::SetMarker(int pageX) {
+    auto* lines = m_context->GetPageLayout();
+    auto* page = m_context->GetPageWindow();
+    if (!lines || !page || !IsCreated()) return;
+    const auto line = lines->GetCurrentRuler();
+    const int tick = line ? line->XToTick(pageX, m_context->GetSnap()) : -1;
+    const int x = lines->TickToX(tick, InterpolateMarkAlt);
+    if (m_markerShown) {
+        DrawMarkerLine(m_markerX);
+        m_markerShown = false;
+    }
+    owl::TClientDC pageDc(*page);
+    page->SetWorld(pageDc);
+    owl::TPoint point(x, 0);
+    pageDc.LPtoDP(&point);
+    DrawMarkerLine(point.x);
+    m_markerShown = true;
+    m_markerX = point.x;
+}
+
+void RulerWindow::DrawMarkerLine(int x) {
+    if (!IsCreated()) return;
+    owl::TClientDC dc(*this);
+    const owl::TRop2Guard notXor(dc, R2_NOTXORPEN);
+    const owl::TPen pen(owl::TColor(m_context->GetRulerMarkerColor()));
+    dc.SelectObject(pen);
+    dc.MoveTo(x, kTickTop);
+    dc.LineTo(x, GetClientRect().bottom);
+    dc.RestorePen();
+}
+
+void RulerWindow::EvSize(UINT, const owl::TSize&) {
+    owl::TRect strip = GetClientRect();
+    strip.left = lastRightEdge - 5 > 0 ? lastRightEdge - 5 : 0;
+    lastRightEdge = strip.right;
+    InvalidateRect(strip, true);
+}

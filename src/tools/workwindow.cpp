@@ -1,0 +1,161 @@
+#include "tools/workwindow.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "core/context.h"
+#include "core/iconfig.h"
+#include "display/pagewindow.h"
+#include "platform/geometry.h"
+#include "platform/kit/systemmetrics.h"
+
+namespace {
+
+// The palettes by layout name, in the order they are made and told of changes.
+constexpr const char* kPaletteOrder[] = {
+    "KeySignaturePalette", "ClefPalette",    "NotePalette",   "MidiEventPalette", "TimeSignaturePalette",
+    "StavePalette",        "OrnamentPalette", "RestPalette",  "DynamicPalette",   "RegionPalette",
+    "TrackPalette",        "SymbolPalette",  "GuitarTabPalette", "PlayerPalette"};
+
+constexpr const char* kRestoreFirst[] = {"KeySignaturePalette", "ClefPalette",          "NotePalette",
+                                         "MidiEventPalette",    "TimeSignaturePalette", "StavePalette"};
+constexpr const char* kRestoreLists[] = {"SymbolPalette", "GuitarTabPalette"};
+constexpr const char* kRestoreLast[] = {"OrnamentPalette", "RestPalette",   "DynamicPalette",
+                                        "RegionPalette",   "PlayerPalette", "TrackPalette"};
+
+constexpr const char* kSaveOrder[] = {
+    "KeySignaturePalette", "ClefPalette",    "TimeSignaturePalette", "NotePalette",  "MidiEventPalette",
+    "OrnamentPalette",     "RestPalette",    "DynamicPalette",       "RegionPalette", "PlayerPalette",
+    "StavePalette",        "SymbolPalette",  "GuitarTabPalette",     "TrackPalette"};
+
+// The list palettes from (50, 0), the button palettes from the corner.
+constexpr const char* kCascadeLists[] = {"GuitarTabPalette", "SymbolPalette", "StavePalette", "TrackPalette"};
+constexpr const char* kCascadeButtons[] = {"OrnamentPalette", "DynamicPalette",    "NotePalette",
+                                           "KeySignaturePalette", "ClefPalette",   "RegionPalette",
+                                           "MidiEventPalette", "RestPalette",      "TimeSignaturePalette",
+                                           "PlayerPalette"};
+
+int OrderOf(const std::string& layoutName) {
+    const auto found = std::find(std::begin(kPaletteOrder), std::end(kPaletteOrder), layoutName);
+    return static_cast<int>(std::distance(std::begin(kPaletteOrder), found));
+}
+
+bool IsShown(const owl::TWindow& window) {
+    return window.IsCreated() ? window.IsWindowVisible() : (window.Attr.Style & WS_VISIBLE) != 0;
+}
+
+const UINT kKeepPlace = SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE;
+
+}  // namespace
+
+WorkWindow::WorkWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
+    : owl::TWindow(parent), m_context(context), m_notifier(notifier) {
+    Attr.Style |= WS_CHILD | WS_CLIPSIBLINGS;
+    Attr.X = 0;
+    Attr.Y = 60;
+    Attr.W = 470;
+    Attr.H = 100;
+    if (auto* owner = dynamic_cast<zt::Context*>(m_context)) owner->workWindow = this;
+    m_pageWindow = std::make_unique<PageWindow>(this, context, notifier);
+    if (!m_notifier) return;
+    m_connections.push_back(m_notifier->Subscribe(
+        "ZTBaseWnd.CurrentPalette", true, [this](const std::string& value) { HandOut(value, true); }));
+    m_connections.push_back(
+        m_notifier->Subscribe("Context.MusicTool", true, [this](const std::string& value) { HandOut(value, false); }));
+}
+
+WorkWindow::~WorkWindow() {
+    for (auto& connection : m_connections) connection.disconnect();
+    if (auto* owner = dynamic_cast<zt::Context*>(m_context); owner && owner->workWindow == this)
+        owner->workWindow = nullptr;
+}
+
+void WorkWindow::SetupWindow() {
+    owl::TWindow::SetupWindow();
+    // Palettes float above the page and never fall behind it.
+    for (auto& palette : m_palettes) palette.window->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// The page window and the palettes cover the whole area.
+void WorkWindow::Paint(owl::TDC&, bool, owl::TRect&) {}
+
+void WorkWindow::AddPalette(PaletteEntry entry) {
+    const int order = OrderOf(entry.layoutName);
+    const auto place = std::find_if(m_palettes.begin(), m_palettes.end(),
+                                    [order](const PaletteEntry& each) { return OrderOf(each.layoutName) > order; });
+    m_palettes.insert(place, std::move(entry));
+}
+
+const WorkWindow::PaletteEntry* WorkWindow::FindPalette(const std::string& layoutName) const {
+    const auto found = std::find_if(m_palettes.begin(), m_palettes.end(),
+                                    [&](const PaletteEntry& each) { return each.layoutName == layoutName; });
+    return found == m_palettes.end() ? nullptr : &*found;
+}
+
+void WorkWindow::HandOut(const std::string& value, bool currentPalette) {
+    for (const auto& palette : m_palettes) {
+        const auto& handler = currentPalette ? palette.onCurrentPaletteChanged : palette.onMusicToolSelected;
+        if (handler) handler(value);
+    }
+}
+
+void WorkWindow::RestorePalette(const std::string& layoutName) {
+    const PaletteEntry* palette = FindPalette(layoutName);
+    if (!palette) return;
+    auto config = m_context->GetConfig();
+    const std::string key = "Layout." + layoutName;
+    if (!config->GetBool(key + ".Visible", false)) {
+        palette->window->Show(SW_HIDE);
+        return;
+    }
+    const owl::TPoint place = config->GetPoint(key, owl::TPoint(0, 0));
+    palette->window->Show(SW_SHOWNOACTIVATE);
+    palette->window->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
+}
+
+void WorkWindow::RestorePaletteLayout() {
+    for (const char* name : kRestoreFirst) RestorePalette(name);
+    // The stave list fills itself on this event.
+    if (m_notifier) m_notifier->FireEvent(zt::StaveListChanged);
+    for (const char* name : kRestoreLists) {
+        RestorePalette(name);
+        if (const PaletteEntry* palette = FindPalette(name); palette && palette->fillList) palette->fillList();
+    }
+    for (const char* name : kRestoreLast) RestorePalette(name);
+    if (m_notifier) m_notifier->FireEvent(zt::TrackListChanged);
+}
+
+void WorkWindow::SavePalette(const std::string& layoutName) {
+    const PaletteEntry* palette = FindPalette(layoutName);
+    if (!palette) return;
+    auto config = m_context->GetConfig();
+    const std::string key = "Layout." + layoutName;
+    if (!IsShown(*palette->window)) {
+        // The last place stays stored for when it shows again.
+        config->SetBool(key + ".Visible", false);
+        return;
+    }
+    const owl::TRect rect = palette->window->GetWindowRect();
+    config->SetBool(key + ".Visible", true);
+    config->SetPoint(key, owl::TPoint(rect.left, rect.top));
+}
+
+void WorkWindow::SavePaletteLayout() {
+    for (const char* name : kSaveOrder) SavePalette(name);
+}
+
+void WorkWindow::CascadePalettes() {
+    const int step = owl::GetSystemMetrics(owl::SM_CYCAPTION);
+    const auto staircase = [&](owl::TPoint place, const auto& names) {
+        for (const char* name : names) {
+            const PaletteEntry* palette = FindPalette(name);
+            if (!palette || !IsShown(*palette->window)) continue;
+            palette->window->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
+            palette->window->BringWindowToTop();
+            place.x += step;
+            place.y += step;
+        }
+    };
+    staircase(owl::TPoint(50, 0), kCascadeLists);
+    staircase(owl::TPoint(0, 0), kCascadeButtons);
+}

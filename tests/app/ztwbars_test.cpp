@@ -1,0 +1,478 @@
+// The main window's bars: where they stand with each shown or hidden, their toggles and
+// check marks across a restart, the Tools menu's choice of tool as the menus and the tool bar
+// show it, the mode toggles, and the status line's readouts and text field.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/statuswindow.h"
+#include "app/ztwbase.h"
+#include "core/appsettings.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/cursorlocation.h"
+#include "core/iconfig.h"
+#include "core/imusictool.h"
+#include "core/isong.h"
+#include "core/logging.h"
+#include "core/musictooltype.h"
+#include "display/displayclasses.h"
+#include "display/pagewindow.h"
+#include "display/qrbbitbutton.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
+#include "display/rulerwindow.h"
+#include "platform/gdi/clientdc.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/windowtester.h"
+#include "play/playwindow.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "support/env_scope.h"
+#include "support/message_boxes.h"
+#include "support/null_music_tool.h"
+#include "support/temp_dir.h"
+#include "tools/iconwindow.h"
+#include "tools/workwindow.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A tool that only says what it is and counts the status line's keys.
+class CountingTool : public zt::test::NullMusicTool {
+public:
+    explicit CountingTool(int type) : m_type(type) {}
+    int GetType() const override { return m_type; }
+    void OnEnterKey() override { ++enter; }
+    void OnEscapeKey() override { ++escape; }
+    std::shared_ptr<MusicObjectImpl> GetUserCursorObject() const override { return cursorObject; }
+    zt::INotePlayer* GetNotePlayer() const override { return player.get(); }
+    void SetNotePlayer(std::unique_ptr<zt::INotePlayer> held) override { player = std::move(held); }
+    void ReleaseNotePlayer() override { player.reset(); }
+    int enter = 0;
+    int escape = 0;
+    std::shared_ptr<MusicObjectImpl> cursorObject;
+    std::unique_ptr<zt::INotePlayer> player;
+
+private:
+    int m_type;
+};
+
+constexpr int kViewMenu = 2;
+constexpr int kToolsMenu = 5;
+
+class Bars : public testing::Test {
+protected:
+    Bars() {
+        zt::InstallNotationClasses();
+        zt::InstallConnectorClasses();
+        zt::InstallDisplayClasses();
+    }
+    ~Bars() override {
+        frame.reset();
+        zt::ShutdownLogging();
+    }
+
+    void Open(const std::string& settings = "") {
+        if (!settings.empty()) {
+            fs::create_directories(home / "xdg" / "Zentavo2.6");
+            std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << settings;
+        }
+        frame = std::make_unique<CZTBaseWnd>("ZT", "");
+        frame->GetContext().SetMusicToolFactory([this](zt::IContext*, zt::INotifier*, int type) {
+            if (MusicToolTypeToName(type) == "Invalid") return std::shared_ptr<CountingTool>();
+            auto tool = std::make_shared<CountingTool>(type);
+            lastTool = tool;
+            return tool;
+        });
+        ASSERT_TRUE(frame->Create());
+        frame->Show(SW_SHOW);
+        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
+        owl::TDialogTester::Pump();
+    }
+    // Closes as the user does, so that the settings are written, and starts again.
+    void Restart() {
+        ASSERT_TRUE(frame->CanClose());
+        frame.reset();
+        Open();
+    }
+    zt::Context& Context() { return frame->GetContext(); }
+    zt::IConfig& Config() { return *Context().GetConfig(); }
+    void Command(int id) {
+        frame->EvCommand(id, 0);
+        owl::TDialogTester::Pump();
+    }
+    // The check marks of a menu as the user sees it open.
+    std::vector<UINT> Checked(int menu) {
+        std::vector<UINT> ids;
+        owl::TWindowTester tester(*frame);
+        for (const auto& item : tester.OpenMenu(menu))
+            if (item.checked) ids.push_back(item.id);
+        return ids;
+    }
+    void OpenExample() {
+        const fs::path song =
+            Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
+        ASSERT_TRUE(frame->OpenSongFile(song, 7));
+        owl::TDialogTester::Pump();
+    }
+    std::shared_ptr<MusicObjectImpl> FirstNote() {
+        for (const auto& [key, object] : *Context().GetSong()->GetNoteList()) {
+            auto note = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+            if (note && note->IsNote()) return note;
+        }
+        return nullptr;
+    }
+    bool Lit(int buttonId) { return frame->GetIconWindow()->GetButton(buttonId)->state == zt::QRBBitButton::kPressed; }
+
+    zt::test::TempDir home;
+    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
+    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    zt::test::MessageBoxRecorder boxes{IDNO};
+    std::unique_ptr<CZTBaseWnd> frame;
+    std::shared_ptr<CountingTool> lastTool;
+};
+
+struct LayoutCase {
+    bool toolBar, player, ruler;
+    int toolBarTop, playerTop, rulerTop, workTop;  // -1: hidden
+};
+
+class BarLayout : public Bars, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(BarLayout, BarsStackFromTheTopOverlappingByAPixelAndTheStatusLineTakesTheBottom) {
+    const LayoutCase& c = GetParam();
+    const auto flag = [](bool shown) { return shown ? "true" : "false"; };
+    Open(std::string("Layout\n{\n    ToolBar\n    {\n        Visible ") + flag(c.toolBar) + "\n    }\n    Player\n    {\n"
+         "        Visible " + flag(c.player) + "\n    }\n    Ruler\n    {\n        Visible " + flag(c.ruler) +
+         "\n    }\n}\n");
+    const owl::TRect client = frame->GetClientRect();
+    const int w = client.Width();
+    const int h = client.Height();
+    const std::pair<owl::TWindow*, int> bars[] = {{frame->GetIconWindow(), c.toolBarTop},
+                                                  {frame->GetPlayWindow(), c.playerTop},
+                                                  {frame->GetRulerWindow(), c.rulerTop}};
+    for (const auto& [bar, top] : bars) {
+        EXPECT_EQ(bar->IsWindowVisible(), top >= 0) << bar->GetText();
+        if (top >= 0) {
+            EXPECT_EQ(bar->GetWindowRect(), owl::TRect(-1, top, w + 1, top + 28)) << bar->GetText();
+        }
+    }
+    EXPECT_EQ(frame->GetWorkWindow()->GetWindowRect(), owl::TRect(0, c.workTop, w, h - 24));
+    EXPECT_EQ(frame->GetPageWindow()->GetWindowRect(), owl::TRect(0, 0, w, h - 24 - c.workTop));
+    EXPECT_EQ(frame->GetStatusWindow()->GetWindowRect(), owl::TRect(-1, h - 24, w + 1, h));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownAndHidden, BarLayout,
+                         testing::Values(LayoutCase{true, true, true, 0, 27, 54, 81},
+                                         LayoutCase{false, true, true, -1, 0, 27, 54},
+                                         LayoutCase{true, false, true, 0, -1, 27, 54},
+                                         LayoutCase{true, true, false, 0, 27, -1, 54},
+                                         LayoutCase{false, false, false, -1, -1, -1, 0}));
+
+TEST_F(Bars, ToggledBarsStayAsTheyWereAfterARestartWithTheirCheckMarks) {
+    Open();
+    EXPECT_EQ(Checked(kViewMenu), (std::vector<UINT>{zt::cmd::kTogglePlayer, zt::cmd::kToggleRuler,
+                                                    zt::cmd::kToggleToolBar}));
+    Command(zt::cmd::kToggleToolBar);
+    Command(zt::cmd::kToggleRuler);
+    EXPECT_FALSE(Config().GetBool("Layout.ToolBar.Visible", true));
+    EXPECT_FALSE(Config().GetBool("Layout.Ruler.Visible", true));
+    // The player bar moved up to the top, the page under it.
+    EXPECT_EQ(frame->GetPlayWindow()->GetWindowRect().top, 0);
+    EXPECT_EQ(frame->GetWorkWindow()->GetWindowRect().top, 27);
+    EXPECT_EQ(Checked(kViewMenu), std::vector<UINT>{zt::cmd::kTogglePlayer});
+
+    Restart();
+    EXPECT_FALSE(frame->GetIconWindow()->IsWindowVisible());
+    EXPECT_FALSE(frame->GetRulerWindow()->IsWindowVisible());
+    EXPECT_TRUE(frame->GetPlayWindow()->IsWindowVisible());
+    EXPECT_EQ(frame->GetWorkWindow()->GetWindowRect().top, 27);
+    EXPECT_EQ(Checked(kViewMenu), std::vector<UINT>{zt::cmd::kTogglePlayer});
+
+    Command(zt::cmd::kToggleToolBar);
+    EXPECT_TRUE(Config().GetBool("Layout.ToolBar.Visible", false));
+    EXPECT_EQ(frame->GetIconWindow()->GetWindowRect().top, 0);
+    EXPECT_EQ(frame->GetPlayWindow()->GetWindowRect().top, 27);
+}
+
+TEST_F(Bars, HidingThePlayerBarMarksTheSongChangedOnlyWhileItPlays) {
+    Open();
+    Command(zt::cmd::kTogglePlayer);
+    EXPECT_FALSE(frame->GetPlayWindow()->IsSongChangedWhilePlaying());
+    EXPECT_FALSE(Config().GetBool("Layout.Player.Visible", true));
+}
+
+TEST_F(Bars, AToolCommandMakesTheToolCurrentAndTheMenusAndTheToolBarShowIt) {
+    Open();
+    // The page starts with the pointer, and the tool bar shows it at once.
+    ASSERT_TRUE(Context().GetMusicTool());
+    EXPECT_EQ(Context().GetMusicTool()->GetType(), 1);
+    EXPECT_TRUE(Lit(2001));
+    Command(zt::cmd::kNoteTool);
+    ASSERT_TRUE(Context().GetMusicTool());
+    EXPECT_EQ(Context().GetMusicTool()->GetType(), 2);
+    EXPECT_EQ(Checked(kToolsMenu), std::vector<UINT>{zt::cmd::kNoteTool});
+    EXPECT_TRUE(Lit(2002));
+
+    const struct {
+        int command, type, button;
+    } tools[] = {{zt::cmd::kPointerTool, 1, 2001}, {zt::cmd::kTieTool, 4, 2014},   {zt::cmd::kSlurTool, 5, 2018},
+                 {zt::cmd::kTupletTool, 6, 2012},  {zt::cmd::kBeamTool, 7, 2015},  {zt::cmd::kLyricTool, 9, 2019},
+                 {zt::cmd::kTextTool, 10, 2013}};
+    for (const auto& tool : tools) {
+        Command(tool.command);
+        EXPECT_EQ(Context().GetMusicTool()->GetType(), tool.type);
+        EXPECT_EQ(Checked(kToolsMenu), std::vector<UINT>{static_cast<UINT>(tool.command)});
+        for (const auto& entry : frame->GetIconWindow()->GetButtons())
+            EXPECT_EQ(entry.button->state == zt::QRBBitButton::kPressed, entry.id == tool.button) << entry.id;
+    }
+
+    // The zoom tool is checked in the View menu, and no Tools item is.
+    Command(zt::cmd::kZoomIn);
+    EXPECT_TRUE(Checked(kToolsMenu).empty());
+    const auto view = Checked(kViewMenu);
+    EXPECT_NE(std::find(view.begin(), view.end(), zt::cmd::kZoomIn), view.end());
+    EXPECT_TRUE(Lit(2006));
+
+    // A tool bar click chooses the tool through the context; the menus follow.
+    frame->GetIconWindow()->EvCommand(2001, BN_CLICKED);
+    EXPECT_EQ(Context().GetMusicTool()->GetType(), 1);
+    EXPECT_TRUE(Lit(2001));
+    EXPECT_FALSE(Lit(2006));
+    EXPECT_EQ(Checked(kToolsMenu), std::vector<UINT>{zt::cmd::kPointerTool});
+}
+
+TEST_F(Bars, AToolBarCommandButtonPostsItsCommandToTheMainWindow) {
+    Open();
+    const double zoom = Context().GetZoom();
+    frame->GetIconWindow()->EvCommand(2007, BN_CLICKED);  // Zoom Out
+    EXPECT_EQ(Context().GetZoom(), zoom);                  // not yet: it was posted
+    owl::TDialogTester::Pump();
+    EXPECT_NE(Context().GetZoom(), zoom);
+}
+
+TEST_F(Bars, TheCurrentPaletteIsAnnouncedOnceByItsCaption) {
+    Open();
+    std::vector<std::string> heard;
+    auto connection = Context().GetNotifier()->Subscribe(
+        "ZTBaseWnd.CurrentPalette", false, [&heard](const std::string& value) { heard.push_back(value); });
+    owl::TWindow palette(frame->GetWorkWindow(), "Notes");
+    frame->SetCurrentPalette(&palette);
+    frame->SetCurrentPalette(&palette);
+    frame->SetCurrentPalette(nullptr);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Notes", ""}));
+    connection.disconnect();
+}
+
+TEST_F(Bars, ModeCommandsFlipTheContextAndTheStatusLineButtonsFollow) {
+    Open();
+    StatusWindow* status = frame->GetStatusWindow();
+    const auto lit = [status](int id) { return status->GetButton(id)->state == zt::QRBBitButton::kPressed; };
+    const int snap = Context().GetSnap();
+    EXPECT_EQ(lit(3085), snap == 1);
+    // The status line's button posts the same command as the L key.
+    status->EvCommand(3085, BN_CLICKED);
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(Context().GetSnap() == 1, snap != 1);
+    EXPECT_EQ(lit(3085), snap != 1);
+
+    const bool handles = Context().GetShowHandles();
+    Command(zt::cmd::kToggleShowHandles);
+    EXPECT_EQ(Context().GetShowHandles(), !handles);
+    EXPECT_EQ(lit(3089), !handles);
+    const bool match = Context().GetDivisionsMatchNote();
+    Command(zt::cmd::kToggleDivisionsMatchNote);
+    EXPECT_EQ(Context().GetDivisionsMatchNote(), !match);
+    EXPECT_EQ(lit(3090), !match);
+
+    const bool triplets = Context().GetUseTriplets();
+    Command(zt::cmd::kToggleTriplets);
+    EXPECT_EQ(Context().GetUseTriplets(), !triplets);
+    Command(zt::cmd::kToggleTriplets);
+    EXPECT_EQ(Context().GetUseTriplets(), triplets);
+}
+
+TEST_F(Bars, PlayNoteWhenDraggingTurnsOnOnlyWhileTheToolHoldsAnObjectAndANoteGetsAPlayer) {
+    Open();
+    ASSERT_FALSE(Context().GetPlayNoteWhenDragging());
+    Context().SetMusicTool(0);
+    Command(zt::cmd::kTogglePlayNoteWhenDragging);
+    EXPECT_FALSE(Context().GetPlayNoteWhenDragging());
+    // The pointer with nothing at the cursor: still off.
+    Command(zt::cmd::kPointerTool);
+    Command(zt::cmd::kTogglePlayNoteWhenDragging);
+    EXPECT_FALSE(Context().GetPlayNoteWhenDragging());
+
+    OpenExample();
+    Command(zt::cmd::kNoteTool);
+    lastTool->cursorObject = FirstNote();
+    ASSERT_TRUE(lastTool->cursorObject);
+    Command(zt::cmd::kTogglePlayNoteWhenDragging);
+    EXPECT_TRUE(Context().GetPlayNoteWhenDragging());
+    EXPECT_TRUE(lastTool->player);
+    EXPECT_TRUE(frame->GetStatusWindow()->GetButton(3084)->state == zt::QRBBitButton::kPressed);
+    // Off again lets the player go.
+    Command(zt::cmd::kTogglePlayNoteWhenDragging);
+    EXPECT_FALSE(Context().GetPlayNoteWhenDragging());
+    EXPECT_FALSE(lastTool->player);
+}
+
+TEST_F(Bars, TheRulerTicksEveryMarkOfTheCurrentLineAndLabelsTheBars) {
+    Open();
+    OpenExample();
+    RulerWindow* ruler = frame->GetRulerWindow();
+    const auto line = Context().GetPageLayout()->GetCurrentRuler();
+    ASSERT_TRUE(line);
+    owl::TClientDC pageDc(*frame->GetPageWindow());
+    frame->GetPageWindow()->SetWorld(pageDc);
+    const auto deviceX = [&pageDc](int x) {
+        owl::TPoint point(x, 0);
+        pageDc.LPtoDP(&point);
+        return point.x;
+    };
+    owl::TWindowTester tester(*ruler);
+    int bars = 0;
+    int lastDivisionX = -1;
+    for (const RulerMark& mark : line->GetMarks()) {
+        const int x = deviceX(mark.x);
+        if (x < 0 || x >= ruler->GetClientRect().right) continue;
+        const COLORREF ink = mark.kind == MarkType::Bar       ? Context().GetRulerBarColor()
+                             : mark.kind == MarkType::Triplet ? Context().GetRulerTripletColor()
+                                                              : Context().GetRulerDivisionColor();
+        EXPECT_EQ(tester.ShownPixel(x, 20), owl::TColor(ink)) << "mark at " << mark.tick;
+        if (mark.kind == MarkType::Division) lastDivisionX = x;
+        if (mark.kind != MarkType::Bar) continue;
+        ++bars;
+        bool red = false;
+        for (int dx = -8; dx <= 8 && !red; ++dx)
+            for (int y = 2; y < 14 && !red; ++y) {
+                const owl::TColor ink = tester.ShownPixel(x + dx, y);
+                red = ink.Red() > 150 && ink.Green() < 100 && ink.Blue() < 100;
+            }
+        EXPECT_TRUE(red) << "no bar number over the bar at " << mark.tick;
+    }
+    EXPECT_GT(bars, 0);
+    ASSERT_GE(lastDivisionX, 0);
+
+    // The marker line stands until the next paint, which takes it away.
+    ruler->SetMarker(line->GetMarks().front().x);
+    EXPECT_TRUE(ruler->IsMarkerShown());
+    ruler->Invalidate(true);
+    ruler->UpdateWindow();
+    EXPECT_FALSE(ruler->IsMarkerShown());
+
+    // Without lines the ruler is only its background.
+    Context().GetPageLayout()->Clear();
+    ruler->Invalidate(true);
+    EXPECT_EQ(tester.ShownPixel(lastDivisionX, 20), owl::TColor(RulerWindow::kBackground));
+}
+
+// The status line.
+
+class StatusLine : public Bars {
+protected:
+    void SetUp() override {
+        Open();
+        status = frame->GetStatusWindow();
+        const auto& staves = Context().GetSong()->GetStaveList()->GetStaves();
+        if (!staves.empty()) stave = staves.front();
+    }
+    void Report(int tick, int step, bool drum = false) {
+        zt::CursorLocation location;
+        location.page = 1;
+        location.object = stave;
+        location.tick = tick;
+        location.pitch = static_cast<std::int16_t>(step);
+        location.flag = drum;
+        Context().GetNotifier()->FireCursor(0, location);
+    }
+    StatusWindow* status = nullptr;
+    std::shared_ptr<Stave> stave;
+};
+
+TEST_F(StatusLine, ReadoutsShowPagePositionPitchAndStaveUnderTheCursor) {
+    ASSERT_TRUE(stave);
+    const int crotchet = Context().GetSong()->GetCrotchetDuration();
+    Report(crotchet * 5 + 3, 35);
+    EXPECT_EQ(status->GetPageText(), "1");
+    EXPECT_EQ(status->GetPositionText(), "2:2:3");  // 4/4: bar 2, beat 2
+    EXPECT_EQ(status->GetPitchText(), "60");        // step 35 in C is middle C
+    EXPECT_EQ(status->GetStaveText(), stave->GetName());
+
+    // As octave and letter when MIDI numbers are off; the remainder keeps the step's sign.
+    Context().GetAppSettings()->displayPitchAsMidi = false;
+    Report(0, 30);
+    EXPECT_EQ(status->GetPitchText(), "4:E");
+    Report(0, -1);
+    EXPECT_EQ(status->GetPitchText(), "0:B");
+
+    // A drum stave names the drum, or shows the number where there is none.
+    Context().drumNames.assign(128, "");
+    Context().drumNames[36] = "Bass Drum 1";
+    Report(0, 21, true);  // pitch 36
+    EXPECT_EQ(status->GetPitchText(), "Bass Drum 1");
+    Report(0, 0, true);  // pitch 0
+    EXPECT_EQ(status->GetPitchText(), "0");
+}
+
+TEST_F(StatusLine, ANarrowLineKeepsThePageControlsAt120AndShowsNoSections) {
+    status->MoveWindow(owl::TRect(0, 0, 200, 24));
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(status->GetPageX(), 120);
+    EXPECT_FALSE(status->ShowsPosition() || status->ShowsPitch() || status->ShowsStave());
+    status->MoveWindow(owl::TRect(0, 0, 1000, 24));
+    owl::TDialogTester::Pump();
+    const int w = status->GetClientRect().Width();
+    EXPECT_EQ(status->GetPageX(), w - 60 - 30);
+    EXPECT_EQ(status->GetButton(3075)->GetWindowRect().left, w - 30);
+    EXPECT_TRUE(status->ShowsPosition() && status->ShowsPitch() && status->ShowsStave());
+}
+
+TEST_F(StatusLine, TheTextFieldTakesTypingAndHandsTheKeysToTheTool) {
+    Command(zt::cmd::kLyricTool);
+    ASSERT_TRUE(lastTool);
+    std::vector<std::string> typed;
+    auto connection = Context().GetNotifier()->Subscribe("StatusEdit.Char", false,
+                                                        [&typed](const std::string& text) { typed.push_back(text); });
+    StatusWindow::Edit* edit = status->GetEdit();
+    EXPECT_FALSE(edit->IsWindowVisible());
+
+    Context().GetNotifier()->Notify("LyricTool.EditText", "begin");
+    owl::TDialogTester::Pump();
+    EXPECT_TRUE(edit->IsWindowVisible());
+    EXPECT_EQ(edit->GetText(), "");
+    EXPECT_EQ(frame->GetAcceleratorTable(), zt::cmd::kTypingAccelerators);
+    // From its place at the left to 90 pixels before the right edge, over the readouts.
+    EXPECT_EQ(edit->GetWindowRect(), owl::TRect(119, -1, status->GetClientRect().right - 90, 23));
+
+    // Letters reach the field, not the single-key commands.
+    owl::TWindowTester tester(*edit);
+    const bool snap = Context().GetSnap() == 1;
+    tester.PressKey('L', 0, "l");
+    tester.PressKey('A', 0, "a");
+    EXPECT_EQ(typed, (std::vector<std::string>{"l", "la"}));
+    EXPECT_EQ(Context().GetSnap() == 1, snap);
+    fs::create_directories("pictures");
+    EXPECT_TRUE(owl::TWindowTester(*frame).SaveShownImage("pictures/status-line-typing.png"));
+
+    tester.PressKey(VK_RETURN);
+    EXPECT_EQ(lastTool->enter, 1);
+    EXPECT_EQ(edit->GetText(), "");
+
+    Context().GetNotifier()->Notify("LyricTool.EditText", "end");
+    EXPECT_FALSE(edit->IsWindowVisible());
+    EXPECT_EQ(frame->GetAcceleratorTable(), zt::cmd::kMainAccelerators);
+    // Closing a closed field changes nothing.
+    Context().GetNotifier()->Notify("LyricTool.EditText", "end");
+    EXPECT_EQ(frame->GetAcceleratorTable(), zt::cmd::kMainAccelerators);
+    connection.disconnect();
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The main window and the music tools: the single keys that choose how new notes are made,
+// and the user cursor taken away when the mouse leaves the page for another window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/ztwbase.h"
+#include "core/context.h"
+#include "core/logging.h"
+#include "display/displayclasses.h"
+#include "display/pagewindow.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/windefs.h"
+#include "platform/kit/windowtester.h"
+#include "play/playwindow.h"
+#include "support/env_scope.h"
+#include "support/message_boxes.h"
+#include "support/null_music_tool.h"
+#include "support/temp_dir.h"
+#include "tools/toolproperties.h"
+
+namespace zt::test {
+namespace {
+
+class FrameTools : public ::testing::Test {
+protected:
+    FrameTools() {
+        InstallNotationClasses();
+        InstallConnectorClasses();
+        InstallDisplayClasses();
+        frame = std::make_unique<CZTBaseWnd>("ZT", "");
+        EXPECT_TRUE(frame->Create());
+        frame->Show(SW_SHOW);
+        owl::TDialogTester::Pump();
+    }
+    ~FrameTools() override {
+        frame.reset();
+        ShutdownLogging();
+    }
+    ToolProperties& Properties() { return *frame->GetContext().GetToolProperties(); }
+
+    TempDir home;
+    EnvScope homeVariable{"HOME", home.Path().string()};
+    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    MessageBoxRecorder boxes{IDNO};
+    std::unique_ptr<CZTBaseWnd> frame;
+};
+
+TEST_F(FrameTools, TheNoteValueKeysSetAndCycleTheValueOfNewNotes) {
+    owl::TWindowTester keys(*frame);
+    keys.PressKey('C', 0, "c");
+    EXPECT_EQ(Properties().NoteType, 4);
+    std::vector<int> values;
+    for (int i = 0; i < 5; ++i) {
+        keys.PressKey('N', 0, "n");
+        values.push_back(Properties().NoteType);
+    }
+    EXPECT_EQ(values, (std::vector<int>{3, 2, 1, 0, 7}));
+    keys.PressKey('R', 0, "r");
+    EXPECT_EQ(Properties().NoteType, 6) << "R is N's twin";
+
+    struct Direct {
+        UINT key;
+        int noteType;
+    };
+    for (const auto& [key, noteType] : {Direct{'1', 7}, Direct{'M', 5}, Direct{'4', 3}, Direct{'S', 2}, Direct{'B', 7}}) {
+        keys.PressKey(key);
+        EXPECT_EQ(Properties().NoteType, noteType) << static_cast<char>(key);
+    }
+}
+
+TEST_F(FrameTools, TheDotAccidentalArticulationAndHeadKeysStepThroughTheirCycles) {
+    owl::TWindowTester keys(*frame);
+    std::vector<int> dots;
+    std::vector<int> accidentals;
+    std::vector<int> accents;
+    std::vector<int> heads;
+    for (int i = 0; i < 3; ++i) {
+        keys.PressKey(VK_OEM_PERIOD, 0, ".");
+        dots.push_back(Properties().Dot);
+    }
+    for (int i = 0; i < 6; ++i) {
+        keys.PressKey('A', 0, "a");
+        accidentals.push_back(Properties().SharpOrFlat);
+        keys.PressKey('E', 0, "e");
+        accents.push_back(Properties().Accent);
+    }
+    for (int i = 0; i < 2; ++i) {
+        keys.PressKey('H', 0, "h");
+        heads.push_back(Properties().HeadType);
+    }
+    EXPECT_EQ(dots, (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(accidentals, (std::vector<int>{3, 6, 2, 5, 4, 1}));
+    EXPECT_EQ(accents, (std::vector<int>{2, 3, 4, 5, 6, 1}));
+    EXPECT_EQ(heads, (std::vector<int>{2, 1}));
+}
+
+class HeldNotePlayer : public INotePlayer {
+public:
+    void PlayNote(int, int, int, int, int) override {}
+};
+
+// A tool whose user cursor is shown and which holds a note player.
+class ShowingTool : public NullMusicTool {
+public:
+    int GetType() const override { return 2; }
+    bool IsActive() const override { return active; }
+    void EraseUserCursor(owl::TDC&) override {
+        ++erased;
+        active = false;
+    }
+    INotePlayer* GetNotePlayer() const override { return player.get(); }
+    void ReleaseNotePlayer() override { player.reset(); }
+
+    bool active = true;
+    int erased = 0;
+    std::unique_ptr<INotePlayer> player;
+};
+
+TEST_F(FrameTools, OverAnotherWindowTheUserCursorGoesAndTheNotePlayerIsReleased) {
+    auto tool = std::make_shared<ShowingTool>();
+    frame->GetContext().SetMusicToolFactory([&](IContext*, INotifier*, int type) {
+        return type == 2 ? std::static_pointer_cast<IMusicTool>(tool) : nullptr;
+    });
+    frame->GetContext().SetMusicTool(2);
+    // The tool bar lets go of a note player when a tool becomes current: this one takes it up
+    // while dragging.
+    tool->player = std::make_unique<HeldNotePlayer>();
+    // The bars above the page, as the frame places them once it is shown.
+    frame->LayoutChildren();
+
+    owl::TWindowTester page(*frame->GetPageWindow());
+    page.MoveMouse(owl::TPoint(40, 40));
+    EXPECT_EQ(tool->erased, 0) << "over the page the tool keeps its cursor";
+    EXPECT_NE(tool->player, nullptr);
+
+    owl::TWindowTester bar(*frame->GetPlayWindow());
+    bar.MoveMouse(owl::TPoint(5, 5));
+    EXPECT_EQ(tool->erased, 1);
+    EXPECT_EQ(tool->player, nullptr);
+
+    bar.MoveMouse(owl::TPoint(6, 5));
+    EXPECT_EQ(tool->erased, 1) << "a cursor that is not shown is not erased again";
+    frame->GetContext().SetMusicToolFactory(nullptr);
+}
+
+// A tool that writes down where it was pressed.
+class PressedTool : public NullMusicTool {
+public:
+    bool OnLButtonDown(owl::TDC&, int x, int y, unsigned keys) override {
+        presses.push_back({x, y, static_cast<int>(keys)});
+        return true;
+    }
+    std::vector<std::vector<int>> presses;
+};
+
+TEST_F(FrameTools, SpacePressesTheToolAtTheKeyboardMarker) {
+    auto tool = std::make_shared<PressedTool>();
+    frame->GetContext().SetMusicToolFactory([&](IContext*, INotifier*, int type) {
+        return type == 1 ? std::static_pointer_cast<IMusicTool>(tool) : nullptr;
+    });
+    frame->GetContext().SetMusicTool(0);
+    frame->GetContext().SetMusicTool(1);
+    frame->GetPageWindow()->SetMarkerPoint(owl::TPoint(2500, 3100));
+    owl::TWindowTester keys(*frame);
+    keys.PressKey(VK_SPACE, 0, " ");
+    EXPECT_EQ(tool->presses, (std::vector<std::vector<int>>{{2500, 3100, 0}}));
+    frame->GetContext().SetMusicToolFactory(nullptr);
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -1,0 +1,118 @@
+// The work window: the palettes' layout restored and saved, lined up on request, and the
+// current palette's and tool's names handed to every palette.
+#include <gtest/gtest.h>
+
+#include "core/iconfig.h"
+#include "core/notifier.h"
+#include "display/displayclasses.h"
+#include "display/pagewindow.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/systemmetrics.h"
+#include "support/song_world.h"
+#include "tools/workwindow.h"
+
+namespace {
+
+// A palette as the work window sees it: a small child window.
+class TestPalette : public owl::TWindow {
+public:
+    explicit TestPalette(owl::TWindow* parent) : owl::TWindow(parent) {
+        Attr.Style = WS_CHILD;
+        Attr.W = 60;
+        Attr.H = 40;
+    }
+};
+
+class Palettes : public testing::Test {
+protected:
+    Palettes() {
+        zt::InstallDisplayClasses();
+        for (int key : {0, 1}) connections.push_back(notifier.ConnectEvent(key, [this, key] { events.push_back(key); }));
+    }
+    ~Palettes() override {
+        for (auto& connection : connections) connection.disconnect();
+    }
+
+    void Make(const std::vector<std::string>& names) {
+        work = std::make_unique<WorkWindow>(nullptr, &world.context, &notifier);
+        work->Attr.Style = WS_OVERLAPPEDWINDOW;
+        work->Attr.W = 600;
+        work->Attr.H = 400;
+        for (const auto& name : names) {
+            palettes.push_back(std::make_unique<TestPalette>(work.get()));
+            WorkWindow::PaletteEntry entry;
+            entry.window = palettes.back().get();
+            entry.layoutName = name;
+            entry.onMusicToolSelected = [this, name](const std::string& tool) { heard.push_back(name + ":" + tool); };
+            if (name == "SymbolPalette") entry.fillList = [this] { heard.push_back("fill symbols"); };
+            work->AddPalette(std::move(entry));
+        }
+        ASSERT_TRUE(work->Create());
+        work->Show(SW_SHOW);
+        owl::TDialogTester::Pump();
+    }
+    owl::TWindow* Palette(const std::string& name) { return work->FindPalette(name)->window; }
+
+    zt::test::SongWorld world;
+    // The work window's own notifier: the song world's only records.
+    zt::Notifier notifier;
+    std::vector<zt::INotifier::Connection> connections;
+    std::vector<int> events;
+    std::unique_ptr<WorkWindow> work;
+    std::vector<std::unique_ptr<TestPalette>> palettes;
+    std::vector<std::string> heard;
+};
+
+TEST_F(Palettes, OnTheFirstRunEveryPaletteStartsHiddenAndTheListsAreToldToFill) {
+    Make({"NotePalette", "TrackPalette", "SymbolPalette"});
+    ASSERT_TRUE(work->GetPageWindow());
+    Palette("NotePalette")->Show(SW_SHOW);
+    work->RestorePaletteLayout();
+    for (const char* name : {"NotePalette", "TrackPalette", "SymbolPalette"}) EXPECT_FALSE(Palette(name)->IsWindowVisible());
+    // The stave list's event, then the symbol list filled, then the track list's event.
+    EXPECT_EQ(events, (std::vector<int>{0, 1}));
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "fill symbols"), heard.end());
+}
+
+TEST_F(Palettes, SavedPlacesComeBackAndAHiddenPaletteKeepsItsOldPlace) {
+    Make({"NotePalette", "RestPalette"});
+    Palette("NotePalette")->Show(SW_SHOW);
+    Palette("NotePalette")->SetWindowPos(HWND_TOP, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    world.config->SetPoint("Layout.RestPalette", owl::TPoint(7, 8));
+    world.config->SetBool("Layout.RestPalette.Visible", true);
+    work->SavePaletteLayout();
+    EXPECT_TRUE(world.config->GetBool("Layout.NotePalette.Visible", false));
+    EXPECT_EQ(world.config->GetPoint("Layout.NotePalette", {}), owl::TPoint(30, 40));
+    EXPECT_FALSE(world.config->GetBool("Layout.RestPalette.Visible", true));
+    EXPECT_EQ(world.config->GetPoint("Layout.RestPalette", {}), owl::TPoint(7, 8));
+
+    Palette("NotePalette")->Show(SW_HIDE);
+    Palette("NotePalette")->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    work->RestorePaletteLayout();
+    EXPECT_TRUE(Palette("NotePalette")->IsWindowVisible());
+    EXPECT_EQ(Palette("NotePalette")->GetWindowRect(), owl::TRect(30, 40, 90, 80));
+    EXPECT_FALSE(Palette("RestPalette")->IsWindowVisible());
+}
+
+TEST_F(Palettes, CascadingMakesTwoStaircasesAndSkipsHiddenPalettes) {
+    Make({"NotePalette", "TrackPalette", "StavePalette", "ClefPalette", "KeySignaturePalette"});
+    for (const char* name : {"NotePalette", "TrackPalette", "ClefPalette"}) {
+        Palette(name)->Show(SW_SHOW);
+        Palette(name)->SetWindowPos(HWND_TOP, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    work->CascadePalettes();
+    const int step = owl::GetSystemMetrics(owl::SM_CYCAPTION);
+    EXPECT_EQ(Palette("TrackPalette")->GetWindowRect().TopLeft(), owl::TPoint(50, 0));
+    EXPECT_EQ(Palette("NotePalette")->GetWindowRect().TopLeft(), owl::TPoint(0, 0));
+    // Clefs come after Notes and Key Signatures; the hidden key signatures take no step.
+    EXPECT_EQ(Palette("ClefPalette")->GetWindowRect().TopLeft(), owl::TPoint(step, step));
+}
+
+TEST_F(Palettes, EveryPaletteHearsANewToolInThePalettesOrder) {
+    Make({"TrackPalette", "NotePalette"});
+    notifier.Notify("Context.MusicTool", "Note");
+    // In the palettes' own order: Notes before Tracks.
+    EXPECT_EQ(heard, (std::vector<std::string>{"NotePalette:Note", "TrackPalette:Note"}));
+}
+
+}  // namespace
