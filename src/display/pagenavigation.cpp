@@ -126,12 +126,15 @@ void PageWindow::EvVScroll(UINT scrollCode, UINT thumbPos, owl::TWindow* control
 // ---------------------------------------------------------------- the keyboard marker
 
 void PageWindow::SetMarkerPoint(const owl::TPoint& point) {
+    m_markerPlaced = true;
     if (point == m_markerPoint) return;
     m_markerPoint = point;
     if (m_notifier) m_notifier->Notify("PageWindow.MarkerPos", FormatIntPair({point.x, point.y}));
 }
 
 void PageWindow::DrawMarker(owl::TDC& dc) {
+    // A marker never placed has no point of its own: the page's origin is none.
+    if (!m_markerPlaced) return;
     SetWorld(dc);
     owl::TPoint arm[2] = {{0, 0}, {kMarkerArm, 0}};
     dc.DPtoLP(arm, 2);
@@ -346,7 +349,13 @@ void PageWindow::StepMarkerBack() { StepMarker(-1); }
 void PageWindow::ClickAtMarker() {
     const auto dc = MakeClientDC();
     RedrawMarker();
-    if (const auto tool = m_context->GetMusicTool()) tool->OnLButtonDown(*dc, m_markerPoint.x, m_markerPoint.y, 0);
+    const auto tool = m_context->GetMusicTool();
+    if (!tool) return;
+    // A whole click: a press alone would leave the pointer holding the mouse with its button
+    // down until the next real click.
+    const owl::TPoint at = m_markerPoint;
+    tool->OnLButtonDown(*dc, at.x, at.y, 0);
+    tool->OnLButtonUp(*dc, at, 0);
 }
 
 void PageWindow::FollowPlayPosition(int tick) {

@@ -283,6 +283,7 @@ private:
     std::int16_t m_markerPitch = 35;
     owl::TPoint m_markerPoint;
     bool m_markerShown = false;
+    bool m_markerPlaced = false;
     std::weak_ptr<Stave> m_staveUnderCursor;
     std::vector<HFONT> m_retiredFonts;
 

@@ -56,6 +56,8 @@ public:
     int GetX() const override;
     int GetY() const override;
     zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
+    // A tool carries an ornament drawn as it is: its glyph is drawn opaque, not inverting.
+    bool HasOpaqueCursor() const override { return true; }
     // One piece at (x + offset, y); none when either is negative.
     std::vector<zt::DisplayPlacement> Placements() const;
 

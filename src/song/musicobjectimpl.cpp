@@ -25,6 +25,7 @@
 #include "platform/gdi/dc.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
+#include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -239,7 +240,11 @@ void MusicObjectImpl::SelectContents() {}
 
 int MusicObjectImpl::GetTailFlag() const { return 0; }
 
-bool MusicObjectImpl::IsPitched() const { return false; }
+// The class constants answer: notes, ornaments and symbols are placed by pitch.
+bool MusicObjectImpl::IsPitched() const {
+    const auto info = zt::FindObjectKind(GetKind());
+    return info && info->isPitched;
+}
 
 bool MusicObjectImpl::IsNote() const { return false; }
 
@@ -382,11 +387,14 @@ std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTripletRight() const { return 
 
 std::shared_ptr<zt::ITieable> MusicObjectImpl::GetBeam() const { return m_links[BeamLink]; }
 
-bool MusicObjectImpl::UsesPitchPosition() const { return false; }
+bool MusicObjectImpl::UsesPitchPosition() const { return IsPitched(); }
 
 bool MusicObjectImpl::IsNoteLike() const { return false; }
 
-bool MusicObjectImpl::IsText() const { return false; }
+bool MusicObjectImpl::IsText() const {
+    const auto info = zt::FindObjectKind(GetKind());
+    return info && info->isText;
+}
 
 void MusicObjectImpl::NotifyChanged() { FireAction(static_cast<int>(zt::ActionType::Changed)); }
 

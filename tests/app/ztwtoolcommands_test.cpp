@@ -149,17 +149,21 @@ TEST_F(FrameTools, OverAnotherWindowTheUserCursorGoesAndTheNotePlayerIsReleased)
     frame->GetContext().SetMusicToolFactory(nullptr);
 }
 
-// A tool that writes down where it was pressed.
+// A tool that writes down where its button went down and up.
 class PressedTool : public NullMusicTool {
 public:
     bool OnLButtonDown(owl::TDC&, int x, int y, unsigned keys) override {
-        presses.push_back({x, y, static_cast<int>(keys)});
+        presses.push_back({0, x, y, static_cast<int>(keys)});
         return true;
     }
-    std::vector<std::vector<int>> presses;
+    bool OnLButtonUp(owl::TDC&, const owl::TPoint& point, unsigned keys) override {
+        presses.push_back({1, point.x, point.y, static_cast<int>(keys)});
+        return true;
+    }
+    std::vector<std::vector<int>> presses;  // {0 down or 1 up, x, y, keys}
 };
 
-TEST_F(FrameTools, SpacePressesTheToolAtTheKeyboardMarker) {
+TEST_F(FrameTools, SpaceClicksTheToolAtTheKeyboardMarker) {
     auto tool = std::make_shared<PressedTool>();
     frame->GetContext().SetMusicToolFactory([&](IContext*, INotifier*, int type) {
         return type == 1 ? std::static_pointer_cast<IMusicTool>(tool) : nullptr;
@@ -169,7 +173,8 @@ TEST_F(FrameTools, SpacePressesTheToolAtTheKeyboardMarker) {
     frame->GetPageWindow()->SetMarkerPoint(owl::TPoint(2500, 3100));
     owl::TWindowTester keys(*frame);
     keys.PressKey(VK_SPACE, 0, " ");
-    EXPECT_EQ(tool->presses, (std::vector<std::vector<int>>{{2500, 3100, 0}}));
+    EXPECT_EQ(tool->presses, (std::vector<std::vector<int>>{{0, 2500, 3100, 0}, {1, 2500, 3100, 0}}))
+        << "the button comes up again where it went down";
     frame->GetContext().SetMusicToolFactory(nullptr);
 }
 

@@ -10,13 +10,18 @@
 #include "notation/clef.h"
 #include "notation/doublebar.h"
 #include "notation/endofsong.h"
+#include "notation/guitartab.h"
 #include "notation/keysig.h"
+#include "notation/lyric.h"
 #include "notation/marker.h"
+#include "notation/ornament.h"
 #include "notation/pad.h"
 #include "notation/repeatend.h"
 #include "notation/repeatstart.h"
 #include "notation/scaleregion.h"
+#include "notation/symbol.h"
 #include "notation/tempo.h"
+#include "notation/text.h"
 #include "notation/timesig.h"
 #include "song/globallist.h"
 #include "song/objectkinds.h"
@@ -55,6 +60,36 @@ TEST_F(NotationObjectsTest, EachClassAnswersTheConstantsOfTheKindsTable) {
         EXPECT_EQ(object->GetListType(), info->listType) << info->className;
         EXPECT_EQ(object->AffectsLayout(), info->affectsLayout) << info->className;
         EXPECT_EQ(object->GetTone(), -1) << info->className;
+    }
+}
+
+// What the tools ask of the object they carry: ornaments and symbols are placed by pitch and
+// drawn as they are under the mouse, a text is free, everything else none of these.
+TEST_F(NotationObjectsTest, ToolQueriesAnswerAsTheKindsTableSays) {
+    IContext* c = &world.context;
+    INotifier* n = &world.notifier;
+    IUndoManager* u = &world.Manager();
+    struct Case {
+        std::shared_ptr<MusicObjectImpl> object;
+        bool pitched, opaque, text;
+    } cases[] = {
+        {CreatePaletteOrnament(c, world.song, n, u, 116), true, true, false},
+        {CreatePaletteSymbol(c, world.song, n, u, "Segno"), true, true, false},
+        {CreateLyric(c, world.song, n, u, {}, {}, 0, 35, 0, "la", SharedFont(), 0), false, false, false},
+        {CreatePaletteGuitarTab(c, world.song, n, u, "C"), false, false, false},
+        {CreateText(c, world.song, n, u, {}, {0, 0}, 0, "Title", SharedFont(), 0), false, false, true},
+        {CreateClef(c, world.song, n, u, {}, 0, 1), false, false, false},
+        {CreateKeySig(c, world.song, n, u, {}, 0, {}), false, false, false},
+        {CreateTempo(c, world.song, n, u, 0, 120), false, false, false},
+        {CreateMarker(c, world.song, n, u, 0, 36), false, false, false},
+    };
+    for (const auto& [object, pitched, opaque, text] : cases) {
+        EXPECT_EQ(object->UsesPitchPosition(), pitched) << object->GetClassName();
+        EXPECT_EQ(object->IsPitched(), pitched) << object->GetClassName();
+        EXPECT_EQ(object->HasOpaqueCursor(), opaque) << object->GetClassName();
+        EXPECT_EQ(object->IsText(), text) << object->GetClassName();
+        EXPECT_FALSE(object->IsNote()) << object->GetClassName();
+        EXPECT_EQ(object->GetClefTick(960), -1) << object->GetClassName();
     }
 }
 

@@ -186,12 +186,14 @@ TEST_F(OrnamentsTest, SymbolsPlaceByDisplayPitchLessSix) {
     EXPECT_EQ(placed->GetY(), (stave->GetSpaceAbove() + 2) * 100 - 100);
 }
 
-TEST_F(OrnamentsTest, OnlySymbolsAreCarriedOpaqueAndTakenAsTieEnds) {
+// Both glyphs are drawn as they are under a tool's mouse (drawn twice they would not go
+// away); only symbols say they take ties as ends.
+TEST_F(OrnamentsTest, SymbolsAndOrnamentsAreCarriedOpaqueAndOnlySymbolsAreTieEnds) {
     const std::shared_ptr<MusicObjectImpl> symbol = MakeSymbol("Breath");
     const std::shared_ptr<MusicObjectImpl> ornament = MakeOrnament(100);
     EXPECT_TRUE(symbol->HasOpaqueCursor());
     EXPECT_TRUE(symbol->IsConnectable());
-    EXPECT_FALSE(ornament->HasOpaqueCursor());
+    EXPECT_TRUE(ornament->HasOpaqueCursor());
     EXPECT_FALSE(ornament->IsConnectable());
 }
 

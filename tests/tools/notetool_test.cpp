@@ -14,6 +14,7 @@
 #include "display/rulerlist.h"
 #include "notation/inotationeditor.h"
 #include "notation/keysig.h"
+#include "notation/ornament.h"
 #include "platform/gdi/clientdc.h"
 #include "song/keysiglist.h"
 #include "support/score_window.h"
@@ -170,6 +171,30 @@ TEST_F(NoteToolTest, TheCursorLeavesThePageAsItWasWhenItGoes) {
     score.window->SetWorld(dc);
     tool->EraseUserCursor(dc);
     EXPECT_EQ(score.Pixels(), page) << "over a note and off again, nothing is left behind";
+}
+
+// A rest from the palette: its glyph follows the mouse without leaving a trail, and the click
+// puts it on the step where it was shown. Written to pictures/note_tool_rest_cursor.png.
+TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
+    tool->SetDragObject(CreatePaletteOrnament(&score.context, score.song, score.notifier,
+                                              score.context.GetUndoManager(), 116));
+    score.AddNote(stave, 240, 41);
+    score.Repaint();
+    const auto page = score.Pixels();
+    Move(At(480, 41));
+    const int shownPitch = Base().GetPitch();
+    score.Save("note_tool_rest_cursor");
+    Move(At(240, 43));
+    Move(At(720, 39));
+    owl::TClientDC dc(*score.window);
+    score.window->SetWorld(dc);
+    tool->EraseUserCursor(dc);
+    EXPECT_EQ(score.Pixels(), page) << "the rest was carried without a trail";
+
+    ASSERT_TRUE(Click(At(480, 41)));
+    EXPECT_EQ(Base().GetPitch(), shownPitch);
+    EXPECT_EQ(score.Dump(), "1 Note @240 tone 41 Treble Piano\n2 Ornament @480 tone " + std::to_string(shownPitch) + " Treble Piano\n")
+        << "the rest sits on the step the cursor showed";
 }
 
 TEST_F(NoteToolTest, ChoosingAnotherToolTakesTheCursorOffThePage) {

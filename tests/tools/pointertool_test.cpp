@@ -173,6 +173,16 @@ TEST_F(ToolPage, AMoveWithinTheToleranceIsStillAClickAndMovesNothing) {
     EXPECT_EQ(Dump(), before);
 }
 
+TEST_F(ToolPage, SpaceClicksAtTheKeyboardMarkerAndLeavesTheButtonUp) {
+    Choose(kPointer);
+    score.window->SetMarkerPoint(At(notes[2]));
+    score.window->ClickAtMarker();
+    EXPECT_EQ(Selected(), NotesAt({2})) << "a whole click selects the note under the marker";
+    Move(Paper());
+    EXPECT_FALSE(Tool()->IsDragging()) << "no button is held after the key";
+    EXPECT_EQ(notes[2]->GetTick(), 240);
+}
+
 TEST_F(ToolPage, APlainBandReplacesTheSelectionAndAShiftBandAddsToIt) {
     Choose(kPointer);
     const int space = score.context.GetWidth();
@@ -261,6 +271,29 @@ TEST_F(ToolPage, DraggingASelectedNoteMovesTheWholeSelectionAsOneStep) {
     ExpectUndoAndRedo(before);
 }
 
+// The marker stands nowhere until it is placed: a drag draws none at the page's origin.
+TEST_F(ToolPage, ADragBeforeTheMarkerIsPlacedDrawsNoMarker) {
+    Choose(kPointer);
+    const auto corner = [&] {
+        const TPoint origin = score.ToClient({0, 0});
+        const auto pixels = score.Pixels();
+        const int width = score.window->GetClientRect().Width();
+        std::vector<owl::TColor> square;
+        for (int y = std::max(origin.y, 0); y < origin.y + 12; ++y) {
+            for (int x = std::max(origin.x, 0); x < origin.x + 12; ++x) square.push_back(pixels[y * width + x]);
+        }
+        return square;
+    };
+    ASSERT_FALSE(score.window->IsMarkerShown());
+    const auto before = corner();
+    const TPoint from = At(notes[3]);
+    Press(from);
+    Move(PixelsAway(from, 40, 0));
+    EXPECT_EQ(corner(), before);
+    Release(PixelsAway(from, 40, 0));
+    EXPECT_EQ(corner(), before);
+}
+
 TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     Choose(kPointer);
     Click(At(notes[1]));
@@ -272,6 +305,11 @@ TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     EXPECT_EQ(clef->GetStave(), stave);
     EXPECT_EQ(notes[1]->GetTick(), 120);
     EXPECT_TRUE(Selected().empty()) << "pressing an unselected object lets the selection go";
+    EXPECT_EQ(UndoName(), "Move Clef");
+    score.song->Undo();
+    EXPECT_EQ(clef->GetTick(), 1440) << "one undo step takes the whole move back";
+    score.song->Redo();
+    EXPECT_EQ(clef->GetTick(), 1920);
 }
 
 TEST_F(ToolPage, ADoubleClickOrARightClickOnAnObjectOpensItsDialog) {
