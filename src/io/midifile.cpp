@@ -190,6 +190,8 @@ struct MidiFile::TrackImport {
     std::array<std::unique_ptr<KeySigFinder>, MidiSlotCount> keyFinders;
     std::array<KeyRecord, MidiSlotCount> keys{};
     std::array<bool, MidiSlotCount> keyRestart{};
+    // The tick each slot's key was looked up for: the notes of a chord share it.
+    std::array<int, MidiSlotCount> keyTick{};
     std::array<int, MidiSlotCount> programs{};
     std::array<bool, MidiSlotCount> programSet{};
     // Lyrics, markers and cue points put on each slot's track.
@@ -332,6 +334,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
                                         config.get(), m_context->GetCrotchetDuration()));
     }
     m_song = m_context->GetSong();
+    m_songRef = m_song;
 
     SetMidiDivision(file.Division());
     m_context->SetCrotchetDuration(m_crotchet);
@@ -346,6 +349,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         if (!ImportTrack(file, i, state)) m_continue = false;
     }
     m_song.reset();
+    m_songRef.reset();
     m_filter = nullptr;
     return {m_counts, m_continue};
 }
@@ -428,6 +432,7 @@ bool MidiFile::MakeStaves(TrackImport& state) {
         const auto slot = static_cast<std::size_t>(k);
         state.keyFinders[slot] = std::make_unique<KeySigFinder>(m_context, state.staves[slot], m_song->GetKeySigList());
         state.keys[slot] = state.keyFinders[slot]->FindKeySigForBeat(0);
+        state.keyTick[slot] = 0;
     }
     return true;
 }
@@ -478,20 +483,15 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
         BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
                                  << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size()))
                                  << " used";
-    if (auto& finder = state.keyFinders[staveSlot]) {
-        if (state.keyRestart[staveSlot]) {
-            finder->Restart();
-            state.keyRestart[staveSlot] = false;
-        }
-        state.keys[staveSlot] = finder->FindKeySigForBeat(state.tick);
-    }
     const std::uint8_t d0 = event.data.size() > 0 ? event.data[0] : 0;
     const std::uint8_t d1 = event.data.size() > 1 ? event.data[1] : 0;
-    auto track = state.tracks[static_cast<std::size_t>(slot)];
-    auto stave = state.staves[staveSlot];
-    auto makeEvent = [&](auto create, const char* failure, Counted count, EventImpl::Data data) {
-        auto made = create(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track, stave,
-                           state.tick, status & 0x0F, status & 0xF0, data);
+    const auto& track = state.tracks[static_cast<std::size_t>(slot)];
+    const auto& stave = state.staves[staveSlot];
+    auto makeEvent = [&](auto create, const char* failure, Counted count, std::initializer_list<std::uint8_t> data) {
+        // One buffer for every event: each object copies the bytes it is given.
+        m_eventData.assign(data);
+        auto made = create(m_context, m_songRef, m_context->GetNotifier(), m_context->GetUndoManager(), track, stave,
+                           state.tick, status & 0x0F, status & 0xF0, m_eventData);
         if (!made) {
             if (ReportError(false, m_path, failure) == IDCANCEL) m_continue = false;
             return;
@@ -545,7 +545,7 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
     const int slot = m_format == 0 ? status & 0x0F : 0;
     m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
-    const auto& tones = SpellingIn(state.keys[staveSlot]);
+    const auto& tones = SpellingIn(KeyInForce(state, staveSlot));
     const ToneAndSharpOrFlat spelling = tones[key];
     const int bar = m_bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
     const auto& entry = m_barAccidentals[key];
@@ -582,6 +582,24 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     (void)state.builder->AddNote(state.tick, key, spelling.tone, value, state.programs[static_cast<std::size_t>(slot)],
                                  status & 0x0F, status & 0xF0, slot, accidental, noteCounter, m_allowDoubleDots, false,
                                  true);
+}
+
+// Asked only for notes, which alone are spelled, and once a tick: the finder walks the key
+// signatures of every stave, a cast and a pointer copy a step.
+const KeyRecord& MidiFile::KeyInForce(TrackImport& state, std::size_t slot) {
+    auto& finder = state.keyFinders[slot];
+    if (!finder) return state.keys[slot];
+    bool known = state.keyTick[slot] == state.tick;
+    if (state.keyRestart[slot]) {
+        finder->Restart();
+        state.keyRestart[slot] = false;
+        known = false;
+    }
+    if (!known) {
+        state.keys[slot] = finder->FindKeySigForBeat(state.tick);
+        state.keyTick[slot] = state.tick;
+    }
+    return state.keys[slot];
 }
 
 const std::array<ToneAndSharpOrFlat, 128>& MidiFile::SpellingIn(const KeyRecord& key) {

@@ -125,6 +125,7 @@ private:
     void HandleEvent(const SmfEvent& event, TrackImport& state);
     void HandleChannelMessage(const SmfEvent& event, TrackImport& state);
     void HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state);
+    [[nodiscard]] const KeyRecord& KeyInForce(TrackImport& state, std::size_t slot);
     [[nodiscard]] const std::array<ToneAndSharpOrFlat, 128>& SpellingIn(const KeyRecord& key);
     void HandleSysEx(const SmfEvent& event, TrackImport& state);
     void HandleMeta(const SmfEvent& event, TrackImport& state);
@@ -146,7 +147,7 @@ private:
     bool WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, MidiExportState& state);
     void WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& state);
     void WriteTrackObjects(MidiExportState& state);
-    void WriteNote(const std::shared_ptr<Note>& note, MidiExportState& state);
+    void WriteNote(Note& note, MidiExportState& state);
     // The key number of the note in the key in force, with an accidental written earlier in
     // the bar on its stave step carried over; accidental is the one used.
     int SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental);
@@ -165,6 +166,9 @@ private:
 
     // The state of one import.
     std::shared_ptr<ISong> m_song;
+    // The song as the objects take it, so that making one does not make a weak pointer too.
+    std::weak_ptr<ISong> m_songRef;
+    std::vector<std::uint8_t> m_eventData;
     const MidiFilter* m_filter = nullptr;
     // Shared by the file's tracks, which all lie in the same bars.
     MidiBarCache m_bars;

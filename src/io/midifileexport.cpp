@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -140,6 +141,27 @@ std::uint8_t DenominatorPower(int denominator) {
 
 using namespace midiexport;
 
+// dynamic_cast walks the class graph and compares class names, for every object of a long
+// song; a song holds objects of a handful of classes, so whether a class is a To is asked once
+// and later objects of that class are cast statically. From must be a plain base of To, which
+// static_cast checks.
+template <typename To, typename From>
+class ClassCast {
+public:
+    To* operator()(From* object) {
+        if (!object) return nullptr;
+        const std::type_info* type = &typeid(*object);
+        for (const auto& [known, isTo] : m_classes)
+            if (known == type) return isTo ? static_cast<To*>(object) : nullptr;
+        To* cast = dynamic_cast<To*>(object);
+        m_classes.emplace_back(type, cast != nullptr);
+        return cast;
+    }
+
+private:
+    std::vector<std::pair<const std::type_info*, bool>> m_classes;
+};
+
 // The working record of one export: the file being written, the current track's writer and
 // running time, the key in force per stave and the pending note-offs and after-touch.
 struct MidiExportState {
@@ -184,6 +206,9 @@ struct MidiExportState {
     // The objects of the note list by track, in list order: one walk of the list for all tracks.
     std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> objectsByTrack;
     MidiBarCache bars;
+    ClassCast<MusicObjectImpl, zt::IPersistable> asObject;
+    ClassCast<Note, MusicObjectImpl> asNote;
+    ClassCast<const EventImpl, const MusicObjectImpl> asEvent;
     std::shared_ptr<Track> track;
     int lastPatch = -1;
     // Cleared when a write fails: the file is then not whole.
@@ -348,8 +373,9 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     state.LookUpKeys(0);
 
     for (const auto& [sortKey, entry] : *state.song->GetNoteList()) {
-        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-        if (!object) continue;
+        auto* cast = state.asObject(entry.get());
+        if (!cast) continue;
+        std::shared_ptr<MusicObjectImpl> object(entry, cast);
         if (auto track = object->GetTrack()) state.objectsByTrack[track.get()].push_back(std::move(object));
     }
     int visible = 0;
@@ -461,18 +487,18 @@ void MidiFile::WriteTrackObjects(MidiExportState& state) {
         FlushPendingEnds(SoundingTime(*object), state);
         switch (object->GetObjectType()) {
         case Note::ObjectType:
-            if (auto note = std::dynamic_pointer_cast<Note>(object)) WriteNote(note, state);
+            if (auto* note = state.asNote(object.get())) WriteNote(*note, state);
             break;
         case 6:
         case 18:
         case 19:
-            if (const auto* event = dynamic_cast<const EventImpl*>(object.get())) WriteChannelEvent(*event, state);
+            if (const auto* event = state.asEvent(object.get())) WriteChannelEvent(*event, state);
             break;
         case Lyric::ObjectType:
             if (const auto* lyric = dynamic_cast<const Lyric*>(object.get())) WriteLyricEvent(*lyric, state);
             break;
         case 21:
-            if (const auto* event = dynamic_cast<const EventImpl*>(object.get())) WriteSysExEvent(*event, state);
+            if (const auto* event = state.asEvent(object.get())) WriteSysExEvent(*event, state);
             break;
         default:
             break;
@@ -506,39 +532,39 @@ int MidiFile::SpellKeyNumber(const Note& note, MidiExportState& state, int& acci
     return pitch;
 }
 
-void MidiFile::WriteNote(const std::shared_ptr<Note>& note, MidiExportState& state) {
+void MidiFile::WriteNote(Note& note, MidiExportState& state) {
     const Track& track = *state.track;
-    const int patch = note->GetPatch() == Note::TrackPatch ? track.GetPatch() : note->GetPatch();
-    const std::uint8_t channel = ChannelOf(*note, track);
-    const int time = SoundingTime(*note);
-    const bool noteOn = (note->GetStatus() & 0xF0) == Note::NoteOn;
+    const int patch = note.GetPatch() == Note::TrackPatch ? track.GetPatch() : note.GetPatch();
+    const std::uint8_t channel = ChannelOf(note, track);
+    const int time = SoundingTime(note);
+    const bool noteOn = (note.GetStatus() & 0xF0) == Note::NoteOn;
     if (patch != state.lastPatch && noteOn) {
         if (!state.filter || state.filter->PassesPatch())
             state.Channel(time, {static_cast<std::uint8_t>(0xC0 | channel), SmfTrack::DataByte(patch)});
         state.lastPatch = patch;
     }
-    const std::size_t staveIndex = state.StaveIndex(note->GetStave());
+    const std::size_t staveIndex = state.StaveIndex(note.GetStave());
     state.keys[staveIndex] = state.finders[staveIndex]->FindKeySigForBeat(time);
-    if (!noteOn || (state.filter && !state.filter->PassesNoteOnOff()) || IsTieContinuation(*note)) return;
-    MarkTieContinuation(*note);
+    if (!noteOn || (state.filter && !state.filter->PassesNoteOnOff()) || IsTieContinuation(note)) return;
+    MarkTieContinuation(note);
 
     int accidental = 1;
-    const int spelled = track.GetPitchOffset() + SpellKeyNumber(*note, state, accidental);
+    const int spelled = track.GetPitchOffset() + SpellKeyNumber(note, state, accidental);
     const std::uint8_t key = SmfTrack::DataByte(spelled);
-    const std::uint16_t velocity = note->GetVelocity();
+    const std::uint16_t velocity = note.GetVelocity();
     state.Channel(time, {static_cast<std::uint8_t>(0x90 | channel), key, SmfTrack::DataByte(velocity)});
 
-    const std::int64_t start = UnclampedTime(*note);
+    const std::int64_t start = UnclampedTime(note);
     if (!state.filter || state.filter->PassesAfterTouch()) {
-        for (const auto& point : note->GetAfterTouches()) {
+        for (const auto& point : note.GetAfterTouches()) {
             state.AddPending(ClampToInt(start + point.GetOffset()), key, 0xA0,
                              static_cast<std::uint8_t>(channel & 0x0F), SmfTrack::DataByte(point.GetValue()));
         }
     }
 
     // Tied notes of the same step that follow within the tolerance sound as one.
-    std::int64_t total = SoundingLength(*note);
-    const Note* current = note.get();
+    std::int64_t total = SoundingLength(note);
+    const Note* current = &note;
     for (;;) {
         auto tie = std::dynamic_pointer_cast<TieImpl>(current->GetTieRight());
         auto next = tie ? std::dynamic_pointer_cast<Note>(tie->GetToNote()) : nullptr;

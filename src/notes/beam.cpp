@@ -24,7 +24,6 @@
 #include "song/stave.h"
 #include "song/notelist.h"
 #include "song/track.h"
-#include "song/objectpool.h"
 
 namespace {
 
@@ -591,6 +590,6 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
 std::shared_ptr<Beam> CreateBeam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
                                  zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
                                  const std::weak_ptr<Stave>& stave, int leftEnd, int rightEnd, int stemDirection) {
-    return zt::MakePooled<Beam>(context, song, notifier, undoManager, track, stave, leftEnd, rightEnd,
+    return std::make_shared<Beam>(context, song, notifier, undoManager, track, stave, leftEnd, rightEnd,
                                   stemDirection);
 }

@@ -1,7 +1,5 @@
 #include "notes/channelpressure.h"
 
-#include "song/objectpool.h"
-
 std::shared_ptr<zt::IUndoable> ChannelPressure::CreateUndoCopy() const { return std::make_shared<ChannelPressure>(*this); }
 
 void ChannelPressure::Dump(std::ostream& out) const { DumpChannelMessage(out, "chanpress"); }
@@ -17,7 +15,7 @@ std::shared_ptr<ChannelPressure> CreateChannelPressure(zt::IContext* context, co
                               zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
                               const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
                               const EventImpl::Data& data) {
-    return zt::MakePooled<ChannelPressure>(context, song, notifier, undoManager, track, stave, tick,
+    return std::make_shared<ChannelPressure>(context, song, notifier, undoManager, track, stave, tick,
                                  static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
                                  ChannelPressure::ObjectType);
 }

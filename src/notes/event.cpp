@@ -1,7 +1,5 @@
 #include "notes/event.h"
 
-#include "song/objectpool.h"
-
 std::shared_ptr<zt::IUndoable> Event::CreateUndoCopy() const { return std::make_shared<Event>(*this); }
 
 void Event::Dump(std::ostream& out) const { DumpChannelMessage(out, "controlchg"); }
@@ -17,7 +15,7 @@ std::shared_ptr<Event> CreateEvent(zt::IContext* context, const std::weak_ptr<IS
                               zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
                               const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
                               const EventImpl::Data& data) {
-    return zt::MakePooled<Event>(context, song, notifier, undoManager, track, stave, tick,
+    return std::make_shared<Event>(context, song, notifier, undoManager, track, stave, tick,
                                  static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
                                  Event::ObjectType);
 }

@@ -36,7 +36,6 @@
 #include "song/pitchutils.h"
 #include "song/stave.h"
 #include "song/track.h"
-#include "song/objectpool.h"
 
 namespace {
 
@@ -174,7 +173,7 @@ std::shared_ptr<Note> CreateNote(zt::IContext* context, const std::weak_ptr<ISon
     Note::Fields fields{duration,     static_cast<std::uint16_t>(velocity), static_cast<std::uint16_t>(patch),
                         stemDirection, headFlipped, headKind, articulation, showAccidental, afterTouches,
                         accidentalOffset};
-    return zt::MakePooled<Note>(context, song, notifier, undoManager, track, stave, tick, tone, flags, false,
+    return std::make_shared<Note>(context, song, notifier, undoManager, track, stave, tick, tone, flags, false,
                                   tripletNote, graceNote, playStartOffset, durationOffset, 0, links, false,
                                   static_cast<std::uint8_t>(channel), std::move(fields));
 }
@@ -191,7 +190,7 @@ std::shared_ptr<Note> CreateNoteFromFile(zt::IContext* context, const std::weak_
     Note::Fields fields{duration,     static_cast<std::uint16_t>(velocity), static_cast<std::uint16_t>(patch),
                         stemDirection, headFlipped, headKind, articulation, showAccidental, afterTouches,
                         accidentalOffset};
-    return zt::MakePooled<Note>(context, song, notifier, undoManager, track, stave, tick, tone, flags, selected,
+    return std::make_shared<Note>(context, song, notifier, undoManager, track, stave, tick, tone, flags, selected,
                                   tripletNote, graceNote, playStartOffset, durationOffset, horizontalOffset, links,
                                   hideTail, static_cast<std::uint8_t>(channel), std::move(fields));
 }

@@ -1,7 +1,5 @@
 #include "notes/pitchwheel.h"
 
-#include "song/objectpool.h"
-
 std::shared_ptr<zt::IUndoable> PitchWheel::CreateUndoCopy() const { return std::make_shared<PitchWheel>(*this); }
 
 void PitchWheel::Dump(std::ostream& out) const { DumpChannelMessage(out, "pitchwheel"); }
@@ -17,7 +15,7 @@ std::shared_ptr<PitchWheel> CreatePitchWheel(zt::IContext* context, const std::w
                               zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
                               const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
                               const EventImpl::Data& data) {
-    return zt::MakePooled<PitchWheel>(context, song, notifier, undoManager, track, stave, tick,
+    return std::make_shared<PitchWheel>(context, song, notifier, undoManager, track, stave, tick,
                                  static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
                                  PitchWheel::ObjectType);
 }

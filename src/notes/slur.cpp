@@ -2,7 +2,6 @@
 
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
-#include "song/objectpool.h"
 
 namespace {
 
@@ -46,6 +45,6 @@ std::shared_ptr<Slur> CreateSlur(zt::IContext* context, const std::weak_ptr<ISon
                                  const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                  const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                  int endExtension, int curvature) {
-    return zt::MakePooled<Slur>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
+    return std::make_shared<Slur>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
                                   startExtension, endExtension, curvature, Slur::ObjectType);
 }

@@ -1,7 +1,6 @@
 #include "notes/sysex.h"
 
 #include "core/enumnames.h"
-#include "song/objectpool.h"
 
 std::shared_ptr<zt::IUndoable> SysEx::CreateUndoCopy() const { return std::make_shared<SysEx>(*this); }
 
@@ -24,7 +23,7 @@ std::shared_ptr<SysEx> CreateSysEx(zt::IContext* context, const std::weak_ptr<IS
                               zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
                               const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
                               const EventImpl::Data& data) {
-    return zt::MakePooled<SysEx>(context, song, notifier, undoManager, track, stave, tick,
+    return std::make_shared<SysEx>(context, song, notifier, undoManager, track, stave, tick,
                                  static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
                                  SysEx::ObjectType);
 }

@@ -2,7 +2,6 @@
 
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
-#include "song/objectpool.h"
 
 owl::TPoint CurveEndAtHead(const zt::ITieable& note, int flip, int width, int horizontalScale) {
     int x = note.GetX();
@@ -37,6 +36,6 @@ std::shared_ptr<Tie> CreateTie(zt::IContext* context, const std::weak_ptr<ISong>
                                const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                int endExtension, int curvature) {
-    return zt::MakePooled<Tie>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
+    return std::make_shared<Tie>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
                                  startExtension, endExtension, curvature, Tie::ObjectType);
 }

@@ -7,7 +7,6 @@
 #include "core/resourcestrings.h"
 #include "notes/slur.h"
 #include "song/track.h"
-#include "song/objectpool.h"
 
 namespace {
 
@@ -116,6 +115,6 @@ std::shared_ptr<Triplet> CreateTriplet(zt::IContext* context, const std::weak_pt
                                        const std::shared_ptr<zt::ITieable>& fromNote,
                                        const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                        int endExtension, int curvature) {
-    return zt::MakePooled<Triplet>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
+    return std::make_shared<Triplet>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
                                      startExtension, endExtension, curvature);
 }

@@ -315,6 +315,19 @@ TEST(MidiImportTest, AccidentalsOfABarFollowTheNotesBeforeThem) {
     }
 }
 
+TEST(MidiImportTest, AKeySignatureInTheMiddleOfATrackSpellsTheNotesAfterIt) {
+    // Key 63 is D sharp in C major and E flat in F major; the second key comes in bar 2, after
+    // a controller at the same tick as the note before it.
+    ImportWorld world;
+    SmfTrackBytes track;
+    track.Meta(0, 0x59, {0, 0}).NoteOn(0, 0, 63, 100).Channel(0, 0xB0, {1, 10}).NoteOff(96, 0, 63);
+    track.Meta(288, 0x59, {0xFF, 0}).NoteOn(0, 0, 63, 100).NoteOff(96, 0, 63).End();
+    ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
+    std::vector<int> signs;
+    for (const auto& note : world.Notes<Note>()) signs.push_back(note->GetSharpOrFlat());
+    EXPECT_EQ(signs, (std::vector<int>{3, 2}));
+}
+
 TEST(MidiImportTest, ANoteWithoutItsNoteOffEndsWithItsTrack) {
     ImportWorld world;
     SmfTrackBytes track;
