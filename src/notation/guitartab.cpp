@@ -89,8 +89,9 @@ void GuitarTab::Activate(int, int, int) {
 void GuitarTab::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                        int) {
     if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
+    const int tone = DisplayPitchAt(tick, stave, to.y);
     SetTick(tick);
-    if (const auto line = FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y, tick)));
+    SetTone(static_cast<std::int16_t>(tone));
     SetStave(stave);
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }

@@ -5,6 +5,7 @@
 // commands of the main window, drag start, and the page positions and display objects
 // that several classes compute alike.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
 #include "song/objectkinds.h"
+#include "song/pitchutils.h"
 #include "song/stave.h"
 #include "song/track.h"
 
@@ -191,11 +193,15 @@ protected:
         NotationObject::RestoreUndoData(snapshot);
         if (moves) this->AddToSongList(0);
     }
-    // The display pitch under a page y on the stave, on the line of the tick; the object's
-    // own tone where no line holds the tick.
+    // The tone under a page y on the stave, on the line of the tick, read as the object is
+    // drawn: through its own lookup tick, so without a clef but for objects that follow one.
+    // The object's own tone where no line holds the tick.
     int DisplayPitchAt(int tick, const std::shared_ptr<Stave>& stave, int y) const {
         const auto line = FindLine(tick);
-        return line ? line->YToDisplayPitch(stave, y, tick) : m_tone;
+        if (!line) return m_tone;
+        const int clefTick = this->GetClefTick(tick);
+        const int pitch = line->YToDisplayPitch(stave, y, clefTick);
+        return clefTick < 0 ? std::max(DisplayPitchToPitch(stave, 1, pitch), 0) : pitch;
     }
     // The drop of an object placed by display pitch: tick, tone and stave, then the notice.
     void DropOnStave(int tick, int displayPitch, const std::shared_ptr<Stave>& stave) {

@@ -120,9 +120,10 @@ TEST_F(GuitarTabTest, ItStandsByStaveStepAndMeasuresItsDiagramAndTitle) {
 
 TEST_F(GuitarTabTest, DroppingOnAnotherStaveMovesTickStaveAndStepInOneOperation) {
     auto tab = Listed(480, 40);
-    auto bass = world.ListedStave("Bass");
+    auto bass = world.ListedStave("Bass", NotationWorld::BassLayout());
     tab->MoveTo({}, GuitarTab::DiagramKind);
-    tab->DropAt({}, {0, 1000 - 50 * 30}, bass, 960, 0, GuitarTab::DiagramKind);
+    // Drawn without a clef: the tone is the display pitch read without one, less six.
+    tab->DropAt({}, {0, 1000 - 50 * (30 + 6)}, bass, 960, 0, GuitarTab::DiagramKind);
     EXPECT_EQ(tab->GetTick(), 960);
     EXPECT_EQ(tab->GetStave(), bass);
     EXPECT_EQ(tab->GetTone(), 30);

@@ -87,14 +87,30 @@ TEST_F(OrnamentsTest, AnOrnamentPushedOffThePageLeftHasNoDisplayObject) {
 TEST_F(OrnamentsTest, DroppingKeepsOffsetAndGlyph) {
     auto ornament = MakeOrnament(161, 0, 35, 25);
     ornament->AddToSongList(0);
-    auto other = world.ListedStave("Bass");
+    auto other = world.ListedStave("Bass", NotationWorld::BassLayout());
     world.model.song->StartNewOperation("Move Ornament");
-    ornament->DropAt({0, 0}, {0, 1000 - 50 * 28}, other, 240, 0, 0);
+    // Drawn without a clef: the tone is the display pitch read without one, less six.
+    ornament->DropAt({0, 0}, {0, 1000 - 50 * (28 + 6)}, other, 240, 0, 0);
     EXPECT_EQ(ornament->GetTick(), 240);
     EXPECT_EQ(ornament->GetTone(), 28);
     EXPECT_EQ(ornament->GetStave(), other);
     EXPECT_EQ(ornament->GetXOffset(), 25);
     EXPECT_EQ(ornament->GetGlyph(), 161);
+}
+
+// Neither reads the clef at the drop's tick: the step under the point is the same on both staves.
+TEST_F(OrnamentsTest, OrnamentsAndSymbolsDropOnTheStepUnderThePointUnderEitherClef) {
+    const std::shared_ptr<Stave> staves[] = {stave, world.ListedStave("Bass", NotationWorld::BassLayout())};
+    for (const auto& on : staves) {
+        SCOPED_TRACE(on->GetName());
+        const std::shared_ptr<MusicObjectImpl> objects[] = {MakeOrnament(113), MakeSymbol("Segno")};
+        for (const auto& object : objects) {
+            object->AddToSongList(0);
+            object->DropAt({0, 0}, {0, 1000 - 50 * (40 + 6)}, on, 480, 0, 0);
+            EXPECT_EQ(object->GetTone(), 40) << object->GetClassName();
+            EXPECT_EQ(object->GetStave(), on) << object->GetClassName();
+        }
+    }
 }
 
 TEST_F(OrnamentsTest, DumpsOnlyInModeTwo) {

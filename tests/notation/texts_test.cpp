@@ -182,9 +182,10 @@ TEST_F(TextsTest, LyricsStandHalfASpacingAStepFromTheReferenceLine) {
 
 TEST_F(TextsTest, DroppingALyricKeepsItsOffsetAndTakesTickStaveAndPitch) {
     auto lyric = Listed(MakeLyric(100, 35, 30));
-    auto other = world.ListedStave("Bass");
+    auto other = world.ListedStave("Bass", NotationWorld::BassLayout());
     world.model.song->StartNewOperation("Move Lyric");
-    lyric->DropAt({0, 0}, {0, 1000 - 50 * 30}, other, 480, 0, 0);
+    // Drawn without a clef: the tone is the display pitch read without one, less six.
+    lyric->DropAt({0, 0}, {0, 1000 - 50 * (30 + 6)}, other, 480, 0, 0);
     EXPECT_EQ(lyric->GetTick(), 480);
     EXPECT_EQ(lyric->GetTone(), 30);
     EXPECT_EQ(lyric->GetStave(), other);

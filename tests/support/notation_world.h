@@ -80,6 +80,7 @@ struct NotationWorld : TrackWorld {
         context.SetPlayState(&play);
         context.SetNotationEditor(&editor);
         page.staves = model.song->GetStaveList();
+        page.clefs = true;
         page.lineStart = 0;
         page.lineEnd = 1 << 20;
     }
@@ -90,6 +91,11 @@ struct NotationWorld : TrackWorld {
     }
 
     // Made, listed and the records and notices forgotten.
+    static Stave::Layout BassLayout() {
+        Stave::Layout layout;
+        layout.staveType = 1;
+        return layout;
+    }
     std::shared_ptr<Stave> ListedStave(const std::string& title, const Stave::Layout& layout = {}, int number = 0) {
         auto stave = ::MakeStave(&context, model.song, &model.notifier, &model.manager, layout, title, number);
         stave->AddToSongList(0);

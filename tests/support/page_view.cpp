@@ -28,9 +28,13 @@ class Line : public IPageLine {
 public:
     explicit Line(const TestPageView& view) : m_view(view) {}
     int TickToX(int tick, int mode) const override { return m_view.MarkOrTickX(tick, mode); }
-    int DisplayPitchToY(const std::shared_ptr<Stave>&, int pitch, int) const override { return 1000 - 50 * pitch; }
+    int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int pitch, int tick) const override {
+        return 1000 - 50 * (pitch - ClefSteps(stave, tick));
+    }
     int GetFirstTick() const override { return m_view.lineStart; }
-    int YToDisplayPitch(const std::shared_ptr<Stave>&, int y, int) const override { return (1000 - y) / 50; }
+    int YToDisplayPitch(const std::shared_ptr<Stave>& stave, int y, int tick) const override {
+        return (1000 - y) / 50 + ClefSteps(stave, tick);
+    }
     int GetTop() const override { return m_view.lineTop; }
     std::shared_ptr<Stave> GetFirstStave() const override { return m_view.FirstStave(); }
     std::shared_ptr<Stave> GetLastStave() const override { return m_view.LastStave(); }
@@ -38,6 +42,13 @@ public:
     int GetEndTick() const override { return m_view.lineEnd; }
 
 private:
+    // As on the page, a clef moves every pitch by twice its offset, in steps; measured from
+    // the lookup without a clef (tick -1), which stands where a treble clef does.
+    int ClefSteps(const std::shared_ptr<Stave>& stave, int tick) const {
+        if (!m_view.clefs || !stave) return 0;
+        return 2 * (stave->GetClefOffsetAt(tick) - stave->GetClefOffsetAt(-1));
+    }
+
     const TestPageView& m_view;
 };
 

@@ -51,15 +51,18 @@ struct DisplayItem : IDisplayItem {
 class TestPageView : public IPageView {
 public:
     // Ticks from lineStart to lineEnd map to x = xPerTick × tick; a display pitch p to
-    // y = 1000 - 50 × p; nothing else is on the page. The line's top is lineTop; a stave's
-    // reference y (a negative pitch) is lineTop + its screen offset + (space above + 2) ×
-    // spacing. Marks of a kind (10 and up) stand only where markX puts them: {kind, tick} → x,
-    // also at the line's end tick.
+    // y = 1000 - 50 × p on a line, moved as the stave's clef at the tick moves it from
+    // treble (1000 - 50 × (p + 12) under a bass clef) where clefs is set (stand-in staves
+    // without a song cannot be asked for one); nothing else is on the page. The
+    // line's top is lineTop; a stave's reference y (a negative pitch) is lineTop + its
+    // screen offset + (space above + 2) × spacing. Marks of a kind (10 and up) stand only
+    // where markX puts them: {kind, tick} → x, also at the line's end tick.
     int lineStart = 0;
     int lineEnd = 0;
     int xPerTick = 1;
     int spacing = 100;
     int lineTop = 0;
+    bool clefs = false;
     std::map<std::pair<int, int>, int> markX;
     std::vector<std::string> calls;
     std::vector<DisplayItem> items;

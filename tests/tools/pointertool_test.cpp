@@ -47,9 +47,9 @@ constexpr int kRestGlyph = 113;
 
 class ToolPage : public ::testing::Test {
 protected:
-    ToolPage() {
+    explicit ToolPage(int staveType = 0) {
         score.context.SetMusicToolFactory(&CreateMusicTool);
-        stave = score.AddStave("Treble");
+        stave = score.AddStave(staveType == 0 ? "Treble" : "Bass", staveType);
         for (int i = 0; i < 4; ++i) notes.push_back(score.AddNote(stave, i * 120, 35 + i, 120));
         rest = CreateOrnament(&score.context, score.song, score.notifier, score.context.GetUndoManager(), score.track,
                               stave, 720, 35, kRestGlyph, 0);
@@ -270,6 +270,35 @@ TEST_F(ToolPage, DraggingASelectedNoteMovesTheWholeSelectionAsOneStep) {
     EXPECT_EQ(UndoName(), "Move Selected Objects");
     ExpectUndoAndRedo(before);
 }
+
+// The rest is drawn without a clef: dragged on a treble or a bass stave, alone or selected, it
+// lands on the step it was dropped on, as one undo step.
+class RestOnEveryClef : public ToolPage, public ::testing::WithParamInterface<int> {
+protected:
+    RestOnEveryClef() : ToolPage(GetParam()) {}
+};
+
+TEST_P(RestOnEveryClef, ADraggedRestLandsOnTheStepOfTheDrop) {
+    Choose(kPointer);
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "alone");
+        if (selected) Click(At(rest));
+        const std::string before = Dump();
+        const int tone = rest->GetTone();
+        const TPoint from = At(rest);
+        // To another beat, two steps up.
+        const int tick = selected ? 480 : 960;
+        const TPoint to{from.x + score.window->TickToX(tick, 1) - score.window->TickToX(rest->GetTick(), 1),
+                        from.y - score.context.GetWidth()};
+        Drag(from, to);
+        EXPECT_EQ(rest->GetTick(), tick);
+        EXPECT_EQ(rest->GetTone(), tone + 2);
+        EXPECT_EQ(At(rest).y, to.y) << "drawn where it was dropped";
+        ExpectUndoAndRedo(before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TrebleAndBass, RestOnEveryClef, ::testing::Values(0, 1));
 
 // The marker stands nowhere until it is placed: a drag draws none at the page's origin.
 TEST_F(ToolPage, ADragBeforeTheMarkerIsPlacedDrawsNoMarker) {
