@@ -294,6 +294,7 @@ TEST_P(RestOnEveryClef, ADraggedRestLandsOnTheStepOfTheDrop) {
         EXPECT_EQ(rest->GetTick(), tick);
         EXPECT_EQ(rest->GetTone(), tone + 2);
         EXPECT_EQ(At(rest).y, to.y) << "drawn where it was dropped";
+        if (selected) score.Save(GetParam() == 0 ? "pointer_rest_drop_treble" : "pointer_rest_drop_bass");
         ExpectUndoAndRedo(before);
     }
 }
