@@ -70,44 +70,30 @@ NotePalette::NotePalette(owl::TWindow* parent, zt::IContext* context, zt::INotif
     Attr.H = size.cy;
     zt::pictures::AddNotePalettePictures();
     for (const NoteButtonRow& row : kNoteButtonRows) {
-        Record record{row.id, row.column, row.row, row.up, row.down, row.alternate, row.kind, 8, 1, 1, 1, nullptr};
+        Record record;
+        static_cast<PaletteButtonRecord&>(record) = {row.id, row.column, row.row, row.up, row.down, row.alternate, {}};
+        record.kind = row.kind;
         if (row.kind == NoteValueKind) record.noteValue = row.value;
         if (row.kind == ArticulationKind) record.articulation = row.value;
         record.firstAccidental = row.first;
         record.secondAccidental = row.second;
-        const owl::TPoint at = CellPlace(row.column, row.row);
-        record.button = std::make_unique<zt::QRBBitButton>(this, row.id, at.x, at.y, kCellWidth, kCellHeight, row.up,
-                                                           row.down, row.alternate);
+        record.MakeButton(this);
         m_records.push_back(std::move(record));
     }
 }
 
 NotePalette::~NotePalette() { DropConnections(); }
 
-const NotePalette::Record* NotePalette::Find(int id) const {
-    for (const Record& record : m_records)
-        if (record.id == id) return &record;
-    return nullptr;
-}
-
 zt::QRBBitButton* NotePalette::GetButton(int id) const {
-    const Record* record = Find(id);
+    const Record* record = FindButtonRecord(m_records, id);
     return record ? record->button.get() : nullptr;
 }
 
-void NotePalette::SetState(const Record& record, int state) {
-    if (record.button->state == state) return;
-    record.button->state = state;
-    record.button->Invalidate(false);
-}
-
-void NotePalette::ResetButtons() {
-    for (const Record& record : m_records) SetState(record, zt::QRBBitButton::kUp);
-}
+void NotePalette::ResetButtons() { ReleaseButtons(m_records); }
 
 void NotePalette::Release(Kind kind) {
     for (const Record& record : m_records)
-        if (record.kind == kind) SetState(record, zt::QRBBitButton::kUp);
+        if (record.kind == kind) record.SetState(zt::QRBBitButton::kUp);
 }
 
 void NotePalette::OnClose() {
@@ -124,7 +110,7 @@ void NotePalette::Command(int id) {
     MakeCurrent(true);
     ToolProperties* properties = m_context->GetToolProperties();
     if (!properties) return;
-    const Record* record = Find(id);
+    const Record* record = FindButtonRecord(m_records, id);
     if (!record) return;
     switch (record->kind) {
     case NoteValueKind:
@@ -184,27 +170,27 @@ void NotePalette::OnNoteType(const std::string& text) {
         }
     if (!found) return;
     for (const Record& record : m_records)
-        if (record.kind == NoteValueKind && &record != found) SetState(record, zt::QRBBitButton::kUp);
-    SetState(*found, zt::QRBBitButton::kPressed);
+        if (record.kind == NoteValueKind && &record != found) record.SetState(zt::QRBBitButton::kUp);
+    found->SetState(zt::QRBBitButton::kPressed);
     RebuildPrototype();
 }
 
 void NotePalette::OnDot(const std::string& text) {
-    const Record* dot = Find(kDotId);
+    const Record* dot = FindButtonRecord(m_records, kDotId);
     if (!dot) return;
-    SetState(*dot, ParseDotCount(text));
+    dot->SetState(ParseDotCount(text));
     RebuildPrototype();
 }
 
 void NotePalette::OnOrientation(const std::string& text) {
-    if (const Record* stem = Find(kStemId))
-        SetState(*stem, ParseOrientation(text) == 1 ? zt::QRBBitButton::kUp : zt::QRBBitButton::kPressed);
+    if (const Record* stem = FindButtonRecord(m_records, kStemId))
+        stem->SetState(ParseOrientation(text) == 1 ? zt::QRBBitButton::kUp : zt::QRBBitButton::kPressed);
     RebuildPrototype();
 }
 
 void NotePalette::OnHeadType(const std::string& text) {
-    if (const Record* head = Find(kHeadId))
-        SetState(*head, ParseHeadType(text) == 1 ? zt::QRBBitButton::kUp : zt::QRBBitButton::kPressed);
+    if (const Record* head = FindButtonRecord(m_records, kHeadId))
+        head->SetState(ParseHeadType(text) == 1 ? zt::QRBBitButton::kUp : zt::QRBBitButton::kPressed);
     RebuildPrototype();
 }
 
@@ -223,7 +209,7 @@ void NotePalette::OnAccent(const std::string& text) {
         }
     if (!found) return;
     Release(ArticulationKind);
-    SetState(*found, zt::QRBBitButton::kPressed);
+    found->SetState(zt::QRBBitButton::kPressed);
     RebuildPrototype();
 }
 
@@ -245,7 +231,7 @@ void NotePalette::OnSharpOrFlat(const std::string& text) {
         }
     if (!found) return;
     Release(AccidentalKind);
-    SetState(*found, state);
+    found->SetState(state);
     RebuildPrototype();
 }
 

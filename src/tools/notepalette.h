@@ -5,18 +5,14 @@
 // that change the same fields light the same buttons. While current it hands the note tool a
 // prototype note made from the tool properties after every change.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/notepalettebuttons.h"
 #include "tools/palette.h"
 
 class Note;
-
-namespace zt {
-class QRBBitButton;
-}
 
 class NotePalette : public Palette {
 public:
@@ -45,24 +41,15 @@ public:
     [[nodiscard]] const std::shared_ptr<Note>& GetPrototype() const { return m_prototype; }
 
 private:
-    struct Record {
-        int id;
-        int column;
-        double row;
-        std::uint16_t up;
-        std::uint16_t down;
-        std::uint16_t alternate;
-        Kind kind;
+    struct Record : PaletteButtonRecord {
+        Kind kind = NoteValueKind;
         int noteValue = 8;
         int articulation = 1;
         int firstAccidental = 1;
         int secondAccidental = 1;
-        std::unique_ptr<zt::QRBBitButton> button;
     };
 
-    const Record* Find(int id) const;
     void Release(Kind kind);
-    void SetState(const Record& record, int state);
 
     void OnNoteType(const std::string& text);
     void OnDot(const std::string& text);

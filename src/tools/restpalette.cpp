@@ -50,10 +50,10 @@ RestPalette::RestPalette(owl::TWindow* parent, zt::IContext* context, zt::INotif
     Attr.H = size.cy;
     zt::pictures::AddRestPalettePictures();
     for (const RestButtonRow& row : kRestButtonRows) {
-        Record record{row.id, row.column, row.row, row.up, row.down, 0, row.noteValue, nullptr};
-        const owl::TPoint at = CellPlace(row.column, row.row);
-        record.button = std::make_unique<zt::QRBBitButton>(this, row.id, at.x, at.y, kCellWidth, kCellHeight, row.up,
-                                                           row.down, 0);
+        Record record;
+        static_cast<PaletteButtonRecord&>(record) = {row.id, row.column, row.row, row.up, row.down, 0, {}};
+        record.noteValue = row.noteValue;
+        record.MakeButton(this);
         m_records.push_back(std::move(record));
     }
 }
@@ -69,30 +69,16 @@ int RestPalette::RestGlyph(int noteValue, int dots) {
     return kDefaultRestGlyph;
 }
 
-const RestPalette::Record* RestPalette::Find(int id) const {
-    for (const Record& record : m_records)
-        if (record.id == id) return &record;
-    return nullptr;
-}
-
 zt::QRBBitButton* RestPalette::GetButton(int id) const {
-    const Record* record = Find(id);
+    const Record* record = FindButtonRecord(m_records, id);
     return record ? record->button.get() : nullptr;
 }
 
-void RestPalette::SetState(const Record& record, int state) {
-    if (record.button->state == state) return;
-    record.button->state = state;
-    record.button->Invalidate(false);
-}
-
-void RestPalette::ResetButtons() {
-    for (const Record& record : m_records) SetState(record, zt::QRBBitButton::kUp);
-}
+void RestPalette::ResetButtons() { ReleaseButtons(m_records); }
 
 void RestPalette::ReleaseValues() {
     for (const Record& record : m_records)
-        if (record.id != kDotId) SetState(record, zt::QRBBitButton::kUp);
+        if (record.id != kDotId) record.SetState(zt::QRBBitButton::kUp);
 }
 
 void RestPalette::OnClose() {
@@ -110,7 +96,7 @@ void RestPalette::Command(int id) {
     ToolProperties* properties = m_context->GetToolProperties();
     if (!properties) return;
     if (id == kDotId) {
-        const Record* dot = Find(kDotId);
+        const Record* dot = FindButtonRecord(m_records, kDotId);
         // A double dot only where the button can show one; the rest dot has no such picture.
         const bool doubleDot = dot && dot->alternate != 0;
         if (properties->Dot == 0) properties->SetDot(1);
@@ -118,7 +104,7 @@ void RestPalette::Command(int id) {
         else if (properties->Dot == 2) properties->SetDot(0);
         return;
     }
-    const Record* record = Find(id);
+    const Record* record = FindButtonRecord(m_records, id);
     if (!record) return;
     properties->SetNoteType(record->noteValue);
     properties->SetDot(0);
@@ -146,15 +132,15 @@ void RestPalette::OnNoteType(const std::string& text) {
     // A breve has no rest here: the buttons and the prototype stay.
     if (!found) return;
     for (const Record& record : m_records)
-        if (record.id != kDotId && &record != found) SetState(record, zt::QRBBitButton::kUp);
-    SetState(*found, zt::QRBBitButton::kPressed);
+        if (record.id != kDotId && &record != found) record.SetState(zt::QRBBitButton::kUp);
+    found->SetState(zt::QRBBitButton::kPressed);
     RebuildPrototype();
 }
 
 void RestPalette::OnDot(const std::string& text) {
-    const Record* dot = Find(kDotId);
+    const Record* dot = FindButtonRecord(m_records, kDotId);
     if (!dot) return;
-    SetState(*dot, ParseDotCount(text));
+    dot->SetState(ParseDotCount(text));
     RebuildPrototype();
 }
 

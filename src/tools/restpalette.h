@@ -4,18 +4,14 @@
 // count of the tool properties and light from their announcements. While current it hands the
 // note tool an ornament showing the rest of the current value and dots.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/notepalettebuttons.h"
 #include "tools/palette.h"
 
 class Ornament;
-
-namespace zt {
-class QRBBitButton;
-}
 
 class RestPalette : public Palette {
 public:
@@ -41,19 +37,10 @@ public:
     [[nodiscard]] const std::shared_ptr<Ornament>& GetPrototype() const { return m_prototype; }
 
 private:
-    struct Record {
-        int id;
-        int column;
-        double row;
-        std::uint16_t up;
-        std::uint16_t down;
-        std::uint16_t alternate;
-        int noteValue;  // 8 for the dot
-        std::unique_ptr<zt::QRBBitButton> button;
+    struct Record : PaletteButtonRecord {
+        int noteValue = 8;  // 8 for the dot
     };
 
-    const Record* Find(int id) const;
-    void SetState(const Record& record, int state);
     // Releases every button but the dot.
     void ReleaseValues();
 
