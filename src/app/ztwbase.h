@@ -168,6 +168,7 @@ public:
     void CmCycleSharpOrFlat();
     void CmCycleAccent();
     void CmCycleHeadType();
+    void CmFlipStem();
     // Space: the current tool presses at the keyboard marker.
     void CmSpaceKey();
 

@@ -297,7 +297,7 @@ TEST_F(PaletteTest, RestGlyphTable) {
     }
 }
 
-TEST_F(PaletteTest, ClosingHidesThroughTheToggleAndGoesBackToThePreviousPalette) {
+TEST_F(PaletteTest, ClosingHidesThePaletteThroughItsOwnToggle) {
     notes->OnClose();
     rests->OnClose();
     EXPECT_EQ(desk.noteToggles, 1);
