@@ -22,6 +22,7 @@
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
 #include "support/env_scope.h"
+#include "support/log_capture.h"
 #include "support/message_boxes.h"
 #include "support/temp_dir.h"
 #include "tools/palette.h"
@@ -143,12 +144,18 @@ TEST_F(FramePalettes, AClickMakesThePaletteCurrentOnceAndReleasesTheOthersButton
 
 TEST_F(FramePalettes, ADragMovesThePaletteByTheCursorsWayAndADragBackCountsAsAClick) {
     Show(notes, {10, 10});
+    LogCapture log;
     owl::TWindowTester hand(*notes);
     hand.ButtonDown(MK_LBUTTON, {20, 5});
     hand.MoveMouse({50, 45}, MK_LBUTTON);
     // The palette moved with the cursor, which rests on the same point of it.
     hand.ButtonUp(MK_LBUTTON, {20, 5});
     EXPECT_EQ(notes->GetWindowRect().TopLeft(), owl::TPoint(40, 50));
+    std::vector<std::string> traced;
+    for (const auto& line : log.Lines())
+        if (line.starts_with("Ev")) traced.push_back(line);
+    EXPECT_EQ(traced, (std::vector<std::string>{"EvLButtonDown X 20 Y 5", "EvMouseMove X 50 Y 45",
+                                                "EvLButtonUp X 20 Y 5"}));
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(frame->GetCurrentPalette(), nullptr);
 
