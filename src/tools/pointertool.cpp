@@ -278,8 +278,8 @@ bool PointerTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     const int tick = TickAt(x);
     // Without a line under the drop there is no time to move to.
     if (tick < 0) return false;
-    int derived = m_dragObject ? m_dragObject->GetClefTick(tick) : tick;
-    if (derived < 0) derived = tick;
+    // The lookup tick the object derives, as while it was dragged: -1 (no clef) but for notes.
+    const int derived = m_dragObject ? m_dragObject->GetClefTick(tick) : tick;
     const auto position = staves->YToStavePosition(m_stave, y, derived);
     const auto pitch = static_cast<std::int16_t>(position.displayPitch);
     const owl::TPoint drop(x, y);

@@ -141,12 +141,13 @@ TEST_F(RightButtonOff, WithoutThePreferenceTheRightButtonDoesNothingOnThePage) {
 
 // An empty page has no lines: the tool hears of a move before the line lookup and after it.
 TEST(EmptyPage, TheToolHearsOfOneMoveTwiceOnAPageWithoutLines) {
-    ToolWorld world("");
+    ScoreWindow score;
+    score.context.SetBarLayoutTable(nullptr);
     std::vector<Call> log;
-    world.context.SetMusicToolFactory(Recording(log));
-    world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
+    score.context.SetMusicToolFactory(Recording(log));
+    score.context.SetPageLayout(std::make_shared<RulerList>(&score.context));
     {
-        PageWindow window(nullptr, &world.context, &world.notifier);
+        PageWindow window(nullptr, &score.context, score.notifier);
         ASSERT_TRUE(window.Create());
         window.Show(SW_SHOW);
         window.MoveWindow(owl::TRect(0, 0, 300, 200));
@@ -156,8 +157,8 @@ TEST(EmptyPage, TheToolHearsOfOneMoveTwiceOnAPageWithoutLines) {
         EXPECT_EQ(log.size(), 2u);
         for (const auto& call : log) EXPECT_EQ(call.what, "move");
     }
-    world.context.SetMusicTool(0);
-    world.context.SetPageLayout(nullptr);
+    score.context.SetMusicTool(0);
+    score.context.SetPageLayout(nullptr);
 }
 
 // The status line hears where the keyboard marker is before the tool acts on a double click.

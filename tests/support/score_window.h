@@ -28,7 +28,9 @@
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/clientdc.h"
+#include "platform/gdi/memorydc.h"
 #include "platform/kit/dialogtester.h"
 #include "song/notelist.h"
 #include "song/song.h"
@@ -87,10 +89,10 @@ public:
     ScoreWindow(const ScoreWindow&) = delete;
     ScoreWindow& operator=(const ScoreWindow&) = delete;
 
-    std::shared_ptr<Stave> AddStave(const std::string& title, int type = 0) {
+    std::shared_ptr<Stave> AddStave(const std::string& title, int type = 0, int bufferSpaces = 2) {
         Stave::Layout layout;
         layout.staveType = type;
-        layout.spaceAbove = layout.spaceBelow = 2;
+        layout.spaceAbove = layout.spaceBelow = bufferSpaces;
         auto stave = MakeStave(&context, song, notifier, context.GetUndoManager(), layout, title, 0);
         song->GetStaveList()->AppendStave(stave);
         return stave;
@@ -113,9 +115,14 @@ public:
 
     // Shows the window with this client size and lays the first page out at a zoom that puts a
     // stave spacing of pixelsPerSpace on the screen.
-    void Show(int width, int height, double pixelsPerSpace = 8.0) {
+    // The page window on the first page, not yet shown (Show makes one when there is none).
+    void MakeWindow() {
         context.SetPageCount(1);
         window = std::make_unique<PageWindow>(nullptr, &context, notifier);
+    }
+    void Show(int width, int height, double pixelsPerSpace = 8.0) {
+        if (!window) MakeWindow();
+        context.SetPageCount(1);
         ASSERT_TRUE(window->Create());
         window->Show(SW_SHOW);
         window->MoveWindow(owl::TRect(0, 0, width, height));
@@ -187,6 +194,19 @@ public:
         return text;
     }
 
+    // What the window's client area holds now.
+    owl::TBitmap Shown() const {
+        const owl::TRect client = window->GetClientRect();
+        owl::TBitmap copy(client.Width(), client.Height());
+        owl::TMemoryDC memory(copy);
+        owl::TClientDC dc(*window);
+        memory.BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+        return copy;
+    }
+    static void SavePicture(const owl::TBitmap& picture, const std::string& name) {
+        std::filesystem::create_directories("pictures");
+        EXPECT_TRUE(picture.SaveAsPng("pictures/" + name + ".png"));
+    }
     // What the window shows now, pixel by pixel.
     std::vector<owl::TColor> Pixels() const { return Picture()->Bitmap().GetPixels(); }
     // Written under pictures/ in the test's working folder.

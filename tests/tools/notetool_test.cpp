@@ -13,7 +13,9 @@
 #include "core/keyrecord.h"
 #include "display/rulerlist.h"
 #include "notation/inotationeditor.h"
+#include "notation/clef.h"
 #include "notation/keysig.h"
+#include "notation/pedalregion.h"
 #include "notation/ornament.h"
 #include "platform/gdi/clientdc.h"
 #include "song/keysiglist.h"
@@ -195,6 +197,20 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
     EXPECT_EQ(Base().GetPitch(), shownPitch);
     EXPECT_EQ(score.Dump(), "1 Note @240 tone 41 Treble Piano\n2 Ornament @480 tone " + std::to_string(shownPitch) + " Treble Piano\n")
         << "the rest sits on the step the cursor showed";
+}
+
+// Under a bass clef a region is shown on the step it is placed on: both read no clef.
+TEST_F(NoteToolTest, UnderABassClefARegionIsShownOnTheStepWhereItIsPlaced) {
+    score.song->GetKeySigList()->Attach(
+        CreateClef(&score.context, score.song, score.notifier, score.context.GetUndoManager(), stave, 0, 1));
+    tool->SetDragObject(CreatePedalRegion(&score.context, score.song, score.notifier, score.context.GetUndoManager(),
+                                          {}, {}, 0, 240, 0));
+    const owl::TPoint at = At(480, 41);
+    Move(at);
+    const int shown = Base().GetPitch();
+    ASSERT_TRUE(Click(at));
+    EXPECT_NE(score.Dump().find("PedalRegion @480 tone " + std::to_string(shown) + " "), std::string::npos)
+        << score.Dump() << "shown on step " << shown;
 }
 
 TEST_F(NoteToolTest, ChoosingAnotherToolTakesTheCursorOffThePage) {
