@@ -25,6 +25,10 @@ Palette::Palette(owl::TWindow* parent, const std::string& caption, zt::IContext*
     Attr.Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER;
     Attr.X = 0;
     Attr.Y = 0;
+}
+
+void Palette::SetupWindow() {
+    owl::TWindow::SetupWindow();
     SetBkgndColor(kBackground);
 }
 

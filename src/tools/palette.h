@@ -45,6 +45,8 @@ public:
     // was current before the last click; derived palettes hide themselves first.
     virtual void OnClose();
 
+    // Derived palettes that set up more call this first: the background colour needs the window.
+    void SetupWindow() override;
     void Paint(owl::TDC& dc, bool erase, owl::TRect& rect) override;
     void EvLButtonDown(UINT modKeys, const owl::TPoint& point) override;
     void EvMouseMove(UINT modKeys, const owl::TPoint& point) override;
