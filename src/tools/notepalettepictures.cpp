@@ -85,10 +85,10 @@ void Note(owl::TDC& dc, int value) {
 
 // An articulation over a crotchet head.
 void Articulation(owl::TDC& dc, unsigned char glyph) {
-    const int x = 12;
-    const int centreY = 14;
-    Head(dc, x, centreY, kCrotchetHead, kSpacing);
-    Glyph(dc, x, centreY + kSpacing / 2 - 2 * kSpacing, glyph, kSpacing);
+    const int x = 11;
+    const int centreY = 15;
+    Head(dc, x, centreY, kCrotchetHead, kLargeSpacing);
+    Glyph(dc, x, centreY + kLargeSpacing / 2 - 2 * kLargeSpacing, glyph, kLargeSpacing);
 }
 
 void Accidental(owl::TDC& dc, unsigned char glyph, int count = 1) {
