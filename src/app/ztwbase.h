@@ -15,6 +15,7 @@
 #include "core/actiontype.h"
 #include "core/inotifier.h"
 #include "platform/kit/framewindow.h"
+#include "tools/paletteframe.h"
 
 class PageWindow;
 class PlayWindow;
@@ -38,7 +39,7 @@ class INoteEditor;
 class INotationEditor;
 }  // namespace zt
 
-class CZTBaseWnd : public owl::TFrameWindow {
+class CZTBaseWnd : public owl::TFrameWindow, public IPaletteFrame {
 public:
     // configPath: the "config" command-line option; installationFolder: where the support
     // files and templates are (empty: found from the program's own place).
@@ -84,8 +85,12 @@ public:
     void CmTextTool();
     // The palette the user last clicked or activated (null: none), announced by its caption
     // as "ZTBaseWnd.CurrentPalette" when it changes.
-    void SetCurrentPalette(owl::TWindow* palette);
-    [[nodiscard]] owl::TWindow* GetCurrentPalette() const { return m_currentPalette; }
+    void SetCurrentPalette(owl::TWindow* palette) override;
+    [[nodiscard]] owl::TWindow* GetCurrentPalette() const override { return m_currentPalette; }
+    // The Palette menu's toggles: the palette shown or hidden, remembered under its
+    // "Layout.*.Visible" key (ztwviewcommands.cpp).
+    void CmToggleNotePalette() override;
+    void CmToggleRestPalette() override;
     // The editing modes the context keeps.
     void CmToggleTriplets();
     void CmToggleSnap();
@@ -163,6 +168,7 @@ public:
     void CmCycleSharpOrFlat();
     void CmCycleAccent();
     void CmCycleHeadType();
+    void CmFlipStem();
     // Space: the current tool presses at the keyboard marker.
     void CmSpaceKey();
 
@@ -190,6 +196,8 @@ private:
     void RegisterPlayerMessages();
     void RegisterViewCommands(const std::function<void(int, std::function<void()>)>& command);
     void ToggleBar(owl::TWindow* bar, const char* key);
+    // The work window's palette of that layout name shown or hidden; no relayout follows.
+    void TogglePalette(const std::string& layoutName);
     // Sets the check mark of a command in the menu bar's pop-up at that position.
     void CheckMenuItem(int menuPosition, int commandId, bool checked);
     void CheckToolItem(int menuPosition, int commandId, int toolType);

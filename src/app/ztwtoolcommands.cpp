@@ -4,7 +4,9 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "display/pagewindow.h"
+#include "tools/notepalette.h"
 #include "tools/toolproperties.h"
+#include "tools/workwindow.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ void CZTBaseWnd::RegisterToolPropertyCommands(const std::function<void(int, std:
     command(kCycleSharpOrFlat, [this] { CmCycleSharpOrFlat(); });
     command(kCycleAccent, [this] { CmCycleAccent(); });
     command(kCycleHeadType, [this] { CmCycleHeadType(); });
+    command(kFlipStem, [this] { CmFlipStem(); });
     command(kSpaceKey, [this] { CmSpaceKey(); });
 }
 
@@ -70,6 +73,13 @@ void CZTBaseWnd::CmCycleAccent() {
 
 void CZTBaseWnd::CmCycleHeadType() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextHeadType();
+}
+
+// As if the Notes palette's stem button were pressed: the palette becomes current too.
+void CZTBaseWnd::CmFlipStem() {
+    if (!m_workWindow) return;
+    if (auto* notes = dynamic_cast<NotePalette*>(m_workWindow->FindPalette("NotePalette")))
+        notes->Command(NotePalette::kStemId);
 }
 
 void CZTBaseWnd::CmSpaceKey() {

@@ -20,6 +20,7 @@ namespace {
 
 // Places of the menus on the menu bar of "ZTW_MENU".
 constexpr int kViewMenu = 2;
+constexpr int kPaletteMenu = 4;
 constexpr int kToolsMenu = 5;
 
 // Visible as the window system says; before its window exists, as its style says.
@@ -39,6 +40,18 @@ constexpr ToolCommand kToolCommands[] = {
     {zt::cmd::kTupletTool, 6, &CZTBaseWnd::CmTupletTool},   {zt::cmd::kBeamTool, 7, &CZTBaseWnd::CmBeamTool},
     {zt::cmd::kZoomIn, 8, &CZTBaseWnd::CmZoomIn},           {zt::cmd::kLyricTool, 9, &CZTBaseWnd::CmLyricTool},
     {zt::cmd::kTextTool, 10, &CZTBaseWnd::CmTextTool},
+};
+
+struct PaletteCommand {
+    int command;
+    const char* layoutName;
+    void (CZTBaseWnd::*handler)();
+};
+
+// The palettes this program has; the Palette menu's other commands stay greyed.
+constexpr PaletteCommand kPaletteCommands[] = {
+    {zt::cmd::kNotePalette, "NotePalette", &CZTBaseWnd::CmToggleNotePalette},
+    {zt::cmd::kRestPalette, "RestPalette", &CZTBaseWnd::CmToggleRestPalette},
 };
 
 }  // namespace
@@ -65,6 +78,16 @@ void CZTBaseWnd::RegisterViewCommands(const std::function<void(int, std::functio
         // Zoom In stands in the View menu, the other tools in the Tools menu.
         const int menu = id == kZoomIn ? kViewMenu : kToolsMenu;
         SetCommandEnabler(id, [this, menu, id, type](owl::TCommandEnabler&) { CheckToolItem(menu, id, type); });
+    }
+    for (const PaletteCommand& palette : kPaletteCommands) {
+        const auto handler = palette.handler;
+        command(palette.command, [this, handler] { (this->*handler)(); });
+        const int id = palette.command;
+        const std::string name = palette.layoutName;
+        SetCommandEnabler(id, [this, id, name](owl::TCommandEnabler&) {
+            const owl::TWindow* window = m_workWindow ? m_workWindow->FindPalette(name) : nullptr;
+            CheckMenuItem(kPaletteMenu, id, window && IsShown(*window));
+        });
     }
     command(kCascadePalettes, [this] {
         if (m_workWindow) m_workWindow->CascadePalettes();
@@ -112,6 +135,24 @@ void CZTBaseWnd::TogglePlayerWindow() {
 void CZTBaseWnd::ToggleRulerWindow() { ToggleBar(m_rulerWindow.get(), "Layout.Ruler.Visible"); }
 
 void CZTBaseWnd::ToggleToolBar() { ToggleBar(m_iconWindow.get(), "Layout.ToolBar.Visible"); }
+
+void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
+    owl::TWindow* palette = m_workWindow ? m_workWindow->FindPalette(layoutName) : nullptr;
+    if (!palette) return;
+    const std::string key = "Layout." + layoutName + ".Visible";
+    auto config = m_context->GetConfig();
+    if (IsShown(*palette)) {
+        palette->Show(SW_HIDE);
+        config->SetBool(key, false);
+        return;
+    }
+    palette->Show(SW_SHOWNOACTIVATE);
+    palette->BringWindowToTop();
+    config->SetBool(key, true);
+}
+
+void CZTBaseWnd::CmToggleNotePalette() { TogglePalette("NotePalette"); }
+void CZTBaseWnd::CmToggleRestPalette() { TogglePalette("RestPalette"); }
 
 void CZTBaseWnd::SetCurrentPalette(owl::TWindow* palette) {
     if (palette == m_currentPalette) return;

@@ -106,16 +106,13 @@ public:
         m_out.push_back(CreateDisplayObject({tx, ty}, rect, f.stave, Kind::StaveTitle, m_line, -1));
     }
 
-    // Five spacings from the middle line, but kept within the stave's own room so that a title
-    // never runs into the clef of the neighbouring stave; where the room is too small, it
-    // yields no further than the stave's outer line.
+    // Five spacings from the middle line; a title taller than two spacings moves out just far
+    // enough to keep clear of the clef's box, which reaches four spacings from the middle line.
     [[nodiscard]] int TitleAbove(const StaveFrame& f, int cy) const {
-        const int roomTop = f.c - m_s * (f.stave->GetSpaceAbove() + 2);
-        return std::max(f.c - 5 * m_s, std::min(roomTop + cy / 2, f.c - 2 * m_s - cy / 2));
+        return std::min(f.c - 5 * m_s, f.c - 4 * m_s - cy / 2);
     }
     [[nodiscard]] int TitleBelow(const StaveFrame& f, int cy) const {
-        const int roomBottom = f.c + m_s * (f.stave->GetSpaceBelow() + 2);
-        return std::min(f.c + 5 * m_s, std::max(roomBottom - cy / 2, f.c + 2 * m_s + cy / 2));
+        return std::max(f.c + 5 * m_s, f.c + 4 * m_s + cy / 2);
     }
 
     // The opening bar line reaches up to the shown stave above; the others only when the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "core/context.h"
 #include "core/iconfig.h"
@@ -35,6 +36,10 @@ constexpr const char* kCascadeButtons[] = {"OrnamentPalette", "DynamicPalette", 
                                            "MidiEventPalette", "RestPalette",      "TimeSignaturePalette",
                                            "PlayerPalette"};
 
+// Window classes whose layout name is longer than the class name.
+constexpr std::pair<const char*, const char*> kLayoutNames[] = {{"KeySigPalette", "KeySignaturePalette"},
+                                                                {"TimeSigPalette", "TimeSignaturePalette"}};
+
 int OrderOf(const std::string& layoutName) {
     const auto found = std::find(std::begin(kPaletteOrder), std::end(kPaletteOrder), layoutName);
     return static_cast<int>(std::distance(std::begin(kPaletteOrder), found));
@@ -56,6 +61,7 @@ WorkWindow::WorkWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     Attr.W = 470;
     Attr.H = 100;
     if (auto* owner = dynamic_cast<zt::Context*>(m_context)) owner->workWindow = this;
+    MakePalettes();
     m_pageWindow = std::make_unique<PageWindow>(this, context, notifier);
     if (!m_notifier) return;
     m_connections.push_back(m_notifier->Subscribe(
@@ -73,44 +79,60 @@ WorkWindow::~WorkWindow() {
 void WorkWindow::SetupWindow() {
     owl::TWindow::SetupWindow();
     // Palettes float above the page and never fall behind it.
-    for (auto& palette : m_palettes) palette.window->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (auto& held : m_palettes) held.palette->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // The page window and the palettes cover the whole area.
 void WorkWindow::Paint(owl::TDC&, bool, owl::TRect&) {}
 
-void WorkWindow::AddPalette(PaletteEntry entry) {
-    const int order = OrderOf(entry.layoutName);
-    const auto place = std::find_if(m_palettes.begin(), m_palettes.end(),
-                                    [order](const PaletteEntry& each) { return OrderOf(each.layoutName) > order; });
-    m_palettes.insert(place, std::move(entry));
+std::string WorkWindow::LayoutNameOf(const std::string& className) {
+    for (const auto& [name, layoutName] : kLayoutNames)
+        if (className == name) return layoutName;
+    return className;
 }
 
-const WorkWindow::PaletteEntry* WorkWindow::FindPalette(const std::string& layoutName) const {
+void WorkWindow::AddPalette(std::unique_ptr<Palette> palette, std::function<void()> fillList) {
+    if (!palette) return;
+    const std::string layoutName = LayoutNameOf(palette->GetClassName());
+    std::erase_if(m_palettes, [&](const Held& each) { return each.layoutName == layoutName; });
+    const int order = OrderOf(layoutName);
+    const auto place = std::find_if(m_palettes.begin(), m_palettes.end(),
+                                    [order](const Held& each) { return OrderOf(each.layoutName) > order; });
+    m_palettes.insert(place, Held{std::move(palette), layoutName, std::move(fillList)});
+}
+
+const WorkWindow::Held* WorkWindow::Find(const std::string& layoutName) const {
     const auto found = std::find_if(m_palettes.begin(), m_palettes.end(),
-                                    [&](const PaletteEntry& each) { return each.layoutName == layoutName; });
+                                    [&](const Held& each) { return each.layoutName == layoutName; });
     return found == m_palettes.end() ? nullptr : &*found;
 }
 
+Palette* WorkWindow::FindPalette(const std::string& layoutName) const {
+    const Held* held = Find(layoutName);
+    return held ? held->palette.get() : nullptr;
+}
+
 void WorkWindow::HandOut(const std::string& value, bool currentPalette) {
-    for (const auto& palette : m_palettes) {
-        const auto& handler = currentPalette ? palette.onCurrentPaletteChanged : palette.onMusicToolSelected;
-        if (handler) handler(value);
+    for (const auto& held : m_palettes) {
+        if (currentPalette)
+            held.palette->OnCurrentPaletteChanged(value);
+        else
+            held.palette->OnMusicToolSelected(value);
     }
 }
 
 void WorkWindow::RestorePalette(const std::string& layoutName) {
-    const PaletteEntry* palette = FindPalette(layoutName);
+    Palette* palette = FindPalette(layoutName);
     if (!palette) return;
     auto config = m_context->GetConfig();
     const std::string key = "Layout." + layoutName;
     if (!config->GetBool(key + ".Visible", false)) {
-        palette->window->Show(SW_HIDE);
+        palette->Show(SW_HIDE);
         return;
     }
     const owl::TPoint place = config->GetPoint(key, owl::TPoint(0, 0));
-    palette->window->Show(SW_SHOWNOACTIVATE);
-    palette->window->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
+    palette->Show(SW_SHOWNOACTIVATE);
+    palette->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
 }
 
 void WorkWindow::RestorePaletteLayout() {
@@ -119,23 +141,23 @@ void WorkWindow::RestorePaletteLayout() {
     if (m_notifier) m_notifier->FireEvent(zt::StaveListChanged);
     for (const char* name : kRestoreLists) {
         RestorePalette(name);
-        if (const PaletteEntry* palette = FindPalette(name); palette && palette->fillList) palette->fillList();
+        if (const Held* held = Find(name); held && held->fillList) held->fillList();
     }
     for (const char* name : kRestoreLast) RestorePalette(name);
     if (m_notifier) m_notifier->FireEvent(zt::TrackListChanged);
 }
 
 void WorkWindow::SavePalette(const std::string& layoutName) {
-    const PaletteEntry* palette = FindPalette(layoutName);
+    const Palette* palette = FindPalette(layoutName);
     if (!palette) return;
     auto config = m_context->GetConfig();
     const std::string key = "Layout." + layoutName;
-    if (!IsShown(*palette->window)) {
+    if (!IsShown(*palette)) {
         // The last place stays stored for when it shows again.
         config->SetBool(key + ".Visible", false);
         return;
     }
-    const owl::TRect rect = palette->window->GetWindowRect();
+    const owl::TRect rect = palette->GetWindowRect();
     config->SetBool(key + ".Visible", true);
     config->SetPoint(key, owl::TPoint(rect.left, rect.top));
 }
@@ -148,10 +170,10 @@ void WorkWindow::CascadePalettes() {
     const int step = owl::GetSystemMetrics(owl::SM_CYCAPTION);
     const auto staircase = [&](owl::TPoint place, const auto& names) {
         for (const char* name : names) {
-            const PaletteEntry* palette = FindPalette(name);
-            if (!palette || !IsShown(*palette->window)) continue;
-            palette->window->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
-            palette->window->BringWindowToTop();
+            Palette* palette = FindPalette(name);
+            if (!palette || !IsShown(*palette)) continue;
+            palette->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
+            palette->BringWindowToTop();
             place.x += step;
             place.y += step;
         }

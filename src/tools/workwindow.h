@@ -10,6 +10,7 @@
 
 #include "core/inotifier.h"
 #include "platform/kit/window.h"
+#include "tools/palette.h"
 
 class PageWindow;
 
@@ -19,19 +20,7 @@ class IContext;
 
 class WorkWindow : public owl::TWindow {
 public:
-    // A palette as the work window knows it: its window, the name its layout is stored under
-    // ("Layout.<name>.Visible", "Layout.<name>.x/.y"), and what it does when the current
-    // palette or the current tool changes.
-    struct PaletteEntry {
-        owl::TWindow* window = nullptr;
-        std::string layoutName;
-        std::function<void(const std::string&)> onCurrentPaletteChanged;
-        std::function<void(const std::string&)> onMusicToolSelected;
-        // Fills the palette's list from the context's definitions once its layout is restored.
-        std::function<void()> fillList;
-    };
-
-    // Registers itself with the context and makes the page window.
+    // Registers itself with the context, makes the palettes and the page window.
     WorkWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier);
     ~WorkWindow() override;
 
@@ -40,10 +29,15 @@ public:
 
     PageWindow* GetPageWindow() const { return m_pageWindow.get(); }
 
-    // A palette made by its own code joins the work window here; the palette is one of its
-    // children and lives as long as it does.
-    void AddPalette(PaletteEntry entry);
-    [[nodiscard]] const PaletteEntry* FindPalette(const std::string& layoutName) const;
+    // A palette joins the work window here and lives as long as it does; one of the same
+    // window class already held goes. fillList fills a list palette from the context's
+    // definitions once its layout is restored.
+    void AddPalette(std::unique_ptr<Palette> palette, std::function<void()> fillList = {});
+    // The palette stored under this layout name ("NotePalette", "KeySignaturePalette", ...).
+    [[nodiscard]] Palette* FindPalette(const std::string& layoutName) const;
+    // The name a palette of this window class is stored under ("Layout.<name>.Visible",
+    // "Layout.<name>.x/.y").
+    [[nodiscard]] static std::string LayoutNameOf(const std::string& className);
 
     // Start-up: each palette shown where it was, or hidden; the stave and track lists told to
     // fill themselves.
@@ -55,13 +49,22 @@ public:
     void CascadePalettes();
 
 private:
+    struct Held {
+        std::unique_ptr<Palette> palette;
+        std::string layoutName;
+        std::function<void()> fillList;
+    };
+
+    // The palettes this program has, in the family's order (workwindowpalettes.cpp).
+    void MakePalettes();
+    [[nodiscard]] const Held* Find(const std::string& layoutName) const;
     void RestorePalette(const std::string& layoutName);
     void SavePalette(const std::string& layoutName);
     void HandOut(const std::string& value, bool currentPalette);
 
     zt::IContext* m_context;
     zt::INotifier* m_notifier;
+    std::vector<Held> m_palettes;
     std::unique_ptr<PageWindow> m_pageWindow;
-    std::vector<PaletteEntry> m_palettes;
     std::vector<zt::INotifier::Connection> m_connections;
 };

@@ -16,12 +16,15 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
+#include "display/qrbbitbutton.h"
 #include "play/playwindow.h"
 #include "support/env_scope.h"
 #include "support/message_boxes.h"
 #include "support/null_music_tool.h"
 #include "support/temp_dir.h"
+#include "tools/notepalette.h"
 #include "tools/toolproperties.h"
+#include "tools/workwindow.h"
 
 namespace zt::test {
 namespace {
@@ -98,6 +101,21 @@ TEST_F(FrameTools, TheDotAccidentalArticulationAndHeadKeysStepThroughTheirCycles
     EXPECT_EQ(accidentals, (std::vector<int>{3, 6, 2, 5, 4, 1}));
     EXPECT_EQ(accents, (std::vector<int>{2, 3, 4, 5, 6, 1}));
     EXPECT_EQ(heads, (std::vector<int>{2, 1}));
+}
+
+// F flips the stem of new notes through the Notes palette, which becomes current and lights
+// its stem button while the stem is down.
+TEST_F(FrameTools, TheStemKeyPressesTheNotesPalettesStemButton) {
+    auto* notes = dynamic_cast<NotePalette*>(frame->GetWorkWindow()->FindPalette("NotePalette"));
+    ASSERT_NE(notes, nullptr);
+    owl::TWindowTester keys(*frame);
+    keys.PressKey('F', 0, "f");
+    EXPECT_EQ(Properties().Orientation, 0);
+    EXPECT_EQ(frame->GetCurrentPalette(), notes);
+    EXPECT_EQ(notes->GetButton(NotePalette::kStemId)->state, 1);
+    keys.PressKey('F', 0, "f");
+    EXPECT_EQ(Properties().Orientation, 1);
+    EXPECT_EQ(notes->GetButton(NotePalette::kStemId)->state, 0);
 }
 
 class HeldNotePlayer : public INotePlayer {

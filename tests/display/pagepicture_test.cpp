@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <span>
+#include <vector>
 
 #include "core/addstaveargs.h"
 #include "core/font.h"
@@ -127,16 +129,23 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
     Save("page_of_lines_detail.png");
 }
 
-// Titles above the staves with the stave spacing new staves get: each title keeps within its
-// own stave's room, clear of the clef of the stave above. Written to page_titles_above.png.
-TEST_F(PagePicture, TitlesAboveKeepClearOfTheStaveAbove) {
-    const auto* defaults = world.context.GetAddStaveArgs();
-    ASSERT_NE(defaults, nullptr);
-    for (const auto& [title, type] : {std::pair{"Flute", 0}, std::pair{"Violin", 0}, std::pair{"Cello", 1}}) {
+// Titles above the first staves of Flute, Violin, Cello, each stave with that room above and below
+// it: the title and clef boxes of the first line, per stave in list order.
+class PageTitles : public PagePicture {
+protected:
+    struct TitledStave {
+        owl::TRect title;
+        owl::TRect clef;
+    };
+    std::vector<TitledStave> LayOutTitlesAbove(int space, std::size_t count);
+};
+
+std::vector<PageTitles::TitledStave> PageTitles::LayOutTitlesAbove(int space, std::size_t count) {
+    const std::vector<std::pair<const char*, int>> all{{"Flute", 0}, {"Violin", 0}, {"Cello", 1}};
+    for (const auto& [title, type] : std::span(all).first(count)) {
         Stave::Layout layout;
         layout.staveType = type;
-        layout.spaceAbove = defaults->spaceAbove;
-        layout.spaceBelow = defaults->spaceBelow;
+        layout.spaceAbove = layout.spaceBelow = space;
         world.song->GetStaveList()->AppendStave(
             ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, 0));
     }
@@ -150,25 +159,45 @@ TEST_F(PagePicture, TitlesAboveKeepClearOfTheStaveAbove) {
     owl::TDialogTester::Pump();
 
     const auto first = world.context.GetPageLayout()->GetLines().at(0);
-    std::vector<owl::TRect> clefs;
-    std::vector<owl::TRect> titles;
+    std::map<const MusicObjectImpl*, TitledStave> boxes;
     window->GetDisplayList()->ForEach([&](const zt::IDisplayable& item) {
         if (item.GetLineRuler() != first) return;
-        if (item.GetKind() == Kind::StaveTitle) titles.push_back(item.GetRect());
-        if (item.GetKind() == Kind::StaveClef) clefs.push_back(item.GetRect());
+        if (item.GetKind() == Kind::StaveTitle) boxes[item.GetMusicObject().get()].title = item.GetRect();
+        if (item.GetKind() == Kind::StaveClef) boxes[item.GetMusicObject().get()].clef = item.GetRect();
     });
-    ASSERT_EQ(titles.size(), 3u);
-    ASSERT_EQ(clefs.size(), 3u);
-    int stave = 0;
-    for (const auto& each : *world.song->GetStaveList()) {
-        const int roomTop = first->GetTop() + each->GetScreenOffset();
-        EXPECT_GE(titles[stave].top, roomTop) << each->GetName() << " stays in its own room";
-        if (stave > 0) {
-            EXPECT_LT(clefs[stave - 1].bottom, titles[stave].top) << each->GetName();
+    std::vector<TitledStave> staves;
+    for (const auto& each : *world.song->GetStaveList()) staves.push_back(boxes[each.get()]);
+    return staves;
+}
+
+// With the room new staves get, each title stands clear of its own clef and of the clef of the
+// stave above. Written to page_titles_above.png.
+TEST_F(PageTitles, TitlesAboveKeepClearOfTheClefs) {
+    const auto* defaults = world.context.GetAddStaveArgs();
+    ASSERT_NE(defaults, nullptr);
+    ASSERT_EQ(defaults->spaceAbove, defaults->spaceBelow);
+    const auto staves = LayOutTitlesAbove(defaults->spaceAbove, 3);
+    ASSERT_EQ(staves.size(), 3u);
+    for (std::size_t i = 0; i < staves.size(); ++i) {
+        ASSERT_FALSE(staves[i].title.IsEmpty());
+        EXPECT_LE(staves[i].title.bottom, staves[i].clef.top) << "stave " << i;
+        if (i > 0) {
+            EXPECT_LT(staves[i - 1].clef.bottom, staves[i].title.top) << "stave " << i;
         }
-        ++stave;
     }
     Save("page_titles_above.png");
+}
+
+// A stave with two spacings of room above: its title stands above the room rather than on the
+// clef. Written to page_titles_tight.png.
+TEST_F(PageTitles, TitleAboveATightStaveStaysOffItsClef) {
+    const auto staves = LayOutTitlesAbove(2, 1);
+    ASSERT_EQ(staves.size(), 1u);
+    for (std::size_t i = 0; i < staves.size(); ++i) {
+        ASSERT_FALSE(staves[i].title.IsEmpty());
+        EXPECT_LE(staves[i].title.bottom, staves[i].clef.top) << "stave " << i;
+    }
+    Save("page_titles_tight.png");
 }
 
 }  // namespace

@@ -145,6 +145,42 @@ TEST_F(StaveLayoutTest, TitlesKeySignaturesAndClefsAtTheLineStarts) {
     EXPECT_EQ(carried, 1);
 }
 
+// A title stands five spacings above or below the middle line, a spacing in from the stave's
+// start, whatever the room above the stave; a tall one moves out just clear of the clef's box,
+// never onto it. Left titles end before the stave starts.
+TEST_F(StaveLayoutTest, TitlesKeepClearOfTheirOwnClef) {
+    auto stave = Add("Solo", false);
+    LayOut();
+    const int c = world.Lines().GetLines().at(0)->GetTop() + 3 * S;
+    struct Case {
+        int position;
+        int cy;
+        int expectedY;
+    };
+    for (const auto& [position, cy, expectedY] : {Case{0, 100, c - 5 * S}, Case{0, 300, c - 4 * S - 150},
+                                                  Case{1, 100, c + 5 * S}, Case{1, 301, c + 4 * S + 150},
+                                                  Case{2, 300, c}}) {
+        SCOPED_TRACE(testing::Message() << "position " << position << ", height " << cy);
+        world.context.SetStaveTitlePosition(position);
+        measurer = [cy](const std::string&) { return zt::geom::Size(500, cy); };
+        const auto objects = Furniture(0);
+        const auto titles = Of(objects, stave, Kind::StaveTitle);
+        const auto clefs = Of(objects, stave, Kind::StaveClef);
+        ASSERT_EQ(titles.size(), 1u);
+        ASSERT_EQ(clefs.size(), 1u);
+        const owl::TRect title = titles[0]->GetRect();
+        const owl::TRect clef = clefs[0]->GetRect();
+        EXPECT_EQ(titles[0]->GetPosition().y, expectedY);
+        if (position == 2) {
+            EXPECT_LE(title.right, clef.left);
+            continue;
+        }
+        EXPECT_EQ(titles[0]->GetPosition().x, clef.left + S);
+        EXPECT_TRUE(title.bottom <= clef.top || title.top >= clef.bottom)
+            << "title " << title.top << ".." << title.bottom << ", clef " << clef.top << ".." << clef.bottom;
+    }
+}
+
 TEST_F(StaveLayoutTest, BarNumbersNeverStandAtTheLinesEnd) {
     auto stave = Add("Solo", false);
     LayOut();

@@ -13,14 +13,24 @@
 
 namespace {
 
-// A palette as the work window sees it: a small child window.
-class TestPalette : public owl::TWindow {
+// A palette of any window class, 60 by 40, that says which tool names it heard.
+class TestPalette : public Palette {
 public:
-    explicit TestPalette(owl::TWindow* parent) : owl::TWindow(parent) {
-        Attr.Style = WS_CHILD;
+    TestPalette(owl::TWindow* parent, zt::IContext* context, std::string className, std::vector<std::string>& heard)
+        : Palette(parent, className, context, nullptr), m_className(std::move(className)), m_heard(heard) {
+        Attr.Style = WS_CHILD | WS_BORDER;
         Attr.W = 60;
         Attr.H = 40;
     }
+    std::string GetClassName() const override { return m_className; }
+    void ResetButtons() override {}
+    void OnMusicToolSelected(const std::string& tool) override {
+        m_heard.push_back(WorkWindow::LayoutNameOf(m_className) + ":" + tool);
+    }
+
+private:
+    std::string m_className;
+    std::vector<std::string>& m_heard;
 };
 
 class Palettes : public testing::Test {
@@ -39,19 +49,16 @@ protected:
         work->Attr.W = 600;
         work->Attr.H = 400;
         for (const auto& name : names) {
-            palettes.push_back(std::make_unique<TestPalette>(work.get()));
-            WorkWindow::PaletteEntry entry;
-            entry.window = palettes.back().get();
-            entry.layoutName = name;
-            entry.onMusicToolSelected = [this, name](const std::string& tool) { heard.push_back(name + ":" + tool); };
-            if (name == "SymbolPalette") entry.fillList = [this] { heard.push_back("fill symbols"); };
-            work->AddPalette(std::move(entry));
+            const std::string className = name == "KeySignaturePalette" ? "KeySigPalette" : name;
+            std::function<void()> fill;
+            if (name == "SymbolPalette") fill = [this] { heard.push_back("fill symbols"); };
+            work->AddPalette(std::make_unique<TestPalette>(work.get(), &world.context, className, heard), fill);
         }
         ASSERT_TRUE(work->Create());
         work->Show(SW_SHOW);
         owl::TDialogTester::Pump();
     }
-    owl::TWindow* Palette(const std::string& name) { return work->FindPalette(name)->window; }
+    owl::TWindow* Palette(const std::string& name) { return work->FindPalette(name); }
 
     zt::test::SongWorld world;
     // The work window's own notifier: the song world's only records.
@@ -59,7 +66,6 @@ protected:
     std::vector<zt::INotifier::Connection> connections;
     std::vector<int> events;
     std::unique_ptr<WorkWindow> work;
-    std::vector<std::unique_ptr<TestPalette>> palettes;
     std::vector<std::string> heard;
 };
 
