@@ -31,13 +31,16 @@ namespace {
 
 using bench::DensePage;
 
+// Made on first use and let go before the application, whose widgets the page window holds.
+std::unique_ptr<DensePage> g_page;
+
 DensePage& Page() {
-    static DensePage page = [] {
+    if (!g_page) {
         zt::InstallConnectorClasses();
         zt::InstallDisplayClasses();
-        return DensePage();
-    }();
-    return page;
+        g_page = std::make_unique<DensePage>();
+    }
+    return *g_page;
 }
 
 // The mouse message as the page window passes it to the tool.
@@ -100,5 +103,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_page.reset();
     return 0;
 }

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <string>
 
+#include <memory>
+
 #include "bench/dense_page.h"
 #include "core/logging.h"
 #include "platform/kit/application.h"
@@ -23,9 +25,12 @@ namespace {
 
 using bench::DensePage;
 
+// Made on first use and let go before the application, whose widgets the page window holds.
+std::unique_ptr<DensePage> g_page;
+
 DensePage& Page() {
-    static DensePage page;
-    return page;
+    if (!g_page) g_page = std::make_unique<DensePage>();
+    return *g_page;
 }
 
 void FullRepaint(benchmark::State& state) {
@@ -75,5 +80,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_page.reset();
     return 0;
 }

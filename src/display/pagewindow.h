@@ -20,6 +20,7 @@
 #include "display/stavelayout.h"
 #include "platform/geometry.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/pen.h"
 #include "platform/kit/window.h"
 #include "platform/wintypes.h"
 
@@ -242,6 +243,15 @@ private:
     void ZoomView(int percent);
     // A dotted feedback line on the window, in page units.
     void DrawXorGuide(const owl::TRect& line);
+    // The feedback pen of a style in the highlight colour, made once: a drag draws hundreds of
+    // outlines a step, and making a pen for each cost as much as drawing them.
+    HPEN FeedbackPen(int style);
+    struct FeedbackPenEntry {
+        COLORREF colour;
+        int style;
+        std::unique_ptr<owl::TPen> pen;
+    };
+    std::vector<FeedbackPenEntry> m_feedbackPens;
     // Frees a font, or keeps it until the open drawing pass ends.
     void RetireFont(HFONT& font);
     void FreeRetiredFonts();

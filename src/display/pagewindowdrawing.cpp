@@ -34,11 +34,9 @@ constexpr double kMusicFontEm = -5.29;
 // it goes.
 class XorFeedback {
 public:
-    XorFeedback(owl::TDC& dc, COLORREF colour, int style)
-        : m_pen(colour, 0, style), m_bkMode(dc, TRANSPARENT), m_rop(dc, R2_NOTXORPEN), m_selected(dc, m_pen) {}
+    XorFeedback(owl::TDC& dc, HPEN pen) : m_bkMode(dc, TRANSPARENT), m_rop(dc, R2_NOTXORPEN), m_selected(dc, pen) {}
 
 private:
-    owl::TPen m_pen;
     owl::TBkModeGuard m_bkMode;
     owl::TRop2Guard m_rop;
     owl::TSelectGuard<HPEN> m_selected;
@@ -228,19 +226,28 @@ COLORREF LightenColor(COLORREF colour, double f) {
 }
 
 void PageWindow::DrawXorLine(owl::TDC& dc, int x1, int y1, int x2, int y2) {
-    XorFeedback feedback(dc, m_context->GetHighlightColor(), PS_SOLID);
+    XorFeedback feedback(dc, FeedbackPen(PS_SOLID));
     dc.MoveTo(x1, y1);
     dc.LineTo(x2, y2);
 }
 
+HPEN PageWindow::FeedbackPen(int style) {
+    const COLORREF colour = m_context->GetHighlightColor();
+    for (const auto& cached : m_feedbackPens)
+        if (cached.colour == colour && cached.style == style) return *cached.pen;
+    // A colour that changed leaves its old pens unused: there are only ever a few.
+    m_feedbackPens.push_back({colour, style, std::make_unique<owl::TPen>(colour, 0, style)});
+    return *m_feedbackPens.back().pen;
+}
+
 void PageWindow::DrawXorDottedLine(owl::TDC& dc, const owl::TRect& line) {
-    XorFeedback feedback(dc, m_context->GetHighlightColor(), PS_DOT);
+    XorFeedback feedback(dc, FeedbackPen(PS_DOT));
     dc.MoveTo(line.left, line.top);
     dc.LineTo(line.right, line.bottom);
 }
 
 void PageWindow::DrawXorRect(owl::TDC& dc, const owl::TRect& rect) {
-    XorFeedback feedback(dc, m_context->GetHighlightColor(), PS_DOT);
+    XorFeedback feedback(dc, FeedbackPen(PS_DOT));
     // Only the frame: a filled inside would cost as much again for nothing to see.
     const HollowBrush hollow(dc);
     dc.Rectangle(rect);
