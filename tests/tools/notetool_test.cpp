@@ -14,6 +14,7 @@
 #include "display/rulerlist.h"
 #include "notation/inotationeditor.h"
 #include "notation/keysig.h"
+#include "notation/ornament.h"
 #include "platform/gdi/clientdc.h"
 #include "song/keysiglist.h"
 #include "support/score_window.h"
@@ -208,6 +209,24 @@ TEST_F(NoteToolTest, ACancelledDialogAddsNothing) {
     score.context.SetNotationEditor(nullptr);
     EXPECT_EQ(editor.asked, 1);
     EXPECT_EQ(score.Dump(), "");
+}
+
+// Any palette's prototype goes through the same tool: a fermata lands where its cursor showed.
+TEST_F(NoteToolTest, AnOrnamentLandsWhereItsCursorShowed) {
+    constexpr int kFermata = 148;
+    tool->SetDragObject(CreateOrnament(&score.context, score.song, score.notifier, score.context.GetUndoManager(),
+                                       score.track, stave, 0, 35, kFermata, 0));
+    Move(At(480, 43));
+    const owl::TPoint shown = Base().GetCurrentPoint();
+
+    ASSERT_TRUE(Click(At(480, 43)));
+
+    ASSERT_EQ(score.song->GetNoteList()->size(), 1);
+    const auto placed = std::dynamic_pointer_cast<MusicObjectImpl>(score.song->GetNoteList()->begin()->second);
+    EXPECT_EQ(placed->GetTick(), 480);
+    const auto entry = score.WholeEntryOf(placed);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetPosition(), shown);
 }
 
 TEST_F(NoteToolTest, TheMarkerToolShowsTheCursorButPlacesNothing) {
