@@ -251,6 +251,24 @@ TEST_F(NoteToolTest, ACancelledDialogAddsNothing) {
     EXPECT_EQ(score.Dump(), "");
 }
 
+// Any palette's prototype goes through the same tool: a fermata lands where its cursor showed.
+TEST_F(NoteToolTest, AnOrnamentLandsWhereItsCursorShowed) {
+    constexpr int kFermata = 148;
+    tool->SetDragObject(CreateOrnament(&score.context, score.song, score.notifier, score.context.GetUndoManager(),
+                                       score.track, stave, 0, 35, kFermata, 0));
+    Move(At(480, 43));
+    const owl::TPoint shown = Base().GetCurrentPoint();
+
+    ASSERT_TRUE(Click(At(480, 43)));
+
+    ASSERT_EQ(score.song->GetNoteList()->size(), 1);
+    const auto placed = std::dynamic_pointer_cast<MusicObjectImpl>(score.song->GetNoteList()->begin()->second);
+    EXPECT_EQ(placed->GetTick(), 480);
+    const auto entry = score.WholeEntryOf(placed);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetPosition(), shown);
+}
+
 TEST_F(NoteToolTest, TheMarkerToolShowsTheCursorButPlacesNothing) {
     Choose(3);
     EXPECT_TRUE(Click(At(480, 41)));
