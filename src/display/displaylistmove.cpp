@@ -26,11 +26,6 @@
 // Named, not anonymous: the unity build puts this file beside displaylist.cpp.
 namespace selection_move {
 
-constexpr int kTieType = 7;
-constexpr int kSlurType = 8;
-constexpr int kBeamType = 9;
-constexpr int kTupletType = 22;
-
 const char* kAttachmentQuestion =
     "Some notes have attachments. Do you wish to remove the notes from the attachments so that they can be changed "
     "to different tracks and staves ?";
@@ -84,11 +79,6 @@ DragOffsets OffsetsFrom(const MusicObjectImpl& reference, const owl::TPoint& pre
 
 bool IsWholeEntry(const zt::IDisplayable& entry) {
     return zt::ToDisplayObjectType(entry.GetKind()) < zt::FirstPartKind;
-}
-
-bool IsConnector(const MusicObjectImpl& object) {
-    const int type = object.GetObjectType();
-    return type == kBeamType || type == kSlurType || type == kTieType || type == kTupletType;
 }
 
 std::shared_ptr<MusicObjectImpl> AsObject(const zt::ISelectList::Entry& entry) {
@@ -165,7 +155,8 @@ void DisplayList::MoveSelectedObjects(const owl::TPoint& press, const owl::TPoin
     std::vector<Entry> copies;
     for (const auto& entry : m_objects) {
         const auto object = entry->GetMusicObject();
-        if (!object || !object->IsSelected() || !IsWholeEntry(*entry) || IsConnector(*object)) continue;
+        if (!object || !object->IsSelected() || !IsWholeEntry(*entry)) continue;
+        if (zt::IsConnectorObjectType(object->GetObjectType())) continue;
         if (!offsets.Carries(*object, grabbed->GetKind())) continue;
         copies.push_back(CreateDisplayObject(entry->GetPosition(), entry->GetRect(), object, entry->GetKind(),
                                              entry->GetLineRuler(), -1));

@@ -111,4 +111,12 @@ constexpr std::optional<ObjectKindInfo> FindObjectKind(int kind) {
     return std::nullopt;
 }
 
+// Whether a stored object type is one of the connectors that join notes: tie, slur, beam, tuplet.
+constexpr bool IsConnectorObjectType(int objectType) {
+    for (const int kind : {TieKind, SlurKind, BeamKind, TripletKind}) {
+        if (FindObjectKind(kind)->objectType == objectType) return true;
+    }
+    return false;
+}
+
 }  // namespace zt

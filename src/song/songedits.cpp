@@ -40,16 +40,6 @@ namespace {
 using ObjectPtr = std::shared_ptr<MusicObjectImpl>;
 using Objects = std::vector<ObjectPtr>;
 
-constexpr int kTieType = 7;
-constexpr int kSlurType = 8;
-constexpr int kBeamType = 9;
-constexpr int kTupletType = 22;
-
-bool IsConnectorType(int objectType) {
-    return objectType == kTieType || objectType == kSlurType || objectType == kBeamType ||
-           objectType == kTupletType;
-}
-
 bool IsNoteKind(const MusicObjectImpl& object) { return object.GetKind() == zt::NoteKind; }
 
 int TupletDurationOffset(int count, int span, int duration) {
@@ -117,7 +107,7 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
     }
     StartNewOperation(LoadResString(zt::ids::kEditSelectedString));
     for (const auto& object : selected) {
-        if (!IsConnectorType(object->GetObjectType())) object->ApplyEditSelected(args, allowDoubleDots);
+        if (!zt::IsConnectorObjectType(object->GetObjectType())) object->ApplyEditSelected(args, allowDoubleDots);
     }
     if (!zt::dlg::IsMultiple(args.octaveText) && !zt::dlg::IsMultiple(args.noteText)) {
         for (const auto& object : selected) {
