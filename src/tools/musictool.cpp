@@ -140,6 +140,12 @@ std::unique_ptr<owl::TDC> MusicToolBase::MakePageDC() const {
     return dc;
 }
 
+int MusicToolBase::TickAt(int x) const {
+    const auto* lines = m_context ? m_context->GetPageLayout() : nullptr;
+    const auto line = lines ? lines->GetCurrentRuler() : nullptr;
+    return line ? line->XToTick(x, m_context->GetSnap()) : -1;
+}
+
 bool MusicToolBase::DrawsAsGlyph() const { return m_dragObject && m_dragObject->HasOpaqueCursor(); }
 
 void MusicToolBase::MakeDisplayObject() {
@@ -174,9 +180,7 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
     }
 
     if (m_dragObject && m_dragObject->GetKind() != zt::TextKind) {
-        const auto* lines = m_context->GetPageLayout();
-        const auto line = lines ? lines->GetCurrentRuler() : nullptr;
-        m_tick = line ? line->XToTick(x, m_context->GetSnap()) : -1;
+        m_tick = TickAt(x);
         if (m_tick < 0) return;
         x = m_dragObject->GetXPosition(m_tick);
         // No page line holds the object's own tick: nowhere to show it.

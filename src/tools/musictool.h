@@ -135,6 +135,8 @@ protected:
     [[nodiscard]] PageWindow* GetPageWindow() const;
     // A client context on the page window with the page's mapping; null without one.
     [[nodiscard]] std::unique_ptr<owl::TDC> MakePageDC() const;
+    // The tick of the current line under x with the snap in force; -1 without a line.
+    [[nodiscard]] int TickAt(int x) const;
     // Loads a cursor by id into the holder: a system cursor (IDC_ ids) or one of the tools'
     // cursor resources 1000..1008.
     void LoadCursorById(int id);

@@ -9,8 +9,6 @@
 #include "core/keyspelling.h"
 #include "core/tones.h"
 #include "display/pagewindow.h"
-#include "display/ruler.h"
-#include "display/rulerlist.h"
 #include "notation/inotationeditor.h"
 #include "play/noteplayer.h"
 #include "song/displayobject.h"
@@ -61,9 +59,7 @@ void NoteTool::UpdateUserCursor(const std::string& value) {
 
 NoteTool::Placement NoteTool::PlaceAt(int x, int y) const {
     Placement placement;
-    const auto* lines = m_context->GetPageLayout();
-    const auto line = lines ? lines->GetCurrentRuler() : nullptr;
-    placement.tick = line ? line->XToTick(x, m_context->GetSnap()) : -1;
+    placement.tick = TickAt(x);
     const auto song = m_context->GetSong();
     const auto* staves = song ? song->GetStaveList() : nullptr;
     if (!staves || !m_dragObject) return placement;

@@ -89,12 +89,6 @@ DisplayList* PointerTool::GetDisplayList() const {
 
 std::shared_ptr<ISong> PointerTool::GetSong() const { return m_context ? m_context->GetSong() : nullptr; }
 
-int PointerTool::TickAt(int x) const {
-    const auto* lines = m_context ? m_context->GetPageLayout() : nullptr;
-    const auto line = lines ? lines->GetCurrentRuler() : nullptr;
-    return line ? line->XToTick(x, m_context->GetSnap()) : -1;
-}
-
 void PointerTool::ShowWarning(int id) const {
     ResMessageBox(m_context ? m_context->GetMainWindowHandle() : nullptr, id, MB_OK | MB_ICONWARNING);
 }

@@ -57,8 +57,6 @@ protected:
 
     [[nodiscard]] DisplayList* GetDisplayList() const;
     [[nodiscard]] std::shared_ptr<ISong> GetSong() const;
-    // The tick of the current line under x with the snap in force; -1 without a line.
-    [[nodiscard]] int TickAt(int x) const;
     // Shows a string-table message with the warning icon over the main window.
     void ShowWarning(int id) const;
 
