@@ -6,6 +6,14 @@
 
 using MusicToolType = int;
 
+inline constexpr MusicToolType kPointerToolType = 1;
+inline constexpr MusicToolType kNoteToolType = 2;
+inline constexpr MusicToolType kMarkerToolType = 3;
+inline constexpr MusicToolType kTieToolType = 4;
+inline constexpr MusicToolType kSlurToolType = 5;
+inline constexpr MusicToolType kTupletToolType = 6;
+inline constexpr MusicToolType kBeamToolType = 7;
+
 // The tool's name; "Invalid" for any other number.
 std::string MusicToolTypeToName(MusicToolType type);
 // The tool whose name equals the text exactly; 0 for any other text.

@@ -5,6 +5,7 @@
 #include "core/icontext.h"
 #include "core/imusictool.h"
 #include "core/isong.h"
+#include "core/musictooltype.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
@@ -13,12 +14,6 @@
 #include "platform/kit/keystate.h"
 #include "platform/kit/windefs.h"
 #include "song/stavelist.h"
-
-namespace {
-
-constexpr int kPointerTool = 1;
-
-}  // namespace
 
 struct PageWindow::MouseContext {
     std::unique_ptr<owl::TClientDC> dc;
@@ -86,7 +81,7 @@ void PageWindow::EvRButtonDown(UINT modKeys, const owl::TPoint& point) {
         if (const auto tool = m_context->GetMusicTool())
             tool->OnRButtonDown(*mouse.dc, mouse.point.x, mouse.point.y, modKeys);
     }
-    m_context->SetMusicTool(kPointerTool);
+    m_context->SetMusicTool(kPointerToolType);
 }
 
 void PageWindow::EvRButtonDblClk(UINT modKeys, const owl::TPoint& point) {

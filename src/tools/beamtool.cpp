@@ -4,11 +4,11 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/musictooltype.h"
 #include "core/resourceids.h"
 #include "song/musicobjectimpl.h"
 
 namespace {
-constexpr int kBeamToolType = 7;
 constexpr int kBeamToolCursor = 1005;
 constexpr int kLastBeamToolCode = 7;
 }  // namespace

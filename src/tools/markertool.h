@@ -8,7 +8,7 @@ class MarkerTool : public NoteTool {
 public:
     using NoteTool::NoteTool;
 
-    int GetType() const override { return 3; }
+    int GetType() const override { return kMarkerToolType; }
     bool OnLButtonDown(owl::TDC& dc, int x, int y, unsigned keys) override;
     // Takes a note cursor away; other objects' cursors stay.
     bool OnRButtonDown(owl::TDC& dc, int x, int y, unsigned keys) override;

@@ -6,6 +6,7 @@
 #include "core/enumnames.h"
 #include "core/icontext.h"
 #include "core/imusictool.h"
+#include "core/musictooltype.h"
 #include "core/notelengths.h"
 #include "display/qrbbitbutton.h"
 #include "notes/note.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kNotesPaletteTool = 2;
 constexpr int kNoChoice = 1;  // no articulation, no accidental; a normal head; stem up
 
 struct NoteButtonRow {
@@ -145,7 +145,7 @@ void NotePalette::Command(int id) {
 void NotePalette::OnCurrentPaletteChanged(const std::string& caption) {
     Palette::OnCurrentPaletteChanged(caption);
     if (caption != GetText()) return;
-    m_context->SetMusicTool(kNotesPaletteTool);
+    m_context->SetMusicTool(kNoteToolType);
     const std::pair<const char*, void (NotePalette::*)(const std::string&)> names[] = {
         {"CurrentToolProperties.NoteType", &NotePalette::OnNoteType},
         {"CurrentToolProperties.Dot", &NotePalette::OnDot},

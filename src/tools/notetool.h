@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/musictooltype.h"
 #include "song/istaveplacement.h"
 #include "tools/musictool.h"
 
@@ -15,7 +16,7 @@ public:
     NoteTool(zt::IContext* context, zt::INotifier* notifier);
     ~NoteTool() override;
 
-    int GetType() const override { return 2; }
+    int GetType() const override { return kNoteToolType; }
     // Cursor resource 1000.
     void LoadCursor() override;
     // Adds a copy of the prototype at the snapped tick and stave step under the point; false,

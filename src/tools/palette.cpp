@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr MusicToolType kNoteTool = 2;
-
 void Trace(const char* what, const owl::TPoint& point) {
     BOOST_LOG_TRIVIAL(trace) << what << " X " << point.x << " Y " << point.y;
 }
@@ -69,7 +67,7 @@ void Palette::OnCurrentPaletteChanged(const std::string& caption) {
 }
 
 void Palette::OnMusicToolSelected(const std::string& toolName) {
-    if (MusicToolTypeFromName(toolName) != kNoteTool) MakeCurrent(false);
+    if (MusicToolTypeFromName(toolName) != kNoteToolType) MakeCurrent(false);
 }
 
 void Palette::OnClose() {

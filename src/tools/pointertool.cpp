@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kPointerToolType = 1;
 constexpr int kDefaultMoveTolerance = 3;
 
 // Items of the context menu that need a selection (S) or our data on the clipboard (P).

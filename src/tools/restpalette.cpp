@@ -5,6 +5,7 @@
 #include "core/enumnames.h"
 #include "core/icontext.h"
 #include "core/imusictool.h"
+#include "core/musictooltype.h"
 #include "core/notelengths.h"
 #include "display/qrbbitbutton.h"
 #include "notation/ornament.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kRestsPaletteTool = 2;
 constexpr int kDefaultRestGlyph = 116;
 
 struct RestButtonRow {
@@ -113,7 +113,7 @@ void RestPalette::Command(int id) {
 void RestPalette::OnCurrentPaletteChanged(const std::string& caption) {
     Palette::OnCurrentPaletteChanged(caption);
     if (caption != GetText()) return;
-    m_context->SetMusicTool(kRestsPaletteTool);
+    m_context->SetMusicTool(kNoteToolType);
     m_connections.push_back(m_notifier->Subscribe("CurrentToolProperties.NoteType", true,
                                                   [this](const std::string& text) { OnNoteType(text); }));
     m_connections.push_back(

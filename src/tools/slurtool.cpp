@@ -2,11 +2,11 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/musictooltype.h"
 #include "core/resourceids.h"
 #include "song/musicobjectimpl.h"
 
 namespace {
-constexpr int kSlurToolType = 5;
 constexpr int kSlurToolCursor = 1002;
 }  // namespace
 

@@ -2,11 +2,11 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/musictooltype.h"
 #include "core/resourceids.h"
 #include "song/musicobjectimpl.h"
 
 namespace {
-constexpr int kTieToolType = 4;
 constexpr int kTieToolCursor = 1001;
 }  // namespace
 

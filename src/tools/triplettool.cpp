@@ -5,6 +5,7 @@
 #include "core/icontext.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "core/musictooltype.h"
 #include "core/resourceids.h"
 #include "dlg/tupletdlg.h"
 #include "notes/triplet.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kTupletToolType = 6;
 constexpr int kTupletToolCursor = 1004;
 // What the tools hand the tuplet factory for its curve.
 constexpr int kTupletStartExtension = 15;
