@@ -210,10 +210,14 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
     m_active = true;
 }
 
-void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) {
+bool MusicToolBase::ShowsSelectionOutlines() const {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     const auto* selection = song ? song->GetSelectList() : nullptr;
-    if (m_displayObject && selection && !selection->empty()) {
+    return m_displayObject && selection && !selection->empty();
+}
+
+void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) {
+    if (ShowsSelectionOutlines()) {
         DragSelectedObjects(dc, logical);
         return;
     }
@@ -230,9 +234,7 @@ void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, c
 void MusicToolBase::EraseUserCursor(owl::TDC& dc) {
     if (!m_dragObject || !m_active) return;
     if (m_dragObject->IsNote()) ToggleLedgerLines(dc);
-    const auto song = m_context ? m_context->GetSong() : nullptr;
-    const auto* selection = song ? song->GetSelectList() : nullptr;
-    if (m_displayObject && selection && !selection->empty()) {
+    if (ShowsSelectionOutlines()) {
         DragSelectedObjects(dc, m_currentPoint);
     } else if (DrawsAsGlyph()) {
         m_saveUnder.BitBltToScreen(dc);

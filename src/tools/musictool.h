@@ -149,6 +149,9 @@ protected:
     // The outlines of the selected objects moved by the offset from the press point to the
     // point; a second call at the same point removes them.
     virtual void DragSelectedObjects(owl::TDC& dc, const owl::TPoint& point);
+    // The user cursor is the selection's outlines: a display object is held while objects are
+    // selected.
+    [[nodiscard]] virtual bool ShowsSelectionOutlines() const;
     // Makes the tool's display object for the drag object (none without one).
     void MakeDisplayObject();
 

@@ -126,17 +126,6 @@ bool NoteTool::OnRButtonDown(owl::TDC& dc, int, int, unsigned) {
     return true;
 }
 
-void NoteTool::EraseUserCursor(owl::TDC& dc) {
-    if (!m_dragObject || !m_active) return;
-    if (m_dragObject->IsNote()) ToggleLedgerLines(dc);
-    if (DrawsAsGlyph()) {
-        m_saveUnder.BitBltToScreen(dc);
-    } else if (m_displayObject) {
-        m_displayObject->DrawPart(dc, m_currentPoint, m_tick, m_pitch, m_stave, m_partKind);
-    }
-    m_active = false;
-}
-
 void NoteTool::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) {
     if (DrawsAsGlyph()) m_saveUnder.BitBltFromScreen(dc, device);
     if (m_displayObject) m_displayObject->DrawPart(dc, logical, m_tick, m_pitch, m_stave, m_partKind);

@@ -27,7 +27,6 @@ public:
     bool OnRButtonDown(owl::TDC& dc, int x, int y, unsigned keys) override;
     // Moves the user cursor when the snapped point changes, sounding a note's new pitch.
     bool OnMouseMove(owl::TDC& dc, int x, int y, unsigned keys) override;
-    void EraseUserCursor(owl::TDC& dc) override;
     bool IsDragging() const override { return false; }
     // Replaces the prototype, and the user cursor in place.
     void SetDragObject(std::shared_ptr<MusicObjectImpl> object) override;
@@ -49,6 +48,8 @@ protected:
     [[nodiscard]] Placement PlaceAt(int x, int y) const;
     // The page paints: the cursor goes before and comes back after, where the mouse last put it.
     void UpdateUserCursor(const std::string& value);
+    // The prototype is the cursor whatever is selected.
+    [[nodiscard]] bool ShowsSelectionOutlines() const override { return false; }
 
 private:
     // Sounds the prototype note's pitch at the placement when the pitch or tick changed.
