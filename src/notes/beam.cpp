@@ -113,7 +113,7 @@ void Beam::AddNote(const TieablePtr& note) {
 void Beam::RemoveNote(const TieablePtr& note) {
     BuildUndoObject();
     std::erase_if(m_notes, [&note](const auto& entry) { return entry.lock() == note; });
-    const bool notesRemain = !GetLiveNotes().empty();
+    const bool notesRemain = CountLiveNotes() > 0;
     // A command working on the whole selection finishes the beam itself.
     if (notesRemain && ReleaseAttachments(false) && m_context && m_context->GetEditMode() == 2) return;
     if (notesRemain) ComputeGeometry();
