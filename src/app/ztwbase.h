@@ -163,6 +163,7 @@ public:
     void CmCrotchet();
     void CmQuaver();
     void CmSemiQuaver();
+    void SetToolNoteValue(int value);
     void CmNextNoteValue();
     void CmCycleDot();
     void CmCycleSharpOrFlat();

@@ -35,25 +35,19 @@ void CZTBaseWnd::RegisterToolPropertyCommands(const std::function<void(int, std:
     command(kSpaceKey, [this] { CmSpaceKey(); });
 }
 
-void CZTBaseWnd::CmBreve() {
-    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kBreveValue);
+void CZTBaseWnd::SetToolNoteValue(int value) {
+    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(value);
 }
 
-void CZTBaseWnd::CmMinim() {
-    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kMinimValue);
-}
+void CZTBaseWnd::CmBreve() { SetToolNoteValue(kBreveValue); }
 
-void CZTBaseWnd::CmCrotchet() {
-    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kCrotchetValue);
-}
+void CZTBaseWnd::CmMinim() { SetToolNoteValue(kMinimValue); }
 
-void CZTBaseWnd::CmQuaver() {
-    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kQuaverValue);
-}
+void CZTBaseWnd::CmCrotchet() { SetToolNoteValue(kCrotchetValue); }
 
-void CZTBaseWnd::CmSemiQuaver() {
-    if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(kSemiQuaverValue);
-}
+void CZTBaseWnd::CmQuaver() { SetToolNoteValue(kQuaverValue); }
+
+void CZTBaseWnd::CmSemiQuaver() { SetToolNoteValue(kSemiQuaverValue); }
 
 void CZTBaseWnd::CmNextNoteValue() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextNoteType();

@@ -93,25 +93,26 @@ void RulerWindow::DrawMarks(owl::TDC& dc, const owl::TRect& update) {
     dc.SelectObject(font);
     // The song's own ticks per crotchet: a loaded song may count in other ticks than the settings.
     const int crotchet = song->GetCrotchetDuration();
+    // The pens are made once for the whole line, not for every mark.
+    const owl::TPen barPen{owl::TColor(m_context->GetRulerBarColor())};
+    const owl::TPen tripletPen{owl::TColor(m_context->GetRulerTripletColor())};
+    const owl::TPen divisionPen{owl::TColor(m_context->GetRulerDivisionColor())};
+    const owl::TPen white(owl::TColor(255, 255, 255));
     int lastLabelEnd = 0;
     for (const RulerMark& mark : line->GetMarks()) {
         owl::TPoint point(mark.x, 0);
         pageDc.LPtoDP(&point);
         const int x = point.x;
-        const COLORREF colour = mark.kind == MarkType::Bar       ? m_context->GetRulerBarColor()
-                                : mark.kind == MarkType::Triplet ? m_context->GetRulerTripletColor()
-                                                                 : m_context->GetRulerDivisionColor();
-        {
-            const owl::TPen pen{owl::TColor(colour)};
-            dc.SelectObject(pen);
-            dc.MoveTo(x, kTickTop);
-            dc.LineTo(x, update.bottom);
-            const owl::TPen white(owl::TColor(255, 255, 255));
-            dc.SelectObject(white);
-            dc.MoveTo(x + 1, kTickTop);
-            dc.LineTo(x + 1, update.bottom);
-            dc.RestorePen();
-        }
+        const owl::TPen& pen = mark.kind == MarkType::Bar       ? barPen
+                               : mark.kind == MarkType::Triplet ? tripletPen
+                                                                : divisionPen;
+        dc.SelectObject(pen);
+        dc.MoveTo(x, kTickTop);
+        dc.LineTo(x, update.bottom);
+        dc.SelectObject(white);
+        dc.MoveTo(x + 1, kTickTop);
+        dc.LineTo(x + 1, update.bottom);
+        dc.RestorePen();
         if (mark.kind == MarkType::Division && lastLabelEnd < x - kLabelGap) {
             const int bar = global->TimeToBar(mark.tick, crotchet);
             const int offset = mark.tick - global->BarToTime(bar, crotchet);
