@@ -114,6 +114,25 @@ public:
     [[nodiscard]] bool IsBusy() const { return m_busy; }
     void SetBusy(bool busy) { m_busy = busy; }
 
+    // Page navigation, the keyboard marker's arrow keys, redrawing, and the two layout scales
+    // of the tool bar (ztwnavcommands.cpp).
+    void CmGotoStart();
+    void CmGotoEnd();
+    void CmPageUp();
+    void CmPageDown();
+    void CmPreviousPage();
+    void CmNextPage();
+    void CmLeft();
+    void CmRight();
+    void CmUp();
+    void CmDown();
+    void CmDoubleDivisionFactor();
+    void CmHalveDivisionFactor();
+    void CmNarrower();
+    void CmWider();
+    void CmRedraw();
+    void CmRefresh();
+
     // File commands.
     void CmFileNew();
     void CmFileOpen();
@@ -196,6 +215,13 @@ private:
     void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterPlayerMessages();
     void RegisterViewCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterNavCommands(const std::function<void(int, std::function<void()>)>& command);
+    // Lays out and shows the page (from 1), then redraws it.
+    void ShowPageNumber(int page);
+    // The display objects made again, then the whole page painted without erasing.
+    void RedrawPage();
+    // The page that holds the song's end; 1 for a song without one.
+    [[nodiscard]] int LastSongPage() const;
     void ToggleBar(owl::TWindow* bar, const char* key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);

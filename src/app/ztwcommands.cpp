@@ -64,17 +64,12 @@ void CZTBaseWnd::RegisterCommands() {
     command(kZoomPage, [this] {
         if (m_pageWindow) m_pageWindow->ZoomPage();
     });
-    command(kPageUp, [this] {
-        if (m_pageWindow && m_pageWindow->PgUp()) m_pageWindow->Invalidate(true);
-    });
-    command(kPageDown, [this] {
-        if (m_pageWindow && m_pageWindow->PgDn()) m_pageWindow->Invalidate(true);
-    });
     handled.insert(kExit);  // the frame closes itself, asking CanClose first
 
     for (int id : kNotBusyCommands) SetCommandEnabler(id, [this](owl::TCommandEnabler& e) { CeNotBusy(e); });
     RegisterPlayerCommands(command);
     RegisterViewCommands(command);
+    RegisterNavCommands(command);
     RegisterToolPropertyCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
