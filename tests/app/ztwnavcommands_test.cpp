@@ -17,6 +17,7 @@
 #include "core/imusictool.h"
 #include "core/isong.h"
 #include "core/logging.h"
+#include "core/musictooltype.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "display/displayclasses.h"
@@ -222,7 +223,7 @@ TEST_F(Navigation, TheArrowKeysMoveTheKeyboardMarker) {
 // The tools the menus choose, used as a person does: a lyric typed into the status line's
 // field under the first note, syllable by syllable.
 TEST_F(Navigation, TheMenusGiveWorkingLyricTextAndZoomTools) {
-    const std::pair<int, int> tools[] = {{cmd::kTextTool, 10}, {cmd::kZoomIn, 8}, {cmd::kLyricTool, 9}};
+    const std::pair<int, int> tools[] = {{cmd::kTextTool, kTextToolType}, {cmd::kZoomIn, kZoomInToolType}, {cmd::kLyricTool, kLyricToolType}};
     for (const auto& [command, type] : tools) {
         Command(command);
         ASSERT_TRUE(Context().GetMusicTool());
@@ -265,6 +266,8 @@ TEST_F(Navigation, TheMenusGiveWorkingLyricTextAndZoomTools) {
     EXPECT_EQ(frame->GetAcceleratorTable(), cmd::kTypingAccelerators);
     owl::TWindowTester typing(*field);
     typing.PressKey('L', 0, "L");
+    typing.PressKey('E', 0, "e");
+    typing.PressKey(VK_BACK, 0, "\b");
     typing.PressKey('A', 0, "a");
     typing.PressKey(VK_TAB);
     typing.PressKey('L', 0, "l");

@@ -10,6 +10,7 @@
 
 #include "core/imusictool.h"
 #include "core/iundo.h"
+#include "core/musictooltype.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "notation/lyric.h"
@@ -24,9 +25,6 @@
 namespace zt::test {
 namespace {
 
-constexpr int kLyricTool = 9;
-constexpr int kTextTool = 10;
-constexpr int kZoomTool = 8;
 constexpr int kCrotchet = 240;
 // The words' baseline lies this many spaces below the stave's middle line: three below the
 // bottom line, room for a line of words under the notes.
@@ -122,8 +120,8 @@ protected:
 };
 
 TEST_F(TextTools, AVerseIsTypedWithTabAndEachSyllableIsItsOwnEdit) {
-    score.context.SetMusicTool(kLyricTool);
-    ASSERT_EQ(Tool()->GetType(), kLyricTool);
+    score.context.SetMusicTool(kLyricToolType);
+    ASSERT_EQ(Tool()->GetType(), kLyricToolType);
     ClickUnder(0);
     EXPECT_EQ(editTexts, std::vector<std::string>{"begin"});
 
@@ -151,7 +149,7 @@ TEST_F(TextTools, AVerseIsTypedWithTabAndEachSyllableIsItsOwnEdit) {
 }
 
 TEST_F(TextTools, TheLyricAndTextShowWhereTheyWereTyped) {
-    score.context.SetMusicTool(kLyricTool);
+    score.context.SetMusicTool(kLyricToolType);
     const std::vector<std::string> words = {"Ky", "ri", "e", "e"};
     ClickUnder(0);
     for (const auto& word : words) {
@@ -160,8 +158,8 @@ TEST_F(TextTools, TheLyricAndTextShowWhereTheyWereTyped) {
     }
     Tool()->OnEnterKey();
 
-    score.context.SetMusicTool(kTextTool);
-    ASSERT_EQ(Tool()->GetType(), kTextTool);
+    score.context.SetMusicTool(kTextToolType);
+    ASSERT_EQ(Tool()->GetType(), kTextToolType);
     const owl::TPoint title = Pixel(480, 48);
     Click(title);
     Type("Kyrie eleison");
@@ -192,7 +190,7 @@ TEST_F(TextTools, TheLyricAndTextShowWhereTheyWereTyped) {
 }
 
 TEST_F(TextTools, EscapeAndDeletingLeaveNoRemainsOnThePage) {
-    score.context.SetMusicTool(kTextTool);
+    score.context.SetMusicTool(kTextToolType);
     const owl::TPoint at = Pixel(240, 47);
     // The page with the keyboard marker where the click puts it.
     Click(at);
@@ -228,27 +226,27 @@ TEST_F(TextTools, EscapeAndDeletingLeaveNoRemainsOnThePage) {
 }
 
 TEST_F(TextTools, ARightClickFinishesTheLyricAndTheToolChangeEndsTyping) {
-    score.context.SetMusicTool(kLyricTool);
+    score.context.SetMusicTool(kLyricToolType);
     ClickUnder(240);
     Type("Glo");
     tester->ButtonDown(MK_RBUTTON, Pixel(960, 40));
     tester->ButtonUp(MK_RBUTTON, Pixel(960, 40));
-    EXPECT_EQ(Tool()->GetType(), 1);
+    EXPECT_EQ(Tool()->GetType(), kPointerToolType);
     EXPECT_EQ(Lyrics(), std::vector<std::string>{"240:Glo"});
     EXPECT_EQ(editTexts, (std::vector<std::string>{"begin", "end"}));
 
     // Another tool chosen mid-entry: the entry goes, and so does the field.
-    score.context.SetMusicTool(kLyricTool);
+    score.context.SetMusicTool(kLyricToolType);
     ClickUnder(480);
     Type("ri");
-    score.context.SetMusicTool(kZoomTool);
+    score.context.SetMusicTool(kZoomInToolType);
     EXPECT_EQ(Lyrics().size(), 1u);
     EXPECT_EQ(editTexts, (std::vector<std::string>{"begin", "end", "begin", "end"}));
 }
 
 TEST_F(TextTools, TheZoomToolFillsTheWindowWithTheBand) {
-    score.context.SetMusicTool(kZoomTool);
-    ASSERT_EQ(Tool()->GetType(), kZoomTool);
+    score.context.SetMusicTool(kZoomInToolType);
+    ASSERT_EQ(Tool()->GetType(), kZoomInToolType);
     const double before = score.context.GetZoom();
 
     // A band without height zooms nothing.
@@ -279,6 +277,21 @@ TEST_F(TextTools, TheZoomToolFillsTheWindowWithTheBand) {
     const owl::TPoint shown = score.ToClient(centre);
     EXPECT_NEAR(shown.x, 450, 20);
     EXPECT_NEAR(shown.y, 200, 20);
+
+    // A right click mid-drag drops the band, zooms nothing and makes the pointer current.
+    const double zoomed = score.context.GetZoom();
+    const auto band = score.Pixels();
+    tester->MoveMouse({100, 100});
+    tester->ButtonDown(MK_LBUTTON, {100, 100});
+    tester->MoveMouse({300, 250});
+    EXPECT_NE(score.Pixels(), band) << "the band shows";
+    tester->ButtonDown(MK_RBUTTON, {300, 250});
+    EXPECT_EQ(score.Pixels(), band) << "and goes";
+    tester->ButtonUp(MK_RBUTTON, {300, 250});
+    tester->ButtonUp(MK_LBUTTON, {300, 250});
+    Settle();
+    EXPECT_EQ(score.context.GetZoom(), zoomed);
+    EXPECT_EQ(Tool()->GetType(), kPointerToolType);
 }
 
 }  // namespace
