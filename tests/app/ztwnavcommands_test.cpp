@@ -32,6 +32,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
+#include "song/playrangemarkers.h"
 #include "song/stave.h"
 #include "song/track.h"
 #include "song/tracklist.h"
@@ -218,6 +219,22 @@ TEST_F(Navigation, TheArrowKeysMoveTheKeyboardMarker) {
     EXPECT_EQ(Context().GetMarkerPitch(), pitch + 1);
     Command(cmd::kDown);
     EXPECT_EQ(Context().GetMarkerPitch(), pitch);
+}
+
+TEST_F(Navigation, APlayPositionIsKeptButMovesNoMarkerWhileThePlayerIsIdle) {
+    const auto note = FirstNote();
+    ASSERT_TRUE(note);
+    {
+        const auto dc = Page().MakeClientDC();
+        Page().SetMarkerPos(*dc, note->GetTick(), 35, note->GetStave()->GetNumber(), true);
+    }
+    const int marker = Context().GetMarkerTick();
+    const auto* range = Context().GetSong()->GetPlayRangeMarkers();
+    for (const int tick : {960, 960, 1920}) {
+        EXPECT_EQ(frame->SendMessage(msg::kShowPlayPosition, 0, tick), 0);
+        EXPECT_EQ(range->GetCurrentPosition(), tick);
+        EXPECT_EQ(Context().GetMarkerTick(), marker);
+    }
 }
 
 // The tools the menus choose, used as a person does: a lyric typed into the status line's
