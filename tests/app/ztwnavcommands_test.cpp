@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,10 +15,10 @@
 #include "core/context.h"
 #include "core/imusictool.h"
 #include "core/isong.h"
-#include "core/logging.h"
-#include "core/musictooltype.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/logging.h"
+#include "core/musictooltype.h"
 #include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -27,17 +26,17 @@
 #include "notation/lyric.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
+#include "platform/gdi/dc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/scroller.h"
-#include "platform/gdi/dc.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
 #include "song/playrangemarkers.h"
 #include "song/stave.h"
 #include "song/track.h"
 #include "song/tracklist.h"
-#include "song/musicobjectimpl.h"
-#include "song/notelist.h"
 #include "support/env_scope.h"
 #include "support/message_boxes.h"
 #include "support/temp_dir.h"
