@@ -153,7 +153,7 @@ void LyricTool::EraseEntry(owl::TDC& dc) {
 void LyricTool::InvalidateEntry() {
     if (m_drawnWidth == 0) return;
     auto* page = GetPageWindow();
-    if (!page) return;
+    if (!page || !page->IsCreated()) return;
     const KeyboardMarkerGuard marker(m_context);
     if (const auto dc = MakePageDC()) HideEntryMarker(m_context, *dc);
     if (!m_textObject) return;
