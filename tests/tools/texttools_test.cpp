@@ -264,11 +264,11 @@ TEST_F(TextTools, TheZoomToolFillsTheWindowWithTheBand) {
     drag(Pixel(0, 40), Pixel(480, 40));
     EXPECT_EQ(score.context.GetZoom(), before);
 
-    // The first two beats of the stave and the room below it fill the 900 by 400 window: the
+    // The first two beats of the stave and the room about it fill the 900 by 400 window: the
     // band's longer side, for the window's shape, meets the window's edges.
-    const owl::TPoint from = Pixel(0, 44);
-    const owl::TPoint to = Pixel(480, 26);
-    const auto centre = score.PointOf(240, 35, stave);
+    const owl::TPoint from = Pixel(0, 50);
+    const owl::TPoint to = Pixel(480, 32);
+    const auto centre = score.PointOf(240, 41, stave);
     drag(from, to);
     const double fitted = std::max(to.x - from.x, (to.y - from.y) * 900 / 400);
     const double factor = score.context.GetZoom() / before;
@@ -277,6 +277,7 @@ TEST_F(TextTools, TheZoomToolFillsTheWindowWithTheBand) {
     const owl::TPoint shown = score.ToClient(centre);
     EXPECT_NEAR(shown.x, 450, 20);
     EXPECT_NEAR(shown.y, 200, 20);
+    score.Save("zoomed_to_band");
 
     // A right click mid-drag drops the band, zooms nothing and makes the pointer current.
     const double zoomed = score.context.GetZoom();
