@@ -40,6 +40,7 @@
 #include "support/env_scope.h"
 #include "support/message_boxes.h"
 #include "support/temp_dir.h"
+#include "tools/iconwindow.h"
 
 namespace fs = std::filesystem;
 
@@ -174,6 +175,17 @@ TEST_F(Navigation, TheLayoutScalesMoveInStepsBetweenTheirLimits) {
         EXPECT_EQ(Page().GetDisplayList()->NeedsRebuild(), c.to != c.from) << "the page is laid out again";
         owl::TDialogTester::Pump();
     }
+
+    // The tool bar's buttons post the same commands.
+    Context().SetDivisionFactor(1);
+    Context().SetStaveSize(100);
+    // x2 and wider.
+    for (const int id : {2008, 2011}) {
+        frame->GetIconWindow()->EvCommand(id, BN_CLICKED);
+        owl::TDialogTester::Pump();
+    }
+    EXPECT_EQ(Context().GetDivisionFactor(), 2);
+    EXPECT_EQ(Context().GetStaveSize(), 110);
 }
 
 TEST_F(Navigation, F5RepaintsAndCtrlShiftF5RebuildsThePage) {
