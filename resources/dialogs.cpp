@@ -8,6 +8,86 @@ namespace ids = zt::ids;
 
 constexpr DWORD kModalDialog = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
+// About: the picture fills the box; the texts and links stand on its white top and bottom.
+constexpr TControlTemplate kAbout[] = {
+    Picture("2265", -1, 0, 0, 301, 154),
+    LText("Zentavo", -1, 90, 30, 60, 10),
+    UrlLink("zentavo.org", ids::kAboutSiteLink, 90, 40, 101, 10),
+    LText("", ids::kAboutBuildLabel, 170, 30, 114, 10),
+    LText("", ids::kAboutBuildText, 170, 40, 81, 10),
+    UrlLink("Copyright (C) The Zentavo developers", ids::kAboutRightsLink, 20, 138, 128, 10),
+    DefPushButton("OK", IDOK, 258, 136, 32, 14),
+};
+
+// MIDI File Preferences: two switches and the choice of the stave that becomes a bass stave.
+constexpr TControlTemplate kMidiFilePreferences[] = {
+    AutoCheckBox("Create Multiple Staves", ids::kMidiFileMultipleStaves, 8, 6, 120, 10),
+    AutoCheckBox("Patches from Text", ids::kMidiFilePatchesFromText, 8, 19, 120, 10),
+    GroupBox("Change Stave to Bass", -1, 6, 34, 134, 52),
+    AutoRadioButton("Select by Track Name", ids::kMidiFileByTrackName, 12, 45, 120, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Select by Average Note Pitch", ids::kMidiFileByTrackName + 1, 12, 57, 124, 10, WS_TABSTOP),
+    AutoRadioButton("Leave Alone", ids::kMidiFileByTrackName + 2, 12, 69, 120, 10, WS_TABSTOP),
+    DefPushButton("OK", IDOK, 22, 94, 46, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 78, 94, 46, 14),
+};
+
+// MIDI Devices: the player, pass-through and metronome groups, then the note player and the
+// recorder.
+constexpr DWORD kDeviceList = CBS_DROPDOWNLIST | WS_VSCROLL;
+constexpr TControlTemplate kMidiDevices[] = {
+    GroupBox("Player", ids::kMidiDevicesPlayerGroup, 3, 1, 147, 41),
+    ComboBox(ids::kMidiDevicesPlayer, 7, 14, 139, 61, kDeviceList),
+    AutoCheckBox("Send all output to Player Device", ids::kMidiDevicesSendAll, 8, 28, 132, 12),
+    GroupBox("Pass Through", ids::kMidiDevicesPassThroughGroup, 3, 45, 147, 41),
+    ComboBox(ids::kMidiDevicesPassThrough, 6, 58, 139, 50, kDeviceList),
+    AutoCheckBox("Echo while recording", ids::kMidiDevicesEcho, 8, 72, 100, 12),
+    GroupBox("Metronome", ids::kMidiDevicesMetronomeGroup, 3, 89, 147, 41),
+    ComboBox(ids::kMidiDevicesMetronome, 6, 100, 139, 50, kDeviceList),
+    AutoCheckBox("Record", ids::kMidiDevicesMetronomeRecord, 8, 115, 40, 12),
+    AutoCheckBox("Play", ids::kMidiDevicesMetronomePlay, 56, 115, 34, 12),
+    LText("Note Player", ids::kMidiDevicesNotePlayerLabel, 6, 133, 60, 8),
+    ComboBox(ids::kMidiDevicesNotePlayer, 6, 142, 139, 50, kDeviceList),
+    LText("Recorder", -1, 6, 156, 60, 8),
+    ComboBox(ids::kMidiDevicesRecorder, 6, 165, 139, 50, kDeviceList),
+    PushButton("Default", ids::kMidiDevicesDefault, 13, 181, 33, 14),
+    DefPushButton("Ok", IDOK, 58, 181, 33, 14),
+    PushButton("Cancel", IDCANCEL, 103, 181, 33, 14),
+};
+
+// Metronome Configuration: the device, the down and up clicks in two columns beside their row
+// labels, the count-in, when it sounds, and the test and closing buttons.
+constexpr TControlTemplate kMetronome[] = {
+    ComboBox(ids::kMetronomeDevice, 6, 6, 126, 65, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Count in (bars)", ids::kMetronomeCountInLabel, 138, 8, 52, 8),
+    EditText(ids::kMetronomeCountIn, 192, 6, 30, 12, ES_NUMBER),
+    GroupBox("Metronome", ids::kMetronomeGroup, 6, 24, 140, 138),
+    LText("Patch", -1, 12, 50, 34, 8),
+    LText("Channel", -1, 12, 68, 34, 8),
+    LText("Pitch", -1, 12, 86, 34, 8),
+    LText("Velocity", -1, 12, 104, 34, 8),
+    LText("Duration", -1, 12, 122, 34, 8),
+    GroupBox("Down", ids::kMetronomeDownGroup, 48, 36, 42, 120),
+    EditText(ids::kMetronomeDownPatch, 54, 48, 30, 12),
+    EditText(ids::kMetronomeDownChannel, 54, 66, 30, 12),
+    EditText(ids::kMetronomeDownPitch, 54, 84, 30, 12),
+    EditText(ids::kMetronomeDownVelocity, 54, 102, 30, 12),
+    EditText(ids::kMetronomeDownDuration, 54, 120, 30, 12),
+    PushButton("Note", ids::kMetronomeDownNote, 54, 138, 30, 14),
+    GroupBox("Up", ids::kMetronomeUpGroup, 96, 36, 42, 120),
+    EditText(ids::kMetronomeUpPatch, 102, 48, 30, 12),
+    EditText(ids::kMetronomeUpChannel, 102, 66, 30, 12),
+    EditText(ids::kMetronomeUpPitch, 102, 84, 30, 12),
+    EditText(ids::kMetronomeUpVelocity, 102, 102, 30, 12),
+    EditText(ids::kMetronomeUpDuration, 102, 120, 30, 12),
+    PushButton("Note", ids::kMetronomeUpNote, 102, 138, 30, 14),
+    GroupBox("On", ids::kMetronomeOnGroup, 150, 24, 72, 48),
+    AutoCheckBox("Record", ids::kMetronomeOnRecord, 156, 36, 60, 12),
+    AutoCheckBox("Play", ids::kMetronomeOnPlay, 156, 54, 60, 12),
+    PushButton("Play", ids::kMetronomeTest, 156, 78, 60, 14),
+    DefPushButton("Ok", IDOK, 156, 126, 60, 14),
+    PushButton("Cancel", IDCANCEL, 156, 144, 60, 14),
+};
+
 constexpr TControlTemplate kMultiBarRest[] = {
     LText("Number to show", ids::kMultiBarRestLabel, 4, 4, 56, 8),
     EditText(ids::kMultiBarRestNumber, 4, 16, 40, 12, ES_NUMBER),
@@ -438,6 +518,10 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kEditTempoDialog, "Edit Tempo", 20, 20, 113, 67, "MS Shell Dlg", 8, kModalDialog, kEditTempo},
     {ids::kTimeSigDialog, "Time Signature", 20, 20, 103, 67, "MS Shell Dlg", 8, kModalDialog, kTimeSignature},
     {ids::kKeySigDialog, "Edit Key Signature", 20, 20, 207, 85, "MS Shell Dlg", 8, kModalDialog, kEditKeySignature},
+    {ids::kAboutDialog, "About Zentavo", 0, 0, 301, 154, "MS Shell Dlg", 8, kModalDialog, kAbout},
+    {ids::kMidiFilePreferencesDialog, "MIDI File Preferences", 20, 20, 146, 114, "MS Shell Dlg", 8, kModalDialog, kMidiFilePreferences},
+    {ids::kMidiDevicesDialog, "MIDI Devices", 18, 18, 152, 197, "MS Shell Dlg", 8, kModalDialog, kMidiDevices},
+    {ids::kMetronomeDialog, "Metronome Configuration", 18, 18, 231, 170, "MS Shell Dlg", 8, kModalDialog, kMetronome},
     {ids::kClefDialog, "Clef", 18, 16, 98, 46, "MS Shell Dlg", 8, kModalDialog, kClef},
     {ids::kCustomSpaceDialog, "Custom Space", 18, 16, 120, 118, "MS Shell Dlg", 8, kModalDialog, kCustomSpace},
     {ids::kEndOfSongDialog, "End of Song Marker", 18, 16, 97, 71, "MS Shell Dlg", 8, kModalDialog, kEndOfSong},

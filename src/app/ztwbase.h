@@ -144,6 +144,14 @@ public:
     void CmFileSaveAsSpecial();
     void CmViewHelp();
     void CmWhatsNew();
+    // Help, About: the About box with the build number and label.
+    void CmHelpAbout();
+    // The dialogs that edit settings only (ztwsettings.cpp): MIDI import, MIDI devices and
+    // the metronome.
+    void CmMidiImport();
+    void CmMidiDevices();
+    void CmMetronome();
+    void RegisterSettingsCommands(const std::function<void(int, std::function<void()>)>& command);
     bool OpenSongFile(const std::filesystem::path& path, int filterIndex);
     bool SaveSong();
     bool SaveSongAs();

@@ -17,6 +17,7 @@
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
+#include "dlg/aboutdlg.h"
 #include "dlg/pastespecialdlg.h"
 #include "io/filedialogs.h"
 #include "io/filetype.h"
@@ -428,3 +429,13 @@ void OpenHelpDocument(zt::Context& context, const char* name) {
 void CZTBaseWnd::CmViewHelp() { OpenHelpDocument(*m_context, "zt26.pdf"); }
 
 void CZTBaseWnd::CmWhatsNew() { OpenHelpDocument(*m_context, "readme.pdf"); }
+
+void CZTBaseWnd::CmHelpAbout() {
+    // The number this build shows.
+    constexpr int kBuildNumber = 44;
+    zt::dlg::AboutArgs args;
+    args.BuildText = "Build No " + std::to_string(kBuildNumber);
+    args.BuildLabel = zt::Context::kBuildLabel;
+    zt::dlg::AboutDlg dialog(this, args);
+    dialog.Execute();
+}

@@ -52,6 +52,7 @@ void CZTBaseWnd::RegisterCommands() {
     for (int n = 1; n <= kRecentFileCommands; ++n) command(kRecentFileFirst + n - 1, [this, n] { OpenRecentFile(n); });
     command(kViewHelp, [this] { CmViewHelp(); });
     command(kWhatsNew, [this] { CmWhatsNew(); });
+    command(kHelpAbout, [this] { CmHelpAbout(); });
     // Hide and Show Selected do nothing by design.
     command(kHideSelected, [] {});
     command(kShowSelected, [] {});
@@ -71,6 +72,7 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterViewCommands(command);
     RegisterNavCommands(command);
     RegisterToolPropertyCommands(command);
+    RegisterSettingsCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {

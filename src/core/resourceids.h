@@ -378,4 +378,60 @@ inline constexpr int kPrototypeMissingString = 311;    // "Unable to find file %
 inline constexpr int kNoMidiOutputString = 432;        // "No valid MIDI output devices found"
 inline constexpr int kNoMidiInputString = 438;         // "No valid midi input devices found"
 
+// The About box.
+inline constexpr int kAboutDialog = 4009;
+inline constexpr int kAboutSiteLink = 1004;
+inline constexpr int kAboutRightsLink = 1005;
+inline constexpr int kAboutBuildText = 1007;
+inline constexpr int kAboutBuildLabel = 1008;
+inline constexpr int kAboutBitmap = 2265;  // drawn by the program (dlg/aboutdlg.h)
+
+// MIDI File Preferences.
+inline constexpr int kMidiFilePreferencesDialog = 4030;
+inline constexpr int kMidiFileMultipleStaves = 3200;
+inline constexpr int kMidiFilePatchesFromText = 3201;
+inline constexpr int kMidiFileByTrackName = 3203;  // then 3204 by pitch, 3205 leave alone
+
+// MIDI Devices.
+inline constexpr int kMidiDevicesDialog = 4020;
+inline constexpr int kMidiDevicesPlayer = 3720;
+inline constexpr int kMidiDevicesSendAll = 3721;
+inline constexpr int kMidiDevicesPassThroughGroup = 3722;
+inline constexpr int kMidiDevicesPlayerGroup = 3723;
+inline constexpr int kMidiDevicesPassThrough = 3724;
+inline constexpr int kMidiDevicesEcho = 3725;
+inline constexpr int kMidiDevicesMetronomeGroup = 3726;
+inline constexpr int kMidiDevicesMetronome = 3727;
+inline constexpr int kMidiDevicesMetronomeRecord = 3728;
+inline constexpr int kMidiDevicesMetronomePlay = 3729;
+inline constexpr int kMidiDevicesNotePlayerLabel = 3730;
+inline constexpr int kMidiDevicesNotePlayer = 3731;
+inline constexpr int kMidiDevicesRecorder = 3732;
+inline constexpr int kMidiDevicesDefault = 3733;
+
+// Metronome Configuration.
+inline constexpr int kMetronomeDialog = 4024;
+inline constexpr int kMetronomeDevice = 3734;
+inline constexpr int kMetronomeGroup = 3750;
+inline constexpr int kMetronomeDownGroup = 3751;
+inline constexpr int kMetronomeOnPlay = 3752;
+inline constexpr int kMetronomeOnRecord = 3753;
+inline constexpr int kMetronomeDownPitch = 3754;
+inline constexpr int kMetronomeDownVelocity = 3755;
+inline constexpr int kMetronomeDownDuration = 3756;
+inline constexpr int kMetronomeDownChannel = 3757;
+inline constexpr int kMetronomeDownPatch = 3758;
+inline constexpr int kMetronomeUpPitch = 3759;
+inline constexpr int kMetronomeUpVelocity = 3760;
+inline constexpr int kMetronomeUpDuration = 3761;
+inline constexpr int kMetronomeUpChannel = 3762;
+inline constexpr int kMetronomeUpPatch = 3763;
+inline constexpr int kMetronomeDownNote = 3764;
+inline constexpr int kMetronomeUpGroup = 3765;
+inline constexpr int kMetronomeUpNote = 3766;
+inline constexpr int kMetronomeTest = 3767;
+inline constexpr int kMetronomeCountInLabel = 3775;
+inline constexpr int kMetronomeCountIn = 3776;
+inline constexpr int kMetronomeOnGroup = 3778;
+
 }  // namespace zt::ids

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "dlg/aboutdlg.h"
 #include "dlg/accidentdlg.h"
 #include "dlg/addstavedlg.h"
 #include "dlg/channelpressuredlg.h"
 #include "dlg/editnotedlg.h"
+#include "dlg/metronomedlg.h"
+#include "dlg/mididevicedlg.h"
 #include "dlg/edittrackdlg.h"
 #include "dlg/noteeditor.h"
 #include "dlg/stavetitledlg.h"
@@ -152,10 +155,38 @@ void ChannelPressure() {
     Snap(dialog, PicturePath(dlg::ChannelPressureDlg::kResourceId));
 }
 
+void About() {
+    dlg::AboutArgs args{"Build No 44", "Zentavo 2.6 for Linux"};
+    dlg::AboutDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::AboutDlg::kResourceId));
+}
+
+void MidiDevices() {
+    dlg::MidiDeviceArgs args;
+    for (const char* name : {"Built-in Synthesizer", "USB MIDI Interface Port 1"}) {
+        for (auto* list : {&args.player, &args.passThrough, &args.metronome, &args.notePlayer})
+            list->AddString(name, list == &args.player);
+    }
+    args.recorder.AddString("USB MIDI Interface Port 1", true);
+    args.echoWhileRecording = true;
+    dlg::MidiDeviceDlg dialog(nullptr, args, nullptr);
+    Snap(dialog, PicturePath(dlg::MidiDeviceDlg::kResourceId));
+}
+
+void Metronome() {
+    dlg::MetronomeArgs args{false, true, 50, 120, 300, 10, 1, 60, 100, 200, 10, 1, 2, {}};
+    args.devices.AddString("Built-in Synthesizer", true);
+    dlg::MetronomeDlg dialog(nullptr, args, nullptr, {MidiDevice(0, "Built-in Synthesizer")});
+    Snap(dialog, PicturePath(dlg::MetronomeDlg::kResourceId));
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
+        {dlg::AboutDlg::kResourceId, About},
         {dlg::EditTrackDlg::kResourceId, EditTrack},
+        {dlg::MidiDeviceDlg::kResourceId, MidiDevices},
+        {dlg::MetronomeDlg::kResourceId, Metronome},
         {dlg::PasteSpecialDlg::kResourceId, MidiFilters},
         {dlg::WarningDlg::kResourceId, Warning},
         {dlg::ProcessDlg::kResourceId, Processing},
