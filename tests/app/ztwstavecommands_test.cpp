@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "display/displayclasses.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
+#include "display/qrbbitbutton.h"
 #include "dlg/choosetrackdlg.h"
 #include "dlg/deletedlg.h"
 #include "dlg/gotodlg.h"
@@ -90,15 +92,16 @@ protected:
         for (const auto& stave : Staves()) names.push_back(stave->GetName());
         return names;
     }
-    std::shared_ptr<Stave> AddStave(const std::string& name) {
+    std::shared_ptr<Stave> AddStave(const std::string& name, bool visible = true, bool printable = true) {
         auto stave = MakeStave(&Ctx(), Ctx().GetSong(), Ctx().GetNotifier(), Ctx().GetUndoManager(), {}, name,
-                               Staves().size());
+                               Staves().size(), visible, printable);
         stave->AddToSongList(0);
         return stave;
     }
-    std::shared_ptr<Track> AddTrack(const std::string& name, bool editable = true) {
+    std::shared_ptr<Track> AddTrack(const std::string& name, bool editable = true, bool visible = true,
+                                    bool printable = true) {
         auto track = MakeTrack(&Ctx(), Ctx().GetNotifier(), Ctx().GetUndoManager(), name, 1, 0, "", 0, 0, 100, 0,
-                               TrackFlags(1, true, true, editable));
+                               TrackFlags(1, visible, printable, editable));
         Tracks().AddTrack(track);
         return track;
     }
@@ -356,6 +359,126 @@ TEST_F(StaveTrackCommands, GoToAPageOrTheFirstPageOfABarAndNothingForZero) {
     EXPECT_EQ(run("b1"), table->FindPage(0));
     // Far beyond the song: the last page the limit allows.
     EXPECT_EQ(run("99999999999"), 1);
+}
+
+void RemoveAllStaves(StaveList& staves) {
+    while (!staves.empty()) staves.RemoveStave(staves.GetStaves().front());
+}
+
+std::vector<std::string> Entries(const owl::TListBox& list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.GetCount(); ++i) entries.push_back(list.GetString(i));
+    return entries;
+}
+
+int IndexOf(const owl::TListBox& list, const std::string& name) {
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetString(i).substr(4) == name) return i;
+    return -1;
+}
+
+TEST_F(StaveTrackCommands, TheStavesPaletteListsStavesInOrderBehindTheirFlags) {
+    RemoveAllStaves(Staves());
+    AddStave("Piano");
+    AddStave("Bass", true, false);
+    AddStave("Hidden", false, true);
+    EXPECT_EQ(Entries(StavesPalette().GetList()),
+              (std::vector<std::string>{"VP \tPiano", "V  \tBass", " P \tHidden"}));
+}
+
+TEST_F(StaveTrackCommands, ChoosingAStaveMakesItCurrentUnlessHiddenAndHandsTheFocusToThePage) {
+    RemoveAllStaves(Staves());
+    const auto piano = AddStave("Piano");
+    AddStave("Hidden", false, true);
+    auto& list = StavesPalette().GetList();
+    list.UserSelect({IndexOf(list, "Piano")});
+    EXPECT_EQ(Staves().GetCurrentStave(), piano);
+    frame->SetFocus();
+    list.UserSelect({IndexOf(list, "Hidden")});
+    EXPECT_EQ(Staves().GetCurrentStave(), piano);
+    EXPECT_TRUE(frame->GetPageWindow()->HasFocus());
+}
+
+TEST_F(StaveTrackCommands, ThePalettesDeleteButtonsRemoveTheChosenEntryAtOnceAndDoNothingWithoutOne) {
+    RemoveAllStaves(Staves());
+    AddStave("Piano");
+    AddStave("Bass");
+    AddTrack("Drums");
+    const int tracks = Tracks().size();
+    StavesPalette().EvCommand(StavePalette::kDeleteId, BN_CLICKED);
+    TracksPalette().ResetButtons();
+    for (int id : {TrackPalette::kDeleteId, TrackPalette::kMergeId, TrackPalette::kEditId})
+        TracksPalette().EvCommand(id, BN_CLICKED);
+    EXPECT_EQ(StaveNames().size(), 2u);
+    EXPECT_EQ(Tracks().size(), tracks);
+    EXPECT_TRUE(asked.empty());
+    auto& staves = StavesPalette().GetList();
+    staves.SetSelIndex(IndexOf(staves, "Piano"));
+    StavesPalette().EvCommand(StavePalette::kDeleteId, BN_CLICKED);
+    EXPECT_EQ(Names(staves), std::vector<std::string>{"Bass"});
+    auto& list = TracksPalette().GetList();
+    list.SetSelIndex(IndexOf(list, "Drums"));
+    TracksPalette().EvCommand(TrackPalette::kDeleteId, BN_CLICKED);
+    EXPECT_EQ(IndexOf(list, "Drums"), -1);
+    EXPECT_FALSE(Tracks().FindTrackByName("Drums"));
+}
+
+TEST_F(StaveTrackCommands, TheTracksPaletteSortsByTheWholeEntryAndChoosingMakesTheTrackCurrent) {
+    AddTrack("Alto", true, true, false);
+    AddTrack("Zither");
+    AddTrack("Muted", false, false, false);
+    auto& list = TracksPalette().GetList();
+    const auto entries = Entries(list);
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
+    EXPECT_EQ(entries[static_cast<std::size_t>(IndexOf(list, "Zither"))], "EVP\tZither");
+    EXPECT_EQ(entries[static_cast<std::size_t>(IndexOf(list, "Alto"))], "EV \tAlto");
+    EXPECT_EQ(entries[static_cast<std::size_t>(IndexOf(list, "Muted"))], "   \tMuted");
+    list.UserSelect({IndexOf(list, "Zither")});
+    EXPECT_EQ(Tracks().GetCurrentTrack()->GetName(), "Zither");
+    // Another palette becoming current clears the choice.
+    TracksPalette().OnCurrentPaletteChanged("Notes");
+    EXPECT_EQ(list.GetSelIndex(), -1);
+}
+
+TEST_F(StaveTrackCommands, TheNewAndAddButtonsReachTheMainWindowAndTheAddButtonsNeverLight) {
+    const int staves = Staves().size();
+    const int tracks = Tracks().size();
+    StavesPalette().EvCommand(StavePalette::kAddFirstId + 1, BN_CLICKED);
+    TracksPalette().EvCommand(TrackPalette::kNewId, BN_CLICKED);
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(Staves().size(), staves + 1);
+    EXPECT_EQ(Staves().GetStaves().back()->GetStaveType(), 1);
+    EXPECT_EQ(Tracks().size(), tracks + 1);
+    for (int id = StavePalette::kAddFirstId; id <= StavePalette::kAddLastId; ++id)
+        EXPECT_EQ(StavesPalette().GetAddButton(id)->state, QRBBitButton::kUp) << id;
+}
+
+TEST_F(StaveTrackCommands, ThePaletteMenuTogglesAndADoubleClickCloseBothPalettes) {
+    const auto shown = [this](int id) {
+        owl::TWindowTester tester(*frame);
+        for (const auto& item : tester.OpenMenu(4))
+            if (item.id == static_cast<UINT>(id)) return item.checked;
+        return false;
+    };
+    for (int id : {cmd::kStavePalette, cmd::kTrackPalette}) {
+        Command(id);
+        EXPECT_TRUE(shown(id)) << id;
+    }
+    StavesPalette().SetWindowPos(HWND_TOP, 10, 10, 0, 0, SWP_NOSIZE);
+    TracksPalette().SetWindowPos(HWND_TOP, 200, 10, 0, 0, SWP_NOSIZE);
+    StavesPalette().GetList().SetSelIndex(0);
+    owl::TDialogTester::Pump();
+    EXPECT_GT(StavesPalette().GetList().GetCount(), 0);
+    EXPECT_GT(TracksPalette().GetList().GetCount(), 0);
+    std::filesystem::create_directories("pictures");
+    EXPECT_TRUE(owl::TWindowTester(*frame).SaveShownImage("pictures/stave-and-track-palettes.png"));
+    owl::TWindowTester(StavesPalette()).DoubleClick(MK_LBUTTON, {60, 5});
+    owl::TWindowTester(TracksPalette()).DoubleClick(MK_LBUTTON, {60, 5});
+    owl::TDialogTester::Pump();
+    EXPECT_FALSE(StavesPalette().IsWindowVisible());
+    EXPECT_FALSE(TracksPalette().IsWindowVisible());
+    EXPECT_FALSE(shown(cmd::kStavePalette));
+    EXPECT_FALSE(Ctx().GetConfig()->GetBool("Layout.TrackPalette.Visible", true));
 }
 
 }  // namespace
