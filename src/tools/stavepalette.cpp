@@ -4,10 +4,10 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/resourceids.h"
-#include "dlg/stavepictures.h"
 #include "platform/kit/windefs.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "tools/stavepalettepictures.h"
 #include "tools/stavetrackframe.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr int kPushRowY = 144;
 
 StavePalette::StavePalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
     : NameListPalette(parent, "Staves", context, notifier, kListId, false) {
-    zt::dlg::RegisterStavePictures();
+    zt::pictures::AddStavePalettePictures();
     for (int kind = 0; kind <= kAddLastId - kAddFirstId; ++kind) {
         const int id = kAddFirstId + kind;
         m_addButtons.push_back(std::make_unique<zt::QRBBitButton>(this, id, kind * kCellWidth, kButtonRowY,
