@@ -15,6 +15,8 @@
 #include "core/context.h"
 #include "core/iconfig.h"
 #include "core/isong.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
 #include "core/logging.h"
 #include "display/displayclasses.h"
 #include "display/pagetable.h"
@@ -113,6 +115,7 @@ protected:
         Song().GetNoteList()->Attach(note);
         return note;
     }
+    std::string UndoName() { return Ctx().GetUndoManager()->GetUndo().GetUndoDescription(); }
     int NotesOn(const std::shared_ptr<Track>& track) { return Song().CountNotesAndEventsOnTrack(track); }
     std::vector<int> NoteTicks(const std::shared_ptr<Stave>& stave) {
         std::vector<int> ticks;
@@ -156,6 +159,7 @@ TEST_F(StaveTrackCommands, AddStaveNumbersAfterTheLastNamesTheFirstFreeUntitledA
     EXPECT_EQ(added->GetStaveType(), 0);
     // The palette showed it at once.
     EXPECT_EQ(Names(StavesPalette().GetList()).back(), "Untitled Stave 3");
+    EXPECT_EQ(UndoName(), "Add Stave");
     Song().Undo();
     EXPECT_EQ(StaveNames(), before);
 }
@@ -198,6 +202,7 @@ TEST_F(StaveTrackCommands, AddTrackNamesItUntitledWithVolume64AndRefillsTheTrack
     EXPECT_TRUE(track->IsEditable() && track->IsVisible() && track->IsPrintable());
     const auto names = Names(TracksPalette().GetList());
     EXPECT_NE(std::find(names.begin(), names.end(), track->GetName()), names.end());
+    EXPECT_EQ(UndoName(), "Add Track");
     Song().Undo();
     EXPECT_EQ(Tracks().size(), before);
 }
@@ -213,6 +218,7 @@ TEST_F(StaveTrackCommands, DeleteTrackTakesItsObjectsWithItAndUndoBringsAllBack)
     frame->DeleteTrack(gone);
     EXPECT_FALSE(Tracks().FindTrackByName("Gone"));
     EXPECT_EQ(NoteTicks(stave), std::vector<int>{0});
+    EXPECT_EQ(UndoName(), "Delete Track");
     Song().Undo();
     EXPECT_TRUE(Tracks().FindTrackByName("Gone"));
     EXPECT_EQ(NoteTicks(stave), (std::vector<int>{0, 240, 480}));
@@ -236,6 +242,7 @@ TEST_F(StaveTrackCommands, DeletingTheCurrentStaveMakesTheNextOneOnTheLineCurren
     Staves().SetCurrentStave(third);
     frame->SendMessage(msg::kDeleteCurrentStave);
     EXPECT_EQ(Staves().GetCurrentStave(), second);
+    EXPECT_EQ(UndoName(), "Delete Stave");
     Song().Undo();
     EXPECT_EQ(StaveNames(), (std::vector<std::string>{"Two", "Three"}));
 }
@@ -338,6 +345,13 @@ TEST_F(StaveTrackCommands, ARegionLengthThatIsNoPositionIsToldAndChangesNothing)
         EXPECT_EQ(NoteTicks(stave), std::vector<int>{960}) << text;
     }
     ASSERT_EQ(boxes.Count(), before + 3);
+    // "Current Stave" with no current stave is not every stave.
+    Staves().SetCurrentStave(nullptr);
+    {
+        auto driver = Answer([](owl::TDialogTester& t) { t.Type(zt::dlg::DeleteDlg::kLengthId, "1"); });
+        Command(cmd::kDeleteRegion);
+    }
+    EXPECT_EQ(NoteTicks(stave), std::vector<int>{960});
     EXPECT_NE(boxes.Shown()[before].text.find("\"abc\""), std::string::npos);
 }
 
