@@ -71,6 +71,7 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterPlayerCommands(command);
     RegisterViewCommands(command);
     RegisterNavCommands(command);
+    RegisterStaveCommands(command);
     RegisterToolPropertyCommands(command);
     RegisterSettingsCommands(command);
 
