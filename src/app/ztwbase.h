@@ -91,6 +91,11 @@ public:
     // "Layout.*.Visible" key (ztwviewcommands.cpp).
     void CmToggleNotePalette() override;
     void CmToggleRestPalette() override;
+    void CmToggleOrnamentPalette() override;
+    void CmToggleDynamicPalette() override;
+    void CmToggleRegionPalette() override;
+    void CmToggleSymbolPalette() override;
+    void CmToggleGuitarTabPalette() override;
     // The editing modes the context keeps.
     void CmToggleTriplets();
     void CmToggleSnap();

@@ -52,6 +52,11 @@ struct PaletteCommand {
 constexpr PaletteCommand kPaletteCommands[] = {
     {zt::cmd::kNotePalette, "NotePalette", &CZTBaseWnd::CmToggleNotePalette},
     {zt::cmd::kRestPalette, "RestPalette", &CZTBaseWnd::CmToggleRestPalette},
+    {zt::cmd::kOrnamentPalette, "OrnamentPalette", &CZTBaseWnd::CmToggleOrnamentPalette},
+    {zt::cmd::kDynamicPalette, "DynamicPalette", &CZTBaseWnd::CmToggleDynamicPalette},
+    {zt::cmd::kRegionPalette, "RegionPalette", &CZTBaseWnd::CmToggleRegionPalette},
+    {zt::cmd::kSymbolPalette, "SymbolPalette", &CZTBaseWnd::CmToggleSymbolPalette},
+    {zt::cmd::kGuitarTabPalette, "GuitarTabPalette", &CZTBaseWnd::CmToggleGuitarTabPalette},
 };
 
 }  // namespace
@@ -153,6 +158,11 @@ void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
 
 void CZTBaseWnd::CmToggleNotePalette() { TogglePalette("NotePalette"); }
 void CZTBaseWnd::CmToggleRestPalette() { TogglePalette("RestPalette"); }
+void CZTBaseWnd::CmToggleOrnamentPalette() { TogglePalette("OrnamentPalette"); }
+void CZTBaseWnd::CmToggleDynamicPalette() { TogglePalette("DynamicPalette"); }
+void CZTBaseWnd::CmToggleRegionPalette() { TogglePalette("RegionPalette"); }
+void CZTBaseWnd::CmToggleSymbolPalette() { TogglePalette("SymbolPalette"); }
+void CZTBaseWnd::CmToggleGuitarTabPalette() { TogglePalette("GuitarTabPalette"); }
 
 void CZTBaseWnd::SetCurrentPalette(owl::TWindow* palette) {
     if (palette == m_currentPalette) return;

@@ -19,4 +19,9 @@ public:
     // Show a hidden palette or hide a shown one, remembered under its layout key.
     virtual void CmToggleNotePalette() = 0;
     virtual void CmToggleRestPalette() = 0;
+    virtual void CmToggleOrnamentPalette() = 0;
+    virtual void CmToggleDynamicPalette() = 0;
+    virtual void CmToggleRegionPalette() = 0;
+    virtual void CmToggleSymbolPalette() = 0;
+    virtual void CmToggleGuitarTabPalette() = 0;
 };

@@ -3,10 +3,24 @@
 
 #include <memory>
 
+#include "tools/dynamicpalette.h"
+#include "tools/guitartabpalette.h"
 #include "tools/notepalette.h"
+#include "tools/ornamentpalette.h"
+#include "tools/regionpalette.h"
 #include "tools/restpalette.h"
+#include "tools/symbolpalette.h"
 
 void WorkWindow::MakePalettes() {
     AddPalette(std::make_unique<NotePalette>(this, m_context, m_notifier));
+    AddPalette(std::make_unique<OrnamentPalette>(this, m_context, m_notifier));
     AddPalette(std::make_unique<RestPalette>(this, m_context, m_notifier));
+    AddPalette(std::make_unique<DynamicPalette>(this, m_context, m_notifier));
+    AddPalette(std::make_unique<RegionPalette>(this, m_context, m_notifier));
+    auto symbols = std::make_unique<SymbolPalette>(this, m_context, m_notifier);
+    SymbolPalette* symbolList = symbols.get();
+    AddPalette(std::move(symbols), [symbolList] { symbolList->FillSymbolList(); });
+    auto chords = std::make_unique<GuitarTabPalette>(this, m_context, m_notifier);
+    GuitarTabPalette* chordList = chords.get();
+    AddPalette(std::move(chords), [chordList] { chordList->FillChordList(); });
 }

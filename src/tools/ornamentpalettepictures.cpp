@@ -1,0 +1,127 @@
+// The ornament and dynamics palettes' pictures: each button's glyph as the page draws it,
+// fitted into the button and centred on its ink.
+#include "tools/ornamentpalettepictures.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "display/buttonpictures.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/memorydc.h"
+
+namespace zt::pictures {
+
+namespace {
+
+// A scratch sheet large enough for any glyph run at button sizes, with the origin well inside.
+constexpr int kGlyphSheet = 160;
+constexpr int kGlyphSheetX = 40;
+constexpr int kGlyphSheetY = 100;
+
+// The music font's em is 5.29 stave spacings; these heights are pixels of the em.
+constexpr int kOrnamentHeight = 32;  // about 6 pixels a spacing, less where a glyph needs it
+constexpr int kDynamicHeight = 30;
+
+}  // namespace
+
+void DrawGlyphs(owl::TDC& dc, const std::string& glyphs, int height, int x, int y) {
+    const owl::TFont font("ZTW Symbols", -height);
+    const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
+    const owl::TBkModeGuard transparent(dc, TRANSPARENT);
+    const owl::TTextAlignGuard baseline(dc, TA_BASELINE | TA_LEFT);
+    dc.TextOut(x, y, glyphs.data(), static_cast<int>(glyphs.size()));
+}
+
+FittedGlyphs MeasureGlyphs(const std::string& glyphs, int height) {
+    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
+    {
+        owl::TMemoryDC dc(sheet);
+        dc.FillRect(owl::TRect(0, 0, kGlyphSheet, kGlyphSheet), owl::TBrush(owl::TColor(255, 255, 255)));
+        const owl::TTextColorGuard black(dc, owl::TColor(0, 0, 0));
+        DrawGlyphs(dc, glyphs, height, kGlyphSheetX, kGlyphSheetY);
+    }
+    FittedGlyphs run{glyphs, height, kGlyphSheet, kGlyphSheet, -1, -1};
+    const std::vector<owl::TColor> pixels = sheet.GetPixels();
+    for (int y = 0; y < kGlyphSheet; ++y)
+        for (int x = 0; x < kGlyphSheet; ++x) {
+            const owl::TColor& pixel = pixels[static_cast<std::size_t>(y * kGlyphSheet + x)];
+            if (pixel.Red() > 160 && pixel.Green() > 160 && pixel.Blue() > 160) continue;
+            run.left = std::min(run.left, x);
+            run.top = std::min(run.top, y);
+            run.right = std::max(run.right, x + 1);
+            run.bottom = std::max(run.bottom, y + 1);
+        }
+    if (run.right < 0) return FittedGlyphs{glyphs, height};
+    run.left -= kGlyphSheetX;
+    run.right -= kGlyphSheetX;
+    run.top -= kGlyphSheetY;
+    run.bottom -= kGlyphSheetY;
+    return run;
+}
+
+FittedGlyphs FitGlyphs(const std::string& glyphs, int height, int boxWidth, int boxHeight) {
+    for (; height > 6; --height) {
+        FittedGlyphs run = MeasureGlyphs(glyphs, height);
+        if (run.right - run.left <= boxWidth - 2 && run.bottom - run.top <= boxHeight - 2) return run;
+    }
+    return MeasureGlyphs(glyphs, height);
+}
+
+void DrawCentred(owl::TDC& dc, const FittedGlyphs& run, int x, int y) {
+    // Rounded so that a run one pixel narrower than the box keeps its spare pixel on the right.
+    const int originX = x - (run.left + run.right) / 2;
+    const int originY = y - (run.top + run.bottom) / 2;
+    DrawGlyphs(dc, run.glyphs, run.height, originX, originY);
+}
+
+namespace {
+
+std::string GlyphRun(std::initializer_list<int> codes) {
+    std::string text;
+    for (int code : codes) text.push_back(static_cast<char>(code));
+    return text;
+}
+
+void AddCentredPair(int up, int down, const FittedGlyphs& run) {
+    AddPair(up, down, kPictureWidth, kPictureHeight,
+            [run](owl::TDC& dc) { DrawCentred(dc, run, kPictureWidth / 2, kPictureHeight / 2); });
+}
+
+}  // namespace
+
+void AddOrnamentPalettePictures() {
+    const struct {
+        std::uint16_t up;
+        std::uint16_t down;
+        int glyph;
+    } ornaments[] = {{2151, 2152, 130}, {2163, 2164, 131}, {2165, 2166, 132}, {2167, 2168, 133}, {2169, 2170, 134},
+                     {2171, 2172, 135}, {2173, 2174, 136}, {2175, 2176, 137}, {2177, 2178, 138}, {2131, 2132, 139},
+                     {2133, 2134, 140}, {2135, 2136, 145}, {2137, 2138, 146}, {2139, 2140, 147}, {2141, 2142, 148},
+                     {2143, 2144, 149}, {2145, 2146, 150}, {2147, 2148, 151}, {2149, 2150, 152}, {2153, 2154, 153},
+                     {2155, 2156, 154}, {2157, 2158, 155}, {2159, 2160, 156}, {2161, 2162, 160}};
+    for (const auto& each : ornaments)
+        AddCentredPair(each.up, each.down,
+                   FitGlyphs(GlyphRun({each.glyph}), kOrnamentHeight, kPictureWidth, kPictureHeight));
+}
+
+void AddDynamicPalettePictures() {
+    const struct {
+        std::uint16_t up;
+        std::uint16_t down;
+        int glyph;
+    } dynamics[] = {{2035, 2036, 161}, {2037, 2038, 162}, {2039, 2040, 163}, {2041, 2042, 164},
+                    {2043, 2044, 165}, {2045, 2046, 166}, {2047, 2048, 167}, {2049, 2050, 168},
+                    {2051, 2052, 169}, {2031, 2032, 170}, {2033, 2034, 171}};
+    // One size for all, so that p and fff read as letters of the same font.
+    int height = kDynamicHeight;
+    for (const auto& each : dynamics)
+        height = std::min(height, FitGlyphs(GlyphRun({each.glyph}), height, kPictureWidth, kPictureHeight).height);
+    for (const auto& each : dynamics) AddCentredPair(each.up, each.down, MeasureGlyphs(GlyphRun({each.glyph}), height));
+}
+
+}  // namespace zt::pictures
