@@ -231,6 +231,53 @@ TEST_F(FramePalettes, TheCaptionStripShowsTheTitleInWhiteAboveTheGreyBody) {
     EXPECT_TRUE(owl::TWindowTester(*frame).SaveShownImage("pictures/palette-over-page.png"));
 }
 
+// The program's own ornament, dynamics, region, symbol and chord palettes: each menu toggle
+// shows its palette with a check mark and remembers it, a double click hides it through the
+// same toggle, and a palette left shown comes back after a restart.
+TEST_F(FramePalettes, TheGlyphRegionAndListPalettesFollowTheirToggles) {
+    const struct {
+        int command;
+        const char* layoutName;
+        const char* caption;
+    } rows[] = {{cmd::kOrnamentPalette, "OrnamentPalette", "Ornaments"},
+                {cmd::kDynamicPalette, "DynamicPalette", "Dyn."},
+                {cmd::kRegionPalette, "RegionPalette", "Regions"},
+                {cmd::kSymbolPalette, "SymbolPalette", "Symbols"},
+                {cmd::kGuitarTabPalette, "GuitarTabPalette", "Guitar Chords"}};
+    const auto sorted = [](std::vector<UINT> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    std::vector<UINT> shown;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        Palette* palette = frame->GetWorkWindow()->FindPalette(row.layoutName);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->GetText(), row.caption);
+        EXPECT_FALSE(palette->IsWindowVisible());
+        Command(row.command);
+        EXPECT_TRUE(palette->IsWindowVisible());
+        EXPECT_TRUE(Config().GetBool(std::string("Layout.") + row.layoutName + ".Visible", false));
+        shown.push_back(static_cast<UINT>(row.command));
+        EXPECT_EQ(sorted(Checked()), sorted(shown));
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        Palette* palette = frame->GetWorkWindow()->FindPalette(row.layoutName);
+        palette->SetWindowPos(HWND_TOP, 300, 20, 0, 0, SWP_NOSIZE);
+        owl::TWindowTester(*palette).DoubleClick(MK_LBUTTON, {20, 5});
+        owl::TDialogTester::Pump();
+        EXPECT_FALSE(palette->IsWindowVisible());
+        EXPECT_FALSE(Config().GetBool(std::string("Layout.") + row.layoutName + ".Visible", true));
+    }
+    EXPECT_TRUE(Checked().empty());
+
+    Command(cmd::kRegionPalette);
+    Restart();
+    EXPECT_TRUE(frame->GetWorkWindow()->FindPalette("RegionPalette")->IsWindowVisible());
+    EXPECT_EQ(Checked(), std::vector<UINT>{cmd::kRegionPalette});
+}
+
 TEST_F(FramePalettes, AnotherToolThanTheNoteToolLeavesNoPaletteCurrent) {
     Show(notes, {10, 10});
     Click(notes, {20, 5});
