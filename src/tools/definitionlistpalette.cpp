@@ -1,11 +1,11 @@
 #include "tools/definitionlistpalette.h"
 
-#include <cstring>
 #include <utility>
 
 #include "core/icontext.h"
 #include "core/imusictool.h"
 #include "core/musictooltype.h"
+#include "platform/gdi/font.h"
 #include "platform/kit/listbox.h"
 #include "platform/kit/windefs.h"
 #include "song/musicobjectimpl.h"
@@ -18,15 +18,9 @@ constexpr int kDefinitionListSize = 150;
 constexpr int kDefinitionTabStop = 10;
 
 LOGFONTA DefinitionListFont() {
-    LOGFONTA font{};
-    font.lfHeight = 16;
-    font.lfWeight = FW_DONTCARE;
-    font.lfCharSet = DEFAULT_CHARSET;
+    LOGFONTA font = owl::TFont("Arial", 16, 0, 0, 0, FW_DONTCARE, VARIABLE_PITCH).GetObject();
     font.lfOutPrecision = OUT_OUTLINE_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = ANTIALIASED_QUALITY;
-    font.lfPitchAndFamily = VARIABLE_PITCH;
-    std::strncpy(font.lfFaceName, "Arial", LF_FACESIZE - 1);
     return font;
 }
 

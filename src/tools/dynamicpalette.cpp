@@ -1,6 +1,7 @@
 #include "tools/dynamicpalette.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "core/icontext.h"
 #include "notation/ornament.h"
@@ -24,7 +25,9 @@ constexpr DynamicButtonRow kDynamicRows[] = {{2902, 2039, 2040}, {2901, 2037, 20
 
 DynamicPalette::DynamicPalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
     : PrototypePalette(parent, "Dyn.", context, notifier, 1, static_cast<int>(std::size(kDynamicRows))) {
-    zt::pictures::AddDynamicPalettePictures();
+    std::vector<zt::pictures::GlyphPicture> pictures;
+    for (const DynamicButtonRow& button : kDynamicRows) pictures.push_back({button.up, button.down, GlyphOf(button.id)});
+    zt::pictures::AddEvenGlyphPictures(pictures);
     int row = 0;
     for (const DynamicButtonRow& button : kDynamicRows) AddButton(button.id, 0, row++, button.up, button.down);
 }

@@ -1,7 +1,5 @@
 #include "tools/ornamentpalette.h"
 
-#include <cstdint>
-
 #include "core/icontext.h"
 #include "notation/ornament.h"
 #include "tools/ornamentpalettepictures.h"
@@ -9,14 +7,8 @@
 
 namespace {
 
-struct OrnamentButtonRow {
-    std::uint16_t up;
-    std::uint16_t down;
-    int glyph;
-};
-
 // In id order from 2600: column 0 and 1 alternate, two to a row.
-constexpr OrnamentButtonRow kOrnamentRows[] = {
+constexpr zt::pictures::GlyphPicture kOrnamentRows[] = {
     {2151, 2152, 130}, {2163, 2164, 131}, {2165, 2166, 132}, {2167, 2168, 133}, {2169, 2170, 134},
     {2171, 2172, 135}, {2173, 2174, 136}, {2175, 2176, 137}, {2177, 2178, 138}, {2131, 2132, 139},
     {2133, 2134, 140}, {2135, 2136, 145}, {2137, 2138, 146}, {2139, 2140, 147}, {2141, 2142, 148},
@@ -29,14 +21,14 @@ constexpr int kOrnamentCount = static_cast<int>(std::size(kOrnamentRows));
 
 OrnamentPalette::OrnamentPalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
     : PrototypePalette(parent, "Ornaments", context, notifier, 2, kOrnamentCount / 2) {
-    zt::pictures::AddOrnamentPalettePictures();
+    zt::pictures::AddGlyphPictures(kOrnamentRows);
     for (int i = 0; i < kOrnamentCount; ++i) AddButton(kFirstId + i, i % 2, i / 2, kOrnamentRows[i].up, kOrnamentRows[i].down);
 }
 
 const std::vector<int>& OrnamentPalette::Glyphs() {
     static const std::vector<int> glyphs = [] {
         std::vector<int> all;
-        for (const OrnamentButtonRow& row : kOrnamentRows) all.push_back(row.glyph);
+        for (const zt::pictures::GlyphPicture& row : kOrnamentRows) all.push_back(row.glyph);
         return all;
     }();
     return glyphs;

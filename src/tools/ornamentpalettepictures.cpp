@@ -3,7 +3,6 @@
 #include "tools/ornamentpalettepictures.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "display/buttonpictures.h"
@@ -94,34 +93,17 @@ void AddCentredPair(int up, int down, const FittedGlyphs& run) {
 
 }  // namespace
 
-void AddOrnamentPalettePictures() {
-    const struct {
-        std::uint16_t up;
-        std::uint16_t down;
-        int glyph;
-    } ornaments[] = {{2151, 2152, 130}, {2163, 2164, 131}, {2165, 2166, 132}, {2167, 2168, 133}, {2169, 2170, 134},
-                     {2171, 2172, 135}, {2173, 2174, 136}, {2175, 2176, 137}, {2177, 2178, 138}, {2131, 2132, 139},
-                     {2133, 2134, 140}, {2135, 2136, 145}, {2137, 2138, 146}, {2139, 2140, 147}, {2141, 2142, 148},
-                     {2143, 2144, 149}, {2145, 2146, 150}, {2147, 2148, 151}, {2149, 2150, 152}, {2153, 2154, 153},
-                     {2155, 2156, 154}, {2157, 2158, 155}, {2159, 2160, 156}, {2161, 2162, 160}};
-    for (const auto& each : ornaments)
+void AddGlyphPictures(std::span<const GlyphPicture> pictures) {
+    for (const GlyphPicture& each : pictures)
         AddCentredPair(each.up, each.down,
-                   FitGlyphs(GlyphRun({each.glyph}), kOrnamentHeight, kPictureWidth, kPictureHeight));
+                       FitGlyphs(GlyphRun({each.glyph}), kOrnamentHeight, kPictureWidth, kPictureHeight));
 }
 
-void AddDynamicPalettePictures() {
-    const struct {
-        std::uint16_t up;
-        std::uint16_t down;
-        int glyph;
-    } dynamics[] = {{2035, 2036, 161}, {2037, 2038, 162}, {2039, 2040, 163}, {2041, 2042, 164},
-                    {2043, 2044, 165}, {2045, 2046, 166}, {2047, 2048, 167}, {2049, 2050, 168},
-                    {2051, 2052, 169}, {2031, 2032, 170}, {2033, 2034, 171}};
-    // One size for all, so that p and fff read as letters of the same font.
+void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures) {
     int height = kDynamicHeight;
-    for (const auto& each : dynamics)
+    for (const GlyphPicture& each : pictures)
         height = std::min(height, FitGlyphs(GlyphRun({each.glyph}), height, kPictureWidth, kPictureHeight).height);
-    for (const auto& each : dynamics) AddCentredPair(each.up, each.down, MeasureGlyphs(GlyphRun({each.glyph}), height));
+    for (const GlyphPicture& each : pictures) AddCentredPair(each.up, each.down, MeasureGlyphs(GlyphRun({each.glyph}), height));
 }
 
 }  // namespace zt::pictures

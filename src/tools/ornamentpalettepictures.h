@@ -3,6 +3,8 @@
 // and added as bitmap resources under the ids their buttons name; and the glyph drawing they
 // share: music-font glyphs fitted into a button and centred on their ink.
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace owl {
@@ -11,8 +13,17 @@ class TDC;
 
 namespace zt::pictures {
 
-void AddOrnamentPalettePictures();
-void AddDynamicPalettePictures();
+// A button's up and down pictures showing one glyph of the music font.
+struct GlyphPicture {
+    std::uint16_t up;
+    std::uint16_t down;
+    int glyph;
+};
+
+// Each glyph as large as its button allows (the ornaments).
+void AddGlyphPictures(std::span<const GlyphPicture> pictures);
+// All glyphs at one size, the largest at which each fits (the dynamics, letters of one font).
+void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures);
 
 // The size of a palette button's picture (inside a 36 by 26 button with a border of 3).
 constexpr int kPictureWidth = 30;
