@@ -52,6 +52,11 @@ struct PaletteCommand {
 constexpr PaletteCommand kPaletteCommands[] = {
     {zt::cmd::kNotePalette, "NotePalette", &CZTBaseWnd::CmToggleNotePalette},
     {zt::cmd::kRestPalette, "RestPalette", &CZTBaseWnd::CmToggleRestPalette},
+    {zt::cmd::kKeySignaturePalette, "KeySignaturePalette", &CZTBaseWnd::CmToggleKeySignaturePalette},
+    {zt::cmd::kClefPalette, "ClefPalette", &CZTBaseWnd::ToggleClefPalette},
+    {zt::cmd::kMidiEventPalette, "MidiEventPalette", &CZTBaseWnd::CmToggleMidiEventPalette},
+    {zt::cmd::kTimeSignaturePalette, "TimeSignaturePalette", &CZTBaseWnd::CmToggleTimeSignaturePalette},
+    {zt::cmd::kPlayerPalette, "PlayerPalette", &CZTBaseWnd::CmTogglePlayerPalette},
 };
 
 }  // namespace
@@ -153,6 +158,11 @@ void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
 
 void CZTBaseWnd::CmToggleNotePalette() { TogglePalette("NotePalette"); }
 void CZTBaseWnd::CmToggleRestPalette() { TogglePalette("RestPalette"); }
+void CZTBaseWnd::CmToggleKeySignaturePalette() { TogglePalette("KeySignaturePalette"); }
+void CZTBaseWnd::ToggleClefPalette() { TogglePalette("ClefPalette"); }
+void CZTBaseWnd::CmToggleMidiEventPalette() { TogglePalette("MidiEventPalette"); }
+void CZTBaseWnd::CmToggleTimeSignaturePalette() { TogglePalette("TimeSignaturePalette"); }
+void CZTBaseWnd::CmTogglePlayerPalette() { TogglePalette("PlayerPalette"); }
 
 void CZTBaseWnd::SetCurrentPalette(owl::TWindow* palette) {
     if (palette == m_currentPalette) return;
