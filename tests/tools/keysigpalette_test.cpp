@@ -24,6 +24,7 @@
 #include "platform/kit/windowtester.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
+#include "song/notelist.h"
 #include "song/playrangemarkers.h"
 #include "support/palette_desk.h"
 #include "tools/clefpalette.h"
@@ -238,6 +239,73 @@ TEST_F(SignPalettes, ThePalettesAsShown) {
     save(times, "timesigpalette");
     marks->EvCommand(2702, 0);
     save(marks, "playerpalette");
+}
+
+// A person choosing in each palette and clicking on the page: the note tool adds a copy of
+// the chosen object where the click lands, each under its own undo operation.
+TEST_F(SignPalettes, TheNoteToolPlacesWhatThePalettesChoseWhereThePageIsClicked) {
+    auto* times = Add<TimeSigPalette>();
+    score.context.SetTicksPerDivision(120);
+    score.Show(900, 400, 12);
+    owl::TWindowTester hand(*score.window);
+    const auto click = [&](int tick, int pitch) {
+        const owl::TPoint at = score.ToClient(score.PointOf(tick, pitch, stave));
+        hand.MoveMouse(at);
+        hand.ButtonDown(MK_LBUTTON, at);
+        hand.ButtonUp(MK_LBUTTON, at);
+        owl::TDialogTester::Pump();
+        return score.song->GetLastOperationText();
+    };
+    // The objects of a class in the song's lists, as "tick" each.
+    const auto placed = [this](const std::string& className) {
+        std::vector<const MusicObjectImpl*> found;
+        const Song& song = *score.song;
+        for (const NoteList* list : {song.GetNoteList(), song.GetExtrasList(),
+                                     static_cast<const NoteList*>(song.GetGlobalList()),
+                                     static_cast<const NoteList*>(song.GetKeySigList())})
+            for (const auto& [key, entry] : *list)
+                if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+                    object && object->GetClassName() == className)
+                    found.push_back(object);
+        return found;
+    };
+
+    keys->EvCommand(2209, 0);
+    EXPECT_EQ(click(480, 41), "Add Key Signature");
+    const auto keySigs = placed("KeySig");
+    ASSERT_EQ(keySigs.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const KeySig*>(keySigs[0])->GetKeyRecord().key, 3);
+    EXPECT_EQ(keySigs[0]->GetTick(), 480);
+    EXPECT_EQ(keySigs[0]->GetStave(), stave);
+
+    clefs->EvCommand(2401, 0);
+    click(1440, 41);
+    const auto placedClefs = placed("CClef");
+    ASSERT_EQ(placedClefs.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const CClef*>(placedClefs[0])->GetClefType(), 1);
+    EXPECT_EQ(placedClefs[0]->GetTick(), 1440);
+    EXPECT_EQ(placedClefs[0]->GetStave(), stave);
+
+    midi->EvCommand(3100, 0);
+    click(1920, 41);
+    const auto events = placed("Event");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->GetTick(), 1920);
+
+    marks->EvCommand(2700, 0);
+    click(2400, 41);
+    EXPECT_EQ(score.song->GetPlayRangeMarkers()->GetPlayFrom(), 2400);
+
+    times->EvCommand(2304, 0);
+    click(960, 41);
+    const auto timeSigs = placed("TimeSig");
+    ASSERT_FALSE(timeSigs.empty());
+    const auto* threeFour = dynamic_cast<const TimeSig*>(timeSigs.back());
+    EXPECT_EQ(threeFour->GetTick(), 960);
+    EXPECT_EQ(threeFour->GetNumerator(), 3);
+    EXPECT_EQ(threeFour->GetDenominator(), 4);
+    score.Repaint();
+    score.Save("palettes-placed");
 }
 
 }  // namespace key_sig_palette_test
