@@ -91,6 +91,12 @@ public:
     // "Layout.*.Visible" key (ztwviewcommands.cpp).
     void CmToggleNotePalette() override;
     void CmToggleRestPalette() override;
+    // The key signature, clef, MIDI, time signature and play mark palettes' toggles.
+    void CmToggleKeySignaturePalette() override;
+    void ToggleClefPalette() override;
+    void CmToggleMidiEventPalette() override;
+    void CmToggleTimeSignaturePalette() override;
+    void CmTogglePlayerPalette() override;
     void CmToggleOrnamentPalette() override;
     void CmToggleDynamicPalette() override;
     void CmToggleRegionPalette() override;

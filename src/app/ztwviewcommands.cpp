@@ -52,6 +52,11 @@ struct PaletteCommand {
 constexpr PaletteCommand kPaletteCommands[] = {
     {zt::cmd::kNotePalette, "NotePalette", &CZTBaseWnd::CmToggleNotePalette},
     {zt::cmd::kRestPalette, "RestPalette", &CZTBaseWnd::CmToggleRestPalette},
+    {zt::cmd::kKeySignaturePalette, "KeySignaturePalette", &CZTBaseWnd::CmToggleKeySignaturePalette},
+    {zt::cmd::kClefPalette, "ClefPalette", &CZTBaseWnd::ToggleClefPalette},
+    {zt::cmd::kMidiEventPalette, "MidiEventPalette", &CZTBaseWnd::CmToggleMidiEventPalette},
+    {zt::cmd::kTimeSignaturePalette, "TimeSignaturePalette", &CZTBaseWnd::CmToggleTimeSignaturePalette},
+    {zt::cmd::kPlayerPalette, "PlayerPalette", &CZTBaseWnd::CmTogglePlayerPalette},
     {zt::cmd::kOrnamentPalette, "OrnamentPalette", &CZTBaseWnd::CmToggleOrnamentPalette},
     {zt::cmd::kDynamicPalette, "DynamicPalette", &CZTBaseWnd::CmToggleDynamicPalette},
     {zt::cmd::kRegionPalette, "RegionPalette", &CZTBaseWnd::CmToggleRegionPalette},
@@ -158,6 +163,11 @@ void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
 
 void CZTBaseWnd::CmToggleNotePalette() { TogglePalette("NotePalette"); }
 void CZTBaseWnd::CmToggleRestPalette() { TogglePalette("RestPalette"); }
+void CZTBaseWnd::CmToggleKeySignaturePalette() { TogglePalette("KeySignaturePalette"); }
+void CZTBaseWnd::ToggleClefPalette() { TogglePalette("ClefPalette"); }
+void CZTBaseWnd::CmToggleMidiEventPalette() { TogglePalette("MidiEventPalette"); }
+void CZTBaseWnd::CmToggleTimeSignaturePalette() { TogglePalette("TimeSignaturePalette"); }
+void CZTBaseWnd::CmTogglePlayerPalette() { TogglePalette("PlayerPalette"); }
 void CZTBaseWnd::CmToggleOrnamentPalette() { TogglePalette("OrnamentPalette"); }
 void CZTBaseWnd::CmToggleDynamicPalette() { TogglePalette("DynamicPalette"); }
 void CZTBaseWnd::CmToggleRegionPalette() { TogglePalette("RegionPalette"); }

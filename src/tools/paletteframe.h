@@ -19,9 +19,17 @@ public:
     // Show a hidden palette or hide a shown one, remembered under its layout key.
     virtual void CmToggleNotePalette() = 0;
     virtual void CmToggleRestPalette() = 0;
-    virtual void CmToggleOrnamentPalette() = 0;
-    virtual void CmToggleDynamicPalette() = 0;
-    virtual void CmToggleRegionPalette() = 0;
-    virtual void CmToggleSymbolPalette() = 0;
-    virtual void CmToggleGuitarTabPalette() = 0;
+    // The key signature, clef, MIDI, time signature and play mark palettes' toggles; a frame
+    // that does not hold these palettes has nothing to show or hide.
+    virtual void CmToggleKeySignaturePalette() {}
+    virtual void ToggleClefPalette() {}
+    virtual void CmToggleMidiEventPalette() {}
+    virtual void CmToggleTimeSignaturePalette() {}
+    virtual void CmTogglePlayerPalette() {}
+    // The ornament, dynamics, region, symbol and guitar chord palettes' toggles, likewise.
+    virtual void CmToggleOrnamentPalette() {}
+    virtual void CmToggleDynamicPalette() {}
+    virtual void CmToggleRegionPalette() {}
+    virtual void CmToggleSymbolPalette() {}
+    virtual void CmToggleGuitarTabPalette() {}
 };

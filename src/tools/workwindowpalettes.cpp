@@ -3,16 +3,25 @@
 
 #include <memory>
 
+#include "tools/clefpalette.h"
 #include "tools/dynamicpalette.h"
 #include "tools/guitartabpalette.h"
+#include "tools/keysigpalette.h"
+#include "tools/midieventpalette.h"
 #include "tools/notepalette.h"
 #include "tools/ornamentpalette.h"
+#include "tools/playerpalette.h"
 #include "tools/regionpalette.h"
 #include "tools/restpalette.h"
 #include "tools/symbolpalette.h"
+#include "tools/timesigpalette.h"
 
 void WorkWindow::MakePalettes() {
+    AddPalette(std::make_unique<KeySigPalette>(this, m_context, m_notifier));
+    AddPalette(std::make_unique<ClefPalette>(this, m_context, m_notifier));
     AddPalette(std::make_unique<NotePalette>(this, m_context, m_notifier));
+    AddPalette(std::make_unique<MidiEventPalette>(this, m_context, m_notifier));
+    AddPalette(std::make_unique<TimeSigPalette>(this, m_context, m_notifier));
     AddPalette(std::make_unique<OrnamentPalette>(this, m_context, m_notifier));
     AddPalette(std::make_unique<RestPalette>(this, m_context, m_notifier));
     AddPalette(std::make_unique<DynamicPalette>(this, m_context, m_notifier));
@@ -23,4 +32,5 @@ void WorkWindow::MakePalettes() {
     auto chords = std::make_unique<GuitarTabPalette>(this, m_context, m_notifier);
     GuitarTabPalette* chordList = chords.get();
     AddPalette(std::move(chords), [chordList] { chordList->FillChordList(); });
+    AddPalette(std::make_unique<PlayerPalette>(this, m_context, m_notifier));
 }

@@ -206,9 +206,9 @@ TEST_F(FramePalettes, TogglesAndPlacesComeBackAfterARestart) {
     // The other palettes' commands stay greyed.
     owl::TWindowTester tester(*frame);
     const auto items = tester.OpenMenu(kPaletteMenu);
-    const auto clefs = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.id == cmd::kClefPalette; });
-    ASSERT_NE(clefs, items.end());
-    EXPECT_FALSE(clefs->enabled);
+    const auto staves = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.id == cmd::kStavePalette; });
+    ASSERT_NE(staves, items.end());
+    EXPECT_FALSE(staves->enabled);
 }
 
 TEST_F(FramePalettes, TheCaptionStripShowsTheTitleInWhiteAboveTheGreyBody) {
@@ -286,6 +286,37 @@ TEST_F(FramePalettes, AnotherToolThanTheNoteToolLeavesNoPaletteCurrent) {
     frame->GetContext().SetMusicTool(1);
     EXPECT_EQ(frame->GetCurrentPalette(), nullptr);
     EXPECT_EQ(heard, (std::vector<std::string>{"Notes", ""}));
+}
+
+// Each row: a Palette menu command, the palette it shows and hides, and its key.
+TEST_F(FramePalettes, TheSignPalettesTogglesShowAndHideTheirPalettesWithCheckMarksAndKeys) {
+    const struct {
+        int command;
+        const char* layoutName;
+        const char* caption;
+    } rows[] = {{cmd::kKeySignaturePalette, "KeySignaturePalette", "Key Sigs"},
+                {cmd::kClefPalette, "ClefPalette", "Clefs"},
+                {cmd::kMidiEventPalette, "MidiEventPalette", "Midi"},
+                {cmd::kTimeSignaturePalette, "TimeSignaturePalette", "Time Signatures"},
+                {cmd::kPlayerPalette, "PlayerPalette", "Play Marks"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layoutName);
+        Palette* palette = frame->GetWorkWindow()->FindPalette(row.layoutName);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->GetText(), row.caption);
+        const std::string key = std::string("Layout.") + row.layoutName + ".Visible";
+        EXPECT_FALSE(palette->IsWindowVisible());
+        Command(row.command);
+        EXPECT_TRUE(palette->IsWindowVisible());
+        EXPECT_TRUE(Config().GetBool(key, false));
+        EXPECT_EQ(Checked(), std::vector<UINT>{static_cast<UINT>(row.command)});
+        // Closing the palette with a double click goes through the same toggle.
+        owl::TWindowTester(*palette).DoubleClick(MK_LBUTTON, {20, 5});
+        owl::TDialogTester::Pump();
+        EXPECT_FALSE(palette->IsWindowVisible());
+        EXPECT_FALSE(Config().GetBool(key, true));
+        EXPECT_TRUE(Checked().empty());
+    }
 }
 
 }  // namespace

@@ -40,11 +40,6 @@ public:
     owl::TWindow* GetCurrentPalette() const override { return m_current; }
     void CmToggleNotePalette() override { ++noteToggles; }
     void CmToggleRestPalette() override { ++restToggles; }
-    void CmToggleOrnamentPalette() override {}
-    void CmToggleDynamicPalette() override {}
-    void CmToggleRegionPalette() override {}
-    void CmToggleSymbolPalette() override {}
-    void CmToggleGuitarTabPalette() override {}
 
     int noteToggles = 0;
     int restToggles = 0;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <strings.h>
 #include <fstream>
 #include <memory>
@@ -310,11 +309,8 @@ TEST_F(PlacingPalettes, ChoosingAnEntrySetsTheContextsChoiceAndHandsAPrototype) 
 
 TEST_F(PlacingPalettes, ClosingHidesEachPaletteThroughItsOwnToggle) {
     for (Palette* palette : All()) palette->OnClose();
-    EXPECT_EQ(desk.toggles, (std::map<std::string, int>{{"DynamicPalette", 1},
-                                                        {"GuitarTabPalette", 1},
-                                                        {"OrnamentPalette", 1},
-                                                        {"RegionPalette", 1},
-                                                        {"SymbolPalette", 1}}));
+    EXPECT_EQ(desk.toggles,
+              (std::vector<std::string>{"Ornaments", "Dyn.", "Regions", "Symbols", "Guitar Chords"}));
 }
 
 // A person choosing in each palette and clicking on the page: the note tool places a copy.
