@@ -47,36 +47,16 @@
 namespace zt::test {
 namespace {
 
-class PlacingPalettes : public ::testing::Test {
+class PlacingPalettes : public PaletteDeskTest {
 protected:
-    void SetUp() override {
-        stave = score.AddStave("Treble");
-        score.EndAt(4 * 960);
+    PlacingPalettes() {
         score.song->ClearUndoHistory();
-        score.context.SetMusicToolFactory(CreateMusicTool);
-        score.context.SetMainWindowHandle(&desk);
         LoadDefinitions();
-        ornaments = std::make_unique<OrnamentPalette>(&desk, &score.context, score.notifier);
-        dynamics = std::make_unique<DynamicPalette>(&desk, &score.context, score.notifier);
-        regions = std::make_unique<RegionPalette>(&desk, &score.context, score.notifier);
-        symbols = std::make_unique<SymbolPalette>(&desk, &score.context, score.notifier);
-        chords = std::make_unique<GuitarTabPalette>(&desk, &score.context, score.notifier);
-        forwards.emplace_back(score.notifier->Subscribe("ZTBaseWnd.CurrentPalette", false, [this](const std::string& v) {
-            for (Palette* palette : All()) palette->OnCurrentPaletteChanged(v);
-        }));
-        forwards.emplace_back(score.notifier->Subscribe("Context.MusicTool", false, [this](const std::string& v) {
-            for (Palette* palette : All()) palette->OnMusicToolSelected(v);
-        }));
-    }
-    void TearDown() override {
-        forwards.clear();
-        ornaments.reset();
-        dynamics.reset();
-        regions.reset();
-        symbols.reset();
-        chords.reset();
-        score.context.SetMusicTool(0);
-        score.context.SetMainWindowHandle(nullptr);
+        ornaments = Add<OrnamentPalette>();
+        dynamics = Add<DynamicPalette>();
+        regions = Add<RegionPalette>();
+        symbols = Add<SymbolPalette>();
+        chords = Add<GuitarTabPalette>();
     }
 
     // The program's own support files.
@@ -90,19 +70,12 @@ protected:
         ASSERT_FALSE(score.context.symbolDefinitions.empty());
         ASSERT_FALSE(score.context.guitarTabDefinitions.empty());
     }
-    std::vector<Palette*> All() const {
-        return {ornaments.get(), dynamics.get(), regions.get(), symbols.get(), chords.get()};
-    }
-    // The ids of a palette's lit buttons, among those given.
-    static std::vector<int> Lit(const PrototypePalette& palette, int first, int last) {
+    // The ids of a palette's lit buttons from first to last.
+    static std::vector<int> LitBetween(const PrototypePalette& palette, int first, int last) {
         std::vector<int> lit;
         for (int id = first; id <= last; ++id)
             if (palette.GetButton(id)->state != 0) lit.push_back(id);
         return lit;
-    }
-    std::shared_ptr<MusicObjectImpl> Carried() const {
-        auto tool = score.context.GetMusicTool();
-        return tool ? tool->GetUserCursorObject() : nullptr;
     }
     int Glyph(const PrototypePalette& palette) const {
         const auto* ornament = dynamic_cast<const Ornament*>(palette.GetPrototype().get());
@@ -121,38 +94,34 @@ protected:
         return names;
     }
 
-    ScoreWindow score;
-    std::shared_ptr<Stave> stave;
-    PaletteDesk desk{*score.notifier};
-    std::unique_ptr<OrnamentPalette> ornaments;
-    std::unique_ptr<DynamicPalette> dynamics;
-    std::unique_ptr<RegionPalette> regions;
-    std::unique_ptr<SymbolPalette> symbols;
-    std::unique_ptr<GuitarTabPalette> chords;
-    std::vector<boost::signals2::scoped_connection> forwards;
+    OrnamentPalette* ornaments = nullptr;
+    DynamicPalette* dynamics = nullptr;
+    RegionPalette* regions = nullptr;
+    SymbolPalette* symbols = nullptr;
+    GuitarTabPalette* chords = nullptr;
 };
 
 TEST_F(PlacingPalettes, TheNextOrnamentCommandStepsFromTheLastOrnamentAndWraps) {
     ornaments->Command(OrnamentPalette::kNextOrnamentId);
-    EXPECT_EQ(desk.GetCurrentPalette(), ornaments.get());
+    EXPECT_EQ(desk.GetCurrentPalette(), ornaments);
     EXPECT_EQ(score.context.GetMusicTool()->GetType(), 2);
     EXPECT_EQ(Glyph(*ornaments), 131) << "the index starts at the first ornament";
-    EXPECT_EQ(Lit(*ornaments, 2600, 2623), std::vector<int>{2601});
+    EXPECT_EQ(LitBetween(*ornaments, 2600, 2623), std::vector<int>{2601});
     EXPECT_EQ(Carried(), ornaments->GetPrototype());
 
     ornaments->Command(2623);
     EXPECT_EQ(Glyph(*ornaments), 160);
     ornaments->Command(OrnamentPalette::kNextOrnamentId);
     EXPECT_EQ(Glyph(*ornaments), 130);
-    EXPECT_EQ(Lit(*ornaments, 2600, 2623), std::vector<int>{2600});
+    EXPECT_EQ(LitBetween(*ornaments, 2600, 2623), std::vector<int>{2600});
 
     // From another palette: the ornaments become current again and go on from the last one.
     dynamics->Command(2906);
-    EXPECT_TRUE(Lit(*ornaments, 2600, 2623).empty());
+    EXPECT_TRUE(LitBetween(*ornaments, 2600, 2623).empty());
     ornaments->Command(OrnamentPalette::kNextOrnamentId);
-    EXPECT_EQ(desk.GetCurrentPalette(), ornaments.get());
-    EXPECT_EQ(Lit(*ornaments, 2600, 2623), std::vector<int>{2601});
-    EXPECT_TRUE(Lit(*dynamics, 2900, 2910).empty());
+    EXPECT_EQ(desk.GetCurrentPalette(), ornaments);
+    EXPECT_EQ(LitBetween(*ornaments, 2600, 2623), std::vector<int>{2601});
+    EXPECT_TRUE(LitBetween(*dynamics, 2900, 2910).empty());
 
     // An unknown id keeps the ornament and makes a new prototype of it.
     const auto before = ornaments->GetPrototype();
@@ -172,7 +141,7 @@ TEST_F(PlacingPalettes, TheNextOrnamentCommandStepsFromTheLastOrnamentAndWraps) 
 
 TEST_F(PlacingPalettes, DynamicsRunFromPppAtTheTopAndAnUnknownIdKeepsThePrototype) {
     dynamics->Command(4711);
-    EXPECT_EQ(desk.GetCurrentPalette(), dynamics.get());
+    EXPECT_EQ(desk.GetCurrentPalette(), dynamics);
     EXPECT_EQ(dynamics->GetPrototype(), nullptr);
     EXPECT_EQ(Carried(), nullptr);
 
@@ -185,13 +154,13 @@ TEST_F(PlacingPalettes, DynamicsRunFromPppAtTheTopAndAnUnknownIdKeepsThePrototyp
         EXPECT_EQ(button->GetTemplateRect().TopLeft(), owl::TPoint(0, 18 + row * 26));
         dynamics->Command(topToBottom[row]);
         EXPECT_EQ(Glyph(*dynamics), glyphs[row]);
-        EXPECT_EQ(Lit(*dynamics, 2900, 2910), std::vector<int>{topToBottom[row]});
+        EXPECT_EQ(LitBetween(*dynamics, 2900, 2910), std::vector<int>{topToBottom[row]});
     }
     const auto kept = dynamics->GetPrototype();
     dynamics->Command(4711);
     EXPECT_EQ(dynamics->GetPrototype(), kept);
     EXPECT_EQ(Carried(), kept);
-    EXPECT_TRUE(Lit(*dynamics, 2900, 2910).empty());
+    EXPECT_TRUE(LitBetween(*dynamics, 2900, 2910).empty());
 }
 
 TEST_F(PlacingPalettes, EachRegionButtonMakesItsKindOfPrototype) {
@@ -221,7 +190,7 @@ TEST_F(PlacingPalettes, EachRegionButtonMakesItsKindOfPrototype) {
         EXPECT_EQ(regions->GetPrototype()->GetTick(), 0);
         EXPECT_EQ(regions->GetPrototype()->GetStave(), nullptr) << "not placed in the song";
         EXPECT_EQ(Carried(), regions->GetPrototype());
-        EXPECT_EQ(Lit(*regions, 3000, 3014), std::vector<int>{row.id});
+        EXPECT_EQ(LitBetween(*regions, 3000, 3014), std::vector<int>{row.id});
     }
     const auto rest = std::dynamic_pointer_cast<MultiBarRestRegion>(regions->GetPrototype());
     ASSERT_NE(rest, nullptr);
@@ -265,7 +234,7 @@ TEST_F(PlacingPalettes, ChoosingAnEntrySetsTheContextsChoiceAndHandsAPrototype) 
     symbols->FillSymbolList();
     chords->FillChordList();
     Choose(*symbols, "Coda");
-    EXPECT_EQ(desk.GetCurrentPalette(), symbols.get());
+    EXPECT_EQ(desk.GetCurrentPalette(), symbols);
     EXPECT_EQ(score.context.GetMusicTool()->GetType(), 2);
     ASSERT_NE(score.context.GetCurrentSymbol(), nullptr);
     EXPECT_EQ(score.context.GetCurrentSymbol()->GetName(), "Coda");
@@ -284,7 +253,7 @@ TEST_F(PlacingPalettes, ChoosingAnEntrySetsTheContextsChoiceAndHandsAPrototype) 
     EXPECT_EQ(score.context.GetCurrentSymbol(), nullptr);
 
     Choose(*chords, "G");
-    EXPECT_EQ(desk.GetCurrentPalette(), chords.get());
+    EXPECT_EQ(desk.GetCurrentPalette(), chords);
     EXPECT_EQ(symbols->GetList().GetSelIndex(), -1) << "another palette current clears the selection";
     const auto& definitions = score.context.guitarTabDefinitions;
     const auto g = FindGuitarTabDefinition(definitions, "G");
@@ -304,11 +273,11 @@ TEST_F(PlacingPalettes, ChoosingAnEntrySetsTheContextsChoiceAndHandsAPrototype) 
     EXPECT_EQ(symbols->GetList().GetSelIndex(), -1);
     Choose(*symbols, "Coda");
     EXPECT_NE(symbols->GetPrototype(), first);
-    EXPECT_EQ(desk.GetCurrentPalette(), symbols.get());
+    EXPECT_EQ(desk.GetCurrentPalette(), symbols);
 }
 
 TEST_F(PlacingPalettes, ClosingHidesEachPaletteThroughItsOwnToggle) {
-    for (Palette* palette : All()) palette->OnClose();
+    for (Palette* palette : palettes) palette->OnClose();
     EXPECT_EQ(desk.toggles,
               (std::vector<std::string>{"Ornaments", "Dyn.", "Regions", "Symbols", "Guitar Chords"}));
 }
@@ -416,7 +385,7 @@ TEST_F(PlacingPalettes, ThePalettesAsShown) {
     symbols->FillSymbolList();
     chords->FillChordList();
     int x = 0;
-    for (Palette* palette : All()) {
+    for (Palette* palette : palettes) {
         palette->MoveWindow(owl::TRect(x, 0, x + palette->Attr.W, palette->Attr.H));
         x += palette->Attr.W + 10;
     }
@@ -424,8 +393,8 @@ TEST_F(PlacingPalettes, ThePalettesAsShown) {
         Palette* palette;
         int width;
         int height;
-    } sizes[] = {{ornaments.get(), 74, 332}, {dynamics.get(), 38, 306}, {regions.get(), 74, 228},
-                 {symbols.get(), 152, 170},  {chords.get(), 152, 170}};
+    } sizes[] = {{ornaments, 74, 332}, {dynamics, 38, 306}, {regions, 74, 228},
+                 {symbols, 152, 170},  {chords, 152, 170}};
     for (const auto& size : sizes) {
         EXPECT_EQ(size.palette->GetWindowRect().Width(), size.width) << size.palette->GetText();
         EXPECT_EQ(size.palette->GetWindowRect().Height(), size.height) << size.palette->GetText();
@@ -446,11 +415,11 @@ TEST_F(PlacingPalettes, ThePalettesAsShown) {
         std::function<void()> choose;
         const char* file;
     } shots[] = {
-        {ornaments.get(), [&] { ornaments->Command(2614); }, "ornamentpalette"},
-        {dynamics.get(), [&] { dynamics->Command(2906); }, "dynamicpalette"},
-        {regions.get(), [&] { regions->Command(3006); }, "regionpalette"},
-        {symbols.get(), [&] { Choose(*symbols, "Coda"); }, "symbolpalette"},
-        {chords.get(), [&] { Choose(*chords, "C"); }, "guitartabpalette"},
+        {ornaments, [&] { ornaments->Command(2614); }, "ornamentpalette"},
+        {dynamics, [&] { dynamics->Command(2906); }, "dynamicpalette"},
+        {regions, [&] { regions->Command(3006); }, "regionpalette"},
+        {symbols, [&] { Choose(*symbols, "Coda"); }, "symbolpalette"},
+        {chords, [&] { Choose(*chords, "C"); }, "guitartabpalette"},
     };
     for (const auto& shot : shots) {
         shot.choose();
