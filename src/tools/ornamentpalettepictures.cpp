@@ -7,6 +7,7 @@
 
 #include "display/buttonpictures.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/bitmapresource.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
@@ -49,7 +50,8 @@ FittedGlyphs MeasureGlyphs(const std::string& glyphs, int height) {
     for (int y = 0; y < kGlyphSheet; ++y)
         for (int x = 0; x < kGlyphSheet; ++x) {
             const owl::TColor& pixel = pixels[static_cast<std::size_t>(y * kGlyphSheet + x)];
-            if (pixel.Red() > 160 && pixel.Green() > 160 && pixel.Blue() > 160) continue;
+            // Half-tone fringes count too: the ink is what reads as dark.
+            if (pixel.Red() >= 128 || pixel.Green() >= 128 || pixel.Blue() >= 128) continue;
             run.left = std::min(run.left, x);
             run.top = std::min(run.top, y);
             run.right = std::max(run.right, x + 1);
@@ -64,11 +66,19 @@ FittedGlyphs MeasureGlyphs(const std::string& glyphs, int height) {
 }
 
 FittedGlyphs FitGlyphs(const std::string& glyphs, int height, int boxWidth, int boxHeight) {
-    for (; height > 6; --height) {
-        FittedGlyphs run = MeasureGlyphs(glyphs, height);
-        if (run.right - run.left <= boxWidth - 2 && run.bottom - run.top <= boxHeight - 2) return run;
+    FittedGlyphs run = MeasureGlyphs(glyphs, height);
+    // Ink grows with the font about in proportion: scale down by the larger overshoot, then
+    // step down while rounding still leaves it too large.
+    while (height > 6) {
+        const int width = run.right - run.left;
+        const int tall = run.bottom - run.top;
+        if (width <= boxWidth - 2 && tall <= boxHeight - 2) break;
+        const double scale = std::min(static_cast<double>(boxWidth - 2) / std::max(width, 1),
+                                      static_cast<double>(boxHeight - 2) / std::max(tall, 1));
+        height = std::max(6, std::min(height - 1, static_cast<int>(height * scale)));
+        run = MeasureGlyphs(glyphs, height);
     }
-    return MeasureGlyphs(glyphs, height);
+    return run;
 }
 
 void DrawCentred(owl::TDC& dc, const FittedGlyphs& run, int x, int y) {
@@ -94,12 +104,16 @@ void AddCentredPair(int up, int down, const FittedGlyphs& run) {
 }  // namespace
 
 void AddGlyphPictures(std::span<const GlyphPicture> pictures) {
-    for (const GlyphPicture& each : pictures)
+    for (const GlyphPicture& each : pictures) {
+        // Drawn once: a palette made again finds its pictures there.
+        if (owl::LoadBitmapResource(each.up)) continue;
         AddCentredPair(each.up, each.down,
                        FitGlyphs(GlyphRun({each.glyph}), kOrnamentHeight, kPictureWidth, kPictureHeight));
+    }
 }
 
 void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures) {
+    if (pictures.empty() || owl::LoadBitmapResource(pictures.front().up)) return;
     int height = kDynamicHeight;
     for (const GlyphPicture& each : pictures)
         height = std::min(height, FitGlyphs(GlyphRun({each.glyph}), height, kPictureWidth, kPictureHeight).height);

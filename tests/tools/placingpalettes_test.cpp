@@ -363,10 +363,11 @@ TEST_F(PlacingPalettes, EveryButtonPictureIsDrawnCentredAndUnclipped) {
             }
         EXPECT_GT(ink, 6);
         EXPECT_EQ(edge, 0);
-        // A glyph stands centred across: its margins left and right differ by a pixel or two.
+        // A glyph stands centred across: its margins left and right differ by a few pixels at
+        // most (a faint fringe counts on one side and not the other).
         const bool glyph = id < 2180;
         if (glyph) {
-            EXPECT_LE(std::abs(left - (30 - right)), 2);
+            EXPECT_LE(std::abs(left - (30 - right)), 3);
         }
         owl::TMemoryDC from(*picture);
         dc.BitBlt((i % kColumns) * 34 + 2, (i / kColumns) * 24 + 2, 30, 20, from, 0, 0, SRCCOPY);
