@@ -95,6 +95,17 @@ public:
     // "Layout.*.Visible" key (ztwviewcommands.cpp).
     void CmToggleNotePalette() override;
     void CmToggleRestPalette() override;
+    // The key signature, clef, MIDI, time signature and play mark palettes' toggles.
+    void CmToggleKeySignaturePalette() override;
+    void ToggleClefPalette() override;
+    void CmToggleMidiEventPalette() override;
+    void CmToggleTimeSignaturePalette() override;
+    void CmTogglePlayerPalette() override;
+    void CmToggleOrnamentPalette() override;
+    void CmToggleDynamicPalette() override;
+    void CmToggleRegionPalette() override;
+    void CmToggleSymbolPalette() override;
+    void CmToggleGuitarTabPalette() override;
     // Staves, tracks and regions (ztwstavecommands.cpp). Adding and deleting do nothing while
     // the song plays; each change is one undo operation, and the Staves and Tracks palettes
     // refill on the notifier's events 0 and 1.
