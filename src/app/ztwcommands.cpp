@@ -76,6 +76,8 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterPlayerCommands(command);
     RegisterViewCommands(command);
     RegisterToolPropertyCommands(command);
+    RegisterClipboardCommands(command);
+    RegisterEditCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {
