@@ -1,6 +1,7 @@
 #include "platform/kit/listbox.h"
 
 #include <QListWidget>
+#include <QApplication>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -29,7 +30,11 @@ public:
         initStyleOption(&opt, index);
         const QString text = opt.text;
         opt.text.clear();
-        QStyledItemDelegate::paint(painter, opt, index);
+        // The style draws the row without its text (the base class would take the text
+        // from the model again and draw it a second time, tabs unexpanded).
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         QTextOption layout;
         if (m_stops.isEmpty())
             layout.setTabStopDistance(m_interval);
