@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "app/ztwbase.h"
@@ -18,8 +19,12 @@
 #include "core/context.h"
 #include "core/iconfig.h"
 #include "core/ipagesize.h"
+#include "core/ipersistable.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "core/iundo.h"
+#include "core/iundoable.h"
+#include "core/iundomanager.h"
 #include "core/midifilter.h"
 #include "core/positiontext.h"
 #include "core/resourceids.h"
@@ -38,6 +43,10 @@
 #include "platform/kit/waitcursor.h"
 #include "platform/shell/clipboard.h"
 #include "song/bulkclearflag.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +136,36 @@ std::string CheckClipboardSongPath(const fs::path& path) {
     const std::uintmax_t size = fs::file_size(path, error);
     if (error || size > kMaxClipboardSongBytes) return "The song file on the clipboard is too large.";
     return {};
+}
+
+// Every object of the song's lists, in list order: notes and events, connectors, global
+// objects, key signatures, texts.
+std::vector<std::shared_ptr<zt::IPersistable>> ListedObjects(ISong& song) {
+    std::vector<std::shared_ptr<zt::IPersistable>> objects;
+    for (NoteList* list : {song.GetNoteList(), song.GetExtrasList(), static_cast<NoteList*>(song.GetGlobalList()),
+                           static_cast<NoteList*>(song.GetKeySigList())})
+        if (list)
+            for (const auto& [key, object] : *list) objects.push_back(object);
+    if (const auto* texts = song.GetTextList())
+        for (const auto& text : *texts) objects.push_back(text);
+    return objects;
+}
+
+// The loader reads a merged file with undo recording off (its repairs of a damaged file must
+// not be recorded); the objects it added are recorded here, so that the operation the paste
+// opened takes them away again.
+void RecordAddedObjects(ISong& song, zt::IUndoManager& undo,
+                        const std::vector<std::shared_ptr<zt::IPersistable>>& before) {
+    if (!undo.IsEnabled()) return;
+    std::unordered_set<const zt::IPersistable*> known;
+    known.reserve(before.size());
+    for (const auto& object : before) known.insert(object.get());
+    for (const auto& object : ListedObjects(song)) {
+        if (known.count(object.get()) != 0) continue;
+        auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
+        if (undoable && !undoable->IsInUndoOperation(undo.GetOperationNumber()))
+            undo.GetUndo().Add(undoable, nullptr, "");
+    }
 }
 
 void ShowPasteError(owl::TWindow* owner, const std::string& reason) {
@@ -278,6 +317,8 @@ void CZTBaseWnd::PasteFromClipboard(int filterKind, int loaderValue, int positio
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
     const int pageCount = m_context->GetPageCount();
     bool loaded = false;
+    const auto song = m_context->GetSong();
+    const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<zt::IPersistable>>{};
     try {
         auto loader = zt::io::MakeFileObject(kNativeFileKind, m_context.get(), kClipboardProduct);
         loaded = loader && loader->Load(path, loaderValue, position, loaderFlag, true,
@@ -287,6 +328,7 @@ void CZTBaseWnd::PasteFromClipboard(int filterKind, int loaderValue, int positio
         BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " pasting " << text << ": " << failure.what();
     }
     m_context->SetPageCount(pageCount);
+    if (loaded && song) RecordAddedObjects(*song, *m_context->GetUndoManager(), before);
     if (!loaded) ShowPasteError(this, "The song file on the clipboard could not be read.");
 }
 
