@@ -18,6 +18,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/iconfig.h"
+#include "core/ipagesize.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundo.h"
@@ -33,6 +34,7 @@
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "platform/gdi/metafiledc.h"
 #include "platform/shell/clipboard.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -320,6 +322,50 @@ TEST_F(Clipboard, APasteOfAnythingButASongFileChangesNothingAndSaysSo) {
         EXPECT_EQ(boxes.Shown().back().text.rfind("Nothing was pasted.", 0), 0u) << c.what;
     }
 }
+
+struct PageCopyCase {
+    const char* settings;
+    int xExt, yExt;
+    const char* picture;  // written under the build folder, to be looked at
+};
+
+class CopyPage : public Clipboard, public testing::WithParamInterface<PageCopyCase> {};
+
+// The page's picture alone, at the paper's size or at the size the settings give.
+TEST_P(CopyPage, PutsThePagesPictureOnTheClipboardAtItsSize) {
+    const PageCopyCase& c = GetParam();
+    Open(c.settings);
+    SelectRange(0, 959);
+    Command(zt::cmd::kEditCopy);
+    Context().GetPageSize()->SetPaperSize(owl::TSize(10500, 14850));
+    Command(zt::cmd::kCopyPage);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(Context().GetDrawTarget(), 1);
+    EXPECT_TRUE(ClipboardPath().empty()) << "the picture replaces what was there";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL block = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_NE(block, nullptr);
+    METAFILEPICT picture;
+    std::memcpy(&picture, GlobalLock(block), sizeof picture);
+    GlobalUnlock(block);
+    std::string svg(GetMetaFileBitsEx(picture.hMF, 0, nullptr), '\0');
+    GetMetaFileBitsEx(picture.hMF, static_cast<UINT>(svg.size()), svg.data());
+    CloseClipboard();
+    EXPECT_EQ(picture.xExt, c.xExt);
+    EXPECT_EQ(picture.yExt, c.yExt);
+    const std::vector<unsigned char> png =
+        owl::TMetaFilePict(svg, owl::TSize(picture.xExt, picture.yExt)).RenderPng(72);
+    ASSERT_FALSE(png.empty());
+    fs::create_directories("screenshots");
+    std::ofstream(fs::path("screenshots") / c.picture, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CopyPage,
+    testing::Values(PageCopyCase{"", 21000, 29700, "copy-page-a4.png"},
+                    PageCopyCase{"MetaFile\n{\n    SizeMethod 0\n    XSize 100\n    YSize 50\n}\n", 10000, 5000,
+                                 "copy-page-100x50.png"}));
 
 TEST_F(Clipboard, ClearDeletesTheSelectionAsOneOperationAndALargeOneRebuildsThePageOnce) {
     Open("Performance\n{\n    waitToClearCount 3\n}\n");
