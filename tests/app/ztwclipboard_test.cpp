@@ -327,6 +327,24 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCopyCase{"MetaFile\n{\n    SizeMethod 0\n    XSize 100\n    YSize 50\n}\n", 10000, 5000,
                                  "copy-page-100x50.png"}));
 
+// Ctrl+W: the same picture to the clipboard, or to the file the settings name.
+TEST_F(Clipboard, WriteMetaFileGoesToTheClipboardOrToTheNamedFile) {
+    const fs::path file = home / "page.svg";
+    Open("MetaFile\n{\n    FileName \"" + file.string() + "\"\n}\n");
+    Command(zt::cmd::kWriteMetaFile);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    EXPECT_FALSE(fs::exists(file));
+    ClearClipboard();
+    Context().GetConfig()->SetBool("MetaFile.WriteToFile", true);
+    Command(zt::cmd::kWriteMetaFile);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    ASSERT_TRUE(fs::is_regular_file(file));
+    std::ifstream in(file);
+    const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_EQ(Context().GetDrawTarget(), 1);
+}
+
 TEST_F(Clipboard, ClearDeletesTheSelectionAsOneOperationAndALargeOneRebuildsThePageOnce) {
     Open("Performance\n{\n    waitToClearCount 3\n}\n");
     for (const int selected : {3, 4}) {
