@@ -26,6 +26,7 @@ class StatusWindow;
 class RulerWindow;
 class WorkWindow;
 struct RecordingState;
+enum class MidiFilterKind : int;
 
 namespace owl {
 class TCommandEnabler;
@@ -200,6 +201,48 @@ public:
     void AddToRecentFiles(const std::string& path);
     void OpenPrototypeSong();
 
+    // The clipboard commands (ztwclipboard.cpp). Objects travel as a temporary song file whose
+    // path the clipboard holds under the format "ztw".
+    void CmEditCut();
+    void CmEditCopy();
+    void CmCopyPage();
+    void CmEditPaste();
+    void CmPasteSpecial();
+    void CmEditClear();
+    // Opens and empties the clipboard, adds the page's picture when "MetaFile.UseCopyOperation"
+    // asks for it, and the selection's song file with times relative to baseTick.
+    void CopySelectionToClipboard(int baseTick);
+    // Writes the selection's song file and puts its path on the already open clipboard; false
+    // (after telling the user, where the command says so) when nothing was put there.
+    bool WriteClipboardSong(int baseTick);
+    // Merges the clipboard's song file into the song at position, through the MIDI filter of
+    // that kind; loaderValue and loaderFlag are the loader's bar and at-bar arguments.
+    void PasteFromClipboard(int filterKind, int loaderValue, int position, bool loaderFlag);
+    // Deletes the selection as the undo operation "Clear".
+    void ClearSelection();
+    // Draws the page into a picture and puts it on the clipboard, which the caller has opened
+    // and emptied; a file name also writes the picture there.
+    void CopyPageAsMetaFile(const std::string& fileName);
+    // Ctrl+W: the page's picture to the file "MetaFile.FileName" when "MetaFile.WriteToFile"
+    // is set, else to the clipboard.
+    void CmWriteMetaFile();
+
+    // Selection, undo, page set-up, the information commands and the marker keys
+    // (ztweditcommands.cpp).
+    void CmSelectAll();
+    void CmDeselectAll();
+    void CmEditUndo();
+    void CmEditRedo();
+    void CmPageSetup();
+    void CmCompositionInfo();
+    void CmShowDirectories();
+    void CmShowStatistics();
+    void CmNextOrnament();
+    void CmTabKey();
+    void CmShiftTabKey();
+    void CmEnterKey();
+    void CmEscapeKey();
+
 
     [[nodiscard]] bool GetStepRecord() const { return m_stepRecord; }
 
@@ -267,6 +310,12 @@ private:
     void RedrawPage();
     // The page that holds the song's end; 1 for a song without one.
     [[nodiscard]] int LastSongPage() const;
+    void RegisterClipboardCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterEditCommands(const std::function<void(int, std::function<void()>)>& command);
+    void PasteAtMarker(MidiFilterKind kind);
+    void ForgetClipboardFile(const std::filesystem::path& newest);
+    void ApplyMetaFileRecalc();
+    void UndoOrRedo(bool undo);
     void ToggleBar(owl::TWindow* bar, const char* key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);
@@ -321,6 +370,8 @@ private:
     std::vector<zt::INotifier::Connection> m_connections;
     bool m_speedRecord = false;
     std::unique_ptr<RecordingState> m_recording;
+    // The song file of this program's last copy to the clipboard.
+    std::filesystem::path m_clipboardFile;
 };
 
 // The backup copy of a song file: the same name with ".~" and the old extension without its
