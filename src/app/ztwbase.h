@@ -37,6 +37,9 @@ class IPersistable;
 class IStaveEditor;
 class INoteEditor;
 class INotationEditor;
+namespace dlg {
+class ProcessDlg;
+}  // namespace dlg
 }  // namespace zt
 
 class CZTBaseWnd : public owl::TFrameWindow, public IPaletteFrame {
@@ -113,6 +116,12 @@ public:
     [[nodiscard]] bool IsPlaying() const;
     [[nodiscard]] bool IsBusy() const { return m_busy; }
     void SetBusy(bool busy) { m_busy = busy; }
+
+    // Auto Layout (ztwautolayout.cpp): asks which steps to run, then lays out the selection
+    // on a worker while this thread keeps handling messages; one undo operation.
+    void CmAutoLayout();
+    // The "Processing..." dialog of the run in progress, or null.
+    [[nodiscard]] zt::dlg::ProcessDlg* GetProgressDialog() const { return m_progressDialog; }
 
     // File commands.
     void CmFileNew();
@@ -196,6 +205,7 @@ private:
     void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterPlayerMessages();
     void RegisterViewCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterAutoLayoutCommands(const std::function<void(int, std::function<void()>)>& command);
     void ToggleBar(owl::TWindow* bar, const char* key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);
@@ -243,6 +253,7 @@ private:
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;
     bool m_busy = false;
+    zt::dlg::ProcessDlg* m_progressDialog = nullptr;  // owned by the Auto Layout run
     int m_lastTicksPerDivision = 0;
     // The recent-file items now in the File menu, and whether their separator is there.
     int m_recentItemsShown = 0;

@@ -75,6 +75,7 @@ void CZTBaseWnd::RegisterCommands() {
     for (int id : kNotBusyCommands) SetCommandEnabler(id, [this](owl::TCommandEnabler& e) { CeNotBusy(e); });
     RegisterPlayerCommands(command);
     RegisterViewCommands(command);
+    RegisterAutoLayoutCommands(command);
     RegisterToolPropertyCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
