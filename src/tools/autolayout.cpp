@@ -19,7 +19,6 @@
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
-#include "song/pitchutils.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -106,9 +105,9 @@ RestCreator MakeSongRestCreator(IContext& context) {
                       std::int16_t displayPitch, int glyph) {
         const auto song = context.GetSong();
         if (!song) return;
-        const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
+        // An ornament keeps its display pitch where a note keeps its step.
         auto rest = CreateOrnament(&context, song, context.GetNotifier(), context.GetUndoManager(), track, stave, tick,
-                                   tone, glyph, 0);
+                                   displayPitch, glyph, 0);
         rest->AddToSongList(0);
         rest->SetFlagBits();
     };
