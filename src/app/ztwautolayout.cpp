@@ -73,7 +73,8 @@ void CZTBaseWnd::RegisterAutoLayoutCommands(const std::function<void(int, std::f
 }
 
 void CZTBaseWnd::CmAutoLayout() {
-    if (IsPlaying()) return;
+    // Busy also covers a command reaching here again through the messages handled during a run.
+    if (IsPlaying() || IsBusy()) return;
     zt::Context& context = *m_context;
     const auto song = context.GetSong();
     const auto settings = context.GetConfig();

@@ -10,42 +10,46 @@ constexpr const char* kPrefix = "Dialogs.AutoLayout.";
 
 std::string Key(const char* name) { return std::string(kPrefix) + name; }
 
-// A stored index that names no button of its group would leave the group unchecked.
-int IndexWithin(int index, int count) { return index >= 0 && index < count ? index : 0; }
+// The stored fields and their keys; the defaults are those of a new record.
+struct FlagKey {
+    const char* name;
+    bool AutoLayoutArgs::*field;
+};
+constexpr FlagKey kFlags[] = {
+    {"ConcatenateNotes", &AutoLayoutArgs::ConcatenateNotes}, {"AudioQuantise", &AutoLayoutArgs::AudioQuantise},
+    {"VisualQuantise", &AutoLayoutArgs::VisualQuantise},     {"AutoResolution", &AutoLayoutArgs::AutoResolution},
+    {"AutoSplit", &AutoLayoutArgs::AutoSplit},               {"AutoRest", &AutoLayoutArgs::AutoRest},
+    {"AutoOrient", &AutoLayoutArgs::AutoOrient},             {"AutoFlip", &AutoLayoutArgs::AutoFlip},
+    {"AutoAccident", &AutoLayoutArgs::AutoAccident},         {"AutoBeam", &AutoLayoutArgs::AutoBeam},
+};
+struct ChoiceKey {
+    const char* name;
+    int AutoLayoutArgs::*field;
+    int buttons;
+};
+constexpr ChoiceKey kChoices[] = {
+    {"DotsOrTiesIndex", &AutoLayoutArgs::DotsOrTiesIndex, 2},
+    {"StaccatoIndex", &AutoLayoutArgs::StaccatoIndex, 3},
+};
+constexpr const char* kResolutionKey = "Resolution";
 
 }  // namespace
 
 void AutoLayoutArgs::Load(IConfig& settings) {
     const AutoLayoutArgs defaults;
-    ConcatenateNotes = settings.GetBool(Key("ConcatenateNotes"), defaults.ConcatenateNotes);
-    AudioQuantise = settings.GetBool(Key("AudioQuantise"), defaults.AudioQuantise);
-    VisualQuantise = settings.GetBool(Key("VisualQuantise"), defaults.VisualQuantise);
-    AutoResolution = settings.GetBool(Key("AutoResolution"), defaults.AutoResolution);
-    Resolution = settings.GetString(Key("Resolution"), defaults.Resolution);
-    DotsOrTiesIndex = IndexWithin(settings.GetInt(Key("DotsOrTiesIndex"), defaults.DotsOrTiesIndex), 2);
-    StaccatoIndex = IndexWithin(settings.GetInt(Key("StaccatoIndex"), defaults.StaccatoIndex), 3);
-    AutoSplit = settings.GetBool(Key("AutoSplit"), defaults.AutoSplit);
-    AutoRest = settings.GetBool(Key("AutoRest"), defaults.AutoRest);
-    AutoOrient = settings.GetBool(Key("AutoOrient"), defaults.AutoOrient);
-    AutoFlip = settings.GetBool(Key("AutoFlip"), defaults.AutoFlip);
-    AutoAccident = settings.GetBool(Key("AutoAccident"), defaults.AutoAccident);
-    AutoBeam = settings.GetBool(Key("AutoBeam"), defaults.AutoBeam);
+    for (const auto& [name, field] : kFlags) this->*field = settings.GetBool(Key(name), defaults.*field);
+    // A stored index that names no button of its group would leave the group unchecked.
+    for (const auto& [name, field, buttons] : kChoices) {
+        const int index = settings.GetInt(Key(name), defaults.*field);
+        this->*field = index >= 0 && index < buttons ? index : defaults.*field;
+    }
+    Resolution = settings.GetString(Key(kResolutionKey), defaults.Resolution);
 }
 
 void AutoLayoutArgs::Save(IConfig& settings) const {
-    settings.SetBool(Key("ConcatenateNotes"), ConcatenateNotes);
-    settings.SetBool(Key("AudioQuantise"), AudioQuantise);
-    settings.SetBool(Key("VisualQuantise"), VisualQuantise);
-    settings.SetBool(Key("AutoResolution"), AutoResolution);
-    settings.SetString(Key("Resolution"), Resolution);
-    settings.SetInt(Key("DotsOrTiesIndex"), DotsOrTiesIndex);
-    settings.SetInt(Key("StaccatoIndex"), StaccatoIndex);
-    settings.SetBool(Key("AutoSplit"), AutoSplit);
-    settings.SetBool(Key("AutoRest"), AutoRest);
-    settings.SetBool(Key("AutoOrient"), AutoOrient);
-    settings.SetBool(Key("AutoFlip"), AutoFlip);
-    settings.SetBool(Key("AutoAccident"), AutoAccident);
-    settings.SetBool(Key("AutoBeam"), AutoBeam);
+    for (const auto& [name, field] : kFlags) settings.SetBool(Key(name), this->*field);
+    for (const ChoiceKey& choice : kChoices) settings.SetInt(Key(choice.name), this->*choice.field);
+    settings.SetString(Key(kResolutionKey), Resolution);
 }
 
 void AutoLayoutDlg::DoTransferData(const owl::TTransferInfo& info, AutoLayoutArgs& args) {
