@@ -96,6 +96,10 @@ void CZTBaseWnd::CmAutoLayout() {
         ProgressDialogScope progress(this, m_progressDialog);
         progress.Dialog().PostText("Initialising...");
         const FrameFlagScope longOperation([this](bool on) { SetSuppressDisplayUpdates(on); });
+        // The page keeps its last picture: painting would read the objects the worker changes.
+        const FrameFlagScope pageHeld([this](bool on) {
+            if (m_pageWindow) m_pageWindow->SetRedraw(!on);
+        });
 
         const auto* display = context.GetDisplaySettings();
         const bool allowDoubleDots = !display || display->AllowDoubleDottedNotes != 0;

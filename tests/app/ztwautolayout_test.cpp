@@ -118,12 +118,13 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
     const std::string before = DumpSongState(*song);
 
     // What the frame looks like while the worker changes the song.
-    std::atomic<bool> seen{false}, busy{false}, quiet{false}, progress{false};
+    std::atomic<bool> seen{false}, busy{false}, quiet{false}, progress{false}, pageHeld{false};
     auto watch = Context().GetNotifier()->ConnectAction([&](ActionType, const std::shared_ptr<const IPersistable>&) {
         if (seen.exchange(true)) return;
         busy = frame->IsBusy();
         quiet = frame->GetSuppressDisplayUpdates();
         progress = frame->GetProgressDialog() != nullptr;
+        pageHeld = !frame->GetPageWindow()->IsRedrawOn();
     });
 
     int shown = 0;
@@ -166,6 +167,8 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
     EXPECT_TRUE(busy);
     EXPECT_TRUE(quiet);
     EXPECT_TRUE(progress);
+    EXPECT_TRUE(pageHeld);
+    EXPECT_TRUE(frame->GetPageWindow()->IsRedrawOn());
     EXPECT_FALSE(frame->IsBusy());
     EXPECT_FALSE(frame->GetSuppressDisplayUpdates());
     EXPECT_EQ(frame->GetProgressDialog(), nullptr);

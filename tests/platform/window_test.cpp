@@ -107,6 +107,29 @@ TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {
     EXPECT_EQ(window.paints[0].second, TRect(0, 0, 200, 100));
 }
 
+TEST(Painting, WithRedrawOffNothingIsPaintedUntilItIsOnAgain) {
+    PaintedWindow window(nullptr, "page");
+    ASSERT_TRUE(window.Create());
+    window.MoveWindow(TRect(0, 0, 200, 100));
+    window.Show(SW_SHOW);
+    window.UpdateWindow();
+    PumpUntil([&] { return !window.paints.empty(); });
+
+    window.SetRedraw(false);
+    EXPECT_FALSE(window.IsRedrawOn());
+    window.paints.clear();
+    window.InvalidateRect(TRect(10, 20, 30, 40), false);
+    window.UpdateWindow();
+    TDialogTester::Pump();
+    EXPECT_TRUE(window.paints.empty());
+
+    window.SetRedraw(true);
+    window.UpdateWindow();
+    ASSERT_EQ(window.paints.size(), 1u);
+    EXPECT_TRUE(window.paints[0].first);
+    EXPECT_EQ(window.paints[0].second, TRect(0, 0, 200, 100));
+}
+
 TEST(Windows, TextShowEnableAndChildren) {
     TWindow frame(nullptr, "Untitled");
     TWindow child(&frame);
