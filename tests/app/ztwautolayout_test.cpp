@@ -117,6 +117,13 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
     PlayPhrase();
     const std::string before = DumpSongState(*song);
 
+    // What the progress dialog shows when the interface thread next handles its messages.
+    constexpr UINT kLook = WM_USER + 900;
+    std::string progressText;
+    frame->SetMessageHandler(kLook, [&](WPARAM, LPARAM) -> LRESULT {
+        if (auto* dialog = frame->GetProgressDialog()) progressText = owl::TDialogTester(*dialog).Text(3000);
+        return 0;
+    });
     // What the frame looks like while the worker changes the song.
     std::atomic<bool> seen{false}, busy{false}, quiet{false}, progress{false}, pageHeld{false};
     auto watch = Context().GetNotifier()->ConnectAction([&](ActionType, const std::shared_ptr<const IPersistable>&) {
@@ -125,6 +132,7 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
         quiet = frame->GetSuppressDisplayUpdates();
         progress = frame->GetProgressDialog() != nullptr;
         pageHeld = !frame->GetPageWindow()->IsRedrawOn();
+        frame->PostMessage(kLook);
     });
 
     int shown = 0;
@@ -168,6 +176,8 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
     EXPECT_TRUE(quiet);
     EXPECT_TRUE(progress);
     EXPECT_TRUE(pageHeld);
+    // The first change is made while visual quantising; the texts before it were shown in turn.
+    EXPECT_EQ(progressText, "Visual quantising...");
     EXPECT_TRUE(frame->GetPageWindow()->IsRedrawOn());
     EXPECT_FALSE(frame->IsBusy());
     EXPECT_FALSE(frame->GetSuppressDisplayUpdates());
