@@ -15,6 +15,8 @@
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 #include "support/log_capture.h"
 #include "support/note_world.h"
 #include "support/song_state.h"
@@ -157,6 +159,19 @@ TEST_F(AutoLayoutTest, BeamOrientationWaitsForBothSwitches) {
     args.AutoOrient = true;
     Run(args);
     EXPECT_EQ(texts, std::vector<std::string>{"Setting stem orientations..."});
+}
+
+TEST_F(AutoLayoutTest, OnABassStaveTheMiddleLineIsTheD) {
+    Stave::Layout layout;
+    layout.staveType = 1;
+    world.stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, "Bass", 0);
+    world.song->GetStaveList()->AddStave(world.stave);
+    Played({.tick = 0, .tone = 29, .stemDirection = Note::StemDown});
+    Played({.tick = 240, .tone = 30});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:29/240u n240:30/240d");
 }
 
 TEST_F(AutoLayoutTest, TiedChainsMergeWhileTheyAreContiguousOnOneStep) {
