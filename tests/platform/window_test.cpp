@@ -81,13 +81,18 @@ public:
     void Paint(TDC&, bool erase, TRect& rect) override { paints.emplace_back(erase, rect); }
 };
 
-TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {
-    PaintedWindow window(nullptr, "page");
+// Made, shown at 200 by 100 pixels and painted once.
+void ShowPainted(PaintedWindow& window) {
     ASSERT_TRUE(window.Create());
     window.MoveWindow(TRect(0, 0, 200, 100));
     window.Show(SW_SHOW);
     window.UpdateWindow();
     PumpUntil([&] { return !window.paints.empty(); });
+}
+
+TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {
+    PaintedWindow window(nullptr, "page");
+    ShowPainted(window);
     ASSERT_FALSE(window.paints.empty());
     EXPECT_TRUE(window.paints.back().first);  // the first paint erases
     EXPECT_EQ(window.GetClientRect(), TRect(0, 0, 200, 100));
@@ -109,11 +114,7 @@ TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {
 
 TEST(Painting, WithRedrawOffNothingIsPaintedUntilItIsOnAgain) {
     PaintedWindow window(nullptr, "page");
-    ASSERT_TRUE(window.Create());
-    window.MoveWindow(TRect(0, 0, 200, 100));
-    window.Show(SW_SHOW);
-    window.UpdateWindow();
-    PumpUntil([&] { return !window.paints.empty(); });
+    ShowPainted(window);
 
     window.SetRedraw(false);
     EXPECT_FALSE(window.IsRedrawOn());
