@@ -185,6 +185,7 @@ int AutoLayout::Run() {
         BeamNotes();
         ReselectMarked();
         ClearMarks();
+        MarkSelection();
         if (options.AutoOrient) {
             Announce("Setting beam orientations...");
             SetBeamOrientations();

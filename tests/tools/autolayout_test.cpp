@@ -224,14 +224,20 @@ TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
     EXPECT_EQ(Notation(),
               "n0:35/120u= n120:36/120u= n240:37/240u~ n480:37/240u~= n480:39/240u= n720:37/240u r960:114 "
               "n1440:38/240u n1920:40/30u");
-    // Only what was selected is laid out; the new rests join the selection and no mark stays.
+    // Only what was selected is laid out; the passage stays selected with its new rests, ties
+    // and beams, the selection list and the objects' flags agree, and no mark stays.
     EXPECT_EQ(unselected->GetDuration(), 30);
     EXPECT_FALSE(unselected->IsSelected());
+    int selected = 0;
     for (const NoteList* list : {world.song->GetNoteList(), world.song->GetExtrasList()}) {
         for (const auto& [key, entry] : *list) {
-            EXPECT_EQ(dynamic_cast<MusicObjectImpl&>(*entry).GetMarkWord(), 0);
+            auto& object = dynamic_cast<MusicObjectImpl&>(*entry);
+            EXPECT_EQ(object.GetMarkWord(), 0);
+            EXPECT_EQ(object.IsSelected(), object.GetSelf() != unselected) << object.GetClassName() << object.GetTick();
+            selected += object.IsSelected();
         }
     }
+    EXPECT_EQ(world.song->GetSelectionCount(), selected);
 
     world.song->Undo();
     EXPECT_EQ(DumpSongState(*world.song), before);
