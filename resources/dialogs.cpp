@@ -224,6 +224,30 @@ constexpr TControlTemplate kInformation[] = {
 constexpr TControlTemplate kStatistics[] = {
     ListBox(ids::kStatisticsList, 7, 7, 130, 160, LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER),
     DefPushButton("OK", IDOK, 47, 173, 50, 14),
+// Auto Layout: the quantising choices on the left, the tidy-up steps on the right.
+constexpr TControlTemplate kAutoLayout[] = {
+    AutoCheckBox("&Concatenate Tied Notes", ids::kAutoLayoutConcatenate, 10, 8, 140, 10, WS_GROUP),
+    GroupBox("Smart Quantising", ids::kAutoLayoutQuantiseGroup, 6, 22, 152, 154),
+    AutoCheckBox("Audio &Quantise", ids::kAutoLayoutAudioQuantise, 14, 34, 100, 10),
+    AutoCheckBox("&Visual Quantise", ids::kAutoLayoutVisualQuantise, 14, 46, 100, 10),
+    GroupBox("Resolution", ids::kAutoLayoutResolutionGroup, 12, 60, 140, 32),
+    AutoCheckBox("A&utomatic", ids::kAutoLayoutAutoResolution, 18, 73, 50, 10),
+    ComboBox(ids::kAutoLayoutResolution, 70, 71, 76, 110, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Note Splitting", ids::kAutoLayoutSplittingGroup, 12, 96, 140, 38),
+    AutoRadioButton("Prefer &Dotted Notes", ids::kAutoLayoutPreferDotted, 18, 108, 120, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Prefer &Tied Notes", ids::kAutoLayoutPreferTied, 18, 120, 120, 10),
+    GroupBox("Staccato Compensation", ids::kAutoLayoutStaccatoGroup, 12, 138, 140, 30, WS_GROUP),
+    AutoRadioButton("&None", ids::kAutoLayoutStaccatoNone, 18, 151, 38, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("&Mild", ids::kAutoLayoutStaccatoMild, 60, 151, 38, 10),
+    AutoRadioButton("&Heavy", ids::kAutoLayoutStaccatoHeavy, 102, 151, 44, 10),
+    AutoCheckBox("Auto &Split Overlaps", ids::kAutoLayoutAutoSplit, 168, 26, 96, 10, WS_GROUP),
+    AutoCheckBox("Auto &Rests", ids::kAutoLayoutAutoRest, 168, 40, 96, 10),
+    AutoCheckBox("Auto &Orientation", ids::kAutoLayoutAutoOrient, 168, 54, 96, 10),
+    AutoCheckBox("Auto Head &Flip", ids::kAutoLayoutAutoFlip, 168, 68, 96, 10),
+    AutoCheckBox("Auto &Accidentals", ids::kAutoLayoutAutoAccident, 168, 82, 96, 10),
+    AutoCheckBox("Auto &Beam", ids::kAutoLayoutAutoBeam, 168, 96, 96, 10),
+    DefPushButton("OK", IDOK, 186, 140, 56, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 186, 160, 56, 14),
 };
 
 // Edit Track: title, instrument, flags, MIDI numbers, colour and the track's counts.
@@ -598,6 +622,7 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kConfigurationDialog, "Configuration", 20, 20, 300, 122, "MS Shell Dlg", 8, kModalDialog, kConfiguration},
     {ids::kInformationDialog, "Information", 20, 20, 257, 145, "MS Shell Dlg", 8, kModalDialog, kInformation},
     {ids::kStatisticsDialog, "Song Statistics", 20, 20, 144, 194, "MS Shell Dlg", 8, kModalDialog, kStatistics},
+    {ids::kAutoLayoutDialog, "Auto Layout", 20, 20, 272, 184, "MS Shell Dlg", 8, kModalDialog, kAutoLayout},
     {ids::kWarningDialog, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
     {ids::kSetFiltersDialog, "Set Filters", 20, 20, 321, 236, "MS Shell Dlg", 8, kModalDialog, kMidiFilters},
     {ids::kEditTrackDialog, "Edit Track", 20, 20, 170, 186, "MS Shell Dlg", 8, kModalDialog, kEditTrack},

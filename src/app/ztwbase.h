@@ -42,6 +42,9 @@ class RegionEditor;
 }
 class INoteEditor;
 class INotationEditor;
+namespace dlg {
+class ProcessDlg;
+}  // namespace dlg
 }  // namespace zt
 
 class CZTBaseWnd : public owl::TFrameWindow, public IPaletteFrame, public IStaveTrackFrame {
@@ -169,6 +172,11 @@ public:
     void CmWider();
     void CmRedraw();
     void CmRefresh();
+    // Auto Layout (ztwautolayout.cpp): asks which steps to run, then lays out the selection
+    // on a worker while this thread keeps handling messages; one undo operation.
+    void CmAutoLayout();
+    // The "Processing..." dialog of the run in progress, or null.
+    [[nodiscard]] zt::dlg::ProcessDlg* GetProgressDialog() const { return m_progressDialog; }
 
     // File commands.
     void CmFileNew();
@@ -316,6 +324,7 @@ private:
     void ForgetClipboardFile(const std::filesystem::path& newest);
     void ApplyMetaFileRecalc();
     void UndoOrRedo(bool undo);
+    void RegisterAutoLayoutCommands(const std::function<void(int, std::function<void()>)>& command);
     void ToggleBar(owl::TWindow* bar, const char* key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);
@@ -364,6 +373,7 @@ private:
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;
     bool m_busy = false;
+    zt::dlg::ProcessDlg* m_progressDialog = nullptr;  // owned by the Auto Layout run
     int m_lastTicksPerDivision = 0;
     // The recent-file items now in the File menu, and whether their separator is there.
     int m_recentItemsShown = 0;

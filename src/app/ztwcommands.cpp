@@ -72,6 +72,7 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterViewCommands(command);
     RegisterNavCommands(command);
     RegisterStaveCommands(command);
+    RegisterAutoLayoutCommands(command);
     RegisterToolPropertyCommands(command);
     RegisterSettingsCommands(command);
     RegisterClipboardCommands(command);

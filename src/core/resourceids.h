@@ -86,6 +86,7 @@ inline constexpr int kSetFiltersDialog = 4033;
 inline constexpr int kEditTrackDialog = 4049;
 inline constexpr int kEndOfSongDialog = 4050;
 inline constexpr int kProcessingDialog = 4052;
+inline constexpr int kAutoLayoutDialog = 4002;
 inline constexpr int kMarkerDialog = 4054;
 inline constexpr int kMultiBarRestDialog = 4070;
 inline constexpr int kRepeatRegionDialog = 4063;
@@ -221,6 +222,28 @@ inline constexpr int kMarkerBeat = 3083;
 
 // Controls of the Processing dialog.
 inline constexpr int kProcessingText = 3000;
+
+// Controls of the Auto Layout dialog.
+inline constexpr int kAutoLayoutAudioQuantise = 3000;
+inline constexpr int kAutoLayoutVisualQuantise = 3001;
+inline constexpr int kAutoLayoutPreferDotted = 3002;
+inline constexpr int kAutoLayoutPreferTied = 3003;
+inline constexpr int kAutoLayoutAutoRest = 3004;
+inline constexpr int kAutoLayoutAutoOrient = 3005;
+inline constexpr int kAutoLayoutAutoFlip = 3006;
+inline constexpr int kAutoLayoutAutoAccident = 3007;
+inline constexpr int kAutoLayoutAutoBeam = 3008;
+inline constexpr int kAutoLayoutStaccatoNone = 3009;
+inline constexpr int kAutoLayoutStaccatoMild = 3010;
+inline constexpr int kAutoLayoutStaccatoHeavy = 3011;
+inline constexpr int kAutoLayoutResolution = 3012;
+inline constexpr int kAutoLayoutAutoResolution = 3013;
+inline constexpr int kAutoLayoutQuantiseGroup = 3014;
+inline constexpr int kAutoLayoutStaccatoGroup = 3015;
+inline constexpr int kAutoLayoutResolutionGroup = 3016;
+inline constexpr int kAutoLayoutSplittingGroup = 3017;
+inline constexpr int kAutoLayoutConcatenate = 3018;
+inline constexpr int kAutoLayoutAutoSplit = 3019;
 
 // Controls of the warning dialog.
 inline constexpr int kWarningText = 3832;
