@@ -224,6 +224,8 @@ constexpr TControlTemplate kInformation[] = {
 constexpr TControlTemplate kStatistics[] = {
     ListBox(ids::kStatisticsList, 7, 7, 130, 160, LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER),
     DefPushButton("OK", IDOK, 47, 173, 50, 14),
+};
+
 // Auto Layout: the quantising choices on the left, the tidy-up steps on the right.
 constexpr TControlTemplate kAutoLayout[] = {
     AutoCheckBox("&Concatenate Tied Notes", ids::kAutoLayoutConcatenate, 10, 8, 140, 10, WS_GROUP),
