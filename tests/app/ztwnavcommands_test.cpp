@@ -305,13 +305,17 @@ TEST_F(Navigation, TheMenusGiveWorkingLyricTextAndZoomTools) {
     EXPECT_FALSE(field->IsWindowVisible());
     EXPECT_EQ(frame->GetAcceleratorTable(), cmd::kMainAccelerators);
 
-    std::vector<std::string> lyrics;
+    // In time order: the set holds them in the order of their addresses.
+    std::vector<std::pair<int, std::string>> added;
     for (const auto& lyric : lyricsNow()) {
         if (!before.contains(lyric)) {
-            lyrics.push_back(std::to_string(lyric->GetTick() - note->GetTick()) + ":" + lyric->GetText());
+            added.emplace_back(lyric->GetTick() - note->GetTick(), lyric->GetText());
             EXPECT_EQ(lyric->GetStave(), note->GetStave());
         }
     }
+    std::sort(added.begin(), added.end());
+    std::vector<std::string> lyrics;
+    for (const auto& [tick, text] : added) lyrics.push_back(std::to_string(tick) + ":" + text);
     const std::string next = std::to_string(Context().GetTicksPerDivision());
     EXPECT_EQ(lyrics, (std::vector<std::string>{"0:La", next + ":lu"}));
     EXPECT_EQ(Context().GetUndoManager()->GetUndo().GetUndoDescription(), "Add Lyric");

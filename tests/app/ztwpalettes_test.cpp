@@ -203,12 +203,10 @@ TEST_F(FramePalettes, TogglesAndPlacesComeBackAfterARestart) {
     EXPECT_EQ(notes->GetWindowRect(), owl::TRect(120, 30, 120 + 74, 30 + 280));
     EXPECT_FALSE(rests->IsWindowVisible());
     EXPECT_EQ(Checked(), std::vector<UINT>{cmd::kNotePalette});
-    // The other palettes' commands stay greyed.
+    // Every palette's command is available.
     owl::TWindowTester tester(*frame);
-    const auto items = tester.OpenMenu(kPaletteMenu);
-    const auto staves = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.id == cmd::kStavePalette; });
-    ASSERT_NE(staves, items.end());
-    EXPECT_FALSE(staves->enabled);
+    for (const auto& item : tester.OpenMenu(kPaletteMenu))
+        EXPECT_TRUE(item.id == 0 || item.enabled) << item.id;
 }
 
 TEST_F(FramePalettes, TheCaptionStripShowsTheTitleInWhiteAboveTheGreyBody) {
