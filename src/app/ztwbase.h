@@ -157,6 +157,25 @@ public:
     void CePause(owl::TCommandEnabler& enabler);
     void CeRecord(owl::TCommandEnabler& enabler);
 
+    // The operations on the selection, the MIDI filters, the debug dumps, the configuration
+    // reload and the Undo and Redo states (ztwopcommands.cpp). Each operation does nothing
+    // while the song plays.
+    void CmEditSelectedNotes();
+    void CmQuantise();
+    void CmTranspose();
+    void CmShift();
+    void CmCompressExpand();
+    void CmTranslatePatches();
+    void CmReservedSongOperation();
+    void CmMidiFilters();
+    // "ztw.dag" and "ztw.dmp" in the current folder, replacing older ones.
+    void CmDumpTrackList();
+    void CmDumpContext();
+    void CmReloadConfig();
+    void CeEditUndo(owl::TCommandEnabler& enabler);
+    void CeEditRedo(owl::TCommandEnabler& enabler);
+    void CeAlwaysChecked(owl::TCommandEnabler& enabler);
+
     // The single keys that choose how new notes are made (the tool properties).
     void CmBreve();
     void CmMinim();
@@ -205,6 +224,11 @@ private:
     void CreateBars();
     void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterRecordingMessages();
+    void RegisterOperationCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterUndoStateEnablers();
+    void CeUndoSide(owl::TCommandEnabler& enabler, bool undo);
+    // Marks the display list for rebuilding and repaints the page.
+    void RedrawPage();
     // Ends a recording; the record devices are closed too unless the recording that ends
     // makes way for one whose input is already open.
     void EndRecording(bool closeDevices);

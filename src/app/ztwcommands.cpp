@@ -76,6 +76,7 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterPlayerCommands(command);
     RegisterViewCommands(command);
     RegisterToolPropertyCommands(command);
+    RegisterOperationCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {
@@ -84,6 +85,8 @@ void CZTBaseWnd::RegisterCommands() {
             SetCommandEnabler(item.id, [](owl::TCommandEnabler& e) { e.Enable(false); });
         }
     }
+    // Undo and Redo show their state whoever handles them.
+    RegisterUndoStateEnablers();
 }
 
 namespace {
