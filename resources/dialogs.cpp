@@ -128,6 +128,41 @@ constexpr TControlTemplate kMultiBarRest[] = {
     PushButton("Cancel", IDCANCEL, 51, 35, 38, 14),
 };
 
+// Go To: a page or a bar number; the letter in the edit and the radio buttons agree.
+constexpr TControlTemplate kGoto[] = {
+    GroupBox("", ids::kGotoGroup, 6, 2, 110, 46),
+    AutoRadioButton("Page", ids::kGotoPage, 14, 13, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Bar", ids::kGotoBar, 14, 31, 40, 10),
+    EditText(ids::kGotoTarget, 60, 21, 48, 12, ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 6, 56, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 66, 56, 50, 14),
+};
+
+constexpr TControlTemplate kChooseTrack[] = {
+    ComboBox(ids::kChooseTrackList, 7, 7, 140, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 7, 28, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 97, 28, 50, 14),
+};
+
+// Insert Region and Delete Region: a length in bars[:beats[:ticks]] and the staves it acts on.
+constexpr TControlTemplate kInsertRegion[] = {
+    LText("Bars", -1, 7, 9, 30, 8),
+    EditText(ids::kInsertRegionLength, 40, 7, 70, 12, ES_AUTOHSCROLL),
+    AutoRadioButton("Current Stave", ids::kInsertRegionCurrentStave, 7, 26, 70, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("All Staves", ids::kInsertRegionAllStaves, 7, 38, 70, 10),
+    DefPushButton("OK", IDOK, 7, 56, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 63, 56, 50, 14),
+};
+
+constexpr TControlTemplate kDeleteRegion[] = {
+    LText("Bars", -1, 7, 9, 30, 8),
+    EditText(ids::kDeleteRegionLength, 40, 7, 70, 12, ES_AUTOHSCROLL),
+    AutoRadioButton("Current Stave", ids::kDeleteRegionCurrentStave, 7, 26, 70, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("All Staves", ids::kDeleteRegionAllStaves, 7, 38, 70, 10),
+    DefPushButton("OK", IDOK, 7, 56, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 63, 56, 50, 14),
+};
+
 // Repeat Region: the ending number, none or 1 to 4, as one group of radio buttons.
 constexpr TControlTemplate kRepeatRegion[] = {
     GroupBox("Number", ids::kRepeatRegionGroup, 15, 6, 62, 65),
@@ -550,6 +585,10 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kReplicateDialog, "Replicate", 20, 20, 98, 80, "MS Shell Dlg", 8, kModalDialog, kReplicate},
     {ids::kQuantiseDialog, "Quantise", 20, 20, 146, 120, "MS Shell Dlg", 8, kModalDialog, kQuantise},
     {ids::kTransposeDialog, "Transpose", 20, 20, 186, 144, "MS Shell Dlg", 8, kModalDialog, kTranspose},
+    {ids::kGotoDialog, "Go To", 20, 20, 123, 77, "MS Shell Dlg", 8, kModalDialog, kGoto},
+    {ids::kChooseTrackDialog, "Select Track", 20, 20, 154, 49, "MS Shell Dlg", 8, kModalDialog, kChooseTrack},
+    {ids::kInsertRegionDialog, "Insert Region", 20, 20, 120, 77, "MS Shell Dlg", 8, kModalDialog, kInsertRegion},
+    {ids::kDeleteRegionDialog, "Delete Region", 20, 20, 120, 77, "MS Shell Dlg", 8, kModalDialog, kDeleteRegion},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
     {ids::kWarningDialog, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
     {ids::kSetFiltersDialog, "Set Filters", 20, 20, 321, 236, "MS Shell Dlg", 8, kModalDialog, kMidiFilters},

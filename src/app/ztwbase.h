@@ -16,6 +16,7 @@
 #include "core/inotifier.h"
 #include "platform/kit/framewindow.h"
 #include "tools/paletteframe.h"
+#include "tools/stavetrackframe.h"
 
 class PageWindow;
 class PlayWindow;
@@ -35,11 +36,14 @@ namespace zt {
 class Context;
 class IPersistable;
 class IStaveEditor;
+namespace dlg {
+class RegionEditor;
+}
 class INoteEditor;
 class INotationEditor;
 }  // namespace zt
 
-class CZTBaseWnd : public owl::TFrameWindow, public IPaletteFrame {
+class CZTBaseWnd : public owl::TFrameWindow, public IPaletteFrame, public IStaveTrackFrame {
 public:
     // configPath: the "config" command-line option; installationFolder: where the support
     // files and templates are (empty: found from the program's own place).
@@ -91,6 +95,27 @@ public:
     // "Layout.*.Visible" key (ztwviewcommands.cpp).
     void CmToggleNotePalette() override;
     void CmToggleRestPalette() override;
+    // Staves, tracks and regions (ztwstavecommands.cpp). Adding and deleting do nothing while
+    // the song plays; each change is one undo operation, and the Staves and Tracks palettes
+    // refill on the notifier's events 0 and 1.
+    void CmToggleStavePalette() override;
+    void ToggleTrackPalette() override;
+    void CmAddStave();
+    // Kind 0 to 4: the stave type of the new stave.
+    void CmAddStaveOfKind(int kind);
+    void CmAddTrack();
+    void CmMergeCurrentTrack();
+    void CmDeleteCurrentTrack();
+    LRESULT WMDeleteCurrentStave(WPARAM, LPARAM);
+    void CmInsertRegion();
+    void CmDeleteRegion();
+    void CmGoto();
+    bool EditStave(const std::shared_ptr<Stave>& stave) override;
+    void DeleteStave(const std::shared_ptr<Stave>& stave) override;
+    bool EditTrack(const std::shared_ptr<Track>& track) override;
+    bool MergeTrack(const std::shared_ptr<Track>& track) override;
+    void DeleteTrack(const std::shared_ptr<Track>& track) override;
+    [[nodiscard]] zt::dlg::RegionEditor& GetRegionEditor() const { return *m_regionEditor; }
     // The editing modes the context keeps.
     void CmToggleTriplets();
     void CmToggleSnap();
@@ -215,6 +240,9 @@ private:
     void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterPlayerMessages();
     void RegisterViewCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterStaveCommands(const std::function<void(int, std::function<void()>)>& command);
+    // Marks the page for a rebuild and repaints it without erasing.
+    void RedrawPage();
     void ToggleBar(owl::TWindow* bar, const char* key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);
@@ -257,6 +285,7 @@ private:
     std::unique_ptr<zt::IStaveEditor> m_staveEditor;
     std::unique_ptr<zt::INoteEditor> m_noteEditor;
     std::unique_ptr<zt::INotationEditor> m_notationEditor;
+    std::unique_ptr<zt::dlg::RegionEditor> m_regionEditor;
     std::unique_ptr<IconWindow> m_iconWindow;
     std::unique_ptr<StatusWindow> m_statusWindow;
     std::unique_ptr<PlayWindow> m_playWindow;

@@ -159,6 +159,9 @@ void CZTBaseWnd::OpenPrototypeSong() {
     m_notifier->Notify("File.Load", prototype.string());
     m_context->SetHorizontalScale(static_cast<int>(m_context->GetWidth() * 1.3));
     if (m_pageWindow) m_pageWindow->BuildMusicFonts();
+    // The Staves and Tracks palettes show the song's lists.
+    m_notifier->FireEvent(zt::StaveListChanged);
+    m_notifier->FireEvent(zt::TrackListChanged);
 }
 
 void CZTBaseWnd::ShowLoadReport(const std::map<std::string, int>& counts, std::size_t bufferSize) {

@@ -75,6 +75,7 @@ void CZTBaseWnd::RegisterCommands() {
     for (int id : kNotBusyCommands) SetCommandEnabler(id, [this](owl::TCommandEnabler& e) { CeNotBusy(e); });
     RegisterPlayerCommands(command);
     RegisterViewCommands(command);
+    RegisterStaveCommands(command);
     RegisterToolPropertyCommands(command);
     RegisterOperationCommands(command);
 

@@ -52,6 +52,8 @@ struct PaletteCommand {
 constexpr PaletteCommand kPaletteCommands[] = {
     {zt::cmd::kNotePalette, "NotePalette", &CZTBaseWnd::CmToggleNotePalette},
     {zt::cmd::kRestPalette, "RestPalette", &CZTBaseWnd::CmToggleRestPalette},
+    {zt::cmd::kStavePalette, "StavePalette", &CZTBaseWnd::CmToggleStavePalette},
+    {zt::cmd::kTrackPalette, "TrackPalette", &CZTBaseWnd::ToggleTrackPalette},
 };
 
 }  // namespace

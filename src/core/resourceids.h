@@ -375,6 +375,28 @@ inline constexpr int kEditStaveBufferGroup = 1001;
 inline constexpr int kEditStaveSelectionGroup = 1002;
 inline constexpr int kEditStaveStatisticsGroup = 3106;
 
+// The stave, track and region commands: undo texts, and the Go To, Select Track, Insert
+// Region and Delete Region dialogs with their controls.
+inline constexpr int kAddTrackString = 25;           // "Add Track"
+inline constexpr int kAddStaveString = 303;          // "Add Stave"
+inline constexpr int kDeleteStaveString = 304;       // "Delete Stave"
+inline constexpr int kDeleteTrackString = 306;       // "Delete Track"
+inline constexpr int kChooseTrackDialog = 4006;
+inline constexpr int kChooseTrackList = 3230;
+inline constexpr int kDeleteRegionDialog = 4013;
+inline constexpr int kDeleteRegionLength = 3370;
+inline constexpr int kDeleteRegionCurrentStave = 3372;  // then 3373 "All Staves"
+inline constexpr int kDeleteRegionAllStaves = 3373;
+inline constexpr int kInsertRegionDialog = 4019;
+inline constexpr int kInsertRegionLength = 3360;
+inline constexpr int kInsertRegionCurrentStave = 3362;  // then 3363 "All Staves"
+inline constexpr int kInsertRegionAllStaves = 3363;
+inline constexpr int kGotoDialog = 4051;
+inline constexpr int kGotoGroup = 3090;
+inline constexpr int kGotoPage = 3091;
+inline constexpr int kGotoBar = 3093;
+inline constexpr int kGotoTarget = 3094;
+
 // Controls of the Stave Titles dialog.
 inline constexpr int kStaveTitlesLeft = 3110;
 inline constexpr int kStaveTitlesAbove = 3111;

@@ -12,8 +12,8 @@
 
 namespace zt::pictures {
 
-// Named, so that its helpers hide those of other picture files built in the same unit.
-namespace toolbar {
+// Named, not anonymous: the sources are compiled in batches.
+namespace toolbar_pictures {
 
 constexpr int kWidth = 30;   // inside a 36 by 26 button with a border of 3
 constexpr int kHeight = 20;
@@ -172,8 +172,8 @@ void AddAll() {
     Add(2090, kWidth, kHeight, kFace, [](owl::TDC& dc) { StaveWidth(dc, true); });
 }
 
-}  // namespace toolbar
+}  // namespace toolbar_pictures
 
-void AddToolBarPictures() { toolbar::AddAll(); }
+void AddToolBarPictures() { toolbar_pictures::AddAll(); }
 
 }  // namespace zt::pictures

@@ -13,6 +13,10 @@
 #include "dlg/accidentdlg.h"
 #include "dlg/addstavedlg.h"
 #include "dlg/channelpressuredlg.h"
+#include "dlg/choosetrackdlg.h"
+#include "dlg/deletedlg.h"
+#include "dlg/gotodlg.h"
+#include "dlg/insertdlg.h"
 #include "dlg/editnotedlg.h"
 #include "dlg/edittrackdlg.h"
 #include "dlg/noteeditor.h"
@@ -152,6 +156,33 @@ void ChannelPressure() {
     Snap(dialog, PicturePath(dlg::ChannelPressureDlg::kResourceId));
 }
 
+// The stave, track and region commands' dialogs as their commands open them.
+void Goto() {
+    dlg::GotoArgs args{"p1", true};
+    dlg::GotoDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::GotoDlg::kResourceId));
+}
+
+void ChooseTrack() {
+    dlg::ChooseTrackArgs args;
+    for (const char* name : {"Acoustic Grand Piano, right hand", "Left Hand", "Untitled Track 3"})
+        args.AddString(name, args.GetSelIndex() < 0);
+    dlg::ChooseTrackDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::ChooseTrackDlg::kResourceId));
+}
+
+void InsertRegion() {
+    dlg::InsertArgs args;
+    dlg::InsertDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::InsertDlg::kResourceId), [](TDialogTester& t) { t.Type(dlg::InsertDlg::kLengthId, "12:3:120"); });
+}
+
+void DeleteRegion() {
+    dlg::DeleteArgs args;
+    dlg::DeleteDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::DeleteDlg::kResourceId));
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
@@ -164,6 +195,10 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::AccidentDlg::kResourceId, EditAccidental},
         {dlg::ChannelPressureDlg::kResourceId, ChannelPressure},
         {dlg::StaveTitleDlg::kResourceId, StaveTitles},
+        {dlg::GotoDlg::kResourceId, Goto},
+        {dlg::ChooseTrackDlg::kResourceId, ChooseTrack},
+        {dlg::InsertDlg::kResourceId, InsertRegion},
+        {dlg::DeleteDlg::kResourceId, DeleteRegion},
     };
     return classes;
 }

@@ -1,5 +1,6 @@
 #include "platform/kit/listbox.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -28,8 +29,11 @@ public:
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const QString text = opt.text;
+        // The base delegate would read the text from the model again and draw it with its tabs
+        // unexpanded: only the item's panel is drawn by the style.
         opt.text.clear();
-        QStyledItemDelegate::paint(painter, opt, index);
+        QStyle* style = opt.widget != nullptr ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
         QTextOption layout;
         if (m_stops.isEmpty())
             layout.setTabStopDistance(m_interval);
@@ -127,7 +131,9 @@ void TListBox::ApplyTabStops() {
     if (list == nullptr || (GetStyle() & LBS_USETABSTOPS) == 0)
         return;
     auto* dialog = dynamic_cast<TDialog*>(GetParent());
-    const TSize base = dialog ? dialog->GetBaseUnits() : TSize(6, 13);
+    // Outside a dialog the stops are in the system's dialog base units, those of its 8 by 16
+    // system font, as the window system converts them.
+    const TSize base = dialog ? dialog->GetBaseUnits() : TSize(8, 16);
     auto pixels = [&](int du) { return static_cast<qreal>(MapDialogRect(TRect(du, 0, du, 0), base).left); };
     QList<qreal> stops;
     for (int du : m_tabStops)
