@@ -216,6 +216,49 @@ constexpr TControlTemplate kProcessing[] = {
     LText("Please wait...", ids::kProcessingText, 10, 10, 160, 20),
 };
 
+// Shown while the page or the selection goes to the clipboard: what is copied, centred.
+constexpr TControlTemplate kCopyProgress[] = {
+    LText("Copying to Clipboard", -1, 8, 8, 184, 8, SS_CENTER),
+    LText("", ids::kCopyProgressMessage, 8, 22, 184, 20, SS_CENTER),
+};
+
+// Show Directories: three paths, each in a group box of its own.
+constexpr TControlTemplate kConfiguration[] = {
+    GroupBox("Current Music Directory", -1, 6, 4, 288, 28),
+    LText("", ids::kConfigurationMusicFolder, 12, 16, 276, 10),
+    GroupBox("Configuration File", -1, 6, 36, 288, 28),
+    LText("", ids::kConfigurationFile, 12, 48, 276, 10),
+    GroupBox("Current Song File", -1, 6, 68, 288, 28),
+    LText("", ids::kConfigurationSongFile, 12, 80, 276, 10),
+    DefPushButton("OK", IDOK, 125, 102, 50, 14),
+};
+
+// Composition Info: the song's six texts and the number of its first page.
+constexpr TControlTemplate kInformation[] = {
+    LText("Song Title", -1, 7, 9, 70, 8),
+    EditText(ids::kInformationSongTitle, 80, 7, 170, 12, ES_AUTOHSCROLL),
+    LText("Composer", -1, 7, 25, 70, 8),
+    EditText(ids::kInformationComposer, 80, 23, 170, 12, ES_AUTOHSCROLL),
+    LText("User String 1", -1, 7, 41, 70, 8),
+    EditText(ids::kInformationUserString1, 80, 39, 170, 12, ES_AUTOHSCROLL),
+    LText("User String 2", -1, 7, 57, 70, 8),
+    EditText(ids::kInformationUserString2, 80, 55, 170, 12, ES_AUTOHSCROLL),
+    LText("User String 3", -1, 7, 73, 70, 8),
+    EditText(ids::kInformationUserString3, 80, 71, 170, 12, ES_AUTOHSCROLL),
+    LText("Copyright", -1, 7, 89, 70, 8),
+    EditText(ids::kInformationCopyright, 80, 87, 170, 12, ES_AUTOHSCROLL),
+    LText("Start page number", -1, 7, 105, 70, 8),
+    EditText(ids::kInformationStartPage, 80, 103, 40, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 142, 124, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 200, 124, 50, 14),
+};
+
+// Song Statistics: one line per count, the number in a column of its own.
+constexpr TControlTemplate kStatistics[] = {
+    ListBox(ids::kStatisticsList, 7, 7, 130, 160, LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER),
+    DefPushButton("OK", IDOK, 47, 173, 50, 14),
+};
+
 // Edit Track: title, instrument, flags, MIDI numbers, colour and the track's counts.
 constexpr TControlTemplate kEditTrack[] = {
     LText("Track Title", -1, 7, 9, 46, 8),
@@ -590,6 +633,10 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kInsertRegionDialog, "Insert Region", 20, 20, 120, 77, "MS Shell Dlg", 8, kModalDialog, kInsertRegion},
     {ids::kDeleteRegionDialog, "Delete Region", 20, 20, 120, 77, "MS Shell Dlg", 8, kModalDialog, kDeleteRegion},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
+    {ids::kCopyProgressDialog, "Zentavo", 40, 40, 200, 48, "MS Shell Dlg", 8, kProgressDialog, kCopyProgress},
+    {ids::kConfigurationDialog, "Configuration", 20, 20, 300, 122, "MS Shell Dlg", 8, kModalDialog, kConfiguration},
+    {ids::kInformationDialog, "Information", 20, 20, 257, 145, "MS Shell Dlg", 8, kModalDialog, kInformation},
+    {ids::kStatisticsDialog, "Song Statistics", 20, 20, 144, 194, "MS Shell Dlg", 8, kModalDialog, kStatistics},
     {ids::kWarningDialog, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
     {ids::kSetFiltersDialog, "Set Filters", 20, 20, 321, 236, "MS Shell Dlg", 8, kModalDialog, kMidiFilters},
     {ids::kEditTrackDialog, "Edit Track", 20, 20, 170, 186, "MS Shell Dlg", 8, kModalDialog, kEditTrack},

@@ -19,6 +19,8 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kAddMarkerString, "Add Marker"},
     {zt::ids::kMixedMapperString, "Some output devices are set to MIDI Mapper and some are set directly to a device. This may cause a conflict when recording music.\nContinue ?"},
     {zt::ids::kProductNameString, "Zentavo"},
+    {zt::ids::kPasteString, "Paste"},
+    {zt::ids::kClipboardMemoryString, "insufficient memory to render clipboard data"},
     {zt::ids::kSaveSongFilterString,
      "ZTW (*.ZTW)|*.ztw|MIDI Files (*.MID)|*.mid|Dump Files (*.DMP)|*.dmp|All Files (*.*)|*.*|"},
     {zt::ids::kOpenSongFilterString, "ZTW (*.ZTW)|*.ztw|MIDI Files (*.MID)|*.mid|All Files (*.*)|*.*|"},

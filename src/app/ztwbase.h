@@ -26,6 +26,7 @@ class StatusWindow;
 class RulerWindow;
 class WorkWindow;
 struct RecordingState;
+enum class MidiFilterKind : int;
 
 namespace owl {
 class TCommandEnabler;
@@ -162,6 +163,45 @@ public:
     void AddToRecentFiles(const std::string& path);
     void OpenPrototypeSong();
 
+    // The clipboard commands (ztwclipboard.cpp). Objects travel as a temporary song file whose
+    // path the clipboard holds under the format "ztw".
+    void CmEditCut();
+    void CmEditCopy();
+    void CmCopyPage();
+    void CmEditPaste();
+    void CmPasteSpecial();
+    void CmEditClear();
+    // Opens and empties the clipboard, adds the page's picture when "MetaFile.UseCopyOperation"
+    // asks for it, and the selection's song file with times relative to baseTick.
+    void CopySelectionToClipboard(int baseTick);
+    // Writes the selection's song file and puts its path on the already open clipboard; false
+    // (after telling the user, where the command says so) when nothing was put there.
+    bool WriteClipboardSong(int baseTick);
+    // Merges the clipboard's song file into the song at position, through the MIDI filter of
+    // that kind; loaderValue and loaderFlag are the loader's bar and at-bar arguments.
+    void PasteFromClipboard(int filterKind, int loaderValue, int position, bool loaderFlag);
+    // Deletes the selection as the undo operation "Clear".
+    void ClearSelection();
+    // Draws the page into a picture and puts it on the clipboard, which the caller has opened
+    // and emptied; a file name also writes the picture there.
+    void CopyPageAsMetaFile(const std::string& fileName);
+
+    // Selection, undo, page set-up, the information commands and the marker keys
+    // (ztweditcommands.cpp).
+    void CmSelectAll();
+    void CmDeselectAll();
+    void CmEditUndo();
+    void CmEditRedo();
+    void CmPageSetup();
+    void CmCompositionInfo();
+    void CmShowDirectories();
+    void CmShowStatistics();
+    void CmNextOrnament();
+    void CmTabKey();
+    void CmShiftTabKey();
+    void CmEnterKey();
+    void CmEscapeKey();
+
 
     [[nodiscard]] bool GetStepRecord() const { return m_stepRecord; }
 
@@ -190,6 +230,11 @@ public:
     void CmTranspose();
     void CmShift();
     void CmCompressExpand();
+    // The dialog opens with the values used last in this run (kept by the region editor).
+    void CmReplicate();
+    // Pastes the selection count times, bars and beats (crotchets) apart, from the keyboard
+    // marker when it is set, else from bar `bars` on, as one undo operation "Replicate".
+    void Replicate(int bars, int beats, int count);
     void CmTranslatePatches();
     void CmReservedSongOperation();
     void CmMidiFilters();
@@ -243,6 +288,12 @@ private:
     void RegisterStaveCommands(const std::function<void(int, std::function<void()>)>& command);
     // Marks the page for a rebuild and repaints it without erasing.
     void RedrawPage();
+    void RegisterClipboardCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterEditCommands(const std::function<void(int, std::function<void()>)>& command);
+    void PasteAtMarker(MidiFilterKind kind);
+    void ForgetClipboardFile(const std::filesystem::path& newest);
+    void ApplyMetaFileRecalc();
+    void UndoOrRedo(bool undo);
     void ToggleBar(owl::TWindow* bar, const char* key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);
@@ -255,8 +306,6 @@ private:
     void RegisterOperationCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterUndoStateEnablers();
     void CeUndoSide(owl::TCommandEnabler& enabler, bool undo);
-    // Marks the display list for rebuilding and repaints the page.
-    void RedrawPage();
     // Ends a recording; the record devices are closed too unless the recording that ends
     // makes way for one whose input is already open.
     void EndRecording(bool closeDevices);
@@ -302,6 +351,8 @@ private:
     std::vector<zt::INotifier::Connection> m_connections;
     bool m_speedRecord = false;
     std::unique_ptr<RecordingState> m_recording;
+    // The song file of this program's last copy to the clipboard.
+    std::filesystem::path m_clipboardFile;
 };
 
 // The backup copy of a song file: the same name with ".~" and the old extension without its

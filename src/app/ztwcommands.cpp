@@ -78,6 +78,8 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterStaveCommands(command);
     RegisterToolPropertyCommands(command);
     RegisterOperationCommands(command);
+    RegisterClipboardCommands(command);
+    RegisterEditCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {

@@ -16,6 +16,7 @@
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/keyspelling.h"
+#include "core/midifilter.h"
 #include "core/notelengths.h"
 #include "core/resourcestrings.h"
 #include "display/displaylist.h"
@@ -24,12 +25,15 @@
 #include "dlg/editmodescope.h"
 #include "dlg/pastespecialdlg.h"
 #include "dlg/quantisedlg.h"
+#include "dlg/regioneditor.h"
+#include "dlg/replicatedlg.h"
 #include "dlg/shiftdlg.h"
 #include "dlg/transposedlg.h"
 #include "dlg/warningdlg.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/waitcursor.h"
 #include "play/playwindow.h"
+#include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/stavelist.h"
@@ -65,6 +69,7 @@ void CZTBaseWnd::RegisterOperationCommands(const std::function<void(int, std::fu
     command(zt::cmd::kTranspose, [this] { CmTranspose(); });
     command(zt::cmd::kShift, [this] { CmShift(); });
     command(zt::cmd::kCompressExpand, [this] { CmCompressExpand(); });
+    command(zt::cmd::kReplicate, [this] { CmReplicate(); });
     command(zt::cmd::kTranslatePatches, [this] { CmTranslatePatches(); });
     command(zt::cmd::kReservedSongOperation, [this] { CmReservedSongOperation(); });
     command(zt::cmd::kMidiFilters, [this] { CmMidiFilters(); });
@@ -82,11 +87,6 @@ void CZTBaseWnd::RegisterOperationCommands(const std::function<void(int, std::fu
 void CZTBaseWnd::RegisterUndoStateEnablers() {
     SetCommandEnabler(zt::cmd::kEditUndo, [this](owl::TCommandEnabler& e) { CeEditUndo(e); });
     SetCommandEnabler(zt::cmd::kEditRedo, [this](owl::TCommandEnabler& e) { CeEditRedo(e); });
-}
-
-void CZTBaseWnd::RedrawPage() {
-    if (DisplayList* list = GetDisplayList()) list->SetNeedsRebuild(true);
-    if (m_pageWindow && m_pageWindow->IsCreated()) m_pageWindow->Invalidate(false);
 }
 
 void CZTBaseWnd::CmEditSelectedNotes() {
@@ -159,6 +159,40 @@ void CZTBaseWnd::CmCompressExpand() {
     zt::dlg::EditModeScope mode(*m_context, kEditModeOperation);
     // The page follows through the changed objects' announcements.
     song->CompressSelection(args, AllowDoubleDots(*m_context));
+}
+
+void CZTBaseWnd::CmReplicate() {
+    const zt::dlg::RegionEditor::ReplicateValues last = GetRegionEditor().GetReplicateValues();
+    zt::dlg::ReplicateArgs args{last.bars, last.beats, last.count};
+    if (zt::dlg::ReplicateDlg(this, args).Execute() != IDOK) return;
+    GetRegionEditor().SetReplicateValues({args.bars, args.beats, args.count});
+    Replicate(args.bars, args.beats, args.count);
+}
+
+void CZTBaseWnd::Replicate(int bars, int beats, int count) {
+    const auto song = m_context->GetSong();
+    if (IsPlaying() || !song) return;
+    CopySelectionToClipboard(song->GetFirstSelectedTime());
+    const int crotchet = m_context->GetCrotchetDuration();
+    const int beatStep = beats * crotchet;
+    int bar = bars;
+    int offset = beatStep;
+    if (const int marker = m_context->GetMarkerTick(); marker != -1) {
+        const GlobalList* globals = song->GetGlobalList();
+        bar = globals->TimeToBar(marker, crotchet);
+        offset = marker - globals->BarToTime(bar, crotchet);
+    }
+    owl::TWaitCursor wait;
+    song->StartNewOperation("Replicate");
+    {
+        zt::dlg::EditModeScope mode(*m_context, kEditModeOperation);
+        for (int i = 0; i < count; ++i) {
+            PasteFromClipboard(static_cast<int>(MidiFilterKind::Merge), bar, offset, true);
+            bar += bars;
+            offset += beatStep;
+        }
+    }
+    RedrawPage();
 }
 
 void CZTBaseWnd::CmTranslatePatches() {

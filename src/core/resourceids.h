@@ -227,6 +227,28 @@ inline constexpr int kKeySigPlayStartOffset = 3840;
 inline constexpr int kMultiBarRestLabel = 103;
 inline constexpr int kMultiBarRestNumber = 3000;
 
+// The clipboard commands: the copy progress dialog, and the texts of copying and pasting.
+inline constexpr int kCopyProgressDialog = 4004;
+inline constexpr int kCopyProgressMessage = 3071;
+inline constexpr int kPasteString = 302;                 // "Paste"
+inline constexpr int kClipboardMemoryString = 205;       // "insufficient memory to render clipboard data"
+
+// The Configuration, Information and Song Statistics dialogs.
+inline constexpr int kConfigurationDialog = 4012;
+inline constexpr int kConfigurationMusicFolder = 3250;
+inline constexpr int kConfigurationFile = 3251;
+inline constexpr int kConfigurationSongFile = 3252;
+inline constexpr int kInformationDialog = 4018;
+inline constexpr int kInformationSongTitle = 3901;
+inline constexpr int kInformationComposer = 3902;
+inline constexpr int kInformationUserString1 = 3903;
+inline constexpr int kInformationUserString2 = 3904;
+inline constexpr int kInformationUserString3 = 3905;
+inline constexpr int kInformationCopyright = 3906;
+inline constexpr int kInformationStartPage = 3908;
+inline constexpr int kStatisticsDialog = 4041;
+inline constexpr int kStatisticsList = 3900;
+
 // Controls of the Repeat Region dialog: the radio buttons None, 1, 2, 3 and 4 in a row.
 inline constexpr int kRepeatRegionGroup = 102;
 inline constexpr int kRepeatRegionNone = 3100;

@@ -21,6 +21,7 @@
 #include "display/displayclasses.h"
 #include "dlg/compressdlg.h"
 #include "dlg/quantisedlg.h"
+#include "dlg/replicatedlg.h"
 #include "dlg/shiftdlg.h"
 #include "dlg/transposedlg.h"
 #include "dlg/warningdlg.h"
@@ -288,6 +289,60 @@ TEST_F(OperationCommands, MidiFiltersShowsTheFilterDialog) {
                                 ids::kSetFiltersDialog);
     Run(cmd::kMidiFilters);
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(OperationCommands, ReplicatePastesCopiesBarsApartAndRemembersItsValues) {
+    SelectedNote(0);
+    const int crotchet = Song()->GetCrotchetDuration();
+    const auto* globals = Song()->GetGlobalList();
+    Ctx().SetMarkerTick(-1);
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                        EXPECT_EQ(t.Text(dlg::ReplicateDlg::kBarsId), "0");
+                                        EXPECT_EQ(t.Text(dlg::ReplicateDlg::kCountId), "0");
+                                        t.Type(dlg::ReplicateDlg::kBarsId, "1");
+                                        t.Type(dlg::ReplicateDlg::kCountId, "3");
+                                        t.Press(IDOK);
+                                    }},
+                                    dlg::ReplicateDlg::kResourceId);
+        Run(cmd::kReplicate);
+    }
+    std::vector<int> ticks;
+    for (const auto& [key, object] : *Song()->GetNoteList()) {
+        if (auto note = std::dynamic_pointer_cast<Note>(object)) ticks.push_back(note->GetTick());
+    }
+    std::vector<int> expected{0};
+    for (int bar : {1, 2, 3}) expected.push_back(globals->BarToTime(bar, crotchet));
+    EXPECT_EQ(ticks, expected);
+    EXPECT_EQ(Undo().GetUndoDescription(), "Replicate");
+    {
+        int again = 0;
+        auto person = AnswerDialogs(again, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                        EXPECT_EQ(t.Text(dlg::ReplicateDlg::kBarsId), "1");
+                                        EXPECT_EQ(t.Text(dlg::ReplicateDlg::kCountId), "3");
+                                        t.Press(IDCANCEL);
+                                    }},
+                                    dlg::ReplicateDlg::kResourceId);
+        Run(cmd::kReplicate);
+        EXPECT_EQ(again, 1);
+    }
+}
+
+TEST_F(OperationCommands, ReplicateFromTheMarkerStartsAtTheMarker) {
+    SelectedNote(0);
+    const int crotchet = Song()->GetCrotchetDuration();
+    const auto* globals = Song()->GetGlobalList();
+    const int marker = globals->BarToTime(5, crotchet) + crotchet;
+    Ctx().SetMarkerTick(marker);
+    frame->Replicate(1, 0, 3);
+    std::vector<int> ticks;
+    for (const auto& [key, object] : *Song()->GetNoteList()) {
+        if (auto note = std::dynamic_pointer_cast<Note>(object)) ticks.push_back(note->GetTick());
+    }
+    const std::vector<int> expected{0, marker, globals->BarToTime(6, crotchet) + crotchet,
+                                    globals->BarToTime(7, crotchet) + crotchet};
+    EXPECT_EQ(ticks, expected);
 }
 
 }  // namespace
