@@ -25,6 +25,7 @@
 #include "dlg/shiftdlg.h"
 #include "dlg/transposedlg.h"
 #include "dlg/warningdlg.h"
+#include "notation/keysig.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
@@ -225,6 +226,22 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
         auto person = AnswerDialogs(shown, {[&](owl::TDialog& d, owl::TDialogTester&) { record(d); }});
         Run(cmd::kTranspose);
     }
+    EXPECT_EQ(seen, std::vector<int>{dlg::TransposeDlg::kResourceId});
+}
+
+TEST_F(OperationCommands, TransposeWithAKeySignatureSelectedNeverWarns) {
+    SelectedNote(0);
+    auto signature = CreateKeySig(&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager(), stave, 0, KeyRecord{1, 0, 0});
+    signature->AddToSongList(0);
+    Song()->GetSelectList()->Add(signature, true);
+    std::vector<int> seen;
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {[&](owl::TDialog& d, owl::TDialogTester& t) {
+                                    seen.push_back(d.GetTemplateId());
+                                    EXPECT_EQ(t.Check(dlg::TransposeDlg::kTransposeKeySignaturesId),
+                                              static_cast<UINT>(BF_CHECKED));
+                                }});
+    Run(cmd::kTranspose);
     EXPECT_EQ(seen, std::vector<int>{dlg::TransposeDlg::kResourceId});
 }
 

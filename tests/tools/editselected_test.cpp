@@ -165,15 +165,25 @@ TEST_F(EditSelectedTest, TheBeatAndDurationAreValidated) {
         EXPECT_EQ(t.Type(EditSelectedDlg::kBeatId, "1:+2"), "1:+2");
         EXPECT_EQ(t.Type(EditSelectedDlg::kBeatId, "[multiple]"), "[multiple]");
     });
-    MessageBoxRecorder boxes;
-    bool stayedOpen = false;
-    RunCommand([&](owl::TDialogTester& t) {
-        t.Type(EditSelectedDlg::kDurationId, std::to_string(16 * 240 + 1));
-        t.Press(IDOK);
-        stayedOpen = !t.Dialog().IsEnded();
-    });
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(boxes.Count(), 1u);
+    // Unfinished or out of range, each keeps the dialog open with its message.
+    struct Case {
+        int id;
+        std::string text;
+        std::string message;
+    };
+    for (const Case& c : {Case{EditSelectedDlg::kBeatId, "1:", "Invalid beat value"},
+                          Case{EditSelectedDlg::kDurationId, std::to_string(16 * 240 + 1), "range"}}) {
+        MessageBoxRecorder boxes;
+        bool stayedOpen = false;
+        RunCommand([&](owl::TDialogTester& t) {
+            t.Type(c.id, c.text);
+            t.Press(IDOK);
+            stayedOpen = !t.Dialog().IsEnded();
+        });
+        EXPECT_TRUE(stayedOpen) << c.text;
+        ASSERT_EQ(boxes.Count(), 1u) << c.text;
+        EXPECT_NE(boxes.Shown()[0].text.find(c.message), std::string::npos) << boxes.Shown()[0].text;
+    }
 }
 
 }  // namespace
