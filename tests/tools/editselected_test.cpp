@@ -74,7 +74,7 @@ TEST_F(EditSelectedTest, ListsShowTheCommonValueOrMultiple) {
 
 TEST_F(EditSelectedTest, DifferentPitchesAndFlagsShowMultiple) {
     Selected({.tick = 0, .tone = 35, .stemDirection = Note::StemUp});
-    Selected({.tick = 240, .tone = 36, .stemDirection = Note::StemDown});
+    Selected({.tick = 240, .tone = 36, .stemDirection = Note::StemDown, .headKind = Note::DrumHead});
     const auto args = BuildEditSelectedArgs(world.song->GetSelectList()->GetSelectionValues(),
                                             world.context.GetDurationNames(), {}, {}, {"Piano"}, {"Treble"});
     for (const auto* list : {&args.octave, &args.note, &args.midi, &args.drum, &args.beat}) {
@@ -83,6 +83,13 @@ TEST_F(EditSelectedTest, DifferentPitchesAndFlagsShowMultiple) {
     }
     EXPECT_EQ(args.octave.GetStrings().size(), 11u);
     EXPECT_EQ(args.texts.stemDown, 2);
+    RunCommand([](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Text(EditSelectedDlg::kOctaveId), MultipleText);
+        EXPECT_EQ(t.Check(EditSelectedDlg::kStemDownId), static_cast<UINT>(BF_INDETERMINATE));
+        // A mixed drum head still offers the drum list.
+        EXPECT_TRUE(t.IsEnabled(EditSelectedDlg::kDrumId));
+        EXPECT_FALSE(t.IsEnabled(EditSelectedDlg::kNoneId));
+    }, "-mixed");
 }
 
 TEST_F(EditSelectedTest, LeavingMultipleChangesNothingAndATypedValueChangesEveryNoteInOneOperation) {
