@@ -12,6 +12,7 @@
 #include "core/sharedtexts.h"
 #include "core/undo.h"
 #include "dlg/editselecteddlg.h"
+#include "notes/connectorclasses.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -110,6 +111,22 @@ TEST_F(EditSelectedTest, LeavingMultipleChangesNothingAndATypedValueChangesEvery
     EXPECT_EQ(notes[0]->GetVelocity(), 69);
     EXPECT_EQ(notes[2]->GetVelocity(), 85);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Selected");
+}
+
+TEST_F(EditSelectedTest, SelectAttachedNotesAreEditedWithTheSelection) {
+    InstallConnectorClasses();
+    auto note = Selected({.tick = 0, .velocity = 64});
+    auto tied = world.Listed({.tick = 240, .velocity = 64});
+    ASSERT_EQ(note->TieTo(tied), 0);
+    world.Forget();
+    EXPECT_TRUE(RunCommand([](owl::TDialogTester& t) {
+        t.Click(EditSelectedDlg::kSelectAttachedId);
+        t.Type(EditSelectedDlg::kVelocityId, "90");
+        t.Press(IDOK);
+    }));
+    EXPECT_TRUE(tied->IsSelected());
+    EXPECT_EQ(tied->GetVelocity(), 90);
+    EXPECT_EQ(note->GetVelocity(), 90);
 }
 
 TEST_F(EditSelectedTest, CancelChangesNothing) {
