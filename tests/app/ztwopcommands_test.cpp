@@ -256,6 +256,18 @@ TEST_F(OperationCommands, OperationsAreGreyedWhileBusy) {
     frame->SetBusy(false);
 }
 
+TEST_F(OperationCommands, WhileTheSongPlaysTheOperationsShowNoDialog) {
+    SelectedNote(0);
+    Ctx().SetPlayBusy(true);
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {});
+    for (int id : {cmd::kEditSelectedNotes, cmd::kQuantise, cmd::kTranspose, cmd::kShift, cmd::kCompressExpand}) Run(id);
+    frame->Replicate(1, 0, 2);
+    Ctx().SetPlayBusy(false);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Song()->GetNoteList()->size(), 1);
+}
+
 TEST_F(OperationCommands, UndoNeedsThreeRecordsAndNamesTheLastOperation) {
     Undo().ClearUndoList();
     auto undo = Enabler(cmd::kEditUndo);
