@@ -1,7 +1,7 @@
 // The main window's stave, track and region commands: adding, deleting and merging staves and
 // tracks, Insert and Delete Region, Go To, and the Staves and Tracks palette toggles.
 #include <algorithm>
-#include <cctype>
+#include <functional>
 #include <stdexcept>
 
 #include "app/ztwbase.h"
@@ -50,6 +50,18 @@ bool IsGotoNumber(const std::string& text) {
     if (text.empty()) return false;
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
     return text.find_first_not_of('0') != std::string::npos;
+}
+
+// Deletes the stave or track with every object on it, as one bulk change of the selection.
+void DeleteWithItsObjects(zt::Context& context, ISong& song, const zt::ISelectList::Entry& owner,
+                          const std::function<void()>& selectObjects) {
+    zt::ISelectList& selection = *song.GetSelectList();
+    selection.Clear();
+    // Kept selected even if it was selected before.
+    selection.Add(owner, true);
+    selectObjects();
+    const zt::dlg::EditModeScope mode(context, 2);
+    selection.DeleteObjects();
 }
 
 }  // namespace
@@ -160,14 +172,7 @@ void CZTBaseWnd::DeleteStave(const std::shared_ptr<Stave>& stave) {
         const auto first = staves.GetNextStaveOnLine(nullptr);
         staves.SetCurrentStave(first == stave ? staves.GetNextStaveOnLine(stave) : first);
     }
-    zt::ISelectList& selection = *song->GetSelectList();
-    selection.Clear();
-    selection.Add(stave, true);
-    song->SelectObjectsOnStave(stave);
-    {
-        const zt::dlg::EditModeScope mode(*m_context, 2);
-        selection.DeleteObjects();
-    }
+    DeleteWithItsObjects(*m_context, *song, stave, [&] { song->SelectObjectsOnStave(stave); });
     m_notifier->FireEvent(zt::TrackListChanged);
     RedrawPage();
 }
@@ -177,14 +182,7 @@ void CZTBaseWnd::DeleteTrack(const std::shared_ptr<Track>& track) {
     if (IsPlaying() || !song || !track) return;
     owl::TWaitCursor wait;
     song->StartNewOperation(owl::LoadString(zt::ids::kDeleteTrackString));
-    zt::ISelectList& selection = *song->GetSelectList();
-    selection.Clear();
-    selection.Add(track, true);
-    track->SelectAllObjects();
-    {
-        const zt::dlg::EditModeScope mode(*m_context, 2);
-        selection.DeleteObjects();
-    }
+    DeleteWithItsObjects(*m_context, *song, track, [&] { track->SelectAllObjects(); });
     m_notifier->FireEvent(zt::TrackListChanged);
     RedrawPage();
 }
@@ -209,7 +207,7 @@ bool CZTBaseWnd::MergeTrack(const std::shared_ptr<Track>& track) {
         const zt::dlg::EditModeScope mode(*m_context, 2);
         song->EditSelected(edit, MergeAllowsDoubleDots(*m_context));
     }
-    // Objects the edit left behind (the user declined the attachment question) keep the track.
+    // Anything the edit could not move keeps the track, so that deleting it loses nothing.
     selection.Clear();
     track->SelectAllObjects();
     const bool emptied = selection.empty();

@@ -370,7 +370,15 @@ TEST_F(StaveTrackCommands, GoToAPageOrTheFirstPageOfABarAndNothingForZero) {
     EXPECT_EQ(run("p3"), 3);
     EXPECT_EQ(run("2"), 2);
     EXPECT_EQ(run("p0"), 1);
-    EXPECT_EQ(run("b1"), table->FindPage(0));
+    EXPECT_EQ(run("b0"), 1);
+    EXPECT_EQ(run("b1"), 1);
+    // Bars count from 1: the first bar of page 2 goes there, the one before it stays on page 1.
+    const int crotchet = Ctx().GetCrotchetDuration();
+    int bar = 1;
+    while (bar < 500 && table->FindPage(Song().GetGlobalList()->BarToTime(bar - 1, crotchet)) < 2) ++bar;
+    ASSERT_LT(bar, 500);
+    EXPECT_EQ(run("b" + std::to_string(bar)), 2);
+    EXPECT_EQ(run("b" + std::to_string(bar - 1)), 1);
     // Far beyond the song: the last page the limit allows.
     EXPECT_EQ(run("99999999999"), 1);
 }
@@ -493,6 +501,19 @@ TEST_F(StaveTrackCommands, ThePaletteMenuTogglesAndADoubleClickCloseBothPalettes
     EXPECT_FALSE(TracksPalette().IsWindowVisible());
     EXPECT_FALSE(shown(cmd::kStavePalette));
     EXPECT_FALSE(Ctx().GetConfig()->GetBool("Layout.TrackPalette.Visible", true));
+}
+
+TEST_F(StaveTrackCommands, ADoubleClickOnAnEntryOpensItsEditDialog) {
+    AddTrack("Drums");
+    auto driver = Answer({}, IDCANCEL);
+    auto& staves = StavesPalette().GetList();
+    staves.SetSelIndex(0);
+    StavesPalette().EvCommand(StavePalette::kListId, LBN_DBLCLK);
+    auto& tracks = TracksPalette().GetList();
+    tracks.SetSelIndex(IndexOf(tracks, "Drums"));
+    TracksPalette().EvCommand(TrackPalette::kListId, LBN_DBLCLK);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Edit Stave", "Edit Track"}));
+    EXPECT_TRUE(frame->GetPageWindow()->HasFocus());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/kit/listbox.h"
 
-#include <QApplication>
 #include <QListWidget>
+#include <QApplication>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -29,11 +29,12 @@ public:
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const QString text = opt.text;
-        // The base delegate would read the text from the model again and draw it with its tabs
-        // unexpanded: only the item's panel is drawn by the style.
         opt.text.clear();
-        QStyle* style = opt.widget != nullptr ? opt.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        // The style draws the row without its text (the base class would take the text
+        // from the model again and draw it a second time, tabs unexpanded).
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         QTextOption layout;
         if (m_stops.isEmpty())
             layout.setTabStopDistance(m_interval);
