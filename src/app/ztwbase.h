@@ -185,6 +185,9 @@ public:
     // Draws the page into a picture and puts it on the clipboard, which the caller has opened
     // and emptied; a file name also writes the picture there.
     void CopyPageAsMetaFile(const std::string& fileName);
+    // Ctrl+W: the page's picture to the file "MetaFile.FileName" when "MetaFile.WriteToFile"
+    // is set, else to the clipboard.
+    void CmWriteMetaFile();
 
     // Selection, undo, page set-up, the information commands and the marker keys
     // (ztweditcommands.cpp).

@@ -1,4 +1,5 @@
-// The Edit menu's clipboard commands: Cut, Copy, Copy Page, Paste, Paste Special and Clear.
+// The Edit menu's clipboard commands: Cut, Copy, Copy Page, Paste, Paste Special and Clear,
+// and the page's picture written to a file or the clipboard (Ctrl+W).
 // Objects travel as a temporary song file; the clipboard holds only its path, under the
 // private format "ztw", so they move between songs and between running copies of the program.
 // Copy and Copy Page can also put a picture of the page there for other programs.
@@ -124,6 +125,18 @@ int CopyBaseTick(zt::Context& context) {
 
 const MidiFilter* ClipboardFilter(zt::Context& context, MidiFilterKind kind) { return &context.midiFilters[kind]; }
 
+// The size of the page's picture in hundredths of a millimetre: the paper's, or the size the
+// settings give in millimetres.
+owl::TSize PictureExtents(zt::Context& context) {
+    auto config = context.GetConfig();
+    owl::TSize millimetres(config->GetInt("MetaFile.XSize", 210), config->GetInt("MetaFile.YSize", 297));
+    if ((config->GetInt("MetaFile.SizeMethod", 2) & 2) != 0) {
+        const owl::TSize paper = context.GetPageSize()->GetPaperSize();
+        millimetres = owl::TSize(paper.cx / 50, paper.cy / 50);
+    }
+    return owl::TSize(millimetres.cx * 100, millimetres.cy * 100);
+}
+
 // The clipboard is shared with every program, so the path it names is only a claim: it must
 // name an existing regular file (not a device, a pipe or a folder) of a plausible size.
 // Empty when it may be read, else why not.
@@ -182,6 +195,7 @@ void CZTBaseWnd::RegisterClipboardCommands(const std::function<void(int, std::fu
     command(kEditPaste, [this] { CmEditPaste(); });
     command(kPasteSpecial, [this] { CmPasteSpecial(); });
     command(kEditClear, [this] { CmEditClear(); });
+    command(kWriteMetaFile, [this] { CmWriteMetaFile(); });
 }
 
 void CZTBaseWnd::CmEditCopy() {
@@ -360,15 +374,9 @@ void CZTBaseWnd::ClearSelection() {
 
 void CZTBaseWnd::CopyPageAsMetaFile(const std::string& fileName) {
     if (!m_pageWindow) return;
-    auto config = m_context->GetConfig();
     {
         OutputModeScope output(*m_context, kMetafileOutputMode);
-        owl::TSize millimetres(config->GetInt("MetaFile.XSize", 210), config->GetInt("MetaFile.YSize", 297));
-        if ((config->GetInt("MetaFile.SizeMethod", 2) & 2) != 0) {
-            const owl::TSize paper = m_context->GetPageSize()->GetPaperSize();
-            millimetres = owl::TSize(paper.cx / 50, paper.cy / 50);
-        }
-        const owl::TSize extents(millimetres.cx * 100, millimetres.cy * 100);
+        const owl::TSize extents = PictureExtents(*m_context);
         owl::TMetaFileDC dc(fileName, extents);
         m_pageWindow->SetWorld(dc);
         m_pageWindow->DoPage(dc);
@@ -396,6 +404,30 @@ void CZTBaseWnd::CopyPageAsMetaFile(const std::string& fileName) {
             fail("Writing Meta File", "Error putting data in clipboard");
         }
     }
+    ApplyMetaFileRecalc();
+}
+
+void CZTBaseWnd::CmWriteMetaFile() {
+    if (!m_pageWindow) return;
+    owl::TWaitCursor wait;
+    auto config = m_context->GetConfig();
+    if (config->GetBool("MetaFile.WriteToFile", false)) {
+        const std::string name = config->GetString("MetaFile.FileName", "c:\\zt.wmf");
+        OutputModeScope output(*m_context, kMetafileOutputMode);
+        owl::TMetaFileDC dc(name, PictureExtents(*m_context));
+        m_pageWindow->SetWorld(dc);
+        m_pageWindow->DoPage(dc);
+        if (auto* list = GetDisplayList()) list->DrawAll(dc);
+        if (HMETAFILE metafile = CloseMetaFile(dc)) DeleteMetaFile(metafile);
+    } else if (OpenClipboard(m_pageWindow) == FALSE) {
+        ::MessageBox(this, "Writing Meta File", "Error opening clipboard", MB_OK);
+    } else {
+        EmptyClipboard();
+        CopyPageAsMetaFile("");
+        if (CloseClipboard() == FALSE)
+            ::MessageBox(this, "Writing Meta File To Clipboard", "Error closing clipboard", MB_OK);
+    }
+    m_context->SetDrawTarget(kScreenOutputMode);
     ApplyMetaFileRecalc();
 }
 

@@ -38,46 +38,18 @@
 #include "platform/shell/clipboard.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
-#include "support/temp_dir.h"
+#include "support/main_frame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Clipboard : public testing::Test {
+class Clipboard : public zt::test::MainFrameTest {
 protected:
-    Clipboard() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
-    }
-    ~Clipboard() override {
-        frame.reset();
-        zt::ShutdownLogging();
-    }
-
     void Open(const std::string& settings = "") {
-        if (!settings.empty()) {
-            fs::create_directories(home / "xdg" / "Zentavo2.6");
-            std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << settings;
-        }
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        ASSERT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        owl::TDialogTester::Pump();
-        const fs::path song =
-            Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-        ASSERT_TRUE(frame->OpenSongFile(song, 7));
-        owl::TDialogTester::Pump();
+        OpenFrame(settings);
+        OpenExample();
         ClearClipboard();
-    }
-    zt::Context& Context() { return frame->GetContext(); }
-    std::shared_ptr<ISong> Song() { return Context().GetSong(); }
-    void Command(int id) {
-        frame->EvCommand(id, 0);
-        owl::TDialogTester::Pump();
     }
     // The ticks of the notes and events of the note list, with how many stand at each.
     std::map<int, int> Ticks() {
@@ -92,11 +64,6 @@ protected:
             if (auto item = std::dynamic_pointer_cast<MusicObjectImpl>(object); item && item->IsNote())
                 ++ticks[item->GetTick()];
         return ticks;
-    }
-    int NoteListSize() {
-        int n = 0;
-        for ([[maybe_unused]] const auto& entry : *Song()->GetNoteList()) ++n;
-        return n;
     }
     // Selects the note list's objects in the tick range; answers their ticks.
     std::map<int, int> SelectRange(int first, int last) {
@@ -140,13 +107,6 @@ protected:
         CloseClipboard();
     }
 
-    zt::test::TempDir home;
-    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
-    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    zt::test::EnvScope temporary{"TMPDIR", home.Path().string()};
-    zt::test::MessageBoxRecorder boxes{IDOK};
-    std::unique_ptr<CZTBaseWnd> frame;
 };
 
 // Shifts every tick of the map by delta.
@@ -366,6 +326,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PageCopyCase{"", 21000, 29700, "copy-page-a4.png"},
                     PageCopyCase{"MetaFile\n{\n    SizeMethod 0\n    XSize 100\n    YSize 50\n}\n", 10000, 5000,
                                  "copy-page-100x50.png"}));
+
+// Ctrl+W: the same picture to the clipboard, or to the file the settings name.
+TEST_F(Clipboard, WriteMetaFileGoesToTheClipboardOrToTheNamedFile) {
+    const fs::path file = home / "page.svg";
+    Open("MetaFile\n{\n    FileName \"" + file.string() + "\"\n}\n");
+    Command(zt::cmd::kWriteMetaFile);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    EXPECT_FALSE(fs::exists(file));
+    ClearClipboard();
+    Context().GetConfig()->SetBool("MetaFile.WriteToFile", true);
+    Command(zt::cmd::kWriteMetaFile);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    ASSERT_TRUE(fs::is_regular_file(file));
+    std::ifstream in(file);
+    const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_EQ(Context().GetDrawTarget(), 1);
+}
 
 TEST_F(Clipboard, ClearDeletesTheSelectionAsOneOperationAndALargeOneRebuildsThePageOnce) {
     Open("Performance\n{\n    waitToClearCount 3\n}\n");

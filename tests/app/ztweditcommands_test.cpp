@@ -33,56 +33,16 @@
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/objectids.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
-#include "support/temp_dir.h"
+#include "support/main_frame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class EditCommands : public testing::Test {
+class EditCommands : public zt::test::MainFrameTest {
 protected:
-    EditCommands() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        EXPECT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        owl::TDialogTester::Pump();
-    }
-    ~EditCommands() override {
-        frame.reset();
-        zt::ShutdownLogging();
-    }
-    void OpenExample() {
-        ASSERT_TRUE(frame->OpenSongFile(ExamplePath(), 7));
-        owl::TDialogTester::Pump();
-    }
-    fs::path ExamplePath() {
-        return Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-    }
-    zt::Context& Context() { return frame->GetContext(); }
-    std::shared_ptr<ISong> Song() { return Context().GetSong(); }
-    void Command(int id) {
-        frame->EvCommand(id, 0);
-        owl::TDialogTester::Pump();
-    }
+    EditCommands() { OpenFrame(); }
     DisplayList& Display() { return *frame->GetPageWindow()->GetDisplayList(); }
-    int NoteListSize() {
-        int n = 0;
-        for ([[maybe_unused]] const auto& entry : *Song()->GetNoteList()) ++n;
-        return n;
-    }
-
-    zt::test::TempDir home;
-    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
-    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    zt::test::EnvScope temporary{"TMPDIR", home.Path().string()};
-    zt::test::MessageBoxRecorder boxes{IDOK};
-    std::unique_ptr<CZTBaseWnd> frame;
 };
 
 TEST_F(EditCommands, SelectAllTakesEveryObjectAndDeselectAllNone) {
