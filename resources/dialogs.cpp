@@ -88,6 +88,119 @@ constexpr TControlTemplate kMetronome[] = {
     PushButton("Cancel", IDCANCEL, 156, 144, 60, 14),
 };
 
+// Edit Selected Notes: each value in its own box down the left, the pitch, the flags and the
+// articulation on the right.
+constexpr TControlTemplate kEditSelected[] = {
+    GroupBox("Beat", ids::kSelectedBeatGroup, 6, 2, 122, 28),
+    ComboBox(ids::kSelectedBeat, 12, 13, 110, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    GroupBox("Velocity", ids::kSelectedVelocityGroup, 6, 31, 122, 28),
+    ComboBox(ids::kSelectedVelocity, 12, 42, 110, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    GroupBox("Duration", ids::kSelectedDurationGroup, 6, 60, 122, 28),
+    ComboBox(ids::kSelectedDuration, 12, 71, 110, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    GroupBox("Patch", ids::kSelectedPatchGroup, 6, 89, 122, 28),
+    ComboBox(ids::kSelectedPatch, 12, 100, 110, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Channel", ids::kSelectedChannelGroup, 6, 118, 122, 28),
+    ComboBox(ids::kSelectedChannel, 12, 129, 110, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Track", ids::kSelectedTrackGroup, 6, 147, 122, 28),
+    ComboBox(ids::kSelectedTrack, 12, 158, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Stave", ids::kSelectedStaveGroup, 6, 176, 122, 28),
+    ComboBox(ids::kSelectedStave, 12, 187, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Pitch", ids::kSelectedPitchGroup, 134, 2, 154, 116),
+    LText("Octave", ids::kSelectedOctaveLabel, 140, 15, 30, 8),
+    ComboBox(ids::kSelectedOctave, 172, 13, 66, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    LText("Note", ids::kSelectedNoteLabel, 140, 31, 30, 8),
+    ComboBox(ids::kSelectedNote, 172, 29, 66, 100, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    LText("MIDI", ids::kSelectedMidiLabel, 140, 47, 30, 8),
+    ComboBox(ids::kSelectedMidi, 172, 45, 66, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    LText("Drum", ids::kSelectedDrumLabel, 140, 63, 30, 8),
+    ComboBox(ids::kSelectedDrum, 172, 61, 110, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    AutoRadioButton("None", ids::kSelectedNone, 140, 78, 64, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Sharp", ids::kSelectedNone + 1, 212, 78, 64, 10),
+    AutoRadioButton("Flat", ids::kSelectedNone + 2, 140, 91, 64, 10),
+    AutoRadioButton("Natural", ids::kSelectedNone + 3, 212, 91, 64, 10),
+    AutoRadioButton("Double Sharp", ids::kSelectedNone + 4, 140, 104, 64, 10),
+    AutoRadioButton("Double Flat", ids::kSelectedNone + 5, 212, 104, 64, 10),
+    Auto3State("Stem down", ids::kSelectedStemDown, 136, 124, 72, 10, WS_GROUP),
+    Auto3State("Head Flipped", ids::kSelectedHeadFlipped, 212, 124, 72, 10),
+    Auto3State("Drum Head", ids::kSelectedDrumHead, 136, 136, 72, 10),
+    Auto3State("Triplet Note", ids::kSelectedTripletNote, 212, 136, 72, 10),
+    Auto3State("Grace Note", ids::kSelectedGraceNote, 136, 148, 72, 10),
+    AutoCheckBox("Detach Beam", ids::kSelectedDetachBeam, 212, 148, 72, 10),
+    AutoCheckBox("Select attached notes", ids::kSelectedSelectAttached, 136, 160, 148, 10),
+    GroupBox("Accent", ids::kSelectedAccentGroup, 134, 172, 154, 28),
+    ComboBox(ids::kSelectedAccent, 140, 183, 142, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 176, 208, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 234, 208, 50, 14),
+};
+
+// Compress/Expand: the two percentages in one box, what they change in the other.
+constexpr TControlTemplate kCompress[] = {
+    GroupBox("", -1, 6, 2, 92, 44),
+    LText("Beat %", -1, 12, 14, 36, 8),
+    EditText(ids::kCompressBeatPercent, 52, 12, 38, 12, ES_NUMBER),
+    LText("Pitch %", -1, 12, 30, 36, 8),
+    EditText(ids::kCompressPitchPercent, 52, 28, 38, 12, ES_NUMBER),
+    GroupBox("", -1, 104, 2, 92, 44),
+    AutoCheckBox("Adjust Start Beat", ids::kCompressAdjustStartBeat, 110, 11, 82, 10),
+    AutoCheckBox("Adjust Length", ids::kCompressAdjustLength, 110, 22, 82, 10),
+    AutoCheckBox("Adjust Pitch", ids::kCompressAdjustPitch, 110, 33, 82, 10),
+    DefPushButton("OK", IDOK, 46, 52, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 104, 52, 50, 14),
+};
+
+constexpr TControlTemplate kShiftTemplate[] = {
+    LText("Bars", -1, 8, 10, 28, 8),
+    EditText(ids::kShiftBars, 40, 8, 48, 12, ES_NUMBER),
+    LText("Beats", -1, 8, 26, 28, 8),
+    EditText(ids::kShiftBeats, 40, 24, 48, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 4, 44, 42, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 52, 44, 42, 14),
+};
+
+constexpr TControlTemplate kReplicate[] = {
+    LText("Bars", -1, 8, 10, 28, 8),
+    EditText(ids::kReplicateBars, 40, 8, 48, 12, ES_NUMBER),
+    LText("Beats", -1, 8, 26, 28, 8),
+    EditText(ids::kReplicateBeats, 40, 24, 48, 12, ES_NUMBER),
+    LText("Count", -1, 8, 42, 28, 8),
+    EditText(ids::kReplicateCount, 40, 40, 48, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 4, 60, 42, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 52, 60, 42, 14),
+};
+
+constexpr TControlTemplate kQuantise[] = {
+    AutoCheckBox("Adjust note position", ids::kQuantiseAdjustPosition, 8, 6, 130, 10),
+    GroupBox("Note Lengths", -1, 6, 20, 134, 50),
+    AutoRadioButton("Leave alone", ids::kQuantiseLeaveAlone, 12, 31, 120, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Round to nearest note", ids::kQuantiseLeaveAlone + 1, 12, 43, 120, 10),
+    AutoRadioButton("Use quantise value", ids::kQuantiseLeaveAlone + 2, 12, 55, 120, 10),
+    LText("Quantise value", -1, 8, 80, 56, 8, WS_GROUP),
+    ComboBox(ids::kQuantiseValue, 66, 78, 74, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 16, 100, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 80, 100, 50, 14),
+};
+
+// Transpose: the interval, the method, the key and the accidentals of the new pitches.
+constexpr TControlTemplate kTranspose[] = {
+    LText("Octaves", -1, 8, 10, 40, 8),
+    EditText(ids::kTransposeOctaves, 52, 8, 34, 12, ES_AUTOHSCROLL),
+    LText("Semitones", -1, 8, 26, 40, 8),
+    EditText(ids::kTransposeSemitones, 52, 24, 34, 12, ES_AUTOHSCROLL),
+    GroupBox("Method", -1, 96, 2, 84, 38),
+    AutoRadioButton("Diatonic", ids::kTransposeDiatonic, 102, 13, 72, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Chromatic", ids::kTransposeChromatic, 102, 26, 72, 10),
+    LText("Key Signature", -1, 8, 50, 52, 8, WS_GROUP),
+    ComboBox(ids::kTransposeKeySignature, 62, 48, 118, 140, CBS_DROPDOWNLIST | WS_VSCROLL),
+    AutoCheckBox("Transpose Key Signatures", ids::kTransposeKeySignatures, 8, 66, 150, 10),
+    GroupBox("Accidentals", -1, 6, 80, 174, 38),
+    AutoRadioButton("Sharp", ids::kTransposeSharp, 12, 91, 50, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Flat", ids::kTransposeFlat, 12, 104, 50, 10),
+    LText("Number of Accidentals", -1, 70, 91, 80, 8, WS_GROUP),
+    LText("", ids::kTransposeAccidentalCount, 152, 91, 22, 8),
+    DefPushButton("OK", IDOK, 36, 124, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 100, 124, 50, 14),
+};
+
 constexpr TControlTemplate kMultiBarRest[] = {
     LText("Number to show", ids::kMultiBarRestLabel, 4, 4, 56, 8),
     EditText(ids::kMultiBarRestNumber, 4, 16, 40, 12, ES_NUMBER),
@@ -615,6 +728,12 @@ constexpr TControlTemplate kEditNote[] = {
 
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
+    {ids::kEditSelectedDialog, "Edit Selected Notes", 20, 20, 294, 228, "MS Shell Dlg", 8, kModalDialog, kEditSelected},
+    {ids::kCompressDialog, "Compress/Expand", 20, 20, 202, 72, "MS Shell Dlg", 8, kModalDialog, kCompress},
+    {ids::kShiftDialog, "Shift", 20, 20, 98, 64, "MS Shell Dlg", 8, kModalDialog, kShiftTemplate},
+    {ids::kReplicateDialog, "Replicate", 20, 20, 98, 80, "MS Shell Dlg", 8, kModalDialog, kReplicate},
+    {ids::kQuantiseDialog, "Quantise", 20, 20, 146, 120, "MS Shell Dlg", 8, kModalDialog, kQuantise},
+    {ids::kTransposeDialog, "Transpose", 20, 20, 186, 144, "MS Shell Dlg", 8, kModalDialog, kTranspose},
     {ids::kGotoDialog, "Go To", 20, 20, 123, 77, "MS Shell Dlg", 8, kModalDialog, kGoto},
     {ids::kChooseTrackDialog, "Select Track", 20, 20, 154, 49, "MS Shell Dlg", 8, kModalDialog, kChooseTrack},
     {ids::kInsertRegionDialog, "Insert Region", 20, 20, 120, 77, "MS Shell Dlg", 8, kModalDialog, kInsertRegion},

@@ -83,6 +83,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kEditMarkerString, "Edit Marker"},
     {zt::ids::kEditTempoString, "Edit Tempo"},
     {zt::ids::kQuantiseString, "Quantise"},
+    {zt::ids::kCompressExpandString, ""},
     {zt::ids::kEditSelectedString, "Edit Selected"},
     {zt::ids::kTransposeString, "Transpose"},
     {zt::ids::kShiftString, "Shift"},

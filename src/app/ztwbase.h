@@ -271,6 +271,30 @@ public:
     void CePause(owl::TCommandEnabler& enabler);
     void CeRecord(owl::TCommandEnabler& enabler);
 
+    // The operations on the selection, the MIDI filters, the debug dumps, the configuration
+    // reload and the Undo and Redo states (ztwopcommands.cpp). Each operation does nothing
+    // while the song plays.
+    void CmEditSelectedNotes();
+    void CmQuantise();
+    void CmTranspose();
+    void CmShift();
+    void CmCompressExpand();
+    // The dialog opens with the values used last in this run (kept by the region editor).
+    void CmReplicate();
+    // Pastes the selection count times, bars and beats (crotchets) apart, from the keyboard
+    // marker when it is set, else from bar `bars` on, as one undo operation "Replicate".
+    void Replicate(int bars, int beats, int count);
+    void CmTranslatePatches();
+    void CmReservedSongOperation();
+    void CmMidiFilters();
+    // "ztw.dag" and "ztw.dmp" in the current folder, replacing older ones.
+    void CmDumpTrackList();
+    void CmDumpContext();
+    void CmReloadConfig();
+    void CeEditUndo(owl::TCommandEnabler& enabler);
+    void CeEditRedo(owl::TCommandEnabler& enabler);
+    void CeAlwaysChecked(owl::TCommandEnabler& enabler);
+
     // The single keys that choose how new notes are made (the tool properties).
     void CmBreve();
     void CmMinim();
@@ -334,6 +358,9 @@ private:
     void CreateBars();
     void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterRecordingMessages();
+    void RegisterOperationCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterUndoStateEnablers();
+    void CeUndoSide(owl::TCommandEnabler& enabler, bool undo);
     // Ends a recording; the record devices are closed too unless the recording that ends
     // makes way for one whose input is already open.
     void EndRecording(bool closeDevices);

@@ -75,6 +75,7 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterAutoLayoutCommands(command);
     RegisterToolPropertyCommands(command);
     RegisterSettingsCommands(command);
+    RegisterOperationCommands(command);
     RegisterClipboardCommands(command);
     RegisterEditCommands(command);
 
@@ -85,6 +86,8 @@ void CZTBaseWnd::RegisterCommands() {
             SetCommandEnabler(item.id, [](owl::TCommandEnabler& e) { e.Enable(false); });
         }
     }
+    // Undo and Redo show their state whoever handles them.
+    RegisterUndoStateEnablers();
 }
 
 namespace {

@@ -100,6 +100,77 @@ inline constexpr int kLyricDialog = 4046;
 inline constexpr int kOrnamentDialog = 4047;
 inline constexpr int kTextDialog = 4048;
 
+// The operation dialogs: Edit Selected Notes, Compress/Expand, Shift, Quantise, Transpose,
+// Replicate.
+inline constexpr int kCompressExpandString = 383;  // empty: the operation has no name
+inline constexpr int kEditSelectedDialog = 4016;
+inline constexpr int kCompressDialog = 4011;
+inline constexpr int kShiftDialog = 4040;
+inline constexpr int kQuantiseDialog = 4035;
+inline constexpr int kTransposeDialog = 4008;
+inline constexpr int kReplicateDialog = 4036;
+
+// Controls of the Edit Selected Notes dialog.
+inline constexpr int kSelectedDuration = 3255;
+inline constexpr int kSelectedPatch = 3293;
+inline constexpr int kSelectedTrack = 3333;
+inline constexpr int kSelectedStave = 3338;
+inline constexpr int kSelectedDrum = 3369;
+inline constexpr int kSelectedAccent = 3256;
+inline constexpr int kSelectedChannel = 3286;
+inline constexpr int kSelectedBeat = 3300;
+inline constexpr int kSelectedVelocity = 3281;
+inline constexpr int kSelectedOctave = 3344;
+inline constexpr int kSelectedMidi = 3368;
+inline constexpr int kSelectedNote = 3342;
+inline constexpr int kSelectedDetachBeam = 3261;
+inline constexpr int kSelectedSelectAttached = 3362;
+inline constexpr int kSelectedStemDown = 3373;
+inline constexpr int kSelectedHeadFlipped = 3376;
+inline constexpr int kSelectedDrumHead = 3381;
+inline constexpr int kSelectedTripletNote = 3383;
+inline constexpr int kSelectedGraceNote = 3386;
+inline constexpr int kSelectedNone = 3353;  // the accidental group: None .. Double Flat, 3353..3358
+inline constexpr int kSelectedDrumLabel = 3392;
+inline constexpr int kSelectedBeatGroup = 3295;
+inline constexpr int kSelectedVelocityGroup = 3280;
+inline constexpr int kSelectedDurationGroup = 3253;
+inline constexpr int kSelectedPatchGroup = 3291;
+inline constexpr int kSelectedChannelGroup = 3285;
+inline constexpr int kSelectedTrackGroup = 3330;
+inline constexpr int kSelectedStaveGroup = 3335;
+inline constexpr int kSelectedPitchGroup = 3359;
+inline constexpr int kSelectedOctaveLabel = 3343;
+inline constexpr int kSelectedNoteLabel = 3345;
+inline constexpr int kSelectedMidiLabel = 3346;
+inline constexpr int kSelectedAccentGroup = 3378;
+
+// Controls of the Compress/Expand and Shift dialogs.
+inline constexpr int kCompressBeatPercent = 3380;
+inline constexpr int kCompressPitchPercent = 3381;
+inline constexpr int kCompressAdjustStartBeat = 3382;
+inline constexpr int kCompressAdjustLength = 3383;
+inline constexpr int kCompressAdjustPitch = 3384;
+inline constexpr int kShiftBars = 3350;
+inline constexpr int kShiftBeats = 3351;
+
+// Controls of the Quantise, Transpose and Replicate dialogs.
+inline constexpr int kQuantiseValue = 3420;
+inline constexpr int kQuantiseAdjustPosition = 3421;
+inline constexpr int kQuantiseLeaveAlone = 3425;  // the note-length group: 3425, 3426, 3427
+inline constexpr int kTransposeOctaves = 3400;
+inline constexpr int kTransposeSemitones = 3401;
+inline constexpr int kTransposeKeySignature = 3404;
+inline constexpr int kTransposeDiatonic = 3405;
+inline constexpr int kTransposeChromatic = 3406;
+inline constexpr int kTransposeKeySignatures = 3408;
+inline constexpr int kTransposeSharp = 3410;  // the accidental group: 3410 Sharp, 3411 Flat
+inline constexpr int kTransposeFlat = 3411;
+inline constexpr int kTransposeAccidentalCount = 3413;
+inline constexpr int kReplicateBars = 3340;
+inline constexpr int kReplicateBeats = 3341;
+inline constexpr int kReplicateCount = 3342;
+
 // Controls of the Edit Lyric dialog.
 inline constexpr int kLyricText = 3150;
 inline constexpr int kLyricYPosition = 3151;
