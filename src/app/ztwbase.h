@@ -15,6 +15,7 @@
 #include "core/actiontype.h"
 #include "core/inotifier.h"
 #include "platform/kit/framewindow.h"
+#include "platform/print/printdialog.h"
 #include "tools/paletteframe.h"
 #include "tools/stavetrackframe.h"
 
@@ -409,6 +410,16 @@ private:
     std::unique_ptr<RecordingState> m_recording;
     // The song file of this program's last copy to the clipboard.
     std::filesystem::path m_clipboardFile;
+
+    // Printing, printer set-up and the font for new text (ztwprint.cpp).
+    void RegisterPrintCommands(const std::function<void(int, std::function<void()>)>& command);
+    void CmFilePrint();
+    void CmPrinterSetup();
+    void CmCurrentFont();
+    LRESULT WMAbortPrint(WPARAM, LPARAM);
+    // The printer set-up dialog's record; Print does not use it and always starts from the
+    // system's default printer.
+    PRINTDLGA m_printSetup{};
 };
 
 // The backup copy of a song file: the same name with ".~" and the old extension without its

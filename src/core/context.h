@@ -78,6 +78,8 @@ public:
     void SetToolProperties(std::shared_ptr<ToolProperties> properties) { m_toolProperties = std::move(properties); }
     LOGFONTA GetCurrentFont() const override { return m_currentFont; }
     void SetCurrentFont(LOGFONTA font) override { m_currentFont = font; }
+    bool GetPrintAbort() const override { return m_printAbort; }
+    void SetPrintAbort(bool abort) override { m_printAbort = abort; }
     int GetTicksPerDivision() const override { return m_ticksPerDivision; }
     void SetTicksPerDivision(int ticks) override;
     CZTBaseWnd* GetMainWindow() const override { return m_mainWindow; }
@@ -349,6 +351,7 @@ private:
     int m_ticksPerDivision = 240;
     bool m_playNoteWhenDragging = false;
     bool m_showHandles = false;
+    bool m_printAbort = false;
     bool m_useTriplets = false;
     double m_divisionFactor = 1.0;
     double m_unitsFactor = 50.0;

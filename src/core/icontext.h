@@ -95,6 +95,10 @@ public:
     virtual const ToolProperties* GetToolPropertiesConst() const = 0;
     virtual LOGFONTA GetCurrentFont() const = 0;
     virtual void SetCurrentFont(LOGFONTA font) = 0;
+    // Set when the person asks to stop a print or copy; while it is set, a printed page's
+    // objects are no longer drawn.
+    virtual bool GetPrintAbort() const = 0;
+    virtual void SetPrintAbort(bool abort) = 0;
     virtual int GetTicksPerDivision() const = 0;
     // Announces "Context.TicksPerDivision" when the value changes.
     virtual void SetTicksPerDivision(int ticks) = 0;

@@ -220,7 +220,9 @@ void DisplayList::ShowObjects(owl::TDC& dc, const owl::TRect& clip) {
     // Drawing may change the list (a text measuring itself lays its line out again).
     const auto objects = m_objects;
     if (window) window->StartDraw(dc);
+    const bool printing = m_context && m_context->GetDrawTarget() == kListPrinterTarget;
     for (const auto& entry : objects) {
+        if (printing && m_context->GetPrintAbort()) break;
         if (EntryMeets(entry->GetRect().Normalized(), clip)) DrawEntry(dc, *entry, extents);
     }
     if (m_context && m_context->GetShowHandles() && m_context->GetDrawTarget() != kListPrinterTarget) {

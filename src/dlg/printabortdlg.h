@@ -20,11 +20,16 @@ public:
     static constexpr int kResourceId = ids::kCopyProgressDialog;
     static constexpr int kMessageId = ids::kCopyProgressMessage;
     static constexpr int kMessageLimit = 255;
+    // The commands that ask to stop; the window offers no control for them itself.
+    static constexpr int kAbortCommand = 273;
+    static constexpr int kAbortButton = 3070;
 
     // An empty caption keeps the template's.
     PrintAbortDlg(owl::TWindow* parent, IContext* context, std::string message, const std::string& caption);
 
     void SetupWindow() override;
+    // Asks the main window to stop the job (its abort message).
+    void CmAbort();
 
 private:
     IContext* m_context;

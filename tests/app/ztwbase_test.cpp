@@ -188,13 +188,10 @@ TEST_F(MainWindow, WhilePlayingEditingAndOpeningAreGreyedButSaveAndZoomAreNot) {
 TEST_F(MainWindow, CommandsStillToComeAreInTheMenuButGreyed) {
     Open();
     owl::TWindowTester tester(*frame);
-    EXPECT_FALSE(Enabled(zt::cmd::kFilePrint));
+    EXPECT_FALSE(Enabled(zt::cmd::kUserPreferences));
     bool sawSave = false;
     for (const auto& item : tester.OpenMenu(0)) {
         if (item.id == static_cast<UINT>(zt::cmd::kFileSave)) sawSave = item.enabled;
-        if (item.id == static_cast<UINT>(zt::cmd::kFilePrint)) {
-            EXPECT_FALSE(item.enabled);
-        }
     }
     EXPECT_TRUE(sawSave);
 }
@@ -470,13 +467,17 @@ TEST_F(MainWindow, AMissingFileIsToldAndTheSongStays) {
 
 namespace {
 
-TEST_F(MainWindow, AFileDroppedOnTheWindowIsOpened) {
+TEST_F(MainWindow, OfTheFilesDroppedOnTheWindowOnlyTheFirstIsOpened) {
     Open();
     const fs::path path = WriteSongFile("dropped.ztw");
+    const std::size_t shownBefore = boxes.Count();
     owl::TWindowTester tester(*frame);
-    tester.DropFiles({path.string()}, owl::TPoint(200, 200));
+    // Opening either of the others would complain that it does not exist.
+    tester.DropFiles({path.string(), (home / "second.ztw").string(), (home / "third.ztw").string()},
+                     owl::TPoint(200, 200));
     owl::TDialogTester::Pump();
     EXPECT_EQ(Context().GetSongFilePath(), path);
+    EXPECT_EQ(boxes.Count(), shownBefore);
 }
 
 }  // namespace

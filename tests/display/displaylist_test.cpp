@@ -141,6 +141,22 @@ TEST_F(DisplayListTest, PaintsOnlyWhatMeetsTheClip) {
     EXPECT_EQ(right->draws, 2);
 }
 
+TEST_F(DisplayListTest, AnAbortedPrintStopsThePaintWalkOnlyWhenPrinting) {
+    auto shown = Make(100);
+    Show(shown);
+    Canvas canvas(500, 700);
+    world.context.SetPrintAbort(true);
+    list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
+    EXPECT_EQ(shown->draws, 2) << "the screen is drawn whatever the flag";
+    world.context.SetDrawTarget(2);
+    list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
+    EXPECT_EQ(shown->draws, 2);
+    world.context.SetPrintAbort(false);
+    list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
+    EXPECT_EQ(shown->draws, 4);
+    world.context.SetDrawTarget(1);
+}
+
 TEST_F(DisplayListTest, ExtentsSettingOneDrawsEveryEntryASecondTime) {
     auto outside = Make(1000);
     Show(outside);

@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPainter>
 #include <QPageLayout>
 #include <QStandardPaths>
 
@@ -34,9 +38,7 @@ std::string DefaultPdfPath(const std::string& title) {
     return QDir(folder).filePath(name + QStringLiteral(".pdf")).toStdString();
 }
 
-gdi::DeviceCaps PrinterCaps(const QPrinter& printer) {
-    const int resolution = printer.resolution();
-    const QPageLayout layout = printer.pageLayout();
+gdi::DeviceCaps PrinterCaps(const QPageLayout& layout, int resolution) {
     const QRect printable = layout.paintRectPixels(resolution);
     const QRect sheet = layout.fullRectPixels(resolution);
     const QRectF printableMm = layout.paintRect(QPageLayout::Millimeter);
@@ -111,7 +113,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
                      "Print", MB_OK | MB_ICONERROR);
         return false;
     }
-    const gdi::DeviceCaps caps = PrinterCaps(printer);
+    const gdi::DeviceCaps caps = PrinterCaps(printer.pageLayout(), printer.resolution());
     {
         TPrintDC dc(gdi::CreatePainterDC(&painter, caps));
         printout.SetPrintParams(&dc, TSize(caps.horzRes, caps.vertRes));
@@ -131,6 +133,37 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
         printout.EndPrinting();
     }
     return m_error == 0;
+}
+
+bool PrintPageToPng(TPrintout& printout, int page, const TPrintDialog::TData& setup, int dotsPerInch,
+                    const std::string& path) {
+    if (dotsPerInch <= 0 || !printout.HasPage(page))
+        return false;
+    const QSizeF paper = setup.PaperSize.cx > 0 && setup.PaperSize.cy > 0
+                             ? QSizeF(setup.PaperSize.cx / 100.0, setup.PaperSize.cy / 100.0)
+                             : QSizeF(210, 297);
+    const QPageLayout layout(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    const gdi::DeviceCaps caps = PrinterCaps(layout, dotsPerInch);
+    QImage image(caps.physicalWidth, caps.physicalHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMetre = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QPainter painter(&image);
+    {
+        TPrintDC dc(gdi::CreatePainterDC(&painter, caps));
+        printout.SetPrintParams(&dc, TSize(caps.horzRes, caps.vertRes));
+        printout.BeginPrinting();
+        printout.BeginDocument(page, page, 0);
+        TRect band(0, 0, caps.horzRes, caps.vertRes);
+        printout.PrintPage(page, band, 0);
+        printout.EndDocument();
+        printout.SetPrintParams(nullptr, TSize());
+        printout.EndPrinting();
+    }
+    painter.end();
+    return image.save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace owl

@@ -41,4 +41,11 @@ private:
     int m_error = 0;
 };
 
+// Draws one page of the printout on a white picture of the sheet that setup describes (its
+// paper, or A4), as a printer at that resolution with no unprintable border would get it,
+// and writes the picture as a PNG file. False when the printout has no such page or the file
+// could not be written.
+bool PrintPageToPng(TPrintout& printout, int page, const TPrintDialog::TData& setup, int dotsPerInch,
+                    const std::string& path);
+
 }  // namespace owl

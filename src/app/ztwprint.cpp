@@ -1,0 +1,46 @@
+// The File menu's Print and Printer setup, the current font for new text, and the abort
+// message of the copy progress window.
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "display/printout.h"
+#include "platform/dialogs/choosefontdialog.h"
+#include "platform/print/printer.h"
+
+void CZTBaseWnd::RegisterPrintCommands(const std::function<void(int, std::function<void()>)>& command) {
+    using namespace zt::cmd;
+    command(kFilePrint, [this] { CmFilePrint(); });
+    command(kFilePrintOther, [this] { CmFilePrint(); });
+    command(kPrinterSetup, [this] { CmPrinterSetup(); });
+    command(kCurrentFont, [this] { CmCurrentFont(); });
+    SetMessageHandler(zt::msg::kAbortPrint, [this](WPARAM w, LPARAM l) { return WMAbortPrint(w, l); });
+}
+
+void CZTBaseWnd::CmFilePrint() {
+    // A stop asked for during an earlier job must not blank this one.
+    m_context->SetPrintAbort(false);
+    // A fresh printer each time: every job starts from the system's default printer.
+    owl::TPrinter printer;
+    zt::Printout printout(m_context->GetApplicationTitle(), m_context.get());
+    printer.Print(this, printout, true);
+}
+
+void CZTBaseWnd::CmPrinterSetup() {
+    m_printSetup.lStructSize = sizeof(m_printSetup);
+    m_printSetup.hwndOwner = this;
+    m_printSetup.Flags = owl::PD_PRINTSETUP;
+    PrintDlgA(&m_printSetup);
+}
+
+void CZTBaseWnd::CmCurrentFont() {
+    owl::TChooseFontData data;
+    data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
+    data.fontType = owl::SCREEN_FONTTYPE;
+    data.logFont = m_context->GetCurrentFont();
+    if (owl::TChooseFontDialog(this, data).Execute() == IDOK) m_context->SetCurrentFont(data.logFont);
+}
+
+LRESULT CZTBaseWnd::WMAbortPrint(WPARAM, LPARAM) {
+    m_context->SetPrintAbort(true);
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The score's printout: offers the song's pages and draws one score page per printed page
+// through the same drawing path as the screen, with the output mode set to the printer while
+// a page is laid out and drawn. Between pages the screen's mode and page are back in force.
+
+#include <string>
+
+#include "platform/print/printout.h"
+
+namespace zt {
+class IContext;
+}
+
+namespace zt {
+
+class Printout : public owl::TPrintout {
+public:
+    Printout(const std::string& title, IContext* context);
+
+    // Pages 1 up to the page that holds the song's end; no range chosen.
+    void GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& selToPage) override;
+    bool HasPage(int page) override;
+    void PrintPage(int page, owl::TRect& rect, unsigned flags) override;
+
+    // The page holding the later of the song's end mark and its last object's end, or -1
+    // when no page holds it. The current page number is unchanged.
+    [[nodiscard]] int LastPage() const;
+
+private:
+    IContext* m_context;
+};
+
+}  // namespace zt

@@ -1,0 +1,227 @@
+// Printing the score from the main window (to a PDF file, as on a machine without a printer),
+// printer set-up, the font for new text, and the abort message of the copy progress window.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "display/displaylist.h"
+#include "display/pagewindow.h"
+#include "display/printout.h"
+#include "dlg/printabortdlg.h"
+#include "platform/dialogs/choosefontdialog.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/print/printdialog.h"
+#include "platform/print/printer.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+#include "support/main_frame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int PrintedPdfPages(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    const std::string pdf = bytes.str();
+    const std::regex page("/Type\\s*/Page[^s]");
+    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+class Printing : public zt::test::MainFrameTest {
+protected:
+    void SetUp() override {
+        OpenFrame();
+        OpenExample();
+    }
+    int LastPage() { return zt::Printout("ZT", &Context()).LastPage(); }
+    // The example fills one page: its notes pasted again after its end until it fills two.
+    void FillTwoPages() {
+        for (int round = 0; round < 8 && LastPage() < 2; ++round) {
+            Song()->DeselectAll();
+            for (const auto& [key, object] : *Song()->GetNoteList())
+                if (auto item = std::dynamic_pointer_cast<MusicObjectImpl>(object)) item->Select();
+            Command(zt::cmd::kEditCopy);
+            Context().SetMarkerTick(Song()->GetSongEndTime());
+            Command(zt::cmd::kEditPaste);
+        }
+        Song()->DeselectAll();
+        ASSERT_EQ(LastPage(), 2);
+        boxesBefore = boxes.Count();
+    }
+    // A print dialog that writes to pdf; from/to 0 keep all pages.
+    owl::TPrintDialogDriver PrintTo(const fs::path& pdf, int from = 0, int to = 0) {
+        return [this, pdf, from, to](owl::TPrintDialog::TData& data) {
+            asked.push_back(data);
+            data.OutputFile = pdf.string();
+            if (from > 0) {
+                data.Flags |= owl::PD_PAGENUMS;
+                data.FromPage = from;
+                data.ToPage = to;
+            }
+            return IDOK;
+        };
+    }
+    std::vector<owl::TPrintDialog::TData> asked;
+    std::size_t boxesBefore = 0;
+
+    // The music objects the page window's display list holds, once the page has been painted.
+    std::set<int> ShownIds() {
+        frame->GetPageWindow()->UpdateWindow();
+        std::set<int> ids;
+        for (const auto& entry : frame->GetPageWindow()->GetDisplayList()->GetObjects())
+            if (auto object = entry->GetMusicObject()) ids.insert(object->GetId());
+        return ids;
+    }
+};
+
+TEST_F(Printing, PrintWritesOneSheetPerScorePageAndLeavesTheScreensPage) {
+    FillTwoPages();
+    while (Context().GetPageCount() > 1) Command(zt::cmd::kPreviousPage);
+    ASSERT_EQ(Context().GetPageCount(), 1);
+    const std::set<int> shownBefore = ShownIds();
+    ASSERT_FALSE(shownBefore.empty());
+    const fs::path pdf = home / "all.pdf";
+    {
+        owl::TPrintDialogDriverScope driver(PrintTo(pdf));
+        Command(zt::cmd::kFilePrint);
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Kind(), owl::TPrintDialogKind::Print);
+    EXPECT_EQ(asked[0].MinPage, 1);
+    EXPECT_EQ(asked[0].MaxPage, 2);
+    EXPECT_EQ(PrintedPdfPages(pdf), 2);
+    EXPECT_EQ(Context().GetPageCount(), 1) << "the page shown before printing";
+    EXPECT_EQ(Context().GetDrawTarget(), 1);
+    EXPECT_EQ(ShownIds(), shownBefore) << "the screen shows its own page again, not the last one printed";
+    EXPECT_EQ(boxes.Count(), boxesBefore);
+    EXPECT_FALSE(zt::Printout("ZT", &Context()).HasPage(3));
+}
+
+TEST_F(Printing, APageRangePrintsOnlyThosePagesAndTheToolBarButtonPrintsToo) {
+    FillTwoPages();
+    struct Case {
+        int command, from, to, pages;
+    };
+    for (const Case c : {Case{zt::cmd::kFilePrint, 1, 2, 2}, Case{zt::cmd::kFilePrint, 2, 2, 1},
+                         Case{zt::cmd::kFilePrintOther, 1, 1, 1}}) {
+        const fs::path pdf = home / ("range-" + std::to_string(c.from) + "-" + std::to_string(c.to) + ".pdf");
+        owl::TPrintDialogDriverScope driver(PrintTo(pdf, c.from, c.to));
+        Command(c.command);
+        EXPECT_EQ(PrintedPdfPages(pdf), c.pages) << c.from << ".." << c.to;
+    }
+}
+
+TEST_F(Printing, CancelInThePrintDialogPrintsNothing) {
+    boxesBefore = boxes.Count();
+    const fs::path pdf = home / "cancelled.pdf";
+    owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+        data.OutputFile = pdf.string();
+        return IDCANCEL;
+    });
+    Command(zt::cmd::kFilePrint);
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_EQ(boxes.Count(), boxesBefore);
+    EXPECT_EQ(Context().GetPageCount(), 1);
+}
+
+TEST_F(Printing, EveryPrintStartsFromTheDefaultPrinterWhateverPrinterSetupChose) {
+    std::vector<owl::TPrintDialog::TData> setups;
+    {
+        owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+            setups.push_back(data);
+            data.PrinterName = "Office";
+            data.OutputFile = (home / "chosen.pdf").string();
+            return IDOK;
+        });
+        Command(zt::cmd::kPrinterSetup);
+    }
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0].Kind(), owl::TPrintDialogKind::PrintSetup);
+    for (const char* name : {"first.pdf", "second.pdf"}) {
+        owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+            asked.push_back(data);
+            data.OutputFile = (home / name).string();
+            return IDCANCEL;
+        });
+        Command(zt::cmd::kFilePrint);
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    for (const auto& data : asked) {
+        EXPECT_EQ(data.PrinterName, "");
+        EXPECT_NE(data.OutputFile, (home / "chosen.pdf").string());
+    }
+}
+
+TEST_F(Printing, FontDialogOkSetsTheCurrentFontAndCancelChangesNothing) {
+    const LOGFONTA before = Context().GetCurrentFont();
+    std::vector<owl::TChooseFontData> shown;
+    {
+        owl::TChooseFontDriverScope driver([&](owl::TChooseFontData& data) {
+            shown.push_back(data);
+            data.logFont.lfHeight = -77;
+            std::strcpy(data.logFont.lfFaceName, "Arial");
+            return IDCANCEL;
+        });
+        Command(zt::cmd::kCurrentFont);
+    }
+    const LOGFONTA afterCancel = Context().GetCurrentFont();
+    EXPECT_EQ(std::memcmp(&before, &afterCancel, sizeof before), 0) << "Cancel";
+    {
+        owl::TChooseFontDriverScope driver([&](owl::TChooseFontData& data) {
+            shown.push_back(data);
+            data.logFont.lfHeight = -77;
+            std::strcpy(data.logFont.lfFaceName, "Arial");
+            return IDOK;
+        });
+        Command(zt::cmd::kCurrentFont);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].flags, 0x41u);
+    EXPECT_EQ(shown[0].fontType, owl::SCREEN_FONTTYPE);
+    EXPECT_EQ(std::string(shown[0].logFont.lfFaceName), before.lfFaceName) << "the dialog starts from the font";
+    EXPECT_EQ(Context().GetCurrentFont().lfHeight, -77);
+    EXPECT_EQ(std::string(Context().GetCurrentFont().lfFaceName), "Arial");
+}
+
+TEST_F(Printing, TheProgressWindowsAbortSetsTheFlagUntilTheNextPrint) {
+    {
+        zt::dlg::PrintAbortDlg progress(frame.get(), &Context(), "song.ztw", "Zentavo");
+        ASSERT_TRUE(progress.Create());
+        progress.EvCommand(zt::dlg::PrintAbortDlg::kAbortButton, 0);
+        owl::TDialogTester::Pump();
+        progress.Destroy();
+    }
+    EXPECT_TRUE(Context().GetPrintAbort());
+    const fs::path pdf = home / "after-abort.pdf";
+    owl::TPrintDialogDriverScope driver(PrintTo(pdf, 1, 1));
+    Command(zt::cmd::kFilePrint);
+    EXPECT_FALSE(Context().GetPrintAbort()) << "a new job starts afresh";
+    EXPECT_EQ(PrintedPdfPages(pdf), 1);
+}
+
+TEST_F(Printing, TheFirstPrintedPageAsAPicture) {
+    zt::Printout printout(Context().GetApplicationTitle(), &Context());
+    owl::TPrintDialog::TData a4;
+    a4.PaperSize = owl::TSize(21000, 29700);
+    fs::create_directories("pictures");
+    ASSERT_TRUE(owl::PrintPageToPng(printout, 1, a4, 100, "pictures/printed-page-1.png"));
+    EXPECT_GT(fs::file_size("pictures/printed-page-1.png"), 10000u);
+    EXPECT_FALSE(owl::PrintPageToPng(printout, LastPage() + 1, a4, 100, "pictures/none.png"));
+    EXPECT_EQ(Context().GetDrawTarget(), 1);
+}
+
+}  // namespace
