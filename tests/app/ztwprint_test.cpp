@@ -169,26 +169,20 @@ TEST_F(Printing, EveryPrintStartsFromTheDefaultPrinterWhateverPrinterSetupChose)
 TEST_F(Printing, FontDialogOkSetsTheCurrentFontAndCancelChangesNothing) {
     const LOGFONTA before = Context().GetCurrentFont();
     std::vector<owl::TChooseFontData> shown;
-    {
+    // The person picks Arial at 77 units and answers with the button.
+    const auto ChooseArial = [&](int answer) {
         owl::TChooseFontDriverScope driver([&](owl::TChooseFontData& data) {
             shown.push_back(data);
             data.logFont.lfHeight = -77;
             std::strcpy(data.logFont.lfFaceName, "Arial");
-            return IDCANCEL;
+            return answer;
         });
         Command(zt::cmd::kCurrentFont);
-    }
+    };
+    ChooseArial(IDCANCEL);
     const LOGFONTA afterCancel = Context().GetCurrentFont();
     EXPECT_EQ(std::memcmp(&before, &afterCancel, sizeof before), 0) << "Cancel";
-    {
-        owl::TChooseFontDriverScope driver([&](owl::TChooseFontData& data) {
-            shown.push_back(data);
-            data.logFont.lfHeight = -77;
-            std::strcpy(data.logFont.lfFaceName, "Arial");
-            return IDOK;
-        });
-        Command(zt::cmd::kCurrentFont);
-    }
+    ChooseArial(IDOK);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].flags, 0x41u);
     EXPECT_EQ(shown[0].fontType, owl::SCREEN_FONTTYPE);
