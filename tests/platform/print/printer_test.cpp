@@ -7,6 +7,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/printdc.h"
@@ -173,6 +175,34 @@ TEST(PrintDialog, ThePageSetupAndPrinterSetupFormsReachTheDriverAndCancelKeepsTh
     EXPECT_EQ(kinds, (std::vector<owl::TPrintDialogKind>{owl::TPrintDialogKind::PageSetup,
                                                           owl::TPrintDialogKind::PrintSetup,
                                                           owl::TPrintDialogKind::PrintSetup}));
+}
+
+}  // namespace
+
+namespace {
+
+// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const std::string& png) {
+    const auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(png.at(at + i));
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(PrintFixture, OnePageDrawnAsAPictureOfTheSheetAsAPrinterWouldGetIt) {
+    const auto png = folder / "page-2.png";
+    ASSERT_TRUE(owl::PrintPageToPng(printout, 2, printer.GetSetup(), 100, png.string()));
+    EXPECT_EQ(printout.printed, (std::vector<int>{2}));
+    EXPECT_EQ(printout.technology, DT_RASPRINTER);
+    EXPECT_EQ(printout.horzSize, 210);
+    EXPECT_EQ(printout.vertSize, 297);
+    EXPECT_EQ(PngSize(ReadFile(png)), std::make_pair(826, 1169)) << "A4 at 100 dots per inch, whole pixels";
+    EXPECT_EQ(printout.GetPrintDC(), nullptr);
+
+    EXPECT_FALSE(owl::PrintPageToPng(printout, 5, printer.GetSetup(), 100, (folder / "page-5.png").string()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "page-5.png"));
 }
 
 }  // namespace
