@@ -265,15 +265,34 @@ void Import(benchmark::State& state) {
     context.SetSong(nullptr);
 }
 
+// A context whose song is the input, imported once.
+class ImportedSong {
+public:
+    ImportedSong() : m_context(std::make_unique<zt::Notifier>(), m_config) {
+        zt::InstallNotationClasses();
+        zt::InstallConnectorClasses();
+        m_context.SetSong(MakeSong(&m_context, m_context.GetNotifier(), m_context.GetUndoManager(), m_config.get(), 240));
+        m_imported =
+            zt::io::MidiFile(&m_context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success;
+    }
+    ImportedSong(const ImportedSong&) = delete;
+    ImportedSong& operator=(const ImportedSong&) = delete;
+    ~ImportedSong() { m_context.SetSong(nullptr); }
+
+    zt::Context& Context() { return m_context; }
+    [[nodiscard]] bool Imported() const { return m_imported; }
+
+private:
+    std::shared_ptr<zt::IConfig> m_config = std::make_shared<zt::Config>(nullptr);
+    zt::Context m_context;
+    bool m_imported = false;
+};
+
 // The export of the imported song, for comparison: the same song written back as a file.
 void Export(benchmark::State& state) {
-    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
-    zt::Context context(std::make_unique<zt::Notifier>(), config);
-    zt::InstallNotationClasses();
-    zt::InstallConnectorClasses();
-    context.SetSong(MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), config.get(), 240));
-    if (!zt::io::MidiFile(&context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success)
-        state.SkipWithError("the import failed");
+    ImportedSong imported;
+    auto& context = imported.Context();
+    if (!imported.Imported()) state.SkipWithError("the import failed");
     std::size_t size = 0;
     double best = 1e9;
     for (auto _ : state) {
@@ -285,7 +304,6 @@ void Export(benchmark::State& state) {
     state.counters["written"] = static_cast<double>(size);
     state.counters["best_ms"] = best;
     SetRates(state);
-    context.SetSong(nullptr);
 }
 
 // An object of the imported song, to be made again: its class and where it lies.
@@ -365,13 +383,9 @@ std::shared_ptr<zt::IPersistable> MakeAgain(zt::Context& context, const std::sha
 
 // The floor under any import: making the imported song's objects again, and nothing else.
 void Floor(benchmark::State& state) {
-    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
-    zt::Context context(std::make_unique<zt::Notifier>(), config);
-    zt::InstallNotationClasses();
-    zt::InstallConnectorClasses();
-    context.SetSong(MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), config.get(), 240));
-    if (!zt::io::MidiFile(&context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success)
-        state.SkipWithError("the import failed");
+    ImportedSong imported;
+    auto& context = imported.Context();
+    if (!imported.Imported()) state.SkipWithError("the import failed");
     const auto song = context.GetSong();
     int others = 0;
     const auto recipes = RecipesOf(*song, others);
@@ -392,7 +406,6 @@ void Floor(benchmark::State& state) {
     state.counters["best_ms"] = best;
     SetRates(state);
     made.clear();
-    context.SetSong(nullptr);
 }
 
 void DumpList(std::ostream& out, const char* name, const NoteList* list) {
