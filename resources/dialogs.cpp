@@ -8,11 +8,239 @@ namespace ids = zt::ids;
 
 constexpr DWORD kModalDialog = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
+// About: the picture fills the box; the texts and links stand on its white top and bottom.
+constexpr TControlTemplate kAbout[] = {
+    Picture("2265", -1, 0, 0, 301, 154),
+    LText("Zentavo", -1, 90, 30, 60, 10),
+    UrlLink("zentavo.org", ids::kAboutSiteLink, 90, 40, 101, 10),
+    LText("", ids::kAboutBuildLabel, 170, 30, 114, 10),
+    LText("", ids::kAboutBuildText, 170, 40, 81, 10),
+    UrlLink("Copyright (C) The Zentavo developers", ids::kAboutRightsLink, 20, 138, 128, 10),
+    DefPushButton("OK", IDOK, 258, 136, 32, 14),
+};
+
+// MIDI File Preferences: two switches and the choice of the stave that becomes a bass stave.
+constexpr TControlTemplate kMidiFilePreferences[] = {
+    AutoCheckBox("Create Multiple Staves", ids::kMidiFileMultipleStaves, 8, 6, 120, 10),
+    AutoCheckBox("Patches from Text", ids::kMidiFilePatchesFromText, 8, 19, 120, 10),
+    GroupBox("Change Stave to Bass", -1, 6, 34, 134, 52),
+    AutoRadioButton("Select by Track Name", ids::kMidiFileByTrackName, 12, 45, 120, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Select by Average Note Pitch", ids::kMidiFileByTrackName + 1, 12, 57, 124, 10, WS_TABSTOP),
+    AutoRadioButton("Leave Alone", ids::kMidiFileByTrackName + 2, 12, 69, 120, 10, WS_TABSTOP),
+    DefPushButton("OK", IDOK, 22, 94, 46, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 78, 94, 46, 14),
+};
+
+// MIDI Devices: the player, pass-through and metronome groups, then the note player and the
+// recorder.
+constexpr DWORD kDeviceList = CBS_DROPDOWNLIST | WS_VSCROLL;
+constexpr TControlTemplate kMidiDevices[] = {
+    GroupBox("Player", ids::kMidiDevicesPlayerGroup, 3, 1, 147, 41),
+    ComboBox(ids::kMidiDevicesPlayer, 7, 14, 139, 61, kDeviceList),
+    AutoCheckBox("Send all output to Player Device", ids::kMidiDevicesSendAll, 8, 28, 132, 12),
+    GroupBox("Pass Through", ids::kMidiDevicesPassThroughGroup, 3, 45, 147, 41),
+    ComboBox(ids::kMidiDevicesPassThrough, 6, 58, 139, 50, kDeviceList),
+    AutoCheckBox("Echo while recording", ids::kMidiDevicesEcho, 8, 72, 100, 12),
+    GroupBox("Metronome", ids::kMidiDevicesMetronomeGroup, 3, 89, 147, 41),
+    ComboBox(ids::kMidiDevicesMetronome, 6, 100, 139, 50, kDeviceList),
+    AutoCheckBox("Record", ids::kMidiDevicesMetronomeRecord, 8, 115, 40, 12),
+    AutoCheckBox("Play", ids::kMidiDevicesMetronomePlay, 56, 115, 34, 12),
+    LText("Note Player", ids::kMidiDevicesNotePlayerLabel, 6, 133, 60, 8),
+    ComboBox(ids::kMidiDevicesNotePlayer, 6, 142, 139, 50, kDeviceList),
+    LText("Recorder", -1, 6, 156, 60, 8),
+    ComboBox(ids::kMidiDevicesRecorder, 6, 165, 139, 50, kDeviceList),
+    PushButton("Default", ids::kMidiDevicesDefault, 13, 181, 33, 14),
+    DefPushButton("Ok", IDOK, 58, 181, 33, 14),
+    PushButton("Cancel", IDCANCEL, 103, 181, 33, 14),
+};
+
+// Metronome Configuration: the device, the down and up clicks in two columns beside their row
+// labels, the count-in, when it sounds, and the test and closing buttons.
+constexpr TControlTemplate kMetronome[] = {
+    ComboBox(ids::kMetronomeDevice, 6, 6, 126, 65, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Count in (bars)", ids::kMetronomeCountInLabel, 138, 8, 52, 8),
+    EditText(ids::kMetronomeCountIn, 192, 6, 30, 12, ES_NUMBER),
+    GroupBox("Metronome", ids::kMetronomeGroup, 6, 24, 140, 138),
+    LText("Patch", -1, 12, 50, 34, 8),
+    LText("Channel", -1, 12, 68, 34, 8),
+    LText("Pitch", -1, 12, 86, 34, 8),
+    LText("Velocity", -1, 12, 104, 34, 8),
+    LText("Duration", -1, 12, 122, 34, 8),
+    GroupBox("Down", ids::kMetronomeDownGroup, 48, 36, 42, 120),
+    EditText(ids::kMetronomeDownPatch, 54, 48, 30, 12),
+    EditText(ids::kMetronomeDownChannel, 54, 66, 30, 12),
+    EditText(ids::kMetronomeDownPitch, 54, 84, 30, 12),
+    EditText(ids::kMetronomeDownVelocity, 54, 102, 30, 12),
+    EditText(ids::kMetronomeDownDuration, 54, 120, 30, 12),
+    PushButton("Note", ids::kMetronomeDownNote, 54, 138, 30, 14),
+    GroupBox("Up", ids::kMetronomeUpGroup, 96, 36, 42, 120),
+    EditText(ids::kMetronomeUpPatch, 102, 48, 30, 12),
+    EditText(ids::kMetronomeUpChannel, 102, 66, 30, 12),
+    EditText(ids::kMetronomeUpPitch, 102, 84, 30, 12),
+    EditText(ids::kMetronomeUpVelocity, 102, 102, 30, 12),
+    EditText(ids::kMetronomeUpDuration, 102, 120, 30, 12),
+    PushButton("Note", ids::kMetronomeUpNote, 102, 138, 30, 14),
+    GroupBox("On", ids::kMetronomeOnGroup, 150, 24, 72, 48),
+    AutoCheckBox("Record", ids::kMetronomeOnRecord, 156, 36, 60, 12),
+    AutoCheckBox("Play", ids::kMetronomeOnPlay, 156, 54, 60, 12),
+    PushButton("Play", ids::kMetronomeTest, 156, 78, 60, 14),
+    DefPushButton("Ok", IDOK, 156, 126, 60, 14),
+    PushButton("Cancel", IDCANCEL, 156, 144, 60, 14),
+};
+
+// Edit Selected Notes: each value in its own box down the left, the pitch, the flags and the
+// articulation on the right.
+constexpr TControlTemplate kEditSelected[] = {
+    GroupBox("Beat", ids::kSelectedBeatGroup, 6, 2, 122, 28),
+    ComboBox(ids::kSelectedBeat, 12, 13, 110, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    GroupBox("Velocity", ids::kSelectedVelocityGroup, 6, 31, 122, 28),
+    ComboBox(ids::kSelectedVelocity, 12, 42, 110, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    GroupBox("Duration", ids::kSelectedDurationGroup, 6, 60, 122, 28),
+    ComboBox(ids::kSelectedDuration, 12, 71, 110, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    GroupBox("Patch", ids::kSelectedPatchGroup, 6, 89, 122, 28),
+    ComboBox(ids::kSelectedPatch, 12, 100, 110, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Channel", ids::kSelectedChannelGroup, 6, 118, 122, 28),
+    ComboBox(ids::kSelectedChannel, 12, 129, 110, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Track", ids::kSelectedTrackGroup, 6, 147, 122, 28),
+    ComboBox(ids::kSelectedTrack, 12, 158, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Stave", ids::kSelectedStaveGroup, 6, 176, 122, 28),
+    ComboBox(ids::kSelectedStave, 12, 187, 110, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Pitch", ids::kSelectedPitchGroup, 134, 2, 154, 116),
+    LText("Octave", ids::kSelectedOctaveLabel, 140, 15, 30, 8),
+    ComboBox(ids::kSelectedOctave, 172, 13, 66, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    LText("Note", ids::kSelectedNoteLabel, 140, 31, 30, 8),
+    ComboBox(ids::kSelectedNote, 172, 29, 66, 100, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    LText("MIDI", ids::kSelectedMidiLabel, 140, 47, 30, 8),
+    ComboBox(ids::kSelectedMidi, 172, 45, 66, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    LText("Drum", ids::kSelectedDrumLabel, 140, 63, 30, 8),
+    ComboBox(ids::kSelectedDrum, 172, 61, 110, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    AutoRadioButton("None", ids::kSelectedNone, 140, 78, 64, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Sharp", ids::kSelectedNone + 1, 212, 78, 64, 10),
+    AutoRadioButton("Flat", ids::kSelectedNone + 2, 140, 91, 64, 10),
+    AutoRadioButton("Natural", ids::kSelectedNone + 3, 212, 91, 64, 10),
+    AutoRadioButton("Double Sharp", ids::kSelectedNone + 4, 140, 104, 64, 10),
+    AutoRadioButton("Double Flat", ids::kSelectedNone + 5, 212, 104, 64, 10),
+    Auto3State("Stem down", ids::kSelectedStemDown, 136, 124, 72, 10, WS_GROUP),
+    Auto3State("Head Flipped", ids::kSelectedHeadFlipped, 212, 124, 72, 10),
+    Auto3State("Drum Head", ids::kSelectedDrumHead, 136, 136, 72, 10),
+    Auto3State("Triplet Note", ids::kSelectedTripletNote, 212, 136, 72, 10),
+    Auto3State("Grace Note", ids::kSelectedGraceNote, 136, 148, 72, 10),
+    AutoCheckBox("Detach Beam", ids::kSelectedDetachBeam, 212, 148, 72, 10),
+    AutoCheckBox("Select attached notes", ids::kSelectedSelectAttached, 136, 160, 148, 10),
+    GroupBox("Accent", ids::kSelectedAccentGroup, 134, 172, 154, 28),
+    ComboBox(ids::kSelectedAccent, 140, 183, 142, 100, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 176, 208, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 234, 208, 50, 14),
+};
+
+// Compress/Expand: the two percentages in one box, what they change in the other.
+constexpr TControlTemplate kCompress[] = {
+    GroupBox("", -1, 6, 2, 92, 44),
+    LText("Beat %", -1, 12, 14, 36, 8),
+    EditText(ids::kCompressBeatPercent, 52, 12, 38, 12, ES_NUMBER),
+    LText("Pitch %", -1, 12, 30, 36, 8),
+    EditText(ids::kCompressPitchPercent, 52, 28, 38, 12, ES_NUMBER),
+    GroupBox("", -1, 104, 2, 92, 44),
+    AutoCheckBox("Adjust Start Beat", ids::kCompressAdjustStartBeat, 110, 11, 82, 10),
+    AutoCheckBox("Adjust Length", ids::kCompressAdjustLength, 110, 22, 82, 10),
+    AutoCheckBox("Adjust Pitch", ids::kCompressAdjustPitch, 110, 33, 82, 10),
+    DefPushButton("OK", IDOK, 46, 52, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 104, 52, 50, 14),
+};
+
+constexpr TControlTemplate kShiftTemplate[] = {
+    LText("Bars", -1, 8, 10, 28, 8),
+    EditText(ids::kShiftBars, 40, 8, 48, 12, ES_NUMBER),
+    LText("Beats", -1, 8, 26, 28, 8),
+    EditText(ids::kShiftBeats, 40, 24, 48, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 4, 44, 42, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 52, 44, 42, 14),
+};
+
+constexpr TControlTemplate kReplicate[] = {
+    LText("Bars", -1, 8, 10, 28, 8),
+    EditText(ids::kReplicateBars, 40, 8, 48, 12, ES_NUMBER),
+    LText("Beats", -1, 8, 26, 28, 8),
+    EditText(ids::kReplicateBeats, 40, 24, 48, 12, ES_NUMBER),
+    LText("Count", -1, 8, 42, 28, 8),
+    EditText(ids::kReplicateCount, 40, 40, 48, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 4, 60, 42, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 52, 60, 42, 14),
+};
+
+constexpr TControlTemplate kQuantise[] = {
+    AutoCheckBox("Adjust note position", ids::kQuantiseAdjustPosition, 8, 6, 130, 10),
+    GroupBox("Note Lengths", -1, 6, 20, 134, 50),
+    AutoRadioButton("Leave alone", ids::kQuantiseLeaveAlone, 12, 31, 120, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Round to nearest note", ids::kQuantiseLeaveAlone + 1, 12, 43, 120, 10),
+    AutoRadioButton("Use quantise value", ids::kQuantiseLeaveAlone + 2, 12, 55, 120, 10),
+    LText("Quantise value", -1, 8, 80, 56, 8, WS_GROUP),
+    ComboBox(ids::kQuantiseValue, 66, 78, 74, 120, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 16, 100, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 80, 100, 50, 14),
+};
+
+// Transpose: the interval, the method, the key and the accidentals of the new pitches.
+constexpr TControlTemplate kTranspose[] = {
+    LText("Octaves", -1, 8, 10, 40, 8),
+    EditText(ids::kTransposeOctaves, 52, 8, 34, 12, ES_AUTOHSCROLL),
+    LText("Semitones", -1, 8, 26, 40, 8),
+    EditText(ids::kTransposeSemitones, 52, 24, 34, 12, ES_AUTOHSCROLL),
+    GroupBox("Method", -1, 96, 2, 84, 38),
+    AutoRadioButton("Diatonic", ids::kTransposeDiatonic, 102, 13, 72, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Chromatic", ids::kTransposeChromatic, 102, 26, 72, 10),
+    LText("Key Signature", -1, 8, 50, 52, 8, WS_GROUP),
+    ComboBox(ids::kTransposeKeySignature, 62, 48, 118, 140, CBS_DROPDOWNLIST | WS_VSCROLL),
+    AutoCheckBox("Transpose Key Signatures", ids::kTransposeKeySignatures, 8, 66, 150, 10),
+    GroupBox("Accidentals", -1, 6, 80, 174, 38),
+    AutoRadioButton("Sharp", ids::kTransposeSharp, 12, 91, 50, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Flat", ids::kTransposeFlat, 12, 104, 50, 10),
+    LText("Number of Accidentals", -1, 70, 91, 80, 8, WS_GROUP),
+    LText("", ids::kTransposeAccidentalCount, 152, 91, 22, 8),
+    DefPushButton("OK", IDOK, 36, 124, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 100, 124, 50, 14),
+};
+
 constexpr TControlTemplate kMultiBarRest[] = {
     LText("Number to show", ids::kMultiBarRestLabel, 4, 4, 56, 8),
     EditText(ids::kMultiBarRestNumber, 4, 16, 40, 12, ES_NUMBER),
     DefPushButton("OK", IDOK, 3, 35, 38, 14),
     PushButton("Cancel", IDCANCEL, 51, 35, 38, 14),
+};
+
+// Go To: a page or a bar number; the letter in the edit and the radio buttons agree.
+constexpr TControlTemplate kGoto[] = {
+    GroupBox("", ids::kGotoGroup, 6, 2, 110, 46),
+    AutoRadioButton("Page", ids::kGotoPage, 14, 13, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Bar", ids::kGotoBar, 14, 31, 40, 10),
+    EditText(ids::kGotoTarget, 60, 21, 48, 12, ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 6, 56, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 66, 56, 50, 14),
+};
+
+constexpr TControlTemplate kChooseTrack[] = {
+    ComboBox(ids::kChooseTrackList, 7, 7, 140, 100, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    DefPushButton("OK", IDOK, 7, 28, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 97, 28, 50, 14),
+};
+
+// Insert Region and Delete Region: a length in bars[:beats[:ticks]] and the staves it acts on.
+constexpr TControlTemplate kInsertRegion[] = {
+    LText("Bars", -1, 7, 9, 30, 8),
+    EditText(ids::kInsertRegionLength, 40, 7, 70, 12, ES_AUTOHSCROLL),
+    AutoRadioButton("Current Stave", ids::kInsertRegionCurrentStave, 7, 26, 70, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("All Staves", ids::kInsertRegionAllStaves, 7, 38, 70, 10),
+    DefPushButton("OK", IDOK, 7, 56, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 63, 56, 50, 14),
+};
+
+constexpr TControlTemplate kDeleteRegion[] = {
+    LText("Bars", -1, 7, 9, 30, 8),
+    EditText(ids::kDeleteRegionLength, 40, 7, 70, 12, ES_AUTOHSCROLL),
+    AutoRadioButton("Current Stave", ids::kDeleteRegionCurrentStave, 7, 26, 70, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("All Staves", ids::kDeleteRegionAllStaves, 7, 38, 70, 10),
+    DefPushButton("OK", IDOK, 7, 56, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 63, 56, 50, 14),
 };
 
 // Repeat Region: the ending number, none or 1 to 4, as one group of radio buttons.
@@ -66,6 +294,75 @@ constexpr DWORD kProgressDialog = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAP
 
 constexpr TControlTemplate kProcessing[] = {
     LText("Please wait...", ids::kProcessingText, 10, 10, 160, 20),
+};
+
+// Shown while the page or the selection goes to the clipboard: what is copied, centred.
+constexpr TControlTemplate kCopyProgress[] = {
+    LText("Copying to Clipboard", -1, 8, 8, 184, 8, SS_CENTER),
+    LText("", ids::kCopyProgressMessage, 8, 22, 184, 20, SS_CENTER),
+};
+
+// Show Directories: three paths, each in a group box of its own.
+constexpr TControlTemplate kConfiguration[] = {
+    GroupBox("Current Music Directory", -1, 6, 4, 288, 28),
+    LText("", ids::kConfigurationMusicFolder, 12, 16, 276, 10),
+    GroupBox("Configuration File", -1, 6, 36, 288, 28),
+    LText("", ids::kConfigurationFile, 12, 48, 276, 10),
+    GroupBox("Current Song File", -1, 6, 68, 288, 28),
+    LText("", ids::kConfigurationSongFile, 12, 80, 276, 10),
+    DefPushButton("OK", IDOK, 125, 102, 50, 14),
+};
+
+// Composition Info: the song's six texts and the number of its first page.
+constexpr TControlTemplate kInformation[] = {
+    LText("Song Title", -1, 7, 9, 70, 8),
+    EditText(ids::kInformationSongTitle, 80, 7, 170, 12, ES_AUTOHSCROLL),
+    LText("Composer", -1, 7, 25, 70, 8),
+    EditText(ids::kInformationComposer, 80, 23, 170, 12, ES_AUTOHSCROLL),
+    LText("User String 1", -1, 7, 41, 70, 8),
+    EditText(ids::kInformationUserString1, 80, 39, 170, 12, ES_AUTOHSCROLL),
+    LText("User String 2", -1, 7, 57, 70, 8),
+    EditText(ids::kInformationUserString2, 80, 55, 170, 12, ES_AUTOHSCROLL),
+    LText("User String 3", -1, 7, 73, 70, 8),
+    EditText(ids::kInformationUserString3, 80, 71, 170, 12, ES_AUTOHSCROLL),
+    LText("Copyright", -1, 7, 89, 70, 8),
+    EditText(ids::kInformationCopyright, 80, 87, 170, 12, ES_AUTOHSCROLL),
+    LText("Start page number", -1, 7, 105, 70, 8),
+    EditText(ids::kInformationStartPage, 80, 103, 40, 12, ES_NUMBER),
+    DefPushButton("OK", IDOK, 142, 124, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 200, 124, 50, 14),
+};
+
+// Song Statistics: one line per count, the number in a column of its own.
+constexpr TControlTemplate kStatistics[] = {
+    ListBox(ids::kStatisticsList, 7, 7, 130, 160, LBS_USETABSTOPS | WS_VSCROLL | WS_BORDER),
+    DefPushButton("OK", IDOK, 47, 173, 50, 14),
+};
+
+// Auto Layout: the quantising choices on the left, the tidy-up steps on the right.
+constexpr TControlTemplate kAutoLayout[] = {
+    AutoCheckBox("&Concatenate Tied Notes", ids::kAutoLayoutConcatenate, 10, 8, 140, 10, WS_GROUP),
+    GroupBox("Smart Quantising", ids::kAutoLayoutQuantiseGroup, 6, 22, 152, 154),
+    AutoCheckBox("Audio &Quantise", ids::kAutoLayoutAudioQuantise, 14, 34, 100, 10),
+    AutoCheckBox("&Visual Quantise", ids::kAutoLayoutVisualQuantise, 14, 46, 100, 10),
+    GroupBox("Resolution", ids::kAutoLayoutResolutionGroup, 12, 60, 140, 32),
+    AutoCheckBox("A&utomatic", ids::kAutoLayoutAutoResolution, 18, 73, 50, 10),
+    ComboBox(ids::kAutoLayoutResolution, 70, 71, 76, 110, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Note Splitting", ids::kAutoLayoutSplittingGroup, 12, 96, 140, 38),
+    AutoRadioButton("Prefer &Dotted Notes", ids::kAutoLayoutPreferDotted, 18, 108, 120, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Prefer &Tied Notes", ids::kAutoLayoutPreferTied, 18, 120, 120, 10),
+    GroupBox("Staccato Compensation", ids::kAutoLayoutStaccatoGroup, 12, 138, 140, 30, WS_GROUP),
+    AutoRadioButton("&None", ids::kAutoLayoutStaccatoNone, 18, 151, 38, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("&Mild", ids::kAutoLayoutStaccatoMild, 60, 151, 38, 10),
+    AutoRadioButton("&Heavy", ids::kAutoLayoutStaccatoHeavy, 102, 151, 44, 10),
+    AutoCheckBox("Auto &Split Overlaps", ids::kAutoLayoutAutoSplit, 168, 26, 96, 10, WS_GROUP),
+    AutoCheckBox("Auto &Rests", ids::kAutoLayoutAutoRest, 168, 40, 96, 10),
+    AutoCheckBox("Auto &Orientation", ids::kAutoLayoutAutoOrient, 168, 54, 96, 10),
+    AutoCheckBox("Auto Head &Flip", ids::kAutoLayoutAutoFlip, 168, 68, 96, 10),
+    AutoCheckBox("Auto &Accidentals", ids::kAutoLayoutAutoAccident, 168, 82, 96, 10),
+    AutoCheckBox("Auto &Beam", ids::kAutoLayoutAutoBeam, 168, 96, 96, 10),
+    DefPushButton("OK", IDOK, 186, 140, 56, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 186, 160, 56, 14),
 };
 
 // Edit Track: title, instrument, flags, MIDI numbers, colour and the track's counts.
@@ -431,13 +728,32 @@ constexpr TControlTemplate kEditNote[] = {
 
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
+    {ids::kEditSelectedDialog, "Edit Selected Notes", 20, 20, 294, 228, "MS Shell Dlg", 8, kModalDialog, kEditSelected},
+    {ids::kCompressDialog, "Compress/Expand", 20, 20, 202, 72, "MS Shell Dlg", 8, kModalDialog, kCompress},
+    {ids::kShiftDialog, "Shift", 20, 20, 98, 64, "MS Shell Dlg", 8, kModalDialog, kShiftTemplate},
+    {ids::kReplicateDialog, "Replicate", 20, 20, 98, 80, "MS Shell Dlg", 8, kModalDialog, kReplicate},
+    {ids::kQuantiseDialog, "Quantise", 20, 20, 146, 120, "MS Shell Dlg", 8, kModalDialog, kQuantise},
+    {ids::kTransposeDialog, "Transpose", 20, 20, 186, 144, "MS Shell Dlg", 8, kModalDialog, kTranspose},
+    {ids::kGotoDialog, "Go To", 20, 20, 123, 77, "MS Shell Dlg", 8, kModalDialog, kGoto},
+    {ids::kChooseTrackDialog, "Select Track", 20, 20, 154, 49, "MS Shell Dlg", 8, kModalDialog, kChooseTrack},
+    {ids::kInsertRegionDialog, "Insert Region", 20, 20, 120, 77, "MS Shell Dlg", 8, kModalDialog, kInsertRegion},
+    {ids::kDeleteRegionDialog, "Delete Region", 20, 20, 120, 77, "MS Shell Dlg", 8, kModalDialog, kDeleteRegion},
     {ids::kProcessingDialog, "Processing...", 40, 40, 180, 40, "MS Shell Dlg", 8, kProgressDialog, kProcessing},
+    {ids::kCopyProgressDialog, "Zentavo", 40, 40, 200, 48, "MS Shell Dlg", 8, kProgressDialog, kCopyProgress},
+    {ids::kConfigurationDialog, "Configuration", 20, 20, 300, 122, "MS Shell Dlg", 8, kModalDialog, kConfiguration},
+    {ids::kInformationDialog, "Information", 20, 20, 257, 145, "MS Shell Dlg", 8, kModalDialog, kInformation},
+    {ids::kStatisticsDialog, "Song Statistics", 20, 20, 144, 194, "MS Shell Dlg", 8, kModalDialog, kStatistics},
+    {ids::kAutoLayoutDialog, "Auto Layout", 20, 20, 272, 184, "MS Shell Dlg", 8, kModalDialog, kAutoLayout},
     {ids::kWarningDialog, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
     {ids::kSetFiltersDialog, "Set Filters", 20, 20, 321, 236, "MS Shell Dlg", 8, kModalDialog, kMidiFilters},
     {ids::kEditTrackDialog, "Edit Track", 20, 20, 170, 186, "MS Shell Dlg", 8, kModalDialog, kEditTrack},
     {ids::kEditTempoDialog, "Edit Tempo", 20, 20, 113, 67, "MS Shell Dlg", 8, kModalDialog, kEditTempo},
     {ids::kTimeSigDialog, "Time Signature", 20, 20, 103, 67, "MS Shell Dlg", 8, kModalDialog, kTimeSignature},
     {ids::kKeySigDialog, "Edit Key Signature", 20, 20, 207, 85, "MS Shell Dlg", 8, kModalDialog, kEditKeySignature},
+    {ids::kAboutDialog, "About Zentavo", 0, 0, 301, 154, "MS Shell Dlg", 8, kModalDialog, kAbout},
+    {ids::kMidiFilePreferencesDialog, "MIDI File Preferences", 20, 20, 146, 114, "MS Shell Dlg", 8, kModalDialog, kMidiFilePreferences},
+    {ids::kMidiDevicesDialog, "MIDI Devices", 18, 18, 152, 197, "MS Shell Dlg", 8, kModalDialog, kMidiDevices},
+    {ids::kMetronomeDialog, "Metronome Configuration", 18, 18, 231, 170, "MS Shell Dlg", 8, kModalDialog, kMetronome},
     {ids::kClefDialog, "Clef", 18, 16, 98, 46, "MS Shell Dlg", 8, kModalDialog, kClef},
     {ids::kCustomSpaceDialog, "Custom Space", 18, 16, 120, 118, "MS Shell Dlg", 8, kModalDialog, kCustomSpace},
     {ids::kEndOfSongDialog, "End of Song Marker", 18, 16, 97, 71, "MS Shell Dlg", 8, kModalDialog, kEndOfSong},

@@ -21,6 +21,7 @@
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
 #include "dlg/notationeditor.h"
+#include "dlg/regioneditor.h"
 #include "dlg/noteeditor.h"
 #include "dlg/staveeditor.h"
 #include "platform/dialogs/messagebox.h"

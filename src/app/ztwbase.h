@@ -16,6 +16,7 @@
 #include "core/inotifier.h"
 #include "platform/kit/framewindow.h"
 #include "tools/paletteframe.h"
+#include "tools/stavetrackframe.h"
 
 class PageWindow;
 class PlayWindow;
@@ -25,6 +26,7 @@ class StatusWindow;
 class RulerWindow;
 class WorkWindow;
 struct RecordingState;
+enum class MidiFilterKind : int;
 
 namespace owl {
 class TCommandEnabler;
@@ -35,11 +37,17 @@ namespace zt {
 class Context;
 class IPersistable;
 class IStaveEditor;
+namespace dlg {
+class RegionEditor;
+}
 class INoteEditor;
 class INotationEditor;
+namespace dlg {
+class ProcessDlg;
+}  // namespace dlg
 }  // namespace zt
 
-class CZTBaseWnd : public owl::TFrameWindow, public IPaletteFrame {
+class CZTBaseWnd : public owl::TFrameWindow, public IPaletteFrame, public IStaveTrackFrame {
 public:
     // configPath: the "config" command-line option; installationFolder: where the support
     // files and templates are (empty: found from the program's own place).
@@ -91,6 +99,38 @@ public:
     // "Layout.*.Visible" key (ztwviewcommands.cpp).
     void CmToggleNotePalette() override;
     void CmToggleRestPalette() override;
+    // The key signature, clef, MIDI, time signature and play mark palettes' toggles.
+    void CmToggleKeySignaturePalette() override;
+    void ToggleClefPalette() override;
+    void CmToggleMidiEventPalette() override;
+    void CmToggleTimeSignaturePalette() override;
+    void CmTogglePlayerPalette() override;
+    void CmToggleOrnamentPalette() override;
+    void CmToggleDynamicPalette() override;
+    void CmToggleRegionPalette() override;
+    void CmToggleSymbolPalette() override;
+    void CmToggleGuitarTabPalette() override;
+    // Staves, tracks and regions (ztwstavecommands.cpp). Adding and deleting do nothing while
+    // the song plays; each change is one undo operation, and the Staves and Tracks palettes
+    // refill on the notifier's events 0 and 1.
+    void CmToggleStavePalette() override;
+    void ToggleTrackPalette() override;
+    void CmAddStave();
+    // Kind 0 to 4: the stave type of the new stave.
+    void CmAddStaveOfKind(int kind);
+    void CmAddTrack();
+    void CmMergeCurrentTrack();
+    void CmDeleteCurrentTrack();
+    LRESULT WMDeleteCurrentStave(WPARAM, LPARAM);
+    void CmInsertRegion();
+    void CmDeleteRegion();
+    void CmGoto();
+    bool EditStave(const std::shared_ptr<Stave>& stave) override;
+    void DeleteStave(const std::shared_ptr<Stave>& stave) override;
+    bool EditTrack(const std::shared_ptr<Track>& track) override;
+    bool MergeTrack(const std::shared_ptr<Track>& track) override;
+    void DeleteTrack(const std::shared_ptr<Track>& track) override;
+    [[nodiscard]] zt::dlg::RegionEditor& GetRegionEditor() const { return *m_regionEditor; }
     // The editing modes the context keeps.
     void CmToggleTriplets();
     void CmToggleSnap();
@@ -114,6 +154,30 @@ public:
     [[nodiscard]] bool IsBusy() const { return m_busy; }
     void SetBusy(bool busy) { m_busy = busy; }
 
+    // Page navigation, the keyboard marker's arrow keys, redrawing, and the two layout scales
+    // of the tool bar (ztwnavcommands.cpp).
+    void CmGotoStart();
+    void CmGotoEnd();
+    void CmPageUp();
+    void CmPageDown();
+    void CmPreviousPage();
+    void CmNextPage();
+    void CmLeft();
+    void CmRight();
+    void CmUp();
+    void CmDown();
+    void CmDoubleDivisionFactor();
+    void CmHalveDivisionFactor();
+    void CmNarrower();
+    void CmWider();
+    void CmRedraw();
+    void CmRefresh();
+    // Auto Layout (ztwautolayout.cpp): asks which steps to run, then lays out the selection
+    // on a worker while this thread keeps handling messages; one undo operation.
+    void CmAutoLayout();
+    // The "Processing..." dialog of the run in progress, or null.
+    [[nodiscard]] zt::dlg::ProcessDlg* GetProgressDialog() const { return m_progressDialog; }
+
     // File commands.
     void CmFileNew();
     void CmFileOpen();
@@ -125,6 +189,14 @@ public:
     void CmFileSaveAsSpecial();
     void CmViewHelp();
     void CmWhatsNew();
+    // Help, About: the About box with the build number and label.
+    void CmHelpAbout();
+    // The dialogs that edit settings only (ztwsettings.cpp): MIDI import, MIDI devices and
+    // the metronome.
+    void CmMidiImport();
+    void CmMidiDevices();
+    void CmMetronome();
+    void RegisterSettingsCommands(const std::function<void(int, std::function<void()>)>& command);
     bool OpenSongFile(const std::filesystem::path& path, int filterIndex);
     bool SaveSong();
     bool SaveSongAs();
@@ -136,6 +208,48 @@ public:
     void RemoveRecentFilesMenu();
     void AddToRecentFiles(const std::string& path);
     void OpenPrototypeSong();
+
+    // The clipboard commands (ztwclipboard.cpp). Objects travel as a temporary song file whose
+    // path the clipboard holds under the format "ztw".
+    void CmEditCut();
+    void CmEditCopy();
+    void CmCopyPage();
+    void CmEditPaste();
+    void CmPasteSpecial();
+    void CmEditClear();
+    // Opens and empties the clipboard, adds the page's picture when "MetaFile.UseCopyOperation"
+    // asks for it, and the selection's song file with times relative to baseTick.
+    void CopySelectionToClipboard(int baseTick);
+    // Writes the selection's song file and puts its path on the already open clipboard; false
+    // (after telling the user, where the command says so) when nothing was put there.
+    bool WriteClipboardSong(int baseTick);
+    // Merges the clipboard's song file into the song at position, through the MIDI filter of
+    // that kind; loaderValue and loaderFlag are the loader's bar and at-bar arguments.
+    void PasteFromClipboard(int filterKind, int loaderValue, int position, bool loaderFlag);
+    // Deletes the selection as the undo operation "Clear".
+    void ClearSelection();
+    // Draws the page into a picture and puts it on the clipboard, which the caller has opened
+    // and emptied; a file name also writes the picture there.
+    void CopyPageAsMetaFile(const std::string& fileName);
+    // Ctrl+W: the page's picture to the file "MetaFile.FileName" when "MetaFile.WriteToFile"
+    // is set, else to the clipboard.
+    void CmWriteMetaFile();
+
+    // Selection, undo, page set-up, the information commands and the marker keys
+    // (ztweditcommands.cpp).
+    void CmSelectAll();
+    void CmDeselectAll();
+    void CmEditUndo();
+    void CmEditRedo();
+    void CmPageSetup();
+    void CmCompositionInfo();
+    void CmShowDirectories();
+    void CmShowStatistics();
+    void CmNextOrnament();
+    void CmTabKey();
+    void CmShiftTabKey();
+    void CmEnterKey();
+    void CmEscapeKey();
 
 
     [[nodiscard]] bool GetStepRecord() const { return m_stepRecord; }
@@ -156,6 +270,30 @@ public:
     void CePlay(owl::TCommandEnabler& enabler);
     void CePause(owl::TCommandEnabler& enabler);
     void CeRecord(owl::TCommandEnabler& enabler);
+
+    // The operations on the selection, the MIDI filters, the debug dumps, the configuration
+    // reload and the Undo and Redo states (ztwopcommands.cpp). Each operation does nothing
+    // while the song plays.
+    void CmEditSelectedNotes();
+    void CmQuantise();
+    void CmTranspose();
+    void CmShift();
+    void CmCompressExpand();
+    // The dialog opens with the values used last in this run (kept by the region editor).
+    void CmReplicate();
+    // Pastes the selection count times, bars and beats (crotchets) apart, from the keyboard
+    // marker when it is set, else from bar `bars` on, as one undo operation "Replicate".
+    void Replicate(int bars, int beats, int count);
+    void CmTranslatePatches();
+    void CmReservedSongOperation();
+    void CmMidiFilters();
+    // "ztw.dag" and "ztw.dmp" in the current folder, replacing older ones.
+    void CmDumpTrackList();
+    void CmDumpContext();
+    void CmReloadConfig();
+    void CeEditUndo(owl::TCommandEnabler& enabler);
+    void CeEditRedo(owl::TCommandEnabler& enabler);
+    void CeAlwaysChecked(owl::TCommandEnabler& enabler);
 
     // The single keys that choose how new notes are made (the tool properties).
     void CmBreve();
@@ -196,6 +334,21 @@ private:
     void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterPlayerMessages();
     void RegisterViewCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterNavCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterStaveCommands(const std::function<void(int, std::function<void()>)>& command);
+    // Lays out and shows the page (from 1), then redraws it.
+    void ShowPageNumber(int page);
+    // The display objects made again, then the whole page painted without erasing.
+    void RedrawPage();
+    // The page that holds the song's end; 1 for a song without one.
+    [[nodiscard]] int LastSongPage() const;
+    void RegisterClipboardCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterEditCommands(const std::function<void(int, std::function<void()>)>& command);
+    void PasteAtMarker(MidiFilterKind kind);
+    void ForgetClipboardFile(const std::filesystem::path& newest);
+    void ApplyMetaFileRecalc();
+    void UndoOrRedo(bool undo);
+    void RegisterAutoLayoutCommands(const std::function<void(int, std::function<void()>)>& command);
     void ToggleBar(owl::TWindow* bar, const char* key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);
@@ -205,6 +358,9 @@ private:
     void CreateBars();
     void RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterRecordingMessages();
+    void RegisterOperationCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RegisterUndoStateEnablers();
+    void CeUndoSide(owl::TCommandEnabler& enabler, bool undo);
     // Ends a recording; the record devices are closed too unless the recording that ends
     // makes way for one whose input is already open.
     void EndRecording(bool closeDevices);
@@ -233,6 +389,7 @@ private:
     std::unique_ptr<zt::IStaveEditor> m_staveEditor;
     std::unique_ptr<zt::INoteEditor> m_noteEditor;
     std::unique_ptr<zt::INotationEditor> m_notationEditor;
+    std::unique_ptr<zt::dlg::RegionEditor> m_regionEditor;
     std::unique_ptr<IconWindow> m_iconWindow;
     std::unique_ptr<StatusWindow> m_statusWindow;
     std::unique_ptr<PlayWindow> m_playWindow;
@@ -243,12 +400,15 @@ private:
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;
     bool m_busy = false;
+    zt::dlg::ProcessDlg* m_progressDialog = nullptr;  // owned by the Auto Layout run
     int m_lastTicksPerDivision = 0;
     // The recent-file items now in the File menu, and whether their separator is there.
     int m_recentItemsShown = 0;
     std::vector<zt::INotifier::Connection> m_connections;
     bool m_speedRecord = false;
     std::unique_ptr<RecordingState> m_recording;
+    // The song file of this program's last copy to the clipboard.
+    std::filesystem::path m_clipboardFile;
 };
 
 // The backup copy of a song file: the same name with ".~" and the old extension without its

@@ -18,6 +18,7 @@
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
+#include "dlg/aboutdlg.h"
 #include "dlg/pastespecialdlg.h"
 #include "io/filedialogs.h"
 #include "io/filetype.h"
@@ -160,6 +161,9 @@ void CZTBaseWnd::OpenPrototypeSong() {
     m_notifier->Notify("File.Load", prototype.string());
     m_context->SetHorizontalScale(static_cast<int>(m_context->GetWidth() * 1.3));
     if (m_pageWindow) m_pageWindow->BuildMusicFonts();
+    // The Staves and Tracks palettes show the song's lists.
+    m_notifier->FireEvent(zt::StaveListChanged);
+    m_notifier->FireEvent(zt::TrackListChanged);
 }
 
 void CZTBaseWnd::ShowLoadReport(const std::map<std::string, int>& counts, std::size_t bufferSize) {
@@ -434,3 +438,13 @@ void OpenHelpDocument(zt::Context& context, const char* name) {
 void CZTBaseWnd::CmViewHelp() { OpenHelpDocument(*m_context, "zt26.pdf"); }
 
 void CZTBaseWnd::CmWhatsNew() { OpenHelpDocument(*m_context, "readme.pdf"); }
+
+void CZTBaseWnd::CmHelpAbout() {
+    // The number this build shows.
+    constexpr int kBuildNumber = 44;
+    zt::dlg::AboutArgs args;
+    args.BuildText = "Build No " + std::to_string(kBuildNumber);
+    args.BuildLabel = zt::Context::kBuildLabel;
+    zt::dlg::AboutDlg dialog(this, args);
+    dialog.Execute();
+}

@@ -52,6 +52,7 @@ void CZTBaseWnd::RegisterCommands() {
     for (int n = 1; n <= kRecentFileCommands; ++n) command(kRecentFileFirst + n - 1, [this, n] { OpenRecentFile(n); });
     command(kViewHelp, [this] { CmViewHelp(); });
     command(kWhatsNew, [this] { CmWhatsNew(); });
+    command(kHelpAbout, [this] { CmHelpAbout(); });
     // Hide and Show Selected do nothing by design.
     command(kHideSelected, [] {});
     command(kShowSelected, [] {});
@@ -64,18 +65,19 @@ void CZTBaseWnd::RegisterCommands() {
     command(kZoomPage, [this] {
         if (m_pageWindow) m_pageWindow->ZoomPage();
     });
-    command(kPageUp, [this] {
-        if (m_pageWindow && m_pageWindow->PgUp()) m_pageWindow->Invalidate(true);
-    });
-    command(kPageDown, [this] {
-        if (m_pageWindow && m_pageWindow->PgDn()) m_pageWindow->Invalidate(true);
-    });
     handled.insert(kExit);  // the frame closes itself, asking CanClose first
 
     for (int id : kNotBusyCommands) SetCommandEnabler(id, [this](owl::TCommandEnabler& e) { CeNotBusy(e); });
     RegisterPlayerCommands(command);
     RegisterViewCommands(command);
+    RegisterNavCommands(command);
+    RegisterStaveCommands(command);
+    RegisterAutoLayoutCommands(command);
     RegisterToolPropertyCommands(command);
+    RegisterSettingsCommands(command);
+    RegisterOperationCommands(command);
+    RegisterClipboardCommands(command);
+    RegisterEditCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {
@@ -84,6 +86,8 @@ void CZTBaseWnd::RegisterCommands() {
             SetCommandEnabler(item.id, [](owl::TCommandEnabler& e) { e.Enable(false); });
         }
     }
+    // Undo and Redo show their state whoever handles them.
+    RegisterUndoStateEnablers();
 }
 
 namespace {

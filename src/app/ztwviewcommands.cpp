@@ -52,6 +52,18 @@ struct PaletteCommand {
 constexpr PaletteCommand kPaletteCommands[] = {
     {zt::cmd::kNotePalette, "NotePalette", &CZTBaseWnd::CmToggleNotePalette},
     {zt::cmd::kRestPalette, "RestPalette", &CZTBaseWnd::CmToggleRestPalette},
+    {zt::cmd::kKeySignaturePalette, "KeySignaturePalette", &CZTBaseWnd::CmToggleKeySignaturePalette},
+    {zt::cmd::kClefPalette, "ClefPalette", &CZTBaseWnd::ToggleClefPalette},
+    {zt::cmd::kMidiEventPalette, "MidiEventPalette", &CZTBaseWnd::CmToggleMidiEventPalette},
+    {zt::cmd::kTimeSignaturePalette, "TimeSignaturePalette", &CZTBaseWnd::CmToggleTimeSignaturePalette},
+    {zt::cmd::kPlayerPalette, "PlayerPalette", &CZTBaseWnd::CmTogglePlayerPalette},
+    {zt::cmd::kOrnamentPalette, "OrnamentPalette", &CZTBaseWnd::CmToggleOrnamentPalette},
+    {zt::cmd::kDynamicPalette, "DynamicPalette", &CZTBaseWnd::CmToggleDynamicPalette},
+    {zt::cmd::kRegionPalette, "RegionPalette", &CZTBaseWnd::CmToggleRegionPalette},
+    {zt::cmd::kSymbolPalette, "SymbolPalette", &CZTBaseWnd::CmToggleSymbolPalette},
+    {zt::cmd::kGuitarTabPalette, "GuitarTabPalette", &CZTBaseWnd::CmToggleGuitarTabPalette},
+    {zt::cmd::kStavePalette, "StavePalette", &CZTBaseWnd::CmToggleStavePalette},
+    {zt::cmd::kTrackPalette, "TrackPalette", &CZTBaseWnd::ToggleTrackPalette},
 };
 
 }  // namespace
@@ -153,6 +165,16 @@ void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
 
 void CZTBaseWnd::CmToggleNotePalette() { TogglePalette("NotePalette"); }
 void CZTBaseWnd::CmToggleRestPalette() { TogglePalette("RestPalette"); }
+void CZTBaseWnd::CmToggleKeySignaturePalette() { TogglePalette("KeySignaturePalette"); }
+void CZTBaseWnd::ToggleClefPalette() { TogglePalette("ClefPalette"); }
+void CZTBaseWnd::CmToggleMidiEventPalette() { TogglePalette("MidiEventPalette"); }
+void CZTBaseWnd::CmToggleTimeSignaturePalette() { TogglePalette("TimeSignaturePalette"); }
+void CZTBaseWnd::CmTogglePlayerPalette() { TogglePalette("PlayerPalette"); }
+void CZTBaseWnd::CmToggleOrnamentPalette() { TogglePalette("OrnamentPalette"); }
+void CZTBaseWnd::CmToggleDynamicPalette() { TogglePalette("DynamicPalette"); }
+void CZTBaseWnd::CmToggleRegionPalette() { TogglePalette("RegionPalette"); }
+void CZTBaseWnd::CmToggleSymbolPalette() { TogglePalette("SymbolPalette"); }
+void CZTBaseWnd::CmToggleGuitarTabPalette() { TogglePalette("GuitarTabPalette"); }
 
 void CZTBaseWnd::SetCurrentPalette(owl::TWindow* palette) {
     if (palette == m_currentPalette) return;

@@ -184,7 +184,9 @@ void Write(const AppSettings& record, const AppSetting& entry, zt::IConfig& s) {
 
 std::span<const AppSetting> AppSettingsTable() { return kTable; }
 
-AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), settings(store) {
+AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), settings(store) { ReadFromStore(); }
+
+void AppSettings::ReadFromStore() {
     for (const AppSetting& entry : kTable) {
         if (entry.persist != Persist::WrittenOnly) SetDefault(*this, entry);
     }

@@ -22,6 +22,9 @@ struct AppSettings {
     AppSettings(zt::IContext* context, zt::IConfig* settings);
     // Writes the persistent fields back unless the record was marked reloaded.
     ~AppSettings();
+    // Every setting again from the store, its default where the store has none; the record
+    // stays where it is, so whoever holds it sees the new values.
+    void ReadFromStore();
     AppSettings(const AppSettings&) = delete;
     AppSettings& operator=(const AppSettings&) = delete;
 

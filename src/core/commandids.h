@@ -160,6 +160,10 @@ inline constexpr int kEnterKey = 32797;
 inline constexpr int kEscapeKey = 32798;
 inline constexpr int kMergeCurrentTrack = 352;
 inline constexpr int kDeleteCurrentTrack = 353;
+// The Staves palette's add buttons send 357 + the stave kind (0 to 4); its Tracks twin 363.
+inline constexpr int kAddStaveOfKindFirst = 357;
+inline constexpr int kAddStaveOfKindLast = 361;
+inline constexpr int kPaletteAddTrack = 363;
 inline constexpr int kReservedSongOperation = 312;
 inline constexpr int kTranslatePatches = 347;
 inline constexpr int kDumpContext = 917;

@@ -7,9 +7,9 @@ namespace zt::data {
 struct CompressArgs {
     int beatPercent = 100;
     int pitchPercent = 100;
-    bool adjustStartBeat = false;
-    bool adjustLength = false;
-    bool adjustPitch = false;
+    bool adjustStartBeat = true;
+    bool adjustLength = true;
+    bool adjustPitch = true;
 };
 
 }  // namespace zt::data

@@ -342,6 +342,19 @@ void Context::SetApplicationTitle(const std::string& name) {
     m_applicationTitle = name + " - " + kBuildLabel;
 }
 
+void Context::LoadConfiguration() {
+    if (!m_config || configFilePath.empty()) return;
+    try {
+        ReadConfigFile(*m_config, configFilePath);
+    } catch (const std::exception& error) {
+        BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " " << error.what();
+        return;
+    }
+    if (!m_appSettings) return;
+    m_appSettings->ReadFromStore();
+    zt::midi::SetSoundFontPath(m_appSettings->soundFont);
+}
+
 void Context::DumpSettings(std::ostream& out) {
     if (const auto song = GetSong()) song->DumpHeader(out);
 }

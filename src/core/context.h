@@ -203,6 +203,9 @@ public:
     INotifier* GetNotifier() const override { return m_notifier.get(); }
     IUndoManager* GetUndoManager() const override { return m_undoManager.get(); }
     void DumpSettings(std::ostream& out) override;
+    // Reads the configuration file again and the application settings from it. A file that
+    // cannot be read is logged and changes nothing.
+    void LoadConfiguration();
 
     // Names the edition and version; follows the application title and heads the start-up log.
     static constexpr const char* kBuildLabel = "Zentavo 2.6 for Linux";

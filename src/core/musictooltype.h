@@ -13,6 +13,9 @@ inline constexpr MusicToolType kTieToolType = 4;
 inline constexpr MusicToolType kSlurToolType = 5;
 inline constexpr MusicToolType kTupletToolType = 6;
 inline constexpr MusicToolType kBeamToolType = 7;
+inline constexpr MusicToolType kZoomInToolType = 8;
+inline constexpr MusicToolType kLyricToolType = 9;
+inline constexpr MusicToolType kTextToolType = 10;
 
 // The tool's name; "Invalid" for any other number.
 std::string MusicToolTypeToName(MusicToolType type);

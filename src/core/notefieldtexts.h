@@ -1,31 +1,32 @@
 #pragma once
-// The last values of the note fields of the Edit Selected Notes dialog, kept by the context
-// so that the dialog starts from them.
+// The text form of a note's editable values, as the Edit Selected Notes dialog shows them.
+// A text holding "[multiple]" leaves that value alone; most texts may also be a signed
+// change ("+2", "-1"). The three-state flags use 0 off, 1 on, 2 mixed (leave unchanged).
 
 #include <cstdint>
 #include <string>
 
 struct NoteFieldTexts {
-    std::string text1;
-    std::int32_t int1 = 0;
-    std::string text2;
-    std::string text3;
-    std::string text4;
-    std::string text5{"60"};  // the MIDI pitch field
-    std::int32_t int2 = 0;
-    std::int32_t int3 = 0;
-    std::int32_t int4 = 2;
-    std::int32_t int5 = 2;
-    std::int32_t int6 = 0;
-    std::int32_t int7 = 2;
-    std::int32_t int8 = 2;
-    std::int32_t int9 = 2;
-    std::string text6;
-    std::int32_t int10 = 0;
-    std::string text7;
-    std::int32_t int11 = 0;
-    std::string text8;
-    std::string text9;
-    std::string text10;
-    std::string text11;
+    std::string beat;  // bar:beat:tick, absolute or with signed parts
+    bool detachBeam = false;
+    std::string velocity;
+    std::string channel;  // "1".."16", "[Use Channel from Layer]"
+    std::string octave;
+    std::string midiPitch{"60"};
+    int accidental = 0;  // 0 None, 1 Sharp, 2 Flat, 3 Natural, 4 Double Sharp, 5 Double Flat
+    bool selectAttached = false;
+    std::int32_t stemDown = 2;
+    std::int32_t headFlipped = 2;
+    std::int32_t spareFlag = 0;
+    std::int32_t drumHead = 2;
+    std::int32_t tripletNote = 2;
+    std::int32_t graceNote = 2;
+    std::string track;
+    bool trackChanged = false;
+    std::string stave;
+    bool staveChanged = false;
+    std::string patch;
+    std::string note;  // the letter, or a signed number of semitones
+    std::string duration;
+    std::string accent;
 };

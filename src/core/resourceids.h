@@ -86,6 +86,7 @@ inline constexpr int kSetFiltersDialog = 4033;
 inline constexpr int kEditTrackDialog = 4049;
 inline constexpr int kEndOfSongDialog = 4050;
 inline constexpr int kProcessingDialog = 4052;
+inline constexpr int kAutoLayoutDialog = 4002;
 inline constexpr int kMarkerDialog = 4054;
 inline constexpr int kMultiBarRestDialog = 4070;
 inline constexpr int kRepeatRegionDialog = 4063;
@@ -98,6 +99,77 @@ inline constexpr int kKeySigDialog = 5000;
 inline constexpr int kLyricDialog = 4046;
 inline constexpr int kOrnamentDialog = 4047;
 inline constexpr int kTextDialog = 4048;
+
+// The operation dialogs: Edit Selected Notes, Compress/Expand, Shift, Quantise, Transpose,
+// Replicate.
+inline constexpr int kCompressExpandString = 383;  // empty: the operation has no name
+inline constexpr int kEditSelectedDialog = 4016;
+inline constexpr int kCompressDialog = 4011;
+inline constexpr int kShiftDialog = 4040;
+inline constexpr int kQuantiseDialog = 4035;
+inline constexpr int kTransposeDialog = 4008;
+inline constexpr int kReplicateDialog = 4036;
+
+// Controls of the Edit Selected Notes dialog.
+inline constexpr int kSelectedDuration = 3255;
+inline constexpr int kSelectedPatch = 3293;
+inline constexpr int kSelectedTrack = 3333;
+inline constexpr int kSelectedStave = 3338;
+inline constexpr int kSelectedDrum = 3369;
+inline constexpr int kSelectedAccent = 3256;
+inline constexpr int kSelectedChannel = 3286;
+inline constexpr int kSelectedBeat = 3300;
+inline constexpr int kSelectedVelocity = 3281;
+inline constexpr int kSelectedOctave = 3344;
+inline constexpr int kSelectedMidi = 3368;
+inline constexpr int kSelectedNote = 3342;
+inline constexpr int kSelectedDetachBeam = 3261;
+inline constexpr int kSelectedSelectAttached = 3362;
+inline constexpr int kSelectedStemDown = 3373;
+inline constexpr int kSelectedHeadFlipped = 3376;
+inline constexpr int kSelectedDrumHead = 3381;
+inline constexpr int kSelectedTripletNote = 3383;
+inline constexpr int kSelectedGraceNote = 3386;
+inline constexpr int kSelectedNone = 3353;  // the accidental group: None .. Double Flat, 3353..3358
+inline constexpr int kSelectedDrumLabel = 3392;
+inline constexpr int kSelectedBeatGroup = 3295;
+inline constexpr int kSelectedVelocityGroup = 3280;
+inline constexpr int kSelectedDurationGroup = 3253;
+inline constexpr int kSelectedPatchGroup = 3291;
+inline constexpr int kSelectedChannelGroup = 3285;
+inline constexpr int kSelectedTrackGroup = 3330;
+inline constexpr int kSelectedStaveGroup = 3335;
+inline constexpr int kSelectedPitchGroup = 3359;
+inline constexpr int kSelectedOctaveLabel = 3343;
+inline constexpr int kSelectedNoteLabel = 3345;
+inline constexpr int kSelectedMidiLabel = 3346;
+inline constexpr int kSelectedAccentGroup = 3378;
+
+// Controls of the Compress/Expand and Shift dialogs.
+inline constexpr int kCompressBeatPercent = 3380;
+inline constexpr int kCompressPitchPercent = 3381;
+inline constexpr int kCompressAdjustStartBeat = 3382;
+inline constexpr int kCompressAdjustLength = 3383;
+inline constexpr int kCompressAdjustPitch = 3384;
+inline constexpr int kShiftBars = 3350;
+inline constexpr int kShiftBeats = 3351;
+
+// Controls of the Quantise, Transpose and Replicate dialogs.
+inline constexpr int kQuantiseValue = 3420;
+inline constexpr int kQuantiseAdjustPosition = 3421;
+inline constexpr int kQuantiseLeaveAlone = 3425;  // the note-length group: 3425, 3426, 3427
+inline constexpr int kTransposeOctaves = 3400;
+inline constexpr int kTransposeSemitones = 3401;
+inline constexpr int kTransposeKeySignature = 3404;
+inline constexpr int kTransposeDiatonic = 3405;
+inline constexpr int kTransposeChromatic = 3406;
+inline constexpr int kTransposeKeySignatures = 3408;
+inline constexpr int kTransposeSharp = 3410;  // the accidental group: 3410 Sharp, 3411 Flat
+inline constexpr int kTransposeFlat = 3411;
+inline constexpr int kTransposeAccidentalCount = 3413;
+inline constexpr int kReplicateBars = 3340;
+inline constexpr int kReplicateBeats = 3341;
+inline constexpr int kReplicateCount = 3342;
 
 // Controls of the Edit Lyric dialog.
 inline constexpr int kLyricText = 3150;
@@ -156,6 +228,28 @@ inline constexpr int kKeySigPlayStartOffset = 3840;
 inline constexpr int kMultiBarRestLabel = 103;
 inline constexpr int kMultiBarRestNumber = 3000;
 
+// The clipboard commands: the copy progress dialog, and the texts of copying and pasting.
+inline constexpr int kCopyProgressDialog = 4004;
+inline constexpr int kCopyProgressMessage = 3071;
+inline constexpr int kPasteString = 302;                 // "Paste"
+inline constexpr int kClipboardMemoryString = 205;       // "insufficient memory to render clipboard data"
+
+// The Configuration, Information and Song Statistics dialogs.
+inline constexpr int kConfigurationDialog = 4012;
+inline constexpr int kConfigurationMusicFolder = 3250;
+inline constexpr int kConfigurationFile = 3251;
+inline constexpr int kConfigurationSongFile = 3252;
+inline constexpr int kInformationDialog = 4018;
+inline constexpr int kInformationSongTitle = 3901;
+inline constexpr int kInformationComposer = 3902;
+inline constexpr int kInformationUserString1 = 3903;
+inline constexpr int kInformationUserString2 = 3904;
+inline constexpr int kInformationUserString3 = 3905;
+inline constexpr int kInformationCopyright = 3906;
+inline constexpr int kInformationStartPage = 3908;
+inline constexpr int kStatisticsDialog = 4041;
+inline constexpr int kStatisticsList = 3900;
+
 // Controls of the Repeat Region dialog: the radio buttons None, 1, 2, 3 and 4 in a row.
 inline constexpr int kRepeatRegionGroup = 102;
 inline constexpr int kRepeatRegionNone = 3100;
@@ -199,6 +293,28 @@ inline constexpr int kMarkerBeat = 3083;
 
 // Controls of the Processing dialog.
 inline constexpr int kProcessingText = 3000;
+
+// Controls of the Auto Layout dialog.
+inline constexpr int kAutoLayoutAudioQuantise = 3000;
+inline constexpr int kAutoLayoutVisualQuantise = 3001;
+inline constexpr int kAutoLayoutPreferDotted = 3002;
+inline constexpr int kAutoLayoutPreferTied = 3003;
+inline constexpr int kAutoLayoutAutoRest = 3004;
+inline constexpr int kAutoLayoutAutoOrient = 3005;
+inline constexpr int kAutoLayoutAutoFlip = 3006;
+inline constexpr int kAutoLayoutAutoAccident = 3007;
+inline constexpr int kAutoLayoutAutoBeam = 3008;
+inline constexpr int kAutoLayoutStaccatoNone = 3009;
+inline constexpr int kAutoLayoutStaccatoMild = 3010;
+inline constexpr int kAutoLayoutStaccatoHeavy = 3011;
+inline constexpr int kAutoLayoutResolution = 3012;
+inline constexpr int kAutoLayoutAutoResolution = 3013;
+inline constexpr int kAutoLayoutQuantiseGroup = 3014;
+inline constexpr int kAutoLayoutStaccatoGroup = 3015;
+inline constexpr int kAutoLayoutResolutionGroup = 3016;
+inline constexpr int kAutoLayoutSplittingGroup = 3017;
+inline constexpr int kAutoLayoutConcatenate = 3018;
+inline constexpr int kAutoLayoutAutoSplit = 3019;
 
 // Controls of the warning dialog.
 inline constexpr int kWarningText = 3832;
@@ -304,6 +420,28 @@ inline constexpr int kEditStaveBufferGroup = 1001;
 inline constexpr int kEditStaveSelectionGroup = 1002;
 inline constexpr int kEditStaveStatisticsGroup = 3106;
 
+// The stave, track and region commands: undo texts, and the Go To, Select Track, Insert
+// Region and Delete Region dialogs with their controls.
+inline constexpr int kAddTrackString = 25;           // "Add Track"
+inline constexpr int kAddStaveString = 303;          // "Add Stave"
+inline constexpr int kDeleteStaveString = 304;       // "Delete Stave"
+inline constexpr int kDeleteTrackString = 306;       // "Delete Track"
+inline constexpr int kChooseTrackDialog = 4006;
+inline constexpr int kChooseTrackList = 3230;
+inline constexpr int kDeleteRegionDialog = 4013;
+inline constexpr int kDeleteRegionLength = 3370;
+inline constexpr int kDeleteRegionCurrentStave = 3372;  // then 3373 "All Staves"
+inline constexpr int kDeleteRegionAllStaves = 3373;
+inline constexpr int kInsertRegionDialog = 4019;
+inline constexpr int kInsertRegionLength = 3360;
+inline constexpr int kInsertRegionCurrentStave = 3362;  // then 3363 "All Staves"
+inline constexpr int kInsertRegionAllStaves = 3363;
+inline constexpr int kGotoDialog = 4051;
+inline constexpr int kGotoGroup = 3090;
+inline constexpr int kGotoPage = 3091;
+inline constexpr int kGotoBar = 3093;
+inline constexpr int kGotoTarget = 3094;
+
 // Controls of the Stave Titles dialog.
 inline constexpr int kStaveTitlesLeft = 3110;
 inline constexpr int kStaveTitlesAbove = 3111;
@@ -377,5 +515,61 @@ inline constexpr int kSaveChangesString = 310;         // "%s has been changed. 
 inline constexpr int kPrototypeMissingString = 311;    // "Unable to find file %s"
 inline constexpr int kNoMidiOutputString = 432;        // "No valid MIDI output devices found"
 inline constexpr int kNoMidiInputString = 438;         // "No valid midi input devices found"
+
+// The About box.
+inline constexpr int kAboutDialog = 4009;
+inline constexpr int kAboutSiteLink = 1004;
+inline constexpr int kAboutRightsLink = 1005;
+inline constexpr int kAboutBuildText = 1007;
+inline constexpr int kAboutBuildLabel = 1008;
+inline constexpr int kAboutBitmap = 2265;  // drawn by the program (dlg/aboutdlg.h)
+
+// MIDI File Preferences.
+inline constexpr int kMidiFilePreferencesDialog = 4030;
+inline constexpr int kMidiFileMultipleStaves = 3200;
+inline constexpr int kMidiFilePatchesFromText = 3201;
+inline constexpr int kMidiFileByTrackName = 3203;  // then 3204 by pitch, 3205 leave alone
+
+// MIDI Devices.
+inline constexpr int kMidiDevicesDialog = 4020;
+inline constexpr int kMidiDevicesPlayer = 3720;
+inline constexpr int kMidiDevicesSendAll = 3721;
+inline constexpr int kMidiDevicesPassThroughGroup = 3722;
+inline constexpr int kMidiDevicesPlayerGroup = 3723;
+inline constexpr int kMidiDevicesPassThrough = 3724;
+inline constexpr int kMidiDevicesEcho = 3725;
+inline constexpr int kMidiDevicesMetronomeGroup = 3726;
+inline constexpr int kMidiDevicesMetronome = 3727;
+inline constexpr int kMidiDevicesMetronomeRecord = 3728;
+inline constexpr int kMidiDevicesMetronomePlay = 3729;
+inline constexpr int kMidiDevicesNotePlayerLabel = 3730;
+inline constexpr int kMidiDevicesNotePlayer = 3731;
+inline constexpr int kMidiDevicesRecorder = 3732;
+inline constexpr int kMidiDevicesDefault = 3733;
+
+// Metronome Configuration.
+inline constexpr int kMetronomeDialog = 4024;
+inline constexpr int kMetronomeDevice = 3734;
+inline constexpr int kMetronomeGroup = 3750;
+inline constexpr int kMetronomeDownGroup = 3751;
+inline constexpr int kMetronomeOnPlay = 3752;
+inline constexpr int kMetronomeOnRecord = 3753;
+inline constexpr int kMetronomeDownPitch = 3754;
+inline constexpr int kMetronomeDownVelocity = 3755;
+inline constexpr int kMetronomeDownDuration = 3756;
+inline constexpr int kMetronomeDownChannel = 3757;
+inline constexpr int kMetronomeDownPatch = 3758;
+inline constexpr int kMetronomeUpPitch = 3759;
+inline constexpr int kMetronomeUpVelocity = 3760;
+inline constexpr int kMetronomeUpDuration = 3761;
+inline constexpr int kMetronomeUpChannel = 3762;
+inline constexpr int kMetronomeUpPatch = 3763;
+inline constexpr int kMetronomeDownNote = 3764;
+inline constexpr int kMetronomeUpGroup = 3765;
+inline constexpr int kMetronomeUpNote = 3766;
+inline constexpr int kMetronomeTest = 3767;
+inline constexpr int kMetronomeCountInLabel = 3775;
+inline constexpr int kMetronomeCountIn = 3776;
+inline constexpr int kMetronomeOnGroup = 3778;
 
 }  // namespace zt::ids

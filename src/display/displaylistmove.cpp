@@ -16,6 +16,7 @@
 #include "display/displaylist.h"
 #include "platform/gdi/drawbatch.h"
 #include "platform/kit/waitcursor.h"
+#include "platform/kit/windefs.h"
 #include "platform/wintypes.h"
 #include "song/displayobjecttype.h"
 #include "song/musicobjectimpl.h"

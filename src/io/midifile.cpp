@@ -302,7 +302,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
     SetNoteToneRange(config->GetInt("Limits.LowestPitch", 10), config->GetInt("Limits.HighestPitch", 180));
     m_bassBreak = config->GetInt("MidiFile.ChangeToBassBreak", 60);
-    m_staveFlags = config->GetInt("MidiFile.FixStaves", 3);
+    m_staveFlags = config->GetInt("MidiFile.FixStaves", DefaultStaveFlags);
     m_deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
     m_trebleTitle = config->GetString("Defaults.TrebleClefTitle", "Treble Clef");
     m_bassTitle = config->GetString("Defaults.BassClefTitle", "Bass Clef");

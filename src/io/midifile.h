@@ -87,6 +87,8 @@ public:
     static constexpr int MultipleStavesFlag = 1;
     static constexpr int BassByNameFlag = 2;
     static constexpr int BassByNotesFlag = 4;
+    // Several staves, the bass stave chosen by track name.
+    static constexpr int DefaultStaveFlags = MultipleStavesFlag | BassByNameFlag;
 
     MidiFile(IContext* context, std::string productName);
     ~MidiFile();

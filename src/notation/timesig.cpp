@@ -76,7 +76,9 @@ void TimeSig::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_
     if (!song) return;
     auto timeSig =
         CreateTimeSig(m_context, m_song, m_notifier, m_undoManager, tick, m_numerator, m_denominator, IsAlternateDisplay());
-    if (m_numerator == 0 || m_denominator == 0) {
+    // 0/0 asks for its values; so does a signature of no meaning (the palette's before any
+    // choice is -1/-1), which would break every bar count after it.
+    if (m_numerator <= 0 || m_denominator <= 0) {
         auto* editor = Editor();
         if (!editor || !editor->EditTimeSig(timeSig)) return;
     }

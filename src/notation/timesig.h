@@ -41,7 +41,8 @@ public:
     void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
                        const std::shared_ptr<Stave>& stave, bool erase) override;
     // Adds the prototype's values at the tick, merging into a signature already there. A 0/0
-    // prototype asks its values from the Edit Time Signature command first.
+    // prototype (or one with a value below 1) asks its values from the Edit Time Signature
+    // command first.
     void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                      int displayPitch) override;
     int GetXPosition(int tick) const override;

@@ -67,6 +67,7 @@ constexpr BYTE SYMBOL_CHARSET = 2;
 constexpr BYTE OEM_CHARSET = 255;
 
 constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE OUT_OUTLINE_PRECIS = 8;
 constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
 
 constexpr BYTE DEFAULT_QUALITY = 0;

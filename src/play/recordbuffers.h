@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/kit/windefs.h"
 #include "platform/midi/midi.h"
 
 class RecordBuffers {

@@ -13,9 +13,12 @@
 #include "tools/markertool.h"
 #include "tools/notetool.h"
 
+// The zoom, lyric and text tools.
+#include "tools/lyrictool.h"
+#include "tools/texttool.h"
+#include "tools/zoomtool.h"
 
 // One line per tool class: `case N: return std::make_shared<Class>(context, notifier);`.
-// ZoomIn (8), Lyric (9) and Text (10) have no tool yet and give none.
 std::shared_ptr<IMusicTool> CreateMusicTool([[maybe_unused]] zt::IContext* context,
                                             [[maybe_unused]] zt::INotifier* notifier, int type) {
     switch (type) {
@@ -30,6 +33,11 @@ std::shared_ptr<IMusicTool> CreateMusicTool([[maybe_unused]] zt::IContext* conte
     // The note and marker tools (2, 3).
     case 2: return std::make_shared<NoteTool>(context, notifier);
     case 3: return std::make_shared<MarkerTool>(context, notifier);
+
+    // The zoom, lyric and text tools (8, 9, 10).
+    case 8: return std::make_shared<ZoomInTool>(context, notifier);
+    case 9: return std::make_shared<LyricTool>(context, notifier);
+    case 10: return std::make_shared<TextTool>(context, notifier);
 
     default:
         return nullptr;

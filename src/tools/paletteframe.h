@@ -19,4 +19,17 @@ public:
     // Show a hidden palette or hide a shown one, remembered under its layout key.
     virtual void CmToggleNotePalette() = 0;
     virtual void CmToggleRestPalette() = 0;
+    // The key signature, clef, MIDI, time signature and play mark palettes' toggles; a frame
+    // that does not hold these palettes has nothing to show or hide.
+    virtual void CmToggleKeySignaturePalette() {}
+    virtual void ToggleClefPalette() {}
+    virtual void CmToggleMidiEventPalette() {}
+    virtual void CmToggleTimeSignaturePalette() {}
+    virtual void CmTogglePlayerPalette() {}
+    // The ornament, dynamics, region, symbol and guitar chord palettes' toggles, likewise.
+    virtual void CmToggleOrnamentPalette() {}
+    virtual void CmToggleDynamicPalette() {}
+    virtual void CmToggleRegionPalette() {}
+    virtual void CmToggleSymbolPalette() {}
+    virtual void CmToggleGuitarTabPalette() {}
 };

@@ -12,7 +12,8 @@
 
 namespace zt::pictures {
 
-namespace {
+// Named, not anonymous: the sources are compiled in batches.
+namespace toolbar_pictures {
 
 constexpr int kWidth = 30;   // inside a 36 by 26 button with a border of 3
 constexpr int kHeight = 20;
@@ -91,9 +92,7 @@ void StaveWidth(owl::TDC& dc, bool wider) {
     }
 }
 
-}  // namespace
-
-void AddToolBarPictures() {
+void AddAll() {
     Add(132, kWidth, kHeight, kFace, [](owl::TDC& dc) { Sheet(dc, 9, 2, 21, 18); });
     Add(2088, kWidth, kHeight, kFace, [](owl::TDC& dc) {
         const owl::TPoint back[] = {{5, 4}, {11, 4}, {13, 6}, {23, 6}, {23, 17}, {5, 17}};
@@ -172,5 +171,9 @@ void AddToolBarPictures() {
     Add(2262, kWidth, kHeight, kFace, [](owl::TDC& dc) { StaveWidth(dc, false); });
     Add(2090, kWidth, kHeight, kFace, [](owl::TDC& dc) { StaveWidth(dc, true); });
 }
+
+}  // namespace toolbar_pictures
+
+void AddToolBarPictures() { toolbar_pictures::AddAll(); }
 
 }  // namespace zt::pictures

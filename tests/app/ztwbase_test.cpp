@@ -17,13 +17,19 @@
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/logging.h"
+#include "core/midifilter.h"
 #include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
+#include "dlg/aboutdlg.h"
+#include "dlg/metronomedlg.h"
+#include "dlg/midifilepreferencesdlg.h"
+#include "dlg/mididevicedlg.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/commandenabler.h"
+#include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windowtester.h"
@@ -182,8 +188,7 @@ TEST_F(MainWindow, WhilePlayingEditingAndOpeningAreGreyedButSaveAndZoomAreNot) {
 TEST_F(MainWindow, CommandsStillToComeAreInTheMenuButGreyed) {
     Open();
     owl::TWindowTester tester(*frame);
-    EXPECT_FALSE(Enabled(zt::cmd::kMidiDevices));
-    EXPECT_FALSE(Enabled(zt::cmd::kMetronome));
+    EXPECT_FALSE(Enabled(zt::cmd::kFilePrint));
     bool sawSave = false;
     for (const auto& item : tester.OpenMenu(0)) {
         if (item.id == static_cast<UINT>(zt::cmd::kFileSave)) sawSave = item.enabled;
@@ -192,6 +197,118 @@ TEST_F(MainWindow, CommandsStillToComeAreInTheMenuButGreyed) {
         }
     }
     EXPECT_TRUE(sawSave);
+}
+
+TEST_F(MainWindow, HelpAboutShowsTheBuildNumberAndLabelAndEndsWithOk) {
+    Open();
+    std::string buildText, buildLabel, siteUrl;
+    int shown = 0;
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        ++shown;
+        owl::TDialogTester t(d);
+        EXPECT_EQ(d.GetTemplateId(), zt::dlg::AboutDlg::kResourceId);
+        buildText = t.Text(zt::dlg::AboutDlg::kBuildTextId);
+        buildLabel = t.Text(zt::dlg::AboutDlg::kBuildLabelId);
+        t.Press(IDOK);
+    });
+    frame->EvCommand(zt::cmd::kHelpAbout, 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(buildText, "Build No 44");
+    EXPECT_EQ(buildLabel, zt::Context::kBuildLabel);
+}
+
+// What the MIDI import dialog shows for a stored "MidiFile.FixStaves", and what OK stores.
+TEST_F(MainWindow, MidiImportPreferencesShowTheStoredFlagsAndOkStoresTheChoice) {
+    struct Case {
+        int stored;  // -1: never stored
+        bool multiple;
+        int selection;
+        int afterOk;
+    };
+    // The first case runs in a fresh home, where nothing is stored yet.
+    const Case cases[] = {{-1, true, 0, 3}, {6, false, 0, 2}, {0, false, 2, 0}, {5, true, 1, 5}};
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (c.stored >= 0) Config().SetInt("MidiFile.FixStaves", c.stored);
+        bool multiple = false;
+        int selection = -1;
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            EXPECT_EQ(d.GetTemplateId(), zt::dlg::MidiFilePreferencesDlg::kResourceId);
+            multiple = t.Check(zt::dlg::MidiFilePreferencesDlg::kMultipleStavesId) == BF_CHECKED;
+            for (int i = 0; i < 3; ++i)
+                if (t.Check(zt::dlg::MidiFilePreferencesDlg::kByTrackNameId + i) == BF_CHECKED) selection = i;
+            t.Press(IDOK);
+        });
+        frame->EvCommand(zt::cmd::kMidiImport, 0);
+        EXPECT_EQ(multiple, c.multiple);
+        EXPECT_EQ(selection, c.selection);
+        EXPECT_EQ(Config().GetInt("MidiFile.FixStaves", -1), c.afterOk);
+    }
+}
+
+TEST_F(MainWindow, MidiImportPreferencesSetPatchesFromTextOnOkAndCancelChangesNothing) {
+    Open();
+    MidiFilter& filter = Context().midiFilters.at(MidiFilterKind::Default);
+    filter.SetPatchesFromText(false);
+    Config().SetInt("MidiFile.FixStaves", 4);
+    const auto answer = [&](int button) {
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            t.Click(zt::dlg::MidiFilePreferencesDlg::kPatchesFromTextId);
+            t.Click(zt::dlg::MidiFilePreferencesDlg::kMultipleStavesId);
+            t.Press(button);
+        });
+        frame->EvCommand(zt::cmd::kMidiImport, 0);
+    };
+    answer(IDCANCEL);
+    EXPECT_FALSE(filter.GetPatchesFromText());
+    EXPECT_EQ(Config().GetInt("MidiFile.FixStaves", -1), 4);
+    answer(IDOK);
+    EXPECT_TRUE(filter.GetPatchesFromText());
+    EXPECT_EQ(Config().GetInt("MidiFile.FixStaves", -1), 5);
+}
+
+// The device dialogs' launchers: what they show of the settings and what OK stores.
+TEST_F(MainWindow, MidiDevicesStoresTheMapperForARoleWhoseDeviceIsNotListed) {
+    Open();
+    AppSettings& settings = *Context().GetAppSettings();
+    settings.playDevice = 5;  // no such device here
+    settings.metronomeMode = 4;
+    std::string playerShown = "?";
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        playerShown = t.Text(zt::dlg::MidiDeviceDlg::kPlayerId);
+        t.Click(zt::dlg::MidiDeviceDlg::kMetronomePlayId);
+        t.Press(IDOK);
+    });
+    frame->EvCommand(zt::cmd::kMidiDevices, 0);
+    EXPECT_EQ(playerShown, "");
+    EXPECT_EQ(settings.playDevice, static_cast<std::uint32_t>(-1));
+    EXPECT_EQ(settings.metronomeMode, 4 | 2);  // other bits kept
+}
+
+TEST_F(MainWindow, MetronomeShowsChannelsFromOneAndStoresThemBackFromZero) {
+    Open();
+    Config().SetInt("Metronome.DownChannel", 9);
+    std::string shown;
+    const auto run = [&](int button) {
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            shown = t.Text(zt::dlg::MetronomeDlg::kDownChannelId);
+            t.Type(zt::dlg::MetronomeDlg::kUpPitchId, "72");
+            t.Press(button);
+        });
+        frame->EvCommand(zt::cmd::kMetronome, 0);
+    };
+    run(IDCANCEL);
+    EXPECT_EQ(shown, "10");
+    EXPECT_EQ(Config().GetInt("Metronome.UpPitch", -1), -1);
+    run(IDOK);
+    EXPECT_EQ(Config().GetInt("Metronome.DownChannel", -1), 9);
+    EXPECT_EQ(Config().GetInt("Metronome.UpPitch", -1), 72);
+    EXPECT_EQ(Config().GetInt("Metronome.DownDuration", -1), 300);
 }
 
 class ModelChanges : public MainWindow {

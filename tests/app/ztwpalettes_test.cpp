@@ -203,12 +203,10 @@ TEST_F(FramePalettes, TogglesAndPlacesComeBackAfterARestart) {
     EXPECT_EQ(notes->GetWindowRect(), owl::TRect(120, 30, 120 + 74, 30 + 280));
     EXPECT_FALSE(rests->IsWindowVisible());
     EXPECT_EQ(Checked(), std::vector<UINT>{cmd::kNotePalette});
-    // The other palettes' commands stay greyed.
+    // Every palette's command is available.
     owl::TWindowTester tester(*frame);
-    const auto items = tester.OpenMenu(kPaletteMenu);
-    const auto clefs = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.id == cmd::kClefPalette; });
-    ASSERT_NE(clefs, items.end());
-    EXPECT_FALSE(clefs->enabled);
+    for (const auto& item : tester.OpenMenu(kPaletteMenu))
+        EXPECT_TRUE(item.id == 0 || item.enabled) << item.id;
 }
 
 TEST_F(FramePalettes, TheCaptionStripShowsTheTitleInWhiteAboveTheGreyBody) {
@@ -231,6 +229,53 @@ TEST_F(FramePalettes, TheCaptionStripShowsTheTitleInWhiteAboveTheGreyBody) {
     EXPECT_TRUE(owl::TWindowTester(*frame).SaveShownImage("pictures/palette-over-page.png"));
 }
 
+// The program's own ornament, dynamics, region, symbol and chord palettes: each menu toggle
+// shows its palette with a check mark and remembers it, a double click hides it through the
+// same toggle, and a palette left shown comes back after a restart.
+TEST_F(FramePalettes, TheGlyphRegionAndListPalettesFollowTheirToggles) {
+    const struct {
+        int command;
+        const char* layoutName;
+        const char* caption;
+    } rows[] = {{cmd::kOrnamentPalette, "OrnamentPalette", "Ornaments"},
+                {cmd::kDynamicPalette, "DynamicPalette", "Dyn."},
+                {cmd::kRegionPalette, "RegionPalette", "Regions"},
+                {cmd::kSymbolPalette, "SymbolPalette", "Symbols"},
+                {cmd::kGuitarTabPalette, "GuitarTabPalette", "Guitar Chords"}};
+    const auto sorted = [](std::vector<UINT> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    std::vector<UINT> shown;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        Palette* palette = frame->GetWorkWindow()->FindPalette(row.layoutName);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->GetText(), row.caption);
+        EXPECT_FALSE(palette->IsWindowVisible());
+        Command(row.command);
+        EXPECT_TRUE(palette->IsWindowVisible());
+        EXPECT_TRUE(Config().GetBool(std::string("Layout.") + row.layoutName + ".Visible", false));
+        shown.push_back(static_cast<UINT>(row.command));
+        EXPECT_EQ(sorted(Checked()), sorted(shown));
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        Palette* palette = frame->GetWorkWindow()->FindPalette(row.layoutName);
+        palette->SetWindowPos(HWND_TOP, 300, 20, 0, 0, SWP_NOSIZE);
+        owl::TWindowTester(*palette).DoubleClick(MK_LBUTTON, {20, 5});
+        owl::TDialogTester::Pump();
+        EXPECT_FALSE(palette->IsWindowVisible());
+        EXPECT_FALSE(Config().GetBool(std::string("Layout.") + row.layoutName + ".Visible", true));
+    }
+    EXPECT_TRUE(Checked().empty());
+
+    Command(cmd::kRegionPalette);
+    Restart();
+    EXPECT_TRUE(frame->GetWorkWindow()->FindPalette("RegionPalette")->IsWindowVisible());
+    EXPECT_EQ(Checked(), std::vector<UINT>{cmd::kRegionPalette});
+}
+
 TEST_F(FramePalettes, AnotherToolThanTheNoteToolLeavesNoPaletteCurrent) {
     Show(notes, {10, 10});
     Click(notes, {20, 5});
@@ -239,6 +284,37 @@ TEST_F(FramePalettes, AnotherToolThanTheNoteToolLeavesNoPaletteCurrent) {
     frame->GetContext().SetMusicTool(1);
     EXPECT_EQ(frame->GetCurrentPalette(), nullptr);
     EXPECT_EQ(heard, (std::vector<std::string>{"Notes", ""}));
+}
+
+// Each row: a Palette menu command, the palette it shows and hides, and its key.
+TEST_F(FramePalettes, TheSignPalettesTogglesShowAndHideTheirPalettesWithCheckMarksAndKeys) {
+    const struct {
+        int command;
+        const char* layoutName;
+        const char* caption;
+    } rows[] = {{cmd::kKeySignaturePalette, "KeySignaturePalette", "Key Sigs"},
+                {cmd::kClefPalette, "ClefPalette", "Clefs"},
+                {cmd::kMidiEventPalette, "MidiEventPalette", "Midi"},
+                {cmd::kTimeSignaturePalette, "TimeSignaturePalette", "Time Signatures"},
+                {cmd::kPlayerPalette, "PlayerPalette", "Play Marks"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layoutName);
+        Palette* palette = frame->GetWorkWindow()->FindPalette(row.layoutName);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->GetText(), row.caption);
+        const std::string key = std::string("Layout.") + row.layoutName + ".Visible";
+        EXPECT_FALSE(palette->IsWindowVisible());
+        Command(row.command);
+        EXPECT_TRUE(palette->IsWindowVisible());
+        EXPECT_TRUE(Config().GetBool(key, false));
+        EXPECT_EQ(Checked(), std::vector<UINT>{static_cast<UINT>(row.command)});
+        // Closing the palette with a double click goes through the same toggle.
+        owl::TWindowTester(*palette).DoubleClick(MK_LBUTTON, {20, 5});
+        owl::TDialogTester::Pump();
+        EXPECT_FALSE(palette->IsWindowVisible());
+        EXPECT_FALSE(Config().GetBool(key, true));
+        EXPECT_TRUE(Checked().empty());
+    }
 }
 
 }  // namespace

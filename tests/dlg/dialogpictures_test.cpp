@@ -10,10 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "dlg/aboutdlg.h"
 #include "dlg/accidentdlg.h"
 #include "dlg/addstavedlg.h"
 #include "dlg/channelpressuredlg.h"
+#include "dlg/choosetrackdlg.h"
+#include "dlg/deletedlg.h"
+#include "dlg/gotodlg.h"
+#include "dlg/insertdlg.h"
 #include "dlg/editnotedlg.h"
+#include "dlg/metronomedlg.h"
+#include "dlg/mididevicedlg.h"
 #include "dlg/edittrackdlg.h"
 #include "dlg/noteeditor.h"
 #include "dlg/stavetitledlg.h"
@@ -152,10 +159,65 @@ void ChannelPressure() {
     Snap(dialog, PicturePath(dlg::ChannelPressureDlg::kResourceId));
 }
 
+void About() {
+    dlg::AboutArgs args{"Build No 44", "Zentavo 2.6 for Linux"};
+    dlg::AboutDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::AboutDlg::kResourceId));
+}
+
+void MidiDevices() {
+    dlg::MidiDeviceArgs args;
+    for (const char* name : {"Built-in Synthesizer", "USB MIDI Interface Port 1"}) {
+        for (auto* list : {&args.player, &args.passThrough, &args.metronome, &args.notePlayer})
+            list->AddString(name, list == &args.player);
+    }
+    args.recorder.AddString("USB MIDI Interface Port 1", true);
+    args.echoWhileRecording = true;
+    dlg::MidiDeviceDlg dialog(nullptr, args, nullptr);
+    Snap(dialog, PicturePath(dlg::MidiDeviceDlg::kResourceId));
+}
+
+void Metronome() {
+    dlg::MetronomeArgs args{false, true, 50, 120, 300, 10, 1, 60, 100, 200, 10, 1, 2, {}};
+    args.devices.AddString("Built-in Synthesizer", true);
+    dlg::MetronomeDlg dialog(nullptr, args, nullptr, {MidiDevice(0, "Built-in Synthesizer")});
+    Snap(dialog, PicturePath(dlg::MetronomeDlg::kResourceId));
+}
+
+// The stave, track and region commands' dialogs as their commands open them.
+void Goto() {
+    dlg::GotoArgs args{"p1", true};
+    dlg::GotoDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::GotoDlg::kResourceId));
+}
+
+void ChooseTrack() {
+    dlg::ChooseTrackArgs args;
+    for (const char* name : {"Acoustic Grand Piano, right hand", "Left Hand", "Untitled Track 3"})
+        args.AddString(name, args.GetSelIndex() < 0);
+    dlg::ChooseTrackDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::ChooseTrackDlg::kResourceId));
+}
+
+void InsertRegion() {
+    dlg::InsertArgs args;
+    dlg::InsertDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::InsertDlg::kResourceId), [](TDialogTester& t) { t.Type(dlg::InsertDlg::kLengthId, "12:3:120"); });
+}
+
+void DeleteRegion() {
+    dlg::DeleteArgs args;
+    dlg::DeleteDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::DeleteDlg::kResourceId));
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
+        {dlg::AboutDlg::kResourceId, About},
         {dlg::EditTrackDlg::kResourceId, EditTrack},
+        {dlg::MidiDeviceDlg::kResourceId, MidiDevices},
+        {dlg::MetronomeDlg::kResourceId, Metronome},
         {dlg::PasteSpecialDlg::kResourceId, MidiFilters},
         {dlg::WarningDlg::kResourceId, Warning},
         {dlg::ProcessDlg::kResourceId, Processing},
@@ -164,6 +226,10 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::AccidentDlg::kResourceId, EditAccidental},
         {dlg::ChannelPressureDlg::kResourceId, ChannelPressure},
         {dlg::StaveTitleDlg::kResourceId, StaveTitles},
+        {dlg::GotoDlg::kResourceId, Goto},
+        {dlg::ChooseTrackDlg::kResourceId, ChooseTrack},
+        {dlg::InsertDlg::kResourceId, InsertRegion},
+        {dlg::DeleteDlg::kResourceId, DeleteRegion},
     };
     return classes;
 }

@@ -74,7 +74,9 @@ TEST_F(TimeSigTest, AddingElsewhereAddsANewSignature) {
 TEST_F(TimeSigTest, AZeroPrototypeAsksForItsValuesAndCancellingAddsNothing) {
     world.editor.answer = false;
     Make(0, 0, 0)->Incorporate(0, nullptr, nullptr, 0, -1);
-    EXPECT_THAT(world.editor.calls, ::testing::ElementsAre("EditTimeSig"));
+    // The time signature palette's prototype before any choice is -1/-1: never added as such.
+    Make(0, -1, -1)->Incorporate(0, nullptr, nullptr, 0, -1);
+    EXPECT_THAT(world.editor.calls, ::testing::ElementsAre("EditTimeSig", "EditTimeSig"));
     EXPECT_TRUE(TimeSigs().empty());
     EXPECT_EQ(world.Store().GetUndoCount(), 0);
 

@@ -81,13 +81,18 @@ public:
     void Paint(TDC&, bool erase, TRect& rect) override { paints.emplace_back(erase, rect); }
 };
 
-TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {
-    PaintedWindow window(nullptr, "page");
+// Made, shown at 200 by 100 pixels and painted once.
+void ShowPainted(PaintedWindow& window) {
     ASSERT_TRUE(window.Create());
     window.MoveWindow(TRect(0, 0, 200, 100));
     window.Show(SW_SHOW);
     window.UpdateWindow();
     PumpUntil([&] { return !window.paints.empty(); });
+}
+
+TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {
+    PaintedWindow window(nullptr, "page");
+    ShowPainted(window);
     ASSERT_FALSE(window.paints.empty());
     EXPECT_TRUE(window.paints.back().first);  // the first paint erases
     EXPECT_EQ(window.GetClientRect(), TRect(0, 0, 200, 100));
@@ -101,6 +106,25 @@ TEST(Painting, InvalidatedPartsArePaintedWithOrWithoutErase) {
 
     window.paints.clear();
     window.Invalidate();
+    window.UpdateWindow();
+    ASSERT_EQ(window.paints.size(), 1u);
+    EXPECT_TRUE(window.paints[0].first);
+    EXPECT_EQ(window.paints[0].second, TRect(0, 0, 200, 100));
+}
+
+TEST(Painting, WithRedrawOffNothingIsPaintedUntilItIsOnAgain) {
+    PaintedWindow window(nullptr, "page");
+    ShowPainted(window);
+
+    window.SetRedraw(false);
+    EXPECT_FALSE(window.IsRedrawOn());
+    window.paints.clear();
+    window.InvalidateRect(TRect(10, 20, 30, 40), false);
+    window.UpdateWindow();
+    TDialogTester::Pump();
+    EXPECT_TRUE(window.paints.empty());
+
+    window.SetRedraw(true);
     window.UpdateWindow();
     ASSERT_EQ(window.paints.size(), 1u);
     EXPECT_TRUE(window.paints[0].first);

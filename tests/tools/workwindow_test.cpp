@@ -2,6 +2,8 @@
 // current palette's and tool's names handed to every palette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/iconfig.h"
 #include "core/notifier.h"
 #include "display/displayclasses.h"
@@ -55,6 +57,12 @@ protected:
             work->AddPalette(std::make_unique<TestPalette>(work.get(), &world.context, className, heard), fill);
         }
         ASSERT_TRUE(work->Create());
+        // The program's own palettes that the test did not replace stay out of the way.
+        for (const char* name : {"KeySignaturePalette", "ClefPalette", "NotePalette", "MidiEventPalette",
+                                 "TimeSignaturePalette", "StavePalette", "OrnamentPalette", "RestPalette",
+                                 "DynamicPalette", "RegionPalette", "TrackPalette", "SymbolPalette",
+                                 "GuitarTabPalette", "PlayerPalette"})
+            if (std::find(names.begin(), names.end(), name) == names.end() && Palette(name)) Palette(name)->Show(SW_HIDE);
         work->Show(SW_SHOW);
         owl::TDialogTester::Pump();
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gdi/devicecontext_p.h"
 #include "platform/gdi/metafile_p.h"
@@ -137,6 +138,19 @@ HANDLE AddMetaFile(owl::TMetaFilePict picture) {
 }  // namespace zt::platform
 
 HMETAFILE CloseMetaFile(owl::TMetaFileDC& dc) { return zt::platform::AddMetaFile(dc.Close()); }
+
+UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* buffer) {
+    using namespace zt::platform;
+    const auto object = FindHandleOf<MetaFileObject>(metafile);
+    if (!object)
+        return 0;
+    const std::string& svg = object->picture.GetSvg();
+    if (!buffer)
+        return static_cast<UINT>(svg.size());
+    const std::size_t n = std::min<std::size_t>(size, svg.size());
+    std::memcpy(buffer, svg.data(), n);
+    return static_cast<UINT>(n);
+}
 
 BOOL DeleteMetaFile(HMETAFILE metafile) {
     using namespace zt::platform;

@@ -69,3 +69,6 @@ using HMETAFILE = HANDLE;
 // clipboard takes it.
 HMETAFILE CloseMetaFile(owl::TMetaFileDC& dc);
 BOOL DeleteMetaFile(HMETAFILE metafile);
+// The picture's SVG document: its size in bytes with a null buffer, else the bytes copied
+// into buffer (at most size); 0 for an unknown handle.
+UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* buffer);

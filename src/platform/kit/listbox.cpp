@@ -1,6 +1,7 @@
 #include "platform/kit/listbox.h"
 
 #include <QListWidget>
+#include <QApplication>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -29,7 +30,11 @@ public:
         initStyleOption(&opt, index);
         const QString text = opt.text;
         opt.text.clear();
-        QStyledItemDelegate::paint(painter, opt, index);
+        // The style draws the row without its text (the base class would take the text
+        // from the model again and draw it a second time, tabs unexpanded).
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         QTextOption layout;
         if (m_stops.isEmpty())
             layout.setTabStopDistance(m_interval);
@@ -127,7 +132,9 @@ void TListBox::ApplyTabStops() {
     if (list == nullptr || (GetStyle() & LBS_USETABSTOPS) == 0)
         return;
     auto* dialog = dynamic_cast<TDialog*>(GetParent());
-    const TSize base = dialog ? dialog->GetBaseUnits() : TSize(6, 13);
+    // Outside a dialog the stops are in the system's dialog base units, those of its 8 by 16
+    // system font, as the window system converts them.
+    const TSize base = dialog ? dialog->GetBaseUnits() : TSize(8, 16);
     auto pixels = [&](int du) { return static_cast<qreal>(MapDialogRect(TRect(du, 0, du, 0), base).left); };
     QList<qreal> stops;
     for (int du : m_tabStops)

@@ -121,7 +121,7 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
     TWindow::Impl& impl = owner->GetImpl();
     // Held here: a paint handler may resize or destroy the window, which replaces the buffer.
     const auto image = gdi::ImageOf(BackBufferOf(*owner));
-    if (!impl.pending.isEmpty()) {
+    if (!impl.pending.isEmpty() && !impl.redrawOff) {
         const QRegion invalid = impl.pending;
         {
             impl.painting = true;
@@ -394,9 +394,19 @@ void TWindow::InvalidateRect(const TRect& rect, bool erase) {
 
 void TWindow::UpdateWindow() {
     // Inside a paint the rest is shown by the paint that is already running.
-    if (m_impl->widget && !m_impl->pending.isEmpty() && !m_impl->painting)
+    if (m_impl->widget && !m_impl->pending.isEmpty() && !m_impl->painting && !m_impl->redrawOff)
         m_impl->widget->repaint(m_impl->pending);
 }
+
+void TWindow::SetRedraw(bool redraw) {
+    if (m_impl->redrawOff == !redraw)
+        return;
+    m_impl->redrawOff = !redraw;
+    if (redraw)
+        Invalidate(true);
+}
+
+bool TWindow::IsRedrawOn() const { return !m_impl->redrawOff; }
 
 TRect TWindow::GetClientRect() const {
     const QSize size = ClientSizeOf(*this);

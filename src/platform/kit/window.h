@@ -86,6 +86,10 @@ public:
     void InvalidateRect(const TRect& rect, bool erase = true);
     // Paints what is invalid now.
     void UpdateWindow();
+    // Off: paints keep what the window last showed and the invalid parts wait; on again, the
+    // whole window is painted. For a model another thread is changing.
+    void SetRedraw(bool redraw);
+    [[nodiscard]] bool IsRedrawOn() const;
 
     // The client area in the window's own pixels (left and top are 0).
     TRect GetClientRect() const;

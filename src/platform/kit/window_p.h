@@ -84,6 +84,7 @@ struct TWindow::Impl {
     Dispatch* dispatch = nullptr;
     // A paint of the window is running.
     bool painting = false;
+    bool redrawOff = false;
 };
 
 // The toolkit window that shows a window on the desktop (its frame, or itself).

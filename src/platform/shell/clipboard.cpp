@@ -23,6 +23,8 @@ constexpr UINT kFirstPrivateFormat = 0xC000;
 const char* const kPrivatePrefix = "application/x-zentavo-";
 const char* const kSvgType = "image/svg+xml";
 const char* const kPngType = "image/png";
+// The picture's frame in hundredths of a millimetre, "cx cy", for a reader of our own.
+const char* const kFrameType = "application/x-zentavo-picture-frame";
 // The PNG copy of a picture: fine enough to print from, small enough to paste quickly.
 constexpr int kPngDotsPerInch = 150;
 
@@ -31,6 +33,7 @@ struct ClipboardState {
     bool open = false;
     std::unique_ptr<QMimeData> pending;   // contents being written, published on close
     std::vector<HGLOBAL> handedOut;       // blocks of GetClipboardData, freed on close
+    std::vector<HANDLE> handedOutPictures;  // their metafiles, deleted on close
 };
 
 ClipboardState& State() {
@@ -78,12 +81,37 @@ bool PutPicture(const GlobalBlock& block) {
         picture = picture.Resized(owl::TSize(header.xExt, header.yExt));
     QMimeData& data = Pending();
     data.setData(QString::fromLatin1(kSvgType), QByteArray::fromStdString(picture.GetSvg()));
+    const owl::TSize frame = picture.GetFrame();
+    data.setData(QString::fromLatin1(kFrameType), QByteArray::number(frame.cx) + ' ' + QByteArray::number(frame.cy));
     const std::vector<unsigned char> png = picture.RenderPng(kPngDotsPerInch);
     if (!png.empty())
         data.setData(QString::fromLatin1(kPngType),
                      QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size())));
     RemoveHandle(header.hMF);
     return true;
+}
+
+// A METAFILEPICT block over a new metafile of the clipboard's picture; null without one. A
+// picture from another program has no frame of ours: it comes with extents of 0.
+HGLOBAL PictureBlock(const QMimeData& current) {
+    if (!current.hasFormat(QString::fromLatin1(kSvgType)))
+        return nullptr;
+    owl::TSize frame;
+    const QList<QByteArray> parts = current.data(QString::fromLatin1(kFrameType)).split(' ');
+    if (parts.size() == 2)
+        frame = owl::TSize(parts[0].toInt(), parts[1].toInt());
+    HANDLE metafile = AddMetaFile(owl::TMetaFilePict(current.data(QString::fromLatin1(kSvgType)).toStdString(), frame));
+    if (!metafile)
+        return nullptr;
+    METAFILEPICT header;
+    header.mm = MM_ANISOTROPIC;
+    header.xExt = frame.cx;
+    header.yExt = frame.cy;
+    header.hMF = metafile;
+    std::vector<char> bytes(sizeof header);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    State().handedOutPictures.push_back(metafile);
+    return NewGlobalBlock(std::move(bytes));
 }
 
 }  // namespace
@@ -123,6 +151,9 @@ BOOL CloseClipboard() {
     for (HGLOBAL block : state.handedOut)
         GlobalFree(block);
     state.handedOut.clear();
+    for (HANDLE picture : state.handedOutPictures)
+        DeleteMetaFile(picture);
+    state.handedOutPictures.clear();
     if (state.pending)
         QGuiApplication::clipboard()->setMimeData(state.pending.release());
     return TRUE;
@@ -158,6 +189,12 @@ HANDLE GetClipboardData(UINT format) {
     if (!State().open)
         return nullptr;
     const QMimeData* current = Current();
+    if (format == CF_METAFILEPICT) {
+        HGLOBAL block = current ? PictureBlock(*current) : nullptr;
+        if (block)
+            State().handedOut.push_back(block);
+        return block;
+    }
     const QString type = MimeType(format);
     if (!current || type.isEmpty() || !current->hasFormat(type))
         return nullptr;

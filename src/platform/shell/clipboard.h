@@ -42,5 +42,6 @@ BOOL EmptyClipboard();
 // back; null, with the block still the caller's, when the clipboard is not open, the format is
 // unknown or the block is not a valid one.
 HANDLE SetClipboardData(UINT format, HANDLE data);
-// A block with the format's bytes (CF_TEXT and private formats), or null.
+// A block with the format's bytes (CF_TEXT and private formats), or null. For CF_METAFILEPICT
+// a METAFILEPICT whose metafile (GetMetaFileBitsEx gives its SVG) lives until CloseClipboard.
 HANDLE GetClipboardData(UINT format);

@@ -115,6 +115,22 @@ TEST_F(ClipboardTest, APagePictureArrivesAsSvgOfTheGivenExtentsAndAsPng) {
     ASSERT_TRUE(png.loadFromData(data->data(QStringLiteral("image/png")), "PNG"));
     EXPECT_EQ(png.width(), 1240);  // 210 mm at 150 dots per inch
     EXPECT_EQ(png.pixelColor(200, 200), QColor(Qt::black));
+
+    // A reader of our own gets the picture back with its extents.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL got = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_NE(got, nullptr);
+    METAFILEPICT back;
+    std::memcpy(&back, GlobalLock(got), sizeof back);
+    GlobalUnlock(got);
+    EXPECT_EQ(back.mm, MM_ANISOTROPIC);
+    EXPECT_EQ(back.xExt, 21000);
+    EXPECT_EQ(back.yExt, 29700);
+    std::string bits(GetMetaFileBitsEx(back.hMF, 0, nullptr), '\0');
+    EXPECT_EQ(GetMetaFileBitsEx(back.hMF, static_cast<UINT>(bits.size()), bits.data()), bits.size());
+    EXPECT_EQ(bits, svg);
+    CloseClipboard();
+    EXPECT_FALSE(DeleteMetaFile(back.hMF)) << "the clipboard deletes what it handed out";
 }
 
 }  // namespace

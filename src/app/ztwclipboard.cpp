@@ -1,0 +1,445 @@
+// The Edit menu's clipboard commands: Cut, Copy, Copy Page, Paste, Paste Special and Clear,
+// and the page's picture written to a file or the clipboard (Ctrl+W).
+// Objects travel as a temporary song file; the clipboard holds only its path, under the
+// private format "ztw", so they move between songs and between running copies of the program.
+// Copy and Copy Page can also put a picture of the page there for other programs.
+#include <boost/log/trivial.hpp>
+
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
+
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/iconfig.h"
+#include "core/ipagesize.h"
+#include "core/ipersistable.h"
+#include "core/iselectlist.h"
+#include "core/isong.h"
+#include "core/iundo.h"
+#include "core/iundoable.h"
+#include "core/iundomanager.h"
+#include "core/midifilter.h"
+#include "core/positiontext.h"
+#include "core/resourceids.h"
+#include "display/displaylist.h"
+#include "display/pagewindow.h"
+#include "dlg/editmodescope.h"
+#include "dlg/pastespecialdlg.h"
+#include "dlg/printabortdlg.h"
+#include "io/filetype.h"
+#include "io/ifileloader.h"
+#include "io/ifilesaver.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/gdi/clientdc.h"
+#include "platform/gdi/metafiledc.h"
+#include "platform/kit/resource.h"
+#include "platform/kit/waitcursor.h"
+#include "platform/shell/clipboard.h"
+#include "song/bulkclearflag.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kClipboardProduct = "Zentavo";
+constexpr int kNativeFileKind = 0;
+constexpr int kClipboardRevision = 74;
+constexpr int kScreenOutputMode = 1;
+constexpr int kMetafileOutputMode = 4;
+// "MetaFile.RecalcPage": how the page window catches up after the page was drawn elsewhere.
+constexpr int kRecalcDrawNow = 1;
+constexpr int kRecalcRebuild = 2;
+constexpr int kRecalcInvalidate = 4;
+// A song on the clipboard larger than this is not a copy of ours.
+constexpr std::uintmax_t kMaxClipboardSongBytes = 256u * 1024 * 1024;
+
+std::string ClipboardCaption() { return owl::LoadString(zt::ids::kProductNameString); }
+
+// The output mode for the scope; the screen's again afterwards, however the scope ends.
+class OutputModeScope {
+public:
+    OutputModeScope(zt::IContext& context, int mode) : m_context(context) { m_context.SetDrawTarget(mode); }
+    ~OutputModeScope() { m_context.SetDrawTarget(kScreenOutputMode); }
+    OutputModeScope(const OutputModeScope&) = delete;
+    OutputModeScope& operator=(const OutputModeScope&) = delete;
+
+private:
+    zt::IContext& m_context;
+};
+
+// The clipboard open for the scope; closed on every way out.
+class OpenClipboardScope {
+public:
+    explicit OpenClipboardScope(owl::TWindow* owner) : m_open(OpenClipboard(owner) != FALSE) {}
+    ~OpenClipboardScope() {
+        if (m_open) CloseClipboard();
+    }
+    OpenClipboardScope(const OpenClipboardScope&) = delete;
+    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
+    [[nodiscard]] bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open;
+};
+
+// The copy progress window, shown with the main window disabled while it lives.
+class CopyProgressScope {
+public:
+    CopyProgressScope(owl::TWindow* frame, zt::IContext* context)
+        : m_frame(frame), m_dialog(frame, context, context->GetSongFilePath().string(), kClipboardProduct) {
+        m_dialog.Create();
+        m_frame->EnableWindow(false);
+    }
+    ~CopyProgressScope() {
+        m_frame->EnableWindow(true);
+        m_dialog.Destroy();
+    }
+    CopyProgressScope(const CopyProgressScope&) = delete;
+    CopyProgressScope& operator=(const CopyProgressScope&) = delete;
+
+private:
+    owl::TWindow* m_frame;
+    zt::dlg::PrintAbortDlg m_dialog;
+};
+
+// The base of a copy: the earliest selected tick or the marker's, by the setting; never below 0.
+int CopyBaseTick(zt::Context& context) {
+    const auto song = context.GetSong();
+    int base = context.GetMarkerTick();
+    if (context.GetConfig()->GetInt("Modes.CopyUsingLowestSelectedBeat", 1) != 0)
+        base = song ? song->GetFirstSelectedTime() : INT_MAX;
+    return base == -1 ? 0 : base;
+}
+
+const MidiFilter* ClipboardFilter(zt::Context& context, MidiFilterKind kind) { return &context.midiFilters[kind]; }
+
+// The size of the page's picture in hundredths of a millimetre: the paper's, or the size the
+// settings give in millimetres.
+owl::TSize PictureExtents(zt::Context& context) {
+    auto config = context.GetConfig();
+    owl::TSize millimetres(config->GetInt("MetaFile.XSize", 210), config->GetInt("MetaFile.YSize", 297));
+    if ((config->GetInt("MetaFile.SizeMethod", 2) & 2) != 0) {
+        const owl::TSize paper = context.GetPageSize()->GetPaperSize();
+        millimetres = owl::TSize(paper.cx / 50, paper.cy / 50);
+    }
+    return owl::TSize(millimetres.cx * 100, millimetres.cy * 100);
+}
+
+// The clipboard is shared with every program, so the path it names is only a claim: it must
+// name an existing regular file (not a device, a pipe or a folder) of a plausible size.
+// Empty when it may be read, else why not.
+std::string CheckClipboardSongPath(const fs::path& path) {
+    if (path.empty() || !path.is_absolute()) return "The clipboard does not name a song file.";
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status)) return "The song file on the clipboard no longer exists.";
+    if (!fs::is_regular_file(status)) return "The clipboard does not name a song file.";
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size > kMaxClipboardSongBytes) return "The song file on the clipboard is too large.";
+    return {};
+}
+
+// Every object of the song's lists, in list order: notes and events, connectors, global
+// objects, key signatures, texts.
+std::vector<std::shared_ptr<zt::IPersistable>> ListedObjects(ISong& song) {
+    std::vector<std::shared_ptr<zt::IPersistable>> objects;
+    for (NoteList* list : {song.GetNoteList(), song.GetExtrasList(), static_cast<NoteList*>(song.GetGlobalList()),
+                           static_cast<NoteList*>(song.GetKeySigList())})
+        if (list)
+            for (const auto& [key, object] : *list) objects.push_back(object);
+    if (const auto* texts = song.GetTextList())
+        for (const auto& text : *texts) objects.push_back(text);
+    return objects;
+}
+
+// The loader reads a merged file with undo recording off (its repairs of a damaged file must
+// not be recorded); the objects it added are recorded here, so that the operation the paste
+// opened takes them away again.
+void RecordAddedObjects(ISong& song, zt::IUndoManager& undo,
+                        const std::vector<std::shared_ptr<zt::IPersistable>>& before) {
+    if (!undo.IsEnabled()) return;
+    std::unordered_set<const zt::IPersistable*> known;
+    known.reserve(before.size());
+    for (const auto& object : before) known.insert(object.get());
+    for (const auto& object : ListedObjects(song)) {
+        if (known.count(object.get()) != 0) continue;
+        auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
+        if (undoable && !undoable->IsInUndoOperation(undo.GetOperationNumber()))
+            undo.GetUndo().Add(undoable, nullptr, "");
+    }
+}
+
+void ShowPasteError(owl::TWindow* owner, const std::string& reason) {
+    ::MessageBox(owner, "Nothing was pasted. " + reason, ClipboardCaption(), MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+void CZTBaseWnd::RegisterClipboardCommands(const std::function<void(int, std::function<void()>)>& command) {
+    using namespace zt::cmd;
+    command(kEditCut, [this] { CmEditCut(); });
+    command(kEditCopy, [this] { CmEditCopy(); });
+    command(kCopyPage, [this] { CmCopyPage(); });
+    command(kEditPaste, [this] { CmEditPaste(); });
+    command(kPasteSpecial, [this] { CmPasteSpecial(); });
+    command(kEditClear, [this] { CmEditClear(); });
+    command(kWriteMetaFile, [this] { CmWriteMetaFile(); });
+}
+
+void CZTBaseWnd::CmEditCopy() {
+    std::optional<CopyProgressScope> progress;
+    if (m_context->GetConfig()->GetInt("MetaFile.UseCopyOperation", 0) != 0) progress.emplace(this, m_context.get());
+    CopySelectionToClipboard(CopyBaseTick(*m_context));
+}
+
+void CZTBaseWnd::CmEditCut() {
+    const int base = CopyBaseTick(*m_context);
+    {
+        OpenClipboardScope clipboard(this);
+        if (!clipboard.IsOpen()) return;
+        EmptyClipboard();
+        if (!WriteClipboardSong(base)) return;
+    }
+    ClearSelection();
+}
+
+void CZTBaseWnd::CmCopyPage() {
+    CopyProgressScope progress(this, m_context.get());
+    OpenClipboardScope clipboard(this);
+    if (!clipboard.IsOpen()) return;
+    EmptyClipboard();
+    CopyPageAsMetaFile("");
+}
+
+void CZTBaseWnd::CmEditPaste() { PasteAtMarker(MidiFilterKind::Paste); }
+
+void CZTBaseWnd::CmPasteSpecial() {
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+                                    static_cast<int>(MidiFilterKind::PasteSpecial), "Paste Special");
+    if (dialog.Execute() != IDOK) return;
+    PasteAtMarker(MidiFilterKind::PasteSpecial);
+}
+
+void CZTBaseWnd::PasteAtMarker(MidiFilterKind kind) {
+    const auto song = m_context->GetSong();
+    if (!song) return;
+    const int marker = m_context->GetMarkerTick();
+    song->StartNewOperation(owl::LoadString(zt::ids::kPasteString));
+    PasteFromClipboard(static_cast<int>(kind), 0, marker == -1 ? 0 : marker, false);
+    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    if (m_pageWindow) m_pageWindow->Invalidate(false);
+}
+
+void CZTBaseWnd::CmEditClear() { ClearSelection(); }
+
+void CZTBaseWnd::CopySelectionToClipboard(int baseTick) {
+    OpenClipboardScope clipboard(this);
+    if (!clipboard.IsOpen()) return;
+    EmptyClipboard();
+    if (m_context->GetConfig()->GetInt("MetaFile.UseCopyOperation", 0) != 0) CopyPageAsMetaFile("");
+    WriteClipboardSong(baseTick);
+}
+
+bool CZTBaseWnd::WriteClipboardSong(int baseTick) {
+    const fs::path path = MakeTempFilePath();
+    BOOST_LOG_TRIVIAL(info) << "temporary file name for rendering " << path.string();
+    bool saved = false;
+    if (!path.empty()) {
+        auto saver = zt::io::MakeFileSaver(kNativeFileKind, m_context.get(), kClipboardProduct);
+        saved = saver && saver->Save(path, baseTick, kClipboardRevision, false,
+                                     ClipboardFilter(*m_context, MidiFilterKind::Default));
+    }
+    const auto warn = [this] {
+        ::MessageBox(this, owl::LoadString(zt::ids::kClipboardMemoryString), ClipboardCaption(), MB_OK | MB_ICONWARNING);
+        return false;
+    };
+    // A path whose file was not written whole would only fail when pasted.
+    if (!saved) return warn();
+    const std::string text = path.string();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block) return warn();
+    void* bytes = GlobalLock(block);
+    if (!bytes) {
+        BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " could not allocate memory to copy to clipboard";
+        GlobalFree(block);
+        return false;
+    }
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (!SetClipboardData(m_context->GetClipboardFormat(), block)) {
+        GlobalFree(block);
+        return false;
+    }
+    ForgetClipboardFile(path);
+    return true;
+}
+
+// Each copy leaves a file behind; the one the clipboard named before this copy can no longer
+// be pasted, so it goes. The last one stays for whoever pastes after the program has ended.
+void CZTBaseWnd::ForgetClipboardFile(const fs::path& newest) {
+    if (!m_clipboardFile.empty() && m_clipboardFile != newest) {
+        std::error_code error;
+        fs::remove(m_clipboardFile, error);
+    }
+    m_clipboardFile = newest;
+}
+
+void CZTBaseWnd::PasteFromClipboard(int filterKind, int loaderValue, int position, bool loaderFlag) {
+    if (IsPlaying()) return;
+    owl::TWaitCursor wait;
+    std::string text;
+    {
+        OpenClipboardScope clipboard(this);
+        if (!clipboard.IsOpen()) {
+            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " could not open clipboard";
+            return;
+        }
+        HANDLE block = GetClipboardData(m_context->GetClipboardFormat());
+        if (!block) {
+            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " could not get data from clipboard";
+            return;
+        }
+        const auto* bytes = static_cast<const char*>(GlobalLock(block));
+        if (!bytes) {
+            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__
+                                     << " could not allocate memory to copy from clipboard";
+            return;
+        }
+        const std::size_t size = GlobalSize(block);
+        text.assign(bytes, strnlen(bytes, size));
+        GlobalUnlock(block);
+    }
+    const fs::path path(text);
+    if (const std::string problem = CheckClipboardSongPath(path); !problem.empty()) {
+        BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " refused clipboard song " << text << ": "
+                                 << problem;
+        ShowPasteError(this, problem);
+        return;
+    }
+    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    const int pageCount = m_context->GetPageCount();
+    bool loaded = false;
+    const auto song = m_context->GetSong();
+    const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<zt::IPersistable>>{};
+    try {
+        auto loader = zt::io::MakeFileObject(kNativeFileKind, m_context.get(), kClipboardProduct);
+        loaded = loader && loader->Load(path, loaderValue, position, loaderFlag, true,
+                                        ClipboardFilter(*m_context, static_cast<MidiFilterKind>(filterKind)))
+                               .success;
+    } catch (const std::exception& failure) {
+        BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " pasting " << text << ": " << failure.what();
+    }
+    m_context->SetPageCount(pageCount);
+    if (loaded && song) RecordAddedObjects(*song, *m_context->GetUndoManager(), before);
+    if (!loaded) ShowPasteError(this, "The song file on the clipboard could not be read.");
+}
+
+void CZTBaseWnd::ClearSelection() {
+    if (IsPlaying()) return;
+    const auto song = m_context->GetSong();
+    if (!song) return;
+    song->StartNewOperation("Clear");
+    song->ClearSelectionMarks();
+    song->MarkSelectedTracksAndStaves();
+    zt::dlg::EditModeScope editMode(*m_context, 2);
+    auto* selection = song->GetSelectList();
+    const bool bulk = selection->size() > m_context->GetConfig()->GetInt("Performance.waitToClearCount", 100);
+    bool& bulkClear = zt::BulkClearFlag();
+    bulkClear = bulk;
+    struct ClearFlag {
+        bool& flag;
+        ~ClearFlag() { flag = false; }
+    } clearFlag{bulkClear};
+    {
+        owl::TWaitCursor wait;
+        selection->DeleteObjects();
+    }
+    if (!bulk) return;
+    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    Invalidate(true);
+    if (m_pageWindow) m_pageWindow->Invalidate(false);
+}
+
+void CZTBaseWnd::CopyPageAsMetaFile(const std::string& fileName) {
+    if (!m_pageWindow) return;
+    {
+        OutputModeScope output(*m_context, kMetafileOutputMode);
+        const owl::TSize extents = PictureExtents(*m_context);
+        owl::TMetaFileDC dc(fileName, extents);
+        m_pageWindow->SetWorld(dc);
+        m_pageWindow->DoPage(dc);
+        if (auto* list = GetDisplayList()) list->DrawAll(dc);
+        HMETAFILE metafile = CloseMetaFile(dc);
+        const auto fail = [&](const char* text, const char* caption) {
+            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " " << text;
+            ::MessageBox(this, text, caption, MB_OK);
+            if (metafile) DeleteMetaFile(metafile);
+        };
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+        if (!block) return fail("insufficient memory to write to clipboard", kClipboardProduct);
+        auto* picture = static_cast<METAFILEPICT*>(GlobalLock(block));
+        if (!picture) {
+            GlobalFree(block);
+            return fail("could not lock memory to write to clipboard", kClipboardProduct);
+        }
+        picture->mm = MM_ANISOTROPIC;
+        picture->xExt = extents.cx;
+        picture->yExt = extents.cy;
+        picture->hMF = metafile;
+        GlobalUnlock(block);
+        if (!SetClipboardData(CF_METAFILEPICT, block)) {
+            GlobalFree(block);
+            fail("Writing Meta File", "Error putting data in clipboard");
+        }
+    }
+    ApplyMetaFileRecalc();
+}
+
+void CZTBaseWnd::CmWriteMetaFile() {
+    if (!m_pageWindow) return;
+    owl::TWaitCursor wait;
+    auto config = m_context->GetConfig();
+    if (config->GetBool("MetaFile.WriteToFile", false)) {
+        const std::string name = config->GetString("MetaFile.FileName", "c:\\zt.wmf");
+        OutputModeScope output(*m_context, kMetafileOutputMode);
+        owl::TMetaFileDC dc(name, PictureExtents(*m_context));
+        m_pageWindow->SetWorld(dc);
+        m_pageWindow->DoPage(dc);
+        if (auto* list = GetDisplayList()) list->DrawAll(dc);
+        if (HMETAFILE metafile = CloseMetaFile(dc)) DeleteMetaFile(metafile);
+    } else if (OpenClipboard(m_pageWindow) == FALSE) {
+        ::MessageBox(this, "Writing Meta File", "Error opening clipboard", MB_OK);
+    } else {
+        EmptyClipboard();
+        CopyPageAsMetaFile("");
+        if (CloseClipboard() == FALSE)
+            ::MessageBox(this, "Writing Meta File To Clipboard", "Error closing clipboard", MB_OK);
+    }
+    m_context->SetDrawTarget(kScreenOutputMode);
+    ApplyMetaFileRecalc();
+}
+
+void CZTBaseWnd::ApplyMetaFileRecalc() {
+    const int bits = m_context->GetConfig()->GetInt("MetaFile.RecalcPage", 0);
+    if ((bits & kRecalcDrawNow) != 0 && m_pageWindow) {
+        owl::TClientDC dc(*m_pageWindow);
+        m_pageWindow->SetWorld(dc);
+        m_pageWindow->DoPage(dc);
+        if (auto* list = GetDisplayList()) list->DrawAll(dc);
+    }
+    if ((bits & kRecalcRebuild) != 0)
+        if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    if ((bits & kRecalcInvalidate) != 0 && m_pageWindow) m_pageWindow->Invalidate(false);
+}

@@ -1,0 +1,181 @@
+// Moving through the pages of the score, the keyboard marker's arrow keys, redrawing the page,
+// and the tool bar's two layout scales: the ruler's division factor and the stave width.
+#include <algorithm>
+
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/isong.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/pagewindow.h"
+#include "platform/kit/scroller.h"
+
+namespace {
+
+constexpr double kMaxDivisionFactor = 4.0;
+constexpr double kMinDivisionFactor = 0.25;
+constexpr int kWidthStep = 10;
+constexpr int kMinWidthPercent = 50;
+constexpr int kMaxWidthPercent = 200;
+
+}  // namespace
+
+void CZTBaseWnd::RegisterNavCommands(const std::function<void(int, std::function<void()>)>& command) {
+    using namespace zt::cmd;
+    command(kGotoStart, [this] { CmGotoStart(); });
+    command(kGotoEnd, [this] { CmGotoEnd(); });
+    command(kPageUp, [this] { CmPageUp(); });
+    command(kPageDown, [this] { CmPageDown(); });
+    command(kPreviousPage, [this] { CmPreviousPage(); });
+    command(kNextPage, [this] { CmNextPage(); });
+    command(kLeft, [this] { CmLeft(); });
+    command(kRight, [this] { CmRight(); });
+    command(kUp, [this] { CmUp(); });
+    command(kDown, [this] { CmDown(); });
+    command(kDoubleDivisionFactor, [this] { CmDoubleDivisionFactor(); });
+    command(kHalveDivisionFactor, [this] { CmHalveDivisionFactor(); });
+    command(kNarrower, [this] { CmNarrower(); });
+    command(kWider, [this] { CmWider(); });
+    command(kRedraw, [this] { CmRedraw(); });
+    command(kRefresh, [this] { CmRefresh(); });
+}
+
+// ---------------------------------------------------------------- pages
+
+void CZTBaseWnd::RedrawPage() {
+    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    if (m_pageWindow) m_pageWindow->Invalidate(false);
+}
+
+void CZTBaseWnd::ShowPageNumber(int page) {
+    if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(page);
+    RedrawPage();
+}
+
+int CZTBaseWnd::LastSongPage() const {
+    const auto song = m_context->GetSong();
+    const int end = song ? song->GetSongEndTime() : -1;
+    auto* table = m_context->GetBarLayoutTable();
+    if (end == -1 || !table) return 1;
+    // Finding the page lays pages out, but leaves the page shown as it was.
+    return std::max(table->FindPage(end), 1);
+}
+
+namespace {
+
+void ScrollToTop(PageWindow& page) {
+    if (page.Scroller) page.Scroller->ScrollTo(page.Scroller->XPos, 0);
+}
+
+void ScrollToBottom(PageWindow& page) {
+    if (page.Scroller) page.Scroller->ScrollTo(page.Scroller->XPos, page.Scroller->YRange);
+}
+
+}  // namespace
+
+void CZTBaseWnd::CmGotoStart() {
+    if (!m_pageWindow) return;
+    auto* table = m_context->GetBarLayoutTable();
+    if (table && m_context->GetPageCount() > 1) table->LayoutPages(1);
+    ScrollToTop(*m_pageWindow);
+    RedrawPage();
+}
+
+void CZTBaseWnd::CmGotoEnd() {
+    if (!m_pageWindow) return;
+    const int last = LastSongPage();
+    if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(last);
+    ScrollToBottom(*m_pageWindow);
+    RedrawPage();
+}
+
+void CZTBaseWnd::CmPageUp() {
+    if (!m_pageWindow) return;
+    if (m_pageWindow->PgUp()) {
+        m_pageWindow->Invalidate(false);
+        return;
+    }
+    if (m_context->GetPageCount() < 2) return;
+    ScrollToBottom(*m_pageWindow);
+    CmPreviousPage();
+}
+
+void CZTBaseWnd::CmPageDown() {
+    if (!m_pageWindow) return;
+    if (m_pageWindow->PgDn()) {
+        m_pageWindow->Invalidate(false);
+        return;
+    }
+    // Page Down stops at the song's end; Next Page does not.
+    if (m_context->GetPageCount() >= LastSongPage()) return;
+    ScrollToTop(*m_pageWindow);
+    CmNextPage();
+}
+
+void CZTBaseWnd::CmPreviousPage() {
+    const int page = m_context->GetPageCount();
+    if (page <= 1) return;
+    ShowPageNumber(page - 1);
+}
+
+void CZTBaseWnd::CmNextPage() {
+    const auto* table = m_context->GetBarLayoutTable();
+    const int page = m_context->GetPageCount();
+    if (!table || page >= table->GetMaxPages()) return;
+    ShowPageNumber(page + 1);
+}
+
+// ---------------------------------------------------------------- the keyboard marker
+
+void CZTBaseWnd::CmLeft() {
+    if (m_pageWindow) m_pageWindow->Left();
+}
+
+void CZTBaseWnd::CmRight() {
+    if (m_pageWindow) m_pageWindow->Right();
+}
+
+void CZTBaseWnd::CmUp() {
+    if (m_pageWindow) m_pageWindow->Up();
+}
+
+void CZTBaseWnd::CmDown() {
+    if (m_pageWindow) m_pageWindow->Down();
+}
+
+// ---------------------------------------------------------------- layout scales
+
+// The context announces a changed factor, and the page and rulers redraw on that.
+void CZTBaseWnd::CmDoubleDivisionFactor() {
+    m_context->SetDivisionFactor(std::min(m_context->GetDivisionFactor() * 2.0, kMaxDivisionFactor));
+}
+
+void CZTBaseWnd::CmHalveDivisionFactor() {
+    m_context->SetDivisionFactor(std::max(m_context->GetDivisionFactor() * 0.5, kMinDivisionFactor));
+}
+
+void CZTBaseWnd::CmNarrower() {
+    const int width = m_context->GetStaveSize() - kWidthStep;
+    if (width < kMinWidthPercent) return;
+    m_context->SetStaveSize(width);
+    RedrawPage();
+}
+
+void CZTBaseWnd::CmWider() {
+    const int width = m_context->GetStaveSize() + kWidthStep;
+    if (width > kMaxWidthPercent) return;
+    m_context->SetStaveSize(width);
+    RedrawPage();
+}
+
+// ---------------------------------------------------------------- redrawing
+
+void CZTBaseWnd::CmRedraw() {
+    if (m_pageWindow) m_pageWindow->Invalidate(true);
+}
+
+void CZTBaseWnd::CmRefresh() {
+    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    if (m_pageWindow) m_pageWindow->Invalidate(true);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Composition Info: the song's title, composer, three free texts and copyright, and the
+// number its first page carries.
+
+#include <string>
+
+#include "core/resourceids.h"
+#include "platform/kit/transfer.h"
+
+namespace zt::dlg {
+
+struct InformationArgs {
+    std::string songTitle;
+    std::string composer;
+    std::string userString1;
+    std::string userString2;
+    std::string userString3;
+    std::string copyright;
+    int startPageNumber = 1;
+};
+
+class InformationDlg : public owl::TTransferDialog<InformationArgs> {
+public:
+    static constexpr int kResourceId = ids::kInformationDialog;
+    static constexpr int kSongTitleId = ids::kInformationSongTitle;
+    static constexpr int kComposerId = ids::kInformationComposer;
+    static constexpr int kUserString1Id = ids::kInformationUserString1;
+    static constexpr int kUserString2Id = ids::kInformationUserString2;
+    static constexpr int kUserString3Id = ids::kInformationUserString3;
+    static constexpr int kCopyrightId = ids::kInformationCopyright;
+    static constexpr int kStartPageId = ids::kInformationStartPage;
+
+    InformationDlg(owl::TWindow* parent, InformationArgs& args) : TTransferDialog(parent, kResourceId, args) {}
+
+protected:
+    void DoTransferData(const owl::TTransferInfo& info, InformationArgs& args) override;
+};
+
+}  // namespace zt::dlg

@@ -1,0 +1,103 @@
+#pragma once
+// The Metronome Configuration dialog: when the metronome sounds, its device, the down and up
+// clicks and the count-in, with buttons that sound one click or run the metronome test. It
+// edits only its record; the caller stores it.
+
+#include <atomic>
+#include <vector>
+
+#include "core/mididevice.h"
+#include "core/resourceids.h"
+#include "platform/kit/button.h"
+#include "platform/kit/combobox.h"
+#include "platform/kit/comboboxdata.h"
+#include "platform/kit/edit.h"
+#include "platform/kit/transfer.h"
+#include "play/metronometestplayer.h"
+
+namespace zt {
+class IContext;
+}
+
+namespace zt::dlg {
+
+// The defaults are the settings' own.
+struct MetronomeArgs {
+    bool onRecord = false;
+    bool onPlay = false;
+    int downPitch = 50;
+    int downVelocity = 120;
+    int downDuration = 300;
+    int downChannel = 0;  // as shown: one more than stored when channels count from 1
+    int downPatch = 0;    // as shown, likewise
+    int upPitch = 60;
+    int upVelocity = 100;
+    int upDuration = 200;
+    int upChannel = 0;
+    int upPatch = 0;
+    int countIn = 0;
+    owl::TComboBoxData devices;
+};
+
+class MetronomeDlg : public owl::TTransferDialog<MetronomeArgs> {
+public:
+    static constexpr int kResourceId = ids::kMetronomeDialog;
+    static constexpr int kDeviceId = ids::kMetronomeDevice;
+    static constexpr int kOnPlayId = ids::kMetronomeOnPlay;
+    static constexpr int kOnRecordId = ids::kMetronomeOnRecord;
+    static constexpr int kDownPitchId = ids::kMetronomeDownPitch;
+    static constexpr int kDownVelocityId = ids::kMetronomeDownVelocity;
+    static constexpr int kDownDurationId = ids::kMetronomeDownDuration;
+    static constexpr int kDownChannelId = ids::kMetronomeDownChannel;
+    static constexpr int kDownPatchId = ids::kMetronomeDownPatch;
+    static constexpr int kUpPitchId = ids::kMetronomeUpPitch;
+    static constexpr int kUpVelocityId = ids::kMetronomeUpVelocity;
+    static constexpr int kUpDurationId = ids::kMetronomeUpDuration;
+    static constexpr int kUpChannelId = ids::kMetronomeUpChannel;
+    static constexpr int kUpPatchId = ids::kMetronomeUpPatch;
+    static constexpr int kDownNoteId = ids::kMetronomeDownNote;
+    static constexpr int kUpNoteId = ids::kMetronomeUpNote;
+    static constexpr int kTestId = ids::kMetronomeTest;
+    static constexpr int kCountInId = ids::kMetronomeCountIn;
+
+    // The test clicks go to the test player given (tests); by default to the chosen device.
+    MetronomeDlg(owl::TWindow* parent, MetronomeArgs& args, IContext* context, std::vector<MidiDevice> devices,
+                 play::MetronomeTestPlayer* testPlayer = nullptr);
+    ~MetronomeDlg() override;
+
+    void SetupWindow() override;
+    void Destroy(int result) override;
+
+    bool IsTestRunning() const { return m_testRunning; }
+    // The device the test clicks sound on: the play device when all output goes there, else
+    // the listed device of the chosen name, else device 0.
+    unsigned SelectedDevice() const;
+
+protected:
+    void DoTransferData(const owl::TTransferInfo& info, MetronomeArgs& args) override;
+
+private:
+    struct ClickFields {
+        int pitch, velocity, duration, channel, patch;
+    };
+    static constexpr ClickFields kDownFields{kDownPitchId, kDownVelocityId, kDownDurationId, kDownChannelId,
+                                             kDownPatchId};
+    static constexpr ClickFields kUpFields{kUpPitchId, kUpVelocityId, kUpDurationId, kUpChannelId, kUpPatchId};
+    // The click of a column as stored (channel and patch counting from 0); false when a field
+    // holds no whole number.
+    bool ReadClick(const ClickFields& ids, play::MetronomeTestPlayer::Click& click) const;
+    void SoundNote(const ClickFields& ids);
+    void CmTest();
+    void StopTest();
+    void UpdateButtons();
+
+    IContext* m_context;
+    std::vector<MidiDevice> m_devices;
+    std::atomic<bool> m_noteSounding = false;  // cleared by the note's task
+    bool m_testRunning = false;
+    play::MetronomeTestPlayer m_ownTestPlayer;
+    play::MetronomeTestPlayer* m_testPlayer;
+    owl::TComboBox m_deviceList{this, kDeviceId};
+};
+
+}  // namespace zt::dlg

@@ -1,0 +1,44 @@
+#pragma once
+// The Transpose dialog: the interval as octaves and semitones, diatonic or chromatic, whether
+// key signatures move too, and which accidentals new pitches take.
+
+#include <string>
+
+#include "core/resourceids.h"
+#include "platform/kit/transfer.h"
+
+namespace zt::dlg {
+
+struct TransposeArgs {
+    int octaves = 0;
+    int semitones = 0;
+    int diatonic = 0;  // 0 "Diatonic", -1 "Chromatic"
+    std::string keySignature;
+    bool transposeKeySignatures = false;
+    int accidentals = 0;  // 0 "Sharp", 1 "Flat"
+    std::string accidentalCount;
+};
+
+class TransposeDlg : public owl::TTransferDialog<TransposeArgs> {
+public:
+    static constexpr int kResourceId = ids::kTransposeDialog;
+    static constexpr int kOctavesId = ids::kTransposeOctaves;
+    static constexpr int kSemitonesId = ids::kTransposeSemitones;
+    static constexpr int kKeySignatureId = ids::kTransposeKeySignature;
+    static constexpr int kDiatonicId = ids::kTransposeDiatonic;
+    static constexpr int kChromaticId = ids::kTransposeChromatic;
+    static constexpr int kTransposeKeySignaturesId = ids::kTransposeKeySignatures;
+    static constexpr int kSharpId = ids::kTransposeSharp;
+    static constexpr int kAccidentalCountId = ids::kTransposeAccidentalCount;
+    static constexpr int kOctaveLimit = 10;
+    static constexpr int kSemitoneLimit = 100;
+
+    TransposeDlg(owl::TWindow* parent, TransposeArgs& args) : TTransferDialog(parent, kResourceId, args) {}
+
+    void SetupWindow() override;
+
+protected:
+    void DoTransferData(const owl::TTransferInfo& info, TransposeArgs& args) override;
+};
+
+}  // namespace zt::dlg

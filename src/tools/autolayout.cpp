@@ -1,0 +1,537 @@
+#include "tools/autolayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include <boost/log/trivial.hpp>
+
+#include "core/icontext.h"
+#include "core/iselectlist.h"
+#include "core/notelengths.h"
+#include "core/quantiserequest.h"
+#include "dlg/autolayoutdlg.h"
+#include "notation/ornament.h"
+#include "notes/beam.h"
+#include "notes/note.h"
+#include "notes/tieimpl.h"
+#include "song/globallist.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+
+namespace zt {
+
+namespace {
+
+// Sharp-or-flat values of a note.
+constexpr int kNoAccidental = 1;
+constexpr int kNatural = 4;
+constexpr int kStepCount = 256;
+constexpr int kFirstRestGlyph = 113;
+constexpr int kLastRestGlyph = 126;
+
+struct RestChoice {
+    int glyph;
+    std::int16_t displayPitch;
+};
+
+// The rest that writes a gap of that many ticks; glyph 0 for one too short to write.
+RestChoice RestForSize(int size, int c) {
+    if (size >= 4 * c) return {115, 37};
+    if (size >= 2 * c) return {114, 35};
+    if (size >= c) return {116, 31};
+    if (size >= c / 2) return {117, 31};
+    if (size >= c / 4) return {118, 31};
+    if (size >= c / 8) return {119, 31};
+    if (size >= c / 16) return {120, 31};
+    return {0, 0};
+}
+
+// The nearest multiple of the grid, halves rounding up.
+int ToGrid(int value, int grid) {
+    const int shifted = value + grid / 2;
+    return shifted - shifted % grid;
+}
+
+bool InStepTable(int tone) { return tone >= 0 && tone < kStepCount; }
+
+std::shared_ptr<MusicObjectImpl> AsObject(const std::shared_ptr<ITieable>& link) {
+    return std::dynamic_pointer_cast<MusicObjectImpl>(link);
+}
+
+// The selection as it stands now, held while a step changes it.
+std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects(ISong& song) {
+    std::vector<std::shared_ptr<MusicObjectImpl>> objects;
+    if (const auto* selection = song.GetSelectList()) {
+        for (const auto& entry : *selection) {
+            if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry)) objects.push_back(std::move(object));
+        }
+    }
+    return objects;
+}
+
+// Takes an object out of the selection and then out of the song.
+void RemoveObject(MusicObjectImpl& object) {
+    object.Deselect();
+    object.RemoveFromSongList(2);
+}
+
+}  // namespace
+
+AutoLayout::AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
+                       const dlg::AutoLayoutArgs* options, bool allowDoubleDots, RestCreator restCreator)
+    : m_song(song),
+      m_durationNames(durationNames),
+      m_options(options),
+      m_allowDoubleDots(allowDoubleDots),
+      m_restCreator(std::move(restCreator)),
+      m_crotchet(crotchet) {}
+
+std::shared_ptr<IAutoLayout> CreateAutoLayout(const std::shared_ptr<ISong>& song, int crotchet,
+                                              const DurationNameTable& durationNames,
+                                              const dlg::AutoLayoutArgs* options, bool allowDoubleDots,
+                                              RestCreator restCreator) {
+    return std::make_shared<AutoLayout>(song, crotchet, durationNames, options, allowDoubleDots,
+                                        std::move(restCreator));
+}
+
+RestCreator MakeSongRestCreator(IContext& context) {
+    return [&context](const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick,
+                      std::int16_t displayPitch, int glyph) {
+        const auto song = context.GetSong();
+        if (!song) return;
+        // An ornament keeps its display pitch where a note keeps its step.
+        auto rest = CreateOrnament(&context, song, context.GetNotifier(), context.GetUndoManager(), track, stave, tick,
+                                   displayPitch, glyph, 0);
+        rest->AddToSongList(0);
+        rest->SetFlagBits();
+    };
+}
+
+void AutoLayout::ConnectProgress(ProgressSlot slot) {
+    if (slot) m_progress.push_back(std::move(slot));
+}
+
+void AutoLayout::Announce(const std::string& text) const {
+    for (const auto& slot : m_progress) slot(text);
+}
+
+std::shared_ptr<ISong> AutoLayout::LockSong(int line) const {
+    auto song = m_song.lock();
+    if (!song) BOOST_LOG_TRIVIAL(error) << "autolayout " << line << " attempting to lock song";
+    return song;
+}
+
+int AutoLayout::Run() {
+    const auto song = LockSong(__LINE__);
+    if (!song || !m_options) return 0;
+    const dlg::AutoLayoutArgs& options = *m_options;
+    ClearMarks();
+    MarkSelection();
+    if (options.ConcatenateNotes) {
+        Announce("Concatenating tied notes...");
+        ConcatenateTiedNotes();
+        ClearMarks();
+        MarkSelection();
+    }
+    SmartQuantiseRequest request;
+    request.automatic = options.AutoResolution;
+    request.grid = m_durationNames.FindDuration(options.Resolution);
+    request.dotsOrTies = options.DotsOrTiesIndex;
+    request.staccato = options.StaccatoIndex;
+    if (options.AudioQuantise) {
+        Announce("Audio quantising...");
+        song->AudioQuantiseSelection(request, m_crotchet);
+    }
+    if (options.VisualQuantise) {
+        Announce("Visual quantising...");
+        song->VisualQuantiseSelection(request, m_crotchet);
+        ReselectMarked();
+        ClearMarks();
+        MarkSelection();
+    }
+    if (options.AutoSplit) {
+        Announce("Splitting overlapping notes...");
+        SplitOverlappingNotes();
+        ReselectMarked();
+        ClearMarks();
+        MarkSelection();
+    }
+    if (options.AutoRest) {
+        Announce("Clearing old rests...");
+        ClearOldRests();
+        Announce("Generating new rests...");
+        GenerateRests();
+    }
+    if (options.AutoOrient) {
+        Announce("Setting stem orientations...");
+        SetStemOrientations();
+    }
+    if (options.AutoFlip) {
+        Announce("Flipping note heads...");
+        FlipNoteHeads();
+    }
+    if (options.AutoAccident) {
+        Announce("Setting note accidentals...");
+        SetAccidentals();
+    }
+    if (options.AutoBeam) {
+        Announce("Beaming notes...");
+        BeamNotes();
+        ReselectMarked();
+        ClearMarks();
+        MarkSelection();
+        if (options.AutoOrient) {
+            Announce("Setting beam orientations...");
+            SetBeamOrientations();
+        }
+    }
+    // The passage laid out stays selected, new rests included, and the marks go: other
+    // operations use the same bit.
+    ReselectMarked();
+    ClearMarks();
+    return 0;
+}
+
+// The working set
+
+void AutoLayout::ClearMarks() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
+        if (!list) continue;
+        for (const auto& [key, entry] : *list) {
+            if (auto* object = dynamic_cast<MusicObjectImpl*>(entry.get())) object->SetMarkWord(0);
+        }
+    }
+}
+
+void AutoLayout::MarkSelection() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& object : SelectedObjects(*song)) object->SetFlagBits();
+}
+
+void AutoLayout::ReselectMarked() {
+    const auto song = LockSong(__LINE__);
+    if (!song || !song->GetSelectList() || !song->GetTrackList()) return;
+    ISelectList& selection = *song->GetSelectList();
+    selection.Discard();
+    for (const auto& track : *song->GetTrackList()) {
+        for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
+            if (!list) continue;
+            for (const auto& [key, entry] : *list) {
+                const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+                if (!object || (object->GetMarkWord() & 1u) == 0 || object->GetTrackLink().lock() != track) continue;
+                object->MarkDeselected();
+                selection.Add(object, true);
+                object->SetMarkWord(0);
+            }
+        }
+    }
+}
+
+// Walks
+
+void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) const {
+    if (!song.GetNoteList() || !song.GetStaveList() || !song.GetTrackList()) return;
+    std::map<std::pair<const Stave*, const Track*>, NoteGroup> walks;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        if (entry->GetKind() != Note::Kind) continue;
+        auto note = std::dynamic_pointer_cast<Note>(entry);
+        if (!note || !note->IsSelected()) continue;
+        walks[{note->GetStave().get(), note->GetTrackLink().lock().get()}].push_back(std::move(note));
+    }
+    for (const auto& stave : *song.GetStaveList()) {
+        for (const auto& track : *song.GetTrackList()) {
+            const auto found = walks.find({stave.get(), track.get()});
+            if (found != walks.end()) walk(found->second);
+        }
+    }
+}
+
+// The step on the stave's middle line under the clef in force at the tick.
+int AutoLayout::MiddleLine(const Stave& stave, int tick) const { return 2 * stave.GetClefOffsetAt(tick) + 35; }
+
+// Concatenating tied notes
+
+void AutoLayout::ConcatenateTiedNotes() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& object : SelectedObjects(*song)) {
+        if (object->GetKind() != Note::Kind || !object->IsInSongList()) continue;
+        const auto first = std::static_pointer_cast<Note>(object);
+        for (;;) {
+            const auto tie = AsObject(first->GetTieRight());
+            auto* join = dynamic_cast<IConnector*>(tie.get());
+            if (!join) break;
+            const auto next = std::dynamic_pointer_cast<Note>(join->GetToNote());
+            if (!next) break;
+            const int firstEnd =
+                first->GetTick() + first->GetPlayStartOffset() + first->GetDuration() + first->GetDurationOffset();
+            if (firstEnd != next->GetTick() + next->GetPlayStartOffset() || first->GetTone() != next->GetTone()) break;
+            first->SetDuration(first->GetDuration() + next->GetDuration() + next->GetDurationOffset(),
+                               m_allowDoubleDots ? 1 : 0);
+            const auto onward = next->GetTieRight();
+            // The absorbed note and the tie that led to it leave the song; the note would
+            // otherwise sound and show twice.
+            first->SetTieRight(nullptr);
+            next->SetTieLeft(nullptr);
+            join->SetFromNote(nullptr);
+            join->SetToNote(nullptr);
+            RemoveObject(*tie);
+            next->SetTieRight(nullptr);
+            if (auto* onwardJoin = dynamic_cast<IConnector*>(onward.get())) {
+                onwardJoin->SetFromNote(first);
+                first->SetTieRight(onward);
+            }
+            RemoveObject(*next);
+        }
+    }
+}
+
+// Splitting overlapping notes
+
+void AutoLayout::SplitOverlappingNotes() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    ForEachWalk(*song, [this](const NoteGroup& notes) {
+        NoteGroup group;
+        for (const auto& note : notes) {
+            if (!group.empty() && note->GetTick() > group.back()->GetTick()) SplitGroupAt(group, note->GetTick());
+            group.push_back(note);
+        }
+    });
+}
+
+void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
+    bool reachedLimit = false;
+    while (!group.empty() && !reachedLimit) {
+        NoteGroup notes;
+        notes.swap(group);
+        int shortest = notes.front()->GetDuration();
+        for (const auto& note : notes) shortest = std::min(shortest, note->GetDuration());
+        for (const auto& note : notes) {
+            int split = note->GetTick() + shortest;
+            if (limit <= split) {
+                split = limit;
+                reachedLimit = true;
+            }
+            if (auto second = note->SplitAt(split, true)) group.push_back(std::move(second));
+        }
+    }
+}
+
+// Rests
+
+void AutoLayout::ClearOldRests() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& object : SelectedObjects(*song)) {
+        const auto* ornament = dynamic_cast<const Ornament*>(object.get());
+        if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
+        RemoveObject(*object);
+    }
+}
+
+void AutoLayout::GenerateRests() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    ForEachWalk(*song, [this](const NoteGroup& notes) {
+        NoteGroup group;
+        for (const auto& note : notes) {
+            if (!group.empty() && note->GetTick() > group.back()->GetTick()) {
+                const auto last = group.back();
+                FillRestsAfterGroup(group, *last, *note);
+            }
+            group.push_back(note);
+        }
+    });
+}
+
+void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next) {
+    int longest = 0;
+    for (const auto& note : group) longest = std::max(longest, note->GetDuration());
+    group.clear();
+    const int gapStart = last.GetTick() + longest;
+    if (gapStart < next.GetTick()) FillGapWithRests(gapStart, next.GetTick(), next.GetTrack(), next.GetStave());
+}
+
+void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track,
+                                  const std::shared_ptr<Stave>& stave) {
+    const auto song = LockSong(__LINE__);
+    const int unit = m_crotchet / 16;
+    if (!song || !song->GetGlobalList() || unit <= 0) return;
+    const GlobalList& globals = *song->GetGlobalList();
+    int pos = ToGrid(start, unit);
+    int remaining = ToGrid(end - start, unit);
+    while (remaining > 0) {
+        const int bar = globals.TimeToBar(pos, m_crotchet);
+        const int barLength = globals.GetBarLengthAt(pos, m_crotchet);
+        const int offset = pos - globals.BarToTime(bar, m_crotchet);
+        int size = 4 * m_crotchet;
+        while (size > unit && (offset % size != 0 || size > barLength || size > remaining)) size /= 2;
+        const RestChoice rest = RestForSize(size, m_crotchet);
+        if (rest.glyph != 0 && m_restCreator) m_restCreator(track, stave, pos, rest.displayPitch, rest.glyph);
+        pos += size;
+        remaining -= size;
+    }
+}
+
+// Stems and heads
+
+void AutoLayout::SetStemOrientations() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& object : SelectedObjects(*song)) {
+        if (auto* note = dynamic_cast<Note*>(object.get())) {
+            const auto stave = note->GetStave();
+            if (!stave) continue;
+            const bool up = note->GetTone() <= MiddleLine(*stave, note->GetTick());
+            note->SetStemDirection(up ? Note::StemUp : Note::StemDown);
+        } else if (object->GetKind() == 338) {
+            auto* tie = dynamic_cast<TieImpl*>(object.get());
+            const auto start = tie ? tie->GetFromNote() : nullptr;
+            const auto stave = start ? start->GetStave() : nullptr;
+            if (!stave) continue;
+            tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
+        }
+    }
+}
+
+void AutoLayout::FlipNoteHeads() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    ForEachWalk(*song, [this](const NoteGroup& notes) {
+        NoteGroup chord;
+        for (const auto& note : notes) {
+            if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
+                FlipHeadsInChord(chord);
+                chord.clear();
+            }
+            chord.push_back(note);
+        }
+        if (!chord.empty()) FlipHeadsInChord(chord);
+    });
+}
+
+// Of each run of adjacent steps the lowest head stays, the next flips, the next stays...
+void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
+    std::array<int, kStepCount> state{};
+    for (const auto& note : chord) {
+        if (InStepTable(note->GetTone())) state[note->GetTone()] = 1;
+    }
+    for (int step = 1; step < kStepCount; ++step) {
+        if (state[step] != 0 && state[step - 1] == 1) state[step] = 2;
+    }
+    for (const auto& note : chord) {
+        if (InStepTable(note->GetTone())) note->SetHeadFlipped(state[note->GetTone()] == 2);
+    }
+}
+
+// Accidentals
+
+void AutoLayout::SetAccidentals() {
+    const auto song = LockSong(__LINE__);
+    if (!song || !song->GetGlobalList()) return;
+    const GlobalList& globals = *song->GetGlobalList();
+    ForEachWalk(*song, [this, &globals](const NoteGroup& notes) {
+        std::array<int, kStepCount> shown{};
+        shown.fill(kNoAccidental);
+        int barEnd = 0;
+        for (const auto& note : notes) {
+            if (note->GetTick() >= barEnd) {
+                shown.fill(kNoAccidental);
+                const int bar = globals.TimeToBar(note->GetTick(), m_crotchet);
+                barEnd = globals.BarToTime(bar + 1, m_crotchet);
+            }
+            const int tone = note->GetTone();
+            if (!InStepTable(tone)) continue;
+            const int value = note->GetSharpOrFlat();
+            if (value != kNoAccidental) note->SetShowAccidental(value != shown[tone]);
+            shown[tone] = value == kNatural ? kNoAccidental : value;
+        }
+    });
+}
+
+// Beams
+
+void AutoLayout::BeamNotes() {
+    const auto song = LockSong(__LINE__);
+    if (!song || !song->GetGlobalList()) return;
+    const GlobalList& globals = *song->GetGlobalList();
+    ForEachWalk(*song, [this, &globals](const NoteGroup& notes) {
+        NoteGroup group;
+        NoteRef lastAdded;
+        int beatEnd = 0;
+        bool groupStarts = true;
+        for (const auto& note : notes) {
+            if (groupStarts) {
+                const int tick = (lastAdded ? lastAdded : note)->GetTick();
+                const int beat = globals.GetBeatLengthAt(tick, m_crotchet);
+                int end = globals.BarToTime(globals.TimeToBar(tick, m_crotchet), m_crotchet);
+                if (beat > 0) {
+                    while (end <= tick) end += beat;
+                } else {
+                    end = tick + 1;
+                }
+                beatEnd = end - 1;
+                groupStarts = false;
+            }
+            if (note->GetTick() > beatEnd) {
+                BeamGroup(group);
+                group.clear();
+                groupStarts = true;
+            }
+            group.push_back(note);
+            lastAdded = note;
+        }
+        BeamGroup(group);
+    });
+}
+
+void AutoLayout::BeamGroup(const NoteGroup& group) {
+    std::shared_ptr<ITieable> followed;
+    const auto finish = [](const std::shared_ptr<ITieable>& beam) {
+        if (auto* line = dynamic_cast<IBeam*>(beam.get())) line->ComputeGeometry();
+        if (auto object = AsObject(beam)) object->SetFlagBits();
+    };
+    for (std::size_t i = 1; i < group.size(); ++i) {
+        group[i]->BeamTo(group[i - 1], false);
+        const auto beam = group[i]->GetBeam();
+        if (beam == followed) continue;
+        if (followed) finish(followed);
+        followed = beam;
+    }
+    if (followed) finish(followed);
+}
+
+void AutoLayout::SetBeamOrientations() {
+    const auto song = LockSong(__LINE__);
+    if (!song) return;
+    for (const auto& object : SelectedObjects(*song)) {
+        auto* beam = dynamic_cast<Beam*>(object.get());
+        const auto stave = beam ? beam->GetStave() : nullptr;
+        if (!stave) continue;
+        auto reference = beam->FindNote();
+        if (!reference) reference = beam->GetFirstNote();
+        const int mid = MiddleLine(*stave, reference ? reference->GetTick() : 0);
+        const int current = beam->GetStemDirection() == Note::StemUp ? Note::StemUp : Note::StemDown;
+        const std::pair<int, int> ends{beam->GetLeftEnd(), beam->GetRightEnd()};
+        beam->SetStemDirection(current == Note::StemUp ? Note::StemDown : Note::StemUp);
+        const std::pair<int, int> otherEnds{beam->GetLeftEnd(), beam->GetRightEnd()};
+        const auto& upEnds = current == Note::StemUp ? ends : otherEnds;
+        const auto& downEnds = current == Note::StemUp ? otherEnds : ends;
+        const int high = std::max(upEnds.first, upEnds.second);
+        const int low = std::min(downEnds.first, downEnds.second);
+        const int wanted = std::abs(high - mid) > std::abs(low - mid) ? Note::StemDown : Note::StemUp;
+        if (wanted != beam->GetStemDirection()) beam->SetStemDirection(wanted);
+    }
+}
+
+}  // namespace zt

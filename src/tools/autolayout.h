@@ -1,0 +1,101 @@
+#pragma once
+// The automatic layout: tidies the selected, played-in notes into readable notation. Tied
+// notes are merged, starts and lengths quantised, overlapping notes split into tied chords,
+// rests written into the gaps, and stems, heads, accidentals and beams set. Every change goes
+// through the objects' undoable setters, inside the operation its caller opened.
+//
+// The working set is the selection at the start plus what the steps make (split pieces, new
+// rests and beams), tracked with mark bit 0 of the objects; no mark is left behind.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DurationNameTable;
+class ISong;
+class Note;
+class Stave;
+class Track;
+
+namespace zt {
+
+class IContext;
+
+namespace dlg {
+struct AutoLayoutArgs;
+}
+
+// Makes one rest: track, stave, tick, display pitch and glyph code.
+using RestCreator = std::function<void(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                       int tick, std::int16_t displayPitch, int glyph)>;
+
+class IAutoLayout {
+public:
+    using ProgressSlot = std::function<void(const std::string& text)>;
+
+    virtual ~IAutoLayout() = default;
+    // Runs the steps the options switch on, in their fixed order; answers 0.
+    virtual int Run() = 0;
+    // The slots hear each step's text on the thread that runs the engine.
+    virtual void ConnectProgress(ProgressSlot slot) = 0;
+};
+
+class AutoLayout : public IAutoLayout {
+public:
+    using NoteRef = std::shared_ptr<Note>;
+    using NoteGroup = std::vector<NoteRef>;
+
+    // The options are the caller's and must live for the whole run.
+    AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
+               const dlg::AutoLayoutArgs* options, bool allowDoubleDots, RestCreator restCreator);
+
+    int Run() override;
+    void ConnectProgress(ProgressSlot slot) override;
+
+private:
+    std::shared_ptr<ISong> LockSong(int line) const;
+    void Announce(const std::string& text) const;
+    // The selected notes of each stave and track, stave-list then track-list order, each in
+    // list order (tick, then step).
+    void ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) const;
+    [[nodiscard]] int MiddleLine(const Stave& stave, int tick) const;
+
+    void ClearMarks();
+    void MarkSelection();
+    void ReselectMarked();
+    void ConcatenateTiedNotes();
+    void SplitOverlappingNotes();
+    void SplitGroupAt(NoteGroup& group, int limit);
+    void ClearOldRests();
+    void GenerateRests();
+    void FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next);
+    void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
+    void SetStemOrientations();
+    void FlipNoteHeads();
+    void FlipHeadsInChord(const NoteGroup& chord);
+    void SetAccidentals();
+    void BeamNotes();
+    void BeamGroup(const NoteGroup& group);
+    void SetBeamOrientations();
+
+    std::weak_ptr<ISong> m_song;
+    const DurationNameTable& m_durationNames;
+    const dlg::AutoLayoutArgs* m_options;
+    bool m_allowDoubleDots;
+    RestCreator m_restCreator;
+    std::vector<ProgressSlot> m_progress;
+    int m_crotchet;
+};
+
+// The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
+// song, listed and marked so that the run keeps it in its working set.
+RestCreator MakeSongRestCreator(IContext& context);
+
+std::shared_ptr<IAutoLayout> CreateAutoLayout(const std::shared_ptr<ISong>& song, int crotchet,
+                                              const DurationNameTable& durationNames,
+                                              const dlg::AutoLayoutArgs* options, bool allowDoubleDots,
+                                              RestCreator restCreator);
+
+}  // namespace zt

@@ -1,0 +1,123 @@
+// The ornament and dynamics palettes' pictures: each button's glyph as the page draws it,
+// fitted into the button and centred on its ink.
+#include "tools/ornamentpalettepictures.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "display/buttonpictures.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/bitmapresource.h"
+#include "platform/gdi/brush.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/memorydc.h"
+
+namespace zt::pictures {
+
+namespace {
+
+// A scratch sheet large enough for any glyph run at button sizes, with the origin well inside.
+constexpr int kGlyphSheet = 160;
+constexpr int kGlyphSheetX = 40;
+constexpr int kGlyphSheetY = 100;
+
+// The music font's em is 5.29 stave spacings; these heights are pixels of the em.
+constexpr int kOrnamentHeight = 32;  // about 6 pixels a spacing, less where a glyph needs it
+constexpr int kDynamicHeight = 30;
+
+}  // namespace
+
+void DrawGlyphs(owl::TDC& dc, const std::string& glyphs, int height, int x, int y) {
+    const owl::TFont font("ZTW Symbols", -height);
+    const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
+    const owl::TBkModeGuard transparent(dc, TRANSPARENT);
+    const owl::TTextAlignGuard baseline(dc, TA_BASELINE | TA_LEFT);
+    dc.TextOut(x, y, glyphs.data(), static_cast<int>(glyphs.size()));
+}
+
+FittedGlyphs MeasureGlyphs(const std::string& glyphs, int height) {
+    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
+    {
+        owl::TMemoryDC dc(sheet);
+        dc.FillRect(owl::TRect(0, 0, kGlyphSheet, kGlyphSheet), owl::TBrush(owl::TColor(255, 255, 255)));
+        const owl::TTextColorGuard black(dc, owl::TColor(0, 0, 0));
+        DrawGlyphs(dc, glyphs, height, kGlyphSheetX, kGlyphSheetY);
+    }
+    FittedGlyphs run{glyphs, height, kGlyphSheet, kGlyphSheet, -1, -1};
+    const std::vector<owl::TColor> pixels = sheet.GetPixels();
+    for (int y = 0; y < kGlyphSheet; ++y)
+        for (int x = 0; x < kGlyphSheet; ++x) {
+            const owl::TColor& pixel = pixels[static_cast<std::size_t>(y * kGlyphSheet + x)];
+            // Half-tone fringes count too: the ink is what reads as dark.
+            if (pixel.Red() >= 128 || pixel.Green() >= 128 || pixel.Blue() >= 128) continue;
+            run.left = std::min(run.left, x);
+            run.top = std::min(run.top, y);
+            run.right = std::max(run.right, x + 1);
+            run.bottom = std::max(run.bottom, y + 1);
+        }
+    if (run.right < 0) return FittedGlyphs{glyphs, height};
+    run.left -= kGlyphSheetX;
+    run.right -= kGlyphSheetX;
+    run.top -= kGlyphSheetY;
+    run.bottom -= kGlyphSheetY;
+    return run;
+}
+
+FittedGlyphs FitGlyphs(const std::string& glyphs, int height, int boxWidth, int boxHeight) {
+    FittedGlyphs run = MeasureGlyphs(glyphs, height);
+    // Ink grows with the font about in proportion: scale down by the larger overshoot, then
+    // step down while rounding still leaves it too large.
+    while (height > 6) {
+        const int width = run.right - run.left;
+        const int tall = run.bottom - run.top;
+        if (width <= boxWidth - 2 && tall <= boxHeight - 2) break;
+        const double scale = std::min(static_cast<double>(boxWidth - 2) / std::max(width, 1),
+                                      static_cast<double>(boxHeight - 2) / std::max(tall, 1));
+        height = std::max(6, std::min(height - 1, static_cast<int>(height * scale)));
+        run = MeasureGlyphs(glyphs, height);
+    }
+    return run;
+}
+
+void DrawCentred(owl::TDC& dc, const FittedGlyphs& run, int x, int y) {
+    // Rounded so that a run one pixel narrower than the box keeps its spare pixel on the right.
+    const int originX = x - (run.left + run.right) / 2;
+    const int originY = y - (run.top + run.bottom) / 2;
+    DrawGlyphs(dc, run.glyphs, run.height, originX, originY);
+}
+
+namespace {
+
+std::string GlyphRun(std::initializer_list<int> codes) {
+    std::string text;
+    for (int code : codes) text.push_back(static_cast<char>(code));
+    return text;
+}
+
+void AddCentredPair(int up, int down, const FittedGlyphs& run) {
+    AddPair(up, down, kPictureWidth, kPictureHeight,
+            [run](owl::TDC& dc) { DrawCentred(dc, run, kPictureWidth / 2, kPictureHeight / 2); });
+}
+
+}  // namespace
+
+void AddGlyphPictures(std::span<const GlyphPicture> pictures) {
+    for (const GlyphPicture& each : pictures) {
+        // Drawn once: a palette made again finds its pictures there.
+        if (owl::LoadBitmapResource(each.up)) continue;
+        AddCentredPair(each.up, each.down,
+                       FitGlyphs(GlyphRun({each.glyph}), kOrnamentHeight, kPictureWidth, kPictureHeight));
+    }
+}
+
+void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures) {
+    if (pictures.empty() || owl::LoadBitmapResource(pictures.front().up)) return;
+    int height = kDynamicHeight;
+    for (const GlyphPicture& each : pictures)
+        height = std::min(height, FitGlyphs(GlyphRun({each.glyph}), height, kPictureWidth, kPictureHeight).height);
+    for (const GlyphPicture& each : pictures) AddCentredPair(each.up, each.down, MeasureGlyphs(GlyphRun({each.glyph}), height));
+}
+
+}  // namespace zt::pictures

@@ -1,0 +1,244 @@
+// The Auto Layout command in the main window: the options dialog as a person answers it, the
+// run on the selection while the window keeps handling messages, the page afterwards, and one
+// Undo giving the song back.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/iconfig.h"
+#include "core/iselectlist.h"
+#include "core/logging.h"
+#include "core/notelengths.h"
+#include "display/displayclasses.h"
+#include "display/displaylist.h"
+#include "display/pagewindow.h"
+#include "dlg/processdlg.h"
+#include "notation/notationclasses.h"
+#include "notation/ornament.h"
+#include "notes/connectorclasses.h"
+#include "notes/note.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/windefs.h"
+#include "platform/kit/windowtester.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "song/stavelist.h"
+#include "song/tracklist.h"
+#include "support/dialog_person.h"
+#include "support/env_scope.h"
+#include "support/message_boxes.h"
+#include "support/song_state.h"
+#include "support/temp_dir.h"
+
+namespace zt::test {
+namespace {
+
+constexpr int kOptionsDialog = 4002;
+
+class FrameAutoLayout : public ::testing::Test {
+protected:
+    FrameAutoLayout() {
+        InstallNotationClasses();
+        InstallConnectorClasses();
+        InstallDisplayClasses();
+        frame = std::make_unique<CZTBaseWnd>("ZT", "");
+        EXPECT_TRUE(frame->Create());
+        frame->Show(SW_SHOW);
+        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
+        owl::TDialogTester::Pump();
+        song = std::dynamic_pointer_cast<Song>(Context().GetSong());
+    }
+    ~FrameAutoLayout() override {
+        frame.reset();
+        ShutdownLogging();
+    }
+    zt::Context& Context() { return frame->GetContext(); }
+    IConfig& Settings() { return *Context().GetConfig(); }
+
+    // A note as played in, listed and selected.
+    std::shared_ptr<Note> Played(int tick, int tone, int duration) {
+        const auto stave = *song->GetStaveList()->begin();
+        const auto track = *song->GetTrackList()->begin();
+        auto note = CreateNote(&Context(), song, Context().GetNotifier(), Context().GetUndoManager(), track, stave,
+                               tick, tone, duration, 90, Note::TrackPatch, 0, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true,
+                               {}, 0, 0, 0, 0, NoteFlags{});
+        song->GetNoteList()->Attach(note);
+        song->GetSelectList()->Add(note, true);
+        return note;
+    }
+    // A small phrase as a player leaves it: a little early, a little late, a held note, a gap.
+    void PlayPhrase() {
+        Played(4, 37, 112);
+        Played(118, 38, 110);
+        Played(236, 39, 118);
+        Played(362, 40, 104);
+        Played(480, 41, 470);
+        Played(484, 37, 230);
+        Played(1450, 39, 226);
+        Played(1686, 38, 120);
+        Played(1805, 37, 118);
+    }
+    std::string Notes() const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *song->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+                out << "n" << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
+                    << (note->IsStemUp() ? "u" : "d") << (note->GetTieRight() ? "~" : "")
+                    << (note->GetBeam() ? "=" : "") << " ";
+            } else if (const auto* rest = dynamic_cast<const Ornament*>(entry.get())) {
+                out << "r" << rest->GetTick() << ":" << rest->GetGlyph() << " ";
+            }
+        }
+        return out.str();
+    }
+
+    TempDir home;
+    EnvScope homeVariable{"HOME", home.Path().string()};
+    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    MessageBoxRecorder boxes{IDNO};
+    std::unique_ptr<CZTBaseWnd> frame;
+    std::shared_ptr<Song> song;
+};
+
+TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperation) {
+    ASSERT_TRUE(song);
+    ASSERT_FALSE(song->GetStaveList()->empty());
+    ASSERT_FALSE(song->GetTrackList()->empty());
+    PlayPhrase();
+    const std::string before = DumpSongState(*song);
+
+    // What the progress dialog shows when the interface thread next handles its messages.
+    constexpr UINT kLook = WM_USER + 900;
+    std::string progressText;
+    frame->SetMessageHandler(kLook, [&](WPARAM, LPARAM) -> LRESULT {
+        if (auto* dialog = frame->GetProgressDialog()) progressText = owl::TDialogTester(*dialog).Text(3000);
+        return 0;
+    });
+    // What the frame looks like while the worker changes the song.
+    std::atomic<bool> seen{false}, busy{false}, quiet{false}, progress{false}, pageHeld{false};
+    auto watch = Context().GetNotifier()->ConnectAction([&](ActionType, const std::shared_ptr<const IPersistable>&) {
+        if (seen.exchange(true)) return;
+        busy = frame->IsBusy();
+        quiet = frame->GetSuppressDisplayUpdates();
+        progress = frame->GetProgressDialog() != nullptr;
+        pageHeld = !frame->GetPageWindow()->IsRedrawOn();
+        frame->PostMessage(kLook);
+    });
+
+    int shown = 0;
+    const auto& names = Context().GetDurationNames()->GetEntries();
+    ASSERT_GT(names.size(), 3u);
+    {
+        auto person = AnswerDialogs(
+            shown,
+            {[&](owl::TDialog&, owl::TDialogTester& t) {
+                EXPECT_EQ(t.Caption(), "Auto Layout");
+                for (int id : {3018, 3001, 3013, 3019, 3004, 3005, 3006, 3007, 3008}) {
+                    EXPECT_EQ(t.Check(id), static_cast<UINT>(BF_CHECKED)) << id;
+                }
+                EXPECT_EQ(t.Check(3000), static_cast<UINT>(BF_UNCHECKED));
+                EXPECT_EQ(t.Check(3002), static_cast<UINT>(BF_CHECKED));
+                EXPECT_EQ(t.Check(3009), static_cast<UINT>(BF_CHECKED));
+                const auto items = t.Items(3012);
+                ASSERT_EQ(items.size(), names.size());
+                EXPECT_EQ(items.front(), names.front().name);
+                EXPECT_EQ(t.SelIndex(3012), -1);
+                t.Select(3012, 3);
+                t.Click(3011);  // heavy staccato compensation
+                owl::TDialogTester::Pump();
+                std::filesystem::create_directories("pictures");
+                EXPECT_TRUE(t.SaveImage("pictures/autolayout-options.png"));
+                t.Press(IDOK);
+            }},
+            kOptionsDialog);
+        EXPECT_TRUE(frame->EvCommand(cmd::kAutoLayout, 0));
+    }
+    EXPECT_EQ(shown, 1);
+    watch.disconnect();
+
+    // The answers are remembered.
+    EXPECT_EQ(Settings().GetString("Dialogs.AutoLayout.Resolution", ""), names[3].name);
+    EXPECT_EQ(Settings().GetInt("Dialogs.AutoLayout.StaccatoIndex", 0), 2);
+    EXPECT_TRUE(Settings().GetBool("Dialogs.AutoLayout.AutoBeam", false));
+
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(quiet);
+    EXPECT_TRUE(progress);
+    EXPECT_TRUE(pageHeld);
+    // The first change is made while visual quantising; the texts before it were shown in turn.
+    EXPECT_EQ(progressText, "Visual quantising...");
+    EXPECT_TRUE(frame->GetPageWindow()->IsRedrawOn());
+    EXPECT_FALSE(frame->IsBusy());
+    EXPECT_FALSE(frame->GetSuppressDisplayUpdates());
+    EXPECT_EQ(frame->GetProgressDialog(), nullptr);
+    EXPECT_EQ(Context().GetEditMode(), 0);
+    EXPECT_EQ(song->GetLastOperationText(), "Auto Layout");
+
+    // Quavers beamed by the beat, the held note tied over the chord, rests in the gap.
+    EXPECT_EQ(Notes(),
+              "n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240u= n480:41/240u~= "
+              "n720:41/240u r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= ");
+
+    // The page as the musician reads it: nothing selected, close enough to read.
+    song->DeselectAll();
+    Context().SetShowHandles(false);
+    Context().SetZoom(1.4);
+    ASSERT_NE(frame->GetPageWindow(), nullptr);
+    if (auto* list = frame->GetPageWindow()->GetDisplayList()) list->SetNeedsRebuild(true);
+    frame->GetPageWindow()->Invalidate(true);
+    owl::TDialogTester::Pump();
+    std::filesystem::create_directories("pictures");
+    EXPECT_TRUE(owl::TWindowTester(*frame->GetPageWindow()).SaveShownImage("pictures/autolayout-page.png"));
+
+    song->Undo();
+    EXPECT_EQ(DumpSongState(*song), before);
+}
+
+TEST_F(FrameAutoLayout, CancelChangesNeitherTheSettingsNorTheSong) {
+    PlayPhrase();
+    Settings().SetString("Dialogs.AutoLayout.Resolution", "no such length");
+    const std::string before = DumpSongState(*song);
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown,
+                                    {[](owl::TDialog&, owl::TDialogTester& t) {
+                                        EXPECT_EQ(t.SelIndex(3012), -1);
+                                        t.Click(3008);
+                                        t.Press(IDCANCEL);
+                                    }},
+                                    kOptionsDialog);
+        EXPECT_TRUE(frame->EvCommand(cmd::kAutoLayout, 0));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Settings().GetString("Dialogs.AutoLayout.Resolution", ""), "no such length");
+    EXPECT_TRUE(Settings().GetBool("Dialogs.AutoLayout.AutoBeam", true));
+    EXPECT_EQ(DumpSongState(*song), before);
+}
+
+TEST_F(FrameAutoLayout, NothingHappensWhileTheSongPlays) {
+    PlayPhrase();
+    const std::string before = DumpSongState(*song);
+    Context().SetPlayBusy(true);
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDOK); }});
+        frame->CmAutoLayout();
+    }
+    Context().SetPlayBusy(false);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(DumpSongState(*song), before);
+}
+
+}  // namespace
+}  // namespace zt::test

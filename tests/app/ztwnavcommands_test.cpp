@@ -1,0 +1,327 @@
+// The main window's page navigation, arrow keys, redraw commands and layout scales, and the
+// lyric, text and zoom tools that its Tools and View menus choose, on an example song.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/statuswindow.h"
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/imusictool.h"
+#include "core/isong.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
+#include "core/logging.h"
+#include "core/musictooltype.h"
+#include "display/displayclasses.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/pagewindow.h"
+#include "notation/lyric.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "platform/gdi/dc.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/scroller.h"
+#include "platform/kit/windefs.h"
+#include "platform/kit/windowtester.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+#include "song/playrangemarkers.h"
+#include "song/stave.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/env_scope.h"
+#include "support/message_boxes.h"
+#include "support/temp_dir.h"
+#include "tools/iconwindow.h"
+
+namespace fs = std::filesystem;
+
+namespace zt::test {
+namespace {
+
+class Navigation : public ::testing::Test {
+protected:
+    Navigation() {
+        InstallNotationClasses();
+        InstallConnectorClasses();
+        InstallDisplayClasses();
+        frame = std::make_unique<CZTBaseWnd>("ZT", "");
+        EXPECT_TRUE(frame->Create());
+        frame->Show(SW_SHOW);
+        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
+        owl::TDialogTester::Pump();
+        const fs::path song =
+            Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
+        EXPECT_TRUE(frame->OpenSongFile(song, 7));
+        owl::TDialogTester::Pump();
+    }
+    ~Navigation() override {
+        frame.reset();
+        ShutdownLogging();
+    }
+    zt::Context& Context() { return frame->GetContext(); }
+    PageWindow& Page() { return *frame->GetPageWindow(); }
+    void Command(int id) {
+        frame->EvCommand(id, 0);
+        owl::TDialogTester::Pump();
+    }
+    int PageNumber() { return Context().GetPageCount(); }
+    std::shared_ptr<MusicObjectImpl> FirstNote() {
+        for (const auto& [key, object] : *Context().GetSong()->GetNoteList()) {
+            auto note = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+            if (note && note->IsNote()) return note;
+        }
+        return nullptr;
+    }
+    // A copy of the first note six times the song's length on: the song then fills four pages.
+    void AddLateNote() {
+        const auto first = FirstNote();
+        ASSERT_TRUE(first);
+        const auto copy = std::dynamic_pointer_cast<MusicObjectImpl>(first->CreateUndoCopy());
+        copy->Incorporate(0, first->GetStave(), first->GetTrack(), Context().GetSong()->GetSongEndTime() * 6,
+                          first->GetTone());
+        owl::TDialogTester::Pump();
+    }
+    long ScrollY() { return Page().Scroller->YPos; }
+
+    TempDir home;
+    EnvScope homeVariable{"HOME", home.Path().string()};
+    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    MessageBoxRecorder boxes{IDNO};
+    std::unique_ptr<CZTBaseWnd> frame;
+};
+
+TEST_F(Navigation, PageKeysScrollThenTurnAndStopAtTheEndsButNextPageGoesOn) {
+    AddLateNote();
+    const long bottom = Page().Scroller->YRange - Page().Scroller->YPage;
+    ASSERT_GT(bottom, 0) << "the page is taller than the window";
+    ASSERT_EQ(PageNumber(), 1);
+    struct Step {
+        int command;
+        const char* name;
+        int page;
+        long scroll;  // -1: the bottom
+    };
+    const Step steps[] = {
+        {cmd::kPageDown, "PgDn scrolls", 1, -1},
+        {cmd::kPageDown, "PgDn at the bottom turns", 2, 0},
+        {cmd::kPageUp, "PgUp at the top turns back", 1, -1},
+        {cmd::kGotoEnd, "Ctrl+End", 4, -1},
+        {cmd::kPageDown, "PgDn on the song's last page", 4, -1},
+        {cmd::kNextPage, "next page past the end", 5, -1},
+        {cmd::kPreviousPage, "previous page keeps the scroll", 4, -1},
+        {cmd::kGotoStart, "Ctrl+Home", 1, 0},
+        {cmd::kPageUp, "PgUp at the top of page 1", 1, 0},
+        {cmd::kPreviousPage, "previous page on page 1", 1, 0},
+        {cmd::kNextPage, "next page keeps the scroll", 2, 0},
+        {cmd::kGotoStart, "Ctrl+Home", 1, 0},
+    };
+    for (const Step& step : steps) {
+        Command(step.command);
+        EXPECT_EQ(PageNumber(), step.page) << step.name;
+        EXPECT_EQ(ScrollY(), step.scroll < 0 ? bottom : step.scroll) << step.name;
+    }
+
+    // The status line's page buttons send the same commands.
+    frame->GetStatusWindow()->EvCommand(3075, BN_CLICKED);
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(PageNumber(), 2);
+    frame->GetStatusWindow()->EvCommand(3074, BN_CLICKED);
+    owl::TDialogTester::Pump();
+    EXPECT_EQ(PageNumber(), 1);
+
+    // Next Page stops at the page limit.
+    const int limit = Context().GetBarLayoutTable()->GetMaxPages();
+    Context().GetBarLayoutTable()->LayoutPages(limit);
+    Command(cmd::kNextPage);
+    EXPECT_EQ(PageNumber(), limit);
+}
+
+TEST_F(Navigation, TheLayoutScalesMoveInStepsBetweenTheirLimits) {
+    struct Case {
+        int command;
+        double from;
+        double to;
+    };
+    const Case factors[] = {
+        {cmd::kDoubleDivisionFactor, 1, 2},   {cmd::kDoubleDivisionFactor, 2, 4},
+        {cmd::kDoubleDivisionFactor, 4, 4},   {cmd::kDoubleDivisionFactor, 3, 4},
+        {cmd::kHalveDivisionFactor, 1, 0.5},  {cmd::kHalveDivisionFactor, 0.5, 0.25},
+        {cmd::kHalveDivisionFactor, 0.25, 0.25}, {cmd::kHalveDivisionFactor, 0.3, 0.25},
+    };
+    for (const Case& c : factors) {
+        Context().SetDivisionFactor(c.from);
+        Command(c.command);
+        EXPECT_EQ(Context().GetDivisionFactor(), c.to) << c.command << " from " << c.from;
+    }
+    const Case widths[] = {
+        {cmd::kNarrower, 100, 90}, {cmd::kNarrower, 60, 50},   {cmd::kNarrower, 55, 55}, {cmd::kNarrower, 50, 50},
+        {cmd::kWider, 100, 110},   {cmd::kWider, 190, 200},    {cmd::kWider, 200, 200},  {cmd::kWider, 195, 195},
+    };
+    for (const Case& c : widths) {
+        Context().SetStaveSize(static_cast<int>(c.from));
+        Page().GetDisplayList()->SetNeedsRebuild(false);
+        frame->EvCommand(c.command, 0);
+        EXPECT_EQ(Context().GetStaveSize(), c.to) << c.command << " from " << c.from;
+        EXPECT_EQ(Page().GetDisplayList()->NeedsRebuild(), c.to != c.from) << "the page is laid out again";
+        owl::TDialogTester::Pump();
+    }
+
+    // The tool bar's buttons post the same commands.
+    Context().SetDivisionFactor(1);
+    Context().SetStaveSize(100);
+    // x2 and wider.
+    for (const int id : {2008, 2011}) {
+        frame->GetIconWindow()->EvCommand(id, BN_CLICKED);
+        owl::TDialogTester::Pump();
+    }
+    EXPECT_EQ(Context().GetDivisionFactor(), 2);
+    EXPECT_EQ(Context().GetStaveSize(), 110);
+}
+
+TEST_F(Navigation, F5RepaintsAndCtrlShiftF5RebuildsThePage) {
+    owl::TWindowTester keys(*frame);
+    auto* list = Page().GetDisplayList();
+    list->SetNeedsRebuild(false);
+    frame->EvCommand(cmd::kRedraw, 0);
+    EXPECT_FALSE(list->NeedsRebuild());
+    frame->EvCommand(cmd::kRefresh, 0);
+    EXPECT_TRUE(list->NeedsRebuild());
+    owl::TDialogTester::Pump();
+    EXPECT_FALSE(list->NeedsRebuild()) << "the paint rebuilt it";
+
+    // The keys reach the commands.
+    keys.PressKey(VK_F5, MK_CONTROL | MK_SHIFT);
+    const auto rebuiltBefore = Page().GetDisplayList()->GetObjects().size();
+    EXPECT_GT(rebuiltBefore, 0u);
+    keys.PressKey(VK_NEXT);
+    EXPECT_GT(ScrollY(), 0) << "PgDn";
+    keys.PressKey(VK_HOME, MK_CONTROL);
+    EXPECT_EQ(ScrollY(), 0) << "Ctrl+Home";
+}
+
+TEST_F(Navigation, TheArrowKeysMoveTheKeyboardMarker) {
+    const auto note = FirstNote();
+    ASSERT_TRUE(note);
+    {
+        const auto dc = Page().MakeClientDC();
+        Page().SetMarkerPos(*dc, note->GetTick(), 35, note->GetStave()->GetNumber(), true);
+    }
+    const int start = Context().GetMarkerTick();
+    const int division = Context().GetTicksPerDivision();
+    owl::TWindowTester keys(*frame);
+    keys.PressKey(VK_RIGHT);
+    EXPECT_EQ(Context().GetMarkerTick(), start + division);
+    Command(cmd::kRight);
+    EXPECT_EQ(Context().GetMarkerTick(), start + 2 * division);
+    keys.PressKey(VK_LEFT);
+    EXPECT_EQ(Context().GetMarkerTick(), start + division);
+    const int pitch = Context().GetMarkerPitch();
+    keys.PressKey(VK_UP);
+    EXPECT_EQ(Context().GetMarkerPitch(), pitch + 1);
+    Command(cmd::kDown);
+    EXPECT_EQ(Context().GetMarkerPitch(), pitch);
+}
+
+TEST_F(Navigation, APlayPositionIsKeptButMovesNoMarkerWhileThePlayerIsIdle) {
+    const auto note = FirstNote();
+    ASSERT_TRUE(note);
+    {
+        const auto dc = Page().MakeClientDC();
+        Page().SetMarkerPos(*dc, note->GetTick(), 35, note->GetStave()->GetNumber(), true);
+    }
+    const int marker = Context().GetMarkerTick();
+    const auto* range = Context().GetSong()->GetPlayRangeMarkers();
+    for (const int tick : {960, 960, 1920}) {
+        EXPECT_EQ(frame->SendMessage(msg::kShowPlayPosition, 0, tick), 0);
+        EXPECT_EQ(range->GetCurrentPosition(), tick);
+        EXPECT_EQ(Context().GetMarkerTick(), marker);
+    }
+}
+
+// The tools the menus choose, used as a person does: a lyric typed into the status line's
+// field under the first note, syllable by syllable.
+TEST_F(Navigation, TheMenusGiveWorkingLyricTextAndZoomTools) {
+    const std::pair<int, int> tools[] = {{cmd::kTextTool, kTextToolType}, {cmd::kZoomIn, kZoomInToolType}, {cmd::kLyricTool, kLyricToolType}};
+    for (const auto& [command, type] : tools) {
+        Command(command);
+        ASSERT_TRUE(Context().GetMusicTool());
+        EXPECT_EQ(Context().GetMusicTool()->GetType(), type);
+    }
+    const auto note = FirstNote();
+    ASSERT_TRUE(note);
+    // The note's track is the current one, as after the user chose it.
+    Context().GetSong()->GetTrackList()->SetCurrentTrackByName(note->GetTrack()->GetName());
+    const auto lyricsNow = [this] {
+        std::set<std::shared_ptr<Lyric>> found;
+        for (const auto& [key, object] : *Context().GetSong()->GetNoteList())
+            if (auto lyric = std::dynamic_pointer_cast<Lyric>(object)) found.insert(lyric);
+        return found;
+    };
+    const auto before = lyricsNow();
+    const auto entry = [&] {
+        for (const auto& shown : Page().GetDisplayList()->GetObjects())
+            if (shown->GetMusicObject() == note && shown->GetKind() < 1000) return shown;
+        return DisplayList::Entry();
+    }();
+    ASSERT_TRUE(entry);
+    const int s = Context().GetWidth();
+    owl::TPoint over = entry->GetPosition();
+    owl::TPoint under = {over.x, over.y + 3 * s};
+    {
+        const auto dc = Page().MakeClientDC();
+        dc->LPtoDP(&over, 1);
+        dc->LPtoDP(&under, 1);
+    }
+    owl::TWindowTester hand(Page());
+    hand.MoveMouse(over);
+    hand.MoveMouse(under);
+    hand.ButtonDown(MK_LBUTTON, under);
+    hand.ButtonUp(MK_LBUTTON, under);
+    owl::TDialogTester::Pump();
+
+    StatusWindow::Edit* field = frame->GetStatusWindow()->GetEdit();
+    ASSERT_TRUE(field->IsWindowVisible());
+    EXPECT_EQ(frame->GetAcceleratorTable(), cmd::kTypingAccelerators);
+    owl::TWindowTester typing(*field);
+    typing.PressKey('L', 0, "L");
+    typing.PressKey('E', 0, "e");
+    typing.PressKey(VK_BACK, 0, "\b");
+    typing.PressKey('A', 0, "a");
+    typing.PressKey(VK_TAB);
+    typing.PressKey('L', 0, "l");
+    typing.PressKey('U', 0, "u");
+    typing.PressKey(VK_RETURN);
+    owl::TDialogTester::Pump();
+    EXPECT_FALSE(field->IsWindowVisible());
+    EXPECT_EQ(frame->GetAcceleratorTable(), cmd::kMainAccelerators);
+
+    // In time order: the set holds them in the order of their addresses.
+    std::vector<std::pair<int, std::string>> added;
+    for (const auto& lyric : lyricsNow()) {
+        if (!before.contains(lyric)) {
+            added.emplace_back(lyric->GetTick() - note->GetTick(), lyric->GetText());
+            EXPECT_EQ(lyric->GetStave(), note->GetStave());
+        }
+    }
+    std::sort(added.begin(), added.end());
+    std::vector<std::string> lyrics;
+    for (const auto& [tick, text] : added) lyrics.push_back(std::to_string(tick) + ":" + text);
+    const std::string next = std::to_string(Context().GetTicksPerDivision());
+    EXPECT_EQ(lyrics, (std::vector<std::string>{"0:La", next + ":lu"}));
+    EXPECT_EQ(Context().GetUndoManager()->GetUndo().GetUndoDescription(), "Add Lyric");
+    fs::create_directories("pictures");
+    EXPECT_TRUE(owl::TWindowTester(*frame).SaveShownImage("pictures/frame-lyric-typed.png"));
+}
+
+}  // namespace
+}  // namespace zt::test

@@ -1,0 +1,378 @@
+// The main window's operations on the selection (Shift, Compress/Expand, Quantise,
+// Transpose), the debug dumps, the configuration reload and the Undo and Redo states, run
+// through the command table as the menu runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/ztwbase.h"
+#include "core/appsettings.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/iselectlist.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
+#include "core/logging.h"
+#include "core/resourceids.h"
+#include "display/displayclasses.h"
+#include "dlg/compressdlg.h"
+#include "dlg/quantisedlg.h"
+#include "dlg/replicatedlg.h"
+#include "dlg/shiftdlg.h"
+#include "dlg/transposedlg.h"
+#include "dlg/warningdlg.h"
+#include "notation/keysig.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "notes/note.h"
+#include "platform/kit/commandenabler.h"
+#include "platform/kit/dialogtester.h"
+#include "song/globallist.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "support/dialog_person.h"
+#include "support/env_scope.h"
+#include "support/message_boxes.h"
+#include "support/temp_dir.h"
+#include "tools/compressor.h"
+
+namespace zt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OperationCommands : public ::testing::Test {
+protected:
+    OperationCommands() {
+        InstallNotationClasses();
+        InstallConnectorClasses();
+        InstallDisplayClasses();
+        InstallCompressor();
+        fs::create_directories(home / "xdg" / "Zentavo2.6");
+        std::ofstream(ConfigPath()) << "";
+        frame = std::make_unique<CZTBaseWnd>("ZT", "");
+        EXPECT_TRUE(frame->Create());
+        frame->Show(SW_SHOW);
+        owl::TDialogTester::Pump();
+    }
+    ~OperationCommands() override {
+        frame.reset();
+        InstallCompressorMaker({});
+        ShutdownLogging();
+    }
+    fs::path ConfigPath() const { return home / "xdg" / "Zentavo2.6" / "zt.config"; }
+    Context& Ctx() { return frame->GetContext(); }
+    std::shared_ptr<ISong> Song() { return Ctx().GetSong(); }
+    IUndo& Undo() { return Ctx().GetUndoManager()->GetUndo(); }
+
+    // A crotchet C on the song's first track and stave, listed and selected.
+    std::shared_ptr<Note> SelectedNote(int tick, int tone = 35) {
+        auto song = Song();
+        if (!track) {
+            track = MakeTrack(&Ctx(), Ctx().GetNotifier(), Ctx().GetUndoManager(), "Piano", 3, 0, "Grand Piano", 0, 0,
+                              100, 0, TrackFlags(1, true, true, true));
+            song->GetTrackList()->AddTrack(track);
+            stave = MakeStave(&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager(), {}, "Treble", 0);
+            song->GetStaveList()->AddStave(stave);
+        }
+        auto note = CreateNote(&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager(), track, stave, tick, tone, 240,
+                               100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                               nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
+        song->GetNoteList()->Attach(note);
+        song->GetSelectList()->Add(note, true);
+        return note;
+    }
+    void Run(int id) { frame->EvCommand(id, 0); }
+    owl::TCommandEnabler Enabler(int id) {
+        owl::TCommandEnabler enabler(static_cast<UINT>(id));
+        frame->EvCommandEnable(enabler);
+        return enabler;
+    }
+
+    TempDir home;
+    EnvScope homeVariable{"HOME", home.Path().string()};
+    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
+    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
+    MessageBoxRecorder boxes{IDNO};
+    std::unique_ptr<CZTBaseWnd> frame;
+    std::shared_ptr<Track> track;
+    std::shared_ptr<Stave> stave;
+};
+
+TEST_F(OperationCommands, ShiftMovesByBarsThenByTicksAndNothingOpensNoOperation) {
+    auto note = SelectedNote(240);
+    const int crotchet = Song()->GetCrotchetDuration();
+    const int barLength = Song()->GetGlobalList()->BarToTime(1, crotchet) - Song()->GetGlobalList()->BarToTime(0, crotchet);
+    int shown = 0;
+    const auto shift = [&](const char* bars, const char* beats) {
+        return AnswerDialogs(shown, {[=](owl::TDialog&, owl::TDialogTester& t) {
+                                 t.Type(dlg::ShiftDlg::kBarsId, bars);
+                                 t.Type(dlg::ShiftDlg::kBeatsId, beats);
+                                 t.Press(IDOK);
+                             }},
+                             dlg::ShiftDlg::kResourceId);
+    };
+    {
+        auto person = shift("1", "0");
+        Run(cmd::kShift);
+    }
+    EXPECT_EQ(note->GetTick(), 240 + barLength);
+    {
+        auto person = shift("0", "120");
+        Run(cmd::kShift);
+    }
+    EXPECT_EQ(note->GetTick(), 360 + barLength);
+    EXPECT_EQ(Undo().GetUndoDescription(), "Shift");
+    const int records = Undo().GetUndoCount();
+    {
+        auto person = shift("0", "0");
+        Run(cmd::kShift);
+    }
+    EXPECT_EQ(Undo().GetUndoCount(), records);
+    EXPECT_EQ(shown, 3);
+}
+
+TEST_F(OperationCommands, CompressExpandAlwaysOpensWithItsDefaults) {
+    auto first = SelectedNote(0);
+    auto second = SelectedNote(480);
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown,
+                                    {[](owl::TDialog&, owl::TDialogTester& t) {
+                                         t.Type(dlg::CompressDlg::kBeatPercentId, "50");
+                                         t.Click(dlg::CompressDlg::kAdjustPitchId);
+                                         t.Press(IDOK);
+                                     },
+                                     [](owl::TDialog&, owl::TDialogTester& t) {
+                                         EXPECT_EQ(t.Text(dlg::CompressDlg::kBeatPercentId), "100");
+                                         EXPECT_EQ(t.Check(dlg::CompressDlg::kAdjustPitchId),
+                                                   static_cast<UINT>(BF_CHECKED));
+                                         t.Press(IDOK);
+                                     }},
+                                    dlg::CompressDlg::kResourceId);
+        Run(cmd::kCompressExpand);
+        EXPECT_EQ(second->GetTick(), 240);
+        EXPECT_EQ(first->GetDuration(), 120);
+        const int records = Undo().GetUndoCount();
+        // 100 and 100: the operation opens, nothing changes.
+        Run(cmd::kCompressExpand);
+        EXPECT_GT(Undo().GetUndoCount(), records);
+    }
+    EXPECT_EQ(second->GetTick(), 240);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(OperationCommands, QuantiseThatLeavesEverythingAloneChangesNothing) {
+    auto note = SelectedNote(250);
+    const int records = Undo().GetUndoCount();
+    int shown = 0;
+    auto person = AnswerDialogs(shown,
+                                {[](owl::TDialog&, owl::TDialogTester& t) {
+                                     EXPECT_FALSE(t.Items(dlg::QuantiseDlg::kQuantiseValueId).empty());
+                                     t.Select(dlg::QuantiseDlg::kQuantiseValueId, 0);
+                                     t.Press(IDOK);
+                                 }},
+                                dlg::QuantiseDlg::kResourceId);
+    Run(cmd::kQuantise);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(note->GetTick(), 250);
+    EXPECT_EQ(Undo().GetUndoCount(), records);
+}
+
+TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSuppressed) {
+    auto note = SelectedNote(0);
+    std::vector<int> seen;
+    const auto record = [&](owl::TDialog& d) { seen.push_back(d.GetTemplateId()); };
+    {
+        // The warning cancelled: no Transpose dialog.
+        int shown = 0;
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog& d, owl::TDialogTester& t) {
+                                        record(d);
+                                        EXPECT_EQ(t.Caption(), "Transpose without Key Signatures");
+                                        t.Press(IDCANCEL);
+                                    }});
+        Run(cmd::kTranspose);
+    }
+    EXPECT_EQ(seen, std::vector<int>{ids::kWarningDialog});
+    {
+        int shown = 0;
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog& d, owl::TDialogTester& t) {
+                                                record(d);
+                                                t.Click(ids::kWarningDontShowAgain);
+                                                t.Press(IDOK);
+                                            },
+                                            [&](owl::TDialog& d, owl::TDialogTester& t) {
+                                                record(d);
+                                                EXPECT_EQ(t.Check(dlg::TransposeDlg::kTransposeKeySignaturesId),
+                                                          static_cast<UINT>(BF_UNCHECKED));
+                                                t.Type(dlg::TransposeDlg::kSemitonesId, "2");
+                                                t.Press(IDOK);
+                                            }});
+        Run(cmd::kTranspose);
+    }
+    EXPECT_EQ(note->GetPitch(), 62);
+    EXPECT_EQ(Undo().GetUndoDescription(), "Transpose");
+    EXPECT_FALSE(Ctx().GetAppSettings()->warnBeforeTransposing);
+    seen.clear();
+    {
+        int shown = 0;
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog& d, owl::TDialogTester&) { record(d); }});
+        Run(cmd::kTranspose);
+    }
+    EXPECT_EQ(seen, std::vector<int>{dlg::TransposeDlg::kResourceId});
+}
+
+TEST_F(OperationCommands, TransposeWithAKeySignatureSelectedNeverWarns) {
+    SelectedNote(0);
+    auto signature = CreateKeySig(&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager(), stave, 0, KeyRecord{1, 0, 0});
+    signature->AddToSongList(0);
+    Song()->GetSelectList()->Add(signature, true);
+    std::vector<int> seen;
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {[&](owl::TDialog& d, owl::TDialogTester& t) {
+                                    seen.push_back(d.GetTemplateId());
+                                    EXPECT_EQ(t.Check(dlg::TransposeDlg::kTransposeKeySignaturesId),
+                                              static_cast<UINT>(BF_CHECKED));
+                                }});
+    Run(cmd::kTranspose);
+    EXPECT_EQ(seen, std::vector<int>{dlg::TransposeDlg::kResourceId});
+}
+
+TEST_F(OperationCommands, OperationsAreGreyedWhileBusy) {
+    for (int id : {cmd::kEditSelectedNotes, cmd::kQuantise, cmd::kTranspose, cmd::kShift, cmd::kCompressExpand}) {
+        EXPECT_TRUE(Enabler(id).Enabled().value_or(true)) << id;
+    }
+    frame->SetBusy(true);
+    for (int id : {cmd::kEditSelectedNotes, cmd::kQuantise, cmd::kTranspose, cmd::kShift, cmd::kCompressExpand}) {
+        EXPECT_FALSE(Enabler(id).Enabled().value_or(true)) << id;
+    }
+    frame->SetBusy(false);
+}
+
+TEST_F(OperationCommands, WhileTheSongPlaysTheOperationsShowNoDialog) {
+    SelectedNote(0);
+    Ctx().SetPlayBusy(true);
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {});
+    for (int id : {cmd::kEditSelectedNotes, cmd::kQuantise, cmd::kTranspose, cmd::kShift, cmd::kCompressExpand}) Run(id);
+    frame->Replicate(1, 0, 2);
+    Ctx().SetPlayBusy(false);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Song()->GetNoteList()->size(), 1);
+}
+
+TEST_F(OperationCommands, UndoNeedsThreeRecordsAndNamesTheLastOperation) {
+    Undo().ClearUndoList();
+    auto undo = Enabler(cmd::kEditUndo);
+    EXPECT_EQ(undo.Enabled(), std::optional<bool>(false));
+    EXPECT_EQ(undo.Text(), std::optional<std::string>("Undo\tCtrl+Z"));
+    auto note = SelectedNote(0);
+    for (int tick : {240, 480, 720}) {
+        Song()->StartNewOperation("Move Note");
+        note->BuildUndoObject();
+        note->SetTick(tick);
+        if (Undo().GetUndoCount() < 3) EXPECT_EQ(Enabler(cmd::kEditUndo).Enabled(), std::optional<bool>(false));
+    }
+    undo = Enabler(cmd::kEditUndo);
+    EXPECT_EQ(undo.Enabled(), std::optional<bool>(true));
+    EXPECT_EQ(undo.Text(), std::optional<std::string>("Undo Move Note\tCtrl+Z"));
+    EXPECT_EQ(Enabler(cmd::kEditRedo).Text(), std::optional<std::string>("Redo\tCtrl+Y"));
+}
+
+TEST_F(OperationCommands, DebugDumpsAreWrittenIntoTheCurrentFolder) {
+    const fs::path before = fs::current_path();
+    fs::current_path(home.Path());
+    Run(cmd::kDumpTrackList);
+    Run(cmd::kDumpContext);
+    fs::current_path(before);
+    std::ifstream tracks(home / "ztw.dag");
+    std::stringstream text;
+    text << tracks.rdbuf();
+    EXPECT_EQ(text.str().rfind("Track ", 0), 0u) << text.str();
+    EXPECT_TRUE(fs::exists(home / "ztw.dmp"));
+    EXPECT_EQ(Ctx().GetDumpMode(), 1);
+}
+
+TEST_F(OperationCommands, ReloadingTheConfigurationRereadsTheApplicationSettings) {
+    AppSettings* settings = Ctx().GetAppSettings();
+    ASSERT_TRUE(settings->warnBeforeTransposing);
+    std::ofstream(ConfigPath()) << "Warnings\n{\n    Transpose false\n}\n";
+    Run(cmd::kReloadConfig);
+    EXPECT_EQ(Ctx().GetAppSettings(), settings) << "the record stays in place";
+    EXPECT_FALSE(settings->warnBeforeTransposing);
+}
+
+TEST_F(OperationCommands, MidiFiltersShowsTheFilterDialog) {
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                    EXPECT_EQ(t.Caption(), "Set Filters");
+                                    t.Press(IDCANCEL);
+                                }},
+                                ids::kSetFiltersDialog);
+    Run(cmd::kMidiFilters);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(OperationCommands, ReplicatePastesCopiesBarsApartAndRemembersItsValues) {
+    SelectedNote(0);
+    const int crotchet = Song()->GetCrotchetDuration();
+    const auto* globals = Song()->GetGlobalList();
+    Ctx().SetMarkerTick(-1);
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                        EXPECT_EQ(t.Text(dlg::ReplicateDlg::kBarsId), "0");
+                                        EXPECT_EQ(t.Text(dlg::ReplicateDlg::kCountId), "0");
+                                        t.Type(dlg::ReplicateDlg::kBarsId, "1");
+                                        t.Type(dlg::ReplicateDlg::kCountId, "3");
+                                        t.Press(IDOK);
+                                    }},
+                                    dlg::ReplicateDlg::kResourceId);
+        Run(cmd::kReplicate);
+    }
+    std::vector<int> ticks;
+    for (const auto& [key, object] : *Song()->GetNoteList()) {
+        if (auto note = std::dynamic_pointer_cast<Note>(object)) ticks.push_back(note->GetTick());
+    }
+    std::vector<int> expected{0};
+    for (int bar : {1, 2, 3}) expected.push_back(globals->BarToTime(bar, crotchet));
+    EXPECT_EQ(ticks, expected);
+    EXPECT_EQ(Undo().GetUndoDescription(), "Replicate");
+    {
+        int again = 0;
+        auto person = AnswerDialogs(again, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                        EXPECT_EQ(t.Text(dlg::ReplicateDlg::kBarsId), "1");
+                                        EXPECT_EQ(t.Text(dlg::ReplicateDlg::kCountId), "3");
+                                        t.Press(IDCANCEL);
+                                    }},
+                                    dlg::ReplicateDlg::kResourceId);
+        Run(cmd::kReplicate);
+        EXPECT_EQ(again, 1);
+    }
+}
+
+TEST_F(OperationCommands, ReplicateFromTheMarkerStartsAtTheMarker) {
+    SelectedNote(0);
+    const int crotchet = Song()->GetCrotchetDuration();
+    const auto* globals = Song()->GetGlobalList();
+    const int marker = globals->BarToTime(5, crotchet) + crotchet;
+    Ctx().SetMarkerTick(marker);
+    frame->Replicate(1, 0, 3);
+    std::vector<int> ticks;
+    for (const auto& [key, object] : *Song()->GetNoteList()) {
+        if (auto note = std::dynamic_pointer_cast<Note>(object)) ticks.push_back(note->GetTick());
+    }
+    const std::vector<int> expected{0, marker, globals->BarToTime(6, crotchet) + crotchet,
+                                    globals->BarToTime(7, crotchet) + crotchet};
+    EXPECT_EQ(ticks, expected);
+}
+
+}  // namespace
+}  // namespace zt::test

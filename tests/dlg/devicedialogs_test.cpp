@@ -1,0 +1,230 @@
+// The MIDI Devices and Metronome Configuration dialogs: which lists "send all output" greys,
+// when closing asks about mixing the mapper with direct devices, and which device and channel
+// the metronome's test clicks use.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <mutex>
+#include <vector>
+
+#include "core/appsettings.h"
+#include "core/mididevices.h"
+#include "dlg/metronomedlg.h"
+#include "dlg/mididevicedlg.h"
+#include "platform/kit/dialogdriver.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/midi/midi.h"
+#include "support/message_boxes.h"
+#include "support/track_world.h"
+#include "support/user_dialogs.h"
+
+namespace devicedialogs_test {
+
+using zt::dlg::MetronomeArgs;
+using zt::dlg::MetronomeDlg;
+using zt::dlg::MidiDeviceArgs;
+using zt::dlg::MidiDeviceDlg;
+
+constexpr const char* kMapper = "Microsoft MIDI Mapper";
+
+class DeviceDialogs : public testing::Test {
+protected:
+    // Three outputs named as given and one input; the player, pass-through and metronome
+    // lists select the names given.
+    MidiDeviceArgs Devices(const std::string& player, const std::string& passThrough, const std::string& metronome) {
+        MidiDeviceArgs args;
+        for (const char* name : {"Port 1", "Port 2", kMapper}) {
+            args.player.AddString(name, name == player);
+            args.passThrough.AddString(name, name == passThrough);
+            args.metronome.AddString(name, name == metronome);
+            args.notePlayer.AddString(name, false);
+        }
+        args.recorder.AddString("Keyboard In", true);
+        return args;
+    }
+
+    // Runs the dialog, lets act work it and presses OK; true when it closed.
+    bool RunAndPressOk(MidiDeviceArgs& args, const std::function<void(owl::TDialogTester&)>& act = {}) {
+        bool closed = false;
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            if (act) act(t);
+            t.Press(IDOK);
+            closed = d.IsEnded();
+            if (!closed) t.Press(IDCANCEL);
+        });
+        MidiDeviceDlg dialog(nullptr, args, &world.context);
+        dialog.Execute();
+        return closed;
+    }
+
+    zt::test::TrackWorld world;
+    zt::test::RecordingUserDialogs questions;
+};
+
+TEST_F(DeviceDialogs, SendAllOutputGreysTheListsItMakesMeaninglessAndClosesWithoutAsking) {
+    MidiDeviceArgs args = Devices(kMapper, "Port 1", "Port 2");
+    args.sendAllToPlayer = true;
+    args.echoWhileRecording = true;
+    bool greyed = false, enabledAgain = false;
+    EXPECT_TRUE(RunAndPressOk(args, [&](owl::TDialogTester& t) {
+        greyed = !t.IsEnabled(MidiDeviceDlg::kPassThroughId) && !t.IsEnabled(MidiDeviceDlg::kMetronomeId) &&
+                 !t.IsEnabled(MidiDeviceDlg::kNotePlayerId) && t.IsEnabled(MidiDeviceDlg::kPlayerId) &&
+                 t.IsEnabled(MidiDeviceDlg::kRecorderId);
+        t.Click(MidiDeviceDlg::kSendAllId);
+        enabledAgain = t.IsEnabled(MidiDeviceDlg::kPassThroughId) && t.IsEnabled(MidiDeviceDlg::kMetronomeId) &&
+                       t.IsEnabled(MidiDeviceDlg::kNotePlayerId);
+        t.Click(MidiDeviceDlg::kSendAllId);
+    }));
+    EXPECT_TRUE(greyed);
+    EXPECT_TRUE(enabledAgain);
+    EXPECT_TRUE(questions.Requests().empty());
+}
+
+// Which lists count: the player always, pass-through only while echoing, the metronome only
+// while it sounds; the mapper's name in any letter case.
+TEST_F(DeviceDialogs, MixingTheMapperWithADirectDeviceInTheListsInUseAsksBeforeClosing) {
+    struct Case {
+        const char* name;
+        std::string player, passThrough, metronome;
+        bool echo, metronomePlay;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"metronome on a port while playing", kMapper, kMapper, "Port 1", false, true, true},
+        {"unused pass-through and metronome", kMapper, "Port 1", "Port 2", false, false, false},
+        {"echo on a port", kMapper, "Port 1", kMapper, true, false, true},
+        {"all on the mapper", kMapper, kMapper, kMapper, true, true, false},
+        {"all on ports", "Port 1", "Port 2", "Port 1", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiDeviceArgs args = Devices(c.player, c.passThrough, c.metronome);
+        args.echoWhileRecording = c.echo;
+        args.metronomeOnPlay = c.metronomePlay;
+        const auto before = questions.Requests().size();
+        questions.yes = true;
+        EXPECT_TRUE(RunAndPressOk(args));
+        EXPECT_EQ(questions.Requests().size() - before, c.asks ? 1u : 0u);
+    }
+}
+
+TEST_F(DeviceDialogs, AnsweringNoKeepsTheDialogOpenAndTheMapperIsKnownInAnyLetterCase) {
+    MidiDeviceArgs args;
+    for (const char* name : {"Port 1", "MICROSOFT midi MAPPER"}) {
+        args.player.AddString(name, name != std::string("Port 1"));
+        args.passThrough.AddString(name, false);
+        args.metronome.AddString(name, name == std::string("Port 1"));
+        args.notePlayer.AddString(name, false);
+    }
+    args.metronomeOnRecord = true;
+    questions.yes = false;
+    EXPECT_FALSE(RunAndPressOk(args));
+    EXPECT_EQ(questions.Requests().size(), 1u);
+}
+
+TEST_F(DeviceDialogs, DefaultWithoutAnInputDeviceSaysSoAndStillChoosesTheOutput) {
+    if (midiOutGetNumDevs() != 0 || midiInGetNumDevs() != 0) GTEST_SKIP() << "this machine has MIDI ports";
+    // Here the only output is the built-in synthesizer, listed last as the mapper.
+    MidiDeviceArgs args;
+    for (const MidiDevice& device : GetMidiOutDevices()) {
+        for (auto* list : {&args.player, &args.passThrough, &args.metronome, &args.notePlayer})
+            list->AddString(device.GetName(), false);
+    }
+    zt::test::MessageBoxRecorder boxes;
+    std::vector<std::string> chosen;
+    RunAndPressOk(args, [&](owl::TDialogTester& t) {
+        t.Click(MidiDeviceDlg::kDefaultId);
+        for (int id : {MidiDeviceDlg::kPlayerId, MidiDeviceDlg::kPassThroughId, MidiDeviceDlg::kMetronomeId,
+                       MidiDeviceDlg::kNotePlayerId})
+            chosen.push_back(t.Text(id));
+    });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, kNoMidiInputsText);
+    const std::string mapper = GetMidiOutDevices().back().GetName();
+    EXPECT_EQ(chosen, std::vector<std::string>(4, mapper));
+}
+
+class MetronomeDialog : public DeviceDialogs {
+protected:
+    MetronomeArgs Clicks() {
+        MetronomeArgs args;
+        args.downPitch = 50, args.downVelocity = 120, args.downDuration = 300, args.downChannel = 1, args.downPatch = 1;
+        args.upPitch = 60, args.upVelocity = 100, args.upDuration = 200, args.upChannel = 10, args.upPatch = 1;
+        args.devices.AddString("Port 1", false);
+        args.devices.AddString("Port 2", true);
+        return args;
+    }
+    std::vector<MidiDevice> devices{MidiDevice(0, "Port 1"), MidiDevice(1, "Port 2")};
+};
+
+TEST_F(MetronomeDialog, TheTestSoundsOnTheChosenDeviceOrThePlayDeviceWhenAllOutputGoesThere) {
+    AppSettings& settings = *world.context.GetAppSettings();
+    settings.playDevice = 7;
+    for (bool allToPlayer : {false, true}) {
+        settings.playOnAllMidiOutputs = allToPlayer;
+        MetronomeArgs args = Clicks();
+        unsigned device = 99;
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            device = static_cast<MetronomeDlg&>(d).SelectedDevice();
+            owl::TDialogTester(d).Press(IDCANCEL);
+        });
+        MetronomeDlg dialog(nullptr, args, &world.context, devices);
+        dialog.Execute();
+        EXPECT_EQ(device, allToPlayer ? 7u : 1u);
+    }
+}
+
+TEST_F(MetronomeDialog, PlayStartsAndStopsTheTestWithOneBasedChannelsAndClosingStopsIt) {
+    world.context.GetAppSettings()->oneBasedChannels = true;
+    world.context.GetAppSettings()->oneBasedPatches = true;
+    std::mutex lock;
+    std::vector<DWORD> sent;
+    zt::play::MetronomeTestPlayer player([&](DWORD message) {
+        std::lock_guard guard(lock);
+        sent.push_back(message);
+        return MMRESULT{MMSYSERR_NOERROR};
+    });
+    MetronomeArgs args = Clicks();
+    std::vector<std::string> captions;
+    bool stoppedByButton = false, runningAtClose = false;
+    MetronomeDlg dialog(nullptr, args, &world.context, devices, &player);
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        captions.push_back(t.Text(MetronomeDlg::kTestId));
+        t.Click(MetronomeDlg::kTestId);
+        captions.push_back(t.Text(MetronomeDlg::kTestId));
+        t.Click(MetronomeDlg::kTestId);
+        stoppedByButton = !dialog.IsTestRunning() && !player.IsStarted();
+        t.Click(MetronomeDlg::kTestId);
+        runningAtClose = dialog.IsTestRunning();
+        // The first click sounds at once on the test's timer thread.
+        const auto anySent = [&] {
+            std::lock_guard guard(lock);
+            return !sent.empty();
+        };
+        for (int waited = 0; waited < 200 && !anySent(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        t.Press(IDOK);
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Play", "Stop"}));
+    EXPECT_TRUE(stoppedByButton);
+    EXPECT_TRUE(runningAtClose);
+    EXPECT_FALSE(player.IsStarted());
+    std::lock_guard guard(lock);
+    ASSERT_FALSE(sent.empty());
+    // The shown channel 1 is MIDI channel 0: the first click's note-on goes out on it.
+    bool sawNoteOnChannel0 = false;
+    for (DWORD m : sent)
+        if ((m & 0xF0) == 0x90) {
+            sawNoteOnChannel0 = (m & 0x0F) == 0;
+            break;
+        }
+    EXPECT_TRUE(sawNoteOnChannel0);
+    EXPECT_EQ(args.downChannel, 1);  // OK moves the shown values back unchanged
+}
+
+}  // namespace devicedialogs_test

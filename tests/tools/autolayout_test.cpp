@@ -1,0 +1,274 @@
+// The automatic layout's steps on small songs: notes as played in before, the notation after,
+// written as one line per song (n tick:step/length, then u or d for the stem, f for a flipped
+// head, # for a shown accidental, ~ tied on, = beamed; r tick:glyph for a rest).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/iselectlist.h"
+#include "dlg/autolayoutdlg.h"
+#include "notation/ornament.h"
+#include "notes/beam.h"
+#include "notes/connectorclasses.h"
+#include "notes/note.h"
+#include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "support/log_capture.h"
+#include "support/note_world.h"
+#include "support/song_state.h"
+#include "tools/autolayout.h"
+
+namespace zt::test {
+namespace {
+
+using dlg::AutoLayoutArgs;
+
+AutoLayoutArgs NothingOn() {
+    AutoLayoutArgs args;
+    args.ConcatenateNotes = args.AudioQuantise = args.VisualQuantise = args.AutoResolution = false;
+    args.AutoSplit = args.AutoRest = args.AutoOrient = args.AutoFlip = args.AutoAccident = args.AutoBeam = false;
+    return args;
+}
+
+class AutoLayoutTest : public ::testing::Test {
+protected:
+    AutoLayoutTest() { InstallConnectorClasses(); }
+
+    std::shared_ptr<Note> Played(const NoteSpec& spec) {
+        auto note = world.Listed(spec);
+        world.song->GetSelectList()->Add(note, true);
+        return note;
+    }
+    // Runs the engine as the command does, inside the operation "Auto Layout".
+    void Run(const AutoLayoutArgs& args) {
+        world.song->StartNewOperation("Auto Layout");
+        auto engine = CreateAutoLayout(world.song, 240, *world.context.GetDurationNames(), &args, true,
+                                       MakeSongRestCreator(world.context));
+        engine->ConnectProgress([this](const std::string& text) { texts.push_back(text); });
+        EXPECT_EQ(engine->Run(), 0);
+    }
+    std::string Notation() const {
+        std::ostringstream out;
+        for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
+                out << "n" << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
+                    << (note->GetStemDirection() == Note::StemUp ? "u" : "d") << (note->IsHeadFlipped() ? "f" : "")
+                    << (note->GetShowAccidental() && note->GetSharpOrFlat() != 1 ? "#" : "")
+                    << (note->GetTieRight() ? "~" : "") << (note->GetBeam() ? "=" : "") << " ";
+            } else if (const auto* rest = dynamic_cast<const Ornament*>(entry.get())) {
+                out << "r" << rest->GetTick() << ":" << rest->GetGlyph() << " ";
+            }
+        }
+        std::string text = out.str();
+        if (!text.empty()) text.pop_back();
+        return text;
+    }
+    int CountBeams() const {
+        int beams = 0;
+        for (const auto& [key, entry] : *world.song->GetExtrasList()) beams += entry->GetKind() == Beam::Kind;
+        return beams;
+    }
+
+    NoteWorld world{"Warnings { TieDifferentPitchNotes false TieUnconsecutiveNotes false }"};
+    std::vector<std::string> texts;
+};
+
+// Each step alone, on the smallest song that shows it.
+struct StepCase {
+    const char* name;
+    std::function<void(AutoLayoutArgs&)> enable;
+    std::vector<NoteSpec> played;
+    const char* expected;
+};
+
+const StepCase kStepCases[] = {
+    {"ThreeCrotchetGapFromTheBarLineIsAMinimAndACrotchetRest", [](AutoLayoutArgs& a) { a.AutoRest = true; },
+     {{.tick = 0, .duration = 960}, {.tick = 1680, .duration = 240}},
+     "n0:35/960u r960:114 r1440:116 n1680:35/240u"},
+    {"AGapHalfACrotchetIntoTheBarStartsWithAQuaverRest", [](AutoLayoutArgs& a) { a.AutoRest = true; },
+     {{.tick = 0, .duration = 120}, {.tick = 480, .duration = 240}}, "n0:35/120u r120:117 r240:116 n480:35/240u"},
+    {"AGapUnderHalfAGridUnitMakesNoRest", [](AutoLayoutArgs& a) { a.AutoRest = true; },
+     {{.tick = 0, .duration = 240}, {.tick = 247, .duration = 240}}, "n0:35/240u n247:35/240u"},
+    {"TheLongestNoteOfAChordEndsTheGapAndNoRestFollowsTheLast", [](AutoLayoutArgs& a) { a.AutoRest = true; },
+     {{.tick = 0, .duration = 240}, {.tick = 0, .tone = 37, .duration = 480}, {.tick = 960, .duration = 240}},
+     "n0:35/240u n0:37/480u r480:114 n960:35/240u"},
+    {"SecondsInAChordFlipEveryOtherHead", [](AutoLayoutArgs& a) { a.AutoFlip = true; },
+     {{.tick = 0, .tone = 35}, {.tick = 0, .tone = 36}, {.tick = 0, .tone = 37}, {.tick = 0, .tone = 39},
+      {.tick = 240, .tone = 40, .headFlipped = true}},
+     "n0:35/240u n0:36/240uf n0:37/240u n0:39/240u n240:40/240u"},
+    {"StemsPointAwayFromTheMiddleLine", [](AutoLayoutArgs& a) { a.AutoOrient = true; },
+     {{.tick = 0, .tone = 41, .stemDirection = Note::StemDown},
+      {.tick = 240, .tone = 42},
+      {.tick = 480, .tone = 30, .stemDirection = Note::StemDown}},
+     "n0:41/240u n240:42/240d n480:30/240u"},
+    {"AnAccidentalShowsOncePerBarUntilANaturalCancelsIt", [](AutoLayoutArgs& a) { a.AutoAccident = true; },
+     {{.tick = 0, .tone = 38, .sharpOrFlat = 3},
+      {.tick = 240, .tone = 38, .sharpOrFlat = 3},
+      {.tick = 480, .tone = 38, .sharpOrFlat = 4},
+      {.tick = 720, .tone = 38, .sharpOrFlat = 3},
+      {.tick = 960, .tone = 38, .sharpOrFlat = 3}},
+     "n0:38/240u# n240:38/240u n480:38/240u# n720:38/240u# n960:38/240u#"},
+    {"OverlappingNotesBecomeTiedChords", [](AutoLayoutArgs& a) { a.AutoSplit = true; },
+     {{.tick = 0, .tone = 35, .duration = 720}, {.tick = 0, .tone = 39, .duration = 240},
+      {.tick = 240, .tone = 37, .duration = 240}},
+     "n0:35/240u~ n0:39/240u n240:35/480u n240:37/240u"},
+    {"QuaversAreBeamedBeatByBeat", [](AutoLayoutArgs& a) { a.AutoBeam = true; },
+     {{.tick = 0, .duration = 120}, {.tick = 120, .duration = 120}, {.tick = 240, .duration = 120},
+      {.tick = 360, .duration = 120}, {.tick = 480, .duration = 240}},
+     "n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u= n480:35/240u"},
+};
+
+class AutoLayoutStep : public AutoLayoutTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(AutoLayoutStep, TurnsPlayedNotesIntoNotation) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    AutoLayoutArgs args = NothingOn();
+    GetParam().enable(args);
+    Run(args);
+    EXPECT_EQ(Notation(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, AutoLayoutStep, ::testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutoLayoutTest, BeamsFollowTheBeatAndTheirStemsTheMiddleLine) {
+    for (int tick : {0, 120, 240, 360}) Played({.tick = tick, .tone = 45, .duration = 120});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(CountBeams(), 2);
+    // High notes: the beams go below them, and every note takes its beam's direction.
+    EXPECT_EQ(Notation(), "n0:45/120d= n120:45/120d= n240:45/120d= n360:45/120d=");
+    EXPECT_EQ(texts.back(), "Setting beam orientations...");
+}
+
+TEST_F(AutoLayoutTest, BeamOrientationWaitsForBothSwitches) {
+    for (int tick : {0, 120}) Played({.tick = tick, .tone = 45, .duration = 120});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = true;
+    Run(args);
+    EXPECT_EQ(texts, std::vector<std::string>{"Beaming notes..."});
+    EXPECT_EQ(Notation(), "n0:45/120u= n120:45/120u=");
+
+    texts.clear();
+    args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(texts, std::vector<std::string>{"Setting stem orientations..."});
+}
+
+TEST_F(AutoLayoutTest, OnABassStaveTheMiddleLineIsTheD) {
+    Stave::Layout layout;
+    layout.staveType = 1;
+    world.stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, "Bass", 0);
+    world.song->GetStaveList()->AddStave(world.stave);
+    Played({.tick = 0, .tone = 29, .stemDirection = Note::StemDown});
+    Played({.tick = 240, .tone = 30});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:29/240u n240:30/240d");
+}
+
+TEST_F(AutoLayoutTest, TiedChainsMergeWhileTheyAreContiguousOnOneStep) {
+    auto first = Played({.tick = 0, .duration = 240});
+    auto second = Played({.tick = 240, .duration = 240});
+    auto third = Played({.tick = 480, .duration = 240});
+    auto apart = Played({.tick = 960, .duration = 240});  // after a gap
+    auto other = Played({.tick = 1200, .tone = 37, .duration = 240});  // another step
+    first->TieTo(second);
+    second->TieTo(third);
+    third->TieTo(apart);
+    apart->TieTo(other);
+    AutoLayoutArgs args = NothingOn();
+    args.ConcatenateNotes = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:35/720u~ n960:35/240u~ n1200:37/240u");
+    EXPECT_EQ(first->GetTieRight(), apart->GetTieLeft());
+    EXPECT_EQ(texts, std::vector<std::string>{"Concatenating tied notes..."});
+}
+
+TEST_F(AutoLayoutTest, WithEveryStepOffNothingChangesAndNothingIsSaid) {
+    auto note = Played({.tick = 5, .duration = 100, .stemDirection = Note::StemDown});
+    world.Listed({.tick = 500});  // not selected
+    const std::string before = DumpSongState(*world.song);
+    Run(NothingOn());
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(DumpSongState(*world.song), before);
+    EXPECT_EQ(world.song->GetSelectionCount(), 1);
+    EXPECT_EQ(note->GetMarkWord(), 0);
+}
+
+TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
+    // Slightly early and late, slightly short, one held note under two others.
+    Played({.tick = 3, .tone = 35, .duration = 110});
+    Played({.tick = 118, .tone = 36, .duration = 115});
+    Played({.tick = 245, .tone = 37, .duration = 700});
+    Played({.tick = 478, .tone = 39, .duration = 230});
+    Played({.tick = 1440, .tone = 38, .duration = 236});
+    auto unselected = world.Listed({.tick = 1920, .tone = 40, .duration = 30});
+    const std::string before = DumpSongState(*world.song);
+
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Concatenating tied notes...", "Visual quantising...", "Splitting overlapping notes...",
+                         "Clearing old rests...", "Generating new rests...", "Setting stem orientations...",
+                         "Flipping note heads...", "Setting note accidentals...", "Beaming notes...",
+                         "Setting beam orientations..."}));
+    // Quavers beamed in the first beat; the held E tied across the chord on beat three and
+    // on to beat four; a minim rest fills the gap before the D.
+    EXPECT_EQ(Notation(),
+              "n0:35/120u= n120:36/120u= n240:37/240u~ n480:37/240u~= n480:39/240u= n720:37/240u r960:114 "
+              "n1440:38/240u n1920:40/30u");
+    // Only what was selected is laid out; the passage stays selected with its new rests, ties
+    // and beams, the selection list and the objects' flags agree, and no mark stays.
+    EXPECT_EQ(unselected->GetDuration(), 30);
+    EXPECT_FALSE(unselected->IsSelected());
+    int selected = 0;
+    for (const NoteList* list : {world.song->GetNoteList(), world.song->GetExtrasList()}) {
+        for (const auto& [key, entry] : *list) {
+            auto& object = dynamic_cast<MusicObjectImpl&>(*entry);
+            EXPECT_EQ(object.GetMarkWord(), 0);
+            EXPECT_EQ(object.IsSelected(), object.GetSelf() != unselected) << object.GetClassName() << object.GetTick();
+            selected += object.IsSelected();
+        }
+    }
+    EXPECT_EQ(world.song->GetSelectionCount(), selected);
+
+    world.song->Undo();
+    EXPECT_EQ(DumpSongState(*world.song), before);
+}
+
+TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
+    Played({.tick = 0, .duration = 240});
+    Played({.tick = 720, .duration = 240});
+    auto stale = CreateOrnament(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
+                                world.stave, 240, 25, 115, 0);
+    stale->AddToSongList(0);
+    world.song->GetSelectList()->Add(stale, true);
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    // The second crotchet of the bar cannot start a minim rest.
+    EXPECT_EQ(Notation(), "n0:35/240u r240:116 r480:116 n720:35/240u");
+}
+
+TEST_F(AutoLayoutTest, AGoneSongIsLoggedAndLeftAlone) {
+    const AutoLayoutArgs args;
+    auto engine = CreateAutoLayout(world.song, 240, *world.context.GetDurationNames(), &args, true, {});
+    engine->ConnectProgress([this](const std::string& text) { texts.push_back(text); });
+    world.context.SetSong(nullptr);
+    world.song.reset();
+    LogCapture log;
+    EXPECT_EQ(engine->Run(), 0);
+    EXPECT_TRUE(texts.empty());
+    EXPECT_NE(log.Text().find("autolayout"), std::string::npos);
+    EXPECT_NE(log.Text().find(" attempting to lock song"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zt::test
