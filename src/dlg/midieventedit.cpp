@@ -1,0 +1,34 @@
+#include "dlg/midieventedit.h"
+
+#include "core/appsettings.h"
+#include "core/icontext.h"
+#include "core/inotifier.h"
+#include "core/isong.h"
+
+namespace zt::dlg {
+
+bool MidiEventsShownInHex(const IContext& context) {
+    const auto* settings = context.GetAppSettings();
+    return settings != nullptr && settings->midiEventsInHex;
+}
+
+EventImpl::Data TwoDataBytes(const EventImpl& event) {
+    auto bytes = event.GetData();
+    bytes.resize(2, 0);
+    return bytes;
+}
+
+void ApplyEventEdit(IContext& context, ISong& song, const std::shared_ptr<EventImpl>& event,
+                    const std::string& undoText, int tick, const std::string& trackName,
+                    const EventImpl::Data& data, bool operationOpen) {
+    if (!operationOpen) song.StartNewOperation(undoText);
+    event->BuildUndoObject();
+    event->MoveToTick(tick);
+    event->SetTrackByName(trackName);
+    event->SetData(data);
+    if (auto* notifier = context.GetNotifier()) {
+        notifier->FireAction(ActionType::Changed, std::static_pointer_cast<const IPersistable>(event));
+    }
+}
+
+}  // namespace zt::dlg
