@@ -10,8 +10,6 @@
 #include "dlg/notationeditor.h"
 #include "dlg/objectcombos.h"
 #include "notes/channelpressure.h"
-#include "platform/dialogs/messagebox.h"
-#include "platform/kit/resource.h"
 
 namespace zt::dlg {
 
@@ -41,12 +39,7 @@ void ChannelPressureDlg::DoTransferData(const owl::TTransferInfo& info, ChannelP
 }
 
 bool ChannelPressureDlg::CanClose() {
-    if (!TTransferDialog::CanClose() || !CheckBeatEdit(this, m_beat)) return false;
-    if (ParseMidiByte(m_pressure.GetText(), m_hex)) return true;
-    ::MessageBox(this, m_hex ? "Pressure must be between values 0x00 and 0x7F." : "Pressure must be between values 0 and 127.",
-                 owl::LoadString(ids::kProductNameString), MB_OK);
-    m_pressure.SetFocus();
-    return false;
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && CheckMidiByteEdit(this, m_pressure, "Pressure", m_hex);
 }
 
 bool EditChannelPressure(IContext& context, const std::shared_ptr<ChannelPressure>& event) {

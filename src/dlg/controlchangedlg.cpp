@@ -8,8 +8,6 @@
 #include "dlg/notationeditor.h"
 #include "dlg/objectcombos.h"
 #include "notes/event.h"
-#include "platform/dialogs/messagebox.h"
-#include "platform/kit/resource.h"
 #include "song/track.h"
 #include "song/tracklist.h"
 
@@ -46,12 +44,7 @@ void MidiEventDlg::DoTransferData(const owl::TTransferInfo& info, MidiEventArgs&
 }
 
 bool MidiEventDlg::CanClose() {
-    if (!TTransferDialog::CanClose() || !CheckBeatEdit(this, m_beat)) return false;
-    if (ParseMidiByte(m_value.GetText(), m_hex)) return true;
-    ::MessageBox(this, m_hex ? "Value must be between values 0x00 and 0x7F." : "Value must be between values 0 and 127.",
-                 owl::LoadString(ids::kProductNameString), MB_OK);
-    m_value.SetFocus();
-    return false;
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && CheckMidiByteEdit(this, m_value, "Value", m_hex);
 }
 
 bool EditMidiEvent(IContext& context, const std::shared_ptr<Event>& event) {

@@ -9,6 +9,11 @@
 
 class ISong;
 
+namespace owl {
+class TEdit;
+class TWindow;
+}  // namespace owl
+
 namespace zt {
 class IContext;
 }
@@ -17,6 +22,11 @@ namespace zt::dlg {
 
 // "Preferences.UseHexForMidiEvents": data bytes shown as 0x.. and typed in base 16.
 [[nodiscard]] bool MidiEventsShownInHex(const IContext& context);
+
+// OK's check of a data byte edit: true when its text is a data byte 0..127 in the base shown;
+// else a message box owned by the dialog says "<name> must be between values ...", the focus
+// goes to the edit and the answer is false.
+bool CheckMidiByteEdit(owl::TWindow* dialog, owl::TEdit& edit, const std::string& name, bool hex);
 
 // The event's data bytes cut or padded with 0 to the two bytes of a channel message.
 [[nodiscard]] EventImpl::Data TwoDataBytes(const EventImpl& event);

@@ -8,8 +8,6 @@
 #include "dlg/notationeditor.h"
 #include "dlg/objectcombos.h"
 #include "notes/pitchwheel.h"
-#include "platform/dialogs/messagebox.h"
-#include "platform/kit/resource.h"
 
 namespace zt::dlg {
 
@@ -20,17 +18,9 @@ void PitchWheelDlg::DoTransferData(const owl::TTransferInfo& info, PitchWheelArg
     owl::TransferComboBoxData(info, kTrackId, args.tracks);
 }
 
-bool PitchWheelDlg::CheckDataByte(owl::TEdit& edit, const char* name) {
-    if (ParseMidiByte(edit.GetText(), m_hex)) return true;
-    const std::string range = m_hex ? " must be between values 0x00 and 0x7F." : " must be between values 0 and 127.";
-    ::MessageBox(this, name + range, owl::LoadString(ids::kProductNameString), MB_OK);
-    edit.SetFocus();
-    return false;
-}
-
 bool PitchWheelDlg::CanClose() {
-    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && CheckDataByte(m_data1, "Data 1") &&
-           CheckDataByte(m_data2, "Data 2");
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && CheckMidiByteEdit(this, m_data1, "Data 1", m_hex) &&
+           CheckMidiByteEdit(this, m_data2, "Data 2", m_hex);
 }
 
 bool EditPitchWheel(IContext& context, const std::shared_ptr<PitchWheel>& event) {

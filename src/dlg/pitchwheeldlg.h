@@ -43,8 +43,6 @@ protected:
     void DoTransferData(const owl::TTransferInfo& info, PitchWheelArgs& args) override;
 
 private:
-    bool CheckDataByte(owl::TEdit& edit, const char* name);
-
     bool m_hex;
     owl::TEdit m_beat{this, kBeatId};
     owl::TEdit m_data1{this, kData1Id};

@@ -13,6 +13,7 @@
 #include "dlg/controlchangedlg.h"
 #include "dlg/notationeditcommands.h"
 #include "dlg/notationeditor.h"
+#include "dlg/noteeditor.h"
 #include "dlg/pitchwheeldlg.h"
 #include "dlg/sysexdlg.h"
 #include "notes/event.h"
@@ -335,13 +336,19 @@ TEST_F(MidiEventDialogs, DispatchOpensEachKindsDialogAndCancelKeepsEverything) {
     EXPECT_EQ(control->GetTrack(), nullptr);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Can't Undo") << "no other change was recorded";
 
+    zt::dlg::NoteEditor noteEditor{world.context};
+    world.context.SetNoteEditor(&noteEditor);
+    wheel->Activate(0, 0, 0);
+    world.context.SetNoteEditor(nullptr);
+    EXPECT_EQ(opened.back(), PitchWheelDlg::kResourceId) << "a double click on the marker opens its dialog";
+
     const auto note = world.Listed();
     EXPECT_FALSE(zt::dlg::EditObjectByType(world.context, note).handled) << "a note has no event dialog";
     world.context.SetPlayBusy(true);
     EXPECT_FALSE(zt::dlg::EditMidiEvent(world.context, control));
     EXPECT_FALSE(zt::dlg::EditPitchWheel(world.context, wheel));
     EXPECT_FALSE(zt::dlg::EditSysEx(world.context, message));
-    EXPECT_EQ(opened.size(), 3u) << "no dialog while playing";
+    EXPECT_EQ(opened.size(), 4u) << "no dialog while playing";
 }
 
 }  // namespace midieventdlgs_test
