@@ -201,6 +201,50 @@ constexpr TControlTemplate kTranspose[] = {
     PushButton("Cancel", IDCANCEL, 100, 124, 50, 14),
 };
 
+// MIDI Event: a control change's position, controller, value and track.
+constexpr TControlTemplate kMidiEvent[] = {
+    LText("Beat", -1, 7, 9, 36, 8),
+    EditText(ids::kMidiEventBeat, 46, 7, 120, 12, ES_AUTOHSCROLL),
+    LText("Event", -1, 7, 27, 36, 8),
+    ComboBox(ids::kMidiEventController, 46, 25, 120, 120, CBS_DROPDOWNLIST | WS_VSCROLL),
+    LText("Value", -1, 7, 45, 36, 8),
+    EditText(ids::kMidiEventValue, 46, 43, 120, 12, ES_AUTOHSCROLL),
+    LText("Track", -1, 7, 63, 36, 8),
+    ComboBox(ids::kMidiEventTrack, 46, 61, 120, 80, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 60, 86, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 116, 86, 50, 14),
+};
+
+// Pitch Wheel: the change's position, its two data bytes and its track.
+constexpr TControlTemplate kPitchWheel[] = {
+    LText("Beat", -1, 7, 9, 36, 8),
+    EditText(ids::kPitchWheelBeat, 46, 7, 100, 12, ES_AUTOHSCROLL),
+    LText("Data 1", -1, 7, 27, 36, 8),
+    EditText(ids::kPitchWheelData1, 46, 25, 100, 12, ES_AUTOHSCROLL),
+    LText("Data 2", -1, 7, 45, 36, 8),
+    EditText(ids::kPitchWheelData2, 46, 43, 100, 12, ES_AUTOHSCROLL),
+    LText("Track", -1, 7, 63, 36, 8),
+    ComboBox(ids::kPitchWheelTrack, 46, 61, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 46, 86, 47, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 99, 86, 47, 14),
+};
+
+// System Exclusive: the message's position, its bytes as text and its track; the message
+// can be saved to and loaded from a file, and its checksum written in.
+constexpr TControlTemplate kSystemExclusive[] = {
+    LText("Beat", -1, 7, 9, 36, 8),
+    EditText(ids::kSysExBeat, 46, 7, 100, 12, ES_AUTOHSCROLL),
+    LText("Message", -1, 7, 27, 36, 8),
+    EditText(ids::kSysExMessage, 46, 25, 200, 12, ES_AUTOHSCROLL),
+    LText("Track", -1, 7, 45, 36, 8),
+    ComboBox(ids::kSysExTrack, 46, 43, 100, 80, CBS_DROPDOWNLIST | WS_VSCROLL),
+    PushButton("Save", ids::kSysExSave, 46, 64, 50, 14),
+    PushButton("Load", ids::kSysExLoad, 102, 64, 50, 14),
+    PushButton("Checksum", ids::kSysExChecksum, 158, 64, 50, 14),
+    DefPushButton("OK", IDOK, 140, 88, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 196, 88, 50, 14),
+};
+
 constexpr TControlTemplate kMultiBarRest[] = {
     LText("Number to show", ids::kMultiBarRestLabel, 4, 4, 56, 8),
     EditText(ids::kMultiBarRestNumber, 4, 16, 40, 12, ES_NUMBER),
@@ -766,6 +810,9 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kTupletDialog, "Tuplet", 20, 20, 167, 61, "MS Shell Dlg", 8, kModalDialog, kTuplet},
     {ids::kEditAccidentalDialog, "Edit Accidental", 20, 20, 101, 64, "MS Shell Dlg", 8, kModalDialog, kEditAccidental},
     {ids::kChannelPressureDialog, "Channel Pressure", 20, 20, 141, 90, "MS Shell Dlg", 8, kModalDialog, kChannelPressure},
+    {ids::kMidiEventDialog, "MIDI Event", 20, 20, 173, 108, "MS Shell Dlg", 8, kModalDialog, kMidiEvent},
+    {ids::kPitchWheelDialog, "Pitch Wheel", 20, 20, 153, 108, "MS Shell Dlg", 8, kModalDialog, kPitchWheel},
+    {ids::kSysExDialog, "System Exclusive", 20, 20, 253, 110, "MS Shell Dlg", 8, kModalDialog, kSystemExclusive},
     {ids::kEditNoteDialog, "Edit Note", 20, 20, 339, 205, "MS Shell Dlg", 8, kModalDialog, kEditNote},
     {ids::kEditStaveDialog, "Edit Stave", 20, 20, 207, 183, "MS Shell Dlg", 8, kModalDialog, kEditStave},
     {ids::kStaveTitlesDialog, "Stave Titles", 20, 20, 164, 92, "MS Shell Dlg", 8, kModalDialog, kStaveTitles},

@@ -572,4 +572,23 @@ inline constexpr int kMetronomeCountInLabel = 3775;
 inline constexpr int kMetronomeCountIn = 3776;
 inline constexpr int kMetronomeOnGroup = 3778;
 
+// MIDI Event (control change), Pitch Wheel and System Exclusive.
+inline constexpr int kMidiEventDialog = 4021;
+inline constexpr int kMidiEventController = 3190;
+inline constexpr int kMidiEventValue = 3191;
+inline constexpr int kMidiEventTrack = 3193;
+inline constexpr int kMidiEventBeat = 3196;
+inline constexpr int kPitchWheelDialog = 4034;
+inline constexpr int kPitchWheelData1 = 3860;
+inline constexpr int kPitchWheelData2 = 3861;
+inline constexpr int kPitchWheelTrack = 3862;
+inline constexpr int kPitchWheelBeat = 3866;
+inline constexpr int kSysExDialog = 4042;
+inline constexpr int kSysExMessage = 3210;
+inline constexpr int kSysExSave = 3211;
+inline constexpr int kSysExLoad = 3212;
+inline constexpr int kSysExChecksum = 3213;
+inline constexpr int kSysExBeat = 3217;
+inline constexpr int kSysExTrack = 3219;
+
 }  // namespace zt::ids

@@ -3,27 +3,19 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/appsettings.h"
 #include "core/icontext.h"
-#include "core/inotifier.h"
 #include "core/isong.h"
+#include "dlg/midieventedit.h"
 #include "dlg/notationeditcommands.h"
 #include "dlg/notationeditor.h"
 #include "dlg/objectcombos.h"
 #include "notes/channelpressure.h"
-#include "platform/dialogs/messagebox.h"
-#include "platform/kit/resource.h"
 
 namespace zt::dlg {
 
 namespace {
 
 constexpr int kLargestDataByte = 127;
-
-bool HexShown(const IContext& context) {
-    const auto* settings = context.GetAppSettings();
-    return settings != nullptr && settings->midiEventsInHex;
-}
 
 }  // namespace
 
@@ -47,37 +39,22 @@ void ChannelPressureDlg::DoTransferData(const owl::TTransferInfo& info, ChannelP
 }
 
 bool ChannelPressureDlg::CanClose() {
-    if (!TTransferDialog::CanClose() || !CheckBeatEdit(this, m_beat)) return false;
-    if (ParseMidiByte(m_pressure.GetText(), m_hex)) return true;
-    ::MessageBox(this, m_hex ? "Pressure must be between values 0x00 and 0x7F." : "Pressure must be between values 0 and 127.",
-                 owl::LoadString(ids::kProductNameString), MB_OK);
-    m_pressure.SetFocus();
-    return false;
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && CheckMidiByteEdit(this, m_pressure, "Pressure", m_hex);
 }
 
 bool EditChannelPressure(IContext& context, const std::shared_ptr<ChannelPressure>& event) {
     const auto song = context.GetSong();
     if (!event || !song || IsSongPlaying(context)) return false;
-    const bool hex = HexShown(context);
-    const auto& data = event->GetData();
-    ChannelPressureArgs args{BeatText(*song, event->GetTick()),
-                             FormatMidiByte(hex, data.empty() ? 0 : data.front()),
+    const bool hex = MidiEventsShownInHex(context);
+    auto bytes = TwoDataBytes(*event);
+    ChannelPressureArgs args{BeatText(*song, event->GetTick()), FormatMidiByte(hex, bytes[0]),
                              TrackNames(*song, event->GetTrack())};
     if (ChannelPressureDlg(context.GetMainWindowHandle(), args, hex).Execute() != IDOK) return false;
     const auto tick = TickOfBeatText(*song, args.beat);
     const auto pressure = ParseMidiByte(args.pressure, hex);
     if (!tick || !pressure) return false;
-    song->StartNewOperation("Edit Channel Pressure");
-    event->BuildUndoObject();
-    event->MoveToTick(*tick);
-    event->SetTrackByName(args.tracks.GetSelString());
-    auto bytes = data;
-    if (bytes.empty()) bytes.resize(1);
-    bytes.front() = static_cast<std::uint8_t>(*pressure);
-    event->SetData(bytes);
-    if (auto* notifier = context.GetNotifier()) {
-        notifier->FireAction(ActionType::Changed, std::static_pointer_cast<const IPersistable>(event));
-    }
+    bytes[0] = static_cast<std::uint8_t>(*pressure);
+    ApplyEventEdit(context, *song, event, "Edit Channel Pressure", *tick, args.tracks.GetSelString(), bytes);
     return true;
 }
 

@@ -53,7 +53,8 @@ private:
 };
 
 // Runs the dialog on the event; on OK, in the operation "Edit Channel Pressure", moves it to
-// the beat, puts it on the chosen track and stores the pressure. False, changing nothing, on
+// the beat, puts it on the chosen track and stores the pressure (and a second data byte, 0 when
+// there was none, as every channel event keeps two). False, changing nothing, on
 // Cancel or while the song plays.
 bool EditChannelPressure(IContext& context, const std::shared_ptr<ChannelPressure>& event);
 

@@ -2,6 +2,9 @@
 
 #include "core/icontext.h"
 #include "dlg/channelpressuredlg.h"
+#include "dlg/controlchangedlg.h"
+#include "dlg/pitchwheeldlg.h"
+#include "dlg/sysexdlg.h"
 #include "dlg/keysigdlg.h"
 #include "dlg/lyricdlg.h"
 #include "dlg/multibarrestdlg.h"
@@ -15,6 +18,9 @@
 #include "dlg/timesigdlg.h"
 #include "notation/scaleregion.h"
 #include "notes/channelpressure.h"
+#include "notes/event.h"
+#include "notes/pitchwheel.h"
+#include "notes/sysex.h"
 #include "notes/triplet.h"
 
 namespace zt::dlg {
@@ -66,6 +72,9 @@ EditByTypeResult EditObjectByType(IContext& context, const std::shared_ptr<Music
     if (auto pressure = std::dynamic_pointer_cast<ChannelPressure>(object)) {
         return {true, EditChannelPressure(context, pressure)};
     }
+    if (auto control = std::dynamic_pointer_cast<Event>(object)) return {true, EditMidiEvent(context, control)};
+    if (auto wheel = std::dynamic_pointer_cast<PitchWheel>(object)) return {true, EditPitchWheel(context, wheel)};
+    if (auto message = std::dynamic_pointer_cast<SysEx>(object)) return {true, EditSysEx(context, message)};
     return {};
 }
 

@@ -13,7 +13,8 @@ namespace zt::dlg {
 // Whether the play window reports playing or recording; the launchers then do nothing.
 [[nodiscard]] bool IsSongPlaying(const IContext& context);
 
-// The edit dialog of an object chosen by its kind: channel pressure, tuplet or custom space.
+// The edit dialog of an object chosen by its kind: a MIDI event (control change, channel
+// pressure, pitch wheel, system exclusive), a tuplet or a custom space.
 // Whether the kind has a dialog here, and whether it was accepted.
 EditByTypeResult EditObjectByType(IContext& context, const std::shared_ptr<MusicObjectImpl>& object);
 

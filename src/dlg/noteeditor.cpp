@@ -204,10 +204,7 @@ bool NoteEditor::EditNote(const std::shared_ptr<Note>& note) { return dlg::EditN
 bool NoteEditor::EditAccidental(const std::shared_ptr<Note>& note) { return dlg::EditAccidental(m_context, note); }
 
 bool NoteEditor::EditEvent(const std::shared_ptr<EventImpl>& event) {
-    if (auto pressure = std::dynamic_pointer_cast<ChannelPressure>(event)) {
-        return EditChannelPressure(m_context, pressure);
-    }
-    return false;
+    return EditObjectByType(m_context, event).accepted;
 }
 
 }  // namespace zt::dlg

@@ -148,7 +148,7 @@ TEST_F(AccidentalPressureTest, ChannelPressureMovesRetracksAndSetsThePressureInO
     EXPECT_EQ(shown, 1);
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Shown()[0].text, "Pressure must be between values 0x00 and 0x7F.");
-    EXPECT_EQ(event->GetData(), EventImpl::Data{0x7F});
+    EXPECT_EQ(event->GetData(), (EventImpl::Data{0x7F, 0x00})) << "two data bytes, as every channel event";
     EXPECT_EQ(event->GetTick(), *zt::dlg::TickOfBeatText(*world.song, "2:1:0"));
     EXPECT_EQ(event->GetTrack(), bass);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Channel Pressure");

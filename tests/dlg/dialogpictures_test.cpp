@@ -14,6 +14,9 @@
 #include "dlg/accidentdlg.h"
 #include "dlg/addstavedlg.h"
 #include "dlg/channelpressuredlg.h"
+#include "dlg/controlchangedlg.h"
+#include "dlg/pitchwheeldlg.h"
+#include "dlg/sysexdlg.h"
 #include "dlg/choosetrackdlg.h"
 #include "dlg/deletedlg.h"
 #include "dlg/gotodlg.h"
@@ -159,6 +162,29 @@ void ChannelPressure() {
     Snap(dialog, PicturePath(dlg::ChannelPressureDlg::kResourceId));
 }
 
+void MidiEventPicture() {
+    dlg::MidiEventArgs args{"112:4:239", "0x7F", {}, {}};
+    args.tracks.AddString("Acoustic Bass", true);
+    args.controllers.AddString("Portamento Control (Fine)", true);
+    dlg::MidiEventDlg dialog(nullptr, args, true);
+    Snap(dialog, PicturePath(dlg::MidiEventDlg::kResourceId));
+}
+
+void PitchWheelPicture() {
+    dlg::PitchWheelArgs args{"112:4:239", "0x7F", "0x40", {}};
+    args.tracks.AddString("Acoustic Bass", true);
+    dlg::PitchWheelDlg dialog(nullptr, args, true);
+    Snap(dialog, PicturePath(dlg::PitchWheelDlg::kResourceId));
+}
+
+void SysExPicture() {
+    zt::test::NoteWorld world;
+    dlg::SysExArgs args{"112:4:239", "0xf0;0x41;0x10;0x42;0x12;0x40;0x00;0x7f;0x00;0x41;0xf7", {}};
+    args.tracks.AddString("Acoustic Bass", true);
+    dlg::SysExDlg dialog(nullptr, args, world.context);
+    Snap(dialog, PicturePath(dlg::SysExDlg::kResourceId));
+}
+
 void About() {
     dlg::AboutArgs args{"Build No 44", "Zentavo 2.6 for Linux"};
     dlg::AboutDlg dialog(nullptr, args);
@@ -225,6 +251,9 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::EditNoteDlg::kResourceId, EditNote},
         {dlg::AccidentDlg::kResourceId, EditAccidental},
         {dlg::ChannelPressureDlg::kResourceId, ChannelPressure},
+        {dlg::MidiEventDlg::kResourceId, MidiEventPicture},
+        {dlg::PitchWheelDlg::kResourceId, PitchWheelPicture},
+        {dlg::SysExDlg::kResourceId, SysExPicture},
         {dlg::StaveTitleDlg::kResourceId, StaveTitles},
         {dlg::GotoDlg::kResourceId, Goto},
         {dlg::ChooseTrackDlg::kResourceId, ChooseTrack},
