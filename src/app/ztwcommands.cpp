@@ -78,6 +78,7 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterOperationCommands(command);
     RegisterClipboardCommands(command);
     RegisterEditCommands(command);
+    RegisterSelectLayoutCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {
