@@ -26,9 +26,10 @@ namespace zt::dlg {
 
 inline constexpr char kSelectAllText[] = "[all]";
 inline constexpr char kSelectTrackPatchText[] = "[Use Patch from Layer]";
-// The beat edits: a whole text, and what may stand while it is typed.
+// The beat edits: a whole text, and what may stand while it is typed. An empty text (the
+// song's start or end) must stay reachable by deleting, so typing allows it too.
 inline constexpr char kSelectBeatPattern[] = R"(^(\d+(:\d+){0,2})?$)";
-inline constexpr char kSelectBeatInputPattern[] = R"(^\d+(:\d+|:){0,2}$)";
+inline constexpr char kSelectBeatInputPattern[] = R"(^(\d+(:\d+|:){0,2})?$)";
 inline constexpr char kInvalidLowBeatText[] = "Invalid low beat value";
 inline constexpr char kInvalidHighBeatText[] = "Invalid high beat value";
 
