@@ -77,9 +77,11 @@ void ApplyLayoutArgs(Context& context, const LayoutArgs& args) {
     context.SetDivisionsMatchNote(args.matchNote);
     context.SetWidth(LayoutStaveSizeOfIndex(args.staveSizeIndex));
     context.SetTicksPerDivision(args.ticksPerDivision);
-    if (DisplayList* list = context.GetDisplayList()) list->SetNeedsRebuild(true);
-    context.SetDivisionFactor(std::strtod(args.divisionFactors.GetSelString().c_str(), nullptr));
     PageWindow* page = context.GetPageWindow();
+    // The list the page draws from; the context holds one only where no page window does.
+    DisplayList* list = page != nullptr ? page->GetDisplayList() : context.GetDisplayList();
+    if (list != nullptr) list->SetNeedsRebuild(true);
+    context.SetDivisionFactor(std::strtod(args.divisionFactors.GetSelString().c_str(), nullptr));
     if (page != nullptr) page->BuildMusicFonts();
     if (const auto tool = context.GetMusicTool()) tool->RefreshUserCursor();
     if (page != nullptr) page->Invalidate(false);
