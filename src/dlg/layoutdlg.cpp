@@ -29,7 +29,7 @@ constexpr double kLayoutHorizontalScalePerSize = 1.3;
 constexpr int kLayoutDivisionsPerCrotchet[] = {16, 8, 4, 2, 1};
 
 // The whole text as a decimal number with an optional sign; false when it does not read.
-bool ReadWholeNumber(const std::string& text, int& number) {
+bool ReadLayoutWholeNumber(const std::string& text, int& number) {
     std::size_t start = !text.empty() && text.front() == '+' ? 1 : 0;
     if (start < text.size() && text[start] == '-' && start == 1) return false;  // "+-5"
     const char* first = text.data() + start;
@@ -41,7 +41,7 @@ bool ReadWholeNumber(const std::string& text, int& number) {
     return true;
 }
 
-std::string DivisionFactorText(double factor) {
+std::string LayoutDivisionFactorText(double factor) {
     std::ostringstream text;
     text << std::setprecision(2) << factor;
     return text.str();
@@ -65,7 +65,7 @@ LayoutArgs MakeLayoutArgs(const Context& context) {
     args.triplets = context.GetUseTriplets();
     args.matchNote = context.GetDivisionsMatchNote();
     for (double factor = kLayoutSmallestFactor; factor <= kLayoutLargestFactor; factor *= 2) {
-        const std::string text = DivisionFactorText(factor);
+        const std::string text = LayoutDivisionFactorText(factor);
         args.divisionFactors.AddString(text, std::strtod(text.c_str(), nullptr) == context.GetDivisionFactor());
     }
     return args;
@@ -137,7 +137,7 @@ bool LayoutDlg::EditLeft(owl::TEdit& edit, owl::TScrollBar& bar, int low, int hi
         return false;
     }
     int number = 0;
-    if (!ReadWholeNumber(text, number)) return false;
+    if (!ReadLayoutWholeNumber(text, number)) return false;
     const int bounded = number > high ? high : number < low ? low : number;
     if (bounded != number) edit.SetText(std::to_string(bounded));
     if (bounded == bar.GetPosition()) return false;

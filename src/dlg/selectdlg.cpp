@@ -41,7 +41,7 @@ constexpr int kSelectTrackPatch = 0xFFFF;
 constexpr int kSelectButtonKinds[] = {2, 3, 4, 5, 6};
 constexpr int kSelectNoAccidentalKind = 1;
 
-bool IsAllText(const std::string& text) { return text == kSelectAllText; }
+bool IsSelectAllText(const std::string& text) { return text == kSelectAllText; }
 
 // Index of the text's first letter in C D E F G A B; 0 when it is none of them.
 int SelectLetterIndex(const std::string& text) {
@@ -64,7 +64,7 @@ int SelectButtonOfKind(int kind) {
 }
 
 // Shows the text in a combo box: its list entry when it has one, else typed into its edit.
-void ShowComboText(owl::TComboBox& combo, const std::string& text) {
+void ShowSelectComboText(owl::TComboBox& combo, const std::string& text) {
     const int index = combo.FindStringExact(text);
     combo.SetSelIndex(index);
     if (index < 0 && combo.GetEdit() != nullptr) combo.SetText(text);
@@ -72,7 +72,7 @@ void ShowComboText(owl::TComboBox& combo, const std::string& text) {
 
 // Lists the names, choosing the one equal to the earlier choice, else "[all]".
 template <class Range>
-void ListNamesKeepingChoice(owl::TComboBoxData& data, const Range& objects) {
+void ListSelectNamesKeepingChoice(owl::TComboBoxData& data, const Range& objects) {
     const std::string remembered = data.GetSelString();
     data.Clear();
     bool chosen = false;
@@ -85,7 +85,7 @@ void ListNamesKeepingChoice(owl::TComboBoxData& data, const Range& objects) {
     data.AddString(kSelectAllText, !chosen);
 }
 
-void FillWhenEmpty(owl::TComboBoxData& data, const std::vector<std::string>& names) {
+void FillSelectListWhenEmpty(owl::TComboBoxData& data, const std::vector<std::string>& names) {
     if (data.Size() != 0) return;
     for (const auto& name : names) data.AddString(name);
     data.AddString(kSelectAllText, true);
@@ -103,7 +103,7 @@ std::vector<std::string> SelectLetterNames() {
     return names;
 }
 
-int BeatTextToTick(const std::string& text, const ISong& song, int whenEmpty) {
+int SelectBeatTextToTick(const std::string& text, const ISong& song, int whenEmpty) {
     if (text.empty()) return whenEmpty;
     const GlobalList* globals = song.GetGlobalList();
     if (globals == nullptr) return whenEmpty;
@@ -112,14 +112,14 @@ int BeatTextToTick(const std::string& text, const ISong& song, int whenEmpty) {
 
 // One bound of the pitch range: a stave step, or its MIDI pitch in C major when notes are
 // compared by MIDI pitch.
-int PitchBound(int octave, const std::string& letterText, int accidentalButton, bool byMidiPitch) {
+int SelectPitchBound(int octave, const std::string& letterText, int accidentalButton, bool byMidiPitch) {
     const int step = SelectLetterIndex(letterText) + kSelectLetterCount * octave;
     if (!byMidiPitch) return step;
     const int kind = accidentalButton == 0 ? 2 : accidentalButton == 1 ? 3 : 4;
     return KeySpelling::ToneToPitch(KeyRecord{}, ToneAndSharpOrFlat(step, kind));
 }
 
-bool HasPitchPair(const owl::TComboBoxData& octave, const owl::TComboBoxData& letter) {
+bool HasSelectPitchPair(const owl::TComboBoxData& octave, const owl::TComboBoxData& letter) {
     return !octave.GetSelString().empty() && !letter.GetSelString().empty();
 }
 
@@ -145,60 +145,60 @@ void SelectArgs::Assign(const SelectArgs& other) {
 }
 
 void FillSelectLists(SelectArgs& args, const ISong& song, const IContext& context) {
-    if (const TrackList* tracks = song.GetTrackList()) ListNamesKeepingChoice(args.tracks, *tracks);
-    if (const StaveList* staves = song.GetStaveList()) ListNamesKeepingChoice(args.staves, *staves);
+    if (const TrackList* tracks = song.GetTrackList()) ListSelectNamesKeepingChoice(args.tracks, *tracks);
+    if (const StaveList* staves = song.GetStaveList()) ListSelectNamesKeepingChoice(args.staves, *staves);
     if (args.patch.Size() == 0) {
         std::vector<std::string> names = context.GetPatchNames();
         names.emplace_back(kSelectTrackPatchText);
-        FillWhenEmpty(args.patch, names);
+        FillSelectListWhenEmpty(args.patch, names);
     }
     if (args.duration.Size() == 0) {
         std::vector<std::string> names;
         if (const DurationNameTable* table = context.GetDurationNames()) {
             for (const auto& entry : table->GetEntries()) names.push_back(entry.name);
         }
-        FillWhenEmpty(args.duration, names);
+        FillSelectListWhenEmpty(args.duration, names);
     }
-    FillWhenEmpty(args.lowOctave, SelectOctaveNames());
-    FillWhenEmpty(args.highOctave, SelectOctaveNames());
+    FillSelectListWhenEmpty(args.lowOctave, SelectOctaveNames());
+    FillSelectListWhenEmpty(args.highOctave, SelectOctaveNames());
     if (args.lowPitch.Size() == 0) {
-        FillWhenEmpty(args.lowPitch, SelectLetterNames());
+        FillSelectListWhenEmpty(args.lowPitch, SelectLetterNames());
         args.lowAccidental = kSelectNaturalButton;
     }
     if (args.highPitch.Size() == 0) {
-        FillWhenEmpty(args.highPitch, SelectLetterNames());
+        FillSelectListWhenEmpty(args.highPitch, SelectLetterNames());
         args.highAccidental = kSelectNaturalButton;
     }
-    FillWhenEmpty(args.lowMidi, {});
-    FillWhenEmpty(args.highMidi, {});
+    FillSelectListWhenEmpty(args.lowMidi, {});
+    FillSelectListWhenEmpty(args.highMidi, {});
 }
 
 SelectCriteria MakeSelectCriteria(const SelectArgs& args, const ISong& song, const IContext& context, int lowestTone,
                                   int highestTone) {
     SelectCriteria criteria;
-    criteria.firstTick = BeatTextToTick(args.lowBeat, song, 0);
-    criteria.lastTick = BeatTextToTick(args.highBeat, song, criteria.lastTick);
+    criteria.firstTick = SelectBeatTextToTick(args.lowBeat, song, 0);
+    criteria.lastTick = SelectBeatTextToTick(args.highBeat, song, criteria.lastTick);
 
     int lowest = lowestTone;
     int highest = highestTone;
-    if (HasPitchPair(args.lowOctave, args.lowPitch) || HasPitchPair(args.highOctave, args.highPitch)) {
+    if (HasSelectPitchPair(args.lowOctave, args.lowPitch) || HasSelectPitchPair(args.highOctave, args.highPitch)) {
         const AppSettings* settings = context.GetAppSettings();
         const bool byMidiPitch = settings != nullptr && settings->compareNotesByMidiPitch;
         const std::string& lowOctave = args.lowOctave.GetSelString();
         const std::string& lowLetter = args.lowPitch.GetSelString();
         const std::string& highOctave = args.highOctave.GetSelString();
         const std::string& highLetter = args.highPitch.GetSelString();
-        lowest = PitchBound(IsAllText(lowOctave) ? 0 : SafeStringToInt(lowOctave), IsAllText(lowLetter) ? "C" : lowLetter,
+        lowest = SelectPitchBound(IsSelectAllText(lowOctave) ? 0 : SafeStringToInt(lowOctave), IsSelectAllText(lowLetter) ? "C" : lowLetter,
                             args.lowAccidental, byMidiPitch);
-        highest = PitchBound(IsAllText(highOctave) ? kSelectOctaveCount : SafeStringToInt(highOctave),
-                             IsAllText(highLetter) ? "B" : highLetter, args.highAccidental, byMidiPitch);
+        highest = SelectPitchBound(IsSelectAllText(highOctave) ? kSelectOctaveCount : SafeStringToInt(highOctave),
+                             IsSelectAllText(highLetter) ? "B" : highLetter, args.highAccidental, byMidiPitch);
     }
     criteria.lowest = static_cast<std::int16_t>(lowest);
     criteria.highest = static_cast<std::int16_t>(highest);
 
     const auto chosen = [](const owl::TComboBoxData& data) -> std::string {
         const std::string& text = data.GetSelString();
-        return IsAllText(text) ? std::string() : text;
+        return IsSelectAllText(text) ? std::string() : text;
     };
     if (const std::string name = chosen(args.tracks); !name.empty() && song.GetTrackList()) {
         criteria.track = song.GetTrackList()->FindTrackByName(name);
@@ -301,28 +301,28 @@ void SelectDlg::MidiFromPitch(const Side& side) {
     UpdateEnabling(side);
     const std::string octaveText = GetComboBoxText(side.octave);
     const std::string letterText = GetComboBoxText(side.pitch);
-    if (IsAllText(octaveText) || IsAllText(letterText)) {
-        ShowComboText(side.midi, kSelectAllText);
+    if (IsSelectAllText(octaveText) || IsSelectAllText(letterText)) {
+        ShowSelectComboText(side.midi, kSelectAllText);
         return;
     }
     const int step = SelectLetterIndex(letterText) + kSelectLetterCount * SafeStringToInt(octaveText);
     const int button = CheckedAccidental(side);
     const int kind = button < 0 ? kSelectNoAccidentalKind : kSelectButtonKinds[button];
     const int pitch = KeySpelling::ToneToPitch(KeyRecord{}, ToneAndSharpOrFlat(step, kind));
-    ShowComboText(side.midi, std::to_string(pitch));
+    ShowSelectComboText(side.midi, std::to_string(pitch));
 }
 
 void SelectDlg::PitchFromMidi(const Side& side) {
     const std::string text = GetComboBoxText(side.midi);
-    if (IsAllText(text)) {
-        ShowComboText(side.octave, kSelectAllText);
-        ShowComboText(side.pitch, kSelectAllText);
+    if (IsSelectAllText(text)) {
+        ShowSelectComboText(side.octave, kSelectAllText);
+        ShowSelectComboText(side.pitch, kSelectAllText);
         UpdateEnabling(side);
         return;
     }
     const ToneAndSharpOrFlat tone = KeySpelling::PitchToTone(KeyRecord{}, SafeStringToInt(text));
-    ShowComboText(side.octave, std::to_string(tone.tone / kSelectLetterCount));
-    ShowComboText(side.pitch, std::string(1, kSelectLetters[tone.tone % kSelectLetterCount]));
+    ShowSelectComboText(side.octave, std::to_string(tone.tone / kSelectLetterCount));
+    ShowSelectComboText(side.pitch, std::string(1, kSelectLetters[tone.tone % kSelectLetterCount]));
     const int checked = SelectButtonOfKind(tone.sharpOrFlat);
     for (int i = 0; i < kAccidentalButtons; ++i) {
         if (auto* button = GetControl<owl::TCheckBox>(side.firstButtonId + i)) {
@@ -333,7 +333,7 @@ void SelectDlg::PitchFromMidi(const Side& side) {
 }
 
 void SelectDlg::UpdateEnabling(const Side& side) {
-    const bool enabled = !IsAllText(GetComboBoxText(side.octave));
+    const bool enabled = !IsSelectAllText(GetComboBoxText(side.octave));
     side.pitch.EnableWindow(enabled);
     if (owl::TControl* label = GetControl(side.labelId)) label->EnableWindow(enabled);
     for (int i = 0; i < kAccidentalButtons; ++i) {
