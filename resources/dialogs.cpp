@@ -245,6 +245,76 @@ constexpr TControlTemplate kSystemExclusive[] = {
     PushButton("Cancel", IDCANCEL, 196, 88, 50, 14),
 };
 
+// Select: the beat range across the top, the two pitch sides below it, the note length,
+// patch, track and stave lists on the right, with the add switch and the buttons under them.
+constexpr DWORD kSelectList = CBS_DROPDOWNLIST | WS_VSCROLL;
+constexpr DWORD kSelectMidi = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+constexpr TControlTemplate kSelect[] = {
+    GroupBox("Beat", -1, 6, 4, 206, 30),
+    LText("Lowest", -1, 12, 17, 30, 8),
+    EditText(ids::kSelectLowBeat, 44, 15, 58, 12, ES_AUTOHSCROLL),
+    LText("Highest", -1, 112, 17, 30, 8),
+    EditText(ids::kSelectHighBeat, 146, 15, 58, 12, ES_AUTOHSCROLL),
+    GroupBox("Lowest", -1, 6, 38, 100, 104),
+    LText("Octave", -1, 12, 51, 38, 8),
+    ComboBox(ids::kSelectLowOctave, 52, 49, 48, 120, kSelectList),
+    LText("Pitch", ids::kSelectLowPitchLabel, 12, 67, 38, 8),
+    ComboBox(ids::kSelectLowPitch, 52, 65, 48, 100, kSelectList),
+    AutoRadioButton("Fl", ids::kSelectLowFlat, 12, 82, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Sh", ids::kSelectLowFlat + 1, 56, 82, 40, 10),
+    AutoRadioButton("Nat", ids::kSelectLowFlat + 2, 12, 94, 40, 10),
+    AutoRadioButton("Dbl Fl", ids::kSelectLowFlat + 3, 56, 94, 40, 10),
+    AutoRadioButton("Dbl Sh", ids::kSelectLowFlat + 4, 12, 106, 40, 10),
+    LText("MIDI Value", -1, 12, 124, 38, 8, WS_GROUP),
+    ComboBox(ids::kSelectLowMidi, 52, 122, 48, 80, kSelectMidi),
+    GroupBox("Highest", -1, 112, 38, 100, 104),
+    LText("Octave", -1, 118, 51, 38, 8),
+    ComboBox(ids::kSelectHighOctave, 158, 49, 48, 120, kSelectList),
+    LText("Pitch", ids::kSelectHighPitchLabel, 118, 67, 38, 8),
+    ComboBox(ids::kSelectHighPitch, 158, 65, 48, 100, kSelectList),
+    AutoRadioButton("Fl", ids::kSelectHighFlat, 118, 82, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Sh", ids::kSelectHighFlat + 1, 162, 82, 40, 10),
+    AutoRadioButton("Nat", ids::kSelectHighFlat + 2, 118, 94, 40, 10),
+    AutoRadioButton("Dbl Fl", ids::kSelectHighFlat + 3, 162, 94, 40, 10),
+    AutoRadioButton("Dbl Sh", ids::kSelectHighFlat + 4, 118, 106, 40, 10),
+    LText("MIDI Value", -1, 118, 124, 38, 8, WS_GROUP),
+    ComboBox(ids::kSelectHighMidi, 158, 122, 48, 80, kSelectMidi),
+    GroupBox("Duration", -1, 218, 4, 116, 28),
+    ComboBox(ids::kSelectDuration, 224, 14, 104, 120, kSelectList),
+    GroupBox("Patch", -1, 218, 34, 116, 28),
+    ComboBox(ids::kSelectPatch, 224, 44, 104, 120, kSelectList),
+    GroupBox("Tracks", -1, 218, 64, 116, 28),
+    ComboBox(ids::kSelectTracks, 224, 74, 104, 100, kSelectList),
+    GroupBox("Staves", -1, 218, 94, 116, 28),
+    ComboBox(ids::kSelectStaves, 224, 104, 104, 100, kSelectList),
+    AutoCheckBox("Add to existing selection", ids::kSelectAddToSelection, 220, 130, 112, 10),
+    DefPushButton("OK", IDOK, 224, 148, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 280, 148, 50, 14),
+};
+
+// Layout: three rows of a scroll bar, its number and a readout, the two switches and the
+// division factor.
+constexpr TControlTemplate kLayout[] = {
+    LText("Stave size", -1, 6, 10, 50, 8),
+    ScrollBar(ids::kLayoutStaveSizeBar, 58, 8, 80, 10),
+    EditText(ids::kLayoutStaveSize, 144, 7, 24, 12),
+    LText("Size", ids::kLayoutStaveSizeText, 174, 9, 50, 8),
+    LText("Width", -1, 6, 26, 50, 8),
+    ScrollBar(ids::kLayoutWidthBar, 58, 24, 80, 10),
+    EditText(ids::kLayoutWidth, 144, 23, 24, 12, ES_NUMBER),
+    LText("percent", ids::kLayoutPercentLabel, 174, 25, 50, 8),
+    LText("Divisions", -1, 6, 42, 50, 8),
+    ScrollBar(ids::kLayoutDivisionsBar, 58, 40, 80, 10),
+    LText("", ids::kLayoutDivisionsIcon, 144, 39, 12, 12),
+    LText("Div", ids::kLayoutDivisionsText, 174, 41, 50, 8),
+    AutoCheckBox("Triplets", ids::kLayoutTriplets, 58, 56, 50, 10),
+    AutoCheckBox("Match Note", ids::kLayoutMatchNote, 114, 56, 60, 10),
+    LText("Division factor", -1, 6, 74, 50, 8),
+    ComboBox(ids::kLayoutDivisionFactor, 58, 72, 50, 80, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL),
+    DefPushButton("OK", IDOK, 62, 94, 50, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 118, 94, 50, 14),
+};
+
 constexpr TControlTemplate kMultiBarRest[] = {
     LText("Number to show", ids::kMultiBarRestLabel, 4, 4, 56, 8),
     EditText(ids::kMultiBarRestNumber, 4, 16, 40, 12, ES_NUMBER),
@@ -772,6 +842,8 @@ constexpr TControlTemplate kEditNote[] = {
 
 constexpr TDialogTemplate kDialogs[] = {
     {ids::kMultiBarRestDialog, "Multi-bar Rest", 18, 16, 97, 58, "MS Shell Dlg", 8, kModalDialog, kMultiBarRest},
+    {ids::kSelectDialog, "Select", 20, 20, 340, 168, "MS Shell Dlg", 8, kModalDialog, kSelect},
+    {ids::kLayoutDialog, "Layout", 20, 20, 230, 114, "MS Shell Dlg", 8, kModalDialog, kLayout},
     {ids::kEditSelectedDialog, "Edit Selected Notes", 20, 20, 294, 228, "MS Shell Dlg", 8, kModalDialog, kEditSelected},
     {ids::kCompressDialog, "Compress/Expand", 20, 20, 202, 72, "MS Shell Dlg", 8, kModalDialog, kCompress},
     {ids::kShiftDialog, "Shift", 20, 20, 98, 64, "MS Shell Dlg", 8, kModalDialog, kShiftTemplate},

@@ -329,6 +329,11 @@ public:
     [[nodiscard]] bool GetSpeedRecord() const { return m_speedRecord; }
     [[nodiscard]] const RecordingState& GetRecordingState() const { return *m_recording; }
 
+    // Select and Layout (ztwselectlayout.cpp). Select opens with the context's last choices.
+    void CmSelect();
+    void CmLayout();
+    void RegisterSelectLayoutCommands(const std::function<void(int, std::function<void()>)>& command);
+
 private:
     void RegisterCommands();
     void RegisterUnbuiltCommands();

@@ -79,6 +79,7 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterClipboardCommands(command);
     RegisterEditCommands(command);
     RegisterPrintCommands(command);
+    RegisterSelectLayoutCommands(command);
 
     // The rest of the menu: commands whose handlers are still to come are shown greyed.
     if (const owl::TMenuTemplate* menu = owl::FindMenuTemplate(kMainMenuName)) {

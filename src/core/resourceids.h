@@ -590,5 +590,40 @@ inline constexpr int kSysExLoad = 3212;
 inline constexpr int kSysExChecksum = 3213;
 inline constexpr int kSysExBeat = 3217;
 inline constexpr int kSysExTrack = 3219;
+// Select: the beat range, the two pitch sides (octave, letter, accidental buttons Fl, Sh,
+// Nat, Dbl Fl, Dbl Sh from the first id, MIDI value), the note length, patch, track and stave.
+inline constexpr int kSelectDialog = 4037;
+inline constexpr int kSelectLowBeat = 3465;
+inline constexpr int kSelectHighBeat = 3466;
+inline constexpr int kSelectLowOctave = 3432;
+inline constexpr int kSelectLowPitchLabel = 3433;
+inline constexpr int kSelectLowPitch = 3434;
+inline constexpr int kSelectLowFlat = 3436;
+inline constexpr int kSelectLowMidi = 3441;
+inline constexpr int kSelectHighOctave = 3445;
+inline constexpr int kSelectHighPitchLabel = 3446;
+inline constexpr int kSelectHighPitch = 3447;
+inline constexpr int kSelectHighFlat = 3449;
+inline constexpr int kSelectHighMidi = 3454;
+inline constexpr int kSelectDuration = 3459;
+inline constexpr int kSelectPatch = 3462;
+inline constexpr int kSelectTracks = 3472;
+inline constexpr int kSelectStaves = 3476;
+inline constexpr int kSelectAddToSelection = 1001;
+
+// Layout: the stave size, width and divisions rows, the switches and the division factor.
+inline constexpr int kLayoutDialog = 4053;
+inline constexpr int kLayoutStaveSizeBar = 3880;
+inline constexpr int kLayoutStaveSize = 3881;
+inline constexpr int kLayoutStaveSizeText = 3882;
+inline constexpr int kLayoutWidthBar = 3883;
+inline constexpr int kLayoutWidth = 3884;
+inline constexpr int kLayoutPercentLabel = 3885;
+inline constexpr int kLayoutDivisionsBar = 3886;
+inline constexpr int kLayoutDivisionsIcon = 3887;
+inline constexpr int kLayoutDivisionsText = 3888;
+inline constexpr int kLayoutTriplets = 3889;
+inline constexpr int kLayoutMatchNote = 3890;
+inline constexpr int kLayoutDivisionFactor = 3603;
 
 }  // namespace zt::ids

@@ -21,6 +21,8 @@
 #include "dlg/deletedlg.h"
 #include "dlg/gotodlg.h"
 #include "dlg/insertdlg.h"
+#include "dlg/layoutdlg.h"
+#include "dlg/selectdlg.h"
 #include "dlg/editnotedlg.h"
 #include "dlg/metronomedlg.h"
 #include "dlg/mididevicedlg.h"
@@ -237,6 +239,28 @@ void DeleteRegion() {
     Snap(dialog, PicturePath(dlg::DeleteDlg::kResourceId));
 }
 
+// Select as its command opens it, the low side on a pitch and the high side on "[all]";
+// Layout on the context's starting values.
+void Select() {
+    zt::test::NoteWorld world;
+    for (int i = 0; i < 128; ++i) world.context.patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
+    dlg::SelectArgs args;
+    args.lowBeat = "12:3:120";
+    dlg::FillSelectLists(args, *world.song, world.context);
+    dlg::SelectDlg dialog(nullptr, args, world.context);
+    Snap(dialog, PicturePath(dlg::SelectDlg::kResourceId), [](TDialogTester& t) {
+        t.Select(dlg::SelectDlg::kLowOctaveId, 3);
+        t.Select(dlg::SelectDlg::kLowPitchId, 4);
+    });
+}
+
+void Layout() {
+    zt::Context context;
+    dlg::LayoutArgs args = dlg::MakeLayoutArgs(context);
+    dlg::LayoutDlg dialog(nullptr, args);
+    Snap(dialog, PicturePath(dlg::LayoutDlg::kResourceId));
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
@@ -259,6 +283,8 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::ChooseTrackDlg::kResourceId, ChooseTrack},
         {dlg::InsertDlg::kResourceId, InsertRegion},
         {dlg::DeleteDlg::kResourceId, DeleteRegion},
+        {dlg::SelectDlg::kResourceId, Select},
+        {dlg::LayoutDlg::kResourceId, Layout},
     };
     return classes;
 }

@@ -1,0 +1,64 @@
+// The Select command (objects chosen by position, pitch, length, patch, track and stave) and the
+// Layout command (the page's scales and the note grid).
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <boost/log/trivial.hpp>
+
+#include "app/ztwbase.h"
+#include "core/commandids.h"
+#include "core/context.h"
+#include "core/isong.h"
+#include "core/resourceids.h"
+#include "dlg/layoutdlg.h"
+#include "dlg/selectdlg.h"
+#include "io/notebuilder.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/kit/resource.h"
+#include "platform/kit/waitcursor.h"
+#include "platform/kit/windefs.h"
+
+void CZTBaseWnd::RegisterSelectLayoutCommands(const std::function<void(int, std::function<void()>)>& command) {
+    command(zt::cmd::kSelect, [this] { CmSelect(); });
+    command(zt::cmd::kLayout, [this] { CmLayout(); });
+}
+
+void CZTBaseWnd::CmSelect() {
+    const auto song = m_context->GetSong();
+    if (!song) return;
+    if (!m_context->selectArgs) m_context->selectArgs = std::make_shared<zt::dlg::SelectArgs>();
+    zt::dlg::SelectArgs args;
+    args.Assign(*m_context->selectArgs);
+    zt::dlg::FillSelectLists(args, *song, *m_context);
+    if (zt::dlg::SelectDlg(this, args, *m_context).Execute() != IDOK) return;
+    m_context->selectArgs->Assign(args);
+
+    zt::dlg::SelectCriteria criteria;
+    try {
+        // Without a pitch choice the range is the one the song loaders allow.
+        criteria = zt::dlg::MakeSelectCriteria(args, *song, *m_context, zt::io::GetLowestNoteTone(),
+                                               zt::io::GetHighestNoteTone());
+    } catch (const std::exception& error) {
+        // A beat text of the right form whose number is too large to read.
+        ::MessageBox(this, error.what(), owl::LoadString(zt::ids::kProductNameString), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    {
+        owl::TWaitCursor wait;
+        if (!args.addToSelection) song->DeselectAll();
+        song->SelectMatching(criteria.firstTick, criteria.lastTick, criteria.lowest, criteria.highest, criteria.track,
+                             criteria.stave, criteria.duration, criteria.patch);
+    }
+    RedrawPage();
+}
+
+void CZTBaseWnd::CmLayout() {
+    if (!m_context) {
+        BOOST_LOG_TRIVIAL(error) << "ztwbase4 1256 getting context";
+        return;
+    }
+    zt::dlg::LayoutArgs args = zt::dlg::MakeLayoutArgs(*m_context);
+    if (zt::dlg::LayoutDlg(this, args).Execute() != IDOK) return;
+    zt::dlg::ApplyLayoutArgs(*m_context, args);
+}
