@@ -39,20 +39,20 @@ int ShownOffset(const AppSettings& settings, const MetronomeKey& key) {
     return 0;
 }
 
-void AddDevices(owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t chosen) {
+void SetBit(int& bits, int bit, bool on) { bits = on ? (bits | bit) : (bits & ~bit); }
+
+}  // namespace
+
+void AddDeviceNames(owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t chosen) {
     for (const MidiDevice& device : devices)
         list.AddString(device.GetName(), static_cast<std::uint32_t>(device.GetId()) == chosen);
 }
 
-std::uint32_t IdOfChosen(const owl::TComboBoxData& list, const std::vector<MidiDevice>& devices) {
+std::uint32_t ChosenDeviceId(const owl::TComboBoxData& list, const std::vector<MidiDevice>& devices) {
     for (const MidiDevice& device : devices)
         if (device.GetName() == list.GetSelString()) return static_cast<std::uint32_t>(device.GetId());
     return kMidiMapper;
 }
-
-void SetBit(int& bits, int bit, bool on) { bits = on ? (bits | bit) : (bits & ~bit); }
-
-}  // namespace
 
 MetronomeValues ReadMetronomeValues(IConfig& config, const AppSettings& settings) {
     MetronomeValues values;
@@ -72,11 +72,11 @@ void WriteMetronomeValues(IConfig& config, AppSettings& settings, const Metronom
 MidiDeviceChoice ReadMidiDeviceChoice(const AppSettings& settings, const std::vector<MidiDevice>& outputs,
                                       const std::vector<MidiDevice>& inputs) {
     MidiDeviceChoice choice;
-    AddDevices(choice.player, outputs, settings.playDevice);
-    AddDevices(choice.passThrough, outputs, settings.midiThruDevice);
-    AddDevices(choice.metronome, outputs, settings.metronomeDevice);
-    AddDevices(choice.notePlayer, outputs, settings.notePlayerDevice);
-    AddDevices(choice.recorder, inputs, settings.recordDevice);
+    AddDeviceNames(choice.player, outputs, settings.playDevice);
+    AddDeviceNames(choice.passThrough, outputs, settings.midiThruDevice);
+    AddDeviceNames(choice.metronome, outputs, settings.metronomeDevice);
+    AddDeviceNames(choice.notePlayer, outputs, settings.notePlayerDevice);
+    AddDeviceNames(choice.recorder, inputs, settings.recordDevice);
     choice.sendAllToPlayer = settings.playOnAllMidiOutputs;
     choice.echoWhileRecording = settings.midiThruOn;
     choice.metronomeOnRecord = (settings.metronomeMode & kMetronomeOnRecord) != 0;
@@ -88,11 +88,11 @@ void ApplyMidiDeviceChoice(AppSettings& settings, const MidiDeviceChoice& choice
                            const std::vector<MidiDevice>& outputs, const std::vector<MidiDevice>& inputs) {
     settings.playOnAllMidiOutputs = choice.sendAllToPlayer;
     settings.midiThruOn = choice.echoWhileRecording;
-    settings.playDevice = IdOfChosen(choice.player, outputs);
-    settings.midiThruDevice = IdOfChosen(choice.passThrough, outputs);
-    settings.metronomeDevice = IdOfChosen(choice.metronome, outputs);
-    settings.notePlayerDevice = IdOfChosen(choice.notePlayer, outputs);
-    settings.recordDevice = IdOfChosen(choice.recorder, inputs);
+    settings.playDevice = ChosenDeviceId(choice.player, outputs);
+    settings.midiThruDevice = ChosenDeviceId(choice.passThrough, outputs);
+    settings.metronomeDevice = ChosenDeviceId(choice.metronome, outputs);
+    settings.notePlayerDevice = ChosenDeviceId(choice.notePlayer, outputs);
+    settings.recordDevice = ChosenDeviceId(choice.recorder, inputs);
     SetBit(settings.metronomeMode, kMetronomeOnRecord, choice.metronomeOnRecord);
     SetBit(settings.metronomeMode, kMetronomeOnPlay, choice.metronomeOnPlay);
 }

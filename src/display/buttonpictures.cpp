@@ -33,6 +33,19 @@ void AddPair(int upId, int downId, int width, int height, const std::function<vo
     Add(downId, width, height, kLit, draw);
 }
 
+void AddPalettePair(int upId, int downId, const std::function<void(owl::TDC&)>& draw) {
+    AddPair(upId, downId, kPalettePictureWidth, kPalettePictureHeight, draw);
+}
+
+void MusicGlyph(owl::TDC& dc, int x, int baseline, unsigned char glyph, int em, UINT align) {
+    const owl::TFont font("ZTW Symbols", -em);
+    const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
+    const owl::TBkModeGuard transparent(dc, TRANSPARENT);
+    const owl::TTextAlignGuard aligned(dc, TA_BASELINE | align);
+    const char text = static_cast<char>(glyph);
+    dc.TextOut(x, baseline, &text, 1);
+}
+
 void Crotchet(owl::TDC& dc, int x, int y, int s) {
     // A tilted head is too fine at these sizes: a round one reads better.
     dc.Ellipse(x, y - 2, x + 5, y + 3);

@@ -21,17 +21,18 @@ class IContext;
 
 namespace zt::dlg {
 
+// The defaults are the settings' own.
 struct MetronomeArgs {
     bool onRecord = false;
     bool onPlay = false;
-    int downPitch = 0;
-    int downVelocity = 0;
-    int downDuration = 0;
+    int downPitch = 50;
+    int downVelocity = 120;
+    int downDuration = 300;
     int downChannel = 0;  // as shown: one more than stored when channels count from 1
     int downPatch = 0;    // as shown, likewise
-    int upPitch = 0;
-    int upVelocity = 0;
-    int upDuration = 0;
+    int upPitch = 60;
+    int upVelocity = 100;
+    int upDuration = 200;
     int upChannel = 0;
     int upPatch = 0;
     int countIn = 0;

@@ -35,7 +35,7 @@ void MidiDeviceDlg::SetupWindow() {
 }
 
 void MidiDeviceDlg::DoTransferData(const owl::TTransferInfo& info, MidiDeviceArgs& args) {
-    owl::TransferCheckBoxData(info, kSendAllId, args.sendAllOutputToPlayer);
+    owl::TransferCheckBoxData(info, kSendAllId, args.sendAllToPlayer);
     owl::TransferCheckBoxData(info, kEchoId, args.echoWhileRecording);
     owl::TransferCheckBoxData(info, kMetronomeRecordId, args.metronomeOnRecord);
     owl::TransferCheckBoxData(info, kMetronomePlayId, args.metronomeOnPlay);

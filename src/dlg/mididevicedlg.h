@@ -15,7 +15,7 @@ class IContext;
 namespace zt::dlg {
 
 struct MidiDeviceArgs {
-    bool sendAllOutputToPlayer = false;
+    bool sendAllToPlayer = false;
     bool echoWhileRecording = false;
     bool metronomeOnRecord = false;
     bool metronomeOnPlay = false;

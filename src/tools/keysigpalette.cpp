@@ -1,8 +1,5 @@
 #include "tools/keysigpalette.h"
 
-#include "core/icontext.h"
-#include "core/imusictool.h"
-#include "core/musictooltype.h"
 #include "notation/keysig.h"
 #include "tools/keysigpalettepictures.h"
 #include "tools/paletteframe.h"
@@ -29,19 +26,10 @@ constexpr KeyButtonRow kKeyButtonRows[] = {
 }  // namespace
 
 KeySigPalette::KeySigPalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
-    : Palette(parent, "Key Sigs", context, notifier) {
-    const owl::TSize size = GridSize(2, 7);
-    Attr.W = size.cx;
-    Attr.H = size.cy;
+    : ButtonPalette(parent, "Key Sigs", context, notifier, 2, 7) {
     zt::pictures::AddKeySigPalettePictures();
-    for (const KeyButtonRow& row : kKeyButtonRows) {
-        Record record;
-        static_cast<PaletteButtonRecord&>(record) = {row.id, row.column, static_cast<double>(row.row), row.up,
-                                                     row.down, 0, {}};
-        record.key = row.key;
-        record.MakeButton(this);
-        m_records.push_back(std::move(record));
-    }
+    for (const KeyButtonRow& row : kKeyButtonRows)
+        AddButton({{row.id, row.column, static_cast<double>(row.row), row.up, row.down, 0, {}}, row.key});
 }
 
 int KeySigPalette::GetKey() const {
@@ -49,32 +37,18 @@ int KeySigPalette::GetKey() const {
     return low > 127 ? low - 256 : low;
 }
 
-zt::QRBBitButton* KeySigPalette::GetButton(int id) const {
-    const Record* record = FindButtonRecord(m_records, id);
-    return record ? record->button.get() : nullptr;
-}
-
-void KeySigPalette::ResetButtons() { ReleaseButtons(m_records); }
-
 void KeySigPalette::OnClose() {
     if (IPaletteFrame* frame = GetFrame()) frame->CmToggleKeySignaturePalette();
     Palette::OnClose();
 }
 
-bool KeySigPalette::EvCommand(int id, int) {
-    Command(id);
-    return true;
-}
-
 void KeySigPalette::Command(int id) {
-    m_context->SetMusicTool(kNoteToolType);
-    MakeCurrent(true);
-    ResetButtons();
-    const Record* record = FindButtonRecord(m_records, id);
+    BeginClick();
+    const KeySigButtonRecord* record = Find(id);
     if (!record) return;
     record->button->SetPressed();
     m_key = static_cast<std::uint8_t>(static_cast<std::int8_t>(record->key));
     m_prototype = CreateKeySig(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), {}, 0,
                                KeyRecord{GetKey(), 0, 0});
-    if (auto tool = m_context->GetMusicTool()) tool->SetDragObject(m_prototype);
+    HandToTool(m_prototype);
 }

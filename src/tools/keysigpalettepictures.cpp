@@ -10,7 +10,6 @@
 #include "notation/keysig.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
-#include "platform/gdi/font.h"
 #include "platform/gdi/pen.h"
 
 namespace zt::pictures {
@@ -18,8 +17,7 @@ namespace zt::pictures {
 // Named, not anonymous: the sources are compiled in batches.
 namespace stave_pictures {
 
-constexpr int kWidth = 30;  // inside a 36 by 26 button with a border of 3
-constexpr int kHeight = 20;
+constexpr int kWidth = kPalettePictureWidth;
 // Stave lines a little lighter than the signs, so that small accidentals stay readable.
 constexpr COLORREF kStaveLine = 0x00808080;
 
@@ -33,19 +31,13 @@ enum Glyph : unsigned char {
     kTrebleClefGlyph = 71,
 };
 
-int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int FloorDiv(int a, int b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // The music font's em is 5.29 stave spacings: its size in pixels for a spacing.
-int EmFor(int spacing) { return (529 * spacing + 50) / 100; }
-
-// Draws a glyph with its origin on the baseline at the left, as the page does.
-void MusicGlyph(owl::TDC& dc, int x, int baseline, unsigned char glyph, int em) {
-    const owl::TFont font("ZTW Symbols", -em);
-    const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
-    const owl::TBkModeGuard transparent(dc, TRANSPARENT);
-    const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_LEFT);
-    const char text = static_cast<char>(glyph);
-    dc.TextOut(x, baseline, &text, 1);
+int EmFor(int spacing) {
+    return (529 * spacing + 50) / 100;
 }
 
 // A five-line stave with its lines `spacing` apart, the bottom line at y.
@@ -80,7 +72,6 @@ void KeySignature(owl::TDC& dc, int key) {
     }
 }
 
-
 // Clefs: a stave of spacing 3 with its bottom line at y 16, each clef with its reference line
 // (the G, C or F line) on the stave's line it names. A treble clef of the stave's size would
 // not fit the picture: it is drawn a little smaller.
@@ -105,9 +96,9 @@ void Clef(owl::TDC& dc, unsigned char glyph, int line, int rise, int x, int em =
 constexpr int kTimeSpacing = 4;
 constexpr int kTimeBottom = 18;
 constexpr int kTimeCentre = kWidth / 2;
-constexpr int kDigitEm = 11;       // Arial's digits are 0.716 em tall: two spacings
-constexpr int kDigitAdvance = 6;   // 0.556 em
-constexpr int kDigitTopGap = 2;    // from the cell's top to the digits' top
+constexpr int kDigitEm = 11;      // Arial's digits are 0.716 em tall: two spacings
+constexpr int kDigitAdvance = 6;  // 0.556 em
+constexpr int kDigitTopGap = 2;   // from the cell's top to the digits' top
 
 // text: digits or a sign standing on the line at y.
 void StandingText(owl::TDC& dc, const std::string& text, int y) {
@@ -142,28 +133,24 @@ void AddKeySigPalettePictures() {
         int down;
         int key;
     } keys[] = {{2082, 2083, -1}, {2064, 2065, -2}, {2076, 2077, -3}, {2060, 2061, -4}, {2072, 2073, -5},
-                {2084, 2085, -6}, {2068, 2069, -7}, {2086, 2087, 1},   {2074, 2075, 2},   {2062, 2063, 3},
-                {2078, 2079, 4},  {2066, 2067, 5},  {2080, 2081, 6},   {2070, 2071, 7}};
+                {2084, 2085, -6}, {2068, 2069, -7}, {2086, 2087, 1},  {2074, 2075, 2},  {2062, 2063, 3},
+                {2078, 2079, 4},  {2066, 2067, 5},  {2080, 2081, 6},  {2070, 2071, 7}};
     for (const auto& entry : keys)
-        AddPair(entry.up, entry.down, stave_pictures::kWidth, stave_pictures::kHeight,
-                [key = entry.key](owl::TDC& dc) { stave_pictures::KeySignature(dc, key); });
+        AddPalettePair(entry.up, entry.down,
+                       [key = entry.key](owl::TDC& dc) { stave_pictures::KeySignature(dc, key); });
 }
 
 void AddClefPalettePictures() {
     using stave_pictures::Clef;
-    const auto add = [](int up, int down, const std::function<void(owl::TDC&)>& draw) {
-        AddPair(up, down, stave_pictures::kWidth, stave_pictures::kHeight, draw);
-    };
-    add(2267, 2268, [](owl::TDC& dc) { Clef(dc, stave_pictures::kTrebleClefGlyph, 1, 1, 11, stave_pictures::kTrebleClefEm); });
-    add(2015, 2016, [](owl::TDC& dc) { Clef(dc, stave_pictures::kBassClefGlyph, 3, 3, 10); });
-    add(2012, 2013, [](owl::TDC& dc) { Clef(dc, stave_pictures::kAltoClefGlyph, 2, 2, 10); });
-    add(2255, 2256, [](owl::TDC& dc) { Clef(dc, stave_pictures::kTenorClefGlyph, 3, 3, 10); });
+    AddPalettePair(2267, 2268, [](owl::TDC& dc) {
+        Clef(dc, stave_pictures::kTrebleClefGlyph, 1, 1, 11, stave_pictures::kTrebleClefEm);
+    });
+    AddPalettePair(2015, 2016, [](owl::TDC& dc) { Clef(dc, stave_pictures::kBassClefGlyph, 3, 3, 10); });
+    AddPalettePair(2012, 2013, [](owl::TDC& dc) { Clef(dc, stave_pictures::kAltoClefGlyph, 2, 2, 10); });
+    AddPalettePair(2255, 2256, [](owl::TDC& dc) { Clef(dc, stave_pictures::kTenorClefGlyph, 3, 3, 10); });
 }
 
 void AddTimeSigPalettePictures() {
-    const auto add = [](int up, int down, const std::function<void(owl::TDC&)>& draw) {
-        AddPair(up, down, stave_pictures::kWidth, stave_pictures::kHeight, draw);
-    };
     const struct {
         int up;
         int down;
@@ -172,12 +159,12 @@ void AddTimeSigPalettePictures() {
     } fractions[] = {{2271, 2272, 2, 2}, {2273, 2274, 2, 4}, {2275, 2276, 2, 8}, {2277, 2278, 3, 2}, {2279, 2280, 3, 4},
                      {2281, 2282, 3, 8}, {2283, 2284, 4, 2}, {2285, 2286, 4, 4}, {2287, 2288, 4, 8}};
     for (const auto& entry : fractions)
-        add(entry.up, entry.down, [entry](owl::TDC& dc) {
+        AddPalettePair(entry.up, entry.down, [entry](owl::TDC& dc) {
             stave_pictures::TimeSignature(dc, entry.numerator, entry.denominator);
         });
-    add(2296, 2299, stave_pictures::AskedTimeSignature);
-    add(2297, 2300, [](owl::TDC& dc) { stave_pictures::TimeSymbol(dc, stave_pictures::kCommonTime); });
-    add(2298, 2301, [](owl::TDC& dc) { stave_pictures::TimeSymbol(dc, stave_pictures::kCutTime); });
+    AddPalettePair(2296, 2299, stave_pictures::AskedTimeSignature);
+    AddPalettePair(2297, 2300, [](owl::TDC& dc) { stave_pictures::TimeSymbol(dc, stave_pictures::kCommonTime); });
+    AddPalettePair(2298, 2301, [](owl::TDC& dc) { stave_pictures::TimeSymbol(dc, stave_pictures::kCutTime); });
 }
 
 }  // namespace zt::pictures

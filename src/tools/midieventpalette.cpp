@@ -1,8 +1,5 @@
 #include "tools/midieventpalette.h"
 
-#include "core/icontext.h"
-#include "core/imusictool.h"
-#include "core/musictooltype.h"
 #include "notation/tempo.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
@@ -12,10 +9,7 @@
 #include "tools/paletteframe.h"
 
 MidiEventPalette::MidiEventPalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
-    : Palette(parent, "Midi", context, notifier) {
-    const owl::TSize size = GridSize(1, 5);
-    Attr.W = size.cx;
-    Attr.H = size.cy;
+    : ButtonPalette(parent, "Midi", context, notifier, 1, 5) {
     zt::pictures::AddMidiEventPalettePictures();
     // Each prototype is made from the song the context holds at the click.
     const auto song = [this] { return m_context->GetSong(); };
@@ -32,42 +26,21 @@ MidiEventPalette::MidiEventPalette(owl::TWindow* parent, zt::IContext* context, 
         {3103, 2101, 2102, [=, this] { return CreatePaletteSysEx(m_context, song(), m_notifier, undo()); }},
         {3200, 2253, 2254, [=, this] { return CreateTempo(m_context, song(), m_notifier, undo(), 0, 0); }},
     };
-    int row = 0;
-    for (const auto& entry : rows) {
-        Record record;
-        static_cast<PaletteButtonRecord&>(record) = {entry.id, 0, static_cast<double>(row++), entry.up, entry.down,
-                                                     0, {}};
-        record.make = entry.make;
-        record.MakeButton(this);
-        m_records.push_back(std::move(record));
-    }
+    double row = 0;
+    for (const auto& entry : rows) AddButton({{entry.id, 0, row++, entry.up, entry.down, 0, {}}, entry.make});
 }
-
-zt::QRBBitButton* MidiEventPalette::GetButton(int id) const {
-    const Record* record = FindButtonRecord(m_records, id);
-    return record ? record->button.get() : nullptr;
-}
-
-void MidiEventPalette::ResetButtons() { ReleaseButtons(m_records); }
 
 void MidiEventPalette::OnClose() {
     if (IPaletteFrame* frame = GetFrame()) frame->CmToggleMidiEventPalette();
     Palette::OnClose();
 }
 
-bool MidiEventPalette::EvCommand(int id, int) {
-    Command(id);
-    return true;
-}
-
 void MidiEventPalette::Command(int id) {
-    m_context->SetMusicTool(kNoteToolType);
-    MakeCurrent(true);
-    ResetButtons();
-    if (const Record* record = FindButtonRecord(m_records, id)) {
+    BeginClick();
+    if (const MidiEventButtonRecord* record = Find(id)) {
         record->button->SetPressed();
         m_prototype = record->make();
     }
-    if (auto tool = m_context->GetMusicTool()) tool->SetDragObject(m_prototype);
+    HandToTool(m_prototype);
     m_context->SetMusicTool(kNoteToolType);
 }

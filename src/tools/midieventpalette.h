@@ -7,34 +7,24 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "tools/notepalettebuttons.h"
-#include "tools/palette.h"
+#include "tools/buttonpalette.h"
 
-class MusicObjectImpl;
+struct MidiEventButtonRecord : PaletteButtonRecord {
+    std::function<std::shared_ptr<MusicObjectImpl>()> make;
+};
 
-class MidiEventPalette : public Palette {
+class MidiEventPalette : public ButtonPalette<MidiEventButtonRecord> {
 public:
     MidiEventPalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier);
 
     [[nodiscard]] std::string GetClassName() const override { return "MidiEventPalette"; }
-    void ResetButtons() override;
     void OnClose() override;
-    // Every command is the palette's: unknown ids are swallowed too.
-    bool EvCommand(int id, int notifyCode) override;
-
     // An id outside the palette still selects the note tool and hands it the last prototype.
-    void Command(int id);
+    void Command(int id) override;
 
-    [[nodiscard]] zt::QRBBitButton* GetButton(int id) const;
     [[nodiscard]] const std::shared_ptr<MusicObjectImpl>& GetPrototype() const { return m_prototype; }
 
 private:
-    struct Record : PaletteButtonRecord {
-        std::function<std::shared_ptr<MusicObjectImpl>()> make;
-    };
-
-    std::vector<Record> m_records;
     std::shared_ptr<MusicObjectImpl> m_prototype;
 };

@@ -15,25 +15,14 @@ namespace zt::pictures {
 // Named, not anonymous: the sources are compiled in batches.
 namespace marker_pictures {
 
-constexpr int kWidth = 30;  // inside a 36 by 26 button with a border of 3
-constexpr int kHeight = 20;
-
-// Draws a music-font glyph with its origin on the baseline, aligned as asked.
-void MarkerGlyph(owl::TDC& dc, int x, int baseline, unsigned char glyph, int em, UINT align = TA_LEFT) {
-    const owl::TFont font("ZTW Symbols", -em);
-    const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
-    const owl::TBkModeGuard transparent(dc, TRANSPARENT);
-    const owl::TTextAlignGuard aligned(dc, TA_BASELINE | align);
-    const char text = static_cast<char>(glyph);
-    dc.TextOut(x, baseline, &text, 1);
-}
+constexpr int kWidth = kPalettePictureWidth;
 
 // A MIDI event: the page's marker shape (about 0.3 em tall, its ink centred on the glyph's
 // origin) and a label.
 constexpr int kEventEm = 28;
 
 void Event(owl::TDC& dc, unsigned char glyph, const char* label) {
-    MarkerGlyph(dc, 6, 14, glyph, kEventEm);
+    MusicGlyph(dc, 6, 14, glyph, kEventEm);
     Text(dc, 12, 4, 10, label, true);
 }
 
@@ -63,18 +52,19 @@ void RangeMark(owl::TDC& dc, bool play, bool from, const char* label) {
     dc.MoveTo(pole, 2);
     dc.LineTo(pole, 18);
     const owl::TPoint flag[] = {{pole, 2}, {tip, 5}, {pole, 8}, {pole, 2}};
-    if (play) dc.Polygon(flag, 3);
-    else dc.Polyline(flag, 4);
-    if (from) CentredText(dc, tip + 1, kWidth - 1, 9, 9, label);
-    else CentredText(dc, 1, tip - 1, 9, 9, label);
+    if (play)
+        dc.Polygon(flag, 3);
+    else
+        dc.Polyline(flag, 4);
+    if (from)
+        CentredText(dc, tip + 1, kWidth - 1, 9, 9, label);
+    else
+        CentredText(dc, 1, tip - 1, 9, 9, label);
 }
 
 }  // namespace marker_pictures
 
 void AddMidiEventPalettePictures() {
-    const auto add = [](int up, int down, const std::function<void(owl::TDC&)>& draw) {
-        AddPair(up, down, marker_pictures::kWidth, marker_pictures::kHeight, draw);
-    };
     const struct {
         int up;
         int down;
@@ -82,18 +72,16 @@ void AddMidiEventPalettePictures() {
         const char* label;
     } events[] = {{2097, 2098, 58, "CC"}, {2099, 2100, 59, "PW"}, {2095, 2096, 60, "CP"}, {2101, 2102, 61, "SX"}};
     for (const auto& entry : events)
-        add(entry.up, entry.down, [entry](owl::TDC& dc) { marker_pictures::Event(dc, entry.glyph, entry.label); });
-    add(2253, 2254, marker_pictures::TempoMark);
+        AddPalettePair(entry.up, entry.down,
+                       [entry](owl::TDC& dc) { marker_pictures::Event(dc, entry.glyph, entry.label); });
+    AddPalettePair(2253, 2254, marker_pictures::TempoMark);
 }
 
 void AddPlayerPalettePictures() {
-    const auto add = [](int up, int down, const std::function<void(owl::TDC&)>& draw) {
-        AddPair(up, down, marker_pictures::kWidth, marker_pictures::kHeight, draw);
-    };
-    add(2183, 2184, [](owl::TDC& dc) { marker_pictures::RangeMark(dc, true, true, "Play"); });
-    add(2181, 2182, [](owl::TDC& dc) { marker_pictures::RangeMark(dc, true, false, "Play"); });
-    add(2193, 2194, [](owl::TDC& dc) { marker_pictures::RangeMark(dc, false, true, "Rec"); });
-    add(2191, 2192, [](owl::TDC& dc) { marker_pictures::RangeMark(dc, false, false, "Rec"); });
+    AddPalettePair(2183, 2184, [](owl::TDC& dc) { marker_pictures::RangeMark(dc, true, true, "Play"); });
+    AddPalettePair(2181, 2182, [](owl::TDC& dc) { marker_pictures::RangeMark(dc, true, false, "Play"); });
+    AddPalettePair(2193, 2194, [](owl::TDC& dc) { marker_pictures::RangeMark(dc, false, true, "Rec"); });
+    AddPalettePair(2191, 2192, [](owl::TDC& dc) { marker_pictures::RangeMark(dc, false, false, "Rec"); });
 }
 
 }  // namespace zt::pictures

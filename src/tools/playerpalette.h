@@ -5,34 +5,26 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "tools/notepalettebuttons.h"
-#include "tools/palette.h"
+#include "tools/buttonpalette.h"
 
 class Marker;
 
-class PlayerPalette : public Palette {
+struct PlayerButtonRecord : PaletteButtonRecord {
+    unsigned markerKind = 0;
+};
+
+class PlayerPalette : public ButtonPalette<PlayerButtonRecord> {
 public:
     PlayerPalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier);
 
     [[nodiscard]] std::string GetClassName() const override { return "PlayerPalette"; }
-    void ResetButtons() override;
     void OnClose() override;
-    // Every command is the palette's: unknown ids are swallowed too.
-    bool EvCommand(int id, int notifyCode) override;
-
     // An id outside the palette leaves the note tool with nothing to place.
-    void Command(int id);
+    void Command(int id) override;
 
-    [[nodiscard]] zt::QRBBitButton* GetButton(int id) const;
     [[nodiscard]] const std::shared_ptr<Marker>& GetPrototype() const { return m_prototype; }
 
 private:
-    struct Record : PaletteButtonRecord {
-        unsigned markerKind = 0;
-    };
-
-    std::vector<Record> m_records;
     std::shared_ptr<Marker> m_prototype;
 };

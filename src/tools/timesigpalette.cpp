@@ -1,8 +1,5 @@
 #include "tools/timesigpalette.h"
 
-#include "core/icontext.h"
-#include "core/imusictool.h"
-#include "core/musictooltype.h"
 #include "notation/timesig.h"
 #include "tools/keysigpalettepictures.h"
 #include "tools/paletteframe.h"
@@ -31,45 +28,27 @@ constexpr TimeSigButtonRow kTimeSigButtonRows[] = {
 }  // namespace
 
 TimeSigPalette::TimeSigPalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
-    : Palette(parent, "Time Signatures", context, notifier) {
-    const owl::TSize size = GridSize(3, 4);
-    Attr.W = size.cx;
-    Attr.H = size.cy;
+    : ButtonPalette(parent, "Time Signatures", context, notifier, 3, 4) {
     zt::pictures::AddTimeSigPalettePictures();
-    for (const TimeSigButtonRow& row : kTimeSigButtonRows) {
-        Record record;
-        static_cast<PaletteButtonRecord&>(record) = {row.id, row.column, static_cast<double>(row.row), row.up,
-                                                     row.down, 0, {}};
-        record.numerator = row.numerator;
-        record.denominator = row.denominator;
-        record.alternateDisplay = row.alternateDisplay;
-        record.MakeButton(this);
-        m_records.push_back(std::move(record));
-    }
+    for (const TimeSigButtonRow& row : kTimeSigButtonRows)
+        AddButton({{row.id, row.column, static_cast<double>(row.row), row.up, row.down, 0, {}},
+                   row.numerator,
+                   row.denominator,
+                   row.alternateDisplay});
 }
 
-TimeSigPalette::~TimeSigPalette() { DropConnections(); }
-
-zt::QRBBitButton* TimeSigPalette::GetButton(int id) const {
-    const Record* record = FindButtonRecord(m_records, id);
-    return record ? record->button.get() : nullptr;
+TimeSigPalette::~TimeSigPalette() {
+    DropConnections();
 }
-
-void TimeSigPalette::ResetButtons() { ReleaseButtons(m_records); }
 
 void TimeSigPalette::OnClose() {
     if (IPaletteFrame* frame = GetFrame()) frame->CmToggleTimeSignaturePalette();
     Palette::OnClose();
 }
 
-bool TimeSigPalette::EvCommand(int id, int) {
-    Command(id);
-    return true;
-}
-
 void TimeSigPalette::Command(int id) {
     MakeCurrent(true);
-    const Record* record = FindButtonRecord(m_records, id);
+    const TimeSigButtonRecord* record = Find(id);
     if (!record) return;
     if (ToolProperties* properties = m_context->GetToolProperties())
         properties->SetTimeSig(record->numerator, record->denominator, record->alternateDisplay);
@@ -96,8 +75,8 @@ void TimeSigPalette::OnAlternateDisplay() {
 }
 
 void TimeSigPalette::Follow(const ToolTimeSig& timeSig) {
-    const Record* found = nullptr;
-    for (const Record& record : m_records)
+    const TimeSigButtonRecord* found = nullptr;
+    for (const TimeSigButtonRecord& record : m_records)
         if (record.numerator == timeSig.numerator && record.denominator == timeSig.denominator &&
             record.alternateDisplay == timeSig.AlternateDisplay) {
             found = &record;
@@ -115,5 +94,5 @@ void TimeSigPalette::RebuildPrototype() {
     const ToolTimeSig& chosen = properties->TimeSig;
     m_prototype = CreateTimeSig(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), 0,
                                 chosen.numerator, chosen.denominator, chosen.AlternateDisplay);
-    if (auto tool = m_context->GetMusicTool()) tool->SetDragObject(m_prototype);
+    HandToTool(m_prototype);
 }

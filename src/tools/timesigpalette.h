@@ -6,38 +6,31 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "tools/notepalettebuttons.h"
-#include "tools/palette.h"
+#include "tools/buttonpalette.h"
 
 class TimeSig;
 struct ToolTimeSig;
 
-class TimeSigPalette : public Palette {
+struct TimeSigButtonRecord : PaletteButtonRecord {
+    int numerator = 0;
+    int denominator = 0;
+    bool alternateDisplay = false;  // common and cut time
+};
+
+class TimeSigPalette : public ButtonPalette<TimeSigButtonRecord> {
 public:
     TimeSigPalette(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier);
     ~TimeSigPalette() override;
 
     [[nodiscard]] std::string GetClassName() const override { return "TimeSigPalette"; }
-    void ResetButtons() override;
     void OnCurrentPaletteChanged(const std::string& caption) override;
     void OnClose() override;
-    // Every command is the palette's: unknown ids are swallowed too.
-    bool EvCommand(int id, int notifyCode) override;
+    void Command(int id) override;
 
-    void Command(int id);
-
-    [[nodiscard]] zt::QRBBitButton* GetButton(int id) const;
     [[nodiscard]] const std::shared_ptr<TimeSig>& GetPrototype() const { return m_prototype; }
 
 private:
-    struct Record : PaletteButtonRecord {
-        int numerator = 0;
-        int denominator = 0;
-        bool alternateDisplay = false;
-    };
-
     // Lights the button of the time signature and rebuilds the prototype; one the palette has
     // no button for changes nothing.
     void Follow(const ToolTimeSig& timeSig);
@@ -45,6 +38,5 @@ private:
     void OnAlternateDisplay();
     void RebuildPrototype();
 
-    std::vector<Record> m_records;
     std::shared_ptr<TimeSig> m_prototype;
 };

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(DeviceDialogs, SendAllOutputGreysTheListsItMakesMeaninglessAndClosesWithoutAsking) {
     MidiDeviceArgs args = Devices(kMapper, "Port 1", "Port 2");
-    args.sendAllOutputToPlayer = true;
+    args.sendAllToPlayer = true;
     args.echoWhileRecording = true;
     bool greyed = false, enabledAgain = false;
     EXPECT_TRUE(RunAndPressOk(args, [&](owl::TDialogTester& t) {

@@ -58,9 +58,10 @@ protected:
         score.context.SetMusicToolFactory(CreateMusicTool);
         score.context.SetToolProperties(std::make_shared<ToolProperties>(score.context, *score.notifier));
         score.context.SetMainWindowHandle(&desk);
-        forwards.emplace_back(score.notifier->Subscribe("ZTBaseWnd.CurrentPalette", false, [this](const std::string& v) {
-            for (Palette* palette : palettes) palette->OnCurrentPaletteChanged(v);
-        }));
+        forwards.emplace_back(
+            score.notifier->Subscribe("ZTBaseWnd.CurrentPalette", false, [this](const std::string& v) {
+                for (Palette* palette : palettes) palette->OnCurrentPaletteChanged(v);
+            }));
         forwards.emplace_back(score.notifier->Subscribe("Context.MusicTool", false, [this](const std::string& v) {
             for (Palette* palette : palettes) palette->OnMusicToolSelected(v);
         }));

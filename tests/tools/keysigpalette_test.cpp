@@ -37,8 +37,7 @@ namespace zt::test {
 // Named: the tests are compiled in batches.
 namespace key_sig_palette_test {
 
-const std::vector<int> kKeyIds = {2200, 2201, 2202, 2203, 2204, 2205, 2206,
-                                  2207, 2208, 2209, 2210, 2211, 2212, 2213};
+const std::vector<int> kKeyIds = {2200, 2201, 2202, 2203, 2204, 2205, 2206, 2207, 2208, 2209, 2210, 2211, 2212, 2213};
 const std::vector<int> kClefIds = {2400, 2401, 2402, 2403};
 const std::vector<int> kMidiIds = {3100, 3101, 3102, 3103, 3200};
 const std::vector<int> kMarkIds = {2700, 2701, 2702, 2703};
@@ -207,8 +206,10 @@ TEST_F(SignPalettes, ThePalettesAsShown) {
         int width;
         int height;
         const char* name;
-    } shown[] = {{keys, 0, 74, 202, "keysigpalette"},   {clefs, 80, 38, 124, "clefpalette"},
-                 {midi, 120, 38, 150, "midieventpalette"}, {times, 160, 110, 124, "timesigpalette"},
+    } shown[] = {{keys, 0, 74, 202, "keysigpalette"},
+                 {clefs, 80, 38, 124, "clefpalette"},
+                 {midi, 120, 38, 150, "midieventpalette"},
+                 {times, 160, 110, 124, "timesigpalette"},
                  {marks, 280, 74, 72, "playerpalette"}};
     for (const auto& entry : shown) {
         entry.palette->MoveWindow(owl::TRect(entry.x, 0, entry.x + entry.palette->Attr.W, entry.palette->Attr.H));
@@ -260,9 +261,9 @@ TEST_F(SignPalettes, TheNoteToolPlacesWhatThePalettesChoseWhereThePageIsClicked)
     const auto placed = [this](const std::string& className) {
         std::vector<const MusicObjectImpl*> found;
         const Song& song = *score.song;
-        for (const NoteList* list : {song.GetNoteList(), song.GetExtrasList(),
-                                     static_cast<const NoteList*>(song.GetGlobalList()),
-                                     static_cast<const NoteList*>(song.GetKeySigList())})
+        for (const NoteList* list :
+             {song.GetNoteList(), song.GetExtrasList(), static_cast<const NoteList*>(song.GetGlobalList()),
+              static_cast<const NoteList*>(song.GetKeySigList())})
             for (const auto& [key, entry] : *list)
                 if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
                     object && object->GetClassName() == className)

@@ -24,7 +24,9 @@ constexpr int kPictureWidth = 30;
 constexpr int kPictureHeight = 20;
 constexpr int kZoom = 4;
 
-bool IsInk(const owl::TColor& colour) { return colour.Red() < 100 && colour.Green() < 100 && colour.Blue() < 100; }
+bool IsInk(const owl::TColor& colour) {
+    return colour.Red() < 100 && colour.Green() < 100 && colour.Blue() < 100;
+}
 
 struct PictureSet {
     const char* name;
@@ -33,15 +35,13 @@ struct PictureSet {
 };
 
 const PictureSet kSets[] = {
-    {"keysigpalette",
-     pictures::AddKeySigPalettePictures,
-     {2082, 2083, 2064, 2065, 2076, 2077, 2060, 2061, 2072, 2073, 2084, 2085, 2068, 2069,
-      2086, 2087, 2074, 2075, 2062, 2063, 2078, 2079, 2066, 2067, 2080, 2081, 2070, 2071}},
+    {"keysigpalette", pictures::AddKeySigPalettePictures, {2082, 2083, 2064, 2065, 2076, 2077, 2060, 2061, 2072, 2073,
+                                                           2084, 2085, 2068, 2069, 2086, 2087, 2074, 2075, 2062, 2063,
+                                                           2078, 2079, 2066, 2067, 2080, 2081, 2070, 2071}},
     {"clefpalette", pictures::AddClefPalettePictures, {2267, 2268, 2015, 2016, 2012, 2013, 2255, 2256}},
-    {"timesigpalette",
-     pictures::AddTimeSigPalettePictures,
-     {2271, 2272, 2273, 2274, 2275, 2276, 2277, 2278, 2279, 2280, 2281, 2282,
-      2283, 2284, 2285, 2286, 2287, 2288, 2296, 2299, 2297, 2300, 2298, 2301}},
+    {"timesigpalette", pictures::AddTimeSigPalettePictures, {2271, 2272, 2273, 2274, 2275, 2276, 2277, 2278,
+                                                             2279, 2280, 2281, 2282, 2283, 2284, 2285, 2286,
+                                                             2287, 2288, 2296, 2299, 2297, 2300, 2298, 2301}},
     {"midieventpalette",
      pictures::AddMidiEventPalettePictures,
      {2097, 2098, 2099, 2100, 2095, 2096, 2101, 2102, 2253, 2254}},
@@ -63,8 +63,9 @@ void SaveEnlarged(const PictureSet& set) {
         const int top = (i / kColumns) * (kPictureHeight + 2) * kZoom + kZoom;
         for (int y = 0; y < picture->Height(); ++y)
             for (int x = 0; x < picture->Width(); ++x)
-                dc.FillRect(owl::TRect(left + x * kZoom, top + y * kZoom, left + (x + 1) * kZoom, top + (y + 1) * kZoom),
-                            owl::TBrush(picture->GetPixel(x, y)));
+                dc.FillRect(
+                    owl::TRect(left + x * kZoom, top + y * kZoom, left + (x + 1) * kZoom, top + (y + 1) * kZoom),
+                    owl::TBrush(picture->GetPixel(x, y)));
     }
     std::filesystem::create_directories("pictures");
     EXPECT_TRUE(sheet.SaveAsPng("pictures/" + std::string(set.name) + "-pictures-x4.png"));
