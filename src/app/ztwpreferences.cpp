@@ -36,25 +36,6 @@ constexpr int kPrefsAllMidiEvents = 128;
 constexpr int kPrefsEveryMin = 2;
 constexpr int kPrefsEveryMax = 999;
 
-struct DisplayKey {
-    const char* key;
-    int DisplaySettings::*setting;
-};
-// The line and space settings, in the order of the dialog's number fields.
-constexpr DisplayKey kPrefsDisplayKeys[] = {
-    {"Display.BarLineThickness", &DisplaySettings::BarLineThickness},
-    {"Display.StaveLineThickness", &DisplaySettings::StaveLineThickness},
-    {"Display.LedgerLineThickness", &DisplaySettings::LedgerLineThickness},
-    {"Display.StemLineThickness", &DisplaySettings::StemLineThickness},
-    {"Display.SpaceAfterBarLine", &DisplaySettings::SpaceAfterBarLine},
-    {"Display.SpaceBeforeBarLine", &DisplaySettings::SpaceBeforeBarLine},
-    {"Display.DefaultBeamExtension", &DisplaySettings::DefaultBeamExtension},
-    {"Display.MinBeamExtension", &DisplaySettings::MinBeamExtension},
-    {"Display.MaxBeamExtension", &DisplaySettings::MaxBeamExtension},
-    {"Display.CurveAccuracy", &DisplaySettings::CurveAccuracy},
-    {"Display.MinimumRegionSpan", &DisplaySettings::MinimumRegionSpan},
-};
-
 int TabMatrixIndex(boost::logic::tribool shown) {
     if (boost::logic::indeterminate(shown)) return 2;
     return shown ? 1 : 0;
@@ -165,7 +146,7 @@ void CZTBaseWnd::CmDisplayPreferences() {
     const auto fields = zt::dlg::DisplayPreferencesDlg::NumberFields();
 
     DisplayPreferencesArgs args;
-    for (std::size_t i = 0; i < fields.size(); ++i) args.*fields[i].field = display.*kPrefsDisplayKeys[i].setting;
+    for (const auto& f : fields) args.*f.field = display.*f.setting;
     if (layout) FillBarNumbers(*layout, args);
     FillMidiEvents(display.MidiEvents, args);
     args.layoutMarks = display.LayoutMarks != 0;
@@ -175,8 +156,7 @@ void CZTBaseWnd::CmDisplayPreferences() {
     zt::dlg::DisplayPreferencesDlg dialog(this, &args);
     if (dialog.Execute() != IDOK) return;
 
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        display.*kPrefsDisplayKeys[i].setting = std::clamp(args.*fields[i].field, fields[i].low, fields[i].high);
+    for (const auto& f : fields) display.*f.setting = std::clamp(args.*f.field, f.low, f.high);
     if (layout) StoreBarNumbers(args, *layout);
     display.MidiEvents = StoredMidiEvents(args);
     display.LayoutMarks = args.layoutMarks ? 1 : 0;
@@ -184,12 +164,7 @@ void CZTBaseWnd::CmDisplayPreferences() {
     display.CancelKeySignatures = args.cancelKeySignatures ? 1 : 0;
     display.ShowTabBodies = TabMatrixValue(args.tabMatrix);
 
-    for (const DisplayKey& key : kPrefsDisplayKeys) config->SetInt(key.key, display.*key.setting);
-    config->SetInt("Display.MidiEvents", display.MidiEvents);
-    config->SetInt("Display.LayoutMarks", display.LayoutMarks);
-    config->SetInt("Display.UseSquareTriplets", display.UseSquareTriplets);
-    config->SetInt("Display.CancelKeySignatures", display.CancelKeySignatures);
-    config->SetTribool("Display.ShowTabBodies", display.ShowTabBodies);
+    display.WritePreferences(*config);
     RedrawPreferencesPage();
 }
 

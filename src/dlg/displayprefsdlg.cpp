@@ -19,17 +19,17 @@ namespace {
 using Args = DisplayPreferencesArgs;
 
 constexpr DisplayNumberField kDisplayNumberFields[] = {
-    {ids::kDisplayBarLineThickness, &Args::barLineThickness, 0, 20},
-    {ids::kDisplayStaveLineThickness, &Args::staveLineThickness, 0, 10},
-    {ids::kDisplayLedgerLineThickness, &Args::ledgerLineThickness, 0, 10},
-    {ids::kDisplayStemLineThickness, &Args::stemLineThickness, 0, 10},
-    {ids::kDisplaySpaceAfterBarLine, &Args::spaceAfterBarLine, 0, 500},
-    {ids::kDisplaySpaceBeforeBarLine, &Args::spaceBeforeBarLine, 0, 500},
-    {ids::kDisplayDefaultBeamExtension, &Args::defaultBeamExtension, 0, 20},
-    {ids::kDisplayMinBeamExtension, &Args::minBeamExtension, 0, 20},
-    {ids::kDisplayMaxBeamExtension, &Args::maxBeamExtension, 0, 20},
-    {ids::kDisplayCurveAccuracy, &Args::curveAccuracy, 0, 100},
-    {ids::kDisplayMinimumRegionSpan, &Args::minimumRegionSpan, 0, 960},
+    {ids::kDisplayBarLineThickness, &Args::barLineThickness, &DisplaySettings::BarLineThickness, 0, 20},
+    {ids::kDisplayStaveLineThickness, &Args::staveLineThickness, &DisplaySettings::StaveLineThickness, 0, 10},
+    {ids::kDisplayLedgerLineThickness, &Args::ledgerLineThickness, &DisplaySettings::LedgerLineThickness, 0, 10},
+    {ids::kDisplayStemLineThickness, &Args::stemLineThickness, &DisplaySettings::StemLineThickness, 0, 10},
+    {ids::kDisplaySpaceAfterBarLine, &Args::spaceAfterBarLine, &DisplaySettings::SpaceAfterBarLine, 0, 500},
+    {ids::kDisplaySpaceBeforeBarLine, &Args::spaceBeforeBarLine, &DisplaySettings::SpaceBeforeBarLine, 0, 500},
+    {ids::kDisplayDefaultBeamExtension, &Args::defaultBeamExtension, &DisplaySettings::DefaultBeamExtension, 0, 20},
+    {ids::kDisplayMinBeamExtension, &Args::minBeamExtension, &DisplaySettings::MinBeamExtension, 0, 20},
+    {ids::kDisplayMaxBeamExtension, &Args::maxBeamExtension, &DisplaySettings::MaxBeamExtension, 0, 20},
+    {ids::kDisplayCurveAccuracy, &Args::curveAccuracy, &DisplaySettings::CurveAccuracy, 0, 100},
+    {ids::kDisplayMinimumRegionSpan, &Args::minimumRegionSpan, &DisplaySettings::MinimumRegionSpan, 0, 960},
 };
 
 // Bar numbers are taken as typed; the range only keeps out what is not a number.

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/displaysettings.h"
 #include "core/resourceids.h"
 #include "platform/kit/transfer.h"
 
@@ -46,6 +47,7 @@ struct DisplayPreferencesArgs {
 struct DisplayNumberField {
     int id;
     int DisplayPreferencesArgs::*field;
+    int DisplaySettings::*setting;
     int low;
     int high;
 };
