@@ -3,6 +3,9 @@
 //   Parse: opening the file image and reading every event of every chunk, nothing more.
 //   Import: the whole import into a new song (tracks, staves, notes, events, tempos, ...).
 //   Export: the imported song written back as a file, for comparison.
+//   Floor: only making the model objects the import makes (the same classes and number, by
+//     the same factories, std::make_shared), attached to nothing: what one object per note,
+//     event and signature costs before the import does anything with it.
 // Each is timed per run and per megabyte, with the fastest run (best_ms) beside the mean, as the
 // machine may be shared; the import also counts its page faults. At the end the import's time
 // is given as a multiple of the parse's. The file is read into memory once, so disk speed does
@@ -40,10 +43,19 @@
 #include "io/smffile.h"
 #include "io/smftrack.h"
 #include "io/zt2file.h"
+#include "notation/keysig.h"
 #include "notation/notationclasses.h"
+#include "notation/tempo.h"
+#include "notation/timesig.h"
+#include "notes/channelpressure.h"
 #include "notes/connectorclasses.h"
+#include "notes/event.h"
+#include "notes/note.h"
+#include "notes/pitchwheel.h"
+#include "notes/sysex.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/song.h"
 #include "song/stave.h"
@@ -253,15 +265,34 @@ void Import(benchmark::State& state) {
     context.SetSong(nullptr);
 }
 
+// A context whose song is the input, imported once.
+class ImportedSong {
+public:
+    ImportedSong() : m_context(std::make_unique<zt::Notifier>(), m_config) {
+        zt::InstallNotationClasses();
+        zt::InstallConnectorClasses();
+        m_context.SetSong(MakeSong(&m_context, m_context.GetNotifier(), m_context.GetUndoManager(), m_config.get(), 240));
+        m_imported =
+            zt::io::MidiFile(&m_context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success;
+    }
+    ImportedSong(const ImportedSong&) = delete;
+    ImportedSong& operator=(const ImportedSong&) = delete;
+    ~ImportedSong() { m_context.SetSong(nullptr); }
+
+    zt::Context& Context() { return m_context; }
+    [[nodiscard]] bool Imported() const { return m_imported; }
+
+private:
+    std::shared_ptr<zt::IConfig> m_config = std::make_shared<zt::Config>(nullptr);
+    zt::Context m_context;
+    bool m_imported = false;
+};
+
 // The export of the imported song, for comparison: the same song written back as a file.
 void Export(benchmark::State& state) {
-    std::shared_ptr<zt::IConfig> config = std::make_shared<zt::Config>(nullptr);
-    zt::Context context(std::make_unique<zt::Notifier>(), config);
-    zt::InstallNotationClasses();
-    zt::InstallConnectorClasses();
-    context.SetSong(MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), config.get(), 240));
-    if (!zt::io::MidiFile(&context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success)
-        state.SkipWithError("the import failed");
+    ImportedSong imported;
+    auto& context = imported.Context();
+    if (!imported.Imported()) state.SkipWithError("the import failed");
     std::size_t size = 0;
     double best = 1e9;
     for (auto _ : state) {
@@ -273,7 +304,108 @@ void Export(benchmark::State& state) {
     state.counters["written"] = static_cast<double>(size);
     state.counters["best_ms"] = best;
     SetRates(state);
-    context.SetSong(nullptr);
+}
+
+// An object of the imported song, to be made again: its class and where it lies.
+struct Recipe {
+    enum class Kind { Note, Event, PitchWheel, ChannelPressure, SysEx, Tempo, TimeSig, KeySig };
+    Kind kind;
+    std::shared_ptr<Track> track;
+    std::shared_ptr<Stave> stave;
+    int tick = 0;
+    int tone = 0;
+    EventImpl::Data data;
+};
+
+// The classes the import makes; anything else is counted apart, as not made again.
+std::vector<Recipe> RecipesOf(ISong& song, int& others) {
+    std::vector<Recipe> recipes;
+    others = 0;
+    for (const NoteList* list : std::initializer_list<const NoteList*>{song.GetNoteList(), song.GetGlobalList(), song.GetKeySigList()}) {
+        for (const auto& [key, entry] : *list) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+            if (!object) {
+                ++others;
+                continue;
+            }
+            Recipe recipe{Recipe::Kind::Note, object->GetTrack(), object->GetStave(), object->GetTick(),
+                          object->GetTone(), {}};
+            if (const auto* event = dynamic_cast<const EventImpl*>(object)) recipe.data = event->GetData();
+            if (dynamic_cast<const Note*>(object)) recipe.kind = Recipe::Kind::Note;
+            else if (dynamic_cast<const Event*>(object)) recipe.kind = Recipe::Kind::Event;
+            else if (dynamic_cast<const PitchWheel*>(object)) recipe.kind = Recipe::Kind::PitchWheel;
+            else if (dynamic_cast<const ChannelPressure*>(object)) recipe.kind = Recipe::Kind::ChannelPressure;
+            else if (dynamic_cast<const SysEx*>(object)) recipe.kind = Recipe::Kind::SysEx;
+            else if (dynamic_cast<const Tempo*>(object)) recipe.kind = Recipe::Kind::Tempo;
+            else if (dynamic_cast<const TimeSig*>(object)) recipe.kind = Recipe::Kind::TimeSig;
+            else if (dynamic_cast<const KeySig*>(object)) recipe.kind = Recipe::Kind::KeySig;
+            else {
+                ++others;
+                continue;
+            }
+            recipes.push_back(std::move(recipe));
+        }
+    }
+    return recipes;
+}
+
+// Made as the import makes it.
+std::shared_ptr<zt::IPersistable> MakeAgain(zt::Context& context, const std::shared_ptr<ISong>& song,
+                                            const Recipe& recipe) {
+    auto* notifier = context.GetNotifier();
+    auto* undo = context.GetUndoManager();
+    switch (recipe.kind) {
+    case Recipe::Kind::Note:
+        return CreateNote(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, recipe.tone, 120,
+                          100, Note::TrackPatch, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                          Note::StemUp, false, Note::NormalHead, Note::None, true, Note::AfterTouches{}, 0, 0, 0, 0,
+                          NoteFlags{});
+    case Recipe::Kind::Event:
+        return CreateEvent(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, 0, 0xB0, recipe.data);
+    case Recipe::Kind::PitchWheel:
+        return CreatePitchWheel(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, 0, 0xE0,
+                                recipe.data);
+    case Recipe::Kind::ChannelPressure:
+        return CreateChannelPressure(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, 0, 0xD0,
+                                     recipe.data);
+    case Recipe::Kind::SysEx:
+        return CreateSysEx(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, 0, 0xF0,
+                           recipe.data);
+    case Recipe::Kind::Tempo:
+        return CreateTempo(&context, song, notifier, undo, recipe.tick, 120);
+    case Recipe::Kind::TimeSig:
+        return CreateTimeSig(&context, song, notifier, undo, recipe.tick, 4, 4, false);
+    case Recipe::Kind::KeySig:
+        return CreateKeySig(&context, song, notifier, undo, recipe.stave, recipe.tick, KeyRecord{0, 0, 0});
+    }
+    return nullptr;
+}
+
+// The floor under any import: making the imported song's objects again, and nothing else.
+void Floor(benchmark::State& state) {
+    ImportedSong imported;
+    auto& context = imported.Context();
+    if (!imported.Imported()) state.SkipWithError("the import failed");
+    const auto song = context.GetSong();
+    int others = 0;
+    const auto recipes = RecipesOf(*song, others);
+    std::vector<std::shared_ptr<zt::IPersistable>> made;
+    made.reserve(recipes.size());
+    double best = 1e9;
+    for (auto _ : state) {
+        // Releasing the previous round's objects is not making them.
+        state.PauseTiming();
+        made.clear();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        for (const auto& recipe : recipes) made.push_back(MakeAgain(context, song, recipe));
+        best = std::min(best, Milliseconds(Clock::now() - start));
+    }
+    state.counters["objects"] = static_cast<double>(made.size());
+    state.counters["not_made"] = others;
+    state.counters["best_ms"] = best;
+    SetRates(state);
+    made.clear();
 }
 
 void DumpList(std::ostream& out, const char* name, const NoteList* list) {
@@ -376,10 +508,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Parse", Parse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Import", Import)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Export", Export)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Floor", Floor)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.times.count("Parse") && reporter.times.count("Import") && reporter.times["Parse"] > 0)
         std::printf("import / parse: %.1f\n", reporter.times["Import"] / reporter.times["Parse"]);
+    if (reporter.times.count("Parse") && reporter.times.count("Floor") && reporter.times["Parse"] > 0)
+        std::printf("floor (only making the import's objects, attached to nothing) / parse: %.1f; "
+                    "the target of 3 x parse is %.2f ms\n",
+                    reporter.times["Floor"] / reporter.times["Parse"], 3 * reporter.times["Parse"]);
     if (FirstImport().faults >= 0)
         std::printf("first import of the process: %.1f ms, %ld page faults\n", FirstImport().milliseconds,
                     FirstImport().faults);

@@ -8,6 +8,7 @@
 #include "core/appsettings.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/flagscope.h"
 #include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
@@ -263,8 +264,13 @@ void CZTBaseWnd::CmFileMerge() {
                             Caption(), MB_ICONERROR);
         } else {
             const int marker = m_context->GetMarkerTick();
-            const zt::io::LoadResult result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
-                                                           FilterOf(*m_context, static_cast<int>(MidiFilterKind::Merge)));
+            zt::io::LoadResult result;
+            {
+                // The page is rebuilt once below, not object by object.
+                const zt::FlagScope suppress(m_suppressDisplayUpdates);
+                result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
+                                      FilterOf(*m_context, static_cast<int>(MidiFilterKind::Merge)));
+            }
             if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
             if (m_pageWindow) m_pageWindow->Invalidate(false);
             if (result.success) {

@@ -343,11 +343,18 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_continue = true;
     m_bars.Clear();
 
-    for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
-        TrackImport state;
-        state.index = i;
-        if (!ImportTrack(file, i, state)) m_continue = false;
+    try {
+        for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
+            TrackImport state;
+            state.index = i;
+            if (!ImportTrack(file, i, state)) m_continue = false;
+        }
+    } catch (...) {
+        // What was made stays in the song, as it would have attached at once.
+        AttachWaiting();
+        throw;
     }
+    AttachWaiting();
     m_song.reset();
     m_songRef.reset();
     m_filter = nullptr;
@@ -373,6 +380,10 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
     MakeTracks(state);
     state.builder = std::make_unique<NoteBuilder>();
     state.builder->Init(m_context, state.tracks, state.staves, m_song);
+    // Notes shown as they are finished must be in the list by then.
+    m_attachInRuns = !state.builder->ShowsNotesAtOnce();
+    m_waiting.emplace_back();
+    if (m_attachInRuns) state.builder->SetAttachRun(&m_waiting.back());
 
     const double factor = GetMidiTimeFactor();
     state.fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
@@ -496,7 +507,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
             if (ReportError(false, m_path, failure) == IDCANCEL) m_continue = false;
             return;
         }
-        m_song->GetNoteList()->Attach(made);
+        AttachMade(std::move(made));
         ++state.eventCount[static_cast<std::size_t>(slot)];
         if (m_format != 0 && track) track->SetChannel(status & 0x0F);
         ++Counter(count);
@@ -621,7 +632,7 @@ void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
             m_continue = false;
         return;
     }
-    m_song->GetNoteList()->Attach(made);
+    AttachMade(std::move(made));
     ++state.eventCount[0];
     ++Counter(Counted::SysEx);
 }
@@ -632,7 +643,7 @@ void MidiFile::AddLyric(const std::string& text, int tone, TrackImport& state) {
     auto lyric = CreateLyric(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track,
                              state.staves[0], state.tick, static_cast<std::int16_t>(tone), 0, text, *m_fileFont, 0);
     if (!lyric) return;
-    m_song->GetNoteList()->Attach(lyric);
+    AttachMade(std::move(lyric));
     ++state.textCount[0];
     ++Counter(Counted::Text);
 }
@@ -836,6 +847,20 @@ void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
     BOOST_LOG_TRIVIAL(info) << "midifile Text = " << logged << " used for instrument";
 }
 
+void MidiFile::AttachMade(std::shared_ptr<IPersistable> object) {
+    if (!m_attachInRuns) {
+        m_song->GetNoteList()->Attach(object);
+        return;
+    }
+    m_waiting.back().push_back(m_song->GetNoteList()->Prepare(std::move(object)));
+}
+
+void MidiFile::AttachWaiting() {
+    if (m_waiting.empty()) return;
+    m_song->GetNoteList()->AttachRuns(m_waiting);
+    m_waiting.clear();
+}
+
 void MidiFile::FinishTrack(TrackImport& state) {
     // A note whose note-off never came ends with its track rather than never.
     const int pending = state.builder->GetPendingCount();
@@ -896,6 +921,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
         Count("Track");
         Count("Stave");
         if (!multiple && isBass(*track, k)) {
+            AttachWaiting();
             std::vector<MusicObjectImpl*> moving;
             for (NoteList* list : {m_song->GetNoteList(), m_song->GetExtrasList()})
                 for (const auto& [key, entry] : *list)

@@ -22,6 +22,7 @@
 #include "core/tones.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
+#include "song/notelist.h"
 
 class GlobalList;
 class ISong;
@@ -34,6 +35,7 @@ struct MidiFilter;
 
 namespace zt {
 class IContext;
+class IPersistable;
 }
 
 namespace zt::io {
@@ -134,6 +136,11 @@ private:
     void HandleTextEvent(const std::string& text, TrackImport& state);
     void HandleKeySignature(const SmfEvent& event, TrackImport& state);
     void AddLyric(const std::string& text, int tone, TrackImport& state);
+    // An object made for the note list: given its id now, attached with the rest of the
+    // file's objects at the end (AttachWaiting), or at once while notes are shown as made.
+    void AttachMade(std::shared_ptr<IPersistable> object);
+    // The objects made so far enter the note list, each file track's as a run.
+    void AttachWaiting();
     void FinishTrack(TrackImport& state);
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
@@ -171,6 +178,9 @@ private:
     // The song as the objects take it, so that making one does not make a weak pointer too.
     std::weak_ptr<ISong> m_songRef;
     std::vector<std::uint8_t> m_eventData;
+    // Objects of the note list waiting to be attached together, one run a file track.
+    std::vector<NoteList::Run> m_waiting;
+    bool m_attachInRuns = true;
     const MidiFilter* m_filter = nullptr;
     // Shared by the file's tracks, which all lie in the same bars.
     MidiBarCache m_bars;

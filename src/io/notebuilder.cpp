@@ -125,7 +125,11 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
                            channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp,
                            false, Note::NormalHead, Note::None, true, pending.afterTouches, 0, 0, 0, 0, flags);
     if (!note) return false;
-    m_song->GetNoteList()->Attach(note);
+    if (m_attachRun) {
+        m_attachRun->push_back(m_song->GetNoteList()->Prepare(note));
+    } else {
+        m_song->GetNoteList()->Attach(note);
+    }
     if (static_cast<std::size_t>(pending.slot) < m_finished.size())
         ++m_finished[static_cast<std::size_t>(pending.slot)];
     if ((m_channelFix || import) && !m_tracks.empty()) track->SetChannel(pending.channel);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "notes/note.h"
+#include "song/notelist.h"
 
 class ISong;
 class Stave;
@@ -81,6 +82,11 @@ public:
     int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
     // Notes put into the song on the slot's track so far.
     [[nodiscard]] int GetFinishedCount(int slot) const;
+    // Finished notes are prepared into the run instead of attached, for the caller to file
+    // together (NoteList::Prepare, NoteList::AttachRuns); null attaches each at once.
+    void SetAttachRun(NoteList::Run* run) { m_attachRun = run; }
+    // "Record.ShowNotes": each finished note is drawn at once, so it must be in the list.
+    [[nodiscard]] bool ShowsNotesAtOnce() const { return m_showNotes; }
     // Where step-recorded notes find the tool's note; asked at every note. Without it they are
     // crotchets with the new note's looks.
     void SetStepNoteStyle(std::function<StepNoteStyle()> style) { m_stepNoteStyle = std::move(style); }
@@ -116,6 +122,7 @@ private:
     std::shared_ptr<ISong> m_song;
     std::vector<PendingNote> m_pending;
     std::vector<int> m_finished;
+    NoteList::Run* m_attachRun = nullptr;
     // "Record.UsePresetChannel", "Record.UseDodgyChannelFix", "Record.ShowNotes".
     bool m_usePresetChannel = false;
     bool m_channelFix = true;

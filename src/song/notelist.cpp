@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <boost/log/trivial.hpp>
 
@@ -43,22 +44,113 @@ void NoteList::ShowMessage(int stringId) const {
 
 int NoteList::Attach(const Entry& object) {
     if (!object) return 0;
-    int assigned = 0;
-    if (object->GetId() == 0) {
-        assigned = zt::NextObjectId();
-        object->SetId(assigned);
-    }
+    const int assigned = GiveId(object);
     const zt::SortKey key = object->GetSortKey();
     m_lastAttached = m_entries.emplace_hint(AttachPosition(key), key, object);
     FireAction(static_cast<int>(zt::ActionType::Added), object);
+    RecordAttached(object);
+    return assigned;
+}
+
+void NoteList::RecordAttached(const Entry& object) {
     // Loads run with recording off: ask that before the costly cast.
-    if (m_undoFlag && m_undoManager && m_undoManager->IsEnabled()) {
-        auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
-        if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber())) {
-            m_undoManager->GetUndo().Add(undoable, nullptr, "");
+    if (!m_undoFlag || !m_undoManager || !m_undoManager->IsEnabled()) return;
+    auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
+    if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber())) {
+        m_undoManager->GetUndo().Add(undoable, nullptr, "");
+    }
+}
+
+namespace {
+
+// An object of one of the runs, by its key, then by the order of attaching.
+struct RunEntry {
+    zt::SortKey key;
+    std::size_t run;
+    std::size_t index;
+    bool operator<(const RunEntry& other) const {
+        if (key != other.key) return key < other.key;
+        return run != other.run ? run < other.run : index < other.index;
+    }
+};
+
+using RunEntries = std::vector<RunEntry>;
+
+// A track's objects come nearly in order (a note is attached at its note-off, after the
+// events within it), so each moves back a few places at most; a run far out of order is
+// sorted in full rather than moved step by step.
+void SortRun(RunEntries::iterator first, RunEntries::iterator last) {
+    const auto size = static_cast<std::size_t>(last - first);
+    const std::size_t budget = 8 * size + 64;
+    std::size_t moves = 0;
+    for (auto it = first; it != last; ++it) {
+        const RunEntry entry = *it;
+        auto at = it;
+        for (; at != first && entry < *(at - 1); --at) *at = *(at - 1);
+        *at = entry;
+        moves += static_cast<std::size_t>(it - at);
+        if (moves > budget) {
+            std::sort(first, last);
+            return;
         }
     }
+}
+
+// Sorts each run, then merges them in pairs: the tracks of a file each start again at the
+// beginning of the song.
+void SortRuns(RunEntries& entries, const std::vector<std::size_t>& bounds) {
+    const std::size_t runs = bounds.size() - 1;
+    for (std::size_t r = 0; r < runs; ++r) SortRun(entries.begin() + bounds[r], entries.begin() + bounds[r + 1]);
+    for (std::size_t width = 1; width < runs; width *= 2) {
+        for (std::size_t r = 0; r + width < runs; r += 2 * width) {
+            const auto at = [&](std::size_t bound) { return entries.begin() + bounds[std::min(bound, runs)]; };
+            std::inplace_merge(at(r), at(r + width), at(r + 2 * width));
+        }
+    }
+}
+
+}  // namespace
+
+int NoteList::GiveId(const Entry& object) {
+    if (!object || object->GetId() != 0) return 0;
+    const int assigned = zt::NextObjectId();
+    object->SetId(assigned);
     return assigned;
+}
+
+NoteList::Waiting NoteList::Prepare(Entry object) {
+    GiveId(object);
+    const zt::SortKey key = object->GetSortKey();
+    FireAction(static_cast<int>(zt::ActionType::Added), object);
+    RecordAttached(object);
+    return {key, std::move(object)};
+}
+
+void NoteList::AttachRuns(std::span<Run> runs) {
+    RunEntries entries;
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        for (std::size_t i = 0; i < runs[r].size(); ++i)
+            if (runs[r][i].object) entries.push_back({runs[r][i].key, r, i});
+        bounds.push_back(entries.size());
+    }
+    if (entries.empty()) return;
+    SortRuns(entries, bounds);
+    auto place = m_entries.upper_bound(entries.front().key);
+    for (const auto& entry : entries) {
+        place = AttachPositionFrom(place, entry.key);
+        m_lastAttached = m_entries.emplace_hint(place, entry.key, std::move(runs[entry.run][entry.index].object));
+    }
+}
+
+NoteList::Entries::iterator NoteList::AttachPositionFrom(Entries::iterator from, zt::SortKey key) {
+    // Past a few steps the entries in between are better skipped by a search from the root.
+    constexpr int MaxSteps = 16;
+    auto it = from;
+    for (int step = 0; step < MaxSteps; ++step, ++it) {
+        if (it == m_entries.end() || it->first > key) return it;
+    }
+    return m_entries.upper_bound(key);
 }
 
 NoteList::Entries::iterator NoteList::AttachPosition(zt::SortKey key) {

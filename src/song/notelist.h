@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <span>
+#include <vector>
 
 #include "core/resourceids.h"
 #include "core/sortkey.h"
@@ -42,6 +44,21 @@ public:
     virtual Entry Add(const Entry& object, int mode);
     // Answers the id given, 0 when the object already had one.
     virtual int Attach(const Entry& object);
+    // Attaching in two steps, for a load's many objects: Prepare does what Attach does but
+    // the filing (the id, the notice, the undo record) while the new object is at hand, and
+    // AttachRuns files the prepared objects together, as Attach would have one after the
+    // other, run after run (equal keys in that order). A load gathers each track's objects
+    // as a run: they come nearly in order, and the runs are filed in one walk along the list
+    // instead of a search from the root for each. Until then the objects are announced but
+    // not in the list: nothing may look for them there meanwhile.
+    struct Waiting {
+        zt::SortKey key;
+        Entry object;
+    };
+    using Run = std::vector<Waiting>;
+    [[nodiscard]] Waiting Prepare(Entry object);
+    // Takes the objects out of the runs.
+    void AttachRuns(std::span<Run> runs);
 
     // Answers 1 when removed, 0 when not found. Delete mode 2 is the undoable detach.
     int Detach(const Entry& object, int deleteMode);
@@ -93,6 +110,11 @@ protected:
 private:
     // Where an entry of this key goes: after every entry of an equal or lower key.
     Entries::iterator AttachPosition(zt::SortKey key);
+    // The same for a key not below the one last filed before `from`, walking on from there.
+    Entries::iterator AttachPositionFrom(Entries::iterator from, zt::SortKey key);
+    void RecordAttached(const Entry& object);
+    // The next object id for an object without one; 0 when it has one.
+    static int GiveId(const Entry& object);
     Entries::iterator Find(const Entry& object);
     Entries::const_iterator Find(const Entry& object) const;
     void FireAction(int actionType, const Entry& object) const;

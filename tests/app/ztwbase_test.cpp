@@ -353,6 +353,29 @@ TEST_F(ModelChanges, ReportsFromAnotherThreadArriveOnTheInterfaceThread) {
     EXPECT_EQ(received.size(), 1u);
 }
 
+// A merge adds many objects at once: the page is rebuilt after it, not object by object.
+TEST_F(ModelChanges, AMergePostsNothingForEachObject) {
+    Open();
+    Record();
+    // A note in a Standard MIDI File: merging it adds objects to the song.
+    const fs::path merged = home / "merged.mid";
+    {
+        const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k', 0, 0, 0,
+                                       12, 0, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x40, 0, 0xFF, 0x2F, 0};
+        std::ofstream(merged, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    dialogs.answers = {merged};
+    int announced = 0;
+    const boost::signals2::scoped_connection counting = Context().GetNotifier()->ConnectAction(
+        [&announced](zt::ActionType action, const std::shared_ptr<const zt::IPersistable>&) {
+            announced += action == zt::ActionType::Added ? 1 : 0;
+        });
+    frame->CmFileMerge();
+    owl::TDialogTester::Pump();
+    ASSERT_GT(announced, 0);
+    EXPECT_TRUE(received.empty());
+}
+
 TEST_F(ModelChanges, NothingIsPostedWhileSuppressedOrForAnObjectOutsideTheSong) {
     Open();
     Record();

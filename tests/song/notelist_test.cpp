@@ -98,6 +98,64 @@ TEST_F(NoteListTest, InterleavedRunsOfAttachingKeepKeyAndAttachOrder) {
     EXPECT_EQ(listed, expected);
 }
 
+// A load prepares each track's objects as it makes them and files the tracks together; the
+// list, the ids and the notices must come out as attaching each object at once leaves them,
+// also over objects listed before, equal keys, long walks and a run far out of order.
+TEST(NoteListRunsTest, PreparedRunsFileAsAttachingOneByOne) {
+    struct Made {
+        int tick, value;
+    };
+    std::uint32_t state = 11;
+    auto next = [&state](int range) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(range));
+    };
+    std::vector<Made> listed, made;
+    std::vector<std::size_t> runStarts;
+    int value = 0;
+    for (int tick = 0; tick < 300; tick += 1 + next(60)) listed.push_back({tick, value++});
+    for (int track = 0; track < 7; ++track) {
+        runStarts.push_back(made.size());
+        for (int tick = next(3); tick < 400; tick += next(3)) {
+            // The last track comes backwards; the others now and then attach a note late.
+            const int at = track == 6 ? 400 - tick : next(6) == 0 ? std::max(0, tick - next(30)) : tick;
+            made.push_back({at, value++});
+        }
+    }
+    runStarts.push_back(made.size());
+
+    ModelWorld one, runs;
+    for (const auto& m : listed) {
+        one.song->GetNoteList()->Attach(one.Make({.tick = m.tick, .value = m.value}));
+        runs.song->GetNoteList()->Attach(runs.Make({.tick = m.tick, .value = m.value}));
+    }
+    const int firstOne = zt::CurrentObjectId();
+    for (const auto& m : made) one.song->GetNoteList()->Attach(one.Make({.tick = m.tick, .value = m.value}));
+    const int firstRuns = zt::CurrentObjectId();
+    std::vector<NoteList::Run> prepared(runStarts.size() - 1);
+    for (std::size_t r = 0; r + 1 < runStarts.size(); ++r)
+        for (std::size_t i = runStarts[r]; i < runStarts[r + 1]; ++i)
+            prepared[r].push_back(
+                runs.song->GetNoteList()->Prepare(runs.Make({.tick = made[i].tick, .value = made[i].value})));
+    runs.song->GetNoteList()->AttachRuns(prepared);
+
+    // Value and id (counted from the first new one) of each entry, in list order.
+    auto listing = [](const NoteList& list, int firstId) {
+        std::vector<std::pair<int, int>> entries;
+        for (const auto& [key, entry] : list)
+            entries.emplace_back(std::dynamic_pointer_cast<TestObject>(entry)->GetValue(),
+                                 entry->GetId() > firstId ? entry->GetId() - firstId : 0);
+        return entries;
+    };
+    EXPECT_EQ(listing(*runs.song->GetNoteList(), firstRuns), listing(*one.song->GetNoteList(), firstOne));
+    ASSERT_EQ(runs.notifier.actions.size(), one.notifier.actions.size());
+    for (std::size_t i = 0; i < one.notifier.actions.size(); ++i) {
+        EXPECT_EQ(runs.notifier.actions[i].action, zt::ActionType::Added);
+        EXPECT_EQ(std::dynamic_pointer_cast<const TestObject>(runs.notifier.actions[i].object)->GetValue(),
+                  std::dynamic_pointer_cast<const TestObject>(one.notifier.actions[i].object)->GetValue());
+    }
+}
+
 TEST_F(NoteListTest, AttachGivesTheNextIdOnlyToObjectsWithout) {
     auto fresh = world.Make({});
     auto known = world.Make({});
