@@ -198,6 +198,12 @@ public:
     void CmMidiDevices();
     void CmMetronome();
     void RegisterSettingsCommands(const std::function<void(int, std::function<void()>)>& command);
+    // Settings, Display and Settings, User (ztwpreferences.cpp): the display and user
+    // preferences dialogs; OK stores and writes the settings and redraws the page.
+    void CmDisplayPreferences();
+    void CmUserPreferences();
+    void RegisterPreferencesCommands(const std::function<void(int, std::function<void()>)>& command);
+    void RedrawPreferencesPage();
     bool OpenSongFile(const std::filesystem::path& path, int filterIndex);
     bool SaveSong();
     bool SaveSongAs();

@@ -75,6 +75,7 @@ void CZTBaseWnd::RegisterCommands() {
     RegisterAutoLayoutCommands(command);
     RegisterToolPropertyCommands(command);
     RegisterSettingsCommands(command);
+    RegisterPreferencesCommands(command);
     RegisterOperationCommands(command);
     RegisterClipboardCommands(command);
     RegisterEditCommands(command);

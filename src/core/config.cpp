@@ -468,6 +468,14 @@ void Config::SetString(const std::string& key, const std::string& value) {
     m_tree->put(key, value);
 }
 
+void Config::ClearChildren(const std::string& key) {
+    if (auto node = m_tree->get_child_optional(key)) {
+        const std::string text = node->data();
+        node->clear();
+        node->data() = text;
+    }
+}
+
 void Config::SetString(const std::string& key, const char* value) {
     SetString(key, std::string(value ? value : ""));
 }

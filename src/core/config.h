@@ -51,6 +51,7 @@ public:
     void SetValue(const std::string& key, std::uint32_t value) override;
     void SetInt(const std::string& key, int value) override;
     void SetBool(const std::string& key, bool value) override;
+    void ClearChildren(const std::string& key) override;
 
     bool IsValid() override;
     bool IsValid2() override;

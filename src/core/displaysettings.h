@@ -12,6 +12,9 @@ struct DisplaySettings {
     DisplaySettings() = default;
     // Reads every field from the "Display." keys, with the defaults below.
     explicit DisplaySettings(zt::IConfig& settings);
+    // Writes the values the Display Preferences dialog edits, from the bar line thickness
+    // to the tab matrix, in that order.
+    void WritePreferences(zt::IConfig& settings) const;
 
     int AllowDoubleDottedNotes = 1;
     int CrescendoLineThickness = 2;

@@ -47,6 +47,8 @@ public:
     virtual void SetValue(const std::string& key, std::uint32_t value) = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
     virtual void SetBool(const std::string& key, bool value) = 0;
+    // Drops every setting below the key; the key's own text stays.
+    virtual void ClearChildren(const std::string& key) = 0;
 
     virtual bool IsValid() = 0;
     virtual bool IsValid2() = 0;

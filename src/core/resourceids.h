@@ -625,5 +625,52 @@ inline constexpr int kLayoutDivisionsText = 3888;
 inline constexpr int kLayoutTriplets = 3889;
 inline constexpr int kLayoutMatchNote = 3890;
 inline constexpr int kLayoutDivisionFactor = 3603;
+// Display Preferences.
+inline constexpr int kDisplayPreferencesDialog = 4007;
+inline constexpr int kDisplayBarLineThickness = 3634;
+inline constexpr int kDisplayStaveLineThickness = 3633;
+inline constexpr int kDisplayLedgerLineThickness = 3632;
+inline constexpr int kDisplayStemLineThickness = 3631;
+inline constexpr int kDisplaySpaceAfterBarLine = 3630;
+inline constexpr int kDisplaySpaceBeforeBarLine = 3629;
+inline constexpr int kDisplayDefaultBeamExtension = 3628;
+inline constexpr int kDisplayMinBeamExtension = 3627;
+inline constexpr int kDisplayMaxBeamExtension = 3626;
+inline constexpr int kDisplayCurveAccuracy = 3625;
+inline constexpr int kDisplayMinimumRegionSpan = 3624;
+inline constexpr int kDisplayStartBarNumber = 3610;
+inline constexpr int kDisplayNumberFromBar = 3611;
+inline constexpr int kDisplayBarNumbersNone = 3621;
+inline constexpr int kDisplayBarNumbersAll = 3620;
+inline constexpr int kDisplayBarNumbersFirst = 3619;
+inline constexpr int kDisplayBarNumbersEvery = 3623;
+inline constexpr int kDisplayBarNumbersCustom = 3635;
+inline constexpr int kDisplayBarNumberInterval = 3622;
+inline constexpr int kDisplayCustomBarNumbers = 3636;
+inline constexpr int kDisplayMidiEvents = 3618;
+inline constexpr int kDisplayAllMidiEvents = 3617;
+inline constexpr int kDisplaySingleMidiEvent = 3616;
+inline constexpr int kDisplayMidiEventNumber = 3615;
+inline constexpr int kDisplayLayoutMarks = 3614;
+inline constexpr int kDisplaySquareTriplets = 3613;
+inline constexpr int kDisplayCancelKeySignatures = 3612;
+inline constexpr int kDisplayTabMatrix = 3270;
+
+// User Preferences.
+inline constexpr int kUserPreferencesDialog = 4059;
+inline constexpr int kUserPrefsMillimetres = 3591;
+inline constexpr int kUserPrefsZeroBasedPatches = 3647;
+inline constexpr int kUserPrefsAmerican = 3650;
+inline constexpr int kUserPrefsAudibleDrag = 3601;
+inline constexpr int kUserPrefsSnap = 3642;
+inline constexpr int kUserPrefsShowHandles = 3596;
+inline constexpr int kUserPrefsShowWarnings = 3597;
+inline constexpr int kUserPrefsOpenAtLastLocation = 3640;
+inline constexpr int kUserPrefsForceBlack = 3641;
+inline constexpr int kUserPrefsFollowPlayback = 3643;
+inline constexpr int kUserPrefsDisplayWhileRecording = 3600;
+inline constexpr int kUserPrefsRecentFiles = 3598;
+inline constexpr int kUserPrefsUndoSize = 3602;
+inline constexpr int kUserPrefsUndoSizeLabel = 3603;
 
 }  // namespace zt::ids

@@ -19,6 +19,8 @@
 #include "dlg/sysexdlg.h"
 #include "dlg/choosetrackdlg.h"
 #include "dlg/deletedlg.h"
+#include "dlg/displayprefsdlg.h"
+#include "dlg/userprefsdlg.h"
 #include "dlg/gotodlg.h"
 #include "dlg/insertdlg.h"
 #include "dlg/layoutdlg.h"
@@ -261,6 +263,25 @@ void Layout() {
     Snap(dialog, PicturePath(dlg::LayoutDlg::kResourceId));
 }
 
+// The preferences dialogs with every choice that enables more controls made.
+void DisplayPreferences() {
+    dlg::DisplayPreferencesArgs args;
+    args.barNumberType = 3;
+    args.everyNBars = 5;
+    args.midiEventsShown = true;
+    args.midiEventsMode = 1;
+    args.singleMidiEvent = 64;
+    dlg::DisplayPreferencesDlg dialog(nullptr, &args);
+    Snap(dialog, PicturePath(dlg::DisplayPreferencesDlg::kResourceId));
+}
+
+void UserPreferences() {
+    dlg::PreferencesArgs args;
+    args.undoListSize = 100;
+    dlg::PreferencesDlg dialog(nullptr, &args);
+    Snap(dialog, PicturePath(dlg::PreferencesDlg::kResourceId));
+}
+
 // The dialogs whose class sets them up; any other template is shown as it stands.
 const std::map<int, std::function<void()>>& OwnClasses() {
     static const std::map<int, std::function<void()>> classes = {
@@ -285,6 +306,8 @@ const std::map<int, std::function<void()>>& OwnClasses() {
         {dlg::DeleteDlg::kResourceId, DeleteRegion},
         {dlg::SelectDlg::kResourceId, Select},
         {dlg::LayoutDlg::kResourceId, Layout},
+        {dlg::DisplayPreferencesDlg::kResourceId, DisplayPreferences},
+        {dlg::PreferencesDlg::kResourceId, UserPreferences},
     };
     return classes;
 }
