@@ -185,15 +185,16 @@ TEST_F(MainWindow, WhilePlayingEditingAndOpeningAreGreyedButSaveAndZoomAreNot) {
     EXPECT_FALSE(Enabled(zt::cmd::kFileNew));
 }
 
-TEST_F(MainWindow, CommandsStillToComeAreInTheMenuButGreyed) {
+// Every menu command has its handler: with nothing to undo and nothing playing, only Undo,
+// Redo and Pause are greyed.
+TEST_F(MainWindow, AtRestOnlyUndoRedoAndPauseAreGreyed) {
     Open();
     owl::TWindowTester tester(*frame);
-    EXPECT_FALSE(Enabled(zt::cmd::kUserPreferences));
-    bool sawSave = false;
-    for (const auto& item : tester.OpenMenu(0)) {
-        if (item.id == static_cast<UINT>(zt::cmd::kFileSave)) sawSave = item.enabled;
-    }
-    EXPECT_TRUE(sawSave);
+    std::vector<UINT> greyed;
+    for (int menu = 0; menu < 8; ++menu)
+        for (const auto& item : tester.OpenMenu(menu))
+            if (item.id != 0 && !item.enabled) greyed.push_back(item.id);
+    EXPECT_EQ(greyed, (std::vector<UINT>{zt::cmd::kEditUndo, zt::cmd::kEditRedo, zt::cmd::kPause}));
 }
 
 TEST_F(MainWindow, HelpAboutShowsTheBuildNumberAndLabelAndEndsWithOk) {

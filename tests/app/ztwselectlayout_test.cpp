@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/commandids.h"
+#include "core/iselectlist.h"
 #include "dlg/layoutdlg.h"
 #include "dlg/selectdlg.h"
 #include "display/displaylist.h"
