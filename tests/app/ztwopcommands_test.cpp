@@ -278,7 +278,9 @@ TEST_F(OperationCommands, UndoNeedsThreeRecordsAndNamesTheLastOperation) {
         Song()->StartNewOperation("Move Note");
         note->BuildUndoObject();
         note->SetTick(tick);
-        if (Undo().GetUndoCount() < 3) EXPECT_EQ(Enabler(cmd::kEditUndo).Enabled(), std::optional<bool>(false));
+        if (Undo().GetUndoCount() < 3) {
+            EXPECT_EQ(Enabler(cmd::kEditUndo).Enabled(), std::optional<bool>(false));
+        }
     }
     undo = Enabler(cmd::kEditUndo);
     EXPECT_EQ(undo.Enabled(), std::optional<bool>(true));
