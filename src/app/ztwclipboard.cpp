@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ztwbase.h"
+#include "core/icontext.h"
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/iconfig.h"
@@ -56,8 +57,6 @@ namespace {
 constexpr const char* kClipboardProduct = "Zentavo";
 constexpr int kNativeFileKind = 0;
 constexpr int kClipboardRevision = 74;
-constexpr int kScreenOutputMode = 1;
-constexpr int kMetafileOutputMode = 4;
 // "MetaFile.RecalcPage": how the page window catches up after the page was drawn elsewhere.
 constexpr int kRecalcDrawNow = 1;
 constexpr int kRecalcRebuild = 2;
@@ -71,7 +70,7 @@ std::string ClipboardCaption() { return owl::LoadString(zt::ids::kProductNameStr
 class OutputModeScope {
 public:
     OutputModeScope(zt::IContext& context, int mode) : m_context(context) { m_context.SetDrawTarget(mode); }
-    ~OutputModeScope() { m_context.SetDrawTarget(kScreenOutputMode); }
+    ~OutputModeScope() { m_context.SetDrawTarget(zt::kScreenTarget); }
     OutputModeScope(const OutputModeScope&) = delete;
     OutputModeScope& operator=(const OutputModeScope&) = delete;
 
@@ -375,7 +374,7 @@ void CZTBaseWnd::ClearSelection() {
 void CZTBaseWnd::CopyPageAsMetaFile(const std::string& fileName) {
     if (!m_pageWindow) return;
     {
-        OutputModeScope output(*m_context, kMetafileOutputMode);
+        OutputModeScope output(*m_context, zt::kMetafileTarget);
         const owl::TSize extents = PictureExtents(*m_context);
         owl::TMetaFileDC dc(fileName, extents);
         m_pageWindow->SetWorld(dc);
@@ -413,7 +412,7 @@ void CZTBaseWnd::CmWriteMetaFile() {
     auto config = m_context->GetConfig();
     if (config->GetBool("MetaFile.WriteToFile", false)) {
         const std::string name = config->GetString("MetaFile.FileName", "c:\\zt.wmf");
-        OutputModeScope output(*m_context, kMetafileOutputMode);
+        OutputModeScope output(*m_context, zt::kMetafileTarget);
         owl::TMetaFileDC dc(name, PictureExtents(*m_context));
         m_pageWindow->SetWorld(dc);
         m_pageWindow->DoPage(dc);
@@ -427,7 +426,7 @@ void CZTBaseWnd::CmWriteMetaFile() {
         if (CloseClipboard() == FALSE)
             ::MessageBox(this, "Writing Meta File To Clipboard", "Error closing clipboard", MB_OK);
     }
-    m_context->SetDrawTarget(kScreenOutputMode);
+    m_context->SetDrawTarget(zt::kScreenTarget);
     ApplyMetaFileRecalc();
 }
 

@@ -40,6 +40,12 @@ class TWindow;
 
 namespace zt {
 
+// What the page is drawn for (IContext::GetDrawTarget); the metafile target also serves the
+// clipboard's page picture.
+inline constexpr int kScreenTarget = 1;
+inline constexpr int kPrinterTarget = 2;
+inline constexpr int kMetafileTarget = 4;
+
 class IConfig;
 class INotifier;
 class IUndoManager;
@@ -215,7 +221,7 @@ public:
     virtual int ExchangeEditMode(int mode) = 0;
     // Keeps its own copy of the font; the caller keeps the argument.
     virtual void SetStaveTitleFont(const IFont* font) = 0;
-    // 1 screen, 2 printer, 4 metafile or clipboard.
+    // kScreenTarget, kPrinterTarget or kMetafileTarget (below).
     virtual void SetDrawTarget(int target) = 0;
     virtual void SetWidth(int width) = 0;
     virtual void SetStaveTitlePosition(int position) = 0;

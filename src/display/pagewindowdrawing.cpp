@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kPrinterTarget = 2;
-constexpr int kMetafileTarget = 4;
 
 // A music font's em is 5.29 stave spacings.
 constexpr double kMusicFontEm = -5.29;
@@ -165,7 +163,7 @@ void PageWindow::EndDraw(owl::TDC& dc) {
     if (!m_pass.open)
         return;
     // A metafile keeps the music font selected for whoever draws on after the page.
-    dc.SelectObject(m_context->GetDrawTarget() == kMetafileTarget ? musicFont : m_pass.savedFont);
+    dc.SelectObject(m_context->GetDrawTarget() == zt::kMetafileTarget ? musicFont : m_pass.savedFont);
     dc.SetBkMode(m_pass.bkMode);
     dc.SetTextAlign(m_pass.textAlign);
     m_pass = DrawPass{};
@@ -186,7 +184,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
     // On the screen a bar under two pixels wide would come out one or two pixels wide by where
     // it falls; the hairline alone gives every such bar the same weight.
     owl::TPoint extent[2] = {{0, 0}, {width, 0}};
-    if (m_context->GetDrawTarget() != kPrinterTarget && m_context->GetDrawTarget() != kMetafileTarget)
+    if (m_context->GetDrawTarget() != zt::kPrinterTarget && m_context->GetDrawTarget() != zt::kMetafileTarget)
         dc.LPtoDP(extent, 2);
     const bool hairline = lineFix && std::abs(extent[1].x - extent[0].x) < 2;
     if (!hairline)
@@ -201,7 +199,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
 void PageWindow::DrawHandle(owl::TDC& dc, int x, int y, bool selected) {
     // Handles belong to the screen; a printed page or a picture of it has none.
     const int target = m_context->GetDrawTarget();
-    if (target == kPrinterTarget || target == kMetafileTarget)
+    if (target == zt::kPrinterTarget || target == zt::kMetafileTarget)
         return;
     SetWorld(dc);
     owl::TPoint centre(x, y);
@@ -399,7 +397,7 @@ void PageWindow::DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, 
     // viewport and get a window of the same extent, the screen draws in pixels.
     owl::TDCStateGuard state(dc);
     const int target = m_context->GetDrawTarget();
-    if (target == kPrinterTarget || target == kMetafileTarget)
+    if (target == zt::kPrinterTarget || target == zt::kMetafileTarget)
         dc.SetWindowExt(dc.GetViewportExt());
     else
         dc.SetMapMode(MM_TEXT);

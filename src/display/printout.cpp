@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kPrintoutScreenMode = 1;
-constexpr int kPrintoutPrinterMode = 2;
-
 // Made at the start of each printed page: however the page ends, the screen's output mode and
 // the page the user had are back, laid out for the screen, and the screen's page is rebuilt
 // before it is next drawn (the list holds the printed page's objects now).
@@ -20,7 +17,7 @@ class PrintPageRestorer {
 public:
     PrintPageRestorer(zt::IContext& context, int savedPage) : m_context(context), m_savedPage(savedPage) {}
     ~PrintPageRestorer() {
-        m_context.SetDrawTarget(kPrintoutScreenMode);
+        m_context.SetDrawTarget(zt::kScreenTarget);
         PageWindow* window = m_context.GetPageWindow();
         PageTable* table = m_context.GetBarLayoutTable();
         if (table) table->LayoutPages(m_savedPage);
@@ -65,7 +62,7 @@ void Printout::PrintPage(int page, owl::TRect&, unsigned) {
     PageTable* table = m_context->GetBarLayoutTable();
     if (!window || !table) return;
     const int saved = m_context->GetPageCount();
-    m_context->SetDrawTarget(kPrintoutPrinterMode);
+    m_context->SetDrawTarget(zt::kPrinterTarget);
     PrintPageRestorer restorer(*m_context, saved);
     table->LayoutPages(page);
     window->SetWorld(*DC);

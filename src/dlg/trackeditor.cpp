@@ -21,8 +21,6 @@ constexpr int kNoteType = 15;
 constexpr int kBeamType = 9;
 constexpr int kTieType = 7;
 constexpr int kSlurType = 8;
-constexpr int kPrinterTarget = 2;
-constexpr int kMetafileTarget = 4;
 
 struct OneBased {
     int channel = 0;
@@ -64,7 +62,7 @@ COLORREF ColourShown(const IContext& context, const Track& track) {
     const auto* settings = context.GetAppSettings();
     const int target = context.GetDrawTarget();
     const bool black = settings != nullptr && settings->printAllColorsBlack &&
-                       (target == kPrinterTarget || target == kMetafileTarget);
+                       (target == zt::kPrinterTarget || target == zt::kMetafileTarget);
     return black ? 0 : track.GetColor();
 }
 

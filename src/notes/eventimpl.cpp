@@ -21,7 +21,6 @@ namespace {
 
 std::atomic<int> g_lowestPitch{1};
 
-constexpr int kScreenTarget = 1;
 constexpr int kControlChangeType = 6;
 constexpr int kEventChangedAction = static_cast<int>(zt::ActionType::Changed);
 // Markers of every event show from this "Display.MidiEvents" value on.
@@ -140,7 +139,7 @@ int EventImpl::GetY() const {
 
 zt::DisplayObjectList EventImpl::CreateDisplayObjects() {
     const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (!settings || m_context->GetDrawTarget() != kScreenTarget) return {};
+    if (!settings || m_context->GetDrawTarget() != zt::kScreenTarget) return {};
     const int shown = settings->MidiEvents;
     const bool isControlChange = GetObjectType() == kControlChangeType;
     const bool visible = isControlChange

@@ -6,16 +6,13 @@
 
 namespace {
 
-constexpr int kScreenOutput = 1;
-constexpr int kPrinterOutput = 2;
-constexpr int kMetafileOutput = 4;
 
 }  // namespace
 
 bool zt::IsStaveShownOnTarget(const IContext& context, const Stave& stave, bool otherTargetsShow) {
     const int target = context.GetDrawTarget();
-    if (target == kScreenOutput || target == kMetafileOutput) return stave.IsVisible();
-    if (target == kPrinterOutput) return stave.IsPrintable();
+    if (target == zt::kScreenTarget || target == zt::kMetafileTarget) return stave.IsVisible();
+    if (target == zt::kPrinterTarget) return stave.IsPrintable();
     return otherTargetsShow;
 }
 

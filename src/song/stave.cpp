@@ -38,8 +38,6 @@ constexpr int StaveBraceKind = 2021;
 constexpr int StaveBarKind = 2023;
 constexpr int BarNumberKind = 2024;
 
-constexpr int MetafileTarget = 4;
-
 // Characters of the music font.
 constexpr char ClefGlyphs[] = {'G', 'F', 'C', 'D', 'B'};
 constexpr char BraceGlyph = static_cast<char>(0xB4);
@@ -304,7 +302,7 @@ void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
     std::optional<owl::TFont> musicFont;
     std::optional<owl::TSelectGuard<HFONT>> musicFontGuard;
     auto* view = PageView();
-    if (m_context->GetDrawTarget() == MetafileTarget && view) {
+    if (m_context->GetDrawTarget() == zt::kMetafileTarget && view) {
         musicFont.emplace(view->GetMusicFont());
         musicFontGuard.emplace(dc, static_cast<HFONT>(*musicFont));
     }

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int StaveListScreenTarget = 1;
-constexpr int StaveListPrinterTarget = 2;
-constexpr int StaveListMetafileTarget = 4;
 
 int NumberOf(const std::shared_ptr<Stave>& stave, int fallback) { return stave ? stave->GetNumber() : fallback; }
 
@@ -136,9 +133,9 @@ std::shared_ptr<Stave> StaveList::SetCurrentStave(const std::shared_ptr<Stave>& 
 std::shared_ptr<Stave> StaveList::SetCurrentStaveByNumber(int number) { return SetCurrentStave(FindStaveByNumber(number)); }
 
 bool StaveList::IsShown(const Stave& stave) const {
-    const int target = m_context ? m_context->GetDrawTarget() : StaveListScreenTarget;
-    if (target == StaveListScreenTarget || target == StaveListMetafileTarget) return stave.IsVisible();
-    if (target == StaveListPrinterTarget) return stave.IsPrintable();
+    const int target = m_context ? m_context->GetDrawTarget() : zt::kScreenTarget;
+    if (target == zt::kScreenTarget || target == zt::kMetafileTarget) return stave.IsVisible();
+    if (target == zt::kPrinterTarget) return stave.IsPrintable();
     return true;
 }
 

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int TrackScreenTarget = 1;
-constexpr int TrackPrinterTarget = 2;
-constexpr int TrackMetafileTarget = 4;
 
 }  // namespace
 
@@ -83,7 +80,7 @@ std::shared_ptr<Track> MakeTrack(zt::IContext* context, zt::INotifier* notifier,
 COLORREF Track::GetDisplayColor() const {
     if (!m_context) return m_color;
     const int target = m_context->GetDrawTarget();
-    if (target != TrackPrinterTarget && target != TrackMetafileTarget) return m_color;
+    if (target != zt::kPrinterTarget && target != zt::kMetafileTarget) return m_color;
     // Without loaded preferences the preference's default (on) holds.
     const AppSettings* preferences = m_context->GetAppSettings();
     const bool allBlack = preferences ? preferences->printAllColorsBlack : true;
@@ -91,8 +88,8 @@ COLORREF Track::GetDisplayColor() const {
 }
 
 bool Track::IsShownInOutput() const {
-    const int target = m_context ? m_context->GetDrawTarget() : TrackScreenTarget;
-    return target == TrackPrinterTarget ? m_flags.printable : m_flags.visible;
+    const int target = m_context ? m_context->GetDrawTarget() : zt::kScreenTarget;
+    return target == zt::kPrinterTarget ? m_flags.printable : m_flags.visible;
 }
 
 // Setters
