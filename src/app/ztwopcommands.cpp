@@ -131,7 +131,8 @@ void CZTBaseWnd::CmTranspose() {
         TransposeRequest request;
         request.amount = args.octaves * 12 + args.semitones;
         request.preferSharps = args.accidentals == 0 ? 1 : 0;
-        song->TransposeSelection(request, args.transposeKeySignatures, args.diatonic == 0);
+        const bool chromatic = args.diatonic != 0;
+        song->TransposeSelection(request, args.transposeKeySignatures, chromatic);
     }
     RedrawPage();
 }

@@ -217,7 +217,8 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
                                             }});
         Run(cmd::kTranspose);
     }
-    EXPECT_EQ(note->GetPitch(), 62);
+    // "Diatonic" is the default: two stave steps from C is E.
+    EXPECT_EQ(note->GetPitch(), 64);
     EXPECT_EQ(Undo().GetUndoDescription(), "Transpose");
     EXPECT_FALSE(Ctx().GetAppSettings()->warnBeforeTransposing);
     seen.clear();
@@ -227,6 +228,38 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
         Run(cmd::kTranspose);
     }
     EXPECT_EQ(seen, std::vector<int>{dlg::TransposeDlg::kResourceId});
+}
+
+TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSteps) {
+    Ctx().GetAppSettings()->warnBeforeTransposing = false;
+    struct Case {
+        bool chromatic;
+        const char* octaves;
+        const char* semitones;
+        int pitch;
+    } const cases[] = {
+        {true, "0", "7", 67},   // C up a fifth is G
+        {false, "0", "7", 72},  // seven stave steps: the C an octave up
+        {true, "1", "-1", 71},  // twelve less one semitone: B
+        {false, "0", "-2", 57}, // two stave steps down: A
+    };
+    for (const auto& c : cases) {
+        Song()->GetSelectList()->Clear();
+        auto note = SelectedNote(0);
+        int shown = 0;
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        t.Type(dlg::TransposeDlg::kOctavesId, c.octaves);
+                                        t.Type(dlg::TransposeDlg::kSemitonesId, c.semitones);
+                                        t.Click(c.chromatic ? dlg::TransposeDlg::kChromaticId
+                                                            : dlg::TransposeDlg::kDiatonicId);
+                                        t.Press(IDOK);
+                                    }},
+                                    dlg::TransposeDlg::kResourceId);
+        Run(cmd::kTranspose);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(note->GetPitch(), c.pitch) << (c.chromatic ? "chromatic " : "diatonic ") << c.octaves << " "
+                                             << c.semitones;
+    }
 }
 
 TEST_F(OperationCommands, TransposeWithAKeySignatureSelectedNeverWarns) {
