@@ -27,6 +27,7 @@
 #include "dlg/warningdlg.h"
 #include "notation/keysig.h"
 #include "notation/notationclasses.h"
+#include "notation/timesig.h"
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/kit/commandenabler.h"
@@ -106,37 +107,51 @@ protected:
     std::shared_ptr<Stave> stave;
 };
 
-TEST_F(OperationCommands, ShiftMovesByBarsThenByTicksAndNothingOpensNoOperation) {
+TEST_F(OperationCommands, ShiftMovesByBarsAndBeatsOfTheTimeSignatureInForce) {
     auto note = SelectedNote(240);
-    const int crotchet = Song()->GetCrotchetDuration();
-    const int barLength = Song()->GetGlobalList()->BarToTime(1, crotchet) - Song()->GetGlobalList()->BarToTime(0, crotchet);
-    int shown = 0;
-    const auto shift = [&](const char* bars, const char* beats) {
-        return AnswerDialogs(shown, {[=](owl::TDialog&, owl::TDialogTester& t) {
-                                 t.Type(dlg::ShiftDlg::kBarsId, bars);
-                                 t.Type(dlg::ShiftDlg::kBeatsId, beats);
-                                 t.Press(IDOK);
-                             }},
-                             dlg::ShiftDlg::kResourceId);
+    ASSERT_EQ(Song()->GetCrotchetDuration(), 240);
+    // 4/4 up to bar 4, then 6/8: a beat is a crotchet and then a quaver.
+    ASSERT_EQ(Song()->GetGlobalList()->BarToTime(1, 240), 960);
+    CreateTimeSig(&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager(), 3840, 6, 8, false)->AddToSongList(0);
+    struct Case {
+        const char* bars;
+        const char* beats;
+        int tick;
+    } const steps[] = {
+        {"1", "0", 1200},  // the same place in the next bar
+        {"0", "1", 1440},  // one crotchet
+        {"1", "2", 2880},  // a bar and two crotchets
+        {"1", "1", 3960},  // into the 6/8 bar: its start plus one quaver
     };
-    {
-        auto person = shift("1", "0");
+    int shown = 0;
+    for (const auto& step : steps) {
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        t.Type(dlg::ShiftDlg::kBarsId, step.bars);
+                                        t.Type(dlg::ShiftDlg::kBeatsId, step.beats);
+                                        t.Press(IDOK);
+                                    }},
+                                    dlg::ShiftDlg::kResourceId);
         Run(cmd::kShift);
+        EXPECT_EQ(note->GetTick(), step.tick) << step.bars << " bars " << step.beats << " beats";
     }
-    EXPECT_EQ(note->GetTick(), 240 + barLength);
-    {
-        auto person = shift("0", "120");
-        Run(cmd::kShift);
-    }
-    EXPECT_EQ(note->GetTick(), 360 + barLength);
+    EXPECT_EQ(shown, 4);
     EXPECT_EQ(Undo().GetUndoDescription(), "Shift");
+}
+
+TEST_F(OperationCommands, ShiftByNothingOpensNoOperation) {
+    auto note = SelectedNote(240);
     const int records = Undo().GetUndoCount();
-    {
-        auto person = shift("0", "0");
-        Run(cmd::kShift);
-    }
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                    t.Type(dlg::ShiftDlg::kBarsId, "0");
+                                    t.Type(dlg::ShiftDlg::kBeatsId, "0");
+                                    t.Press(IDOK);
+                                }},
+                                dlg::ShiftDlg::kResourceId);
+    Run(cmd::kShift);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(note->GetTick(), 240);
     EXPECT_EQ(Undo().GetUndoCount(), records);
-    EXPECT_EQ(shown, 3);
 }
 
 TEST_F(OperationCommands, CompressExpandAlwaysOpensWithItsDefaults) {
