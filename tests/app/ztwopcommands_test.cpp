@@ -184,6 +184,23 @@ TEST_F(OperationCommands, CompressExpandAlwaysOpensWithItsDefaults) {
     EXPECT_EQ(shown, 2);
 }
 
+TEST_F(OperationCommands, CompressExpandScalesTheIntervalFromTheFirstSelectedNote) {
+    auto first = SelectedNote(0, 35);
+    auto second = SelectedNote(240, 36);
+    ASSERT_EQ(second->GetPitch(), 62);
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                    t.Type(dlg::CompressDlg::kPitchPercentId, "200");
+                                    t.Press(IDOK);
+                                }},
+                                dlg::CompressDlg::kResourceId);
+    Run(cmd::kCompressExpand);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(first->GetPitch(), 60);
+    EXPECT_EQ(second->GetPitch(), 64) << "a whole tone at 200 % is a major third";
+    EXPECT_EQ(second->GetTick(), 240);
+}
+
 TEST_F(OperationCommands, QuantiseThatLeavesEverythingAloneChangesNothing) {
     auto note = SelectedNote(250);
     const int records = Undo().GetUndoCount();
