@@ -158,13 +158,23 @@ TEST_F(Preferences, DisplayCancelChangesNothing) {
     EXPECT_FALSE(List().NeedsRebuild());
 }
 
-TEST_F(Preferences, UserPatchesChoiceSetsOneBasedPatches) {
-    for (const auto& [button, oneBased] : {std::pair{User::kZeroBasedId, true}, std::pair{User::kZeroBasedId + 1, false}}) {
+TEST_F(Preferences, UserPatchesChoiceSetsThePatchNumbering) {
+    struct Case {
+        int button;
+        bool oneBased;
+    } const cases[] = {{User::kZeroBasedId, false}, {User::kZeroBasedId + 1, true}, {User::kZeroBasedId, false}};
+    for (const auto& c : cases) {
         Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
-            t.Click(button);
+            t.Click(c.button);
             t.Press(IDOK);
         });
-        EXPECT_EQ(Context().GetAppSettings()->oneBasedPatches, oneBased);
+        EXPECT_EQ(Context().GetAppSettings()->oneBasedPatches, c.oneBased) << c.button;
+        // The dialog opens again on the numbering in force.
+        Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
+            EXPECT_TRUE(Checked(t, c.button));
+            EXPECT_FALSE(Checked(t, c.oneBased ? User::kZeroBasedId : User::kZeroBasedId + 1));
+            t.Press(IDCANCEL);
+        });
     }
 }
 
@@ -272,7 +282,7 @@ TEST_F(Preferences, UserCancelChangesNothing) {
     Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
         t.Click(User::kMillimetresId + 2);
         t.Click(User::kAmericanId);
-        t.Click(oneBased ? User::kZeroBasedId + 1 : User::kZeroBasedId);
+        t.Click(oneBased ? User::kZeroBasedId : User::kZeroBasedId + 1);
         t.Type(User::kRecentFilesId, "1");
         t.Press(IDCANCEL);
     });
