@@ -140,6 +140,42 @@ TEST_F(Preferences, DisplayLimitsStoredValuesThatAreOutOfRange) {
     EXPECT_EQ(Shown().CurveAccuracy, 0);
 }
 
+// Typed numbers out of range are not refused: OK stores them limited to their ranges.
+TEST_F(Preferences, DisplayOkLimitsTypedNumbersToTheirRanges) {
+    struct Case {
+        int id;
+        const char* typed;
+        std::function<int()> stored;
+        int want;
+    };
+    const Case cases[] = {
+        {Display::kBarLineThicknessId, "30", [&] { return Shown().BarLineThickness; }, 20},
+        {Display::kBarLineThicknessId, "-3", [&] { return Shown().BarLineThickness; }, 0},
+        {zt::ids::kDisplayMinimumRegionSpan, "5000", [&] { return Shown().MinimumRegionSpan; }, 960},
+        {Display::kEventNumberId, "0", [&] { return Shown().MidiEvents; }, 1},
+        {Display::kEventNumberId, "200", [&] { return Shown().MidiEvents; }, 127},
+        {Display::kIntervalId, "1", [&] { return Layout().barNumberInterval; }, 2},
+        {Display::kIntervalId, "5000", [&] { return Layout().barNumberInterval; }, 999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.typed);
+        bool ended = false;
+        Answer(zt::cmd::kDisplayPreferences, [&](owl::TDialogTester& t) {
+            if (c.id == Display::kEventNumberId) {
+                if (!Checked(t, Display::kMidiEventsId)) t.Click(Display::kMidiEventsId);
+                t.Click(Display::kSingleEventId);
+            }
+            if (c.id == Display::kIntervalId) t.Click(Display::kEveryId);
+            t.Type(c.id, c.typed);
+            t.Press(IDOK);
+            ended = t.Dialog().IsEnded();
+        });
+        EXPECT_TRUE(ended) << "refused";
+        EXPECT_EQ(c.stored(), c.want);
+    }
+    EXPECT_EQ(Config().GetInt("Display.MidiEvents", -9), 127);
+}
+
 TEST_F(Preferences, DisplayCancelChangesNothing) {
     ASSERT_TRUE(Song());
     const BarNumberType type = Layout().barNumberType;
