@@ -103,8 +103,11 @@ int Lyric::GetY() const {
 }
 
 std::vector<zt::DisplayPlacement> Lyric::Placements() const {
+    // Without a line holding the tick on a shown stave there is nothing to offset from.
+    const int lineX = GetX();
+    if (lineX < 0) return {};
     const int y = GetY();
-    const int x = GetX() + m_horizontalOffset;
+    const int x = lineX + m_horizontalOffset;
     if (x < 0 && y < 0) return {};
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }

@@ -127,7 +127,9 @@ owl::TRect Ornament::GetBoundingRect() const {
         const char glyph = static_cast<char>(m_glyph);
         w = dc.GetTextExtent(std::string(1, glyph)).cx;
     }
-    return {-half, -(2 * half + 4 * s), w + half, s};
+    // A rest is centred on its staff position: the short ones reach up to three spacings below.
+    const int below = IsRestGlyph(m_glyph) ? 4 * s : s;
+    return {-half, -(2 * half + 4 * s), w + half, below};
 }
 
 void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {

@@ -216,6 +216,7 @@ TEST_F(TextsTest, LyricsStandHalfASpacingAStepFromTheReferenceLine) {
     EXPECT_EQ(MakeLyric(100, 36)->GetY(), reference - 50);
     world.page.lineEnd = 50;
     EXPECT_TRUE(MakeLyric(100, 35)->Placements().empty()) << "not on the page";
+    EXPECT_TRUE(MakeLyric(100, 35, 300)->Placements().empty()) << "an offset from no line places nothing";
     world.page.lineEnd = 1 << 20;
     const auto left = MakeLyric(100, 35, -300)->Placements();
     ASSERT_EQ(left.size(), 1u) << "a negative x alone still shows";
