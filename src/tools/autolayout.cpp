@@ -374,8 +374,10 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
         const int bar = globals.TimeToBar(pos, m_crotchet);
         const int barLength = globals.GetBarLengthAt(pos, m_crotchet);
         const int offset = pos - globals.BarToTime(bar, m_crotchet);
+        // A rest never crosses the bar line: it fits in what is left of the bar.
+        const int roomInBar = barLength - offset;
         int size = 4 * m_crotchet;
-        while (size > unit && (offset % size != 0 || size > barLength || size > remaining)) size /= 2;
+        while (size > unit && (offset % size != 0 || size > roomInBar || size > remaining)) size /= 2;
         const RestChoice rest = RestForSize(size, m_crotchet);
         if (rest.glyph != 0 && m_restCreator) m_restCreator(track, stave, pos, rest.displayPitch, rest.glyph);
         pos += size;

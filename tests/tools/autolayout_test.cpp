@@ -11,6 +11,7 @@
 #include "core/iselectlist.h"
 #include "dlg/autolayoutdlg.h"
 #include "notation/ornament.h"
+#include "notation/timesig.h"
 #include "notes/beam.h"
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
@@ -241,6 +242,17 @@ TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
 
     world.song->Undo();
     EXPECT_EQ(DumpSongState(*world.song), before);
+}
+
+TEST_F(AutoLayoutTest, RestsStopAtTheBarLineOfAThreeFourBar) {
+    CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 0, 3, 4, false)->AddToSongList(0);
+    // Bars of 720: the gap runs from the third beat of the first bar to the third of the second.
+    Played({.tick = 0, .duration = 480});
+    Played({.tick = 1200, .duration = 240});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:35/480u r480:116 r720:114 n1200:35/240u");
 }
 
 TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
