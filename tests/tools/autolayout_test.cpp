@@ -136,6 +136,53 @@ TEST_P(AutoLayoutStep, TurnsPlayedNotesIntoNotation) {
 INSTANTIATE_TEST_SUITE_P(Steps, AutoLayoutStep, ::testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Rhythms as a player leaves them, a little early, late, short or held, through every step
+// with the options' defaults: the notes written are the rhythm meant.
+struct PlayedRhythm {
+    const char* name;
+    std::vector<NoteSpec> played;
+    const char* expected;
+};
+
+const PlayedRhythm kPlayedRhythms[] = {
+    {"DottedQuaverAndSemiquaverThenACrotchet",
+     {{.tick = 3, .tone = 35, .duration = 165}, {.tick = 185, .tone = 36, .duration = 50},
+      {.tick = 238, .tone = 37, .duration = 220}},
+     "n0:35/180u= n180:36/60u= n240:37/240u"},
+    {"SemiquaverAndDottedQuaver",
+     {{.tick = 2, .tone = 35, .duration = 55}, {.tick = 62, .tone = 37, .duration = 170},
+      {.tick = 245, .tone = 36, .duration = 230}},
+     // Each piece starts on a multiple of itself: the dot is written as a tied quaver.
+     "n0:35/60u= n60:37/60u~= n120:37/120u= n240:36/240u"},
+    {"FourSemiquaversUnevenlyPlayed",
+     {{.tick = 5, .tone = 35, .duration = 55}, {.tick = 58, .tone = 36, .duration = 50},
+      {.tick = 125, .tone = 37, .duration = 52}, {.tick = 178, .tone = 38, .duration = 60}},
+     "n0:35/60u= n60:36/60u= n120:37/60u= n180:38/60u="},
+    {"DottedCrotchetAndQuaver",
+     {{.tick = 0, .tone = 35, .duration = 350}, {.tick = 365, .tone = 36, .duration = 110},
+      {.tick = 475, .tone = 37, .duration = 470}},
+     "n0:35/360u n360:36/120u n480:37/480u"},
+    {"AQuaverASemiquaverRestAndASemiquaver",
+     {{.tick = 0, .tone = 35, .duration = 110}, {.tick = 182, .tone = 36, .duration = 55},
+      {.tick = 240, .tone = 37, .duration = 230}},
+     "n0:35/120u= r120:118 n180:36/60u= n240:37/240u"},
+    {"QuaversPlayedLegatoAndDetached",
+     {{.tick = 0, .tone = 35, .duration = 130}, {.tick = 118, .tone = 36, .duration = 95},
+      {.tick = 244, .tone = 37, .duration = 125}, {.tick = 362, .tone = 38, .duration = 100}},
+     "n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u="},
+};
+
+class AutoLayoutPlayed : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRhythm> {};
+
+TEST_P(AutoLayoutPlayed, WritesTheRhythmMeant) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rhythms, AutoLayoutPlayed, ::testing::ValuesIn(kPlayedRhythms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AutoLayoutTest, BeamsFollowTheBeatAndTheirStemsTheMiddleLine) {
     for (int tick : {0, 120, 240, 360}) Played({.tick = tick, .tone = 45, .duration = 120});
     AutoLayoutArgs args = NothingOn();
