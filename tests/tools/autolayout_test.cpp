@@ -10,6 +10,7 @@
 
 #include "core/iselectlist.h"
 #include "dlg/autolayoutdlg.h"
+#include "notation/clef.h"
 #include "notation/ornament.h"
 #include "notation/timesig.h"
 #include "notes/beam.h"
@@ -220,6 +221,24 @@ TEST_F(AutoLayoutTest, OnABassStaveTheMiddleLineIsTheD) {
     args.AutoOrient = true;
     Run(args);
     EXPECT_EQ(Notation(), "n0:29/240u n240:30/240d");
+}
+
+TEST_F(AutoLayoutTest, StemsFollowAClefChangeOnTheirOwnStave) {
+    Stave::Layout layout;
+    auto other = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, "Other", 0);
+    world.song->GetStaveList()->AddStave(other);
+    world.song->AddToList(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), other, 240, 1));
+    world.song->AddToList(
+        CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), world.stave, 480, 1));
+    Played({.tick = 0, .tone = 30, .stemDirection = Note::StemDown});
+    Played({.tick = 240, .tone = 42});
+    Played({.tick = 480, .tone = 30});
+    Played({.tick = 720, .tone = 27, .stemDirection = Note::StemDown});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    // Treble up to the clef at 480 (middle line 41), bass from there on (29).
+    EXPECT_EQ(Notation(), "n0:30/240u n240:42/240d n480:30/240d n720:27/240u");
 }
 
 TEST_F(AutoLayoutTest, TiedChainsMergeWhileTheyAreContiguousOnOneStep) {
