@@ -254,7 +254,20 @@ void CZTBaseWnd::EvDropFiles(owl::TDropInfo dropInfo) {
     if (!paths.empty()) OpenSongFile(paths.front(), static_cast<int>(MidiFilterKind::Default));
 }
 
+bool CZTBaseWnd::EvCommand(int id, int notifyCode) {
+    if (m_busy) return true;
+    return owl::TFrameWindow::EvCommand(id, notifyCode);
+}
+
+bool CZTBaseWnd::EvCommandEnable(owl::TCommandEnabler& enabler) {
+    if (!m_busy) return owl::TFrameWindow::EvCommandEnable(enabler);
+    enabler.Enable(false);
+    return true;
+}
+
 bool CZTBaseWnd::CanClose() {
+    // Closing would take the song away from the Auto Layout worker.
+    if (m_busy) return false;
     auto config = m_context->GetConfig();
     const int ticks = m_context->GetTicksPerDivision() > 0 ? m_context->GetTicksPerDivision() : m_lastTicksPerDivision;
     if (ticks > 0) config->SetInt("Limits.DivisionGap", m_context->GetCrotchetDuration() / ticks);

@@ -58,6 +58,10 @@ public:
 
     void SetupWindow() override;
     bool CanClose() override;
+    // While Auto Layout runs, its worker owns the song: every command that reaches the frame,
+    // also through the messages handled during the run, is refused, and menus show it greyed.
+    bool EvCommand(int id, int notifyCode) override;
+    bool EvCommandEnable(owl::TCommandEnabler& enabler) override;
     void EvSize(UINT sizeType, const owl::TSize& size) override;
     void EvSetFocus(owl::TWindow* lostFocus) override;
     // The mouse over another window than the page: the tool's user cursor goes, and a note

@@ -57,6 +57,17 @@ int AutomaticGrid(int start, int length, int crotchet) {
     return grid;
 }
 
+// The automatic grid of the written notes, for starts and lengths alike: the largest
+// halving that the note (with slack) still fills, so that a semiquaver keeps its place
+// between two beats and a dotted quaver its dot, at most a semiquaver; from a crotchet on,
+// half a crotchet, where a note a little early or late still lands on its beat.
+int WrittenGrid(int start, int length, int crotchet) {
+    if (length >= crotchet) return crotchet / 2;
+    int grid = start;
+    while (2 * grid <= length && grid < crotchet / 4) grid *= 2;
+    return grid;
+}
+
 // The largest halving of a breve, not above the smallest piece, that starts on a multiple
 // of itself in the bar and fits both the bar and what remains (dotted: 3/2 of it fits).
 int LargestFit(int breve, int smallest, int position, int barLength, int remaining, bool dotted) {
@@ -137,7 +148,7 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     }
     const int smallest = crotchet / 16;
     const int slack = VisualSlack(request.staccato, crotchet);
-    const int grid = request.automatic ? AutomaticGrid(smallest, m_duration + slack, crotchet) : request.grid;
+    const int grid = request.automatic ? WrittenGrid(smallest, m_duration + slack, crotchet) : request.grid;
     // Without a positive grid and smallest piece neither the rounding nor the halving ends.
     if (grid <= 0 || smallest <= 0) return;
 

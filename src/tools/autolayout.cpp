@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <boost/log/trivial.hpp>
@@ -75,6 +78,42 @@ std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects(ISong& song) {
     return objects;
 }
 
+}  // namespace
+
+// The song's bar and beat answers, each asked of the global list once per tick or bar: the
+// staves of a score share their ticks, and the run changes no time signature.
+class BarsAndBeats {
+public:
+    BarsAndBeats(const GlobalList& globals, int crotchet) : m_globals(globals), m_crotchet(crotchet) {}
+
+    int TimeToBar(int tick) {
+        return Remember(m_bars, tick, [this](int at) { return m_globals.TimeToBar(at, m_crotchet); });
+    }
+    int BarToTime(int bar) {
+        return Remember(m_barStarts, bar, [this](int at) { return m_globals.BarToTime(at, m_crotchet); });
+    }
+    int GetBarLengthAt(int tick) {
+        return Remember(m_barLengths, tick, [this](int at) { return m_globals.GetBarLengthAt(at, m_crotchet); });
+    }
+    int GetBeatLengthAt(int tick) {
+        return Remember(m_beatLengths, tick, [this](int at) { return m_globals.GetBeatLengthAt(at, m_crotchet); });
+    }
+
+private:
+    template <typename Ask>
+    static int Remember(std::unordered_map<int, int>& answers, int key, Ask ask) {
+        const auto found = answers.find(key);
+        if (found != answers.end()) return found->second;
+        return answers.emplace(key, ask(key)).first->second;
+    }
+
+    const GlobalList& m_globals;
+    int m_crotchet;
+    std::unordered_map<int, int> m_bars, m_barStarts, m_barLengths, m_beatLengths;
+};
+
+namespace {
+
 // Takes an object out of the selection and then out of the song.
 void RemoveObject(MusicObjectImpl& object) {
     object.Deselect();
@@ -91,6 +130,8 @@ AutoLayout::AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const D
       m_allowDoubleDots(allowDoubleDots),
       m_restCreator(std::move(restCreator)),
       m_crotchet(crotchet) {}
+
+AutoLayout::~AutoLayout() = default;
 
 std::shared_ptr<IAutoLayout> CreateAutoLayout(const std::shared_ptr<ISong>& song, int crotchet,
                                               const DurationNameTable& durationNames,
@@ -131,6 +172,7 @@ int AutoLayout::Run() {
     const auto song = LockSong(__LINE__);
     if (!song || !m_options) return 0;
     const dlg::AutoLayoutArgs& options = *m_options;
+    if (song->GetGlobalList()) m_meter = std::make_unique<BarsAndBeats>(*song->GetGlobalList(), m_crotchet);
     ClearMarks();
     MarkSelection();
     if (options.ConcatenateNotes) {
@@ -195,6 +237,7 @@ int AutoLayout::Run() {
     // operations use the same bit.
     ReselectMarked();
     ClearMarks();
+    m_meter.reset();
     return 0;
 }
 
@@ -222,12 +265,27 @@ void AutoLayout::ReselectMarked() {
     if (!song || !song->GetSelectList() || !song->GetTrackList()) return;
     ISelectList& selection = *song->GetSelectList();
     selection.Discard();
-    for (const auto& track : *song->GetTrackList()) {
-        for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
-            if (!list) continue;
+    // Track by track in track-list order, each track's marked objects of the note list and then
+    // of the extras list in list order: gathered in one pass over each list.
+    std::unordered_map<const Track*, std::size_t> trackIndex;
+    for (const auto& track : *song->GetTrackList()) trackIndex.emplace(track.get(), trackIndex.size());
+    using Marked = std::vector<std::shared_ptr<MusicObjectImpl>>;
+    std::vector<std::array<Marked, 2>> marked(trackIndex.size());
+    std::size_t listIndex = 0;
+    for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
+        if (list) {
             for (const auto& [key, entry] : *list) {
-                const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-                if (!object || (object->GetMarkWord() & 1u) == 0 || object->GetTrackLink().lock() != track) continue;
+                auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+                if (!object || (object->GetMarkWord() & 1u) == 0) continue;
+                const auto found = trackIndex.find(object->GetTrackLink().lock().get());
+                if (found != trackIndex.end()) marked[found->second][listIndex].push_back(std::move(object));
+            }
+        }
+        ++listIndex;
+    }
+    for (auto& lists : marked) {
+        for (auto& objects : lists) {
+            for (const auto& object : objects) {
                 object->MarkDeselected();
                 selection.Add(object, true);
                 object->SetMarkWord(0);
@@ -242,9 +300,10 @@ void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGro
     if (!song.GetNoteList() || !song.GetStaveList() || !song.GetTrackList()) return;
     std::map<std::pair<const Stave*, const Track*>, NoteGroup> walks;
     for (const auto& [key, entry] : *song.GetNoteList()) {
+        // The kind names the class: no cast across the hierarchy for each of the song's notes.
         if (entry->GetKind() != Note::Kind) continue;
-        auto note = std::dynamic_pointer_cast<Note>(entry);
-        if (!note || !note->IsSelected()) continue;
+        auto note = std::static_pointer_cast<Note>(entry);
+        if (!note->IsSelected()) continue;
         walks[{note->GetStave().get(), note->GetTrackLink().lock().get()}].push_back(std::move(note));
     }
     for (const auto& stave : *song.GetStaveList()) {
@@ -255,8 +314,34 @@ void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGro
     }
 }
 
-// The step on the stave's middle line under the clef in force at the tick.
-int AutoLayout::MiddleLine(const Stave& stave, int tick) const { return 2 * stave.GetClefOffsetAt(tick) + 35; }
+// The step on the stave's middle line under the clef in force at the tick. The clef in force
+// can change only at the tick of an object of the key signature list, which the run leaves
+// alone, so each stave's answer is asked once for each stretch between two such ticks.
+int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
+    const auto ask = [&stave](int at) { return 2 * stave.GetClefOffsetAt(at) + 35; };
+    if (tick == -1) return ask(tick);
+    if (m_clefChanges.empty()) {
+        m_clefChanges.push_back(std::numeric_limits<int>::min());
+        const auto song = m_song.lock();
+        if (const NoteList* keys = song ? song->GetKeySigList() : nullptr) {
+            for (const auto& [key, entry] : *keys) {
+                if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get())) {
+                    m_clefChanges.push_back(object->GetTick());
+                }
+            }
+        }
+        std::sort(m_clefChanges.begin(), m_clefChanges.end());
+        m_clefChanges.erase(std::unique(m_clefChanges.begin(), m_clefChanges.end()), m_clefChanges.end());
+    }
+    auto& lines = m_middleLines[&stave];
+    if (lines.empty()) lines.resize(m_clefChanges.size());
+    const auto stretch =
+        static_cast<std::size_t>(std::upper_bound(m_clefChanges.begin(), m_clefChanges.end(), tick) -
+                                 m_clefChanges.begin() - 1);
+    auto& line = lines[stretch];
+    if (!line) line = ask(tick);
+    return *line;
+}
 
 // Concatenating tied notes
 
@@ -366,16 +451,18 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
                                   const std::shared_ptr<Stave>& stave) {
     const auto song = LockSong(__LINE__);
     const int unit = m_crotchet / 16;
-    if (!song || !song->GetGlobalList() || unit <= 0) return;
-    const GlobalList& globals = *song->GetGlobalList();
+    if (!song || !m_meter || unit <= 0) return;
+    BarsAndBeats& meter = *m_meter;
     int pos = ToGrid(start, unit);
     int remaining = ToGrid(end - start, unit);
     while (remaining > 0) {
-        const int bar = globals.TimeToBar(pos, m_crotchet);
-        const int barLength = globals.GetBarLengthAt(pos, m_crotchet);
-        const int offset = pos - globals.BarToTime(bar, m_crotchet);
+        const int bar = meter.TimeToBar(pos);
+        const int barLength = meter.GetBarLengthAt(pos);
+        const int offset = pos - meter.BarToTime(bar);
+        // A rest never crosses the bar line: it fits in what is left of the bar.
+        const int roomInBar = barLength - offset;
         int size = 4 * m_crotchet;
-        while (size > unit && (offset % size != 0 || size > barLength || size > remaining)) size /= 2;
+        while (size > unit && (offset % size != 0 || size > roomInBar || size > remaining)) size /= 2;
         const RestChoice rest = RestForSize(size, m_crotchet);
         if (rest.glyph != 0 && m_restCreator) m_restCreator(track, stave, pos, rest.displayPitch, rest.glyph);
         pos += size;
@@ -438,17 +525,16 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
 
 void AutoLayout::SetAccidentals() {
     const auto song = LockSong(__LINE__);
-    if (!song || !song->GetGlobalList()) return;
-    const GlobalList& globals = *song->GetGlobalList();
-    ForEachWalk(*song, [this, &globals](const NoteGroup& notes) {
+    if (!song || !m_meter) return;
+    BarsAndBeats& meter = *m_meter;
+    ForEachWalk(*song, [this, &meter](const NoteGroup& notes) {
         std::array<int, kStepCount> shown{};
         shown.fill(kNoAccidental);
         int barEnd = 0;
         for (const auto& note : notes) {
             if (note->GetTick() >= barEnd) {
                 shown.fill(kNoAccidental);
-                const int bar = globals.TimeToBar(note->GetTick(), m_crotchet);
-                barEnd = globals.BarToTime(bar + 1, m_crotchet);
+                barEnd = meter.BarToTime(meter.TimeToBar(note->GetTick()) + 1);
             }
             const int tone = note->GetTone();
             if (!InStepTable(tone)) continue;
@@ -463,9 +549,9 @@ void AutoLayout::SetAccidentals() {
 
 void AutoLayout::BeamNotes() {
     const auto song = LockSong(__LINE__);
-    if (!song || !song->GetGlobalList()) return;
-    const GlobalList& globals = *song->GetGlobalList();
-    ForEachWalk(*song, [this, &globals](const NoteGroup& notes) {
+    if (!song || !m_meter) return;
+    BarsAndBeats& meter = *m_meter;
+    ForEachWalk(*song, [this, &meter](const NoteGroup& notes) {
         NoteGroup group;
         NoteRef lastAdded;
         int beatEnd = 0;
@@ -473,8 +559,8 @@ void AutoLayout::BeamNotes() {
         for (const auto& note : notes) {
             if (groupStarts) {
                 const int tick = (lastAdded ? lastAdded : note)->GetTick();
-                const int beat = globals.GetBeatLengthAt(tick, m_crotchet);
-                int end = globals.BarToTime(globals.TimeToBar(tick, m_crotchet), m_crotchet);
+                const int beat = meter.GetBeatLengthAt(tick);
+                int end = meter.BarToTime(meter.TimeToBar(tick));
                 if (beat > 0) {
                     while (end <= tick) end += beat;
                 } else {

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class Track;
 namespace zt {
 
 class IContext;
+class BarsAndBeats;
 
 namespace dlg {
 struct AutoLayoutArgs;
@@ -50,6 +53,7 @@ public:
     // The options are the caller's and must live for the whole run.
     AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
                const dlg::AutoLayoutArgs* options, bool allowDoubleDots, RestCreator restCreator);
+    ~AutoLayout() override;
 
     int Run() override;
     void ConnectProgress(ProgressSlot slot) override;
@@ -87,6 +91,13 @@ private:
     RestCreator m_restCreator;
     std::vector<ProgressSlot> m_progress;
     int m_crotchet;
+    // Which middle line each stave has between two ticks where the clef may change: the
+    // sorted ticks of the key signature list (the first stands for every earlier tick), and
+    // per stave the line of each stretch once asked.
+    mutable std::vector<int> m_clefChanges;
+    mutable std::map<const Stave*, std::vector<std::optional<int>>> m_middleLines;
+    // Bars and beats of the song, remembered for the run.
+    std::unique_ptr<BarsAndBeats> m_meter;
 };
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's

@@ -25,6 +25,7 @@
 #include "notation/ornament.h"
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
+#include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
@@ -35,6 +36,7 @@
 #include "support/dialog_person.h"
 #include "support/env_scope.h"
 #include "support/message_boxes.h"
+#include "support/null_music_tool.h"
 #include "support/song_state.h"
 #include "support/temp_dir.h"
 
@@ -63,8 +65,8 @@ protected:
     zt::Context& Context() { return frame->GetContext(); }
     IConfig& Settings() { return *Context().GetConfig(); }
 
-    // A note as played in, listed and selected.
-    std::shared_ptr<Note> Played(int tick, int tone, int duration) {
+    // A note as played in, listed and (unless told) selected.
+    std::shared_ptr<Note> Played(int tick, int tone, int duration, bool selected = true) {
         const auto stave = *song->GetStaveList()->begin();
         const auto track = *song->GetTrackList()->begin();
         auto note = CreateNote(&Context(), song, Context().GetNotifier(), Context().GetUndoManager(), track, stave,
@@ -72,7 +74,7 @@ protected:
                                nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true,
                                {}, 0, 0, 0, 0, NoteFlags{});
         song->GetNoteList()->Attach(note);
-        song->GetSelectList()->Add(note, true);
+        if (selected) song->GetSelectList()->Add(note, true);
         return note;
     }
     // A small phrase as a player leaves it: a little early, a little late, a held note, a gap.
@@ -202,6 +204,69 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
     EXPECT_TRUE(owl::TWindowTester(*frame->GetPageWindow()).SaveShownImage("pictures/autolayout-page.png"));
 
     song->Undo();
+    EXPECT_EQ(DumpSongState(*song), before);
+}
+
+// A tool that counts what the page hands it.
+class PressCountingTool : public NullMusicTool {
+public:
+    bool OnLButtonDown(owl::TDC&, int, int, unsigned) override { return ++presses, false; }
+    bool OnLButtonUp(owl::TDC&, const owl::TPoint&, unsigned) override { return ++presses, false; }
+    bool OnMouseMove(owl::TDC&, int, int, unsigned) override { return ++presses, false; }
+    void OnEnterKey() override { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(FrameAutoLayout, CommandsAndClicksDuringTheRunAreRefused) {
+    auto tool = std::make_shared<PressCountingTool>();
+    Context().SetMusicToolFactory([tool](IContext*, INotifier*, int) { return tool; });
+    Context().SetMusicTool(1);
+    PlayPhrase();
+    auto apart = Played(2400, 35, 240, false);
+    const std::string before = DumpSongState(*song);
+
+    // What a person does while the worker runs, handled among the run's messages: the edit
+    // commands, a click and a drag on the page, Enter on the page.
+    constexpr UINT kMeddle = WM_USER + 901;
+    std::vector<int> greyed;
+    frame->SetMessageHandler(kMeddle, [&](WPARAM, LPARAM) -> LRESULT {
+        for (int id : {cmd::kEditUndo, cmd::kEditRedo, cmd::kSelectAll, cmd::kEditCut, cmd::kEditPaste,
+                       cmd::kFileSave, cmd::kAutoLayout}) {
+            owl::TCommandEnabler enabler(id);
+            frame->EvCommandEnable(enabler);
+            if (!enabler.Enabled().value_or(true)) greyed.push_back(id);
+            frame->EvCommand(id, 0);
+        }
+        owl::TWindowTester page(*frame->GetPageWindow());
+        page.PressMouse({40, 40});
+        page.MoveMouse({300, 300}, MK_LBUTTON);
+        page.ReleaseMouse({300, 300});
+        frame->GetPageWindow()->EvKeyDown(VK_RETURN, 1, 0);
+        return 0;
+    });
+    std::atomic<bool> seen{false};
+    auto watch = Context().GetNotifier()->ConnectAction([&](ActionType, const std::shared_ptr<const IPersistable>&) {
+        if (!seen.exchange(true)) frame->PostMessage(kMeddle);
+    });
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDOK); }},
+                                    kOptionsDialog);
+        EXPECT_TRUE(frame->EvCommand(cmd::kAutoLayout, 0));
+    }
+    watch.disconnect();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(shown, 1);  // no second run, no Save As
+    EXPECT_EQ(greyed.size(), 7u);
+    EXPECT_EQ(tool->presses, 0);
+    EXPECT_EQ(Notes(),
+              "n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240u= n480:41/240u~= "
+              "n720:41/240u r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= n2400:35/240u ");
+    EXPECT_FALSE(apart->IsSelected());
+    EXPECT_EQ(song->GetLastOperationText(), "Auto Layout");
+
+    // After the run the commands work again, and one Undo takes the whole layout back.
+    EXPECT_TRUE(frame->EvCommand(cmd::kEditUndo, 0));
     EXPECT_EQ(DumpSongState(*song), before);
 }
 

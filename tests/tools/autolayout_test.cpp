@@ -10,7 +10,9 @@
 
 #include "core/iselectlist.h"
 #include "dlg/autolayoutdlg.h"
+#include "notation/clef.h"
 #include "notation/ornament.h"
+#include "notation/timesig.h"
 #include "notes/beam.h"
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
@@ -135,6 +137,53 @@ TEST_P(AutoLayoutStep, TurnsPlayedNotesIntoNotation) {
 INSTANTIATE_TEST_SUITE_P(Steps, AutoLayoutStep, ::testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Rhythms as a player leaves them, a little early, late, short or held, through every step
+// with the options' defaults: the notes written are the rhythm meant.
+struct PlayedRhythm {
+    const char* name;
+    std::vector<NoteSpec> played;
+    const char* expected;
+};
+
+const PlayedRhythm kPlayedRhythms[] = {
+    {"DottedQuaverAndSemiquaverThenACrotchet",
+     {{.tick = 3, .tone = 35, .duration = 165}, {.tick = 185, .tone = 36, .duration = 50},
+      {.tick = 238, .tone = 37, .duration = 220}},
+     "n0:35/180u= n180:36/60u= n240:37/240u"},
+    {"SemiquaverAndDottedQuaver",
+     {{.tick = 2, .tone = 35, .duration = 55}, {.tick = 62, .tone = 37, .duration = 170},
+      {.tick = 245, .tone = 36, .duration = 230}},
+     // Each piece starts on a multiple of itself: the dot is written as a tied quaver.
+     "n0:35/60u= n60:37/60u~= n120:37/120u= n240:36/240u"},
+    {"FourSemiquaversUnevenlyPlayed",
+     {{.tick = 5, .tone = 35, .duration = 55}, {.tick = 58, .tone = 36, .duration = 50},
+      {.tick = 125, .tone = 37, .duration = 52}, {.tick = 178, .tone = 38, .duration = 60}},
+     "n0:35/60u= n60:36/60u= n120:37/60u= n180:38/60u="},
+    {"DottedCrotchetAndQuaver",
+     {{.tick = 0, .tone = 35, .duration = 350}, {.tick = 365, .tone = 36, .duration = 110},
+      {.tick = 475, .tone = 37, .duration = 470}},
+     "n0:35/360u n360:36/120u n480:37/480u"},
+    {"AQuaverASemiquaverRestAndASemiquaver",
+     {{.tick = 0, .tone = 35, .duration = 110}, {.tick = 182, .tone = 36, .duration = 55},
+      {.tick = 240, .tone = 37, .duration = 230}},
+     "n0:35/120u= r120:118 n180:36/60u= n240:37/240u"},
+    {"QuaversPlayedLegatoAndDetached",
+     {{.tick = 0, .tone = 35, .duration = 130}, {.tick = 118, .tone = 36, .duration = 95},
+      {.tick = 244, .tone = 37, .duration = 125}, {.tick = 362, .tone = 38, .duration = 100}},
+     "n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u="},
+};
+
+class AutoLayoutPlayed : public AutoLayoutTest, public ::testing::WithParamInterface<PlayedRhythm> {};
+
+TEST_P(AutoLayoutPlayed, WritesTheRhythmMeant) {
+    for (const auto& spec : GetParam().played) Played(spec);
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rhythms, AutoLayoutPlayed, ::testing::ValuesIn(kPlayedRhythms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AutoLayoutTest, BeamsFollowTheBeatAndTheirStemsTheMiddleLine) {
     for (int tick : {0, 120, 240, 360}) Played({.tick = tick, .tone = 45, .duration = 120});
     AutoLayoutArgs args = NothingOn();
@@ -172,6 +221,24 @@ TEST_F(AutoLayoutTest, OnABassStaveTheMiddleLineIsTheD) {
     args.AutoOrient = true;
     Run(args);
     EXPECT_EQ(Notation(), "n0:29/240u n240:30/240d");
+}
+
+TEST_F(AutoLayoutTest, StemsFollowAClefChangeOnTheirOwnStave) {
+    Stave::Layout layout;
+    auto other = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, "Other", 0);
+    world.song->GetStaveList()->AddStave(other);
+    world.song->AddToList(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), other, 240, 1));
+    world.song->AddToList(
+        CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), world.stave, 480, 1));
+    Played({.tick = 0, .tone = 30, .stemDirection = Note::StemDown});
+    Played({.tick = 240, .tone = 42});
+    Played({.tick = 480, .tone = 30});
+    Played({.tick = 720, .tone = 27, .stemDirection = Note::StemDown});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoOrient = true;
+    Run(args);
+    // Treble up to the clef at 480 (middle line 41), bass from there on (29).
+    EXPECT_EQ(Notation(), "n0:30/240u n240:42/240d n480:30/240d n720:27/240u");
 }
 
 TEST_F(AutoLayoutTest, TiedChainsMergeWhileTheyAreContiguousOnOneStep) {
@@ -241,6 +308,17 @@ TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
 
     world.song->Undo();
     EXPECT_EQ(DumpSongState(*world.song), before);
+}
+
+TEST_F(AutoLayoutTest, RestsStopAtTheBarLineOfAThreeFourBar) {
+    CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 0, 3, 4, false)->AddToSongList(0);
+    // Bars of 720: the gap runs from the third beat of the first bar to the third of the second.
+    Played({.tick = 0, .duration = 480});
+    Played({.tick = 1200, .duration = 240});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:35/480u r480:116 r720:114 n1200:35/240u");
 }
 
 TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {

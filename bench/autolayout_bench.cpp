@@ -1,0 +1,194 @@
+// How long Auto Layout takes on a whole song: the generated orchestral score (or a MIDI file
+// given), imported, every object selected, then the layout engine with the options' defaults
+// inside one undo operation, as the command runs it (undo records included, no page).
+//   AutoLayout/song: the whole song, each round on a fresh import.
+//
+//   build/bench/autolayout_bench [song.mid] [--dump=listing.txt] [benchmark options]
+//
+// One round per run (each lays out a fresh import); --benchmark_repetitions=N gives more.
+//
+// --dump writes every object of the laid-out song, list by list, so that two builds' layouts
+// can be compared with diff.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "realistic_songs.h"
+
+#include "core/config.h"
+#include "core/context.h"
+#include "core/logging.h"
+#include "core/notifier.h"
+#include "dlg/autolayoutdlg.h"
+#include "io/midifile.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "song/musicobjectimpl.h"
+#include "song/globallist.h"
+#include "song/notelist.h"
+#include "song/song.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
+#include "tools/autolayout.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Input {
+    std::string name = "orchestral.mid";
+    std::vector<std::uint8_t> bytes;
+};
+
+Input& TheInput() {
+    static Input input;
+    return input;
+}
+
+// A context holding the input song, imported and wholly selected.
+class SelectedSong {
+public:
+    SelectedSong() : m_context(std::make_unique<zt::Notifier>(), m_config) {
+        zt::InstallNotationClasses();
+        zt::InstallConnectorClasses();
+        m_context.SetSong(
+            MakeSong(&m_context, m_context.GetNotifier(), m_context.GetUndoManager(), m_config.get(), 240));
+        m_imported = zt::io::MidiFile(&m_context, "Zentavo")
+                         .LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr)
+                         .success;
+        m_context.GetSong()->SelectAll();
+    }
+    SelectedSong(const SelectedSong&) = delete;
+    SelectedSong& operator=(const SelectedSong&) = delete;
+    ~SelectedSong() { m_context.SetSong(nullptr); }
+
+    [[nodiscard]] bool Imported() const { return m_imported; }
+    [[nodiscard]] int NoteCount() const {
+        int notes = 0;
+        for (const auto& [key, entry] : *m_context.GetSong()->GetNoteList()) notes += entry->GetKind() == 299;
+        return notes;
+    }
+
+    // The command's run: one operation, the engine with the defaults on the selection. With
+    // steps, each step's time goes to standard error.
+    void RunAutoLayout(bool steps = false) {
+        auto song = m_context.GetSong();
+        song->StartNewOperation("Auto Layout");
+        const zt::dlg::AutoLayoutArgs args;
+        auto engine = zt::CreateAutoLayout(song, m_context.GetCrotchetDuration(), *m_context.GetDurationNames(),
+                                           &args, true, zt::MakeSongRestCreator(m_context));
+        auto start = Clock::now();
+        std::string step = "Marking...";
+        const auto lap = [&](const std::string& next) {
+            const auto now = Clock::now();
+            std::fprintf(stderr, "%8.1f ms  %s\n", std::chrono::duration<double, std::milli>(now - start).count(),
+                         step.c_str());
+            start = now;
+            step = next;
+        };
+        if (steps) engine->ConnectProgress(lap);
+        engine->Run();
+        if (steps) lap("");
+    }
+
+    void Dump(std::ostream& out) const {
+        const auto song = m_context.GetSong();
+        const std::initializer_list<const NoteList*> lists{song->GetNoteList(), song->GetExtrasList(),
+                                                           song->GetGlobalList()};
+        for (const NoteList* list : lists) {
+            out << "== list " << (list ? list->size() : 0) << "\n";
+            if (!list) continue;
+            for (const auto& [key, entry] : *list) {
+                entry->Dump(out);
+                if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get())) {
+                    out << " sel " << object->IsSelected();
+                }
+                out << "\n";
+            }
+        }
+    }
+
+private:
+    std::shared_ptr<zt::IConfig> m_config = std::make_shared<zt::Config>(nullptr);
+    zt::Context m_context;
+    bool m_imported = false;
+};
+
+void AutoLayoutSong(benchmark::State& state) {
+    int notes = 0;
+    double best = 1e9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto song = std::make_unique<SelectedSong>();
+        if (!song->Imported()) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+        notes = song->NoteCount();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        song->RunAutoLayout();
+        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        // Releasing the song is not the layout's work.
+        state.PauseTiming();
+        song.reset();
+        state.ResumeTiming();
+    }
+    state.counters["notes"] = notes;
+    state.counters["best_ms"] = best;
+}
+
+int DumpLayout(const std::string& path) {
+    SelectedSong song;
+    if (!song.Imported()) return 1;
+    song.RunAutoLayout(true);
+    std::ofstream out(path);
+    song.Dump(out);
+    return out ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    std::string dumpPath;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--dump=", 0) == 0) {
+            dumpPath = arg.substr(7);
+        } else if (i > 0 && arg.rfind("--", 0) != 0) {
+            TheInput().name = arg;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    auto& input = TheInput();
+    if (std::ifstream file{input.name, std::ios::binary}) {
+        input.bytes.assign(std::istreambuf_iterator<char>(file), {});
+    } else {
+        input.bytes = zt::bench::RealisticSong(input.name);
+    }
+    if (input.bytes.empty()) {
+        std::fprintf(stderr, "no song %s\n", input.name.c_str());
+        return 1;
+    }
+    if (!dumpPath.empty()) return DumpLayout(dumpPath);
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RegisterBenchmark("AutoLayout/song", AutoLayoutSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    zt::ShutdownLogging();
+    return 0;
+}
