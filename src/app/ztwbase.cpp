@@ -254,7 +254,7 @@ void CZTBaseWnd::EvDropFiles(owl::TDropInfo dropInfo) {
     if (!paths.empty()) OpenSongFile(paths.front(), static_cast<int>(MidiFilterKind::Default));
 }
 
-bool CZTBaseWnd::CanClose() {
+void CZTBaseWnd::StoreClosingSettings() {
     auto config = m_context->GetConfig();
     const int ticks = m_context->GetTicksPerDivision() > 0 ? m_context->GetTicksPerDivision() : m_lastTicksPerDivision;
     if (ticks > 0) config->SetInt("Limits.DivisionGap", m_context->GetCrotchetDuration() / ticks);
@@ -264,11 +264,22 @@ bool CZTBaseWnd::CanClose() {
     m_workWindow->SavePaletteLayout();
     m_context->SaveColors();
     m_context->SaveMidiFilters();
+}
+
+bool CZTBaseWnd::CanClose() {
+    StoreClosingSettings();
     bool result = true;
     if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) result = false;
     // Also when the close is cancelled: the song does not play on behind a kept window.
     StopPlayerForClose();
     return result;
+}
+
+void CZTBaseWnd::EndSession() {
+    if (!IsCreated()) return;
+    StoreClosingSettings();
+    m_context->SaveSettingsNow();
+    CloseWindow();
 }
 
 bool CZTBaseWnd::IsPlaying() const { return m_context->IsPlayBusy(); }
