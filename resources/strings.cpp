@@ -83,7 +83,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kEditMarkerString, "Edit Marker"},
     {zt::ids::kEditTempoString, "Edit Tempo"},
     {zt::ids::kQuantiseString, "Quantise"},
-    {zt::ids::kCompressExpandString, ""},
+    {zt::ids::kCompressExpandString, "Compress/Expand"},
     {zt::ids::kEditSelectedString, "Edit Selected"},
     {zt::ids::kTransposeString, "Transpose"},
     {zt::ids::kShiftString, "Shift"},
@@ -112,6 +112,8 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kPrototypeMissingString, "Unable to find file %s"},
     {zt::ids::kNoMidiOutputString, "No valid MIDI output devices found"},
     {zt::ids::kNoMidiInputString, "No valid midi input devices found"},
+    {zt::ids::kNoDataToPlayString, "There is no data to play"},
+    {zt::ids::kUnableToSetTimerString, "Unable to set timer"},
 };
 }
 

@@ -1,8 +1,11 @@
 // Zentavo's entry point.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/ztapp.h"
+#include "app/ztwbase.h"
+#include "core/context.h"
 #include "core/logging.h"
 #include "core/userdialogs.h"
 #include "display/displayclasses.h"
@@ -30,6 +33,10 @@ int main(int argc, char** argv) {
         zt::dlg::UserDialogs userDialogs(nullptr);
         zt::SetUserDialogs(&userDialogs);
         app.InitMainWindow();
+        if (CZTBaseWnd* frame = app.GetMainWindow()) userDialogs.SetContext(&frame->GetContext());
+        if (const char* commands = std::getenv("ZENTAVO_COMMANDS"); commands != nullptr && *commands != '\0') {
+            if (!app.PostMenuCommands(commands)) std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
+        }
         result = app.Run();
         zt::SetUserDialogs(nullptr);
     }

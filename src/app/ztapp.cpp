@@ -1,7 +1,10 @@
 // The application object, the command line and the splash window.
 #include "app/ztapp.h"
 
+#include <charconv>
 #include <ostream>
+#include <sstream>
+#include <vector>
 
 #include <boost/program_options.hpp>
 
@@ -54,6 +57,8 @@ ZTApp::ZTApp(int& argc, char** argv, const CommandLine& commandLine, bool offscr
     : owl::TApplication(argc, argv, offscreen), DebugLevel(commandLine.debugLevel), ConfigPath(commandLine.configPath) {}
 
 ZTApp::~ZTApp() {
+    SetTerminationHandler({});
+    SetMainWindow(nullptr);
     m_mainWindow.reset();
     m_splash.reset();
 }
@@ -69,6 +74,26 @@ void ZTApp::InitMainWindow() {
     undo->Enable(true);
     m_mainWindow->Create();
     m_mainWindow->Show(SW_SHOW);
+    SetMainWindow(m_mainWindow.get());
+    SetTerminationHandler([this] {
+        if (m_mainWindow) m_mainWindow->EndSession();
+    });
+}
+
+bool ZTApp::PostMenuCommands(const std::string& list) {
+    if (!m_mainWindow || !m_mainWindow->IsCreated()) return false;
+    std::vector<int> ids;
+    std::istringstream words(list);
+    for (std::string word; std::getline(words, word, ',');) {
+        int id = 0;
+        const char* end = word.data() + word.size();
+        const auto [rest, error] = std::from_chars(word.data(), end, id);
+        if (error != std::errc() || rest != end || id <= 0 || id > 0xFFFF) return false;
+        ids.push_back(id);
+    }
+    // Posted, not sent: each runs from the message loop, as a menu choice does.
+    for (const int id : ids) m_mainWindow->PostMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
+    return !ids.empty();
 }
 
 CZTTitleWindow::CZTTitleWindow() : owl::TWindow(nullptr, "ZTW Title") {

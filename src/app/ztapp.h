@@ -28,8 +28,14 @@ public:
     ZTApp(int& argc, char** argv, const CommandLine& commandLine, bool offscreen = false);
     ~ZTApp() override;
 
-    // Shows the splash, then makes and shows the main window.
+    // Shows the splash, then makes and shows the main window. Closing that window, or a request
+    // to end the process (a desktop logout), ends the message loop.
     void InitMainWindow();
+    // Queues menu commands for the main window, as if chosen from its menu once the message
+    // loop runs: a list of command ids separated by commas ("24310" is Exit). Scripted runs of
+    // the whole program use it (the environment variable ZENTAVO_COMMANDS); false when the list
+    // is not made of numbers or there is no main window.
+    bool PostMenuCommands(const std::string& list);
     CZTBaseWnd* GetMainWindow() const { return m_mainWindow.get(); }
 
     int DebugLevel = 0;

@@ -265,9 +265,7 @@ bool CZTBaseWnd::EvCommandEnable(owl::TCommandEnabler& enabler) {
     return true;
 }
 
-bool CZTBaseWnd::CanClose() {
-    // Closing would take the song away from the Auto Layout worker.
-    if (m_busy) return false;
+void CZTBaseWnd::StoreClosingSettings() {
     auto config = m_context->GetConfig();
     const int ticks = m_context->GetTicksPerDivision() > 0 ? m_context->GetTicksPerDivision() : m_lastTicksPerDivision;
     if (ticks > 0) config->SetInt("Limits.DivisionGap", m_context->GetCrotchetDuration() / ticks);
@@ -277,11 +275,24 @@ bool CZTBaseWnd::CanClose() {
     m_workWindow->SavePaletteLayout();
     m_context->SaveColors();
     m_context->SaveMidiFilters();
+}
+
+bool CZTBaseWnd::CanClose() {
+    // Closing would take the song away from the Auto Layout worker.
+    if (m_busy) return false;
+    StoreClosingSettings();
     bool result = true;
     if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) result = false;
     // Also when the close is cancelled: the song does not play on behind a kept window.
     StopPlayerForClose();
     return result;
+}
+
+void CZTBaseWnd::EndSession() {
+    if (!IsCreated()) return;
+    StoreClosingSettings();
+    m_context->SaveSettingsNow();
+    CloseWindow();
 }
 
 bool CZTBaseWnd::IsPlaying() const { return m_context->IsPlayBusy(); }

@@ -62,6 +62,9 @@ public:
     // also through the messages handled during the run, is refused, and menus show it greyed.
     bool EvCommand(int id, int notifyCode) override;
     bool EvCommandEnable(owl::TCommandEnabler& enabler) override;
+    // The process is asked to end (a desktop logout): the settings are written to their file
+    // at once, then the window closes as when its close box is pressed.
+    void EndSession();
     void EvSize(UINT sizeType, const owl::TSize& size) override;
     void EvSetFocus(owl::TWindow* lostFocus) override;
     // The mouse over another window than the page: the tool's user cursor goes, and a note
@@ -389,6 +392,8 @@ private:
     void ToggleAutoSwitch(bool& member, int commandId);
     // Stops playback and waits, handling messages, until the player has ended.
     void StopPlayerForClose();
+    // The window's state, the palettes, colours and filters into the settings, as closing does.
+    void StoreClosingSettings();
     void InstallEditors();
     void SubscribeToNotifier();
     void RestoreSavedLocation();

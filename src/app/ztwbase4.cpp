@@ -251,38 +251,37 @@ void CZTBaseWnd::OpenRecentFile(int n) {
 
 void CZTBaseWnd::CmFileMerge() {
     if (IsPlaying()) return;
+    // Nothing changes until there is a file to merge: a cancelled dialog leaves the song, its
+    // undo history and the caption as they were.
+    const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
+    if (path.empty()) return;
+    const auto type = zt::io::FileTypeByExtension(path);
+    auto loader = type == zt::io::ZtoFileType ? nullptr : LoaderFor(*m_context, type);
+    if (!loader) {
+        ::MessageBox(this, "Unable to merge file " + path.string() + ". Zentavo cannot read files of this type",
+                     Caption(), MB_ICONERROR);
+        return;
+    }
     m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
     auto* undo = m_context->GetUndoManager();
     undo->Enable(false);
-    const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
-    bool merged = false;
-    if (!path.empty()) {
-        const auto type = zt::io::FileTypeByExtension(path);
-        auto loader = type == zt::io::ZtoFileType ? nullptr : LoaderFor(*m_context, type);
-        if (!loader) {
-            ::MessageBox(this, "Unable to merge file " + path.string() + ". Zentavo cannot read files of this type",
-                            Caption(), MB_ICONERROR);
-        } else {
-            const int marker = m_context->GetMarkerTick();
-            zt::io::LoadResult result;
-            {
-                // The page is rebuilt once below, not object by object.
-                const zt::FlagScope suppress(m_suppressDisplayUpdates);
-                result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
-                                      FilterOf(*m_context, static_cast<int>(MidiFilterKind::Merge)));
-            }
-            if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
-            if (m_pageWindow) m_pageWindow->Invalidate(false);
-            if (result.success) {
-                ShowLoadReport(result.counts, 4096);
-                UpdatePlayerBar();
-                merged = true;
-            }
-        }
+    const int marker = m_context->GetMarkerTick();
+    zt::io::LoadResult result;
+    {
+        // The page is rebuilt once below, not object by object.
+        const zt::FlagScope suppress(m_suppressDisplayUpdates);
+        result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
+                              FilterOf(*m_context, static_cast<int>(MidiFilterKind::Merge)));
+    }
+    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    if (m_pageWindow) m_pageWindow->Invalidate(false);
+    if (result.success) {
+        ShowLoadReport(result.counts, 4096);
+        UpdatePlayerBar();
     }
     undo->Enable(true);
     // The merged material is not in the saved file: closing must ask about it.
-    if (merged) m_context->GetSong()->StartNewOperation("Merge");
+    if (result.success) m_context->GetSong()->StartNewOperation("Merge");
 }
 
 void CZTBaseWnd::CmFileSave() {
@@ -430,6 +429,9 @@ void OpenHelpDocument(zt::Context& context, const char* name) {
     if (result == 0) text += ": Out of memory";
     if (result == 2) text += ": File not found";
     if (result == 3) text += ": Path not found";
+    // The document is there, but the desktop has nothing to show it with: say where it is.
+    if (result == SE_ERR_NOASSOC)
+        text += ": no program to show PDF documents was found. The document is " + document.string();
     ::MessageBox(nullptr, text, Caption(), MB_ICONERROR);
 }
 

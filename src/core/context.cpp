@@ -129,6 +129,11 @@ Context::~Context() {
     m_song.reset();
 }
 
+void Context::SaveSettingsNow() {
+    if (m_appSettings && !m_appSettings->reloaded) m_appSettings->WriteBack();
+    SaveSettings();
+}
+
 void Context::SaveSettings() {
     if (!m_config) return;
     if (configFilePath.empty()) {

@@ -285,6 +285,10 @@ public:
     const std::filesystem::path& GetDocumentationFolder() const { return documentationFolder; }
     const std::filesystem::path& GetPrototypeFilePath() const { return prototypeSongPath; }
 
+    // Writes the preferences into the store and the store to the configuration file now, as
+    // the context does when it goes (a session that ends may not wait for that).
+    void SaveSettingsNow();
+
 protected:
     // Repaints the ruler window (with erasing) after the zoom changed.
     virtual void RepaintRuler();

@@ -102,7 +102,7 @@ inline constexpr int kTextDialog = 4048;
 
 // The operation dialogs: Edit Selected Notes, Compress/Expand, Shift, Quantise, Transpose,
 // Replicate.
-inline constexpr int kCompressExpandString = 383;  // empty: the operation has no name
+inline constexpr int kCompressExpandString = 383;  // "Compress/Expand"
 inline constexpr int kEditSelectedDialog = 4016;
 inline constexpr int kCompressDialog = 4011;
 inline constexpr int kShiftDialog = 4040;
@@ -515,6 +515,8 @@ inline constexpr int kSaveChangesString = 310;         // "%s has been changed. 
 inline constexpr int kPrototypeMissingString = 311;    // "Unable to find file %s"
 inline constexpr int kNoMidiOutputString = 432;        // "No valid MIDI output devices found"
 inline constexpr int kNoMidiInputString = 438;         // "No valid midi input devices found"
+inline constexpr int kNoDataToPlayString = 448;        // "There is no data to play"
+inline constexpr int kUnableToSetTimerString = 344;    // "Unable to set timer"
 
 // The About box.
 inline constexpr int kAboutDialog = 4009;

@@ -28,7 +28,7 @@ bool UserDialogs::ShowWarning(const std::string& message, const std::optional<st
 int UserDialogs::ShowMessage(int stringId, UINT style) { return ResMessageBox(MainWindow(m_context), stringId, style); }
 
 int UserDialogs::ShowMessageText(const std::string& text, UINT style) {
-    return ResMessageBoxText(nullptr, text, style);
+    return ResMessageBoxText(MainWindow(m_context), text, style);
 }
 
 bool UserDialogs::AskYesNo(int stringId) { return ShowMessage(stringId, MB_YESNO | MB_ICONWARNING) == IDYES; }

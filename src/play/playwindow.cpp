@@ -10,6 +10,7 @@
 #include "core/icontext.h"
 #include "core/imusictool.h"
 #include "core/inotifier.h"
+#include "core/resourceids.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/midifilter.h"
@@ -43,10 +44,10 @@ using namespace zt::play;
 namespace {
 
 // String-table texts of the transport's messages.
-constexpr int kNoOutputString = 432;
-constexpr int kNoInputString = 438;
-constexpr int kNoDataString = 448;
-constexpr int kNoTimerString = 344;
+constexpr int kNoOutputString = zt::ids::kNoMidiOutputString;
+constexpr int kNoInputString = zt::ids::kNoMidiInputString;
+constexpr int kNoDataString = zt::ids::kNoDataToPlayString;
+constexpr int kNoTimerString = zt::ids::kUnableToSetTimerString;
 
 constexpr int kNoteObjectType = 15;
 constexpr int kButtonWidth = 36;

@@ -33,6 +33,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windowtester.h"
+#include "platform/shell/shellexecute.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
 #include "support/env_scope.h"
@@ -479,6 +480,49 @@ TEST_F(MainWindow, AMergeMarksTheSongChangedSoClosingAsks) {
     frame->CmFileMerge();
     EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
     EXPECT_TRUE(Context().GetSongFilePath().empty());
+}
+
+TEST_F(MainWindow, HelpOpensTheBuiltGuideAndWhatsNewWithTheDesktopsViewerOrSaysWhyNot) {
+    Open();
+    std::vector<fs::path> opened;
+    bool viewer = true;
+    zt::shell::TOpenDocumentDriverScope desktop([&](const std::string& path) {
+        opened.emplace_back(path);
+        return viewer;
+    });
+    const std::size_t before = boxes.Count();  // the first start's device notices
+    frame->CmViewHelp();
+    frame->CmWhatsNew();
+    EXPECT_EQ(boxes.Count(), before);
+    const fs::path folder = Context().GetDocumentationFolder();
+    ASSERT_EQ(opened, (std::vector<fs::path>{folder / "zt26.pdf", folder / "readme.pdf"}));
+    for (const fs::path& document : opened) {
+        std::string start(5, '\0');
+        std::ifstream(document, std::ios::binary).read(start.data(), 5);
+        EXPECT_EQ(start, "%PDF-") << document;
+    }
+    // The guide is the longer: several pages.
+    EXPECT_GT(fs::file_size(opened[0]), fs::file_size(opened[1]));
+
+    viewer = false;
+    frame->CmViewHelp();
+    ASSERT_EQ(boxes.Count(), before + 1);
+    EXPECT_EQ(boxes.Shown().back().text, "Error starting help: no program to show PDF documents was found. The document is " +
+                                         (folder / "zt26.pdf").string());
+    EXPECT_EQ(boxes.Shown().back().style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+TEST_F(MainWindow, ACancelledMergeLeavesTheSongAsItWas) {
+    Open();
+    const std::string caption = frame->GetCaption();
+    frame->CmFileMerge();  // no answer: the dialog is cancelled
+    EXPECT_EQ(frame->GetCaption(), caption);
+    EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+    // An edit made before the cancelled merge is still there to be asked about.
+    MarkChanged();
+    frame->CmFileMerge();
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+    EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
 }
 
 TEST_F(MainWindow, AMissingFileIsToldAndTheSongStays) {

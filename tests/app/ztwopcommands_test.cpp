@@ -175,6 +175,7 @@ TEST_F(OperationCommands, CompressExpandAlwaysOpensWithItsDefaults) {
         Run(cmd::kCompressExpand);
         EXPECT_EQ(second->GetTick(), 240);
         EXPECT_EQ(first->GetDuration(), 120);
+        EXPECT_EQ(Undo().GetUndoDescription(), "Compress/Expand");
         const int records = Undo().GetUndoCount();
         // 100 and 100: the operation opens, nothing changes.
         Run(cmd::kCompressExpand);

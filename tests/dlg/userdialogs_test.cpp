@@ -32,19 +32,22 @@ protected:
     zt::IUserDialogs* m_previous;
 };
 
-// Answers the warning dialog with OK and keeps the captions it showed.
-owl::TDialogDriver KeepCaption(std::vector<std::string>& captions) {
-    return [&captions](owl::TDialog& d) {
+// Answers the warning dialog with OK and keeps the captions it showed and the windows it
+// stood over.
+owl::TDialogDriver KeepCaption(std::vector<std::string>& captions, std::vector<owl::TWindow*>* owners = nullptr) {
+    return [&captions, owners](owl::TDialog& d) {
         owl::TDialogTester t(d);
         EXPECT_EQ(d.GetTemplateId(), zt::dlg::WarningDlg::kResourceId);
         captions.push_back(t.Caption());
+        if (owners) owners->push_back(d.GetParent());
         t.Press(IDOK);
     };
 }
 
-TEST_F(UserDialogsTest, AWarningTakesTheMainWindowsCaptionUnlessGivenOne) {
+TEST_F(UserDialogsTest, AWarningTakesTheMainWindowsCaptionUnlessGivenOneAndStandsOverIt) {
     std::vector<std::string> captions;
-    owl::TDialogDriverScope driver(KeepCaption(captions));
+    std::vector<owl::TWindow*> owners;
+    owl::TDialogDriverScope driver(KeepCaption(captions, &owners));
     bool dontShow = false;
     EXPECT_TRUE(zt::UserDialogs().ShowWarning("Track \"Piano\" set current.", std::nullopt, dontShow));
     owl::TWindow mainWindow(nullptr, "Zentavo - a.ztw");
@@ -55,6 +58,7 @@ TEST_F(UserDialogsTest, AWarningTakesTheMainWindowsCaptionUnlessGivenOne) {
     m_context.SetMainWindowHandle(nullptr);
     EXPECT_THAT(captions, ElementsAre("Zentavo", "Zentavo - a.ztw", "Song", "Zentavo - a.ztw"))
         << "no main window: the dialog's own caption";
+    EXPECT_THAT(owners, ElementsAre(nullptr, &mainWindow, &mainWindow, &mainWindow));
     EXPECT_FALSE(dontShow);
 }
 
@@ -74,7 +78,7 @@ TEST_F(UserDialogsTest, MessageBoxesShowTheTextUnderTheProductNameOverTheMainWin
     EXPECT_EQ(shown[0].text, "Track \"%s\" set current.");
     EXPECT_EQ(shown[0].owner, &mainWindow);
     EXPECT_EQ(shown[1].text, "MIDI in device set to Keys.");
-    EXPECT_EQ(shown[1].owner, nullptr) << "it may come before the main window";
+    EXPECT_EQ(shown[1].owner, &mainWindow);
     EXPECT_EQ(shown[2].style, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
     EXPECT_EQ(shown[2].owner, &mainWindow);
     for (const auto& box : shown) EXPECT_EQ(box.caption, "Zentavo");

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "platform/kit/application.h"
 #include "platform/kit/dialog.h"
+#include "platform/kit/framewindow.h"
 #include "platform/kit/window.h"
 #include "platform/kit/windowtester.h"
 
@@ -32,4 +36,63 @@ TEST(Application, MusicFontsResolveForDialogsAndWindowsFromTheStart) {
         window.SetWindowFont(font);
         EXPECT_EQ(owl::TWindowTester(window).FontFamily(), family);
     }
+}
+
+namespace {
+
+// Ends the loop with code 1 when its timer comes: the loop should have ended before.
+class LoopDeadline : public owl::TWindow {
+public:
+    LoopDeadline() : owl::TWindow(nullptr, "deadline") {}
+    void EvTimer(UINT) override { owl::TApplication::Current()->Quit(1); }
+};
+
+// The frame refuses to close until allowed.
+class RefusingFrame : public owl::TFrameWindow {
+public:
+    RefusingFrame() : owl::TFrameWindow(nullptr, "main") {}
+    bool CanClose() override { return allowed; }
+    bool allowed = false;
+};
+
+}  // namespace
+
+TEST(Application, ClosingTheMainWindowEndsTheLoopOnlyWhenItAgrees) {
+    owl::TApplication& application = *owl::TApplication::Current();
+    RefusingFrame frame;
+    ASSERT_TRUE(frame.Create());
+    RefusingFrame other;
+    ASSERT_TRUE(other.Create());
+    application.SetMainWindow(&frame);
+    LoopDeadline deadline;
+    ASSERT_TRUE(deadline.Create());
+    deadline.SetTimer(1, 5000);
+    // Exit refused, another frame closed, then Exit allowed: only the last ends the loop.
+    frame.PostMessage(WM_COMMAND, CM_EXIT, 0);
+    other.allowed = true;
+    other.PostMessage(WM_COMMAND, CM_EXIT, 0);
+    frame.PostMessage(WM_COMMAND, 0xFFFF, 0);  // a command nobody handles
+    application.PumpWaitingMessages();
+    EXPECT_TRUE(frame.IsCreated());
+    EXPECT_FALSE(other.IsCreated());
+    frame.allowed = true;
+    frame.PostMessage(WM_COMMAND, CM_EXIT, 0);
+    EXPECT_EQ(application.Run(), 0);
+    EXPECT_FALSE(frame.IsCreated());
+    EXPECT_EQ(application.GetMainWindow(), nullptr);
+    deadline.Destroy();
+}
+
+TEST(Application, AnEndRequestReachesTheHandlerFromTheLoop) {
+    owl::TApplication& application = *owl::TApplication::Current();
+    int requests = 0;
+    application.SetTerminationHandler([&requests] { ++requests; });
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_EQ(requests, 0) << "not from within the signal";
+    for (int i = 0; i < 200 && requests == 0; ++i) {
+        application.PumpWaitingMessages();
+        usleep(5000);
+    }
+    EXPECT_EQ(requests, 1);
+    application.SetTerminationHandler({});
 }

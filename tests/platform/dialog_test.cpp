@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/dialogs/modalwatch.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -202,6 +203,31 @@ TEST(Dialog, WithNoDriverTheRealModalLoopRuns) {
     EXPECT_EQ(dialog.Execute(), IDOK);
     EXPECT_TRUE(dialog.looped);
     EXPECT_EQ(args.number, "77");
+}
+
+// Ends the dialog when its timer comes, should nothing else have ended it.
+class DialogDeadline : public owl::TWindow {
+public:
+    explicit DialogDeadline(owl::TDialog& dialog) : owl::TWindow(nullptr, "deadline"), m_dialog(dialog) {}
+    void EvTimer(UINT) override { m_dialog.Destroy(IDABORT); }
+
+private:
+    owl::TDialog& m_dialog;
+};
+
+TEST(Dialog, AModalRunBlocksTheOtherWindowsFromItsFirstMoment) {
+    owl::TDialogDriverScope noDriver(nullptr);
+    RestArgs args{"1"};
+    RestDlg dialog(nullptr, args);
+    std::string seen;
+    // Sees only a modal window; closes it as Escape does.
+    owl::TModalWatch watch([&seen](const owl::TModalWatch& window) { seen = window.Caption(); });
+    DialogDeadline deadline(dialog);
+    ASSERT_TRUE(deadline.Create());
+    deadline.SetTimer(1, 3000);
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    EXPECT_EQ(seen, "Multi-bar Rest");
+    deadline.Destroy();
 }
 
 TEST(Dialog, ModelessDialogIsCreatedUpdatedAndClosed) {

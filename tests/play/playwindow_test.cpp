@@ -220,9 +220,9 @@ TEST(PlayWindow, NothingStartsWithoutAnOutputOrWithoutNotes) {
     struct Case {
         bool outputs;
         int notes;
-        int message;
+        const char* message;
     };
-    for (const Case& c : {Case{false, 2, 432}, Case{true, 0, 448}}) {
+    for (const Case& c : {Case{false, 2, "No valid MIDI output devices found"}, Case{true, 0, "There is no data to play"}}) {
         WindowWorld world;
         world.Notes(c.notes);
         world.devices->outputs = c.outputs;
@@ -231,7 +231,7 @@ TEST(PlayWindow, NothingStartsWithoutAnOutputOrWithoutNotes) {
         EXPECT_FALSE(world.window->IsPlaying());
         EXPECT_FALSE(world.window->IsTimerRunning());
         ASSERT_EQ(boxes.Count(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, owl::LoadString(static_cast<UINT>(c.message)));
+        EXPECT_EQ(boxes.Shown()[0].text, c.message);
         EXPECT_EQ(boxes.Shown()[0].caption, "Zentavo");
     }
 }

@@ -1,10 +1,12 @@
 #include "platform/dialogs/messagebox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
 #include <vector>
 
+#include "platform/kit/application.h"
 #include "platform/kit/fonts_p.h"
 #include "platform/kit/window.h"
 #include "platform/kit/window_p.h"
@@ -33,6 +35,16 @@ QMessageBox::Icon IconOf(UINT style) {
     case MB_ICONASTERISK: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
     }
+}
+
+// The window a box without an owner stands over: the modal window in front, else the program's
+// main window, so that the box can neither fall behind it nor be left unanswered under it.
+QWidget* DefaultOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    const TApplication* application = TApplication::Current();
+    QWidget* main = application ? WidgetOf(application->GetMainWindow()) : nullptr;
+    return main != nullptr && main->isVisible() ? main->window() : nullptr;
 }
 
 // What closing the box without a button means.
@@ -69,7 +81,7 @@ int MessageBox(owl::TWindow* owner, const std::string& text, const std::string& 
         return driver(request);
 
     QMessageBox box(owl::IconOf(style), QString::fromStdString(request.caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, owl::WidgetOf(owner) ? owl::WidgetOf(owner)->window() : nullptr);
+                    QMessageBox::NoButton, owl::WidgetOf(owner) ? owl::WidgetOf(owner)->window() : owl::DefaultOwner());
     owl::UseDialogFace(&box);
     std::vector<std::pair<QPushButton*, int>> made;
     for (int id : buttons) {

@@ -3,8 +3,15 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <pthread.h>
 #include <cstdlib>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,10 +43,80 @@ void EnsureRuntimeDir() {
     }
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(dir));
 }
+
+// The signals that ask the process to end. Their handler only writes a byte to a socket; the
+// loop reads it and runs the program's handler on its own thread, where closing is safe.
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+int g_signalSockets[2] = {-1, -1};
+
+extern "C" void WriteTerminationByte(int signal) {
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalSockets[0], &byte, 1);
+    errno = savedErrno;
+}
+
+void SetSignalDisposition(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigset_t requests;
+    sigemptyset(&requests);
+    for (const int signal : kTerminationSignals) {
+        // A signal the starter chose to ignore (nohup) stays ignored.
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+        sigaddset(&requests, signal);
+    }
+    // A request that came while the program started (blocked by whoever started it) is
+    // delivered now, and taken as any other.
+    ::pthread_sigmask(SIG_UNBLOCK, &requests, nullptr);
+}
 }  // namespace
 
 struct TApplication::Impl {
     std::unique_ptr<QApplication> app;
+    TWindow* mainWindow = nullptr;
+    std::function<void()> terminationHandler;
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+
+    void ListenForSignals() {
+        if (signalNotifier)
+            return;
+        if (g_signalSockets[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0,
+                                                   g_signalSockets) != 0)
+            return;
+        signalNotifier = std::make_unique<QSocketNotifier>(g_signalSockets[1], QSocketNotifier::Read);
+        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, [this] {
+            char bytes[16];
+            while (::read(g_signalSockets[1], bytes, sizeof bytes) > 0) {
+            }
+            RunTerminationHandler();
+        });
+        SetSignalDisposition(WriteTerminationByte);
+    }
+
+    void StopListening() {
+        if (!signalNotifier)
+            return;
+        SetSignalDisposition(SIG_DFL);
+        signalNotifier.reset();
+    }
+
+    // A modal dialog's loop is never pulled from under it: the handler waits until it ends.
+    void RunTerminationHandler() {
+        if (!terminationHandler)
+            return;
+        if (QApplication::activeModalWidget() != nullptr) {
+            QTimer::singleShot(250, app.get(), [this] { RunTerminationHandler(); });
+            return;
+        }
+        const std::function<void()> handler = terminationHandler;
+        handler();
+    }
 };
 
 TApplication::TApplication(int& argc, char** argv, bool offscreen) : m_impl(std::make_unique<Impl>()) {
@@ -57,6 +134,7 @@ TApplication::TApplication(int& argc, char** argv, bool offscreen) : m_impl(std:
 }
 
 TApplication::~TApplication() {
+    m_impl->StopListening();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -66,6 +144,18 @@ int TApplication::Run() { return QApplication::exec(); }
 void TApplication::Quit(int code) { QApplication::exit(code); }
 
 void TApplication::PumpWaitingMessages() { QApplication::processEvents(); }
+
+void TApplication::SetMainWindow(TWindow* window) { m_impl->mainWindow = window; }
+
+TWindow* TApplication::GetMainWindow() const { return m_impl->mainWindow; }
+
+void TApplication::SetTerminationHandler(std::function<void()> handler) {
+    m_impl->terminationHandler = std::move(handler);
+    if (m_impl->terminationHandler)
+        m_impl->ListenForSignals();
+    else
+        m_impl->StopListening();
+}
 
 bool TApplication::HasDisplay() {
     auto has = [](const char* name) {

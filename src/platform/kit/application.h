@@ -1,9 +1,12 @@
 #pragma once
 // The application object: owns the toolkit's application and runs the message loop.
 
+#include <functional>
 #include <memory>
 
 namespace owl {
+
+class TWindow;
 
 class TApplication {
 public:
@@ -19,6 +22,17 @@ public:
     void Quit(int code = 0);
     // Handles every message waiting in the queue and returns.
     void PumpWaitingMessages();
+
+    // The program's main window: boxes shown without an owner stand over it, and closing it
+    // (TFrameWindow::CloseWindow) ends the message loop. Null clears it.
+    void SetMainWindow(TWindow* window);
+    TWindow* GetMainWindow() const;
+
+    // Called on the user-interface thread, from the message loop, when the process is asked to
+    // end (SIGTERM at a desktop logout, SIGHUP, SIGINT), so that the program closes as when its
+    // window is closed. Without a handler those signals end the process as they normally do.
+    // An empty handler removes it.
+    void SetTerminationHandler(std::function<void()> handler);
 
     // True when a display (or the offscreen stand-in) is available to open windows on.
     static bool HasDisplay();

@@ -126,6 +126,10 @@ bool TDialog::Create() {
     if (!TWindow::Create())
         return false;
     QWidget* widget = WidgetOf(this);
+    // Modality only takes effect when set before the window shows: a modal run blocks the
+    // other windows from its first moment.
+    if (m_modal)
+        widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
     ActivateNow(widget);
     // The first control that takes the focus has it, as when the dialog opens.

@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+#include <set>
+
+#include "platform/kit/application.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/keys_p.h"
 #include "platform/kit/menu_p.h"
@@ -243,9 +246,24 @@ bool TFrameWindow::SendAcceleratorCommand(UINT id) {
 }
 
 void TFrameWindow::CloseWindow() {
+    // A close asked for while one is under way (a logout while CanClose waits for the player)
+    // is the same close.
+    static std::set<const TFrameWindow*> closing;
+    if (!IsCreated() || closing.count(this))
+        return;
+    struct Closing {
+        const TFrameWindow* frame;
+        ~Closing() { closing.erase(frame); }
+    } scope{*closing.insert(this).first};
     if (!CanClose())
         return;
     Destroy();
+    // The program lives as long as its main window: the loop ends once control returns to it.
+    TApplication* application = TApplication::Current();
+    if (application != nullptr && application->GetMainWindow() == this) {
+        application->SetMainWindow(nullptr);
+        application->Quit(0);
+    }
 }
 
 }  // namespace owl

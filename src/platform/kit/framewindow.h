@@ -43,7 +43,8 @@ public:
     void UpdateMenuItems(TMenu& menu);
     // Sends an accelerator's command when its enabler allows it; true when one was sent.
     bool SendAcceleratorCommand(UINT id);
-    // Closes the frame when CanClose agrees (the close box and CM_EXIT come here).
+    // Closes the frame when CanClose agrees (the close box and CM_EXIT come here). Closing the
+    // application's main window ends its message loop with exit code 0.
     void CloseWindow();
 
 protected:
