@@ -226,6 +226,11 @@ void CZTBaseWnd::EvSize(UINT sizeType, const owl::TSize& size) {
     LayoutChildren();
 }
 
+void CZTBaseWnd::EvShowWindow(bool show, UINT status) {
+    owl::TFrameWindow::EvShowWindow(show, status);
+    if (show) LayoutChildren();
+}
+
 void CZTBaseWnd::EvSetFocus(owl::TWindow*) {
     if (m_pageWindow && m_pageWindow->IsCreated()) m_pageWindow->SetFocus();
 }

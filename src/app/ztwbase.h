@@ -59,6 +59,9 @@ public:
     void SetupWindow() override;
     bool CanClose() override;
     void EvSize(UINT sizeType, const owl::TSize& size) override;
+    // The bars are placed again as the window first shows: before that none of them counts
+    // as shown, whatever its setting.
+    void EvShowWindow(bool show, UINT status) override;
     void EvSetFocus(owl::TWindow* lostFocus) override;
     // The mouse over another window than the page: the tool's user cursor goes, and a note
     // sounding while dragging stops. The kit's cursor handling follows.

@@ -117,10 +117,16 @@ TEST_F(MainWindow, FirstStartIsThreeQuartersWideAndTwoThirdsHighAtTheTopLeftWith
     EXPECT_NEAR(shown.top, 0, 4);
     EXPECT_EQ(shown.Width(), desktop.right / 4 * 3);
     EXPECT_EQ(shown.Height(), desktop.bottom / 3 * 2);
+    // Its frame and title bar too, so that the user can grab and move it.
+    owl::TWindowTester tester(*frame);
+    const owl::TRect outer = tester.ShownFrameRect();
+    EXPECT_GE(outer.left, desktop.left);
+    EXPECT_GE(outer.top, desktop.top);
+    EXPECT_LE(outer.right, desktop.right);
+    EXPECT_LE(outer.bottom, desktop.bottom);
     EXPECT_EQ(frame->GetCaption(), Context().GetApplicationTitle() + " - Untitled");
     EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
     // No recent files yet: the File menu is the resource's own.
-    owl::TWindowTester tester(*frame);
     EXPECT_EQ(tester.OpenMenu(0).size(), static_cast<std::size_t>(zt::cmd::kFileMenuItems));
     EXPECT_TRUE(Context().GetStaveEditor() != nullptr && Context().GetNoteEditor() != nullptr);
 }
@@ -216,6 +222,27 @@ TEST_F(MainWindow, HelpAboutShowsTheBuildNumberAndLabelAndEndsWithOk) {
 }
 
 // What the MIDI import dialog shows for a stored "MidiFile.FixStaves", and what OK stores.
+TEST_F(MainWindow, DialogsOpenCentredOnTheMainWindow) {
+    Open();
+    frame->MoveWindow(owl::TRect(200, 100, 1100, 700));
+    owl::TDialogTester::Pump();
+    const owl::TRect main = frame->GetWindowRect();
+    // The filter dialogs size themselves before they open; the preferences dialog does not.
+    for (const int command : {zt::cmd::kFileOpenSpecial, zt::cmd::kFileSaveAsSpecial, zt::cmd::kPasteSpecial,
+                              zt::cmd::kMidiFilters, zt::cmd::kMidiImport}) {
+        SCOPED_TRACE(command);
+        owl::TRect shown;
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            shown = d.GetWindowRect();
+            owl::TDialogTester(d).Press(IDCANCEL);
+        });
+        frame->EvCommand(command, 0);
+        ASSERT_GT(shown.Width(), 0);
+        EXPECT_NEAR((shown.left + shown.right) / 2, (main.left + main.right) / 2, 2);
+        EXPECT_NEAR((shown.top + shown.bottom) / 2, (main.top + main.bottom) / 2, 2);
+    }
+}
+
 TEST_F(MainWindow, MidiImportPreferencesShowTheStoredFlagsAndOkStoresTheChoice) {
     struct Case {
         int stored;  // -1: never stored

@@ -274,6 +274,14 @@ std::vector<std::string> TWindowTester::MenuBarTexts() const {
     return texts;
 }
 
+TRect TWindowTester::ShownFrameRect() const {
+    const QWidget* top = TopOf(m_impl->window);
+    if (top == nullptr)
+        return {};
+    const QRect g = top->frameGeometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
 bool TWindowTester::IsTopmost() const {
     const QWidget* top = TopOf(m_impl->window);
     return top != nullptr && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint);

@@ -77,6 +77,9 @@ public:
     // The texts on the frame's menu bar.
     std::vector<std::string> MenuBarTexts() const;
 
+    // The window's top window on the desktop with its frame and title bar (screen pixels).
+    TRect ShownFrameRect() const;
+
     // Whether the window's top window stays above the other windows.
     bool IsTopmost() const;
 
