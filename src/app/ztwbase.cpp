@@ -237,8 +237,9 @@ void CZTBaseWnd::EvSetFocus(owl::TWindow*) {
 
 bool CZTBaseWnd::EvSetCursor(owl::TWindow* cursorWindow, UINT, UINT) {
     const auto tool = m_context->GetMusicTool();
-    if (!tool || !tool->IsActive() || !m_pageWindow || cursorWindow == m_pageWindow) return false;
-    {
+    if (!tool || !m_pageWindow || cursorWindow == m_pageWindow) return false;
+    // The page may have taken the cursor away already as the mouse left it.
+    if (tool->IsActive()) {
         owl::TClientDC dc(*m_pageWindow);
         m_pageWindow->SetWorld(dc);
         tool->EraseUserCursor(dc);

@@ -79,6 +79,8 @@ public:
     // mapping and with the point in page units; the window itself edits nothing. A move also
     // keeps the current line, the stave under the mouse and the status line in step.
     void EvMouseMove(UINT modKeys, const owl::TPoint& point) override;
+    // The tool's cursor goes with the mouse: nothing of it stays on the page.
+    void EvMouseLeave() override;
     void EvLButtonDown(UINT modKeys, const owl::TPoint& point) override;
     void EvLButtonUp(UINT modKeys, const owl::TPoint& point) override;
     void EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) override;

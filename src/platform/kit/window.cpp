@@ -531,6 +531,8 @@ LRESULT TWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void TWindow::Paint(TDC&, bool, TRect&) {}
 
 void TWindow::EvMouseMove(UINT, const TPoint&) { DefaultProcessing(); }
+
+void TWindow::EvMouseLeave() { DefaultProcessing(); }
 void TWindow::EvLButtonDown(UINT, const TPoint&) { DefaultProcessing(); }
 void TWindow::EvLButtonUp(UINT, const TPoint&) { DefaultProcessing(); }
 void TWindow::EvLButtonDblClk(UINT, const TPoint&) { DefaultProcessing(); }

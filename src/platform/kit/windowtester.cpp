@@ -180,6 +180,14 @@ void TWindowTester::Wheel(int delta, const TPoint& point, UINT keys) {
     QApplication::sendEvent(handle, &event);
 }
 
+void TWindowTester::MouseLeaves() {
+    QWindow* handle = InputWindowOf(m_impl->window);
+    if (handle == nullptr)
+        return;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(handle, &leave);
+}
+
 void TWindowTester::PressKey(UINT virtualKey, UINT keys, const std::string& text) {
     QWindow* handle = InputWindowOf(m_impl->window);
     if (handle == nullptr)
