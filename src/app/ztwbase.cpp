@@ -1,6 +1,7 @@
 // The main window: construction, set-up, layout of the bars and the page, closing, and the
 // routing of the song's change reports to the page display.
 #include "app/ztwbase.h"
+#include "platform/print/printer.h"
 
 #include <boost/log/trivial.hpp>
 

@@ -31,6 +31,7 @@ enum class MidiFilterKind : int;
 
 namespace owl {
 class TCommandEnabler;
+class TPrinter;
 class TDropInfo;
 }  // namespace owl
 
@@ -241,9 +242,12 @@ public:
     // Draws the page into a picture and puts it on the clipboard, which the caller has opened
     // and emptied; a file name also writes the picture there.
     void CopyPageAsMetaFile(const std::string& fileName);
-    // Ctrl+W: the page's picture to the file "MetaFile.FileName" when "MetaFile.WriteToFile"
-    // is set, else to the clipboard.
+    // Ctrl+W: the page's picture to an SVG file when "MetaFile.WriteToFile" is set, else to
+    // the clipboard.
     void CmWriteMetaFile();
+    // That file: "MetaFile.FileName" when the user named one, else the song's name with ".svg"
+    // beside the song (in the music folder for a song never saved).
+    [[nodiscard]] std::filesystem::path PictureFilePath() const;
 
     // Selection, undo, page set-up, the information commands and the marker keys
     // (ztweditcommands.cpp).
@@ -431,9 +435,11 @@ private:
     void CmPrinterSetup();
     void CmCurrentFont();
     LRESULT WMAbortPrint(WPARAM, LPARAM);
-    // The printer set-up dialog's record; Print does not use it and always starts from the
-    // system's default printer.
-    PRINTDLGA m_printSetup{};
+    // The song's name for what is printed or written from it: its file's name without the
+    // extension, or "Untitled".
+    [[nodiscard]] std::string SongDocumentName() const;
+    // The printer Printer Setup chose (the system's default until then); every print uses it.
+    std::unique_ptr<owl::TPrinter> m_printer;
 };
 
 // The backup copy of a song file: the same name with ".~" and the old extension without its

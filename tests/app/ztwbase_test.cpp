@@ -33,6 +33,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windowtester.h"
+#include "platform/print/printdialog.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
 #include "support/env_scope.h"
@@ -585,6 +586,23 @@ protected:
     std::shared_ptr<zt::test::StampingPlayer> sink;
     int players = 0;
 };
+
+// The player would move the marker and turn the page while the pages are drawn.
+TEST_F(Playback, PrintingStopsThePlayFirst) {
+    OpenExample();
+    frame->EvCommand(zt::cmd::kPlay, 0);
+    ASSERT_TRUE(Window().IsPlaying());
+    bool playingWhenAsked = true;
+    owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+        playingWhenAsked = Window().IsPlaying() || Context().IsPlayBusy();
+        data.OutputFile = (home / "while-playing.pdf").string();
+        return IDOK;
+    });
+    frame->EvCommand(zt::cmd::kFilePrint, 0);
+    EXPECT_FALSE(playingWhenAsked);
+    EXPECT_FALSE(Window().IsPlaying());
+    EXPECT_TRUE(fs::exists(home / "while-playing.pdf"));
+}
 
 TEST_F(Playback, CtrlLStartsAndStopsAndWhilePlayingOpeningAndEditingAreGreyed) {
     OpenExample();
