@@ -54,6 +54,7 @@ struct FileDialogAnswers {
     FileDialogAnswers()
         : scope([this](bool save, owl::TOpenSaveData& data) {
               asked.push_back(save);
+              offered.push_back(fs::path(data.initialDir) / data.fileName);
               if (answers.empty()) return IDCANCEL;
               data.fileName = answers.front().string();
               answers.erase(answers.begin());
@@ -61,6 +62,7 @@ struct FileDialogAnswers {
           }) {}
     std::vector<fs::path> answers;
     std::vector<bool> asked;
+    std::vector<fs::path> offered;  // the folder and name each dialog opened with
     owl::TFileDialogDriverScope scope;
 };
 
@@ -477,6 +479,15 @@ TEST_F(MainWindow, AFailedSaveIsReportedAndTheSongStaysMarkedEdited) {
     EXPECT_GT(boxes.Count(), before);
     EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
     EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+}
+
+TEST_F(MainWindow, SaveAsOffersTheSongsOwnNameAndFolder) {
+    Open();
+    const fs::path song = WriteSongFile("tune.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(song, 7));
+    frame->CmFileSaveAs();
+    ASSERT_EQ(dialogs.offered.size(), 1u);
+    EXPECT_EQ(dialogs.offered[0], song);
 }
 
 TEST_F(MainWindow, SaveAsAMidiFileLeavesNoDirectSaveSoTheNextSaveAsksForANameAgain) {
