@@ -438,6 +438,8 @@ private:
     // The song's name for what is printed or written from it: its file's name without the
     // extension, or "Untitled".
     [[nodiscard]] std::string SongDocumentName() const;
+    // The Quantise dialog's value as the user last chose it (empty: not yet).
+    std::string m_quantiseValue;
     // The printer Printer Setup chose (the system's default until then); every print uses it.
     std::unique_ptr<owl::TPrinter> m_printer;
 };
