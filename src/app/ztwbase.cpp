@@ -1,6 +1,7 @@
 // The main window: construction, set-up, layout of the bars and the page, closing, and the
 // routing of the song's change reports to the page display.
 #include "app/ztwbase.h"
+#include "platform/print/printer.h"
 
 #include <boost/log/trivial.hpp>
 
@@ -226,14 +227,20 @@ void CZTBaseWnd::EvSize(UINT sizeType, const owl::TSize& size) {
     LayoutChildren();
 }
 
+void CZTBaseWnd::EvShowWindow(bool show, UINT status) {
+    owl::TFrameWindow::EvShowWindow(show, status);
+    if (show) LayoutChildren();
+}
+
 void CZTBaseWnd::EvSetFocus(owl::TWindow*) {
     if (m_pageWindow && m_pageWindow->IsCreated()) m_pageWindow->SetFocus();
 }
 
 bool CZTBaseWnd::EvSetCursor(owl::TWindow* cursorWindow, UINT, UINT) {
     const auto tool = m_context->GetMusicTool();
-    if (!tool || !tool->IsActive() || !m_pageWindow || cursorWindow == m_pageWindow) return false;
-    {
+    if (!tool || !m_pageWindow || cursorWindow == m_pageWindow) return false;
+    // The page may have taken the cursor away already as the mouse left it.
+    if (tool->IsActive()) {
         owl::TClientDC dc(*m_pageWindow);
         m_pageWindow->SetWorld(dc);
         tool->EraseUserCursor(dc);

@@ -31,6 +31,7 @@ enum class MidiFilterKind : int;
 
 namespace owl {
 class TCommandEnabler;
+class TPrinter;
 class TDropInfo;
 }  // namespace owl
 
@@ -66,6 +67,9 @@ public:
     // at once, then the window closes as when its close box is pressed.
     void EndSession();
     void EvSize(UINT sizeType, const owl::TSize& size) override;
+    // The bars are placed again as the window first shows: before that none of them counts
+    // as shown, whatever its setting.
+    void EvShowWindow(bool show, UINT status) override;
     void EvSetFocus(owl::TWindow* lostFocus) override;
     // The mouse over another window than the page: the tool's user cursor goes, and a note
     // sounding while dragging stops. The kit's cursor handling follows.
@@ -245,9 +249,12 @@ public:
     // Draws the page into a picture and puts it on the clipboard, which the caller has opened
     // and emptied; a file name also writes the picture there.
     void CopyPageAsMetaFile(const std::string& fileName);
-    // Ctrl+W: the page's picture to the file "MetaFile.FileName" when "MetaFile.WriteToFile"
-    // is set, else to the clipboard.
+    // Ctrl+W: the page's picture to an SVG file when "MetaFile.WriteToFile" is set, else to
+    // the clipboard.
     void CmWriteMetaFile();
+    // That file: "MetaFile.FileName" when the user named one, else the song's name with ".svg"
+    // beside the song (in the music folder for a song never saved).
+    [[nodiscard]] std::filesystem::path PictureFilePath() const;
 
     // Selection, undo, page set-up, the information commands and the marker keys
     // (ztweditcommands.cpp).
@@ -437,9 +444,13 @@ private:
     void CmPrinterSetup();
     void CmCurrentFont();
     LRESULT WMAbortPrint(WPARAM, LPARAM);
-    // The printer set-up dialog's record; Print does not use it and always starts from the
-    // system's default printer.
-    PRINTDLGA m_printSetup{};
+    // The song's name for what is printed or written from it: its file's name without the
+    // extension, or "Untitled".
+    [[nodiscard]] std::string SongDocumentName() const;
+    // The Quantise dialog's value as the user last chose it (empty: not yet).
+    std::string m_quantiseValue;
+    // The printer Printer Setup chose (the system's default until then); every print uses it.
+    std::unique_ptr<owl::TPrinter> m_printer;
 };
 
 // The backup copy of a song file: the same name with ".~" and the old extension without its

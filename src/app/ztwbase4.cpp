@@ -320,9 +320,13 @@ void CZTBaseWnd::CmFileSaveAs() { SaveSongAs(); }
 
 bool CZTBaseWnd::SaveSongAs() {
     auto config = m_context->GetConfig();
-    const std::string folder = config->GetString("Directories.LoadData", "music\\");
-    const fs::path path = zt::ShowSaveFileDialog(nullptr, this, zt::ids::kSaveSongFilterString,
-                                                 zt::ids::kSongExtensionString, folder);
+    const fs::path current = m_context->GetSongFilePath();
+    // A saved song is offered under its own name and folder.
+    const std::string folder =
+        current.has_parent_path() ? current.parent_path().string() : config->GetString("Directories.LoadData", "music\\");
+    const fs::path path =
+        zt::ShowSaveFileDialog(nullptr, this, zt::ids::kSaveSongFilterString, zt::ids::kSongExtensionString, folder,
+                               "Save Music File", current.filename().string());
     if (path.empty()) return false;
     const bool saved = SaveSongToPath(path);
     config->SetString("Directories.LoadData", path.parent_path().string());

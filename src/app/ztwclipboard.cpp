@@ -35,6 +35,7 @@
 #include "dlg/editmodescope.h"
 #include "dlg/pastespecialdlg.h"
 #include "dlg/printabortdlg.h"
+#include "platform/shell/folders.h"
 #include "io/filetype.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
@@ -406,18 +407,39 @@ void CZTBaseWnd::CopyPageAsMetaFile(const std::string& fileName) {
     ApplyMetaFileRecalc();
 }
 
+std::filesystem::path CZTBaseWnd::PictureFilePath() const {
+    const std::string chosen = m_context->GetConfig()->GetString("MetaFile.FileName", "");
+    // The old default named a file of another system's; it counts as no choice.
+    if (!chosen.empty() && chosen != "c:\\zt.wmf") return chosen;
+    const std::filesystem::path song = m_context->GetSongFilePath();
+    std::filesystem::path folder = song.parent_path();
+    if (song.empty() || folder.empty()) {
+        char music[MAX_PATH] = {};
+        folder = SHGetFolderPathA(nullptr, CSIDL_MYMUSIC | CSIDL_FLAG_CREATE, nullptr, 0, music) == S_OK
+                     ? std::filesystem::path(music)
+                     : std::filesystem::current_path();
+    }
+    return folder / (SongDocumentName() + ".svg");
+}
+
 void CZTBaseWnd::CmWriteMetaFile() {
     if (!m_pageWindow) return;
     owl::TWaitCursor wait;
     auto config = m_context->GetConfig();
     if (config->GetBool("MetaFile.WriteToFile", false)) {
-        const std::string name = config->GetString("MetaFile.FileName", "c:\\zt.wmf");
+        const std::string name = PictureFilePath().string();
         OutputModeScope output(*m_context, zt::kMetafileTarget);
         owl::TMetaFileDC dc(name, PictureExtents(*m_context));
         m_pageWindow->SetWorld(dc);
         m_pageWindow->DoPage(dc);
         if (auto* list = GetDisplayList()) list->DrawAll(dc);
-        if (HMETAFILE metafile = CloseMetaFile(dc)) DeleteMetaFile(metafile);
+        if (HMETAFILE metafile = CloseMetaFile(dc)) {
+            DeleteMetaFile(metafile);
+        } else {
+            BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " could not write " << name;
+            ::MessageBox(this, "The picture could not be written to \"" + name + "\".", "Writing Meta File",
+                         MB_OK | MB_ICONERROR);
+        }
     } else if (OpenClipboard(m_pageWindow) == FALSE) {
         ::MessageBox(this, "Writing Meta File", "Error opening clipboard", MB_OK);
     } else {

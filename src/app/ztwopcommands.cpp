@@ -113,8 +113,12 @@ void CZTBaseWnd::CmQuantise() {
     zt::dlg::QuantiseArgs args;
     if (const auto* names = m_context->GetDurationNames()) {
         for (const auto& entry : names->GetEntries()) args.quantiseValue.AddString(entry.name);
+        // The box shows the value chosen last, a crotchet before any.
+        args.quantiseValue.SelectString(m_quantiseValue.empty() ? names->GetName(names->GetCrotchetLength())
+                                                                : m_quantiseValue);
     }
     if (zt::dlg::QuantiseDlg(this, args).Execute() != IDOK) return;
+    m_quantiseValue = args.quantiseValue.GetSelString();
     {
         zt::dlg::EditModeScope mode(*m_context, kEditModeOperation);
         const auto* names = m_context->GetDurationNames();

@@ -16,20 +16,24 @@ void CZTBaseWnd::RegisterPrintCommands(const std::function<void(int, std::functi
     SetMessageHandler(zt::msg::kAbortPrint, [this](WPARAM w, LPARAM l) { return WMAbortPrint(w, l); });
 }
 
+std::string CZTBaseWnd::SongDocumentName() const {
+    const std::filesystem::path path = m_context->GetSongFilePath();
+    return path.empty() || path.stem().empty() ? std::string("Untitled") : path.stem().string();
+}
+
 void CZTBaseWnd::CmFilePrint() {
+    // The player would move the marker and turn the page under the printout.
+    StopPlayerForClose();
     // A stop asked for during an earlier job must not blank this one.
     m_context->SetPrintAbort(false);
-    // A fresh printer each time: every job starts from the system's default printer.
-    owl::TPrinter printer;
-    zt::Printout printout(m_context->GetApplicationTitle(), m_context.get());
-    printer.Print(this, printout, true);
+    if (!m_printer) m_printer = std::make_unique<owl::TPrinter>();
+    zt::Printout printout(SongDocumentName(), m_context.get());
+    m_printer->Print(this, printout, true);
 }
 
 void CZTBaseWnd::CmPrinterSetup() {
-    m_printSetup.lStructSize = sizeof(m_printSetup);
-    m_printSetup.hwndOwner = this;
-    m_printSetup.Flags = owl::PD_PRINTSETUP;
-    PrintDlgA(&m_printSetup);
+    if (!m_printer) m_printer = std::make_unique<owl::TPrinter>();
+    m_printer->Setup(this);
 }
 
 void CZTBaseWnd::CmCurrentFont() {

@@ -82,6 +82,8 @@ public:
     void HoldInput(bool held) { m_inputHeld = held; }
     [[nodiscard]] bool IsInputHeld() const { return m_inputHeld; }
     void EvMouseMove(UINT modKeys, const owl::TPoint& point) override;
+    // The tool's cursor goes with the mouse: nothing of it stays on the page.
+    void EvMouseLeave() override;
     void EvLButtonDown(UINT modKeys, const owl::TPoint& point) override;
     void EvLButtonUp(UINT modKeys, const owl::TPoint& point) override;
     void EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) override;

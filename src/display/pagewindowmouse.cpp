@@ -56,6 +56,14 @@ void PageWindow::EvMouseMove(UINT modKeys, const owl::TPoint& point) {
     if (tool) tool->OnMouseMove(*mouse.dc, x, y, modKeys);
 }
 
+void PageWindow::EvMouseLeave() {
+    const auto tool = m_context->GetMusicTool();
+    if (!tool || !tool->IsActive()) return;
+    owl::TClientDC dc(*this);
+    SetWorld(dc);
+    tool->EraseUserCursor(dc);
+}
+
 void PageWindow::EvLButtonDown(UINT modKeys, const owl::TPoint& point) {
     if (m_inputHeld) return;
     SetFocus();

@@ -22,6 +22,7 @@ QRBBitButton::QRBBitButton(owl::TWindow* parent, int id, int x, int y, int width
     SetStyle((kPushButtonStyle | BS_OWNERDRAW) & kNoFrames);
     SetExStyle(GetExStyle() & ~kNoEdges);
     SetBkgndColor(kBackground);
+    SetTakesFocus(false);
 }
 
 void QRBBitButton::SetPressed() {

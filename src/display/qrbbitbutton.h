@@ -3,7 +3,8 @@
 // play window. It shows a bitmap resource and, when its state says so, an orange highlight
 // behind it. Its look follows only the state its owner sets (a palette shows the current tool,
 // the play window that it plays), never the toolkit's pressed or focus looks; a click reaches
-// the parent as the usual button command with the control id.
+// the parent as the usual button command with the control id. A click leaves the keyboard
+// focus where it was.
 
 #include <cstdint>
 #include <string>

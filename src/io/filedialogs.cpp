@@ -35,9 +35,11 @@ std::filesystem::path ShowOpenFileDialog(void*, owl::TWindow* owner, int filterI
 }
 
 std::filesystem::path ShowSaveFileDialog(void*, owl::TWindow* owner, int filterId, int extensionId,
-                                         const std::string& initialFolder, const std::string& title) {
+                                         const std::string& initialFolder, const std::string& title,
+                                         const std::string& initialFile) {
     owl::TOpenSaveData data;
     data.flags = owl::OFN_OVERWRITEPROMPT;
+    data.fileName = initialFile.substr(0, kMaxFileName);
     data.initialDir = initialFolder;
     data.title = title;
     return Run(owner, data, filterId, extensionId, true);

@@ -57,6 +57,7 @@ bool DefinitionListPalette::EvCommand(int id, int notifyCode) {
     if (id == m_list->GetId() && notifyCode == LBN_SELCHANGE) {
         const int index = m_list->GetSelIndex();
         if (index >= 0) Choose(m_list->GetString(index));
+        FocusPage();
     }
     return true;
 }

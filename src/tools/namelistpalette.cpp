@@ -82,11 +82,6 @@ std::string NameListPalette::SelectedName() const {
     return text.size() <= kFlagColumn ? std::string() : text.substr(kFlagColumn, kLongestName);
 }
 
-void NameListPalette::FocusPage() {
-    auto* work = dynamic_cast<WorkWindow*>(GetParent());
-    if (PageWindow* page = work ? work->GetPageWindow() : nullptr; page && page->IsCreated()) page->SetFocus();
-}
-
 IStaveTrackFrame* NameListPalette::GetStaveTrackFrame() const {
     return m_context ? dynamic_cast<IStaveTrackFrame*>(m_context->GetMainWindowHandle()) : nullptr;
 }

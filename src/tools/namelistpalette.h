@@ -40,7 +40,6 @@ protected:
 
     // A push button at x, y (client pixels), 90 by 26.
     void AddPushButton(int id, int x, int y, const std::string& text);
-    void FocusPage();
     [[nodiscard]] IStaveTrackFrame* GetStaveTrackFrame() const;
     // Sends a command to the main window as its own menu would, once this call is done.
     void PostToFrame(int command) const;

@@ -8,7 +8,9 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
+#include "display/pagewindow.h"
 #include "tools/paletteframe.h"
+#include "tools/workwindow.h"
 
 namespace {
 
@@ -132,4 +134,9 @@ void Palette::EvLButtonDblClk(UINT, const owl::TPoint&) { OnClose(); }
 
 void Palette::EvShowWindow(bool, UINT) {
     if (IsCurrent()) MakeCurrent(false);
+}
+
+void Palette::FocusPage() {
+    auto* work = dynamic_cast<WorkWindow*>(GetParent());
+    if (PageWindow* page = work ? work->GetPageWindow() : nullptr; page && page->IsCreated()) page->SetFocus();
 }

@@ -69,6 +69,9 @@ protected:
     void MakeCurrent(bool current);
     // Whether the main window's current palette is this one.
     [[nodiscard]] bool IsCurrent() const;
+    // Gives the keyboard focus back to the page, so that a palette never keeps it from the
+    // main window's keys.
+    void FocusPage();
     // Ends every connection held while current and empties the list.
     void DropConnections();
 

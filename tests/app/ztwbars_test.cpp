@@ -26,6 +26,7 @@
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/kit/dialogtester.h"
+#include "platform/kit/listbox.h"
 #include "platform/kit/windowtester.h"
 #include "play/playwindow.h"
 #include "song/musicobjectimpl.h"
@@ -36,7 +37,9 @@
 #include "support/message_boxes.h"
 #include "support/null_music_tool.h"
 #include "support/temp_dir.h"
+#include "tools/definitionlistpalette.h"
 #include "tools/iconwindow.h"
+#include "tools/notepalette.h"
 #include "tools/workwindow.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +82,12 @@ protected:
     }
 
     void Open(const std::string& settings = "") {
+        OpenAtFirstSize(settings);
+        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
+        owl::TDialogTester::Pump();
+    }
+    // Started as at a first start: shown at the size the frame chose, never resized.
+    void OpenAtFirstSize(const std::string& settings = "") {
         if (!settings.empty()) {
             fs::create_directories(home / "xdg" / "Zentavo2.6");
             std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << settings;
@@ -92,7 +101,6 @@ protected:
         });
         ASSERT_TRUE(frame->Create());
         frame->Show(SW_SHOW);
-        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
         owl::TDialogTester::Pump();
     }
     // Closes as the user does, so that the settings are written, and starts again.
@@ -149,24 +157,30 @@ class BarLayout : public Bars, public testing::WithParamInterface<LayoutCase> {}
 TEST_P(BarLayout, BarsStackFromTheTopOverlappingByAPixelAndTheStatusLineTakesTheBottom) {
     const LayoutCase& c = GetParam();
     const auto flag = [](bool shown) { return shown ? "true" : "false"; };
-    Open(std::string("Layout\n{\n    ToolBar\n    {\n        Visible ") + flag(c.toolBar) + "\n    }\n    Player\n    {\n"
-         "        Visible " + flag(c.player) + "\n    }\n    Ruler\n    {\n        Visible " + flag(c.ruler) +
-         "\n    }\n}\n");
-    const owl::TRect client = frame->GetClientRect();
-    const int w = client.Width();
-    const int h = client.Height();
-    const std::pair<owl::TWindow*, int> bars[] = {{frame->GetIconWindow(), c.toolBarTop},
-                                                  {frame->GetPlayWindow(), c.playerTop},
-                                                  {frame->GetRulerWindow(), c.rulerTop}};
-    for (const auto& [bar, top] : bars) {
-        EXPECT_EQ(bar->IsWindowVisible(), top >= 0) << bar->GetText();
-        if (top >= 0) {
-            EXPECT_EQ(bar->GetWindowRect(), owl::TRect(-1, top, w + 1, top + 28)) << bar->GetText();
+    OpenAtFirstSize(std::string("Layout\n{\n    ToolBar\n    {\n        Visible ") + flag(c.toolBar) +
+                    "\n    }\n    Player\n    {\n        Visible " + flag(c.player) +
+                    "\n    }\n    Ruler\n    {\n        Visible " + flag(c.ruler) + "\n    }\n}\n");
+    // As the window first shows, and again after the user resizes it.
+    for (const char* when : {"first shown", "resized"}) {
+        SCOPED_TRACE(when);
+        const owl::TRect client = frame->GetClientRect();
+        const int w = client.Width();
+        const int h = client.Height();
+        const std::pair<owl::TWindow*, int> bars[] = {{frame->GetIconWindow(), c.toolBarTop},
+                                                      {frame->GetPlayWindow(), c.playerTop},
+                                                      {frame->GetRulerWindow(), c.rulerTop}};
+        for (const auto& [bar, top] : bars) {
+            EXPECT_EQ(bar->IsWindowVisible(), top >= 0) << bar->GetText();
+            if (top >= 0) {
+                EXPECT_EQ(bar->GetWindowRect(), owl::TRect(-1, top, w + 1, top + 28)) << bar->GetText();
+            }
         }
+        EXPECT_EQ(frame->GetWorkWindow()->GetWindowRect(), owl::TRect(0, c.workTop, w, h - 24));
+        EXPECT_EQ(frame->GetPageWindow()->GetWindowRect(), owl::TRect(0, 0, w, h - 24 - c.workTop));
+        EXPECT_EQ(frame->GetStatusWindow()->GetWindowRect(), owl::TRect(-1, h - 24, w + 1, h));
+        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
+        owl::TDialogTester::Pump();
     }
-    EXPECT_EQ(frame->GetWorkWindow()->GetWindowRect(), owl::TRect(0, c.workTop, w, h - 24));
-    EXPECT_EQ(frame->GetPageWindow()->GetWindowRect(), owl::TRect(0, 0, w, h - 24 - c.workTop));
-    EXPECT_EQ(frame->GetStatusWindow()->GetWindowRect(), owl::TRect(-1, h - 24, w + 1, h));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShownAndHidden, BarLayout,
@@ -256,6 +270,35 @@ TEST_F(Bars, AToolBarCommandButtonPostsItsCommandToTheMainWindow) {
     EXPECT_EQ(Context().GetZoom(), zoom);                  // not yet: it was posted
     owl::TDialogTester::Pump();
     EXPECT_NE(Context().GetZoom(), zoom);
+}
+
+TEST_F(Bars, KeysReachTheMainWindowAfterAClickOnABarOrAPalette) {
+    Open();
+    for (const int palette : {zt::cmd::kNotePalette, zt::cmd::kSymbolPalette})
+        if (!frame->GetWorkWindow()->FindPalette(palette == zt::cmd::kNotePalette ? "NotePalette" : "SymbolPalette")
+                 ->IsWindowVisible())
+            Command(palette);
+    auto* notes = dynamic_cast<NotePalette*>(frame->GetWorkWindow()->FindPalette("NotePalette"));
+    auto* symbols = dynamic_cast<DefinitionListPalette*>(frame->GetWorkWindow()->FindPalette("SymbolPalette"));
+    ASSERT_TRUE(notes && symbols);
+    ASSERT_GT(symbols->GetList().GetCount(), 0);
+    const std::pair<const char*, owl::TWindow*> clicked[] = {
+        {"tool bar", frame->GetIconWindow()->GetButton(2002)},
+        {"player bar", frame->GetPlayWindow()->GetButton(PlayWindow::kRewindButtonId)},
+        {"note palette", notes->GetButton(NotePalette::kDotId)},
+        {"symbol list", &symbols->GetList()}};
+    for (const auto& [where, window] : clicked) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(window != nullptr);
+        owl::TWindowTester hand(*window);
+        hand.ButtonDown(MK_LBUTTON, {4, 4});
+        hand.ButtonUp(MK_LBUTTON, {4, 4});
+        owl::TDialogTester::Pump();
+        const int snap = Context().GetSnap();
+        owl::TWindowTester(*frame).PressKey('L');
+        owl::TDialogTester::Pump();
+        EXPECT_NE(Context().GetSnap(), snap);
+    }
 }
 
 TEST_F(Bars, TheCurrentPaletteIsAnnouncedOnceByItsCaption) {

@@ -34,6 +34,7 @@
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windowtester.h"
 #include "platform/shell/shellexecute.h"
+#include "platform/print/printdialog.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
 #include "support/env_scope.h"
@@ -54,6 +55,7 @@ struct FileDialogAnswers {
     FileDialogAnswers()
         : scope([this](bool save, owl::TOpenSaveData& data) {
               asked.push_back(save);
+              offered.push_back(fs::path(data.initialDir) / data.fileName);
               if (answers.empty()) return IDCANCEL;
               data.fileName = answers.front().string();
               answers.erase(answers.begin());
@@ -61,6 +63,7 @@ struct FileDialogAnswers {
           }) {}
     std::vector<fs::path> answers;
     std::vector<bool> asked;
+    std::vector<fs::path> offered;  // the folder and name each dialog opened with
     owl::TFileDialogDriverScope scope;
 };
 
@@ -118,10 +121,16 @@ TEST_F(MainWindow, FirstStartIsThreeQuartersWideAndTwoThirdsHighAtTheTopLeftWith
     EXPECT_NEAR(shown.top, 0, 4);
     EXPECT_EQ(shown.Width(), desktop.right / 4 * 3);
     EXPECT_EQ(shown.Height(), desktop.bottom / 3 * 2);
+    // Its frame and title bar too, so that the user can grab and move it.
+    owl::TWindowTester tester(*frame);
+    const owl::TRect outer = tester.ShownFrameRect();
+    EXPECT_GE(outer.left, desktop.left);
+    EXPECT_GE(outer.top, desktop.top);
+    EXPECT_LE(outer.right, desktop.right);
+    EXPECT_LE(outer.bottom, desktop.bottom);
     EXPECT_EQ(frame->GetCaption(), Context().GetApplicationTitle() + " - Untitled");
     EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
     // No recent files yet: the File menu is the resource's own.
-    owl::TWindowTester tester(*frame);
     EXPECT_EQ(tester.OpenMenu(0).size(), static_cast<std::size_t>(zt::cmd::kFileMenuItems));
     EXPECT_TRUE(Context().GetStaveEditor() != nullptr && Context().GetNoteEditor() != nullptr);
 }
@@ -217,6 +226,27 @@ TEST_F(MainWindow, HelpAboutShowsTheBuildNumberAndLabelAndEndsWithOk) {
 }
 
 // What the MIDI import dialog shows for a stored "MidiFile.FixStaves", and what OK stores.
+TEST_F(MainWindow, DialogsOpenCentredOnTheMainWindow) {
+    Open();
+    frame->MoveWindow(owl::TRect(200, 100, 1100, 700));
+    owl::TDialogTester::Pump();
+    const owl::TRect main = frame->GetWindowRect();
+    // The filter dialogs size themselves before they open; the preferences dialog does not.
+    for (const int command : {zt::cmd::kFileOpenSpecial, zt::cmd::kFileSaveAsSpecial, zt::cmd::kPasteSpecial,
+                              zt::cmd::kMidiFilters, zt::cmd::kMidiImport}) {
+        SCOPED_TRACE(command);
+        owl::TRect shown;
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            shown = d.GetWindowRect();
+            owl::TDialogTester(d).Press(IDCANCEL);
+        });
+        frame->EvCommand(command, 0);
+        ASSERT_GT(shown.Width(), 0);
+        EXPECT_NEAR((shown.left + shown.right) / 2, (main.left + main.right) / 2, 2);
+        EXPECT_NEAR((shown.top + shown.bottom) / 2, (main.top + main.bottom) / 2, 2);
+    }
+}
+
 TEST_F(MainWindow, MidiImportPreferencesShowTheStoredFlagsAndOkStoresTheChoice) {
     struct Case {
         int stored;  // -1: never stored
@@ -452,6 +482,15 @@ TEST_F(MainWindow, AFailedSaveIsReportedAndTheSongStaysMarkedEdited) {
     EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
 }
 
+TEST_F(MainWindow, SaveAsOffersTheSongsOwnNameAndFolder) {
+    Open();
+    const fs::path song = WriteSongFile("tune.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(song, 7));
+    frame->CmFileSaveAs();
+    ASSERT_EQ(dialogs.offered.size(), 1u);
+    EXPECT_EQ(dialogs.offered[0], song);
+}
+
 TEST_F(MainWindow, SaveAsAMidiFileLeavesNoDirectSaveSoTheNextSaveAsksForANameAgain) {
     Open();
     dialogs.answers = {home / "tune.mid"};
@@ -602,6 +641,23 @@ protected:
     std::shared_ptr<zt::test::StampingPlayer> sink;
     int players = 0;
 };
+
+// The player would move the marker and turn the page while the pages are drawn.
+TEST_F(Playback, PrintingStopsThePlayFirst) {
+    OpenExample();
+    frame->EvCommand(zt::cmd::kPlay, 0);
+    ASSERT_TRUE(Window().IsPlaying());
+    bool playingWhenAsked = true;
+    owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+        playingWhenAsked = Window().IsPlaying() || Context().IsPlayBusy();
+        data.OutputFile = (home / "while-playing.pdf").string();
+        return IDOK;
+    });
+    frame->EvCommand(zt::cmd::kFilePrint, 0);
+    EXPECT_FALSE(playingWhenAsked);
+    EXPECT_FALSE(Window().IsPlaying());
+    EXPECT_TRUE(fs::exists(home / "while-playing.pdf"));
+}
 
 TEST_F(Playback, CtrlLStartsAndStopsAndWhilePlayingOpeningAndEditingAreGreyed) {
     OpenExample();

@@ -345,6 +345,24 @@ TEST_F(Clipboard, WriteMetaFileGoesToTheClipboardOrToTheNamedFile) {
     EXPECT_EQ(Context().GetDrawTarget(), 1);
 }
 
+// With no file named in the settings the picture goes beside the song, named after it.
+TEST_F(Clipboard, WriteMetaFileWithoutANamedFileWritesAnSvgBesideTheSong) {
+    Open("MetaFile\n{\n    WriteToFile true\n}\n");
+    const fs::path folder = home / "songs";
+    fs::create_directories(folder);
+    fs::copy_file(Context().GetPrototypeFilePath(), folder / "my tune.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(folder / "my tune.ztw", 7));
+    const fs::path working = fs::current_path();
+    fs::current_path(home.Path());
+    Command(zt::cmd::kWriteMetaFile);
+    fs::current_path(working);
+    ASSERT_TRUE(fs::is_regular_file(folder / "my tune.svg"));
+    std::ifstream in(folder / "my tune.svg");
+    const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_FALSE(fs::exists(home / "c:\\zt.wmf"));
+}
+
 TEST_F(Clipboard, ClearDeletesTheSelectionAsOneOperationAndALargeOneRebuildsThePageOnce) {
     Open("Performance\n{\n    waitToClearCount 3\n}\n");
     for (const int selected : {3, 4}) {

@@ -219,6 +219,29 @@ TEST_F(OperationCommands, QuantiseThatLeavesEverythingAloneChangesNothing) {
     EXPECT_EQ(Undo().GetUndoCount(), records);
 }
 
+TEST_F(OperationCommands, TheQuantiseValueShowsACrotchetFirstAndThenTheValueChosenLast) {
+    SelectedNote(250);
+    std::vector<std::string> shownValues;
+    std::string chosen;
+    for (int round = 0; round < 2; ++round) {
+        int shown = 0;
+        auto person = AnswerDialogs(shown,
+                                    {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                         shownValues.push_back(t.Text(dlg::QuantiseDlg::kQuantiseValueId));
+                                         t.Select(dlg::QuantiseDlg::kQuantiseValueId, 3);
+                                         chosen = t.Items(dlg::QuantiseDlg::kQuantiseValueId)[3];
+                                         t.Press(IDOK);
+                                     }},
+                                    dlg::QuantiseDlg::kResourceId);
+        Run(cmd::kQuantise);
+    }
+    ASSERT_EQ(shownValues.size(), 2u);
+    const auto* names = Ctx().GetDurationNames();
+    EXPECT_EQ(shownValues[0], names->GetName(names->GetCrotchetLength()));
+    EXPECT_FALSE(shownValues[0].empty());
+    EXPECT_EQ(shownValues[1], chosen);
+}
+
 TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSuppressed) {
     auto note = SelectedNote(0);
     std::vector<int> seen;

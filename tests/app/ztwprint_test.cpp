@@ -138,7 +138,17 @@ TEST_F(Printing, CancelInThePrintDialogPrintsNothing) {
     EXPECT_EQ(Context().GetPageCount(), 1);
 }
 
-TEST_F(Printing, EveryPrintStartsFromTheDefaultPrinterWhateverPrinterSetupChose) {
+TEST_F(Printing, EveryPrintUsesThePrinterThatPrinterSetupChose) {
+    // Until Printer Setup chooses, the system's default printer.
+    {
+        owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+            asked.push_back(data);
+            return IDCANCEL;
+        });
+        Command(zt::cmd::kFilePrint);
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].PrinterName, "");
     std::vector<owl::TPrintDialog::TData> setups;
     {
         owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
@@ -151,19 +161,44 @@ TEST_F(Printing, EveryPrintStartsFromTheDefaultPrinterWhateverPrinterSetupChose)
     }
     ASSERT_EQ(setups.size(), 1u);
     EXPECT_EQ(setups[0].Kind(), owl::TPrintDialogKind::PrintSetup);
-    for (const char* name : {"first.pdf", "second.pdf"}) {
+    asked.clear();
+    for (int job = 0; job < 2; ++job) {
         owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
             asked.push_back(data);
-            data.OutputFile = (home / name).string();
-            return IDCANCEL;
+            return job == 0 ? IDOK : IDCANCEL;
         });
         Command(zt::cmd::kFilePrint);
     }
     ASSERT_EQ(asked.size(), 2u);
     for (const auto& data : asked) {
-        EXPECT_EQ(data.PrinterName, "");
-        EXPECT_NE(data.OutputFile, (home / "chosen.pdf").string());
+        EXPECT_EQ(data.PrinterName, "Office");
+        EXPECT_EQ(data.OutputFile, (home / "chosen.pdf").string());
     }
+    EXPECT_EQ(PrintedPdfPages(home / "chosen.pdf"), 1);
+}
+
+// Without a printer the pages go to a PDF file named and titled after the song.
+TEST_F(Printing, APrintedFileIsNamedAndTitledAfterTheSong) {
+    std::string offered;
+    {
+        owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+            offered = data.OutputFile;
+            data.OutputFile = (home / "out.pdf").string();
+            return IDOK;
+        });
+        Command(zt::cmd::kFilePrint);
+    }
+    if (!offered.empty()) {
+        EXPECT_EQ(fs::path(offered).filename(), "evening-song.pdf");
+    }
+    std::ifstream file(home / "out.pdf", std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The title is written as UTF-16 text: look for it without the byte order's zeros.
+    std::string text;
+    for (char c : pdf)
+        if (c != '\0') text += c;
+    EXPECT_NE(text.find("evening-song"), std::string::npos);
+    EXPECT_EQ(text.find("Zentavo - "), std::string::npos);
 }
 
 TEST_F(Printing, FontDialogOkSetsTheCurrentFontAndCancelChangesNothing) {

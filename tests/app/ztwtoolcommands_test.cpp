@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "app/ztwbase.h"
+#include "core/commandids.h"
 #include "core/context.h"
+#include "core/imusictool.h"
 #include "core/logging.h"
 #include "display/displayclasses.h"
 #include "display/pagewindow.h"
@@ -165,6 +169,51 @@ TEST_F(FrameTools, OverAnotherWindowTheUserCursorGoesAndTheNotePlayerIsReleased)
     bar.MoveMouse(owl::TPoint(6, 5));
     EXPECT_EQ(tool->erased, 1) << "a cursor that is not shown is not erased again";
     frame->GetContext().SetMusicToolFactory(nullptr);
+}
+
+// What a window shows now, as the bytes of a picture of it.
+std::string ShownPicture(owl::TWindow& window, const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "shown.png";
+    owl::TWindowTester(window).SaveShownImage(file.string());
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The note tool's cursor, with a crotchet from the palette, goes and leaves the page as it
+// was when another tool is chosen, when the mouse goes up to the menu bar, and when it
+// leaves the window.
+TEST_F(FrameTools, TheNoteCursorLeavesNothingBehindWhenTheToolChangesOrTheMouseGoes) {
+    frame->MoveWindow(owl::TRect(0, 0, 1000, 760));
+    auto* notes = dynamic_cast<NotePalette*>(frame->GetWorkWindow()->FindPalette("NotePalette"));
+    ASSERT_NE(notes, nullptr);
+    PageWindow& pageWindow = *frame->GetPageWindow();
+    enum Away { kOtherTool, kMenuBar, kOffTheWindow };
+    for (const Away away : {kOtherTool, kMenuBar, kOffTheWindow}) {
+        SCOPED_TRACE(away);
+        frame->EvCommand(cmd::kPointerTool, 0);
+        owl::TDialogTester::Pump();
+        const std::string before = ShownPicture(pageWindow, home.Path());
+        notes->EvCommand(2107, BN_CLICKED);
+        owl::TWindowTester page(pageWindow);
+        // Down the page until the cursor shows on a stave.
+        for (int y = 20; y < 400 && !frame->GetContext().GetMusicTool()->IsActive(); y += 7)
+            page.MoveMouse({300, y});
+        ASSERT_TRUE(frame->GetContext().GetMusicTool()->IsActive());
+        ASSERT_NE(ShownPicture(pageWindow, home.Path()), before);
+        switch (away) {
+        case kOtherTool:
+            frame->EvCommand(cmd::kPointerTool, 0);
+            break;
+        case kMenuBar:
+            owl::TWindowTester(*frame).MoveMouse({20, -8});
+            break;
+        case kOffTheWindow:
+            page.MouseLeaves();
+            break;
+        }
+        owl::TDialogTester::Pump();
+        EXPECT_EQ(ShownPicture(pageWindow, home.Path()), before);
+    }
 }
 
 // A tool that writes down where its button went down and up.

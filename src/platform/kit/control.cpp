@@ -96,7 +96,9 @@ void TControl::PlaceWidget() {
     widget->setGeometry(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height());
     const DWORD style = GetStyle();
     widget->setEnabled((style & WS_DISABLED) == 0);
-    if ((style & WS_TABSTOP) == 0 && widget->focusPolicy() != Qt::NoFocus)
+    if (!m_takesFocus)
+        widget->setFocusPolicy(Qt::NoFocus);
+    else if ((style & WS_TABSTOP) == 0 && widget->focusPolicy() != Qt::NoFocus)
         widget->setFocusPolicy(Qt::ClickFocus);
     widget->show();
 }

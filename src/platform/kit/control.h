@@ -40,6 +40,10 @@ public:
     // A control made in code: its rectangle in the parent's client pixels.
     void SetPlacement(const TRect& pixels) { m_rect = pixels; }
     const TRect& GetTemplateRect() const { return m_rect; }
+    // Whether a click gives the control the keyboard focus (set before it is created). The
+    // buttons of tool bars and palettes leave the focus where it was, so that the keys still
+    // reach the window the user works in.
+    void SetTakesFocus(bool takes) { m_takesFocus = takes; }
 
 protected:
     // A custom control: a plain window that paints through Paint.
@@ -52,6 +56,7 @@ private:
     TRect m_rect;
     DWORD m_style = 0;
     DWORD m_exStyle = 0;
+    bool m_takesFocus = true;
 };
 
 // The kind of control a template entry asks for when the dialog declares none; a custom

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QScreen>
 #include <algorithm>
 #include <stdexcept>
 
@@ -42,6 +43,24 @@ protected:
         dialog->EvCommand(IDCANCEL, BN_CLICKED);
     }
 };
+// A dialog that its program did not place opens centred on the window it belongs to (the
+// active window for one without a parent), within that window's screen.
+void CentreOnOwner(QWidget& dialog, const QWidget* owner) {
+    if (owner == nullptr)
+        owner = QApplication::activeWindow();
+    if (owner == nullptr || owner == &dialog)
+        return;
+    const QRect over = owner->frameGeometry();
+    QRect placed(QPoint(0, 0), dialog.size());
+    placed.moveCenter(over.center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() + 1 - placed.width())));
+        placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() + 1 - placed.height())));
+    }
+    dialog.move(placed.topLeft());
+}
+
 }  // namespace
 
 TDialogDriver SetDialogDriver(TDialogDriver driver) { return ReplaceDriver(std::move(driver)); }
@@ -130,6 +149,10 @@ bool TDialog::Create() {
     // other windows from its first moment.
     if (m_modal)
         widget->setWindowModality(Qt::ApplicationModal);
+    if (!widget->testAttribute(Qt::WA_Moved)) {
+        const QWidget* owner = WidgetOf(GetParent());
+        CentreOnOwner(*widget, owner ? owner->window() : nullptr);
+    }
     widget->show();
     ActivateNow(widget);
     // The first control that takes the focus has it, as when the dialog opens.

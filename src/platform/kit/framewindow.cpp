@@ -155,8 +155,11 @@ void TFrameWindow::MakeWidget() {
     // The frame takes the focus when it is activated, and hands it on (EvSetFocus).
     client->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(client, 1);
-    if (Attr.W > 0 || Attr.H > 0)
-        top->setGeometry(Attr.X, Attr.Y, std::max(Attr.W, 1), std::max(Attr.H, 1));
+    if (Attr.W > 0 || Attr.H > 0) {
+        // A top window's place is its frame's, so that its title bar shows where asked.
+        top->resize(std::max(Attr.W, 1), std::max(Attr.H, 1));
+        top->move(Attr.X, Attr.Y);
+    }
     Impl& impl = GetImpl();
     impl.top = top;
     impl.widget = client;

@@ -186,6 +186,8 @@ bool RouteOther(TWindow& owner, QObject* target, QEvent* event) {
         TWindow* gains = NearestOwner(QApplication::focusWidget());
         return Dispatch(owner, target, event, [&] { owner.EvKillFocus(gains); });
     }
+    case QEvent::Leave:
+        return Dispatch(owner, target, event, [&] { owner.EvMouseLeave(); });
     case QEvent::Show:
     case QEvent::Hide: {
         const bool show = event->type() == QEvent::Show;

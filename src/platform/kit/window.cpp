@@ -90,6 +90,23 @@ void ActivateNow(QWidget* top) {
 #pragma GCC diagnostic pop
 }
 
+QRect WindowRectOf(const QWidget& widget) {
+    if (!widget.isWindow())
+        return widget.geometry();
+    return {widget.frameGeometry().topLeft(), widget.size()};
+}
+
+void PlaceWidget(QWidget& widget, const QPoint* place, const QSize* size) {
+    if (size != nullptr)
+        widget.resize(*size);
+    if (place == nullptr)
+        return;
+    // For a top window the toolkit's move places the frame, not the client area.
+    if (widget.isWindow() && *place == WindowRectOf(widget).topLeft())
+        return;
+    widget.move(*place);
+}
+
 QWidget* WidgetOf(const TWindow* window) { return window ? window->GetImpl().widget.data() : nullptr; }
 
 QColor BackgroundOf(const QWidget& widget) { return widget.palette().color(QPalette::Window); }
@@ -225,8 +242,11 @@ void TWindow::MakeWidget() {
             flags |= Qt::Tool;
         widget->setWindowFlags(flags);
     }
-    if (Attr.W > 0 || Attr.H > 0)
-        widget->setGeometry(Attr.X, Attr.Y, std::max(Attr.W, 1), std::max(Attr.H, 1));
+    if (Attr.W > 0 || Attr.H > 0) {
+        // A top window's place is its frame's, so that its title bar shows where asked.
+        widget->resize(std::max(Attr.W, 1), std::max(Attr.H, 1));
+        widget->move(Attr.X, Attr.Y);
+    }
     if (m_parent != nullptr)
         widget->setVisible((Attr.Style & WS_VISIBLE) != 0);
 }
@@ -322,10 +342,9 @@ bool TWindow::SetWindowPos(TInsertAfter insertAfter, int x, int y, int cx, int c
     QWidget* widget = TopOf(*this);
     if (widget == nullptr)
         return false;
-    if ((flags & SWP_NOMOVE) == 0)
-        widget->move(x, y);
-    if ((flags & SWP_NOSIZE) == 0)
-        widget->resize(cx, cy);
+    const QPoint place(x, y);
+    const QSize size(cx, cy);
+    PlaceWidget(*widget, (flags & SWP_NOMOVE) ? nullptr : &place, (flags & SWP_NOSIZE) ? nullptr : &size);
     if ((flags & SWP_NOZORDER) == 0) {
         if (widget->isWindow() && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
             const bool visible = widget->isVisible();
@@ -417,7 +436,7 @@ TRect TWindow::GetWindowRect() const {
     const QWidget* widget = TopOf(*this);
     if (widget == nullptr)
         return {};
-    const QRect g = widget->geometry();
+    const QRect g = WindowRectOf(*widget);
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
@@ -442,7 +461,9 @@ void TWindow::MoveWindow(const TRect& rect) {
     // A dialog's frame is fixed to its size; moving it to a new size keeps it fixed there.
     if (widget->isWindow() && widget->minimumSize() == widget->maximumSize())
         widget->setFixedSize(rect.Width(), rect.Height());
-    widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    const QPoint place(rect.left, rect.top);
+    const QSize size(rect.Width(), rect.Height());
+    PlaceWidget(*widget, &place, &size);
 }
 
 bool TWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -510,6 +531,8 @@ LRESULT TWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void TWindow::Paint(TDC&, bool, TRect&) {}
 
 void TWindow::EvMouseMove(UINT, const TPoint&) { DefaultProcessing(); }
+
+void TWindow::EvMouseLeave() { DefaultProcessing(); }
 void TWindow::EvLButtonDown(UINT, const TPoint&) { DefaultProcessing(); }
 void TWindow::EvLButtonUp(UINT, const TPoint&) { DefaultProcessing(); }
 void TWindow::EvLButtonDblClk(UINT, const TPoint&) { DefaultProcessing(); }

@@ -109,6 +109,8 @@ public:
     virtual void EvLButtonDblClk(UINT modKeys, const TPoint& point);
     virtual void EvRButtonDown(UINT modKeys, const TPoint& point);
     virtual void EvRButtonDblClk(UINT modKeys, const TPoint& point);
+    // The mouse went off the window (to another window, a menu or the desktop).
+    virtual void EvMouseLeave();
     // zDelta: WHEEL_DELTA per notch, positive away from the user; point on the screen.
     virtual void EvMouseWheel(UINT modKeys, int zDelta, const TPoint& point);
     // key: the virtual key; EvChar follows with the character the key typed, if any.

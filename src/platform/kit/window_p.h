@@ -146,6 +146,15 @@ private:
     static inline int m_depth = 0;
 };
 
+// Where a window stands and how big it is, as GetWindowRect reports it: a top window stands
+// where its frame (title bar included) begins on the desktop, with its client area's size; a
+// child by its place in the parent's client area.
+QRect WindowRectOf(const QWidget& widget);
+// Places a toolkit window on those terms. A top window that is not moved (null, or the place
+// it already has) keeps the toolkit's own placement, so that a dialog only resized still
+// opens centred.
+void PlaceWidget(QWidget& widget, const QPoint* place, const QSize* size);
+
 // The parent toolkit window of a window's children (null when the window has none yet).
 QWidget* WidgetOf(const TWindow* window);
 

@@ -180,6 +180,14 @@ void TWindowTester::Wheel(int delta, const TPoint& point, UINT keys) {
     QApplication::sendEvent(handle, &event);
 }
 
+void TWindowTester::MouseLeaves() {
+    QWindow* handle = InputWindowOf(m_impl->window);
+    if (handle == nullptr)
+        return;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(handle, &leave);
+}
+
 void TWindowTester::PressKey(UINT virtualKey, UINT keys, const std::string& text) {
     QWindow* handle = InputWindowOf(m_impl->window);
     if (handle == nullptr)
@@ -272,6 +280,14 @@ std::vector<std::string> TWindowTester::MenuBarTexts() const {
             texts.push_back(action->text().toStdString());
     }
     return texts;
+}
+
+TRect TWindowTester::ShownFrameRect() const {
+    const QWidget* top = TopOf(m_impl->window);
+    if (top == nullptr)
+        return {};
+    const QRect g = top->frameGeometry();
+    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 bool TWindowTester::IsTopmost() const {

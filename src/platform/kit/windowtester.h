@@ -49,6 +49,8 @@ public:
     // Down, up, then the second press as a double click, and up.
     void DoubleClick(UINT button, const TPoint& point, UINT keys = 0);
     void Wheel(int delta, const TPoint& point, UINT keys = 0);
+    // The mouse going off the window's top window (to a menu, another program or the desktop).
+    void MouseLeaves();
     // A key going down and up in the active window (made active first); text is what it
     // types, if anything.
     void PressKey(UINT virtualKey, UINT keys = 0, const std::string& text = {});
@@ -76,6 +78,9 @@ public:
     bool ChooseMenuItem(int position, UINT id);
     // The texts on the frame's menu bar.
     std::vector<std::string> MenuBarTexts() const;
+
+    // The window's top window on the desktop with its frame and title bar (screen pixels).
+    TRect ShownFrameRect() const;
 
     // Whether the window's top window stays above the other windows.
     bool IsTopmost() const;

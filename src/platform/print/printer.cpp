@@ -77,23 +77,28 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
     int selFrom = 0;
     int selTo = 0;
     printout.GetDialogInfo(minPage, maxPage, selFrom, selTo);
-    m_data.MinPage = minPage;
-    m_data.MaxPage = maxPage;
+    // This job's choices: the printer stays chosen for the next job, a file named after this
+    // printout does not.
+    TPrintDialog::TData data = m_data;
+    data.MinPage = minPage;
+    data.MaxPage = maxPage;
     const bool selected = selFrom > 0 && selTo >= selFrom;
-    m_data.FromPage = selected ? selFrom : minPage;
-    m_data.ToPage = selected ? selTo : maxPage;
-    m_data.Flags = (m_data.Flags & ~(PD_PRINTSETUP | PD_PAGENUMS)) | (selected ? PD_PAGENUMS : 0);
-    m_data.DoPageSetup = false;
-    if (!print::HasPrinter() && m_data.OutputFile.empty())
-        m_data.OutputFile = DefaultPdfPath(printout.GetTitle());
-    if (prompt && TPrintDialog(parent, m_data).Execute() != IDOK)
+    data.FromPage = selected ? selFrom : minPage;
+    data.ToPage = selected ? selTo : maxPage;
+    data.Flags = (data.Flags & ~(PD_PRINTSETUP | PD_PAGENUMS)) | (selected ? PD_PAGENUMS : 0);
+    data.DoPageSetup = false;
+    if (!print::HasPrinter() && data.OutputFile.empty())
+        data.OutputFile = DefaultPdfPath(printout.GetTitle());
+    if (prompt && TPrintDialog(parent, data).Execute() != IDOK)
         return false;
+    m_data.PrinterName = data.PrinterName;
+    m_data.Copies = data.Copies;
 
     int from = minPage;
     int to = maxPage;
-    if (m_data.Flags & PD_PAGENUMS) {
-        from = std::max(m_data.FromPage, minPage);
-        to = std::min(m_data.ToPage, maxPage);
+    if (data.Flags & PD_PAGENUMS) {
+        from = std::max(data.FromPage, minPage);
+        to = std::min(data.ToPage, maxPage);
     }
     if (to < from || !printout.HasPage(from)) {
         m_error = SP_ERROR;
@@ -101,14 +106,14 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
     }
 
     QPrinter printer(QPrinter::HighResolution);
-    print::ApplyData(m_data, printer);
+    print::ApplyData(data, printer);
     printer.setDocName(QString::fromStdString(printout.GetTitle()));
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     QPainter painter;
     if (!painter.begin(&printer)) {
         m_error = toFile ? SP_OUTOFDISK : SP_ERROR;
         ::MessageBox(parent,
-                     toFile ? "The file \"" + m_data.OutputFile + "\" could not be written."
+                     toFile ? "The file \"" + data.OutputFile + "\" could not be written."
                             : std::string("The printer could not be started."),
                      "Print", MB_OK | MB_ICONERROR);
         return false;
