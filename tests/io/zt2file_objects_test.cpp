@@ -180,6 +180,7 @@ struct WholeSong : ObjectFileWorld {
         auto a = Listed({.tick = 0, .tone = 35});
         auto b = Listed({.tick = 240, .tone = 35});
         auto c = Listed({.tick = 480, .tone = 37, .duration = 120});
+        c->SetNoteOptionUnrecorded(3);
         auto d = Listed({.tick = 600, .tone = 38, .duration = 120});
         // Made in the order in which loading joins them to the song: by their first note.
         EXPECT_EQ(a->TieTo(b), 0);
@@ -239,6 +240,9 @@ TEST(NativeFileObjects, AWholeSongOpensAgainAsItWas) {
                                                                 {"Region", 9}})
         EXPECT_EQ(result.counts[kind], count) << kind;
 
+    std::vector<int> options;
+    for (const auto& note : world.All<Note>()) options.push_back(note->GetNoteOption());
+    EXPECT_EQ(options, (std::vector<int>{0, 0, 3, 0}));
     auto ornaments = world.All<Ornament>();
     ASSERT_EQ(ornaments.size(), 1u);
     EXPECT_EQ(ornaments[0]->GetXOffset(), 5);
@@ -466,6 +470,16 @@ Bytes OldSong(int revision, int clefType, const std::function<void(ByteWriter&)>
     return out.Bytes();
 }
 
+// What was read from a file of any revision is written so that it reads back as the same
+// song, and that file writes the same bytes again.
+void ExpectTheSameSongReadBack(ObjectFileWorld& world) {
+    const std::string song = zt::test::DumpWholeSong(*world.Song());
+    const Bytes saved = world.Save();
+    ASSERT_TRUE(world.Load(saved).success);
+    EXPECT_EQ(zt::test::DumpWholeSong(*world.Song()), song);
+    EXPECT_EQ(world.Save(), saved);
+}
+
 void Words(ByteWriter& out, std::initializer_list<int> words) {
     for (int word : words) out.U16(static_cast<std::uint16_t>(word));
 }
@@ -634,6 +648,7 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
         ObjectFileWorld world;
         ASSERT_TRUE(world.Load(OldSong(c.revision, c.clefType, c.records)).success);
         c.check(world);
+        ExpectTheSameSongReadBack(world);
     }
 }
 
