@@ -652,6 +652,50 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
     }
 }
 
+// A note record of the revision's layout: each field sits right after the ones before it.
+void OldNote(ByteWriter& out, int revision) {
+    Fixed(out, revision, 15, [revision](ByteWriter& f) {
+        revision >= 30 ? f.S32(480) : f.U16(480);
+        if (revision >= 56) Words(f, {4, -2, 6});  // play start, duration and horizontal offsets
+        Words(f, {revision < 61 ? 35 + 65 : 35, 120, 90, 0xFFFF, 255, 0, 0});
+        if (revision >= 45) {
+            Words(f, {255, 255, 255, 255, 255, 255, 255});
+        } else {
+            Words(f, {255, 255, 255});
+        }
+        if (revision >= 34) Words(f, {1, 1});  // tail hidden, head flipped
+        if (revision >= 49) Words(f, {0});
+        if (revision >= 56) Words(f, {1});  // grace
+        if (revision >= 54) Words(f, {revision >= 58 && revision < 72 ? 0xFE01 : 1});
+        if (revision >= 72) Words(f, {-2});
+        if (revision >= 55) Words(f, {1, 0});  // staccato, normal head
+        if (revision >= 69) Words(f, {5});
+        if (revision >= 39) Words(f, {0});
+    });
+}
+
+TEST(NativeFileObjectRevisions, NotesOfEveryRevisionReadTheirFieldsAndWriteThemBack) {
+    for (int revision : {28, 30, 34, 39, 45, 49, 54, 55, 56, 58, 61, 69, 72, 74}) {
+        SCOPED_TRACE(revision);
+        ObjectFileWorld world;
+        ASSERT_TRUE(world.Load(OldSong(revision, 0, [revision](ByteWriter& out) { OldNote(out, revision); })).success);
+        auto notes = world.All<Note>();
+        ASSERT_EQ(notes.size(), 1u);
+        const auto& note = *notes[0];
+        EXPECT_EQ(note.GetTick(), 480);
+        EXPECT_EQ(note.GetTone(), 35);
+        EXPECT_EQ(note.GetDuration(), 120);
+        EXPECT_EQ(note.GetVelocity(), 90);
+        EXPECT_EQ(note.IsHeadFlipped(), revision >= 34);
+        EXPECT_EQ(note.GetArticulation(), revision >= 55 ? Note::Staccato : 1);
+        EXPECT_EQ(note.IsGraceNote(), revision >= 56 ? 1 : 0);
+        EXPECT_EQ(note.GetPlayStartOffset(), revision >= 56 ? 4 : 0);
+        EXPECT_EQ(note.GetAccidentalOffset(), revision >= 58 ? -2 : 0);
+        EXPECT_EQ(note.GetNoteOption(), revision >= 69 ? 5 : 0);
+        ExpectTheSameSongReadBack(world);
+    }
+}
+
 // ---- Damaged records ----
 
 TEST(NativeFileObjectDamage, LengthsThatRunPastTheirRecordOrTheFileAreRefused) {
