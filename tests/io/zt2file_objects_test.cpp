@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/midifilter.h"
 #include "io/bytereader.h"
@@ -41,6 +42,7 @@
 #include "song/globallist.h"
 #include "song/notelist.h"
 #include "support/log_capture.h"
+#include "support/pitch_limits_scope.h"
 #include "support/song_file.h"
 
 namespace {
@@ -51,6 +53,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct ObjectFileWorld : zt::test::SongFileWorld {
     ObjectFileWorld() {
+        // Events placed here take the tone that a load gives the events it reads.
+        SetCurrentLowestPitch(context.GetConfig()->GetInt("Limits.LowestPitch", 10));
         context.dumpMode = 2;
         bass = MakeStave(&context, song, &notifier, &Manager(), {.staveType = 1}, "Bass", 1);
         song->GetStaveList()->AddStave(bass);
@@ -84,6 +88,7 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
     }
     void Add(const std::shared_ptr<MusicObjectImpl>& object) { object->AddToSongList(0); }
 
+    zt::test::PitchLimitsScope pitchLimits;
     std::shared_ptr<Stave> bass;
     SharedFont font;
 };
