@@ -409,6 +409,8 @@ private:
     void UpdatePlayerBar();
     void ResetScroll();
     void ShowLoadReport(const std::map<std::string, int>& counts, std::size_t bufferSize);
+    // "Unable to open file X." and the reason, for a load that failed.
+    void ShowLoadFailure(const std::string& what, const std::filesystem::path& path, const std::string& reason);
     [[nodiscard]] int RecentFileCount() const;
     [[nodiscard]] DisplayList* GetDisplayList() const;
 

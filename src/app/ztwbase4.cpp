@@ -15,6 +15,7 @@
 #include "core/midifilter.h"
 #include "core/positiontext.h"
 #include "core/resourceids.h"
+#include "core/undorecordingpause.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
@@ -174,6 +175,12 @@ void CZTBaseWnd::ShowLoadReport(const std::map<std::string, int>& counts, std::s
     ::MessageBox(m_pageWindow, text, kProduct, MB_OK);
 }
 
+void CZTBaseWnd::ShowLoadFailure(const std::string& what, const fs::path& path, const std::string& reason) {
+    std::string text = what + path.string() + ".";
+    if (!reason.empty()) text += " " + reason + (reason.back() == '.' ? "" : ".");
+    ::MessageBox(this, text, Caption(), MB_ICONERROR);
+}
+
 bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
     auto* undo = m_context->GetUndoManager();
     if (undo->IsInGroup() && AskSaveChanges() == 2) return false;
@@ -194,41 +201,45 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
     }
     if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
     m_context->GetConfig()->SetString("Directories.LoadData", path.parent_path().string());
+    // The save question was asked above; the song's edits and history stay until a file was read.
+    const auto songBefore = m_context->GetSong();
+    zt::io::LoadResult result;
+    {
+        const zt::UndoRecordingPause pause(undo);
+        const zt::FlagScope suppress(m_suppressDisplayUpdates);
+        result = loader->Load(path, 0, 0, false, false, FilterOf(*m_context, filterIndex));
+    }
+    if (!result.success) {
+        ShowLoadFailure("Unable to open file ", path, result.error);
+        // An import stopped half way from its error box has replaced the song all the same.
+        if (m_context->GetSong() != songBefore) AfterSongReplaced();
+        return false;
+    }
     if (m_context->GetConfig()->GetInt("Debug.StartNewOpOnOpen", 1) != 0)
         m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
-    undo->Enable(false);
-    bool loaded = false;
-    if (!(undo->IsInGroup() && AskSaveChanges() == 2)) {
-        m_suppressDisplayUpdates = true;
-        const zt::io::LoadResult result = loader->Load(path, 0, 0, false, false, FilterOf(*m_context, filterIndex));
-        m_suppressDisplayUpdates = false;
-        loaded = result.success;
-        if (loaded) {
-            m_context->SetSongFilePath(path);
-            m_notifier->Notify("File.Load", path.string());
-            AddToRecentFiles(path.string());
-            ShowLoadReport(result.counts, 512);
-            UpdatePlayerBar();
-        }
-        m_notifier->Notify("File.New", path.string());
-        if (m_context->GetConfig()->GetInt("Files.MakeBackup", 1) == 2) MakeBackupCopy(path);
-        const int shownPage = m_context->GetPageCount();
-        m_context->SetPageCount(1);
-        if (m_context->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true) && m_pageWindow &&
-            m_pageWindow->IsCreated()) {
-            if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(shownPage);
-        }
-        AfterSongReplaced();
-        m_context->SetZoom(1.0);
-        ResetScroll();
-        if (m_pageWindow && m_pageWindow->IsCreated()) {
-            owl::TClientDC dc(*m_pageWindow);
-            m_pageWindow->SetupDC(dc);
-            m_pageWindow->Invalidate(true);
-        }
+    const zt::UndoRecordingPause pause(undo);
+    m_context->SetSongFilePath(path);
+    m_notifier->Notify("File.Load", path.string());
+    AddToRecentFiles(path.string());
+    ShowLoadReport(result.counts, 512);
+    UpdatePlayerBar();
+    m_notifier->Notify("File.New", path.string());
+    if (m_context->GetConfig()->GetInt("Files.MakeBackup", 1) == 2) MakeBackupCopy(path);
+    const int shownPage = m_context->GetPageCount();
+    m_context->SetPageCount(1);
+    if (m_context->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true) && m_pageWindow &&
+        m_pageWindow->IsCreated()) {
+        if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(shownPage);
     }
-    undo->Enable(true);
-    return loaded;
+    AfterSongReplaced();
+    m_context->SetZoom(1.0);
+    ResetScroll();
+    if (m_pageWindow && m_pageWindow->IsCreated()) {
+        owl::TClientDC dc(*m_pageWindow);
+        m_pageWindow->SetupDC(dc);
+        m_pageWindow->Invalidate(true);
+    }
+    return true;
 }
 
 void CZTBaseWnd::CmFileOpen() {
@@ -251,8 +262,8 @@ void CZTBaseWnd::OpenRecentFile(int n) {
 
 void CZTBaseWnd::CmFileMerge() {
     if (IsPlaying()) return;
-    // Nothing changes until there is a file to merge: a cancelled dialog leaves the song, its
-    // undo history and the caption as they were.
+    // Nothing changes until a file is merged: a cancelled dialog or a file that cannot be read
+    // leaves the song, its undo history and the caption as they were.
     const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
     if (path.empty()) return;
     const auto type = zt::io::FileTypeByExtension(path);
@@ -262,7 +273,6 @@ void CZTBaseWnd::CmFileMerge() {
                      Caption(), MB_ICONERROR);
         return;
     }
-    m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
     auto* undo = m_context->GetUndoManager();
     undo->Enable(false);
     const int marker = m_context->GetMarkerTick();
@@ -273,15 +283,19 @@ void CZTBaseWnd::CmFileMerge() {
         result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
                               FilterOf(*m_context, static_cast<int>(MidiFilterKind::Merge)));
     }
+    undo->Enable(true);
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
     if (m_pageWindow) m_pageWindow->Invalidate(false);
-    if (result.success) {
-        ShowLoadReport(result.counts, 4096);
-        UpdatePlayerBar();
+    if (!result.success) {
+        ShowLoadFailure("Unable to merge file ", path, result.error);
+        return;
     }
-    undo->Enable(true);
-    // The merged material is not in the saved file: closing must ask about it.
-    if (result.success) m_context->GetSong()->StartNewOperation("Merge");
+    ShowLoadReport(result.counts, 4096);
+    UpdatePlayerBar();
+    // What was merged cannot be undone, so the history starts again; and it is not in the saved
+    // file, so closing must ask about it.
+    m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
+    m_context->GetSong()->StartNewOperation("Merge");
 }
 
 void CZTBaseWnd::CmFileSave() {

@@ -14,6 +14,8 @@ struct LoadResult {
     // How many objects of each kind ("Track", "Stave", "Key", ...) the load made.
     std::map<std::string, int> counts;
     bool success = false;
+    // Why the load failed, in words for the user; empty when it succeeded.
+    std::string error;
 };
 
 class IFileLoader {

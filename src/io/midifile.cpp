@@ -256,39 +256,35 @@ LoadResult MidiFile::Load(const std::filesystem::path& path, int /*bar*/, int ti
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ReportError(false, path.string(), "Unable to open file");
-        return {m_counts, false};
+        return {m_counts, false, "The file cannot be opened for reading."};
     }
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
         ReportError(false, path.string(), "Unable to open file");
-        return {m_counts, false};
+        return {m_counts, false, "The file cannot be read."};
     }
     return LoadBytes(bytes, path, tickOffset, merge, filter);
 }
 
 bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path, double factor) {
+    auto fail = [&](const std::string& reason) {
+        m_error = reason;
+        ReportError(false, path, reason);
+        return false;
+    };
     for (std::size_t i = 0; i < file.TrackCount(); ++i) {
         SmfTrack track;
-        if (track.Open(file, i) != 1) {
-            ReportError(false, path, file.Error());
-            return false;
-        }
+        if (track.Open(file, i) != 1) return fail(file.Error());
         std::int64_t fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
         SmfEvent event;
         for (int end = 0; end == 0;) {
             end = track.ReadEvent(event);
             fileTime += event.delta;
         }
-        if (track.Failed()) {
-            ReportError(false, path, track.Error());
-            return false;
-        }
+        if (track.Failed()) return fail(track.Error());
         // Ticks are ints everywhere; a song this long could not be played or drawn either.
-        if (static_cast<double>(fileTime) * factor > LongestSongTick) {
-            ReportError(false, path,
-                        "Track " + std::to_string(i) + " of the MIDI file runs past the longest song that can be held");
-            return false;
-        }
+        if (static_cast<double>(fileTime) * factor > LongestSongTick)
+            return fail("Track " + std::to_string(i) + " of the MIDI file runs past the longest song that can be held");
     }
     return true;
 }
@@ -300,7 +296,11 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     auto config = m_context->GetConfig();
     m_firstTrackKeySigs = CreateKeySigList(m_context, m_context->GetNotifier(), m_context->GetUndoManager());
     m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
-    SetNoteToneRange(config->GetInt("Limits.LowestPitch", 10), config->GetInt("Limits.HighestPitch", 180));
+    m_error.clear();
+    // Both stay in force after the import (placed events, the Select command's pitch range).
+    const int lowest = config->GetInt("Limits.LowestPitch", 10);
+    SetNoteToneRange(lowest, config->GetInt("Limits.HighestPitch", 180));
+    SetCurrentLowestPitch(lowest);
     m_bassBreak = config->GetInt("MidiFile.ChangeToBassBreak", 60);
     m_staveFlags = config->GetInt("MidiFile.FixStaves", DefaultStaveFlags);
     m_deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
@@ -315,14 +315,15 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     // The whole file is read once before the song changes, so that a damaged one changes nothing.
     SmfFile file;
     if (file.OpenBytes(bytes) != 1) {
-        ReportError(false, m_path, file.Error().empty() ? "Unable to open file" : file.Error());
-        return {m_counts, false};
+        ReportError(false, m_path, "Unable to open file");
+        BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << file.Error();
+        return {m_counts, false, file.Error().empty() ? std::string("Unable to open file") : file.Error()};
     }
     m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
     if (m_crotchet < 1) m_crotchet = 240;
     m_tickOffset = tickOffset;
     const double factor = static_cast<double>(m_crotchet) / file.Division();
-    if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false};
+    if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
     if (!merge || !m_context->GetSong()) {
@@ -358,7 +359,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_song.reset();
     m_songRef.reset();
     m_filter = nullptr;
-    return {m_counts, m_continue};
+    return {m_counts, m_continue, m_continue ? std::string() : "The file could not be imported whole."};
 }
 
 bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state) {

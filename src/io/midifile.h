@@ -163,6 +163,8 @@ private:
 
     IContext* m_context;
     std::string m_productName;
+    // Why the import was refused, for the caller's message.
+    std::string m_error;
     std::unique_ptr<SharedFont> m_fileFont;
     std::array<int, 16> m_bassCounters{};
     int m_bassBreak = 60;

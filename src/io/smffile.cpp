@@ -53,8 +53,39 @@ int SmfFile::OpenBytes(std::span<const std::uint8_t> bytes) {
     return ReadHeader(bytes);
 }
 
-int SmfFile::ReadHeader(std::span<const std::uint8_t> bytes) {
+namespace {
+
+std::uint32_t ReadLittleEndian32(std::span<const std::uint8_t> bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+// A RIFF "RMID" file, as some programs save, carries a whole Standard MIDI File in its "data"
+// chunk; any other input is given back as it is.
+std::span<const std::uint8_t> UnwrapRiffMidi(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t RiffHeaderSize = 12;
+    constexpr std::size_t RiffChunkHeaderSize = 8;
+    if (bytes.size() < RiffHeaderSize || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "RMID", 4) != 0)
+        return bytes;
+    std::size_t at = RiffHeaderSize;
+    while (bytes.size() - at >= RiffChunkHeaderSize) {
+        const std::uint32_t length = ReadLittleEndian32(bytes.subspan(at + 4));
+        if (length > bytes.size() - at - RiffChunkHeaderSize) break;
+        if (std::memcmp(bytes.data() + at, "data", 4) == 0) return bytes.subspan(at + RiffChunkHeaderSize, length);
+        // RIFF chunks are padded to an even length.
+        const std::size_t next = at + RiffChunkHeaderSize + length + (length & 1u);
+        if (next > bytes.size()) break;
+        at = next;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+int SmfFile::ReadHeader(std::span<const std::uint8_t> file) {
     m_error.clear();
+    const auto bytes = UnwrapRiffMidi(file);
     if (bytes.size() < HeaderSize) return Fail("The file is too short to be a MIDI file");
     std::memcpy(m_tag, bytes.data(), 4);
     if (std::memcmp(m_tag, "MThd", 4) != 0) return Fail("The file is not a MIDI file");
@@ -75,19 +106,31 @@ int SmfFile::ReadHeader(std::span<const std::uint8_t> bytes) {
     return 1;
 }
 
+namespace {
+
+// Vendors put chunks of their own before and between the tracks; only "MTrk" is a track.
+bool IsTrackChunk(std::span<const std::uint8_t> header) { return std::memcmp(header.data(), "MTrk", 4) == 0; }
+
+}  // namespace
+
 std::optional<std::size_t> SmfFile::FindChunk(std::size_t n) {
     std::size_t at = m_firstChunk;
+    std::size_t tracks = 0;
     for (std::size_t index = 0;; ++index) {
         if (m_image.size() - at < ChunkHeaderSize) {
-            m_error = "The MIDI file holds " + std::to_string(index) + " track(s), fewer than its header names";
+            m_error = "The MIDI file holds " + std::to_string(tracks) + " track(s), fewer than its header names";
             return std::nullopt;
         }
-        const std::uint32_t length = ReadBigEndian32(std::span(m_image).subspan(at + 4));
+        const auto header = std::span(m_image).subspan(at, ChunkHeaderSize);
+        const std::uint32_t length = ReadBigEndian32(header.subspan(4));
         if (length > m_image.size() - at - ChunkHeaderSize) {
             m_error = "Chunk " + std::to_string(index) + " of the MIDI file runs past the end of the file";
             return std::nullopt;
         }
-        if (index == n) return at;
+        if (IsTrackChunk(header)) {
+            if (tracks == n) return at;
+            ++tracks;
+        }
         at += ChunkHeaderSize + length;
     }
 }
@@ -96,10 +139,11 @@ std::size_t SmfFile::CountChunks() const {
     std::size_t at = m_firstChunk;
     std::size_t count = 0;
     while (m_image.size() - at >= ChunkHeaderSize) {
-        const std::uint32_t length = ReadBigEndian32(std::span(m_image).subspan(at + 4));
+        const auto header = std::span(m_image).subspan(at, ChunkHeaderSize);
+        const std::uint32_t length = ReadBigEndian32(header.subspan(4));
         if (length > m_image.size() - at - ChunkHeaderSize) break;
         at += ChunkHeaderSize + length;
-        ++count;
+        if (IsTrackChunk(header)) ++count;
     }
     return count;
 }

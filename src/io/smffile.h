@@ -53,12 +53,11 @@ public:
 
     // The bytes after the 14-byte header.
     [[nodiscard]] std::span<const std::uint8_t> Image() const { return m_image; }
-    // Offset in the image of chunk n (from 0), whose header and whole body lie inside the image;
-    // nothing (and Error() set) when the file holds fewer chunks or one lies about its length.
-    // Chunk tags are not examined: an alien chunk counts as a track.
+    // Offset in the image of track chunk n (from 0, counting "MTrk" chunks only), whose header
+    // and whole body lie inside the image; nothing (and Error() set) when the file holds fewer
+    // tracks or a chunk before it lies about its length. Chunks of other types are stepped over.
     [[nodiscard]] std::optional<std::size_t> FindChunk(std::size_t n);
-    // The number of complete chunks in the image, and whether bytes are left over that do not
-    // make a whole chunk.
+    // The number of complete track chunks in the image, up to the first chunk that is not whole.
     [[nodiscard]] std::size_t CountChunks() const;
 
     // The writing side, used by SmfTrack. Each answers the number of bytes written, -1 on failure.

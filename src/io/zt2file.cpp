@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -27,8 +28,10 @@
 #include "core/undorecordingpause.h"
 #include "core/userdialogs.h"
 #include "io/bytereader.h"
+#include "io/notebuilder.h"
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
+#include "notes/eventimpl.h"
 #include "platform/kit/windefs.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
@@ -196,9 +199,9 @@ int ZT2File::ReportError(const std::string& text1, const std::string& text2) {
 LoadResult ZT2File::Load(const std::filesystem::path& path, int bar, int tickOffset, bool atBar, bool merge,
                          const MidiFilter* filter) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {m_counts, false};
+    if (!in) return {m_counts, false, "The file cannot be opened for reading."};
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {m_counts, false};
+    if (in.bad()) return {m_counts, false, "The file cannot be read."};
     return LoadBytes(bytes, bar, tickOffset, atBar, merge, filter);
 }
 
@@ -207,12 +210,17 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     auto config = m_context->GetConfig();
     m_lowestPitch = config->GetInt("Limits.LowestPitch", 10);
     m_highestPitch = config->GetInt("Limits.HighestPitch", 75);
+    // The limits stay in force after the load: placed events take the lowest as their tone,
+    // and the Select command's pitch range defaults to both.
+    SetCurrentLowestPitch(m_lowestPitch);
+    SetNoteToneRange(m_lowestPitch, m_highestPitch);
     m_tickOffset = tickOffset;
     m_bar = bar;
     m_atBar = atBar;
     m_filter = filter;
     if (auto current = m_context->GetSong()) current->GetSelectList()->Clear();
 
+    std::string error;
     auto readInto = [&](const std::shared_ptr<ISong>& song, INotifier* notifier) {
         m_song = song;
         m_notifier = notifier;
@@ -225,10 +233,13 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
             ReadFile(in, merge);
             return true;
         } catch (const TruncatedInput&) {
-            ReportError(LoadResString(ids::kLoadFileString), "The file ends too early.");
+            error = "The file ends too early.";
+            ReportError(LoadResString(ids::kLoadFileString), error);
         } catch (const LoadFailure& failure) {
-            if (*failure.what()) ReportError(LoadResString(ids::kLoadFileString), failure.what());
+            error = failure.what();
+            if (!error.empty()) ReportError(LoadResString(ids::kLoadFileString), error);
         }
+        if (error.empty()) error = "The file is not a song of this program.";
         return false;
     };
 
@@ -253,7 +264,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     m_notifier = nullptr;
     m_staveTable = {};
     m_pendingLinks.clear();
-    return {m_counts, ok};
+    return {m_counts, ok, ok ? std::string() : error};
 }
 
 void ZT2File::ReadMagic(ByteReader& in) {
@@ -272,20 +283,20 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
     }
     int crotchet = m_context->GetCrotchetDuration();
     m_division = 48;
-    m_timeScale = crotchet / 48;
+    m_timeScale = static_cast<double>(crotchet) / m_division;
     if (m_revision == 24) MakeDefaultStaves();
     ReadSongTexts(in, merge);
     if (m_revision >= 37) ReadHeaderRecord(in, merge);
     if (m_revision >= 25) {
         m_division = in.U16();
         if (m_division == 0) throw LoadFailure("The file's division is 0.");
-        // A division finer than the song's crotchet keeps its proportion instead of putting
-        // every object at tick 0.
-        m_timeScale = crotchet >= m_division ? crotchet / m_division : static_cast<double>(crotchet) / m_division;
+        // The exact ratio: a division that does not divide the crotchet (96 read at 240) keeps
+        // every time and length in proportion, each rounded once.
+        m_timeScale = static_cast<double>(crotchet) / m_division;
     }
     if (m_revision <= 25) {
         std::uint16_t tempo = in.U16();
-        if (!merge) {
+        if (!merge && TakesTempo(tempo)) {
             auto made = CreateTempo(m_context, m_song, m_notifier, m_context->GetUndoManager(), 0, tempo);
             m_song->GetGlobalList()->Add(made, 2);
         }
@@ -348,10 +359,7 @@ void ZT2File::ReadSongTexts(ByteReader& in, bool merge) {
 
 void ZT2File::ReadHeaderRecord(ByteReader& in, bool merge) {
     std::size_t size = HeaderSize(m_revision);
-    if (m_revision >= 66) {
-        size = in.U16();
-        if (size < 26) throw LoadFailure("The header record is too short.");
-    }
+    if (m_revision >= 66) size = in.U16();
     auto bytes = in.Take(size);
     std::vector<std::uint8_t> block(bytes.begin(), bytes.end());
     RecordBody header(block);
@@ -362,36 +370,40 @@ void ZT2File::ReadHeaderRecord(ByteReader& in, bool merge) {
     bool readDivision = context->GetConfig()->GetInt("Files.ReadDivisionSetting", 1) != 0;
     auto* layout = m_song->GetLayoutSettings();
     Defer([context, header = std::move(block), revision, crotchet, readDivision, layout] {
+        // A block shorter than its revision's fields lacks the rest: those keep their values.
         RecordBody h(header);
-        int width = h.S16(0);
-        if (revision < 43) width *= 5;
-        context->SetWidth(width);
-        context->SetStaveSize(h.S16(2));
-        if (readDivision) {
+        auto has = [&h](std::size_t offset) { return offset + 2 <= h.Size(); };
+        if (has(0)) context->SetWidth(revision < 43 ? h.S16(0) * 5 : h.S16(0));
+        if (has(2)) context->SetStaveSize(h.S16(2));
+        if (readDivision && has(4)) {
             int value = h.S16(4);
             int ticks = revision >= 52 ? crotchet / (value >= 2 ? value : 1) : crotchet * value / 192;
             context->SetTicksPerDivision(ticks > 0 ? ticks : crotchet);
         }
         if (revision < 38) return;
-        int position = h.S16(6);
-        context->SetStaveTitlePosition(position >= 0 && position <= 3 ? position : 3);
+        if (has(6)) {
+            int position = h.S16(6);
+            context->SetStaveTitlePosition(position >= 0 && position <= 3 ? position : 3);
+        }
         if (revision < 44) return;
-        context->SetPageCount(h.S16(12));
+        if (has(12)) context->SetPageCount(h.S16(12));
         if (auto* page = context->GetPageSize()) {
-            page->SetPaperSize({h.S16(16), h.S16(14)});
-            page->SetMargins({h.S16(22), h.S16(18), h.S16(24), h.S16(20)});
+            if (has(14) && has(16)) page->SetPaperSize({h.S16(16), h.S16(14)});
+            if (has(24)) page->SetMargins({h.S16(22), h.S16(18), h.S16(24), h.S16(20)});
         }
         if (revision < 66) return;
-        layout->startBarNumber = h.S16(26);
-        layout->alwaysShowLeftBarLine = h.S16(28) != 0;
-        layout->alwaysShowRightBarLine = h.S16(30) != 0;
+        if (has(26)) layout->startBarNumber = h.S16(26);
+        if (has(28)) layout->alwaysShowLeftBarLine = h.S16(28) != 0;
+        if (has(30)) layout->alwaysShowRightBarLine = h.S16(30) != 0;
         if (h.Size() < 33) return;
         layout->numberFromBar = h.S16(32);
-        int type = h.S16(34);
-        layout->barNumberType = static_cast<BarNumberType>(type >= 1 && type <= 4 ? type : 0);
-        layout->barNumberInterval = h.S16(36);
-        layout->startPageNumber = h.S16(38);
-        layout->customBarNumbers = h.Text(40, 255);
+        if (has(34)) {
+            int type = h.S16(34);
+            layout->barNumberType = static_cast<BarNumberType>(type >= 1 && type <= 4 ? type : 0);
+        }
+        if (has(36)) layout->barNumberInterval = h.S16(36);
+        if (has(38)) layout->startPageNumber = h.S16(38);
+        if (h.Size() > 40) layout->customBarNumbers = h.Text(40, 255);
     });
 }
 
@@ -545,7 +557,15 @@ std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
 }
 
 int ZT2File::ScaleTick(std::int64_t stored) const {
-    return CheckedTick(static_cast<double>(stored) * m_timeScale);
+    return CheckedTick(std::round(static_cast<double>(stored) * m_timeScale));
+}
+
+// Every later conversion of ticks to time divides by the tempo; a damaged file's 0 is left out.
+bool ZT2File::TakesTempo(int tempo) {
+    if (tempo != 0) return true;
+    ReportError(LoadResString(ids::kLoadFileString), "A tempo of 0 was left out.");
+    Count("Tempo of 0 left out");
+    return false;
 }
 
 // A time that the song's ticks cannot hold is a damaged file, not a wrapped time.

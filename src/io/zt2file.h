@@ -150,6 +150,8 @@ private:
     void DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, const std::string& duplicateText);
     [[nodiscard]] int ReadObjectTick(const RecordBody& body, std::size_t offset) const;
     [[nodiscard]] int ScaleTick(std::int64_t stored) const;
+    // False, with a report, for a tempo no time could be counted in.
+    bool TakesTempo(int tempo);
     [[nodiscard]] static int CheckedTick(double tick);
     [[nodiscard]] int BarStartTick() const;
     [[nodiscard]] std::shared_ptr<Stave> StaveAt(int index) const;

@@ -4,6 +4,7 @@
 
 #include <boost/log/trivial.hpp>
 
+#include <algorithm>
 #include <iterator>
 #include <tuple>
 
@@ -87,7 +88,7 @@ void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& tra
         if (kind == 14 && m_revision <= 32) kind = 15;
     } else {
         size = FixedBodySize(m_revision);
-        leadTick = static_cast<std::uint16_t>(ScaleTick(code)) + m_tickOffset;
+        leadTick = ScaleTick(code) + m_tickOffset;
     }
     RecordBody body(in.Take(size), origin);
 
@@ -217,7 +218,7 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         break;
     }
     case 5:
-        if (!PassesWithStave(MidiFilterFlag::Tempo)) break;
+        if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(6))) break;
         withFlags(CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(6)), 8);
         Count("Tempo");
         break;
@@ -320,7 +321,7 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
         globals->Add(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false), 2);
         Count("Time");
     } else if (code == 3) {
-        if (!PassesWithStave(MidiFilterFlag::Tempo)) return;
+        if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(field))) return;
         globals->Add(CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(field)), 2);
         Count("Tempo");
     } else if (code == 4) {
@@ -403,9 +404,9 @@ void ZT2File::DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track
     if (found == m_pendingLinks.end()) return;
     if ((*found)->object->GetTrack() == track)
         ReportError(LoadResString(ids::kLoadFileString), duplicateText);
-    // The id is taken over by the new record: a connector that got one of its notes so far
-    // would stay in the song with a missing end.
-    if (duplicateText != LoadResString(ids::kDuplicateBeamString)) ReleasePendingEntry(**found);
+    // The id is taken over by the new record, whatever its kind: a tie, slur or tuplet that got
+    // one of its notes so far would stay in the song with a missing end (a beam keeps its notes).
+    ReleasePendingEntry(**found);
     m_pendingLinks.erase(found);
 }
 
@@ -485,7 +486,9 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     }
     int tone = static_cast<std::int16_t>(word());
     if (m_revision < 61) tone -= 65;
-    int duration = static_cast<std::uint16_t>(ScaleTick(word()));
+    // Held in 16 bits, as the file holds it: a longer note keeps the longest length rather than
+    // wrapping round to a short one.
+    int duration = std::min(ScaleTick(word()), 0xFFFF);
     int velocity = word() & 0xFF;
     int patch = word();
     int channel = word() & 0xFF;
@@ -526,7 +529,7 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
         articulation = ArticulationFromStored(word());
         headKind = HeadTypeFromStored(word());
     }
-    if (m_revision >= 69) word();  // the note option, which notes do not keep
+    std::uint16_t option = m_revision >= 69 ? word() : 0;
     int count = m_revision >= 39 ? word() : 0;
 
     Note::AfterTouches points;
@@ -552,6 +555,7 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
                                    headFlipped, headKind, articulation, showAccidental, flags, false, points,
                                    graceNote, playStart, durationOffset, horizontalOffset, false, accidentalOffset,
                                    links);
+    note->SetNoteOptionUnrecorded(option);
     AttachLoadedNote(note, links);
     note->AddToSongList(0);
     Count("Note");

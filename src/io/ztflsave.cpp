@@ -270,7 +270,7 @@ void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObject
     record.S16(static_cast<std::int16_t>(note->GetAccidentalOffset()));
     record.U16(ArticulationCode(note->GetArticulation()));
     record.U16(HeadTypeCode(note->GetHeadKind()));
-    record.U16(0);
+    record.U16(note->GetNoteOption());
     const auto& points = note->GetAfterTouches();
     bool withPoints = !m_filter || m_filter->PassesAfterTouch();
     record.U16(withPoints ? static_cast<std::uint16_t>(points.size()) : 0);

@@ -104,6 +104,7 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
       m_stave(other.m_stave),
       m_tripletNote(other.m_tripletNote),
       m_hideTail(other.m_hideTail),
+      m_noteOption(other.m_noteOption),
       m_links(other.m_links) {
     CountSelected(m_selected, 1);
 }
@@ -328,6 +329,7 @@ void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
         m_horizontalOffset = that->m_horizontalOffset;
         m_links = that->m_links;
         m_hideTail = that->m_hideTail;
+        m_noteOption = that->m_noteOption;
     }
     if (rekey) {
         AddToSongList(0);

@@ -254,10 +254,13 @@ public:
     int GetPlayStartOffset() const { return m_playStartOffset; }
     int GetDurationOffset() const { return m_durationOffset; }
     int GetTripletNote() const { return m_tripletNote; }
+    // The note dialog's option word; nothing here reads it, but a song file keeps it.
+    std::uint16_t GetNoteOption() const { return m_noteOption; }
     std::uint16_t GetMarkWord() const { return m_markWord; }
     // For the song file reader and writer: the stored flags of an object being built, and the
     // file id kept in the mark word while a song is saved. Neither is an undoable edit.
     void SetFlagsUnrecorded(const NoteFlags& flags) { m_flags = flags; }
+    void SetNoteOptionUnrecorded(std::uint16_t option) { m_noteOption = option; }
     void SetMarkWord(std::uint16_t word) { m_markWord = word; }
     bool IsHandleShown() const { return m_handleShown != 0; }
     bool IsVisible() const { return m_flags.m_visible; }
@@ -350,5 +353,6 @@ protected:
     std::weak_ptr<Stave> m_stave;
     std::int32_t m_tripletNote;
     bool m_hideTail;
+    std::uint16_t m_noteOption = 0;
     LinkSet m_links;
 };

@@ -154,9 +154,11 @@ void NotePalette::OnCurrentPaletteChanged(const std::string& caption) {
         {"CurrentToolProperties.SharpOrFlat", &NotePalette::OnSharpOrFlat},
         {"CurrentToolProperties.HeadType", &NotePalette::OnHeadType},
     };
-    for (const auto& [name, handler] : names)
-        m_connections.push_back(
-            m_notifier->Subscribe(name, true, [this, handler](const std::string& text) { (this->*handler)(text); }));
+    for (const auto& entry : names) {
+        const auto handler = entry.second;
+        m_connections.push_back(m_notifier->Subscribe(
+            entry.first, true, [this, handler](const std::string& text) { (this->*handler)(text); }));
+    }
     RebuildPrototype();
 }
 

@@ -564,6 +564,39 @@ TEST_F(MainWindow, ACancelledMergeLeavesTheSongAsItWas) {
     EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
 }
 
+// A file that cannot be read is told by name and reason whatever "Debug.ShowError" says, and
+// the song in the window stays as it was: its objects, its path, its edits and their history.
+TEST_F(MainWindow, AFileThatCannotBeReadIsToldAndTheOpenSongStaysAsItWas) {
+    Open();
+    const fs::path good = WriteSongFile("good.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(good, 7));
+    MarkChanged();
+    const auto song = Context().GetSong();
+    const std::string caption = frame->GetCaption();
+
+    const fs::path cut = home / "cut.ztw";
+    fs::copy_file(good, cut);
+    fs::resize_file(cut, fs::file_size(good) - 3);
+    const fs::path text = home / "text.mid";
+    std::ofstream(text) << "not music at all";
+    struct Case {
+        fs::path path;
+        std::string reason;
+    } cases[] = {{cut, "The file ends too early."}, {text, "The file is not a MIDI file."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        EXPECT_FALSE(frame->OpenSongFile(c.path, 7));
+        EXPECT_EQ(boxes.Shown().back().text, "Unable to open file " + c.path.string() + ". " + c.reason);
+        dialogs.answers = {c.path};
+        frame->CmFileMerge();
+        EXPECT_EQ(boxes.Shown().back().text, "Unable to merge file " + c.path.string() + ". " + c.reason);
+        EXPECT_EQ(Context().GetSong(), song);
+        EXPECT_EQ(Context().GetSongFilePath(), good);
+        EXPECT_EQ(frame->GetCaption(), caption);
+        EXPECT_TRUE(Context().GetUndoManager()->IsInGroup()) << "closing still asks to save the edits";
+    }
+}
+
 TEST_F(MainWindow, AMissingFileIsToldAndTheSongStays) {
     Open();
     EXPECT_FALSE(frame->OpenSongFile(home / "gone.ztw", 7));

@@ -38,7 +38,7 @@ const MalformedCase kCases[] = {
     {"empty file", "", false, "too short"},
     {"one byte", "4D", false, "too short"},
     {"truncated header", "4D546864 00000006 0001", false, "too short"},
-    {"not a MIDI file", "52494646 00000006 0001 0001 0060", false, "not a MIDI file"},
+    {"not a MIDI file", "52494646 00000006 0001 0001 0060", false, "Unable to open file"},
     {"no track chunk", "4D546864 00000006 0001 0001 0060", false, "fewer than its header names"},
     {"truncated track", "4D546864 00000006 0000 0001 0060 4D54726B 00000010 0090 3C64", false,
      "runs past the end"},
@@ -92,12 +92,13 @@ const MalformedCase kCases[] = {
      "00000000000000000000000000000000000000000000000000000000000000000000000000006e00000000000000000000000000"
      "000000002d0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
      "000000000000000000000000000000000000000000000000000000000000020004000000fd0cd2af",
-     false, "Track 1 of the MIDI file is damaged: a channel message is cut off"},
+     false, "Chunk 51 of the MIDI file runs past the end of the file"},
+    // Its first chunk is no track ("MTok"): stepped over, the next claims more than is left.
     {"fuzz: alien chunk tag and notes far apart",
      "4d546864000000060000000100604d546f6b0000005300ff030c536565cc203b204d616b657200ff010c4331302d50302073c06dd0"
      "d0d0d0d0d0d0010000a0d0d0d0d0d0d0d0d0d0d0d0d0d0d0ffd0d0d0d0d0d0d0d0d0d0724400750500b0077d00903c646b657200ff"
      "010c4336322d502f00",
-     true, ""},
+     false, "Chunk 1 of the MIDI file runs past the end of the file"},
 };
 
 TEST(MidiMalformedTest, EachDamagedFileIsRefusedWithItsReason) {

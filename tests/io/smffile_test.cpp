@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "io/smffile.h"
@@ -125,6 +126,35 @@ TEST(SmfFileTest, ChunksAreFoundByLengthAndALyingLengthIsRefused) {
     EXPECT_EQ(track.Open(smf, 2), 0);
     EXPECT_EQ(track.Open(smf, 1), 1);
     EXPECT_EQ(track.Open(smf, 0), -1);
+}
+
+TEST(SmfFileTest, ChunksOfOtherTypesAreSteppedOverAndOnlyTracksCount) {
+    Bytes file = Header(1, 2, 96);
+    auto append = [&file](const Bytes& bytes) { file.insert(file.end(), bytes.begin(), bytes.end()); };
+    Bytes vendor = Chunk({1, 2, 3});
+    std::copy_n("XFIH", 4, vendor.begin());
+    Bytes between = Chunk(Bytes(10, 0x7F));
+    std::copy_n("MThd", 4, between.begin());  // a header where a track would be is no track either
+    append(vendor);
+    append(Chunk({0x00, 0xC0, 0x05, 0x00, 0xFF, 0x2F, 0x00}));
+    append(between);
+    append(Chunk({0x00, 0xC0, 0x09, 0x00, 0xFF, 0x2F, 0x00}));
+
+    SmfFile smf;
+    ASSERT_EQ(smf.OpenBytes(file), 1);
+    EXPECT_EQ(smf.FindChunk(0), 11u);
+    EXPECT_EQ(smf.FindChunk(1), 11u + 15 + 18);
+    EXPECT_EQ(smf.CountChunks(), 2u);
+    EXPECT_FALSE(smf.FindChunk(2));
+    EXPECT_NE(smf.Error().find("holds 2 track(s)"), std::string::npos) << smf.Error();
+    for (std::size_t n = 0; n < 2; ++n) {
+        SmfTrack track;
+        ASSERT_EQ(track.Open(smf, n), 1);
+        SmfEvent event;
+        track.ReadEvent(event);
+        ASSERT_EQ(event.data.size(), 1u);
+        EXPECT_EQ(event.data[0], n == 0 ? 5 : 9);
+    }
 }
 
 TEST(SmfFileTest, ALongerHeaderIsSteppedOver) {

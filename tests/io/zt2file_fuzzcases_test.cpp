@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         // the 78th made tracks of their own, which the written file, holding 78 characters
         // of a name, joined into one.
         FuzzCase{"track-names-alike-in-their-first-78-characters.ztw", true},
+        // A beam record took over the id of a tie that had one of its notes so far; the tie
+        // stayed in the song with its missing end, was written so, and dropped when read back.
+        FuzzCase{"tie-id-taken-over-by-a-beam.ztw", true},
         // Further finds of the faults above, from the long run.
         FuzzCase{"found-0516ff43.ztw", true},
         FuzzCase{"found-0a9078f9.ztw", true},

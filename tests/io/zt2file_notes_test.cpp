@@ -41,14 +41,14 @@ struct NoteFileWorld : zt::test::SongFileWorld {
 
 // The frame of a revision-74 file with one stave (number 0) and nothing else before the
 // connector section.
-ByteWriter FileHead() {
+ByteWriter FileHead(int division = 240) {
     ByteWriter out;
     out.Text("zentavo", 20);
     out.U8(74);
     out.Zeros(6 * 256);
     out.U16(26);
     out.Zeros(26);
-    out.U16(240);
+    out.U16(static_cast<std::uint16_t>(division));
     out.U16(90);
     out.Zeros(180);
     out.U16(0xFFFE);
@@ -59,21 +59,31 @@ ByteWriter FileHead() {
     return out;
 }
 
-void NoteRecord(ByteWriter& out, int tick, int tone, std::array<int, 7> ids) {
+struct NoteFields {
+    int duration = 240;
+    int option = 0;
+    int afterTouches = 0;  // their block is the caller's to write
+};
+
+void NoteRecord(ByteWriter& out, int tick, int tone, std::array<int, 7> ids, NoteFields fields = {}) {
     std::size_t start = out.Size();
     out.U16(15);
     out.S32(tick);
     out.Zeros(6);
     out.U16(static_cast<std::uint16_t>(tone));
-    out.U16(240);
+    out.U16(static_cast<std::uint16_t>(fields.duration));
     out.U16(100);
     out.U16(0xFFFF);
     out.U16(255);
     out.U16(0);
     out.U16(0);  // stave 0
     for (int id : ids) out.U16(static_cast<std::uint16_t>(id));
-    out.Zeros(60 - (out.Size() - start));
+    out.Zeros(56 - (out.Size() - start));
+    out.U16(static_cast<std::uint16_t>(fields.option));
+    out.U16(static_cast<std::uint16_t>(fields.afterTouches));
 }
+
+constexpr std::array<int, 7> NoLinks{255, 255, 255, 255, 255, 255, 255};
 
 void TrackWithNotes(ByteWriter& out, const std::function<void(ByteWriter&)>& records) {
     out.Text("T", 80);
@@ -139,6 +149,60 @@ TEST(NativeFileNotes, ALoneNoteIsOneFixedRecordWithNoLinks) {
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(note.U16(26 + 2 * i), 255) << i;
     EXPECT_EQ(note.U16(58), 0);
     EXPECT_EQ(note.U16(60), 0xFFFF);
+}
+
+TEST(NativeFileNotes, NotesOfAnotherDivisionKeepTheirTimesAndLengthsInProportion) {
+    struct Case {
+        int division;
+        int tick, duration, touchOffset;  // as stored
+        int songTick, songDuration, songTouchOffset;
+    } cases[] = {
+        {96, 100, 48, 10, 250, 120, 25},     // 2.5 song ticks a file tick, not 2
+        {96, 3, 1, 1, 8, 3, 3},              // each value rounded once
+        {960, 1000, 480, 3, 250, 120, 1},    // finer than the song
+        {100, 7, 33, 1, 17, 79, 2},
+        {48, 3, 12, 2, 15, 60, 10},
+        {1, 1, 30000, 0, 240, 0xFFFF, 0},   // a length the file cannot hold keeps the longest
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.division);
+        ByteWriter file = FileHead(c.division);
+        TrackWithNotes(file, [&](ByteWriter& out) {
+            NoteRecord(out, c.tick, 35, NoLinks, {.duration = c.duration, .afterTouches = 1});
+            out.S32(c.touchOffset);
+            out.S16(64);
+        });
+        NoteFileWorld world;
+        ASSERT_TRUE(world.file.LoadBytes(file.Bytes(), 0, 0, false, false, nullptr).success);
+        auto notes = world.Notes();
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0]->GetTick(), c.songTick);
+        EXPECT_EQ(notes[0]->GetDuration(), c.songDuration);
+        ASSERT_EQ(notes[0]->GetAfterTouches().size(), 1u);
+        EXPECT_EQ(notes[0]->GetAfterTouches()[0].GetOffset(), c.songTouchOffset);
+    }
+}
+
+TEST(NativeFileNotes, TheNoteOptionIsKeptAndWrittenBack) {
+    ByteWriter file = FileHead();
+    TrackWithNotes(file, [](ByteWriter& out) {
+        NoteRecord(out, 0, 35, NoLinks, {.option = 0x0102});
+        NoteRecord(out, 240, 35, NoLinks);
+    });
+    NoteFileWorld world;
+    ASSERT_TRUE(world.file.LoadBytes(file.Bytes(), 0, 0, false, false, nullptr).success);
+    auto notes = world.Notes();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->GetNoteOption(), 0x0102);
+    EXPECT_EQ(notes[1]->GetNoteOption(), 0);
+    // Written as it was read: the file read back writes the same bytes.
+    Bytes saved = world.Save();
+    ASSERT_GE(saved.size(), 2u + 2 * 60);
+    EXPECT_EQ(zt::io::RecordBody(std::span<const std::uint8_t>(saved).subspan(saved.size() - 122)).U16(56), 0x0102);
+    ASSERT_TRUE(world.file.LoadBytes(saved, 0, 0, false, false, nullptr).success);
+    EXPECT_EQ(world.Save(), saved);
+    // A copy, as the clipboard and undo make, keeps it too.
+    EXPECT_EQ(std::make_shared<Note>(*world.Notes()[0])->GetNoteOption(), 0x0102);
 }
 
 TEST(NativeFileNotes, ConnectorIdsSkip255) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/midifilter.h"
 #include "io/bytereader.h"
@@ -41,6 +42,7 @@
 #include "song/globallist.h"
 #include "song/notelist.h"
 #include "support/log_capture.h"
+#include "support/pitch_limits_scope.h"
 #include "support/song_file.h"
 
 namespace {
@@ -51,6 +53,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct ObjectFileWorld : zt::test::SongFileWorld {
     ObjectFileWorld() {
+        // Events placed here take the tone that a load gives the events it reads.
+        SetCurrentLowestPitch(context.GetConfig()->GetInt("Limits.LowestPitch", 10));
         context.dumpMode = 2;
         bass = MakeStave(&context, song, &notifier, &Manager(), {.staveType = 1}, "Bass", 1);
         song->GetStaveList()->AddStave(bass);
@@ -84,6 +88,7 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
     }
     void Add(const std::shared_ptr<MusicObjectImpl>& object) { object->AddToSongList(0); }
 
+    zt::test::PitchLimitsScope pitchLimits;
     std::shared_ptr<Stave> bass;
     SharedFont font;
 };
@@ -180,6 +185,7 @@ struct WholeSong : ObjectFileWorld {
         auto a = Listed({.tick = 0, .tone = 35});
         auto b = Listed({.tick = 240, .tone = 35});
         auto c = Listed({.tick = 480, .tone = 37, .duration = 120});
+        c->SetNoteOptionUnrecorded(3);
         auto d = Listed({.tick = 600, .tone = 38, .duration = 120});
         // Made in the order in which loading joins them to the song: by their first note.
         EXPECT_EQ(a->TieTo(b), 0);
@@ -239,6 +245,9 @@ TEST(NativeFileObjects, AWholeSongOpensAgainAsItWas) {
                                                                 {"Region", 9}})
         EXPECT_EQ(result.counts[kind], count) << kind;
 
+    std::vector<int> options;
+    for (const auto& note : world.All<Note>()) options.push_back(note->GetNoteOption());
+    EXPECT_EQ(options, (std::vector<int>{0, 0, 3, 0}));
     auto ornaments = world.All<Ornament>();
     ASSERT_EQ(ornaments.size(), 1u);
     EXPECT_EQ(ornaments[0]->GetXOffset(), 5);
@@ -466,6 +475,16 @@ Bytes OldSong(int revision, int clefType, const std::function<void(ByteWriter&)>
     return out.Bytes();
 }
 
+// What was read from a file of any revision is written so that it reads back as the same
+// song, and that file writes the same bytes again.
+void ExpectTheSameSongReadBack(ObjectFileWorld& world) {
+    const std::string song = zt::test::DumpWholeSong(*world.Song());
+    const Bytes saved = world.Save();
+    ASSERT_TRUE(world.Load(saved).success);
+    EXPECT_EQ(zt::test::DumpWholeSong(*world.Song()), song);
+    EXPECT_EQ(world.Save(), saved);
+}
+
 void Words(ByteWriter& out, std::initializer_list<int> words) {
     for (int word : words) out.U16(static_cast<std::uint16_t>(word));
 }
@@ -634,6 +653,51 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
         ObjectFileWorld world;
         ASSERT_TRUE(world.Load(OldSong(c.revision, c.clefType, c.records)).success);
         c.check(world);
+        ExpectTheSameSongReadBack(world);
+    }
+}
+
+// A note record of the revision's layout: each field sits right after the ones before it.
+void OldNote(ByteWriter& out, int revision) {
+    Fixed(out, revision, 15, [revision](ByteWriter& f) {
+        revision >= 30 ? f.S32(480) : f.U16(480);
+        if (revision >= 56) Words(f, {4, -2, 6});  // play start, duration and horizontal offsets
+        Words(f, {revision < 61 ? 35 + 65 : 35, 120, 90, 0xFFFF, 255, 0, 0});
+        if (revision >= 45) {
+            Words(f, {255, 255, 255, 255, 255, 255, 255});
+        } else {
+            Words(f, {255, 255, 255});
+        }
+        if (revision >= 34) Words(f, {1, 1});  // tail hidden, head flipped
+        if (revision >= 49) Words(f, {0});
+        if (revision >= 56) Words(f, {1});  // grace
+        if (revision >= 54) Words(f, {revision >= 58 && revision < 72 ? 0xFE01 : 1});
+        if (revision >= 72) Words(f, {-2});
+        if (revision >= 55) Words(f, {1, 0});  // staccato, normal head
+        if (revision >= 69) Words(f, {5});
+        if (revision >= 39) Words(f, {0});
+    });
+}
+
+TEST(NativeFileObjectRevisions, NotesOfEveryRevisionReadTheirFieldsAndWriteThemBack) {
+    for (int revision : {28, 30, 34, 39, 45, 49, 54, 55, 56, 58, 61, 69, 72, 74}) {
+        SCOPED_TRACE(revision);
+        ObjectFileWorld world;
+        ASSERT_TRUE(world.Load(OldSong(revision, 0, [revision](ByteWriter& out) { OldNote(out, revision); })).success);
+        auto notes = world.All<Note>();
+        ASSERT_EQ(notes.size(), 1u);
+        const auto& note = *notes[0];
+        EXPECT_EQ(note.GetTick(), 480);
+        EXPECT_EQ(note.GetTone(), 35);
+        EXPECT_EQ(note.GetDuration(), 120);
+        EXPECT_EQ(note.GetVelocity(), 90);
+        EXPECT_EQ(note.IsHeadFlipped(), revision >= 34);
+        EXPECT_EQ(note.GetArticulation(), revision >= 55 ? Note::Staccato : 1);
+        EXPECT_EQ(note.IsGraceNote(), revision >= 56 ? 1 : 0);
+        EXPECT_EQ(note.GetPlayStartOffset(), revision >= 56 ? 4 : 0);
+        EXPECT_EQ(note.GetAccidentalOffset(), revision >= 58 ? -2 : 0);
+        EXPECT_EQ(note.GetNoteOption(), revision >= 69 ? 5 : 0);
+        ExpectTheSameSongReadBack(world);
     }
 }
 

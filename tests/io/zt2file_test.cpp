@@ -11,6 +11,7 @@
 #include "core/midifilter.h"
 #include "io/bytereader.h"
 #include "io/filetype.h"
+#include "io/notebuilder.h"
 #include "io/zt2file.h"
 #include "notation/clef.h"
 #include "notation/doublebar.h"
@@ -23,6 +24,7 @@
 #include "notation/scaleregion.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
+#include "notes/eventimpl.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/stave.h"
@@ -30,6 +32,7 @@
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/log_capture.h"
+#include "support/pitch_limits_scope.h"
 #include "support/song_file.h"
 #include "support/song_world.h"
 #include "support/temp_dir.h"
@@ -87,7 +90,7 @@ struct FileWorld : zt::test::SongWorld {
 
 // The head of a hand-built file up to its stave section.
 struct OldFile {
-    explicit OldFile(int revision) : revision(revision) {
+    explicit OldFile(int revision, int division = 240, int startTempo = 100) : revision(revision) {
         out.Text("ZENTAVO", 20);
         out.U8(static_cast<std::uint8_t>(revision));
         if (revision < 36) {
@@ -103,8 +106,8 @@ struct OldFile {
         } else if (revision >= 37) {
             out.Zeros(revision == 37 ? 12 : revision <= 43 ? 16 : 26);
         }
-        if (revision >= 25) out.U16(240);
-        if (revision <= 25) out.U16(100);
+        if (revision >= 25) out.U16(static_cast<std::uint16_t>(division));
+        if (revision <= 25) out.U16(static_cast<std::uint16_t>(startTempo));
         if (revision >= 47) {
             out.U16(90);
             out.Zeros(90);
@@ -148,6 +151,16 @@ struct OldFile {
 // Ignore, end of part, end of song, justify system.
 std::array<bool, 4> EndFlags(const EndOfSong& end) {
     return {end.IsIgnore(), end.IsEndOfPart(), end.IsEndOfSong(), end.IsJustifySystem()};
+}
+
+// What was read from a file of any revision is written so that it reads back as the same
+// song, and that file writes the same bytes again.
+void ExpectTheSameSongReadBack(FileWorld& world) {
+    const std::string song = zt::test::DumpWholeSong(*world.Song());
+    const Bytes saved = world.Save();
+    ASSERT_TRUE(world.Load(saved).success);
+    EXPECT_EQ(zt::test::DumpWholeSong(*world.Song()), song);
+    EXPECT_EQ(world.Save(), saved);
 }
 
 std::uint16_t WordAt(const Bytes& bytes, std::size_t offset) {
@@ -366,6 +379,7 @@ TEST(NativeFileRevisions, Revision24MakesTheTwoDefaultStavesAndReadsItsGlobalSec
     auto tempos = world.Objects<Tempo>(*world.Song()->GetGlobalList());
     ASSERT_EQ(tempos.size(), 1u);
     EXPECT_EQ(tempos[0]->GetTempo(), 100);
+    ExpectTheSameSongReadBack(world);
 }
 
 TEST(NativeFileRevisions, Revision26NamesTimeSignaturesByIndex) {
@@ -380,6 +394,117 @@ TEST(NativeFileRevisions, Revision26NamesTimeSignaturesByIndex) {
     ASSERT_EQ(times.size(), 1u);
     EXPECT_EQ(times[0]->GetNumerator(), 3);
     EXPECT_EQ(times[0]->GetDenominator(), 4);
+    ExpectTheSameSongReadBack(world);
+}
+
+TEST(NativeFileRevisions, ADivisionThatDoesNotDivideTheCrotchetScalesByTheExactRatio) {
+    struct Case {
+        int division, stored, tick;
+    } cases[] = {{96, 288, 720}, {96, 1, 3}, {960, 1000, 250}, {100, 7, 17}, {480, 3, 2}, {240, 77, 77}};
+    for (const auto& c : cases) {
+        OldFile file(74, c.division);
+        file.Words({0xFFFF});  // no staves
+        file.Words({5});
+        file.Tick(c.stored);
+        file.Words({96, 0, 0, 0, 0, 0, 0});
+        file.Words({0xFFFF, 0xFFFF});
+        FileWorld world;
+        ASSERT_TRUE(world.Load(file.Data()).success);
+        auto tempos = world.Objects<Tempo>(*world.Song()->GetGlobalList());
+        ASSERT_EQ(tempos.size(), 1u);
+        EXPECT_EQ(tempos[0]->GetTick(), c.tick) << c.division << " " << c.stored;
+        ExpectTheSameSongReadBack(world);
+    }
+}
+
+TEST(NativeFileRevisions, AHeaderBlockShorterThanItsFieldsKeepsTheDefaultsOfTheMissingOnes) {
+    struct Case {
+        const char* name;
+        std::vector<int> words;  // the block, word by word
+        bool leftBarLine, rightBarLine;
+        int width;
+    } cases[] = {
+        {"the three words of the oldest header", {150, 90, 4}, true, true, 150},
+        {"up to the page margins", {150, 90, 4, 1, 0, 0, 1, 2000, 3000, 10, 10, 10, 10}, true, true, 150},
+        {"with the start bar number only", {150, 90, 4, 1, 0, 0, 1, 2000, 3000, 10, 10, 10, 10, 3}, true, true, 150},
+        {"with both bar-line flags", {150, 90, 4, 1, 0, 0, 1, 2000, 3000, 10, 10, 10, 10, 3, 0, 0}, false, false, 150},
+        {"an empty block", {}, true, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteWriter out;
+        out.Text("zentavo", 20);
+        out.U8(74);
+        out.Zeros(6 * 256);
+        out.U16(static_cast<std::uint16_t>(2 * c.words.size()));
+        for (int word : c.words) out.U16(static_cast<std::uint16_t>(word));
+        // What follows the block must not be read as its missing fields.
+        out.U16(240);
+        out.U16(90);
+        out.Zeros(180);
+        for (int i = 0; i < 3; ++i) out.U16(0xFFFF);
+        FileWorld world;
+        const int widthBefore = world.context.GetWidth();
+        ASSERT_TRUE(world.Load(out.Bytes()).success);
+        const auto* layout = world.Song()->GetLayoutSettings();
+        EXPECT_EQ(layout->alwaysShowLeftBarLine, c.leftBarLine);
+        EXPECT_EQ(layout->alwaysShowRightBarLine, c.rightBarLine);
+        EXPECT_EQ(world.context.GetWidth(), c.width < 0 ? widthBefore : c.width);
+        EXPECT_EQ(layout->startBarNumber, c.words.size() > 13 ? 3 : 1);
+    }
+}
+
+TEST(NativeFileRevisions, ATempoOf0IsLeftOutAndReported) {
+    struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"revision 74", [] {
+             OldFile file(74);
+             file.Words({0xFFFF, 5});
+             file.Tick(0);
+             file.Words({0, 0, 0, 0, 0, 0, 0});
+             file.Words({0xFFFF, 0xFFFF});
+             return file.Data();
+         }()},
+        {"revision 40", [] {
+             OldFile file(40);
+             file.Words({0xFFFF, 3});
+             file.Tick(0);
+             file.Words({0, 0, 0, 0xFFFF});
+             return file.Data();
+         }()},
+        {"the song start of revision 25", [] {
+             OldFile file(25, 240, 0);
+             file.Words({0xFFFF, 0xFFFF});
+             return file.Data();
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileWorld world;
+        zt::test::LogCapture log;
+        auto result = world.Load(c.file);
+        ASSERT_TRUE(result.success);
+        EXPECT_TRUE(world.Objects<Tempo>(*world.Song()->GetGlobalList()).empty());
+        EXPECT_EQ(result.counts["Tempo of 0 left out"], 1);
+        EXPECT_EQ(result.counts.count("Tempo"), 0u);
+        bool reported = false;
+        for (const auto& record : log.Records())
+            reported = reported || record.message.find("A tempo of 0 was left out.") != std::string::npos;
+        EXPECT_TRUE(reported);
+    }
+}
+
+TEST(NativeFileRevisions, ALoadHandsItsPitchLimitsOn) {
+    const zt::test::PitchLimitsScope restore;
+    FileWorld world("Limits { LowestPitch 14\n HighestPitch 90 }");
+    OldFile file(74);
+    file.Words({0xFFFF, 0xFFFF, 0xFFFF});
+    ASSERT_TRUE(world.Load(file.Data()).success);
+    EXPECT_EQ(GetCurrentLowestPitch(), 14) << "the tone of placed events";
+    EXPECT_EQ(zt::io::GetLowestNoteTone(), 14) << "the Select command's range";
+    EXPECT_EQ(zt::io::GetHighestNoteTone(), 90);
 }
 
 TEST(NativeFileRevisions, KeySignaturesOfRevision40ReadTheirAccidentalCode) {
@@ -398,6 +523,7 @@ TEST(NativeFileRevisions, KeySignaturesOfRevision40ReadTheirAccidentalCode) {
         auto keys = world.Objects<KeySig>(*world.Song()->GetKeySigList());
         ASSERT_EQ(keys.size(), 1u);
         EXPECT_EQ(keys[0]->GetKeyNumber(), c.key) << c.code << " " << c.count;
+        ExpectTheSameSongReadBack(world);
     }
 }
 
@@ -417,6 +543,7 @@ TEST(NativeFileRevisions, Revision62ClefTakesItsSizeAtOffset8AndTheNextCodeAt10)
     auto clefs = world.Objects<CClef>(*world.Song()->GetKeySigList());
     ASSERT_EQ(clefs.size(), 2u);  // clefs at one tick both stay
     EXPECT_EQ(clefs[0]->GetScalePercent() + clefs[1]->GetScalePercent(), 150);
+    ExpectTheSameSongReadBack(world);
 }
 
 TEST(NativeFileRevisions, GlobalRecordsOfRevision74) {
@@ -441,6 +568,7 @@ TEST(NativeFileRevisions, GlobalRecordsOfRevision74) {
     auto ends = world.Objects<EndOfSong>(*world.Song()->GetGlobalList());
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(EndFlags(*ends[0]), (std::array{false, true, true, false}));
+    ExpectTheSameSongReadBack(world);
 }
 
 TEST(NativeFileRevisions, EndMarkOfRevision60TakesIgnoreAndJustify) {
@@ -455,6 +583,7 @@ TEST(NativeFileRevisions, EndMarkOfRevision60TakesIgnoreAndJustify) {
     auto ends = world.Objects<EndOfSong>(*world.Song()->GetGlobalList());
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(EndFlags(*ends[0]), (std::array{true, false, false, true}));
+    ExpectTheSameSongReadBack(world);
 }
 
 TEST(NativeFileRevisions, CustomSpaceExtentIsReadFromRevision74Only) {
@@ -473,6 +602,7 @@ TEST(NativeFileRevisions, CustomSpaceExtentIsReadFromRevision74Only) {
         EXPECT_EQ(spaces[0]->GetExtent(), revision == 74 ? 2 : 0);
         EXPECT_FALSE(spaces[0]->GetStave());
         EXPECT_TRUE(spaces[0]->IsRelativeToGlobalWidth());
+        ExpectTheSameSongReadBack(world);
     }
 }
 
@@ -512,7 +642,9 @@ struct DamagedFile : ::testing::Test {
     // The load fails, the error is reported and the song in place is still the one before.
     void ExpectRefused(const Bytes& bytes, const std::string& why) {
         zt::test::LogCapture log;
-        EXPECT_FALSE(world.Load(bytes).success) << why;
+        auto result = world.Load(bytes);
+        EXPECT_FALSE(result.success) << why;
+        EXPECT_FALSE(result.error.empty()) << why;
         EXPECT_EQ(world.Song(), before) << why;
         EXPECT_EQ(world.context.GetSongTitle(), "Before") << why;
         bool reported = false;
@@ -569,7 +701,9 @@ TEST_F(DamagedFile, AMergeOfADamagedFileAddsNothing) {
 TEST_F(DamagedFile, ErrorsAreShownWhenAskedFor) {
     FileWorld shown("Debug { ShowError true }");
     zt::test::RecordingUserDialogs dialogs;
-    EXPECT_FALSE(shown.Load(Bytes(good.begin(), good.end() - 5)).success);
+    auto result = shown.Load(Bytes(good.begin(), good.end() - 5));
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.error, "The file ends too early.");
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(dialogs.Texts()[0], "Error loading Load File The file ends too early.");
 }
