@@ -112,6 +112,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kPrototypeMissingString, "Unable to find file %s"},
     {zt::ids::kNoMidiOutputString, "No valid MIDI output devices found"},
     {zt::ids::kNoMidiInputString, "No valid midi input devices found"},
+    {zt::ids::kNothingToPrintString, "There is no page to print: no stave is shown, or the song's end lies beyond the last page."},
 };
 }
 
