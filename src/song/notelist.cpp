@@ -374,12 +374,19 @@ void NoteList::TranslateNotePatches() {
 }
 
 int NoteList::GetLastEndTime() const {
-    std::shared_ptr<MusicObjectImpl> last;
+    // Plain pointers: a shared one costs two atomic counts for each of a long song's objects.
+    const MusicObjectImpl* last = nullptr;
+    int lastEnd = 0;
     for (const auto& [key, entry] : m_entries) {
-        auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-        if (notation && (!last || notation->GetEndTick() > last->GetEndTick())) last = notation;
+        const auto* notation = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        if (!notation) continue;
+        const int end = notation->GetEndTick();
+        if (!last || end > lastEnd) {
+            last = notation;
+            lastEnd = end;
+        }
     }
-    return last ? last->GetEndTick() : 0;
+    return lastEnd;
 }
 
 int NoteList::GetFirstTime() const {
