@@ -22,6 +22,7 @@
 #include "song/inote.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectids.h"
+#include "song/objectkinds.h"
 
 NoteList::NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
     : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
@@ -373,12 +374,24 @@ void NoteList::TranslateNotePatches() {
     }
 }
 
+namespace {
+
+// Every class of the kind table is a notation object: its kind answers what a cast across the
+// deep hierarchy would, at a fraction of the cost. Only other kinds are cast.
+const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
+    if (!entry) return nullptr;
+    if (zt::FindObjectKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
+    return dynamic_cast<const MusicObjectImpl*>(entry);
+}
+
+}  // namespace
+
 int NoteList::GetLastEndTime() const {
     // Plain pointers: a shared one costs two atomic counts for each of a long song's objects.
     const MusicObjectImpl* last = nullptr;
     int lastEnd = 0;
     for (const auto& [key, entry] : m_entries) {
-        const auto* notation = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        const auto* notation = AsNotationObject(entry.get());
         if (!notation) continue;
         const int end = notation->GetEndTick();
         if (!last || end > lastEnd) {
