@@ -114,6 +114,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kNoMidiInputString, "No valid midi input devices found"},
     {zt::ids::kNoDataToPlayString, "There is no data to play"},
     {zt::ids::kUnableToSetTimerString, "Unable to set timer"},
+    {zt::ids::kNothingToPrintString, "There is no page to print: no stave is shown, or the song's end lies beyond the last page."},
 };
 }
 

@@ -79,6 +79,7 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     SetMessageHandler(zt::msg::kRefreshDisplayed, [this](WPARAM w, LPARAM l) { return WMRefreshDisplayed(w, l); });
     SetMessageHandler(zt::msg::kRemoveFromDisplay, [this](WPARAM w, LPARAM l) { return WMRemoveFromDisplay(w, l); });
     SetMessageHandler(zt::msg::kAddToDisplay, [this](WPARAM w, LPARAM l) { return WMAddToDisplay(w, l); });
+    SetMessageHandler(zt::msg::kDisplayChanges, [this](WPARAM w, LPARAM l) { return WMDisplayChanges(w, l); });
     RegisterPlayerMessages();
     RegisterRecordingMessages();
     RegisterCommands();
@@ -317,22 +318,41 @@ void CZTBaseWnd::RouteModelChange(zt::ActionType action, const std::shared_ptr<c
         BOOST_LOG_TRIVIAL(error) << "ztwbase.cpp " << __LINE__ << " unknown actiontype " << kind;
         return;
     }
-    if (!std::dynamic_pointer_cast<const MusicObjectImpl>(object)) {
+    if (!dynamic_cast<const MusicObjectImpl*>(object.get())) {
         BOOST_LOG_TRIVIAL(error) << "ztwbase.cpp " << __LINE__ << " unable to cast MusicObjectImpl";
         return;
     }
-    switch (action) {
-    case zt::ActionType::Added:
-        PostMessage(zt::msg::kAddToDisplay, 0, id);
-        break;
-    case zt::ActionType::Removed:
-        PostMessage(zt::msg::kRemoveFromDisplay, 0, id);
-        break;
-    case zt::ActionType::Changed:
-        BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " sending object id " << id << " to be refreshed";
-        PostMessage(zt::msg::kRefreshDisplayed, 0, id);
-        break;
+    bool first = false;
+    {
+        const std::lock_guard lock(m_displayChangesMutex);
+        first = m_displayChanges.empty();
+        m_displayChanges.push_back({action, id});
     }
+    if (first) PostMessage(zt::msg::kDisplayChanges, 0, 0);
+}
+
+LRESULT CZTBaseWnd::WMDisplayChanges(WPARAM, LPARAM) {
+    std::vector<DisplayChange> changes;
+    {
+        const std::lock_guard lock(m_displayChangesMutex);
+        changes.swap(m_displayChanges);
+    }
+    if (changes.empty()) return 0;
+    if (changes.size() > MaxSingleDisplayChanges) {
+        // One rebuild of the page shows them all, where one by one each would look its object
+        // up and repaint.
+        if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+        if (m_pageWindow) m_pageWindow->Invalidate(false);
+        return 0;
+    }
+    for (const auto& [action, id] : changes) {
+        switch (action) {
+        case zt::ActionType::Added: SendMessage(zt::msg::kAddToDisplay, 0, id); break;
+        case zt::ActionType::Removed: SendMessage(zt::msg::kRemoveFromDisplay, 0, id); break;
+        case zt::ActionType::Changed: SendMessage(zt::msg::kRefreshDisplayed, 0, id); break;
+        }
+    }
+    return 0;
 }
 
 LRESULT CZTBaseWnd::WMRefreshDisplayed(WPARAM, LPARAM id) {

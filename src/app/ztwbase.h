@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <mutex>
 #include <vector>
 
 #include "core/actiontype.h"
@@ -150,9 +151,13 @@ public:
     void CmToggleShowHandles();
     void CmTogglePlayNoteWhenDragging();
 
-    // Model-change routing: each report of an added, removed or changed object becomes a
-    // message posted to this window, handled on the interface thread once the edit is done.
+    // Model-change routing: the reports of added, removed or changed objects wait in order
+    // for one message posted to this window, handled on the interface thread once the edit is
+    // done. A few are taken to the page one by one; more (select all, a song-wide edit) rebuild
+    // the page once.
     void RouteModelChange(zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object);
+    LRESULT WMDisplayChanges(WPARAM, LPARAM);
+    static constexpr std::size_t MaxSingleDisplayChanges = 64;
     LRESULT WMRefreshDisplayed(WPARAM, LPARAM id);
     LRESULT WMRemoveFromDisplay(WPARAM, LPARAM id);
     LRESULT WMAddToDisplay(WPARAM, LPARAM id);
@@ -429,6 +434,13 @@ private:
     owl::TWindow* m_currentPalette = nullptr;
     bool m_stepRecord = false;
     bool m_suppressDisplayUpdates = false;
+    struct DisplayChange {
+        zt::ActionType action;
+        int id;
+    };
+    // Edits may report from other threads than the interface's.
+    std::mutex m_displayChangesMutex;
+    std::vector<DisplayChange> m_displayChanges;
     bool m_busy = false;
     zt::dlg::ProcessDlg* m_progressDialog = nullptr;  // owned by the Auto Layout run
     int m_lastTicksPerDivision = 0;

@@ -122,7 +122,8 @@ void CZTBaseWnd::CmPreviousPage() {
 void CZTBaseWnd::CmNextPage() {
     const auto* table = m_context->GetBarLayoutTable();
     const int page = m_context->GetPageCount();
-    if (!table || page >= table->GetMaxPages()) return;
+    // Past the song's end up to the page limit; a longer song's pages all.
+    if (!table || page >= std::max(table->GetMaxPages(), LastSongPage())) return;
     ShowPageNumber(page + 1);
 }
 

@@ -3,8 +3,10 @@
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/resourceids.h"
 #include "display/printout.h"
 #include "platform/dialogs/choosefontdialog.h"
+#include "platform/dialogs/messagebox.h"
 #include "platform/print/printer.h"
 
 void CZTBaseWnd::RegisterPrintCommands(const std::function<void(int, std::function<void()>)>& command) {
@@ -26,8 +28,14 @@ void CZTBaseWnd::CmFilePrint() {
     StopPlayerForClose();
     // A stop asked for during an earlier job must not blank this one.
     m_context->SetPrintAbort(false);
-    if (!m_printer) m_printer = std::make_unique<owl::TPrinter>();
     zt::Printout printout(SongDocumentName(), m_context.get());
+    // Printing no page at all would look like success.
+    if (printout.LastPage() < 1) {
+        ::MessageBox(this, owl::LoadString(zt::ids::kNothingToPrintString),
+                     owl::LoadString(zt::ids::kProductNameString), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!m_printer) m_printer = std::make_unique<owl::TPrinter>();
     m_printer->Print(this, printout, true);
 }
 

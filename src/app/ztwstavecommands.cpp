@@ -250,7 +250,7 @@ void CZTBaseWnd::CmGoto() {
     }
     auto* table = m_context->GetBarLayoutTable();
     if (!table) return;
-    // The table keeps the page within 1 .. the page limit; the scroll position stays.
-    table->LayoutPages(page);
+    // Past the song's end no further than Next Page goes; the scroll position stays.
+    table->LayoutPages(std::min(page, std::max(table->GetMaxPages(), LastSongPage())));
     RedrawPage();
 }

@@ -199,6 +199,8 @@ inline constexpr unsigned kPlayerTick = 0x423;
 inline constexpr unsigned kRefreshDisplayed = 0x432;
 inline constexpr unsigned kRemoveFromDisplay = 0x433;
 inline constexpr unsigned kAddToDisplay = 0x434;
+// Takes every model change reported since it was posted to the page at once.
+inline constexpr unsigned kDisplayChanges = 0x435;
 inline constexpr unsigned kDeleteCurrentStave = 0x162;
 
 }  // namespace zt::msg

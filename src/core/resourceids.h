@@ -27,6 +27,7 @@ inline constexpr int kOpenSongFilterString = 2;        // "ZTW (*.ZTW)|*.ztw|MID
 inline constexpr int kSongExtensionString = 3;         // "ztw"
 inline constexpr int kSysExFilterString = 483;         // "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"
 inline constexpr int kSysExExtensionString = 484;      // "syx"
+inline constexpr int kNothingToPrintString = 490;      // "There is no page to print: no stave is shown, or the song's end lies beyond the last page."
 inline constexpr int kFileErrorString = 437;           // "Error %s %s %s"
 inline constexpr int kLoadFileString = 454;            // "Load File"
 inline constexpr int kAllocatingClefsString = 217;     // "Allocating Clefs."

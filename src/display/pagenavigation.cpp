@@ -208,7 +208,7 @@ void PageWindow::SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int st
     if (auto* table = m_context->GetBarLayoutTable()) {
         const int page = m_context->GetPageCount();
         const auto range = table->GetPageRange(page);
-        if (page < table->GetMaxPages() && tick >= range.endTick) {
+        if (page < PageTable::PageLimit && tick >= range.endTick) {
             ShowPage(page + 1);
         } else if (page > 1 && tick < range.startTick) {
             ShowPage(page - 1);
@@ -334,9 +334,9 @@ void PageWindow::StepMarker(int direction) {
         m_context->SetMarkerTick(snapped);
         SetMarkerPos(*dc, snapped + direction * m_context->GetTicksPerDivision(), m_context->GetMarkerPitch(),
                      m_markerStave, true);
-    } else if (auto* table = m_context->GetBarLayoutTable()) {
+    } else if (m_context->GetBarLayoutTable()) {
         const int page = m_context->GetPageCount();
-        if (direction > 0 && page < table->GetMaxPages()) ShowPage(page + 1);
+        if (direction > 0 && page < PageTable::PageLimit) ShowPage(page + 1);
         if (direction < 0 && page > 1) ShowPage(page - 1);
     }
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());

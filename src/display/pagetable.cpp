@@ -22,24 +22,22 @@ int MaxPagesSetting(const zt::IContext* context) {
 PageTable::PageTable(zt::IContext* context)
     : m_entries(static_cast<std::size_t>(MaxPagesSetting(context)) + 1), m_context(context) {}
 
-int PageTable::GetMaxPages() const {
-    // The setting may grow while the program runs; the table keeps the size it was made with.
-    return std::min(MaxPagesSetting(m_context), static_cast<int>(m_entries.size()) - 1);
-}
+int PageTable::GetMaxPages() const { return std::min(MaxPagesSetting(m_context), PageLimit); }
 
 PageTableEntry PageTable::GetPageRange(int page) const {
-    if (page < 0 || page > GetMaxPages()) return {};
+    if (page < 0 || page >= static_cast<int>(m_entries.size())) return {};
     return m_entries[static_cast<std::size_t>(page)];
 }
 
 void PageTable::Store(int page, int startTick, int endTick) {
-    if (page < 0 || page > GetMaxPages()) return;
+    if (page < 0 || page > PageLimit) return;
+    if (page >= static_cast<int>(m_entries.size())) m_entries.resize(static_cast<std::size_t>(page) + 1);
     m_entries[static_cast<std::size_t>(page)] = {startTick, endTick};
 }
 
 void PageTable::ClearFrom(int page) {
-    const int limit = GetMaxPages();
-    for (int each = std::max(0, page + 1); each <= limit; ++each) m_entries[static_cast<std::size_t>(each)] = {};
+    for (std::size_t each = static_cast<std::size_t>(std::max(0, page + 1)); each < m_entries.size(); ++each)
+        m_entries[each] = {};
 }
 
 int PageTable::BlockCount() const {
@@ -48,30 +46,32 @@ int PageTable::BlockCount() const {
     return staves ? staves->ComputeStaveBlocks().blockCount : 0;
 }
 
+void PageTable::LayoutPage(int page, Walk& walk) {
+    m_context->SetPageCount(page);
+    auto entry = GetPageRange(page);
+    // The pages of one cycle of stave blocks share the first page's range.
+    const bool cycleStart = walk.blockCount == 1 || page % walk.blockCount == 1;
+    const int wantedStart = cycleStart ? walk.expectedStart : walk.previousStart;
+    if (entry.startTick != wantedStart || entry.endTick <= entry.startTick) {
+        m_builder->ConstructRulers(page, wantedStart);
+        entry = GetPageRange(page);
+    }
+    walk.expectedStart = entry.endTick;
+    walk.previousStart = entry.startTick;
+}
+
 int PageTable::LayoutPages(int target) {
-    const int limit = GetMaxPages();
+    const int limit = PageLimit;
     target = target <= 0 ? 0 : std::min(target, limit);
-    const int blockCount = BlockCount();
-    if (blockCount == 0) return 0;
+    Walk walk{BlockCount()};
+    if (walk.blockCount == 0) return 0;
     if (!m_builder) {
         BOOST_LOG_TRIVIAL(error) << "pagetable.cpp " << __LINE__ << " LayoutPages: no page builder installed";
         return 0;
     }
-    int expectedStart = 0;
-    int previousStart = 0;
     int page = 1;
     for (; page <= limit; ++page) {
-        m_context->SetPageCount(page);
-        auto entry = GetPageRange(page);
-        // The pages of one cycle of stave blocks share the first page's range.
-        const bool cycleStart = blockCount == 1 || page % blockCount == 1;
-        const int wantedStart = cycleStart ? expectedStart : previousStart;
-        if (entry.startTick != wantedStart || entry.endTick <= entry.startTick) {
-            m_builder->ConstructRulers(page, wantedStart);
-            entry = GetPageRange(page);
-        }
-        expectedStart = entry.endTick;
-        previousStart = entry.startTick;
+        LayoutPage(page, walk);
         if (page >= target) return page + 1;
     }
     return page;
@@ -79,17 +79,21 @@ int PageTable::LayoutPages(int target) {
 
 int PageTable::FindPage(int tick) {
     const int saved = m_context ? m_context->GetPageCount() : 1;
-    const int limit = GetMaxPages();
+    const int limit = PageLimit;
+    Walk walk{BlockCount()};
+    const bool canLayout = walk.blockCount != 0 && m_builder;
+    if (walk.blockCount != 0 && !m_builder)
+        BOOST_LOG_TRIVIAL(error) << "pagetable.cpp " << __LINE__ << " FindPage: no page builder installed";
     int previousEnd = -1;
     int result = -1;
+    // One walk along the pages, each laid out as the walk from page 1 to it would.
     for (int page = 1; page <= limit; ++page) {
-        LayoutPages(page);
+        if (canLayout) LayoutPage(page, walk);
         const int end = GetPageRange(page).endTick;
         bool found = tick < end;
         if (end == previousEnd) {
-            const int blockCount = BlockCount();
             // The later pages of a block cycle share their range and are no end.
-            if (blockCount <= 1 || page % blockCount == 1) {
+            if (walk.blockCount <= 1 || page % walk.blockCount == 1) {
                 found = true;
                 page = std::max(page - 1, 1);
             }

@@ -1,7 +1,8 @@
 #pragma once
 // For every page number, the tick range the page shows, so that any page can be laid out
 // again from its start tick without keeping more than one page of lines. A cache: entries are
-// written when a page is laid out and emptied by ClearFrom.
+// written when a page is laid out and emptied by ClearFrom. The table starts with room for
+// "Limits.MaxNoOfPages" pages and grows as a long song's later pages are laid out.
 
 #include <vector>
 
@@ -20,14 +21,17 @@ struct PageTableEntry {
 
 class PageTable {
 public:
+    // Beyond any song: a bound for the walks that look for a page.
+    static constexpr int PageLimit = 9999;
+
     // One entry for page 0 and each page up to "Limits.MaxNoOfPages" as it is now.
     explicit PageTable(zt::IContext* context);
 
     void SetPageBuilder(IPageBuilder* builder) { m_builder = builder; }
 
-    // {0, 0} outside 0 .. the page limit.
+    // {0, 0} outside 0 .. the page limit and for pages not laid out.
     [[nodiscard]] PageTableEntry GetPageRange(int page) const;
-    // Ignored outside 0 .. the page limit.
+    // Ignored outside 0 .. the page limit; grows the table as far as the page.
     void Store(int page, int startTick, int endTick);
     // Empties every entry after the page.
     void ClearFrom(int page);
@@ -38,11 +42,20 @@ public:
     // unchanged.
     int FindPage(int tick);
 
-    // The page limit: the setting, but never beyond the table made at the start.
+    // How far Next Page goes past a song's end: "Limits.MaxNoOfPages" (the walks that look
+    // for a song's pages go on to PageLimit).
     [[nodiscard]] int GetMaxPages() const;
 
 private:
     [[nodiscard]] int BlockCount() const;
+    // Where the walk over the pages stands: the next page's expected start.
+    struct Walk {
+        int blockCount = 0;
+        int expectedStart = 0;
+        int previousStart = 0;
+    };
+    // Lays the page out when its entry is missing or stale, as the walk from page 1 expects.
+    void LayoutPage(int page, Walk& walk);
 
     std::vector<PageTableEntry> m_entries;
     zt::IContext* m_context;

@@ -194,8 +194,8 @@ void KeySig::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sh
     const auto song = LockSongAt(__LINE__);
     if (!song || !song->GetKeySigList()) return;
     const auto probe = CreateKeySig(m_context, m_song, m_notifier, m_undoManager, stave, tick, m_key);
-    const auto existing = std::dynamic_pointer_cast<KeySig>(song->GetKeySigList()->FindIf(
-        [&probe](const auto& entry) { return probe->IsSameTickTypeAndStave(entry); }));
+    const auto existing = std::dynamic_pointer_cast<KeySig>(song->GetKeySigList()->FindAtTick(
+        tick, [&probe](const auto& entry) { return probe->IsSameTickTypeAndStave(entry); }));
     if (existing) {
         song->StartNewOperation(OperationName(zt::NotationOperation::Add));
         existing->BuildUndoObject();

@@ -38,7 +38,7 @@ bool KeySigFinder::FindFirst() {
     const auto probe = CreateKeySig(m_context, song, m_context ? m_context->GetNotifier() : nullptr,
                                     m_context ? m_context->GetUndoManager() : nullptr, {}, 0,
                                     {DefaultKey(m_context), 0, 0});
-    return list->FindIf([&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
+    return list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
 }
 
 KeyRecord FindKeySigForBeat(KeySigFinder& finder, int tick) { return finder.FindKeySigForBeat(tick); }

@@ -17,5 +17,5 @@ bool TimeSigFinder::FindFirst() {
     const auto probe = CreateTimeSig(m_context, song, m_context ? m_context->GetNotifier() : nullptr,
                                      m_context ? m_context->GetUndoManager() : nullptr, 0, numerator, denominator,
                                      false);
-    return m_list->FindIf([&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
+    return m_list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
 }

@@ -79,7 +79,8 @@ PlayRangeMarkers* RangeOf(const zt::IContext* context) {
 // A marker of the song's lists. The song's own range markers are left out: refreshing the
 // range moves them, and hearing that would refresh the range again, without end.
 bool PlayWindow::IsSongMarker(const std::shared_ptr<const zt::IPersistable>& object) const {
-    if (!dynamic_cast<const zt::IMarker*>(object.get())) return false;
+    // Every object of a song passes here as a load attaches it: the kind answers at once.
+    if (!object || object->GetKind() != zt::MarkerKind || !dynamic_cast<const zt::IMarker*>(object.get())) return false;
     const PlayRangeMarkers* range = RangeOf(m_context);
     if (!range) return true;
     for (const auto& own : range->GetMarkers())
@@ -169,7 +170,7 @@ void PlayWindow::SetupWindow() {
     m_bar->SetRange(0, 0);
     if (m_notifier) {
         m_markerConnection = std::make_unique<boost::signals2::scoped_connection>(
-            m_notifier->ConnectAction([this](zt::ActionType action, std::shared_ptr<const zt::IPersistable> object) {
+            m_notifier->ConnectAction([this](zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object) {
                 if ((action == zt::ActionType::Added || action == zt::ActionType::Changed) && IsSongMarker(object))
                     PostMessage(WMMarkerChanged, 0, LastTime());
             }));

@@ -17,6 +17,7 @@
 #include "play/playwindow.h"
 #include "play/readout.h"
 #include "song/imarker.h"
+#include "song/objectkinds.h"
 #include "song/playrangemarkers.h"
 
 namespace {
@@ -65,8 +66,10 @@ void RecordWindow::SetupWindow() {
     owl::TWindow::SetupWindow();
     if (!m_notifier) return;
     m_markerConnection = std::make_unique<boost::signals2::scoped_connection>(
-        m_notifier->ConnectAction([this](zt::ActionType action, std::shared_ptr<const zt::IPersistable> object) {
-            const bool marker = dynamic_cast<const zt::IMarker*>(object.get()) != nullptr;
+        m_notifier->ConnectAction([this](zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object) {
+            // Every object of a song passes here as a load attaches it: the kind answers at once.
+            const bool marker = object && object->GetKind() == zt::MarkerKind &&
+                                dynamic_cast<const zt::IMarker*>(object.get()) != nullptr;
             if (marker && (action == zt::ActionType::Added || action == zt::ActionType::Changed)) UpdateMarkers();
         }));
 }

@@ -252,14 +252,15 @@ bool MusicObjectImpl::IsNote() const { return false; }
 bool MusicObjectImpl::IsMidiNoteOrEvent() const { return false; }
 
 bool MusicObjectImpl::IsSameTickAndType(const std::shared_ptr<const zt::IPersistable>& other) const {
+    // The type first: most entries differ in it, and asking costs far less than the cast.
+    if (!other || other->GetObjectType() != m_objectType) return false;
     const auto* that = dynamic_cast<const MusicObjectImpl*>(other.get());
-    return that && that->GetTick() == GetTick() && that->m_objectType == m_objectType;
+    return that && that->GetTick() == GetTick();
 }
 
 bool MusicObjectImpl::IsSameTickTypeAndStave(const std::shared_ptr<const zt::IPersistable>& other) const {
     if (!IsSameTickAndType(other)) return false;
-    const auto* that = dynamic_cast<const MusicObjectImpl*>(other.get());
-    return that->GetStave() == GetStave();
+    return static_cast<const MusicObjectImpl*>(other.get())->GetStave() == GetStave();
 }
 
 // zt::ISelectable
@@ -300,8 +301,9 @@ void MusicObjectImpl::RestoreUndoData(const zt::IUndoable&) {
 }
 
 void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
-    // A restored tick or tone must be filed under its key again, or the list's order breaks.
-    const bool rekey = snapshot.GetSortKey() != GetSortKey() && IsInSongList();
+    // A restored tick, tone or id must be filed under its key again, or the list's order and
+    // its index by id break.
+    const bool rekey = (snapshot.GetSortKey() != GetSortKey() || snapshot.GetId() != m_id) && IsInSongList();
     if (rekey) {
         if (m_undoManager) m_undoManager->Enable(false);
         RemoveFromSongList(0);

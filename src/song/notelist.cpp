@@ -1,6 +1,8 @@
 #include "song/notelist.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "song/inote.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectids.h"
+#include "song/objectkinds.h"
 
 NoteList::NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
     : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
@@ -46,7 +49,7 @@ int NoteList::Attach(const Entry& object) {
     if (!object) return 0;
     const int assigned = GiveId(object);
     const zt::SortKey key = object->GetSortKey();
-    m_lastAttached = m_entries.emplace_hint(AttachPosition(key), key, object);
+    m_lastAttached = EmplaceEntry(AttachPosition(key), key, object);
     FireAction(static_cast<int>(zt::ActionType::Added), object);
     RecordAttached(object);
     return assigned;
@@ -139,7 +142,7 @@ void NoteList::AttachRuns(std::span<Run> runs) {
     auto place = m_entries.upper_bound(entries.front().key);
     for (const auto& entry : entries) {
         place = AttachPositionFrom(place, entry.key);
-        m_lastAttached = m_entries.emplace_hint(place, entry.key, std::move(runs[entry.run][entry.index].object));
+        m_lastAttached = EmplaceEntry(place, entry.key, std::move(runs[entry.run][entry.index].object));
     }
 }
 
@@ -165,9 +168,57 @@ NoteList::Entries::iterator NoteList::AttachPosition(zt::SortKey key) {
     return m_entries.upper_bound(key);
 }
 
+NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint, zt::SortKey key, Entry object) {
+    const int id = object ? object->GetId() : 0;
+    const auto it = m_entries.emplace_hint(hint, key, std::move(object));
+    m_ids.emplace(id, it);
+    return it;
+}
+
 NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     if (it == m_lastAttached) m_lastAttached = m_entries.end();
+    const auto filed = [&it](const auto& item) { return item.second == it; };
+    auto [first, last] = m_ids.equal_range(it->second ? it->second->GetId() : 0);
+    auto indexed = std::find_if(first, last, filed);
+    // Only an id changed while listed files the entry elsewhere.
+    if (indexed == last) indexed = std::find_if(m_ids.begin(), m_ids.end(), filed);
+    if (indexed != m_ids.end()) m_ids.erase(indexed);
     return m_entries.erase(it);
+}
+
+NoteList::Entry NoteList::FindById(int id) const {
+    auto [first, last] = m_ids.equal_range(id);
+    int matches = 0;
+    Entries::const_iterator found = m_entries.end();
+    for (auto indexed = first; indexed != last; ++indexed) {
+        const Entries::const_iterator it = indexed->second;
+        if (!it->second || it->second->GetId() != id) continue;
+        if (matches++ == 0 || it->first < found->first) found = it;
+    }
+    if (matches <= 1) return matches == 1 ? found->second : nullptr;
+    // Several share the id: the first in list order.
+    const zt::SortKey key = found->first;
+    for (auto it = m_entries.lower_bound(key); it != m_entries.end() && it->first == key; ++it) {
+        if (it->second && it->second->GetId() == id) return it->second;
+    }
+    return found->second;
+}
+
+NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const {
+    // Keys are tick × 200 + stave step + 300 modulo 2^64, and a stave step is a 16-bit number:
+    // the keys of one tick lie in one window, split in two where it wraps past zero.
+    const std::int64_t low = std::int64_t{tick} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
+    const std::int64_t high = std::int64_t{tick} * 200 + std::numeric_limits<std::int16_t>::max() + 300;
+    const auto search = [&](zt::SortKey from, zt::SortKey to) -> Entry {
+        for (auto it = m_entries.lower_bound(from); it != m_entries.end() && it->first <= to; ++it) {
+            if (predicate(it->second)) return it->second;
+        }
+        return nullptr;
+    };
+    const auto key = [](std::int64_t value) { return static_cast<zt::SortKey>(value); };
+    if (low >= 0 || high < 0) return search(key(low), key(high));
+    if (auto found = search(0, key(high))) return found;
+    return search(key(low), std::numeric_limits<zt::SortKey>::max());
 }
 
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {
@@ -177,14 +228,14 @@ NoteList::Entry NoteList::Add(const Entry& object, int mode) {
         Attach(object);
         return object;
     }
-    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&incoming](const auto& item) {
-        return incoming->IsSameTickTypeAndStave(item.second);
+    const auto found = FindAtTick(incoming->GetTick(), [&incoming](const Entry& entry) {
+        return incoming->IsSameTickTypeAndStave(entry);
     });
-    if (found == m_entries.end()) {
+    if (!found) {
         Attach(object);
         return object;
     }
-    auto existing = std::dynamic_pointer_cast<MusicObjectImpl>(found->second);
+    auto existing = std::dynamic_pointer_cast<MusicObjectImpl>(found);
     if (!existing) {
         BOOST_LOG_TRIVIAL(error) << "notelist " << 124 << " converting IPersistable to MusicObjectImpl";
         return nullptr;
@@ -323,13 +374,32 @@ void NoteList::TranslateNotePatches() {
     }
 }
 
+namespace {
+
+// Every class of the kind table is a notation object: its kind answers what a cast across the
+// deep hierarchy would, at a fraction of the cost. Only other kinds are cast.
+const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
+    if (!entry) return nullptr;
+    if (zt::FindObjectKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
+    return dynamic_cast<const MusicObjectImpl*>(entry);
+}
+
+}  // namespace
+
 int NoteList::GetLastEndTime() const {
-    std::shared_ptr<MusicObjectImpl> last;
+    // Plain pointers: a shared one costs two atomic counts for each of a long song's objects.
+    const MusicObjectImpl* last = nullptr;
+    int lastEnd = 0;
     for (const auto& [key, entry] : m_entries) {
-        auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-        if (notation && (!last || notation->GetEndTick() > last->GetEndTick())) last = notation;
+        const auto* notation = AsNotationObject(entry.get());
+        if (!notation) continue;
+        const int end = notation->GetEndTick();
+        if (!last || end > lastEnd) {
+            last = notation;
+            lastEnd = end;
+        }
     }
-    return last ? last->GetEndTick() : 0;
+    return lastEnd;
 }
 
 int NoteList::GetFirstTime() const {

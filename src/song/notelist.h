@@ -8,6 +8,7 @@
 #include <memory>
 #include <memory_resource>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "core/resourceids.h"
@@ -64,6 +65,12 @@ public:
     int Detach(const Entry& object, int deleteMode);
     bool Contains(const Entry& object) const;
     Entry FindIf(const Predicate& predicate) const;
+    // The first entry, in list order, that may lie at the tick (its key is the tick's for some
+    // stave step) and meets the predicate: a look at the entries near the tick's key, not a
+    // walk of the list.
+    Entry FindAtTick(int tick, const Predicate& predicate) const;
+    // The entry of this id (the first in list order when several share it); empty for none.
+    Entry FindById(int id) const;
     Entry FindLastIf(const Predicate& predicate) const;
     // Stave and track, when given, filter by that very object. Type 20 counts the after-touch
     // points of the notes, 74 the rests among the ornaments and 75 the other ornaments (by
@@ -106,6 +113,8 @@ protected:
     Entries m_entries{&m_nodes};
 
     Entries::iterator EraseEntry(Entries::iterator it);
+    // Files the object under its key in m_entries and in the id index: the only way in.
+    Entries::iterator EmplaceEntry(Entries::const_iterator hint, zt::SortKey key, Entry object);
 
 private:
     // Where an entry of this key goes: after every entry of an equal or lower key.
@@ -123,6 +132,9 @@ private:
     // The entry attached last, end() for none: loads attach in rising order within each
     // track, so the next position is usually a few steps on from here.
     Entries::iterator m_lastAttached = m_entries.end();
+    // Each entry by its id, so that a lookup by id is no walk: the id an entry had when filed
+    // (an object keeps its id while listed).
+    std::unordered_multimap<int, Entries::iterator> m_ids;
 };
 
 std::unique_ptr<NoteList> CreateNoteList(zt::IContext* context, zt::INotifier* notifier,

@@ -1,6 +1,7 @@
 // What the song's lists and tracks put on the page in view: the display objects of their
 // objects, as the page layout collects them.
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -40,8 +41,12 @@ zt::DisplayObjectList NoteList::GetDisplayObjectsInRange(const std::shared_ptr<T
     const auto* staves = song ? song->GetStaveList() : nullptr;
     // A copy: making display objects may touch the list.
     std::vector<std::shared_ptr<MusicObjectImpl>> objects;
-    for (const auto& [key, entry] : m_entries) {
-        const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+    // No object before the lowest key tick `first` can have is in range (those below tick -1
+    // sort last, after every key in range): the walk starts there, not at the song's start.
+    const std::int64_t lowest = std::int64_t{first} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
+    const auto start = lowest > 0 ? m_entries.lower_bound(static_cast<zt::SortKey>(lowest)) : m_entries.begin();
+    for (auto it = start; it != m_entries.end(); ++it) {
+        const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(it->second);
         if (!object) continue;
         if (object->GetTick() > last) break;
         if (object->GetTick() < first) continue;

@@ -118,7 +118,7 @@ ISong::Object Song::GetObjectById(int id) const {
     BOOST_LOG_TRIVIAL(info) << "song " << 96 << " GetObjectById" << " looking for object with id " << id;
     const auto sameId = [id](const auto& object) { return object && object->GetId() == id; };
     for (const NoteList* list : {ListOfType(1), ListOfType(2), ListOfType(3), ListOfType(4)}) {
-        if (auto found = list->FindIf(sameId)) return found;
+        if (auto found = list->FindById(id)) return found;
     }
     for (const auto& stave : *m_staveList) {
         if (sameId(stave)) return stave;

@@ -372,6 +372,28 @@ TEST_F(ModelChanges, AddChangeAndRemoveInOneEditArriveAsThreeMessagesInOrderAfte
                             {zt::msg::kAddToDisplay, id}, {zt::msg::kRefreshDisplayed, id}, {zt::msg::kRemoveFromDisplay, id}}));
 }
 
+// Select All on a long song changes every object: the page is rebuilt once, instead of
+// each object being looked up and repainted on its own. Up to a bound, each change still
+// reaches the page on its own.
+TEST_F(ModelChanges, ManyChangesAtOnceRebuildThePageOnce) {
+    Open();
+    Record();
+    auto object = AnObject();
+    ASSERT_TRUE(object);
+    auto* list = frame->GetPageWindow()->GetDisplayList();
+    for (const std::size_t changes : {CZTBaseWnd::MaxSingleDisplayChanges, CZTBaseWnd::MaxSingleDisplayChanges + 1}) {
+        received.clear();
+        list->SetNeedsRebuild(false);
+        for (std::size_t n = 0; n < changes; ++n) Context().GetNotifier()->FireAction(zt::ActionType::Changed, object);
+        frame->WMDisplayChanges(0, 0);
+        const bool many = changes > CZTBaseWnd::MaxSingleDisplayChanges;
+        EXPECT_EQ(received.size(), many ? 0u : changes) << changes;
+        EXPECT_EQ(list->NeedsRebuild(), many) << changes;
+        owl::TDialogTester::Pump();
+        EXPECT_EQ(received.size(), many ? 0u : changes) << "the posted message finds nothing left";
+    }
+}
+
 TEST_F(ModelChanges, ReportsFromAnotherThreadArriveOnTheInterfaceThread) {
     Open();
     Record();

@@ -34,24 +34,18 @@ TEST_F(PageTableTest, LayingOutPagesFillsTheCacheOnce) {
     EXPECT_EQ(world.Table().LayoutPages(0), 2) << "page 1 at least";
 }
 
-TEST_F(PageTableTest, TheLimitStopsTheLayout) {
-    EXPECT_EQ(world.Table().LayoutPages(500), 200);
-    EXPECT_EQ(world.Table().GetMaxPages(), 199);
-    EXPECT_GT(world.Table().GetPageRange(199).endTick, 0);
-    EXPECT_EQ(world.Table().GetPageRange(200), PageTableEntry{});
+// A long song's pages lie beyond the table's first size: the table grows to reach them, up
+// to a bound no song meets.
+TEST_F(PageTableTest, TheTableGrowsPastItsFirstSize) {
+    EXPECT_EQ(world.Table().GetMaxPages(), 199) << "Next Page past a song's end";
+    EXPECT_EQ(world.Table().LayoutPages(260), 261);
+    EXPECT_EQ(world.Table().GetPageRange(260).startTick, world.Table().GetPageRange(259).endTick);
+    EXPECT_GT(world.Table().GetPageRange(260).endTick, world.Table().GetPageRange(260).startTick);
+    EXPECT_EQ(world.Table().FindPage(world.Table().GetPageRange(230).startTick), 230);
+    EXPECT_EQ(world.Table().GetPageRange(261), PageTableEntry{});
     EXPECT_EQ(world.Table().GetPageRange(-1), PageTableEntry{});
-}
-
-TEST_F(PageTableTest, ARaisedLimitNeverReachesPastTheTable) {
-    world.context.GetAppSettings()->maxNumberOfPages = 400;
-    EXPECT_EQ(world.Table().GetMaxPages(), 199) << "the table keeps the size it was made with";
-    world.Table().Store(300, 1, 2);
-    EXPECT_EQ(world.Table().GetPageRange(300), PageTableEntry{});
-    world.Table().ClearFrom(0);
-    EXPECT_EQ(world.Table().LayoutPages(400), 200);
-    world.context.GetAppSettings()->maxNumberOfPages = 2;
-    EXPECT_EQ(world.Table().LayoutPages(400), 3) << "a lowered limit holds";
-    EXPECT_EQ(world.Table().GetPageRange(3), PageTableEntry{});
+    world.Table().Store(PageTable::PageLimit + 1, 1, 2);
+    EXPECT_EQ(world.Table().GetPageRange(PageTable::PageLimit + 1), PageTableEntry{});
 }
 
 TEST_F(PageTableTest, ClearingEmptiesTheLaterPages) {
@@ -60,7 +54,7 @@ TEST_F(PageTableTest, ClearingEmptiesTheLaterPages) {
     world.Table().ClearFrom(2);
     EXPECT_EQ(world.Table().GetPageRange(2), second);
     EXPECT_EQ(world.Table().GetPageRange(3), PageTableEntry{});
-    world.Table().ClearFrom(199);
+    world.Table().ClearFrom(260);
     EXPECT_EQ(world.Table().GetPageRange(2), second);
 }
 

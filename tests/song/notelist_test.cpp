@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "song/iglyphobject.h"
 #include "song/objectids.h"
 #include "support/log_capture.h"
@@ -313,6 +316,62 @@ TEST_F(NoteListTest, SearchesWalkInKeyOrderFromEitherEnd) {
     EXPECT_EQ(tickOf(Notes().FindLastIf(isOdd)), 30);
     EXPECT_EQ(Notes().FindIf([](const NoteList::Entry&) { return false; }), nullptr);
     EXPECT_EQ(Notes().FindLastIf([](const NoteList::Entry&) { return false; }), nullptr);
+}
+
+// The look-ups by key must answer what a walk of the whole list answers: the first entry in
+// list order, over every stave step a tick's objects can have, also where keys wrap past zero.
+TEST_F(NoteListTest, LookupsAtATickAnswerAsAWalkOfTheList) {
+    constexpr int low = std::numeric_limits<std::int16_t>::min();
+    constexpr int high = std::numeric_limits<std::int16_t>::max();
+    const struct {
+        int tick, tone;
+    } placed[] = {{0, -1}, {0, low}, {0, high}, {1, low}, {-1, high}, {-1, 0}, {-2, low}, {-2, high},
+                  {163, low}, {164, low}, {164, high}, {165, 0}, {2'000'000, 7}, {2'000'000, low}, {1'999'999, high}};
+    int value = 0;
+    for (const auto& at : placed) {
+        Notes().Attach(world.Make({.tick = at.tick, .tone = at.tone, .value = value++}));
+        Notes().Attach(world.Make({.tick = at.tick, .tone = at.tone, .objectType = 2, .value = value++}));
+    }
+    const auto tickOf = [](const NoteList::Entry& entry) {
+        return std::dynamic_pointer_cast<MusicObjectImpl>(entry)->GetTick();
+    };
+    for (const auto& at : placed) {
+        for (const int type : {15, 2}) {
+            const auto wanted = [&](const NoteList::Entry& entry) {
+                return tickOf(entry) == at.tick && entry->GetObjectType() == type;
+            };
+            const auto found = Notes().FindAtTick(at.tick, wanted);
+            ASSERT_NE(found, nullptr) << at.tick << "," << at.tone;
+            EXPECT_EQ(found, Notes().FindIf(wanted)) << at.tick << "," << at.tone;
+        }
+    }
+    EXPECT_EQ(Notes().FindAtTick(7, [&](const NoteList::Entry& entry) { return tickOf(entry) == 7; }), nullptr);
+}
+
+TEST_F(NoteListTest, FindByIdAnswersTheListedObjectUntilItGoes) {
+    std::vector<std::shared_ptr<TestObject>> objects;
+    for (int tick : {30, 10, 20, 10}) {
+        objects.push_back(world.Make({.tick = tick}));
+        Notes().Attach(objects.back());
+    }
+    for (const auto& object : objects) EXPECT_EQ(Notes().FindById(object->GetId()), object);
+    EXPECT_EQ(Notes().FindById(0), nullptr);
+    EXPECT_EQ(Notes().FindById(objects.back()->GetId() + 1000), nullptr);
+
+    Notes().Detach(objects[1], 2);
+    EXPECT_EQ(Notes().FindById(objects[1]->GetId()), nullptr);
+    EXPECT_EQ(Notes().FindById(objects[3]->GetId()), objects[3]);
+
+    // Objects sharing an id (a damaged file): the first in list order, as a walk finds it.
+    auto later = world.Make({.tick = 10});
+    auto earlier = world.Make({.tick = 5});
+    later->SetId(objects[0]->GetId());
+    earlier->SetId(objects[0]->GetId());
+    Notes().Attach(later);
+    Notes().Attach(earlier);
+    EXPECT_EQ(Notes().FindById(objects[0]->GetId()), earlier);
+    Notes().Detach(earlier, 2);
+    EXPECT_EQ(Notes().FindById(objects[0]->GetId()), later);
 }
 
 TEST_F(NoteListTest, CountOfTypeFiltersByTheVeryStaveAndTrack) {
