@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentavo: no display found; start it from a desktop session or with xvfb-run\n");
         return 1;
     }
+    // Diagnostics go to the log file once the settings name it, never to the terminal.
+    zt::DiscardLogRecords();
     zt::InstallNotationClasses();
     zt::InstallConnectorClasses();
     zt::InstallDisplayClasses();

@@ -5,9 +5,10 @@
 
 #include <fluidsynth.h>
 
+#include <boost/log/trivial.hpp>
+
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <mutex>
 
 namespace zt::midi {
@@ -17,11 +18,13 @@ namespace {
 constexpr double kDefaultGain = 0.2;
 constexpr const char* kAudioDrivers[] = {"pipewire", "pulseaudio", "alsa"};
 
-// FluidSynth writes its complaints to the terminal by default; keep errors and warnings on the
-// diagnostic stream, drop the chatter.
+// FluidSynth writes its complaints to the terminal by default; keep errors and warnings in the
+// program's log, drop the chatter.
 void LogFromSynth(int level, const char* message, void*) {
-    const char* kind = level <= FLUID_ERR ? "error" : "warning";
-    std::clog << "fluidsynth " << kind << ": " << (message ? message : "") << std::endl;
+    if (level <= FLUID_ERR)
+        BOOST_LOG_TRIVIAL(error) << "fluidsynth: " << (message ? message : "");
+    else
+        BOOST_LOG_TRIVIAL(warning) << "fluidsynth: " << (message ? message : "");
 }
 
 void RouteSynthLog() {

@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <boost/log/trivial.hpp>
 
 #include "platform/midi/builtinsynth.h"
 #include "platform/midi/inputdevice_p.h"
@@ -462,5 +463,5 @@ MMRESULT midiInReset(HMIDIIN handle) {
 }
 
 void OutputDebugStringA(const char* text) {
-    if (text) std::clog << text << std::endl;
+    if (text) BOOST_LOG_TRIVIAL(debug) << text;
 }

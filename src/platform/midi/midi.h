@@ -147,7 +147,7 @@ MMRESULT midiInStop(HMIDIIN handle);
 // Stops input and hands every queued buffer back, marked done.
 MMRESULT midiInReset(HMIDIIN handle);
 
-// Writes a line for a debugger to the diagnostic stream.
+// Writes a line for a debugger to the program's log, at debug severity.
 void OutputDebugStringA(const char* text);
 
 namespace zt::midi {
