@@ -13,6 +13,9 @@
 //
 //   build/bench/midiimport_bench [song.mid] [--dump=listing.txt] [benchmark options]
 //
+// A song named as one of the generated realistic songs (orchestral.mid, orchestral-double.mid,
+// piano.mid, type0.mid) that is not a file there is made in memory.
+//
 // --dump writes every object of the imported song, list by list, with the bytes of its export,
 // so that two builds' imports can be compared with diff.
 //
@@ -34,6 +37,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "realistic_songs.h"
 
 #include "core/config.h"
 #include "core/context.h"
@@ -491,6 +496,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         input.name = argv[1];
         input.bytes = ReadFile(argv[1]);
+        if (input.bytes.empty() && !std::filesystem::exists(argv[1])) input.bytes = zt::bench::RealisticSong(argv[1]);
         if (input.bytes.empty()) {
             std::cerr << "cannot read " << argv[1] << "\n";
             return 1;

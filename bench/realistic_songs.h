@@ -1,0 +1,41 @@
+#pragma once
+// Standard MIDI Files shaped like the ones people import: an orchestral score exported by a
+// notation program, a recorded piano piece and a type-0 file with every channel in one track.
+// Each is made from a fixed pseudo-random sequence, so every call returns the same bytes.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zt::bench {
+
+using SongBytes = std::vector<std::uint8_t>;
+
+// A conductor track (title, key signature and tempo changes, time signature changes, markers)
+// and 32 instrument tracks over 16 channels: melodies, divisi chords, bass lines, harp
+// arpeggios, timpani and drums, with controllers on the ticks the notes start on. `scale` 1
+// holds about 60,000 notes; 2 plays the score twice over, twice the size.
+[[nodiscard]] SongBytes OrchestralSong(int scale = 1);
+
+// One track of a recorded piano piece: a right hand over the treble staff's range and a left
+// hand over the bass staff's, played slightly off the beat, note-offs as zero-velocity
+// note-ons with running status, and the sustain pedal changed every bar.
+[[nodiscard]] SongBytes PianoSong();
+
+// Type 0: sixteen channels of an ensemble merged into the one track, with their program
+// changes and controllers.
+[[nodiscard]] SongBytes TypeZeroSong();
+
+struct NamedSong {
+    std::string fileName;
+    SongBytes bytes;
+};
+
+// Every song above with a file name for it: orchestral.mid, orchestral-double.mid, piano.mid,
+// type0.mid.
+[[nodiscard]] std::vector<NamedSong> RealisticSongs();
+
+// The song of that file name, or empty bytes when there is none.
+[[nodiscard]] SongBytes RealisticSong(const std::string& fileName);
+
+}  // namespace zt::bench
