@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include <boost/log/trivial.hpp>
 
@@ -13,6 +14,7 @@
 #include "core/keyspelling.h"
 #include "notation/tempomap.h"
 #include "notes/eventimpl.h"
+#include "notes/aftertouch.h"
 #include "notes/note.h"
 #include "notes/sysex.h"
 #include "notes/channelpressure.h"
@@ -23,6 +25,7 @@
 #include "song/keysiglist.h"
 #include "song/stave.h"
 #include "song/track.h"
+#include "song/notelist.h"
 #include "song/tracklist.h"
 
 namespace {
@@ -75,14 +78,44 @@ void PlayBlockWriter::SetFilter(const MidiFilter* filter) {
 
 bool PlayBlockWriter::Passes(bool (MidiFilter::*test)() const) const { return !m_filter || ((*m_filter).*test)(); }
 
+namespace {
+
+// Which of the tracks hold a note or an event of any kind the song counts as played, found in
+// one pass over the note list that ends once every track has shown one (asking per track would
+// walk the whole list once per track and kind).
+std::unordered_set<const Track*> TracksWithNotesOrEvents(const ISong& song, std::size_t trackCount) {
+    std::unordered_set<const Track*> tracks;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        if (tracks.size() >= trackCount) break;
+        if (!entry) continue;
+        switch (entry->GetObjectType()) {
+        case SysEx::ObjectType:
+        case AfterTouch::ObjectType:
+        case PitchWheel::ObjectType:
+        case ChannelPressure::ObjectType:
+        case Note::ObjectType:
+        case Event::ObjectType: break;
+        default: continue;
+        }
+        if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get())) {
+            if (const auto track = object->GetTrack()) tracks.insert(track.get());
+        }
+    }
+    return tracks;
+}
+
+}  // namespace
+
 PlayBlockWriter::Messages PlayBlockWriter::WriteTrackSetup(const MidiFilter* filter) {
     Messages out;
     if (!m_song) return out;
     const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
     const bool playEmpty = settings && settings->playEmptyTracks;
+    const auto sounding = playEmpty ? std::unordered_set<const Track*>{}
+                                    : TracksWithNotesOrEvents(*m_song, m_song->GetTrackList()->GetTracks().size());
     for (const auto& track : *m_song->GetTrackList()) {
         if (!track || !track->IsVisible()) continue;
-        if (!playEmpty && m_song->CountNotesAndEventsOnTrack(track) == 0) continue;
+        if (!playEmpty && !sounding.contains(track.get())) continue;
         const int channel = IsChannel(track->GetChannel()) ? track->GetChannel() : 0;
         if (!filter || filter->PassesPatch()) out.push_back(PlayMessage::ProgramChange(0, 0, channel, 0));
         if (!filter || filter->PassesControlChange(7))
