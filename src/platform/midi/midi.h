@@ -152,8 +152,9 @@ void OutputDebugStringA(const char* text);
 
 namespace zt::midi {
 
-// The name the MIDI mapper reports; device lists compare entries with it, in lower case.
-constexpr const char* kMapperName = "Microsoft MIDI Mapper";
+// The name the MIDI mapper (the built-in synthesizer) reports. Device lists tell it by its id,
+// never by this text.
+constexpr const char* kMapperName = "Zentavo Synthesizer";
 
 // The SoundFont file the built-in synthesizer loads (the setting "Play.SoundFont"); empty
 // takes the system's General MIDI SoundFont. A change takes effect at the next open of the
