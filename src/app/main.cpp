@@ -9,6 +9,7 @@
 #include "dlg/userdialogs.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
+#include "platform/midi/midi.h"
 #include "tools/compressor.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         zt::dlg::UserDialogs userDialogs(nullptr);
         zt::SetUserDialogs(&userDialogs);
         app.InitMainWindow();
+        // The SoundFont setting is read by now; the first Play then finds the sound running.
+        zt::midi::StartBuiltInSynth();
         result = app.Run();
         zt::SetUserDialogs(nullptr);
     }

@@ -5,6 +5,7 @@
 #include "platform/midi/midi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/log/trivial.hpp>
@@ -38,6 +40,8 @@ struct HMIDIIN__ : zt::midi::InputDevice {
 namespace {
 
 constexpr int kMapperVoices = 256;
+// How long opening the mapper waits for the sound server to let the synthesizer be heard.
+constexpr std::chrono::milliseconds kAudibleWait{3000};
 
 bool IsMapper(UINT_PTR id) { return id == MIDI_MAPPER || id == static_cast<UINT_PTR>(-1); }
 
@@ -235,6 +239,13 @@ std::size_t ShortMessageLength(DWORD message) {
 
 void SetSoundFontPath(const std::string& path) { Synth().SetSoundFont(path); }
 
+void StartBuiltInSynth() {
+    if (!BuiltInSynthAvailable()) return;
+    SynthHolder& holder = Synth();
+    // Made after the holder, so joined before the holder goes at the end of the program.
+    static std::jthread starter([&holder] { holder.Get(); });
+}
+
 bool BuiltInSynthAvailable() {
     std::error_code error;
     return std::filesystem::is_regular_file(Synth().SoundFont(), error);
@@ -303,6 +314,9 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD_PTR, DWORD_PTR, DWOR
             OutputDebugStringA(device->synth->GetStatus().c_str());
             return MIDIERR_NOMAP;
         }
+        // What is sent before the sound server lets the sound through would all sound at once.
+        if (device->synth->HasAudio() && !device->synth->WaitUntilAudible(kAudibleWait))
+            OutputDebugStringA("the built-in synthesizer's output is not heard yet");
     } else {
         PortAddress port;
         if (const MMRESULT found = FindPort(deviceId, true, port); found != MMSYSERR_NOERROR) return found;

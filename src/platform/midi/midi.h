@@ -160,6 +160,9 @@ constexpr const char* kMapperName = "Zentavo Synthesizer";
 // takes the system's General MIDI SoundFont. A change takes effect at the next open of the
 // mapper once no open mapper device is left.
 void SetSoundFontPath(const std::string& path);
+// Starts the built-in synthesizer on a thread of its own, so that its SoundFont is loaded and
+// its sound heard by the time the user first plays; opening the mapper meanwhile waits for it.
+void StartBuiltInSynth();
 // Whether the built-in synthesizer can sound: a SoundFont is named or installed. Cheap: the
 // synthesizer is not started for it.
 [[nodiscard]] bool BuiltInSynthAvailable();
