@@ -57,11 +57,10 @@ void AddDeviceNames(owl::TComboBoxData& list, const std::vector<MidiDevice>& dev
     }
     for (std::size_t i = 0; i < devices.size(); ++i)
         list.AddStringItem(devices[i].GetName(), static_cast<std::uint32_t>(devices[i].GetId()), selected == i);
-    if (selected) return;
-    // The choice stays until the user makes another, even while its device is unplugged.
-    const std::string name =
-        chosenKey.empty() ? "Device " + std::to_string(static_cast<std::int32_t>(chosen)) : MidiDeviceKeyName(chosenKey);
-    list.AddStringItem(name + " (not present)", chosen, true);
+    // A device chosen by name stays chosen until the user chooses another, even while it is
+    // unplugged; a bare number that no device has shows no choice (and is kept as it is).
+    if (selected || chosenKey.empty()) return;
+    list.AddStringItem(MidiDeviceKeyName(chosenKey) + " (not present)", chosen, true);
 }
 
 void ApplyDeviceChoice(const owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t& chosen,

@@ -30,8 +30,8 @@ using MidiDeviceChoice = dlg::MidiDeviceArgs;
 [[nodiscard]] MidiDeviceChoice ReadMidiDeviceChoice(const AppSettings& settings, const std::vector<MidiDevice>& outputs,
                                                     const std::vector<MidiDevice>& inputs);
 // Fills a list with the devices, each entry carrying its device id, and selects the one the
-// key names; without a key (settings of earlier versions), the one whose id is chosen. A chosen
-// device that is not present gets an entry of its own, "... (not present)", last.
+// key names; without a key (settings of earlier versions), the one whose id is chosen. A device
+// chosen by key that is not present gets an entry of its own, "... (not present)", last.
 void AddDeviceNames(owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t chosen,
                     const std::string& chosenKey);
 // The device the list's selection names, as an id and a key; the setting as it was when the
