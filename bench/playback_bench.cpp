@@ -53,8 +53,10 @@
 #include "core/notifier.h"
 #include "notation/notationclasses.h"
 #include "notation/tempo.h"
+#include "notation/tempomap.h"
 #include "notes/event.h"
 #include "notes/note.h"
+#include "play/playblockwriter.h"
 #include "play/player.h"
 #include "play/playerslot.h"
 #include "song/notelist.h"
@@ -239,6 +241,16 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[index];
 }
 
+// Every message of the pass: the player writes its buffer as the music goes, so it is counted
+// by a writer of its own.
+std::size_t MessageCount(DenseSong& dense) {
+    PlayBlockWriter writer(dense.context.get(), dense.song, 0, 0);
+    TempoMap map(dense.context.get(), dense.song->GetGlobalList(), 0);
+    TrackListEventGrabber grabber(*dense.song->GetNoteList());
+    const std::size_t setup = writer.WriteTrackSetup(nullptr).size();
+    return setup + writer.WriteBlock(map, 0, [&](const std::shared_ptr<MusicObjectImpl>&) { return grabber.GrabNext(0, 0); }).size();
+}
+
 void PlaybackSendError(benchmark::State& state) {
     const int resolution = static_cast<int>(state.range(0));
     DenseSong dense(g_seconds);
@@ -272,7 +284,7 @@ void PlaybackSendError(benchmark::State& state) {
         }
         player->StartPlay(dense.context.get(), std::make_shared<TrackListEventGrabber>(*dense.song->GetNoteList()),
                           nullptr, nullptr, resolution, 0, 0, nullptr, true, false, nullptr);
-        total = player->GetPlayBuffer()->entries.size();
+        total = MessageCount(dense);
         // Room for every message, touched now: a first touch in a tick is a page fault there.
         sink->messages.resize(total + 64);
         sink->messages.clear();
@@ -281,7 +293,9 @@ void PlaybackSendError(benchmark::State& state) {
             state.SkipWithError("no play timer");
             return;
         }
-        ended.get_future().wait();
+        // The play window writes the buffer ahead on each position update, about every 100 ms.
+        auto end = ended.get_future();
+        while (end.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) player->WriteAhead();
         player->StopTimer();
         player->Stop();
         {

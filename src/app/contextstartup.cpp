@@ -252,6 +252,9 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     const fs::path installation =
         options.installationFolder.empty() ? FindInstallationFolder(ProgramFolder()) : options.installationFolder;
     const fs::path musicFolder = ShellFolder(CSIDL_MYMUSIC);
+    // The device numbers follow the devices chosen, wherever they are listed this time.
+    if (AppSettings* settings = context->GetAppSettings())
+        ResolveMidiDeviceNumbers(*settings, GetMidiOutDevices(), GetMidiInDevices());
     RunFirstRunSetUp(*context, installation, musicFolder);
     BOOST_LOG_TRIVIAL(info) << "starting - " << Context::kBuildLabel << " " << kRunningVersion.ToString();
 

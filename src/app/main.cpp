@@ -12,6 +12,7 @@
 #include "dlg/userdialogs.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
+#include "platform/midi/midi.h"
 #include "tools/compressor.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentavo: no display found; start it from a desktop session or with xvfb-run\n");
         return 1;
     }
+    // Diagnostics go to the log file once the settings name it, never to the terminal.
+    zt::DiscardLogRecords();
     zt::InstallNotationClasses();
     zt::InstallConnectorClasses();
     zt::InstallDisplayClasses();
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
         if (const char* commands = std::getenv("ZENTAVO_COMMANDS"); commands != nullptr && *commands != '\0') {
             if (!app.PostMenuCommands(commands)) std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
         }
+        // The SoundFont setting is read by now; the first Play then finds the sound running.
+        zt::midi::StartBuiltInSynth();
         result = app.Run();
         zt::SetUserDialogs(nullptr);
     }

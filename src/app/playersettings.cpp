@@ -1,8 +1,12 @@
 // The MIDI Devices and Metronome settings in the form their dialogs exchange.
 #include "app/playersettings.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/appsettings.h"
 #include "core/iconfig.h"
+#include "core/mididevices.h"
 
 namespace zt {
 
@@ -10,7 +14,6 @@ namespace {
 
 constexpr int kMetronomeOnRecord = 1;
 constexpr int kMetronomeOnPlay = 2;
-constexpr std::uint32_t kMidiMapper = static_cast<std::uint32_t>(-1);
 
 struct MetronomeKey {
     const char* key;
@@ -43,15 +46,29 @@ void SetBit(int& bits, int bit, bool on) { bits = on ? (bits | bit) : (bits & ~b
 
 }  // namespace
 
-void AddDeviceNames(owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t chosen) {
-    for (const MidiDevice& device : devices)
-        list.AddString(device.GetName(), static_cast<std::uint32_t>(device.GetId()) == chosen);
+void AddDeviceNames(owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t chosen,
+                    const std::string& chosenKey) {
+    std::optional<std::size_t> selected = FindMidiDeviceByKey(devices, chosenKey);
+    if (!selected && (chosenKey.empty() || chosen == kMidiMapperId)) {
+        const auto it = std::find_if(devices.begin(), devices.end(), [&](const MidiDevice& device) {
+            return static_cast<std::uint32_t>(device.GetId()) == chosen;
+        });
+        if (it != devices.end()) selected = static_cast<std::size_t>(it - devices.begin());
+    }
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        list.AddStringItem(devices[i].GetName(), static_cast<std::uint32_t>(devices[i].GetId()), selected == i);
+    // A device chosen by name stays chosen until the user chooses another, even while it is
+    // unplugged; a bare number that no device has shows no choice (and is kept as it is).
+    if (selected || chosenKey.empty()) return;
+    list.AddStringItem(MidiDeviceKeyName(chosenKey) + " (not present)", chosen, true);
 }
 
-std::uint32_t ChosenDeviceId(const owl::TComboBoxData& list, const std::vector<MidiDevice>& devices) {
-    for (const MidiDevice& device : devices)
-        if (device.GetName() == list.GetSelString()) return static_cast<std::uint32_t>(device.GetId());
-    return kMidiMapper;
+void ApplyDeviceChoice(const owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t& chosen,
+                       std::string& chosenKey) {
+    const int index = list.GetSelIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= devices.size()) return;
+    chosen = static_cast<std::uint32_t>(devices[static_cast<std::size_t>(index)].GetId());
+    chosenKey = MidiDeviceKey(devices, static_cast<std::size_t>(index));
 }
 
 MetronomeValues ReadMetronomeValues(IConfig& config, const AppSettings& settings) {
@@ -72,11 +89,11 @@ void WriteMetronomeValues(IConfig& config, AppSettings& settings, const Metronom
 MidiDeviceChoice ReadMidiDeviceChoice(const AppSettings& settings, const std::vector<MidiDevice>& outputs,
                                       const std::vector<MidiDevice>& inputs) {
     MidiDeviceChoice choice;
-    AddDeviceNames(choice.player, outputs, settings.playDevice);
-    AddDeviceNames(choice.passThrough, outputs, settings.midiThruDevice);
-    AddDeviceNames(choice.metronome, outputs, settings.metronomeDevice);
-    AddDeviceNames(choice.notePlayer, outputs, settings.notePlayerDevice);
-    AddDeviceNames(choice.recorder, inputs, settings.recordDevice);
+    AddDeviceNames(choice.player, outputs, settings.playDevice, settings.playDeviceKey);
+    AddDeviceNames(choice.passThrough, outputs, settings.midiThruDevice, settings.midiThruDeviceKey);
+    AddDeviceNames(choice.metronome, outputs, settings.metronomeDevice, settings.metronomeDeviceKey);
+    AddDeviceNames(choice.notePlayer, outputs, settings.notePlayerDevice, settings.notePlayerDeviceKey);
+    AddDeviceNames(choice.recorder, inputs, settings.recordDevice, settings.recordDeviceKey);
     choice.sendAllToPlayer = settings.playOnAllMidiOutputs;
     choice.echoWhileRecording = settings.midiThruOn;
     choice.metronomeOnRecord = (settings.metronomeMode & kMetronomeOnRecord) != 0;
@@ -88,11 +105,11 @@ void ApplyMidiDeviceChoice(AppSettings& settings, const MidiDeviceChoice& choice
                            const std::vector<MidiDevice>& outputs, const std::vector<MidiDevice>& inputs) {
     settings.playOnAllMidiOutputs = choice.sendAllToPlayer;
     settings.midiThruOn = choice.echoWhileRecording;
-    settings.playDevice = ChosenDeviceId(choice.player, outputs);
-    settings.midiThruDevice = ChosenDeviceId(choice.passThrough, outputs);
-    settings.metronomeDevice = ChosenDeviceId(choice.metronome, outputs);
-    settings.notePlayerDevice = ChosenDeviceId(choice.notePlayer, outputs);
-    settings.recordDevice = ChosenDeviceId(choice.recorder, inputs);
+    ApplyDeviceChoice(choice.player, outputs, settings.playDevice, settings.playDeviceKey);
+    ApplyDeviceChoice(choice.passThrough, outputs, settings.midiThruDevice, settings.midiThruDeviceKey);
+    ApplyDeviceChoice(choice.metronome, outputs, settings.metronomeDevice, settings.metronomeDeviceKey);
+    ApplyDeviceChoice(choice.notePlayer, outputs, settings.notePlayerDevice, settings.notePlayerDeviceKey);
+    ApplyDeviceChoice(choice.recorder, inputs, settings.recordDevice, settings.recordDeviceKey);
     SetBit(settings.metronomeMode, kMetronomeOnRecord, choice.metronomeOnRecord);
     SetBit(settings.metronomeMode, kMetronomeOnPlay, choice.metronomeOnPlay);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/mididevice.h"
@@ -28,12 +29,15 @@ using MidiDeviceChoice = dlg::MidiDeviceArgs;
 
 [[nodiscard]] MidiDeviceChoice ReadMidiDeviceChoice(const AppSettings& settings, const std::vector<MidiDevice>& outputs,
                                                     const std::vector<MidiDevice>& inputs);
-// Each role takes the id of the first device whose name is the chosen text; a role whose
-// text names no device gets the MIDI mapper (-1).
-// Fills a list with the devices' names, the one whose id is chosen selected.
-void AddDeviceNames(owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t chosen);
-// The id of the first device whose name is the list's chosen text; the mapper (-1) when none.
-[[nodiscard]] std::uint32_t ChosenDeviceId(const owl::TComboBoxData& list, const std::vector<MidiDevice>& devices);
+// Fills a list with the devices, each entry carrying its device id, and selects the one the
+// key names; without a key (settings of earlier versions), the one whose id is chosen. A device
+// chosen by key that is not present gets an entry of its own, "... (not present)", last.
+void AddDeviceNames(owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t chosen,
+                    const std::string& chosenKey);
+// The device the list's selection names, as an id and a key; the setting as it was when the
+// selection is the entry of a device not present, or nothing.
+void ApplyDeviceChoice(const owl::TComboBoxData& list, const std::vector<MidiDevice>& devices, std::uint32_t& chosen,
+                       std::string& chosenKey);
 void ApplyMidiDeviceChoice(AppSettings& settings, const MidiDeviceChoice& choice,
                            const std::vector<MidiDevice>& outputs, const std::vector<MidiDevice>& inputs);
 

@@ -272,8 +272,8 @@ LRESULT CZTBaseWnd::WMMidiInLongData(WPARAM tag, LPARAM address) {
     const DWORD recorded = std::min(header->dwBytesRecorded, header->dwBufferLength);
     EventImpl::Data data(header->lpData, header->lpData + recorded);
     state.buffers.Requeue(header);
+    // A dump is kept whole whatever the Record filter says: the filter sorts channel messages.
     if (data.empty()) return 0;
-    if (state.filter && !state.filter->Test(MidiFilterFlag::SystemExclusive)) return 0;
     const bool starts = data.front() == 0xF0;
     // The status byte is the object's own (played before its data), not part of the data.
     if (starts) data.erase(data.begin());

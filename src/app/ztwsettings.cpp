@@ -76,10 +76,10 @@ void CZTBaseWnd::CmMetronome() {
         ResMessageBox(this, zt::ids::kNoMidiOutputString, MB_OK);
         return;
     }
-    zt::AddDeviceNames(args.devices, outputs, settings.metronomeDevice);
+    zt::AddDeviceNames(args.devices, outputs, settings.metronomeDevice, settings.metronomeDeviceKey);
     zt::dlg::MetronomeDlg dialog(this, args, m_context.get(), outputs);
     if (dialog.Execute() != IDOK)
         return;
-    settings.metronomeDevice = zt::ChosenDeviceId(args.devices, outputs);
+    zt::ApplyDeviceChoice(args.devices, outputs, settings.metronomeDevice, settings.metronomeDeviceKey);
     zt::WriteMetronomeValues(*m_context->GetConfig(), settings, args);
 }

@@ -53,6 +53,13 @@ struct AppSettings {
     std::uint32_t recordDevice{};
     std::uint32_t metronomeDevice{};
     std::uint32_t notePlayerDevice{};
+    // Which device each number above means, as MidiDeviceKey writes it: the numbers follow
+    // the devices present at each start, the keys stay with the device chosen.
+    std::string midiThruDeviceKey{};
+    std::string playDeviceKey{};
+    std::string recordDeviceKey{};
+    std::string metronomeDeviceKey{};
+    std::string notePlayerDeviceKey{};
     int playerVerbosity{};
     bool midiEventsInHex{};
     int singleChannelPatch{};

@@ -92,6 +92,15 @@ boost::shared_ptr<TextSink> MakeSink(const std::string& fileName, bool autoFlush
     return sink;
 }
 
+// Boost.Log prints every record on the standard output while the core has no sink: a sink
+// that keeps nothing stands in whenever the program's own sinks are gone, so that debug
+// records never reach the terminal.
+void DiscardRecordsLocked(SetupState& state) {
+    auto sink = boost::make_shared<TextSink>(boost::make_shared<sinks::text_ostream_backend>());
+    logging::core::get()->add_sink(sink);
+    state.sinks.push_back(sink);
+}
+
 }  // namespace
 
 void SetupLogging(const std::string& fileName, const std::string& level, bool autoFlush, bool console) {
@@ -101,6 +110,7 @@ void SetupLogging(const std::string& fileName, const std::string& level, bool au
 
     const std::string lowerLevel = ToLowerCopy(level);
     if (lowerLevel == "none") {
+        DiscardRecordsLocked(state);
         return;
     }
     // The attributes go on first so that no record reaches the new sink without its
@@ -130,6 +140,13 @@ void ShutdownLogging() {
     SetupState& state = State();
     const std::lock_guard lock(state.mutex);
     RemoveSinksLocked(state);
+    DiscardRecordsLocked(state);
+}
+
+void DiscardLogRecords() {
+    SetupState& state = State();
+    const std::lock_guard lock(state.mutex);
+    if (state.sinks.empty()) DiscardRecordsLocked(state);
 }
 
 void ReapplyLogFilter() {

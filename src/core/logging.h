@@ -12,7 +12,7 @@ class IConfig;
 
 // Writes records to the file (replacing its content) and, when console is set, first to the
 // standard log stream; keeps records at or above the level ("trace" .. "fatal", any case;
-// an unknown text means "error"). The level "none" adds nothing. Calling it again first
+// an unknown text means "error"). The level "none" keeps no record. Calling it again first
 // removes what the previous call added.
 void SetupLogging(const std::string& fileName, const std::string& level, bool autoFlush, bool console);
 
@@ -23,8 +23,12 @@ void SetupLogging(IConfig& config, const std::filesystem::path& configPath);
 // The log file used when the settings name none.
 std::filesystem::path DefaultLogFilePath(const std::filesystem::path& configPath);
 
-// Flushes and removes the sinks and the level filter the set-up added.
+// Flushes and removes the sinks and the level filter the set-up added; later records are
+// dropped (none reaches the terminal).
 void ShutdownLogging();
+
+// Until the first set-up, records are dropped rather than printed on the terminal.
+void DiscardLogRecords();
 
 // Puts the last set-up's level filter back on the core after something reset it.
 void ReapplyLogFilter();

@@ -1,7 +1,6 @@
 #include "core/mididevices.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/appsettings.h"
@@ -45,14 +44,13 @@ OptionalMidiDevice ChooseOutput(std::initializer_list<std::uint16_t> ranking) {
     return ChooseMidiOutDevice(technologies, names, ranking, soundingMapper);
 }
 
+std::string KeyOfId(const std::vector<MidiDevice>& devices, std::int32_t id) {
+    const auto it = std::find_if(devices.begin(), devices.end(), [&](const MidiDevice& d) { return d.GetId() == id; });
+    return it == devices.end() ? std::string{} : MidiDeviceKey(devices, static_cast<std::size_t>(it - devices.begin()));
+}
+
 void Tell(const std::string& text) { zt::UserDialogs().ShowMessageText(text, MB_OK); }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 }  // namespace
 
@@ -91,7 +89,38 @@ std::vector<MidiDevice> GetMidiInDevices() {
     return devices;
 }
 
-bool IsMidiMapperName(std::string_view text) { return Lower(text) == Lower(zt::midi::kMapperName); }
+std::string MidiDeviceKey(const std::vector<MidiDevice>& devices, std::size_t index) {
+    if (index >= devices.size()) return {};
+    const std::string name = devices[index].GetName();
+    const auto sameName = std::count_if(devices.begin(), devices.begin() + static_cast<std::ptrdiff_t>(index),
+                                        [&](const MidiDevice& device) { return device.GetName() == name; });
+    return name + "#" + std::to_string(sameName + 1);
+}
+
+std::optional<std::size_t> FindMidiDeviceByKey(const std::vector<MidiDevice>& devices, const std::string& key) {
+    if (key.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (MidiDeviceKey(devices, i) == key) return i;
+    return std::nullopt;
+}
+
+std::string MidiDeviceKeyName(const std::string& key) {
+    const auto mark = key.rfind('#');
+    return mark == std::string::npos ? key : key.substr(0, mark);
+}
+
+void ResolveMidiDeviceNumbers(AppSettings& settings, const std::vector<MidiDevice>& outputs,
+                              const std::vector<MidiDevice>& inputs) {
+    const auto resolve = [](std::uint32_t& number, const std::string& key, const std::vector<MidiDevice>& devices) {
+        if (const auto found = FindMidiDeviceByKey(devices, key))
+            number = static_cast<std::uint32_t>(devices[*found].GetId());
+    };
+    resolve(settings.playDevice, settings.playDeviceKey, outputs);
+    resolve(settings.midiThruDevice, settings.midiThruDeviceKey, outputs);
+    resolve(settings.metronomeDevice, settings.metronomeDeviceKey, outputs);
+    resolve(settings.notePlayerDevice, settings.notePlayerDeviceKey, outputs);
+    resolve(settings.recordDevice, settings.recordDeviceKey, inputs);
+}
 
 OptionalMidiDevice ChooseDefaultMidiOutDevice() {
     return ChooseOutput({MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT});
@@ -113,11 +142,16 @@ void StoreMidiOutDevice(zt::IConfig& config, AppSettings& settings, std::int32_t
     settings.metronomeDevice = device;
     settings.midiThruDevice = device;
     settings.notePlayerDevice = device;
+    const std::string key = KeyOfId(GetMidiOutDevices(), id);
+    for (std::string* field : {&settings.playDeviceKey, &settings.metronomeDeviceKey, &settings.midiThruDeviceKey,
+                               &settings.notePlayerDeviceKey})
+        *field = key;
 }
 
 void StoreMidiInDevice(zt::IConfig& config, AppSettings& settings, std::int32_t id) {
     config.SetInt("Record.Device", id);
     settings.recordDevice = static_cast<std::uint32_t>(id);
+    settings.recordDeviceKey = KeyOfId(GetMidiInDevices(), id);
 }
 
 void SelectFirstRunMidiOutDevice(zt::IConfig& config, AppSettings& settings) {

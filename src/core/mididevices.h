@@ -39,8 +39,22 @@ class IContext;
 [[nodiscard]] std::vector<MidiDevice> GetMidiOutDevices();
 [[nodiscard]] std::vector<MidiDevice> GetMidiInDevices();
 
-// Whether a device list's text names the MIDI mapper, in any mix of capitals and small letters.
-[[nodiscard]] bool IsMidiMapperName(std::string_view text);
+// The id of the MIDI mapper (the built-in synthesizer) as the device settings keep it.
+inline constexpr std::uint32_t kMidiMapperId = static_cast<std::uint32_t>(-1);
+
+// What keeps a device itself from one start to the next, where the numbers may shift and two
+// ports may share a name: its name and which of the devices of that name it is ("Port#2" is
+// the second device named "Port"). Empty for an index outside the list.
+[[nodiscard]] std::string MidiDeviceKey(const std::vector<MidiDevice>& devices, std::size_t index);
+// The index of the device a key names; none when no such device is present.
+[[nodiscard]] std::optional<std::size_t> FindMidiDeviceByKey(const std::vector<MidiDevice>& devices,
+                                                             const std::string& key);
+// The device name within a key, to show for a device that is not present.
+[[nodiscard]] std::string MidiDeviceKeyName(const std::string& key);
+
+// Every device setting whose key names a device present now takes that device's number.
+void ResolveMidiDeviceNumbers(AppSettings& settings, const std::vector<MidiDevice>& outputs,
+                              const std::vector<MidiDevice>& inputs);
 
 // The first FM synthesizer, else the first synthesizer, square-wave synthesizer, MIDI port
 // (in that order), else the built-in synthesizer (the mapper, -1), else device 0; empty when

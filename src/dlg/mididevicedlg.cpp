@@ -15,10 +15,18 @@ namespace {
 
 constexpr const char* kNoMidiDevicesText = "No MIDI devices were found. You may need to reconfigure your system";
 
-// The list position of a device: the lists hold the devices in device order and the mapper
-// (number -1) last.
+// The list position of a device: the first entry that carries its id (the present devices come
+// before the entry of a chosen device that is not present).
 int ListPosition(const owl::TComboBox& list, const MidiDevice& device) {
-    return device.GetId() < 0 ? list.GetCount() - 1 : device.GetId();
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetItemData(i) == static_cast<std::uint32_t>(device.GetId())) return i;
+    return -1;
+}
+
+// Whether a list's selection is the MIDI mapper: each entry carries its device's id.
+bool IsMapper(const owl::TComboBox& list) {
+    const int index = list.GetSelIndex();
+    return index >= 0 && list.GetItemData(index) == kMidiMapperId;
 }
 
 }  // namespace
@@ -69,7 +77,7 @@ void MidiDeviceDlg::CmDefault() {
             list->SetSelIndex(ListPosition(*list, out.GetDevice()));
     }
     if (in.HasValue())
-        m_recorder.SetSelIndex(in.GetDevice().GetId());
+        m_recorder.SetSelIndex(ListPosition(m_recorder, in.GetDevice()));
 }
 
 bool MidiDeviceDlg::CanClose() {
@@ -77,12 +85,12 @@ bool MidiDeviceDlg::CanClose() {
         return false;
     if (m_sendAll.IsChecked())
         return true;
-    std::vector<std::string> inUse{m_player.GetSelString()};
+    std::vector<const owl::TComboBox*> inUse{&m_player};
     if (m_echo.IsChecked())
-        inUse.push_back(m_passThrough.GetSelString());
+        inUse.push_back(&m_passThrough);
     if (m_metronomeRecord.IsChecked() || m_metronomePlay.IsChecked())
-        inUse.push_back(m_metronome.GetSelString());
-    const auto mappers = std::count_if(inUse.begin(), inUse.end(), [](const std::string& t) { return IsMidiMapperName(t); });
+        inUse.push_back(&m_metronome);
+    const auto mappers = std::count_if(inUse.begin(), inUse.end(), [](const owl::TComboBox* list) { return IsMapper(*list); });
     const bool mixed = mappers > 0 && mappers < static_cast<std::ptrdiff_t>(inUse.size());
     if (!mixed || m_context == nullptr)
         return true;

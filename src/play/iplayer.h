@@ -92,4 +92,8 @@ public:
     // One tick of the play timer, under the player's lock: clock, position signal, recording
     // milestones, the due messages and the end of the data.
     virtual void OnTimerTick(zt::IMidiEventPlayer& eventPlayer) = 0;
+    // Writes the next part of the play buffer when what is written reaches less far ahead of
+    // the play clock than the player keeps; the start writes only the opening, so that a long
+    // song sounds at once. Called on the user-interface thread, which owns the song.
+    virtual void WriteAhead() = 0;
 };

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include <boost/log/trivial.hpp>
 
@@ -13,6 +14,7 @@
 #include "core/keyspelling.h"
 #include "notation/tempomap.h"
 #include "notes/eventimpl.h"
+#include "notes/aftertouch.h"
 #include "notes/note.h"
 #include "notes/sysex.h"
 #include "notes/channelpressure.h"
@@ -23,6 +25,7 @@
 #include "song/keysiglist.h"
 #include "song/stave.h"
 #include "song/track.h"
+#include "song/notelist.h"
 #include "song/tracklist.h"
 
 namespace {
@@ -52,6 +55,10 @@ long long MillisecondsSince(Clock::time_point start) {
 // A tuplet note of the triplet kind sounds two thirds of its written length.
 int TupletLength(int length) { return static_cast<int>(std::lround(2.0 * length / 3.0)); }
 
+// Where an object starts to sound: its tick moved by its play-start offset, but never before
+// the song's start, so that a grace note pulled ahead of the first beat still sounds.
+int StartTickOf(const MusicObjectImpl& object) { return std::max(object.GetTick() + object.GetPlayStartOffset(), 0); }
+
 int SoundingLengthOf(const MusicObjectImpl& note) {
     const int length = note.GetDurationOffset() + note.GetDuration();
     return note.GetTripletNote() != 0 ? TupletLength(length) : length;
@@ -71,14 +78,44 @@ void PlayBlockWriter::SetFilter(const MidiFilter* filter) {
 
 bool PlayBlockWriter::Passes(bool (MidiFilter::*test)() const) const { return !m_filter || ((*m_filter).*test)(); }
 
+namespace {
+
+// Which of the tracks hold a note or an event of any kind the song counts as played, found in
+// one pass over the note list that ends once every track has shown one (asking per track would
+// walk the whole list once per track and kind).
+std::unordered_set<const Track*> TracksWithNotesOrEvents(const ISong& song, std::size_t trackCount) {
+    std::unordered_set<const Track*> tracks;
+    for (const auto& [key, entry] : *song.GetNoteList()) {
+        if (tracks.size() >= trackCount) break;
+        if (!entry) continue;
+        switch (entry->GetObjectType()) {
+        case SysEx::ObjectType:
+        case AfterTouch::ObjectType:
+        case PitchWheel::ObjectType:
+        case ChannelPressure::ObjectType:
+        case Note::ObjectType:
+        case Event::ObjectType: break;
+        default: continue;
+        }
+        if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get())) {
+            if (const auto track = object->GetTrack()) tracks.insert(track.get());
+        }
+    }
+    return tracks;
+}
+
+}  // namespace
+
 PlayBlockWriter::Messages PlayBlockWriter::WriteTrackSetup(const MidiFilter* filter) {
     Messages out;
     if (!m_song) return out;
     const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
     const bool playEmpty = settings && settings->playEmptyTracks;
+    const auto sounding = playEmpty ? std::unordered_set<const Track*>{}
+                                    : TracksWithNotesOrEvents(*m_song, m_song->GetTrackList()->GetTracks().size());
     for (const auto& track : *m_song->GetTrackList()) {
         if (!track || !track->IsVisible()) continue;
-        if (!playEmpty && m_song->CountNotesAndEventsOnTrack(track) == 0) continue;
+        if (!playEmpty && !sounding.contains(track.get())) continue;
         const int channel = IsChannel(track->GetChannel()) ? track->GetChannel() : 0;
         if (!filter || filter->PassesPatch()) out.push_back(PlayMessage::ProgramChange(0, 0, channel, 0));
         if (!filter || filter->PassesControlChange(7))
@@ -143,12 +180,12 @@ int TimeOf(TempoMap& tempoMap, int offset, long long tick) {
 }  // namespace
 
 void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note, Messages& out) {
-    const int start = note.GetTick() + note.GetPlayStartOffset();
+    const int start = StartTickOf(note);
     if (start < m_fromTick || start > m_toTick) return;
     const auto track = note.GetTrack();
     const int metronome = track ? 0 : 1;
     const int channel = ChannelOf(note);
-    const int startTime = TimeOf(tempoMap, offset, std::max(start, 0));
+    const int startTime = TimeOf(tempoMap, offset, start);
 
     const int program = note.GetPatch() == Note::TrackPatch ? (track ? track->GetPatch() : 0) : note.GetPatch();
     const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
@@ -176,7 +213,8 @@ void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note
     out.push_back(PlayMessage::ChannelMessage(startTime, metronome, channel, NoteOn, pitch, note.GetVelocity()));
     if (Passes(&MidiFilter::PassesAfterTouch)) {
         for (const AfterTouch& point : note.GetAfterTouches()) {
-            const long long tick = static_cast<long long>(start) + point.GetOffset();
+            const long long tick =
+                static_cast<long long>(note.GetTick()) + note.GetPlayStartOffset() + point.GetOffset();
             out.push_back(PlayMessage::ChannelMessage(TimeOf(tempoMap, offset, tick), metronome, channel,
                                                       PolyPressure, pitch, point.GetValue()));
         }
@@ -223,7 +261,7 @@ int PlayBlockWriter::SoundingLength(const Note& note, int start) {
         if (!tie) break;
         const auto next = std::dynamic_pointer_cast<Note>(tie->GetToNote());
         if (!next) break;
-        const long long nextStart = next->GetTick() + next->GetPlayStartOffset();
+        const long long nextStart = StartTickOf(*next);
         if (std::llabs(nextStart - (currentStart + currentLength)) > tolerance) break;
         if (next->GetTone() != current->GetTone()) break;
         if (next->GetId() != 0 && m_soundedNoteIds.contains(next->GetId())) break;
@@ -238,11 +276,11 @@ int PlayBlockWriter::SoundingLength(const Note& note, int start) {
 }
 
 void PlayBlockWriter::WriteEvent(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out) {
-    const int start = event.GetTick() + event.GetPlayStartOffset();
+    const int start = StartTickOf(event);
     if (start < m_fromTick || start > m_toTick) return;
     const int metronome = event.GetTrack() ? 0 : 1;
     const int channel = ChannelOf(event);
-    const int time = TimeOf(tempoMap, offset, std::max(start, 0));
+    const int time = TimeOf(tempoMap, offset, start);
     const auto& data = event.GetData();
     const int data1 = data.size() > 0 ? data[0] : 0;
     const int data2 = data.size() > 1 ? data[1] : 0;
@@ -265,11 +303,11 @@ void PlayBlockWriter::WriteEvent(TempoMap& tempoMap, int offset, const EventImpl
 }
 
 void PlayBlockWriter::WriteSysEx(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out) {
-    const int start = event.GetTick() + event.GetPlayStartOffset();
+    const int start = StartTickOf(event);
     if (start < m_fromTick || start > m_toTick) return;
     if (m_filter && !m_filter->Test(MidiFilterFlag::SystemExclusive)) return;
     if (event.GetData().empty()) return;
     const int metronome = event.GetTrack() ? 0 : 1;
     out.push_back(
-        PlayMessage::StatusAndData(TimeOf(tempoMap, offset, std::max(start, 0)), metronome, 0, 0xF0, event.GetData()));
+        PlayMessage::StatusAndData(TimeOf(tempoMap, offset, start), metronome, 0, 0xF0, event.GetData()));
 }

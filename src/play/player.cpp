@@ -72,6 +72,8 @@ Player::~Player() {
 
 void Player::NewRun() {
     m_runNumber = ++RunCounter();
+    m_writeDone = true;
+    m_setupCount = 0;
     m_endNotified = false;
     m_dataEndTime = -1;
     m_elapsed = m_clockBase = 0;
@@ -145,7 +147,8 @@ void Player::PreparePass() {
     auto song = m_context->GetSong();
     m_tempoMap = song ? std::make_unique<TempoMap>(m_context, song->GetGlobalList(), 0) : nullptr;
     m_startTime = m_tempoMap ? m_tempoMap->TickToTime(std::max(m_fromTick, 0)) : 0;
-    m_clickEnd = ClickEnd();
+    // Only the metronome needs the end of the song, which takes a walk through the song.
+    m_clickEnd = m_metronome ? ClickEnd() : 0;
     m_writer = std::make_unique<PlayBlockWriter>(m_context, song, m_fromTick, m_toTick);
 }
 
@@ -160,27 +163,83 @@ int Player::ClickEnd() const {
 }
 
 void Player::FillPlayBuffer(const MidiFilter* filter) {
+    m_writeDone = true;
     if (!m_tempoMap || !m_writer) return;
     const auto setup = m_writer->WriteTrackSetup(filter);
     m_writer->SetFilter(filter);
-    const auto block = m_writer->WriteBlock(*m_tempoMap, -m_startTime,
-                                            [this](const std::shared_ptr<MusicObjectImpl>&) { return NextPlayObject(); });
-    m_buffer->entries.reserve(setup.size() + block.size());
     for (const PlayMessage& message : setup) m_buffer->entries.push_back(MakeBufferEntry(message));
-    for (const PlayMessage& message : block) m_buffer->entries.push_back(MakeBufferEntry(message));
+    m_setupCount = m_buffer->entries.size();
     m_buffer->cursor = 0;
+    m_writeDone = false;
+    m_writtenUntil = 0;
+    WriteUntil(kOpeningMs);
 }
 
-std::shared_ptr<MusicObjectImpl> Player::NextPlayObject() {
+void Player::WriteAhead() {
+    const Lock lock(*m_mutex);
+    if (!m_context || m_writeDone || !m_buffer) return;
+    const int clock = static_cast<int>(std::min<std::int64_t>(m_elapsed / 1000, std::numeric_limits<int>::max() / 2));
+    if (m_writtenUntil - clock >= kAheadMs) return;
+    WriteUntil(clock + 2 * kAheadMs);
+}
+
+namespace {
+
+// Send order: by time, and at one time note offs first and note ons last.
+bool SendsBefore(const PlayBufferEntry& a, const PlayBufferEntry& b) {
+    const auto rank = [](const PlayBufferEntry& entry) {
+        const int kind = entry.StatusKind();
+        return kind == 0x80 ? 0 : kind == 0x90 ? 2 : 1;
+    };
+    const int ta = std::abs(a.time);
+    const int tb = std::abs(b.time);
+    return ta != tb ? ta < tb : rank(a) < rank(b);
+}
+
+}  // namespace
+
+void Player::WriteUntil(int milliseconds) {
+    if (m_writeDone || !m_writer || !m_tempoMap || !m_buffer) return;
+    const long long musicTime = std::min<long long>(static_cast<long long>(m_startTime) + milliseconds,
+                                                    std::numeric_limits<int>::max());
+    const int endTick = m_tempoMap->TimeToTick(static_cast<int>(musicTime));
+    const auto block = m_writer->WriteBlock(
+        *m_tempoMap, -m_startTime, [this, endTick](const std::shared_ptr<MusicObjectImpl>&) { return NextPlayObject(endTick); });
+    m_writtenUntil = milliseconds;
+    m_writeDone = !HasPlayObject();
+    if (block.empty()) return;
+    std::vector<PlayBufferEntry>& entries = m_buffer->entries;
+    const std::size_t oldEnd = entries.size();
+    entries.reserve(oldEnd + block.size());
+    for (const PlayMessage& message : block) entries.push_back(MakeBufferEntry(message));
+    // What is still to be sent and the new part, each in send order, become one run; an
+    // object pulled ahead of its tick may land before messages written earlier.
+    const std::size_t unsent = std::max(m_buffer->cursor, m_setupCount);
+    if (unsent < oldEnd) {
+        const auto begin = entries.begin();
+        std::inplace_merge(begin + static_cast<std::ptrdiff_t>(unsent), begin + static_cast<std::ptrdiff_t>(oldEnd),
+                           entries.end(), SendsBefore);
+    }
+}
+
+bool Player::HasPlayObject() {
+    return (m_metronome && m_metronome->PeekClick(m_fromTick, m_clickEnd)) ||
+           (m_sendEvents && m_source && m_source->GetEvent(m_fromTick, m_toTick));
+}
+
+std::shared_ptr<MusicObjectImpl> Player::NextPlayObject(int beforeTick) {
+    const auto startOf = [](const MusicObjectImpl& object) {
+        return static_cast<long long>(object.GetTick()) + object.GetPlayStartOffset();
+    };
     std::shared_ptr<MusicObjectImpl> click =
         m_metronome ? std::static_pointer_cast<MusicObjectImpl>(m_metronome->PeekClick(m_fromTick, m_clickEnd)) : nullptr;
     std::shared_ptr<MusicObjectImpl> object = m_sendEvents && m_source ? m_source->GetEvent(m_fromTick, m_toTick) : nullptr;
-    if (click && (!object || click->GetTick() + click->GetPlayStartOffset() <
-                                 object->GetTick() + object->GetPlayStartOffset())) {
+    if (click && (!object || startOf(*click) < startOf(*object))) {
+        if (startOf(*click) >= beforeTick) return nullptr;
         return m_metronome->NextClick(m_fromTick, m_clickEnd);
     }
-    if (object) return m_source->GrabNext(m_fromTick, m_toTick);
-    return nullptr;
+    if (!object || startOf(*object) >= beforeTick) return nullptr;
+    return m_source->GrabNext(m_fromTick, m_toTick);
 }
 
 PlayBufferEntry Player::MakeBufferEntry(const PlayMessage& message) const {
@@ -230,7 +289,8 @@ bool Player::SilenceNotes() {
         for (const PlayBufferEntry& entry : m_buffer->entries)
             if (entry.StatusKind() == 0x80) m_eventPlayer->SendShortMsg(0, entry.device, entry.message, "stopping buf 1");
     }
-    m_writer.reset();
+    // A resumed pass still writes the rest of the song with the writer's memory of this one.
+    if (m_writeDone) m_writer.reset();
     return true;
 }
 
@@ -475,7 +535,8 @@ void Player::SendDue(zt::IMidiEventPlayer& eventPlayer, int now) {
             eventPlayer.SendShortMsg(entry.time, entry.device, entry.message, "");
         ++buffer.cursor;
     }
-    if (!buffer.AtEnd() || m_recordMode || m_endNotified) return;
+    // A buffer sent to its end while more is still to be written waits for the next part.
+    if (!buffer.AtEnd() || !m_writeDone || m_recordMode || m_endNotified) return;
     const std::int64_t realNow = m_clock();
     if (m_dataEndTime < 0) m_dataEndTime = realNow;
     if (realNow - m_dataEndTime < EndOfDataDelay) return;

@@ -82,6 +82,12 @@ public:
     void StartClock() override;
     unsigned GetRunNumber() const override;
     void OnTimerTick(zt::IMidiEventPlayer& eventPlayer) override;
+    void WriteAhead() override;
+
+    // Music written at the start of a pass, and how far ahead of the play clock the buffer is
+    // kept (milliseconds of music).
+    static constexpr int kOpeningMs = 2000;
+    static constexpr int kAheadMs = 6000;
 
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
@@ -89,7 +95,13 @@ private:
     // Steps 5 to 7 of a start: a new buffer, tempo map and writer for the range.
     void PreparePass();
     void FillPlayBuffer(const MidiFilter* filter);
-    std::shared_ptr<MusicObjectImpl> NextPlayObject();
+    // The next object to play whose start lies before the tick given, null when there is none.
+    std::shared_ptr<MusicObjectImpl> NextPlayObject(int beforeTick);
+    // Whether any object is left to play.
+    bool HasPlayObject();
+    // Writes every object starting before the music time given into the buffer, merged with
+    // what is not yet sent.
+    void WriteUntil(int milliseconds);
     [[nodiscard]] PlayBufferEntry MakeBufferEntry(const PlayMessage& message) const;
     // The tick after which the metronome stops: Play To, else the end of the song's objects
     // (at least the first bar line after the start, so that a count-in sounds whole).
@@ -143,6 +155,11 @@ private:
     int m_startTime = 0;
     std::unique_ptr<PlayBlockWriter> m_writer;
     int m_clickEnd = 0;
+    // The buffer holds every message of the objects starting before this music time (ms after
+    // the start); the set-up block leads the buffer and is never merged into.
+    int m_writtenUntil = 0;
+    bool m_writeDone = true;
+    std::size_t m_setupCount = 0;
 
     // The play clock, in microseconds of play time: m_clockBase at m_clockAnchor (real time),
     // advancing while m_clockRunning.

@@ -32,6 +32,7 @@
 #include "song/globallist.h"
 #include "song/imarker.h"
 #include "song/musicobjectimpl.h"
+#include "song/notelist.h"
 #include "song/objectkinds.h"
 #include "song/playrangemarkers.h"
 #include "song/stavelist.h"
@@ -212,7 +213,11 @@ int PlayWindow::LastTime() const {
 
 bool PlayWindow::SongHasNotes() const {
     const auto song = m_context ? m_context->GetSong() : nullptr;
-    return song && song->CountObjectsOfType(kNoteObjectType) > 0;
+    if (!song) return false;
+    // The first note answers; counting them all would walk a long song to its end.
+    const NoteList& notes = *song->GetNoteList();
+    return std::any_of(notes.begin(), notes.end(),
+                       [](const auto& entry) { return entry.second && entry.second->GetObjectType() == kNoteObjectType; });
 }
 
 void PlayWindow::SetPlaying(bool playing) {
@@ -790,6 +795,8 @@ void PlayWindow::UpdateSongRange(int) {
 void PlayWindow::UpdatePlayPosition() {
     const auto player = GetPlayer();
     if (!player) return;
+    // The song is read on this thread only: the buffer is written ahead here, as the play goes.
+    player->WriteAhead();
     const int elapsed = player->GetElapsedTime();
     if (elapsed < player->GetMinUpdateTime() || elapsed > player->GetMaxUpdateTime()) return;
     if (!m_tempoMap) return;

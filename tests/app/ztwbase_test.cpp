@@ -300,10 +300,11 @@ TEST_F(MainWindow, MidiImportPreferencesSetPatchesFromTextOnOkAndCancelChangesNo
 }
 
 // The device dialogs' launchers: what they show of the settings and what OK stores.
-TEST_F(MainWindow, MidiDevicesStoresTheMapperForARoleWhoseDeviceIsNotListed) {
+TEST_F(MainWindow, MidiDevicesKeepsAChosenDeviceThatIsNotListedUntilAnotherIsChosen) {
     Open();
     AppSettings& settings = *Context().GetAppSettings();
     settings.playDevice = 5;  // no such device here
+    settings.playDeviceKey = "Expander#1";
     settings.metronomeMode = 4;
     std::string playerShown = "?";
     owl::TDialogDriverScope driver([&](owl::TDialog& d) {
@@ -313,8 +314,9 @@ TEST_F(MainWindow, MidiDevicesStoresTheMapperForARoleWhoseDeviceIsNotListed) {
         t.Press(IDOK);
     });
     frame->EvCommand(zt::cmd::kMidiDevices, 0);
-    EXPECT_EQ(playerShown, "");
-    EXPECT_EQ(settings.playDevice, static_cast<std::uint32_t>(-1));
+    EXPECT_EQ(playerShown, "Expander (not present)");
+    EXPECT_EQ(settings.playDevice, 5u);
+    EXPECT_EQ(settings.playDeviceKey, "Expander#1");
     EXPECT_EQ(settings.metronomeMode, 4 | 2);  // other bits kept
 }
 

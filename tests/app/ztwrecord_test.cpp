@@ -224,7 +224,7 @@ TEST_F(Recording, ControllersWheelPressureProgramAndSystemExclusiveBecomeTheirOb
     EXPECT_EQ(Recorded<Note>()[0]->GetPatch(), static_cast<std::uint16_t>(mappedPatch));
 }
 
-TEST_F(Recording, TheRecordFilterDropsWhatItShould) {
+TEST_F(Recording, TheRecordFilterDropsShortMessagesButNoSystemExclusive) {
     struct Case {
         const char* what;
         void (*narrow)(MidiFilter&);
@@ -258,14 +258,16 @@ TEST_F(Recording, TheRecordFilterDropsWhatItShould) {
         EXPECT_EQ(Ids(), before) << c.what;
         EXPECT_EQ(track->GetVolume(), volume) << c.what;
     }
-    // System exclusive data goes by the filter too.
+    // A system-exclusive dump is recorded whatever the filter says.
     RecordFilter() = MidiFilter();
     RecordFilter().SetSystemExclusive(false);
     ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
     ASSERT_EQ(zt::midi::FeedSystemExclusive(devices->input, {0xF0, 0x01, 0xF7}), MMSYSERR_NOERROR);
     Pump();
     Window().Stop();
-    EXPECT_EQ(Ids(), before);
+    const auto dumps = Recorded<SysEx>();
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]->GetData(), (EventImpl::Data{0x01, 0xF7}));
 }
 
 TEST_F(Recording, SpeedRecordingBuildsEveryNoteAtTheEndInArrivalOrder) {

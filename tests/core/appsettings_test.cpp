@@ -256,11 +256,12 @@ TEST(AppSettingsWriteBack, WritesItsKeysInTheirOrderWhenDestroyed) {
     auto config = ConfigFromText("");
     { AppSettings settings(nullptr, config.get()); }
     const std::vector<std::string> expected{
-        "Play.ShowPlayPosition", "Play.AllMidiOutput", "Play.Device", "Play.AutoRewind", "Play.AutoRepeat",
-        "Play.VerboseLevel", "Record.ShowNotes", "Record.Device", "Preferences.ShowBeatWithinBar",
-        "Preferences.OneBasedPatches", "Preferences.OneBasedChannels", "PassThrough.On", "PassThrough.Device",
-        "Metronome.Mode", "Metronome.Device", "NotePlayer.Device", "Directories.LoadData", "Directories.SaveData",
-        "Warnings.Transpose"};
+        "Play.ShowPlayPosition", "Play.AllMidiOutput", "Play.Device", "Play.DeviceName", "Play.AutoRewind",
+        "Play.AutoRepeat", "Play.VerboseLevel", "Record.ShowNotes", "Record.Device", "Record.DeviceName",
+        "Preferences.ShowBeatWithinBar", "Preferences.OneBasedPatches", "Preferences.OneBasedChannels",
+        "PassThrough.On", "PassThrough.Device", "PassThrough.DeviceName", "Metronome.Mode", "Metronome.Device",
+        "Metronome.DeviceName", "NotePlayer.Device", "NotePlayer.DeviceName", "Directories.LoadData",
+        "Directories.SaveData", "Warnings.Transpose"};
     EXPECT_EQ(WrittenKeys(*config), expected);
     EXPECT_EQ(config->GetString("Directories.SaveData", ""), "music\\");
 }

@@ -1,6 +1,7 @@
 #include "core/logging.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <regex>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config.h"
+#include "platform/midi/midi.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -104,7 +106,7 @@ TEST_F(LoggingTest, LevelKeepsThatSeverityAndAbove) {
     }
 }
 
-TEST_F(LoggingTest, LevelNoneAddsNoSinkAndOpensNoFile) {
+TEST_F(LoggingTest, LevelNoneKeepsNoRecordAndOpensNoFile) {
     const auto earlier = m_dir / "earlier.log";
     SetupLogging(earlier.string(), "error", true, false);
     BOOST_LOG_TRIVIAL(error) << "before";
@@ -216,6 +218,35 @@ TEST_F(LoggingTest, CaptureSeesEverySeverityAndLeavesTheFilterInPlace) {
     ShutdownLogging();
     EXPECT_EQ(Severities(FileText(m_file)),
               (std::vector<std::string>{"trace", "debug", "info", "warning", "error", "fatal", "error", "fatal"}));
+}
+
+TEST_F(LoggingTest, DiagnosticsReachTheLogAndNeverTheTerminal) {
+    const auto runQuietly = [](const std::function<void()>& run) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        run();
+        return testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    };
+    // Before any set-up, with the level "none", and after the shutdown, records are dropped.
+    EXPECT_EQ(runQuietly([] {
+                  DiscardLogRecords();
+                  OutputDebugStringA("device closed");
+              }),
+              "");
+    EXPECT_EQ(runQuietly([&] {
+                  SetupLogging(m_file.string(), "debug", false, false);
+                  OutputDebugStringA("device closed");
+                  ShutdownLogging();
+                  OutputDebugStringA("after the end");
+                  BOOST_LOG_TRIVIAL(error) << "after the end";
+                  SetupLogging(m_file.string() + ".none", "none", false, false);
+                  BOOST_LOG_TRIVIAL(error) << "with none";
+              }),
+              "");
+    const auto lines = SplitLines(FileText(m_file));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(";device closed")) << lines[0];
+    EXPECT_EQ(Severities(FileText(m_file)), std::vector<std::string>{"debug"});
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kMapper = "Microsoft MIDI Mapper";
+constexpr const char* kMapper = "Zentavo Synthesizer";
 
 struct RankCase {
     std::vector<std::uint16_t> technologies;
@@ -90,15 +90,32 @@ TEST(MidiDeviceChoice, PrefersWhatSoundsAndNeverALoopBackPort) {
     EXPECT_FALSE(ChooseMidiOutDevice({}, {}, {MOD_MIDIPORT}, std::nullopt).HasValue());
 }
 
-// The MIDI Devices dialog recognises the mapper by its lower-cased list text.
-TEST(MidiDevices, MapperNameIsWhatTheDeviceDialogLooksFor) {
-    MIDIOUTCAPSA caps;
-    ASSERT_EQ(midiOutGetDevCapsA(MIDI_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
-    EXPECT_TRUE(IsMidiMapperName(caps.szPname));
-    EXPECT_TRUE(IsMidiMapperName("microsoft midi mapper"));
-    EXPECT_TRUE(IsMidiMapperName("MICROSOFT MIDI Mapper"));
-    EXPECT_FALSE(IsMidiMapperName("MIDI Mapper"));
-    EXPECT_FALSE(IsMidiMapperName("Midi Through Port-0"));
+// Two ports of one name stay apart, and a setting follows its device when the numbers shift.
+TEST(MidiDevices, AKeyKeepsEachDeviceItselfWhenNumbersShift) {
+    const std::vector<MidiDevice> before{MidiDevice(0, "Port"), MidiDevice(1, "Port"), MidiDevice(2, "A#B"),
+                                         MidiDevice(-1, kMapper)};
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < before.size(); ++i) keys.push_back(MidiDeviceKey(before, i));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Port#1", "Port#2", "A#B#1", std::string(kMapper) + "#1"}));
+    EXPECT_EQ(MidiDeviceKeyName("A#B#1"), "A#B");
+    EXPECT_EQ(FindMidiDeviceByKey(before, "Port#2"), 1u);
+
+    // The first port is unplugged: the second is now the only one of its name, the others move up.
+    const std::vector<MidiDevice> after{MidiDevice(0, "Port"), MidiDevice(1, "A#B"), MidiDevice(-1, kMapper)};
+    const std::vector<MidiDevice> inputs{MidiDevice(0, "Keys"), MidiDevice(1, "Keys")};
+    zt::Context context{nullptr, ConfigFromText("")};
+    AppSettings& settings = *context.GetAppSettings();
+    settings.playDevice = 2, settings.playDeviceKey = "A#B#1";
+    settings.metronomeDevice = 1, settings.metronomeDeviceKey = "Port#2";
+    settings.notePlayerDevice = 0, settings.notePlayerDeviceKey = "";
+    settings.midiThruDevice = kMidiMapperId, settings.midiThruDeviceKey = std::string(kMapper) + "#1";
+    settings.recordDevice = 0, settings.recordDeviceKey = "Keys#2";
+    ResolveMidiDeviceNumbers(settings, after, inputs);
+    EXPECT_EQ(settings.playDevice, 1u);
+    EXPECT_EQ(settings.metronomeDevice, 1u) << "a device not present keeps its setting";
+    EXPECT_EQ(settings.notePlayerDevice, 0u) << "a setting of an earlier version keeps its number";
+    EXPECT_EQ(settings.midiThruDevice, kMidiMapperId);
+    EXPECT_EQ(settings.recordDevice, 1u);
 }
 
 // The SoundFont setting for the length of a test; the context reads it when made, so the
@@ -139,7 +156,7 @@ TEST_F(MidiDevicesWithoutSequencer, FirstRunEndsOnTheBuiltInSynthesizer) {
     zt::test::RecordingUserDialogs user;
     SelectFirstRunMidiOutDevice(*config, settings);
     SelectFirstRunMidiInDevice(*config, settings);
-    EXPECT_EQ(user.Texts(), (std::vector<std::string>{"MIDI out device set to Microsoft MIDI Mapper (device no. -1).",
+    EXPECT_EQ(user.Texts(), (std::vector<std::string>{"MIDI out device set to Zentavo Synthesizer (device no. -1).",
                                                       kNoMidiInputsText}));
     for (const auto& request : user.Requests()) {
         EXPECT_EQ(request.kind, zt::test::UserRequest::Kind::Message);
@@ -158,7 +175,7 @@ TEST_F(MidiDevicesWithoutSequencer, ContextDefaultsNameTheMapperAndReportTheMiss
     zt::test::RecordingUserDialogs user;
     context.SetDefaultMidiOutDevices();
     context.SetDefaultMidiInDevice();
-    EXPECT_EQ(user.Texts(), (std::vector<std::string>{"MIDI out device set to Microsoft MIDI Mapper (device no -1).",
+    EXPECT_EQ(user.Texts(), (std::vector<std::string>{"MIDI out device set to Zentavo Synthesizer (device no -1).",
                                                       kNoMidiInputsText}));
     EXPECT_EQ(config->GetInt("PassThrough.Device", 0), -1);
     EXPECT_EQ(settings.playDevice, MIDI_MAPPER);

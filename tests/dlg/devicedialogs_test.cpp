@@ -27,7 +27,7 @@ using zt::dlg::MetronomeDlg;
 using zt::dlg::MidiDeviceArgs;
 using zt::dlg::MidiDeviceDlg;
 
-constexpr const char* kMapper = "Microsoft MIDI Mapper";
+constexpr const char* kMapper = "Zentavo Synthesizer";
 
 class DeviceDialogs : public testing::Test {
 protected:
@@ -35,11 +35,12 @@ protected:
     // lists select the names given.
     MidiDeviceArgs Devices(const std::string& player, const std::string& passThrough, const std::string& metronome) {
         MidiDeviceArgs args;
-        for (const char* name : {"Port 1", "Port 2", kMapper}) {
-            args.player.AddString(name, name == player);
-            args.passThrough.AddString(name, name == passThrough);
-            args.metronome.AddString(name, name == metronome);
-            args.notePlayer.AddString(name, false);
+        const std::pair<const char*, std::uintptr_t> devices[] = {{"Port 1", 0}, {"Port 2", 1}, {kMapper, kMidiMapperId}};
+        for (const auto& [name, id] : devices) {
+            args.player.AddStringItem(name, id, name == player);
+            args.passThrough.AddStringItem(name, id, name == passThrough);
+            args.metronome.AddStringItem(name, id, name == metronome);
+            args.notePlayer.AddStringItem(name, id, false);
         }
         args.recorder.AddString("Keyboard In", true);
         return args;
@@ -84,7 +85,7 @@ TEST_F(DeviceDialogs, SendAllOutputGreysTheListsItMakesMeaninglessAndClosesWitho
 }
 
 // Which lists count: the player always, pass-through only while echoing, the metronome only
-// while it sounds; the mapper's name in any letter case.
+// while it sounds.
 TEST_F(DeviceDialogs, MixingTheMapperWithADirectDeviceInTheListsInUseAsksBeforeClosing) {
     struct Case {
         const char* name;
@@ -111,18 +112,26 @@ TEST_F(DeviceDialogs, MixingTheMapperWithADirectDeviceInTheListsInUseAsksBeforeC
     }
 }
 
-TEST_F(DeviceDialogs, AnsweringNoKeepsTheDialogOpenAndTheMapperIsKnownInAnyLetterCase) {
-    MidiDeviceArgs args;
-    for (const char* name : {"Port 1", "MICROSOFT midi MAPPER"}) {
-        args.player.AddString(name, name != std::string("Port 1"));
-        args.passThrough.AddString(name, false);
-        args.metronome.AddString(name, name == std::string("Port 1"));
-        args.notePlayer.AddString(name, false);
-    }
-    args.metronomeOnRecord = true;
+TEST_F(DeviceDialogs, AnsweringNoKeepsTheDialogOpenAndTheMapperIsKnownByItsIdNotItsName) {
+    // A port that happens to bear the synthesizer's name is a port; the mapper is whatever it
+    // is called.
+    const auto run = [&](const char* mapperName) {
+        MidiDeviceArgs args;
+        const std::pair<const char*, std::uintptr_t> devices[] = {{kMapper, 0}, {mapperName, kMidiMapperId}};
+        for (const auto& [name, id] : devices) {
+            args.player.AddStringItem(name, id, id == kMidiMapperId);
+            args.passThrough.AddStringItem(name, id, false);
+            args.metronome.AddStringItem(name, id, id == 0);
+            args.notePlayer.AddStringItem(name, id, false);
+        }
+        args.metronomeOnRecord = true;
+        return RunAndPressOk(args);
+    };
     questions.yes = false;
-    EXPECT_FALSE(RunAndPressOk(args));
+    EXPECT_FALSE(run("Built-in"));
     EXPECT_EQ(questions.Requests().size(), 1u);
+    EXPECT_FALSE(run(kMapper));
+    EXPECT_EQ(questions.Requests().size(), 2u);
 }
 
 TEST_F(DeviceDialogs, DefaultWithoutAnInputDeviceSaysSoAndStillChoosesTheOutput) {
@@ -131,7 +140,7 @@ TEST_F(DeviceDialogs, DefaultWithoutAnInputDeviceSaysSoAndStillChoosesTheOutput)
     MidiDeviceArgs args;
     for (const MidiDevice& device : GetMidiOutDevices()) {
         for (auto* list : {&args.player, &args.passThrough, &args.metronome, &args.notePlayer})
-            list->AddString(device.GetName(), false);
+            list->AddStringItem(device.GetName(), static_cast<std::uint32_t>(device.GetId()), false);
     }
     zt::test::MessageBoxRecorder boxes;
     std::vector<std::string> chosen;

@@ -95,8 +95,9 @@ TEST(MetronomeClickGenerator, WithoutARangeEndTheClicksStopAtTheEndOfTheSong) {
     world.Listed({.tick = 0, .duration = 960});
     MetronomeClickGenerator generator(&world.context);
     generator.Setup(false);
-    // No Play To: the buffer is built once, so the clicks must run out.
+    // No Play To: the clicks must run out, however far ahead the buffer is written.
     world.Start(0, 0, 10, 10, false, &generator);
+    world.player->WriteAhead();
     std::vector<int> clicks;
     for (const auto& entry : world.player->GetPlayBuffer()->entries)
         if (entry.device == world.metronomeOut->GetHandle() && (entry.message & 0xF0) == 0x90)
@@ -109,6 +110,7 @@ TEST(MetronomeClickGenerator, ACountInOnAnEmptySongStillSoundsWhole) {
     MetronomeClickGenerator generator(&world.context);
     generator.Setup(true);
     world.Start(0, 0, 10, 10, true, &generator);
+    world.player->WriteAhead();
     int clicks = 0;
     for (const auto& entry : world.player->GetPlayBuffer()->entries)
         if ((entry.message & 0xF0) == 0x90) ++clicks;

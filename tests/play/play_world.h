@@ -157,6 +157,8 @@ struct PlayerWorld : PlayWorld {
     }
     // The clock moves on by the milliseconds given (one period when none), then the timer ticks.
     void Tick(int milliseconds = 0) {
+        // What the play window does on the position updates the ticks post.
+        player->WriteAhead();
         now += static_cast<std::int64_t>(milliseconds > 0 ? milliseconds : period) * 1000;
         PlayerTimerCallback(&slot, TRUE);
     }

@@ -46,6 +46,22 @@ TEST(PlayBlockWriter, TheRangeStartsAtZeroAndSilencesNotesThatBeganBefore) {
     EXPECT_EQ(world.Block(480, 720), (Lines{"0: b3 07 64", "0: 93 40 64", "500: 83 40 00"}));
 }
 
+TEST(PlayBlockWriter, AnythingPulledBeforeTheSongsStartSoundsAtItsStart) {
+    PlayWorld world;
+    // A grace note pulled ahead of the first beat, a controller and a dump pulled with it.
+    auto grace = world.Listed({.tick = 0, .tone = 38, .duration = 60});
+    grace->SetPlayStartOffset(-30);
+    world.AddEvent(10, 0xB0, {10, 64})->SetPlayStartOffset(-40);
+    world.AddSysEx(0, {0x43, 0xF7})->SetPlayStartOffset(-5);
+    auto main = world.Listed({.tick = 60, .duration = 240});
+    // The grace note sounds from 0 for its whole length (60 ticks, 125 ms), as though it began at 0.
+    EXPECT_EQ(world.Block(), (Lines{"0: b3 07 64", "0: b3 0a 40", "0: f0 43 f7", "0: 93 41 64", "125: 83 41 00",
+                                    "125: 93 3c 64", "625: 83 3c 00"}));
+    // Played from a later tick, an object pulled before that tick stays silent.
+    main->SetPlayStartOffset(-20);
+    EXPECT_EQ(world.Block(60), (Lines{}));
+}
+
 TEST(PlayBlockWriter, ATieChainSoundsAsOneNoteOfTheSummedLength) {
     PlayWorld world;
     auto minim = world.Listed({.tick = 0, .duration = 480});

@@ -171,6 +171,46 @@ TEST(Player, PauseSilencesEveryNoteAndStopOnlyThoseNotYetSent) {
     EXPECT_EQ(world.player->GetPlayBuffer(), nullptr);
 }
 
+TEST(Player, ALongSongIsWrittenAheadAsItPlaysAndSoundsWhole) {
+    PlayerWorld world;
+    // A crotchet every beat for a minute (120 notes, 500 ms apart), one held across the
+    // opening's end, and one pulled ahead of its beat into a part written earlier.
+    for (int beat = 0; beat < 120; ++beat) world.Listed({.tick = beat * 240, .duration = beat == 3 ? 960 : 120});
+    world.Listed({.tick = 240 * 20, .tone = 36})->SetPlayStartOffset(-60);
+    world.Start(0, 0);
+    const auto buffered = [&] {
+        int latest = 0;
+        for (const auto& entry : world.player->GetPlayBuffer()->entries)
+            if (entry.StatusKind() == 0x90) latest = std::max(latest, entry.time);
+        return latest;
+    };
+    EXPECT_LT(buffered(), Player::kOpeningMs) << "the start writes only the opening";
+    // A pause on the way keeps the rest coming.
+    for (int i = 0; i < 300; ++i) world.Tick();
+    world.player->StopTimer();
+    world.player->SilenceNotes();
+    world.player->StartClock();
+    ASSERT_TRUE(world.TickToEnd());
+    EXPECT_EQ(world.sink->notices[0].code, EndOfData);
+    const auto notesOn = world.NotesOn();
+    ASSERT_EQ(notesOn.size(), 121u);
+    for (std::size_t i = 1; i < notesOn.size(); ++i) EXPECT_LE(notesOn[i - 1].time, notesOn[i].time) << i;
+    EXPECT_EQ(notesOn.back().time, 119 * 500);
+    int pulled = -1;
+    for (const auto& message : notesOn)
+        if (message.Data1() == 0x3e) pulled = message.time;
+    EXPECT_EQ(pulled, 20 * 500 - 125);
+    // Every message goes out in time order at its time (the clock stood still while paused),
+    // none late for want of writing; the long note's end, written with the opening, among them.
+    int previous = 0;
+    for (const auto& message : world.sink->messages) {
+        if (!message.comment.empty()) continue;
+        EXPECT_LE(previous, message.time);
+        EXPECT_LE(message.sentAt / 1000, message.time + 10) << message.time;
+        previous = message.time;
+    }
+}
+
 TEST(Player, ARecordingPassReportsItsMilestonesOnce) {
     PlayerWorld world;
     world.player->SetCountInEndTime(50);

@@ -5,9 +5,12 @@
 
 #include <fluidsynth.h>
 
+#include <boost/log/trivial.hpp>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
-#include <iostream>
 #include <mutex>
 
 namespace zt::midi {
@@ -17,11 +20,13 @@ namespace {
 constexpr double kDefaultGain = 0.2;
 constexpr const char* kAudioDrivers[] = {"pipewire", "pulseaudio", "alsa"};
 
-// FluidSynth writes its complaints to the terminal by default; keep errors and warnings on the
-// diagnostic stream, drop the chatter.
+// FluidSynth writes its complaints to the terminal by default; keep errors and warnings in the
+// program's log, drop the chatter.
 void LogFromSynth(int level, const char* message, void*) {
-    const char* kind = level <= FLUID_ERR ? "error" : "warning";
-    std::clog << "fluidsynth " << kind << ": " << (message ? message : "") << std::endl;
+    if (level <= FLUID_ERR)
+        BOOST_LOG_TRIVIAL(error) << "fluidsynth: " << (message ? message : "");
+    else
+        BOOST_LOG_TRIVIAL(warning) << "fluidsynth: " << (message ? message : "");
 }
 
 void RouteSynthLog() {
@@ -56,7 +61,22 @@ std::string FindSoundFont(const std::string& configured, const std::vector<std::
     return {};
 }
 
+// How long an output must have been pulling sound before it counts as heard.
+constexpr std::int64_t kSettleMicroseconds = 100'000;
+
+std::int64_t SteadyMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 struct BuiltInSynth::Impl {
+    BuiltInSynth::Clock clock;
+    // The first pull of sound, and whether one came a settling time after it.
+    std::mutex pullLock;
+    std::condition_variable audibleChanged;
+    std::int64_t firstPull = -1;
+    bool audible = false;
+
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* audio = nullptr;
@@ -72,6 +92,26 @@ struct BuiltInSynth::Impl {
         if (settings) delete_fluid_settings(settings);
     }
 
+    // Every pull of sound, from the output's thread or from Render.
+    void NotePull() {
+        const std::int64_t now = clock();
+        std::lock_guard guard(pullLock);
+        if (audible) return;
+        if (firstPull < 0) {
+            firstPull = now;
+            return;
+        }
+        if (now - firstPull < kSettleMicroseconds) return;
+        audible = true;
+        audibleChanged.notify_all();
+    }
+
+    static int Pull(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
+        auto* self = static_cast<Impl*>(data);
+        self->NotePull();
+        return fluid_synth_process(self->synth, len, nfx, fx, nout, out);
+    }
+
     static void CollectDriver(void* data, const char*, const char* option) {
         static_cast<std::vector<std::string>*>(data)->emplace_back(option);
     }
@@ -83,7 +123,15 @@ struct BuiltInSynth::Impl {
         for (const char* driver : kAudioDrivers) {
             if (std::find(built.begin(), built.end(), driver) == built.end()) continue;
             if (fluid_settings_setstr(settings, "audio.driver", driver) != FLUID_OK) continue;
-            audio = new_fluid_audio_driver(settings, synth);
+            audio = new_fluid_audio_driver2(settings, &Impl::Pull, this);
+            if (!audio) {
+                // A driver that cannot call back pulls on its own: its sound counts as heard.
+                audio = new_fluid_audio_driver(settings, synth);
+                if (audio) {
+                    std::lock_guard guard(pullLock);
+                    audible = true;
+                }
+            }
             if (audio) {
                 driverName = driver;
                 return;
@@ -107,6 +155,7 @@ struct BuiltInSynth::Impl {
 BuiltInSynth::BuiltInSynth(const Options& options) : m_impl(std::make_unique<Impl>()) {
     RouteSynthLog();
     Impl& d = *m_impl;
+    d.clock = options.clock ? options.clock : BuiltInSynth::Clock(SteadyMicroseconds);
     d.soundFont = options.soundFont;
     d.settings = new_fluid_settings();
     if (d.settings) {
@@ -128,6 +177,16 @@ BuiltInSynth::~BuiltInSynth() = default;
 bool BuiltInSynth::CanPlay() const { return m_impl->loaded; }
 bool BuiltInSynth::HasAudio() const { return m_impl->audio != nullptr; }
 std::string BuiltInSynth::GetStatus() const { return m_impl->status; }
+
+bool BuiltInSynth::IsAudible() const {
+    std::lock_guard guard(m_impl->pullLock);
+    return m_impl->audible;
+}
+
+bool BuiltInSynth::WaitUntilAudible(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_impl->pullLock);
+    return m_impl->audibleChanged.wait_for(lock, timeout, [this] { return m_impl->audible; });
+}
 
 MMRESULT BuiltInSynth::ShortMessage(DWORD message) {
     fluid_synth_t* synth = m_impl->synth;
@@ -181,6 +240,7 @@ void BuiltInSynth::SetVolume(DWORD volume) {
 
 void BuiltInSynth::Render(float* left, float* right, int frames) {
     if (!m_impl->synth || frames <= 0) return;
+    m_impl->NotePull();
     fluid_synth_write_float(m_impl->synth, frames, left, 0, 1, right, 0, 1);
 }
 

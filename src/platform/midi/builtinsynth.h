@@ -4,7 +4,10 @@
 // machine without MIDI hardware or a sequencer still plays. Without an audio output it still
 // takes every message, and Render hands its sound to the caller (tests render it offline).
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +27,14 @@ namespace zt::midi {
 
 class BuiltInSynth {
 public:
+    // Microseconds of a steady clock.
+    using Clock = std::function<std::int64_t()>;
+
     struct Options {
         std::string soundFont;  // the file to load; empty when none was found
         bool audio = true;      // false: no audio output, only Render
         double sampleRate = 44100.0;
+        Clock clock = {};       // the steady clock when empty
     };
 
     explicit BuiltInSynth(const Options& options);
@@ -39,6 +46,13 @@ public:
     [[nodiscard]] bool CanPlay() const;
     // An audio output was started.
     [[nodiscard]] bool HasAudio() const;
+    // The sound is being heard: the output has pulled sound for a while. A sound server may
+    // take a new output's first stretch of sound and then hold it back for a second or two
+    // while it starts; messages sent meanwhile would all sound at once when it lets go, so a
+    // player waits for this before it times its first message.
+    [[nodiscard]] bool IsAudible() const;
+    // Waits until IsAudible, at most the time given; whether it became audible.
+    bool WaitUntilAudible(std::chrono::milliseconds timeout);
     // One sentence for the user on what the synthesizer plays through, or why it cannot play.
     [[nodiscard]] std::string GetStatus() const;
 
@@ -50,7 +64,8 @@ public:
     void Reset();
     // The low word is the volume, 0 silent to 0xFFFF full.
     void SetVolume(DWORD volume);
-    // Renders the next frames (stereo, one float per channel and frame) into the buffers.
+    // Renders the next frames (stereo, one float per channel and frame) into the buffers, as
+    // an audio output pulls them.
     void Render(float* left, float* right, int frames);
 
 private:

@@ -5,15 +5,18 @@
 #include "platform/midi/midi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <boost/log/trivial.hpp>
 
 #include "platform/midi/builtinsynth.h"
 #include "platform/midi/inputdevice_p.h"
@@ -37,6 +40,8 @@ struct HMIDIIN__ : zt::midi::InputDevice {
 namespace {
 
 constexpr int kMapperVoices = 256;
+// How long opening the mapper waits for the sound server to let the synthesizer be heard.
+constexpr std::chrono::milliseconds kAudibleWait{3000};
 
 bool IsMapper(UINT_PTR id) { return id == MIDI_MAPPER || id == static_cast<UINT_PTR>(-1); }
 
@@ -234,6 +239,13 @@ std::size_t ShortMessageLength(DWORD message) {
 
 void SetSoundFontPath(const std::string& path) { Synth().SetSoundFont(path); }
 
+void StartBuiltInSynth() {
+    if (!BuiltInSynthAvailable()) return;
+    SynthHolder& holder = Synth();
+    // Made after the holder, so joined before the holder goes at the end of the program.
+    static std::jthread starter([&holder] { holder.Get(); });
+}
+
 bool BuiltInSynthAvailable() {
     std::error_code error;
     return std::filesystem::is_regular_file(Synth().SoundFont(), error);
@@ -302,6 +314,9 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD_PTR, DWORD_PTR, DWOR
             OutputDebugStringA(device->synth->GetStatus().c_str());
             return MIDIERR_NOMAP;
         }
+        // What is sent before the sound server lets the sound through would all sound at once.
+        if (device->synth->HasAudio() && !device->synth->WaitUntilAudible(kAudibleWait))
+            OutputDebugStringA("the built-in synthesizer's output is not heard yet");
     } else {
         PortAddress port;
         if (const MMRESULT found = FindPort(deviceId, true, port); found != MMSYSERR_NOERROR) return found;
@@ -462,5 +477,5 @@ MMRESULT midiInReset(HMIDIIN handle) {
 }
 
 void OutputDebugStringA(const char* text) {
-    if (text) std::clog << text << std::endl;
+    if (text) BOOST_LOG_TRIVIAL(debug) << text;
 }

@@ -147,18 +147,22 @@ MMRESULT midiInStop(HMIDIIN handle);
 // Stops input and hands every queued buffer back, marked done.
 MMRESULT midiInReset(HMIDIIN handle);
 
-// Writes a line for a debugger to the diagnostic stream.
+// Writes a line for a debugger to the program's log, at debug severity.
 void OutputDebugStringA(const char* text);
 
 namespace zt::midi {
 
-// The name the MIDI mapper reports; device lists compare entries with it, in lower case.
-constexpr const char* kMapperName = "Microsoft MIDI Mapper";
+// The name the MIDI mapper (the built-in synthesizer) reports. Device lists tell it by its id,
+// never by this text.
+constexpr const char* kMapperName = "Zentavo Synthesizer";
 
 // The SoundFont file the built-in synthesizer loads (the setting "Play.SoundFont"); empty
 // takes the system's General MIDI SoundFont. A change takes effect at the next open of the
 // mapper once no open mapper device is left.
 void SetSoundFontPath(const std::string& path);
+// Starts the built-in synthesizer on a thread of its own, so that its SoundFont is loaded and
+// its sound heard by the time the user first plays; opening the mapper meanwhile waits for it.
+void StartBuiltInSynth();
 // Whether the built-in synthesizer can sound: a SoundFont is named or installed. Cheap: the
 // synthesizer is not started for it.
 [[nodiscard]] bool BuiltInSynthAvailable();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,25 @@ TEST_F(BuiltInSynthOffline, NoteSoundsUntilReleasedThenFallsSilent) {
     ASSERT_EQ(synth->ShortMessage(PackShortMessage(0x80, 60, 0)), MMSYSERR_NOERROR);
     synth.Render(3.0);  // the release and the reverberation die away
     EXPECT_LT(Rms(synth.Render(0.2)), kSilent) << "silent after the release tail";
+}
+
+// A new output's first stretch of sound may be held back by the sound server: it counts as
+// heard only once sound has been pulled for a while, and waiting for that ends when it is.
+TEST_F(BuiltInSynthOffline, TheSoundCountsAsHeardOnlyOnceItHasBeenPulledForAWhile) {
+    std::int64_t now = 0;  // microseconds
+    BuiltInSynth synth(BuiltInSynth::Options{InstalledSoundFont(), false, kRate, [&] { return now; }});
+    std::vector<float> left(512), right(512);
+    EXPECT_FALSE(synth.IsAudible()) << "nothing pulled yet";
+    EXPECT_FALSE(synth.WaitUntilAudible(std::chrono::milliseconds(20)));
+    // The output's first pulls come at once (it fills its buffer), then it stalls for 2 s.
+    for (int i = 0; i < 8; ++i) synth.Render(left.data(), right.data(), 512);
+    now += 50'000;
+    synth.Render(left.data(), right.data(), 512);
+    EXPECT_FALSE(synth.IsAudible()) << "the first stretch may still be held back";
+    now += 2'000'000;
+    synth.Render(left.data(), right.data(), 512);
+    EXPECT_TRUE(synth.IsAudible());
+    EXPECT_TRUE(synth.WaitUntilAudible(std::chrono::milliseconds(0)));
 }
 
 TEST_F(BuiltInSynthOffline, NoteOnWithVelocityZeroEndsTheNote) {

@@ -170,7 +170,7 @@ TEST(MidiMapper, DescribesItselfOnAnyMachine) {
     MIDIOUTCAPSA caps;
     ASSERT_EQ(midiOutGetDevCapsA(MIDI_MAPPER, &caps, sizeof caps), MMSYSERR_NOERROR);
     EXPECT_EQ(caps.wTechnology, MOD_SWSYNTH);
-    EXPECT_STREQ(caps.szPname, "Microsoft MIDI Mapper");
+    EXPECT_STREQ(caps.szPname, "Zentavo Synthesizer");
     EXPECT_EQ(caps.wChannelMask, 0xFFFF);
     EXPECT_EQ(caps.dwSupport & (MIDICAPS_VOLUME | MIDICAPS_CACHE), MIDICAPS_VOLUME);
     MIDIOUTCAPSA wide;
