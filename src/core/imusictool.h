@@ -47,6 +47,9 @@ public:
     // The user cursor is on the screen.
     virtual bool IsActive() const = 0;
     virtual void EraseUserCursor(owl::TDC& dc) = 0;
+    // The mouse went from the page to another window: the user cursor goes and stays away
+    // until the mouse is over the page again.
+    virtual void OnMouseLeave(owl::TDC& dc) = 0;
     // The user cursor at a page point, snapped to a tick and a stave step.
     virtual void ShowUserCursor(owl::TDC& dc, int x, int y) = 0;
     // Makes the saved copy of the screen fit the object at the zoom now in force.

@@ -61,7 +61,7 @@ void PageWindow::EvMouseLeave() {
     if (!tool || !tool->IsActive()) return;
     owl::TClientDC dc(*this);
     SetWorld(dc);
-    tool->EraseUserCursor(dc);
+    tool->OnMouseLeave(dc);
 }
 
 void PageWindow::EvLButtonDown(UINT modKeys, const owl::TPoint& point) {

@@ -72,6 +72,7 @@ public:
     owl::HCURSOR GetCursor() const override { return m_cursor; }
     bool IsActive() const override { return m_active; }
     void EraseUserCursor(owl::TDC& dc) override;
+    void OnMouseLeave(owl::TDC& dc) override { EraseUserCursor(dc); }
     void ShowUserCursor(owl::TDC& dc, int x, int y) override;
     void RefreshUserCursor() override;
     std::shared_ptr<MusicObjectImpl> GetUserCursorObject() const override { return m_dragObject; }

@@ -27,6 +27,11 @@ public:
     bool OnRButtonDown(owl::TDC& dc, int x, int y, unsigned keys) override;
     // Moves the user cursor when the snapped point changes, sounding a note's new pitch.
     bool OnMouseMove(owl::TDC& dc, int x, int y, unsigned keys) override;
+    // A note value chosen in a palette afterwards shows no cursor where the mouse no longer is.
+    void OnMouseLeave(owl::TDC& dc) override {
+        MusicToolBase::OnMouseLeave(dc);
+        m_placed = false;
+    }
     bool IsDragging() const override { return false; }
     // Replaces the prototype, and the user cursor in place.
     void SetDragObject(std::shared_ptr<MusicObjectImpl> object) override;

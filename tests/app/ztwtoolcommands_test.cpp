@@ -187,8 +187,9 @@ TEST_F(FrameTools, TheNoteCursorLeavesNothingBehindWhenTheToolChangesOrTheMouseG
     auto* notes = dynamic_cast<NotePalette*>(frame->GetWorkWindow()->FindPalette("NotePalette"));
     ASSERT_NE(notes, nullptr);
     PageWindow& pageWindow = *frame->GetPageWindow();
-    enum Away { kOtherTool, kMenuBar, kOffTheWindow };
-    for (const Away away : {kOtherTool, kMenuBar, kOffTheWindow}) {
+    // The last: the mouse goes to the palette, where another note value is chosen.
+    enum Away { kOtherTool, kMenuBar, kOffTheWindow, kOtherValue };
+    for (const Away away : {kOtherTool, kMenuBar, kOffTheWindow, kOtherValue}) {
         SCOPED_TRACE(away);
         frame->EvCommand(cmd::kPointerTool, 0);
         owl::TDialogTester::Pump();
@@ -209,6 +210,10 @@ TEST_F(FrameTools, TheNoteCursorLeavesNothingBehindWhenTheToolChangesOrTheMouseG
             break;
         case kOffTheWindow:
             page.MouseLeaves();
+            break;
+        case kOtherValue:
+            page.MouseLeaves();
+            notes->EvCommand(2108, BN_CLICKED);
             break;
         }
         owl::TDialogTester::Pump();

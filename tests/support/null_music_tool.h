@@ -23,6 +23,7 @@ public:
     owl::HCURSOR GetCursor() const override { return nullptr; }
     bool IsActive() const override { return false; }
     void EraseUserCursor(owl::TDC&) override {}
+    void OnMouseLeave(owl::TDC&) override {}
     void ShowUserCursor(owl::TDC&, int, int) override {}
     void RefreshUserCursor() override {}
     std::shared_ptr<MusicObjectImpl> GetUserCursorObject() const override { return nullptr; }
