@@ -2,6 +2,10 @@
 // limits and selection, check box cycles, custom controls bound by window class.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bitmapresource.h"
 #include "platform/kit/checkbox.h"
@@ -344,6 +348,27 @@ TEST(CustomControls, BoundByWindowClassName) {
     TDialog wrong(nullptr, kDialog);
     Other other(&wrong, 9);
     EXPECT_THROW(wrong.Create(), std::logic_error);
+}
+
+TEST(ComboBoxList, ANarrowBoxOpensAListWideEnoughForItsLongestText) {
+    TWindow parent;
+    ASSERT_TRUE(parent.Create());
+    TComboBox combo(&parent, 1);
+    combo.SetStyle(CBS_DROPDOWN);
+    combo.SetPlacement(TRect(0, 0, 60, 120));
+    const std::string longest = "Demisemiquaver triplet";
+    for (const std::string& text : {std::string("Crotchet"), longest}) combo.AddString(text);
+    ASSERT_TRUE(combo.Create());
+    QComboBox* box = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* candidate = qobject_cast<QComboBox*>(widget)) box = candidate;
+    ASSERT_NE(box, nullptr);
+    box->showPopup();
+    const int needed = QFontMetrics(box->view()->font()).horizontalAdvance(QString::fromStdString(longest));
+    EXPECT_GT(box->view()->width(), needed);
+    EXPECT_LT(box->width(), needed) << "the closed box keeps its own width";
+    box->hidePopup();
+    parent.Destroy();
 }
 
 }  // namespace controls_test

@@ -1,8 +1,12 @@
 #include "platform/kit/combobox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "platform/kit/edit.h"
 #include "platform/kit/itemrows_p.h"
@@ -16,6 +20,24 @@ QComboBox* BoxOf(const TComboBox& combo) { return qobject_cast<QComboBox*>(combo
 
 // The id an editable combo box's edit field has.
 constexpr int kComboEditId = 1001;
+
+// A box narrower than its texts opens a list wide enough to read them whole.
+class ReadableListComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QAbstractItemView* list = view();
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        // Room for the item's margins, the frame and a scroll bar.
+        const int chrome = 4 * metrics.averageCharWidth() + 2 * list->frameWidth() +
+                           list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(std::max(width(), widest + chrome));
+        QComboBox::showPopup();
+    }
+};
 }  // namespace
 
 TComboBox::TComboBox(TWindow* parent, int id, int textLimit) : TControl(parent, id), m_textLimit(textLimit) {}
@@ -23,7 +45,7 @@ TComboBox::TComboBox(TWindow* parent, int id, int textLimit) : TControl(parent, 
 TComboBox::~TComboBox() = default;
 
 void TComboBox::MakeWidget() {
-    auto* box = new QComboBox(WidgetOf(GetParent()));
+    auto* box = new ReadableListComboBox(WidgetOf(GetParent()));
     GetImpl().widget = box;
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMaxVisibleItems(12);
