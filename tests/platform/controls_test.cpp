@@ -361,7 +361,8 @@ TEST(ComboBoxList, ANarrowBoxOpensAListWideEnoughForItsLongestText) {
     ASSERT_TRUE(combo.Create());
     QComboBox* box = nullptr;
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* candidate = qobject_cast<QComboBox*>(widget)) box = candidate;
+        if (auto* candidate = qobject_cast<QComboBox*>(widget); candidate && candidate->findText(QString::fromStdString(longest)) >= 0)
+            box = candidate;
     ASSERT_NE(box, nullptr);
     box->showPopup();
     const int needed = QFontMetrics(box->view()->font()).horizontalAdvance(QString::fromStdString(longest));
