@@ -106,7 +106,7 @@ Context::Context()
       m_durationNames(std::make_unique<DurationNameTable>(m_crotchetDuration, kDefaultLanguage)) {
     m_addStaveArgs->spaceAbove = 4;
     m_addStaveArgs->spaceBelow = 4;
-    m_undoManager = std::make_unique<UndoManager>(this);
+    m_undoManager = std::make_shared<UndoManager>(this);
     ResetPageSize();
     // A4 with 25 mm margins, in the page-setup dialog's hundredths of a millimetre.
     m_pageSize->SetPaperSizeRaw({21000, 29700});
@@ -115,7 +115,7 @@ Context::Context()
 
 void Context::ResetPageSize() { m_pageSize = MakePageSize(); }
 
-Context::Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings) : Context() {
+Context::Context(std::shared_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings) : Context() {
     m_notifier = std::move(notifier);
     m_config = std::move(settings);
     if (m_config) ReadSettings();
@@ -127,6 +127,8 @@ Context::~Context() {
     m_appSettings.reset();
     SaveSettings();
     m_song.reset();
+    // A song held elsewhere keeps the undo manager and the notifier alive, not this context.
+    static_cast<UndoManager&>(*m_undoManager).ForgetContext();
 }
 
 void Context::SaveSettingsNow() {

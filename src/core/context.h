@@ -52,7 +52,7 @@ public:
     Context();
     // Takes the notifier and the settings store; with a store, the context's own settings,
     // the preferences, the display settings and the colours are read from it.
-    Context(std::unique_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings);
+    Context(std::shared_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings);
     ~Context() override;
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -332,8 +332,9 @@ private:
     std::unique_ptr<DisplaySettings> m_displaySettings;
     std::unique_ptr<ResourceStrings> m_resourceStrings;
     std::unique_ptr<data::AddStaveArgs> m_addStaveArgs;
-    std::unique_ptr<IUndoManager> m_undoManager;
-    std::unique_ptr<INotifier> m_notifier;
+    // Shared with the songs made here, which may outlive the context.
+    std::shared_ptr<IUndoManager> m_undoManager;
+    std::shared_ptr<INotifier> m_notifier;
     std::shared_ptr<ToolProperties> m_toolProperties;
     CZTBaseWnd* m_mainWindow = nullptr;
     WindowHandle m_mainWindowHandle = nullptr;

@@ -19,7 +19,9 @@ class IPersistable;
 // Progress of a long operation; nothing connects to it yet.
 enum class ProgressType { Started, Advanced, Finished };
 
-class INotifier {
+// Shared by the context and by every song made with it, so that a song never outlives the hub
+// its objects announce through; a song takes its share from the hub itself.
+class INotifier : public std::enable_shared_from_this<INotifier> {
 public:
     using Connection = boost::signals2::connection;
     using TextHandler = std::function<void(const std::string&)>;

@@ -2,11 +2,14 @@
 // The undo state: recording on or off, the current operation number, a busy flag and the
 // number of operations made since the song was last saved, loaded or made.
 
+#include <memory>
+
 class IUndo;
 
 namespace zt {
 
-class IUndoManager {
+// Shared like the notifier: the context and every song made with it hold it.
+class IUndoManager : public std::enable_shared_from_this<IUndoManager> {
 public:
     virtual ~IUndoManager() = default;
 

@@ -53,6 +53,8 @@ public:
     // that makes nothing, lets trimming run silently.
     void SetProgressWindowMaker(zt::ProgressWindowMaker maker);
     const zt::ProgressWindowMaker& GetProgressWindowMaker() const { return m_makeProgressWindow; }
+    // The context is going while songs may still hold the store; its preferences then no longer apply.
+    void ForgetContext() { m_context = nullptr; }
 
 private:
     enum class Direction { Undo, Redo };

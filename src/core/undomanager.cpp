@@ -8,6 +8,8 @@ UndoManager::UndoManager(IContext* context) : m_undo(std::make_unique<Undo>(cont
 
 UndoManager::~UndoManager() = default;
 
+void UndoManager::ForgetContext() { m_undo->ForgetContext(); }
+
 void UndoManager::BeginGroup() { ++m_groupDepth; }
 
 int UndoManager::EndGroup() {

@@ -35,6 +35,8 @@ public:
 
     // The store with its own operations (records, progress window).
     Undo& GetStore();
+    // Called by the context that made the manager as it goes; songs may keep the manager longer.
+    void ForgetContext();
 
 private:
     int m_groupDepth = 0;

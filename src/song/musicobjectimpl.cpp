@@ -129,12 +129,20 @@ std::shared_ptr<ISong> MusicObjectImpl::LockSong(int line, LockSeverity severity
     return nullptr;
 }
 
+bool MusicObjectImpl::IsOrphaned() const {
+    // An expired reference still shares its song's control block; one never set shares none.
+    // Checked without a lock, so that announcing costs no atomic count.
+    static const std::weak_ptr<ISong> none;
+    return m_song.expired() && (m_song.owner_before(none) || none.owner_before(m_song));
+}
+
 void MusicObjectImpl::FireAction(int actionType) {
-    if (!m_notifier) return;
+    auto* notifier = GetNotifier();
+    if (!notifier) return;
     // A dying or stack-held object has no owner to announce.
     auto self = weak_from_this().lock();
     if (!self) return;
-    m_notifier->FireAction(static_cast<zt::ActionType>(actionType),
+    notifier->FireAction(static_cast<zt::ActionType>(actionType),
                            std::static_pointer_cast<const zt::IPersistable>(self));
 }
 
@@ -174,16 +182,17 @@ bool MusicObjectImpl::IsInUndoOperation(int operation) const { return m_undoOper
 bool MusicObjectImpl::IsAnnotation() const { return false; }
 
 void MusicObjectImpl::BuildUndoObject() {
-    if (!m_undoManager || !m_undoManager->IsEnabled()) return;
+    auto* manager = GetUndoManager();
+    if (!manager || !manager->IsEnabled()) return;
     if (GetId() == 0) return;
-    const int operation = m_undoManager->GetOperationNumber();
+    const int operation = manager->GetOperationNumber();
     if (IsInUndoOperation(operation)) return;
     auto self = weak_from_this().lock();
     if (!self) return;
     auto copy = CreateUndoCopy();
     if (!copy) return;
     copy->MarkDeselected();
-    m_undoManager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self), copy, "");
+    manager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self), copy, "");
     m_undoOperation = operation;
 }
 
@@ -304,8 +313,10 @@ void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     // A restored tick, tone or id must be filed under its key again, or the list's order and
     // its index by id break.
     const bool rekey = (snapshot.GetSortKey() != GetSortKey() || snapshot.GetId() != m_id) && IsInSongList();
+    // Taken once: the restore below may change the song the object answers to.
+    auto* manager = GetUndoManager();
     if (rekey) {
-        if (m_undoManager) m_undoManager->Enable(false);
+        if (manager) manager->Enable(false);
         RemoveFromSongList(0);
     }
     m_id = snapshot.GetId();
@@ -335,7 +346,7 @@ void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     }
     if (rekey) {
         AddToSongList(0);
-        if (m_undoManager) m_undoManager->Enable(true);
+        if (manager) manager->Enable(true);
     }
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
@@ -485,14 +496,14 @@ static void StoreRekeyed(MusicObjectImpl& object, zt::IUndoManager* manager, T& 
 void MusicObjectImpl::SetTick(int tick) {
     if (!IsEditAllowed() || m_tick == tick) return;
     BuildUndoObject();
-    StoreRekeyed(*this, m_undoManager, m_tick, static_cast<std::int32_t>(tick));
+    StoreRekeyed(*this, GetUndoManager(), m_tick, static_cast<std::int32_t>(tick));
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
 void MusicObjectImpl::SetTone(std::int16_t tone) {
     if (!IsEditAllowed() || m_tone == tone) return;
     BuildUndoObject();
-    StoreRekeyed(*this, m_undoManager, m_tone, tone);
+    StoreRekeyed(*this, GetUndoManager(), m_tone, tone);
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 

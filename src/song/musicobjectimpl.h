@@ -265,14 +265,18 @@ public:
     bool IsHandleShown() const { return m_handleShown != 0; }
     bool IsVisible() const { return m_flags.m_visible; }
     bool IsPrintable() const { return m_flags.m_printable; }
-    zt::INotifier* GetNotifier() const { return m_notifier; }
+    // The song's notifier and undo manager; none once the object's song is gone, as they may
+    // have gone with it.
+    zt::INotifier* GetNotifier() const { return IsOrphaned() ? nullptr : m_notifier; }
     // The song the object belongs to, or none when it is gone.
     std::shared_ptr<ISong> GetOwnerSong() const { return m_song.lock(); }
     // For readers of whole lists: the track reference as it is held, and a link, without a
     // lock or a count taken for each.
     const std::weak_ptr<Track>& GetTrackLink() const { return m_track; }
     const std::shared_ptr<zt::ITieable>& LinkAt(LinkIndex index) const { return m_links[index]; }
-    zt::IUndoManager* GetUndoManager() const { return m_undoManager; }
+    zt::IUndoManager* GetUndoManager() const { return IsOrphaned() ? nullptr : m_undoManager; }
+    // Whether the object was made for a song that no longer exists (one made for none never is).
+    bool IsOrphaned() const;
 
     // Links to ties, slurs, tuplets and the beam, and the operations that join notes.
     void SetTieLeft(const std::shared_ptr<zt::ITieable>& link) override;

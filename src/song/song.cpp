@@ -69,6 +69,8 @@ Song::Song(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* und
     : m_context(context),
       m_notifier(notifier),
       m_undoManager(undoManager),
+      m_notifierShare(notifier ? notifier->weak_from_this().lock() : nullptr),
+      m_undoManagerShare(undoManager ? undoManager->weak_from_this().lock() : nullptr),
       m_staveList(std::make_unique<StaveList>(context, notifier, undoManager)),
       m_trackList(std::make_unique<TrackList>(context, notifier, undoManager)),
       m_globalList(CreateGlobalList(context, notifier, undoManager)),

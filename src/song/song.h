@@ -122,6 +122,10 @@ protected:
     zt::IContext* m_context;
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
+    // Shares of the notifier and the undo manager when they are shared-owned (as the context
+    // owns them): they outlast the song and every list it owns, whenever the context goes.
+    std::shared_ptr<zt::INotifier> m_notifierShare;
+    std::shared_ptr<zt::IUndoManager> m_undoManagerShare;
     std::unique_ptr<StaveList> m_staveList;
     std::unique_ptr<TrackList> m_trackList;
     std::unique_ptr<GlobalList> m_globalList;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/iselectlist.h"
+#include "core/notifier.h"
 #include "core/undo.h"
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
@@ -356,6 +357,49 @@ TEST_F(SongTest, TheDumpHeaderNamesTheTracksAndTheContextsDivision) {
     std::ostringstream out;
     world.song->DumpHeader(out);
     EXPECT_EQ(out.str(), "MThd\tFormat\t1\t# of Tracks\t2\tDivision\t240\n");
+}
+
+// The song holds its notifier and undo manager: the context may go before the song, and the
+// song before a note held alone, and nothing reaches a service that is gone.
+TEST(SongServices, TheContextMayGoBeforeTheSongAndTheSongBeforeANoteHeldAlone) {
+    InstallNotationClasses();
+    auto config = ConfigFromText("");
+    auto context = std::make_unique<Context>(std::make_unique<Notifier>(), config);
+    auto* notifier = context->GetNotifier();
+    auto* manager = context->GetUndoManager();
+    std::shared_ptr<Song> song = MakeSong(context.get(), notifier, manager, config.get(), 240);
+    context->SetSong(song);
+    int notices = 0;
+    const boost::signals2::scoped_connection counting =
+        notifier->ConnectAction([&notices](ActionType, std::shared_ptr<const IPersistable>) { ++notices; });
+    const auto selected = [&](int tick) {
+        TestObject::Fields fields;
+        fields.tick = tick;
+        auto object = MakeTestObject(song, notifier, manager, fields);
+        object->AddToSongList(0);
+        object->Select();
+        return object;
+    };
+    auto listed = selected(100);
+    auto alone = selected(200);
+
+    context.reset();
+    song->StartNewOperation("Move");
+    const int beforeMove = notices;
+    listed->SetTick(150);
+    EXPECT_GT(notices, beforeMove) << "the song's edits still announce";
+    song->Undo();
+    EXPECT_EQ(listed->GetTick(), 100);
+
+    // The song goes with both objects selected; then one is changed and dropped on its own.
+    song.reset();
+    listed.reset();
+    const int afterSong = notices;
+    alone->SetTick(250);
+    alone->MarkDeselected();
+    EXPECT_EQ(alone->GetTick(), 250);
+    EXPECT_EQ(notices, afterSong);
+    alone.reset();
 }
 
 }  // namespace
