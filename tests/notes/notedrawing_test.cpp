@@ -528,7 +528,7 @@ TEST_F(ConnectorDrawing, ATupletShowsItsCountUpToNineInTheGap) {
     auto canvas = Canvas();
     canvas.Draw(*tuplet, {.kind = Kind::Triplet, .position = at, .rect = main->GetRect()});
     ASSERT_EQ(page.Named("bracket").size(), 1u);
-    const auto& bracket = page.Named("bracket")[0].values;
+    const auto bracket = page.Named("bracket")[0].values;
     EXPECT_EQ(bracket[4], at.x - 2 * s / 3);
     EXPECT_EQ(bracket[5], tuplet->GetCurveHeight()) << "hooks of the curve's height";
     EXPECT_EQ(bracket[6], 1);
