@@ -10,6 +10,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/isong.h"
+#include "core/sharedtexts.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "platform/gdi/clientdc.h"
@@ -202,7 +203,7 @@ void CZTBaseWnd::CePlay(owl::TCommandEnabler& enabler) {
         return;
     }
     enabler.Enable(true);
-    enabler.SetText(m_playWindow->IsPlaying() ? "&Stop\tCtrl+L" : "&Play\tCtrl+L");
+    enabler.SetText(m_playWindow->IsPlaying() ? StopMenuText : PlayMenuText);
 }
 
 void CZTBaseWnd::CePause(owl::TCommandEnabler& enabler) {
@@ -211,8 +212,7 @@ void CZTBaseWnd::CePause(owl::TCommandEnabler& enabler) {
         return;
     }
     enabler.Enable(true);
-    // The texts are the menu's own, whatever the accelerator.
-    enabler.SetText(m_playWindow->IsPaused() ? "&Resume\tCtrl+R" : "&Pause\tCtrl+L");
+    enabler.SetText(m_playWindow->IsPaused() ? ResumeMenuText : PauseMenuText);
 }
 
 void CZTBaseWnd::CeRecord(owl::TCommandEnabler& enabler) {

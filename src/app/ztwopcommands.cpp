@@ -1,6 +1,7 @@
 // The operations of the Tools menu on the selection (Edit Selected Notes, Quantise, Transpose,
 // Shift, Replicate, Compress/Expand, Translate Patches), the MIDI filter command, the debug
 // dumps, the reload of the configuration, and the enablers of Undo and Redo.
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -55,6 +56,18 @@ constexpr int kKeySignatureType = 1;
 // The debug dumps are written into the current folder under these fixed names.
 constexpr char kTrackDumpName[] = "ztw.dag";
 constexpr char kContextDumpName[] = "ztw.dmp";
+
+// Shift counts beats of the time signature in force where the first selected object lands
+// after the bar move, so that one beat in 4/4 is a crotchet and in 6/8 a quaver.
+int ShiftBeatsToTicks(const ISong& song, int bars, int beats) {
+    const auto* globals = song.GetGlobalList();
+    if (beats == 0 || !globals) return 0;
+    const int crotchet = song.GetCrotchetDuration();
+    const int first = song.GetFirstSelectedTime();
+    const int from = first == std::numeric_limits<int>::max() ? 0 : std::max(0, first);
+    const int landingBar = std::max(0, globals->TimeToBar(from, crotchet) + bars);
+    return beats * globals->GetBeatLengthAt(globals->BarToTime(landingBar, crotchet), crotchet);
+}
 
 bool AllowDoubleDots(const zt::Context& context) {
     const auto* display = context.GetDisplaySettings();
@@ -131,7 +144,8 @@ void CZTBaseWnd::CmTranspose() {
         TransposeRequest request;
         request.amount = args.octaves * 12 + args.semitones;
         request.preferSharps = args.accidentals == 0 ? 1 : 0;
-        song->TransposeSelection(request, args.transposeKeySignatures, args.diatonic == 0);
+        const bool chromatic = args.diatonic != 0;
+        song->TransposeSelection(request, args.transposeKeySignatures, chromatic);
     }
     RedrawPage();
 }
@@ -145,7 +159,7 @@ void CZTBaseWnd::CmShift() {
         owl::TWaitCursor wait;
         zt::dlg::EditModeScope mode(*m_context, kEditModeOperation);
         // Opens the operation "Shift" only when there is something to move.
-        song->ShiftSelection(args.bars, args.beats);
+        song->ShiftSelection(args.bars, ShiftBeatsToTicks(*song, args.bars, args.beats));
     }
     RedrawPage();
 }

@@ -99,6 +99,10 @@ std::string FactorText(double factor) {
     return std::string(buffer.data(), result.ptr);
 }
 
+// The radio index of the patch numbering group: "0 based", then "1 based".
+constexpr int kZeroBasedPatches = 0;
+constexpr int kOneBasedPatches = 1;
+
 // The context keeps the last confirmed record as seven numbers; the switches share one.
 constexpr int kPrefsSwitches = 3;
 constexpr bool PreferencesArgs::*kPrefsSwitchFields[] = {
@@ -180,7 +184,7 @@ void CZTBaseWnd::CmUserPreferences() {
             args.units = static_cast<int>(i);
             break;
         }
-    args.patches = settings.oneBasedPatches ? 0 : 1;
+    args.patches = settings.oneBasedPatches ? kOneBasedPatches : kZeroBasedPatches;
     args.audibleNoteDrag = context.GetPlayNoteWhenDragging();
     args.snapToDivisions = context.GetSnap() != 0;
     args.showObjectHandles = context.GetShowHandles();
@@ -207,7 +211,7 @@ void CZTBaseWnd::CmUserPreferences() {
         context.unitsName = kPrefsUnits[args.units].name;
     }
     config->SetString("Preferences.Units", FactorText(context.GetUnitsFactor()));
-    settings.oneBasedPatches = args.patches != 1;
+    settings.oneBasedPatches = args.patches == kOneBasedPatches;
     context.SetDisableWarnings(!args.showWarnings);
     config->SetBool("Preferences.DisableWarnings", !args.showWarnings);
     if (!args.showWarnings) {

@@ -168,8 +168,10 @@ void Context::ReadSettings() {
     m_fontTemplate = MakeTextFont(s);
     m_currentFont = m_fontTemplate;
     m_staveTitleFont = std::make_unique<Font>(m_fontTemplate);
-    MakeGuitarTabFont(s, m_fontTemplate);
+    // Texts and lyrics made without a font of their own copy the template: the tab font is
+    // built beside it, never in it.
     m_guitarTabFont = m_fontTemplate;
+    MakeGuitarTabFont(s, m_guitarTabFont);
 
     LoadColors();
     m_dragOnlySelectedNotes = s.GetBool("Modes.DragOnlySelectedNotes", true);

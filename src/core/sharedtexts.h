@@ -4,8 +4,9 @@
 // Menu texts of the play and pause commands, which change while a song plays.
 inline constexpr char PlayMenuText[] = "&Play\tCtrl+L";
 inline constexpr char StopMenuText[] = "&Stop\tCtrl+L";
-inline constexpr char PauseMenuText[] = "&Pause\tCtrl+L";
-inline constexpr char ResumeMenuText[] = "&Resume\tCtrl+R";
+// Ctrl+U pauses and resumes; Ctrl+R records.
+inline constexpr char PauseMenuText[] = "&Pause\tCtrl+U";
+inline constexpr char ResumeMenuText[] = "&Resume\tCtrl+U";
 
 // The patch and channel choices that mean the track's own (stored as 0xFFFF and 255).
 inline constexpr char UsePatchFromLayerText[] = "[Use Patch from Layer]";

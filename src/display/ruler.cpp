@@ -31,17 +31,14 @@ void Ruler::ClipAfterBar(int tick) {
 
 void Ruler::StretchTo(int target) {
     if (m_marks.empty()) return;
-    // The clef, key and time signs at the line's start keep their places beside the clef drawn
-    // at the stave's start: only what follows them spreads out. Stretching them too left a
-    // short last line's key signature floating far from its clef.
-    auto anchor = m_marks.begin();
-    while (std::next(anchor) != m_marks.end() && std::next(anchor)->tick == m_marks.front().tick) ++anchor;
-    const int first = anchor->x;
+    // The first mark stays; every other mark, the signs at the line's start included, moves
+    // away from it in proportion, so that the last one lands on the target.
+    const int first = m_marks.front().x;
     const int last = m_marks.back().x;
     if (first == last) return;
     const float factor = static_cast<float>(target - first) / static_cast<float>(last - first);
-    for (auto mark = anchor; mark != m_marks.end(); ++mark) {
-        mark->x = first + static_cast<int>(static_cast<double>(mark->x - first) * static_cast<double>(factor));
+    for (auto& mark : m_marks) {
+        mark.x = first + static_cast<int>(static_cast<double>(mark.x - first) * static_cast<double>(factor));
     }
 }
 

@@ -267,7 +267,8 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
             }
         }
     }
-    // Beams, ties, slurs and tuplets: each knows itself whether the page holds its notes.
+    // Beams, ties, slurs and tuplets: each knows itself whether the page holds its notes; those
+    // of a track not shown in this output go with its notes.
     const auto* lines = context.GetPageLayout();
     const auto current = lines ? lines->GetCurrentRuler() : nullptr;
     const auto* staves = song->GetStaveList();
@@ -280,6 +281,8 @@ zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first,
             if (!object) continue;
             const auto stave = object->GetStave();
             if (stave && (!staves->IsShown(*stave) || !current->ContainsStave(*stave))) continue;
+            const auto track = object->GetTrack();
+            if (track && !track->IsShownInOutput()) continue;
             append(*object);
         }
     }

@@ -32,8 +32,9 @@ constexpr DisplayNumberField kDisplayNumberFields[] = {
     {ids::kDisplayMinimumRegionSpan, &Args::minimumRegionSpan, &DisplaySettings::MinimumRegionSpan, 0, 960},
 };
 
-// Bar numbers are taken as typed; the range only keeps out what is not a number.
-constexpr int kAnyBarNumber = 99999;
+// Numbers are taken as typed and the command limits them to their ranges when it stores
+// them; the validator's range only keeps out what is not a number.
+constexpr int kAnyNumber = 99999;
 
 struct DisplayTip {
     int id;
@@ -56,8 +57,12 @@ constexpr DisplayTip kDisplayTips[] = {
     {ids::kDisplayCancelKeySignatures, "Display cancellation key signatures before new key signatures"},
 };
 
-void AttachRange(owl::TDialog& dialog, int id, int low, int high) {
-    if (auto* edit = dialog.GetControl<owl::TEdit>(id)) edit->SetValidator(std::make_shared<RangeValidator>(low, high));
+void AttachWholeNumber(owl::TDialog& dialog, int id) {
+    auto* edit = dialog.GetControl<owl::TEdit>(id);
+    if (!edit) return;
+    auto validator = std::make_shared<RangeValidator>(-kAnyNumber, kAnyNumber);
+    validator->SetErrorString("value must be a whole number");
+    edit->SetValidator(std::move(validator));
 }
 
 }  // namespace
@@ -74,11 +79,8 @@ std::span<const DisplayNumberField> DisplayPreferencesDlg::NumberFields() { retu
 
 void DisplayPreferencesDlg::SetupWindow() {
     TTransferDialog::SetupWindow();
-    for (const DisplayNumberField& f : kDisplayNumberFields) AttachRange(*this, f.id, f.low, f.high);
-    AttachRange(*this, kStartBarNumberId, -kAnyBarNumber, kAnyBarNumber);
-    AttachRange(*this, kNumberFromBarId, -kAnyBarNumber, kAnyBarNumber);
-    AttachRange(*this, kIntervalId, 2, 999);
-    AttachRange(*this, kEventNumberId, 1, 127);
+    for (const DisplayNumberField& f : kDisplayNumberFields) AttachWholeNumber(*this, f.id);
+    for (int id : {kStartBarNumberId, kNumberFromBarId, kIntervalId, kEventNumberId}) AttachWholeNumber(*this, id);
     m_tooltip = std::make_unique<owl::TTooltip>(this, true);
     m_tooltip->Activate(true);
     if (owl::TControl* matrix = GetControl(kTabMatrixId))

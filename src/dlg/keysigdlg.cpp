@@ -31,7 +31,8 @@ void KeySigDlg::DoTransferData(const owl::TTransferInfo& info, KeySigArgs& args)
 
 bool EditKeySig(IContext& context, const std::shared_ptr<KeySig>& keySig) {
     const auto song = context.GetSong();
-    if (!keySig || !song || IsSongPlaying(context)) return false;
+    // No playing guard here: the page's double click has its own (KeySig::Activate).
+    if (!keySig || !song) return false;
     KeySigArgs args{KeyNames(keySig->GetKeyNumber()), StaveNames(*song, keySig->GetStave()),
                     keySig->GetPlayStartOffset()};
     if (KeySigDlg(context.GetMainWindowHandle(), args).Execute() != IDOK) return false;

@@ -1,10 +1,13 @@
 #include "dlg/layoutdlg.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -13,6 +16,8 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/transferhelpers.h"
+#include "dlg/validatorerror.h"
+#include "platform/kit/combobox.h"
 #include "platform/kit/static.h"
 #include "platform/kit/windefs.h"
 
@@ -39,6 +44,17 @@ bool ReadLayoutWholeNumber(const std::string& text, int& number) {
     if (error != std::errc() || end != last || first == last) return false;
     number = value;
     return true;
+}
+
+// The division factor as the C library reads a number (leading blanks skipped, reading stops
+// at the first character that is no part of it); nothing when no finite number is there.
+std::optional<double> ReadLayoutDivisionFactor(const std::string& text) {
+    const char* first = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double factor = std::strtod(first, &end);
+    if (end == first || errno == ERANGE || !std::isfinite(factor)) return std::nullopt;
+    return factor;
 }
 
 std::string LayoutDivisionFactorText(double factor) {
@@ -72,6 +88,9 @@ LayoutArgs MakeLayoutArgs(const Context& context) {
 }
 
 void ApplyLayoutArgs(Context& context, const LayoutArgs& args) {
+    // A factor that does not read leaves every value as it was.
+    const auto factor = ReadLayoutDivisionFactor(args.divisionFactors.GetSelString());
+    if (!factor) return;
     context.SetStaveSize(args.widthPercent);
     context.SetUseTriplets(args.triplets);
     context.SetDivisionsMatchNote(args.matchNote);
@@ -81,7 +100,7 @@ void ApplyLayoutArgs(Context& context, const LayoutArgs& args) {
     // The list the page draws from; the context holds one only where no page window does.
     DisplayList* list = page != nullptr ? page->GetDisplayList() : context.GetDisplayList();
     if (list != nullptr) list->SetNeedsRebuild(true);
-    context.SetDivisionFactor(std::strtod(args.divisionFactors.GetSelString().c_str(), nullptr));
+    context.SetDivisionFactor(*factor);
     if (page != nullptr) page->BuildMusicFonts();
     if (const auto tool = context.GetMusicTool()) tool->RefreshUserCursor();
     if (page != nullptr) page->Invalidate(false);
@@ -119,6 +138,26 @@ void LayoutDlg::SetupWindow() {
     WidthEditLeft();
     DivisionsChanged();
     ShowStaveSize();
+}
+
+bool LayoutDlg::CanClose() {
+    if (!TTransferDialog::CanClose()) return false;
+    // Enter closes without the edits losing the focus: they are brought into range here too.
+    StaveSizeEditLeft();
+    WidthEditLeft();
+    int number = 0;
+    const auto refuse = [this](int id, const char* text) {
+        ShowValidatorError(this, text);
+        if (owl::TControl* control = GetControl(id)) control->SetFocus();
+        return false;
+    };
+    if (!ReadLayoutWholeNumber(m_staveSize.GetText(), number))
+        return refuse(kStaveSizeId, "The stave size must be a whole number.");
+    if (!ReadLayoutWholeNumber(m_width.GetText(), number)) return refuse(kWidthId, "The width must be a whole number.");
+    const auto* factor = GetControl<owl::TComboBox>(kDivisionFactorId);
+    if (factor && !ReadLayoutDivisionFactor(factor->HasEdit() ? factor->GetText() : factor->GetSelString()))
+        return refuse(kDivisionFactorId, "The division factor must be a number.");
+    return true;
 }
 
 void LayoutDlg::DoTransferData(const owl::TTransferInfo& info, LayoutArgs& args) {

@@ -36,7 +36,7 @@ struct LayoutArgs {
 
 // The record filled from the context, with the division factors 0.25 to 4 listed.
 [[nodiscard]] LayoutArgs MakeLayoutArgs(const Context& context);
-// Writes the record back to the context and has the page laid out and drawn again at the new
+// Writes the record back to the context (nothing when its division factor does not read) and has the page laid out and drawn again at the new
 // scales, with the music fonts and the tool's cursor made for the new stave size.
 void ApplyLayoutArgs(Context& context, const LayoutArgs& args);
 
@@ -61,6 +61,8 @@ public:
     LayoutDlg(owl::TWindow* parent, LayoutArgs& args);
 
     void SetupWindow() override;
+    // Refuses OK, with a message, while a field does not read as a number.
+    bool CanClose() override;
 
 protected:
     void DoTransferData(const owl::TTransferInfo& info, LayoutArgs& args) override;

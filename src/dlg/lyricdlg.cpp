@@ -100,10 +100,12 @@ bool EditLyric(IContext& context, const std::shared_ptr<Lyric>& lyric) {
         Announce(context, lyric);
         return true;
     }
-    // The whole line: placing, alignment and font, never the texts.
+    // The whole line takes the placing, alignment and font; only the edited lyric takes the
+    // typed text, the others keep their words.
     for (const auto& each : LyricsOfLine(*song, lyric->GetStave(), lyric->GetTone())) {
         each->SetStave(stave);
         each->SetTrack(track);
+        if (each == lyric) each->SetText(args.text);
         each->SetTone(tone);
         each->SetAlignment(alignment);
         each->SetHorizontalOffset(args.xOffset * units);

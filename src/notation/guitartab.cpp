@@ -187,9 +187,7 @@ void GuitarTab::DrawTitle(owl::TDC& dc, int x, int y, const zt::GuitarTabDefinit
     owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
     owl::TBkModeGuard background(dc, TRANSPARENT);
     owl::TTextAlignGuard align(dc, TA_BASELINE | TA_CENTER);
-    // The guitar tab font sets its characters on the baseline: one row up keeps the title
-    // clear of the string marks drawn on the anchor's line.
-    dc.TextOut({x, y - Spacing() / 3}, definition.GetGlyphText());
+    dc.TextOut({x, y}, definition.GetGlyphText());
 }
 
 void GuitarTab::DrawDiagram(owl::TDC& dc, int x, int y, const zt::GuitarTabDefinition& definition) const {

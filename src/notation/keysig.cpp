@@ -160,6 +160,8 @@ void KeySig::RestoreUndoData(const zt::IUndoable& snapshot) {
     SetTick(other->GetTick());
     m_key.key = other->m_key.key;
     m_key.companion = other->m_key.companion;
+    // The edit dialog changes the play start offset too.
+    m_playStartOffset = other->m_playStartOffset;
     if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
 }
 

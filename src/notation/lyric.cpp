@@ -16,6 +16,15 @@ int DisplayPitchY(int referenceY, int tone, int spacing) {
 }
 }  // namespace zt::text
 
+namespace {
+
+// The log knows each operation's song-lock record by a fixed line, whatever this file holds.
+constexpr int kDrawDragImageLockLine = 178;
+constexpr int kDropAtLockLine = 232;
+constexpr int kIncorporateLockLine = 257;
+
+}  // namespace
+
 Lyric::Lyric(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
              zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
              int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment)
@@ -35,13 +44,13 @@ void Lyric::Activate(int, int, int) {
 void Lyric::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                    int) {
     if (IsSongPlaying()) return;
-    if (!LockSongAt(__LINE__)) return;
+    if (!LockSongAt(kDropAtLockLine)) return;
     DropOnStave(tick, DisplayPitchAt(tick, stave, to.y), stave);
 }
 
 void Lyric::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
                           bool) {
-    if (!LockSongAt(__LINE__)) return;
+    if (!LockSongAt(kDrawDragImageLockLine)) return;
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
@@ -52,7 +61,7 @@ void Lyric::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
 void Lyric::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                         int displayPitch) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(__LINE__);
+    const auto song = LockSongAt(kIncorporateLockLine);
     if (!song) return;
     auto lyric = CreateLyric(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, displayPitch,
                              m_horizontalOffset, GetText(), GetFont(), GetAlignment());
@@ -94,8 +103,11 @@ int Lyric::GetY() const {
 }
 
 std::vector<zt::DisplayPlacement> Lyric::Placements() const {
+    // Without a line holding the tick on a shown stave there is nothing to offset from.
+    const int lineX = GetX();
+    if (lineX < 0) return {};
     const int y = GetY();
-    const int x = GetX() + m_horizontalOffset;
+    const int x = lineX + m_horizontalOffset;
     if (x < 0 && y < 0) return {};
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }

@@ -16,6 +16,7 @@ public:
     static constexpr int Kind = 290;
     static constexpr int ObjectType = 12;
     static constexpr int DisplayKind = 50;
+    static constexpr zt::SongLockLines kSongLockLines{214, 387, 398, 409};
 
     Lyric(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
           zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,

@@ -42,6 +42,16 @@ void LogSongLockFailure(const std::string& sourceFile, int line);
 // The source file of a class: the class name in lower case with ".cpp".
 std::string NotationSourceFile(const std::string& className);
 
+// The lines by which the log knows the song-lock records of the shared list and move
+// operations of a class. A class may fix them (Derived::kSongLockLines) so that its records
+// keep their lines whatever this header holds; 0 takes the line of the shared code.
+struct SongLockLines {
+    int moveTo = 0;
+    int isInSongList = 0;
+    int addToSongList = 0;
+    int removeFromSongList = 0;
+};
+
 // Kinds of the page line's marks that notation objects look up.
 enum NotationMarkKind : int { InterpolatedMark = 1, TimeSigMark = 11, KeySigMark = 12, BarMark = 13 };
 
@@ -61,16 +71,16 @@ public:
     }
 
     bool IsInSongList() const override {
-        const auto song = LockSongAt(__LINE__);
+        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::isInSongList, __LINE__));
         NoteList* list = song ? OwnList(*song) : nullptr;
         return list && list->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
     }
     void AddToSongList(int mode) override {
-        const auto song = LockSongAt(__LINE__);
+        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::addToSongList, __LINE__));
         if (NoteList* list = song ? OwnList(*song) : nullptr) list->Add(GetSelf(), mode);
     }
     void RemoveFromSongList(int mode) override {
-        const auto song = LockSongAt(__LINE__);
+        const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::removeFromSongList, __LINE__));
         if (NoteList* list = song ? OwnList(*song) : nullptr) list->Detach(GetSelf(), mode);
     }
 
@@ -87,7 +97,8 @@ public:
 
     // A drag opens the class's move operation; everything up to the drop belongs to it.
     void MoveTo(const owl::TPoint&, int) override {
-        if (const auto song = LockSongAt(__LINE__)) song->StartNewOperation(OperationName(zt::NotationOperation::Move));
+        const int line = SongLockLine(&zt::SongLockLines::moveTo, __LINE__);
+        if (const auto song = LockSongAt(line)) song->StartNewOperation(OperationName(zt::NotationOperation::Move));
     }
     void EditPart(int x, int y, int partKind) override { this->Activate(x, y, partKind); }
     void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
@@ -114,6 +125,15 @@ protected:
         field = static_cast<T>(stored);
         FireAction(2);
         return true;
+    }
+    // The line of a shared operation's song-lock record: the class's own when it fixes one.
+    static constexpr int SongLockLine(int zt::SongLockLines::*operation, int shared) {
+        if constexpr (requires { Derived::kSongLockLines; }) {
+            const int fixed = Derived::kSongLockLines.*operation;
+            return fixed != 0 ? fixed : shared;
+        } else {
+            return shared;
+        }
     }
     // The song for one operation; when it is gone, the class's log record and empty.
     std::shared_ptr<ISong> LockSongAt(int line) const {

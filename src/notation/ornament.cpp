@@ -27,6 +27,12 @@ std::string PointText(const owl::TPoint& point) {
     return text.str();
 }
 
+
+// The log knows each operation's song-lock record by a fixed line, whatever this file holds.
+constexpr int kDrawDragImageLockLine = 214;
+constexpr int kDropAtLockLine = 277;
+constexpr int kIncorporateLockLine = 300;
+
 }  // namespace
 
 Ornament::Ornament(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
@@ -64,7 +70,7 @@ void Ornament::Activate(int, int, int) {
 
 void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                       int) {
-    if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
+    if (IsSongPlaying() || !LockSongAt(kDropAtLockLine)) return;
     const int pitch = DisplayPitchAt(tick, stave, to.y);
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
     DropOnStave(tick, pitch, stave);
@@ -72,7 +78,7 @@ void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shar
 
 void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
                              const std::shared_ptr<Stave>& stave, bool) {
-    if (!LockSongAt(__LINE__)) return;
+    if (!LockSongAt(kDrawDragImageLockLine)) return;
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
@@ -99,7 +105,7 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
 void Ornament::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                            int displayPitch) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(__LINE__);
+    const auto song = LockSongAt(kIncorporateLockLine);
     if (!song) return;
     const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
     auto ornament = CreateOrnament(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_glyph,
@@ -121,7 +127,9 @@ owl::TRect Ornament::GetBoundingRect() const {
         const char glyph = static_cast<char>(m_glyph);
         w = dc.GetTextExtent(std::string(1, glyph)).cx;
     }
-    return {-half, -(2 * half + 4 * s), w + half, s};
+    // A rest is centred on its staff position: the short ones reach up to three spacings below.
+    const int below = IsRestGlyph(m_glyph) ? 4 * s : s;
+    return {-half, -(2 * half + 4 * s), w + half, below};
 }
 
 void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {

@@ -16,6 +16,7 @@ public:
     static constexpr int Kind = 304;
     static constexpr int ObjectType = 14;
     static constexpr int DisplayKind = 11;
+    static constexpr zt::SongLockLines kSongLockLines{262, 411, 422, 433};
 
     Ornament(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
              zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,

@@ -27,6 +27,7 @@ public:
     static constexpr int Kind = 336;
     static constexpr int ObjectType = 11;
     static constexpr int DisplayKind = 51;
+    static constexpr zt::SongLockLines kSongLockLines{.moveTo = 219};
     // Expanded texts are cut to this many characters.
     static constexpr std::size_t kMaxShown = 256;
 

@@ -67,7 +67,17 @@ std::shared_ptr<zt::IUndoable> Triplet::CreateUndoCopy() const { return std::mak
 
 void Triplet::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     TieImpl::RestoreBaseUndoData(snapshot);
-    if (const auto* other = dynamic_cast<const Triplet*>(&snapshot)) m_count = other->m_count;
+    if (const auto* other = dynamic_cast<const Triplet*>(&snapshot)) {
+        m_count = other->m_count;
+        m_span = other->m_span;
+    }
+}
+
+void Triplet::SetSpan(int span) {
+    if (!IsEditAllowed() || m_span == span) return;
+    BuildUndoObject();
+    m_span = span;
+    FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
 void Triplet::SetCount(int count) {

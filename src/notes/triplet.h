@@ -39,7 +39,7 @@ public:
     owl::TPoint GetStartPoint(bool allowDoubleDots) const override;
     owl::TPoint GetEndPoint(bool allowDoubleDots) const override;
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
-    // The count comes back with an undo; the explicit span does not.
+    // The count and the explicit span come back with an undo.
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
     int GetCount() const { return m_count; }
@@ -47,8 +47,8 @@ public:
     void SetCount(int count);
     // Absent while the span follows from the notes.
     std::optional<int> GetSpan() const { return m_span; }
-    // Neither recorded for undo nor announced.
-    void SetSpan(int span) { m_span = span; }
+    // Undoable, unclamped; from then on the span no longer follows from the notes.
+    void SetSpan(int span);
 
     // The notes from the first to the last counted by the first one's length; 0 unless both
     // are notation objects.

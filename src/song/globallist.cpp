@@ -243,7 +243,8 @@ EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {
     const auto mark = FindFirstAfter(tick, zt::EndOfSongKind);
     const auto* fields = dynamic_cast<const zt::IEndOfSong*>(mark.get());
     if (!fields) return {};
-    return {true, fields->IsJustifySystem(), fields->IsEndOfPart() || fields->IsEndOfSong(), mark->GetTick()};
+    // "End of Song" alone ends the song's layout (GetEndOfSongTime) but breaks no line of its own.
+    return {true, fields->IsJustifySystem(), fields->IsEndOfPart() || fields->IsIgnore(), mark->GetTick()};
 }
 
 int GlobalList::GetEndOfSongTime() const {

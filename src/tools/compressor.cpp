@@ -62,8 +62,9 @@ bool Compressor::Compress() {
                 anchorTick = note->GetTick();
             } else {
                 if (pitch != 1.0 && m_adjustPitch) {
-                    const double distance = heard > *anchorPitch ? heard - *anchorPitch + 0.5 : heard - *anchorPitch - 0.5;
-                    const int moved = *anchorPitch + static_cast<int>(distance * pitch);
+                    // The interval itself is scaled (200 % of a whole tone is a major third);
+                    // a fraction of a semitone rounds to the nearest, halves away from the anchor.
+                    const int moved = *anchorPitch + static_cast<int>(std::lround((heard - *anchorPitch) * pitch));
                     note->SetToneAndSharpOrFlat(KeySpelling::PitchToTone(key, moved));
                 }
                 if (beat != 1.0 && m_adjustStartBeat) note->MoveToTick(ScaledTick(note->GetTick(), *anchorTick, beat));

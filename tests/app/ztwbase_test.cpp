@@ -567,7 +567,6 @@ TEST_F(Playback, CtrlLStartsAndStopsAndWhilePlayingOpeningAndEditingAreGreyed) {
     keys.PressKey('L', MK_CONTROL);
     ASSERT_TRUE(Window().IsPlaying());
     EXPECT_EQ(MenuText(zt::cmd::kPlay), "&Stop\tCtrl+L");
-    EXPECT_EQ(MenuText(zt::cmd::kPause), "&Pause\tCtrl+L");
     EXPECT_FALSE(Enabled(zt::cmd::kRecord));
     for (int id : {zt::cmd::kFileNew, zt::cmd::kFileOpen, zt::cmd::kEditCut, zt::cmd::kEditPaste,
                    zt::cmd::kPlayCurrentTrack})
@@ -579,6 +578,23 @@ TEST_F(Playback, CtrlLStartsAndStopsAndWhilePlayingOpeningAndEditingAreGreyed) {
     EXPECT_EQ(MenuText(zt::cmd::kPlay), "&Play\tCtrl+L");
     EXPECT_TRUE(Enabled(zt::cmd::kFileNew));
     EXPECT_TRUE(Enabled(zt::cmd::kRecord));
+}
+
+// The Pause item names the key that pauses and resumes.
+TEST_F(Playback, CtrlUPausesAndResumesAndThePauseItemNamesIt) {
+    OpenExample();
+    owl::TWindowTester keys(*frame);
+    keys.PressKey('L', MK_CONTROL);
+    ASSERT_TRUE(Window().IsPlaying());
+    EXPECT_EQ(MenuText(zt::cmd::kPause), "&Pause\tCtrl+U");
+    keys.PressKey('U', MK_CONTROL);
+    EXPECT_TRUE(Window().IsPaused());
+    EXPECT_EQ(MenuText(zt::cmd::kPause), "&Resume\tCtrl+U");
+    keys.PressKey('U', MK_CONTROL);
+    EXPECT_FALSE(Window().IsPaused());
+    EXPECT_EQ(MenuText(zt::cmd::kPause), "&Pause\tCtrl+U");
+    keys.PressKey('L', MK_CONTROL);
+    EXPECT_FALSE(Window().IsPlaying());
 }
 
 TEST_F(Playback, AutoRepeatPlaysAgainAtTheEndButALateEndOfAnEarlierPassIsIgnored) {

@@ -27,6 +27,7 @@
 #include "dlg/warningdlg.h"
 #include "notation/keysig.h"
 #include "notation/notationclasses.h"
+#include "notation/timesig.h"
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/kit/commandenabler.h"
@@ -106,37 +107,51 @@ protected:
     std::shared_ptr<Stave> stave;
 };
 
-TEST_F(OperationCommands, ShiftMovesByBarsThenByTicksAndNothingOpensNoOperation) {
+TEST_F(OperationCommands, ShiftMovesByBarsAndBeatsOfTheTimeSignatureInForce) {
     auto note = SelectedNote(240);
-    const int crotchet = Song()->GetCrotchetDuration();
-    const int barLength = Song()->GetGlobalList()->BarToTime(1, crotchet) - Song()->GetGlobalList()->BarToTime(0, crotchet);
-    int shown = 0;
-    const auto shift = [&](const char* bars, const char* beats) {
-        return AnswerDialogs(shown, {[=](owl::TDialog&, owl::TDialogTester& t) {
-                                 t.Type(dlg::ShiftDlg::kBarsId, bars);
-                                 t.Type(dlg::ShiftDlg::kBeatsId, beats);
-                                 t.Press(IDOK);
-                             }},
-                             dlg::ShiftDlg::kResourceId);
+    ASSERT_EQ(Song()->GetCrotchetDuration(), 240);
+    // 4/4 up to bar 4, then 6/8: a beat is a crotchet and then a quaver.
+    ASSERT_EQ(Song()->GetGlobalList()->BarToTime(1, 240), 960);
+    CreateTimeSig(&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager(), 3840, 6, 8, false)->AddToSongList(0);
+    struct Case {
+        const char* bars;
+        const char* beats;
+        int tick;
+    } const steps[] = {
+        {"1", "0", 1200},  // the same place in the next bar
+        {"0", "1", 1440},  // one crotchet
+        {"1", "2", 2880},  // a bar and two crotchets
+        {"1", "1", 3960},  // into the 6/8 bar: its start plus one quaver
     };
-    {
-        auto person = shift("1", "0");
+    int shown = 0;
+    for (const auto& step : steps) {
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        t.Type(dlg::ShiftDlg::kBarsId, step.bars);
+                                        t.Type(dlg::ShiftDlg::kBeatsId, step.beats);
+                                        t.Press(IDOK);
+                                    }},
+                                    dlg::ShiftDlg::kResourceId);
         Run(cmd::kShift);
+        EXPECT_EQ(note->GetTick(), step.tick) << step.bars << " bars " << step.beats << " beats";
     }
-    EXPECT_EQ(note->GetTick(), 240 + barLength);
-    {
-        auto person = shift("0", "120");
-        Run(cmd::kShift);
-    }
-    EXPECT_EQ(note->GetTick(), 360 + barLength);
+    EXPECT_EQ(shown, 4);
     EXPECT_EQ(Undo().GetUndoDescription(), "Shift");
+}
+
+TEST_F(OperationCommands, ShiftByNothingOpensNoOperation) {
+    auto note = SelectedNote(240);
     const int records = Undo().GetUndoCount();
-    {
-        auto person = shift("0", "0");
-        Run(cmd::kShift);
-    }
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                    t.Type(dlg::ShiftDlg::kBarsId, "0");
+                                    t.Type(dlg::ShiftDlg::kBeatsId, "0");
+                                    t.Press(IDOK);
+                                }},
+                                dlg::ShiftDlg::kResourceId);
+    Run(cmd::kShift);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(note->GetTick(), 240);
     EXPECT_EQ(Undo().GetUndoCount(), records);
-    EXPECT_EQ(shown, 3);
 }
 
 TEST_F(OperationCommands, CompressExpandAlwaysOpensWithItsDefaults) {
@@ -167,6 +182,23 @@ TEST_F(OperationCommands, CompressExpandAlwaysOpensWithItsDefaults) {
     }
     EXPECT_EQ(second->GetTick(), 240);
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(OperationCommands, CompressExpandScalesTheIntervalFromTheFirstSelectedNote) {
+    auto first = SelectedNote(0, 35);
+    auto second = SelectedNote(240, 36);
+    ASSERT_EQ(second->GetPitch(), 62);
+    int shown = 0;
+    auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                    t.Type(dlg::CompressDlg::kPitchPercentId, "200");
+                                    t.Press(IDOK);
+                                }},
+                                dlg::CompressDlg::kResourceId);
+    Run(cmd::kCompressExpand);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(first->GetPitch(), 60);
+    EXPECT_EQ(second->GetPitch(), 64) << "a whole tone at 200 % is a major third";
+    EXPECT_EQ(second->GetTick(), 240);
 }
 
 TEST_F(OperationCommands, QuantiseThatLeavesEverythingAloneChangesNothing) {
@@ -217,7 +249,8 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
                                             }});
         Run(cmd::kTranspose);
     }
-    EXPECT_EQ(note->GetPitch(), 62);
+    // "Diatonic" is the default: two stave steps from C is E.
+    EXPECT_EQ(note->GetPitch(), 64);
     EXPECT_EQ(Undo().GetUndoDescription(), "Transpose");
     EXPECT_FALSE(Ctx().GetAppSettings()->warnBeforeTransposing);
     seen.clear();
@@ -227,6 +260,38 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
         Run(cmd::kTranspose);
     }
     EXPECT_EQ(seen, std::vector<int>{dlg::TransposeDlg::kResourceId});
+}
+
+TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSteps) {
+    Ctx().GetAppSettings()->warnBeforeTransposing = false;
+    struct Case {
+        bool chromatic;
+        const char* octaves;
+        const char* semitones;
+        int pitch;
+    } const cases[] = {
+        {true, "0", "7", 67},   // C up a fifth is G
+        {false, "0", "7", 72},  // seven stave steps: the C an octave up
+        {true, "1", "-1", 71},  // twelve less one semitone: B
+        {false, "0", "-2", 57}, // two stave steps down: A
+    };
+    for (const auto& c : cases) {
+        Song()->GetSelectList()->Clear();
+        auto note = SelectedNote(0);
+        int shown = 0;
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        t.Type(dlg::TransposeDlg::kOctavesId, c.octaves);
+                                        t.Type(dlg::TransposeDlg::kSemitonesId, c.semitones);
+                                        t.Click(c.chromatic ? dlg::TransposeDlg::kChromaticId
+                                                            : dlg::TransposeDlg::kDiatonicId);
+                                        t.Press(IDOK);
+                                    }},
+                                    dlg::TransposeDlg::kResourceId);
+        Run(cmd::kTranspose);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(note->GetPitch(), c.pitch) << (c.chromatic ? "chromatic " : "diatonic ") << c.octaves << " "
+                                             << c.semitones;
+    }
 }
 
 TEST_F(OperationCommands, TransposeWithAKeySignatureSelectedNeverWarns) {

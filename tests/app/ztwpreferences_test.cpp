@@ -140,6 +140,42 @@ TEST_F(Preferences, DisplayLimitsStoredValuesThatAreOutOfRange) {
     EXPECT_EQ(Shown().CurveAccuracy, 0);
 }
 
+// Typed numbers out of range are not refused: OK stores them limited to their ranges.
+TEST_F(Preferences, DisplayOkLimitsTypedNumbersToTheirRanges) {
+    struct Case {
+        int id;
+        const char* typed;
+        std::function<int()> stored;
+        int want;
+    };
+    const Case cases[] = {
+        {Display::kBarLineThicknessId, "30", [&] { return Shown().BarLineThickness; }, 20},
+        {Display::kBarLineThicknessId, "-3", [&] { return Shown().BarLineThickness; }, 0},
+        {zt::ids::kDisplayMinimumRegionSpan, "5000", [&] { return Shown().MinimumRegionSpan; }, 960},
+        {Display::kEventNumberId, "0", [&] { return Shown().MidiEvents; }, 1},
+        {Display::kEventNumberId, "200", [&] { return Shown().MidiEvents; }, 127},
+        {Display::kIntervalId, "1", [&] { return Layout().barNumberInterval; }, 2},
+        {Display::kIntervalId, "5000", [&] { return Layout().barNumberInterval; }, 999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.typed);
+        bool ended = false;
+        Answer(zt::cmd::kDisplayPreferences, [&](owl::TDialogTester& t) {
+            if (c.id == Display::kEventNumberId) {
+                if (!Checked(t, Display::kMidiEventsId)) t.Click(Display::kMidiEventsId);
+                t.Click(Display::kSingleEventId);
+            }
+            if (c.id == Display::kIntervalId) t.Click(Display::kEveryId);
+            t.Type(c.id, c.typed);
+            t.Press(IDOK);
+            ended = t.Dialog().IsEnded();
+        });
+        EXPECT_TRUE(ended) << "refused";
+        EXPECT_EQ(c.stored(), c.want);
+    }
+    EXPECT_EQ(Config().GetInt("Display.MidiEvents", -9), 127);
+}
+
 TEST_F(Preferences, DisplayCancelChangesNothing) {
     ASSERT_TRUE(Song());
     const BarNumberType type = Layout().barNumberType;
@@ -158,13 +194,23 @@ TEST_F(Preferences, DisplayCancelChangesNothing) {
     EXPECT_FALSE(List().NeedsRebuild());
 }
 
-TEST_F(Preferences, UserPatchesChoiceSetsOneBasedPatches) {
-    for (const auto& [button, oneBased] : {std::pair{User::kZeroBasedId, true}, std::pair{User::kZeroBasedId + 1, false}}) {
+TEST_F(Preferences, UserPatchesChoiceSetsThePatchNumbering) {
+    struct Case {
+        int button;
+        bool oneBased;
+    } const cases[] = {{User::kZeroBasedId, false}, {User::kZeroBasedId + 1, true}, {User::kZeroBasedId, false}};
+    for (const auto& c : cases) {
         Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
-            t.Click(button);
+            t.Click(c.button);
             t.Press(IDOK);
         });
-        EXPECT_EQ(Context().GetAppSettings()->oneBasedPatches, oneBased);
+        EXPECT_EQ(Context().GetAppSettings()->oneBasedPatches, c.oneBased) << c.button;
+        // The dialog opens again on the numbering in force.
+        Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
+            EXPECT_TRUE(Checked(t, c.button));
+            EXPECT_FALSE(Checked(t, c.oneBased ? User::kZeroBasedId : User::kZeroBasedId + 1));
+            t.Press(IDCANCEL);
+        });
     }
 }
 
@@ -272,7 +318,7 @@ TEST_F(Preferences, UserCancelChangesNothing) {
     Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
         t.Click(User::kMillimetresId + 2);
         t.Click(User::kAmericanId);
-        t.Click(oneBased ? User::kZeroBasedId + 1 : User::kZeroBasedId);
+        t.Click(oneBased ? User::kZeroBasedId : User::kZeroBasedId + 1);
         t.Type(User::kRecentFilesId, "1");
         t.Press(IDCANCEL);
     });

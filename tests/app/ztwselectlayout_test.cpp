@@ -137,6 +137,51 @@ TEST_F(SelectLayoutCommands, LayoutOkSetsTheScalesAndGridAndDrawsThePageAgain) {
     EXPECT_TRUE(Redrawn());
 }
 
+// A field that does not read as a number keeps the dialog open with a message; the context
+// keeps every value until the text is mended.
+TEST_F(SelectLayoutCommands, LayoutRefusesOkWhileAFieldIsNoNumber) {
+    struct Case {
+        int id;
+        const char* typed;
+        const char* message;
+    } const cases[] = {
+        {Layout::kDivisionFactorId, "fast", "The division factor must be a number."},
+        {Layout::kDivisionFactorId, "", "The division factor must be a number."},
+        {Layout::kDivisionFactorId, "1e999", "The division factor must be a number."},
+        {Layout::kWidthId, "99999999999", "The width must be a whole number."},
+        {Layout::kStaveSizeId, "+", "The stave size must be a whole number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Context().SetWidth(100);
+        Context().SetStaveSize(100);
+        Context().SetDivisionFactor(1.0);
+        Context().SetUseTriplets(false);
+        const int ticks = Context().GetTicksPerDivision();
+        const std::size_t before = boxes.Count();
+        bool refused = false;
+        Run(cmd::kLayout, Layout::kResourceId, [&](owl::TDialog& d, owl::TDialogTester& t) {
+            t.Type(Layout::kStaveSizeId, "4");
+            t.Type(Layout::kWidthId, "150");
+            t.Click(Layout::kTripletsId);
+            t.Dialog().GetControl<owl::TScrollBar>(Layout::kDivisionsBarId)->UserScroll(SB_THUMBPOSITION, 4);
+            t.Type(c.id, c.typed);
+            t.Press(IDOK);
+            refused = !d.IsEnded();
+            t.Press(IDCANCEL);
+        });
+        EXPECT_TRUE(refused);
+        ASSERT_EQ(boxes.Count(), before + 1);
+        EXPECT_EQ(boxes.Shown().back().text, c.message);
+        EXPECT_EQ(Context().GetWidth(), 100);
+        EXPECT_EQ(Context().GetStaveSize(), 100);
+        EXPECT_FALSE(Context().GetUseTriplets());
+        EXPECT_EQ(Context().GetTicksPerDivision(), ticks);
+        EXPECT_DOUBLE_EQ(Context().GetDivisionFactor(), 1.0);
+        EXPECT_FALSE(Redrawn());
+    }
+}
+
 TEST_F(SelectLayoutCommands, LayoutCancelChangesNothing) {
     const int width = Context().GetWidth();
     const int percent = Context().GetStaveSize();

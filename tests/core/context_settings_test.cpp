@@ -104,7 +104,7 @@ TEST(ContextSettings, NotePlayerDeviceFollowsAllMidiOutput) {
     EXPECT_EQ(own->GetNotePlayerDevice(), 5u);
 }
 
-TEST(ContextSettings, FontsStartFromTheTemplateAndTheGuitarTabFontIsBuiltInIt) {
+TEST(ContextSettings, FontsStartFromTheTemplateAndTheGuitarTabFontLeavesItAlone) {
     auto context = ContextOver("Defaults { FontHeight -14\nFontName Arial\nGuitarTabFontHeight -9 }");
     const LOGFONTA current = context->GetCurrentFont();
     EXPECT_EQ(current.lfHeight, -14);
@@ -114,7 +114,10 @@ TEST(ContextSettings, FontsStartFromTheTemplateAndTheGuitarTabFontIsBuiltInIt) {
     EXPECT_EQ(tabs.lfHeight, -9);
     EXPECT_EQ(tabs.lfCharSet, SYMBOL_CHARSET);
     EXPECT_STREQ(tabs.lfFaceName, "ZTW Guitar Tabs");
-    EXPECT_STREQ(context->GetFontTemplate().lfFaceName, "ZTW Guitar Tabs");
+    const LOGFONTA template_ = context->GetFontTemplate();
+    EXPECT_EQ(template_.lfHeight, -14) << "texts and lyrics without a font of their own are in the text font";
+    EXPECT_STREQ(template_.lfFaceName, "Arial");
+    EXPECT_EQ(template_.lfCharSet, ANSI_CHARSET);
 }
 
 TEST(ContextSettings, AnOverlongFaceNameIsCutAndEnded) {

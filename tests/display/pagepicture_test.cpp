@@ -15,15 +15,21 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
+#include "display/stavelayout.h"
 #include "notation/clef.h"
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
 #include "notation/notationclasses.h"
 #include "notation/timesig.h"
+#include "notes/connectorclasses.h"
+#include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
 #include "song/displayobjecttype.h"
 #include "song/keysiglist.h"
+#include "song/notelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 #include "support/canvas.h"
 #include "support/layout_world.h"
 
@@ -127,6 +133,67 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
     window->UpdateWindow();
     owl::TDialogTester::Pump();
     Save("page_of_lines_detail.png");
+}
+
+// A hidden track takes its connectors off the page, and a track not printed takes them off paper:
+// no tie, slur, tuplet bracket or beam is left hanging without its notes.
+TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
+    InstallConnectorClasses();
+    auto stave = AddStave("Flute", 0);
+    auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Flute", 0, 0, "Flute", 0, 0, 100, 0,
+                           TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(track);
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int i = 0; i < 6; ++i) {
+        auto note = CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), track, stave, i * 120, 39,
+                               120, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                               nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
+        world.song->GetNoteList()->Attach(note);
+        notes.push_back(note);
+    }
+    ASSERT_EQ(notes[0]->TieTo(notes[1]), 0);
+    ASSERT_EQ(notes[2]->SlurTo(notes[3]), 0);
+    ASSERT_EQ(notes[3]->TupletTo(notes[5], 3), 0);
+    ASSERT_EQ(notes[4]->BeamTo(notes[5], false), 0);
+    world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 4 * 960));
+    world.context.SetPageCount(1);
+    ShowWithClient(840, 1188);
+
+    const auto connectors = [&](int target) {
+        world.context.SetDrawTarget(target);
+        world.context.GetPageLayout()->SelectRulerAtTick(0);
+        std::map<int, int> kinds;
+        for (const auto& shown : GetPageDisplayObjects(world.context, [](const std::string&) {
+                 return geom::Size(500, 100);
+             })) {
+            const int kind = shown->GetKind();
+            if (kind == Kind::Tie || kind == Kind::Triplet || kind == Kind::Beam || kind == Kind::Note) {
+                ++kinds[kind];
+            }
+        }
+        world.context.SetDrawTarget(kScreen);
+        return kinds;
+    };
+    // A slur draws as a tie does.
+    const std::map<int, int> all{{Kind::Note, 6}, {Kind::Tie, 2}, {Kind::Triplet, 1}, {Kind::Beam, 1}};
+    ASSERT_EQ(connectors(kScreen), all);
+    ASSERT_EQ(connectors(kPrinter), all);
+
+    track->SetPrintable(false);
+    EXPECT_EQ(connectors(kScreen), all) << "a track not printed stays on the screen";
+    EXPECT_TRUE(connectors(kPrinter).empty());
+
+    track->SetPrintable(true);
+    track->SetHidden(true);
+    EXPECT_TRUE(connectors(kScreen).empty());
+    window->GetDisplayList()->SetNeedsRebuild(true);
+    window->Invalidate(true);
+    window->UpdateWindow();
+    owl::TDialogTester::Pump();
+    const auto kinds = Kinds();
+    for (int kind : {Kind::Tie, Kind::Triplet, Kind::Beam, Kind::Note, Kind::NoteStem}) {
+        EXPECT_EQ(kinds.count(kind), 0u) << "kind " << kind << " drawn for a hidden track";
+    }
 }
 
 // Titles above the first staves of Flute, Violin, Cello, each stave with that room above and below

@@ -137,6 +137,14 @@ TEST_F(PageView, RebuildingTheLineOfAnObjectMovesTheFollowingLines) {
     for (const auto& [start, count] : StavesPerLine()) EXPECT_EQ(count, 2) << "line at " << start;
     EXPECT_EQ(world.context.GetBarLayoutTable()->GetPageRange(1).endTick, Lines().back()->GetEndTick());
 
+    // Rebuilding answers where the line now ends, and the next line starts there. The rebuilt
+    // staves start at the first tick's right-most mark (the stretched first division), so the
+    // line holds fewer bars until the next full layout.
+    const int end = window->RebuildLineOfObject(first);
+    EXPECT_EQ(end, first->GetEndTick());
+    EXPECT_EQ(Lines().at(1)->GetStartTick(), end);
+    EXPECT_EQ(world.context.GetBarLayoutTable()->GetPageRange(1).endTick, Lines().back()->GetEndTick());
+
     EXPECT_EQ(window->RebuildLineOfObject(std::shared_ptr<Ruler>()), 0);
     EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
 }

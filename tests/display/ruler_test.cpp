@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "display/divisionspacing.h"
 #include "notation/clef.h"
 #include "support/layout_world.h"
@@ -78,16 +80,16 @@ TEST_F(RulerTest, ClippingAndStretching) {
     EXPECT_EQ(line->GetMarks()[1].x, 500);
     EXPECT_NEAR(line->GetMarks().back().x, 900, 1);
 
-    // The signs at the line's start stay beside the clef; what follows them spreads out.
+    // Only the first mark stays: a key signature at the line's first tick moves with the
+    // stretch like every other mark (factor (900 - 100) / (500 - 100) = 2).
     auto signed_ = ThreeMarks(&world.context);
     signed_->AddMark({200, 0, MarkType::KeySig});
     signed_->StretchTo(900);
-    const auto& marks = signed_->GetMarks();
-    ASSERT_EQ(marks.size(), 4u);
-    EXPECT_EQ(marks[0].x, 100);
-    EXPECT_EQ(marks[1].x, 200);
-    EXPECT_NEAR(marks[2].x, 200 + 100 * 700 / 300, 1);
-    EXPECT_NEAR(marks[3].x, 900, 1);
+    std::vector<int> xs;
+    for (const auto& mark : signed_->GetMarks()) xs.push_back(mark.x);
+    EXPECT_EQ(xs, (std::vector<int>{100, 300, 500, 900}));
+    EXPECT_EQ(signed_->TickToX(0, InterpolateMark), 300) << "the right-most mark at the first tick";
+    EXPECT_EQ(signed_->TickToX(120, InterpolateMark), 400);
 }
 
 TEST_F(RulerTest, PitchesMapToYOnTheStavesOfTheLine) {

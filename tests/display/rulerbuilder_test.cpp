@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/appsettings.h"
 #include "notation/endofsong.h"
+#include "notation/keysig.h"
 #include "notation/pad.h"
 #include "notation/timesig.h"
 #include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/song.h"
 #include "support/layout_world.h"
 
 using namespace zt::test;
@@ -25,7 +30,7 @@ std::vector<RulerMark> MarksOf(const Ruler& line, MarkType kind) {
 class LineTest : public ::testing::Test {
 protected:
     explicit LineTest(const std::string& settings = "Debug { ResizeRulers false }") : world(settings) {
-        world.AddStave("Piano");
+        piano = world.AddStave("Piano");
     }
     void AddTimeSig(int tick, int numerator, int denominator) {
         world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), tick,
@@ -46,6 +51,7 @@ protected:
     }
 
     LayoutWorld world;
+    std::shared_ptr<Stave> piano;
 };
 
 TEST_F(LineTest, FourFourLineWithoutStretching) {
@@ -141,6 +147,59 @@ TEST_F(StretchedLineTest, JustificationKeepsTheFirstMarkAndLandsTheLastOnTheStav
     AddTimeSig(0, 32, 4);
     const auto compressed = world.Line(0);
     EXPECT_NEAR(compressed->GetMarks().back().x, LayoutWorld::StaveEnd, 1) << "a long bar is squeezed in";
+}
+
+// Justifying keeps the first mark (the opening bar line) and moves every other mark away from
+// it by one factor, the key signature and the first division at the line's first tick too;
+// lookups of ticks and object positions follow the stretched marks.
+TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
+    const auto& stave = piano;
+    world.song->GetKeySigList()->Attach(
+        CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, 0, KeyRecord{2, 0, 0}));
+    world.context.GetAppSettings()->resizeRulers = false;
+    const auto plain = world.Line(0);
+    world.context.GetAppSettings()->resizeRulers = true;
+    const auto line = std::make_shared<Ruler>(&world.context, stave, stave);
+    world.builder.ConstructRuler(line, 0, LayoutWorld::StaveStart, LayoutWorld::StaveEnd);
+    world.Lines().AddRuler(line);
+
+    const int xs = LayoutWorld::StaveStart;
+    const auto& before = plain->GetMarks();
+    const auto& after = line->GetMarks();
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(MarksOf(*plain, MarkType::KeySig).size(), 1u);
+    const float factor = static_cast<float>(LayoutWorld::StaveEnd - xs) / static_cast<float>(before.back().x - xs);
+    ASSERT_GT(factor, 1.0f);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const int want = xs + static_cast<int>(static_cast<double>(before[i].x - xs) * static_cast<double>(factor));
+        EXPECT_EQ(after[i].x, want) << "mark " << i << " at tick " << after[i].tick;
+    }
+    EXPECT_EQ(after.front().x, xs);
+    EXPECT_GT(MarksOf(*line, MarkType::KeySig)[0].x, MarksOf(*plain, MarkType::KeySig)[0].x);
+
+    // A note at the line's first tick stands at the stretched first division.
+    const int firstDivision = MarksOf(*line, MarkType::Division)[0].x;
+    EXPECT_EQ(world.Lines().TickToX(0, InterpolateMark), firstDivision);
+    const auto at = world.Lines().GetObjectPosition(0, 35, *stave, true);
+    EXPECT_TRUE(at.valid);
+    EXPECT_EQ(at.x, firstDivision);
+    EXPECT_EQ(world.Lines().TickToX(120, InterpolateMark),
+              firstDivision + static_cast<int>(std::round((MarksOf(*line, MarkType::Division)[1].x - firstDivision) / 2.0)));
+}
+
+// "End of Song" ends the song's last line; whether that line is stretched is the setting's
+// choice, not the mark's "Justify System".
+TEST_F(StretchedLineTest, TheLastLineIsStretchedOnlyWhenJustifyLastSystemIsOn) {
+    auto mark = AddEndOfSong(1500);
+    mark->SetJustifySystem(true);
+    ASSERT_FALSE(world.song->GetGlobalList()->GetNextEndOfSong(0).endsLine);
+    const int unstretched = LayoutWorld::StaveStart + 800 + 4 * 390 + 195 + 1950;
+    for (const bool justify : {false, true}) {
+        world.context.GetAppSettings()->justifyLastSystem = justify;
+        const auto line = world.Line(0);
+        EXPECT_EQ(line->GetEndTick(), 1920);
+        EXPECT_EQ(line->GetMarks().back().x, justify ? LayoutWorld::StaveEnd : unstretched) << justify;
+    }
 }
 
 TEST_F(StretchedLineTest, AnEndOfPartBreaksTheLineAndItsJustifyFlagDecides) {

@@ -259,6 +259,7 @@ TEST_F(KeySigDialogTest, OkSetsKeyStaveAndOffsetAndKeepsTheMode) {
     world.model.song->Undo();
     EXPECT_EQ(keySig->GetKeyNumber(), 0);
     EXPECT_EQ(keySig->GetStave(), bass);
+    EXPECT_EQ(keySig->GetPlayStartOffset(), 15) << "undo takes back every field the dialog edits";
 }
 
 TEST_F(KeySigDialogTest, ATypedKeyThatIsNoKeyNameGivesCMajor) {
@@ -269,9 +270,23 @@ TEST_F(KeySigDialogTest, ATypedKeyThatIsNoKeyNameGivesCMajor) {
     }));
     EXPECT_TRUE(zt::dlg::EditKeySig(world.context, keySig));
     EXPECT_EQ(keySig->GetKeyNumber(), 0);
-    world.context.SetPlayBusy(true);
-    EXPECT_FALSE(zt::dlg::EditKeySig(world.context, keySig));
     EXPECT_EQ(shown, 1);
+}
+
+// The command itself opens while the song plays; only a double click on the page waits.
+TEST_F(KeySigDialogTest, TheCommandOpensWhileTheSongPlaysButADoubleClickDoesNot) {
+    auto keySig = Listed(MakeKeySig(bass, 4, 0));
+    owl::TDialogDriverScope driver(Person(KeySigDlg::kResourceId, [](owl::TDialogTester& t) {
+        t.Select(KeySigDlg::kKeyId, 2);  // D major
+        t.Press(IDOK);
+    }));
+    world.context.SetPlayBusy(true);
+    keySig->Activate(0, 0, 60);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(keySig->GetKeyNumber(), 4);
+    EXPECT_TRUE(zt::dlg::EditKeySig(world.context, keySig));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(keySig->GetKeyNumber(), 2);
 }
 
 }  // namespace

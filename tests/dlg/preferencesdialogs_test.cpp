@@ -104,24 +104,26 @@ TEST(DisplayPreferencesDialog, ChoicesEnableTheControlsThatBelongToThem) {
     dialog.Execute();
 }
 
-// A value out of its range, or no number at all, is refused with the range in a message; the
-// dialog stays open and the record keeps its values until the text is mended.
-TEST(DisplayPreferencesDialog, RefusesValuesOutOfRangeWithTheRangeInTheMessage) {
+// A number out of its range passes to the record as typed (the command limits it when it
+// stores it); a text that is no number is refused with a message, the dialog stays open and
+// the record keeps its values.
+TEST(DisplayPreferencesDialog, PassesNumbersOutOfRangeAndRefusesTextThatIsNoNumber) {
     struct Case {
         int id;
         bool needsEvery, needsSingle;
         const char* typed;
-        const char* message;
+        int DisplayPreferencesArgs::*field;
+        int read;  // 0 with refused
+        bool refused;
     };
     const Case cases[] = {
-        {Dlg::kBarLineThicknessId, false, false, "30", "value must be in range 0 to 20"},
-        {zt::ids::kDisplayStaveLineThickness, false, false, "11", "value must be in range 0 to 10"},
-        {Dlg::kMinimumRegionSpanId, false, false, "961", "value must be in range 0 to 960"},
-        {Dlg::kBarLineThicknessId, false, false, "21", "value must be in range 0 to 20"},
-        {Dlg::kIntervalId, true, false, "1", "value must be in range 2 to 999"},
-        {Dlg::kIntervalId, true, false, "5000", "value must be in range 2 to 999"},
-        {Dlg::kEventNumberId, false, true, "0", "value must be in range 1 to 127"},
-        {Dlg::kEventNumberId, false, true, "200", "value must be in range 1 to 127"},
+        {Dlg::kBarLineThicknessId, false, false, "30", &DisplayPreferencesArgs::barLineThickness, 30, false},
+        {Dlg::kBarLineThicknessId, false, false, "-3", &DisplayPreferencesArgs::barLineThickness, -3, false},
+        {Dlg::kMinimumRegionSpanId, false, false, "961", &DisplayPreferencesArgs::minimumRegionSpan, 961, false},
+        {Dlg::kIntervalId, true, false, "1", &DisplayPreferencesArgs::everyNBars, 1, false},
+        {Dlg::kEventNumberId, false, true, "200", &DisplayPreferencesArgs::singleMidiEvent, 200, false},
+        {Dlg::kBarLineThicknessId, false, false, "3-", &DisplayPreferencesArgs::barLineThickness, 0, true},
+        {Dlg::kEventNumberId, false, true, "", &DisplayPreferencesArgs::singleMidiEvent, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.typed);
@@ -136,16 +138,15 @@ TEST(DisplayPreferencesDialog, RefusesValuesOutOfRangeWithTheRangeInTheMessage) 
             TDialogTester t(d);
             t.Type(c.id, c.typed);
             t.Press(IDOK);
-            EXPECT_FALSE(d.IsEnded());
+            EXPECT_EQ(d.IsEnded(), !c.refused);
+            if (!c.refused) return;
             ASSERT_EQ(boxes.Count(), 1u);
-            EXPECT_EQ(boxes.Shown()[0].text, c.message);
+            EXPECT_EQ(boxes.Shown()[0].text, "value must be a whole number");
             t.Press(IDCANCEL);
         });
         DisplayPreferencesDlg dialog(nullptr, &args);
-        EXPECT_EQ(dialog.Execute(), IDCANCEL);
-        EXPECT_EQ(args.barLineThickness, before.barLineThickness);
-        EXPECT_EQ(args.everyNBars, before.everyNBars);
-        EXPECT_EQ(args.singleMidiEvent, before.singleMidiEvent);
+        EXPECT_EQ(dialog.Execute(), c.refused ? IDCANCEL : IDOK);
+        EXPECT_EQ(args.*c.field, c.refused ? before.*c.field : c.read);
     }
 }
 

@@ -225,6 +225,8 @@ TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
     auto last = world.Listed({.tick = 320, .duration = 160});
     auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
                                 first, last, 0, 15, 15, 20);
+    tuplet->AddToSongList(0);
+    world.Forget();
     zt::dlg::NotationEditor editor(world.context);
     People people;
     people.byTemplate[TupletDlg::kResourceId] = [](owl::TDialogTester& t) {
@@ -251,6 +253,10 @@ TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
     };
     EXPECT_FALSE(editor.EditObjectByType(tuplet).accepted) << "an empty span is refused";
     EXPECT_EQ(tuplet->GetSpan(), 4);
+
+    world.song->Undo();
+    EXPECT_EQ(tuplet->GetCount(), 3);
+    EXPECT_FALSE(tuplet->GetSpan().has_value()) << "the undone edit leaves no span behind";
 }
 
 TEST(TupletDialog, CancelLeavesTheTupletAndTheHistoryAlone) {

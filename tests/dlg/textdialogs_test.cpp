@@ -149,7 +149,7 @@ TEST_F(TextDialogsTest, TheLyricDialogRefusesNumbersOutOfRangeYPositionFirst) {
     EXPECT_EQ(world.Store().GetUndoCount(), 0);
 }
 
-TEST_F(TextDialogsTest, ApplyToEntireLineSetsPlacingButNoTextOnTheLyricsOfThatStep) {
+TEST_F(TextDialogsTest, ApplyToEntireLineSetsPlacingOnTheLyricsOfThatStepAndTheTypedTextOnTheEditedOne) {
     world.context.SetUnitsFactor(1.0);
     auto edited = MakeLyric(0, 30, 0, "one");
     auto sameLine = MakeLyric(480, 30, 0, "two");
@@ -168,10 +168,14 @@ TEST_F(TextDialogsTest, ApplyToEntireLineSetsPlacingButNoTextOnTheLyricsOfThatSt
         EXPECT_EQ(lyric->GetAlignment(), zt::text::AlignCentre);
         EXPECT_EQ(lyric->GetXOffset(), 1) << "the setter rounds 0.7";
     }
-    EXPECT_EQ(edited->GetText(), "one");
+    EXPECT_EQ(edited->GetText(), "changed");
     EXPECT_EQ(sameLine->GetText(), "two");
+    EXPECT_EQ(otherStep->GetText(), "three");
     EXPECT_EQ(otherStep->GetTone(), 31);
     EXPECT_EQ(otherStep->GetAlignment(), zt::text::AlignLeft);
+    world.model.song->Undo();
+    EXPECT_EQ(edited->GetText(), "one");
+    EXPECT_EQ(sameLine->GetTone(), 30);
 
     auto single = MakeLyric(0, 20, 0, "single");
     owl::TDialogDriverScope again(Person(LyricDlg::kResourceId, [](owl::TDialogTester& t) {

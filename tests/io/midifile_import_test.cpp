@@ -241,7 +241,14 @@ TEST(MidiImportTest, MetaEventsMakeSongTextsAndNotationObjects) {
     auto lyrics = world.Notes<Lyric>();
     ASSERT_EQ(lyrics.size(), 3u);
     std::map<std::string, int> tones;
-    for (const auto& lyric : lyrics) tones[lyric->GetText()] = lyric->GetTone();
+    for (const auto& lyric : lyrics) {
+        tones[lyric->GetText()] = lyric->GetTone();
+        // The file names no font: the words take the text font, never the guitar-tab symbols.
+        const LOGFONTA font = lyric->GetFont().GetLogFont();
+        EXPECT_STREQ(font.lfFaceName, "Times New Roman") << lyric->GetText();
+        EXPECT_EQ(font.lfHeight, -12);
+        EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+    }
     EXPECT_EQ(tones, (std::map<std::string, int>{{"la", 25}, {"Verse", 19}, {"Cue", 13}}));
     EXPECT_EQ(world.TrackNamed("Track 0C0")->GetInstrumentName(), "Piano");
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -194,6 +195,26 @@ TEST_F(GuitarTabTest, TheDiagramFollowsTheDisplaySettingAndTheTitleItsFlag) {
     EXPECT_EQ(draw(*Make(480, 40, "am"))->Ink(), 0) << "no definition of that name";
     world.config->SetBool("Tabs.ShowTabs", false);
     EXPECT_EQ(draw(*tab)->Ink(), 0);
+}
+
+// The chord's name is centred on its position's baseline, in the tab font scaled from points.
+TEST_F(GuitarTabTest, TheNameStandsOnItsPosition) {
+    auto tab = Make(480, 40);
+    NotationCanvas drawn(1200, 1000, 100, 2);
+    drawn.Draw(*tab, {.kind = GuitarTab::TitleKind, .position = {600, 400}});
+
+    NotationCanvas expected(1200, 1000, 100, 2);
+    auto& dc = expected.Dc();
+    LOGFONTA description = world.context.GetGuitarTabFont();
+    description.lfHeight = static_cast<LONG>(std::lround(description.lfHeight * -1270.0 / 72));
+    const owl::TFont font(description);
+    const owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
+    const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_CENTER);
+    const auto definition = FindGuitarTabDefinition(world.context.GetGuitarTabDefinitions(), "Am");
+    ASSERT_TRUE(definition);
+    dc.TextOut({600, 400}, definition->GetGlyphText());
+    ASSERT_GT(expected.Ink(), 0);
+    EXPECT_TRUE(drawn.SameAs(expected));
 }
 
 TEST_F(GuitarTabTest, TheDiagramIsAGridOfCharactersColumns44AndRows33Apart) {

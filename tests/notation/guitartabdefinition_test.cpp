@@ -97,4 +97,18 @@ TEST(SymbolDefinition, LookupIgnoresLetterCaseAndTakesTheFirst) {
     EXPECT_EQ(FindSymbolDefinition(list, "Seg"), nullptr);
 }
 
+// Names are in the ANSI code page: its accented letters match across case as plain ones do,
+// and letters that differ only by their accent stay apart.
+TEST(SymbolDefinition, LookupIgnoresTheCaseOfAccentedLetters) {
+    std::vector<std::shared_ptr<SymbolDefinition>> list{
+        std::make_shared<SymbolDefinition>("Caf\xC9", "F", 20, "S", 0, 0),          // CafÉ
+        std::make_shared<SymbolDefinition>("\xC6olian \x8A", "F", 20, "S", 0, 0),  // Æolian Š
+        std::make_shared<SymbolDefinition>("\xD7", "F", 20, "S", 0, 0)};           // × (no case)
+    EXPECT_EQ(FindSymbolDefinition(list, "caf\xE9"), list[0]);
+    EXPECT_EQ(FindSymbolDefinition(list, "CAF\xE9"), list[0]);
+    EXPECT_EQ(FindSymbolDefinition(list, "\xE6OLIAN \x9A"), list[1]);
+    EXPECT_EQ(FindSymbolDefinition(list, "caf\xE8"), nullptr) << "another accent is another letter";
+    EXPECT_EQ(FindSymbolDefinition(list, "\xF7"), nullptr) << "the division sign is no small multiplication sign";
+}
+
 }  // namespace

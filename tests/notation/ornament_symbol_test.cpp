@@ -76,6 +76,36 @@ TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {
     EXPECT_GT(box.right, 50) << "the glyph's width and half a spacing";
 }
 
+// Clicked on the middle line, every rest stands there: the minim sits on it, the semibreve
+// hangs from it, a crotchet rest or shorter is centred across it; none leaves its box.
+TEST_F(OrnamentsTest, EveryRestStandsOnThePositionItWasPlacedAt) {
+    constexpr int s = 100;
+    const owl::TPoint at{600, 1000};
+    const struct {
+        int glyph;
+        int aboveAtLeast;  // spacings of ink above the position
+        int belowAtLeast;  // spacings of ink below it
+    } cases[] = {{114, 0, 0}, {115, 0, 0}, {116, 1, 1}, {117, 0, 1}, {118, 0, 1}, {120, 1, 2}, {121, 1, 1}, {126, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.glyph);
+        auto rest = MakeOrnament(c.glyph);
+        NotationCanvas canvas(1200, 2000, s, 10);
+        canvas.Draw(*rest, {.kind = Ornament::DisplayKind, .position = at});
+        ASSERT_GT(canvas.Ink(), 0);
+        const owl::TRect ink = canvas.InkBox();  // pixels, ten page units each
+        const int top = ink.top * 10;
+        const int bottom = ink.bottom * 10;
+        EXPECT_LE(top, at.y + 10) << "ink at or above the position";
+        EXPECT_GE(bottom, at.y - 10) << "ink at or below the position";
+        EXPECT_LE(top, at.y - c.aboveAtLeast * s + 10);
+        EXPECT_GE(bottom, at.y + c.belowAtLeast * s - 10);
+        EXPECT_GE(top, at.y - 2 * s - 10) << "never two spacings above: on the middle line it stays in the stave";
+        const owl::TRect box = rest->GetBoundingRect().OffsetBy(at.x, at.y);
+        EXPECT_GE(top, box.top);
+        EXPECT_LE(bottom, box.bottom);
+    }
+}
+
 TEST_F(OrnamentsTest, AnOrnamentPushedOffThePageLeftHasNoDisplayObject) {
     EXPECT_TRUE(MakeOrnament(148, 100, 35, -200)->Placements().empty());
     const auto shown = MakeOrnament(148, 100, 37, 20)->Placements();

@@ -12,9 +12,11 @@
 #include "core/songlayoutsettings.h"
 #include "core/undo.h"
 #include "notation/lyric.h"
+#include "notation/ornament.h"
 #include "notation/text.h"
 #include "platform/gdi/memorydc.h"
 #include "song/notelist.h"
+#include "support/log_capture.h"
 #include "support/notation_world.h"
 
 namespace zt::test {
@@ -160,6 +162,46 @@ TEST_F(TextsTest, DrawingOnTheScreenHidesTheKeyboardMarkerAndShowsItAgain) {
     EXPECT_TRUE(world.page.calls.empty()) << "not on paper";
 }
 
+// Each operation of a text, lyric or ornament whose song is gone logs its file and the line
+// that names the operation, one error record each.
+TEST_F(TextsTest, OperationsWithoutTheSongLogTheirFileAndLine) {
+    auto text = MakeText("Title");
+    auto lyric = MakeLyric(0, 30);
+    auto ornament = CreateOrnament(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
+                                   track, stave, 0, 35, 148, 0);
+    world.context.song.reset();
+    world.model.song.reset();
+    owl::TMemoryDC dc;
+    LogCapture log;
+    text->MoveTo({}, 0);
+    text->Incorporate(0, stave, track, 0, 0);
+    EXPECT_FALSE(text->IsInSongList());
+    text->AddToSongList(0);
+    text->RemoveFromSongList(0);
+    lyric->DrawDragImage(dc, {}, 0, 0, stave, false);
+    lyric->MoveTo({}, 0);
+    lyric->DropAt({}, {}, stave, 0, 0, 0);
+    lyric->Incorporate(0, stave, track, 0, 0);
+    EXPECT_FALSE(lyric->IsInSongList());
+    lyric->AddToSongList(0);
+    lyric->RemoveFromSongList(0);
+    ornament->DrawDragImage(dc, {}, 0, 0, stave, false);
+    ornament->MoveTo({}, 0);
+    ornament->DropAt({}, {}, stave, 0, 0, 0);
+    ornament->Incorporate(0, stave, track, 0, 0);
+    EXPECT_FALSE(ornament->IsInSongList());
+    ornament->AddToSongList(0);
+    ornament->RemoveFromSongList(0);
+    std::vector<std::string> expected;
+    for (const auto& [file, lines] : {std::pair{"text.cpp", std::vector{219, 249, 447, 458, 469}},
+                                      std::pair{"lyric.cpp", std::vector{178, 214, 232, 257, 387, 398, 409}},
+                                      std::pair{"ornament.cpp", std::vector{214, 262, 277, 300, 411, 422, 433}}}) {
+        for (int line : lines) expected.push_back(std::string(file) + " " + std::to_string(line) + " attempting to lock song");
+    }
+    EXPECT_EQ(log.Lines(), expected);
+    for (const auto& record : log.Records()) EXPECT_EQ(record.severity, "error") << record.message;
+}
+
 TEST_F(TextsTest, DumpLines) {
     std::ostringstream out;
     MakeText("Hi")->Dump(out);
@@ -174,6 +216,7 @@ TEST_F(TextsTest, LyricsStandHalfASpacingAStepFromTheReferenceLine) {
     EXPECT_EQ(MakeLyric(100, 36)->GetY(), reference - 50);
     world.page.lineEnd = 50;
     EXPECT_TRUE(MakeLyric(100, 35)->Placements().empty()) << "not on the page";
+    EXPECT_TRUE(MakeLyric(100, 35, 300)->Placements().empty()) << "an offset from no line places nothing";
     world.page.lineEnd = 1 << 20;
     const auto left = MakeLyric(100, 35, -300)->Placements();
     ASSERT_EQ(left.size(), 1u) << "a negative x alone still shows";

@@ -69,20 +69,25 @@ TEST_F(TripletTest, ANewTupletCountsThreeWithoutASpan) {
     auto tuplet = MakeTuplet();
     EXPECT_EQ(tuplet->GetCount(), 3);
     EXPECT_FALSE(tuplet->GetSpan().has_value());
-    tuplet->SetSpan(2);
-    EXPECT_EQ(tuplet->GetSpan(), 2);
-    EXPECT_TRUE(world.notifier.actions.empty()) << "the span is set silently";
-    EXPECT_EQ(world.Store().GetUndoCount(), 0);
 }
 
-TEST_F(TripletTest, UndoRestoresTheCountButNotTheSpan) {
+// An undone edit leaves nothing of itself: the span it made explicit follows the notes again.
+TEST_F(TripletTest, UndoRestoresTheCountAndTheSpan) {
     auto tuplet = MakeTuplet();
     world.song->StartNewOperation("Tripletise Selected Notes");
     tuplet->SetCount(5);
     tuplet->SetSpan(4);
+    EXPECT_FALSE(world.notifier.actions.empty()) << "the change is announced";
     world.song->Undo();
     EXPECT_EQ(tuplet->GetCount(), 3);
-    EXPECT_EQ(tuplet->GetSpan(), 4);
+    EXPECT_FALSE(tuplet->GetSpan().has_value());
+
+    world.song->StartNewOperation("Tripletise Selected Notes");
+    tuplet->SetSpan(2);
+    world.song->StartNewOperation("Tripletise Selected Notes");
+    tuplet->SetSpan(6);  // the span alone takes its own snapshot
+    world.song->Undo();
+    EXPECT_EQ(tuplet->GetSpan(), 2);
 }
 
 }  // namespace

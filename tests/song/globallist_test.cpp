@@ -157,11 +157,15 @@ TEST_F(TimeBaseTest, OnlyAnEndOfSongMarkInTheEndOfSongModeEndsTheSong) {
     AddEnd(2000);
     EXPECT_EQ(Globals().GetEndOfSongTime(), 2000);
 
+    // Lines break at "End of Part" or "Ignore"; "End of Song" alone ends the song, not a line.
+    const EndMarkInfo songEnd = Globals().GetNextEndOfSong(1999);
+    EXPECT_TRUE(songEnd.found);
+    EXPECT_EQ(songEnd.tick, 2000);
+    EXPECT_FALSE(songEnd.endsLine);
     const EndMarkInfo next = Globals().GetNextEndOfSong(2000);
-    EXPECT_TRUE(next.found);
     EXPECT_EQ(next.tick, 3000);
-    EXPECT_FALSE(next.endsLine);
-    EXPECT_TRUE(Globals().GetNextEndOfSong(3000).endsLine);
+    EXPECT_TRUE(next.endsLine) << "Ignore";
+    EXPECT_TRUE(Globals().GetNextEndOfSong(3000).endsLine) << "End of Part";
     EXPECT_FALSE(Globals().GetNextEndOfSong(4000).found);
 }
 

@@ -40,12 +40,21 @@ TEST_F(CompressorTest, HalvingTheBeatPullsStartsTowardTheFirstAndHalvesLengths) 
     }
 }
 
-TEST_F(CompressorTest, PitchesMoveTowardTheFirstSelectedNote) {
-    // C (60) first; D (62) at 200 % goes to 60 + trunc(2.5 × 2) = 65; B (59) at 50 % stays 60.
+TEST_F(CompressorTest, IntervalsFromTheFirstSelectedNoteAreScaled) {
+    // C (60) first; the other note's interval from it times the percentage, to the nearest
+    // semitone with halves away from the anchor.
     struct Case {
         int percent, tone, want;
     };
-    for (const Case& c : {Case{200, 36, 65}, Case{50, 34, 60}}) {
+    const Case cases[] = {
+        {200, 36, 64},  // a whole tone doubled is a major third
+        {200, 34, 58},  // a semitone below doubled
+        {150, 36, 63},  // a whole tone and a half
+        {50, 37, 62},   // a major third halved
+        {50, 34, 59},   // half a semitone rounds away from the anchor
+        {300, 35, 60},  // the anchor's own pitch stays
+    };
+    for (const Case& c : cases) {
         NoteWorld fresh;
         auto first = fresh.Listed({.tick = 0, .tone = 35});
         auto other = fresh.Listed({.tick = 240, .tone = c.tone});
@@ -54,7 +63,7 @@ TEST_F(CompressorTest, PitchesMoveTowardTheFirstSelectedNote) {
         ASSERT_EQ(first->GetPitch(), 60);
         fresh.song->CompressSelection({100, c.percent, false, false, true}, false);
         EXPECT_EQ(first->GetPitch(), 60);
-        EXPECT_EQ(other->GetPitch(), c.want) << c.percent;
+        EXPECT_EQ(other->GetPitch(), c.want) << c.percent << " % of tone " << c.tone;
     }
 }
 

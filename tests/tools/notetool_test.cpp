@@ -199,6 +199,45 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
         << "the rest sits on the step the cursor showed";
 }
 
+// Notes far off their stave, as low drums fall on a treble stave: their ledger lines run from
+// the stave to the head, one a spacing, without a gap and never past the head.
+TEST(LedgerLines, RunFromTheStaveToTheHeadAndNoFurther) {
+    ScoreWindow score;
+    auto stave = score.AddStave("Drums", 0, 2);
+    score.EndAt(3 * 960);  // one line: nothing else below or above the stave
+    auto low = score.AddNote(stave, 240, 21);    // eight spacings below the bottom line
+    auto high = score.AddNote(stave, 960, 55);   // five spacings above the top line
+    score.Show(900, 600, 10);
+    score.Save("ledger_lines_far_off_the_stave");
+    const int s = score.context.GetWidth();
+    const auto line = score.window->FindLine(240);
+    ASSERT_TRUE(line);
+    const int top = line->DisplayPitchToY(stave, 45, 240);
+    const int bottom = line->DisplayPitchToY(stave, 37, 240);
+    const auto picture = score.Shown();
+    // Ink across a ledger line's height at the page y, beside the head's left edge.
+    const auto inked = [&](int x, int y) {
+        const owl::TPoint at = score.ToClient({x, y});
+        bool ink = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            const auto colour = picture.GetPixel(at.x, at.y + dy);
+            ink = ink || (colour.Red() < 128 && colour.Green() < 128 && colour.Blue() < 128);
+        }
+        return ink;
+    };
+    const auto lowHead = score.WholeEntryOf(low);
+    const auto highHead = score.WholeEntryOf(high);
+    ASSERT_TRUE(lowHead && highHead);
+    const int lowX = lowHead->GetPosition().x - s / 2;
+    const int highX = highHead->GetPosition().x - s / 2;
+    EXPECT_EQ(lowHead->GetPosition().y, bottom + 8 * s);
+    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(inked(lowX, bottom + k * s)) << "ledger line " << k << " below";
+    EXPECT_FALSE(inked(lowX, bottom + 9 * s)) << "none below the head";
+    EXPECT_EQ(highHead->GetPosition().y, top - 5 * s);
+    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(inked(highX, top - k * s)) << "ledger line " << k << " above";
+    EXPECT_FALSE(inked(highX, top - 6 * s)) << "none above the head";
+}
+
 // Under a bass clef a region is shown on the step it is placed on: both read no clef.
 TEST_F(NoteToolTest, UnderABassClefARegionIsShownOnTheStepWhereItIsPlaced) {
     score.song->GetKeySigList()->Attach(

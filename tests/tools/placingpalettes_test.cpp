@@ -326,6 +326,46 @@ TEST_F(PlacingPalettes, TheNoteToolPlacesWhatEachPaletteOffers) {
     score.Save("placing-palettes-page");
 }
 
+// An ornament lands where it was clicked, on a treble and on a bass stave: its tone is the
+// stave step under the click (35 on the middle line, one a half spacing) and its glyph stands
+// on that step.
+TEST_F(PlacingPalettes, AnOrnamentIsStoredAndDrawnWhereItWasClicked) {
+    auto bass = score.AddStave("Bass", 1);
+    score.Show(900, 400, 12);
+    owl::TWindowTester hand(*score.window);
+    const struct {
+        std::shared_ptr<Stave> on;
+        int tick;
+        int spacesAboveMiddle2;  // in half spacings
+    } cases[] = {{stave, 0, 0}, {stave, 240, 4}, {stave, 480, -6}, {bass, 0, 0}, {bass, 240, 3}, {bass, 480, -5}};
+    ornaments->Command(2614);  // fermata
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.on->GetName() + " " + std::to_string(c.spacesAboveMiddle2));
+        auto* lines = score.context.GetPageLayout();
+        const auto line = lines->GetLines().at(0);
+        lines->SetCurrentRuler(line->GetTop() + 1);
+        const int s = score.context.GetWidth();
+        const int y = score.song->GetStaveList()->GetStaveMiddleLineY(c.on) - c.spacesAboveMiddle2 * s / 2;
+        const owl::TPoint at = score.ToClient({score.window->TickToX(c.tick, 1), y});
+        hand.MoveMouse(at);
+        hand.ButtonDown(MK_LBUTTON, at);
+        hand.ButtonUp(MK_LBUTTON, at);
+        owl::TDialogTester::Pump();
+
+        std::shared_ptr<Ornament> placed;
+        for (const auto& [key, entry] : *score.song->GetNoteList()) {
+            auto ornament = std::dynamic_pointer_cast<Ornament>(entry);
+            if (ornament && ornament->GetTick() == c.tick && ornament->GetStave() == c.on) placed = ornament;
+        }
+        ASSERT_TRUE(placed);
+        EXPECT_EQ(placed->GetTone(), 35 + c.spacesAboveMiddle2);
+        score.Repaint();
+        const auto shown = score.WholeEntryOf(placed);
+        ASSERT_TRUE(shown);
+        EXPECT_NEAR(score.ToClient(shown->GetPosition()).y, at.y, 1);
+    }
+}
+
 bool IsPictureInk(const owl::TColor& colour) { return colour.Red() < 100 && colour.Green() < 100 && colour.Blue() < 100; }
 
 // Every picture the buttons name is drawn, with ink inside its frame and none on its edge (a
