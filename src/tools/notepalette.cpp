@@ -154,9 +154,11 @@ void NotePalette::OnCurrentPaletteChanged(const std::string& caption) {
         {"CurrentToolProperties.SharpOrFlat", &NotePalette::OnSharpOrFlat},
         {"CurrentToolProperties.HeadType", &NotePalette::OnHeadType},
     };
-    for (const auto& [name, handler] : names)
+    for (const auto& [name, method] : names) {
+        const auto handler = method;
         m_connections.push_back(
             m_notifier->Subscribe(name, true, [this, handler](const std::string& text) { (this->*handler)(text); }));
+    }
     RebuildPrototype();
 }
 
