@@ -20,6 +20,7 @@
 #include "tools/paletteframe.h"
 #include "tools/stavetrackframe.h"
 
+class ISong;
 class PageWindow;
 class PlayWindow;
 class DisplayList;
@@ -359,7 +360,23 @@ public:
     void CmLayout();
     void RegisterSelectLayoutCommands(const std::function<void(int, std::function<void()>)>& command);
 
+protected:
+    // The net under every command: a handler that throws is logged, the user told, and the
+    // song put back as it was before the command (ztwcommands.cpp).
+    void CommandStarting(int id, int notifyCode) override;
+    void CommandFailed(int id, int notifyCode, const std::string& what) override;
+    void CommandEnded(int id, int notifyCode) override;
+
 private:
+    // Where the undo list stood when a command began, one for each command being dispatched.
+    struct CommandUndoMark {
+        std::weak_ptr<ISong> song;
+        int undoCount = 0;
+        bool inGroup = false;
+    };
+    // Undoes what the failed command recorded in the song it began with.
+    void RestoreBeforeCommand(const CommandUndoMark& mark);
+
     void RegisterCommands();
     void RegisterUnbuiltCommands();
     void RegisterPlayerCommands(const std::function<void(int, std::function<void()>)>& command);
@@ -419,6 +436,7 @@ private:
     [[nodiscard]] int RecentFileCount() const;
     [[nodiscard]] DisplayList* GetDisplayList() const;
 
+    std::vector<CommandUndoMark> m_commandMarks;
     std::unique_ptr<zt::Context> m_context;
     zt::INotifier* m_notifier = nullptr;
     std::unique_ptr<zt::IStaveEditor> m_staveEditor;

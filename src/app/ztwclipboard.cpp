@@ -7,14 +7,13 @@
 
 #include <climits>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unordered_set>
 #include <vector>
 
+#include "app/clipboardsong.h"
 #include "app/ztwbase.h"
 #include "core/icontext.h"
 #include "core/commandids.h"
@@ -62,8 +61,6 @@ constexpr int kClipboardRevision = 74;
 constexpr int kRecalcDrawNow = 1;
 constexpr int kRecalcRebuild = 2;
 constexpr int kRecalcInvalidate = 4;
-// A song on the clipboard larger than this is not a copy of ours.
-constexpr std::uintmax_t kMaxClipboardSongBytes = 256u * 1024 * 1024;
 
 std::string ClipboardCaption() { return owl::LoadString(zt::ids::kProductNameString); }
 
@@ -123,8 +120,6 @@ int CopyBaseTick(zt::Context& context) {
     return base == -1 ? 0 : base;
 }
 
-const MidiFilter* ClipboardFilter(zt::Context& context, MidiFilterKind kind) { return &context.midiFilters[kind]; }
-
 // The size of the page's picture in hundredths of a millimetre: the paper's, or the size the
 // settings give in millimetres.
 owl::TSize PictureExtents(zt::Context& context) {
@@ -135,50 +130,6 @@ owl::TSize PictureExtents(zt::Context& context) {
         millimetres = owl::TSize(paper.cx / 50, paper.cy / 50);
     }
     return owl::TSize(millimetres.cx * 100, millimetres.cy * 100);
-}
-
-// The clipboard is shared with every program, so the path it names is only a claim: it must
-// name an existing regular file (not a device, a pipe or a folder) of a plausible size.
-// Empty when it may be read, else why not.
-std::string CheckClipboardSongPath(const fs::path& path) {
-    if (path.empty() || !path.is_absolute()) return "The clipboard does not name a song file.";
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status)) return "The song file on the clipboard no longer exists.";
-    if (!fs::is_regular_file(status)) return "The clipboard does not name a song file.";
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > kMaxClipboardSongBytes) return "The song file on the clipboard is too large.";
-    return {};
-}
-
-// Every object of the song's lists, in list order: notes and events, connectors, global
-// objects, key signatures, texts.
-std::vector<std::shared_ptr<zt::IPersistable>> ListedObjects(ISong& song) {
-    std::vector<std::shared_ptr<zt::IPersistable>> objects;
-    for (NoteList* list : {song.GetNoteList(), song.GetExtrasList(), static_cast<NoteList*>(song.GetGlobalList()),
-                           static_cast<NoteList*>(song.GetKeySigList())})
-        if (list)
-            for (const auto& [key, object] : *list) objects.push_back(object);
-    if (const auto* texts = song.GetTextList())
-        for (const auto& text : *texts) objects.push_back(text);
-    return objects;
-}
-
-// The loader reads a merged file with undo recording off (its repairs of a damaged file must
-// not be recorded); the objects it added are recorded here, so that the operation the paste
-// opened takes them away again.
-void RecordAddedObjects(ISong& song, zt::IUndoManager& undo,
-                        const std::vector<std::shared_ptr<zt::IPersistable>>& before) {
-    if (!undo.IsEnabled()) return;
-    std::unordered_set<const zt::IPersistable*> known;
-    known.reserve(before.size());
-    for (const auto& object : before) known.insert(object.get());
-    for (const auto& object : ListedObjects(song)) {
-        if (known.count(object.get()) != 0) continue;
-        auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
-        if (undoable && !undoable->IsInUndoOperation(undo.GetOperationNumber()))
-            undo.GetUndo().Add(undoable, nullptr, "");
-    }
 }
 
 void ShowPasteError(owl::TWindow* owner, const std::string& reason) {
@@ -259,7 +210,7 @@ bool CZTBaseWnd::WriteClipboardSong(int baseTick) {
     if (!path.empty()) {
         auto saver = zt::io::MakeFileSaver(kNativeFileKind, m_context.get(), kClipboardProduct);
         saved = saver && saver->Save(path, baseTick, kClipboardRevision, false,
-                                     ClipboardFilter(*m_context, MidiFilterKind::Default));
+                                     &m_context->midiFilters[MidiFilterKind::Default]);
     }
     const auto warn = [this] {
         ::MessageBox(this, owl::LoadString(zt::ids::kClipboardMemoryString), ClipboardCaption(), MB_OK | MB_ICONWARNING);
@@ -322,27 +273,15 @@ void CZTBaseWnd::PasteFromClipboard(int filterKind, int loaderValue, int positio
         GlobalUnlock(block);
     }
     const fs::path path(text);
-    if (const std::string problem = CheckClipboardSongPath(path); !problem.empty()) {
+    if (const std::string problem = zt::CheckClipboardSongPath(path); !problem.empty()) {
         BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " refused clipboard song " << text << ": "
                                  << problem;
         ShowPasteError(this, problem);
         return;
     }
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
-    const int pageCount = m_context->GetPageCount();
-    bool loaded = false;
-    const auto song = m_context->GetSong();
-    const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<zt::IPersistable>>{};
-    try {
-        auto loader = zt::io::MakeFileObject(kNativeFileKind, m_context.get(), kClipboardProduct);
-        loaded = loader && loader->Load(path, loaderValue, position, loaderFlag, true,
-                                        ClipboardFilter(*m_context, static_cast<MidiFilterKind>(filterKind)))
-                               .success;
-    } catch (const std::exception& failure) {
-        BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " pasting " << text << ": " << failure.what();
-    }
-    m_context->SetPageCount(pageCount);
-    if (loaded && song) RecordAddedObjects(*song, *m_context->GetUndoManager(), before);
+    const bool loaded = zt::MergeClipboardSong(*m_context, path, static_cast<MidiFilterKind>(filterKind), loaderValue,
+                                               position, loaderFlag);
     if (!loaded) ShowPasteError(this, "The song file on the clipboard could not be read.");
 }
 

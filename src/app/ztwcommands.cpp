@@ -1,6 +1,8 @@
 // The main window's command table: every command's handler and enabler. A menu item whose
 // command has no handler in this program yet stays in the menu, greyed. Also the Player
 // menu's commands and the messages that the play window's callbacks post from the timer thread.
+#include <boost/log/trivial.hpp>
+
 #include <chrono>
 #include <set>
 #include <thread>
@@ -9,10 +11,16 @@
 #include "core/appsettings.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/flagscope.h"
 #include "core/isong.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
+#include "core/resourceids.h"
 #include "core/sharedtexts.h"
+#include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
+#include "platform/dialogs/messagebox.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/kit/application.h"
 #include "platform/kit/commandenabler.h"
@@ -293,4 +301,47 @@ void CZTBaseWnd::StopPlayerForClose() {
     }
     if (auto* app = owl::TApplication::Current()) app->PumpWaitingMessages();
     m_playWindow->CloseRecordDevices();
+}
+
+void CZTBaseWnd::CommandStarting(int, int) {
+    CommandUndoMark mark;
+    if (const auto song = m_context ? m_context->GetSong() : nullptr) {
+        const auto* manager = m_context->GetUndoManager();
+        mark = {song, manager->GetUndo().GetUndoCount(), manager->IsInGroup()};
+    }
+    m_commandMarks.push_back(std::move(mark));
+}
+
+void CZTBaseWnd::CommandEnded(int, int) {
+    if (!m_commandMarks.empty()) m_commandMarks.pop_back();
+}
+
+void CZTBaseWnd::CommandFailed(int id, int notifyCode, const std::string& what) {
+    BOOST_LOG_TRIVIAL(error) << "ztwcommands.cpp " << __LINE__ << " command " << id << " (code " << notifyCode
+                             << ") failed: " << (what.empty() ? "an unknown exception" : what);
+    if (!m_commandMarks.empty()) RestoreBeforeCommand(m_commandMarks.back());
+    if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    if (m_pageWindow) m_pageWindow->Invalidate(false);
+    ::MessageBox(this,
+                 "The command could not be completed" + (what.empty() ? std::string() : ": " + what) +
+                     ". The song is as it was before the command.",
+                 owl::LoadString(zt::ids::kProductNameString), MB_OK | MB_ICONERROR);
+}
+
+// A command that failed half-way may have recorded changes, or left its undo group open:
+// the operations it started are undone, and nothing is left to redo. Each operation opens
+// with the marker that closes the one before it, which its undo leaves in the list.
+void CZTBaseWnd::RestoreBeforeCommand(const CommandUndoMark& mark) {
+    const auto song = mark.song.lock();
+    if (!song || song != m_context->GetSong()) return;
+    auto* manager = m_context->GetUndoManager();
+    auto& undo = manager->GetUndo();
+    const zt::FlagScope suppress(m_suppressDisplayUpdates);
+    while (undo.GetUndoCount() > mark.undoCount + 1) {
+        const int before = undo.GetUndoCount();
+        song->Undo();
+        if (undo.GetUndoCount() >= before) break;
+    }
+    if (!mark.inGroup) manager->ResetGroup();
+    undo.ClearRedoList();
 }

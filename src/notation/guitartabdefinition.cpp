@@ -7,6 +7,10 @@ namespace zt {
 
 namespace {
 
+// A grid's size: the strings of a row, and its rows.
+constexpr std::size_t kStrings = 6;
+constexpr std::int32_t kMaxRows = 16;
+
 std::array<char, 6> SixCharacters(const std::string& text) {
     std::array<char, 6> field;
     field.fill(' ');
@@ -54,14 +58,14 @@ GuitarTabDefinition::GuitarTabDefinition(std::string name, std::string glyphText
       m_nut(SixCharacters(nut)) {}
 
 void GuitarTabDefinition::ParseGridRow(const std::string& row) {
-    // One byte holds both: a grid is at most 16 rows of six strings.
-    std::uint8_t column = 0;
-    for (const char character : row) {
-        if (character != kPlainString) {
-            const auto position = static_cast<std::uint8_t>(column | (m_rowCount << 4));
-            m_cells.push_back({position, character});
-        }
-        ++column;
+    // One byte holds a cell's row and column, and a signed one the row count: further rows
+    // would draw the first rows' cells again, and further columns lie off the diagram.
+    if (m_rowCount >= kMaxRows) return;
+    const std::size_t strings = std::min(row.size(), kStrings);
+    for (std::size_t column = 0; column < strings; ++column) {
+        if (row[column] == kPlainString) continue;
+        const auto position = static_cast<std::uint8_t>(column | (static_cast<std::size_t>(m_rowCount) << 4));
+        m_cells.push_back({position, row[column]});
     }
     ++m_rowCount;
 }

@@ -31,8 +31,8 @@ public:
     // Marks and nut keep their first six characters, padded with blanks.
     GuitarTabDefinition(std::string name, std::string glyphText, const std::string& marks, const std::string& nut);
 
-    // Appends the cells of the next grid row: every character but the plain string, blanks
-    // included, at its column.
+    // Appends the cells of the next grid row: every character of its six strings but the plain
+    // string, blanks included, at its column. Rows after the 16th are left out.
     void ParseGridRow(const std::string& row);
 
     // The packed form embedded in a song file's chord record: name, glyph text, marks and

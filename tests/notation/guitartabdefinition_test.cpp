@@ -30,6 +30,23 @@ TEST(GuitarTabDefinition, PadsMarksAndNutToSixAndPlacesCellsByRowAndColumn) {
     EXPECT_EQ(list[0]->GetCells().size(), 3u) << "the copy keeps the cells";
 }
 
+// A cell's row and column share a byte: a 17th row would draw over the first, and a cell past
+// the sixth string lies off the diagram; the packed form's signed row count then read back as
+// no rows at all.
+TEST(GuitarTabDefinition, AGridKeepsSixStringsAndSixteenRows) {
+    GuitarTabDefinition chord("C", "C", "x..o.o", N);
+    chord.ParseGridRow(S + S + S + S + S + S + "\xFE\xFE");
+    for (int row = 1; row < 200; ++row) chord.ParseGridRow(S + "\xFE" + S + S + S + S);
+    EXPECT_EQ(chord.GetRowCount(), 16);
+    ASSERT_EQ(chord.GetCells().size(), 15u);
+    EXPECT_EQ(chord.GetCells().front(), (GuitarTabDefinition::Cell{0x11, '\xFE'}));
+    EXPECT_EQ(chord.GetCells().back(), (GuitarTabDefinition::Cell{0xF1, '\xFE'}));
+    const auto read = GuitarTabDefinition::FromBytes(chord.ToBytes());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetRowCount(), 16);
+    EXPECT_EQ(read->GetCells(), chord.GetCells());
+}
+
 TEST(GuitarTabDefinition, LookupComparesNamesExactlyAndTakesTheFirst) {
     zt::GuitarTabDefinitions list{std::make_shared<GuitarTabDefinition>("Am", "first", "", ""),
                                   std::make_shared<GuitarTabDefinition>("Am", "second", "", "")};

@@ -1,5 +1,8 @@
 #include "platform/kit/framewindow.h"
 
+#include <exception>
+#include <string>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,6 +11,7 @@
 
 #include <set>
 
+#include "platform/dialogs/messagebox.h"
 #include "platform/kit/application.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/keys_p.h"
@@ -198,6 +202,32 @@ void TFrameWindow::SetAcceleratorTable(int acceleratorId) { m_table = FindAccele
 void TFrameWindow::SetAcceleratorTable(const TAcceleratorTemplate* table) { m_table = table; }
 
 bool TFrameWindow::EvCommand(int id, int notifyCode) {
+    CommandStarting(id, notifyCode);
+    struct Ended {
+        TFrameWindow& frame;
+        int id, notifyCode;
+        ~Ended() { frame.CommandEnded(id, notifyCode); }
+    } ended{*this, id, notifyCode};
+    try {
+        return DispatchCommand(id, notifyCode);
+    } catch (const std::exception& failure) {
+        CommandFailed(id, notifyCode, failure.what());
+    } catch (...) {
+        CommandFailed(id, notifyCode, "");
+    }
+    return true;
+}
+
+void TFrameWindow::CommandStarting(int, int) {}
+
+void TFrameWindow::CommandEnded(int, int) {}
+
+void TFrameWindow::CommandFailed(int, int, const std::string& what) {
+    ::MessageBox(this, "The command failed" + (what.empty() ? std::string(".") : ": " + what + "."), "",
+                 MB_OK | MB_ICONERROR);
+}
+
+bool TFrameWindow::DispatchCommand(int id, int notifyCode) {
     // Commands (code 0) go to the focus window and its parents first.
     if (notifyCode == 0) {
         TWindow* focus = NearestOwner(QApplication::focusWidget());

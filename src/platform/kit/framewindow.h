@@ -50,7 +50,18 @@ public:
 protected:
     void MakeWidget() override;
 
+    // Every command and notification the frame dispatches is the frame's to guard: a handler
+    // that lets an exception out ends at the frame, once, rather than in the event loop.
+    // CommandStarting comes before each and CommandEnded after each, however it ended; between
+    // them, CommandFailed when the handler threw, with what it threw ("" when it was no
+    // standard exception). By default the user is told. Commands may nest.
+    virtual void CommandStarting(int id, int notifyCode);
+    virtual void CommandFailed(int id, int notifyCode, const std::string& what);
+    virtual void CommandEnded(int id, int notifyCode);
+
 private:
+    bool DispatchCommand(int id, int notifyCode);
+
     struct Shell;
     TMenu m_menu = TMenu::None();
     const TAcceleratorTemplate* m_table = nullptr;

@@ -1,0 +1,50 @@
+#pragma once
+// What a paste must hold to for any file the clipboard names, shared by the fuzz target and
+// the table test of the inputs it found: the path is checked as the clipboard hands it over,
+// the file merged into a song as Paste merges it, and whatever was merged can be saved, read
+// back and undone.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+
+#include "app/clipboardsong.h"
+#include "core/isong.h"
+#include "fuzz/songfile_check.h"
+#include "song/song.h"
+
+namespace zt::fuzz {
+
+// folder takes the scratch file. Empty when the input passed, else what went wrong.
+inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const std::filesystem::path& folder) {
+    const auto file = folder / "clipboard.ztw";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+    }
+    // The clipboard's text is the file's path, as Copy leaves it.
+    const std::string text = file.string();
+    if (!CheckClipboardSongPath(text).empty()) return "the path of a regular file is refused";
+
+    auto context = MakeCheckContext();
+    auto song = MakeSong(context.get(), context->GetNotifier(), context->GetUndoManager(), context->GetConfig().get(), 240);
+    context->SetSong(song);
+    struct SongReset {
+        Context& context;
+        ~SongReset() { context.SetSong(nullptr); }
+    } reset{*context};
+
+    song->StartNewOperation("Paste");
+    if (!MergeClipboardSong(*context, text, MidiFilterKind::Paste, 0, 0, false)) return {};
+
+    io::ZT2File saver(context.get(), "Zentavo");
+    const auto written = saver.SaveBytes(0, io::ZT2File::SaveRevision, true, nullptr);
+    if (!written) return "a song with a paste cannot be written";
+    if (!ReadAndWrite(*written)) return "the written song with a paste cannot be read";
+    song->Undo();
+    return {};
+}
+
+}  // namespace zt::fuzz

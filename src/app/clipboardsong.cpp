@@ -1,0 +1,92 @@
+#include "app/clipboardsong.h"
+
+#include <boost/log/trivial.hpp>
+
+#include <exception>
+#include <memory>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
+
+#include "core/context.h"
+#include "core/ipersistable.h"
+#include "core/isong.h"
+#include "core/iundo.h"
+#include "core/iundoable.h"
+#include "core/iundomanager.h"
+#include "io/filetype.h"
+#include "io/ifileloader.h"
+#include "song/globallist.h"
+#include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
+
+namespace fs = std::filesystem;
+
+namespace zt {
+
+namespace {
+
+constexpr const char* kClipboardProduct = "Zentavo";
+constexpr int kNativeFileKind = 0;
+
+// Every object of the song's lists, in list order: notes and events, connectors, global
+// objects, key signatures, texts.
+std::vector<std::shared_ptr<IPersistable>> ListedObjects(ISong& song) {
+    std::vector<std::shared_ptr<IPersistable>> objects;
+    for (NoteList* list : {song.GetNoteList(), song.GetExtrasList(), static_cast<NoteList*>(song.GetGlobalList()),
+                           static_cast<NoteList*>(song.GetKeySigList())})
+        if (list)
+            for (const auto& [key, object] : *list) objects.push_back(object);
+    if (const auto* texts = song.GetTextList())
+        for (const auto& text : *texts) objects.push_back(text);
+    return objects;
+}
+
+// The loader reads a merged file with undo recording off (its repairs of a damaged file must
+// not be recorded); the objects it added are recorded here, so that the operation the paste
+// opened takes them away again.
+void RecordAddedObjects(ISong& song, IUndoManager& undo, const std::vector<std::shared_ptr<IPersistable>>& before) {
+    if (!undo.IsEnabled()) return;
+    std::unordered_set<const IPersistable*> known;
+    known.reserve(before.size());
+    for (const auto& object : before) known.insert(object.get());
+    for (const auto& object : ListedObjects(song)) {
+        if (known.count(object.get()) != 0) continue;
+        auto undoable = std::dynamic_pointer_cast<IUndoable>(object);
+        if (undoable && !undoable->IsInUndoOperation(undo.GetOperationNumber())) undo.GetUndo().Add(undoable, nullptr, "");
+    }
+}
+
+}  // namespace
+
+std::string CheckClipboardSongPath(const fs::path& path) {
+    if (path.empty() || !path.is_absolute()) return "The clipboard does not name a song file.";
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status)) return "The song file on the clipboard no longer exists.";
+    if (!fs::is_regular_file(status)) return "The clipboard does not name a song file.";
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size > kMaxClipboardSongBytes) return "The song file on the clipboard is too large.";
+    return {};
+}
+
+bool MergeClipboardSong(Context& context, const fs::path& path, MidiFilterKind kind, int loaderValue, int position,
+                        bool loaderFlag) {
+    const int pageCount = context.GetPageCount();
+    bool loaded = false;
+    const auto song = context.GetSong();
+    const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<IPersistable>>{};
+    try {
+        auto loader = io::MakeFileObject(kNativeFileKind, &context, kClipboardProduct);
+        loaded = loader && loader->Load(path, loaderValue, position, loaderFlag, true, &context.midiFilters[kind]).success;
+    } catch (const std::exception& failure) {
+        BOOST_LOG_TRIVIAL(error) << "clipboardsong.cpp " << __LINE__ << " pasting " << path.string() << ": "
+                                 << failure.what();
+    }
+    context.SetPageCount(pageCount);
+    if (loaded && song) RecordAddedObjects(*song, *context.GetUndoManager(), before);
+    return loaded;
+}
+
+}  // namespace zt
