@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "notes/connectorclasses.h"
 #include "notes/note.h"
@@ -51,6 +52,8 @@ class SelectionMoveTest : public ::testing::Test {
 protected:
     SelectionMoveTest() {
         InstallConnectorClasses();
+        // As the program has them: a tie or beam entry draws no outline of its own.
+        InstallDisplayClasses();
         track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Piano", 3, 0, "Grand Piano", 0, 0, 100,
                           0, TrackFlags(1, true, true, true));
         world.song->GetTrackList()->AddTrack(track);
@@ -272,8 +275,8 @@ TEST_F(SelectionMoveTest, ConnectorsPartsAndObjectsOffThePageAreNotDropped) {
     EXPECT_EQ(grabbed->drops.size(), 1u) << "nothing grabbed, nothing moves";
 }
 
-// The drag draws an inverting box for each carried object (connectors too), keeping the
-// offsets even for an object with no pitch; the same call again takes them away.
+// The drag draws an inverting box for each carried object, keeping the offsets even for an
+// object with no pitch; a connector's entry draws none. The same call again takes them away.
 TEST_F(SelectionMoveTest, DragOutlinesEachCarriedObjectWhereItWouldLand) {
     auto grabbed = Spy(100, -1);
     auto other = Spy(300, 10);
@@ -287,8 +290,7 @@ TEST_F(SelectionMoveTest, DragOutlinesEachCarriedObjectWhereItWouldLand) {
     list.DragSelectedObjects(canvas.Dc(), {100, 500}, {150, 450}, treble, 150, 23, entry);
 
     // A head wide (130) and a space high (100) about the new tick's x and the moved point.
-    const std::vector<std::string> boxes = {"XorRect(85,400)(215,500)", "XorRect(285,500)(415,600)",
-                                            "XorRect(285,500)(415,600)"};
+    const std::vector<std::string> boxes = {"XorRect(85,400)(215,500)", "XorRect(285,500)(415,600)"};
     EXPECT_EQ(world.page.calls, boxes);
 
     world.page.calls.clear();
