@@ -46,15 +46,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Input {
-    std::string name = "orchestral.mid";
-    std::vector<std::uint8_t> bytes;
-};
-
-Input& TheInput() {
-    static Input input;
-    return input;
-}
+using zt::bench::TheInput;
 
 // A context holding the input song, imported and wholly selected.
 class SelectedSong {
@@ -174,11 +166,7 @@ int main(int argc, char** argv) {
         }
     }
     auto& input = TheInput();
-    if (std::ifstream file{input.name, std::ios::binary}) {
-        input.bytes.assign(std::istreambuf_iterator<char>(file), {});
-    } else {
-        input.bytes = zt::bench::RealisticSong(input.name);
-    }
+    input.bytes = zt::bench::SongFileOrGenerated(input.name);
     if (input.bytes.empty()) {
         std::fprintf(stderr, "no song %s\n", input.name.c_str());
         return 1;

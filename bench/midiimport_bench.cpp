@@ -156,20 +156,7 @@ Bytes GenerateOrchestralFile() {
     return bytes;
 }
 
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Input {
-    std::string name;
-    Bytes bytes;
-};
-
-Input& TheInput() {
-    static Input input;
-    return input;
-}
+using zt::bench::TheInput;
 
 // Events read, so that the parse cannot be left out.
 std::size_t ParseAll(const Bytes& bytes) {
@@ -495,8 +482,7 @@ int main(int argc, char** argv) {
     auto& input = TheInput();
     if (argc > 1) {
         input.name = argv[1];
-        input.bytes = ReadFile(argv[1]);
-        if (input.bytes.empty() && !std::filesystem::exists(argv[1])) input.bytes = zt::bench::RealisticSong(argv[1]);
+        input.bytes = zt::bench::SongFileOrGenerated(argv[1]);
         if (input.bytes.empty()) {
             std::cerr << "cannot read " << argv[1] << "\n";
             return 1;

@@ -42,23 +42,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Input {
-    std::string name = "orchestral.mid";
-    std::vector<std::uint8_t> bytes;
-};
-
-Input& TheInput() {
-    static Input input;
-    return input;
-}
+using zt::bench::TheInput;
 
 std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
-}
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A context whose song is the input, imported once.
@@ -146,10 +133,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // As the program logs by default: errors only, to a file.
     zt::SetupLogging((std::filesystem::temp_directory_path() / "play_start_bench.log").string(), "error", false, false);
-    Input& input = TheInput();
+    auto& input = TheInput();
     if (argc > 1) input.name = argv[1];
-    input.bytes = ReadFile(input.name);
-    if (input.bytes.empty()) input.bytes = zt::bench::RealisticSong(std::filesystem::path(input.name).filename());
+    input.bytes = zt::bench::SongFileOrGenerated(input.name);
     if (input.bytes.empty()) {
         std::fprintf(stderr, "cannot read %s\n", input.name.c_str());
         return 1;

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -604,6 +607,16 @@ SongBytes RealisticSong(const std::string& fileName) {
     if (fileName == "piano.mid") return PianoSong();
     if (fileName == "type0.mid") return TypeZeroSong();
     return {};
+}
+
+SongBytes SongFileOrGenerated(const std::string& path) {
+    if (std::ifstream file{path, std::ios::binary}) return {std::istreambuf_iterator<char>(file), {}};
+    return RealisticSong(std::filesystem::path(path).filename().string());
+}
+
+BenchInput& TheInput() {
+    static BenchInput input;
+    return input;
 }
 
 }  // namespace zt::bench

@@ -38,4 +38,15 @@ struct NamedSong {
 // The song of that file name, or empty bytes when there is none.
 [[nodiscard]] SongBytes RealisticSong(const std::string& fileName);
 
+// The bytes of the file at that path or, when there is no such file, the generated song of that
+// file name; empty when neither is there.
+[[nodiscard]] SongBytes SongFileOrGenerated(const std::string& path);
+
+// The song a benchmark program runs on, set once by its main.
+struct BenchInput {
+    std::string name = "orchestral.mid";
+    SongBytes bytes;
+};
+BenchInput& TheInput();
+
 }  // namespace zt::bench
