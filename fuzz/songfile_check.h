@@ -1,7 +1,8 @@
 #pragma once
 // What the song-file reader must hold to for any input, shared by the fuzz target and the
 // table test of the inputs it found: reading never crashes or hangs; whatever the reader
-// accepts, the writer writes so that the reader accepts it again, twice over, losing nothing;
+// accepts, the writer writes so that the reader accepts it again, twice over, losing nothing
+// and making the same objects;
 // a merge of the same bytes into what was read does no harm.
 
 #include <cstdint>
@@ -45,7 +46,8 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     SongFileCheck check;
     auto context = MakeCheckContext();
     io::ZT2File file(context.get(), "Zentavo");
-    check.loaded = file.LoadBytes(input, 0, 0, false, false, nullptr).success;
+    const auto loaded = file.LoadBytes(input, 0, 0, false, false, nullptr);
+    check.loaded = loaded.success;
     if (!check.loaded) return check;
 
     auto written = file.SaveBytes(0, io::ZT2File::SaveRevision, true, nullptr);
@@ -55,6 +57,14 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     }
     check.written = *written;
     (void)file.LoadBytes(input, 0, 240, false, true, nullptr);
+
+    // What the first read made, the written file makes again.
+    auto readContext = MakeCheckContext();
+    io::ZT2File reader(readContext.get(), "Zentavo");
+    if (reader.LoadBytes(check.written, 0, 0, false, false, nullptr).counts != loaded.counts) {
+        check.failure = "the file read back makes other objects than were read";
+        return check;
+    }
 
     // Read back, the song writes a file of the same size: nothing lost, nothing made up.
     // The bytes may differ in the order of the connector records, which follows the order in

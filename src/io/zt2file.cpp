@@ -801,4 +801,11 @@ int ZT2File::StaveNumberOf(const MusicObjectImpl& object) const {
     return stave ? stave->GetNumber() : 0;
 }
 
+void ZT2File::Uncount(const std::string& kind, int dropped) {
+    auto found = m_counts.find(kind);
+    if (found == m_counts.end() || dropped <= 0) return;
+    found->second -= dropped;
+    if (found->second <= 0) m_counts.erase(found);
+}
+
 }  // namespace zt::io

@@ -123,7 +123,7 @@ private:
     void ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
     void ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick, const std::shared_ptr<Track>& track);
     NoteLinks ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track);
-    std::shared_ptr<ITieable> AttachConnectorEnd(int kind, std::uint16_t fileId, int end, const std::string& countName,
+    std::shared_ptr<ITieable> AttachConnectorEnd(int kind, std::uint16_t fileId, int end,
                                                  const std::shared_ptr<Track>& track);
     void AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links);
     // MIDI events: control change, channel pressure, pitch wheel and system exclusive, whose
@@ -159,6 +159,8 @@ private:
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
+    // Takes back counts of objects dropped after they were read, such as half-joined connectors.
+    void Uncount(const std::string& kind, int dropped);
     // Work that changes the context, done once the whole file was read.
     void Defer(std::function<void()> action) { m_deferred.push_back(std::move(action)); }
 

@@ -562,12 +562,22 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     if (!editable) track->SetEditable(false);
 }
 
+namespace {
+
+// The name a connector kind is counted under in the load's result.
+const char* ConnectorCountName(int kind) {
+    if (kind == Tie::Kind) return "Ties";
+    if (kind == Slur::Kind) return "Slurs";
+    return "Triplets";
+}
+
+}  // namespace
+
 ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track) {
     static constexpr int kinds[] = {Tie::Kind, Tie::Kind, Slur::Kind, Slur::Kind, Triplet::Kind, Triplet::Kind};
-    static const char* counts[] = {"Ties", "Ties", "Slurs", "Slurs", "Triplets", "Triplets"};
     NoteLinks links{};
     for (std::size_t i = 0; i < 6; ++i)
-        if (ids[i] != NoLink) links[i] = AttachConnectorEnd(kinds[i], ids[i], static_cast<int>(i % 2), counts[i], track);
+        if (ids[i] != NoLink) links[i] = AttachConnectorEnd(kinds[i], ids[i], static_cast<int>(i % 2), track);
     if (ids[6] == NoLink) return links;
     auto found = FindConnectObject(m_pendingLinks, ids[6]);
     if (found == m_pendingLinks.end()) {
@@ -591,7 +601,7 @@ ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& id
 }
 
 std::shared_ptr<ITieable> ZT2File::AttachConnectorEnd(int kind, std::uint16_t fileId, int end,
-                                                      const std::string& countName, const std::shared_ptr<Track>& track) {
+                                                      const std::shared_ptr<Track>& track) {
     auto found = FindConnectObject(m_pendingLinks, fileId);
     if (found == m_pendingLinks.end()) {
         ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kTieLeftNotStoredString));
@@ -603,7 +613,7 @@ std::shared_ptr<ITieable> ZT2File::AttachConnectorEnd(int kind, std::uint16_t fi
     entry.object->SetTrack(track);
     if (!entry.firstEndAttached && !entry.secondEndAttached) {
         entry.object->AddToSongList(0);
-        Count(countName);
+        Count(ConnectorCountName(kind));
     }
     attached = true;
     return entry.object;
@@ -657,8 +667,9 @@ void ZT2File::ReleasePendingEntry(const CConnectObject& entry) {
     UnhookPendingConnector(entry);
     // A connector with one note only would be drawn and played from a missing end.
     bool half = entry.firstEndAttached != entry.secondEndAttached;
-    if (half && std::dynamic_pointer_cast<TieImpl>(entry.object) && entry.object->IsInSongList())
-        entry.object->RemoveFromSongList(0);
+    if (!half || !std::dynamic_pointer_cast<TieImpl>(entry.object) || !entry.object->IsInSongList()) return;
+    entry.object->RemoveFromSongList(0);
+    Uncount(ConnectorCountName(entry.object->GetKind()), 1);
 }
 
 void ZT2File::ResolvePendingLinks() {
@@ -666,6 +677,7 @@ void ZT2File::ResolvePendingLinks() {
     m_pendingLinks.clear();
     int unused = m_song->GetExtrasList()->FixBeams();
     BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " " << unused << " unused beams found in list";
+    Uncount("Beam", unused);
 }
 
 }  // namespace zt::io

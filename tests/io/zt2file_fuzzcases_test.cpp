@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzCase{"found-d3de7718.ztw", true},
         FuzzCase{"found-d853c6fe.ztw", true},
         FuzzCase{"found-ddb33a00.ztw", true},
-        FuzzCase{"found-ee9c6106.ztw", true}),
+        FuzzCase{"found-ee9c6106.ztw", true},
+        // An example song, saved and read back by a user, that did not come back as it was.
+        FuzzCase{"little-waltz-round-trip.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
