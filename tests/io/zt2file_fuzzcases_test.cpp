@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzCase{"found-ddb33a00.ztw", true},
         FuzzCase{"found-ee9c6106.ztw", true},
         // An example song, saved and read back by a user, that did not come back as it was.
-        FuzzCase{"little-waltz-round-trip.ztw", true}),
+        FuzzCase{"little-waltz-round-trip.ztw", true},
+        // A tempo of 0 is reported as left out; the file written without it reads back alike.
+        FuzzCase{"tempo-of-0-left-out.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
