@@ -31,6 +31,7 @@ class ISong;
 class Stave;
 class Track;
 class MusicObjectImpl;
+class NoteList;
 struct MidiFilter;
 enum class MidiFilterFlag : std::size_t;
 
@@ -159,6 +160,8 @@ private:
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
+    // Adds an object that replaces one of its kind at its tick, counting it only when it is new.
+    void AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind);
     // Takes back counts of objects dropped after they were read, such as half-joined connectors.
     void Uncount(const std::string& kind, int dropped);
     // Work that changes the context, done once the whole file was read.

@@ -165,8 +165,7 @@ std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<St
     }
     auto keySig = CreateKeySig(m_context, m_song, m_notifier, m_context->GetUndoManager(), stave, tick,
                                KeyRecord{key, 0, 0}, playStart);
-    m_song->GetKeySigList()->Add(keySig, 2);
-    Count("Key");
+    AddCounted(m_song->GetKeySigList(), keySig, "Key");
     return next;
 }
 
@@ -192,6 +191,10 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
     return next;
 }
 
+void ZT2File::AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind) {
+    if (list->Add(object, 2) == std::static_pointer_cast<IPersistable>(object)) Count(kind);
+}
+
 std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
     RecordBody body(in.Take(GlobalRecordBodySize(m_revision)), CodeSize);
     int tick = ReadObjectTick(body, 2);
@@ -203,8 +206,9 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
     auto* globals = m_song->GetGlobalList();
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
-    auto withFlags = [&](const std::shared_ptr<MusicObjectImpl>& object, std::size_t offset) {
+    auto withFlags = [&](const std::shared_ptr<MusicObjectImpl>& object, std::size_t offset, const char* kind) {
         if (m_revision >= 70) object->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(offset)));
+        if (kind) return AddCounted(globals, object, kind);
         globals->Add(object, 2);
     };
     switch (code) {
@@ -213,14 +217,12 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         int denominator = body.U8(7);
         bool alternate = m_revision >= 67 && body.S16(8) == 1;
         if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) break;
-        withFlags(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, alternate), 10);
-        Count("Time");
+        withFlags(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, alternate), 10, "Time");
         break;
     }
     case 5:
         if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(6))) break;
-        withFlags(CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(6)), 8);
-        Count("Tempo");
+        withFlags(CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(6)), 8, "Tempo");
         break;
     case 30:
         BOOST_LOG_TRIVIAL(error) << "ztflload unexpected object type Jump found while loading file";
@@ -244,7 +246,7 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         ReadBarLineRecord(body, code, tick);
         break;
     case 50:
-        withFlags(CreatePad(m_context, m_song, notifier, undo, tick, body.S32(6)), 10);
+        withFlags(CreatePad(m_context, m_song, notifier, undo, tick, body.S32(6)), 10, nullptr);
         break;
     case 60: {
         bool relative = m_revision >= 50 && body.U16(10) == 1;
@@ -318,12 +320,10 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
             std::tie(numerator, denominator) = OldTimeSignatures[index];
         }
         if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) return;
-        globals->Add(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false), 2);
-        Count("Time");
+        AddCounted(globals, CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false), "Time");
     } else if (code == 3) {
         if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(field))) return;
-        globals->Add(CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(field)), 2);
-        Count("Tempo");
+        AddCounted(globals, CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(field)), "Tempo");
     } else if (code == 4) {
         // The oldest pads have room for a 16-bit width only.
         int width = m_revision >= 30 ? body.S32(field) : body.S16(field);
@@ -348,8 +348,7 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
             for (std::size_t number : {1u, 2u}) {
                 auto keySig = CreateKeySig(m_context, m_song, notifier, undo, m_staveTable[number], tick,
                                            KeyRecord{key, 0, 0}, 0);
-                m_song->GetKeySigList()->Add(keySig, 2);
-                Count("Key");
+                AddCounted(m_song->GetKeySigList(), keySig, "Key");
             }
             continue;
         }
@@ -364,9 +363,8 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
         }
         if (!PassesWithStave(MidiFilterFlag::TimeSignatures)) continue;
         auto [numerator, denominator] = OldTimeSignatures[index];
-        m_song->GetGlobalList()->Add(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false),
-                                     2);
-        Count("Time");
+        AddCounted(m_song->GetGlobalList(),
+                   CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false), "Time");
     }
 }
 

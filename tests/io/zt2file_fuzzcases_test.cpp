@@ -88,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An example song, saved and read back by a user, that did not come back as it was.
         FuzzCase{"little-waltz-round-trip.ztw", true},
         // A tempo of 0 is reported as left out; the file written without it reads back alike.
-        FuzzCase{"tempo-of-0-left-out.ztw", true}),
+        FuzzCase{"tempo-of-0-left-out.ztw", true},
+        // A second tempo and time signature at one tick replace the first: counted once.
+        FuzzCase{"tempo-and-time-twice-at-one-tick.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
