@@ -298,7 +298,7 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
         std::uint16_t tempo = in.U16();
         if (!merge && TakesTempo(tempo)) {
             auto made = CreateTempo(m_context, m_song, m_notifier, m_context->GetUndoManager(), 0, tempo);
-            m_song->GetGlobalList()->Add(made, 2);
+            AddCounted(m_song->GetGlobalList(), made, "Tempo");
         }
     }
     if (m_revision >= 25) {

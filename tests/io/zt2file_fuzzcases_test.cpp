@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A tempo of 0 is reported as left out; the file written without it reads back alike.
         FuzzCase{"tempo-of-0-left-out.ztw", true},
         // A second tempo and time signature at one tick replace the first: counted once.
-        FuzzCase{"tempo-and-time-twice-at-one-tick.ztw", true}),
+        FuzzCase{"tempo-and-time-twice-at-one-tick.ztw", true},
+        // The oldest files keep the song's tempo in their header: it is counted as a tempo.
+        FuzzCase{"old-header-tempo.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
