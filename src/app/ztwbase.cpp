@@ -259,7 +259,7 @@ void CZTBaseWnd::EvDropFiles(owl::TDropInfo dropInfo) {
     }
     dropInfo.DragFinish();
     // One song at a time: the first file dropped is opened.
-    if (!paths.empty()) OpenSongFile(paths.front(), static_cast<int>(MidiFilterKind::Default));
+    if (!paths.empty()) OpenSongFile(paths.front(), MidiFilterKind::Default);
 }
 
 bool CZTBaseWnd::EvCommand(int id, int notifyCode) {
@@ -290,7 +290,7 @@ bool CZTBaseWnd::CanClose() {
     if (m_busy) return false;
     StoreClosingSettings();
     bool result = true;
-    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) result = false;
+    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == SaveAnswer::Cancel) result = false;
     // Also when the close is cancelled: the song does not play on behind a kept window.
     StopPlayerForClose();
     return result;

@@ -59,8 +59,8 @@ std::string Lower(std::string text) {
 
 std::string RecentKey(int n) { return "Files.Recent.File_" + std::to_string(n); }
 
-const MidiFilter* FilterOf(zt::Context& context, int index) {
-    return &context.midiFilters[static_cast<MidiFilterKind>(index)];
+const MidiFilter* FilterOf(zt::Context& context, MidiFilterKind kind) {
+    return &context.midiFilters[kind];
 }
 
 std::shared_ptr<zt::io::IFileLoader> LoaderFor(zt::Context& context, zt::io::FileType type) {
@@ -86,13 +86,13 @@ bool MakeBackupCopy(const fs::path& path) {
     return !error;
 }
 
-int CZTBaseWnd::AskSaveChanges() {
+CZTBaseWnd::SaveAnswer CZTBaseWnd::AskSaveChanges() {
     const fs::path path = m_context->GetSongFilePath();
     const std::string name = path.empty() ? owl::LoadString(zt::ids::kSongString) : path.string();
     const int answer =
         ::MessageBox(this, FormatText(zt::ids::kSaveChangesString, name), Caption(), MB_YESNOCANCEL);
-    if (answer == IDYES) return SaveSong() ? 0 : 2;
-    return answer == IDNO ? 1 : 2;
+    if (answer == IDYES) return SaveSong() ? SaveAnswer::Saved : SaveAnswer::Cancel;
+    return answer == IDNO ? SaveAnswer::NotSaved : SaveAnswer::Cancel;
 }
 
 void CZTBaseWnd::UpdatePlayerBar() {
@@ -114,7 +114,7 @@ void CZTBaseWnd::AfterSongReplaced() {
 }
 
 void CZTBaseWnd::CmFileNew() {
-    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) return;
+    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == SaveAnswer::Cancel) return;
     if (m_context->GetAppSettings() && m_context->GetAppSettings()->useTemplates) {
         CmFileOpen();
         m_context->SetSongFilePath({});
@@ -181,9 +181,9 @@ void CZTBaseWnd::ShowLoadFailure(const std::string& what, const fs::path& path, 
     ::MessageBox(this, text, Caption(), MB_ICONERROR);
 }
 
-bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
+bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     auto* undo = m_context->GetUndoManager();
-    if (undo->IsInGroup() && AskSaveChanges() == 2) return false;
+    if (undo->IsInGroup() && AskSaveChanges() == SaveAnswer::Cancel) return false;
     std::error_code error;
     if (!fs::exists(path, error)) {
         ::MessageBox(this, "Unable to open file " + path.string() + ". File no longer exists", Caption(),
@@ -207,7 +207,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
     {
         const zt::UndoRecordingPause pause(undo);
         const zt::FlagScope suppress(m_suppressDisplayUpdates);
-        result = loader->Load(path, 0, 0, false, false, FilterOf(*m_context, filterIndex));
+        result = loader->Load(path, 0, 0, false, false, FilterOf(*m_context, filter));
     }
     if (!result.success) {
         ShowLoadFailure("Unable to open file ", path, result.error);
@@ -244,7 +244,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
 
 void CZTBaseWnd::CmFileOpen() {
     const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
-    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::Default));
+    if (!path.empty()) OpenSongFile(path, MidiFilterKind::Default);
 }
 
 void CZTBaseWnd::CmFileOpenSpecial() {
@@ -252,12 +252,12 @@ void CZTBaseWnd::CmFileOpenSpecial() {
                                     static_cast<int>(MidiFilterKind::FileIn), "Open Special");
     if (dialog.Execute() != IDOK) return;
     const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
-    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::FileIn));
+    if (!path.empty()) OpenSongFile(path, MidiFilterKind::FileIn);
 }
 
 void CZTBaseWnd::OpenRecentFile(int n) {
     const std::string path = m_context->GetConfig()->GetString(RecentKey(n), "");
-    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::Default));
+    if (!path.empty()) OpenSongFile(path, MidiFilterKind::Default);
 }
 
 void CZTBaseWnd::CmFileMerge() {
@@ -281,7 +281,7 @@ void CZTBaseWnd::CmFileMerge() {
         // The page is rebuilt once below, not object by object.
         const zt::FlagScope suppress(m_suppressDisplayUpdates);
         result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
-                              FilterOf(*m_context, static_cast<int>(MidiFilterKind::Merge)));
+                              FilterOf(*m_context, MidiFilterKind::Merge));
     }
     undo->Enable(true);
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
@@ -321,7 +321,7 @@ bool CZTBaseWnd::SaveSong() {
     }
     auto saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
     const bool saved = saver && saver->Save(path, 0, kCurrentRevision, true,
-                                            FilterOf(*m_context, static_cast<int>(MidiFilterKind::Default)));
+                                            FilterOf(*m_context, MidiFilterKind::Default));
     if (!saved) {
         ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
         return false;
@@ -366,7 +366,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
                         Caption(), MB_ICONERROR);
         return false;
     }
-    if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, static_cast<int>(MidiFilterKind::Default)))) {
+    if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default))) {
         ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
         return false;
     }

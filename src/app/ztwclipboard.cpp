@@ -188,7 +188,7 @@ void CZTBaseWnd::PasteAtMarker(MidiFilterKind kind) {
     if (!song) return;
     const int marker = m_context->GetMarkerTick();
     song->StartNewOperation(owl::LoadString(zt::ids::kPasteString));
-    PasteFromClipboard(static_cast<int>(kind), 0, marker == -1 ? 0 : marker, false);
+    PasteFromClipboard(kind, 0, marker == -1 ? 0 : marker, false);
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
     if (m_pageWindow) m_pageWindow->Invalidate(false);
 }
@@ -247,7 +247,7 @@ void CZTBaseWnd::ForgetClipboardFile(const fs::path& newest) {
     m_clipboardFile = newest;
 }
 
-void CZTBaseWnd::PasteFromClipboard(int filterKind, int loaderValue, int position, bool loaderFlag) {
+void CZTBaseWnd::PasteFromClipboard(MidiFilterKind filterKind, int loaderValue, int position, bool loaderFlag) {
     if (IsPlaying()) return;
     owl::TWaitCursor wait;
     std::string text;
@@ -280,7 +280,7 @@ void CZTBaseWnd::PasteFromClipboard(int filterKind, int loaderValue, int positio
         return;
     }
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
-    const bool loaded = zt::MergeClipboardSong(*m_context, path, static_cast<MidiFilterKind>(filterKind), loaderValue,
+    const bool loaded = zt::MergeClipboardSong(*m_context, path, filterKind, loaderValue,
                                                position, loaderFlag);
     if (!loaded) ShowPasteError(this, "The song file on the clipboard could not be read.");
 }
