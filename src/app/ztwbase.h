@@ -15,6 +15,7 @@
 
 #include "core/actiontype.h"
 #include "core/inotifier.h"
+#include "core/settingkeys.h"
 #include "platform/kit/framewindow.h"
 #include "platform/print/printdialog.h"
 #include "tools/paletteframe.h"
@@ -398,7 +399,7 @@ private:
     void ApplyMetaFileRecalc();
     void UndoOrRedo(bool undo);
     void RegisterAutoLayoutCommands(const std::function<void(int, std::function<void()>)>& command);
-    void ToggleBar(owl::TWindow* bar, const char* key);
+    void ToggleBar(owl::TWindow* bar, const zt::setting::BoolKey& key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);
     // Sets the check mark of a command in the menu bar's pop-up at that position.

@@ -15,6 +15,7 @@
 #include "core/midifilter.h"
 #include "core/positiontext.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "core/undorecordingpause.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -57,7 +58,15 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string RecentKey(int n) { return "Files.Recent.File_" + std::to_string(n); }
+std::string RecentKey(int n) {
+    return zt::setting::NameOf(zt::setting::kRecentFile, std::to_string(n));
+}
+
+// The backup setting as a number; the words true and false stand for 1 and 0.
+int BackupMode(zt::IConfig& config) {
+    const int fromWord = config.GetBool(zt::setting::kFilesMakeBackup.name, true) ? 1 : 0;
+    return config.GetInt(zt::setting::kFilesMakeBackup.name, fromWord);
+}
 
 const MidiFilter* FilterOf(zt::Context& context, MidiFilterKind kind) {
     return &context.midiFilters[kind];
@@ -200,7 +209,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
         return false;
     }
     if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
-    m_context->GetConfig()->SetString("Directories.LoadData", path.parent_path().string());
+    m_context->GetConfig()->SetString(zt::setting::kDirectoriesLoadData.name, path.parent_path().string());
     // The save question was asked above; the song's edits and history stay until a file was read.
     const auto songBefore = m_context->GetSong();
     zt::io::LoadResult result;
@@ -215,7 +224,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
         if (m_context->GetSong() != songBefore) AfterSongReplaced();
         return false;
     }
-    if (m_context->GetConfig()->GetInt("Debug.StartNewOpOnOpen", 1) != 0)
+    if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kDebugStartNewOpOnOpen) != 0)
         m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
     const zt::UndoRecordingPause pause(undo);
     m_context->SetSongFilePath(path);
@@ -224,10 +233,10 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     ShowLoadReport(result.counts, 512);
     UpdatePlayerBar();
     m_notifier->Notify("File.New", path.string());
-    if (m_context->GetConfig()->GetInt("Files.MakeBackup", 1) == 2) MakeBackupCopy(path);
+    if (BackupMode(*m_context->GetConfig()) == 2) MakeBackupCopy(path);
     const int shownPage = m_context->GetPageCount();
     m_context->SetPageCount(1);
-    if (m_context->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true) && m_pageWindow &&
+    if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kPreferencesOpenFilesAtLastLocation) && m_pageWindow &&
         m_pageWindow->IsCreated()) {
         if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(shownPage);
     }
@@ -256,7 +265,7 @@ void CZTBaseWnd::CmFileOpenSpecial() {
 }
 
 void CZTBaseWnd::OpenRecentFile(int n) {
-    const std::string path = m_context->GetConfig()->GetString(RecentKey(n), "");
+    const std::string path = zt::setting::Get(*m_context->GetConfig(), zt::setting::kRecentFile, std::to_string(n));
     if (!path.empty()) OpenSongFile(path, MidiFilterKind::Default);
 }
 
@@ -314,7 +323,7 @@ bool CZTBaseWnd::SaveSong() {
         return false;
     }
     std::error_code error;
-    if (m_context->GetConfig()->GetBool("Files.MakeBackup", true) && fs::exists(path, error) && !MakeBackupCopy(path)) {
+    if (BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path)) {
         ::MessageBox(this, "Unable to make a backup copy of " + path.string() + ". The song was not saved",
                         Caption(), MB_ICONERROR);
         return false;
@@ -336,14 +345,14 @@ bool CZTBaseWnd::SaveSongAs() {
     auto config = m_context->GetConfig();
     const fs::path current = m_context->GetSongFilePath();
     // A saved song is offered under its own name and folder.
-    const std::string folder =
-        current.has_parent_path() ? current.parent_path().string() : config->GetString("Directories.LoadData", "music\\");
+    const std::string folder = current.has_parent_path() ? current.parent_path().string()
+                                                         : zt::setting::Get(*config, zt::setting::kDirectoriesLoadData);
     const fs::path path =
         zt::ShowSaveFileDialog(nullptr, this, zt::ids::kSaveSongFilterString, zt::ids::kSongExtensionString, folder,
                                "Save Music File", current.filename().string());
     if (path.empty()) return false;
     const bool saved = SaveSongToPath(path);
-    config->SetString("Directories.LoadData", path.parent_path().string());
+    config->SetString(zt::setting::kDirectoriesLoadData.name, path.parent_path().string());
     if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
     return saved;
 }
@@ -391,8 +400,7 @@ void CZTBaseWnd::UpdateCaption(const std::string& reason) {
 
 int CZTBaseWnd::RecentFileCount() const {
     // The menu carries commands for eight entries; more would show items that do nothing.
-    const int size = m_context->GetConfig()->GetInt("Preferences.FileListSize", 5);
-    return std::clamp(size, 0, std::min(kMostRecentFiles, zt::cmd::kRecentFileCommands));
+    return std::clamp(m_context->fileListSize, 0, std::min(kMostRecentFiles, zt::cmd::kRecentFileCommands));
 }
 
 void CZTBaseWnd::BuildRecentFilesMenu() {
@@ -403,7 +411,7 @@ void CZTBaseWnd::BuildRecentFilesMenu() {
     m_recentItemsShown = 0;
     auto config = m_context->GetConfig();
     for (int n = 1; n <= RecentFileCount(); ++n) {
-        const std::string path = config->GetString(RecentKey(n), "");
+        const std::string path = zt::setting::Get(*config, zt::setting::kRecentFile, std::to_string(n));
         if (path.empty()) continue;
         if (m_recentItemsShown == 0) file.AppendMenu(MF_SEPARATOR);
         file.AppendMenu(MF_STRING, zt::cmd::kRecentFileFirst + n - 1, path);
@@ -427,7 +435,7 @@ void CZTBaseWnd::AddToRecentFiles(const std::string& path) {
     const int size = RecentFileCount();
     std::vector<std::string> list{path};
     for (int n = 1; n <= size && static_cast<int>(list.size()) < size; ++n) {
-        const std::string entry = config->GetString(RecentKey(n), "");
+        const std::string entry = zt::setting::Get(*config, zt::setting::kRecentFile, std::to_string(n));
         if (!entry.empty() && Lower(entry) != Lower(path)) list.push_back(entry);
     }
     for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < size; ++i)
