@@ -15,6 +15,7 @@
 #include "core/mididevices.h"
 #include "core/notifier.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "core/userdialogs.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -198,7 +199,7 @@ fs::path FindInstallationFolder(const fs::path& programFolder) {
 }
 
 fs::path FindPrototypeSongPath(IConfig& config, const fs::path& installationFolder) {
-    const fs::path text = config.GetString("Files.Prototype", "zt.ztw");
+    const fs::path text = zt::setting::Get(config, zt::setting::kFilesPrototype);
     if (text.has_root_path()) return text;
     const fs::path path = installationFolder / "templates" / text;
     if (Exists(path)) return path;
@@ -208,9 +209,9 @@ fs::path FindPrototypeSongPath(IConfig& config, const fs::path& installationFold
 
 bool RunFirstRunSetUp(Context& context, const fs::path& installationFolder, const fs::path& musicFolder) {
     const auto config = context.GetConfig();
-    const std::string recorded = config->GetString("Configure.VersionNumberOfLastRun", "1.0.0.0");
+    const std::string recorded = zt::setting::Get(*config, zt::setting::kConfigureVersionNumberOfLastRun);
     if (IsRunningVersion(recorded)) return false;
-    config->SetString("Configure.VersionNumberOfLastRun", kRunningVersion.ToString());
+    config->SetString(zt::setting::kConfigureVersionNumberOfLastRun.name, kRunningVersion.ToString());
     ExampleSongCopier copier(config, installationFolder, musicFolder);
     if (AppSettings* settings = context.GetAppSettings()) {
         SelectFirstRunMidiOutDevice(*config, *settings);
@@ -270,7 +271,7 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     context->prototypeSongPath = FindPrototypeSongPath(*config, installation);
 
     auto song = MakeSong(context.get(), notifierPointer, context->GetUndoManager(), config.get(),
-                         config->GetInt("Limits.CrotchetDuration", 240));
+                         zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration));
     context->SetSong(song);
     context->SetSongMaker(MakeNewSong);
     context->SetLayoutResetter(ResetLayout);

@@ -205,7 +205,7 @@ void CZTBaseWnd::Replicate(int bars, int beats, int count) {
     {
         zt::dlg::EditModeScope mode(*m_context, kEditModeOperation);
         for (int i = 0; i < count; ++i) {
-            PasteFromClipboard(static_cast<int>(MidiFilterKind::Merge), bar, offset, true);
+            PasteFromClipboard(MidiFilterKind::Merge, bar, offset, true);
             bar += bars;
             offset += beatStep;
         }

@@ -18,6 +18,7 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -191,18 +192,19 @@ void CZTBaseWnd::CmUserPreferences() {
     args.showWarnings = !context.GetDisableWarnings();
     args.recentFiles = context.fileListSize;
     args.undoListSize = undo.GetLimit();
-    args.openAtLastLocation = config->GetBool("Preferences.OpenFilesAtLastLocation", true);
+    args.openAtLastLocation = zt::setting::Get(*config, zt::setting::kPreferencesOpenFilesAtLastLocation);
     args.forceBlackPrinting = settings.printAllColorsBlack;
     args.followPlayback = settings.showPlayPosition;
     args.displayWhileRecording = settings.showNotesWhileRecording;
-    const bool wasAmerican = LowerCase(config->GetString("Preferences.Language", kEuropeanLanguage)) == kAmericanLanguage;
+    const bool wasAmerican =
+        LowerCase(zt::setting::Get(*config, zt::setting::kPreferencesLanguage)) == kAmericanLanguage;
     args.language = wasAmerican ? 0 : 1;
     zt::dlg::PreferencesDlg dialog(this, &args);
     if (dialog.Execute() != IDOK) return;
 
     context.userPreferencesRecord = PackPreferences(args);
     if (wasAmerican != (args.language == 0)) {
-        config->SetString("Preferences.Language", wasAmerican ? kEuropeanLanguage : kAmericanLanguage);
+        config->SetString(zt::setting::kPreferencesLanguage.name, wasAmerican ? kEuropeanLanguage : kAmericanLanguage);
         ::MessageBox(this, "Changes to language settings will take effect the next time the program is started.",
                      "Zentavo", 0);
     }
@@ -210,27 +212,27 @@ void CZTBaseWnd::CmUserPreferences() {
         context.SetUnitsFactor(kPrefsUnits[args.units].factor);
         context.unitsName = kPrefsUnits[args.units].name;
     }
-    config->SetString("Preferences.Units", FactorText(context.GetUnitsFactor()));
+    config->SetString(zt::setting::kPreferencesUnits.name, FactorText(context.GetUnitsFactor()));
     settings.oneBasedPatches = args.patches == kOneBasedPatches;
     context.SetDisableWarnings(!args.showWarnings);
-    config->SetBool("Preferences.DisableWarnings", !args.showWarnings);
+    config->SetBool(zt::setting::kPreferencesDisableWarnings.name, !args.showWarnings);
     if (!args.showWarnings) {
         // The "do not show again" choices go, so that warnings ask afresh once shown again.
         config->ClearChildren("Warnings");
-        config->SetString("Warnings", "");
+        config->SetString(zt::setting::kWarningsSection, "");
     }
-    config->SetBool("Preferences.OpenFilesAtLastLocation", args.openAtLastLocation);
+    config->SetBool(zt::setting::kPreferencesOpenFilesAtLastLocation.name, args.openAtLastLocation);
     context.SetShowHandles(args.showObjectHandles);
     context.SetPlayNoteWhenDragging(args.audibleNoteDrag);
     context.SetSnap(args.snapToDivisions ? 1 : 0);
 
     RemoveRecentFilesMenu();
     context.fileListSize = std::clamp(args.recentFiles, 0, zt::dlg::PreferencesDlg::kMaxRecentFiles);
-    config->SetInt("Preferences.FileListSize", context.fileListSize);
+    config->SetInt(zt::setting::kPreferencesFileListSize.name, context.fileListSize);
     BuildRecentFilesMenu();
 
     undo.SetLimit(args.undoListSize);
-    config->SetBool("Print.AllColorsToBlack", args.forceBlackPrinting);
+    config->SetBool(zt::setting::kPrintAllColorsToBlack.name, args.forceBlackPrinting);
     settings.printAllColorsBlack = args.forceBlackPrinting;
     settings.showPlayPosition = args.followPlayback;
     settings.showNotesWhileRecording = args.displayWhileRecording;

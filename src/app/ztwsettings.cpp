@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kFixStavesKey = "MidiFile.FixStaves";
 
 }  // namespace
 
@@ -33,7 +32,7 @@ void CZTBaseWnd::RegisterSettingsCommands(const std::function<void(int, std::fun
 void CZTBaseWnd::CmMidiImport() {
     auto config = m_context->GetConfig();
     const auto filter = m_context->midiFilters.find(MidiFilterKind::Default);
-    const int flags = config->GetInt(kFixStavesKey, zt::io::MidiFile::DefaultStaveFlags);
+    const int flags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);
     zt::dlg::MidiFilePreferencesArgs args;
     args.createMultipleStaves = (flags & zt::io::MidiFile::MultipleStavesFlag) != 0;
     args.patchesFromText = filter != m_context->midiFilters.end() && filter->second.GetPatchesFromText();
@@ -49,7 +48,7 @@ void CZTBaseWnd::CmMidiImport() {
         stored |= zt::io::MidiFile::BassByNameFlag;
     else if (args.staveSelection == 1)
         stored |= zt::io::MidiFile::BassByNotesFlag;
-    config->SetInt(kFixStavesKey, stored);
+    config->SetInt(zt::setting::kMidiFileFixStaves.name, stored);
 }
 
 void CZTBaseWnd::CmMidiDevices() {

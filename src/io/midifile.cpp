@@ -23,6 +23,7 @@
 #include "core/midifilter.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "core/settingkeys.h"
 #include "core/undorecordingpause.h"
 #include "core/userdialogs.h"
 #include "io/notebuilder.h"
@@ -221,7 +222,7 @@ int MidiFile::ReportError(bool saving, const std::string& path, const std::strin
     BOOST_LOG_TRIVIAL(error) << "midifile " << text;
     bool show = false;
     try {
-        show = m_context->GetConfig()->GetBool("Debug.ShowError", false);
+        show = zt::setting::Get(*m_context->GetConfig(), zt::setting::kDebugShowError);
     } catch (const std::runtime_error&) {
     }
     if (!show) return IDOK;
@@ -298,17 +299,17 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
     m_error.clear();
     // Both stay in force after the import (placed events, the Select command's pitch range).
-    const int lowest = config->GetInt("Limits.LowestPitch", 10);
-    SetNoteToneRange(lowest, config->GetInt("Limits.HighestPitch", 180));
+    const int lowest = zt::setting::Get(*config, zt::setting::kLimitsLowestPitch);
+    SetNoteToneRange(lowest, zt::setting::Get(*config, zt::setting::kLimitsHighestPitch));
     SetCurrentLowestPitch(lowest);
-    m_bassBreak = config->GetInt("MidiFile.ChangeToBassBreak", 60);
-    m_staveFlags = config->GetInt("MidiFile.FixStaves", DefaultStaveFlags);
-    m_deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
-    m_trebleTitle = config->GetString("Defaults.TrebleClefTitle", "Treble Clef");
-    m_bassTitle = config->GetString("Defaults.BassClefTitle", "Bass Clef");
-    m_lyricTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultLyricPitch", 25));
-    m_markerTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultMarkerPitch", 19));
-    m_cuePointTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultCuePointPitch", 13));
+    m_bassBreak = zt::setting::Get(*config, zt::setting::kMidiFileChangeToBassBreak);
+    m_staveFlags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);
+    m_deleteEmptyTracks = zt::setting::Get(*config, zt::setting::kMidiFileDeleteEmptyTracks);
+    m_trebleTitle = zt::setting::Get(*config, zt::setting::kDefaultsTrebleClefTitle);
+    m_bassTitle = zt::setting::Get(*config, zt::setting::kDefaultsBassClefTitle);
+    m_lyricTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultLyricPitch));
+    m_markerTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultMarkerPitch));
+    m_cuePointTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultCuePointPitch));
     const auto* display = m_context->GetDisplaySettings();
     m_allowDoubleDots = (display ? display->AllowDoubleDottedNotes : DisplaySettings{}.AllowDoubleDottedNotes) != 0;
 
@@ -319,7 +320,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << file.Error();
         return {m_counts, false, file.Error().empty() ? std::string("Unable to open file") : file.Error()};
     }
-    m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
+    m_crotchet = zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration);
     if (m_crotchet < 1) m_crotchet = 240;
     m_tickOffset = tickOffset;
     const double factor = static_cast<double>(m_crotchet) / file.Division();
@@ -885,7 +886,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
         if (track) track->SetColor(static_cast<COLORREF>(m_format == 0 && holding > 1 ? k : state.index));
     }
 
-    const int fixTitles = m_context->GetConfig()->GetInt("MidiFile.FixTitles", 2);
+    const int fixTitles = zt::setting::Get(*m_context->GetConfig(), zt::setting::kMidiFileFixTitles);
     const bool multiple = (m_staveFlags & MultipleStavesFlag) != 0;
     auto* staveList = m_song->GetStaveList();
     auto isBass = [&](const Track& track, int k) {

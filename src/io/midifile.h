@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/keyrecord.h"
+#include "core/settingkeys.h"
 #include "core/tones.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
@@ -89,6 +90,7 @@ public:
     static constexpr int BassByNotesFlag = 4;
     // Several staves, the bass stave chosen by track name.
     static constexpr int DefaultStaveFlags = MultipleStavesFlag | BassByNameFlag;
+    static_assert(DefaultStaveFlags == setting::kMidiFileFixStaves.fallback);
 
     MidiFile(IContext* context, std::string productName);
     ~MidiFile();

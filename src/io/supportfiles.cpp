@@ -11,11 +11,12 @@
 #include "core/context.h"
 #include "core/iconfig.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "io/filedialogs.h"
 #include "notation/symboldefinition.h"
 #include "platform/dialogs/messagebox.h"
-#include "platform/kit/textcompare.h"
 #include "platform/kit/resource.h"
+#include "platform/kit/textcompare.h"
 
 namespace zt {
 
@@ -110,7 +111,7 @@ NameList LoadNames(Context& context, const char* defaultName, NameReader read) {
 
 std::filesystem::path LocateSupportFile(Context& context, const std::string& key, const std::string& defaultName) {
     auto config = context.GetConfig();
-    const std::string configured = config->GetString("Patches." + key, defaultName);
+    const std::string configured = config->GetString(setting::NameOf(setting::kSupportFile, key), defaultName);
     const auto path = context.GetSupportFolder() / defaultName;
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) return path;
@@ -121,8 +122,8 @@ std::filesystem::path LocateSupportFile(Context& context, const std::string& key
                                            std::filesystem::path(configured).filename().string(),
                                            path.parent_path().string());
     if (chosen.empty()) return {};
-    config->SetString("Patches." + key, chosen.filename().string());
-    config->SetString("Directories.SupportFiles", chosen.parent_path().string());
+    config->SetString(setting::NameOf(setting::kSupportFile, key), chosen.filename().string());
+    config->SetString(zt::setting::kDirectoriesSupportFiles.name, chosen.parent_path().string());
     context.supportFolder = chosen.parent_path();
     return chosen;
 }

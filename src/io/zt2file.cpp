@@ -1,5 +1,6 @@
 #include "io/zt2file.h"
 
+#include "core/settingkeys.h"
 #include "io/filereplace.h"
 
 #include <boost/log/trivial.hpp>
@@ -187,7 +188,7 @@ int ZT2File::ReportError(const std::string& text1, const std::string& text2) {
     BOOST_LOG_TRIVIAL(error) << "zt2file " << message;
     bool show = false;
     try {
-        show = m_context->GetConfig()->GetBool("Debug.ShowError", false);
+        show = zt::setting::Get(*m_context->GetConfig(), zt::setting::kDebugShowError);
     } catch (const std::runtime_error&) {
     }
     if (!show) return IDOK;
@@ -208,8 +209,8 @@ LoadResult ZT2File::Load(const std::filesystem::path& path, int bar, int tickOff
 LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int tickOffset, bool atBar, bool merge,
                               const MidiFilter* filter) {
     auto config = m_context->GetConfig();
-    m_lowestPitch = config->GetInt("Limits.LowestPitch", 10);
-    m_highestPitch = config->GetInt("Limits.HighestPitch", 75);
+    m_lowestPitch = zt::setting::Get(*config, zt::setting::kLimitsLowestPitch);
+    m_highestPitch = zt::setting::Get(*config, zt::setting::kLimitsHighestPitch);
     // The limits stay in force after the load: placed events take the lowest as their tone,
     // and the Select command's pitch range defaults to both.
     SetCurrentLowestPitch(m_lowestPitch);
@@ -316,8 +317,8 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
 void ZT2File::MakeDefaultStaves() {
     auto config = m_context->GetConfig();
     const auto* defaults = m_context->GetAddStaveArgs();
-    std::string titles[] = {config->GetString("String.TrebleClefTitle", "Treble Clef"),
-                            config->GetString("String.BassClefTitle", "Bass Clef")};
+    std::string titles[] = {zt::setting::Get(*config, zt::setting::kStringTrebleClefTitle),
+                            zt::setting::Get(*config, zt::setting::kStringBassClefTitle)};
     auto* staves = m_song->GetStaveList();
     for (int i = 0; i < 2; ++i) {
         auto stave = staves->FindStaveByName(titles[i]);
@@ -367,7 +368,7 @@ void ZT2File::ReadHeaderRecord(ByteReader& in, bool merge) {
     IContext* context = m_context;
     int revision = m_revision;
     int crotchet = context->GetCrotchetDuration();
-    bool readDivision = context->GetConfig()->GetInt("Files.ReadDivisionSetting", 1) != 0;
+    bool readDivision = zt::setting::Get(*context->GetConfig(), zt::setting::kFilesReadDivisionSetting) != 0;
     auto* layout = m_song->GetLayoutSettings();
     Defer([context, header = std::move(block), revision, crotchet, readDivision, layout] {
         // A block shorter than its revision's fields lacks the rest: those keep their values.
@@ -658,7 +659,8 @@ void ZT2File::WriteMagic(ByteWriter& out) const {
     std::size_t start = out.Size();
     out.Text(MagicText, MagicSize);
     auto config = m_context->GetConfig();
-    if (config->GetBool("Debug.Osprey", false) && config->GetInt("Debug.WriteFileVersion", 0) == 8)
+    if (zt::setting::Get(*config, zt::setting::kDebugOsprey) &&
+        zt::setting::Get(*config, zt::setting::kDebugWriteFileVersion) == 8)
         out.PatchU16(start + 14, 1);
     out.U8(static_cast<std::uint8_t>(m_revision));
 }

@@ -29,9 +29,9 @@ std::string PointText(const owl::TPoint& point) {
 
 
 // The log knows each operation's song-lock record by a fixed line, whatever this file holds.
-constexpr int kDrawDragImageLockLine = 214;
-constexpr int kDropAtLockLine = 277;
-constexpr int kIncorporateLockLine = 300;
+constexpr int kOrnamentDragImageLockLine = 214;
+constexpr int kOrnamentDropAtLockLine = 277;
+constexpr int kOrnamentIncorporateLockLine = 300;
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void Ornament::Activate(int, int, int) {
 
 void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                       int) {
-    if (IsSongPlaying() || !LockSongAt(kDropAtLockLine)) return;
+    if (IsSongPlaying() || !LockSongAt(kOrnamentDropAtLockLine)) return;
     const int pitch = DisplayPitchAt(tick, stave, to.y);
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
     DropOnStave(tick, pitch, stave);
@@ -78,7 +78,7 @@ void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shar
 
 void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
                              const std::shared_ptr<Stave>& stave, bool) {
-    if (!LockSongAt(kDrawDragImageLockLine)) return;
+    if (!LockSongAt(kOrnamentDragImageLockLine)) return;
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
@@ -105,7 +105,7 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
 void Ornament::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                            int displayPitch) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(kIncorporateLockLine);
+    const auto song = LockSongAt(kOrnamentIncorporateLockLine);
     if (!song) return;
     const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
     auto ornament = CreateOrnament(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_glyph,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/settingkeys.h"
 #include "notation/notationobject.h"
 #include "song/listtype.h"
 
@@ -14,7 +15,7 @@ public:
     static constexpr int Kind = 335;
     static constexpr int ObjectType = 5;
     // Used where no tempo setting is usable.
-    static constexpr int DefaultTempo = 120;
+    static constexpr int DefaultTempo = zt::setting::kDefaultsTempo.fallback;
 
     Tempo(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
           zt::IUndoManager* undoManager, int tick, std::uint16_t tempo);

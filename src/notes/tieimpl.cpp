@@ -10,18 +10,19 @@
 
 #include "core/actiontype.h"
 #include "core/displaysettings.h"
-#include "core/icontext.h"
 #include "core/iconfig.h"
+#include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/ipageview.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/settingkeys.h"
 #include "notes/extraslist.h"
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
-#include "song/stave.h"
 #include "song/notelist.h"
+#include "song/stave.h"
 #include "song/track.h"
 
 namespace {
@@ -186,9 +187,9 @@ bool TieImpl::AllowDoubleDots() const {
     return !settings || settings->AllowDoubleDottedNotes != 0;
 }
 
-int TieImpl::ConfigInt(const char* key, int fallback) const {
+int TieImpl::ConfigInt(const zt::setting::IntKey& key) const {
     auto config = m_context ? m_context->GetConfig() : nullptr;
-    return config ? config->GetInt(key, fallback) : fallback;
+    return config ? zt::setting::Get(*config, key) : key.fallback;
 }
 
 void TieImpl::StartOperation(const std::string& name) const {
@@ -244,10 +245,10 @@ int TieImpl::GetHandleRadius() const { return Width() / 4; }
 // The handle drag
 
 CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
-    const double minCurv = ConfigInt("Display.MinCurvature", 5);
-    const double maxCurv = ConfigInt("Display.MaxCurvature", 100);
-    const double maxExt = ConfigInt("Display.MaxCurveExtension", 50);
-    const double maxOff = ConfigInt("Display.MaxCurveOffset", 200);
+    const double minCurv = ConfigInt(zt::setting::kDisplayMinCurvature);
+    const double maxCurv = ConfigInt(zt::setting::kDisplayMaxCurvature);
+    const double maxExt = ConfigInt(zt::setting::kDisplayMaxCurveExtension);
+    const double maxOff = ConfigInt(zt::setting::kDisplayMaxCurveOffset);
     const double unit = CurveUnit();
     const bool dots = AllowDoubleDots();
     const int w = Width();
@@ -413,11 +414,11 @@ void TieImpl::SetFlip(int flip) {
 }
 
 int TieImpl::ClampExtension(int value) const {
-    return std::max(std::min(value, ConfigInt("Display.MaxCurveExtension", 50)), 0);
+    return std::max(std::min(value, ConfigInt(zt::setting::kDisplayMaxCurveExtension)), 0);
 }
 
 int TieImpl::ClampOffset(int value) const {
-    const int limit = ConfigInt("Display.MaxCurveOffset", 200);
+    const int limit = ConfigInt(zt::setting::kDisplayMaxCurveOffset);
     return std::max(std::min(value, limit), -limit);
 }
 
@@ -431,7 +432,8 @@ void TieImpl::SetEndCurveExtension(int extension) {
 
 void TieImpl::SetCurvature(int curvature) {
     SetShape(m_curvature, curvature, [this](int value) {
-        return std::max(std::min(value, ConfigInt("Display.MaxCurvature", 100)), ConfigInt("Display.MinCurvature", 5));
+        return std::max(std::min(value, ConfigInt(zt::setting::kDisplayMaxCurvature)),
+                        ConfigInt(zt::setting::kDisplayMinCurvature));
     });
 }
 

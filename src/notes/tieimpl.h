@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/settingkeys.h"
 #include "platform/geometry.h"
 #include "song/iconnector.h"
 #include "song/musicobjectimpl.h"
@@ -122,7 +123,7 @@ protected:
     int Width() const;
     int HorizontalScale() const;
     bool AllowDoubleDots() const;
-    int ConfigInt(const char* key, int fallback) const;
+    int ConfigInt(const zt::setting::IntKey& key) const;
     // Opens a new undo operation of the name on the context's song, when there is one.
     void StartOperation(const std::string& name) const;
     // Flips with a fresh undo operation of the name; the song must be there.

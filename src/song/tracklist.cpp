@@ -72,7 +72,7 @@ std::string TrackList::MakeUniqueTrackName(const std::string& base) const {
     }
 }
 
-void TrackList::Warn(const std::string& key, int stringId, const std::string& name) const {
+void TrackList::Warn(const zt::setting::BoolKey& key, int stringId, const std::string& name) const {
     if (!m_context) return;
     const std::string message = FormatMessageText(LoadResString(stringId), name);
     zt::ShowOptionalWarning(*m_context, key, message);
@@ -85,13 +85,13 @@ std::shared_ptr<Track> TrackList::GetCurrentTrack() {
                                0, 64, 0, TrackFlags(1, true, true, true));
         m_currentTrack = track;
         AddTrack(track);
-        Warn("Warnings.CreateTrack", TrackCreatedString, track->GetName());
+        Warn(zt::setting::kWarningsCreateTrack, TrackCreatedString, track->GetName());
         FireTrackListChanged();
         return track;
     }
     auto first = m_tracks.front();
     m_currentTrack = first;
-    Warn("Warnings.SetCurrentTrack", TrackSetCurrentString, first->GetName());
+    Warn(zt::setting::kWarningsSetCurrentTrack, TrackSetCurrentString, first->GetName());
     return first;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "song/displayobject.h"
 
 class Track;
@@ -69,7 +70,7 @@ public:
 
 private:
     void FireTrackListChanged() const;
-    void Warn(const std::string& key, int stringId, const std::string& name) const;
+    void Warn(const zt::setting::BoolKey& key, int stringId, const std::string& name) const;
 
     zt::IContext* m_context;
     zt::INotifier* m_notifier;

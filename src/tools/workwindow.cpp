@@ -125,12 +125,12 @@ void WorkWindow::RestorePalette(const std::string& layoutName) {
     Palette* palette = FindPalette(layoutName);
     if (!palette) return;
     auto config = m_context->GetConfig();
-    const std::string key = "Layout." + layoutName;
-    if (!config->GetBool(key + ".Visible", false)) {
+    if (!zt::setting::Get(*config, zt::setting::kPaletteVisible, layoutName)) {
         palette->Show(SW_HIDE);
         return;
     }
-    const owl::TPoint place = config->GetPoint(key, owl::TPoint(0, 0));
+    const owl::TPoint place =
+        config->GetPoint(zt::setting::NameOf(zt::setting::kPalettePlace, layoutName), owl::TPoint(0, 0));
     palette->Show(SW_SHOWNOACTIVATE);
     palette->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
 }
@@ -151,15 +151,15 @@ void WorkWindow::SavePalette(const std::string& layoutName) {
     const Palette* palette = FindPalette(layoutName);
     if (!palette) return;
     auto config = m_context->GetConfig();
-    const std::string key = "Layout." + layoutName;
+    const std::string visible = zt::setting::NameOf(zt::setting::kPaletteVisible, layoutName);
     if (!IsShown(*palette)) {
         // The last place stays stored for when it shows again.
-        config->SetBool(key + ".Visible", false);
+        config->SetBool(visible, false);
         return;
     }
     const owl::TRect rect = palette->GetWindowRect();
-    config->SetBool(key + ".Visible", true);
-    config->SetPoint(key, owl::TPoint(rect.left, rect.top));
+    config->SetBool(visible, true);
+    config->SetPoint(zt::setting::NameOf(zt::setting::kPalettePlace, layoutName), owl::TPoint(rect.left, rect.top));
 }
 
 void WorkWindow::SavePaletteLayout() {

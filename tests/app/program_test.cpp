@@ -174,7 +174,7 @@ TEST_F(Program, OpenASongAndAMidiFileSeeThePageSaveUnderANewNameAndOpenItAgain) 
     frame.reset();
 
     auto again = Start();
-    EXPECT_TRUE(again->OpenSongFile(copy, 7));
+    EXPECT_TRUE(again->OpenSongFile(copy, MidiFilterKind::Default));
     EXPECT_EQ(again->GetContext().GetSongFilePath(), copy);
     // The saved file is the recent list's first entry.
     EXPECT_EQ(again->GetContext().GetConfig()->GetString("Files.Recent.File_1", ""), copy.string());

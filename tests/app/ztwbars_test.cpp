@@ -126,7 +126,7 @@ protected:
     void OpenExample() {
         const fs::path song =
             Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-        ASSERT_TRUE(frame->OpenSongFile(song, 7));
+        ASSERT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
         owl::TDialogTester::Pump();
     }
     std::shared_ptr<MusicObjectImpl> FirstNote() {

@@ -476,7 +476,7 @@ TEST_F(MainWindow, ARecentListLongerThanTheMenuCommandsShowsOnlyItemsThatWork) {
 TEST_F(MainWindow, SavingClearsTheEditedMarkAndMakesABackupOfThePreviousFile) {
     Open();
     const fs::path path = WriteSongFile("a.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(path, 7));
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
     const std::string previous = [&] {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -494,7 +494,7 @@ TEST_F(MainWindow, SavingClearsTheEditedMarkAndMakesABackupOfThePreviousFile) {
 TEST_F(MainWindow, AFailedSaveIsReportedAndTheSongStaysMarkedEdited) {
     Open();
     const fs::path path = WriteSongFile("b.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(path, 7));
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
     MarkChanged();
     fs::remove(path);
     fs::create_directory(path);  // a folder where the file was: nothing can be written there
@@ -509,7 +509,7 @@ TEST_F(MainWindow, AFailedSaveIsReportedAndTheSongStaysMarkedEdited) {
 TEST_F(MainWindow, SaveAsOffersTheSongsOwnNameAndFolder) {
     Open();
     const fs::path song = WriteSongFile("tune.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(song, 7));
+    ASSERT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
     frame->CmFileSaveAs();
     ASSERT_EQ(dialogs.offered.size(), 1u);
     EXPECT_EQ(dialogs.offered[0], song);
@@ -529,7 +529,7 @@ TEST_F(MainWindow, DumpFilesAndUnknownKindsAreRefusedWithAMessage) {
     const fs::path dump = home / "old.dmp";
     std::ofstream(dump) << "dump";
     const std::size_t before = boxes.Count();
-    EXPECT_FALSE(frame->OpenSongFile(dump, 7));
+    EXPECT_FALSE(frame->OpenSongFile(dump, MidiFilterKind::Default));
     ASSERT_EQ(boxes.Count(), before + 1);
     EXPECT_NE(boxes.Shown().back().text.find("cannot read files of this type"), std::string::npos);
     EXPECT_FALSE(frame->SaveSongToPath(home / "song.zto"));
@@ -593,7 +593,7 @@ TEST_F(MainWindow, ACancelledMergeLeavesTheSongAsItWas) {
 TEST_F(MainWindow, AFileThatCannotBeReadIsToldAndTheOpenSongStaysAsItWas) {
     Open();
     const fs::path good = WriteSongFile("good.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(good, 7));
+    ASSERT_TRUE(frame->OpenSongFile(good, MidiFilterKind::Default));
     MarkChanged();
     const auto song = Context().GetSong();
     const std::string caption = frame->GetCaption();
@@ -609,7 +609,7 @@ TEST_F(MainWindow, AFileThatCannotBeReadIsToldAndTheOpenSongStaysAsItWas) {
     } cases[] = {{cut, "The file ends too early."}, {text, "The file is not a MIDI file."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
-        EXPECT_FALSE(frame->OpenSongFile(c.path, 7));
+        EXPECT_FALSE(frame->OpenSongFile(c.path, MidiFilterKind::Default));
         EXPECT_EQ(boxes.Shown().back().text, "Unable to open file " + c.path.string() + ". " + c.reason);
         dialogs.answers = {c.path};
         frame->CmFileMerge();
@@ -623,7 +623,7 @@ TEST_F(MainWindow, AFileThatCannotBeReadIsToldAndTheOpenSongStaysAsItWas) {
 
 TEST_F(MainWindow, AMissingFileIsToldAndTheSongStays) {
     Open();
-    EXPECT_FALSE(frame->OpenSongFile(home / "gone.ztw", 7));
+    EXPECT_FALSE(frame->OpenSongFile(home / "gone.ztw", MidiFilterKind::Default));
     EXPECT_EQ(boxes.Shown().back().text, "Unable to open file " + (home / "gone.ztw").string() + ". File no longer exists");
 }
 
@@ -656,7 +656,7 @@ protected:
         Open();
         const fs::path example =
             Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-        ASSERT_TRUE(frame->OpenSongFile(example, 7));
+        ASSERT_TRUE(frame->OpenSongFile(example, MidiFilterKind::Default));
         Config().SetInt("Play.TimeDelay", 100);
         // Recording takes the first track as the current one, which would be told.
         Config().SetBool("Warnings.SetCurrentTrack", false);

@@ -351,7 +351,7 @@ TEST_F(Clipboard, WriteMetaFileWithoutANamedFileWritesAnSvgBesideTheSong) {
     const fs::path folder = home / "songs";
     fs::create_directories(folder);
     fs::copy_file(Context().GetPrototypeFilePath(), folder / "my tune.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(folder / "my tune.ztw", 7));
+    ASSERT_TRUE(frame->OpenSongFile(folder / "my tune.ztw", MidiFilterKind::Default));
     const fs::path working = fs::current_path();
     fs::current_path(home.Path());
     Command(zt::cmd::kWriteMetaFile);

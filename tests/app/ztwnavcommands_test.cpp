@@ -60,7 +60,7 @@ protected:
         owl::TDialogTester::Pump();
         const fs::path song =
             Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-        EXPECT_TRUE(frame->OpenSongFile(song, 7));
+        EXPECT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
         owl::TDialogTester::Pump();
     }
     ~Navigation() override {

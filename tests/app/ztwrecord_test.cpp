@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(frame->Create());
         owl::TDialogTester::Pump();
         const fs::path music = Context().GetPrototypeFilePath().parent_path().parent_path() / "music";
-        ASSERT_TRUE(frame->OpenSongFile(music / "little-waltz.ztw", 7));
+        ASSERT_TRUE(frame->OpenSongFile(music / "little-waltz.ztw", MidiFilterKind::Default));
         Window().SetDevices(devices);
         auto song = Context().GetSong();
         ASSERT_TRUE(song->GetTrackList()->SetCurrentTrackByName("Piano Left"));

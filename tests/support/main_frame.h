@@ -51,7 +51,7 @@ protected:
         return Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
     }
     void OpenExample() {
-        ASSERT_TRUE(frame->OpenSongFile(ExamplePath(), 7));
+        ASSERT_TRUE(frame->OpenSongFile(ExamplePath(), MidiFilterKind::Default));
         owl::TDialogTester::Pump();
     }
     zt::Context& Context() { return frame->GetContext(); }
