@@ -60,7 +60,7 @@ std::string Lower(std::string text) {
 std::string RecentKey(int n) { return "Files.Recent.File_" + std::to_string(n); }
 
 const MidiFilter* FilterOf(zt::Context& context, int index) {
-    return &context.midiFilters[static_cast<MidiFilterKind>(index)];
+    return &context.GetMidiFilters()[static_cast<MidiFilterKind>(index)];
 }
 
 std::shared_ptr<zt::io::IFileLoader> LoaderFor(zt::Context& context, zt::io::FileType type) {
@@ -248,7 +248,7 @@ void CZTBaseWnd::CmFileOpen() {
 }
 
 void CZTBaseWnd::CmFileOpenSpecial() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::FileIn), "Open Special");
     if (dialog.Execute() != IDOK) return;
     const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
@@ -352,7 +352,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     const auto type = zt::io::FileTypeByExtension(path);
     if (type == zt::io::DumpFileType) {
         std::ofstream out(path);
-        m_context->dumpMode = 1;
+        m_context->SetDumpMode(1);
         m_context->DumpSettings(out);
         return false;
     }
@@ -378,7 +378,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
 }
 
 void CZTBaseWnd::CmFileSaveAsSpecial() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::FileOut), "Save As Special");
     dialog.Execute();
 }

@@ -178,7 +178,7 @@ void CZTBaseWnd::CmUserPreferences() {
     auto config = context.GetConfig();
     IUndo& undo = context.GetUndoManager()->GetUndo();
 
-    PreferencesArgs args = UnpackPreferences(context.userPreferencesRecord);
+    PreferencesArgs args = UnpackPreferences(context.GetUserPreferencesRecord());
     for (std::size_t i = 0; i < std::size(kPrefsUnits); ++i)
         if (context.GetUnitsFactor() == kPrefsUnits[i].factor) {
             args.units = static_cast<int>(i);
@@ -189,7 +189,7 @@ void CZTBaseWnd::CmUserPreferences() {
     args.snapToDivisions = context.GetSnap() != 0;
     args.showObjectHandles = context.GetShowHandles();
     args.showWarnings = !context.GetDisableWarnings();
-    args.recentFiles = context.fileListSize;
+    args.recentFiles = context.GetFileListSize();
     args.undoListSize = undo.GetLimit();
     args.openAtLastLocation = config->GetBool("Preferences.OpenFilesAtLastLocation", true);
     args.forceBlackPrinting = settings.printAllColorsBlack;
@@ -200,7 +200,7 @@ void CZTBaseWnd::CmUserPreferences() {
     zt::dlg::PreferencesDlg dialog(this, &args);
     if (dialog.Execute() != IDOK) return;
 
-    context.userPreferencesRecord = PackPreferences(args);
+    context.SetUserPreferencesRecord(PackPreferences(args));
     if (wasAmerican != (args.language == 0)) {
         config->SetString("Preferences.Language", wasAmerican ? kEuropeanLanguage : kAmericanLanguage);
         ::MessageBox(this, "Changes to language settings will take effect the next time the program is started.",
@@ -208,7 +208,7 @@ void CZTBaseWnd::CmUserPreferences() {
     }
     if (args.units >= 0 && args.units < static_cast<int>(std::size(kPrefsUnits))) {
         context.SetUnitsFactor(kPrefsUnits[args.units].factor);
-        context.unitsName = kPrefsUnits[args.units].name;
+        context.SetUnitsName(kPrefsUnits[args.units].name);
     }
     config->SetString("Preferences.Units", FactorText(context.GetUnitsFactor()));
     settings.oneBasedPatches = args.patches == kOneBasedPatches;
@@ -225,8 +225,8 @@ void CZTBaseWnd::CmUserPreferences() {
     context.SetSnap(args.snapToDivisions ? 1 : 0);
 
     RemoveRecentFilesMenu();
-    context.fileListSize = std::clamp(args.recentFiles, 0, zt::dlg::PreferencesDlg::kMaxRecentFiles);
-    config->SetInt("Preferences.FileListSize", context.fileListSize);
+    context.SetFileListSize(std::clamp(args.recentFiles, 0, zt::dlg::PreferencesDlg::kMaxRecentFiles));
+    config->SetInt("Preferences.FileListSize", context.GetFileListSize());
     BuildRecentFilesMenu();
 
     undo.SetLimit(args.undoListSize);

@@ -138,15 +138,15 @@ void Context::SaveSettingsNow() {
 
 void Context::SaveSettings() {
     if (!m_config) return;
-    if (configFilePath.empty()) {
-        if (warnUnsavedSettings) {
+    if (m_folders.configFile.empty()) {
+        if (m_warnUnsavedSettings) {
             UserDialogs().ShowMessageText("No configuration file could be written. The settings could not be saved.",
                                           MB_OK | MB_ICONWARNING);
         }
         return;
     }
-    if (!WriteConfigFile(*m_config, configFilePath)) {
-        UserDialogs().ShowMessageText("Unable to write to configuration file " + configFilePath.string() +
+    if (!WriteConfigFile(*m_config, m_folders.configFile)) {
+        UserDialogs().ShowMessageText("Unable to write to configuration file " + m_folders.configFile.string() +
                                           ". The settings could not be saved.",
                                       MB_OK | MB_ICONWARNING);
     }
@@ -155,14 +155,14 @@ void Context::SaveSettings() {
 void Context::LoadMidiFilters() {
     if (!m_config) return;
     for (const MidiFilterKind kind : kMidiFilterKinds) {
-        midiFilters[kind] = MidiFilter::Load(*m_config, MidiFilterKindName(kind));
+        m_midiFilters[kind] = MidiFilter::Load(*m_config, MidiFilterKindName(kind));
     }
 }
 
 void Context::SaveMidiFilters() {
     if (!m_config) return;
     for (const MidiFilterKind kind : kMidiFilterKinds) {
-        midiFilters[kind].Save(*m_config, MidiFilterKindName(kind));
+        m_midiFilters[kind].Save(*m_config, MidiFilterKindName(kind));
     }
 }
 
@@ -183,9 +183,9 @@ void Context::ReadSettings() {
     LoadColors();
     m_dragOnlySelectedNotes = s.GetBool("Modes.DragOnlySelectedNotes", true);
     m_snap = s.GetBool("Modes.Snap", true) ? 1 : 0;
-    useSavedLocation = s.GetBool("Preferences.UseSavedLocation", false);
+    m_useSavedLocation = s.GetBool("Preferences.UseSavedLocation", false);
     m_unitsFactor = s.GetDouble("Preferences.Units", 50.0);
-    unitsName = UnitsNameFor(m_unitsFactor);
+    m_unitsName = UnitsNameFor(m_unitsFactor);
     m_disableWarnings = s.GetBool("Preferences.DisableWarnings", true);
     m_crotchetDuration = s.GetInt("Limits.CrotchetDuration", 240);
     m_durationNames = std::make_unique<DurationNameTable>(m_crotchetDuration,
@@ -194,10 +194,10 @@ void Context::ReadSettings() {
     m_divisionsMatchNote = s.GetBool("Preferences.DivisionsMatchNote", true);
     m_showHandles = s.GetBool("Preferences.ShowHandles", false);
     m_divisionFactor = s.GetDouble("Preferences.DivisionFactor", 1.0);
-    fileListSize = std::clamp(s.GetInt("Preferences.FileListSize", 5), 0, 10);
+    m_fileListSize = std::clamp(s.GetInt("Preferences.FileListSize", 5), 0, 10);
     LoadMidiFilters();
-    recordBufferSettings.numberOfBuffers = s.GetInt("Record.NumberOfBuffers", 2);
-    recordBufferSettings.sizeOfBuffers = s.GetInt("Record.SizeOfBuffers", 10240);
+    m_recordBufferSettings.numberOfBuffers = s.GetInt("Record.NumberOfBuffers", 2);
+    m_recordBufferSettings.sizeOfBuffers = s.GetInt("Record.SizeOfBuffers", 10240);
     m_dragNotePlayDuration = s.GetInt("Limits.DragNotePlayDuration", 24);
 }
 
@@ -352,9 +352,9 @@ void Context::SetApplicationTitle(const std::string& name) {
 }
 
 void Context::LoadConfiguration() {
-    if (!m_config || configFilePath.empty()) return;
+    if (!m_config || m_folders.configFile.empty()) return;
     try {
-        ReadConfigFile(*m_config, configFilePath);
+        ReadConfigFile(*m_config, m_folders.configFile);
     } catch (const std::exception& error) {
         BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " " << error.what();
         return;
