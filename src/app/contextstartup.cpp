@@ -140,7 +140,7 @@ void LoadGuitarTabDefinitions(Context& context) {
     if (path.empty()) return;
     std::ifstream in(path, std::ios::binary);
     const io::TabFileReader reader(in, ReportTabFileError);
-    context.guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
+    context.GetSupportLists().guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
 }
 
 }  // namespace
@@ -243,9 +243,9 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
 
     // Reads the preferences, display settings, fonts, colours, modes, units and MIDI filters.
     auto context = std::make_unique<Context>(std::move(notifier), config);
-    context->configFilePath = configPath;
-    context->warnUnsavedSettings = configPath.empty();
-    context->userDataFolder = userDataFolder;
+    context->GetFolders().configFile = configPath;
+    context->SetWarnUnsavedSettings(configPath.empty());
+    context->GetFolders().userData = userDataFolder;
     // Before anything announces a note value, so that the division follows from the first.
     context->SetToolProperties(std::make_shared<ToolProperties>(*context, *notifierPointer));
     context->SetMusicToolFactory(CreateMusicTool);
@@ -259,16 +259,16 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     RunFirstRunSetUp(*context, installation, musicFolder);
     BOOST_LOG_TRIVIAL(info) << "starting - " << Context::kBuildLabel << " " << kRunningVersion.ToString();
 
-    context->supportFolder = installation / "support";
-    context->examplesFolder = installation / "examples";
-    context->documentationFolder = installation / "documentation";
+    context->GetFolders().support = installation / "support";
+    context->GetFolders().examples = installation / "examples";
+    context->GetFolders().documentation = installation / "documentation";
     if (!userDataFolder.empty()) {
-        context->userSupportFolder = userDataFolder / "support";
+        context->GetFolders().userSupport = userDataFolder / "support";
         std::error_code error;
-        fs::create_directories(context->userSupportFolder, error);
+        fs::create_directories(context->GetFolders().userSupport, error);
     }
     if (AppSettings* settings = context->GetAppSettings()) settings->loadDataFolder = musicFolder;
-    context->prototypeSongPath = FindPrototypeSongPath(*config, installation);
+    context->GetFolders().prototypeSong = FindPrototypeSongPath(*config, installation);
 
     auto song = MakeSong(context.get(), notifierPointer, context->GetUndoManager(), config.get(),
                          zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration));

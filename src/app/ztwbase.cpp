@@ -74,7 +74,6 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     m_lastTicksPerDivision = m_context->GetTicksPerDivision();
 
     CreateBars();
-    m_context->SetMainWindow(this);
     InstallEditors();
 
     SetMessageHandler(zt::msg::kRefreshDisplayed, [this](WPARAM w, LPARAM l) { return WMRefreshDisplayed(w, l); });
@@ -93,7 +92,6 @@ CZTBaseWnd::~CZTBaseWnd() {
         m_context->SetStaveEditor(nullptr);
         m_context->SetNoteEditor(nullptr);
         m_context->SetNotationEditor(nullptr);
-        m_context->SetMainWindow(nullptr);
     }
     // The windows go before the context they draw from; the context's end writes the settings.
     m_workWindow.reset();
@@ -115,7 +113,6 @@ void CZTBaseWnd::CreateBars() {
     auto* context = m_context.get();
     m_iconWindow = std::make_unique<IconWindow>(this, context, m_notifier);
     m_statusWindow = std::make_unique<StatusWindow>(this, context, m_notifier);
-    m_context->statusWindow = m_statusWindow.get();
     m_playWindow = std::make_unique<PlayWindow>(this, context, m_notifier);
     m_playWindow->SetStepRecordFlag(&m_stepRecord);
     m_rulerWindow = std::make_unique<RulerWindow>(this, context);

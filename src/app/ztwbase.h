@@ -15,6 +15,7 @@
 
 #include "core/actiontype.h"
 #include "core/inotifier.h"
+#include "core/isong.h"
 #include "core/settingkeys.h"
 #include "platform/kit/framewindow.h"
 #include "platform/print/printdialog.h"
@@ -373,8 +374,7 @@ private:
     // Where the undo list stood when a command began, one for each command being dispatched.
     struct CommandUndoMark {
         std::weak_ptr<ISong> song;
-        int undoCount = 0;
-        bool inGroup = false;
+        ISong::UndoMark undo;
     };
     // Undoes what the failed command recorded in the song it began with.
     void RestoreBeforeCommand(const CommandUndoMark& mark);

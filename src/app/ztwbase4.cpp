@@ -69,7 +69,7 @@ int BackupMode(zt::IConfig& config) {
 }
 
 const MidiFilter* FilterOf(zt::Context& context, MidiFilterKind kind) {
-    return &context.midiFilters[kind];
+    return &context.GetMidiFilters()[kind];
 }
 
 std::shared_ptr<zt::io::IFileLoader> LoaderFor(zt::Context& context, zt::io::FileType type) {
@@ -257,7 +257,7 @@ void CZTBaseWnd::CmFileOpen() {
 }
 
 void CZTBaseWnd::CmFileOpenSpecial() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::FileIn), "Open Special");
     if (dialog.Execute() != IDOK) return;
     const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
@@ -361,7 +361,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     const auto type = zt::io::FileTypeByExtension(path);
     if (type == zt::io::DumpFileType) {
         std::ofstream out(path);
-        m_context->dumpMode = 1;
+        m_context->SetDumpMode(1);
         m_context->DumpSettings(out);
         return false;
     }
@@ -387,7 +387,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
 }
 
 void CZTBaseWnd::CmFileSaveAsSpecial() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::FileOut), "Save As Special");
     dialog.Execute();
 }
@@ -400,7 +400,7 @@ void CZTBaseWnd::UpdateCaption(const std::string& reason) {
 
 int CZTBaseWnd::RecentFileCount() const {
     // The menu carries commands for eight entries; more would show items that do nothing.
-    return std::clamp(m_context->fileListSize, 0, std::min(kMostRecentFiles, zt::cmd::kRecentFileCommands));
+    return std::clamp(m_context->GetFileListSize(), 0, std::min(kMostRecentFiles, zt::cmd::kRecentFileCommands));
 }
 
 void CZTBaseWnd::BuildRecentFilesMenu() {

@@ -180,7 +180,7 @@ void CZTBaseWnd::CmCopyPage() {
 void CZTBaseWnd::CmEditPaste() { PasteAtMarker(MidiFilterKind::Paste); }
 
 void CZTBaseWnd::CmPasteSpecial() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::PasteSpecial), "Paste Special");
     if (dialog.Execute() != IDOK) return;
     PasteAtMarker(MidiFilterKind::PasteSpecial);
@@ -213,7 +213,7 @@ bool CZTBaseWnd::WriteClipboardSong(int baseTick) {
     if (!path.empty()) {
         auto saver = zt::io::MakeFileSaver(kNativeFileKind, m_context.get(), kClipboardProduct);
         saved = saver && saver->Save(path, baseTick, kClipboardRevision, false,
-                                     &m_context->midiFilters[MidiFilterKind::Default]);
+                                     &m_context->GetMidiFilters()[MidiFilterKind::Default]);
     }
     const auto warn = [this] {
         ::MessageBox(this, owl::LoadString(zt::ids::kClipboardMemoryString), ClipboardCaption(), MB_OK | MB_ICONWARNING);

@@ -315,10 +315,7 @@ void CZTBaseWnd::StopPlayerForClose() {
 
 void CZTBaseWnd::CommandStarting(int, int) {
     CommandUndoMark mark;
-    if (const auto song = m_context ? m_context->GetSong() : nullptr) {
-        const auto* manager = m_context->GetUndoManager();
-        mark = {song, manager->GetUndo().GetUndoCount(), manager->IsInGroup()};
-    }
+    if (const auto song = m_context ? m_context->GetSong() : nullptr) mark = {song, song->SetUndoMark()};
     m_commandMarks.push_back(std::move(mark));
 }
 
@@ -338,20 +335,11 @@ void CZTBaseWnd::CommandFailed(int id, int notifyCode, const std::string& what) 
                  owl::LoadString(zt::ids::kProductNameString), MB_OK | MB_ICONERROR);
 }
 
-// A command that failed half-way may have recorded changes, or left its undo group open:
-// the operations it started are undone, and nothing is left to redo. Each operation opens
-// with the marker that closes the one before it, which its undo leaves in the list.
+// A command that failed half-way may have recorded changes, into operations of its own or
+// into the one that was open, or left its undo group open: exactly what it recorded is undone.
 void CZTBaseWnd::RestoreBeforeCommand(const CommandUndoMark& mark) {
     const auto song = mark.song.lock();
     if (!song || song != m_context->GetSong()) return;
-    auto* manager = m_context->GetUndoManager();
-    auto& undo = manager->GetUndo();
     const zt::FlagScope suppress(m_suppressDisplayUpdates);
-    while (undo.GetUndoCount() > mark.undoCount + 1) {
-        const int before = undo.GetUndoCount();
-        song->Undo();
-        if (undo.GetUndoCount() >= before) break;
-    }
-    if (!mark.inGroup) manager->ResetGroup();
-    undo.ClearRedoList();
+    song->RevertToUndoMark(mark.undo);
 }

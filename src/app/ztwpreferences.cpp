@@ -179,7 +179,7 @@ void CZTBaseWnd::CmUserPreferences() {
     auto config = context.GetConfig();
     IUndo& undo = context.GetUndoManager()->GetUndo();
 
-    PreferencesArgs args = UnpackPreferences(context.userPreferencesRecord);
+    PreferencesArgs args = UnpackPreferences(context.GetUserPreferencesRecord());
     for (std::size_t i = 0; i < std::size(kPrefsUnits); ++i)
         if (context.GetUnitsFactor() == kPrefsUnits[i].factor) {
             args.units = static_cast<int>(i);
@@ -190,7 +190,7 @@ void CZTBaseWnd::CmUserPreferences() {
     args.snapToDivisions = context.GetSnap() != 0;
     args.showObjectHandles = context.GetShowHandles();
     args.showWarnings = !context.GetDisableWarnings();
-    args.recentFiles = context.fileListSize;
+    args.recentFiles = context.GetFileListSize();
     args.undoListSize = undo.GetLimit();
     args.openAtLastLocation = zt::setting::Get(*config, zt::setting::kPreferencesOpenFilesAtLastLocation);
     args.forceBlackPrinting = settings.printAllColorsBlack;
@@ -202,7 +202,7 @@ void CZTBaseWnd::CmUserPreferences() {
     zt::dlg::PreferencesDlg dialog(this, &args);
     if (dialog.Execute() != IDOK) return;
 
-    context.userPreferencesRecord = PackPreferences(args);
+    context.SetUserPreferencesRecord(PackPreferences(args));
     if (wasAmerican != (args.language == 0)) {
         config->SetString(zt::setting::kPreferencesLanguage.name, wasAmerican ? kEuropeanLanguage : kAmericanLanguage);
         ::MessageBox(this, "Changes to language settings will take effect the next time the program is started.",
@@ -210,7 +210,7 @@ void CZTBaseWnd::CmUserPreferences() {
     }
     if (args.units >= 0 && args.units < static_cast<int>(std::size(kPrefsUnits))) {
         context.SetUnitsFactor(kPrefsUnits[args.units].factor);
-        context.unitsName = kPrefsUnits[args.units].name;
+        context.SetUnitsName(kPrefsUnits[args.units].name);
     }
     config->SetString(zt::setting::kPreferencesUnits.name, FactorText(context.GetUnitsFactor()));
     settings.oneBasedPatches = args.patches == kOneBasedPatches;
@@ -227,8 +227,8 @@ void CZTBaseWnd::CmUserPreferences() {
     context.SetSnap(args.snapToDivisions ? 1 : 0);
 
     RemoveRecentFilesMenu();
-    context.fileListSize = std::clamp(args.recentFiles, 0, zt::dlg::PreferencesDlg::kMaxRecentFiles);
-    config->SetInt(zt::setting::kPreferencesFileListSize.name, context.fileListSize);
+    context.SetFileListSize(std::clamp(args.recentFiles, 0, zt::dlg::PreferencesDlg::kMaxRecentFiles));
+    config->SetInt(zt::setting::kPreferencesFileListSize.name, context.GetFileListSize());
     BuildRecentFilesMenu();
 
     undo.SetLimit(args.undoListSize);

@@ -139,15 +139,15 @@ void Context::SaveSettingsNow() {
 
 void Context::SaveSettings() {
     if (!m_config) return;
-    if (configFilePath.empty()) {
-        if (warnUnsavedSettings) {
+    if (m_folders.configFile.empty()) {
+        if (m_warnUnsavedSettings) {
             UserDialogs().ShowMessageText("No configuration file could be written. The settings could not be saved.",
                                           MB_OK | MB_ICONWARNING);
         }
         return;
     }
-    if (!WriteConfigFile(*m_config, configFilePath)) {
-        UserDialogs().ShowMessageText("Unable to write to configuration file " + configFilePath.string() +
+    if (!WriteConfigFile(*m_config, m_folders.configFile)) {
+        UserDialogs().ShowMessageText("Unable to write to configuration file " + m_folders.configFile.string() +
                                           ". The settings could not be saved.",
                                       MB_OK | MB_ICONWARNING);
     }
@@ -156,14 +156,14 @@ void Context::SaveSettings() {
 void Context::LoadMidiFilters() {
     if (!m_config) return;
     for (const MidiFilterKind kind : kMidiFilterKinds) {
-        midiFilters[kind] = MidiFilter::Load(*m_config, MidiFilterKindName(kind));
+        m_midiFilters[kind] = MidiFilter::Load(*m_config, MidiFilterKindName(kind));
     }
 }
 
 void Context::SaveMidiFilters() {
     if (!m_config) return;
     for (const MidiFilterKind kind : kMidiFilterKinds) {
-        midiFilters[kind].Save(*m_config, MidiFilterKindName(kind));
+        m_midiFilters[kind].Save(*m_config, MidiFilterKindName(kind));
     }
 }
 
@@ -184,9 +184,9 @@ void Context::ReadSettings() {
     LoadColors();
     m_dragOnlySelectedNotes = zt::setting::Get(s, zt::setting::kModesDragOnlySelectedNotes);
     m_snap = zt::setting::Get(s, zt::setting::kModesSnap) ? 1 : 0;
-    useSavedLocation = zt::setting::Get(s, zt::setting::kPreferencesUseSavedLocation);
+    m_useSavedLocation = zt::setting::Get(s, zt::setting::kPreferencesUseSavedLocation);
     m_unitsFactor = zt::setting::Get(s, zt::setting::kPreferencesUnits);
-    unitsName = UnitsNameFor(m_unitsFactor);
+    m_unitsName = UnitsNameFor(m_unitsFactor);
     m_disableWarnings = zt::setting::Get(s, zt::setting::kPreferencesDisableWarnings);
     m_crotchetDuration = zt::setting::Get(s, zt::setting::kLimitsCrotchetDuration);
     m_durationNames =
@@ -195,10 +195,10 @@ void Context::ReadSettings() {
     m_divisionsMatchNote = zt::setting::Get(s, zt::setting::kPreferencesDivisionsMatchNote);
     m_showHandles = zt::setting::Get(s, zt::setting::kPreferencesShowHandles);
     m_divisionFactor = zt::setting::Get(s, zt::setting::kPreferencesDivisionFactor);
-    fileListSize = std::clamp(zt::setting::Get(s, zt::setting::kPreferencesFileListSize), 0, 10);
+    m_fileListSize = std::clamp(zt::setting::Get(s, zt::setting::kPreferencesFileListSize), 0, 10);
     LoadMidiFilters();
-    recordBufferSettings.numberOfBuffers = zt::setting::Get(s, zt::setting::kRecordNumberOfBuffers);
-    recordBufferSettings.sizeOfBuffers = zt::setting::Get(s, zt::setting::kRecordSizeOfBuffers);
+    m_recordBufferSettings.numberOfBuffers = zt::setting::Get(s, zt::setting::kRecordNumberOfBuffers);
+    m_recordBufferSettings.sizeOfBuffers = zt::setting::Get(s, zt::setting::kRecordSizeOfBuffers);
     m_dragNotePlayDuration = zt::setting::Get(s, zt::setting::kLimitsDragNotePlayDuration);
 }
 
@@ -353,9 +353,9 @@ void Context::SetApplicationTitle(const std::string& name) {
 }
 
 void Context::LoadConfiguration() {
-    if (!m_config || configFilePath.empty()) return;
+    if (!m_config || m_folders.configFile.empty()) return;
     try {
-        ReadConfigFile(*m_config, configFilePath);
+        ReadConfigFile(*m_config, m_folders.configFile);
     } catch (const std::exception& error) {
         BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " " << error.what();
         return;

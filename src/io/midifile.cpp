@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include "core/addstaveargs.h"
-#include "core/context.h"
 #include "core/displaysettings.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
@@ -330,7 +329,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     if (!merge || !m_context->GetSong()) {
         // File New's song, texts and layout values; a context without a song maker gets a bare song.
         const auto before = m_context->GetSong();
-        if (auto* context = dynamic_cast<Context*>(m_context)) context->NewSong();
+        m_context->NewSong();
         if (!m_context->GetSong() || m_context->GetSong() == before)
             m_context->SetSong(MakeSong(m_context, m_context->GetNotifier(), m_context->GetUndoManager(),
                                         config.get(), m_context->GetCrotchetDuration()));

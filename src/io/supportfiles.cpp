@@ -117,14 +117,14 @@ std::filesystem::path LocateSupportFile(Context& context, const std::string& key
     if (std::filesystem::is_regular_file(path, error)) return path;
 
     MessageBox(nullptr, path.string(), "Unable to read support file specified in ini file.", MB_OK);
-    const auto chosen = ShowOpenFileDialog(context.instanceHandle, context.GetMainWindowHandle(), ids::kSupportFileFilterString,
+    const auto chosen = ShowOpenFileDialog(nullptr, context.GetMainWindowHandle(), ids::kSupportFileFilterString,
                                            ids::kSupportFileExtensionString,
                                            std::filesystem::path(configured).filename().string(),
                                            path.parent_path().string());
     if (chosen.empty()) return {};
     config->SetString(setting::NameOf(setting::kSupportFile, key), chosen.filename().string());
     config->SetString(zt::setting::kDirectoriesSupportFiles.name, chosen.parent_path().string());
-    context.supportFolder = chosen.parent_path();
+    context.GetFolders().support = chosen.parent_path();
     return chosen;
 }
 
@@ -235,33 +235,33 @@ SymbolDefinitionList ReadSymbolDefinitions(std::istream& in, const std::filesyst
     return definitions;
 }
 
-void LoadPatchList(Context& context) { context.patchNames = LoadNames(context, "patch.lst", ReadPatchList); }
+void LoadPatchList(Context& context) { context.GetSupportLists().patchNames = LoadNames(context, "patch.lst", ReadPatchList); }
 
-void LoadDrumList(Context& context) { context.drumNames = LoadNames(context, "drum.lst", ReadDrumList); }
+void LoadDrumList(Context& context) { context.GetSupportLists().drumNames = LoadNames(context, "drum.lst", ReadDrumList); }
 
 void LoadRecordPatchList(Context& context) {
     const auto path = LocateSupportFile(context, kTitleKey, "record.lst");
     if (path.empty()) {
-        context.recordPatchTable = IdentityRecordPatchTable();
+        context.GetSupportLists().recordPatchTable = IdentityRecordPatchTable();
         return;
     }
     auto in = OpenText(path);
-    context.recordPatchTable = ReadRecordPatchList(in, context.patchNames);
+    context.GetSupportLists().recordPatchTable = ReadRecordPatchList(in, context.GetSupportLists().patchNames);
 }
 
 void LoadControlChangeList(Context& context) {
     // Read also without a path: the empty title then reports the file as invalid.
     const auto path = LocateSupportFile(context, kTitleKey, "controls.lst");
     auto in = OpenText(path);
-    context.controlChangeNames = ReadControlChangeList(in, path);
+    context.GetSupportLists().controlChangeNames = ReadControlChangeList(in, path);
 }
 
 void LoadSymbolDefinitions(Context& context) {
-    context.symbolDefinitions.clear();
+    context.GetSupportLists().symbolDefinitions.clear();
     const auto path = LocateSupportFile(context, kTitleKey, "symbol.lst");
     if (path.empty()) return;
     auto in = OpenText(path);
-    context.symbolDefinitions = ReadSymbolDefinitions(in, path);
+    context.GetSupportLists().symbolDefinitions = ReadSymbolDefinitions(in, path);
 }
 
 }  // namespace zt

@@ -291,6 +291,26 @@ void Song::NextUndoOperation() {
     m_undoManager->GetUndo().NextOperation();
 }
 
+ISong::UndoMark Song::SetUndoMark() {
+    m_undoManager->NextOperationNumber();
+    return {m_undoManager->GetUndo().GetPosition(), m_undoManager->GetGroupDepth(), m_closingMarkerWritten,
+            m_lastOperationText};
+}
+
+void Song::RevertToUndoMark(const UndoMark& mark) {
+    {
+        const zt::UndoRecordingPause pause(m_undoManager);
+        const BusyScope busy(m_undoManager);
+        DeselectAll();
+        m_undoManager->GetUndo().RevertTo(mark.position);
+    }
+    // The reverted objects may think themselves recorded in the open operation.
+    m_undoManager->NextOperationNumber();
+    m_undoManager->SetGroupDepth(mark.groupDepth);
+    m_closingMarkerWritten = mark.closingMarkerWritten;
+    m_lastOperationText = mark.lastOperationText;
+}
+
 // Selection
 
 void Song::ForEachNotationObject(const ListPredicate& lists, int line,

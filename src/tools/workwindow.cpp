@@ -4,7 +4,6 @@
 #include <iterator>
 #include <utility>
 
-#include "core/context.h"
 #include "core/iconfig.h"
 #include "display/pagewindow.h"
 #include "platform/geometry.h"
@@ -60,7 +59,6 @@ WorkWindow::WorkWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     Attr.Y = 60;
     Attr.W = 470;
     Attr.H = 100;
-    if (auto* owner = dynamic_cast<zt::Context*>(m_context)) owner->workWindow = this;
     MakePalettes();
     m_pageWindow = std::make_unique<PageWindow>(this, context, notifier);
     if (!m_notifier) return;
@@ -72,8 +70,6 @@ WorkWindow::WorkWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
 
 WorkWindow::~WorkWindow() {
     for (auto& connection : m_connections) connection.disconnect();
-    if (auto* owner = dynamic_cast<zt::Context*>(m_context); owner && owner->workWindow == this)
-        owner->workWindow = nullptr;
 }
 
 void WorkWindow::SetupWindow() {

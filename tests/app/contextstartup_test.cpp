@@ -127,7 +127,7 @@ TEST_P(FreshUser, GetsAConfigurationFileAndTheSupportListsWithoutAPromptAndKeeps
         zt::test::MessageBoxRecorder boxes;
         {
             auto context = Start();
-            EXPECT_EQ(context->configFilePath, configFile);
+            EXPECT_EQ(context->GetFolders().configFile, configFile);
             EXPECT_TRUE(fs::exists(configFile));
             EXPECT_EQ(context->GetPatchNames()[0], "Acoustic Grand Piano");
             EXPECT_EQ(context->GetDrumNames()[35], "Acoustic Bass Drum");
@@ -184,7 +184,7 @@ TEST_F(ContextStartUp, TheConfigOptionNamesTheFileToUse) {
     {
         zt::test::MessageBoxRecorder boxes;
         auto context = Start(mine.string());
-        EXPECT_EQ(context->configFilePath, mine);
+        EXPECT_EQ(context->GetFolders().configFile, mine);
         EXPECT_EQ(context->GetCrotchetDuration(), 480);
         EXPECT_EQ(boxes.Count(), 0u);
     }
@@ -195,7 +195,7 @@ TEST_F(ContextStartUp, TheConfigOptionNamesTheFileToUse) {
     zt::test::MessageBoxRecorder boxes;
     {
         auto context = Start((home / "missing.config").string());
-        EXPECT_TRUE(context->configFilePath.empty());
+        EXPECT_TRUE(context->GetFolders().configFile.empty());
     }
     EXPECT_FALSE(fs::exists(home / "missing.config"));
     EXPECT_EQ(Complaints(boxes),
@@ -240,7 +240,7 @@ TEST_F(UnwritableConfigFolder, TheUserIsToldAndPicksAnotherFile) {
     zt::test::MessageBoxRecorder boxes;
     {
         auto context = Start();
-        EXPECT_EQ(context->configFilePath, home / "picked.ini");
+        EXPECT_EQ(context->GetFolders().configFile, home / "picked.ini");
         context->GetConfig()->SetInt("Limits.CrotchetDuration", 960);
     }
     ASSERT_GE(boxes.Count(), 1u);
@@ -257,7 +257,7 @@ TEST_F(UnwritableConfigFolder, CancellingThePickTellsTheUserTheSettingsWereNotSa
     zt::test::MessageBoxRecorder boxes;
     {
         auto context = Start();
-        EXPECT_TRUE(context->configFilePath.empty());
+        EXPECT_TRUE(context->GetFolders().configFile.empty());
     }
     EXPECT_EQ(dialogs.asked.size(), 1u);
     const auto complaints = Complaints(boxes);
@@ -378,7 +378,7 @@ TEST_F(ShippedInstallation, AFreshUserGetsSettingsListsAndSongsWithoutAPromptAnd
         zt::test::MessageBoxRecorder boxes;
         {
             auto context = zt::StartContext({});
-            EXPECT_EQ(context->configFilePath, configFile);
+            EXPECT_EQ(context->GetFolders().configFile, configFile);
             patches = context->GetPatchNames();
             EXPECT_EQ(patches.size(), 128u);
             EXPECT_EQ(context->GetDrumNames()[35], "Acoustic Bass Drum");

@@ -457,8 +457,8 @@ TEST_F(StatusLine, ReadoutsShowPagePositionPitchAndStaveUnderTheCursor) {
     EXPECT_EQ(status->GetPitchText(), "0:B");
 
     // A drum stave names the drum, or shows the number where there is none.
-    Context().drumNames.assign(128, "");
-    Context().drumNames[36] = "Bass Drum 1";
+    Context().GetSupportLists().drumNames.assign(128, "");
+    Context().GetSupportLists().drumNames[36] = "Bass Drum 1";
     Report(0, 21, true);  // pitch 36
     EXPECT_EQ(status->GetPitchText(), "Bass Drum 1");
     Report(0, 0, true);  // pitch 0

@@ -279,7 +279,7 @@ TEST_F(MainWindow, MidiImportPreferencesShowTheStoredFlagsAndOkStoresTheChoice) 
 
 TEST_F(MainWindow, MidiImportPreferencesSetPatchesFromTextOnOkAndCancelChangesNothing) {
     Open();
-    MidiFilter& filter = Context().midiFilters.at(MidiFilterKind::Default);
+    MidiFilter& filter = Context().GetMidiFilters().at(MidiFilterKind::Default);
     filter.SetPatchesFromText(false);
     Config().SetInt("MidiFile.FixStaves", 4);
     const auto answer = [&](int button) {

@@ -239,7 +239,7 @@ TEST_F(Clipboard, PasteSpecialThroughAFilterThatStopsNotesPastesNoNotes) {
     Command(zt::cmd::kPasteSpecial);
     EXPECT_EQ(UndoName(), "Paste");
     EXPECT_EQ(NoteTicks(), before);
-    EXPECT_FALSE(Context().midiFilters[MidiFilterKind::PasteSpecial].PassesNoteOnOff())
+    EXPECT_FALSE(Context().GetMidiFilters()[MidiFilterKind::PasteSpecial].PassesNoteOnOff())
         << "the dialog's edit is kept";
 }
 

@@ -101,7 +101,7 @@ protected:
     zt::Context& Context() { return frame->GetContext(); }
     PlayWindow& Window() { return *frame->GetPlayWindow(); }
     const RecordingState& State() { return frame->GetRecordingState(); }
-    MidiFilter& RecordFilter() { return Context().midiFilters[MidiFilterKind::Record]; }
+    MidiFilter& RecordFilter() { return Context().GetMidiFilters()[MidiFilterKind::Record]; }
 
     // What the input's arrival would post: the time, then the message.
     void At(int milliseconds, BYTE status, BYTE data1, BYTE data2 = 0) {
@@ -379,7 +379,7 @@ TEST_F(Recording, StaleRepeatedAndReentrantMessagesAreHarmless) {
 
 TEST_F(Recording, ABufferFilledToTheLastByteIsRecordedAndLentAgain) {
     Open();
-    Context().recordBufferSettings = {1, 8};
+    Context().SetRecordBufferSettings({1, 8});
     ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
     ASSERT_EQ(State().buffers.GetQueuedCount(), 1u);
     const std::vector<BYTE> dump = {0xF0, 1, 2, 3, 4, 5, 6, 0xF7};
@@ -395,7 +395,7 @@ TEST_F(Recording, ABufferFilledToTheLastByteIsRecordedAndLentAgain) {
 
 TEST_F(Recording, ADumpLongerThanABufferStaysOneDump) {
     Open();
-    Context().recordBufferSettings = {3, 4};
+    Context().SetRecordBufferSettings({3, 4});
     ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
     ASSERT_EQ(zt::midi::FeedSystemExclusive(devices->input, {0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 0xF7}), MMSYSERR_NOERROR);
     Pump();

@@ -190,7 +190,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     chord->ParseGridRow(plain + plain + plain + plain + "\xFE" + plain);
     chord->ParseGridRow(plain + plain + "\xFE\xFE" + plain + plain);
     chord->ParseGridRow(plain + plain + plain + plain + plain + plain);
-    world.context.guitarTabDefinitions = {chord};
+    world.context.GetSupportLists().guitarTabDefinitions = {chord};
     CreateGuitarTab(c, song, n, u, track, melody, Bar, 53, "Am", true, true)->AddToSongList(0);
 
     // Bar 3: beams of two quavers stems down, of a quaver and two semiquavers stems up, then a

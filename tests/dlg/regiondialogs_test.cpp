@@ -162,7 +162,7 @@ TEST_F(RegionDialogsTest, ARepeatBracketsDialogChoosesItsEndingByRadioButton) {
 }
 
 TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) {
-    world.context.guitarTabDefinitions = {std::make_shared<GuitarTabDefinition>("G", "G", "", ""),
+    world.context.GetSupportLists().guitarTabDefinitions = {std::make_shared<GuitarTabDefinition>("G", "G", "", ""),
                                           std::make_shared<GuitarTabDefinition>("Am", "Am", "", ""),
                                           std::make_shared<GuitarTabDefinition>("C", "C", "", "")};
     LOGFONTA font{};

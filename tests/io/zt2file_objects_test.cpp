@@ -55,7 +55,7 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
     ObjectFileWorld() {
         // Events placed here take the tone that a load gives the events it reads.
         SetCurrentLowestPitch(context.GetConfig()->GetInt("Limits.LowestPitch", 10));
-        context.dumpMode = 2;
+        context.SetDumpMode(2);
         bass = MakeStave(&context, song, &notifier, &Manager(), {.staveType = 1}, "Bass", 1);
         song->GetStaveList()->AddStave(bass);
         LOGFONTA face{};

@@ -50,7 +50,7 @@ constexpr std::size_t StaveSectionAt = 20 + 1 + 6 * 256 + 2 + 296 + 2 + 2 + 90 +
 
 struct FileWorld : zt::test::SongWorld {
     explicit FileWorld(const std::string& settings = "") : SongWorld(settings), file(&context, "Zentavo") {
-        context.dumpMode = 2;
+        context.SetDumpMode(2);
     }
 
     std::shared_ptr<ISong> Song() const { return context.GetSong(); }

@@ -38,7 +38,7 @@ class GuitarTabTest : public ::testing::Test {
 protected:
     GuitarTabTest() {
         world.context.SetWidth(100);
-        world.context.guitarTabDefinitions = {AMinor()};
+        world.context.GetSupportLists().guitarTabDefinitions = {AMinor()};
         LOGFONTA font{};
         font.lfHeight = -8;  // points, as the font chooser gives them
         font.lfCharSet = SYMBOL_CHARSET;
@@ -153,7 +153,7 @@ TEST_F(GuitarTabTest, TheDumpLineShowsOnlyInTheDebugDump) {
     std::ostringstream quiet;
     tab->Dump(quiet);
     EXPECT_EQ(quiet.str(), "");
-    world.context.dumpMode = 2;
+    world.context.SetDumpMode(2);
     std::ostringstream dump;
     tab->Dump(dump);
     EXPECT_EQ(dump.str(), "GuitarTab Beat 480\nPitch 40");

@@ -147,7 +147,7 @@ TEST_F(OrnamentsTest, DumpsOnlyInModeTwo) {
     std::ostringstream quiet;
     MakeOrnament(148, 480)->Dump(quiet);
     EXPECT_EQ(quiet.str(), "");
-    world.context.dumpMode = 2;
+    world.context.SetDumpMode(2);
     std::ostringstream out;
     MakeOrnament(148, 480)->Dump(out);
     EXPECT_EQ(out.str(), "Ornament Beat 480\nPitch 35 Character code 148");

@@ -87,7 +87,7 @@ struct ConnectorWorld : SongWorld {
         InstallConnectorClasses();
         page.lineEnd = 100000;
         context.SetPageView(&page);
-        context.dumpMode = 2;
+        context.SetDumpMode(2);
     }
     ~ConnectorWorld() {
         context.SetPageView(nullptr);

@@ -376,7 +376,7 @@ TEST_F(NoteEditTest, EditNoteWithTheTrackChannelTextAndDetachBeam) {
 }
 
 TEST_F(NoteEditTest, EditSelectedLeavesMultipleFieldsAndAppliesTheOthers) {
-    world.context.patchNames = {"Piano", "Organ", "Strings"};
+    world.context.GetSupportLists().patchNames = {"Piano", "Organ", "Strings"};
     auto note = world.Listed({.velocity = 100, .channel = 3});
     const auto before = Dump({note});
     world.NextOperation();
@@ -478,7 +478,7 @@ TEST_F(NoteEditTest, SelectAttachedFollowsTheTieChainThroughBeams) {
 }
 
 TEST_F(NoteEditTest, TheSummaryHoldsTheNotesValues) {
-    world.context.patchNames = {"Piano", "Organ"};
+    world.context.GetSupportLists().patchNames = {"Piano", "Organ"};
     auto note = world.Listed({.tick = 0, .velocity = 70, .channel = 255});
     note->SetPatch(1);
     SelectionValues summary;

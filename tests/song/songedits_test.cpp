@@ -74,8 +74,8 @@ TEST_F(SongEditsTest, EachEditIsOneUndoOperation) {
     };
     for (const auto& edit : edits) {
         NoteWorld fresh;
-        fresh.context.recordPatchTable[0] = 7;
-        fresh.context.recordPatchTable[5] = 9;
+        fresh.context.GetSupportLists().recordPatchTable[0] = 7;
+        fresh.context.GetSupportLists().recordPatchTable[5] = 9;
         fresh.track->SetPatch(0);
         const int ticks[] = {10, 250, 490, 740};
         for (int tick : ticks) {
@@ -205,8 +205,8 @@ TEST_F(SongEditsTest, BeamSelectedNotesNeedsTwoNotes) {
 }
 
 TEST_F(SongEditsTest, TranslatePatchesOnlyMapsPatchesInTheTable) {
-    world.context.recordPatchTable[3] = 0x10021;  // a note keeps the low 16 bits
-    world.context.recordPatchTable[5] = 40;
+    world.context.GetSupportLists().recordPatchTable[3] = 0x10021;  // a note keeps the low 16 bits
+    world.context.GetSupportLists().recordPatchTable[5] = 40;
     world.track->SetPatch(5);
     auto mapped = world.Listed({});
     mapped->SetPatch(3);
