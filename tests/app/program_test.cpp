@@ -16,11 +16,8 @@
 #include "core/iundomanager.h"
 #include "core/logging.h"
 #include "core/positiontext.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
@@ -75,9 +72,6 @@ protected:
               answers.erase(answers.begin());
               return IDOK;
           }) {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
     }
     ~Program() override { zt::ShutdownLogging(); }
 

@@ -17,13 +17,10 @@
 #include "core/iselectlist.h"
 #include "core/logging.h"
 #include "core/notelengths.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/processdlg.h"
-#include "notation/notationclasses.h"
 #include "notation/ornament.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogtester.h"
@@ -48,9 +45,6 @@ constexpr int kOptionsDialog = 4002;
 class FrameAutoLayout : public ::testing::Test {
 protected:
     FrameAutoLayout() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
         frame = std::make_unique<CZTBaseWnd>("ZT", "");
         EXPECT_TRUE(frame->Create());
         frame->Show(SW_SHOW);

@@ -16,15 +16,12 @@
 #include "core/isong.h"
 #include "core/logging.h"
 #include "core/musictooltype.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
 #include "platform/gdi/clientdc.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/listbox.h"
 #include "platform/kit/windowtester.h"
@@ -72,9 +69,6 @@ constexpr int kToolsMenu = 5;
 class Bars : public testing::Test {
 protected:
     Bars() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
     }
     ~Bars() override {
         frame.reset();

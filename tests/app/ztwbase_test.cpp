@@ -18,15 +18,12 @@
 #include "core/iundomanager.h"
 #include "core/logging.h"
 #include "core/midifilter.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "dlg/aboutdlg.h"
 #include "dlg/metronomedlg.h"
 #include "dlg/midifilepreferencesdlg.h"
 #include "dlg/mididevicedlg.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogdriver.h"
@@ -70,9 +67,6 @@ struct FileDialogAnswers {
 class MainWindow : public testing::Test {
 protected:
     MainWindow() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
     }
     ~MainWindow() override {
         frame.reset();

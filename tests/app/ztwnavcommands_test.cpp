@@ -19,13 +19,10 @@
 #include "core/iundomanager.h"
 #include "core/logging.h"
 #include "core/musictooltype.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "notation/lyric.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/gdi/dc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/scroller.h"
@@ -50,9 +47,6 @@ namespace {
 class Navigation : public ::testing::Test {
 protected:
     Navigation() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
         frame = std::make_unique<CZTBaseWnd>("ZT", "");
         EXPECT_TRUE(frame->Create());
         frame->Show(SW_SHOW);

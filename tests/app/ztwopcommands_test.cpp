@@ -18,7 +18,6 @@
 #include "core/iundomanager.h"
 #include "core/logging.h"
 #include "core/resourceids.h"
-#include "display/displayclasses.h"
 #include "dlg/compressdlg.h"
 #include "dlg/quantisedlg.h"
 #include "dlg/replicatedlg.h"
@@ -26,9 +25,7 @@
 #include "dlg/transposedlg.h"
 #include "dlg/warningdlg.h"
 #include "notation/keysig.h"
-#include "notation/notationclasses.h"
 #include "notation/timesig.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogtester.h"
@@ -52,9 +49,6 @@ namespace fs = std::filesystem;
 class OperationCommands : public ::testing::Test {
 protected:
     OperationCommands() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
         InstallCompressor();
         fs::create_directories(home / "xdg" / "Zentavo2.6");
         std::ofstream(ConfigPath()) << "";

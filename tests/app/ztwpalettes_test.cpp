@@ -15,9 +15,6 @@
 #include "core/context.h"
 #include "core/iconfig.h"
 #include "core/logging.h"
-#include "display/displayclasses.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
@@ -59,9 +56,6 @@ private:
 class FramePalettes : public ::testing::Test {
 protected:
     FramePalettes() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
         Open();
     }
     ~FramePalettes() override {

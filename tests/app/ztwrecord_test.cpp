@@ -21,11 +21,8 @@
 #include "core/iundomanager.h"
 #include "core/logging.h"
 #include "core/midifilter.h"
-#include "display/displayclasses.h"
 #include "notation/keysig.h"
-#include "notation/notationclasses.h"
 #include "notes/channelpressure.h"
-#include "notes/connectorclasses.h"
 #include "notes/event.h"
 #include "notes/note.h"
 #include "notes/pitchwheel.h"
@@ -71,9 +68,6 @@ struct DetachedInputDevices : zt::test::SilentDevices {
 class Recording : public testing::Test {
 protected:
     Recording() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
     }
     ~Recording() override {
         frame.reset();

@@ -18,7 +18,6 @@
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/logging.h"
-#include "display/displayclasses.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
@@ -26,8 +25,6 @@
 #include "dlg/deletedlg.h"
 #include "dlg/gotodlg.h"
 #include "dlg/insertdlg.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
@@ -53,9 +50,6 @@ namespace {
 class StaveTrackCommands : public ::testing::Test {
 protected:
     StaveTrackCommands() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
         frame = std::make_unique<CZTBaseWnd>("ZT", "");
         EXPECT_TRUE(frame->Create());
         frame->Show(SW_SHOW);

@@ -13,10 +13,7 @@
 #include "core/context.h"
 #include "core/imusictool.h"
 #include "core/logging.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
@@ -36,9 +33,6 @@ namespace {
 class FrameTools : public ::testing::Test {
 protected:
     FrameTools() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
         frame = std::make_unique<CZTBaseWnd>("ZT", "");
         EXPECT_TRUE(frame->Create());
         frame->Show(SW_SHOW);

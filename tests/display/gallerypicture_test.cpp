@@ -13,7 +13,6 @@
 #include "core/displaysettings.h"
 #include "core/font.h"
 #include "core/keyrecord.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
@@ -71,8 +70,6 @@ LOGFONTA Serif(LONG height, bool italic = false) {
 class GalleryPicture : public PageWindowFixture {
 protected:
     GalleryPicture() {
-        InstallNotationClasses();
-        InstallDisplayClasses();
         world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
         world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
         LOGFONTA title{};
@@ -91,7 +88,6 @@ protected:
     }
     ~GalleryPicture() override {
         window.reset();
-        UninstallDisplayClasses();
         world.context.SetStaveTitleFont(nullptr);
         world.context.SetBarLayoutTable(nullptr);
         world.context.SetPageLayout(nullptr);

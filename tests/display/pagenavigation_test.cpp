@@ -9,7 +9,6 @@
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "notation/endofsong.h"
-#include "notation/notationclasses.h"
 #include "notation/ornament.h"
 #include "core/iselectlist.h"
 #include "page_window_fixture.h"
@@ -32,7 +31,6 @@ constexpr int kEnd = kBars * 960;
 class PageNavigation : public PageWindowFixture {
 protected:
     PageNavigation() : PageWindowFixture("Debug { ResizeRulers false }") {
-        InstallNotationClasses();
         world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
         world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
         for (const char* title : {"Upper", "Lower"}) {

@@ -19,9 +19,7 @@
 #include "notation/clef.h"
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
-#include "notation/notationclasses.h"
 #include "notation/timesig.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
@@ -44,7 +42,6 @@ constexpr int AltoClefKind = 2103;
 class PagePicture : public PageWindowFixture {
 protected:
     PagePicture() {
-        InstallNotationClasses();
         world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
         world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
         LOGFONTA title{};
@@ -138,7 +135,6 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
 // A hidden track takes its connectors off the page, and a track not printed takes them off paper:
 // no tie, slur, tuplet bracket or beam is left hanging without its notes.
 TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
-    InstallConnectorClasses();
     auto stave = AddStave("Flute", 0);
     auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Flute", 0, 0, "Flute", 0, 0, 100, 0,
                            TrackFlags(1, true, true, true));

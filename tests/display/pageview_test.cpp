@@ -11,7 +11,6 @@
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "notation/endofsong.h"
-#include "notation/notationclasses.h"
 #include "notation/pad.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
@@ -29,7 +28,6 @@ constexpr int S = 100;
 class PageView : public PageWindowFixture {
 protected:
     PageView() : PageWindowFixture("Debug { ResizeRulers false }") {
-        InstallNotationClasses();
         world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
         world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
         for (const char* title : {"Upper", "Lower"}) {

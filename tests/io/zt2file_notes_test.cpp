@@ -8,7 +8,6 @@
 #include "io/bytereader.h"
 #include "io/zt2file.h"
 #include "notes/beam.h"
-#include "notes/connectorclasses.h"
 #include "notes/slur.h"
 #include "notes/tie.h"
 #include "notes/triplet.h"

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/context.h"
-#include "notes/connectorclasses.h"
 #include "song/connectorfactory.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -84,14 +83,12 @@ private:
 
 struct ConnectorWorld : SongWorld {
     explicit ConnectorWorld(const std::string& settings = "") : SongWorld(settings) {
-        InstallConnectorClasses();
         page.lineEnd = 100000;
         context.SetPageView(&page);
         context.dumpMode = 2;
     }
     ~ConnectorWorld() {
         context.SetPageView(nullptr);
-        InstallConnectorFactory({});
     }
 
     // Made, put in the song's note list, and the records and notices of that forgotten.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/quantiserequest.h"
-#include "notes/connectorclasses.h"
 #include "notes/tie.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
@@ -20,8 +19,6 @@ constexpr const char* kCrotchet480 = "Limits\n{\n    CrotchetDuration 480\n}\n";
 
 class NoteQuantiseTest : public ::testing::Test {
 protected:
-    NoteQuantiseTest() { InstallConnectorClasses(); }
-
     NoteWorld world{kCrotchet480, 480};
 
     std::shared_ptr<Note> Listed(int tick, int duration, int playStart = 0, int durationOffset = 0) {

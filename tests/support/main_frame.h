@@ -13,9 +13,6 @@
 #include "core/context.h"
 #include "core/isong.h"
 #include "core/logging.h"
-#include "display/displayclasses.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialogtester.h"
 #include "song/notelist.h"
 #include "support/env_scope.h"
@@ -26,11 +23,6 @@ namespace zt::test {
 
 class MainFrameTest : public testing::Test {
 protected:
-    MainFrameTest() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
-    }
     ~MainFrameTest() override {
         frame.reset();
         ShutdownLogging();

@@ -19,14 +19,11 @@
 #include "core/ipersistable.h"
 #include "core/iundomanager.h"
 #include "core/notifier.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
 #include "notation/endofsong.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/clientdc.h"
@@ -47,9 +44,6 @@ class ScoreWindow {
 public:
     explicit ScoreWindow(const std::string& settings = "")
         : config(ConfigFromText(settings)), context(std::make_unique<Notifier>(), config) {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
         notifier = context.GetNotifier();
         song = MakeSong(&context, notifier, context.GetUndoManager(), config.get(), 240);
         context.SetSong(song);

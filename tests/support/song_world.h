@@ -9,7 +9,6 @@
 #include "core/context.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "notation/notationclasses.h"
 #include "song/song.h"
 #include "support/config_text.h"
 #include "support/model_fakes.h"
@@ -22,7 +21,6 @@ struct SongWorld {
           notifier(*notifierOwned),
           config(ConfigFromText(settings)),
           context(std::move(notifierOwned), config) {
-        InstallNotationClasses();
         song = MakeSong(&context, &notifier, context.GetUndoManager(), config.get(), ticksPerCrotchet);
         context.SetSong(song);
     }

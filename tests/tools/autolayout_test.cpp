@@ -14,7 +14,6 @@
 #include "notation/ornament.h"
 #include "notation/timesig.h"
 #include "notes/beam.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -38,8 +37,6 @@ AutoLayoutArgs NothingOn() {
 
 class AutoLayoutTest : public ::testing::Test {
 protected:
-    AutoLayoutTest() { InstallConnectorClasses(); }
-
     std::shared_ptr<Note> Played(const NoteSpec& spec) {
         auto note = world.Listed(spec);
         world.song->GetSelectList()->Add(note, true);

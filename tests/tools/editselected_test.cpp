@@ -12,7 +12,6 @@
 #include "core/sharedtexts.h"
 #include "core/undo.h"
 #include "dlg/editselecteddlg.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -114,7 +113,6 @@ TEST_F(EditSelectedTest, LeavingMultipleChangesNothingAndATypedValueChangesEvery
 }
 
 TEST_F(EditSelectedTest, SelectAttachedNotesAreEditedWithTheSelection) {
-    InstallConnectorClasses();
     auto note = Selected({.tick = 0, .velocity = 64});
     auto tied = world.Listed({.tick = 240, .velocity = 64});
     ASSERT_EQ(note->TieTo(tied), 0);
