@@ -1,7 +1,7 @@
 #pragma once
-// A song in a real context with the connector classes installed, a page on which every tick
-// is its own x and every step 50 units higher than the one below, and notes made at a tick
-// and step with a length and stem direction.
+// A song in a real context (the test main installs the connector classes), a page on which
+// every tick is its own x and every step 50 units higher than the one below, and notes made
+// at a tick and step with a length and stem direction.
 
 #include <memory>
 #include <ostream>

@@ -1,6 +1,6 @@
 #pragma once
 // A song shown in a real page window, wired as the program wires them: a real notifier, the
-// notation, connector and display classes installed, the page layout lists, and the main
+// page layout lists (the test main installs the program's classes), and the main
 // frame's part of following edits (each object's change report refreshes its display
 // objects). A person's view of it: page points as client pixels, the window's pixels as a
 // picture.

@@ -1,7 +1,7 @@
 #pragma once
 // A real song in a real context, as the program wires them: the context holds the song and
-// its settings, the notation classes are installed, and a recording notifier hears every
-// notice.
+// its settings (the test main installs the notation classes), and a recording notifier hears
+// every notice.
 
 #include <memory>
 #include <string>
