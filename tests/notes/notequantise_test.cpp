@@ -9,6 +9,7 @@
 #include "song/globallist.h"
 #include "song/iconnector.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/note_world.h"
 
 namespace zt::test {
@@ -29,13 +30,7 @@ protected:
         return note;
     }
     // The song's notes in list order.
-    std::vector<std::shared_ptr<Note>> Notes() const {
-        std::vector<std::shared_ptr<Note>> notes;
-        for (const auto& [key, entry] : *world.song->GetNoteList()) {
-            if (auto note = std::dynamic_pointer_cast<Note>(entry)) notes.push_back(note);
-        }
-        return notes;
-    }
+    std::vector<std::shared_ptr<Note>> Notes() const { return ObjectsOf<Note>(*world.song->GetNoteList()); }
     static std::shared_ptr<ITieable> FromOf(const std::shared_ptr<ITieable>& tie) {
         return dynamic_cast<IConnector&>(*tie).GetFromNote();
     }
