@@ -79,12 +79,7 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
         found.insert(found.end(), extras.begin(), extras.end());
         return found;
     }
-    std::vector<std::shared_ptr<Text>> Texts() const {
-        std::vector<std::shared_ptr<Text>> found;
-        for (const auto& object : *Song()->GetTextList())
-            if (auto text = std::dynamic_pointer_cast<Text>(object)) found.push_back(text);
-        return found;
-    }
+    std::vector<std::shared_ptr<Text>> Texts() const { return zt::test::ObjectsOf<Text>(*Song()->GetTextList()); }
     void Add(const std::shared_ptr<MusicObjectImpl>& object) { object->AddToSongList(0); }
 
     zt::test::PitchLimitsScope pitchLimits;
