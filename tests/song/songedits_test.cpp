@@ -23,11 +23,7 @@ namespace {
 
 class SongEditsTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Note> Selected(const NoteSpec& spec) {
-        auto note = world.Listed(spec);
-        world.song->GetSelectList()->Add(note, true);
-        return note;
-    }
+    std::shared_ptr<Note> Selected(const NoteSpec& spec) { return world.Selected(spec); }
     // Crotchets at 0, 240, 480 and 720 on one pitch, all selected.
     std::vector<std::shared_ptr<Note>> FourCrotchets() {
         std::vector<std::shared_ptr<Note>> notes;

@@ -37,11 +37,7 @@ AutoLayoutArgs NothingOn() {
 
 class AutoLayoutTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Note> Played(const NoteSpec& spec) {
-        auto note = world.Listed(spec);
-        world.song->GetSelectList()->Add(note, true);
-        return note;
-    }
+    std::shared_ptr<Note> Played(const NoteSpec& spec) { return world.Selected(spec); }
     // Runs the engine as the command does, inside the operation "Auto Layout".
     void Run(const AutoLayoutArgs& args) {
         world.song->StartNewOperation("Auto Layout");

@@ -27,11 +27,7 @@ using Act = std::function<void(owl::TDialogTester&)>;
 
 class EditSelectedTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Note> Selected(const NoteSpec& spec) {
-        auto note = world.Listed(spec);
-        world.song->GetSelectList()->Add(note, true);
-        return note;
-    }
+    std::shared_ptr<Note> Selected(const NoteSpec& spec) { return world.Selected(spec); }
     // Runs the command with the person's actions; the dialog is cancelled unless they end it.
     bool RunCommand(const Act& act, const std::string& picture = "") {
         owl::TDialogDriverScope driver([&](owl::TDialog& d) {
