@@ -13,9 +13,7 @@
 #include "core/isong.h"
 #include "core/logging.h"
 #include "io/zt2file.h"
-#include "notation/notationclasses.h"
 #include "notation/symboldefinition.h"
-#include "notes/connectorclasses.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
 #include "platform/dialogs/opensavedialog.h"
@@ -96,7 +94,6 @@ std::vector<std::string> Complaints(const zt::test::MessageBoxRecorder& boxes) {
 
 class ContextStartUp : public testing::Test {
 protected:
-    ContextStartUp() { zt::InstallNotationClasses(); }
     ~ContextStartUp() override { zt::ShutdownLogging(); }
 
     std::unique_ptr<zt::Context> Start(const std::string& configOption = "") {
@@ -350,10 +347,6 @@ INSTANTIATE_TEST_SUITE_P(
 // prototype and example songs that our writer made at build time.
 class ShippedInstallation : public testing::Test {
 protected:
-    ShippedInstallation() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-    }
     ~ShippedInstallation() override { zt::ShutdownLogging(); }
 
     zt::test::TempDir home;

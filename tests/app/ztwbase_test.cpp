@@ -16,17 +16,13 @@
 #include "core/ipersistable.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
-#include "core/logging.h"
 #include "core/midifilter.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "dlg/aboutdlg.h"
 #include "dlg/metronomedlg.h"
 #include "dlg/midifilepreferencesdlg.h"
 #include "dlg/mididevicedlg.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogdriver.h"
@@ -37,13 +33,12 @@
 #include "platform/print/printdialog.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
-#include "support/env_scope.h"
 #include "play/playwindow.h"
 #include "platform/kit/application.h"
+#include "support/main_frame.h"
 #include "support/silent_devices.h"
 #include "support/stamping_player.h"
 #include "support/message_boxes.h"
-#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -67,29 +62,11 @@ struct FileDialogAnswers {
     owl::TFileDialogDriverScope scope;
 };
 
-class MainWindow : public testing::Test {
+class MainWindow : public zt::test::MainFrameTest {
 protected:
-    MainWindow() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
-    }
-    ~MainWindow() override {
-        frame.reset();
-        zt::ShutdownLogging();
-    }
+    MainWindow() : MainFrameTest(IDNO) {}
 
-    void Open(const std::string& settings = "") {
-        if (!settings.empty()) {
-            fs::create_directories(home / "xdg" / "Zentavo2.6");
-            std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << settings;
-        }
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        ASSERT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        owl::TDialogTester::Pump();
-    }
-    zt::Context& Context() { return frame->GetContext(); }
+    void Open(const std::string& settings = "") { OpenFrame(settings); }
     zt::IConfig& Config() { return *Context().GetConfig(); }
     void MarkChanged() { Context().GetSong()->StartNewOperation("Edit"); }
     bool Enabled(int id) {
@@ -103,13 +80,7 @@ protected:
         return path;
     }
 
-    zt::test::TempDir home;
-    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
-    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    zt::test::MessageBoxRecorder boxes{IDNO};
     FileDialogAnswers dialogs;
-    std::unique_ptr<CZTBaseWnd> frame;
 };
 
 TEST_F(MainWindow, FirstStartIsThreeQuartersWideAndTwoThirdsHighAtTheTopLeftWithThePrototypeSong) {

@@ -14,7 +14,6 @@
 #include "dlg/editnotedlg.h"
 #include "dlg/noteeditor.h"
 #include "notation/keysig.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -253,7 +252,6 @@ TEST_F(EditNoteDlgTest, OutOfRangeOffsetsAndUnreadableBeatKeepTheDialogOpen) {
 }
 
 TEST_F(EditNoteDlgTest, SelectAttachedSelectsTheTiedNotesAndDetachBeamIsOfferedOnlyWithABeam) {
-    zt::InstallConnectorClasses();
     auto tied = world.Listed({.tick = 240});
     ASSERT_EQ(note->TieTo(tied), 0);
     ASSERT_NE(note->GetTieRight(), nullptr);

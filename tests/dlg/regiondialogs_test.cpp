@@ -29,6 +29,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/notation_world.h"
 #include "support/note_world.h"
 
@@ -79,11 +80,7 @@ protected:
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> InList() const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto& [key, entry] : *world.model.song->GetNoteList()) {
-            if (auto object = std::dynamic_pointer_cast<T>(entry)) found.push_back(object);
-        }
-        return found;
+        return ObjectsOf<T>(*world.model.song->GetNoteList());
     }
 
     NotationWorld world;

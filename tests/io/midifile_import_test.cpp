@@ -22,6 +22,7 @@
 #include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
+#include "support/list_objects.h"
 #include "support/smf_bytes.h"
 #include "support/log_capture.h"
 #include "support/song_world.h"
@@ -50,10 +51,7 @@ struct ImportWorld : zt::test::SongWorld {
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> Objects(const NoteList& list) const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto& entry : list)
-            if (auto object = std::dynamic_pointer_cast<T>(entry.second)) found.push_back(object);
-        return found;
+        return zt::test::ObjectsOf<T>(list);
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> Notes() const {

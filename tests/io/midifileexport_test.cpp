@@ -21,7 +21,6 @@
 #include "notation/tempo.h"
 #include "notation/timesig.h"
 #include "notes/channelpressure.h"
-#include "notes/connectorclasses.h"
 #include "notes/event.h"
 #include "notes/pitchwheel.h"
 #include "notes/sysex.h"
@@ -89,7 +88,6 @@ struct ExportWorld : zt::test::NoteWorld {
     explicit ExportWorld(const std::string& settings = "")
         : NoteWorld("Warnings { TieDifferentPitchNotes false\nTieUnconsecutiveNotes false }\n" + settings),
           file(&context, "Zentavo") {
-        zt::InstallConnectorClasses();
         context.SetSongTitle("T");
     }
     ExportedFile Export(const MidiFilter* filter = nullptr) {

@@ -13,7 +13,6 @@
 #include "notation/lyric.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
-#include "notes/connectorclasses.h"
 #include "notes/eventimpl.h"
 #include "notes/note.h"
 #include "song/globallist.h"
@@ -134,7 +133,6 @@ Lines Describe(const ISong& song) {
 
 TEST(MidiFileRoundTrip, ImportExportImportGivesTheSameSong) {
     zt::test::SongWorld world;
-    zt::InstallConnectorClasses();
     // A file object serves one command, as in the program.
     auto import = [&world](const Bytes& bytes) {
         return zt::io::MidiFile(&world.context, "Zentavo").LoadBytes(bytes, "song.mid", 0, false, nullptr).success;

@@ -8,8 +8,6 @@
 #include <iterator>
 
 #include "fuzz/songfile_check.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "support/source_tree.h"
 
 namespace {
@@ -24,13 +22,7 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class SongFileFuzzCase : public testing::TestWithParam<FuzzCase> {
-protected:
-    SongFileFuzzCase() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-    }
-};
+class SongFileFuzzCase : public testing::TestWithParam<FuzzCase> {};
 
 TEST_P(SongFileFuzzCase, PassesTheFuzzersCheck) {
     const auto bytes = ReadBytes(zt::test::SourceTree() / "tests/io/data/songfile-cases" / GetParam().file);

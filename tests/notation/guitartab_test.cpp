@@ -15,6 +15,7 @@
 #include "notation/guitartab.h"
 #include "notation/guitartabdefinition.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/notation_canvas.h"
 #include "support/notation_world.h"
 
@@ -60,11 +61,7 @@ protected:
         return tab;
     }
     std::vector<std::shared_ptr<GuitarTab>> InList() const {
-        std::vector<std::shared_ptr<GuitarTab>> found;
-        for (const auto& [key, entry] : *world.model.song->GetNoteList()) {
-            if (auto tab = std::dynamic_pointer_cast<GuitarTab>(entry)) found.push_back(tab);
-        }
-        return found;
+        return ObjectsOf<GuitarTab>(*world.model.song->GetNoteList());
     }
 
     NotationWorld world;

@@ -13,7 +13,6 @@
 #include "core/enumnames.h"
 #include "core/iselectlist.h"
 #include "notes/beam.h"
-#include "notes/connectorclasses.h"
 #include "notes/eventimpl.h"
 #include "notes/inoteeditor.h"
 #include "song/connectorfactory.h"
@@ -39,9 +38,6 @@ struct FakeNoteEditor : INoteEditor {
 
 class NoteEditTest : public ::testing::Test {
 protected:
-    NoteEditTest() { InstallConnectorClasses(); }
-    ~NoteEditTest() override { InstallConnectorFactory({}); }
-
     // Each note's dump line and every field an edit may touch, with the ids its links hold.
     static std::string Dump(const std::vector<std::shared_ptr<Note>>& notes) {
         std::ostringstream out;

@@ -11,7 +11,6 @@
 #include "core/positiontext.h"
 #include "core/quantiserequest.h"
 #include "core/valueramp.h"
-#include "notes/connectorclasses.h"
 #include "song/iconnector.h"
 #include "song/notelist.h"
 #include "song/selectlist.h"
@@ -24,13 +23,7 @@ namespace {
 
 class SongEditsTest : public ::testing::Test {
 protected:
-    SongEditsTest() { InstallConnectorClasses(); }
-
-    std::shared_ptr<Note> Selected(const NoteSpec& spec) {
-        auto note = world.Listed(spec);
-        world.song->GetSelectList()->Add(note, true);
-        return note;
-    }
+    std::shared_ptr<Note> Selected(const NoteSpec& spec) { return world.Selected(spec); }
     // Crotchets at 0, 240, 480 and 720 on one pitch, all selected.
     std::vector<std::shared_ptr<Note>> FourCrotchets() {
         std::vector<std::shared_ptr<Note>> notes;
