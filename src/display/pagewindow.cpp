@@ -35,6 +35,8 @@ namespace {
 constexpr int kScreen = 1;
 constexpr int kPrinter = 2;
 constexpr int kMetafile = 4;
+// Device pixels around an object's box that a repaint of it takes in.
+constexpr int kInkMargin = 1;
 
 // Page units are 1/50 mm, 1270 to the inch: pixels = units x 2 x dpi / 2540.
 double UnitsToPixels(int units, int dotsPerInch) { return units * 2.0 * dotsPerInch / 2540.0; }
@@ -569,7 +571,8 @@ void PageWindow::InvalidateLogicalRect(const owl::TRect& rect) {
     SetWorld(dc);
     owl::TRect device = rect;
     dc.LPtoDP(device);
-    InvalidateRect(device.Normalized(), false);
+    // Smoothed glyph and line edges ink a pixel beyond the shape's exact box.
+    InvalidateRect(device.Normalized().InflatedBy(kInkMargin, kInkMargin), false);
 }
 
 void PageWindow::InvalidateLogicalRect(int left, int top, int right, int bottom) {
