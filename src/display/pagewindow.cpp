@@ -35,6 +35,8 @@ namespace {
 constexpr int kScreen = 1;
 constexpr int kPrinter = 2;
 constexpr int kMetafile = 4;
+// Device pixels around an object's box that a repaint of it takes in.
+constexpr int kInkMargin = 1;
 
 // Page units are 1/50 mm, 1270 to the inch: pixels = units x 2 x dpi / 2540.
 double UnitsToPixels(int units, int dotsPerInch) { return units * 2.0 * dotsPerInch / 2540.0; }
@@ -322,6 +324,8 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         // Drawing may have moved the current line.
         if (!rebuilt && lines)
             lines->RestoreCurrentRuler(keptLine);
+        if (rebuilt && lines)
+            ShowLineAfterLayout(*lines, keptLine);
     }
     // The paint drew over the marker inside the painted area; outside it the cross stands,
     // and the paint's clipping keeps this drawing inside.
@@ -329,6 +333,20 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         DrawMarker(dc);
     if (m_notifier)
         m_notifier->Notify("PageWindow.Paint", "finish");
+}
+
+// Laying the page out leaves its last line current; the ruler shows instead the line that
+// was current before, when the page still holds its start, or else the page's first line.
+void PageWindow::ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before) {
+    const auto* table = m_context->GetBarLayoutTable();
+    if (!table)
+        return;
+    const PageTableEntry page = table->GetPageRange(m_context->GetPageCount());
+    int tick = page.startTick;
+    if (before && before->GetStartTick() >= page.startTick && before->GetStartTick() < page.endTick)
+        tick = before->GetStartTick();
+    if (lines.FindRuler(tick))
+        lines.SelectRulerAtTick(tick);
 }
 
 bool PageWindow::IsRebuildNeeded() const {
@@ -569,7 +587,8 @@ void PageWindow::InvalidateLogicalRect(const owl::TRect& rect) {
     SetWorld(dc);
     owl::TRect device = rect;
     dc.LPtoDP(device);
-    InvalidateRect(device.Normalized(), false);
+    // Smoothed glyph and line edges ink a pixel beyond the shape's exact box.
+    InvalidateRect(device.Normalized().InflatedBy(kInkMargin, kInkMargin), false);
 }
 
 void PageWindow::InvalidateLogicalRect(int left, int top, int right, int bottom) {
