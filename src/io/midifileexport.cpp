@@ -29,8 +29,12 @@
 #include "notation/lyric.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
+#include "notes/channelpressure.h"
+#include "notes/event.h"
 #include "notes/eventimpl.h"
 #include "notes/note.h"
+#include "notes/pitchwheel.h"
+#include "notes/sysex.h"
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
@@ -465,7 +469,8 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
     const auto& objects = state.objectsByTrack[track.get()];
     const bool soundsOrEvents = std::any_of(objects.begin(), objects.end(), [](const auto& object) {
         const int type = object->GetObjectType();
-        return type == Note::ObjectType || type == 6 || type == 18 || type == 19 || type == 21;
+        return type == Note::ObjectType || type == Event::ObjectType || type == ChannelPressure::ObjectType ||
+               type == PitchWheel::ObjectType || type == SysEx::ObjectType;
     });
     if (soundsOrEvents) {
         auto channel = static_cast<std::uint8_t>(track->GetChannel() & 0x0F);
@@ -489,15 +494,15 @@ void MidiFile::WriteTrackObjects(MidiExportState& state) {
         case Note::ObjectType:
             if (auto* note = state.asNote(object.get())) WriteNote(*note, state);
             break;
-        case 6:
-        case 18:
-        case 19:
+        case Event::ObjectType:
+        case ChannelPressure::ObjectType:
+        case PitchWheel::ObjectType:
             if (const auto* event = state.asEvent(object.get())) WriteChannelEvent(*event, state);
             break;
         case Lyric::ObjectType:
             if (const auto* lyric = dynamic_cast<const Lyric*>(object.get())) WriteLyricEvent(*lyric, state);
             break;
-        case 21:
+        case SysEx::ObjectType:
             if (const auto* event = state.asEvent(object.get())) WriteSysExEvent(*event, state);
             break;
         default:

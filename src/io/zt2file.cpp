@@ -22,6 +22,7 @@
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
 #include "core/notifier.h"
+#include "core/objecttypes.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "core/songlayoutsettings.h"
@@ -427,9 +428,9 @@ void ZT2File::ReadStaveSection(ByteReader& in) {
         std::shared_ptr<Stave> stave;
         std::uint16_t sub = ReadStaveRecord(in, stave);
         while (sub != EndCode) {
-            if (sub == 1) {
+            if (sub == KeySigRecordCode) {
                 sub = ReadKeySigRecord(in, stave);
-            } else if (sub == 5) {
+            } else if (sub == ClefRecordCode) {
                 sub = ReadClefRecord(in, stave);
             } else {
                 throw LoadFailure("Unknown stave record " + std::to_string(sub) + ".");
@@ -806,6 +807,81 @@ void ZT2File::Uncount(const std::string& kind, int dropped) {
     if (found == m_counts.end() || dropped <= 0) return;
     found->second -= dropped;
     if (found->second <= 0) m_counts.erase(found);
+}
+
+// ---- Object records ----
+
+// One row per object type of a track's list names its reader, its writer and whether it carries
+// its own length, so that loading and saving cannot disagree. Notes first: most records are notes.
+const ZT2File::ObjectRecordCodec* ZT2File::FindObjectRecordCodec(int objectType) {
+    using Record = const ObjectRecord&;
+    using Object = const std::shared_ptr<MusicObjectImpl>&;
+    constexpr auto readConnector = [](ZT2File& file, Record r) { file.ReadConnectorRecord(r.body, r.objectType, r.track); };
+    constexpr auto writeConnector = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteConnectorRecord(out, o); };
+    constexpr auto readEvent = [](ZT2File& file, Record r) { file.ReadEventRecord(r.in, r.body, r.objectType, r.track); };
+    constexpr auto writeEvent = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteEventRecord(out, o); };
+    constexpr auto readBarLine = [](ZT2File& file, Record r) { file.ReadObjectListBarLine(r.body, r.objectType); };
+    constexpr auto writeBarLine = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteBarLineRecord(out, o); };
+    constexpr auto readRegion = [](ZT2File& file, Record r) { file.ReadRegionRecord(r.body, r.objectType, r.track); };
+    constexpr auto writeRegion = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteRegionRecord(out, o); };
+    // clang-format off
+    static constexpr ObjectRecordCodec codecs[] = {
+        {NoteObjectType, false,
+         [](ZT2File& file, Record r) { file.ReadNoteRecord(r.in, r.body, r.leadTick, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteNoteRecord(out, o); }},
+        {EventObjectType, false, readEvent, writeEvent},
+        {TieObjectType, false, readConnector, writeConnector},
+        {SlurObjectType, false, readConnector, writeConnector},
+        {BeamObjectType, false,
+         [](ZT2File& file, Record r) { file.ReadBeamRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteBeamRecord(out, o); }},
+        {TextObjectType, true,
+         [](ZT2File& file, Record r) { file.ReadTextRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteTextRecord(out, o); }},
+        {LyricObjectType, true,
+         [](ZT2File& file, Record r) { file.ReadLyricRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteLyricRecord(out, o); }},
+        {OrnamentObjectType, false,
+         [](ZT2File& file, Record r) { file.ReadOrnamentRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteOrnamentRecord(out, o); }},
+        {GuitarTabObjectType, true,
+         [](ZT2File& file, Record r) { file.ReadGuitarTabRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteGuitarTabRecord(out, o); }},
+        {ChannelPressureObjectType, false, readEvent, writeEvent},
+        {PitchWheelObjectType, false, readEvent, writeEvent},
+        {SysExObjectType, false, readEvent, writeEvent},
+        {TripletObjectType, false, readConnector, writeConnector},
+        {JumpObjectType, false,
+         [](ZT2File&, Record) { BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Jump found while loading file"; },
+         [](ZT2File&, ByteWriter&, Object) { BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file"; }},
+        {EndOfSongObjectType, false, readBarLine, writeBarLine},
+        {RepeatStartObjectType, false, readBarLine, writeBarLine},
+        {RepeatEndObjectType, false, readBarLine, writeBarLine},
+        {DoubleBarObjectType, false, readBarLine, writeBarLine},
+        {RegionObjectType, false, readRegion, writeRegion},
+        {PedalRegionObjectType, false, readRegion, writeRegion},
+        {CrescendoRegionObjectType, false, readRegion, writeRegion},
+        {DecrescendoRegionObjectType, false, readRegion, writeRegion},
+        {LowOctaveRegionObjectType, false, readRegion, writeRegion},
+        {HighOctaveRegionObjectType, false, readRegion, writeRegion},
+        {RepeatRegionObjectType, false, readRegion, writeRegion},
+        {RepeatContinueObjectType, false, readRegion, writeRegion},
+        {PedalUpRegionObjectType, false, readRegion, writeRegion},
+        {SymbolObjectType, true,
+         [](ZT2File& file, Record r) { file.ReadSymbolRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteSymbolRecord(out, o); }},
+        {MultiBarRestRegionObjectType, false, readRegion, writeRegion},
+    };
+    // clang-format on
+    for (const auto& codec : codecs) {
+        if (codec.objectType == objectType) return &codec;
+    }
+    return nullptr;
+}
+
+bool ZT2File::HasOwnLength(int objectType) {
+    const auto* codec = FindObjectRecordCodec(objectType);
+    return codec && codec->ownLength;
 }
 
 }  // namespace zt::io
