@@ -24,7 +24,7 @@
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "core/undorecordingpause.h"
-#include "core/userdialogs.h"
+#include "io/filetype.h"
 #include "io/notebuilder.h"
 #include "io/smffile.h"
 #include "io/smftrack.h"
@@ -213,19 +213,8 @@ MidiFile::MidiFile(IContext* context, std::string productName)
 MidiFile::~MidiFile() = default;
 
 int MidiFile::ReportError(bool saving, const std::string& path, const std::string& message) {
-    const std::string format = LoadResString(ids::kFileErrorString);
-    const char* operation = saving ? "saving" : "loading";
-    std::vector<char> buffer(format.size() + path.size() + message.size() + 32);
-    std::snprintf(buffer.data(), buffer.size(), format.c_str(), operation, path.c_str(), message.c_str());
-    const std::string text = buffer.data();
-    BOOST_LOG_TRIVIAL(error) << "midifile " << text;
-    bool show = false;
-    try {
-        show = m_context->GetConfig()->GetBool("Debug.ShowError", false);
-    } catch (const std::runtime_error&) {
-    }
-    if (!show) return IDOK;
-    return UserDialogs().ShowMessageText(text, MB_OKCANCEL);
+    return ReportFileError(m_context, "midifile", saving ? FileOperation::Saving : FileOperation::Loading, path,
+                           message);
 }
 
 int& MidiFile::Counter(Counted kind) {

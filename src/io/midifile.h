@@ -110,9 +110,7 @@ public:
     bool Save(const std::filesystem::path& path, int tickOffset, int revision, bool wholeSong,
               const MidiFilter* filter) override;
 
-    // "Error %s %s %s" with "saving" or "loading", the path and the message: logged, and shown
-    // with OK and Cancel when "Debug.ShowError" is set. The button pressed (1 OK, 2 Cancel);
-    // 1 when nothing is shown.
+    // The file objects' error report (ReportFileError) of the path and the message.
     int ReportError(bool saving, const std::string& path, const std::string& message);
 
     [[nodiscard]] const std::map<std::string, int>& GetCounts() const { return m_counts; }

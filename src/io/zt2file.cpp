@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -27,13 +26,12 @@
 #include "core/resourcestrings.h"
 #include "core/songlayoutsettings.h"
 #include "core/undorecordingpause.h"
-#include "core/userdialogs.h"
 #include "io/bytereader.h"
+#include "io/filetype.h"
 #include "io/notebuilder.h"
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
 #include "notes/eventimpl.h"
-#include "platform/kit/windefs.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
@@ -181,18 +179,7 @@ LOGFONTA ZT2File::UnpackFontWords(const RecordBody& words) {
 }
 
 int ZT2File::ReportError(const std::string& text1, const std::string& text2) {
-    std::string format = LoadResString(ids::kFileErrorString);
-    std::vector<char> buffer(format.size() + text1.size() + text2.size() + 32);
-    std::snprintf(buffer.data(), buffer.size(), format.c_str(), "loading", text1.c_str(), text2.c_str());
-    std::string message = buffer.data();
-    BOOST_LOG_TRIVIAL(error) << "zt2file " << message;
-    bool show = false;
-    try {
-        show = m_context->GetConfig()->GetBool("Debug.ShowError", false);
-    } catch (const std::runtime_error&) {
-    }
-    if (!show) return IDOK;
-    return UserDialogs().ShowMessageText(message, MB_OKCANCEL);
+    return ReportFileError(m_context, "zt2file", FileOperation::Loading, text1, text2);
 }
 
 // ---- Loading ----

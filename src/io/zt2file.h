@@ -82,8 +82,7 @@ public:
     std::optional<std::vector<std::uint8_t>> SaveBytes(int tickOffset, int revision, bool wholeSong,
                                                        const MidiFilter* filter);
 
-    // "Error %s %s %s" with "loading" and the two texts: logged, and shown when
-    // "Debug.ShowError" is set. The box's answer, IDOK when none is shown.
+    // The file objects' error report (ReportFileError), as a load's.
     int ReportError(const std::string& text1, const std::string& text2);
 
     // Body sizes by revision (bytes after the code).
