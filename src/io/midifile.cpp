@@ -53,9 +53,6 @@ namespace zt::io {
 
 namespace {
 
-int g_midiDivision = 96;
-double g_midiTimeFactor = 1.0;
-
 constexpr int MidiSlotCount = 16;
 // Filter bits that carry no name of their own.
 constexpr std::size_t MidiSongTextsBit = 19;
@@ -145,11 +142,6 @@ void DropObjectsOfStave(NoteList& list, const std::shared_ptr<Stave>& stave) {
 
 }  // namespace
 
-int GetMidiDivision() { return g_midiDivision; }
-void SetMidiDivision(int division) { g_midiDivision = division; }
-double GetMidiTimeFactor() { return g_midiTimeFactor; }
-void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
-
 // Whether trace records are kept: asked once a file track, since building the filter's
 // answer for every channel message costs a tenth of the import.
 bool MidiTraceLogged() {
@@ -236,7 +228,7 @@ bool MidiFile::PassesStaveChoice(std::size_t bit) const {
 }
 
 int MidiFile::TickOf(std::int64_t fileTime) const {
-    const double tick = std::floor(static_cast<double>(fileTime) * GetMidiTimeFactor());
+    const double tick = std::floor(static_cast<double>(fileTime) * m_timeFactor);
     return static_cast<int>(std::clamp(tick, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
@@ -287,9 +279,9 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
     m_error.clear();
     // Both stay in force after the import (placed events, the Select command's pitch range).
-    const int lowest = config->GetInt("Limits.LowestPitch", 10);
-    SetNoteToneRange(lowest, config->GetInt("Limits.HighestPitch", 180));
-    SetCurrentLowestPitch(lowest);
+    m_toneRange = {config->GetInt("Limits.LowestPitch", 10), config->GetInt("Limits.HighestPitch", 180)};
+    SetNoteToneRange(m_toneRange.lowest, m_toneRange.highest);
+    SetCurrentLowestPitch(m_toneRange.lowest);
     m_bassBreak = config->GetInt("MidiFile.ChangeToBassBreak", 60);
     m_staveFlags = config->GetInt("MidiFile.FixStaves", DefaultStaveFlags);
     m_deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
@@ -326,9 +318,9 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_song = m_context->GetSong();
     m_songRef = m_song;
 
-    SetMidiDivision(file.Division());
+    m_division = file.Division();
     m_context->SetCrotchetDuration(m_crotchet);
-    SetMidiTimeFactor(factor);
+    m_timeFactor = factor;
     m_format = file.Format();
     m_continue = true;
     m_bars.Clear();
@@ -368,14 +360,14 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
         return false;
     }
     MakeTracks(state);
-    state.builder = std::make_unique<NoteBuilder>();
+    state.builder = std::make_unique<NoteBuilder>(m_toneRange);
     state.builder->Init(m_context, state.tracks, state.staves, m_song);
     // Notes shown as they are finished must be in the list by then.
     m_attachInRuns = !state.builder->ShowsNotesAtOnce();
     m_waiting.emplace_back();
     if (m_attachInRuns) state.builder->SetAttachRun(&m_waiting.back());
 
-    const double factor = GetMidiTimeFactor();
+    const double factor = m_timeFactor;
     state.fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
     SmfEvent event;
     int end = 0;
@@ -481,7 +473,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     const int slot = m_format == 0 ? status & 0x0F : 0;
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
     if (state.traceEvents)
-        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
+        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * m_timeFactor << " status 0x"
                                  << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size()))
                                  << " used";
     const std::uint8_t d0 = event.data.size() > 0 ? event.data[0] : 0;

@@ -364,8 +364,8 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     // A crotchet too fine for the division is written at a whole fraction of its ticks.
     state.factor = (state.crotchet + LargestDivision - 1) / LargestDivision;
     const int division = std::max(1, state.crotchet / state.factor);
-    SetMidiDivision(division);
-    SetMidiTimeFactor(state.factor);
+    m_division = division;
+    m_timeFactor = state.factor;
 
     for (const auto& stave : *state.song->GetStaveList()) state.staves.push_back(stave);
     const auto* keySigs = state.song->GetKeySigList();

@@ -246,7 +246,7 @@ TEST(MidiFileExport, ACrotchetTooFineForTheDivisionIsWrittenAtAWholeFraction) {
     auto file = world.Export();
     EXPECT_EQ(file.division, 20000);
     EXPECT_EQ(file.Body(1), (Texts{"20000 C3 00", "0 93 3C64", "10000 83 3C64"}));
-    EXPECT_EQ(zt::io::GetMidiTimeFactor(), 2.0);
+    EXPECT_EQ(world.file.GetTimeFactor(), 2.0);
 }
 
 TEST(MidiFileExport, TheFilterDecidesWhatIsWritten) {
