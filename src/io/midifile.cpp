@@ -253,9 +253,9 @@ bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path, double fac
         ReportError(false, path, reason);
         return false;
     };
-    for (std::size_t i = 0; i < file.TrackCount(); ++i) {
+    for (std::size_t i = 0; i < file.Header().trackCount; ++i) {
         SmfTrack track;
-        if (track.Open(file, i) != 1) return fail(file.Error());
+        if (track.Open(file, i) != 1) return fail(track.Error());
         std::int64_t fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
         SmfEvent event;
         for (int end = 0; end == 0;) {
@@ -295,15 +295,16 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
 
     // The whole file is read once before the song changes, so that a damaged one changes nothing.
     SmfFile file;
-    if (file.OpenBytes(bytes) != 1) {
+    const auto header = file.OpenBytes(bytes);
+    if (!header) {
         ReportError(false, m_path, "Unable to open file");
-        BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << file.Error();
-        return {m_counts, false, file.Error().empty() ? std::string("Unable to open file") : file.Error()};
+        BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << header.Error();
+        return {m_counts, false, header.Error()};
     }
     m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
     if (m_crotchet < 1) m_crotchet = 240;
     m_tickOffset = tickOffset;
-    const double factor = static_cast<double>(m_crotchet) / file.Division();
+    const double factor = static_cast<double>(m_crotchet) / header->division;
     if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
@@ -318,15 +319,15 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_song = m_context->GetSong();
     m_songRef = m_song;
 
-    m_division = file.Division();
+    m_division = header->division;
     m_context->SetCrotchetDuration(m_crotchet);
     m_timeFactor = factor;
-    m_format = file.Format();
+    m_format = header->format;
     m_continue = true;
     m_bars.Clear();
 
     try {
-        for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
+        for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
             TrackImport state;
             state.index = i;
             if (!ImportTrack(file, i, state)) m_continue = false;

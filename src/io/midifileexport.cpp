@@ -385,8 +385,8 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     int visible = 0;
     for (const auto& track : *state.song->GetTrackList()) visible += track->IsVisible() ? 1 : 0;
     SmfFile file;
-    if (file.CreateInMemory(static_cast<std::uint16_t>(std::min(visible + 1, 0xFFFF)),
-                            static_cast<std::uint16_t>(division)) != 1) {
+    if (!file.CreateInMemory(static_cast<std::uint16_t>(std::min(visible + 1, 0xFFFF)),
+                            static_cast<std::uint16_t>(division))) {
         ReportError(true, state.path, "Unable to create midi file");
         return std::nullopt;
     }

@@ -53,10 +53,11 @@ struct ExportedFile {
 
     explicit ExportedFile(const std::vector<std::uint8_t>& bytes) {
         zt::io::SmfFile file;
-        EXPECT_EQ(file.OpenBytes(bytes), 1) << file.Error();
-        format = file.Format();
-        trackCount = file.TrackCount();
-        division = file.Division();
+        const auto header = file.OpenBytes(bytes);
+        EXPECT_TRUE(header) << header.Error();
+        format = file.Header().format;
+        trackCount = file.Header().trackCount;
+        division = file.Header().division;
         for (std::size_t n = 0; n < file.CountChunks(); ++n) {
             zt::io::SmfTrack track;
             EXPECT_EQ(track.Open(file, n), 1);
