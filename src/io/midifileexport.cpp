@@ -386,7 +386,7 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     for (const auto& track : *state.song->GetTrackList()) visible += track->IsVisible() ? 1 : 0;
     SmfFile file;
     if (!file.CreateInMemory(static_cast<std::uint16_t>(std::min(visible + 1, 0xFFFF)),
-                            static_cast<std::uint16_t>(division))) {
+                             static_cast<std::uint16_t>(division))) {
         ReportError(true, state.path, "Unable to create midi file");
         return std::nullopt;
     }

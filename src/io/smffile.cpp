@@ -100,7 +100,8 @@ SmfResult<SmfHeader> SmfFile::ReadHeader(std::span<const std::uint8_t> file) {
     // A longer header carries fields of a later version of the format: stepped over, as the
     // format asks, rather than read as the start of the first track.
     if (header.length < 6) return Fail("The MIDI file header is too short");
-    if (header.length - 6 > bytes.size() - HeaderSize) return Fail("The MIDI file header runs past the end of the file");
+    if (header.length - 6 > bytes.size() - HeaderSize)
+        return Fail("The MIDI file header runs past the end of the file");
     // The division divides every time of the file; SMPTE frame times have no crotchet to map.
     if (header.division == 0) return Fail("The MIDI file has a time division of 0");
     if ((header.division & 0x8000) != 0)

@@ -803,14 +803,24 @@ void ZT2File::Uncount(const std::string& kind, int dropped) {
 const ZT2File::ObjectRecordCodec* ZT2File::FindObjectRecordCodec(int objectType) {
     using Record = const ObjectRecord&;
     using Object = const std::shared_ptr<MusicObjectImpl>&;
-    constexpr auto readConnector = [](ZT2File& file, Record r) { file.ReadConnectorRecord(r.body, r.objectType, r.track); };
+    constexpr auto readConnector = [](ZT2File& file, Record r) {
+        file.ReadConnectorRecord(r.body, r.objectType, r.track);
+    };
     constexpr auto writeConnector = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteConnectorRecord(out, o); };
-    constexpr auto readEvent = [](ZT2File& file, Record r) { file.ReadEventRecord(r.in, r.body, r.objectType, r.track); };
+    constexpr auto readEvent = [](ZT2File& file, Record r) {
+        file.ReadEventRecord(r.in, r.body, r.objectType, r.track);
+    };
     constexpr auto writeEvent = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteEventRecord(out, o); };
     constexpr auto readBarLine = [](ZT2File& file, Record r) { file.ReadObjectListBarLine(r.body, r.objectType); };
     constexpr auto writeBarLine = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteBarLineRecord(out, o); };
     constexpr auto readRegion = [](ZT2File& file, Record r) { file.ReadRegionRecord(r.body, r.objectType, r.track); };
     constexpr auto writeRegion = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteRegionRecord(out, o); };
+    constexpr auto readJump = [](ZT2File&, Record) {
+        BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Jump found while loading file";
+    };
+    constexpr auto writeJump = [](ZT2File&, ByteWriter&, Object) {
+        BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file";
+    };
     // clang-format off
     static constexpr ObjectRecordCodec codecs[] = {
         {NoteObjectType, false,
@@ -838,9 +848,7 @@ const ZT2File::ObjectRecordCodec* ZT2File::FindObjectRecordCodec(int objectType)
         {PitchWheelObjectType, false, readEvent, writeEvent},
         {SysExObjectType, false, readEvent, writeEvent},
         {TripletObjectType, false, readConnector, writeConnector},
-        {JumpObjectType, false,
-         [](ZT2File&, Record) { BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Jump found while loading file"; },
-         [](ZT2File&, ByteWriter&, Object) { BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file"; }},
+        {JumpObjectType, false, readJump, writeJump},
         {EndOfSongObjectType, false, readBarLine, writeBarLine},
         {RepeatStartObjectType, false, readBarLine, writeBarLine},
         {RepeatEndObjectType, false, readBarLine, writeBarLine},

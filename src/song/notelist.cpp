@@ -345,7 +345,8 @@ int NoteList::FixBeams() {
     int erased = 0;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const auto& entry = it->second;
-        auto* beam = entry && entry->GetObjectType() == zt::BeamObjectType ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
+        auto* beam =
+            entry && entry->GetObjectType() == zt::BeamObjectType ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
         const int notes = beam ? beam->CountLiveNotes() : 2;
         if (notes >= 2) {
             ++it;

@@ -69,7 +69,7 @@ enum ObjectKind : int {
 
 // clang-format off
 inline constexpr ObjectKindInfo ObjectKinds[] = {
-    // kind                    class name           display list object type                 annot. layout pitched note  midi  text
+    // kind                  class name            disp list  object type                annot. layout pitch. note   midi   text
     {BeamKind,               "Beam",               30,  2, BeamObjectType,               false, false, false, false, false, false},
     {ChannelPressureKind,    "ChannelPressure",    70,  1, ChannelPressureObjectType,    false, false, false, false, true,  false},
     {CClefKind,              "CClef",              131, 3, ClefObjectType,               false, true,  false, false, false, false},
