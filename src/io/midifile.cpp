@@ -24,7 +24,7 @@
 #include "core/resourcestrings.h"
 #include "core/settingkeys.h"
 #include "core/undorecordingpause.h"
-#include "core/userdialogs.h"
+#include "io/filetype.h"
 #include "io/notebuilder.h"
 #include "io/smffile.h"
 #include "io/smftrack.h"
@@ -52,9 +52,6 @@
 namespace zt::io {
 
 namespace {
-
-int g_midiDivision = 96;
-double g_midiTimeFactor = 1.0;
 
 constexpr int MidiSlotCount = 16;
 // Filter bits that carry no name of their own.
@@ -145,11 +142,6 @@ void DropObjectsOfStave(NoteList& list, const std::shared_ptr<Stave>& stave) {
 
 }  // namespace
 
-int GetMidiDivision() { return g_midiDivision; }
-void SetMidiDivision(int division) { g_midiDivision = division; }
-double GetMidiTimeFactor() { return g_midiTimeFactor; }
-void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
-
 // Whether trace records are kept: asked once a file track, since building the filter's
 // answer for every channel message costs a tenth of the import.
 bool MidiTraceLogged() {
@@ -213,19 +205,8 @@ MidiFile::MidiFile(IContext* context, std::string productName)
 MidiFile::~MidiFile() = default;
 
 int MidiFile::ReportError(bool saving, const std::string& path, const std::string& message) {
-    const std::string format = LoadResString(ids::kFileErrorString);
-    const char* operation = saving ? "saving" : "loading";
-    std::vector<char> buffer(format.size() + path.size() + message.size() + 32);
-    std::snprintf(buffer.data(), buffer.size(), format.c_str(), operation, path.c_str(), message.c_str());
-    const std::string text = buffer.data();
-    BOOST_LOG_TRIVIAL(error) << "midifile " << text;
-    bool show = false;
-    try {
-        show = zt::setting::Get(*m_context->GetConfig(), zt::setting::kDebugShowError);
-    } catch (const std::runtime_error&) {
-    }
-    if (!show) return IDOK;
-    return UserDialogs().ShowMessageText(text, MB_OKCANCEL);
+    return ReportFileError(m_context, "midifile", saving ? FileOperation::Saving : FileOperation::Loading, path,
+                           message);
 }
 
 int& MidiFile::Counter(Counted kind) {
@@ -247,7 +228,7 @@ bool MidiFile::PassesStaveChoice(std::size_t bit) const {
 }
 
 int MidiFile::TickOf(std::int64_t fileTime) const {
-    const double tick = std::floor(static_cast<double>(fileTime) * GetMidiTimeFactor());
+    const double tick = std::floor(static_cast<double>(fileTime) * m_timeFactor);
     return static_cast<int>(std::clamp(tick, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
@@ -272,9 +253,9 @@ bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path, double fac
         ReportError(false, path, reason);
         return false;
     };
-    for (std::size_t i = 0; i < file.TrackCount(); ++i) {
+    for (std::size_t i = 0; i < file.Header().trackCount; ++i) {
         SmfTrack track;
-        if (track.Open(file, i) != 1) return fail(file.Error());
+        if (track.Open(file, i) != 1) return fail(track.Error());
         std::int64_t fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
         SmfEvent event;
         for (int end = 0; end == 0;) {
@@ -298,9 +279,10 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
     m_error.clear();
     // Both stay in force after the import (placed events, the Select command's pitch range).
-    const int lowest = zt::setting::Get(*config, zt::setting::kLimitsLowestPitch);
-    SetNoteToneRange(lowest, zt::setting::Get(*config, zt::setting::kLimitsHighestPitch));
-    SetCurrentLowestPitch(lowest);
+    m_toneRange = {zt::setting::Get(*config, zt::setting::kLimitsLowestPitch),
+                   zt::setting::Get(*config, zt::setting::kLimitsHighestPitch)};
+    SetNoteToneRange(m_toneRange.lowest, m_toneRange.highest);
+    SetCurrentLowestPitch(m_toneRange.lowest);
     m_bassBreak = zt::setting::Get(*config, zt::setting::kMidiFileChangeToBassBreak);
     m_staveFlags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);
     m_deleteEmptyTracks = zt::setting::Get(*config, zt::setting::kMidiFileDeleteEmptyTracks);
@@ -314,15 +296,16 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
 
     // The whole file is read once before the song changes, so that a damaged one changes nothing.
     SmfFile file;
-    if (file.OpenBytes(bytes) != 1) {
+    const auto header = file.OpenBytes(bytes);
+    if (!header) {
         ReportError(false, m_path, "Unable to open file");
-        BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << file.Error();
-        return {m_counts, false, file.Error().empty() ? std::string("Unable to open file") : file.Error()};
+        BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << header.Error();
+        return {m_counts, false, header.Error()};
     }
     m_crotchet = zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration);
     if (m_crotchet < 1) m_crotchet = 240;
     m_tickOffset = tickOffset;
-    const double factor = static_cast<double>(m_crotchet) / file.Division();
+    const double factor = static_cast<double>(m_crotchet) / header->division;
     if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
@@ -337,15 +320,15 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_song = m_context->GetSong();
     m_songRef = m_song;
 
-    SetMidiDivision(file.Division());
+    m_division = header->division;
     m_context->SetCrotchetDuration(m_crotchet);
-    SetMidiTimeFactor(factor);
-    m_format = file.Format();
+    m_timeFactor = factor;
+    m_format = header->format;
     m_continue = true;
     m_bars.Clear();
 
     try {
-        for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
+        for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
             TrackImport state;
             state.index = i;
             if (!ImportTrack(file, i, state)) m_continue = false;
@@ -379,14 +362,14 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
         return false;
     }
     MakeTracks(state);
-    state.builder = std::make_unique<NoteBuilder>();
+    state.builder = std::make_unique<NoteBuilder>(m_toneRange);
     state.builder->Init(m_context, state.tracks, state.staves, m_song);
     // Notes shown as they are finished must be in the list by then.
     m_attachInRuns = !state.builder->ShowsNotesAtOnce();
     m_waiting.emplace_back();
     if (m_attachInRuns) state.builder->SetAttachRun(&m_waiting.back());
 
-    const double factor = GetMidiTimeFactor();
+    const double factor = m_timeFactor;
     state.fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
     SmfEvent event;
     int end = 0;
@@ -492,7 +475,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     const int slot = m_format == 0 ? status & 0x0F : 0;
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
     if (state.traceEvents)
-        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
+        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * m_timeFactor << " status 0x"
                                  << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size()))
                                  << " used";
     const std::uint8_t d0 = event.data.size() > 0 ? event.data[0] : 0;

@@ -8,8 +8,8 @@
 
 class DoubleBar : public JumpImpl<DoubleBar> {
 public:
-    static constexpr int Kind = 276;
-    static constexpr int ObjectType = 34;
+    static constexpr int Kind = zt::DoubleBarKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::DoubleBarKind);
 
     DoubleBar(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
        zt::IUndoManager* undoManager, int tick)

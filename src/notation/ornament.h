@@ -13,9 +13,9 @@
 
 class Ornament : public NotationObject<Ornament, zt::NoteListType>, public zt::IGlyphObject {
 public:
-    static constexpr int Kind = 304;
-    static constexpr int ObjectType = 14;
-    static constexpr int DisplayKind = 11;
+    static constexpr int Kind = zt::OrnamentKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::OrnamentKind);
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::OrnamentKind);
     static constexpr zt::SongLockLines kSongLockLines{262, 411, 422, 433};
 
     Ornament(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

@@ -11,8 +11,8 @@
 
 class Pad : public NotationObject<Pad, zt::GlobalsListType>, public zt::IPad {
 public:
-    static constexpr int Kind = 306;
-    static constexpr int ObjectType = 50;
+    static constexpr int Kind = zt::PadKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PadKind);
 
     Pad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
         zt::IUndoManager* undoManager, int tick, int width);

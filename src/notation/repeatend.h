@@ -8,8 +8,8 @@
 
 class RepeatEnd : public JumpImpl<RepeatEnd> {
 public:
-    static constexpr int Kind = 316;
-    static constexpr int ObjectType = 33;
+    static constexpr int Kind = zt::RepeatEndKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatEndKind);
 
     RepeatEnd(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
        zt::IUndoManager* undoManager, int tick)

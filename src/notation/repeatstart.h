@@ -8,8 +8,8 @@
 
 class RepeatStart : public JumpImpl<RepeatStart> {
 public:
-    static constexpr int Kind = 313;
-    static constexpr int ObjectType = 32;
+    static constexpr int Kind = zt::RepeatStartKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatStartKind);
 
     RepeatStart(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
        zt::IUndoManager* undoManager, int tick)

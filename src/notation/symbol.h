@@ -13,9 +13,9 @@
 
 class Symbol : public NotationObject<Symbol, zt::NoteListType> {
 public:
-    static constexpr int Kind = 331;
-    static constexpr int ObjectType = 70;
-    static constexpr int DisplayKind = 85;
+    static constexpr int Kind = zt::SymbolKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SymbolKind);
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::SymbolKind);
 
     Symbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
            zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,

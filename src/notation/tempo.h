@@ -12,8 +12,8 @@
 
 class Tempo : public NotationObject<Tempo, zt::GlobalsListType> {
 public:
-    static constexpr int Kind = 335;
-    static constexpr int ObjectType = 5;
+    static constexpr int Kind = zt::TempoKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TempoKind);
     // Used where no tempo setting is usable.
     static constexpr int DefaultTempo = zt::setting::kDefaultsTempo.fallback;
 

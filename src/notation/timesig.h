@@ -12,8 +12,8 @@
 
 class TimeSig : public NotationObject<TimeSig, zt::GlobalsListType>, public zt::ITimeSig {
 public:
-    static constexpr int Kind = 340;
-    static constexpr int ObjectType = 2;
+    static constexpr int Kind = zt::TimeSigKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TimeSigKind);
 
     TimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
             zt::IUndoManager* undoManager, int tick, int numerator, int denominator, bool alternateDisplay);

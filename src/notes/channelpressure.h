@@ -9,8 +9,8 @@
 
 class ChannelPressure : public EventImpl {
 public:
-    static constexpr int Kind = 270;
-    static constexpr int ObjectType = 18;
+    static constexpr int Kind = zt::ChannelPressureKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::ChannelPressureKind);
     static constexpr std::uint8_t PaletteStatus = 0xD0;
 
     using EventImpl::EventImpl;

@@ -9,8 +9,8 @@
 
 class Event : public EventImpl {
 public:
-    static constexpr int Kind = 278;
-    static constexpr int ObjectType = 6;
+    static constexpr int Kind = zt::EventKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::EventKind);
     static constexpr std::uint8_t PaletteStatus = 0xB0;
 
     using EventImpl::EventImpl;

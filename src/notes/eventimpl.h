@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "notes/basenoteimpl.h"
+#include "song/objectkinds.h"
 
 class EventImpl : public BaseNoteImpl {
 public:
     using Data = std::vector<std::uint8_t>;
 
-    static constexpr int DisplayKind = 70;
+    // The same for the four kinds of event.
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::EventKind);
 
     // An event placed in a song at a tick.
     EventImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,

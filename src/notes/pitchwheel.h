@@ -9,8 +9,8 @@
 
 class PitchWheel : public EventImpl {
 public:
-    static constexpr int Kind = 309;
-    static constexpr int ObjectType = 19;
+    static constexpr int Kind = zt::PitchWheelKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PitchWheelKind);
     static constexpr std::uint8_t PaletteStatus = 0xE0;
 
     using EventImpl::EventImpl;

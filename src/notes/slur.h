@@ -8,8 +8,8 @@
 
 class Slur : public TieImpl {
 public:
-    static constexpr int Kind = 325;
-    static constexpr int ObjectType = 8;
+    static constexpr int Kind = zt::SlurKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SlurKind);
 
     using TieImpl::TieImpl;
 

@@ -9,8 +9,8 @@
 
 class SysEx : public EventImpl {
 public:
-    static constexpr int Kind = 333;
-    static constexpr int ObjectType = 21;
+    static constexpr int Kind = zt::SysExKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SysExKind);
     static constexpr std::uint8_t PaletteStatus = 0xF0;
 
     using EventImpl::EventImpl;

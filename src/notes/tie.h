@@ -7,8 +7,8 @@
 
 class Tie : public TieImpl {
 public:
-    static constexpr int Kind = 338;
-    static constexpr int ObjectType = 7;
+    static constexpr int Kind = zt::TieKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TieKind);
 
     using TieImpl::TieImpl;
 

@@ -13,6 +13,7 @@
 #include "platform/geometry.h"
 #include "song/iconnector.h"
 #include "song/musicobjectimpl.h"
+#include "song/objectkinds.h"
 
 // The part of a curve one display object draws: the whole curve, or one line's half of it.
 struct CurveStretch {

@@ -12,8 +12,8 @@
 
 class Triplet : public TieImpl {
 public:
-    static constexpr int Kind = 343;
-    static constexpr int ObjectType = 22;
+    static constexpr int Kind = zt::TripletKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TripletKind);
 
     Triplet(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
             zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,

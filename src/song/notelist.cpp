@@ -15,6 +15,7 @@
 #include "core/iundo.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/objecttypes.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "song/ibeam.h"
@@ -344,7 +345,8 @@ int NoteList::FixBeams() {
     int erased = 0;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const auto& entry = it->second;
-        auto* beam = entry && entry->GetObjectType() == 9 ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
+        auto* beam =
+            entry && entry->GetObjectType() == zt::BeamObjectType ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
         const int notes = beam ? beam->CountLiveNotes() : 2;
         if (notes >= 2) {
             ++it;

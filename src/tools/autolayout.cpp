@@ -19,6 +19,7 @@
 #include "notation/ornament.h"
 #include "notes/beam.h"
 #include "notes/note.h"
+#include "notes/tie.h"
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
@@ -481,7 +482,7 @@ void AutoLayout::SetStemOrientations() {
             if (!stave) continue;
             const bool up = note->GetTone() <= MiddleLine(*stave, note->GetTick());
             note->SetStemDirection(up ? Note::StemUp : Note::StemDown);
-        } else if (object->GetKind() == 338) {
+        } else if (object->GetKind() == Tie::Kind) {
             auto* tie = dynamic_cast<TieImpl*>(object.get());
             const auto start = tie ? tie->GetFromNote() : nullptr;
             const auto stave = start ? start->GetStave() : nullptr;

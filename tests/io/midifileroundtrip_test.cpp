@@ -55,7 +55,7 @@ struct Writer {
 // lyrics; a bass line on another channel.
 Bytes SourceFile() {
     zt::io::SmfFile file;
-    EXPECT_EQ(file.CreateInMemory(3, 96), 1);
+    EXPECT_TRUE(file.CreateInMemory(3, 96));
     {
         Writer conductor(file);
         conductor.Meta(0, 0x03, "Round ; Trip").Meta(0, 0x59, {0xFE, 0}).Meta(0, 0x58, {3, 2, 24, 8});
