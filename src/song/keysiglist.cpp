@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/displaysettings.h"
 #include "core/icontext.h"
@@ -54,10 +55,67 @@ bool KeySigList::IsAfterTick(int tick, int objectType, const std::shared_ptr<Sta
     return object && object->GetTick() > tick && Matches(objectType, stave, *object);
 }
 
+void KeySigList::BuildIndex() const {
+    m_index.buckets.clear();
+    for (const auto& [key, entry] : m_entries) {
+        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        if (!object) continue;
+        const Filed filed{object->GetTick(), &entry, object};
+        const int type = object->GetObjectType();
+        const Stave* stave = object->GetStave().get();
+        for (const Stave* filedUnder : {static_cast<const Stave*>(nullptr), stave}) {
+            auto& bucket = m_index.buckets[{type, filedUnder}];
+            if (!bucket.filed.empty() && bucket.filed.back().tick > filed.tick) bucket.ticksRising = false;
+            bucket.filed.push_back(filed);
+            if (!stave) break;
+        }
+    }
+    m_index.built = true;
+    m_index.filings = GetFilings();
+    m_index.staveChanges = MusicObjectImpl::KeySigListStaveChanges();
+}
+
+std::shared_ptr<MusicObjectImpl> KeySigList::Lookup(Query query, int tick, int objectType,
+                                                    const std::shared_ptr<Stave>& stave) const {
+    const std::lock_guard lock(m_indexLock);
+    const bool current = m_index.built && m_index.filings == GetFilings() &&
+                         m_index.staveChanges == MusicObjectImpl::KeySigListStaveChanges();
+    if (!current) BuildIndex();
+    // A stave gone since the index was built may share its address with a new one; its
+    // objects no longer answer to any stave.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto bucket = m_index.buckets.find({objectType, stave.get()});
+        const Filed found = bucket == m_index.buckets.end() ? Filed{} : query(bucket->second, tick);
+        if (!found.object) return nullptr;
+        if (!stave || found.object->GetStave() == stave) return {*found.entry, found.object};
+        BuildIndex();
+    }
+    return nullptr;
+}
+
+KeySigList::Filed KeySigList::LastAtOrBefore(const Bucket& bucket, int tick) {
+    const auto& filed = bucket.filed;
+    if (bucket.ticksRising) {
+        const auto after = std::upper_bound(filed.begin(), filed.end(), tick,
+                                            [](int value, const Filed& each) { return value < each.tick; });
+        return after == filed.begin() ? Filed{} : *std::prev(after);
+    }
+    const auto found = std::find_if(filed.rbegin(), filed.rend(), [tick](const Filed& each) { return each.tick <= tick; });
+    return found == filed.rend() ? Filed{} : *found;
+}
+
+KeySigList::Filed KeySigList::FirstAfter(const Bucket& bucket, int tick) {
+    const auto& filed = bucket.filed;
+    const auto found =
+        bucket.ticksRising
+            ? std::upper_bound(filed.begin(), filed.end(), tick, [](int value, const Filed& each) { return value < each.tick; })
+            : std::find_if(filed.begin(), filed.end(), [tick](const Filed& each) { return each.tick > tick; });
+    return found == filed.end() ? Filed{} : *found;
+}
+
 std::shared_ptr<MusicObjectImpl> KeySigList::FindInForce(int tick, int objectType, int kind,
                                                          const std::shared_ptr<Stave>& stave) const {
-    auto found = AsKeySigListObject(FindLastIf(
-        [&](const Entry& entry) { return IsAtOrBeforeTick(tick, objectType, stave, entry); }));
+    auto found = Lookup(&LastAtOrBefore, tick, objectType, stave);
     return found && found->GetKind() == kind ? found : nullptr;
 }
 
@@ -83,7 +141,7 @@ KeySigInfo KeySigList::GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& s
 }
 
 KeySigInfo KeySigList::GetNextKeySigInfo(int tick, const std::shared_ptr<Stave>& stave) const {
-    const auto next = AsKeySigListObject(FindIf([&](const Entry& entry) { return IsAfterTick(tick, KeySigObjectType, stave, entry); }));
+    const auto next = Lookup(&FirstAfter, tick, KeySigObjectType, stave);
     if (!next) return {};
     int width = std::max(1, AccidentalsOf(next));
     const DisplaySettings* display = m_context ? m_context->GetDisplaySettings() : nullptr;
@@ -92,7 +150,7 @@ KeySigInfo KeySigList::GetNextKeySigInfo(int tick, const std::shared_ptr<Stave>&
 }
 
 ClefInfo KeySigList::GetNextClef(int tick, const std::shared_ptr<Stave>& stave) const {
-    const auto next = AsKeySigListObject(FindIf([&](const Entry& entry) { return IsAfterTick(tick, ClefObjectType, stave, entry); }));
+    const auto next = Lookup(&FirstAfter, tick, ClefObjectType, stave);
     if (!next) return {};
     return {next->GetTick(), 1, true};
 }

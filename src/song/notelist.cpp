@@ -172,6 +172,7 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     const int id = object ? object->GetId() : 0;
     const auto it = m_entries.emplace_hint(hint, key, std::move(object));
     m_ids.emplace(id, it);
+    ++m_filings;
     return it;
 }
 
@@ -183,6 +184,7 @@ NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     // Only an id changed while listed files the entry elsewhere.
     if (indexed == last) indexed = std::find_if(m_ids.begin(), m_ids.end(), filed);
     if (indexed != m_ids.end()) m_ids.erase(indexed);
+    ++m_filings;
     return m_entries.erase(it);
 }
 
