@@ -91,9 +91,11 @@ namespace {
 // tone + 300 with 16-bit tones, and keys from 2^63 up (ticks below 0) sort last: those are
 // looked at first, then the entries from the highest key the tick can have downwards.
 Object LastOfKindAtOrBefore(const NoteList::Entries& entries, int tick, int kind) {
+    // The kind first: it is a plain call, the cast a walk of the class tree.
     const auto matches = [tick, kind](const NoteList::Entry& entry) {
+        if (!IsKind(entry, kind)) return false;
         const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
-        return object && object->GetKind() == kind && object->GetTick() <= tick;
+        return object && object->GetTick() <= tick;
     };
     if (tick < 0) {
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -187,8 +189,9 @@ Object GlobalList::FindFirstAfter(int tick, int kind) const {
     const std::int64_t lowest = (static_cast<std::int64_t>(tick) + 1) * 200 + INT16_MIN + 300;
     auto it = lowest > 0 ? m_entries.lower_bound(static_cast<zt::SortKey>(lowest)) : m_entries.begin();
     for (; it != m_entries.end(); ++it) {
+        if (!IsKind(it->second, kind)) continue;
         const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
-        if (object && object->GetKind() == kind && object->GetTick() > tick) return AsObject(it->second);
+        if (object && object->GetTick() > tick) return AsObject(it->second);
     }
     return nullptr;
 }
@@ -249,8 +252,9 @@ EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {
 
 int GlobalList::GetEndOfSongTime() const {
     const auto mark = AsObject(FindLastIf([](const Entry& entry) {
+        if (!IsKind(entry, zt::EndOfSongKind)) return false;
         const auto* fields = dynamic_cast<const zt::IEndOfSong*>(entry.get());
-        return IsKind(entry, zt::EndOfSongKind) && fields && fields->IsEndOfSong();
+        return fields && fields->IsEndOfSong();
     }));
     return mark ? mark->GetTick() : -1;
 }
