@@ -14,6 +14,10 @@
 
 class MusicObjectImpl;
 
+namespace zt {
+class IKeySig;
+}
+
 struct KeySigInfo {
     int tick = 0;
     int width = 0;
@@ -57,6 +61,8 @@ private:
         int tick = 0;
         const Entry* entry = nullptr;
         MusicObjectImpl* object = nullptr;
+        // The key signature's fields; null for a clef.
+        const zt::IKeySig* key = nullptr;
     };
     // The objects of one type on one stave, in list order.
     struct Bucket {
@@ -78,11 +84,13 @@ private:
     static Filed LastAtOrBefore(const Bucket& bucket, int tick);
     static Filed FirstAfter(const Bucket& bucket, int tick);
 
-    std::shared_ptr<MusicObjectImpl> FindInForce(int tick, int objectType, int kind,
-                                                 const std::shared_ptr<Stave>& stave) const;
+    // The object of the type in force, when it is of the kind.
+    Filed FindInForce(int tick, int objectType, int kind, const std::shared_ptr<Stave>& stave) const;
+    Filed KeySigInForce(int tick, const std::shared_ptr<Stave>& stave) const;
     // The object that the query picks from the bucket of the type and stave; empty for none.
-    std::shared_ptr<MusicObjectImpl> Lookup(Query query, int tick, int objectType,
-                                            const std::shared_ptr<Stave>& stave) const;
+    Filed Lookup(Query query, int tick, int objectType, const std::shared_ptr<Stave>& stave) const;
+    static std::shared_ptr<MusicObjectImpl> Share(const Filed& filed);
+    static int AccidentalsOf(const Filed& keySig);
     void BuildIndex() const;
 
     // Built on the first lookup after a change; lookups may come from a worker while the
