@@ -743,3 +743,15 @@ void MusicObjectImpl::MoveToPositionText(const std::string& barText, const std::
     const int beatLength = song->GetGlobalList()->GetBeatLengthAt(beats, song->GetCrotchetDuration());
     ShiftBy({bar, ticks + beats * beatLength});
 }
+
+MusicObjectImpl* AsNotationObject(zt::IPersistable* entry) {
+    if (!entry) return nullptr;
+    if (zt::FindObjectKind(entry->GetKind())) return static_cast<MusicObjectImpl*>(entry);
+    return dynamic_cast<MusicObjectImpl*>(entry);
+}
+
+const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
+    if (!entry) return nullptr;
+    if (zt::FindObjectKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
+    return dynamic_cast<const MusicObjectImpl*>(entry);
+}

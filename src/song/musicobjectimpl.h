@@ -365,3 +365,9 @@ protected:
     std::uint16_t m_noteOption = 0;
     LinkSet m_links;
 };
+
+// The notation object behind a song list's entry, null for anything else: a kind of the kind
+// table names a notation class, so only other entries are cast across the hierarchy.
+MusicObjectImpl* AsNotationObject(zt::IPersistable* entry);
+const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry);
+

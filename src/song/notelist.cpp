@@ -376,18 +376,6 @@ void NoteList::TranslateNotePatches() {
     }
 }
 
-namespace {
-
-// Every class of the kind table is a notation object: its kind answers what a cast across the
-// deep hierarchy would, at a fraction of the cost. Only other kinds are cast.
-const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
-    if (!entry) return nullptr;
-    if (zt::FindObjectKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
-    return dynamic_cast<const MusicObjectImpl*>(entry);
-}
-
-}  // namespace
-
 int NoteList::GetLastEndTime() const {
     // Plain pointers: a shared one costs two atomic counts for each of a long song's objects.
     const MusicObjectImpl* last = nullptr;
