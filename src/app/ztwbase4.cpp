@@ -107,7 +107,7 @@ CZTBaseWnd::SaveAnswer CZTBaseWnd::AskSaveChanges() {
 void CZTBaseWnd::UpdatePlayerBar() {
     // A new or loaded song: the bar, the record strip and the readout take its range.
     if (!m_playWindow || !m_playWindow->IsCreated()) return;
-    if (const auto song = m_context->GetSong()) m_playWindow->UpdateSongRange(song->GetLastTime());
+    if (m_context->GetSong()) m_playWindow->UpdateSongRange();
 }
 
 void CZTBaseWnd::ResetScroll() {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -239,7 +240,12 @@ LoadResult MidiFile::Load(const std::filesystem::path& path, int /*bar*/, int ti
         ReportError(false, path.string(), "Unable to open file");
         return {m_counts, false, "The file cannot be opened for reading."};
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Block by block: a character at a time through a stream iterator took a twentieth of the import.
+    std::vector<std::uint8_t> bytes;
+    std::array<char, 1 << 16> block{};
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), block.data(), block.data() + in.gcount());
+    }
     if (in.bad()) {
         ReportError(false, path.string(), "Unable to open file");
         return {m_counts, false, "The file cannot be read."};

@@ -139,7 +139,7 @@ PlayWindow::PlayWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     SetCommandHandler(kCmStepRecord, [this] { CmStepRecord(); });
     SetNotifyHandler(PlayBar::kId, [this](int code) { m_bar->OnScroll(code); });
     SetMessageHandler(WMMarkerChanged, [this](WPARAM, LPARAM) {
-        UpdateSongRange(LastTime());
+        UpdateSongRange();
         return LRESULT{0};
     });
 
@@ -460,7 +460,7 @@ void PlayWindow::StopOrPlay(const std::function<bool()>& play) {
         Stop();
         return;
     }
-    UpdateSongRange(LastTime());
+    UpdateSongRange();
     play();
 }
 
@@ -483,13 +483,13 @@ void PlayWindow::PlaySelection() {
 void PlayWindow::CmRecord() {
     if (m_stepRecordFlag) *m_stepRecordFlag = false;
     if (!IsIdle()) return;
-    UpdateSongRange(LastTime());
+    UpdateSongRange();
     Record();
 }
 
 void PlayWindow::CmStepRecord() {
     if (!IsIdle()) return;
-    UpdateSongRange(LastTime());
+    UpdateSongRange();
     StepRecord();
 }
 
@@ -788,10 +788,12 @@ void PlayWindow::ShowPlayPosition(int tick) {
     m_readout->ShowTick(tick);
 }
 
-void PlayWindow::UpdateSongRange(int) {
+void PlayWindow::UpdateSongRange() {
     if (const auto song = m_context ? m_context->GetSong() : nullptr) song->GetGlobalList()->ApplyPlayRangeMarkers();
-    m_bar->UpdateRange();
-    m_recordStrip->UpdateMarkers();
+    // Taken once for both: finding it walks every object of the song.
+    const int lastTime = LastTime();
+    m_bar->UpdateRange(lastTime);
+    m_recordStrip->UpdateMarkers(lastTime);
     m_readout->ShowPlayFrom();
 }
 

@@ -250,7 +250,7 @@ void AutoLayout::ClearMarks() {
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (!list) continue;
         for (const auto& [key, entry] : *list) {
-            if (auto* object = dynamic_cast<MusicObjectImpl*>(entry.get())) object->SetMarkWord(0);
+            if (auto* object = AsNotationObject(entry.get())) object->SetMarkWord(0);
         }
     }
 }
@@ -276,10 +276,10 @@ void AutoLayout::ReselectMarked() {
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (list) {
             for (const auto& [key, entry] : *list) {
-                auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+                auto* object = AsNotationObject(entry.get());
                 if (!object || (object->GetMarkWord() & 1u) == 0) continue;
                 const auto found = trackIndex.find(object->GetTrackLink().lock().get());
-                if (found != trackIndex.end()) marked[found->second][listIndex].push_back(std::move(object));
+                if (found != trackIndex.end()) marked[found->second][listIndex].emplace_back(entry, object);
             }
         }
         ++listIndex;
