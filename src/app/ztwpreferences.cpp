@@ -3,7 +3,6 @@
 // Anything but OK changes nothing.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/displaysettings.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/iundo.h"
@@ -86,11 +86,6 @@ struct UnitChoice {
 constexpr UnitChoice kPrefsUnits[] = {{50, "mm"}, {500, "cm"}, {1270, "inches"}, {211.6667, "picas"}, {17.63889, "points"}};
 constexpr const char* kAmericanLanguage = "ztwusa";
 constexpr const char* kEuropeanLanguage = "ztweng";
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The shortest text that reads back as the same number, whatever the locale.
 std::string FactorText(double factor) {
@@ -195,7 +190,8 @@ void CZTBaseWnd::CmUserPreferences() {
     args.forceBlackPrinting = settings.printAllColorsBlack;
     args.followPlayback = settings.showPlayPosition;
     args.displayWhileRecording = settings.showNotesWhileRecording;
-    const bool wasAmerican = LowerCase(config->GetString("Preferences.Language", kEuropeanLanguage)) == kAmericanLanguage;
+    const bool wasAmerican =
+        zt::ToLowerCopy(config->GetString("Preferences.Language", kEuropeanLanguage)) == kAmericanLanguage;
     args.language = wasAmerican ? 0 : 1;
     zt::dlg::PreferencesDlg dialog(this, &args);
     if (dialog.Execute() != IDOK) return;

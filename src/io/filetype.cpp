@@ -1,7 +1,6 @@
 #include "io/filetype.h"
 
-#include <cctype>
-
+#include "core/helpers.h"
 #include "io/midifile.h"
 #include "io/zt2file.h"
 
@@ -11,7 +10,7 @@ FileType FileTypeByExtension(const std::filesystem::path& path) {
     std::string name = path.filename().string();
     auto dot = name.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    extension = ToLowerCopy(extension);
     if (extension == ".mid") return MidiFileType;
     if (extension == ".ztw") return ZtwFileType;
     if (extension == ".zto") return ZtoFileType;

@@ -1,7 +1,6 @@
 #include "io/supportfiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -9,13 +8,14 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/context.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/resourceids.h"
 #include "io/filedialogs.h"
 #include "notation/symboldefinition.h"
 #include "platform/dialogs/messagebox.h"
-#include "platform/kit/textcompare.h"
 #include "platform/kit/resource.h"
+#include "platform/kit/textcompare.h"
 
 namespace zt {
 
@@ -75,13 +75,6 @@ NameList ReadNames(std::istream& in, std::optional<std::string> line) {
 NameList ReadNamesAfterCommentLine(std::istream& in) {
     (void)ReadLine(in);
     return ReadNames(in, ReadLine(in));
-}
-
-std::string Trim(const std::string& text) {
-    constexpr const char* kSpace = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
 std::optional<std::int32_t> ParseNumber(const std::string& text) {
@@ -220,7 +213,7 @@ SymbolDefinitionList ReadSymbolDefinitions(std::istream& in, const std::filesyst
         return definitions;
     }
     while (const auto line = ReadLine(in)) {
-        const std::string text = Trim(*line);
+        const std::string text = TrimCopy(*line);
         if (text.empty()) continue;
         const auto fields = SplitSymbolLine(text);
         if (fields.size() != 6) continue;

@@ -1,11 +1,11 @@
 #include "io/zt2file.h"
 
+#include "core/helpers.h"
 #include "io/filereplace.h"
 
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -77,11 +77,6 @@ std::size_t TrackRecordSize(int revision) {
     if (revision >= 32) return 101;
     if (revision == 31) return 99;
     return 10;
-}
-
-std::string ToLower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::shared_ptr<ISong> MakeEmptySong(IContext* context, INotifier* notifier) {
@@ -270,7 +265,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
 void ZT2File::ReadMagic(ByteReader& in) {
     std::string magic = ByteReader::TextOf(in.Take(MagicSize));
     std::uint8_t revision = in.U8();
-    m_revision = ToLower(magic) == MagicText ? revision : 0;
+    m_revision = ToLowerCopy(magic) == MagicText ? revision : 0;
 }
 
 void ZT2File::ReadFile(ByteReader& in, bool merge) {

@@ -29,9 +29,11 @@ std::string PointText(const owl::TPoint& point) {
 
 
 // The log knows each operation's song-lock record by a fixed line, whatever this file holds.
-constexpr int kDrawDragImageLockLine = 214;
-constexpr int kDropAtLockLine = 277;
-constexpr int kIncorporateLockLine = 300;
+namespace ornament_lock_line {
+constexpr int kDrawDragImage = 214;
+constexpr int kDropAt = 277;
+constexpr int kIncorporate = 300;
+}  // namespace ornament_lock_line
 
 }  // namespace
 
@@ -70,7 +72,7 @@ void Ornament::Activate(int, int, int) {
 
 void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                       int) {
-    if (IsSongPlaying() || !LockSongAt(kDropAtLockLine)) return;
+    if (IsSongPlaying() || !LockSongAt(ornament_lock_line::kDropAt)) return;
     const int pitch = DisplayPitchAt(tick, stave, to.y);
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
     DropOnStave(tick, pitch, stave);
@@ -78,7 +80,7 @@ void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shar
 
 void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
                              const std::shared_ptr<Stave>& stave, bool) {
-    if (!LockSongAt(kDrawDragImageLockLine)) return;
+    if (!LockSongAt(ornament_lock_line::kDrawDragImage)) return;
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
@@ -105,7 +107,7 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
 void Ornament::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                            int displayPitch) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(kIncorporateLockLine);
+    const auto song = LockSongAt(ornament_lock_line::kIncorporate);
     if (!song) return;
     const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
     auto ornament = CreateOrnament(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_glyph,
