@@ -1,10 +1,16 @@
 #include "notes/slur.h"
 
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
 #include "notes/tie.h"
 
 bool IsOnStemSide(const zt::ITieable& note, int flip) {
     const bool stemUp = note.HasTail();
     return (flip == 1 && stemUp) || (flip == 0 && !stemUp);
+}
+
+std::string Slur::EditName() {
+    return LoadResString(zt::ids::kEditSlurString);
 }
 
 owl::TPoint Slur::CurveEnd(const zt::ITieable& note, int flip, int width, int horizontalScale, bool allowDoubleDots) {

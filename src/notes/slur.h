@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "core/resourceids.h"
 #include "notes/tieimpl.h"
 #include "song/itieable.h"
 
@@ -15,7 +14,6 @@ public:
     static constexpr int ObjectType = 8;
     static constexpr auto StartNoteLink = &zt::ITieable::SetSlurRight;
     static constexpr auto EndNoteLink = &zt::ITieable::SetSlurLeft;
-    static constexpr int EditString = zt::ids::kEditSlurString;
     static constexpr const char* SourceName = "slur";
     static constexpr int FlipLockLine = 107;
 
@@ -24,6 +22,8 @@ public:
     std::string GetClassName() const override { return "Slur"; }
 
     static std::string FlipName() { return "Flip Slur"; }
+    // "Edit Slur", from the string table.
+    static std::string EditName();
     // At the head, or at the stem end when the curve lies on the stem side.
     static owl::TPoint CurveEnd(const zt::ITieable& note, int flip, int width, int horizontalScale,
                                 bool allowDoubleDots);

@@ -1,5 +1,8 @@
 #include "notes/tie.h"
 
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+
 owl::TPoint CurveEndAtHead(const zt::ITieable& note, int flip, int width, int horizontalScale) {
     int x = note.GetX();
     if (note.IsHeadFlipped()) x += note.HasTail() ? horizontalScale : -horizontalScale;
@@ -9,6 +12,10 @@ owl::TPoint CurveEndAtHead(const zt::ITieable& note, int flip, int width, int ho
 
 std::string Tie::FlipName() {
     return LoadResString(zt::ids::kFlipTieString);
+}
+
+std::string Tie::EditName() {
+    return LoadResString(zt::ids::kEditTieString);
 }
 
 owl::TPoint Tie::CurveEnd(const zt::ITieable& note, int flip, int width, int horizontalScale, bool) {

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "core/resourceids.h"
 #include "notes/tieimpl.h"
 #include "song/itieable.h"
 
@@ -14,7 +13,6 @@ public:
     static constexpr int ObjectType = 7;
     static constexpr auto StartNoteLink = &zt::ITieable::SetTieRight;
     static constexpr auto EndNoteLink = &zt::ITieable::SetTieLeft;
-    static constexpr int EditString = zt::ids::kEditTieString;
     static constexpr const char* SourceName = "tie";
     static constexpr int FlipLockLine = 103;
 
@@ -22,8 +20,9 @@ public:
 
     std::string GetClassName() const override { return "Tie"; }
 
-    // "Flip Tie", from the string table.
+    // "Flip Tie" and "Edit Tie", from the string table.
     static std::string FlipName();
+    static std::string EditName();
     // At the head, whichever side the curve bends to.
     static owl::TPoint CurveEnd(const zt::ITieable& note, int flip, int width, int horizontalScale,
                                 bool allowDoubleDots);

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "core/resourcestrings.h"
 #include "platform/geometry.h"
 #include "song/iconnector.h"
 #include "song/itieable.h"
@@ -153,9 +152,9 @@ private:
 // the curve meets its notes, the links the notes keep back to it, the flip as an undo
 // operation of its own, the operation a handle drag opens, and their factory. The class names
 // its Kind and ObjectType; the notes' setters of the links to it (StartNoteLink on the start
-// note, EndNoteLink on the end note); EditString, the string-table text of the drag's
-// operation; SourceName and FlipLockLine, the record of a flip without a song; and two static
-// functions, FlipName() and CurveEnd(), where the curve meets a note.
+// note, EndNoteLink on the end note); SourceName and FlipLockLine, the record of a flip
+// without a song; and static functions for the names of the flip and drag operations
+// (FlipName, EditName) and for where the curve meets a note (CurveEnd).
 template <typename Derived>
 class NoteCurve : public TieImpl {
 public:
@@ -173,7 +172,7 @@ public:
     void Activate(int, int, int) override {
         FlipAsOperation(Derived::FlipName(), Derived::SourceName, Derived::FlipLockLine);
     }
-    void MoveTo(const owl::TPoint&, int) override { StartOperation(LoadResString(Derived::EditString)); }
+    void MoveTo(const owl::TPoint&, int) override { StartOperation(Derived::EditName()); }
     owl::TPoint GetStartPoint(bool allowDoubleDots) const override { return EndAt(GetFromNote(), allowDoubleDots); }
     owl::TPoint GetEndPoint(bool allowDoubleDots) const override { return EndAt(GetToNote(), allowDoubleDots); }
 
