@@ -9,6 +9,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/flagscope.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
@@ -50,11 +51,6 @@ std::string FormatText(int id, const std::string& value) {
     std::string text(256, '\0');
     const int n = std::snprintf(text.data(), text.size(), pattern.c_str(), value.c_str());
     text.resize(n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), text.size() - 1));
-    return text;
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -436,7 +432,7 @@ void CZTBaseWnd::AddToRecentFiles(const std::string& path) {
     std::vector<std::string> list{path};
     for (int n = 1; n <= size && static_cast<int>(list.size()) < size; ++n) {
         const std::string entry = zt::setting::Get(*config, zt::setting::kRecentFile, std::to_string(n));
-        if (!entry.empty() && Lower(entry) != Lower(path)) list.push_back(entry);
+        if (!entry.empty() && zt::ToLowerCopy(entry) != zt::ToLowerCopy(path)) list.push_back(entry);
     }
     for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < size; ++i)
         config->SetString(RecentKey(static_cast<int>(i) + 1), list[i]);

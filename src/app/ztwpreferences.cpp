@@ -3,7 +3,6 @@
 // Anything but OK changes nothing.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/displaysettings.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/iundo.h"
@@ -87,11 +87,6 @@ struct UnitChoice {
 constexpr UnitChoice kPrefsUnits[] = {{50, "mm"}, {500, "cm"}, {1270, "inches"}, {211.6667, "picas"}, {17.63889, "points"}};
 constexpr const char* kAmericanLanguage = "ztwusa";
 constexpr const char* kEuropeanLanguage = "ztweng";
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The shortest text that reads back as the same number, whatever the locale.
 std::string FactorText(double factor) {
@@ -197,7 +192,7 @@ void CZTBaseWnd::CmUserPreferences() {
     args.followPlayback = settings.showPlayPosition;
     args.displayWhileRecording = settings.showNotesWhileRecording;
     const bool wasAmerican =
-        LowerCase(zt::setting::Get(*config, zt::setting::kPreferencesLanguage)) == kAmericanLanguage;
+        zt::ToLowerCopy(zt::setting::Get(*config, zt::setting::kPreferencesLanguage)) == kAmericanLanguage;
     args.language = wasAmerican ? 0 : 1;
     zt::dlg::PreferencesDlg dialog(this, &args);
     if (dialog.Execute() != IDOK) return;

@@ -19,8 +19,8 @@
 #include <boost/log/utility/setup/common_attributes.hpp>
 #include <boost/make_shared.hpp>
 
+#include "core/helpers.h"
 #include "core/iconfig.h"
-#include "core/positiontext.h"
 #include "core/settingkeys.h"
 
 namespace zt {

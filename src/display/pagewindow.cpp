@@ -9,6 +9,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/appsettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/iselectlist.h"
@@ -40,8 +41,6 @@ constexpr int kInkMargin = 1;
 
 // Page units are 1/50 mm, 1270 to the inch: pixels = units x 2 x dpi / 2540.
 double UnitsToPixels(int units, int dotsPerInch) { return units * 2.0 * dotsPerInch / 2540.0; }
-
-int PageWindowRound(double value) { return static_cast<int>(std::lround(value)); }
 
 std::shared_ptr<Stave> Shared(const Stave& stave) {
     return std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(stave.weak_from_this().lock()));
@@ -148,10 +147,10 @@ void PageWindow::SetupDC(owl::TDC& dc) {
     const double viewportX = UnitsToPixels(paper.cx, dc.GetDeviceCaps(LOGPIXELSX));
     const double viewportY = UnitsToPixels(paper.cy, dc.GetDeviceCaps(LOGPIXELSY));
     // The window extent goes first: an isotropic mapping fits the viewport to it.
-    dc.SetWindowExt(owl::TSize(PageWindowRound(paper.cx / zoom), PageWindowRound(paper.cy / zoom)));
-    dc.SetViewportExt(owl::TSize(PageWindowRound(viewportX), PageWindowRound(viewportY)));
+    dc.SetWindowExt(owl::TSize(zt::RoundToInt(paper.cx / zoom), zt::RoundToInt(paper.cy / zoom)));
+    dc.SetViewportExt(owl::TSize(zt::RoundToInt(viewportX), zt::RoundToInt(viewportY)));
     Scroller->SetUnits(1, 1);
-    Scroller->SetRange(PageWindowRound(zoom * viewportX), PageWindowRound(zoom * viewportY));
+    Scroller->SetRange(zt::RoundToInt(zoom * viewportX), zt::RoundToInt(zoom * viewportY));
     Scroller->XLine = 10;
     Scroller->YLine = 5;
     Scroller->TrackMode = true;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/resourceids.h"
@@ -23,7 +24,7 @@ FileType FileTypeByExtension(const std::filesystem::path& path) {
     std::string name = path.filename().string();
     auto dot = name.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    extension = ToLowerCopy(extension);
     if (extension == ".mid") return MidiFileType;
     if (extension == ".ztw") return ZtwFileType;
     if (extension == ".zto") return ZtoFileType;

@@ -13,9 +13,11 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "core/addstaveargs.h"
 #include "core/displaysettings.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/isong.h"
@@ -65,23 +67,12 @@ constexpr std::size_t LongestMetaText = 255;
 // a crotchet, and room above for the lengths and offsets added to it.
 constexpr double LongestSongTick = 1 << 30;
 
-std::string LowerCaseText(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+bool NameSaysBass(const std::string& name) {
+    return ToLowerCopy(name).find("bass") != std::string::npos;
 }
 
-bool NameSaysBass(const std::string& name) { return LowerCaseText(name).find("bass") != std::string::npos; }
-
-std::string TrimText(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string TrimTextEnd(const std::string& text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
+// Titles and names lose their blanks only: other white space is kept as written.
+constexpr std::string_view kBlank = " ";
 
 // Names and titles end at a zero byte too: the export closes the song title with one, and
 // other writers do so as well.
@@ -659,10 +650,10 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
             const std::string text = MetaText(data);
             const auto semicolon = text.find(';');
             if (semicolon == std::string::npos) {
-                m_context->SetSongTitle(TrimText(text));
+                m_context->SetSongTitle(TrimCopy(text, kBlank));
             } else {
-                m_context->SetSongTitle(TrimText(text.substr(0, semicolon)));
-                m_context->SetComposer(TrimText(text.substr(semicolon + 1)));
+                m_context->SetSongTitle(TrimCopy(text.substr(0, semicolon), kBlank));
+                m_context->SetComposer(TrimCopy(text.substr(semicolon + 1), kBlank));
             }
         }
         log("sequence/track name " + (state.tracks[0] ? state.tracks[0]->GetName() : std::string()) + " handled ");
@@ -806,7 +797,7 @@ void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
     const auto channelText = ReadMidiChannelText(text);
     if (state.eventNumber <= 3 && !channelText &&
         PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
-        const std::string base = TrimTextEnd(text);
+        const std::string base = TrimRightCopy(text, kBlank);
         if (!base.empty()) {
             auto* tracks = m_song->GetTrackList();
             for (int k = 0; k < state.slotCount; ++k) {

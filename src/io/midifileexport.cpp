@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/appsettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
@@ -92,10 +93,6 @@ int SoundingTime(const MusicObjectImpl& object) {
 
 std::int64_t UnclampedTime(const MusicObjectImpl& object) {
     return std::int64_t{object.GetTick()} + object.GetPlayStartOffset();
-}
-
-int ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
 // The note's own channel, or its track's; four bits, as a status byte holds.

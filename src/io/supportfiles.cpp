@@ -1,7 +1,6 @@
 #include "io/supportfiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/context.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/resourceids.h"
 #include "core/settingkeys.h"
@@ -76,13 +76,6 @@ NameList ReadNames(std::istream& in, std::optional<std::string> line) {
 NameList ReadNamesAfterCommentLine(std::istream& in) {
     (void)ReadLine(in);
     return ReadNames(in, ReadLine(in));
-}
-
-std::string Trim(const std::string& text) {
-    constexpr const char* kSpace = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
 std::optional<std::int32_t> ParseNumber(const std::string& text) {
@@ -221,7 +214,7 @@ SymbolDefinitionList ReadSymbolDefinitions(std::istream& in, const std::filesyst
         return definitions;
     }
     while (const auto line = ReadLine(in)) {
-        const std::string text = Trim(*line);
+        const std::string text = TrimCopy(*line);
         if (text.empty()) continue;
         const auto fields = SplitSymbolLine(text);
         if (fields.size() != 6) continue;

@@ -1,12 +1,10 @@
 #include "io/zt2file.h"
 
-#include "core/settingkeys.h"
 #include "io/filereplace.h"
 
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -15,6 +13,7 @@
 #include "core/addstaveargs.h"
 #include "core/enumnames.h"
 #include "core/font.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/ipagesize.h"
@@ -25,6 +24,7 @@
 #include "core/objecttypes.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "core/undorecordingpause.h"
 #include "io/bytereader.h"
@@ -77,11 +77,6 @@ std::size_t TrackRecordSize(int revision) {
     if (revision >= 32) return 101;
     if (revision == 31) return 99;
     return 10;
-}
-
-std::string ToLower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::shared_ptr<ISong> MakeEmptySong(IContext* context, INotifier* notifier) {
@@ -259,7 +254,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
 void ZT2File::ReadMagic(ByteReader& in) {
     std::string magic = ByteReader::TextOf(in.Take(MagicSize));
     std::uint8_t revision = in.U8();
-    m_revision = ToLower(magic) == MagicText ? revision : 0;
+    m_revision = ToLowerCopy(magic) == MagicText ? revision : 0;
 }
 
 void ZT2File::ReadFile(ByteReader& in, bool merge) {

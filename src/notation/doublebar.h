@@ -6,20 +6,15 @@
 
 #include "notation/jumpimpl.h"
 
-class DoubleBar : public JumpImpl<DoubleBar> {
+class DoubleBar : public BarLineMark<DoubleBar> {
 public:
     static constexpr int Kind = zt::DoubleBarKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::DoubleBarKind);
-
-    DoubleBar(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-       zt::IUndoManager* undoManager, int tick)
-        : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
-
     static constexpr const char* SourceFile = "doublebar.cpp";
-    static constexpr const char* AddText = "Add Bar zt::IPersistable";
     static constexpr jump::Style BarStyle = jump::Style::DoubleBar;
 
-    int GetKind() const override { return Kind; }
+    using BarLineMark::BarLineMark;
+
     std::string GetClassName() const override { return "DoubleBar"; }
 };
 

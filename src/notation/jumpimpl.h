@@ -113,3 +113,17 @@ protected:
     }
 
 };
+
+// The plain bar lines (repeat start, repeat end, double bar): a mark at a tick with nothing of
+// its own. The class names its Kind, ObjectType, SourceFile and BarStyle.
+template <typename Derived>
+class BarLineMark : public JumpImpl<Derived> {
+public:
+    static constexpr const char* AddText = "Add Bar zt::IPersistable";
+
+    BarLineMark(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
+                zt::IUndoManager* undoManager, int tick)
+        : JumpImpl<Derived>(context, song, notifier, undoManager, tick, Derived::ObjectType) {}
+
+    int GetKind() const override { return Derived::Kind; }
+};

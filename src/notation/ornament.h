@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/displayplacement.h"
-#include "notation/notationobject.h"
+#include "notation/stavesign.h"
 #include "song/iglyphobject.h"
 #include "song/listtype.h"
 
-class Ornament : public NotationObject<Ornament, zt::NoteListType>, public zt::IGlyphObject {
+class Ornament : public StaveSign<Ornament>, public zt::IGlyphObject {
 public:
     static constexpr int Kind = zt::OrnamentKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::OrnamentKind);
@@ -30,12 +30,10 @@ public:
     // for any other combination.
     [[nodiscard]] static int RestGlyphFor(int noteValue, int dots);
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Ornament"; }
     // Only in dump mode 2, without a final line end.
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
-    void RestoreUndoData(const zt::IUndoable& snapshot) override;
 
     // Edit Ornament (or Edit Rest).
     void Activate(int x, int y, int partKind) override;
@@ -54,11 +52,7 @@ public:
     owl::TRect GetBoundingRect() const override;
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
-    int GetX() const override;
     int GetY() const override;
-    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
-    // A tool carries an ornament drawn as it is: its glyph is drawn opaque, not inverting.
-    bool HasOpaqueCursor() const override { return true; }
     // One piece at (x + offset, y); none when either is negative.
     std::vector<zt::DisplayPlacement> Placements() const;
 

@@ -6,20 +6,15 @@
 
 #include "notation/jumpimpl.h"
 
-class RepeatStart : public JumpImpl<RepeatStart> {
+class RepeatStart : public BarLineMark<RepeatStart> {
 public:
     static constexpr int Kind = zt::RepeatStartKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatStartKind);
-
-    RepeatStart(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-       zt::IUndoManager* undoManager, int tick)
-        : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
-
     static constexpr const char* SourceFile = "repeatstart.cpp";
-    static constexpr const char* AddText = "Add Bar zt::IPersistable";
     static constexpr jump::Style BarStyle = jump::Style::RepeatStart;
 
-    int GetKind() const override { return Kind; }
+    using BarLineMark::BarLineMark;
+
     std::string GetClassName() const override { return "RepeatStart"; }
 };
 

@@ -5,6 +5,7 @@
 // top of its line, shown as "Display.MidiEvents" asks.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,3 +95,40 @@ protected:
 // before any song is loaded.
 [[nodiscard]] int GetCurrentLowestPitch();
 void SetCurrentLowestPitch(int pitch);
+
+// What the four event classes share beyond EventImpl: their kind, undo copies and clones of
+// their own class, the dump line of a channel message, and the factory behind their free
+// functions. The class names its Kind, ObjectType, PaletteStatus, DumpKeyword, and the
+// SourceName and CloneLockLine of the record a clone without a song writes.
+template <typename Derived>
+class EventOf : public EventImpl {
+public:
+    using EventImpl::EventImpl;
+
+    int GetKind() const override { return Derived::Kind; }
+    void Dump(std::ostream& out) const override { DumpChannelMessage(out, Derived::DumpKeyword); }
+    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+    std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                          int tick) const override {
+        if (!LockEventSong(Derived::SourceName, Derived::CloneLockLine)) return nullptr;
+        return Create(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, m_channel, m_status, m_data);
+    }
+
+    // Placed at the tick, in no list.
+    static std::shared_ptr<Derived> Create(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                           zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                           const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                           int tick, int channel, int status, const Data& data) {
+        return std::make_shared<Derived>(context, song, notifier, undoManager, track, stave, tick,
+                                         static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
+                                         Derived::ObjectType);
+    }
+    // The events palette's prototype.
+    static std::shared_ptr<Derived> CreatePalette(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                                  zt::INotifier* notifier, zt::IUndoManager* undoManager) {
+        return std::make_shared<Derived>(context, song, notifier, undoManager, Derived::ObjectType,
+                                         Derived::PaletteStatus);
+    }
+};

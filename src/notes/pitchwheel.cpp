@@ -1,26 +1,13 @@
 #include "notes/pitchwheel.h"
 
-std::shared_ptr<zt::IUndoable> PitchWheel::CreateUndoCopy() const { return std::make_shared<PitchWheel>(*this); }
-
-void PitchWheel::Dump(std::ostream& out) const { DumpChannelMessage(out, "pitchwheel"); }
-
-std::shared_ptr<EventImpl> PitchWheel::CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                      int tick) const {
-    const auto song = LockEventSong("pitchwheel", 107);
-    if (!song) return nullptr;
-    return CreatePitchWheel(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, m_channel, m_status, m_data);
-}
-
-std::shared_ptr<PitchWheel> CreatePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                              zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
-                              const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
-                              const EventImpl::Data& data) {
-    return std::make_shared<PitchWheel>(context, song, notifier, undoManager, track, stave, tick,
-                                 static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
-                                 PitchWheel::ObjectType);
+std::shared_ptr<PitchWheel> CreatePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                             zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                             const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                             int tick, int channel, int status, const EventImpl::Data& data) {
+    return PitchWheel::Create(context, song, notifier, undoManager, track, stave, tick, channel, status, data);
 }
 
 std::shared_ptr<PitchWheel> CreatePalettePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                     zt::INotifier* notifier, zt::IUndoManager* undoManager) {
-    return std::make_shared<PitchWheel>(context, song, notifier, undoManager, PitchWheel::ObjectType, PitchWheel::PaletteStatus);
+                                                    zt::INotifier* notifier, zt::IUndoManager* undoManager) {
+    return PitchWheel::CreatePalette(context, song, notifier, undoManager);
 }

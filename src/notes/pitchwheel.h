@@ -7,30 +7,28 @@
 
 #include "notes/eventimpl.h"
 
-class PitchWheel : public EventImpl {
+class PitchWheel : public EventOf<PitchWheel> {
 public:
     static constexpr int Kind = zt::PitchWheelKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::PitchWheelKind);
     static constexpr std::uint8_t PaletteStatus = 0xE0;
+    static constexpr const char* DumpKeyword = "pitchwheel";
+    static constexpr const char* SourceName = "pitchwheel";
+    static constexpr int CloneLockLine = 107;
 
-    using EventImpl::EventImpl;
+    using EventOf::EventOf;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "PitchWheel"; }
-    void Dump(std::ostream& out) const override;
-    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
-    std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                          int tick) const override;
     int GetMarkerKind() const override { return 133; }
     std::string GetMarkerGlyph() const override { return ";"; }
     std::string GetLabel() const override { return "PW"; }
 };
 
 // Made for the song loader, MIDI import and recording; not added to the song.
-std::shared_ptr<PitchWheel> CreatePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                              zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
-                              const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
-                              const EventImpl::Data& data);
+std::shared_ptr<PitchWheel> CreatePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song,
+                                             zt::INotifier* notifier, zt::IUndoManager* undoManager,
+                                             const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                             int tick, int channel, int status, const EventImpl::Data& data);
 // The events palette's prototype.
 std::shared_ptr<PitchWheel> CreatePalettePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                     zt::INotifier* notifier, zt::IUndoManager* undoManager);
+                                                    zt::INotifier* notifier, zt::IUndoManager* undoManager);

@@ -7,20 +7,20 @@
 
 #include "notes/eventimpl.h"
 
-class SysEx : public EventImpl {
+class SysEx : public EventOf<SysEx> {
 public:
     static constexpr int Kind = zt::SysExKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::SysExKind);
     static constexpr std::uint8_t PaletteStatus = 0xF0;
+    static constexpr const char* DumpKeyword = "sysex";
+    static constexpr const char* SourceName = "sysex";
+    static constexpr int CloneLockLine = 113;
 
-    using EventImpl::EventImpl;
+    using EventOf::EventOf;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "SysEx"; }
+    // The tick, "sysex" and the data bytes as raw characters, without a channel.
     void Dump(std::ostream& out) const override;
-    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
-    std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                          int tick) const override;
     int GetMarkerKind() const override { return 134; }
     std::string GetMarkerGlyph() const override { return "="; }
     std::string GetLabel() const override { return "SX"; }
@@ -28,9 +28,9 @@ public:
 
 // Made for the song loader, MIDI import and recording; not added to the song.
 std::shared_ptr<SysEx> CreateSysEx(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                              zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
-                              const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
-                              const EventImpl::Data& data);
+                                   zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
+                                   const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
+                                   const EventImpl::Data& data);
 // The events palette's prototype.
 std::shared_ptr<SysEx> CreatePaletteSysEx(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                     zt::INotifier* notifier, zt::IUndoManager* undoManager);
+                                          zt::INotifier* notifier, zt::IUndoManager* undoManager);

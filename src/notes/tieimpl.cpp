@@ -10,6 +10,7 @@
 
 #include "core/actiontype.h"
 #include "core/displaysettings.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/ipagesize.h"
@@ -28,9 +29,6 @@
 namespace {
 
 constexpr int kTieChanged = static_cast<int>(zt::ActionType::Changed);
-
-// Rounded to the nearest whole number, halves away from zero.
-int TieRound(double value) { return static_cast<int>(std::lround(value)); }
 
 int Midway(int from, int to) { return (to - from) / 2 + from; }
 
@@ -271,16 +269,16 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     const auto pull = [&](int height) { return m_flip != 0 ? height - y : y - height; };
     // A height moved by a number of curve units toward the bend.
     const auto place = [&](int height, double units) {
-        return m_flip == 1 ? height - TieRound(units * unit) : height + TieRound(units * unit);
+        return m_flip == 1 ? height - zt::RoundToInt(units * unit) : height + zt::RoundToInt(units * unit);
     };
 
     if (partKind == 1010 || partKind == 1140) {
         const double v = std::clamp((x - start.x) / unit, -maxOff, maxOff);
-        startControl.x = start.x + TieRound(v * unit);
+        startControl.x = start.x + zt::RoundToInt(v * unit);
         top.x = Midway(startControl.x, endControl.x);
-        if (!preview) SetStartCurveOffset(TieRound(v));
+        if (!preview) SetStartCurveOffset(zt::RoundToInt(v));
         const double e = std::clamp(pull(start.y) / unit, 0.0, maxExt);
-        if (!preview) SetStartCurveExtension(TieRound(e));
+        if (!preview) SetStartCurveExtension(zt::RoundToInt(e));
         startControl.y = place(start.y, e);
         if (crossesLines) endControl.y = startControl.y;
         mid.y = Midway(startControl.y, endControl.y);
@@ -291,11 +289,11 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
         }
     } else if (partKind == 1011 || partKind == 1141) {
         const double v = std::clamp((x - end.x) / unit, -maxOff, maxOff);
-        endControl.x = end.x + TieRound(v * unit);
+        endControl.x = end.x + zt::RoundToInt(v * unit);
         top.x = Midway(startControl.x, endControl.x);
-        if (!preview) SetEndCurveOffset(TieRound(v));
+        if (!preview) SetEndCurveOffset(zt::RoundToInt(v));
         const double e = std::clamp(pull(end.y) / unit, 0.0, maxExt);
-        if (!preview) SetEndCurveExtension(TieRound(e));
+        if (!preview) SetEndCurveExtension(zt::RoundToInt(e));
         endControl.y = place(end.y, e);
         if (crossesLines) startControl.y = endControl.y;
         mid.y = Midway(startControl.y, endControl.y);
@@ -313,7 +311,7 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
             top.x = Midway(startControl.x, endControl.x);
         }
         const double c = std::min(std::max(pull(mid.y) / unit, minCurv), maxCurv);
-        if (!preview) SetCurvature(TieRound(c));
+        if (!preview) SetCurvature(zt::RoundToInt(c));
         top.y = place(mid.y, c);
     }
     if (!preview) FireAction(kTieChanged);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/isong.h"
@@ -33,8 +34,7 @@ std::int64_t SteadyMicroseconds() {
 }
 
 int Scaled32767(int value) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) * 32767,
-                                                  std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return zt::ClampToInt(std::int64_t{value} * 32767);
 }
 
 std::atomic<unsigned>& RunCounter() {

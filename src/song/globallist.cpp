@@ -1,18 +1,18 @@
 #include "song/globallist.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/appsettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
+#include "core/isong.h"
 #include "platform/dialogs/messagebox.h"
 #include "song/iendofsong.h"
 #include "song/imarker.h"
 #include "song/ipad.h"
 #include "song/iscaleregion.h"
-#include "core/isong.h"
 #include "song/itimesig.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
@@ -34,9 +34,6 @@ int BeatLength(int denominator, int ticksPerCrotchet) {
 int BarLength(int numerator, int denominator, int ticksPerCrotchet) {
     return std::max(1, BeatLength(denominator, ticksPerCrotchet) * numerator);
 }
-
-// Halves away from zero.
-int RoundHalvesAway(double value) { return static_cast<int>(std::lround(value)); }
 
 const char* MarkerName(unsigned code) {
     switch (code) {
@@ -250,7 +247,7 @@ ScaleRegionInfo GlobalList::MakeScaleRegionInfo(const Object& region) const {
     info.value = fields->GetFactor();
     if (fields->IsRelativeToGlobalWidth()) {
         const int staveSize = m_context ? m_context->GetStaveSize() : 100;
-        info.value = RoundHalvesAway(static_cast<double>(fields->GetFactor()) * staveSize / 100.0);
+        info.value = zt::RoundToInt(static_cast<double>(fields->GetFactor()) * staveSize / 100.0);
     }
     info.tick = region->GetTick();
     return info;
@@ -269,7 +266,7 @@ PadInfo GlobalList::GetNextPad(int tick) const {
     const auto* fields = dynamic_cast<const zt::IPad*>(pad.get());
     if (!fields) return {};
     const int layoutWidth = m_context ? m_context->GetWidth() : 0;
-    return {true, RoundHalvesAway(fields->GetWidth() * static_cast<double>(layoutWidth) * 0.5), pad->GetTick()};
+    return {true, zt::RoundToInt(fields->GetWidth() * static_cast<double>(layoutWidth) * 0.5), pad->GetTick()};
 }
 
 EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {

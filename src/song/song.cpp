@@ -8,12 +8,12 @@
 
 #include "core/actiontype.h"
 #include "core/config.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "core/positiontext.h"
 #include "core/songlayoutsettings.h"
 #include "core/undorecordingpause.h"
 #include "platform/kit/waitcursor.h"
@@ -234,7 +234,7 @@ void Song::StartNewOperation(const std::string& name) {
     {
         const zt::UndoRecordingPause pause(m_undoManager);
         undo.ClearRedoList();
-        if (ToLowerCopy(name) == "can't undo") {
+        if (zt::ToLowerCopy(name) == "can't undo") {
             undo.ClearUndoList();
             m_undoManager->ResetGroup();
         } else {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <ostream>
 
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/idisplayupdater.h"
 #include "core/inotifier.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/messagetext.h"
-#include "core/positiontext.h"
 #include "core/resourcestrings.h"
 #include "core/userdialogs.h"
 #include "song/objectids.h"
@@ -54,9 +54,9 @@ bool TrackList::Contains(const std::shared_ptr<const zt::IPersistable>& object) 
 }
 
 std::shared_ptr<Track> TrackList::FindTrackByName(const std::string& name) const {
-    const std::string wanted = ToLowerCopy(name);
+    const std::string wanted = zt::ToLowerCopy(name);
     auto found = std::find_if(m_tracks.begin(), m_tracks.end(), [&wanted](const std::shared_ptr<Track>& track) {
-        return ToLowerCopy(track->GetName()) == wanted;
+        return zt::ToLowerCopy(track->GetName()) == wanted;
     });
     return found == m_tracks.end() ? nullptr : *found;
 }
