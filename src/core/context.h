@@ -335,6 +335,8 @@ private:
     // Shared with the songs made here, which may outlive the context.
     std::shared_ptr<IUndoManager> m_undoManager;
     std::shared_ptr<INotifier> m_notifier;
+    // The lifetime ContextLinks watch; it ends at the close of the destructor's body.
+    std::shared_ptr<IContext> m_lifetime;
     std::shared_ptr<ToolProperties> m_toolProperties;
     CZTBaseWnd* m_mainWindow = nullptr;
     WindowHandle m_mainWindowHandle = nullptr;

@@ -75,7 +75,9 @@ using SymbolDefinitionList = std::vector<std::shared_ptr<SymbolDefinition>>;
 using GuitarTabDefinitionList = std::vector<std::shared_ptr<GuitarTabDefinition>>;
 using NameList = std::vector<std::string>;
 
-class IContext {
+// Model objects hold the context through a ContextLink, which watches the lifetime the
+// context hands out through this base.
+class IContext : public std::enable_shared_from_this<IContext> {
 public:
     virtual ~IContext() = default;
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notation/jumpimpl.h"
 
 class DoubleBar : public JumpImpl<DoubleBar> {
@@ -11,9 +13,7 @@ public:
     static constexpr int Kind = 276;
     static constexpr int ObjectType = 34;
 
-    DoubleBar(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-       zt::IUndoManager* undoManager, int tick)
-        : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
+    DoubleBar(const zt::ModelServices& services, int tick) : JumpImpl(services, tick, ObjectType) {}
 
     static constexpr const char* SourceFile = "doublebar.cpp";
     static constexpr const char* AddText = "Add Bar zt::IPersistable";
@@ -23,5 +23,4 @@ public:
     std::string GetClassName() const override { return "DoubleBar"; }
 };
 
-std::shared_ptr<DoubleBar> CreateDoubleBar(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                             zt::IUndoManager* undoManager, int tick);
+std::shared_ptr<DoubleBar> CreateDoubleBar(const zt::ModelServices& services, int tick);

@@ -29,18 +29,17 @@ std::string PointText(const owl::TPoint& point) {
 
 
 // The log knows each operation's song-lock record by a fixed line, whatever this file holds.
-constexpr int kDrawDragImageLockLine = 214;
-constexpr int kDropAtLockLine = 277;
-constexpr int kIncorporateLockLine = 300;
+constexpr int kOrnamentDragImageLockLine = 214;
+constexpr int kOrnamentDropAtLockLine = 277;
+constexpr int kOrnamentIncorporateLockLine = 300;
 
 }  // namespace
 
-Ornament::Ornament(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                   zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+Ornament::Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                    const std::weak_ptr<Stave>& stave, int tick, int tone, int glyph, int horizontalOffset,
                    const Links& links)
-    : NotationObject(context, song, notifier, undoManager, track, stave, tick, tone, ObjectType, NoteFlags{}, false, 0,
-                     0, 0, 0, horizontalOffset, links, false),
+    : NotationObject(services, track, stave, tick, tone, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, horizontalOffset,
+                     links, false),
       m_glyph(glyph) {}
 
 int Ornament::RestGlyphFor(int noteValue, int dots) {
@@ -70,7 +69,7 @@ void Ornament::Activate(int, int, int) {
 
 void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                       int) {
-    if (IsSongPlaying() || !LockSongAt(kDropAtLockLine)) return;
+    if (IsSongPlaying() || !LockSongAt(kOrnamentDropAtLockLine)) return;
     const int pitch = DisplayPitchAt(tick, stave, to.y);
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
     DropOnStave(tick, pitch, stave);
@@ -78,7 +77,7 @@ void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shar
 
 void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
                              const std::shared_ptr<Stave>& stave, bool) {
-    if (!LockSongAt(kDrawDragImageLockLine)) return;
+    if (!LockSongAt(kOrnamentDragImageLockLine)) return;
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
@@ -105,11 +104,10 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
 void Ornament::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                            int displayPitch) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(kIncorporateLockLine);
+    const auto song = LockSongAt(kOrnamentIncorporateLockLine);
     if (!song) return;
     const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
-    auto ornament = CreateOrnament(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_glyph,
-                                   m_horizontalOffset);
+    auto ornament = CreateOrnament(Services(), track, stave, tick, tone, m_glyph, m_horizontalOffset);
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     ornament->AddToSongList(0);
 }
@@ -159,17 +157,12 @@ std::vector<zt::DisplayPlacement> Ornament::Placements() const {
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }
 
-std::shared_ptr<Ornament> CreateOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                         zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                         const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                         int tick, int tone, int glyph, int horizontalOffset,
-                                         const MusicObjectImpl::Links& links) {
-    return std::make_shared<Ornament>(context, song, notifier, undoManager, track, stave, tick, tone, glyph,
-                                      horizontalOffset, links);
+std::shared_ptr<Ornament> CreateOrnament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                         const std::weak_ptr<Stave>& stave, int tick, int tone, int glyph,
+                                         int horizontalOffset, const MusicObjectImpl::Links& links) {
+    return std::make_shared<Ornament>(services, track, stave, tick, tone, glyph, horizontalOffset, links);
 }
 
-std::shared_ptr<Ornament> CreatePaletteOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                zt::INotifier* notifier, zt::IUndoManager* undoManager, int glyph) {
-    return std::make_shared<Ornament>(context, song, notifier, undoManager, std::weak_ptr<Track>{},
-                                      std::weak_ptr<Stave>{}, 0, 0, glyph, 0);
+std::shared_ptr<Ornament> CreatePaletteOrnament(const zt::ModelServices& services, int glyph) {
+    return std::make_shared<Ornament>(services, std::weak_ptr<Track>{}, std::weak_ptr<Stave>{}, 0, 0, glyph, 0);
 }

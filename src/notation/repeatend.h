@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notation/jumpimpl.h"
 
 class RepeatEnd : public JumpImpl<RepeatEnd> {
@@ -11,9 +13,7 @@ public:
     static constexpr int Kind = 316;
     static constexpr int ObjectType = 33;
 
-    RepeatEnd(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-       zt::IUndoManager* undoManager, int tick)
-        : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
+    RepeatEnd(const zt::ModelServices& services, int tick) : JumpImpl(services, tick, ObjectType) {}
 
     static constexpr const char* SourceFile = "repeatend.cpp";
     static constexpr const char* AddText = "Add Bar zt::IPersistable";
@@ -23,5 +23,4 @@ public:
     std::string GetClassName() const override { return "RepeatEnd"; }
 };
 
-std::shared_ptr<RepeatEnd> CreateRepeatEnd(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                             zt::IUndoManager* undoManager, int tick);
+std::shared_ptr<RepeatEnd> CreateRepeatEnd(const zt::ModelServices& services, int tick);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notation/jumpimpl.h"
 
 class RepeatStart : public JumpImpl<RepeatStart> {
@@ -11,9 +13,7 @@ public:
     static constexpr int Kind = 313;
     static constexpr int ObjectType = 32;
 
-    RepeatStart(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-       zt::IUndoManager* undoManager, int tick)
-        : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
+    RepeatStart(const zt::ModelServices& services, int tick) : JumpImpl(services, tick, ObjectType) {}
 
     static constexpr const char* SourceFile = "repeatstart.cpp";
     static constexpr const char* AddText = "Add Bar zt::IPersistable";
@@ -23,5 +23,4 @@ public:
     std::string GetClassName() const override { return "RepeatStart"; }
 };
 
-std::shared_ptr<RepeatStart> CreateRepeatStart(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                             zt::IUndoManager* undoManager, int tick);
+std::shared_ptr<RepeatStart> CreateRepeatStart(const zt::ModelServices& services, int tick);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/modelservices.h"
+
 #include "notes/basenoteimpl.h"
 
 class EventImpl : public BaseNoteImpl {
@@ -18,12 +20,10 @@ public:
     static constexpr int DisplayKind = 70;
 
     // An event placed in a song at a tick.
-    EventImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-              zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    EventImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
               int tick, std::uint8_t channel, std::uint8_t status, Data data, int objectType);
     // The events palette's prototype: nowhere, on the track's channel, without data.
-    EventImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-              zt::IUndoManager* undoManager, int objectType, std::uint8_t status);
+    EventImpl(const zt::ModelServices& services, int objectType, std::uint8_t status);
     EventImpl(const EventImpl& other) = default;
 
     // A new event of the same class with this one's channel, status and data; empty when the

@@ -8,19 +8,16 @@ std::shared_ptr<EventImpl> PitchWheel::CloneEvent(const std::shared_ptr<Track>& 
                                       int tick) const {
     const auto song = LockEventSong("pitchwheel", 107);
     if (!song) return nullptr;
-    return CreatePitchWheel(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, m_channel, m_status, m_data);
+    return CreatePitchWheel(Services(), track, stave, tick, m_channel, m_status, m_data);
 }
 
-std::shared_ptr<PitchWheel> CreatePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                              zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
-                              const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
-                              const EventImpl::Data& data) {
-    return std::make_shared<PitchWheel>(context, song, notifier, undoManager, track, stave, tick,
-                                 static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
-                                 PitchWheel::ObjectType);
+std::shared_ptr<PitchWheel> CreatePitchWheel(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                             const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
+                                             const EventImpl::Data& data) {
+    return std::make_shared<PitchWheel>(services, track, stave, tick, static_cast<std::uint8_t>(channel),
+                                        static_cast<std::uint8_t>(status), data, PitchWheel::ObjectType);
 }
 
-std::shared_ptr<PitchWheel> CreatePalettePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                     zt::INotifier* notifier, zt::IUndoManager* undoManager) {
-    return std::make_shared<PitchWheel>(context, song, notifier, undoManager, PitchWheel::ObjectType, PitchWheel::PaletteStatus);
+std::shared_ptr<PitchWheel> CreatePalettePitchWheel(const zt::ModelServices& services) {
+    return std::make_shared<PitchWheel>(services, PitchWheel::ObjectType, PitchWheel::PaletteStatus);
 }

@@ -40,11 +40,10 @@ owl::TPoint Slur::GetEndPoint(bool allowDoubleDots) const {
 
 std::shared_ptr<zt::IUndoable> Slur::CreateUndoCopy() const { return std::make_shared<Slur>(*this); }
 
-std::shared_ptr<Slur> CreateSlur(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Slur> CreateSlur(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                  const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                  const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                  int endExtension, int curvature) {
-    return std::make_shared<Slur>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
-                                  startExtension, endExtension, curvature, Slur::ObjectType);
+    return std::make_shared<Slur>(services, track, stave, fromNote, toNote, flip, startExtension, endExtension,
+                                  curvature, Slur::ObjectType);
 }

@@ -16,19 +16,16 @@ std::shared_ptr<EventImpl> SysEx::CloneEvent(const std::shared_ptr<Track>& track
                                       int tick) const {
     const auto song = LockEventSong("sysex", 113);
     if (!song) return nullptr;
-    return CreateSysEx(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, m_channel, m_status, m_data);
+    return CreateSysEx(Services(), track, stave, tick, m_channel, m_status, m_data);
 }
 
-std::shared_ptr<SysEx> CreateSysEx(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                              zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
-                              const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
-                              const EventImpl::Data& data) {
-    return std::make_shared<SysEx>(context, song, notifier, undoManager, track, stave, tick,
-                                 static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
-                                 SysEx::ObjectType);
+std::shared_ptr<SysEx> CreateSysEx(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                   const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
+                                   const EventImpl::Data& data) {
+    return std::make_shared<SysEx>(services, track, stave, tick, static_cast<std::uint8_t>(channel),
+                                   static_cast<std::uint8_t>(status), data, SysEx::ObjectType);
 }
 
-std::shared_ptr<SysEx> CreatePaletteSysEx(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                     zt::INotifier* notifier, zt::IUndoManager* undoManager) {
-    return std::make_shared<SysEx>(context, song, notifier, undoManager, SysEx::ObjectType, SysEx::PaletteStatus);
+std::shared_ptr<SysEx> CreatePaletteSysEx(const zt::ModelServices& services) {
+    return std::make_shared<SysEx>(services, SysEx::ObjectType, SysEx::PaletteStatus);
 }

@@ -31,11 +31,10 @@ owl::TPoint Tie::GetEndPoint(bool) const {
 
 std::shared_ptr<zt::IUndoable> Tie::CreateUndoCopy() const { return std::make_shared<Tie>(*this); }
 
-std::shared_ptr<Tie> CreateTie(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                               zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Tie> CreateTie(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                int endExtension, int curvature) {
-    return std::make_shared<Tie>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
-                                 startExtension, endExtension, curvature, Tie::ObjectType);
+    return std::make_shared<Tie>(services, track, stave, fromNote, toNote, flip, startExtension, endExtension,
+                                 curvature, Tie::ObjectType);
 }

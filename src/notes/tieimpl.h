@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "platform/geometry.h"
 #include "song/iconnector.h"
 #include "song/musicobjectimpl.h"
@@ -29,8 +31,7 @@ struct CurveShape {
 
 class TieImpl : public MusicObjectImpl, public zt::IConnector {
 public:
-    TieImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-            zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    TieImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
             const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
             int startExtension, int endExtension, int curvature, int objectType);
     TieImpl(const TieImpl& other);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/modelservices.h"
 #include "core/positiontext.h"
 #include "song/notelist.h"
 
@@ -41,7 +42,7 @@ struct EndMarkInfo {
 
 class GlobalList : public NoteList {
 public:
-    GlobalList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    GlobalList(const zt::ModelServices& services);
     ~GlobalList() override;
 
     // The bar length of the time signature (an empty one: the default time signature).
@@ -81,5 +82,4 @@ private:
     ScaleRegionInfo MakeScaleRegionInfo(const std::shared_ptr<MusicObjectImpl>& region) const;
 };
 
-std::unique_ptr<GlobalList> CreateGlobalList(zt::IContext* context, zt::INotifier* notifier,
-                                             zt::IUndoManager* undoManager);
+std::unique_ptr<GlobalList> CreateGlobalList(const zt::ModelServices& services);

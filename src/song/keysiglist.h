@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/keyrecord.h"
+#include "core/modelservices.h"
 #include "song/notelist.h"
 
 class MusicObjectImpl;
@@ -23,7 +24,7 @@ struct ClefInfo {
 
 class KeySigList : public NoteList {
 public:
-    KeySigList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    KeySigList(const zt::ModelServices& services);
     ~KeySigList() override;
 
     Entry Add(const Entry& object, int mode) override;
@@ -50,5 +51,4 @@ private:
                                                  const std::shared_ptr<Stave>& stave) const;
 };
 
-std::unique_ptr<KeySigList> CreateKeySigList(zt::IContext* context, zt::INotifier* notifier,
-                                             zt::IUndoManager* undoManager);
+std::unique_ptr<KeySigList> CreateKeySigList(const zt::ModelServices& services);

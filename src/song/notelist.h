@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/modelservices.h"
 #include "core/resourceids.h"
 #include "core/sortkey.h"
 #include "song/displayobject.h"
@@ -33,7 +34,7 @@ public:
 
     static constexpr int DetachNoDeleteMessage = zt::ids::kDetachNoDeleteString;
 
-    NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    NoteList(const zt::ModelServices& services);
     NoteList(const NoteList&) = delete;
     NoteList& operator=(const NoteList&) = delete;
     // Deselects every selected entry before releasing them.
@@ -102,7 +103,9 @@ public:
     void SetUndoFlag(bool flag) { m_undoFlag = flag; }
 
 protected:
-    zt::IContext* m_context;
+    // A list belongs to a song, which holds shares of the notifier and the undo manager past
+    // the lists it owns, so neither pointer outlives its service.
+    zt::ContextLink m_context;
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     bool m_undoFlag = true;
@@ -137,5 +140,4 @@ private:
     std::unordered_multimap<int, Entries::iterator> m_ids;
 };
 
-std::unique_ptr<NoteList> CreateNoteList(zt::IContext* context, zt::INotifier* notifier,
-                                         zt::IUndoManager* undoManager);
+std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services);

@@ -26,17 +26,16 @@ protected:
 
     GlobalList& Globals() { return *world.song->GetGlobalList(); }
     void AddTimeSig(int tick, int numerator, int denominator) {
-        world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), tick,
-                                            numerator, denominator, false));
+        world.song->AddToList(CreateTimeSig(world.Services(), tick, numerator, denominator, false));
     }
     std::shared_ptr<EndOfSong> AddEnd(int tick) {
-        auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), tick);
+        auto mark = CreateEndOfSong(world.Services(), tick);
         world.song->AddToList(mark);
         return mark;
     }
     void AddMarker(int tick, unsigned code) {
         // Stored markers sit in the global list like any global object.
-        Globals().Attach(CreateMarker(&world.context, world.song, &world.notifier, &world.Manager(), tick, code));
+        Globals().Attach(CreateMarker(world.Services(), tick, code));
     }
 
     SongWorld world;
@@ -171,13 +170,11 @@ TEST_F(TimeBaseTest, OnlyAnEndOfSongMarkInTheEndOfSongModeEndsTheSong) {
 
 TEST_F(TimeBaseTest, ScaleRegionsAndPadsReportTheirLayoutValues) {
     world.context.SetStaveSize(33);
-    auto relative = CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 480, 150,
-                                      true, 1);
-    auto plain = CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 960, 70,
-                                   false, 2);
+    auto relative = CreateScaleRegion(world.Services(), {}, 480, 150, true, 1);
+    auto plain = CreateScaleRegion(world.Services(), {}, 960, 70, false, 2);
     world.song->AddToList(relative);
     world.song->AddToList(plain);
-    world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), 600, 3));
+    world.song->AddToList(CreatePad(world.Services(), 600, 3));
 
     const ScaleRegionInfo at = Globals().GetScaleRegionAt(700);
     EXPECT_TRUE(at.found);
@@ -204,7 +201,7 @@ TEST_F(TimeBaseTest, ScaleRegionsAndPadsReportTheirLayoutValues) {
 TEST_F(TimeBaseTest, LookupsAroundEachObjectFindTheNearestOfTheirKind) {
     const int padTicks[] = {0, 1, 239, 240, 960, 961};
     const int timeSigTicks[] = {0, 240, 241, 1920};
-    for (int tick : padTicks) world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), tick, 2));
+    for (int tick : padTicks) world.song->AddToList(CreatePad(world.Services(), tick, 2));
     for (int tick : timeSigTicks) AddTimeSig(tick, 3, 4);
     for (int tick = -3; tick <= 2000; ++tick) {
         int nextPad = -1;

@@ -42,7 +42,7 @@ struct LayoutWorld : SongWorld {
     }
 
     std::shared_ptr<Stave> AddStave(const std::string& title, const Stave::Layout& layout = {}) {
-        auto stave = ::MakeStave(&context, song, &notifier, &Manager(), layout, title, 0);
+        auto stave = ::MakeStave(Services(), layout, title, 0);
         song->GetStaveList()->AppendStave(stave);
         return stave;
     }
