@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         const int before = desk.paints;
         const double cpu = CpuMilliseconds();
         const auto start = Clock::now();
-        const bool opened = desk.frame->OpenSongFile(path, static_cast<int>(MidiFilterKind::Default));
+        const bool opened = desk.frame->OpenSongFile(path, MidiFilterKind::Default);
         for (int round = 0; round < 10000 && desk.paints == before; ++round) owl::TDialogTester::Pump();
         First().openMs = Milliseconds(Clock::now() - start);
         First().openCpuMs = CpuMilliseconds() - cpu;

@@ -161,9 +161,9 @@ using zt::bench::TheInput;
 // Events read, so that the parse cannot be left out.
 std::size_t ParseAll(const Bytes& bytes) {
     zt::io::SmfFile file;
-    if (file.OpenBytes(bytes) != 1) return 0;
+    if (!file.OpenBytes(bytes)) return 0;
     std::size_t events = 0;
-    for (std::size_t n = 0; n < file.TrackCount(); ++n) {
+    for (std::size_t n = 0; n < file.Header().trackCount; ++n) {
         zt::io::SmfTrack track;
         if (track.Open(file, n) != 1) break;
         zt::io::SmfEvent event;

@@ -79,8 +79,9 @@ void WriteTrack(zt::io::SmfFile& file, const std::vector<Event>& events) {
 
 void CheckChunkLayer(std::span<const std::uint8_t> input) {
     zt::io::SmfFile file;
-    if (file.OpenBytes(input) != 1) return;
-    const std::size_t count = std::min<std::size_t>(file.TrackCount(), file.CountChunks());
+    const auto header = file.OpenBytes(input);
+    if (!header) return;
+    const std::size_t count = std::min<std::size_t>(header->trackCount, file.CountChunks());
     std::vector<std::vector<Event>> tracks;
     for (std::size_t n = 0; n < count; ++n) {
         std::vector<Event> events;
@@ -90,14 +91,14 @@ void CheckChunkLayer(std::span<const std::uint8_t> input) {
         if (writable) tracks.push_back(std::move(events));
     }
     zt::io::SmfFile out;
-    if (out.CreateInMemory(static_cast<std::uint16_t>(tracks.size()), file.Division()) != 1)
+    if (!out.CreateInMemory(static_cast<std::uint16_t>(tracks.size()), header->division))
         Fail("a file cannot be created in memory");
     for (const auto& events : tracks) WriteTrack(out, events);
     out.Close();
     const Bytes written = out.Bytes();
 
     zt::io::SmfFile back;
-    if (back.OpenBytes(written) != 1) Fail("the written file does not open");
+    if (!back.OpenBytes(written)) Fail("the written file does not open");
     for (std::size_t n = 0; n < tracks.size(); ++n) {
         std::vector<Event> events;
         if (!ReadTrack(back, n, events)) Fail("a written track is damaged");

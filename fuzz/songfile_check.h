@@ -6,6 +6,7 @@
 // a merge of the same bytes into what was read does no harm.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,6 +43,12 @@ inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std
     return file.SaveBytes(0, io::ZT2File::SaveRevision, true, nullptr);
 }
 
+// A load's counts without its reports of what it left out.
+inline std::map<std::string, int> MadeObjects(std::map<std::string, int> counts) {
+    std::erase_if(counts, [](const auto& entry) { return entry.first.ends_with(" left out"); });
+    return counts;
+}
+
 inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     SongFileCheck check;
     auto context = MakeCheckContext();
@@ -58,10 +65,10 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     check.written = *written;
     (void)file.LoadBytes(input, 0, 240, false, true, nullptr);
 
-    // What the first read made, the written file makes again.
+    // What the first read made, the written file makes again; what it left out stays out.
     auto readContext = MakeCheckContext();
     io::ZT2File reader(readContext.get(), "Zentavo");
-    if (reader.LoadBytes(check.written, 0, 0, false, false, nullptr).counts != loaded.counts) {
+    if (MadeObjects(reader.LoadBytes(check.written, 0, 0, false, false, nullptr).counts) != MadeObjects(loaded.counts)) {
         check.failure = "the file read back makes other objects than were read";
         return check;
     }

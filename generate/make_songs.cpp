@@ -32,7 +32,7 @@ bool Write(const fs::path& path, const std::function<void(zt::Context&)>& build,
         const zt::io::TabFileReader reader(in, [](const std::string& text) {
             std::fprintf(stderr, "zt_make_songs: %s\n", text.c_str());
         });
-        world.context->guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
+        world.context->GetSupportLists().guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
     }
     build(*world.context);
     std::error_code error;

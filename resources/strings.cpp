@@ -115,6 +115,7 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kNoDataToPlayString, "There is no data to play"},
     {zt::ids::kUnableToSetTimerString, "Unable to set timer"},
     {zt::ids::kNothingToPrintString, "There is no page to print: no stave is shown, or the song's end lies beyond the last page."},
+    {zt::ids::kNothingToPlaceString, "Choose what to place first: a note value in the Notes palette, or a sign in another palette (Palette menu)."},
 };
 }
 

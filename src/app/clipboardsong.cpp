@@ -79,7 +79,7 @@ bool MergeClipboardSong(Context& context, const fs::path& path, MidiFilterKind k
     const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<IPersistable>>{};
     try {
         auto loader = io::MakeFileObject(kNativeFileKind, &context, kClipboardProduct);
-        loaded = loader && loader->Load(path, loaderValue, position, loaderFlag, true, &context.midiFilters[kind]).success;
+        loaded = loader && loader->Load(path, loaderValue, position, loaderFlag, true, &context.GetMidiFilters()[kind]).success;
     } catch (const std::exception& failure) {
         BOOST_LOG_TRIVIAL(error) << "clipboardsong.cpp " << __LINE__ << " pasting " << path.string() << ": "
                                  << failure.what();

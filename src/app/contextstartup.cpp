@@ -15,6 +15,7 @@
 #include "core/mididevices.h"
 #include "core/notifier.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "core/userdialogs.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -141,7 +142,7 @@ void LoadGuitarTabDefinitions(Context& context) {
     if (path.empty()) return;
     std::ifstream in(path, std::ios::binary);
     const io::TabFileReader reader(in, ReportTabFileError);
-    context.guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
+    context.GetSupportLists().guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
 }
 
 }  // namespace
@@ -200,7 +201,7 @@ fs::path FindInstallationFolder(const fs::path& programFolder) {
 }
 
 fs::path FindPrototypeSongPath(IConfig& config, const fs::path& installationFolder) {
-    const fs::path text = config.GetString("Files.Prototype", "zt.ztw");
+    const fs::path text = zt::setting::Get(config, zt::setting::kFilesPrototype);
     if (text.has_root_path()) return text;
     const fs::path path = installationFolder / "templates" / text;
     if (Exists(path)) return path;
@@ -210,9 +211,9 @@ fs::path FindPrototypeSongPath(IConfig& config, const fs::path& installationFold
 
 bool RunFirstRunSetUp(Context& context, const fs::path& installationFolder, const fs::path& musicFolder) {
     const auto config = context.GetConfig();
-    const std::string recorded = config->GetString("Configure.VersionNumberOfLastRun", "1.0.0.0");
+    const std::string recorded = zt::setting::Get(*config, zt::setting::kConfigureVersionNumberOfLastRun);
     if (IsRunningVersion(recorded)) return false;
-    config->SetString("Configure.VersionNumberOfLastRun", kRunningVersion.ToString());
+    config->SetString(zt::setting::kConfigureVersionNumberOfLastRun.name, kRunningVersion.ToString());
     ExampleSongCopier copier(config, installationFolder, musicFolder);
     if (AppSettings* settings = context.GetAppSettings()) {
         SelectFirstRunMidiOutDevice(*config, *settings);
@@ -244,9 +245,9 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
 
     // Reads the preferences, display settings, fonts, colours, modes, units and MIDI filters.
     auto context = std::make_unique<Context>(std::move(notifier), config);
-    context->configFilePath = configPath;
-    context->warnUnsavedSettings = configPath.empty();
-    context->userDataFolder = userDataFolder;
+    context->GetFolders().configFile = configPath;
+    context->SetWarnUnsavedSettings(configPath.empty());
+    context->GetFolders().userData = userDataFolder;
     // Before anything announces a note value, so that the division follows from the first.
     context->SetToolProperties(std::make_shared<ToolProperties>(*context, *notifierPointer));
     context->SetMusicToolFactory(CreateMusicTool);
@@ -260,19 +261,19 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     RunFirstRunSetUp(*context, installation, musicFolder);
     BOOST_LOG_TRIVIAL(info) << "starting - " << Context::kBuildLabel << " " << kRunningVersion.ToString();
 
-    context->supportFolder = installation / "support";
-    context->examplesFolder = installation / "examples";
-    context->documentationFolder = installation / "documentation";
+    context->GetFolders().support = installation / "support";
+    context->GetFolders().examples = installation / "examples";
+    context->GetFolders().documentation = installation / "documentation";
     if (!userDataFolder.empty()) {
-        context->userSupportFolder = userDataFolder / "support";
+        context->GetFolders().userSupport = userDataFolder / "support";
         std::error_code error;
-        fs::create_directories(context->userSupportFolder, error);
+        fs::create_directories(context->GetFolders().userSupport, error);
     }
     if (AppSettings* settings = context->GetAppSettings()) settings->loadDataFolder = musicFolder;
-    context->prototypeSongPath = FindPrototypeSongPath(*config, installation);
+    context->GetFolders().prototypeSong = FindPrototypeSongPath(*config, installation);
 
     auto song = MakeSong(zt::ModelServices{context.get(), {}, notifierPointer, context->GetUndoManager()}, config.get(),
-                         config->GetInt("Limits.CrotchetDuration", 240));
+                         zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration));
     context->SetSong(song);
     context->SetSongMaker(MakeNewSong);
     context->SetLayoutResetter(ResetLayout);

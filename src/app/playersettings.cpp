@@ -7,6 +7,7 @@
 #include "core/appsettings.h"
 #include "core/iconfig.h"
 #include "core/mididevices.h"
+#include "core/settingkeys.h"
 
 namespace zt {
 
@@ -16,23 +17,23 @@ constexpr int kMetronomeOnRecord = 1;
 constexpr int kMetronomeOnPlay = 2;
 
 struct MetronomeKey {
-    const char* key;
+    const setting::IntKey& key;
     int MetronomeValues::*field;
     enum { Plain, Channel, Patch } kind;
 };
 
-constexpr MetronomeKey kMetronomeKeys[] = {
-    {"Metronome.CountIn", &MetronomeValues::countIn, MetronomeKey::Plain},
-    {"Metronome.DownPitch", &MetronomeValues::downPitch, MetronomeKey::Plain},
-    {"Metronome.DownVelocity", &MetronomeValues::downVelocity, MetronomeKey::Plain},
-    {"Metronome.DownDuration", &MetronomeValues::downDuration, MetronomeKey::Plain},
-    {"Metronome.DownChannel", &MetronomeValues::downChannel, MetronomeKey::Channel},
-    {"Metronome.DownPatch", &MetronomeValues::downPatch, MetronomeKey::Patch},
-    {"Metronome.UpPitch", &MetronomeValues::upPitch, MetronomeKey::Plain},
-    {"Metronome.UpVelocity", &MetronomeValues::upVelocity, MetronomeKey::Plain},
-    {"Metronome.UpDuration", &MetronomeValues::upDuration, MetronomeKey::Plain},
-    {"Metronome.UpChannel", &MetronomeValues::upChannel, MetronomeKey::Channel},
-    {"Metronome.UpPatch", &MetronomeValues::upPatch, MetronomeKey::Patch},
+const MetronomeKey kMetronomeKeys[] = {
+    {setting::kMetronomeCountIn, &MetronomeValues::countIn, MetronomeKey::Plain},
+    {setting::kMetronomeDownPitch, &MetronomeValues::downPitch, MetronomeKey::Plain},
+    {setting::kMetronomeDownVelocity, &MetronomeValues::downVelocity, MetronomeKey::Plain},
+    {setting::kMetronomeDownDuration, &MetronomeValues::downDuration, MetronomeKey::Plain},
+    {setting::kMetronomeDownChannel, &MetronomeValues::downChannel, MetronomeKey::Channel},
+    {setting::kMetronomeDownPatch, &MetronomeValues::downPatch, MetronomeKey::Patch},
+    {setting::kMetronomeUpPitch, &MetronomeValues::upPitch, MetronomeKey::Plain},
+    {setting::kMetronomeUpVelocity, &MetronomeValues::upVelocity, MetronomeKey::Plain},
+    {setting::kMetronomeUpDuration, &MetronomeValues::upDuration, MetronomeKey::Plain},
+    {setting::kMetronomeUpChannel, &MetronomeValues::upChannel, MetronomeKey::Channel},
+    {setting::kMetronomeUpPatch, &MetronomeValues::upPatch, MetronomeKey::Patch},
 };
 
 // 1 when the value is shown counting from 1, else 0.
@@ -74,14 +75,15 @@ void ApplyDeviceChoice(const owl::TComboBoxData& list, const std::vector<MidiDev
 MetronomeValues ReadMetronomeValues(IConfig& config, const AppSettings& settings) {
     MetronomeValues values;
     for (const MetronomeKey& key : kMetronomeKeys)
-        values.*key.field = config.GetInt(key.key, values.*key.field) + ShownOffset(settings, key);
+        values.*key.field = setting::Get(config, key.key) + ShownOffset(settings, key);
     values.onRecord = (settings.metronomeMode & kMetronomeOnRecord) != 0;
     values.onPlay = (settings.metronomeMode & kMetronomeOnPlay) != 0;
     return values;
 }
 
 void WriteMetronomeValues(IConfig& config, AppSettings& settings, const MetronomeValues& values) {
-    for (const MetronomeKey& key : kMetronomeKeys) config.SetInt(key.key, values.*key.field - ShownOffset(settings, key));
+    for (const MetronomeKey& key : kMetronomeKeys)
+        config.SetInt(key.key.name, values.*key.field - ShownOffset(settings, key));
     SetBit(settings.metronomeMode, kMetronomeOnRecord, values.onRecord);
     SetBit(settings.metronomeMode, kMetronomeOnPlay, values.onPlay);
 }

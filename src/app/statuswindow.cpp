@@ -11,6 +11,8 @@
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/positiontext.h"
+#include "core/settingkeys.h"
+#include "display/buttonpictures.h"
 #include "display/qrbbitbutton.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
@@ -21,7 +23,6 @@
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/stave.h"
-#include "display/buttonpictures.h"
 
 namespace {
 
@@ -187,10 +188,10 @@ void StatusWindow::Edit::PassKeyToTool(int command) {
 StatusWindow::StatusWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifier* notifier)
     : owl::TWindow(parent, "StatusWindow"), m_context(context), m_notifier(notifier) {
     auto config = m_context->GetConfig();
-    m_beatWidth = config->GetInt("StatusLine.beatWidth", 100);
-    m_pitchWidth = config->GetInt("StatusLine.m_pitchOrDrumWidth", 100);
-    m_titleWidth = config->GetInt("StatusLine.TitleWidth", 180);
-    m_pageNumWidth = config->GetInt("StatusLine.PageNumWidth", 30);
+    m_beatWidth = zt::setting::Get(*config, zt::setting::kStatusLineBeatWidth);
+    m_pitchWidth = zt::setting::Get(*config, zt::setting::kStatusLinePitchOrDrumWidth);
+    m_titleWidth = zt::setting::Get(*config, zt::setting::kStatusLineTitleWidth);
+    m_pageNumWidth = zt::setting::Get(*config, zt::setting::kStatusLinePageNumWidth);
     Attr.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER;
     Attr.X = 0;
     Attr.Y = 150;

@@ -1,6 +1,7 @@
 // The main window: construction, set-up, layout of the bars and the page, closing, and the
 // routing of the song's change reports to the page display.
 #include "app/ztwbase.h"
+#include "core/settingkeys.h"
 #include "platform/print/printer.h"
 
 #include <boost/log/trivial.hpp>
@@ -73,7 +74,6 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
     m_lastTicksPerDivision = m_context->GetTicksPerDivision();
 
     CreateBars();
-    m_context->SetMainWindow(this);
     InstallEditors();
 
     SetMessageHandler(zt::msg::kRefreshDisplayed, [this](WPARAM w, LPARAM l) { return WMRefreshDisplayed(w, l); });
@@ -92,7 +92,6 @@ CZTBaseWnd::~CZTBaseWnd() {
         m_context->SetStaveEditor(nullptr);
         m_context->SetNoteEditor(nullptr);
         m_context->SetNotationEditor(nullptr);
-        m_context->SetMainWindow(nullptr);
     }
     // The windows go before the context they draw from; the context's end writes the settings.
     m_workWindow.reset();
@@ -114,7 +113,6 @@ void CZTBaseWnd::CreateBars() {
     auto* context = m_context.get();
     m_iconWindow = std::make_unique<IconWindow>(this, context, m_notifier);
     m_statusWindow = std::make_unique<StatusWindow>(this, context, m_notifier);
-    m_context->statusWindow = m_statusWindow.get();
     m_playWindow = std::make_unique<PlayWindow>(this, context, m_notifier);
     m_playWindow->SetStepRecordFlag(&m_stepRecord);
     m_rulerWindow = std::make_unique<RulerWindow>(this, context);
@@ -136,7 +134,7 @@ void CZTBaseWnd::SetupWindow() {
     owl::TFrameWindow::SetupWindow();
     m_context->SetMainWindowHandle(this);
     auto config = m_context->GetConfig();
-    const bool fullMenu = config->GetInt("Player.menuType", 1) == 1;
+    const bool fullMenu = zt::setting::Get(*config, zt::setting::kPlayerMenuType) == 1;
     // Only the full menu ships; without the other the accelerators still reach every command.
     if (!AssignMenu(std::string(fullMenu ? zt::cmd::kMainMenuName : "ZTW_NOEDIT_MENU")))
         SetMenu(owl::TMenu::None());
@@ -151,18 +149,20 @@ void CZTBaseWnd::SetupWindow() {
     undo->Enable(false);
     OpenPrototypeSong();
     undo->Enable(true);
-    const auto shown = [&config](const char* key) { return config->GetBool(key, true) ? SW_SHOWNOACTIVATE : SW_HIDE; };
-    m_iconWindow->Show(shown("Layout.ToolBar.Visible"));
-    m_playWindow->Show(shown("Layout.Player.Visible"));
-    m_rulerWindow->Show(shown("Layout.Ruler.Visible"));
+    const auto shown = [&config](const zt::setting::BoolKey& key) {
+        return zt::setting::Get(*config, key) ? SW_SHOWNOACTIVATE : SW_HIDE;
+    };
+    m_iconWindow->Show(shown(zt::setting::kLayoutToolBarVisible));
+    m_playWindow->Show(shown(zt::setting::kLayoutPlayerVisible));
+    m_rulerWindow->Show(shown(zt::setting::kLayoutRulerVisible));
     LayoutChildren();
     m_pageWindow->Show(SW_SHOWNOACTIVATE);
 }
 
 void CZTBaseWnd::RestoreSavedLocation() {
     auto config = m_context->GetConfig();
-    if (!config->GetBool("Preferences.UseSavedLocation", false)) return;
-    const owl::TRect saved = config->GetRect("Layout.Main", owl::TRect(0, 0, 0, 0));
+    if (!zt::setting::Get(*config, zt::setting::kPreferencesUseSavedLocation)) return;
+    const owl::TRect saved = config->GetRect(zt::setting::kLayoutMain.name, owl::TRect(0, 0, 0, 0));
     const owl::TRect current = GetWindowRect();
     const owl::TRect desktop = owl::GetDesktopWindowRect();
     owl::TRect placed(std::max(saved.left, current.left), std::max(saved.top, current.top),
@@ -178,11 +178,11 @@ void CZTBaseWnd::RestoreSavedLocation() {
 
 void CZTBaseWnd::ConfigureMidiDevicesOnce() {
     auto config = m_context->GetConfig();
-    if (!config->GetBool("configure.mididevices", false)) return;
+    if (!zt::setting::Get(*config, zt::setting::kConfigureMidiDevices)) return;
     m_context->SetDefaultMidiOutDevices();
     m_context->SetDefaultMidiInDevice();
     ::MessageBox(nullptr, kDeviceNotice, owl::LoadString(zt::ids::kProductNameString), MB_ICONINFORMATION);
-    config->SetBool("configure.mididevices", false);
+    config->SetBool(zt::setting::kConfigureMidiDevices.name, false);
 }
 
 void CZTBaseWnd::SubscribeToNotifier() {
@@ -259,7 +259,7 @@ void CZTBaseWnd::EvDropFiles(owl::TDropInfo dropInfo) {
     }
     dropInfo.DragFinish();
     // One song at a time: the first file dropped is opened.
-    if (!paths.empty()) OpenSongFile(paths.front(), static_cast<int>(MidiFilterKind::Default));
+    if (!paths.empty()) OpenSongFile(paths.front(), MidiFilterKind::Default);
 }
 
 bool CZTBaseWnd::EvCommand(int id, int notifyCode) {
@@ -276,10 +276,10 @@ bool CZTBaseWnd::EvCommandEnable(owl::TCommandEnabler& enabler) {
 void CZTBaseWnd::StoreClosingSettings() {
     auto config = m_context->GetConfig();
     const int ticks = m_context->GetTicksPerDivision() > 0 ? m_context->GetTicksPerDivision() : m_lastTicksPerDivision;
-    if (ticks > 0) config->SetInt("Limits.DivisionGap", m_context->GetCrotchetDuration() / ticks);
-    config->SetInt("Modes.MainWindow", IsIconic() ? 3 : IsZoomed() ? 2 : 1);
-    if (!IsIconic() && !IsZoomed()) config->SetRect("Layout.Main", GetWindowRect());
-    config->SetBool("Modes.Snap", m_context->GetSnap() == 1);
+    if (ticks > 0) config->SetInt(zt::setting::kLimitsDivisionGap.name, m_context->GetCrotchetDuration() / ticks);
+    config->SetInt(zt::setting::kModesMainWindow.name, IsIconic() ? 3 : IsZoomed() ? 2 : 1);
+    if (!IsIconic() && !IsZoomed()) config->SetRect(zt::setting::kLayoutMain.name, GetWindowRect());
+    config->SetBool(zt::setting::kModesSnap.name, m_context->GetSnap() == 1);
     m_workWindow->SavePaletteLayout();
     m_context->SaveColors();
     m_context->SaveMidiFilters();
@@ -290,7 +290,7 @@ bool CZTBaseWnd::CanClose() {
     if (m_busy) return false;
     StoreClosingSettings();
     bool result = true;
-    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) result = false;
+    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == SaveAnswer::Cancel) result = false;
     // Also when the close is cancelled: the song does not play on behind a kept window.
     StopPlayerForClose();
     return result;

@@ -15,6 +15,8 @@
 
 #include "core/actiontype.h"
 #include "core/inotifier.h"
+#include "core/isong.h"
+#include "core/settingkeys.h"
 #include "platform/kit/framewindow.h"
 #include "platform/print/printdialog.h"
 #include "tools/paletteframe.h"
@@ -221,12 +223,13 @@ public:
     void CmUserPreferences();
     void RegisterPreferencesCommands(const std::function<void(int, std::function<void()>)>& command);
     void RedrawPreferencesPage();
-    bool OpenSongFile(const std::filesystem::path& path, int filterIndex);
+    bool OpenSongFile(const std::filesystem::path& path, MidiFilterKind filter);
     bool SaveSong();
     bool SaveSongAs();
     bool SaveSongToPath(const std::filesystem::path& path);
-    // 0 saved, 1 not saved (go on), 2 cancel.
-    int AskSaveChanges();
+    // The user's answer to the save question once it was acted on.
+    enum class SaveAnswer { Saved, NotSaved, Cancel };
+    SaveAnswer AskSaveChanges();
     void UpdateCaption(const std::string& reason);
     void BuildRecentFilesMenu();
     void RemoveRecentFilesMenu();
@@ -249,7 +252,7 @@ public:
     bool WriteClipboardSong(int baseTick);
     // Merges the clipboard's song file into the song at position, through the MIDI filter of
     // that kind; loaderValue and loaderFlag are the loader's bar and at-bar arguments.
-    void PasteFromClipboard(int filterKind, int loaderValue, int position, bool loaderFlag);
+    void PasteFromClipboard(MidiFilterKind filterKind, int loaderValue, int position, bool loaderFlag);
     // Deletes the selection as the undo operation "Clear".
     void ClearSelection();
     // Draws the page into a picture and puts it on the clipboard, which the caller has opened
@@ -371,8 +374,7 @@ private:
     // Where the undo list stood when a command began, one for each command being dispatched.
     struct CommandUndoMark {
         std::weak_ptr<ISong> song;
-        int undoCount = 0;
-        bool inGroup = false;
+        ISong::UndoMark undo;
     };
     // Undoes what the failed command recorded in the song it began with.
     void RestoreBeforeCommand(const CommandUndoMark& mark);
@@ -397,7 +399,7 @@ private:
     void ApplyMetaFileRecalc();
     void UndoOrRedo(bool undo);
     void RegisterAutoLayoutCommands(const std::function<void(int, std::function<void()>)>& command);
-    void ToggleBar(owl::TWindow* bar, const char* key);
+    void ToggleBar(owl::TWindow* bar, const zt::setting::BoolKey& key);
     // The work window's palette of that layout name shown or hidden; no relayout follows.
     void TogglePalette(const std::string& layoutName);
     // Sets the check mark of a command in the menu bar's pop-up at that position.

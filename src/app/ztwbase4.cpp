@@ -9,12 +9,14 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/flagscope.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
 #include "core/positiontext.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "core/undorecordingpause.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -52,15 +54,18 @@ std::string FormatText(int id, const std::string& value) {
     return text;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+std::string RecentKey(int n) {
+    return zt::setting::NameOf(zt::setting::kRecentFile, std::to_string(n));
 }
 
-std::string RecentKey(int n) { return "Files.Recent.File_" + std::to_string(n); }
+// The backup setting as a number; the words true and false stand for 1 and 0.
+int BackupMode(zt::IConfig& config) {
+    const int fromWord = config.GetBool(zt::setting::kFilesMakeBackup.name, true) ? 1 : 0;
+    return config.GetInt(zt::setting::kFilesMakeBackup.name, fromWord);
+}
 
-const MidiFilter* FilterOf(zt::Context& context, int index) {
-    return &context.midiFilters[static_cast<MidiFilterKind>(index)];
+const MidiFilter* FilterOf(zt::Context& context, MidiFilterKind kind) {
+    return &context.GetMidiFilters()[kind];
 }
 
 std::shared_ptr<zt::io::IFileLoader> LoaderFor(zt::Context& context, zt::io::FileType type) {
@@ -86,19 +91,19 @@ bool MakeBackupCopy(const fs::path& path) {
     return !error;
 }
 
-int CZTBaseWnd::AskSaveChanges() {
+CZTBaseWnd::SaveAnswer CZTBaseWnd::AskSaveChanges() {
     const fs::path path = m_context->GetSongFilePath();
     const std::string name = path.empty() ? owl::LoadString(zt::ids::kSongString) : path.string();
     const int answer =
         ::MessageBox(this, FormatText(zt::ids::kSaveChangesString, name), Caption(), MB_YESNOCANCEL);
-    if (answer == IDYES) return SaveSong() ? 0 : 2;
-    return answer == IDNO ? 1 : 2;
+    if (answer == IDYES) return SaveSong() ? SaveAnswer::Saved : SaveAnswer::Cancel;
+    return answer == IDNO ? SaveAnswer::NotSaved : SaveAnswer::Cancel;
 }
 
 void CZTBaseWnd::UpdatePlayerBar() {
     // A new or loaded song: the bar, the record strip and the readout take its range.
     if (!m_playWindow || !m_playWindow->IsCreated()) return;
-    if (const auto song = m_context->GetSong()) m_playWindow->UpdateSongRange(song->GetLastTime());
+    if (m_context->GetSong()) m_playWindow->UpdateSongRange();
 }
 
 void CZTBaseWnd::ResetScroll() {
@@ -114,7 +119,7 @@ void CZTBaseWnd::AfterSongReplaced() {
 }
 
 void CZTBaseWnd::CmFileNew() {
-    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == 2) return;
+    if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == SaveAnswer::Cancel) return;
     if (m_context->GetAppSettings() && m_context->GetAppSettings()->useTemplates) {
         CmFileOpen();
         m_context->SetSongFilePath({});
@@ -181,9 +186,9 @@ void CZTBaseWnd::ShowLoadFailure(const std::string& what, const fs::path& path, 
     ::MessageBox(this, text, Caption(), MB_ICONERROR);
 }
 
-bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
+bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     auto* undo = m_context->GetUndoManager();
-    if (undo->IsInGroup() && AskSaveChanges() == 2) return false;
+    if (undo->IsInGroup() && AskSaveChanges() == SaveAnswer::Cancel) return false;
     std::error_code error;
     if (!fs::exists(path, error)) {
         ::MessageBox(this, "Unable to open file " + path.string() + ". File no longer exists", Caption(),
@@ -200,14 +205,14 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
         return false;
     }
     if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
-    m_context->GetConfig()->SetString("Directories.LoadData", path.parent_path().string());
+    m_context->GetConfig()->SetString(zt::setting::kDirectoriesLoadData.name, path.parent_path().string());
     // The save question was asked above; the song's edits and history stay until a file was read.
     const auto songBefore = m_context->GetSong();
     zt::io::LoadResult result;
     {
         const zt::UndoRecordingPause pause(undo);
         const zt::FlagScope suppress(m_suppressDisplayUpdates);
-        result = loader->Load(path, 0, 0, false, false, FilterOf(*m_context, filterIndex));
+        result = loader->Load(path, 0, 0, false, false, FilterOf(*m_context, filter));
     }
     if (!result.success) {
         ShowLoadFailure("Unable to open file ", path, result.error);
@@ -215,7 +220,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
         if (m_context->GetSong() != songBefore) AfterSongReplaced();
         return false;
     }
-    if (m_context->GetConfig()->GetInt("Debug.StartNewOpOnOpen", 1) != 0)
+    if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kDebugStartNewOpOnOpen) != 0)
         m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
     const zt::UndoRecordingPause pause(undo);
     m_context->SetSongFilePath(path);
@@ -224,10 +229,10 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
     ShowLoadReport(result.counts, 512);
     UpdatePlayerBar();
     m_notifier->Notify("File.New", path.string());
-    if (m_context->GetConfig()->GetInt("Files.MakeBackup", 1) == 2) MakeBackupCopy(path);
+    if (BackupMode(*m_context->GetConfig()) == 2) MakeBackupCopy(path);
     const int shownPage = m_context->GetPageCount();
     m_context->SetPageCount(1);
-    if (m_context->GetConfig()->GetBool("Preferences.OpenFilesAtLastLocation", true) && m_pageWindow &&
+    if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kPreferencesOpenFilesAtLastLocation) && m_pageWindow &&
         m_pageWindow->IsCreated()) {
         if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(shownPage);
     }
@@ -244,20 +249,20 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, int filterIndex) {
 
 void CZTBaseWnd::CmFileOpen() {
     const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
-    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::Default));
+    if (!path.empty()) OpenSongFile(path, MidiFilterKind::Default);
 }
 
 void CZTBaseWnd::CmFileOpenSpecial() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::FileIn), "Open Special");
     if (dialog.Execute() != IDOK) return;
     const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
-    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::FileIn));
+    if (!path.empty()) OpenSongFile(path, MidiFilterKind::FileIn);
 }
 
 void CZTBaseWnd::OpenRecentFile(int n) {
-    const std::string path = m_context->GetConfig()->GetString(RecentKey(n), "");
-    if (!path.empty()) OpenSongFile(path, static_cast<int>(MidiFilterKind::Default));
+    const std::string path = zt::setting::Get(*m_context->GetConfig(), zt::setting::kRecentFile, std::to_string(n));
+    if (!path.empty()) OpenSongFile(path, MidiFilterKind::Default);
 }
 
 void CZTBaseWnd::CmFileMerge() {
@@ -281,7 +286,7 @@ void CZTBaseWnd::CmFileMerge() {
         // The page is rebuilt once below, not object by object.
         const zt::FlagScope suppress(m_suppressDisplayUpdates);
         result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
-                              FilterOf(*m_context, static_cast<int>(MidiFilterKind::Merge)));
+                              FilterOf(*m_context, MidiFilterKind::Merge));
     }
     undo->Enable(true);
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
@@ -314,14 +319,14 @@ bool CZTBaseWnd::SaveSong() {
         return false;
     }
     std::error_code error;
-    if (m_context->GetConfig()->GetBool("Files.MakeBackup", true) && fs::exists(path, error) && !MakeBackupCopy(path)) {
+    if (BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path)) {
         ::MessageBox(this, "Unable to make a backup copy of " + path.string() + ". The song was not saved",
                         Caption(), MB_ICONERROR);
         return false;
     }
     auto saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
     const bool saved = saver && saver->Save(path, 0, kCurrentRevision, true,
-                                            FilterOf(*m_context, static_cast<int>(MidiFilterKind::Default)));
+                                            FilterOf(*m_context, MidiFilterKind::Default));
     if (!saved) {
         ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
         return false;
@@ -336,14 +341,14 @@ bool CZTBaseWnd::SaveSongAs() {
     auto config = m_context->GetConfig();
     const fs::path current = m_context->GetSongFilePath();
     // A saved song is offered under its own name and folder.
-    const std::string folder =
-        current.has_parent_path() ? current.parent_path().string() : config->GetString("Directories.LoadData", "music\\");
+    const std::string folder = current.has_parent_path() ? current.parent_path().string()
+                                                         : zt::setting::Get(*config, zt::setting::kDirectoriesLoadData);
     const fs::path path =
         zt::ShowSaveFileDialog(nullptr, this, zt::ids::kSaveSongFilterString, zt::ids::kSongExtensionString, folder,
                                "Save Music File", current.filename().string());
     if (path.empty()) return false;
     const bool saved = SaveSongToPath(path);
-    config->SetString("Directories.LoadData", path.parent_path().string());
+    config->SetString(zt::setting::kDirectoriesLoadData.name, path.parent_path().string());
     if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
     return saved;
 }
@@ -352,7 +357,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     const auto type = zt::io::FileTypeByExtension(path);
     if (type == zt::io::DumpFileType) {
         std::ofstream out(path);
-        m_context->dumpMode = 1;
+        m_context->SetDumpMode(1);
         m_context->DumpSettings(out);
         return false;
     }
@@ -366,7 +371,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
                         Caption(), MB_ICONERROR);
         return false;
     }
-    if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, static_cast<int>(MidiFilterKind::Default)))) {
+    if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default))) {
         ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
         return false;
     }
@@ -378,7 +383,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
 }
 
 void CZTBaseWnd::CmFileSaveAsSpecial() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::FileOut), "Save As Special");
     dialog.Execute();
 }
@@ -391,8 +396,7 @@ void CZTBaseWnd::UpdateCaption(const std::string& reason) {
 
 int CZTBaseWnd::RecentFileCount() const {
     // The menu carries commands for eight entries; more would show items that do nothing.
-    const int size = m_context->GetConfig()->GetInt("Preferences.FileListSize", 5);
-    return std::clamp(size, 0, std::min(kMostRecentFiles, zt::cmd::kRecentFileCommands));
+    return std::clamp(m_context->GetFileListSize(), 0, std::min(kMostRecentFiles, zt::cmd::kRecentFileCommands));
 }
 
 void CZTBaseWnd::BuildRecentFilesMenu() {
@@ -403,7 +407,7 @@ void CZTBaseWnd::BuildRecentFilesMenu() {
     m_recentItemsShown = 0;
     auto config = m_context->GetConfig();
     for (int n = 1; n <= RecentFileCount(); ++n) {
-        const std::string path = config->GetString(RecentKey(n), "");
+        const std::string path = zt::setting::Get(*config, zt::setting::kRecentFile, std::to_string(n));
         if (path.empty()) continue;
         if (m_recentItemsShown == 0) file.AppendMenu(MF_SEPARATOR);
         file.AppendMenu(MF_STRING, zt::cmd::kRecentFileFirst + n - 1, path);
@@ -427,8 +431,8 @@ void CZTBaseWnd::AddToRecentFiles(const std::string& path) {
     const int size = RecentFileCount();
     std::vector<std::string> list{path};
     for (int n = 1; n <= size && static_cast<int>(list.size()) < size; ++n) {
-        const std::string entry = config->GetString(RecentKey(n), "");
-        if (!entry.empty() && Lower(entry) != Lower(path)) list.push_back(entry);
+        const std::string entry = zt::setting::Get(*config, zt::setting::kRecentFile, std::to_string(n));
+        if (!entry.empty() && zt::ToLowerCopy(entry) != zt::ToLowerCopy(path)) list.push_back(entry);
     }
     for (std::size_t i = 0; i < list.size() && static_cast<int>(i) < size; ++i)
         config->SetString(RecentKey(static_cast<int>(i) + 1), list[i]);

@@ -15,10 +15,10 @@
 
 #include "app/clipboardsong.h"
 #include "app/ztwbase.h"
-#include "core/icontext.h"
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/iconfig.h"
+#include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/ipersistable.h"
 #include "core/iselectlist.h"
@@ -29,12 +29,12 @@
 #include "core/midifilter.h"
 #include "core/positiontext.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/editmodescope.h"
 #include "dlg/pastespecialdlg.h"
 #include "dlg/printabortdlg.h"
-#include "platform/shell/folders.h"
 #include "io/filetype.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
@@ -44,6 +44,7 @@
 #include "platform/kit/resource.h"
 #include "platform/kit/waitcursor.h"
 #include "platform/shell/clipboard.h"
+#include "platform/shell/folders.h"
 #include "song/bulkclearflag.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
@@ -115,7 +116,7 @@ private:
 int CopyBaseTick(zt::Context& context) {
     const auto song = context.GetSong();
     int base = context.GetMarkerTick();
-    if (context.GetConfig()->GetInt("Modes.CopyUsingLowestSelectedBeat", 1) != 0)
+    if (zt::setting::Get(*context.GetConfig(), zt::setting::kModesCopyUsingLowestSelectedBeat) != 0)
         base = song ? song->GetFirstSelectedTime() : INT_MAX;
     return base == -1 ? 0 : base;
 }
@@ -124,8 +125,9 @@ int CopyBaseTick(zt::Context& context) {
 // settings give in millimetres.
 owl::TSize PictureExtents(zt::Context& context) {
     auto config = context.GetConfig();
-    owl::TSize millimetres(config->GetInt("MetaFile.XSize", 210), config->GetInt("MetaFile.YSize", 297));
-    if ((config->GetInt("MetaFile.SizeMethod", 2) & 2) != 0) {
+    owl::TSize millimetres(zt::setting::Get(*config, zt::setting::kMetaFileXSize),
+                           zt::setting::Get(*config, zt::setting::kMetaFileYSize));
+    if ((zt::setting::Get(*config, zt::setting::kMetaFileSizeMethod) & 2) != 0) {
         const owl::TSize paper = context.GetPageSize()->GetPaperSize();
         millimetres = owl::TSize(paper.cx / 50, paper.cy / 50);
     }
@@ -151,7 +153,8 @@ void CZTBaseWnd::RegisterClipboardCommands(const std::function<void(int, std::fu
 
 void CZTBaseWnd::CmEditCopy() {
     std::optional<CopyProgressScope> progress;
-    if (m_context->GetConfig()->GetInt("MetaFile.UseCopyOperation", 0) != 0) progress.emplace(this, m_context.get());
+    if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kMetaFileUseCopyOperation) != 0)
+        progress.emplace(this, m_context.get());
     CopySelectionToClipboard(CopyBaseTick(*m_context));
 }
 
@@ -177,7 +180,7 @@ void CZTBaseWnd::CmCopyPage() {
 void CZTBaseWnd::CmEditPaste() { PasteAtMarker(MidiFilterKind::Paste); }
 
 void CZTBaseWnd::CmPasteSpecial() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     static_cast<int>(MidiFilterKind::PasteSpecial), "Paste Special");
     if (dialog.Execute() != IDOK) return;
     PasteAtMarker(MidiFilterKind::PasteSpecial);
@@ -188,7 +191,7 @@ void CZTBaseWnd::PasteAtMarker(MidiFilterKind kind) {
     if (!song) return;
     const int marker = m_context->GetMarkerTick();
     song->StartNewOperation(owl::LoadString(zt::ids::kPasteString));
-    PasteFromClipboard(static_cast<int>(kind), 0, marker == -1 ? 0 : marker, false);
+    PasteFromClipboard(kind, 0, marker == -1 ? 0 : marker, false);
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
     if (m_pageWindow) m_pageWindow->Invalidate(false);
 }
@@ -199,7 +202,7 @@ void CZTBaseWnd::CopySelectionToClipboard(int baseTick) {
     OpenClipboardScope clipboard(this);
     if (!clipboard.IsOpen()) return;
     EmptyClipboard();
-    if (m_context->GetConfig()->GetInt("MetaFile.UseCopyOperation", 0) != 0) CopyPageAsMetaFile("");
+    if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kMetaFileUseCopyOperation) != 0) CopyPageAsMetaFile("");
     WriteClipboardSong(baseTick);
 }
 
@@ -210,7 +213,7 @@ bool CZTBaseWnd::WriteClipboardSong(int baseTick) {
     if (!path.empty()) {
         auto saver = zt::io::MakeFileSaver(kNativeFileKind, m_context.get(), kClipboardProduct);
         saved = saver && saver->Save(path, baseTick, kClipboardRevision, false,
-                                     &m_context->midiFilters[MidiFilterKind::Default]);
+                                     &m_context->GetMidiFilters()[MidiFilterKind::Default]);
     }
     const auto warn = [this] {
         ::MessageBox(this, owl::LoadString(zt::ids::kClipboardMemoryString), ClipboardCaption(), MB_OK | MB_ICONWARNING);
@@ -247,7 +250,7 @@ void CZTBaseWnd::ForgetClipboardFile(const fs::path& newest) {
     m_clipboardFile = newest;
 }
 
-void CZTBaseWnd::PasteFromClipboard(int filterKind, int loaderValue, int position, bool loaderFlag) {
+void CZTBaseWnd::PasteFromClipboard(MidiFilterKind filterKind, int loaderValue, int position, bool loaderFlag) {
     if (IsPlaying()) return;
     owl::TWaitCursor wait;
     std::string text;
@@ -280,7 +283,7 @@ void CZTBaseWnd::PasteFromClipboard(int filterKind, int loaderValue, int positio
         return;
     }
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
-    const bool loaded = zt::MergeClipboardSong(*m_context, path, static_cast<MidiFilterKind>(filterKind), loaderValue,
+    const bool loaded = zt::MergeClipboardSong(*m_context, path, filterKind, loaderValue,
                                                position, loaderFlag);
     if (!loaded) ShowPasteError(this, "The song file on the clipboard could not be read.");
 }
@@ -294,7 +297,8 @@ void CZTBaseWnd::ClearSelection() {
     song->MarkSelectedTracksAndStaves();
     zt::dlg::EditModeScope editMode(*m_context, 2);
     auto* selection = song->GetSelectList();
-    const bool bulk = selection->size() > m_context->GetConfig()->GetInt("Performance.waitToClearCount", 100);
+    const bool bulk =
+        selection->size() > zt::setting::Get(*m_context->GetConfig(), zt::setting::kPerformanceWaitToClearCount);
     bool& bulkClear = zt::BulkClearFlag();
     bulkClear = bulk;
     struct ClearFlag {
@@ -347,7 +351,7 @@ void CZTBaseWnd::CopyPageAsMetaFile(const std::string& fileName) {
 }
 
 std::filesystem::path CZTBaseWnd::PictureFilePath() const {
-    const std::string chosen = m_context->GetConfig()->GetString("MetaFile.FileName", "");
+    const std::string chosen = zt::setting::Get(*m_context->GetConfig(), zt::setting::kMetaFileFileName);
     // The old default named a file of another system's; it counts as no choice.
     if (!chosen.empty() && chosen != "c:\\zt.wmf") return chosen;
     const std::filesystem::path song = m_context->GetSongFilePath();
@@ -365,7 +369,7 @@ void CZTBaseWnd::CmWriteMetaFile() {
     if (!m_pageWindow) return;
     owl::TWaitCursor wait;
     auto config = m_context->GetConfig();
-    if (config->GetBool("MetaFile.WriteToFile", false)) {
+    if (zt::setting::Get(*config, zt::setting::kMetaFileWriteToFile)) {
         const std::string name = PictureFilePath().string();
         OutputModeScope output(*m_context, zt::kMetafileTarget);
         owl::TMetaFileDC dc(name, PictureExtents(*m_context));
@@ -392,7 +396,7 @@ void CZTBaseWnd::CmWriteMetaFile() {
 }
 
 void CZTBaseWnd::ApplyMetaFileRecalc() {
-    const int bits = m_context->GetConfig()->GetInt("MetaFile.RecalcPage", 0);
+    const int bits = zt::setting::Get(*m_context->GetConfig(), zt::setting::kMetaFileRecalcPage);
     if ((bits & kRecalcDrawNow) != 0 && m_pageWindow) {
         owl::TClientDC dc(*m_pageWindow);
         m_pageWindow->SetWorld(dc);

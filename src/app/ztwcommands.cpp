@@ -37,10 +37,17 @@
 namespace {
 
 // Commands that stay available while the song plays are the ones without this rule.
+// The recent files and the spare ids follow the same rule.
 constexpr int kNotBusyCommands[] = {
-    24331, 116, 24332, 120, 121, 122, 123, 124, 125, 126, 127, 427, 463, 462, 518, 110, 310, 311, 312,
-    313, 316, 317, 318, 347, 24323, 24326, 24322, 24324, 213, 216, 424, 460, 352, 353, 354, 324, 356,
-    330, 331, 332, 319, 320, 220, 221};
+    zt::cmd::kFileNew, zt::cmd::kFileOpenSpecial, zt::cmd::kFileOpen, zt::cmd::kMidiDevices,
+    zt::cmd::kResetDevices, zt::cmd::kShowDirectories, zt::cmd::kFileMerge, zt::cmd::kQuantise,
+    zt::cmd::kTranspose, zt::cmd::kReservedSongOperation, zt::cmd::kReplicate, zt::cmd::kShift,
+    zt::cmd::kCompressExpand, zt::cmd::kTranslatePatches, zt::cmd::kEditCopy, zt::cmd::kEditClear,
+    zt::cmd::kEditCut, zt::cmd::kEditPaste, zt::cmd::kPasteSpecial, zt::cmd::kEditSelectedNotes,
+    zt::cmd::kAddStave, zt::cmd::kAddTrack, zt::cmd::kMergeCurrentTrack, zt::cmd::kDeleteCurrentTrack,
+    zt::cmd::kStepRecord, zt::cmd::kAutoLayout, zt::cmd::kPlayCurrentTrack, zt::cmd::kPlayCurrentStave,
+    zt::cmd::kPlaySelection, zt::cmd::kInsertRegion, zt::cmd::kDeleteRegion, zt::cmd::kHideSelected,
+    zt::cmd::kShowSelected};
 
 }  // namespace
 
@@ -76,7 +83,10 @@ void CZTBaseWnd::RegisterCommands() {
     });
     handled.insert(kExit);  // the frame closes itself, asking CanClose first
 
-    for (int id : kNotBusyCommands) SetCommandEnabler(id, [this](owl::TCommandEnabler& e) { CeNotBusy(e); });
+    const auto notBusy = [this](int id) { SetCommandEnabler(id, [this](owl::TCommandEnabler& e) { CeNotBusy(e); }); };
+    for (int id : kNotBusyCommands) notBusy(id);
+    for (int n = 0; n < kRecentFileCommands; ++n) notBusy(kRecentFileFirst + n);
+    for (int id : kSpareNotBusyCommands) notBusy(id);
     RegisterPlayerCommands(command);
     RegisterViewCommands(command);
     RegisterNavCommands(command);
@@ -305,10 +315,7 @@ void CZTBaseWnd::StopPlayerForClose() {
 
 void CZTBaseWnd::CommandStarting(int, int) {
     CommandUndoMark mark;
-    if (const auto song = m_context ? m_context->GetSong() : nullptr) {
-        const auto* manager = m_context->GetUndoManager();
-        mark = {song, manager->GetUndo().GetUndoCount(), manager->IsInGroup()};
-    }
+    if (const auto song = m_context ? m_context->GetSong() : nullptr) mark = {song, song->SetUndoMark()};
     m_commandMarks.push_back(std::move(mark));
 }
 
@@ -328,20 +335,11 @@ void CZTBaseWnd::CommandFailed(int id, int notifyCode, const std::string& what) 
                  owl::LoadString(zt::ids::kProductNameString), MB_OK | MB_ICONERROR);
 }
 
-// A command that failed half-way may have recorded changes, or left its undo group open:
-// the operations it started are undone, and nothing is left to redo. Each operation opens
-// with the marker that closes the one before it, which its undo leaves in the list.
+// A command that failed half-way may have recorded changes, into operations of its own or
+// into the one that was open, or left its undo group open: exactly what it recorded is undone.
 void CZTBaseWnd::RestoreBeforeCommand(const CommandUndoMark& mark) {
     const auto song = mark.song.lock();
     if (!song || song != m_context->GetSong()) return;
-    auto* manager = m_context->GetUndoManager();
-    auto& undo = manager->GetUndo();
     const zt::FlagScope suppress(m_suppressDisplayUpdates);
-    while (undo.GetUndoCount() > mark.undoCount + 1) {
-        const int before = undo.GetUndoCount();
-        song->Undo();
-        if (undo.GetUndoCount() >= before) break;
-    }
-    if (!mark.inGroup) manager->ResetGroup();
-    undo.ClearRedoList();
+    song->RevertToUndoMark(mark.undo);
 }

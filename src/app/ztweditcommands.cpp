@@ -120,7 +120,7 @@ void CZTBaseWnd::CmCompositionInfo() {
 void CZTBaseWnd::CmShowDirectories() {
     const AppSettings* settings = m_context->GetAppSettings();
     zt::dlg::ConfigurationArgs args{settings ? settings->loadDataFolder.string() : std::string(),
-                                    m_context->configFilePath.string(), m_context->GetSongFilePath().string()};
+                                    m_context->GetFolders().configFile.string(), m_context->GetSongFilePath().string()};
     zt::dlg::ConfigurationDlg(this, args).Execute();
 }
 

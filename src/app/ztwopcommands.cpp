@@ -205,7 +205,7 @@ void CZTBaseWnd::Replicate(int bars, int beats, int count) {
     {
         zt::dlg::EditModeScope mode(*m_context, kEditModeOperation);
         for (int i = 0; i < count; ++i) {
-            PasteFromClipboard(static_cast<int>(MidiFilterKind::Merge), bar, offset, true);
+            PasteFromClipboard(MidiFilterKind::Merge, bar, offset, true);
             bar += bars;
             offset += beatStep;
         }
@@ -223,7 +223,7 @@ void CZTBaseWnd::CmReservedSongOperation() {
 }
 
 void CZTBaseWnd::CmMidiFilters() {
-    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->midiFilters,
+    zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
                                     zt::dlg::PasteSpecialDlg::kChooseFilterIndex, "Set Filters");
     dialog.Execute();
 }
@@ -238,7 +238,7 @@ void CZTBaseWnd::CmDumpTrackList() {
 
 void CZTBaseWnd::CmDumpContext() {
     std::ofstream out(kContextDumpName, std::ios::trunc);
-    m_context->dumpMode = 1;
+    m_context->SetDumpMode(1);
     m_context->DumpSettings(out);
     out.close();
 }

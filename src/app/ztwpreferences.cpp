@@ -3,7 +3,6 @@
 // Anything but OK changes nothing.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -14,10 +13,12 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/displaysettings.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -86,11 +87,6 @@ struct UnitChoice {
 constexpr UnitChoice kPrefsUnits[] = {{50, "mm"}, {500, "cm"}, {1270, "inches"}, {211.6667, "picas"}, {17.63889, "points"}};
 constexpr const char* kAmericanLanguage = "ztwusa";
 constexpr const char* kEuropeanLanguage = "ztweng";
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The shortest text that reads back as the same number, whatever the locale.
 std::string FactorText(double factor) {
@@ -178,7 +174,7 @@ void CZTBaseWnd::CmUserPreferences() {
     auto config = context.GetConfig();
     IUndo& undo = context.GetUndoManager()->GetUndo();
 
-    PreferencesArgs args = UnpackPreferences(context.userPreferencesRecord);
+    PreferencesArgs args = UnpackPreferences(context.GetUserPreferencesRecord());
     for (std::size_t i = 0; i < std::size(kPrefsUnits); ++i)
         if (context.GetUnitsFactor() == kPrefsUnits[i].factor) {
             args.units = static_cast<int>(i);
@@ -189,48 +185,49 @@ void CZTBaseWnd::CmUserPreferences() {
     args.snapToDivisions = context.GetSnap() != 0;
     args.showObjectHandles = context.GetShowHandles();
     args.showWarnings = !context.GetDisableWarnings();
-    args.recentFiles = context.fileListSize;
+    args.recentFiles = context.GetFileListSize();
     args.undoListSize = undo.GetLimit();
-    args.openAtLastLocation = config->GetBool("Preferences.OpenFilesAtLastLocation", true);
+    args.openAtLastLocation = zt::setting::Get(*config, zt::setting::kPreferencesOpenFilesAtLastLocation);
     args.forceBlackPrinting = settings.printAllColorsBlack;
     args.followPlayback = settings.showPlayPosition;
     args.displayWhileRecording = settings.showNotesWhileRecording;
-    const bool wasAmerican = LowerCase(config->GetString("Preferences.Language", kEuropeanLanguage)) == kAmericanLanguage;
+    const bool wasAmerican =
+        zt::ToLowerCopy(zt::setting::Get(*config, zt::setting::kPreferencesLanguage)) == kAmericanLanguage;
     args.language = wasAmerican ? 0 : 1;
     zt::dlg::PreferencesDlg dialog(this, &args);
     if (dialog.Execute() != IDOK) return;
 
-    context.userPreferencesRecord = PackPreferences(args);
+    context.SetUserPreferencesRecord(PackPreferences(args));
     if (wasAmerican != (args.language == 0)) {
-        config->SetString("Preferences.Language", wasAmerican ? kEuropeanLanguage : kAmericanLanguage);
+        config->SetString(zt::setting::kPreferencesLanguage.name, wasAmerican ? kEuropeanLanguage : kAmericanLanguage);
         ::MessageBox(this, "Changes to language settings will take effect the next time the program is started.",
                      "Zentavo", 0);
     }
     if (args.units >= 0 && args.units < static_cast<int>(std::size(kPrefsUnits))) {
         context.SetUnitsFactor(kPrefsUnits[args.units].factor);
-        context.unitsName = kPrefsUnits[args.units].name;
+        context.SetUnitsName(kPrefsUnits[args.units].name);
     }
-    config->SetString("Preferences.Units", FactorText(context.GetUnitsFactor()));
+    config->SetString(zt::setting::kPreferencesUnits.name, FactorText(context.GetUnitsFactor()));
     settings.oneBasedPatches = args.patches == kOneBasedPatches;
     context.SetDisableWarnings(!args.showWarnings);
-    config->SetBool("Preferences.DisableWarnings", !args.showWarnings);
+    config->SetBool(zt::setting::kPreferencesDisableWarnings.name, !args.showWarnings);
     if (!args.showWarnings) {
         // The "do not show again" choices go, so that warnings ask afresh once shown again.
         config->ClearChildren("Warnings");
-        config->SetString("Warnings", "");
+        config->SetString(zt::setting::kWarningsSection, "");
     }
-    config->SetBool("Preferences.OpenFilesAtLastLocation", args.openAtLastLocation);
+    config->SetBool(zt::setting::kPreferencesOpenFilesAtLastLocation.name, args.openAtLastLocation);
     context.SetShowHandles(args.showObjectHandles);
     context.SetPlayNoteWhenDragging(args.audibleNoteDrag);
     context.SetSnap(args.snapToDivisions ? 1 : 0);
 
     RemoveRecentFilesMenu();
-    context.fileListSize = std::clamp(args.recentFiles, 0, zt::dlg::PreferencesDlg::kMaxRecentFiles);
-    config->SetInt("Preferences.FileListSize", context.fileListSize);
+    context.SetFileListSize(std::clamp(args.recentFiles, 0, zt::dlg::PreferencesDlg::kMaxRecentFiles));
+    config->SetInt(zt::setting::kPreferencesFileListSize.name, context.GetFileListSize());
     BuildRecentFilesMenu();
 
     undo.SetLimit(args.undoListSize);
-    config->SetBool("Print.AllColorsToBlack", args.forceBlackPrinting);
+    config->SetBool(zt::setting::kPrintAllColorsToBlack.name, args.forceBlackPrinting);
     settings.printAllColorsBlack = args.forceBlackPrinting;
     settings.showPlayPosition = args.followPlayback;
     settings.showNotesWhileRecording = args.displayWhileRecording;

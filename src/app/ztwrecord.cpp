@@ -90,7 +90,7 @@ LRESULT CZTBaseWnd::WMStartRecording(WPARAM, LPARAM) {
     state.noteCounter = 0;
     state.changes = 0;
     state.recordIn = m_playWindow ? m_playWindow->GetRecordInput() : nullptr;
-    const zt::RecordBufferSettings& sizes = m_context->recordBufferSettings;
+    const zt::RecordBufferSettings& sizes = m_context->GetRecordBufferSettings();
     switch (state.buffers.Allocate(sizes.numberOfBuffers, sizes.sizeOfBuffers)) {
     case RecordBuffers::Allocation::Done:
         break;

@@ -27,12 +27,12 @@ void CZTBaseWnd::RegisterSelectLayoutCommands(const std::function<void(int, std:
 void CZTBaseWnd::CmSelect() {
     const auto song = m_context->GetSong();
     if (!song) return;
-    if (!m_context->selectArgs) m_context->selectArgs = std::make_shared<zt::dlg::SelectArgs>();
+    if (!m_context->GetSelectArgs()) m_context->SetSelectArgs(std::make_shared<zt::dlg::SelectArgs>());
     zt::dlg::SelectArgs args;
-    args.Assign(*m_context->selectArgs);
+    args.Assign(*m_context->GetSelectArgs());
     zt::dlg::FillSelectLists(args, *song, *m_context);
     if (zt::dlg::SelectDlg(this, args, *m_context).Execute() != IDOK) return;
-    m_context->selectArgs->Assign(args);
+    m_context->GetSelectArgs()->Assign(args);
 
     zt::dlg::SelectCriteria criteria;
     try {

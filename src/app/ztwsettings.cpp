@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kFixStavesKey = "MidiFile.FixStaves";
 
 }  // namespace
 
@@ -32,24 +31,24 @@ void CZTBaseWnd::RegisterSettingsCommands(const std::function<void(int, std::fun
 
 void CZTBaseWnd::CmMidiImport() {
     auto config = m_context->GetConfig();
-    const auto filter = m_context->midiFilters.find(MidiFilterKind::Default);
-    const int flags = config->GetInt(kFixStavesKey, zt::io::MidiFile::DefaultStaveFlags);
+    const auto filter = m_context->GetMidiFilters().find(MidiFilterKind::Default);
+    const int flags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);
     zt::dlg::MidiFilePreferencesArgs args;
     args.createMultipleStaves = (flags & zt::io::MidiFile::MultipleStavesFlag) != 0;
-    args.patchesFromText = filter != m_context->midiFilters.end() && filter->second.GetPatchesFromText();
+    args.patchesFromText = filter != m_context->GetMidiFilters().end() && filter->second.GetPatchesFromText();
     // By name wins over by pitch when both are set.
     args.staveSelection = (flags & zt::io::MidiFile::BassByNameFlag) ? 0 : (flags & zt::io::MidiFile::BassByNotesFlag) ? 1 : 2;
     zt::dlg::MidiFilePreferencesDlg dialog(this, args);
     if (dialog.Execute() != IDOK)
         return;
-    if (filter != m_context->midiFilters.end())
+    if (filter != m_context->GetMidiFilters().end())
         filter->second.SetPatchesFromText(args.patchesFromText);
     int stored = args.createMultipleStaves ? zt::io::MidiFile::MultipleStavesFlag : 0;
     if (args.staveSelection == 0)
         stored |= zt::io::MidiFile::BassByNameFlag;
     else if (args.staveSelection == 1)
         stored |= zt::io::MidiFile::BassByNotesFlag;
-    config->SetInt(kFixStavesKey, stored);
+    config->SetInt(zt::setting::kMidiFileFixStaves.name, stored);
 }
 
 void CZTBaseWnd::CmMidiDevices() {

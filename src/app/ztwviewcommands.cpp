@@ -123,16 +123,16 @@ void CZTBaseWnd::CheckToolItem(int menuPosition, int commandId, int toolType) {
     CheckMenuItem(menuPosition, commandId, tool && tool->GetType() == toolType);
 }
 
-void CZTBaseWnd::ToggleBar(owl::TWindow* bar, const char* key) {
+void CZTBaseWnd::ToggleBar(owl::TWindow* bar, const zt::setting::BoolKey& key) {
     if (!bar) return;
     auto config = m_context->GetConfig();
     if (IsShown(*bar)) {
         bar->Show(SW_HIDE);
-        config->SetBool(key, false);
+        config->SetBool(key.name, false);
     } else {
         bar->Show(SW_SHOWNOACTIVATE);
         bar->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        config->SetBool(key, true);
+        config->SetBool(key.name, true);
     }
     LayoutChildren();
 }
@@ -141,17 +141,21 @@ void CZTBaseWnd::TogglePlayerWindow() {
     if (!m_playWindow) return;
     // The song the bar shows may change unseen while it is hidden.
     if (IsShown(*m_playWindow)) m_playWindow->MarkSongChanged();
-    ToggleBar(m_playWindow.get(), "Layout.Player.Visible");
+    ToggleBar(m_playWindow.get(), zt::setting::kLayoutPlayerVisible);
 }
 
-void CZTBaseWnd::ToggleRulerWindow() { ToggleBar(m_rulerWindow.get(), "Layout.Ruler.Visible"); }
+void CZTBaseWnd::ToggleRulerWindow() {
+    ToggleBar(m_rulerWindow.get(), zt::setting::kLayoutRulerVisible);
+}
 
-void CZTBaseWnd::ToggleToolBar() { ToggleBar(m_iconWindow.get(), "Layout.ToolBar.Visible"); }
+void CZTBaseWnd::ToggleToolBar() {
+    ToggleBar(m_iconWindow.get(), zt::setting::kLayoutToolBarVisible);
+}
 
 void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
     owl::TWindow* palette = m_workWindow ? m_workWindow->FindPalette(layoutName) : nullptr;
     if (!palette) return;
-    const std::string key = "Layout." + layoutName + ".Visible";
+    const std::string key = zt::setting::NameOf(zt::setting::kPaletteVisible, layoutName);
     auto config = m_context->GetConfig();
     if (IsShown(*palette)) {
         palette->Show(SW_HIDE);

@@ -9,6 +9,8 @@
 #include <string>
 #include <variant>
 
+#include "core/settingkeys.h"
+
 namespace zt {
 class IContext;
 class IConfig;
@@ -140,6 +142,14 @@ struct AppSetting {
     // Yes: read and written back; No: only read; WrittenOnly: written back, never read (a
     // second key for a field another key reads).
     enum class Persist { No, Yes, WrittenOnly };
+
+    // The key and its default come from the list of setting keys.
+    AppSetting(const zt::setting::BoolKey& k, Field f, Persist p)
+        : key(k.name), field(f), value(k.fallback), persist(p) {}
+    AppSetting(const zt::setting::IntKey& k, Field f, Persist p)
+        : key(k.name), field(f), value(static_cast<long long>(k.fallback)), persist(p) {}
+    AppSetting(const zt::setting::TextKey& k, Field f, Persist p)
+        : key(k.name), field(f), value(k.fallback), persist(p) {}
 
     const char* key;
     Field field;

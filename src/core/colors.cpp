@@ -35,14 +35,14 @@ void LoadColors(Context& context) {
         const int red = settings->GetInt(KeyOf(c, ".red"), GetRValue(c.fallback));
         const int green = settings->GetInt(KeyOf(c, ".green"), GetGValue(c.fallback));
         const int blue = settings->GetInt(KeyOf(c, ".blue"), GetBValue(c.fallback));
-        context.colors.*c.member = RGB(static_cast<BYTE>(red), static_cast<BYTE>(green), static_cast<BYTE>(blue));
+        context.GetColors().*c.member = RGB(static_cast<BYTE>(red), static_cast<BYTE>(green), static_cast<BYTE>(blue));
     }
 }
 
 void SaveColors(Context& context) {
     for (const ColorKey& c : kColorKeys) {
         auto settings = context.GetConfig();
-        const COLORREF color = context.colors.*c.member;
+        const COLORREF color = context.GetColors().*c.member;
         settings->SetValue(KeyOf(c, ".red"), GetRValue(color));
         settings->SetValue(KeyOf(c, ".green"), GetGValue(color));
         settings->SetValue(KeyOf(c, ".blue"), GetBValue(color));

@@ -168,6 +168,8 @@ inline constexpr int kReservedSongOperation = 312;
 inline constexpr int kTranslatePatches = 347;
 inline constexpr int kDumpContext = 917;
 inline constexpr int kDumpTrackList = 918;
+// Ids that nothing sends yet; they keep the not-busy rule for a menu that may come to offer them.
+inline constexpr int kSpareNotBusyCommands[] = {318, 354, 427};
 
 // Accelerator tables: the frame's, and the one while the status line's text field is open.
 inline constexpr int kMainAccelerators = 1000;

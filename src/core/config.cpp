@@ -21,6 +21,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include "core/inotifier.h"
+#include "core/settingkeys.h"
 
 namespace zt {
 
@@ -336,12 +337,13 @@ void Config::PersistAnnouncedSettings() {
     const auto keepBool = [this](const char* key) {
         return [this, key](const std::string& value) { SetBool(key, value == "true"); };
     };
-    m_connections.push_back(m_notifier->Subscribe("Context.Snap", true, keepBool("Modes.Snap")));
-    m_connections.push_back(m_notifier->Subscribe("Context.ShowHandles", true, keepBool("Preferences.ShowHandles")));
+    m_connections.push_back(m_notifier->Subscribe("Context.Snap", true, keepBool(setting::kModesSnap.name)));
     m_connections.push_back(
-        m_notifier->Subscribe("Context.DivisionsMatchNote", true, keepBool("Preferences.DivisionsMatchNote")));
+        m_notifier->Subscribe("Context.ShowHandles", true, keepBool(setting::kPreferencesShowHandles.name)));
+    m_connections.push_back(m_notifier->Subscribe("Context.DivisionsMatchNote", true,
+                                                  keepBool(setting::kPreferencesDivisionsMatchNote.name)));
     m_connections.push_back(m_notifier->Subscribe("Context.DivisionFactor", true, [this](const std::string& value) {
-        SetString("Preferences.DivisionFactor", value);
+        SetString(setting::kPreferencesDivisionFactor.name, value);
     }));
 }
 

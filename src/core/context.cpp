@@ -24,6 +24,7 @@
 #include "core/notelengths.h"
 #include "core/positiontext.h"
 #include "core/resourcestrings.h"
+#include "core/settingkeys.h"
 #include "core/undomanager.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
@@ -59,17 +60,17 @@ void ApplyDefaultMidiDevice(const OptionalMidiDevice& chosen, const char* noneTe
 
 LOGFONTA MakeTextFont(IConfig& s) {
     LOGFONTA font{};
-    font.lfHeight = s.GetInt("Defaults.FontHeight", -12);
+    font.lfHeight = zt::setting::Get(s, zt::setting::kDefaultsFontHeight);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = ANSI_CHARSET;
     font.lfQuality = 2;           // proof
     font.lfPitchAndFamily = 0x12;  // variable pitch, roman family
-    SetFaceName(font, s.GetString("Defaults.FontName", "Times New Roman"));
+    SetFaceName(font, zt::setting::Get(s, zt::setting::kDefaultsFontName));
     return font;
 }
 
 void MakeGuitarTabFont(IConfig& s, LOGFONTA& font) {
-    font.lfHeight = s.GetInt("Defaults.GuitarTabFontHeight", -8);
+    font.lfHeight = zt::setting::Get(s, zt::setting::kDefaultsGuitarTabFontHeight);
     font.lfWidth = font.lfEscapement = font.lfOrientation = 0;
     font.lfWeight = FW_NORMAL;
     font.lfItalic = font.lfUnderline = font.lfStrikeOut = 0;
@@ -142,15 +143,15 @@ void Context::SaveSettingsNow() {
 
 void Context::SaveSettings() {
     if (!m_config) return;
-    if (configFilePath.empty()) {
-        if (warnUnsavedSettings) {
+    if (m_folders.configFile.empty()) {
+        if (m_warnUnsavedSettings) {
             UserDialogs().ShowMessageText("No configuration file could be written. The settings could not be saved.",
                                           MB_OK | MB_ICONWARNING);
         }
         return;
     }
-    if (!WriteConfigFile(*m_config, configFilePath)) {
-        UserDialogs().ShowMessageText("Unable to write to configuration file " + configFilePath.string() +
+    if (!WriteConfigFile(*m_config, m_folders.configFile)) {
+        UserDialogs().ShowMessageText("Unable to write to configuration file " + m_folders.configFile.string() +
                                           ". The settings could not be saved.",
                                       MB_OK | MB_ICONWARNING);
     }
@@ -159,14 +160,14 @@ void Context::SaveSettings() {
 void Context::LoadMidiFilters() {
     if (!m_config) return;
     for (const MidiFilterKind kind : kMidiFilterKinds) {
-        midiFilters[kind] = MidiFilter::Load(*m_config, MidiFilterKindName(kind));
+        m_midiFilters[kind] = MidiFilter::Load(*m_config, MidiFilterKindName(kind));
     }
 }
 
 void Context::SaveMidiFilters() {
     if (!m_config) return;
     for (const MidiFilterKind kind : kMidiFilterKinds) {
-        midiFilters[kind].Save(*m_config, MidiFilterKindName(kind));
+        m_midiFilters[kind].Save(*m_config, MidiFilterKindName(kind));
     }
 }
 
@@ -185,28 +186,28 @@ void Context::ReadSettings() {
     MakeGuitarTabFont(s, m_guitarTabFont);
 
     LoadColors();
-    m_dragOnlySelectedNotes = s.GetBool("Modes.DragOnlySelectedNotes", true);
-    m_snap = s.GetBool("Modes.Snap", true) ? 1 : 0;
-    useSavedLocation = s.GetBool("Preferences.UseSavedLocation", false);
-    m_unitsFactor = s.GetDouble("Preferences.Units", 50.0);
-    unitsName = UnitsNameFor(m_unitsFactor);
-    m_disableWarnings = s.GetBool("Preferences.DisableWarnings", true);
-    m_crotchetDuration = s.GetInt("Limits.CrotchetDuration", 240);
-    m_durationNames = std::make_unique<DurationNameTable>(m_crotchetDuration,
-                                                         s.GetString("Preferences.Language", kDefaultLanguage));
-    m_ticksPerDivision = m_crotchetDuration / std::max(1, s.GetInt("Limits.DivisionGap", 1));
-    m_divisionsMatchNote = s.GetBool("Preferences.DivisionsMatchNote", true);
-    m_showHandles = s.GetBool("Preferences.ShowHandles", false);
-    m_divisionFactor = s.GetDouble("Preferences.DivisionFactor", 1.0);
-    fileListSize = std::clamp(s.GetInt("Preferences.FileListSize", 5), 0, 10);
+    m_dragOnlySelectedNotes = zt::setting::Get(s, zt::setting::kModesDragOnlySelectedNotes);
+    m_snap = zt::setting::Get(s, zt::setting::kModesSnap) ? 1 : 0;
+    m_useSavedLocation = zt::setting::Get(s, zt::setting::kPreferencesUseSavedLocation);
+    m_unitsFactor = zt::setting::Get(s, zt::setting::kPreferencesUnits);
+    m_unitsName = UnitsNameFor(m_unitsFactor);
+    m_disableWarnings = zt::setting::Get(s, zt::setting::kPreferencesDisableWarnings);
+    m_crotchetDuration = zt::setting::Get(s, zt::setting::kLimitsCrotchetDuration);
+    m_durationNames =
+        std::make_unique<DurationNameTable>(m_crotchetDuration, zt::setting::Get(s, zt::setting::kPreferencesLanguage));
+    m_ticksPerDivision = m_crotchetDuration / std::max(1, zt::setting::Get(s, zt::setting::kLimitsDivisionGap));
+    m_divisionsMatchNote = zt::setting::Get(s, zt::setting::kPreferencesDivisionsMatchNote);
+    m_showHandles = zt::setting::Get(s, zt::setting::kPreferencesShowHandles);
+    m_divisionFactor = zt::setting::Get(s, zt::setting::kPreferencesDivisionFactor);
+    m_fileListSize = std::clamp(zt::setting::Get(s, zt::setting::kPreferencesFileListSize), 0, 10);
     LoadMidiFilters();
-    recordBufferSettings.numberOfBuffers = s.GetInt("Record.NumberOfBuffers", 2);
-    recordBufferSettings.sizeOfBuffers = s.GetInt("Record.SizeOfBuffers", 10240);
-    m_dragNotePlayDuration = s.GetInt("Limits.DragNotePlayDuration", 24);
+    m_recordBufferSettings.numberOfBuffers = zt::setting::Get(s, zt::setting::kRecordNumberOfBuffers);
+    m_recordBufferSettings.sizeOfBuffers = zt::setting::Get(s, zt::setting::kRecordSizeOfBuffers);
+    m_dragNotePlayDuration = zt::setting::Get(s, zt::setting::kLimitsDragNotePlayDuration);
 }
 
 void Context::NewSong() {
-    const int steps = m_config ? m_config->GetInt("Debug.FileNewTest", 0xFFFF) : 0xFFFF;
+    const int steps = m_config ? zt::setting::Get(*m_config, zt::setting::kDebugFileNewTest) : 0xFFFF;
     if (m_songMaker) {
         // The old song goes before the new one is made, so that its objects are gone for
         // everyone who still held them through the context.
@@ -222,7 +223,7 @@ void Context::NewSong() {
     m_userString3.clear();
     m_copyright.clear();
     m_zoom = 1.0;
-    if (!m_config || m_config->GetBool("Files.ReadDivisionSetting", true)) {
+    if (!m_config || zt::setting::Get(*m_config, zt::setting::kFilesReadDivisionSetting)) {
         m_width = 100;
         m_staveSize = 100;
         SetTicksPerDivision(m_crotchetDuration);
@@ -356,9 +357,9 @@ void Context::SetApplicationTitle(const std::string& name) {
 }
 
 void Context::LoadConfiguration() {
-    if (!m_config || configFilePath.empty()) return;
+    if (!m_config || m_folders.configFile.empty()) return;
     try {
-        ReadConfigFile(*m_config, configFilePath);
+        ReadConfigFile(*m_config, m_folders.configFile);
     } catch (const std::exception& error) {
         BOOST_LOG_TRIVIAL(error) << "context " << __LINE__ << " " << error.what();
         return;

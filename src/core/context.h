@@ -16,10 +16,8 @@
 #include "core/inotifier.h"
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
-#include "core/notefieldtexts.h"
-
-class StatusWindow;
-class WorkWindow;
+#include "core/programfolders.h"
+#include "core/supportlists.h"
 
 namespace zt {
 
@@ -57,7 +55,7 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    int GetDumpMode() const override { return dumpMode; }
+    int GetDumpMode() const override { return m_dumpMode; }
     std::shared_ptr<ISong> GetSong() const override { return m_song; }
     DisplayList* GetDisplayList() const override { return m_displayList.get(); }
     double GetZoom() const override { return m_zoom; }
@@ -82,8 +80,6 @@ public:
     void SetPrintAbort(bool abort) override { m_printAbort = abort; }
     int GetTicksPerDivision() const override { return m_ticksPerDivision; }
     void SetTicksPerDivision(int ticks) override;
-    CZTBaseWnd* GetMainWindow() const override { return m_mainWindow; }
-    void SetMainWindow(CZTBaseWnd* window) override { m_mainWindow = window; }
     void SetMainWindowHandle(WindowHandle handle) override { m_mainWindowHandle = handle; }
     WindowHandle GetMainWindowHandle() const override { return m_mainWindowHandle; }
     PlayWindow* GetPlayWindow() const override { return m_playWindow; }
@@ -142,31 +138,31 @@ public:
     void SetReservedFlag(bool flag) override { m_reservedFlag = flag; }
     double GetUnitsFactor() const override { return m_unitsFactor; }
     void SetUnitsFactor(double factor) override { m_unitsFactor = factor; }
-    std::string GetUnitsName() const override { return unitsName; }
+    std::string GetUnitsName() const override { return m_unitsName; }
     int GetCurrentPage() const override { return m_currentPage; }
     void SetCurrentPage(int page) override { m_currentPage = page; }
     std::shared_ptr<IConfig> GetConfig() const override;
-    NameList GetDrumNames() const override { return drumNames; }
-    NameList GetPatchNames() const override { return patchNames; }
-    RecordPatchTable GetRecordPatchTable() const override { return recordPatchTable; }
+    NameList GetDrumNames() const override { return m_supportLists.drumNames; }
+    NameList GetPatchNames() const override { return m_supportLists.patchNames; }
+    RecordPatchTable GetRecordPatchTable() const override { return m_supportLists.recordPatchTable; }
     DurationNameTable* GetDurationNames() const override { return m_durationNames.get(); }
-    SymbolDefinitionList* GetSymbolDefinitions() override { return &symbolDefinitions; }
-    GuitarTabDefinitionList GetGuitarTabDefinitions() const override { return guitarTabDefinitions; }
-    GuitarTabDefinitionList* GetGuitarTabDefinitionList() override { return &guitarTabDefinitions; }
-    NameList GetControlChangeNames() const override { return controlChangeNames; }
+    SymbolDefinitionList* GetSymbolDefinitions() override { return &m_supportLists.symbolDefinitions; }
+    GuitarTabDefinitionList GetGuitarTabDefinitions() const override { return m_supportLists.guitarTabDefinitions; }
+    GuitarTabDefinitionList* GetGuitarTabDefinitionList() override { return &m_supportLists.guitarTabDefinitions; }
+    NameList GetControlChangeNames() const override { return m_supportLists.controlChangeNames; }
     LOGFONTA GetGuitarTabFont() const override { return m_guitarTabFont; }
     void SetGuitarTabFont(LOGFONTA font) override { m_guitarTabFont = font; }
     LOGFONTA GetFontTemplate() const override { return m_fontTemplate; }
-    COLORREF GetRulerDivisionColor() const override { return colors.rulerDivision; }
-    void SetRulerDivisionColor(COLORREF color) override { colors.rulerDivision = color; }
-    COLORREF GetRulerBarColor() const override { return colors.rulerBar; }
-    void SetRulerBarColor(COLORREF color) override { colors.rulerBar = color; }
-    COLORREF GetRulerTripletColor() const override { return colors.rulerTriplet; }
-    COLORREF GetRulerMarkerColor() const override { return colors.rulerMarker; }
-    COLORREF GetPageColor() const override { return colors.page; }
-    COLORREF GetMarginColor() const override { return colors.margin; }
-    COLORREF GetHandleColor() const override { return colors.handle; }
-    COLORREF GetHighlightColor() const override { return colors.highlight; }
+    COLORREF GetRulerDivisionColor() const override { return m_colors.rulerDivision; }
+    void SetRulerDivisionColor(COLORREF color) override { m_colors.rulerDivision = color; }
+    COLORREF GetRulerBarColor() const override { return m_colors.rulerBar; }
+    void SetRulerBarColor(COLORREF color) override { m_colors.rulerBar = color; }
+    COLORREF GetRulerTripletColor() const override { return m_colors.rulerTriplet; }
+    COLORREF GetRulerMarkerColor() const override { return m_colors.rulerMarker; }
+    COLORREF GetPageColor() const override { return m_colors.page; }
+    COLORREF GetMarginColor() const override { return m_colors.margin; }
+    COLORREF GetHandleColor() const override { return m_colors.handle; }
+    COLORREF GetHighlightColor() const override { return m_colors.highlight; }
     int GetZoomStep() const override { return m_zoomStep; }
     bool GetDisableWarnings() const override { return m_disableWarnings; }
     int GetEditMode() const override { return m_editMode; }
@@ -217,13 +213,13 @@ public:
     void LoadColors() { zt::LoadColors(*this); }
     void SaveColors() { zt::SaveColors(*this); }
 
-    // Reads the eight MIDI filters into midiFilters (start-up) and writes them back (the main
+    // Reads the eight MIDI filters (start-up) and writes them back (the main
     // frame, before it may close); a missing filter is saved as the default one.
     void LoadMidiFilters();
     void SaveMidiFilters();
     const MidiFilter* GetMidiFilter(MidiFilterKind kind) const override {
-        const auto found = midiFilters.find(kind);
-        return found == midiFilters.end() ? nullptr : &found->second;
+        const auto found = m_midiFilters.find(kind);
+        return found == m_midiFilters.end() ? nullptr : &found->second;
     }
 
     // Replaces the page size by a new one with the dialog record's defaults.
@@ -233,7 +229,7 @@ public:
     // resets the song's texts, zoom and layout values. "Debug.FileNewTest" chooses the
     // optional steps (0x10 flush the display, 0x20 add 4/4 and tempo 120, 0x40 one page).
     // Without a song maker installed the song stays as it is.
-    void NewSong();
+    void NewSong() override;
     void SetSongMaker(SongMaker maker) { m_songMaker = std::move(maker); }
     void SetLayoutResetter(LayoutResetter resetter) { m_layoutResetter = std::move(resetter); }
     // Chooses the default MIDI output device, stores it as play, metronome, pass-through and
@@ -248,42 +244,40 @@ public:
     // Installed with the ruler window at start-up; without one a zoom change repaints nothing.
     void SetRulerRepainter(RulerRepainter repainter) { m_rulerRepainter = std::move(repainter); }
 
-    // Members that other parts read or write directly.
-    RecordBufferSettings recordBufferSettings;
-    bool useSavedLocation = false;
-    std::string unitsName{"mm"};
-    StatusWindow* statusWindow = nullptr;
-    WorkWindow* workWindow = nullptr;
-    std::array<std::int32_t, 7> userPreferencesRecord{};
-    std::shared_ptr<dlg::SelectArgs> selectArgs;
-    NoteFieldTexts noteFieldTexts;
-    std::map<MidiFilterKind, MidiFilter> midiFilters;
-    ContextColors colors;
-    int dumpMode = 0;
-    void* instanceHandle = nullptr;  // the program's module; resources are found without it here
-    WindowHandle ownerWindowHandle = nullptr;
-    int fileListSize = 5;  // entries of the recent-file menu, 0..10
-    NameList drumNames;
-    NameList patchNames;
-    RecordPatchTable recordPatchTable{};
-    SymbolDefinitionList symbolDefinitions;
-    GuitarTabDefinitionList guitarTabDefinitions;
-    NameList controlChangeNames;
-    std::filesystem::path userDataFolder;
-    std::filesystem::path supportFolder;
-    std::filesystem::path userSupportFolder;
-    std::filesystem::path examplesFolder;
-    std::filesystem::path documentationFolder;
-    std::filesystem::path prototypeSongPath;
-    std::filesystem::path configFilePath;
+    // What the support files gave; the support-file reader fills it.
+    SupportLists& GetSupportLists() { return m_supportLists; }
+    const SupportLists& GetSupportLists() const { return m_supportLists; }
+    // Settled by the start-up; the support-file reader moves the support folder when the user
+    // picks a file elsewhere.
+    ProgramFolders& GetFolders() { return m_folders; }
+    const ProgramFolders& GetFolders() const { return m_folders; }
+    const std::filesystem::path& GetUserDataFolder() const { return m_folders.userData; }
+    const std::filesystem::path& GetSupportFolder() const { return m_folders.support; }
+    const std::filesystem::path& GetDocumentationFolder() const { return m_folders.documentation; }
+    const std::filesystem::path& GetPrototypeFilePath() const { return m_folders.prototypeSong; }
     // Set when the start-up found no configuration file to use: the shut-down then tells the
     // user that the settings were not saved.
-    bool warnUnsavedSettings = false;
+    void SetWarnUnsavedSettings(bool warn) { m_warnUnsavedSettings = warn; }
 
-    const std::filesystem::path& GetUserDataFolder() const { return userDataFolder; }
-    const std::filesystem::path& GetSupportFolder() const { return supportFolder; }
-    const std::filesystem::path& GetDocumentationFolder() const { return documentationFolder; }
-    const std::filesystem::path& GetPrototypeFilePath() const { return prototypeSongPath; }
+    // The eight MIDI filters by kind, as loaded at start-up and edited by the filter dialogs.
+    std::map<MidiFilterKind, MidiFilter>& GetMidiFilters() { return m_midiFilters; }
+    const std::map<MidiFilterKind, MidiFilter>& GetMidiFilters() const { return m_midiFilters; }
+    ContextColors& GetColors() { return m_colors; }
+    const ContextColors& GetColors() const { return m_colors; }
+    const RecordBufferSettings& GetRecordBufferSettings() const { return m_recordBufferSettings; }
+    void SetRecordBufferSettings(const RecordBufferSettings& settings) { m_recordBufferSettings = settings; }
+    // 1 writes the song's dump when it is saved, 2 also the objects' own lines.
+    void SetDumpMode(int mode) { m_dumpMode = mode; }
+    void SetUnitsName(std::string name) { m_unitsName = std::move(name); }
+    // Entries of the recent-file menu, 0..10.
+    int GetFileListSize() const { return m_fileListSize; }
+    void SetFileListSize(int size) { m_fileListSize = size; }
+    // The preferences dialog's packed choices, kept between its openings.
+    const std::array<std::int32_t, 7>& GetUserPreferencesRecord() const { return m_userPreferencesRecord; }
+    void SetUserPreferencesRecord(const std::array<std::int32_t, 7>& record) { m_userPreferencesRecord = record; }
+    // The Select dialog's last choices; empty until it was first used.
+    const std::shared_ptr<dlg::SelectArgs>& GetSelectArgs() const { return m_selectArgs; }
+    void SetSelectArgs(std::shared_ptr<dlg::SelectArgs> args) { m_selectArgs = std::move(args); }
 
     // Writes the preferences into the store and the store to the configuration file now, as
     // the context does when it goes (a session that ends may not wait for that).
@@ -338,7 +332,6 @@ private:
     // The lifetime ContextLinks watch; it ends at the close of the destructor's body.
     std::shared_ptr<IContext> m_lifetime;
     std::shared_ptr<ToolProperties> m_toolProperties;
-    CZTBaseWnd* m_mainWindow = nullptr;
     WindowHandle m_mainWindowHandle = nullptr;
     bool m_disableWarnings = true;
     double m_zoom = 1.0;
@@ -375,6 +368,18 @@ private:
     std::string m_userString2;
     std::string m_userString3;
     std::string m_copyright;
+    SupportLists m_supportLists;
+    ProgramFolders m_folders;
+    bool m_warnUnsavedSettings = false;
+    std::map<MidiFilterKind, MidiFilter> m_midiFilters;
+    ContextColors m_colors;
+    RecordBufferSettings m_recordBufferSettings;
+    int m_dumpMode = 0;
+    std::string m_unitsName{"mm"};
+    int m_fileListSize = 5;
+    bool m_useSavedLocation = false;
+    std::array<std::int32_t, 7> m_userPreferencesRecord{};
+    std::shared_ptr<dlg::SelectArgs> m_selectArgs;
 };
 
 }  // namespace zt

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/iconfig.h"
+#include "core/settingkeys.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ static_assert(kDisplayFields[kFirstPreference].member == &DisplaySettings::BarLi
 
 DisplaySettings::DisplaySettings(zt::IConfig& s) {
     for (const DisplayField& f : kDisplayFields) this->*f.member = s.GetInt(f.key, this->*f.member);
-    ShowTabBodies = s.GetTribool("Display.ShowTabBodies", boost::logic::indeterminate);
+    ShowTabBodies = s.GetTribool(zt::setting::kDisplayShowTabBodies.name, boost::logic::indeterminate);
 }
 
 void DisplaySettings::WritePreferences(zt::IConfig& s) const {
     for (std::size_t i = kFirstPreference; i < std::size(kDisplayFields); ++i)
         s.SetInt(kDisplayFields[i].key, this->*kDisplayFields[i].member);
-    s.SetTribool("Display.ShowTabBodies", ShowTabBodies);
+    s.SetTribool(zt::setting::kDisplayShowTabBodies.name, ShowTabBodies);
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/isongholder.h"
+#include "core/supportlists.h"
 #include "platform/wintypes.h"
 
 // Classes of the model, layout, player, window and tool code that the context hands out.
@@ -23,7 +25,6 @@ class PageWindow;
 class IconWindow;
 class RulerWindow;
 class PlayWindow;
-class CZTBaseWnd;
 class IMusicTool;
 class ToolProperties;
 class SymbolDefinition;
@@ -68,23 +69,14 @@ using WindowHandle = owl::TWindow*;
 using ClipboardFormat = UINT;
 // A MIDI device number.
 using DeviceNumber = UINT;
-// Patch numbers for recording, one per incoming patch 0..128.
-using RecordPatchTable = std::array<std::int32_t, 129>;
-
-using SymbolDefinitionList = std::vector<std::shared_ptr<SymbolDefinition>>;
-using GuitarTabDefinitionList = std::vector<std::shared_ptr<GuitarTabDefinition>>;
-using NameList = std::vector<std::string>;
 
 // Model objects hold the context through a ContextLink, which watches the lifetime the
-// context hands out through this base.
-class IContext : public std::enable_shared_from_this<IContext> {
+// context hands out through enable_shared_from_this.
+class IContext : public ISongHolder, public std::enable_shared_from_this<IContext> {
 public:
     virtual ~IContext() = default;
 
     virtual int GetDumpMode() const = 0;
-    virtual std::shared_ptr<ISong> GetSong() const = 0;
-    // Makes the song current (start-up, File New, loading); the previous one is released.
-    virtual void SetSong(std::shared_ptr<ISong> song) = 0;
     virtual DisplayList* GetDisplayList() const = 0;
     virtual double GetZoom() const = 0;
     // Clamped to the display settings' zoom limits; repaints the ruler when it changes.
@@ -110,8 +102,6 @@ public:
     virtual int GetTicksPerDivision() const = 0;
     // Announces "Context.TicksPerDivision" when the value changes.
     virtual void SetTicksPerDivision(int ticks) = 0;
-    virtual CZTBaseWnd* GetMainWindow() const = 0;
-    virtual void SetMainWindow(CZTBaseWnd* window) = 0;
     virtual void SetMainWindowHandle(WindowHandle handle) = 0;
     virtual WindowHandle GetMainWindowHandle() const = 0;
     virtual PlayWindow* GetPlayWindow() const = 0;

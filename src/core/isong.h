@@ -39,6 +39,14 @@ struct CompressArgs;
 
 class ISong {
 public:
+    // Where the song's undo history stood; taken before a command, put back when it fails.
+    struct UndoMark {
+        std::int64_t position = 0;
+        int groupDepth = 0;
+        bool closingMarkerWritten = false;
+        std::string lastOperationText;
+    };
+
     using Object = std::shared_ptr<zt::IPersistable>;
     using TextList = std::vector<std::shared_ptr<MusicObjectImpl>>;
     using ObjectPredicate = std::function<bool(const Object&)>;
@@ -56,6 +64,12 @@ public:
     virtual void Redo() = 0;
     virtual void ClearUndoHistory() = 0;
     virtual void NextUndoOperation() = 0;
+    // Also moves to a new operation number, so that an object already recorded in the open
+    // operation is recorded again when it changes after the mark.
+    virtual UndoMark SetUndoMark() = 0;
+    // Reverts exactly the records made since the mark, also those added to an operation that
+    // was already open, and puts the history's state back; what came before stays undoable.
+    virtual void RevertToUndoMark(const UndoMark& mark) = 0;
     virtual void SelectAll() = 0;
     // Selects the objects of list types 1 to 4 within the tick range and pitch-measure range,
     // on the track and stave when given; never staves or tracks.

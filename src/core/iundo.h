@@ -2,12 +2,17 @@
 // The undo store: an undo and a redo list of records, the step that undoes or redoes one
 // operation, and the trimming of an over-long undo list.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace zt {
 class IUndoable;
 }
+
+// A place in the undo list. It stays put while the list's oldest records are trimmed or
+// cleared, so that it still names the same record afterwards.
+using UndoPosition = std::int64_t;
 
 class IUndo {
 public:
@@ -37,4 +42,9 @@ public:
     // Records of every kind; -1 means no limit.
     virtual void SetLimit(int limit) = 0;
     virtual int GetLimit() const = 0;
+    // Where the undo list ends now.
+    virtual UndoPosition GetPosition() const = 0;
+    // Reverts, newest first, every record added after the position and drops it, also inside
+    // an operation that is still open; the redo list stays as it is.
+    virtual void RevertTo(UndoPosition position) = 0;
 };

@@ -18,6 +18,9 @@ public:
     virtual int EndGroup() = 0;
     virtual void ResetGroup() = 0;
     virtual bool IsInGroup() const = 0;
+    // How many operations are open; a failed command puts back the depth it began with.
+    virtual int GetGroupDepth() const = 0;
+    virtual void SetGroupDepth(int depth) = 0;
     // Calls nest: recording is on while the count is above 0.
     virtual void Enable(bool on) = 0;
     virtual bool IsEnabled() const = 0;

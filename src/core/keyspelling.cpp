@@ -3,6 +3,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/helpers.h"
+
 namespace {
 
 constexpr int kLowestKey = -7;
@@ -38,23 +40,15 @@ constexpr int kKeyTableHighest = 24;
 constexpr int kNaturalTableLowest = -7;
 constexpr int kNaturalTableHighest = 14;
 
-constexpr int FloorDiv(int a, int b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
-constexpr int Mod(int a, int b) {
-    return a - b * FloorDiv(a, b);
-}
-
 // Natural-note semitone of any step; the table's rows follow the same rule, so steps that
 // odd keys or very low notes reach beyond the table still get the right value.
 constexpr int Natural(int step) {
-    return 12 * FloorDiv(step, 7) + kScaleSemitone[Mod(step, 7)];
+    return 12 * zt::FloorDiv(step, 7) + kScaleSemitone[zt::FloorMod(step, 7)];
 }
 
 KeySpelling::KeyRow KeyRowOf(int semitone) {
-    const int octave = FloorDiv(semitone, 12);
-    KeySpelling::KeyRow row = kKeyRows[Mod(semitone, 12)];
+    const int octave = zt::FloorDiv(semitone, 12);
+    KeySpelling::KeyRow row = kKeyRows[zt::FloorMod(semitone, 12)];
     row.semitone = semitone;
     row.sharp.tonicStep += 7 * octave;
     row.flat.tonicStep += 7 * octave;
@@ -127,8 +121,8 @@ int KeySpelling::ToneToPitch(const KeyRecord& key, const ToneAndSharpOrFlat& ton
 
 ToneAndSharpOrFlat KeySpelling::PitchToTone(const KeyRecord& key, int pitch) {
     const int tonic = TonicSemitone(key.key);
-    const int octave = FloorDiv(pitch - tonic, 12);
-    const int s = Mod(pitch - tonic, 12);
+    const int octave = zt::FloorDiv(pitch - tonic, 12);
+    const int s = zt::FloorMod(pitch - tonic, 12);
     const int degree = DegreeOfSemitone(key, s);
     const int deviation = s - Natural(degree);
     const int kind = deviation == 0
@@ -186,5 +180,5 @@ KeySpelling::NaturalRow KeySpelling::WholeToneEntry(int step) {
     if (step < kNaturalTableLowest || step > kNaturalTableHighest) {
         throw std::out_of_range("natural-note table row outside -7..14");
     }
-    return {Natural(step), kLetters[Mod(step, 7)]};
+    return {Natural(step), kLetters[zt::FloorMod(step, 7)]};
 }

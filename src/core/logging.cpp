@@ -19,8 +19,9 @@
 #include <boost/log/utility/setup/common_attributes.hpp>
 #include <boost/make_shared.hpp>
 
+#include "core/helpers.h"
 #include "core/iconfig.h"
-#include "core/positiontext.h"
+#include "core/settingkeys.h"
 
 namespace zt {
 
@@ -129,10 +130,12 @@ std::filesystem::path DefaultLogFilePath(const std::filesystem::path& configPath
 }
 
 void SetupLogging(IConfig& config, const std::filesystem::path& configPath) {
-    const std::string fileName = config.GetString("Logging.FileName", DefaultLogFilePath(configPath).string());
-    const std::string level = config.GetString("Logging.Level", "error");
-    const bool autoFlush = config.GetBool("Logging.AutoFlush", false);
-    const bool console = config.GetBool("Logging.AddConsoleLogger", false);
+    // An empty name puts the log beside the configuration file.
+    std::string fileName = zt::setting::Get(config, zt::setting::kLoggingFileName);
+    if (fileName.empty()) fileName = DefaultLogFilePath(configPath).string();
+    const std::string level = zt::setting::Get(config, zt::setting::kLoggingLevel);
+    const bool autoFlush = zt::setting::Get(config, zt::setting::kLoggingAutoFlush);
+    const bool console = zt::setting::Get(config, zt::setting::kLoggingAddConsoleLogger);
     SetupLogging(fileName, level, autoFlush, console);
 }
 

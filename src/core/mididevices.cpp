@@ -7,6 +7,7 @@
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "platform/midi/midi.h"
@@ -133,10 +134,10 @@ OptionalMidiDevice ChooseDefaultMidiInDevice() {
 
 // Device numbers are stored signed, so that the mapper reads back as -1.
 void StoreMidiOutDevice(zt::IConfig& config, AppSettings& settings, std::int32_t id) {
-    config.SetInt("Play.Device", id);
-    config.SetInt("Metronome.Device", id);
-    config.SetInt("PassThrough.Device", id);
-    config.SetInt("NotePlayer.Device", id);
+    config.SetInt(zt::setting::kPlayDevice.name, id);
+    config.SetInt(zt::setting::kMetronomeDevice.name, id);
+    config.SetInt(zt::setting::kPassThroughDevice.name, id);
+    config.SetInt(zt::setting::kNotePlayerDevice.name, id);
     const auto device = static_cast<std::uint32_t>(id);
     settings.playDevice = device;
     settings.metronomeDevice = device;
@@ -149,7 +150,7 @@ void StoreMidiOutDevice(zt::IConfig& config, AppSettings& settings, std::int32_t
 }
 
 void StoreMidiInDevice(zt::IConfig& config, AppSettings& settings, std::int32_t id) {
-    config.SetInt("Record.Device", id);
+    config.SetInt(zt::setting::kRecordDevice.name, id);
     settings.recordDevice = static_cast<std::uint32_t>(id);
     settings.recordDeviceKey = KeyOfId(GetMidiInDevices(), id);
 }

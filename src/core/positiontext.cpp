@@ -11,6 +11,7 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include "core/helpers.h"
 #include "platform/shell/tempfile.h"
 
 namespace {
@@ -132,37 +133,6 @@ std::pair<int, int> ParseIntPair(const std::string& text) {
     return {first, ReadWholeInt(parts[1])};
 }
 
-std::string ToLowerCopy(const std::string& text) {
-    std::string result;
-    result.reserve(text.size());
-    for (const char c : text) {
-        if (c == '\0') {
-            break;
-        }
-        result.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-    return result;
-}
-
-std::string TrimRightCopy(const std::string& text) {
-    const auto last = text.find_last_not_of(" \t");
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
-
-std::string TrimCopy(const std::string& text) {
-    static constexpr const char* kWhiteSpace = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(kWhiteSpace);
-    return text.substr(first, last - first + 1);
-}
-
-bool StartsWithSign(const std::string& text) {
-    return !text.empty() && (text[0] == '+' || text[0] == '-');
-}
-
 std::string FormatSignedInt(int value) {
     std::string text = std::to_string(value);
     if (value >= 0) {
@@ -181,7 +151,7 @@ int SafeStringToInt(const std::string& text) {
 
 ValueOrRange ParseValueOrRange(const std::string& text) {
     ValueOrRange result;
-    if (!StartsWithSign(text)) {
+    if (!zt::StartsWithSign(text)) {
         const auto at = text.find_first_of("+-");
         if (at == std::string::npos) {
             result.kind = ValueOrRange::Value;

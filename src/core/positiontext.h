@@ -1,7 +1,7 @@
 #pragma once
 // Text forms shared by every dialog: musical positions written bar:beat:tick, pairs of
-// integers, signed and value-or-range number texts, case and white-space helpers, and
-// three small file-system helpers. None keeps state.
+// integers, signed and value-or-range number texts, and three small file-system helpers.
+// None keeps state.
 
 #include <filesystem>
 #include <iosfwd>
@@ -39,12 +39,6 @@ std::string FormatIntPair(const std::pair<int, int>& value);
 // integer; anything else raises boost::bad_lexical_cast.
 std::pair<int, int> ParseIntPair(const std::string& text);
 
-std::string ToLowerCopy(const std::string& text);   // A-Z lowered; stops at a NUL byte
-std::string TrimRightCopy(const std::string& text); // drops trailing blanks and tabs
-std::string TrimCopy(const std::string& text);      // drops white space at both ends
-
-// True when the text is an amount to add rather than a value to set.
-bool StartsWithSign(const std::string& text);
 // "+0", "+7", "-3".
 std::string FormatSignedInt(int value);
 // The whole text as a decimal integer, or 0 when it is not one. Never raises.

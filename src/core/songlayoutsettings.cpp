@@ -1,15 +1,16 @@
 #include "core/songlayoutsettings.h"
 
 #include "core/iconfig.h"
+#include "core/settingkeys.h"
 
 SongLayoutSettings::SongLayoutSettings(zt::IConfig& s)
-    : startBarNumber(s.GetInt("Defaults.StartBarNumber", 1)),
-      numberFromBar(s.GetInt("Defaults.NumberFromBar", 1)),
-      barNumberType(ParseBarNumberType(s.GetString("Defaults.BarNumberType", "all"))),
-      barNumberInterval(s.GetInt("Defaults.BarNumberInterval", 1)),
-      customBarNumbers(s.GetString("Defaults.CustomBarNumbers", "")),
-      alwaysShowLeftBarLine(s.GetBool("Defaults.AlwaysShowLeftBarLine", true)),
-      alwaysShowRightBarLine(s.GetBool("Defaults.AlwaysShowRightBarLine", true)),
-      staveFontSize(s.GetInt("Display.StaveFontSize", 199)),
-      graceFontSize(s.GetInt("Display.GraceFontSize", 50)),
-      startPageNumber(s.GetInt("Display.StartPageNumber", 1)) {}
+    : startBarNumber(zt::setting::Get(s, zt::setting::kDefaultsStartBarNumber)),
+      numberFromBar(zt::setting::Get(s, zt::setting::kDefaultsNumberFromBar)),
+      barNumberType(ParseBarNumberType(zt::setting::Get(s, zt::setting::kDefaultsBarNumberType))),
+      barNumberInterval(zt::setting::Get(s, zt::setting::kDefaultsBarNumberInterval)),
+      customBarNumbers(zt::setting::Get(s, zt::setting::kDefaultsCustomBarNumbers)),
+      alwaysShowLeftBarLine(zt::setting::Get(s, zt::setting::kDefaultsAlwaysShowLeftBarLine)),
+      alwaysShowRightBarLine(zt::setting::Get(s, zt::setting::kDefaultsAlwaysShowRightBarLine)),
+      staveFontSize(zt::setting::Get(s, zt::setting::kDisplayStaveFontSize)),
+      graceFontSize(zt::setting::Get(s, zt::setting::kDisplayGraceFontSize)),
+      startPageNumber(zt::setting::Get(s, zt::setting::kDisplayStartPageNumber)) {}

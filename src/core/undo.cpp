@@ -71,7 +71,7 @@ void Undo::TrimIfTooLong() {
     // Past the excess, keep removing until the list starts at an operation boundary.
     while (!m_undoList.empty() && removable > 0) {
         if (excess <= 0 && m_undoList.front().GetKind() == UndoKind::Marker) break;
-        m_undoList.pop_front();
+        DropOldest();
         --excess;
         --removable;
         if (window) window->PumpMessages();
@@ -125,36 +125,60 @@ std::string Undo::Step(std::deque<UndoObject>& from, std::deque<UndoObject>& to,
         record = takeNewest();
     }
     for (;;) {
-        const auto& object = record.GetObject();
-        switch (record.GetKind()) {
-        case UndoKind::Marker:
+        if (record.GetKind() == UndoKind::Marker) {
             MoveMarker(record, to, direction);
             return record.GetDescription();
-        case UndoKind::Changed:
-            if (object && record.GetSavedCopy()) {
-                to.emplace_back(UndoKind::Changed, object->CreateUndoCopy(), object, "");
-                object->RestoreUndoData(*record.GetSavedCopy());
-                object->MarkDeselected();
-            }
-            break;
-        case UndoKind::Added:
-            if (object) {
-                to.emplace_back(UndoKind::Removed, nullptr, object, "");
-                object->RemoveFromSongList(0);
-            }
-            break;
-        case UndoKind::Removed:
-            if (object) {
-                object->AddToSongList(0);
-                to.emplace_back(UndoKind::Added, nullptr, object, "");
-            }
-            break;
-        case UndoKind::None:
-            break;
         }
+        Revert(record, &to);
         if (from.empty()) return "";
         record = takeNewest();
     }
+}
+
+void Undo::Revert(const UndoObject& record, std::deque<UndoObject>* to) {
+    const auto& object = record.GetObject();
+    switch (record.GetKind()) {
+    case UndoKind::Changed:
+        if (object && record.GetSavedCopy()) {
+            if (to) to->emplace_back(UndoKind::Changed, object->CreateUndoCopy(), object, "");
+            object->RestoreUndoData(*record.GetSavedCopy());
+            object->MarkDeselected();
+        }
+        break;
+    case UndoKind::Added:
+        if (object) {
+            if (to) to->emplace_back(UndoKind::Removed, nullptr, object, "");
+            object->RemoveFromSongList(0);
+        }
+        break;
+    case UndoKind::Removed:
+        if (object) {
+            object->AddToSongList(0);
+            if (to) to->emplace_back(UndoKind::Added, nullptr, object, "");
+        }
+        break;
+    case UndoKind::Marker:
+    case UndoKind::None:
+        break;
+    }
+}
+
+UndoPosition Undo::GetPosition() const { return m_dropped + static_cast<UndoPosition>(m_undoList.size()); }
+
+void Undo::RevertTo(UndoPosition position) {
+    zt::UndoRecordingPause pause(m_manager);
+    while (!m_undoList.empty() && GetPosition() > position) {
+        const UndoObject record = std::move(m_undoList.back());
+        m_undoList.pop_back();
+        if (record.GetKind() == UndoKind::Marker) --m_markerCount;
+        Revert(record, nullptr);
+    }
+    m_lengthAfterTrim = std::min(m_lengthAfterTrim, m_undoList.size());
+}
+
+void Undo::DropOldest() {
+    m_undoList.pop_front();
+    ++m_dropped;
 }
 
 std::string Undo::GetUndoDescription() const { return TopMarkerDescription(m_undoList); }
@@ -164,6 +188,7 @@ std::string Undo::GetRedoDescription() const { return TopMarkerDescription(m_red
 void Undo::NextOperation() {}
 
 void Undo::ClearUndoList() {
+    m_dropped += static_cast<UndoPosition>(m_undoList.size());
     m_undoList.clear();
     m_lengthAfterTrim = 0;
 }

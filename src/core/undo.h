@@ -43,6 +43,8 @@ public:
     bool IsRedoEmpty() const override;
     void SetLimit(int limit) override;
     int GetLimit() const override;
+    UndoPosition GetPosition() const override;
+    void RevertTo(UndoPosition position) override;
 
     const std::deque<UndoObject>& GetUndoList() const { return m_undoList; }
     const std::deque<UndoObject>& GetRedoList() const { return m_redoList; }
@@ -62,6 +64,10 @@ private:
     std::string Step(std::deque<UndoObject>& from, std::deque<UndoObject>& to, Direction direction);
     void MoveMarker(const UndoObject& marker, std::deque<UndoObject>& to, Direction direction);
     void TrimIfTooLong();
+    // Puts the record's object back as the record found it; the reverse record goes to the
+    // list when one is given.
+    static void Revert(const UndoObject& record, std::deque<UndoObject>* to);
+    void DropOldest();
     bool ShowTrimming() const;
 
     zt::IContext* m_context;
@@ -70,6 +76,8 @@ private:
     std::deque<UndoObject> m_redoList;
     int m_limit = DefaultLimit;
     int m_markerCount = 0;
+    // Records dropped from the front of the undo list, by trimming or clearing.
+    UndoPosition m_dropped = 0;
     Direction m_direction = Direction::Undo;
     zt::ProgressWindowMaker m_makeProgressWindow;
     bool m_trimming = false;

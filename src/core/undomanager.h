@@ -23,6 +23,8 @@ public:
     int EndGroup() override;
     void ResetGroup() override;
     bool IsInGroup() const override;
+    int GetGroupDepth() const override { return m_groupDepth; }
+    void SetGroupDepth(int depth) override { m_groupDepth = depth < 0 ? 0 : depth; }
     void Enable(bool on) override;
     bool IsEnabled() const override;
     bool IsBusy() const override;

@@ -31,13 +31,13 @@ private:
 ClosedDialogs closedDialogs;
 IUserDialogs* installed = nullptr;
 
-bool ShowOptionalWarning(IContext& context, const std::string& key, const std::string& message,
+bool ShowOptionalWarning(IContext& context, const setting::BoolKey& key, const std::string& message,
                          const std::optional<std::string>& caption) {
     auto settings = context.GetConfig();
-    if (!settings->GetBool(key, true)) return true;
+    if (!setting::Get(*settings, key)) return true;
     bool dontShow = false;
     const bool ok = UserDialogs().ShowWarning(message, caption, dontShow);
-    if (ok && dontShow) settings->SetBool(key, false);
+    if (ok && dontShow) settings->SetBool(key.name, false);
     return ok;
 }
 
@@ -51,12 +51,12 @@ IUserDialogs* SetUserDialogs(IUserDialogs* dialogs) {
     return previous;
 }
 
-bool ShowOptionalWarning(IContext& context, const std::string& key, const std::string& message,
+bool ShowOptionalWarning(IContext& context, const setting::BoolKey& key, const std::string& message,
                          const std::string& caption) {
     return ShowOptionalWarning(context, key, message, std::optional<std::string>(caption));
 }
 
-bool ShowOptionalWarning(IContext& context, const std::string& key, const std::string& message) {
+bool ShowOptionalWarning(IContext& context, const setting::BoolKey& key, const std::string& message) {
     return ShowOptionalWarning(context, key, message, std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/iuserdialogs.h"
+#include "core/settingkeys.h"
 
 namespace zt {
 
@@ -17,12 +18,12 @@ IUserDialogs& UserDialogs();
 // ownership and installs before the model runs; installing is not synchronised with use.
 IUserDialogs* SetUserDialogs(IUserDialogs* dialogs);
 
-// The warning protocol: when the setting key (default true) is true, shows the warning; after
+// The warning protocol: when the setting is true, shows the warning; after
 // OK with the box ticked writes false under the key so the warning does not come again. True
 // when the caller goes on as after OK (also when the warning is switched off). Without a
 // caption the dialog takes the main window's.
-bool ShowOptionalWarning(IContext& context, const std::string& key, const std::string& message,
+bool ShowOptionalWarning(IContext& context, const setting::BoolKey& key, const std::string& message,
                          const std::string& caption);
-bool ShowOptionalWarning(IContext& context, const std::string& key, const std::string& message);
+bool ShowOptionalWarning(IContext& context, const setting::BoolKey& key, const std::string& message);
 
 }  // namespace zt

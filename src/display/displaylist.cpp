@@ -157,7 +157,7 @@ void DisplayList::RefreshObject(int id) {
         return;
     }
     const auto object = (*first)->GetMusicObject();
-    if (object->GetObjectType() == 0) {
+    if (object->GetObjectType() == Stave::ObjectType) {
         BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " object id " << id
                                    << " type stave cannot be refreshed";
         return;

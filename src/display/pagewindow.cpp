@@ -9,6 +9,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/appsettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/iselectlist.h"
@@ -35,11 +36,11 @@ namespace {
 constexpr int kScreen = 1;
 constexpr int kPrinter = 2;
 constexpr int kMetafile = 4;
+// Device pixels around an object's box that a repaint of it takes in.
+constexpr int kInkMargin = 1;
 
 // Page units are 1/50 mm, 1270 to the inch: pixels = units x 2 x dpi / 2540.
 double UnitsToPixels(int units, int dotsPerInch) { return units * 2.0 * dotsPerInch / 2540.0; }
-
-int PageWindowRound(double value) { return static_cast<int>(std::lround(value)); }
 
 std::shared_ptr<Stave> Shared(const Stave& stave) {
     return std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(stave.weak_from_this().lock()));
@@ -146,10 +147,10 @@ void PageWindow::SetupDC(owl::TDC& dc) {
     const double viewportX = UnitsToPixels(paper.cx, dc.GetDeviceCaps(LOGPIXELSX));
     const double viewportY = UnitsToPixels(paper.cy, dc.GetDeviceCaps(LOGPIXELSY));
     // The window extent goes first: an isotropic mapping fits the viewport to it.
-    dc.SetWindowExt(owl::TSize(PageWindowRound(paper.cx / zoom), PageWindowRound(paper.cy / zoom)));
-    dc.SetViewportExt(owl::TSize(PageWindowRound(viewportX), PageWindowRound(viewportY)));
+    dc.SetWindowExt(owl::TSize(zt::RoundToInt(paper.cx / zoom), zt::RoundToInt(paper.cy / zoom)));
+    dc.SetViewportExt(owl::TSize(zt::RoundToInt(viewportX), zt::RoundToInt(viewportY)));
     Scroller->SetUnits(1, 1);
-    Scroller->SetRange(PageWindowRound(zoom * viewportX), PageWindowRound(zoom * viewportY));
+    Scroller->SetRange(zt::RoundToInt(zoom * viewportX), zt::RoundToInt(zoom * viewportY));
     Scroller->XLine = 10;
     Scroller->YLine = 5;
     Scroller->TrackMode = true;
@@ -322,6 +323,8 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         // Drawing may have moved the current line.
         if (!rebuilt && lines)
             lines->RestoreCurrentRuler(keptLine);
+        if (rebuilt && lines)
+            ShowLineAfterLayout(*lines, keptLine);
     }
     // The paint drew over the marker inside the painted area; outside it the cross stands,
     // and the paint's clipping keeps this drawing inside.
@@ -329,6 +332,20 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         DrawMarker(dc);
     if (m_notifier)
         m_notifier->Notify("PageWindow.Paint", "finish");
+}
+
+// Laying the page out leaves its last line current; the ruler shows instead the line that
+// was current before, when the page still holds its start, or else the page's first line.
+void PageWindow::ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before) {
+    const auto* table = m_context->GetBarLayoutTable();
+    if (!table)
+        return;
+    const PageTableEntry page = table->GetPageRange(m_context->GetPageCount());
+    int tick = page.startTick;
+    if (before && before->GetStartTick() >= page.startTick && before->GetStartTick() < page.endTick)
+        tick = before->GetStartTick();
+    if (lines.FindRuler(tick))
+        lines.SelectRulerAtTick(tick);
 }
 
 bool PageWindow::IsRebuildNeeded() const {
@@ -569,7 +586,8 @@ void PageWindow::InvalidateLogicalRect(const owl::TRect& rect) {
     SetWorld(dc);
     owl::TRect device = rect;
     dc.LPtoDP(device);
-    InvalidateRect(device.Normalized(), false);
+    // Smoothed glyph and line edges ink a pixel beyond the shape's exact box.
+    InvalidateRect(device.Normalized().InflatedBy(kInkMargin, kInkMargin), false);
 }
 
 void PageWindow::InvalidateLogicalRect(int left, int top, int right, int bottom) {

@@ -27,6 +27,7 @@
 class DisplayList;
 class IPageContents;
 class Ruler;
+class RulerList;
 
 namespace owl {
 class TDC;
@@ -262,6 +263,7 @@ private:
     void FreeRetiredFonts();
 
     bool IsRebuildNeeded() const;
+    void ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before);
     // Lays out the page and paints it at once.
     void ShowPage(int page);
     // Repaints without erasing, at once.

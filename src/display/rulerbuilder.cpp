@@ -33,7 +33,8 @@ public:
     LineWalk(const zt::IContext& context, const GlobalList& global, const StaveList& staves, Ruler& line)
         : m_context(context), m_global(global), m_staves(staves), m_line(line), m_spacing(context) {}
 
-    int Run(int a, int xs, int xe);
+    // The song's end (-1 for none) is the caller's: one page asks it once for all its lines.
+    int Run(int a, int xs, int xe, int songEnd);
 
 private:
     void Setup(int a);
@@ -213,10 +214,10 @@ void LineWalk::PlaceSigns(int t) {
     }
 }
 
-int LineWalk::Run(int a, int xs, int xe) {
+int LineWalk::Run(int a, int xs, int xe, int songEnd) {
     Setup(a);
     m_xe = xe;
-    m_songEnd = m_global.GetEndOfSongTime();
+    m_songEnd = songEnd;
     m_x = xs;
     const bool triplets = m_context.GetUseTriplets();
     int candidate = a;
@@ -289,14 +290,21 @@ int RulerBuilder::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTi
                                  int staveEnd) const {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     const auto* global = song ? song->GetGlobalList() : nullptr;
+    if (!global) return -1;
+    return FillRuler(line, startTick, staveStart, staveEnd, global->GetEndOfSongTime());
+}
+
+int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd,
+                            int songEnd) const {
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    const auto* global = song ? song->GetGlobalList() : nullptr;
     const auto* staves = song ? song->GetStaveList() : nullptr;
     if (!line || !global || !staves) return -1;
     line->SetStartTick(startTick);
-    const int songEnd = global->GetEndOfSongTime();
     if (songEnd != -1 && songEnd < startTick) return -1;
     line->ClearMarks();
     LineWalk walk(*m_context, *global, *staves, *line);
-    return walk.Run(startTick, staveStart, staveEnd);
+    return walk.Run(startTick, staveStart, staveEnd, songEnd);
 }
 
 void RulerBuilder::ConstructRulers(int page, int startTick) {
@@ -326,7 +334,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
         auto line = std::make_shared<Ruler>(m_context, first, last);
         // Titles left of the staves take a column on the song's first line only.
         const int staveStart = margins.left + 2 * s + (tick == 0 ? titleWidth : 0);
-        tick = ConstructRuler(line, tick, staveStart, staveEnd);
+        tick = FillRuler(line, tick, staveStart, staveEnd, songEnd);
         lines->AddRuler(line);
         line->SetTop(y);
         y += blocks.totalHeight;

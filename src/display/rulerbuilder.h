@@ -29,6 +29,9 @@ public:
     void ConstructRulers(int page, int startTick) override;
 
 private:
+    // ConstructRuler with the song's end given.
+    int FillRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd, int songEnd) const;
+
     zt::IContext* m_context;
     TitleWidth m_titleWidth;
 };

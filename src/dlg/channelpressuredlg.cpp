@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "dlg/midieventedit.h"
@@ -20,14 +21,14 @@ constexpr int kLargestDataByte = 127;
 }  // namespace
 
 std::optional<int> ParseMidiByte(const std::string& text, bool hex) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
-    const char* begin = text.c_str() + first;
+    const std::string number = TrimCopy(text, kBlanksAndTabs);
+    if (number.empty()) return std::nullopt;
+    const char* begin = number.c_str();
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(begin, &end, hex ? 16 : 0);
     if (end == begin || errno != 0) return std::nullopt;
-    if (std::string(end).find_first_not_of(" \t") != std::string::npos) return std::nullopt;
+    if (end != begin + number.size()) return std::nullopt;
     if (value < 0 || value > kLargestDataByte) return std::nullopt;
     return static_cast<int>(value);
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
@@ -30,10 +31,6 @@ constexpr int kLongestInCrotchets = 16;
 constexpr int kKindOfIndex[] = {1, 3, 2, 4, 6, 5};
 constexpr int kAccidentalIds[] = {EditNoteDlg::kNoneId,    EditNoteDlg::kSharpId,       EditNoteDlg::kFlatId,
                                   EditNoteDlg::kNaturalId, EditNoteDlg::kDoubleSharpId, EditNoteDlg::kDoubleFlatId};
-
-bool IsRelativeText(const std::string& text) { return !text.empty() && (text[0] == '+' || text[0] == '-'); }
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 void TransferListChoice(const owl::TTransferInfo& info, owl::TComboBox& combo, ListChoice& list) {
     if (info.Operation == owl::tdSetData) {
@@ -85,14 +82,14 @@ PitchFields PitchToPitchFields(int pitch, const KeyRecord& key) {
     const ToneAndSharpOrFlat spelled = KeySpelling::PitchToTone(key, pitch);
     PitchFields fields;
     fields.octaveText = std::to_string(FloorDiv(spelled.tone, kLetters));
-    fields.noteIndex = spelled.tone - kLetters * FloorDiv(spelled.tone, kLetters);
+    fields.noteIndex = FloorMod(spelled.tone, kLetters);
     fields.kind = spelled.sharpOrFlat;
     return fields;
 }
 
 PitchFields MidiTextToPitchFields(const std::string& text, const KeyRecord& key) {
     const int n = SafeStringToInt(text);
-    if (!IsRelativeText(text)) return PitchToPitchFields(n, key);
+    if (!StartsWithSign(text)) return PitchToPitchFields(n, key);
     PitchFields fields;
     fields.octaveText = FormatSignedInt(n / 12);
     fields.relativeText = FormatSignedInt(n);
@@ -168,7 +165,7 @@ void EditNoteDlg::AttachValidators() {
 int EditNoteDlg::PitchFromFields() const {
     const std::string octaveText = GetComboBoxText(m_octave);
     const std::string noteText = GetComboBoxText(m_note);
-    if (IsRelativeText(octaveText) || IsRelativeText(noteText)) {
+    if (StartsWithSign(octaveText) || StartsWithSign(noteText)) {
         return SafeStringToInt(noteText) + 12 * SafeStringToInt(octaveText);
     }
     int letter = 0;
@@ -266,7 +263,7 @@ void EditNoteDlg::EvMidiKillFocus() {
     const std::string text = m_midi.GetText();
     if (text.empty()) return;
     SyncFromMidiText(text);
-    if (!IsRelativeText(text)) SelectDrum(SafeStringToInt(text));
+    if (!StartsWithSign(text)) SelectDrum(SafeStringToInt(text));
 }
 
 void EditNoteDlg::ShowPitchOrDrum() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
@@ -30,7 +31,6 @@ constexpr int kSelectedPitchLimit = 128;
 constexpr int kLongestTypedCrotchets = 16;
 constexpr char kPitchLetterNames[] = "CDEFGAB";
 
-bool IsSigned(const std::string& text) { return StartsWithSign(text); }
 bool IsMultipleText(const std::string& text) { return text == MultipleText; }
 
 // "+n" for a positive change, the plain number otherwise.
@@ -38,7 +38,7 @@ std::string RelativePitchText(int value) { return value > 0 ? "+" + std::to_stri
 
 // The whole text as a number (an optional sign and digits only).
 bool IsNumberText(const std::string& text) {
-    std::size_t start = IsSigned(text) ? 1 : 0;
+    std::size_t start = StartsWithSign(text) ? 1 : 0;
     if (start >= text.size()) return false;
     for (std::size_t i = start; i < text.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
@@ -172,7 +172,7 @@ void EditSelectedDlg::FollowPitchFields() {
         ShowText(m_midi, MultipleText);
         return;
     }
-    const bool relative = IsSigned(octaveText) || IsSigned(noteText);
+    const bool relative = StartsWithSign(octaveText) || StartsWithSign(noteText);
     int pitch = 0;
     if (relative || IsNumberText(noteText)) {
         pitch = SafeStringToInt(noteText) + 12 * SafeStringToInt(octaveText);
@@ -194,7 +194,7 @@ void EditSelectedDlg::FollowMidiText(const std::string& text) {
     if (IsMultipleText(text)) {
         ShowText(m_octave, MultipleText);
         ShowText(m_note, MultipleText);
-    } else if (IsSigned(text)) {
+    } else if (StartsWithSign(text)) {
         const int n = SafeStringToInt(text);
         ShowText(m_octave, FormatSignedInt(n / 12));
         ShowText(m_note, FormatSignedInt(n - 12 * (n / 12)));
@@ -222,7 +222,7 @@ void EditSelectedDlg::UpdateEnabling() {
     }
     const std::string octaveText = GetComboBoxText(m_octave);
     const std::string noteText = GetComboBoxText(m_note);
-    const bool spelled = !IsSigned(octaveText) && !IsSigned(noteText) && !IsMultipleText(octaveText) &&
+    const bool spelled = !StartsWithSign(octaveText) && !StartsWithSign(noteText) && !IsMultipleText(octaveText) &&
                          !IsMultipleText(noteText);
     for (int i = 0; i < kAccidentalButtons; ++i) {
         if (owl::TControl* button = GetControl(kNoneId + i)) button->EnableWindow(spelled);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/appsettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/resourceids.h"
 #include "dlg/formatwithname.h"
@@ -25,12 +26,10 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 
 // A whole decimal number, blanks around it allowed; empty when the text is anything else.
 std::optional<int> ReadWholeNumber(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::nullopt;
-    const auto last = text.find_last_not_of(" \t");
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
+    const std::string number = TrimCopy(text, kBlanksAndTabs);
+    if (number.empty()) return std::nullopt;
+    const char* begin = number.data();
+    const char* end = begin + number.size();
     if (*begin == '+' && end - begin > 1 && begin[1] != '-')
         ++begin;
     int value = 0;

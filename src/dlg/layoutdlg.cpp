@@ -74,7 +74,7 @@ LayoutArgs MakeLayoutArgs(const Context& context) {
     LayoutArgs args;
     args.widthPercent = context.GetStaveSize();
     args.unitsFactor = context.GetUnitsFactor();
-    args.unitName = context.unitsName;
+    args.unitName = context.GetUnitsName();
     args.crotchetDuration = context.GetCrotchetDuration();
     args.staveSizeIndex = LayoutIndexOfStaveSize(context.GetWidth());
     args.ticksPerDivision = context.GetTicksPerDivision();

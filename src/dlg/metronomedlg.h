@@ -8,6 +8,7 @@
 
 #include "core/mididevice.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "platform/kit/button.h"
 #include "platform/kit/combobox.h"
 #include "platform/kit/comboboxdata.h"
@@ -25,17 +26,18 @@ namespace zt::dlg {
 struct MetronomeArgs {
     bool onRecord = false;
     bool onPlay = false;
-    int downPitch = 50;
-    int downVelocity = 120;
-    int downDuration = 300;
-    int downChannel = 0;  // as shown: one more than stored when channels count from 1
-    int downPatch = 0;    // as shown, likewise
-    int upPitch = 60;
-    int upVelocity = 100;
-    int upDuration = 200;
-    int upChannel = 0;
-    int upPatch = 0;
-    int countIn = 0;
+    int downPitch = setting::kMetronomeDownPitch.fallback;
+    int downVelocity = setting::kMetronomeDownVelocity.fallback;
+    int downDuration = setting::kMetronomeDownDuration.fallback;
+    int downChannel =
+        setting::kMetronomeDownChannel.fallback;            // as shown: one more than stored when channels count from 1
+    int downPatch = setting::kMetronomeDownPatch.fallback;  // as shown, likewise
+    int upPitch = setting::kMetronomeUpPitch.fallback;
+    int upVelocity = setting::kMetronomeUpVelocity.fallback;
+    int upDuration = setting::kMetronomeUpDuration.fallback;
+    int upChannel = setting::kMetronomeUpChannel.fallback;
+    int upPatch = setting::kMetronomeUpPatch.fallback;
+    int countIn = setting::kMetronomeCountIn.fallback;
     owl::TComboBoxData devices;
 };
 

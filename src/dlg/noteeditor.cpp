@@ -9,6 +9,7 @@
 #include "core/articulationnames.h"
 #include "core/displaysettings.h"
 #include "core/editnoteargs.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
@@ -153,7 +154,7 @@ EditNoteArgs NoteArgsOf(IContext& context, const Note& note) {
     for (int i = 1; i <= kOctaves; ++i) args.octaves.items.push_back(std::to_string(i));
     args.octaves.selection = step / kLettersInOctave >= 1 && step / kLettersInOctave <= kOctaves ? step / kLettersInOctave - 1 : -1;
     for (int i = 0; i < kLettersInOctave; ++i) args.notes.items.emplace_back(1, KeySpelling::WholeToneEntry(i).letter);
-    args.notes.selection = ((step % kLettersInOctave) + kLettersInOctave) % kLettersInOctave;
+    args.notes.selection = FloorMod(step, kLettersInOctave);
     const KeyRecord key = song ? KeyAt(*song, note) : KeyRecord{};
     args.midiPitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(step, note.GetSharpOrFlat()));
     args.accidentalIndex = AccidentalIndexOfKind(note.GetSharpOrFlat());

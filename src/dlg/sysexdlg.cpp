@@ -8,6 +8,7 @@
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/settingkeys.h"
 #include "dlg/midieventedit.h"
 #include "dlg/notationeditcommands.h"
 #include "dlg/notationeditor.h"
@@ -23,7 +24,6 @@ namespace zt::dlg {
 namespace {
 
 constexpr const char* kSysExSeparators = ", ;:\t";
-constexpr int kDefaultSysExHeaderTokens = 5;
 constexpr int kChecksumBits = 0x7F;
 
 struct SysExToken {
@@ -190,8 +190,8 @@ void SysExDlg::CmChecksum() {
     int start = 0;
     int end = 0;
     m_message.GetSelection(start, end);
-    int skip = kDefaultSysExHeaderTokens;
-    if (const auto config = m_context.GetConfig()) skip = config->GetInt("SysEx.NumberToSkip", kDefaultSysExHeaderTokens);
+    int skip = setting::kSysExNumberToSkip.fallback;
+    if (const auto config = m_context.GetConfig()) skip = zt::setting::Get(*config, zt::setting::kSysExNumberToSkip);
     const auto written = WriteSysExChecksum(m_message.GetText(), start, end, skip);
     if (written) m_message.SetText(written->text);
 }

@@ -1,9 +1,22 @@
 #include "io/filetype.h"
 
-#include <cctype>
+#include <boost/log/trivial.hpp>
 
+#include <cctype>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "core/helpers.h"
+#include "core/iconfig.h"
+#include "core/icontext.h"
+#include "core/resourceids.h"
+#include "core/resourcestrings.h"
+#include "core/settingkeys.h"
+#include "core/userdialogs.h"
 #include "io/midifile.h"
 #include "io/zt2file.h"
+#include "platform/kit/windefs.h"
 
 namespace zt::io {
 
@@ -11,7 +24,7 @@ FileType FileTypeByExtension(const std::filesystem::path& path) {
     std::string name = path.filename().string();
     auto dot = name.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    for (auto& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    extension = ToLowerCopy(extension);
     if (extension == ".mid") return MidiFileType;
     if (extension == ".ztw") return ZtwFileType;
     if (extension == ".zto") return ZtoFileType;
@@ -33,6 +46,23 @@ std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const s
 std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std::string& productName) {
     if (kind == 1) return std::make_shared<MidiFile>(context, productName);
     return std::make_shared<ZT2File>(context, productName);
+}
+
+int ReportFileError(IContext* context, std::string_view source, FileOperation operation, const std::string& text1,
+                    const std::string& text2) {
+    const std::string format = LoadResString(ids::kFileErrorString);
+    const char* doing = operation == FileOperation::Saving ? "saving" : "loading";
+    std::vector<char> buffer(format.size() + text1.size() + text2.size() + 32);
+    std::snprintf(buffer.data(), buffer.size(), format.c_str(), doing, text1.c_str(), text2.c_str());
+    const std::string message = buffer.data();
+    BOOST_LOG_TRIVIAL(error) << source << " " << message;
+    bool show = false;
+    try {
+        show = zt::setting::Get(*context->GetConfig(), zt::setting::kDebugShowError);
+    } catch (const std::runtime_error&) {
+    }
+    if (!show) return IDOK;
+    return UserDialogs().ShowMessageText(message, MB_OKCANCEL);
 }
 
 }  // namespace zt::io

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zt {
 class IContext;
@@ -33,5 +34,14 @@ inline constexpr FileType DumpFileType = 4;
 // Kind 1 is a Standard MIDI File object, any other kind a native one.
 std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const std::string& productName);
 std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std::string& productName);
+
+// What a file object was doing when it met an error.
+enum class FileOperation { Loading, Saving };
+
+// The error report of every file object: "Error %s %s %s" with "loading" or "saving" and the
+// two texts, logged under the source's name, and shown with OK and Cancel when
+// "Debug.ShowError" is set. The button pressed; IDOK when nothing is shown.
+int ReportFileError(IContext* context, std::string_view source, FileOperation operation, const std::string& text1,
+                    const std::string& text2);
 
 }  // namespace zt::io

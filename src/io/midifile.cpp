@@ -9,13 +9,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "core/addstaveargs.h"
-#include "core/context.h"
 #include "core/displaysettings.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/isong.h"
@@ -23,8 +25,9 @@
 #include "core/midifilter.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "core/settingkeys.h"
 #include "core/undorecordingpause.h"
-#include "core/userdialogs.h"
+#include "io/filetype.h"
 #include "io/notebuilder.h"
 #include "io/smffile.h"
 #include "io/smftrack.h"
@@ -53,9 +56,6 @@ namespace zt::io {
 
 namespace {
 
-int g_midiDivision = 96;
-double g_midiTimeFactor = 1.0;
-
 constexpr int MidiSlotCount = 16;
 // Filter bits that carry no name of their own.
 constexpr std::size_t MidiSongTextsBit = 19;
@@ -67,23 +67,12 @@ constexpr std::size_t LongestMetaText = 255;
 // a crotchet, and room above for the lengths and offsets added to it.
 constexpr double LongestSongTick = 1 << 30;
 
-std::string LowerCaseText(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+bool NameSaysBass(const std::string& name) {
+    return ToLowerCopy(name).find("bass") != std::string::npos;
 }
 
-bool NameSaysBass(const std::string& name) { return LowerCaseText(name).find("bass") != std::string::npos; }
-
-std::string TrimText(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string TrimTextEnd(const std::string& text) {
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
+// Titles and names lose their blanks only: other white space is kept as written.
+constexpr std::string_view kBlank = " ";
 
 // Names and titles end at a zero byte too: the export closes the song title with one, and
 // other writers do so as well.
@@ -144,11 +133,6 @@ void DropObjectsOfStave(NoteList& list, const std::shared_ptr<Stave>& stave) {
 }
 
 }  // namespace
-
-int GetMidiDivision() { return g_midiDivision; }
-void SetMidiDivision(int division) { g_midiDivision = division; }
-double GetMidiTimeFactor() { return g_midiTimeFactor; }
-void SetMidiTimeFactor(double factor) { g_midiTimeFactor = factor; }
 
 // Whether trace records are kept: asked once a file track, since building the filter's
 // answer for every channel message costs a tenth of the import.
@@ -213,19 +197,8 @@ MidiFile::MidiFile(IContext* context, std::string productName)
 MidiFile::~MidiFile() = default;
 
 int MidiFile::ReportError(bool saving, const std::string& path, const std::string& message) {
-    const std::string format = LoadResString(ids::kFileErrorString);
-    const char* operation = saving ? "saving" : "loading";
-    std::vector<char> buffer(format.size() + path.size() + message.size() + 32);
-    std::snprintf(buffer.data(), buffer.size(), format.c_str(), operation, path.c_str(), message.c_str());
-    const std::string text = buffer.data();
-    BOOST_LOG_TRIVIAL(error) << "midifile " << text;
-    bool show = false;
-    try {
-        show = m_context->GetConfig()->GetBool("Debug.ShowError", false);
-    } catch (const std::runtime_error&) {
-    }
-    if (!show) return IDOK;
-    return UserDialogs().ShowMessageText(text, MB_OKCANCEL);
+    return ReportFileError(m_context, "midifile", saving ? FileOperation::Saving : FileOperation::Loading, path,
+                           message);
 }
 
 int& MidiFile::Counter(Counted kind) {
@@ -247,7 +220,7 @@ bool MidiFile::PassesStaveChoice(std::size_t bit) const {
 }
 
 int MidiFile::TickOf(std::int64_t fileTime) const {
-    const double tick = std::floor(static_cast<double>(fileTime) * GetMidiTimeFactor());
+    const double tick = std::floor(static_cast<double>(fileTime) * m_timeFactor);
     return static_cast<int>(std::clamp(tick, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
@@ -258,7 +231,12 @@ LoadResult MidiFile::Load(const std::filesystem::path& path, int /*bar*/, int ti
         ReportError(false, path.string(), "Unable to open file");
         return {m_counts, false, "The file cannot be opened for reading."};
     }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Block by block: a character at a time through a stream iterator took a twentieth of the import.
+    std::vector<std::uint8_t> bytes;
+    std::array<char, 1 << 16> block{};
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), block.data(), block.data() + in.gcount());
+    }
     if (in.bad()) {
         ReportError(false, path.string(), "Unable to open file");
         return {m_counts, false, "The file cannot be read."};
@@ -272,9 +250,9 @@ bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path, double fac
         ReportError(false, path, reason);
         return false;
     };
-    for (std::size_t i = 0; i < file.TrackCount(); ++i) {
+    for (std::size_t i = 0; i < file.Header().trackCount; ++i) {
         SmfTrack track;
-        if (track.Open(file, i) != 1) return fail(file.Error());
+        if (track.Open(file, i) != 1) return fail(track.Error());
         std::int64_t fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
         SmfEvent event;
         for (int end = 0; end == 0;) {
@@ -299,38 +277,40 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
     m_error.clear();
     // Both stay in force after the import (placed events, the Select command's pitch range).
-    const int lowest = config->GetInt("Limits.LowestPitch", 10);
-    SetNoteToneRange(lowest, config->GetInt("Limits.HighestPitch", 180));
-    SetCurrentLowestPitch(lowest);
-    m_bassBreak = config->GetInt("MidiFile.ChangeToBassBreak", 60);
-    m_staveFlags = config->GetInt("MidiFile.FixStaves", DefaultStaveFlags);
-    m_deleteEmptyTracks = config->GetBool("MidiFile.DeleteEmptyTracks", true);
-    m_trebleTitle = config->GetString("Defaults.TrebleClefTitle", "Treble Clef");
-    m_bassTitle = config->GetString("Defaults.BassClefTitle", "Bass Clef");
-    m_lyricTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultLyricPitch", 25));
-    m_markerTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultMarkerPitch", 19));
-    m_cuePointTone = static_cast<std::int16_t>(config->GetInt("MidiFile.DefaultCuePointPitch", 13));
+    m_toneRange = {zt::setting::Get(*config, zt::setting::kLimitsLowestPitch),
+                   zt::setting::Get(*config, zt::setting::kLimitsHighestPitch)};
+    SetNoteToneRange(m_toneRange.lowest, m_toneRange.highest);
+    SetCurrentLowestPitch(m_toneRange.lowest);
+    m_bassBreak = zt::setting::Get(*config, zt::setting::kMidiFileChangeToBassBreak);
+    m_staveFlags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);
+    m_deleteEmptyTracks = zt::setting::Get(*config, zt::setting::kMidiFileDeleteEmptyTracks);
+    m_trebleTitle = zt::setting::Get(*config, zt::setting::kDefaultsTrebleClefTitle);
+    m_bassTitle = zt::setting::Get(*config, zt::setting::kDefaultsBassClefTitle);
+    m_lyricTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultLyricPitch));
+    m_markerTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultMarkerPitch));
+    m_cuePointTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultCuePointPitch));
     const auto* display = m_context->GetDisplaySettings();
     m_allowDoubleDots = (display ? display->AllowDoubleDottedNotes : DisplaySettings{}.AllowDoubleDottedNotes) != 0;
 
     // The whole file is read once before the song changes, so that a damaged one changes nothing.
     SmfFile file;
-    if (file.OpenBytes(bytes) != 1) {
+    const auto header = file.OpenBytes(bytes);
+    if (!header) {
         ReportError(false, m_path, "Unable to open file");
-        BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << file.Error();
-        return {m_counts, false, file.Error().empty() ? std::string("Unable to open file") : file.Error()};
+        BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << header.Error();
+        return {m_counts, false, header.Error()};
     }
-    m_crotchet = config->GetInt("Limits.CrotchetDuration", 240);
+    m_crotchet = zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration);
     if (m_crotchet < 1) m_crotchet = 240;
     m_tickOffset = tickOffset;
-    const double factor = static_cast<double>(m_crotchet) / file.Division();
+    const double factor = static_cast<double>(m_crotchet) / header->division;
     if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
     if (!merge || !m_context->GetSong()) {
         // File New's song, texts and layout values; a context without a song maker gets a bare song.
         const auto before = m_context->GetSong();
-        if (auto* context = dynamic_cast<Context*>(m_context)) context->NewSong();
+        m_context->NewSong();
         if (!m_context->GetSong() || m_context->GetSong() == before)
             m_context->SetSong(
                 MakeSong(zt::ModelServices{m_context, {}, m_context->GetNotifier(), m_context->GetUndoManager()},
@@ -339,15 +319,15 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_song = m_context->GetSong();
     m_songRef = m_song;
 
-    SetMidiDivision(file.Division());
+    m_division = header->division;
     m_context->SetCrotchetDuration(m_crotchet);
-    SetMidiTimeFactor(factor);
-    m_format = file.Format();
+    m_timeFactor = factor;
+    m_format = header->format;
     m_continue = true;
     m_bars.Clear();
 
     try {
-        for (std::size_t i = 0; i < file.TrackCount() && m_continue; ++i) {
+        for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
             TrackImport state;
             state.index = i;
             if (!ImportTrack(file, i, state)) m_continue = false;
@@ -381,14 +361,14 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
         return false;
     }
     MakeTracks(state);
-    state.builder = std::make_unique<NoteBuilder>();
+    state.builder = std::make_unique<NoteBuilder>(m_toneRange);
     state.builder->Init(m_context, state.tracks, state.staves, m_song);
     // Notes shown as they are finished must be in the list by then.
     m_attachInRuns = !state.builder->ShowsNotesAtOnce();
     m_waiting.emplace_back();
     if (m_attachInRuns) state.builder->SetAttachRun(&m_waiting.back());
 
-    const double factor = GetMidiTimeFactor();
+    const double factor = m_timeFactor;
     state.fileTime = static_cast<std::int64_t>(m_tickOffset / factor);
     SmfEvent event;
     int end = 0;
@@ -497,7 +477,7 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     const int slot = m_format == 0 ? status & 0x0F : 0;
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
     if (state.traceEvents)
-        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * GetMidiTimeFactor() << " status 0x"
+        BOOST_LOG_TRIVIAL(trace) << "midi event time " << state.fileTime * m_timeFactor << " status 0x"
                                  << HexText(status) << " length " << HexText(static_cast<unsigned>(event.data.size()))
                                  << " used";
     const std::uint8_t d0 = event.data.size() > 0 ? event.data[0] : 0;
@@ -677,10 +657,10 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
             const std::string text = MetaText(data);
             const auto semicolon = text.find(';');
             if (semicolon == std::string::npos) {
-                m_context->SetSongTitle(TrimText(text));
+                m_context->SetSongTitle(TrimCopy(text, kBlank));
             } else {
-                m_context->SetSongTitle(TrimText(text.substr(0, semicolon)));
-                m_context->SetComposer(TrimText(text.substr(semicolon + 1)));
+                m_context->SetSongTitle(TrimCopy(text.substr(0, semicolon), kBlank));
+                m_context->SetComposer(TrimCopy(text.substr(semicolon + 1), kBlank));
             }
         }
         log("sequence/track name " + (state.tracks[0] ? state.tracks[0]->GetName() : std::string()) + " handled ");
@@ -828,7 +808,7 @@ void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
     const auto channelText = ReadMidiChannelText(text);
     if (state.eventNumber <= 3 && !channelText &&
         PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
-        const std::string base = TrimTextEnd(text);
+        const std::string base = TrimRightCopy(text, kBlank);
         if (!base.empty()) {
             auto* tracks = m_song->GetTrackList();
             for (int k = 0; k < state.slotCount; ++k) {
@@ -896,7 +876,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
         if (track) track->SetColor(static_cast<COLORREF>(m_format == 0 && holding > 1 ? k : state.index));
     }
 
-    const int fixTitles = m_context->GetConfig()->GetInt("MidiFile.FixTitles", 2);
+    const int fixTitles = zt::setting::Get(*m_context->GetConfig(), zt::setting::kMidiFileFixTitles);
     const bool multiple = (m_staveFlags & MultipleStavesFlag) != 0;
     auto* staveList = m_song->GetStaveList();
     auto isBass = [&](const Track& track, int k) {

@@ -1,8 +1,8 @@
 #pragma once
 // Standard MIDI Files (".mid") as songs: the import turns the tracks of a file into tracks,
 // staves, notes, MIDI events and notation objects; the export writes the song as a format 1
-// file. Both share the error report, the bar accidental table and the process-wide MIDI
-// division and time factor.
+// file. Both share the error report, the bar accidental table and the MIDI division and time
+// factor.
 //
 // The import reads the whole file once before it changes anything, so a damaged file is
 // reported and leaves the current song as it was.
@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "core/keyrecord.h"
+#include "core/settingkeys.h"
 #include "core/tones.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
+#include "io/notebuilder.h"
 #include "song/notelist.h"
 
 class GlobalList;
@@ -44,13 +46,6 @@ class SmfFile;
 class SmfTrack;
 struct SmfEvent;
 struct MidiExportState;
-
-// The division of the MIDI file last imported or exported, and the song ticks per tick of
-// that file. Shared by the import, the export and their callers; used on one thread only.
-[[nodiscard]] int GetMidiDivision();
-void SetMidiDivision(int division);
-[[nodiscard]] double GetMidiTimeFactor();
-void SetMidiTimeFactor(double factor);
 
 // The bar a tick lies in, kept for every bar looked up: the import and the export go through
 // each track in time order, so the global list is walked about once a bar of the song rather
@@ -89,6 +84,7 @@ public:
     static constexpr int BassByNotesFlag = 4;
     // Several staves, the bass stave chosen by track name.
     static constexpr int DefaultStaveFlags = MultipleStavesFlag | BassByNameFlag;
+    static_assert(DefaultStaveFlags == setting::kMidiFileFixStaves.fallback);
 
     MidiFile(IContext* context, std::string productName);
     ~MidiFile();
@@ -110,13 +106,15 @@ public:
     bool Save(const std::filesystem::path& path, int tickOffset, int revision, bool wholeSong,
               const MidiFilter* filter) override;
 
-    // "Error %s %s %s" with "saving" or "loading", the path and the message: logged, and shown
-    // with OK and Cancel when "Debug.ShowError" is set. The button pressed (1 OK, 2 Cancel);
-    // 1 when nothing is shown.
+    // The file objects' error report (ReportFileError) of the path and the message.
     int ReportError(bool saving, const std::string& path, const std::string& message);
 
     [[nodiscard]] const std::map<std::string, int>& GetCounts() const { return m_counts; }
     [[nodiscard]] const BarAccidentalTable& GetBarAccidentals() const { return m_barAccidentals; }
+    // The division of the file last imported or exported by this object, and the song ticks
+    // per tick of that file.
+    [[nodiscard]] int GetDivision() const { return m_division; }
+    [[nodiscard]] double GetTimeFactor() const { return m_timeFactor; }
 
 private:
     struct TrackImport;
@@ -193,6 +191,10 @@ private:
     };
     Spelling m_spelling;
     std::string m_path;
+    int m_division = 96;
+    double m_timeFactor = 1.0;
+    // The tone range of this import's notes.
+    NoteToneRange m_toneRange;
     int m_tickOffset = 0;
     int m_crotchet = 240;
     int m_format = 1;

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/appsettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
@@ -29,8 +30,12 @@
 #include "notation/lyric.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
+#include "notes/channelpressure.h"
+#include "notes/event.h"
 #include "notes/eventimpl.h"
 #include "notes/note.h"
+#include "notes/pitchwheel.h"
+#include "notes/sysex.h"
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
@@ -88,10 +93,6 @@ int SoundingTime(const MusicObjectImpl& object) {
 
 std::int64_t UnclampedTime(const MusicObjectImpl& object) {
     return std::int64_t{object.GetTick()} + object.GetPlayStartOffset();
-}
-
-int ClampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
 // The note's own channel, or its track's; four bits, as a status byte holds.
@@ -360,8 +361,8 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     // A crotchet too fine for the division is written at a whole fraction of its ticks.
     state.factor = (state.crotchet + LargestDivision - 1) / LargestDivision;
     const int division = std::max(1, state.crotchet / state.factor);
-    SetMidiDivision(division);
-    SetMidiTimeFactor(state.factor);
+    m_division = division;
+    m_timeFactor = state.factor;
 
     for (const auto& stave : *state.song->GetStaveList()) state.staves.push_back(stave);
     const auto* keySigs = state.song->GetKeySigList();
@@ -381,8 +382,8 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     int visible = 0;
     for (const auto& track : *state.song->GetTrackList()) visible += track->IsVisible() ? 1 : 0;
     SmfFile file;
-    if (file.CreateInMemory(static_cast<std::uint16_t>(std::min(visible + 1, 0xFFFF)),
-                            static_cast<std::uint16_t>(division)) != 1) {
+    if (!file.CreateInMemory(static_cast<std::uint16_t>(std::min(visible + 1, 0xFFFF)),
+                             static_cast<std::uint16_t>(division))) {
         ReportError(true, state.path, "Unable to create midi file");
         return std::nullopt;
     }
@@ -465,7 +466,8 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
     const auto& objects = state.objectsByTrack[track.get()];
     const bool soundsOrEvents = std::any_of(objects.begin(), objects.end(), [](const auto& object) {
         const int type = object->GetObjectType();
-        return type == Note::ObjectType || type == 6 || type == 18 || type == 19 || type == 21;
+        return type == Note::ObjectType || type == Event::ObjectType || type == ChannelPressure::ObjectType ||
+               type == PitchWheel::ObjectType || type == SysEx::ObjectType;
     });
     if (soundsOrEvents) {
         auto channel = static_cast<std::uint8_t>(track->GetChannel() & 0x0F);
@@ -489,15 +491,15 @@ void MidiFile::WriteTrackObjects(MidiExportState& state) {
         case Note::ObjectType:
             if (auto* note = state.asNote(object.get())) WriteNote(*note, state);
             break;
-        case 6:
-        case 18:
-        case 19:
+        case Event::ObjectType:
+        case ChannelPressure::ObjectType:
+        case PitchWheel::ObjectType:
             if (const auto* event = state.asEvent(object.get())) WriteChannelEvent(*event, state);
             break;
         case Lyric::ObjectType:
             if (const auto* lyric = dynamic_cast<const Lyric*>(object.get())) WriteLyricEvent(*lyric, state);
             break;
-        case 21:
+        case SysEx::ObjectType:
             if (const auto* event = state.asEvent(object.get())) WriteSysExEvent(*event, state);
             break;
         default:

@@ -14,21 +14,19 @@ namespace zt::io {
 
 namespace {
 
-int g_lowestNoteTone = 10;
-int g_highestNoteTone = 180;
+NoteToneRange g_toneRangeInForce;
 
 }  // namespace
 
-void SetNoteToneRange(int lowest, int highest) {
-    g_lowestNoteTone = lowest;
-    g_highestNoteTone = highest;
+void SetNoteToneRange(int lowest, int highest) { g_toneRangeInForce = {lowest, highest}; }
+
+int GetLowestNoteTone() { return g_toneRangeInForce.lowest; }
+
+int GetHighestNoteTone() { return g_toneRangeInForce.highest; }
+
+void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner) {
+    owner = std::make_unique<NoteBuilder>(g_toneRangeInForce);
 }
-
-int GetLowestNoteTone() { return g_lowestNoteTone; }
-
-int GetHighestNoteTone() { return g_highestNoteTone; }
-
-void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner) { owner = std::make_unique<NoteBuilder>(); }
 
 void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>> tracks,
                        std::span<const std::shared_ptr<Stave>> staves, std::shared_ptr<ISong> song) {
@@ -58,7 +56,7 @@ std::shared_ptr<Stave> NoteBuilder::StaveAt(int slot) const {
 bool NoteBuilder::AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
                           int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) {
     const auto tone16 = static_cast<std::int16_t>(tone);
-    if (tone16 < g_lowestNoteTone || tone16 > g_highestNoteTone) return false;
+    if (!m_toneRange.Holds(tone16)) return false;
     velocity &= 0xFFFF;
     m_stepRecording = recording;
     if (status == 0x80)
@@ -143,7 +141,7 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
 
 bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int tone, int channel, int value) {
     const auto tone16 = static_cast<std::int16_t>(tone);
-    if (tone16 < g_lowestNoteTone || tone16 > g_highestNoteTone) return true;
+    if (!m_toneRange.Holds(tone16)) return true;
     auto found = std::find_if(m_pending.begin(), m_pending.end(),
                               [&](const PendingNote& note) { return note.key == key && note.channel == channel; });
     if (found != m_pending.end()) found->afterTouches.emplace_back(tick - found->tick, value & 0xFF);

@@ -26,8 +26,16 @@ class IContext;
 
 namespace zt::io {
 
-// The stave steps a note may have; notes outside are refused. Process-wide, set by the
-// song loaders from "Limits.LowestPitch" and "Limits.HighestPitch".
+// The stave steps a note may have; a builder refuses notes outside its range.
+struct NoteToneRange {
+    int lowest = 10;
+    int highest = 180;
+    [[nodiscard]] constexpr bool Holds(int tone) const { return tone >= lowest && tone <= highest; }
+};
+
+// The range the last song load allowed ("Limits.LowestPitch", "Limits.HighestPitch"), which
+// stays in force after it: the Select command's pitch range and the notes recorded from the
+// keyboard. A load only hands it on; its own builders keep their own copy.
 void SetNoteToneRange(int lowest, int highest);
 [[nodiscard]] int GetLowestNoteTone();
 [[nodiscard]] int GetHighestNoteTone();
@@ -66,7 +74,7 @@ struct StepNoteStyle {
 
 class NoteBuilder : public INoteBuilder {
 public:
-    NoteBuilder() = default;
+    explicit NoteBuilder(NoteToneRange toneRange = {}) : m_toneRange(toneRange) {}
     ~NoteBuilder() override = default;
 
     void Init(IContext* context, std::span<const std::shared_ptr<Track>> tracks,
@@ -116,6 +124,7 @@ private:
     [[nodiscard]] std::shared_ptr<Track> TrackAt(int slot) const;
     [[nodiscard]] std::shared_ptr<Stave> StaveAt(int slot) const;
 
+    NoteToneRange m_toneRange;
     IContext* m_context = nullptr;
     std::span<const std::shared_ptr<Track>> m_tracks;
     std::span<const std::shared_ptr<Stave>> m_staves;
@@ -132,7 +141,7 @@ private:
     std::function<StepNoteStyle()> m_stepNoteStyle;
 };
 
-// Makes a new builder into the owner.
+// Makes a new builder into the owner, with the tone range in force.
 void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner);
 
 }  // namespace zt::io

@@ -32,15 +32,20 @@ SmfFile::SmfFile() = default;
 
 SmfFile::~SmfFile() { Close(); }
 
-int SmfFile::Fail(std::string text) {
-    m_error = std::move(text);
+namespace {
+
+constexpr const char* AlreadyOpenText = "The MIDI file is already open";
+
+}  // namespace
+
+SmfResult<SmfHeader> SmfFile::Fail(std::string text) {
     m_image.clear();
     m_image.shrink_to_fit();
-    return 0;
+    return SmfResult<SmfHeader>::Failure(std::move(text));
 }
 
-int SmfFile::Open(const std::filesystem::path& path) {
-    if (m_open) return -1;
+SmfResult<SmfHeader> SmfFile::Open(const std::filesystem::path& path) {
+    if (m_open) return SmfResult<SmfHeader>::Failure(AlreadyOpenText);
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail("Unable to open file");
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -48,8 +53,8 @@ int SmfFile::Open(const std::filesystem::path& path) {
     return ReadHeader(bytes);
 }
 
-int SmfFile::OpenBytes(std::span<const std::uint8_t> bytes) {
-    if (m_open) return -1;
+SmfResult<SmfHeader> SmfFile::OpenBytes(std::span<const std::uint8_t> bytes) {
+    if (m_open) return SmfResult<SmfHeader>::Failure(AlreadyOpenText);
     return ReadHeader(bytes);
 }
 
@@ -83,27 +88,29 @@ std::span<const std::uint8_t> UnwrapRiffMidi(std::span<const std::uint8_t> bytes
 
 }  // namespace
 
-int SmfFile::ReadHeader(std::span<const std::uint8_t> file) {
-    m_error.clear();
+SmfResult<SmfHeader> SmfFile::ReadHeader(std::span<const std::uint8_t> file) {
     const auto bytes = UnwrapRiffMidi(file);
     if (bytes.size() < HeaderSize) return Fail("The file is too short to be a MIDI file");
-    std::memcpy(m_tag, bytes.data(), 4);
-    if (std::memcmp(m_tag, "MThd", 4) != 0) return Fail("The file is not a MIDI file");
-    m_headerLength = ReadBigEndian32(bytes.subspan(4));
-    m_format = ReadBigEndian16(bytes.subspan(8));
-    m_trackCount = ReadBigEndian16(bytes.subspan(10));
-    m_division = ReadBigEndian16(bytes.subspan(12));
+    if (std::memcmp(bytes.data(), "MThd", 4) != 0) return Fail("The file is not a MIDI file");
+    SmfHeader header;
+    header.length = ReadBigEndian32(bytes.subspan(4));
+    header.format = ReadBigEndian16(bytes.subspan(8));
+    header.trackCount = ReadBigEndian16(bytes.subspan(10));
+    header.division = ReadBigEndian16(bytes.subspan(12));
     // A longer header carries fields of a later version of the format: stepped over, as the
     // format asks, rather than read as the start of the first track.
-    if (m_headerLength < 6) return Fail("The MIDI file header is too short");
-    if (m_headerLength - 6 > bytes.size() - HeaderSize) return Fail("The MIDI file header runs past the end of the file");
+    if (header.length < 6) return Fail("The MIDI file header is too short");
+    if (header.length - 6 > bytes.size() - HeaderSize)
+        return Fail("The MIDI file header runs past the end of the file");
     // The division divides every time of the file; SMPTE frame times have no crotchet to map.
-    if (m_division == 0) return Fail("The MIDI file has a time division of 0");
-    if ((m_division & 0x8000) != 0) return Fail("The MIDI file counts time in SMPTE frames, which cannot be imported");
+    if (header.division == 0) return Fail("The MIDI file has a time division of 0");
+    if ((header.division & 0x8000) != 0)
+        return Fail("The MIDI file counts time in SMPTE frames, which cannot be imported");
     m_image.assign(bytes.begin() + HeaderSize, bytes.end());
-    m_firstChunk = m_headerLength - 6;
+    m_firstChunk = header.length - 6;
+    m_header = header;
     m_open = true;
-    return 1;
+    return header;
 }
 
 namespace {
@@ -113,20 +120,18 @@ bool IsTrackChunk(std::span<const std::uint8_t> header) { return std::memcmp(hea
 
 }  // namespace
 
-std::optional<std::size_t> SmfFile::FindChunk(std::size_t n) {
+SmfResult<std::size_t> SmfFile::FindChunk(std::size_t n) const {
     std::size_t at = m_firstChunk;
     std::size_t tracks = 0;
     for (std::size_t index = 0;; ++index) {
-        if (m_image.size() - at < ChunkHeaderSize) {
-            m_error = "The MIDI file holds " + std::to_string(tracks) + " track(s), fewer than its header names";
-            return std::nullopt;
-        }
+        if (m_image.size() - at < ChunkHeaderSize)
+            return SmfResult<std::size_t>::Failure("The MIDI file holds " + std::to_string(tracks) +
+                                                   " track(s), fewer than its header names");
         const auto header = std::span(m_image).subspan(at, ChunkHeaderSize);
         const std::uint32_t length = ReadBigEndian32(header.subspan(4));
-        if (length > m_image.size() - at - ChunkHeaderSize) {
-            m_error = "Chunk " + std::to_string(index) + " of the MIDI file runs past the end of the file";
-            return std::nullopt;
-        }
+        if (length > m_image.size() - at - ChunkHeaderSize)
+            return SmfResult<std::size_t>::Failure("Chunk " + std::to_string(index) +
+                                                   " of the MIDI file runs past the end of the file");
         if (IsTrackChunk(header)) {
             if (tracks == n) return at;
             ++tracks;
@@ -148,17 +153,18 @@ std::size_t SmfFile::CountChunks() const {
     return count;
 }
 
-int SmfFile::Create(const std::filesystem::path& path, std::uint16_t trackCount, std::uint16_t division) {
-    if (m_open) return -1;
+SmfResult<SmfHeader> SmfFile::Create(const std::filesystem::path& path, std::uint16_t trackCount,
+                                     std::uint16_t division) {
+    if (m_open) return SmfResult<SmfHeader>::Failure(AlreadyOpenText);
     auto file = std::make_unique<std::fstream>(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!*file) return -1;
+    if (!*file) return SmfResult<SmfHeader>::Failure("Unable to create midi file");
     m_out = std::move(file);
     m_inMemory = false;
     return WriteHeader(trackCount, division);
 }
 
-int SmfFile::CreateInMemory(std::uint16_t trackCount, std::uint16_t division) {
-    if (m_open) return -1;
+SmfResult<SmfHeader> SmfFile::CreateInMemory(std::uint16_t trackCount, std::uint16_t division) {
+    if (m_open) return SmfResult<SmfHeader>::Failure(AlreadyOpenText);
     // Straight into a byte vector: a string stream would cost a virtual call a write and two
     // copies of the whole file at the end.
     m_inMemory = true;
@@ -167,31 +173,28 @@ int SmfFile::CreateInMemory(std::uint16_t trackCount, std::uint16_t division) {
     return WriteHeader(trackCount, division);
 }
 
-int SmfFile::WriteHeader(std::uint16_t trackCount, std::uint16_t division) {
+SmfResult<SmfHeader> SmfFile::WriteHeader(std::uint16_t trackCount, std::uint16_t division) {
     const std::uint8_t header[HeaderSize] = {
         'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1,
         static_cast<std::uint8_t>(trackCount >> 8), static_cast<std::uint8_t>(trackCount & 0xFF),
         static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division & 0xFF)};
-    m_format = 1;
-    m_trackCount = trackCount;
-    m_division = division;
+    m_header = {1, trackCount, division, 6};
     m_open = true;
     if (Write(header) != static_cast<int>(HeaderSize)) {
         Close();
-        return 0;
+        return SmfResult<SmfHeader>::Failure("Unable to write the MIDI file header");
     }
-    return 1;
+    return m_header;
 }
 
-int SmfFile::Close() {
-    if (!m_open) return 1;
+void SmfFile::Close() {
+    if (!m_open) return;
     if (m_out) m_out->flush();
     m_out.reset();
     m_writingToMemory = false;
     m_image.clear();
     m_image.shrink_to_fit();
     m_open = false;
-    return 1;
 }
 
 int SmfFile::Write(std::span<const std::uint8_t> bytes) {

@@ -4,7 +4,7 @@
 // image) and writes a format 1 header, after which SmfTrack appends track chunks.
 //
 // Lengths read from the file are never trusted: a chunk that claims more bytes than the file
-// holds is reported through Error(), not followed.
+// holds is reported in the answer, not followed.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +14,42 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zt::io {
+
+// The header chunk's fields.
+struct SmfHeader {
+    std::uint16_t format = 0;
+    std::uint16_t trackCount = 0;
+    std::uint16_t division = 0;
+    std::uint32_t length = 0;  // of the chunk's body: 6, or more for a later version of the format
+};
+
+// A value, or the words for the user of why there is none.
+template <typename T>
+class SmfResult {
+public:
+    SmfResult(T value) : m_value(std::move(value)) {}
+    [[nodiscard]] static SmfResult Failure(std::string error) {
+        SmfResult result;
+        result.m_error = std::move(error);
+        return result;
+    }
+
+    explicit operator bool() const { return m_value.has_value(); }
+    // Only with a value.
+    const T& operator*() const { return *m_value; }
+    const T* operator->() const { return &*m_value; }
+    // Empty with a value.
+    [[nodiscard]] const std::string& Error() const { return m_error; }
+
+private:
+    SmfResult() = default;
+    std::optional<T> m_value;
+    std::string m_error;
+};
 
 class SmfFile {
 public:
@@ -28,35 +61,31 @@ public:
     SmfFile(const SmfFile&) = delete;
     SmfFile& operator=(const SmfFile&) = delete;
 
-    // Reading. 1 on success, -1 when already open, 0 when the file cannot be read or is not a
-    // Standard MIDI File we can use (Error() says why).
-    int Open(const std::filesystem::path& path);
+    // Reading: the header, or why the file is already open, cannot be read or is not a
+    // Standard MIDI File we can use.
+    SmfResult<SmfHeader> Open(const std::filesystem::path& path);
     // The same on a whole file already in memory.
-    int OpenBytes(std::span<const std::uint8_t> bytes);
+    SmfResult<SmfHeader> OpenBytes(std::span<const std::uint8_t> bytes);
 
-    // Writing a format 1 file of the given track count and division. 1 on success, -1 when
-    // already open or the file cannot be created, 0 when the header cannot be written.
-    int Create(const std::filesystem::path& path, std::uint16_t trackCount, std::uint16_t division);
+    // Writing a format 1 file of the given track count and division: its header, or why the
+    // file is already open or cannot be created, or the header cannot be written.
+    SmfResult<SmfHeader> Create(const std::filesystem::path& path, std::uint16_t trackCount, std::uint16_t division);
     // The same into memory; Bytes() gives what was written.
-    int CreateInMemory(std::uint16_t trackCount, std::uint16_t division);
+    SmfResult<SmfHeader> CreateInMemory(std::uint16_t trackCount, std::uint16_t division);
 
-    // Closes the file and releases the image; nothing when not open. Always 1.
-    int Close();
+    // Closes the file and releases the image; nothing when not open.
+    void Close();
 
     [[nodiscard]] bool IsOpen() const { return m_open; }
-    [[nodiscard]] std::uint16_t Format() const { return m_format; }
-    [[nodiscard]] std::uint16_t TrackCount() const { return m_trackCount; }
-    [[nodiscard]] std::uint16_t Division() const { return m_division; }
-    [[nodiscard]] std::uint32_t HeaderLength() const { return m_headerLength; }
-    // Why the last Open or chunk lookup failed.
-    [[nodiscard]] const std::string& Error() const { return m_error; }
+    // The open file's header.
+    [[nodiscard]] const SmfHeader& Header() const { return m_header; }
 
     // The bytes after the 14-byte header.
     [[nodiscard]] std::span<const std::uint8_t> Image() const { return m_image; }
     // Offset in the image of track chunk n (from 0, counting "MTrk" chunks only), whose header
-    // and whole body lie inside the image; nothing (and Error() set) when the file holds fewer
-    // tracks or a chunk before it lies about its length. Chunks of other types are stepped over.
-    [[nodiscard]] std::optional<std::size_t> FindChunk(std::size_t n);
+    // and whole body lie inside the image; or why not, when the file holds fewer tracks or a
+    // chunk before it lies about its length. Chunks of other types are stepped over.
+    [[nodiscard]] SmfResult<std::size_t> FindChunk(std::size_t n) const;
     // The number of complete track chunks in the image, up to the first chunk that is not whole.
     [[nodiscard]] std::size_t CountChunks() const;
 
@@ -71,15 +100,11 @@ public:
     [[nodiscard]] std::vector<std::uint8_t> Bytes() const;
 
 private:
-    int ReadHeader(std::span<const std::uint8_t> bytes);
-    int Fail(std::string text);
-    int WriteHeader(std::uint16_t trackCount, std::uint16_t division);
+    SmfResult<SmfHeader> ReadHeader(std::span<const std::uint8_t> bytes);
+    SmfResult<SmfHeader> Fail(std::string text);
+    SmfResult<SmfHeader> WriteHeader(std::uint16_t trackCount, std::uint16_t division);
 
-    std::uint32_t m_headerLength = 0;
-    char m_tag[4] = {};
-    std::uint16_t m_format = 0;
-    std::uint16_t m_trackCount = 0;
-    std::uint16_t m_division = 0;
+    SmfHeader m_header;
     std::vector<std::uint8_t> m_image;
     // Where the first chunk starts in the image: a header longer than 6 bytes is stepped over.
     std::size_t m_firstChunk = 0;
@@ -88,7 +113,6 @@ private:
     bool m_writingToMemory = false;
     std::vector<std::uint8_t> m_written;
     bool m_open = false;
-    std::string m_error;
 };
 
 // The big-endian numbers and variable-length quantities of the format.

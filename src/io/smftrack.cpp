@@ -36,8 +36,11 @@ int SmfTrack::DataByteCount(std::uint8_t status) {
 
 int SmfTrack::Open(SmfFile& file, std::size_t n) {
     if ((m_flags & IsOpenFlag) != 0) return -1;
-    auto at = file.FindChunk(n);
-    if (!at) return 0;
+    const auto at = file.FindChunk(n);
+    if (!at) {
+        m_error = at.Error();
+        return 0;
+    }
     const auto image = file.Image();
     m_file = &file;
     m_index = n;

@@ -40,7 +40,7 @@ public:
     SmfTrack& operator=(const SmfTrack&) = delete;
 
     // Reading chunk n of the file. -1 when this track is already open, 0 when the file has no
-    // whole chunk n (the file's Error() says why), 1 otherwise.
+    // whole chunk n (Error() says why), 1 otherwise.
     int Open(SmfFile& file, std::size_t n);
     // The next event; answers the end flag (1 after the end-of-track event, which is delivered,
     // once the chunk is used up, when no event is delivered, and on a damaged event).

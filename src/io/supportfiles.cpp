@@ -1,7 +1,6 @@
 #include "io/supportfiles.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -9,13 +8,15 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/context.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "io/filedialogs.h"
 #include "notation/symboldefinition.h"
 #include "platform/dialogs/messagebox.h"
-#include "platform/kit/textcompare.h"
 #include "platform/kit/resource.h"
+#include "platform/kit/textcompare.h"
 
 namespace zt {
 
@@ -77,13 +78,6 @@ NameList ReadNamesAfterCommentLine(std::istream& in) {
     return ReadNames(in, ReadLine(in));
 }
 
-std::string Trim(const std::string& text) {
-    constexpr const char* kSpace = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 std::optional<std::int32_t> ParseNumber(const std::string& text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -110,20 +104,20 @@ NameList LoadNames(Context& context, const char* defaultName, NameReader read) {
 
 std::filesystem::path LocateSupportFile(Context& context, const std::string& key, const std::string& defaultName) {
     auto config = context.GetConfig();
-    const std::string configured = config->GetString("Patches." + key, defaultName);
+    const std::string configured = config->GetString(setting::NameOf(setting::kSupportFile, key), defaultName);
     const auto path = context.GetSupportFolder() / defaultName;
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) return path;
 
     MessageBox(nullptr, path.string(), "Unable to read support file specified in ini file.", MB_OK);
-    const auto chosen = ShowOpenFileDialog(context.instanceHandle, context.GetMainWindowHandle(), ids::kSupportFileFilterString,
+    const auto chosen = ShowOpenFileDialog(nullptr, context.GetMainWindowHandle(), ids::kSupportFileFilterString,
                                            ids::kSupportFileExtensionString,
                                            std::filesystem::path(configured).filename().string(),
                                            path.parent_path().string());
     if (chosen.empty()) return {};
-    config->SetString("Patches." + key, chosen.filename().string());
-    config->SetString("Directories.SupportFiles", chosen.parent_path().string());
-    context.supportFolder = chosen.parent_path();
+    config->SetString(setting::NameOf(setting::kSupportFile, key), chosen.filename().string());
+    config->SetString(zt::setting::kDirectoriesSupportFiles.name, chosen.parent_path().string());
+    context.GetFolders().support = chosen.parent_path();
     return chosen;
 }
 
@@ -220,7 +214,7 @@ SymbolDefinitionList ReadSymbolDefinitions(std::istream& in, const std::filesyst
         return definitions;
     }
     while (const auto line = ReadLine(in)) {
-        const std::string text = Trim(*line);
+        const std::string text = TrimCopy(*line);
         if (text.empty()) continue;
         const auto fields = SplitSymbolLine(text);
         if (fields.size() != 6) continue;
@@ -234,33 +228,33 @@ SymbolDefinitionList ReadSymbolDefinitions(std::istream& in, const std::filesyst
     return definitions;
 }
 
-void LoadPatchList(Context& context) { context.patchNames = LoadNames(context, "patch.lst", ReadPatchList); }
+void LoadPatchList(Context& context) { context.GetSupportLists().patchNames = LoadNames(context, "patch.lst", ReadPatchList); }
 
-void LoadDrumList(Context& context) { context.drumNames = LoadNames(context, "drum.lst", ReadDrumList); }
+void LoadDrumList(Context& context) { context.GetSupportLists().drumNames = LoadNames(context, "drum.lst", ReadDrumList); }
 
 void LoadRecordPatchList(Context& context) {
     const auto path = LocateSupportFile(context, kTitleKey, "record.lst");
     if (path.empty()) {
-        context.recordPatchTable = IdentityRecordPatchTable();
+        context.GetSupportLists().recordPatchTable = IdentityRecordPatchTable();
         return;
     }
     auto in = OpenText(path);
-    context.recordPatchTable = ReadRecordPatchList(in, context.patchNames);
+    context.GetSupportLists().recordPatchTable = ReadRecordPatchList(in, context.GetSupportLists().patchNames);
 }
 
 void LoadControlChangeList(Context& context) {
     // Read also without a path: the empty title then reports the file as invalid.
     const auto path = LocateSupportFile(context, kTitleKey, "controls.lst");
     auto in = OpenText(path);
-    context.controlChangeNames = ReadControlChangeList(in, path);
+    context.GetSupportLists().controlChangeNames = ReadControlChangeList(in, path);
 }
 
 void LoadSymbolDefinitions(Context& context) {
-    context.symbolDefinitions.clear();
+    context.GetSupportLists().symbolDefinitions.clear();
     const auto path = LocateSupportFile(context, kTitleKey, "symbol.lst");
     if (path.empty()) return;
     auto in = OpenText(path);
-    context.symbolDefinitions = ReadSymbolDefinitions(in, path);
+    context.GetSupportLists().symbolDefinitions = ReadSymbolDefinitions(in, path);
 }
 
 }  // namespace zt

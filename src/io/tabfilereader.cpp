@@ -4,10 +4,11 @@
 #include <cctype>
 #include <istream>
 
+#include "core/helpers.h"
 #include "core/resourceids.h"
 #include "platform/dialogs/messagebox.h"
-#include "platform/kit/textcompare.h"
 #include "platform/kit/resource.h"
+#include "platform/kit/textcompare.h"
 
 namespace zt::io {
 
@@ -28,7 +29,7 @@ TabFileReader::TabFileReader(std::istream& in, ErrorCallback onError) : m_in(in)
     }
     while (std::getline(m_in, line)) {
         // Blanks, tabs and a Windows line end's carriage return at the end mean nothing.
-        line.erase(line.find_last_not_of(" \t\r") + 1);
+        line = TrimRightCopy(line, " \t\r");
         const auto first = line.find_first_not_of(kBlanks);
         if (first == std::string::npos || line[first] == ';') continue;
         if (line[first] == '[') EndBlock();

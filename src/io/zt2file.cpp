@@ -5,9 +5,7 @@
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -15,6 +13,7 @@
 #include "core/addstaveargs.h"
 #include "core/enumnames.h"
 #include "core/font.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/ipagesize.h"
@@ -22,17 +21,18 @@
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
 #include "core/notifier.h"
+#include "core/objecttypes.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
+#include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "core/undorecordingpause.h"
-#include "core/userdialogs.h"
 #include "io/bytereader.h"
+#include "io/filetype.h"
 #include "io/notebuilder.h"
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
 #include "notes/eventimpl.h"
-#include "platform/kit/windefs.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
@@ -77,11 +77,6 @@ std::size_t TrackRecordSize(int revision) {
     if (revision >= 32) return 101;
     if (revision == 31) return 99;
     return 10;
-}
-
-std::string ToLower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 std::shared_ptr<ISong> MakeEmptySong(IContext* context, INotifier* notifier) {
@@ -181,18 +176,7 @@ LOGFONTA ZT2File::UnpackFontWords(const RecordBody& words) {
 }
 
 int ZT2File::ReportError(const std::string& text1, const std::string& text2) {
-    std::string format = LoadResString(ids::kFileErrorString);
-    std::vector<char> buffer(format.size() + text1.size() + text2.size() + 32);
-    std::snprintf(buffer.data(), buffer.size(), format.c_str(), "loading", text1.c_str(), text2.c_str());
-    std::string message = buffer.data();
-    BOOST_LOG_TRIVIAL(error) << "zt2file " << message;
-    bool show = false;
-    try {
-        show = m_context->GetConfig()->GetBool("Debug.ShowError", false);
-    } catch (const std::runtime_error&) {
-    }
-    if (!show) return IDOK;
-    return UserDialogs().ShowMessageText(message, MB_OKCANCEL);
+    return ReportFileError(m_context, "zt2file", FileOperation::Loading, text1, text2);
 }
 
 // ---- Loading ----
@@ -209,8 +193,8 @@ LoadResult ZT2File::Load(const std::filesystem::path& path, int bar, int tickOff
 LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int tickOffset, bool atBar, bool merge,
                               const MidiFilter* filter) {
     auto config = m_context->GetConfig();
-    m_lowestPitch = config->GetInt("Limits.LowestPitch", 10);
-    m_highestPitch = config->GetInt("Limits.HighestPitch", 75);
+    m_lowestPitch = zt::setting::Get(*config, zt::setting::kLimitsLowestPitch);
+    m_highestPitch = zt::setting::Get(*config, zt::setting::kLimitsHighestPitch);
     // The limits stay in force after the load: placed events take the lowest as their tone,
     // and the Select command's pitch range defaults to both.
     SetCurrentLowestPitch(m_lowestPitch);
@@ -271,7 +255,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
 void ZT2File::ReadMagic(ByteReader& in) {
     std::string magic = ByteReader::TextOf(in.Take(MagicSize));
     std::uint8_t revision = in.U8();
-    m_revision = ToLower(magic) == MagicText ? revision : 0;
+    m_revision = ToLowerCopy(magic) == MagicText ? revision : 0;
 }
 
 void ZT2File::ReadFile(ByteReader& in, bool merge) {
@@ -300,7 +284,7 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
         if (!merge && TakesTempo(tempo)) {
             auto made =
                 CreateTempo(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, 0, tempo);
-            m_song->GetGlobalList()->Add(made, 2);
+            AddCounted(m_song->GetGlobalList(), made, "Tempo");
         }
     }
     if (m_revision >= 25) {
@@ -318,8 +302,8 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
 void ZT2File::MakeDefaultStaves() {
     auto config = m_context->GetConfig();
     const auto* defaults = m_context->GetAddStaveArgs();
-    std::string titles[] = {config->GetString("String.TrebleClefTitle", "Treble Clef"),
-                            config->GetString("String.BassClefTitle", "Bass Clef")};
+    std::string titles[] = {zt::setting::Get(*config, zt::setting::kStringTrebleClefTitle),
+                            zt::setting::Get(*config, zt::setting::kStringBassClefTitle)};
     auto* staves = m_song->GetStaveList();
     for (int i = 0; i < 2; ++i) {
         auto stave = staves->FindStaveByName(titles[i]);
@@ -369,7 +353,7 @@ void ZT2File::ReadHeaderRecord(ByteReader& in, bool merge) {
     IContext* context = m_context;
     int revision = m_revision;
     int crotchet = context->GetCrotchetDuration();
-    bool readDivision = context->GetConfig()->GetInt("Files.ReadDivisionSetting", 1) != 0;
+    bool readDivision = zt::setting::Get(*context->GetConfig(), zt::setting::kFilesReadDivisionSetting) != 0;
     auto* layout = m_song->GetLayoutSettings();
     Defer([context, header = std::move(block), revision, crotchet, readDivision, layout] {
         // A block shorter than its revision's fields lacks the rest: those keep their values.
@@ -429,9 +413,9 @@ void ZT2File::ReadStaveSection(ByteReader& in) {
         std::shared_ptr<Stave> stave;
         std::uint16_t sub = ReadStaveRecord(in, stave);
         while (sub != EndCode) {
-            if (sub == 1) {
+            if (sub == KeySigRecordCode) {
                 sub = ReadKeySigRecord(in, stave);
-            } else if (sub == 5) {
+            } else if (sub == ClefRecordCode) {
                 sub = ReadClefRecord(in, stave);
             } else {
                 throw LoadFailure("Unknown stave record " + std::to_string(sub) + ".");
@@ -660,7 +644,8 @@ void ZT2File::WriteMagic(ByteWriter& out) const {
     std::size_t start = out.Size();
     out.Text(MagicText, MagicSize);
     auto config = m_context->GetConfig();
-    if (config->GetBool("Debug.Osprey", false) && config->GetInt("Debug.WriteFileVersion", 0) == 8)
+    if (zt::setting::Get(*config, zt::setting::kDebugOsprey) &&
+        zt::setting::Get(*config, zt::setting::kDebugWriteFileVersion) == 8)
         out.PatchU16(start + 14, 1);
     out.U8(static_cast<std::uint8_t>(m_revision));
 }
@@ -808,6 +793,89 @@ void ZT2File::Uncount(const std::string& kind, int dropped) {
     if (found == m_counts.end() || dropped <= 0) return;
     found->second -= dropped;
     if (found->second <= 0) m_counts.erase(found);
+}
+
+// ---- Object records ----
+
+// One row per object type of a track's list names its reader, its writer and whether it carries
+// its own length, so that loading and saving cannot disagree. Notes first: most records are notes.
+const ZT2File::ObjectRecordCodec* ZT2File::FindObjectRecordCodec(int objectType) {
+    using Record = const ObjectRecord&;
+    using Object = const std::shared_ptr<MusicObjectImpl>&;
+    constexpr auto readConnector = [](ZT2File& file, Record r) {
+        file.ReadConnectorRecord(r.body, r.objectType, r.track);
+    };
+    constexpr auto writeConnector = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteConnectorRecord(out, o); };
+    constexpr auto readEvent = [](ZT2File& file, Record r) {
+        file.ReadEventRecord(r.in, r.body, r.objectType, r.track);
+    };
+    constexpr auto writeEvent = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteEventRecord(out, o); };
+    constexpr auto readBarLine = [](ZT2File& file, Record r) { file.ReadObjectListBarLine(r.body, r.objectType); };
+    constexpr auto writeBarLine = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteBarLineRecord(out, o); };
+    constexpr auto readRegion = [](ZT2File& file, Record r) { file.ReadRegionRecord(r.body, r.objectType, r.track); };
+    constexpr auto writeRegion = [](ZT2File& file, ByteWriter& out, Object o) { file.WriteRegionRecord(out, o); };
+    constexpr auto readJump = [](ZT2File&, Record) {
+        BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Jump found while loading file";
+    };
+    constexpr auto writeJump = [](ZT2File&, ByteWriter&, Object) {
+        BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file";
+    };
+    // clang-format off
+    static constexpr ObjectRecordCodec codecs[] = {
+        {NoteObjectType, false,
+         [](ZT2File& file, Record r) { file.ReadNoteRecord(r.in, r.body, r.leadTick, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteNoteRecord(out, o); }},
+        {EventObjectType, false, readEvent, writeEvent},
+        {TieObjectType, false, readConnector, writeConnector},
+        {SlurObjectType, false, readConnector, writeConnector},
+        {BeamObjectType, false,
+         [](ZT2File& file, Record r) { file.ReadBeamRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteBeamRecord(out, o); }},
+        {TextObjectType, true,
+         [](ZT2File& file, Record r) { file.ReadTextRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteTextRecord(out, o); }},
+        {LyricObjectType, true,
+         [](ZT2File& file, Record r) { file.ReadLyricRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteLyricRecord(out, o); }},
+        {OrnamentObjectType, false,
+         [](ZT2File& file, Record r) { file.ReadOrnamentRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteOrnamentRecord(out, o); }},
+        {GuitarTabObjectType, true,
+         [](ZT2File& file, Record r) { file.ReadGuitarTabRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteGuitarTabRecord(out, o); }},
+        {ChannelPressureObjectType, false, readEvent, writeEvent},
+        {PitchWheelObjectType, false, readEvent, writeEvent},
+        {SysExObjectType, false, readEvent, writeEvent},
+        {TripletObjectType, false, readConnector, writeConnector},
+        {JumpObjectType, false, readJump, writeJump},
+        {EndOfSongObjectType, false, readBarLine, writeBarLine},
+        {RepeatStartObjectType, false, readBarLine, writeBarLine},
+        {RepeatEndObjectType, false, readBarLine, writeBarLine},
+        {DoubleBarObjectType, false, readBarLine, writeBarLine},
+        {RegionObjectType, false, readRegion, writeRegion},
+        {PedalRegionObjectType, false, readRegion, writeRegion},
+        {CrescendoRegionObjectType, false, readRegion, writeRegion},
+        {DecrescendoRegionObjectType, false, readRegion, writeRegion},
+        {LowOctaveRegionObjectType, false, readRegion, writeRegion},
+        {HighOctaveRegionObjectType, false, readRegion, writeRegion},
+        {RepeatRegionObjectType, false, readRegion, writeRegion},
+        {RepeatContinueObjectType, false, readRegion, writeRegion},
+        {PedalUpRegionObjectType, false, readRegion, writeRegion},
+        {SymbolObjectType, true,
+         [](ZT2File& file, Record r) { file.ReadSymbolRecord(r.body, r.track); },
+         [](ZT2File& file, ByteWriter& out, Object o) { file.WriteSymbolRecord(out, o); }},
+        {MultiBarRestRegionObjectType, false, readRegion, writeRegion},
+    };
+    // clang-format on
+    for (const auto& codec : codecs) {
+        if (codec.objectType == objectType) return &codec;
+    }
+    return nullptr;
+}
+
+bool ZT2File::HasOwnLength(int objectType) {
+    const auto* codec = FindObjectRecordCodec(objectType);
+    return codec && codec->ownLength;
 }
 
 }  // namespace zt::io

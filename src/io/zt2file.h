@@ -31,6 +31,7 @@ class ISong;
 class Stave;
 class Track;
 class MusicObjectImpl;
+class NoteList;
 struct MidiFilter;
 enum class MidiFilterFlag : std::size_t;
 
@@ -63,6 +64,9 @@ public:
     static constexpr std::size_t StaveTableSize = 256;
     static constexpr std::size_t FontLength = 90;
     static constexpr std::uint16_t HeaderLength = 296;
+    // The codes of a stave's sub-records.
+    static constexpr std::uint16_t KeySigRecordCode = 1;
+    static constexpr std::uint16_t ClefRecordCode = 5;
 
     ZT2File(IContext* context, std::string productName);
 
@@ -79,15 +83,15 @@ public:
     std::optional<std::vector<std::uint8_t>> SaveBytes(int tickOffset, int revision, bool wholeSong,
                                                        const MidiFilter* filter);
 
-    // "Error %s %s %s" with "loading" and the two texts: logged, and shown when
-    // "Debug.ShowError" is set. The box's answer, IDOK when none is shown.
+    // The file objects' error report (ReportFileError), as a load's.
     int ReportError(const std::string& text1, const std::string& text2);
 
     // Body sizes by revision (bytes after the code).
     [[nodiscard]] static std::size_t FixedBodySize(int revision);
     [[nodiscard]] static std::size_t StaveSubRecordBodySize(int revision);
     [[nodiscard]] static std::size_t GlobalRecordBodySize(int revision);
-    [[nodiscard]] static bool HasOwnLength(int code) { return code == 11 || code == 12 || code == 17 || code == 70; }
+    // Whether the object records of the type carry a length word of their own.
+    [[nodiscard]] static bool HasOwnLength(int objectType);
 
     // The 45-word stored form of a font description.
     static void PackFontWords(ByteWriter& out, const LOGFONTA& font);
@@ -95,6 +99,24 @@ public:
 
 private:
     using StaveTable = std::array<std::shared_ptr<Stave>, StaveTableSize>;
+
+    // One object record of a track's list as its reader gets it.
+    struct ObjectRecord {
+        ByteReader& in;  // the stream, for data that follows the record
+        const RecordBody& body;
+        int objectType;
+        int leadTick;  // the record's tick in files before revision 28
+        const std::shared_ptr<Track>& track;
+    };
+    // How the object records of one type are read and written. A type without one is stepped
+    // over when read and never written.
+    struct ObjectRecordCodec {
+        int objectType;
+        bool ownLength;
+        void (*read)(ZT2File& file, const ObjectRecord& record);
+        void (*write)(ZT2File& file, ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
+    };
+    [[nodiscard]] static const ObjectRecordCodec* FindObjectRecordCodec(int objectType);
 
     // Loading.
     void ReadFile(ByteReader& in, bool merge);
@@ -159,6 +181,8 @@ private:
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
+    // Adds an object that replaces one of its kind at its tick, counting it only when it is new.
+    void AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind);
     // Takes back counts of objects dropped after they were read, such as half-joined connectors.
     void Uncount(const std::string& kind, int dropped);
     // Work that changes the context, done once the whole file was read.

@@ -12,6 +12,7 @@
 #include "core/icontext.h"
 #include "core/keyrecord.h"
 #include "core/midifilter.h"
+#include "core/objecttypes.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "io/bytereader.h"
@@ -51,6 +52,9 @@ constexpr std::pair<int, int> OldTimeSignatures[] = {{4, 4}, {3, 4}, {2, 4}, {4,
 
 constexpr int MaximumKey = 7;
 
+// The global record codes of files before revision 48; key signatures only in revision 24.
+enum OldGlobalCode : std::uint16_t { OldKeySigCode = 1, OldTimeSigCode = 2, OldTempoCode = 3, OldPadCode = 4 };
+
 int KeyFromStored(std::uint16_t accidentalCode, std::uint16_t count) {
     int key = static_cast<std::int8_t>(count & 0xFF);
     if (key >= 0 && MapFileAccidental(accidentalCode) != 3) key = -key;
@@ -71,7 +75,7 @@ void ZT2File::ReadObjectList(ByteReader& in, const std::shared_ptr<Track>& track
 }
 
 void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& track, std::uint16_t code) {
-    int kind = 15;
+    int kind = NoteObjectType;
     int leadTick = 0;
     std::size_t size = 0;
     std::size_t origin = CodeSize;
@@ -85,60 +89,14 @@ void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& tra
         } else {
             size = m_revision >= 29 ? FixedBodySize(m_revision) : 22;
         }
-        if (kind == 14 && m_revision <= 32) kind = 15;
+        if (kind == OrnamentObjectType && m_revision <= 32) kind = NoteObjectType;
     } else {
         size = FixedBodySize(m_revision);
         leadTick = ScaleTick(code) + m_tickOffset;
     }
     RecordBody body(in.Take(size), origin);
-
-    switch (kind) {
-    case 7:
-    case 8:
-    case 22:
-        ReadConnectorRecord(body, kind, track);
-        return;
-    case 9:
-        ReadBeamRecord(body, track);
-        return;
-    case 15:
-        ReadNoteRecord(in, body, leadTick, track);
-        return;
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-        ReadObjectListBarLine(body, kind);
-        return;
-    case 6:
-    case 18:
-    case 19:
-    case 21:
-        ReadEventRecord(in, body, kind, track);
-        return;
-    case 14:
-        ReadOrnamentRecord(body, track);
-        return;
-    case 11:
-        ReadTextRecord(body, track);
-        return;
-    case 12:
-        ReadLyricRecord(body, track);
-        return;
-    case 17:
-        ReadGuitarTabRecord(body, track);
-        return;
-    case 70:
-        ReadSymbolRecord(body, track);
-        return;
-    case 30:
-        BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Jump found while loading file";
-        return;
-    default:
-        break;
-    }
-    if ((kind >= 40 && kind <= 48) || kind == 72) ReadRegionRecord(body, kind, track);
-    // Any other kind costs only its body.
+    // A type without a reader costs only its body.
+    if (const auto* codec = FindObjectRecordCodec(kind)) codec->read(*this, {in, body, kind, leadTick, track});
 }
 
 std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<Stave>& stave) {
@@ -165,8 +123,7 @@ std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<St
     }
     auto keySig = CreateKeySig(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, stave,
                                tick, KeyRecord{key, 0, 0}, playStart);
-    m_song->GetKeySigList()->Add(keySig, 2);
-    Count("Key");
+    AddCounted(m_song->GetKeySigList(), keySig, "Key");
     return next;
 }
 
@@ -193,6 +150,10 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
     return next;
 }
 
+void ZT2File::AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind) {
+    if (list->Add(object, 2) == std::static_pointer_cast<IPersistable>(object)) Count(kind);
+}
+
 std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
     RecordBody body(in.Take(GlobalRecordBodySize(m_revision)), CodeSize);
     int tick = ReadObjectTick(body, 2);
@@ -204,31 +165,30 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
     auto* globals = m_song->GetGlobalList();
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
-    auto withFlags = [&](const std::shared_ptr<MusicObjectImpl>& object, std::size_t offset) {
+    auto withFlags = [&](const std::shared_ptr<MusicObjectImpl>& object, std::size_t offset, const char* kind) {
         if (m_revision >= 70) object->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(offset)));
+        if (kind) return AddCounted(globals, object, kind);
         globals->Add(object, 2);
     };
     switch (code) {
-    case 2: {
+    case TimeSigObjectType: {
         int numerator = body.U8(6);
         int denominator = body.U8(7);
         bool alternate = m_revision >= 67 && body.S16(8) == 1;
         if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) break;
         withFlags(CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator,
                                 alternate),
-                  10);
-        Count("Time");
+                  10, "Time");
         break;
     }
-    case 5:
+    case TempoObjectType:
         if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(6))) break;
-        withFlags(CreateTempo(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.U16(6)), 8);
-        Count("Tempo");
+        withFlags(CreateTempo(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.U16(6)), 8, "Tempo");
         break;
-    case 30:
+    case JumpObjectType:
         BOOST_LOG_TRIVIAL(error) << "ztflload unexpected object type Jump found while loading file";
         break;
-    case 31: {
+    case EndOfSongObjectType: {
         auto end = CreateEndOfSong(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
         if (m_revision >= 70) end->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(10)));
         if (m_revision >= 50) {
@@ -241,15 +201,15 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         globals->Add(end, 2);
         break;
     }
-    case 32:
-    case 33:
-    case 34:
+    case RepeatStartObjectType:
+    case RepeatEndObjectType:
+    case DoubleBarObjectType:
         ReadBarLineRecord(body, code, tick);
         break;
-    case 50:
-        withFlags(CreatePad(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.S32(6)), 10);
+    case PadObjectType:
+        withFlags(CreatePad(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.S32(6)), 10, nullptr);
         break;
-    case 60: {
+    case ScaleRegionObjectType: {
         bool relative = m_revision >= 50 && body.U16(10) == 1;
         std::shared_ptr<Stave> stave;
         if (int index = body.S16(12); m_revision >= 63 && index >= 0) stave = StaveAt(index);
@@ -273,16 +233,16 @@ void ZT2File::ReadObjectListBarLine(const RecordBody& body, int kind) {
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<MusicObjectImpl> line;
-    if (kind == 31) {
+    if (kind == EndOfSongObjectType) {
         auto end = CreateEndOfSong(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
         end->SetIgnore(m_revision >= 61 ? body.S16(14) == 1 : true);
         end->SetEndOfPart(m_revision >= 73 && body.S16(16) == 1);
         end->SetEndOfSong(m_revision >= 73 && body.S16(18) == 1);
         end->SetJustifySystem(m_revision >= 73 ? body.S16(20) == 1 : true);
         line = end;
-    } else if (kind == 32) {
+    } else if (kind == RepeatStartObjectType) {
         line = CreateRepeatStart(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
-    } else if (kind == 33) {
+    } else if (kind == RepeatEndObjectType) {
         line = CreateRepeatEnd(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
     } else {
         line = CreateDoubleBar(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
@@ -296,9 +256,10 @@ void ZT2File::ReadBarLineRecord(const RecordBody& body, int code, int tick) {
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<MusicObjectImpl> line;
-    if (code == 32) line = CreateRepeatStart(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
-    if (code == 33) line = CreateRepeatEnd(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
-    if (code == 34) line = CreateDoubleBar(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
+    if (code == RepeatStartObjectType)
+        line = CreateRepeatStart(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
+    if (code == RepeatEndObjectType) line = CreateRepeatEnd(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
+    if (code == DoubleBarObjectType) line = CreateDoubleBar(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
     if (!line) return;
     if (m_revision >= 70) line->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(10)));
     m_song->GetGlobalList()->Add(line, 2);
@@ -310,7 +271,7 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     auto* globals = m_song->GetGlobalList();
-    if (code == 2) {
+    if (code == OldTimeSigCode) {
         int numerator = body.U8(field);
         int denominator = body.U8(field + 1);
         if (m_revision <= 26) {
@@ -322,15 +283,15 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
             std::tie(numerator, denominator) = OldTimeSignatures[index];
         }
         if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) return;
-        globals->Add(
+        AddCounted(
+            globals,
             CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator, false),
-            2);
-        Count("Time");
-    } else if (code == 3) {
+            "Time");
+    } else if (code == OldTempoCode) {
         if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(field))) return;
-        globals->Add(CreateTempo(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.U16(field)), 2);
-        Count("Tempo");
-    } else if (code == 4) {
+        AddCounted(globals, CreateTempo(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.U16(field)),
+                   "Tempo");
+    } else if (code == OldPadCode) {
         // The oldest pads have room for a 16-bit width only.
         int width = m_revision >= 30 ? body.S32(field) : body.S16(field);
         globals->Add(CreatePad(zt::ModelServices{m_context, m_song, notifier, undo}, tick, width), 2);
@@ -343,7 +304,7 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
     auto* undo = m_context->GetUndoManager();
     for (std::uint16_t code = in.U16(); code != EndCode; code = in.U16()) {
         int tick = ScaleTick(in.U16());
-        if (code == 1) {
+        if (code == OldKeySigCode) {
             std::uint16_t accidental = in.U16();
             int key = KeyFromStored(accidental, in.U16());
             if (!PassesWithStave(MidiFilterFlag::KeySignatures)) continue;
@@ -354,12 +315,11 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
             for (std::size_t number : {1u, 2u}) {
                 auto keySig = CreateKeySig(zt::ModelServices{m_context, m_song, notifier, undo}, m_staveTable[number],
                                            tick, KeyRecord{key, 0, 0}, 0);
-                m_song->GetKeySigList()->Add(keySig, 2);
-                Count("Key");
+                AddCounted(m_song->GetKeySigList(), keySig, "Key");
             }
             continue;
         }
-        if (code != 2) {
+        if (code != OldTimeSigCode) {
             ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
             in.U16();
         }
@@ -370,13 +330,12 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
         }
         if (!PassesWithStave(MidiFilterFlag::TimeSignatures)) continue;
         auto [numerator, denominator] = OldTimeSignatures[index];
-        m_song->GetGlobalList()->Add(
+        AddCounted(
+            m_song->GetGlobalList(),
             CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator, false),
-            2);
-        Count("Time");
+            "Time");
     }
 }
-
 
 namespace {
 
@@ -421,7 +380,7 @@ void ZT2File::ReadConnectorRecord(const RecordBody& body, int kind, const std::s
     if (m_filter && !m_filter->PassesNoteOnOff()) return;
     std::uint16_t fileId = body.U16(2);
     int flip = body.U16(4) == 0 ? 1 : 0;
-    bool tie = kind == 7;
+    bool tie = kind == TieObjectType;
     int startHeight = tie ? 2 : 15;
     int endHeight = tie ? 2 : 15;
     int curveHeight = tie ? 4 : 20;
@@ -435,10 +394,10 @@ void ZT2File::ReadConnectorRecord(const RecordBody& body, int kind, const std::s
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<TieImpl> connector;
-    if (kind == 7)
+    if (kind == TieObjectType)
         connector = CreateTie(zt::ModelServices{m_context, m_song, notifier, undo}, track, {}, nullptr, nullptr, flip,
                               startHeight, endHeight, curveHeight);
-    else if (kind == 8)
+    else if (kind == SlurObjectType)
         connector = CreateSlur(zt::ModelServices{m_context, m_song, notifier, undo}, track, {}, nullptr, nullptr, flip,
                                startHeight, endHeight, curveHeight);
     else

@@ -10,6 +10,7 @@
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/midifilter.h"
+#include "core/objecttypes.h"
 #include "io/bytereader.h"
 #include "io/zt2file.h"
 #include "notation/crescendoregion.h"
@@ -94,7 +95,7 @@ void ZT2File::ReadRegionRecord(const RecordBody& body, int kind, const std::shar
     int staveIndex = body.U16(at + 2);
     at += 4;
     int endTick = ReadTickField(body, at);
-    if (kind == 40) {
+    if (kind == RegionObjectType) {
         BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Region found while loading file";
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "core/enumnames.h"
 #include "core/midifilter.h"
+#include "core/objecttypes.h"
 #include "io/bytereader.h"
 #include "io/zt2file.h"
 #include "notation/clef.h"
@@ -41,13 +42,13 @@ void ZT2File::WriteStaveSubRecord(ByteWriter& out, const std::shared_ptr<MusicOb
     if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !IsWritten(*object)) return;
     if (auto keySig = std::dynamic_pointer_cast<KeySig>(object)) {
         int key = keySig->GetKeyNumber();
-        out.U16(1);
+        out.U16(KeySigRecordCode);
         WriteTick(out, keySig->GetTick());
         out.S16(static_cast<std::int16_t>(keySig->GetPlayStartOffset()));
         out.U16(key >= 0 ? 1 : 0xFFFF);
         out.U16(static_cast<std::uint16_t>(key));
     } else if (auto clef = std::dynamic_pointer_cast<CClef>(object)) {
-        out.U16(5);
+        out.U16(ClefRecordCode);
         WriteTick(out, clef->GetTick());
         out.U16(static_cast<std::uint16_t>(NormaliseStoredKind(clef->GetClefType())));
         out.U16(static_cast<std::uint16_t>(clef->GetScalePercent()));
@@ -75,7 +76,7 @@ void ZT2File::WriteGlobalRecord(ByteWriter& out, const std::shared_ptr<MusicObje
         if (!start(MidiFilterFlag::Tempo)) return;
         out.U16(tempo->GetTempo());
         RepeatWord(out, flags, 6);
-    } else if (type == 30) {
+    } else if (type == JumpObjectType) {
         BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file";
     } else if (auto end = std::dynamic_pointer_cast<EndOfSong>(object); end && type == EndOfSong::ObjectType) {
         if (!start(MidiFilterFlag::Tempo)) return;
@@ -83,7 +84,7 @@ void ZT2File::WriteGlobalRecord(ByteWriter& out, const std::shared_ptr<MusicObje
         out.U16(flags);
         for (bool on : {end->IsIgnore(), end->IsEndOfPart(), end->IsEndOfSong(), end->IsJustifySystem()})
             out.U16(on ? 1 : 0);
-    } else if (type >= 32 && type <= 34) {
+    } else if (type == RepeatStartObjectType || type == RepeatEndObjectType || type == DoubleBarObjectType) {
         if (!start(MidiFilterFlag::Tempo)) return;
         out.S32(0);
         RepeatWord(out, flags, 5);
@@ -106,63 +107,7 @@ void ZT2File::WriteGlobalRecord(ByteWriter& out, const std::shared_ptr<MusicObje
 
 void ZT2File::WriteObjectRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     if (!object) return;
-    switch (object->GetObjectType()) {
-    case 7:
-    case 8:
-    case 22:
-        WriteConnectorRecord(out, object);
-        break;
-    case 9:
-        WriteBeamRecord(out, object);
-        break;
-    case 15:
-        WriteNoteRecord(out, object);
-        break;
-    case 6:
-    case 18:
-    case 19:
-    case 21:
-        WriteEventRecord(out, object);
-        break;
-    case 14:
-        WriteOrnamentRecord(out, object);
-        break;
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-        WriteBarLineRecord(out, object);
-        break;
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 47:
-    case 48:
-    case 72:
-        WriteRegionRecord(out, object);
-        break;
-    case 11:
-        WriteTextRecord(out, object);
-        break;
-    case 12:
-        WriteLyricRecord(out, object);
-        break;
-    case 17:
-        WriteGuitarTabRecord(out, object);
-        break;
-    case 70:
-        WriteSymbolRecord(out, object);
-        break;
-    case 30:
-        BOOST_LOG_TRIVIAL(error) << "ztflsave unexpected object type Jump found while saving file";
-        break;
-    default:
-        break;
-    }
+    if (const auto* codec = FindObjectRecordCodec(object->GetObjectType())) codec->write(*this, out, object);
 }
 
 void ZT2File::FinishFixedRecord(ByteWriter& out, ByteWriter& record) {
@@ -236,7 +181,7 @@ void ZT2File::WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObject
     std::uint16_t id = TakeFileId();
     object->SetMarkWord(id);
     ByteWriter record;
-    record.U16(9);
+    record.U16(Beam::ObjectType);
     record.U16(id);
     record.U16(static_cast<std::uint16_t>(beam->GetLeftEnd()));
     record.U16(static_cast<std::uint16_t>(beam->GetRightEnd()));
@@ -249,7 +194,7 @@ void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObject
     auto note = std::dynamic_pointer_cast<Note>(object);
     if (!note || (m_filter && !m_filter->PassesNoteOnOff()) || !IsWritten(*note) || (note->GetMarkWord() & 1)) return;
     ByteWriter record;
-    record.U16(15);
+    record.U16(Note::ObjectType);
     WriteTick(record, note->GetTick());
     record.S16(static_cast<std::int16_t>(note->GetPlayStartOffset()));
     record.S16(static_cast<std::int16_t>(note->GetDurationOffset()));

@@ -7,6 +7,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/settingkeys.h"
 #include "notation/inotationeditor.h"
 #include "notation/notationdrawing.h"
 #include "platform/gdi/dc.h"
@@ -17,7 +18,7 @@ namespace {
 int InLineClefSize(zt::IContext* context) {
     if (!context) return 80;
     try {
-        return context->GetConfig()->GetInt("Display.InLineClefSize", 80);
+        return zt::setting::Get(*context->GetConfig(), zt::setting::kDisplayInLineClefSize);
     } catch (const std::exception&) {
         return 80;  // no settings store yet
     }

@@ -13,10 +13,10 @@
 
 class CClef : public NotationObject<CClef, zt::KeySigListType>, public zt::IClef {
 public:
-    static constexpr int Kind = 271;
+    static constexpr int Kind = zt::CClefKind;
     static constexpr const char* SourceFile = "clef.cpp";
-    static constexpr int ObjectType = 71;
-    static constexpr int DisplayKind = 131;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::CClefKind);
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::CClefKind);
 
     // The display size comes from "Display.InLineClefSize" (default 80).
     CClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, int clefType);

@@ -11,7 +11,7 @@
 class CrescendoRegion : public Region<CrescendoRegion> {
 public:
     static constexpr int Kind = zt::CrescendoRegionKind;
-    static constexpr int ObjectType = 42;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::CrescendoRegionKind);
     static constexpr const char* SourceName = "crescendoregion.cpp";
 
     using Region::Region;

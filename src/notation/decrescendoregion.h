@@ -11,7 +11,7 @@
 class DecrescendoRegion : public Region<DecrescendoRegion> {
 public:
     static constexpr int Kind = zt::DecrescendoRegionKind;
-    static constexpr int ObjectType = 43;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::DecrescendoRegionKind);
     static constexpr const char* SourceName = "decrescendoregion.cpp";
 
     using Region::Region;

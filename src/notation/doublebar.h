@@ -8,18 +8,15 @@
 
 #include "notation/jumpimpl.h"
 
-class DoubleBar : public JumpImpl<DoubleBar> {
+class DoubleBar : public BarLineMark<DoubleBar> {
 public:
-    static constexpr int Kind = 276;
-    static constexpr int ObjectType = 34;
-
-    DoubleBar(const zt::ModelServices& services, int tick) : JumpImpl(services, tick, ObjectType) {}
-
+    static constexpr int Kind = zt::DoubleBarKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::DoubleBarKind);
     static constexpr const char* SourceFile = "doublebar.cpp";
-    static constexpr const char* AddText = "Add Bar zt::IPersistable";
     static constexpr jump::Style BarStyle = jump::Style::DoubleBar;
 
-    int GetKind() const override { return Kind; }
+    using BarLineMark::BarLineMark;
+
     std::string GetClassName() const override { return "DoubleBar"; }
 };
 

@@ -15,8 +15,8 @@
 
 class EndOfSong : public JumpImpl<EndOfSong>, public zt::IEndOfSong {
 public:
-    static constexpr int Kind = 277;
-    static constexpr int ObjectType = 31;
+    static constexpr int Kind = zt::EndOfSongKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::EndOfSongKind);
     static constexpr const char* SourceFile = "endofsong.cpp";
     static constexpr const char* AddText = "Add End of Song";
     static constexpr jump::Style BarStyle = jump::Style::EndOfSong;

@@ -9,6 +9,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/settingkeys.h"
 #include "notation/guitartabdefinition.h"
 #include "notation/inotationeditor.h"
 #include "notation/notationdrawing.h"
@@ -162,7 +163,7 @@ bool GuitarTab::ShowsDiagram() const {
 void GuitarTab::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     if (!m_context) return;
     const auto config = m_context->GetConfig();
-    if (config && !config->GetBool("Tabs.ShowTabs", true)) return;
+    if (config && !zt::setting::Get(*config, zt::setting::kTabsShowTabs)) return;
     const auto definition = FindDefinition();
     if (!definition) return;
     if (item.GetKind() == TitleKind) {

@@ -19,8 +19,8 @@ class GuitarTabDefinition;
 
 class GuitarTab : public NotationObject<GuitarTab, zt::NoteListType> {
 public:
-    static constexpr int Kind = 334;
-    static constexpr int ObjectType = 17;
+    static constexpr int Kind = zt::GuitarTabKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::GuitarTabKind);
     static constexpr const char* SourceFile = "guitartab.cpp";
     // The display kinds of the diagram and of the title drawn above it.
     static constexpr int DiagramKind = 80;

@@ -11,7 +11,7 @@
 class HighOctaveRegion : public Region<HighOctaveRegion> {
 public:
     static constexpr int Kind = zt::HighOctaveRegionKind;
-    static constexpr int ObjectType = 45;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::HighOctaveRegionKind);
     static constexpr const char* SourceName = "highoctaveregion.cpp";
 
     using Region::Region;

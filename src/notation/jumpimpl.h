@@ -111,3 +111,15 @@ protected:
     }
 
 };
+
+// The plain bar lines (repeat start, repeat end, double bar): a mark at a tick with nothing of
+// its own. The class names its Kind, ObjectType, SourceFile and BarStyle.
+template <typename Derived>
+class BarLineMark : public JumpImpl<Derived> {
+public:
+    static constexpr const char* AddText = "Add Bar zt::IPersistable";
+
+    BarLineMark(const zt::ModelServices& services, int tick) : JumpImpl<Derived>(services, tick, Derived::ObjectType) {}
+
+    int GetKind() const override { return Derived::Kind; }
+};

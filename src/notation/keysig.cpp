@@ -8,6 +8,7 @@
 
 #include "core/displaysettings.h"
 #include "core/editselectedargs.h"
+#include "core/helpers.h"
 #include "core/keyspelling.h"
 #include "notation/clef.h"
 #include "notation/inotationeditor.h"
@@ -136,8 +137,7 @@ void KeySig::ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs& args) {
     const std::string& second = args.noteText;
     if (zt::dlg::IsMultiple(first) || zt::dlg::IsMultiple(second)) return;
     BuildUndoObject();
-    const auto relative = [](const std::string& text) { return !text.empty() && (text[0] == '+' || text[0] == '-'); };
-    if (!relative(first) && !relative(second)) return;
+    if (!zt::StartsWithSign(first) && !zt::StartsWithSign(second)) return;
     std::size_t used = 0;
     const int semitones = std::stoi(second, &used);
     if (used != second.size()) throw std::invalid_argument("not a whole number of semitones: " + second);

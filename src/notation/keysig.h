@@ -44,8 +44,8 @@ inline constexpr char NaturalGlyph = 111;
 
 class KeySig : public NotationObject<KeySig, zt::KeySigListType>, public zt::IKeySig {
 public:
-    static constexpr int Kind = 286;
-    static constexpr int ObjectType = 1;
+    static constexpr int Kind = zt::KeySigKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::KeySigKind);
 
     KeySig(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, const KeyRecord& key,
            int playStartOffset);

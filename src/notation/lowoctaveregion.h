@@ -11,7 +11,7 @@
 class LowOctaveRegion : public Region<LowOctaveRegion> {
 public:
     static constexpr int Kind = zt::LowOctaveRegionKind;
-    static constexpr int ObjectType = 44;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::LowOctaveRegionKind);
     static constexpr const char* SourceName = "lowoctaveregion.cpp";
 
     using Region::Region;

@@ -14,9 +14,9 @@
 
 class Lyric : public LyricImpl<Lyric, zt::NoteListType> {
 public:
-    static constexpr int Kind = 290;
-    static constexpr int ObjectType = 12;
-    static constexpr int DisplayKind = 50;
+    static constexpr int Kind = zt::LyricKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::LyricKind);
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::LyricKind);
     static constexpr zt::SongLockLines kSongLockLines{214, 387, 398, 409};
 
     Lyric(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,

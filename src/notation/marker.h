@@ -13,8 +13,8 @@
 
 class Marker : public NotationObject<Marker, zt::GlobalsListType>, public zt::IMarker {
 public:
-    static constexpr int Kind = 292;
-    static constexpr int ObjectType = 16;
+    static constexpr int Kind = zt::MarkerKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::MarkerKind);
 
     Marker(const zt::ModelServices& services, int tick, unsigned code, int objectType = ObjectType);
 
@@ -52,7 +52,7 @@ public:
     // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
     std::vector<zt::DisplayPlacement> Placements() const;
 
-    static constexpr int DisplayKind = 12;
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::MarkerKind);
 
 private:
     // The marker's song, or the current song for a marker made without one; empty, with the

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kWarningKey = "Warnings.PrintOnSingleStave";
 constexpr const char* kWarning =
     "This object will only print if printing a single stave. It will always display on the screen. To compress "
     "staves while printing, also add Custom Spaces at start of each hidden bar. For Each Custom Space set factor 0 "
@@ -27,7 +26,7 @@ std::optional<int> MultiBarRestRegion::AskNumber(zt::IContext* context, int coun
 }
 
 void MultiBarRestRegion::AfterAdding() {
-    if (m_context) zt::ShowOptionalWarning(*m_context, kWarningKey, kWarning);
+    if (m_context) zt::ShowOptionalWarning(*m_context, zt::setting::kWarningsPrintOnSingleStave, kWarning);
 }
 
 void MultiBarRestRegion::DrawBar(owl::TDC& dc, const Stroke& stroke) const {

@@ -13,7 +13,7 @@
 class MultiBarRestRegion : public NumberedRegion<MultiBarRestRegion> {
 public:
     static constexpr int Kind = zt::MultiBarRestRegionKind;
-    static constexpr int ObjectType = 72;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::MultiBarRestRegionKind);
     static constexpr const char* SourceName = "multibarrestregion.cpp";
     // The pen of the bar, in page units; not a setting.
     static constexpr int kPenWidth = 20;

@@ -1,9 +1,8 @@
 #include "notation/notationobject.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include <boost/log/trivial.hpp>
+
+#include "core/helpers.h"
 
 namespace zt {
 
@@ -12,10 +11,7 @@ void LogSongLockFailure(const std::string& sourceFile, int line) {
 }
 
 std::string NotationSourceFile(const std::string& className) {
-    std::string name = className;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name + ".cpp";
+    return ToLowerCopy(className) + ".cpp";
 }
 
 }  // namespace zt

@@ -38,8 +38,7 @@ constexpr int kOrnamentIncorporateLockLine = 300;
 Ornament::Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                    const std::weak_ptr<Stave>& stave, int tick, int tone, int glyph, int horizontalOffset,
                    const Links& links)
-    : NotationObject(services, track, stave, tick, tone, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, horizontalOffset,
-                     links, false),
+    : StaveSign(services, track, stave, tick, tone, ObjectType, horizontalOffset, links),
       m_glyph(glyph) {}
 
 int Ornament::RestGlyphFor(int noteValue, int dots) {
@@ -60,8 +59,6 @@ void Ornament::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     if (const auto* other = dynamic_cast<const Ornament*>(&snapshot)) m_glyph = other->m_glyph;
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
 }
-
-void Ornament::RestoreUndoData(const zt::IUndoable& snapshot) { RestoreUndoDataAcrossTracks(snapshot); }
 
 void Ornament::Activate(int, int, int) {
     if (auto* editor = Editor()) editor->EditOrnament(Self());
@@ -133,13 +130,6 @@ owl::TRect Ornament::GetBoundingRect() const {
 void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
     notation::DrawMusicChar(dc, m_glyph, x, y);
     DrawSelectionHandle(dc, x, y);
-}
-
-int Ornament::GetX() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
-    return position.valid ? position.x : -1;
 }
 
 int Ornament::GetY() const {

@@ -8,15 +8,15 @@
 
 #include "core/displayplacement.h"
 #include "core/modelservices.h"
-#include "notation/notationobject.h"
+#include "notation/stavesign.h"
 #include "song/iglyphobject.h"
 #include "song/listtype.h"
 
-class Ornament : public NotationObject<Ornament, zt::NoteListType>, public zt::IGlyphObject {
+class Ornament : public StaveSign<Ornament>, public zt::IGlyphObject {
 public:
-    static constexpr int Kind = 304;
-    static constexpr int ObjectType = 14;
-    static constexpr int DisplayKind = 11;
+    static constexpr int Kind = zt::OrnamentKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::OrnamentKind);
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::OrnamentKind);
     static constexpr zt::SongLockLines kSongLockLines{262, 411, 422, 433};
 
     Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
@@ -30,12 +30,10 @@ public:
     // for any other combination.
     [[nodiscard]] static int RestGlyphFor(int noteValue, int dots);
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Ornament"; }
     // Only in dump mode 2, without a final line end.
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
-    void RestoreUndoData(const zt::IUndoable& snapshot) override;
 
     // Edit Ornament (or Edit Rest).
     void Activate(int x, int y, int partKind) override;
@@ -54,11 +52,7 @@ public:
     owl::TRect GetBoundingRect() const override;
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
-    int GetX() const override;
     int GetY() const override;
-    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
-    // A tool carries an ornament drawn as it is: its glyph is drawn opaque, not inverting.
-    bool HasOpaqueCursor() const override { return true; }
     // One piece at (x + offset, y); none when either is negative.
     std::vector<zt::DisplayPlacement> Placements() const;
 

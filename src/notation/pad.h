@@ -12,8 +12,8 @@
 
 class Pad : public NotationObject<Pad, zt::GlobalsListType>, public zt::IPad {
 public:
-    static constexpr int Kind = 306;
-    static constexpr int ObjectType = 50;
+    static constexpr int Kind = zt::PadKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PadKind);
 
     Pad(const zt::ModelServices& services, int tick, int width);
 

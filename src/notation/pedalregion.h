@@ -11,7 +11,7 @@
 class PedalRegion : public Region<PedalRegion> {
 public:
     static constexpr int Kind = zt::PedalRegionKind;
-    static constexpr int ObjectType = 41;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PedalRegionKind);
     static constexpr const char* SourceName = "pedalregion.cpp";
 
     using Region::Region;

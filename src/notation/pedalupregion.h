@@ -10,7 +10,7 @@
 class PedalUpRegion : public Region<PedalUpRegion> {
 public:
     static constexpr int Kind = zt::PedalUpRegionKind;
-    static constexpr int ObjectType = 48;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PedalUpRegionKind);
     static constexpr const char* SourceName = "pedalupregion.cpp";
 
     using Region::Region;

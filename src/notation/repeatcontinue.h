@@ -11,7 +11,7 @@
 class RepeatContinue : public RepeatBracket<RepeatContinue> {
 public:
     static constexpr int Kind = zt::RepeatContinueKind;
-    static constexpr int ObjectType = 47;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatContinueKind);
     static constexpr const char* SourceName = "repeatcontinue.cpp";
 
     using RepeatBracket::RepeatBracket;

@@ -8,18 +8,15 @@
 
 #include "notation/jumpimpl.h"
 
-class RepeatEnd : public JumpImpl<RepeatEnd> {
+class RepeatEnd : public BarLineMark<RepeatEnd> {
 public:
-    static constexpr int Kind = 316;
-    static constexpr int ObjectType = 33;
-
-    RepeatEnd(const zt::ModelServices& services, int tick) : JumpImpl(services, tick, ObjectType) {}
-
+    static constexpr int Kind = zt::RepeatEndKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatEndKind);
     static constexpr const char* SourceFile = "repeatend.cpp";
-    static constexpr const char* AddText = "Add Bar zt::IPersistable";
     static constexpr jump::Style BarStyle = jump::Style::RepeatEnd;
 
-    int GetKind() const override { return Kind; }
+    using BarLineMark::BarLineMark;
+
     std::string GetClassName() const override { return "RepeatEnd"; }
 };
 

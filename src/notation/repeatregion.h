@@ -32,7 +32,7 @@ protected:
 class RepeatRegion : public RepeatBracket<RepeatRegion> {
 public:
     static constexpr int Kind = zt::RepeatRegionKind;
-    static constexpr int ObjectType = 46;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatRegionKind);
     static constexpr const char* SourceName = "repeatregion.cpp";
 
     using RepeatBracket::RepeatBracket;

@@ -8,18 +8,15 @@
 
 #include "notation/jumpimpl.h"
 
-class RepeatStart : public JumpImpl<RepeatStart> {
+class RepeatStart : public BarLineMark<RepeatStart> {
 public:
-    static constexpr int Kind = 313;
-    static constexpr int ObjectType = 32;
-
-    RepeatStart(const zt::ModelServices& services, int tick) : JumpImpl(services, tick, ObjectType) {}
-
+    static constexpr int Kind = zt::RepeatStartKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatStartKind);
     static constexpr const char* SourceFile = "repeatstart.cpp";
-    static constexpr const char* AddText = "Add Bar zt::IPersistable";
     static constexpr jump::Style BarStyle = jump::Style::RepeatStart;
 
-    int GetKind() const override { return Kind; }
+    using BarLineMark::BarLineMark;
+
     std::string GetClassName() const override { return "RepeatStart"; }
 };
 

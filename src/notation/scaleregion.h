@@ -14,8 +14,8 @@
 
 class ScaleRegion : public NotationObject<ScaleRegion, zt::GlobalsListType>, public zt::IScaleRegion {
 public:
-    static constexpr int Kind = 322;
-    static constexpr int ObjectType = 60;
+    static constexpr int Kind = zt::ScaleRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::ScaleRegionKind);
 
     ScaleRegion(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, int factor,
                 bool relativeToGlobalWidth, int extent, int objectType = ObjectType);

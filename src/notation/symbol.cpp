@@ -32,8 +32,7 @@ private:
 
 Symbol::Symbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
                int tick, int tone, std::string name, int objectType, int horizontalOffset)
-    : NotationObject(services, track, stave, tick, tone, objectType, NoteFlags{}, false, 0, 0, 0, 0, horizontalOffset,
-                     {}, false),
+    : StaveSign(services, track, stave, tick, tone, objectType, horizontalOffset),
       m_name(std::move(name)) {}
 
 std::shared_ptr<SymbolDefinition> Symbol::GetDefinition() const {
@@ -61,8 +60,6 @@ void Symbol::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     if (const auto* other = dynamic_cast<const Symbol*>(&snapshot)) m_name = other->m_name;
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
 }
-
-void Symbol::RestoreUndoData(const zt::IUndoable& snapshot) { RestoreUndoDataAcrossTracks(snapshot); }
 
 void Symbol::Activate(int, int, int) {
     if (auto* editor = Editor()) editor->EditSymbol(Self());
@@ -135,13 +132,6 @@ void Symbol::DrawText(owl::TDC& dc, int x, int y) const {
 void Symbol::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
     DrawText(dc, x, y);
     DrawSelectionHandle(dc, x, y);
-}
-
-int Symbol::GetX() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
-    return position.valid ? position.x : -1;
 }
 
 int Symbol::GetY() const {

@@ -8,15 +8,15 @@
 
 #include "core/displayplacement.h"
 #include "core/modelservices.h"
-#include "notation/notationobject.h"
+#include "notation/stavesign.h"
 #include "notation/symboldefinition.h"
 #include "song/listtype.h"
 
-class Symbol : public NotationObject<Symbol, zt::NoteListType> {
+class Symbol : public StaveSign<Symbol> {
 public:
-    static constexpr int Kind = 331;
-    static constexpr int ObjectType = 70;
-    static constexpr int DisplayKind = 85;
+    static constexpr int Kind = zt::SymbolKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SymbolKind);
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::SymbolKind);
 
     Symbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
            int tick, int tone, std::string name, int objectType, int horizontalOffset);
@@ -27,12 +27,10 @@ public:
     // The definition's font at the stave spacing.
     [[nodiscard]] LOGFONTA FontOf(const SymbolDefinition& definition) const;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Symbol"; }
     // Only in dump mode 2, without a final line end.
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
-    void RestoreUndoData(const zt::IUndoable& snapshot) override;
 
     // Edit Symbol: offset, stave and track through the ornament dialog.
     void Activate(int x, int y, int partKind) override;
@@ -51,11 +49,8 @@ public:
     // Draws nothing but the handle when the definition is missing.
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
-    int GetX() const override;
     int GetY() const override;
-    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
-    // A tool carries a symbol drawn as it is, and ties and slurs may end on one.
-    bool HasOpaqueCursor() const override { return true; }
+    // Ties and slurs may end on a symbol.
     bool IsConnectable() const override { return true; }
     std::vector<zt::DisplayPlacement> Placements() const;
 

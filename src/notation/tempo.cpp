@@ -5,6 +5,7 @@
 
 #include "core/displaysettings.h"
 #include "core/iconfig.h"
+#include "core/settingkeys.h"
 #include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
 
@@ -56,7 +57,7 @@ void Tempo::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_pt
     const auto song = LockSongAt(__LINE__);
     if (!song) return;
     // A tempo of 0 would stall every conversion to time; such a setting gives the default.
-    int value = m_context->GetConfig()->GetInt("Defaults.Tempo", DefaultTempo);
+    int value = zt::setting::Get(*m_context->GetConfig(), zt::setting::kDefaultsTempo);
     if (value < 1 || value > 0xFFFF) value = DefaultTempo;
     auto tempo = CreateTempo(Services(), tick, static_cast<std::uint16_t>(value));
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "core/modelservices.h"
-
+#include "core/settingkeys.h"
 #include "notation/notationobject.h"
 #include "song/listtype.h"
 
 class Tempo : public NotationObject<Tempo, zt::GlobalsListType> {
 public:
-    static constexpr int Kind = 335;
-    static constexpr int ObjectType = 5;
+    static constexpr int Kind = zt::TempoKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TempoKind);
     // Used where no tempo setting is usable.
-    static constexpr int DefaultTempo = 120;
+    static constexpr int DefaultTempo = zt::setting::kDefaultsTempo.fallback;
 
     Tempo(const zt::ModelServices& services, int tick, std::uint16_t tempo);
 

@@ -25,9 +25,9 @@ enum TextPlacement : int {
 
 class Text : public LyricImpl<Text, zt::TextListType> {
 public:
-    static constexpr int Kind = 336;
-    static constexpr int ObjectType = 11;
-    static constexpr int DisplayKind = 51;
+    static constexpr int Kind = zt::TextKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TextKind);
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::TextKind);
     static constexpr zt::SongLockLines kSongLockLines{.moveTo = 219};
     // Expanded texts are cut to this many characters.
     static constexpr std::size_t kMaxShown = 256;

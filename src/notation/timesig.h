@@ -14,8 +14,8 @@
 
 class TimeSig : public NotationObject<TimeSig, zt::GlobalsListType>, public zt::ITimeSig {
 public:
-    static constexpr int Kind = 340;
-    static constexpr int ObjectType = 2;
+    static constexpr int Kind = zt::TimeSigKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TimeSigKind);
 
     TimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator, bool alternateDisplay);
 

@@ -3,11 +3,12 @@
 // start. Held by value in the note's list; it sits in no song list.
 
 #include "core/ipersistable.h"
+#include "song/objectkinds.h"
 
 class AfterTouch : public zt::IPersistable {
 public:
-    static constexpr int Kind = 257;
-    static constexpr int ObjectType = 20;
+    static constexpr int Kind = zt::AfterTouchKind;
+    static constexpr int ObjectType = zt::AfterTouchObjectType;
 
     AfterTouch() = default;
     AfterTouch(int offset, int value) : m_offset(offset), m_value(value) {}

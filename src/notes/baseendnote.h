@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/ipersistable.h"
+#include "song/objectkinds.h"
 
 class Track;
 
@@ -17,7 +18,7 @@ class IContext;
 
 class BaseEndNote : public zt::IPersistable {
 public:
-    static constexpr int Kind = 260;
+    static constexpr int Kind = zt::BaseEndNoteKind;
 
     // What the record knows of the note it ends; the context and the track may be absent.
     struct Fields {
@@ -68,14 +69,14 @@ private:
 // The pending note-off of a note ("End Note").
 class NoteEnd : public BaseEndNote {
 public:
-    static constexpr int ObjectType = 3;
+    static constexpr int ObjectType = zt::NoteEndObjectType;
     explicit NoteEnd(Fields fields) : BaseEndNote(std::move(fields), ObjectType) {}
 };
 
 // A pending polyphonic after-touch point ("After Touch"); its velocity is 0.
 class TempAfterTouch : public BaseEndNote {
 public:
-    static constexpr int ObjectType = 20;
+    static constexpr int ObjectType = zt::AfterTouchObjectType;
     TempAfterTouch(Fields fields, std::uint8_t value)
         : BaseEndNote(WithoutVelocity(std::move(fields)), ObjectType), m_value(value) {}
     std::uint8_t GetValue() const { return m_value; }

@@ -7,6 +7,7 @@
 #include "core/appsettings.h"
 #include "core/editnoteargs.h"
 #include "core/editselectedargs.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
@@ -14,12 +15,6 @@
 #include "core/undorecordingpause.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
-
-namespace {
-
-bool IsRelativeText(const std::string& text) { return !text.empty() && (text.front() == '+' || text.front() == '-'); }
-
-}  // namespace
 
 BaseNoteImpl::BaseNoteImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                            const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,
@@ -57,21 +52,21 @@ void BaseNoteImpl::SetChannel(std::uint8_t channel) { Change(m_channel, channel)
 
 void BaseNoteImpl::SetChannelFromText(const std::string& text) {
     int value = SafeStringToInt(text);
-    if (IsRelativeText(text)) {
+    if (zt::StartsWithSign(text)) {
         value += m_channel;
     } else if (const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
                settings && settings->oneBasedChannels) {
         --value;
     }
     // Modulo 256 with a non-negative result: channel 0 less one is 255, the track's channel.
-    SetChannel(static_cast<std::uint8_t>(((value % 256) + 256) % 256));
+    SetChannel(static_cast<std::uint8_t>(zt::FloorMod(value, 256)));
 }
 
 void BaseNoteImpl::SetPitchFromText(const std::string& octaveText, const std::string& noteText, int sharpOrFlat) {
     // A refused edit must not leave the accidental changed without the step.
     if (!IsEditAllowed()) return;
     BuildUndoObject();
-    if (IsRelativeText(octaveText) || IsRelativeText(noteText)) {
+    if (zt::StartsWithSign(octaveText) || zt::StartsWithSign(noteText)) {
         // The sounding pitch depends on the key in force, which only the song knows.
         auto song = LockNoteSong(__LINE__);
         if (!song) return;

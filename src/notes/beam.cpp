@@ -8,7 +8,9 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/actiontype.h"
+#include "core/appsettings.h"
 #include "core/displaysettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/iselectlist.h"
@@ -19,10 +21,9 @@
 #include "notes/extraslist.h"
 #include "notes/note.h"
 #include "notes/pageplacement.h"
-#include "core/appsettings.h"
 #include "song/displayobject.h"
-#include "song/stave.h"
 #include "song/notelist.h"
+#include "song/stave.h"
 #include "song/track.h"
 
 namespace {
@@ -30,8 +31,6 @@ namespace {
 using TieablePtr = std::shared_ptr<zt::ITieable>;
 
 constexpr int kBeamChanged = static_cast<int>(zt::ActionType::Changed);
-
-int BeamRound(double value) { return static_cast<int>(std::lround(value)); }
 
 // Order of the notes: by tick, then by step; a note that is gone comes before every live one.
 bool Precedes(const std::weak_ptr<zt::ITieable>& a, const std::weak_ptr<zt::ITieable>& b) {
@@ -471,7 +470,7 @@ int Beam::GetYAtTick(int tick) const {
     const auto ends = GetEndPoints(notes.front(), notes.back());
     if (ends.x1 == ends.x2) return m_stemDirection == 1 ? std::max(ends.y1, ends.y2) : std::min(ends.y1, ends.y2);
     const int x = ClampedX(tick, ends);
-    return BeamRound(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
+    return zt::RoundToInt(static_cast<double>(x - ends.x1) / (ends.x2 - ends.x1) * (ends.y2 - ends.y1) + ends.y1);
 }
 
 int Beam::EndsForTick(int tick) const {
@@ -518,7 +517,7 @@ void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sha
     if ((m_context && m_context->IsPlayBusy()) || !HasDraggableEnds()) return;
     const int shortest = Extension(true);
     const int width = m_context ? m_context->GetWidth() : 100;
-    const int dy = BeamRound(2.0 * (to.y - from.y) / width);
+    const int dy = zt::RoundToInt(2.0 * (to.y - from.y) / width);
     if (partKind == 1020 || partKind == 30) SetLeftEnd(m_leftEnd - dy);
     if (partKind == 1021 || partKind == 30) SetRightEnd(m_rightEnd - dy);
 

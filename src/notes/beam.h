@@ -15,6 +15,7 @@
 #include "platform/geometry.h"
 #include "song/ibeam.h"
 #include "song/musicobjectimpl.h"
+#include "song/objectkinds.h"
 
 // The notes at the edges of a beam: first and last in order, highest and lowest in step.
 struct BeamExtremes {
@@ -34,8 +35,8 @@ struct BeamEndPoints {
 
 class Beam : public MusicObjectImpl, public zt::IBeam {
 public:
-    static constexpr int Kind = 262;
-    static constexpr int ObjectType = 9;
+    static constexpr int Kind = zt::BeamKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::BeamKind);
 
     Beam(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
          int leftEnd, int rightEnd, int stemDirection);

@@ -9,20 +9,18 @@
 
 #include "notes/eventimpl.h"
 
-class ChannelPressure : public EventImpl {
+class ChannelPressure : public EventOf<ChannelPressure> {
 public:
-    static constexpr int Kind = 270;
-    static constexpr int ObjectType = 18;
+    static constexpr int Kind = zt::ChannelPressureKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::ChannelPressureKind);
     static constexpr std::uint8_t PaletteStatus = 0xD0;
+    static constexpr const char* DumpKeyword = "chanpress";
+    static constexpr const char* SourceName = "channelpressure";
+    static constexpr int CloneLockLine = 97;
 
-    using EventImpl::EventImpl;
+    using EventOf::EventOf;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "ChannelPressure"; }
-    void Dump(std::ostream& out) const override;
-    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
-    std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                          int tick) const override;
     int GetMarkerKind() const override { return 132; }
     std::string GetMarkerGlyph() const override { return "<"; }
     std::string GetLabel() const override { return "CP"; }

@@ -9,20 +9,18 @@
 
 #include "notes/eventimpl.h"
 
-class Event : public EventImpl {
+class Event : public EventOf<Event> {
 public:
-    static constexpr int Kind = 278;
-    static constexpr int ObjectType = 6;
+    static constexpr int Kind = zt::EventKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::EventKind);
     static constexpr std::uint8_t PaletteStatus = 0xB0;
+    static constexpr const char* DumpKeyword = "controlchg";
+    static constexpr const char* SourceName = "event";
+    static constexpr int CloneLockLine = 116;
 
-    using EventImpl::EventImpl;
+    using EventOf::EventOf;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Event"; }
-    void Dump(std::ostream& out) const override;
-    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
-    std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                          int tick) const override;
     int GetMarkerKind() const override { return 70; }
     std::string GetMarkerGlyph() const override { return ":"; }
 };

@@ -5,6 +5,7 @@
 // top of its line, shown as "Display.MidiEvents" asks.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "core/modelservices.h"
 
 #include "notes/basenoteimpl.h"
+#include "song/objectkinds.h"
 
 class EventImpl : public BaseNoteImpl {
 public:
     using Data = std::vector<std::uint8_t>;
 
-    static constexpr int DisplayKind = 70;
+    // The same for the four kinds of event.
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::EventKind);
 
     // An event placed in a song at a tick.
     EventImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
@@ -92,3 +95,36 @@ protected:
 // before any song is loaded.
 [[nodiscard]] int GetCurrentLowestPitch();
 void SetCurrentLowestPitch(int pitch);
+
+// What the four event classes share beyond EventImpl: their kind, undo copies and clones of
+// their own class, the dump line of a channel message, and the factory behind their free
+// functions. The class names its Kind, ObjectType, PaletteStatus, DumpKeyword, and the
+// SourceName and CloneLockLine of the record a clone without a song writes.
+template <typename Derived>
+class EventOf : public EventImpl {
+public:
+    using EventImpl::EventImpl;
+
+    int GetKind() const override { return Derived::Kind; }
+    void Dump(std::ostream& out) const override { DumpChannelMessage(out, Derived::DumpKeyword); }
+    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+    std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                          int tick) const override {
+        if (!LockEventSong(Derived::SourceName, Derived::CloneLockLine)) return nullptr;
+        return Create(Services(), track, stave, tick, m_channel, m_status, m_data);
+    }
+
+    // Placed at the tick, in no list.
+    static std::shared_ptr<Derived> Create(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                           const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
+                                           const Data& data) {
+        return std::make_shared<Derived>(services, track, stave, tick, static_cast<std::uint8_t>(channel),
+                                         static_cast<std::uint8_t>(status), data, Derived::ObjectType);
+    }
+    // The events palette's prototype.
+    static std::shared_ptr<Derived> CreatePalette(const zt::ModelServices& services) {
+        return std::make_shared<Derived>(services, Derived::ObjectType, Derived::PaletteStatus);
+    }
+};

@@ -11,22 +11,22 @@
 
 #include "core/appsettings.h"
 #include "core/articulationnames.h"
+#include "core/contextvalueguard.h"
+#include "core/displaysettings.h"
 #include "core/editnoteargs.h"
 #include "core/editselectedargs.h"
 #include "core/enumnames.h"
+#include "core/helpers.h"
+#include "core/icontext.h"
+#include "core/ipageview.h"
 #include "core/iselectlist.h"
+#include "core/isong.h"
+#include "core/iundomanager.h"
 #include "core/notelengths.h"
 #include "core/positiontext.h"
 #include "core/selectionvalues.h"
 #include "core/sharedtexts.h"
 #include "core/valueramp.h"
-#include "core/contextvalueguard.h"
-#include "core/displaysettings.h"
-#include "core/ipageview.h"
-#include "core/enumnames.h"
-#include "core/icontext.h"
-#include "core/isong.h"
-#include "core/iundomanager.h"
 #include "notes/beam.h"
 #include "notes/inoteeditor.h"
 #include "song/displayobjecttype.h"
@@ -555,7 +555,7 @@ void Note::SetDuration(int duration, int allowDoubleDots) {
 }
 
 void Note::SetDurationFromText(const std::string& text, int allowDoubleDots) {
-    if (StartsWithSign(text)) {
+    if (zt::StartsWithSign(text)) {
         SetDuration(m_duration + boost::lexical_cast<int>(text), allowDoubleDots);
         return;
     }

@@ -13,12 +13,13 @@
 #include "notes/aftertouch.h"
 #include "notes/basenoteimpl.h"
 #include "song/inote.h"
+#include "song/objectkinds.h"
 
 class Note : public BaseNoteImpl, public zt::INote {
 public:
-    static constexpr int Kind = 299;
-    static constexpr int ObjectType = 15;
-    static constexpr int DisplayKind = 10;
+    static constexpr int Kind = zt::NoteKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::NoteKind);
+    static constexpr int DisplayKind = zt::DisplayKindOf(zt::NoteKind);
     static constexpr std::uint8_t NoteOn = 0x90;
     // Play with the track's patch.
     static constexpr std::uint16_t TrackPatch = 0xFFFF;

@@ -9,20 +9,18 @@
 
 #include "notes/eventimpl.h"
 
-class PitchWheel : public EventImpl {
+class PitchWheel : public EventOf<PitchWheel> {
 public:
-    static constexpr int Kind = 309;
-    static constexpr int ObjectType = 19;
+    static constexpr int Kind = zt::PitchWheelKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PitchWheelKind);
     static constexpr std::uint8_t PaletteStatus = 0xE0;
+    static constexpr const char* DumpKeyword = "pitchwheel";
+    static constexpr const char* SourceName = "pitchwheel";
+    static constexpr int CloneLockLine = 107;
 
-    using EventImpl::EventImpl;
+    using EventOf::EventOf;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "PitchWheel"; }
-    void Dump(std::ostream& out) const override;
-    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
-    std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                          int tick) const override;
     int GetMarkerKind() const override { return 133; }
     std::string GetMarkerGlyph() const override { return ";"; }
     std::string GetLabel() const override { return "PW"; }

@@ -3,29 +3,32 @@
 // on the stem side of the note.
 
 #include <memory>
+#include <string>
 
 #include "core/modelservices.h"
 
 #include "notes/tieimpl.h"
+#include "song/itieable.h"
 
-class Slur : public TieImpl {
+class Slur : public NoteCurve<Slur> {
 public:
-    static constexpr int Kind = 325;
-    static constexpr int ObjectType = 8;
+    static constexpr int Kind = zt::SlurKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SlurKind);
+    static constexpr auto StartNoteLink = &zt::ITieable::SetSlurRight;
+    static constexpr auto EndNoteLink = &zt::ITieable::SetSlurLeft;
+    static constexpr const char* SourceName = "slur";
+    static constexpr int FlipLockLine = 107;
 
-    using TieImpl::TieImpl;
+    using NoteCurve::NoteCurve;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Slur"; }
-    // Clears the start note's right slur and the end note's left slur; keeps its own links.
-    void DetachAttachments() override;
-    // The flip, as its own undo operation "Flip Slur".
-    void Activate(int x, int y, int partKind) override;
-    // Opens the "Edit Slur" operation of a handle drag.
-    void MoveTo(const owl::TPoint& point, int partKind) override;
-    owl::TPoint GetStartPoint(bool allowDoubleDots) const override;
-    owl::TPoint GetEndPoint(bool allowDoubleDots) const override;
-    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
+
+    static std::string FlipName() { return "Flip Slur"; }
+    // "Edit Slur", from the string table.
+    static std::string EditName();
+    // At the head, or at the stem end when the curve lies on the stem side.
+    static owl::TPoint CurveEnd(const zt::ITieable& note, int flip, int width, int horizontalScale,
+                                bool allowDoubleDots);
 };
 
 // Made with object type 8, in no list and linked to by neither note.

@@ -9,20 +9,20 @@
 
 #include "notes/eventimpl.h"
 
-class SysEx : public EventImpl {
+class SysEx : public EventOf<SysEx> {
 public:
-    static constexpr int Kind = 333;
-    static constexpr int ObjectType = 21;
+    static constexpr int Kind = zt::SysExKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SysExKind);
     static constexpr std::uint8_t PaletteStatus = 0xF0;
+    static constexpr const char* DumpKeyword = "sysex";
+    static constexpr const char* SourceName = "sysex";
+    static constexpr int CloneLockLine = 113;
 
-    using EventImpl::EventImpl;
+    using EventOf::EventOf;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "SysEx"; }
+    // The tick, "sysex" and the data bytes as raw characters, without a channel.
     void Dump(std::ostream& out) const override;
-    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
-    std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                          int tick) const override;
     int GetMarkerKind() const override { return 134; }
     std::string GetMarkerGlyph() const override { return "="; }
     std::string GetLabel() const override { return "SX"; }

@@ -2,29 +2,32 @@
 // A tie: one sounding note written as two. Its curve runs from head to head.
 
 #include <memory>
+#include <string>
 
 #include "core/modelservices.h"
 
 #include "notes/tieimpl.h"
+#include "song/itieable.h"
 
-class Tie : public TieImpl {
+class Tie : public NoteCurve<Tie> {
 public:
-    static constexpr int Kind = 338;
-    static constexpr int ObjectType = 7;
+    static constexpr int Kind = zt::TieKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TieKind);
+    static constexpr auto StartNoteLink = &zt::ITieable::SetTieRight;
+    static constexpr auto EndNoteLink = &zt::ITieable::SetTieLeft;
+    static constexpr const char* SourceName = "tie";
+    static constexpr int FlipLockLine = 103;
 
-    using TieImpl::TieImpl;
+    using NoteCurve::NoteCurve;
 
-    int GetKind() const override { return Kind; }
     std::string GetClassName() const override { return "Tie"; }
-    // Clears the start note's right tie and the end note's left tie; keeps its own links.
-    void DetachAttachments() override;
-    // The flip, as its own undo operation "Flip Tie".
-    void Activate(int x, int y, int partKind) override;
-    // Opens the "Edit Tie" operation of a handle drag.
-    void MoveTo(const owl::TPoint& point, int partKind) override;
-    owl::TPoint GetStartPoint(bool allowDoubleDots) const override;
-    owl::TPoint GetEndPoint(bool allowDoubleDots) const override;
-    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override;
+
+    // "Flip Tie" and "Edit Tie", from the string table.
+    static std::string FlipName();
+    static std::string EditName();
+    // At the head, whichever side the curve bends to.
+    static owl::TPoint CurveEnd(const zt::ITieable& note, int flip, int width, int horizontalScale,
+                                bool allowDoubleDots);
 };
 
 // Made with object type 7, in no list and linked to by neither note.

@@ -10,26 +10,25 @@
 
 #include "core/actiontype.h"
 #include "core/displaysettings.h"
-#include "core/icontext.h"
+#include "core/helpers.h"
 #include "core/iconfig.h"
+#include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/ipageview.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/settingkeys.h"
 #include "notes/extraslist.h"
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
-#include "song/stave.h"
 #include "song/notelist.h"
+#include "song/stave.h"
 #include "song/track.h"
 
 namespace {
 
 constexpr int kTieChanged = static_cast<int>(zt::ActionType::Changed);
-
-// Rounded to the nearest whole number, halves away from zero.
-int TieRound(double value) { return static_cast<int>(std::lround(value)); }
 
 int Midway(int from, int to) { return (to - from) / 2 + from; }
 
@@ -186,9 +185,9 @@ bool TieImpl::AllowDoubleDots() const {
     return !settings || settings->AllowDoubleDottedNotes != 0;
 }
 
-int TieImpl::ConfigInt(const char* key, int fallback) const {
+int TieImpl::ConfigInt(const zt::setting::IntKey& key) const {
     auto config = m_context ? m_context->GetConfig() : nullptr;
-    return config ? config->GetInt(key, fallback) : fallback;
+    return config ? zt::setting::Get(*config, key) : key.fallback;
 }
 
 void TieImpl::StartOperation(const std::string& name) const {
@@ -244,10 +243,10 @@ int TieImpl::GetHandleRadius() const { return Width() / 4; }
 // The handle drag
 
 CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
-    const double minCurv = ConfigInt("Display.MinCurvature", 5);
-    const double maxCurv = ConfigInt("Display.MaxCurvature", 100);
-    const double maxExt = ConfigInt("Display.MaxCurveExtension", 50);
-    const double maxOff = ConfigInt("Display.MaxCurveOffset", 200);
+    const double minCurv = ConfigInt(zt::setting::kDisplayMinCurvature);
+    const double maxCurv = ConfigInt(zt::setting::kDisplayMaxCurvature);
+    const double maxExt = ConfigInt(zt::setting::kDisplayMaxCurveExtension);
+    const double maxOff = ConfigInt(zt::setting::kDisplayMaxCurveOffset);
     const double unit = CurveUnit();
     const bool dots = AllowDoubleDots();
     const int w = Width();
@@ -270,16 +269,16 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     const auto pull = [&](int height) { return m_flip != 0 ? height - y : y - height; };
     // A height moved by a number of curve units toward the bend.
     const auto place = [&](int height, double units) {
-        return m_flip == 1 ? height - TieRound(units * unit) : height + TieRound(units * unit);
+        return m_flip == 1 ? height - zt::RoundToInt(units * unit) : height + zt::RoundToInt(units * unit);
     };
 
     if (partKind == 1010 || partKind == 1140) {
         const double v = std::clamp((x - start.x) / unit, -maxOff, maxOff);
-        startControl.x = start.x + TieRound(v * unit);
+        startControl.x = start.x + zt::RoundToInt(v * unit);
         top.x = Midway(startControl.x, endControl.x);
-        if (!preview) SetStartCurveOffset(TieRound(v));
+        if (!preview) SetStartCurveOffset(zt::RoundToInt(v));
         const double e = std::clamp(pull(start.y) / unit, 0.0, maxExt);
-        if (!preview) SetStartCurveExtension(TieRound(e));
+        if (!preview) SetStartCurveExtension(zt::RoundToInt(e));
         startControl.y = place(start.y, e);
         if (crossesLines) endControl.y = startControl.y;
         mid.y = Midway(startControl.y, endControl.y);
@@ -290,11 +289,11 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
         }
     } else if (partKind == 1011 || partKind == 1141) {
         const double v = std::clamp((x - end.x) / unit, -maxOff, maxOff);
-        endControl.x = end.x + TieRound(v * unit);
+        endControl.x = end.x + zt::RoundToInt(v * unit);
         top.x = Midway(startControl.x, endControl.x);
-        if (!preview) SetEndCurveOffset(TieRound(v));
+        if (!preview) SetEndCurveOffset(zt::RoundToInt(v));
         const double e = std::clamp(pull(end.y) / unit, 0.0, maxExt);
-        if (!preview) SetEndCurveExtension(TieRound(e));
+        if (!preview) SetEndCurveExtension(zt::RoundToInt(e));
         endControl.y = place(end.y, e);
         if (crossesLines) startControl.y = endControl.y;
         mid.y = Midway(startControl.y, endControl.y);
@@ -312,7 +311,7 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
             top.x = Midway(startControl.x, endControl.x);
         }
         const double c = std::min(std::max(pull(mid.y) / unit, minCurv), maxCurv);
-        if (!preview) SetCurvature(TieRound(c));
+        if (!preview) SetCurvature(zt::RoundToInt(c));
         top.y = place(mid.y, c);
     }
     if (!preview) FireAction(kTieChanged);
@@ -413,11 +412,11 @@ void TieImpl::SetFlip(int flip) {
 }
 
 int TieImpl::ClampExtension(int value) const {
-    return std::max(std::min(value, ConfigInt("Display.MaxCurveExtension", 50)), 0);
+    return std::max(std::min(value, ConfigInt(zt::setting::kDisplayMaxCurveExtension)), 0);
 }
 
 int TieImpl::ClampOffset(int value) const {
-    const int limit = ConfigInt("Display.MaxCurveOffset", 200);
+    const int limit = ConfigInt(zt::setting::kDisplayMaxCurveOffset);
     return std::max(std::min(value, limit), -limit);
 }
 
@@ -431,7 +430,8 @@ void TieImpl::SetEndCurveExtension(int extension) {
 
 void TieImpl::SetCurvature(int curvature) {
     SetShape(m_curvature, curvature, [this](int value) {
-        return std::max(std::min(value, ConfigInt("Display.MaxCurvature", 100)), ConfigInt("Display.MinCurvature", 5));
+        return std::max(std::min(value, ConfigInt(zt::setting::kDisplayMaxCurvature)),
+                        ConfigInt(zt::setting::kDisplayMinCurvature));
     });
 }
 

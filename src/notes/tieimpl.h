@@ -10,10 +10,12 @@
 #include <string>
 
 #include "core/modelservices.h"
-
+#include "core/settingkeys.h"
 #include "platform/geometry.h"
 #include "song/iconnector.h"
+#include "song/itieable.h"
 #include "song/musicobjectimpl.h"
+#include "song/objectkinds.h"
 
 // The part of a curve one display object draws: the whole curve, or one line's half of it.
 struct CurveStretch {
@@ -123,7 +125,7 @@ protected:
     int Width() const;
     int HorizontalScale() const;
     bool AllowDoubleDots() const;
-    int ConfigInt(const char* key, int fallback) const;
+    int ConfigInt(const zt::setting::IntKey& key) const;
     // Opens a new undo operation of the name on the context's song, when there is one.
     void StartOperation(const std::string& name) const;
     // Flips with a fresh undo operation of the name; the song must be there.
@@ -146,4 +148,48 @@ private:
     int ClampOffset(int value) const;
     template <typename Clamp>
     void SetShape(int& field, int value, Clamp clamp);
+};
+
+// What ties and slurs share beyond TieImpl: their kind, undo copies of their own class, where
+// the curve meets its notes, the links the notes keep back to it, the flip as an undo
+// operation of its own, the operation a handle drag opens, and their factory. The class names
+// its Kind and ObjectType; the notes' setters of the links to it (StartNoteLink on the start
+// note, EndNoteLink on the end note); SourceName and FlipLockLine, the record of a flip
+// without a song; and static functions for the names of the flip and drag operations
+// (FlipName, EditName) and for where the curve meets a note (CurveEnd).
+template <typename Derived>
+class NoteCurve : public TieImpl {
+public:
+    using TieImpl::TieImpl;
+
+    int GetKind() const override { return Derived::Kind; }
+    std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+    // Clears the notes' links to the curve; keeps its own links to them.
+    void DetachAttachments() override {
+        if (auto from = GetFromNote()) (from.get()->*Derived::StartNoteLink)(nullptr);
+        if (auto to = GetToNote()) (to.get()->*Derived::EndNoteLink)(nullptr);
+    }
+    void Activate(int, int, int) override {
+        FlipAsOperation(Derived::FlipName(), Derived::SourceName, Derived::FlipLockLine);
+    }
+    void MoveTo(const owl::TPoint&, int) override { StartOperation(Derived::EditName()); }
+    owl::TPoint GetStartPoint(bool allowDoubleDots) const override { return EndAt(GetFromNote(), allowDoubleDots); }
+    owl::TPoint GetEndPoint(bool allowDoubleDots) const override { return EndAt(GetToNote(), allowDoubleDots); }
+
+    // In no list and linked to by neither note.
+    static std::shared_ptr<Derived> Create(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                           const std::weak_ptr<Stave>& stave,
+                                           const std::shared_ptr<zt::ITieable>& fromNote,
+                                           const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
+                                           int endExtension, int curvature) {
+        return std::make_shared<Derived>(services, track, stave, fromNote, toNote, flip, startExtension, endExtension,
+                                         curvature, Derived::ObjectType);
+    }
+
+private:
+    owl::TPoint EndAt(const std::shared_ptr<zt::ITieable>& note, bool allowDoubleDots) const {
+        return note ? Derived::CurveEnd(*note, m_flip, Width(), HorizontalScale(), allowDoubleDots) : owl::TPoint{};
+    }
 };

@@ -1,16 +1,13 @@
 #include "notes/triplet.h"
 
-#include <cmath>
-
 #include "core/actiontype.h"
+#include "core/helpers.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
 #include "notes/slur.h"
 #include "song/track.h"
 
 namespace {
-
-int Round(double value) { return static_cast<int>(std::lround(value)); }
 
 const MusicObjectImpl* AsTripletObject(const std::shared_ptr<zt::ITieable>& note) {
     return dynamic_cast<const MusicObjectImpl*>(note.get());
@@ -100,7 +97,7 @@ int Triplet::ScaleTupletLength(int n, const std::shared_ptr<zt::ITieable>& note)
     if (!object) return n - 1;
     const double d = object->GetDuration();
     if (d == 0) return 0;
-    const int v = Round((d + object->GetDurationOffset()) * n / d);
+    const int v = zt::RoundToInt((d + object->GetDurationOffset()) * n / d);
     return v == n ? n - 1 : v;
 }
 
@@ -108,14 +105,14 @@ int Triplet::TupletDurationOffset(int count, int span, const std::shared_ptr<zt:
     const auto* object = AsTripletObject(note);
     if (!object || count == 0) return 0;
     const double d = object->GetDuration();
-    return Round(span * d / count - d);
+    return zt::RoundToInt(span * d / count - d);
 }
 
 int Triplet::TupletStartOffset(int count, int span, int startTick, const std::shared_ptr<zt::ITieable>& note) {
     const auto* object = AsTripletObject(note);
     if (!object || count == 0) return 0;
     const double t = static_cast<double>(object->GetTick()) - startTick;
-    return Round(t * span / count - t);
+    return zt::RoundToInt(t * span / count - t);
 }
 
 std::shared_ptr<Triplet> CreateTriplet(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

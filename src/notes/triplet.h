@@ -14,8 +14,8 @@
 
 class Triplet : public TieImpl {
 public:
-    static constexpr int Kind = 343;
-    static constexpr int ObjectType = 22;
+    static constexpr int Kind = zt::TripletKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TripletKind);
 
     Triplet(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
             const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,

@@ -5,6 +5,7 @@
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/settingkeys.h"
 #include "notes/note.h"
 #include "song/globallist.h"
 
@@ -15,19 +16,19 @@ MetronomeClickGenerator::~MetronomeClickGenerator() = default;
 void MetronomeClickGenerator::Setup(bool countInWanted) {
     m_countInWanted = countInWanted;
     auto config = m_context->GetConfig();
-    m_countInBars = config->GetInt("Metronome.CountIn", 0);
+    m_countInBars = zt::setting::Get(*config, zt::setting::kMetronomeCountIn);
     m_countInDone = 0;
     m_offset = 0;
-    const int downPitch = config->GetInt("Metronome.DownPitch", 50);
-    const int downVelocity = config->GetInt("Metronome.DownVelocity", 60);
-    const int downDuration = config->GetInt("Metronome.DownDuration", 10);
-    const int downChannel = config->GetInt("Metronome.DownChannel", 0);
-    const int downPatch = config->GetInt("Metronome.DownPatch", 0);
-    const int upPitch = config->GetInt("Metronome.UpPitch", 60);
-    const int upVelocity = config->GetInt("Metronome.UpVelocity", 40);
-    const int upDuration = config->GetInt("Metronome.UpDuration", 5);
-    const int upChannel = config->GetInt("Metronome.UpChannel", 0);
-    const int upPatch = config->GetInt("Metronome.UpPatch", 0);
+    const int downPitch = zt::setting::Get(*config, zt::setting::kMetronomeDownPitch);
+    const int downVelocity = zt::setting::Get(*config, zt::setting::kMetronomeDownVelocity);
+    const int downDuration = zt::setting::Get(*config, zt::setting::kMetronomeDownDuration);
+    const int downChannel = zt::setting::Get(*config, zt::setting::kMetronomeDownChannel);
+    const int downPatch = zt::setting::Get(*config, zt::setting::kMetronomeDownPatch);
+    const int upPitch = zt::setting::Get(*config, zt::setting::kMetronomeUpPitch);
+    const int upVelocity = zt::setting::Get(*config, zt::setting::kMetronomeUpVelocity);
+    const int upDuration = zt::setting::Get(*config, zt::setting::kMetronomeUpDuration);
+    const int upChannel = zt::setting::Get(*config, zt::setting::kMetronomeUpChannel);
+    const int upPatch = zt::setting::Get(*config, zt::setting::kMetronomeUpPatch);
     // Clicks belong to no list and have no id: nothing records or announces their changes.
     NoteFlags cleared{0, false, false, false};
     auto song = m_context->GetSong();

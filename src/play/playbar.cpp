@@ -16,11 +16,16 @@ PlayBar::PlayBar(PlayWindow* parent, zt::IContext* context, zt::INotifier* notif
 }
 
 void PlayBar::UpdateRange() {
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    UpdateRange(song ? song->GetLastTime() : 0);
+}
+
+void PlayBar::UpdateRange(int lastTime) {
     int oldMin = 0;
     int oldMax = 0;
     GetRange(oldMin, oldMax);
     const auto song = m_context ? m_context->GetSong() : nullptr;
-    m_songEnd = song ? std::max(song->GetLastTime(), 0) : 0;
+    m_songEnd = song ? std::max(lastTime, 0) : 0;
     m_ticksPerUnit = m_songEnd / kMaxUnits + 1;
     const int units = m_songEnd / m_ticksPerUnit;
     SetRange(0, units);

@@ -22,6 +22,8 @@ public:
 
     // Range, steps and thumb from the song's last time and the Play From marker.
     void UpdateRange();
+    // The same with the song's last time (GetLastTime) as the caller has it.
+    void UpdateRange(int lastTime);
     // A scroll notification (SB_...) the parent received for the bar.
     void OnScroll(int code);
     // The thumb to a tick, unless the user holds it.

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/settingkeys.h"
 #include "notation/tempomap.h"
 #include "notes/note.h"
 #include "platform/timer/timeperiod.h"
@@ -32,8 +34,7 @@ std::int64_t SteadyMicroseconds() {
 }
 
 int Scaled32767(int value) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) * 32767,
-                                                  std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return zt::ClampToInt(std::int64_t{value} * 32767);
 }
 
 std::atomic<unsigned>& RunCounter() {
@@ -97,10 +98,10 @@ void Player::StartPlay(zt::IContext* context, std::shared_ptr<TrackListEventGrab
     m_active = true;
     m_tickCount = 0;
     const auto config = context->GetConfig();
-    m_minUpdateTime = config->GetInt("Play.MinUpdateTime", 0);
-    m_maxUpdateTime = Scaled32767(config->GetInt("Play.MaxUpdateTime", 32767));
-    m_minUpdateBeat = config->GetInt("Play.MinUpdateBeat", 0);
-    m_maxUpdateBeat = Scaled32767(config->GetInt("Play.MaxUpdateBeat", 32767));
+    m_minUpdateTime = zt::setting::Get(*config, zt::setting::kPlayMinUpdateTime);
+    m_maxUpdateTime = Scaled32767(zt::setting::Get(*config, zt::setting::kPlayMaxUpdateTime));
+    m_minUpdateBeat = zt::setting::Get(*config, zt::setting::kPlayMinUpdateBeat);
+    m_maxUpdateBeat = Scaled32767(zt::setting::Get(*config, zt::setting::kPlayMaxUpdateBeat));
     m_recording = m_recordingStopped = false;
     m_playDevice = std::move(playDevice);
     m_metronomeDevice = std::move(metronomeDevice);

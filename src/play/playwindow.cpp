@@ -10,11 +10,12 @@
 #include "core/icontext.h"
 #include "core/imusictool.h"
 #include "core/inotifier.h"
-#include "core/resourceids.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/midifilter.h"
 #include "core/resmessagebox.h"
+#include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "display/qrbbitbutton.h"
 #include "notation/tempomap.h"
 #include "platform/kit/systemmetrics.h"
@@ -138,7 +139,7 @@ PlayWindow::PlayWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     SetCommandHandler(kCmStepRecord, [this] { CmStepRecord(); });
     SetNotifyHandler(PlayBar::kId, [this](int code) { m_bar->OnScroll(code); });
     SetMessageHandler(WMMarkerChanged, [this](WPARAM, LPARAM) {
-        UpdateSongRange(LastTime());
+        UpdateSongRange();
         return LRESULT{0};
     });
 
@@ -184,7 +185,7 @@ void PlayWindow::EvSize(UINT sizeType, const owl::TSize& size) {
     int barHeight = 16;
     if (m_context) {
         try {
-            barHeight = m_context->GetConfig()->GetInt("PlayerBar.ScrollBarHeight", 16);
+            barHeight = zt::setting::Get(*m_context->GetConfig(), zt::setting::kPlayerBarScrollBarHeight);
         } catch (const std::exception&) {
         }
     }
@@ -261,16 +262,16 @@ std::shared_ptr<zt::IMidiEventPlayer> PlayWindow::MakeEventPlayer() {
     std::shared_ptr<zt::IMidiEventPlayer> device =
         m_eventPlayerFactory ? m_eventPlayerFactory() : std::make_shared<zt::WindowsMidiEventPlayer>();
     const auto config = m_context->GetConfig();
-    if (!config->GetBool("Debug.SavePlayerToFile", false)) return device;
-    const std::string logName = config->GetString("Debug.SavePlayerToFileName", "playerlog.txt");
+    if (!zt::setting::Get(*config, zt::setting::kDebugSavePlayerToFile)) return device;
+    const std::string logName = zt::setting::Get(*config, zt::setting::kDebugSavePlayerToFileName);
     return std::make_shared<zt::CompositeMidiEventPlayer>(device, std::make_shared<zt::FileMidiEventPlayer>(logName));
 }
 
 void PlayWindow::CreatePlayer() {
     if (m_playerCreated || !m_context) return;
     const auto config = m_context->GetConfig();
-    m_timeDelay = config->GetInt("Play.TimeDelay", 10);
-    m_timeResolution = config->GetInt("Play.TimeResolution", 10);
+    m_timeDelay = zt::setting::Get(*config, zt::setting::kPlayTimeDelay);
+    m_timeResolution = zt::setting::Get(*config, zt::setting::kPlayTimeResolution);
     auto eventPlayer = MakeEventPlayer();
     auto player = std::make_shared<Player>(eventPlayer, m_slot.mutex);
     // The callbacks run on the timer thread: they only post to the main window, captured now.
@@ -365,8 +366,10 @@ void PlayWindow::CachePatches() {
         for (const auto& track : song->GetTrackList()->GetTracks()) mark(track->GetPatch(), track->GetChannel());
     }
     const auto config = m_context->GetConfig();
-    mark(config->GetInt("Metronome.DownPatch", 0), config->GetInt("Metronome.DownChannel", 0));
-    mark(config->GetInt("Metronome.UpPatch", 0), config->GetInt("Metronome.UpChannel", 0));
+    mark(zt::setting::Get(*config, zt::setting::kMetronomeDownPatch),
+         zt::setting::Get(*config, zt::setting::kMetronomeDownChannel));
+    mark(zt::setting::Get(*config, zt::setting::kMetronomeUpPatch),
+         zt::setting::Get(*config, zt::setting::kMetronomeUpChannel));
     m_devices->CachePatches(m_playOut->GetHandle(), static_cast<unsigned>(settings.patchBank), patches);
     if (!(settings.usePatchCaches & kCacheDrums)) return;
     WORD keys[128];
@@ -377,7 +380,7 @@ void PlayWindow::CachePatches() {
 bool PlayWindow::Play(std::shared_ptr<TrackListEventGrabber> grabber, int fromTick, int toTick) {
     if (!m_context) return false;
     PlayRangeMarkers* range = RangeOf(m_context);
-    if (m_context->GetConfig()->GetInt("Play.ShowStartBeat", 0) != 0 && range) {
+    if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kPlayShowStartBeat) != 0 && range) {
         MessageBox("start tick " + std::to_string(fromTick) + " end tick " + std::to_string(toTick) +
                        " recorder play from " + std::to_string(range->GetPlayFrom()) + " to " +
                        std::to_string(range->GetPlayTo()),
@@ -457,7 +460,7 @@ void PlayWindow::StopOrPlay(const std::function<bool()>& play) {
         Stop();
         return;
     }
-    UpdateSongRange(LastTime());
+    UpdateSongRange();
     play();
 }
 
@@ -480,13 +483,13 @@ void PlayWindow::PlaySelection() {
 void PlayWindow::CmRecord() {
     if (m_stepRecordFlag) *m_stepRecordFlag = false;
     if (!IsIdle()) return;
-    UpdateSongRange(LastTime());
+    UpdateSongRange();
     Record();
 }
 
 void PlayWindow::CmStepRecord() {
     if (!IsIdle()) return;
-    UpdateSongRange(LastTime());
+    UpdateSongRange();
     StepRecord();
 }
 
@@ -785,10 +788,12 @@ void PlayWindow::ShowPlayPosition(int tick) {
     m_readout->ShowTick(tick);
 }
 
-void PlayWindow::UpdateSongRange(int) {
+void PlayWindow::UpdateSongRange() {
     if (const auto song = m_context ? m_context->GetSong() : nullptr) song->GetGlobalList()->ApplyPlayRangeMarkers();
-    m_bar->UpdateRange();
-    m_recordStrip->UpdateMarkers();
+    // Taken once for both: finding it walks every object of the song.
+    const int lastTime = LastTime();
+    m_bar->UpdateRange(lastTime);
+    m_recordStrip->UpdateMarkers(lastTime);
     m_readout->ShowPlayFrom();
 }
 

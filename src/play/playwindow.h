@@ -100,7 +100,8 @@ public:
     void CmStepRecord();
 
     void ShowPlayPosition(int tick);
-    void UpdateSongRange(int lastTime);
+    // The bar, the record strip and the readout from the song's markers and its last time.
+    void UpdateSongRange();
     // The body of the main window's WMPlayerTick handler.
     void UpdatePlayPosition();
     MMRESULT StartMidiIn();

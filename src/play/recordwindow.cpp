@@ -78,7 +78,12 @@ int RecordWindow::Width() const { return GetClientRect().Width(); }
 
 void RecordWindow::UpdateMarkers() {
     const auto song = m_context ? m_context->GetSong() : nullptr;
-    m_songEnd = song ? song->GetLastTime() : 0;
+    UpdateMarkers(song ? song->GetLastTime() : 0);
+}
+
+void RecordWindow::UpdateMarkers(int lastTime) {
+    const auto song = m_context ? m_context->GetSong() : nullptr;
+    m_songEnd = song ? lastTime : 0;
     const PlayRangeMarkers* range = StripRange(m_context);
     if (m_songEnd < 1 || !range) {
         m_fromMarker.x = m_toMarker.x = m_margin;

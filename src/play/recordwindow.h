@@ -38,6 +38,8 @@ public:
     void SetupWindow() override;
     // Both triangles from the markers, then a repaint.
     void UpdateMarkers();
+    // The same with the song's last time (GetLastTime) as the caller has it.
+    void UpdateMarkers(int lastTime);
     void EvSize(UINT sizeType, const owl::TSize& size) override;
     void EvLButtonDown(UINT modKeys, const owl::TPoint& point) override;
     void EvMouseMove(UINT modKeys, const owl::TPoint& point) override;

@@ -1,18 +1,18 @@
 #include "song/globallist.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "core/appsettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
+#include "core/isong.h"
 #include "platform/dialogs/messagebox.h"
 #include "song/iendofsong.h"
 #include "song/imarker.h"
 #include "song/ipad.h"
 #include "song/iscaleregion.h"
-#include "core/isong.h"
 #include "song/itimesig.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
@@ -34,9 +34,6 @@ int BeatLength(int denominator, int ticksPerCrotchet) {
 int BarLength(int numerator, int denominator, int ticksPerCrotchet) {
     return std::max(1, BeatLength(denominator, ticksPerCrotchet) * numerator);
 }
-
-// Halves away from zero.
-int RoundHalvesAway(double value) { return static_cast<int>(std::lround(value)); }
 
 const char* MarkerName(unsigned code) {
     switch (code) {
@@ -65,22 +62,53 @@ GlobalList::Meter GlobalList::DefaultMeter() const {
 }
 
 GlobalList::Meter GlobalList::MeterOf(const Object& timeSig) const {
-    const auto* fields = dynamic_cast<const zt::ITimeSig*>(timeSig.get());
+    return MeterOf(dynamic_cast<const zt::ITimeSig*>(timeSig.get()));
+}
+
+GlobalList::Meter GlobalList::MeterOf(const zt::ITimeSig* fields) const {
     if (!fields || fields->GetNumerator() < 1 || fields->GetDenominator() < 1) return DefaultMeter();
     return {fields->GetNumerator(), fields->GetDenominator()};
 }
 
-int GlobalList::GetBarLength(const Object& timeSig, int ticksPerCrotchet) const {
-    const Meter meter = MeterOf(timeSig);
+int GlobalList::BarLengthOf(const zt::ITimeSig* fields, int ticksPerCrotchet) const {
+    const Meter meter = MeterOf(fields);
     return BarLength(meter.numerator, meter.denominator, ticksPerCrotchet);
 }
 
+int GlobalList::GetBarLength(const Object& timeSig, int ticksPerCrotchet) const {
+    return BarLengthOf(dynamic_cast<const zt::ITimeSig*>(timeSig.get()), ticksPerCrotchet);
+}
+
+const std::vector<GlobalList::TimeSigEntry>& GlobalList::TimeSigs() const {
+    const std::lock_guard lock(m_timeSigsLock);
+    if (m_timeSigsBuilt && m_timeSigsFilings == GetFilings()) return m_timeSigs;
+    m_timeSigs.clear();
+    for (const auto& [key, entry] : m_entries) {
+        if (!IsKind(entry, zt::TimeSigKind)) continue;
+        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        if (object) m_timeSigs.push_back({&entry, object, dynamic_cast<const zt::ITimeSig*>(object)});
+    }
+    m_timeSigsBuilt = true;
+    m_timeSigsFilings = GetFilings();
+    return m_timeSigs;
+}
+
+const GlobalList::TimeSigEntry* GlobalList::TimeSigEntryAt(int tick) const {
+    const auto& timeSigs = TimeSigs();
+    for (auto it = timeSigs.rbegin(); it != timeSigs.rend(); ++it) {
+        if (it->object->GetTick() <= tick) return &*it;
+    }
+    return nullptr;
+}
+
 int GlobalList::GetBarLengthAt(int tick, int ticksPerCrotchet) const {
-    return GetBarLength(GetTimeSigAt(tick), ticksPerCrotchet);
+    const TimeSigEntry* timeSig = TimeSigEntryAt(tick);
+    return BarLengthOf(timeSig ? timeSig->fields : nullptr, ticksPerCrotchet);
 }
 
 int GlobalList::GetBeatLengthAt(int tick, int ticksPerCrotchet) const {
-    const Meter meter = MeterOf(GetTimeSigAt(tick));
+    const TimeSigEntry* timeSig = TimeSigEntryAt(tick);
+    const Meter meter = MeterOf(timeSig ? timeSig->fields : nullptr);
     return BeatLength(meter.denominator, ticksPerCrotchet);
 }
 
@@ -90,9 +118,11 @@ namespace {
 // tone + 300 with 16-bit tones, and keys from 2^63 up (ticks below 0) sort last: those are
 // looked at first, then the entries from the highest key the tick can have downwards.
 Object LastOfKindAtOrBefore(const NoteList::Entries& entries, int tick, int kind) {
+    // The kind first: it is a plain call, the cast a walk of the class tree.
     const auto matches = [tick, kind](const NoteList::Entry& entry) {
+        if (!IsKind(entry, kind)) return false;
         const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
-        return object && object->GetKind() == kind && object->GetTick() <= tick;
+        return object && object->GetTick() <= tick;
     };
     if (tick < 0) {
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
@@ -115,19 +145,21 @@ Object LastOfKindAtOrBefore(const NoteList::Entries& entries, int tick, int kind
 
 }  // namespace
 
-Object GlobalList::GetTimeSigAt(int tick) const { return LastOfKindAtOrBefore(m_entries, tick, zt::TimeSigKind); }
+Object GlobalList::GetTimeSigAt(int tick) const {
+    const TimeSigEntry* timeSig = TimeSigEntryAt(tick);
+    if (!timeSig) return nullptr;
+    // The entry's own count, so that the answer lives as long as the caller holds it.
+    return {*timeSig->entry, timeSig->object};
+}
 
 int GlobalList::TimeToBar(int tick, int ticksPerCrotchet) const {
     const std::int64_t target = tick;
     std::int64_t bars = 0;
     std::int64_t boundary = 0;
-    std::int64_t length = GetBarLength(nullptr, ticksPerCrotchet);
-    for (const auto& [key, entry] : m_entries) {
-        if (!IsKind(entry, zt::TimeSigKind)) continue;
-        const auto timeSig = AsObject(entry);
-        if (!timeSig) continue;
+    std::int64_t length = BarLengthOf(nullptr, ticksPerCrotchet);
+    for (const TimeSigEntry& timeSig : TimeSigs()) {
         if (boundary >= target) break;
-        const std::int64_t start = timeSig->GetTick();
+        const std::int64_t start = timeSig.object->GetTick();
         if (start > 0) {
             const std::int64_t next = boundary + ((start - boundary - 1 + length) / length) * length;
             bars += (std::min(next, target) - boundary) / length;
@@ -135,7 +167,7 @@ int GlobalList::TimeToBar(int tick, int ticksPerCrotchet) const {
         } else {
             boundary = start;
         }
-        length = GetBarLength(timeSig, ticksPerCrotchet);
+        length = BarLengthOf(timeSig.fields, ticksPerCrotchet);
     }
     if (boundary < target) bars += (target - boundary) / length;
     return static_cast<int>(bars);
@@ -146,12 +178,9 @@ int GlobalList::BarToTime(int bar, int ticksPerCrotchet) const {
     std::int64_t boundary = 0;
     std::int64_t bars = 0;
     std::int64_t length = GetBarLengthAt(0, ticksPerCrotchet);
-    for (const auto& [key, entry] : m_entries) {
-        if (!IsKind(entry, zt::TimeSigKind)) continue;
-        const auto timeSig = AsObject(entry);
-        if (!timeSig) continue;
+    for (const TimeSigEntry& timeSig : TimeSigs()) {
         if (bars >= bar) break;
-        const std::int64_t start = timeSig->GetTick();
+        const std::int64_t start = timeSig.object->GetTick();
         result = start;
         if (start > 0) {
             result = boundary + ((start - boundary - 1 + length) / length) * length;
@@ -159,7 +188,7 @@ int GlobalList::BarToTime(int bar, int ticksPerCrotchet) const {
             if (bars > bar) result -= (bars - bar) * length;
         }
         boundary = result;
-        length = GetBarLength(timeSig, ticksPerCrotchet);
+        length = BarLengthOf(timeSig.fields, ticksPerCrotchet);
     }
     if (bars < bar) result += (bar - bars) * length;
     return static_cast<int>(result);
@@ -186,8 +215,9 @@ Object GlobalList::FindFirstAfter(int tick, int kind) const {
     const std::int64_t lowest = (static_cast<std::int64_t>(tick) + 1) * 200 + INT16_MIN + 300;
     auto it = lowest > 0 ? m_entries.lower_bound(static_cast<zt::SortKey>(lowest)) : m_entries.begin();
     for (; it != m_entries.end(); ++it) {
+        if (!IsKind(it->second, kind)) continue;
         const auto* object = dynamic_cast<const MusicObjectImpl*>(it->second.get());
-        if (object && object->GetKind() == kind && object->GetTick() > tick) return AsObject(it->second);
+        if (object && object->GetTick() > tick) return AsObject(it->second);
     }
     return nullptr;
 }
@@ -216,7 +246,7 @@ ScaleRegionInfo GlobalList::MakeScaleRegionInfo(const Object& region) const {
     info.value = fields->GetFactor();
     if (fields->IsRelativeToGlobalWidth()) {
         const int staveSize = m_context ? m_context->GetStaveSize() : 100;
-        info.value = RoundHalvesAway(static_cast<double>(fields->GetFactor()) * staveSize / 100.0);
+        info.value = zt::RoundToInt(static_cast<double>(fields->GetFactor()) * staveSize / 100.0);
     }
     info.tick = region->GetTick();
     return info;
@@ -235,7 +265,7 @@ PadInfo GlobalList::GetNextPad(int tick) const {
     const auto* fields = dynamic_cast<const zt::IPad*>(pad.get());
     if (!fields) return {};
     const int layoutWidth = m_context ? m_context->GetWidth() : 0;
-    return {true, RoundHalvesAway(fields->GetWidth() * static_cast<double>(layoutWidth) * 0.5), pad->GetTick()};
+    return {true, zt::RoundToInt(fields->GetWidth() * static_cast<double>(layoutWidth) * 0.5), pad->GetTick()};
 }
 
 EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {
@@ -248,8 +278,9 @@ EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {
 
 int GlobalList::GetEndOfSongTime() const {
     const auto mark = AsObject(FindLastIf([](const Entry& entry) {
+        if (!IsKind(entry, zt::EndOfSongKind)) return false;
         const auto* fields = dynamic_cast<const zt::IEndOfSong*>(entry.get());
-        return IsKind(entry, zt::EndOfSongKind) && fields && fields->IsEndOfSong();
+        return fields && fields->IsEndOfSong();
     }));
     return mark ? mark->GetTick() : -1;
 }

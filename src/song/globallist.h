@@ -3,13 +3,20 @@
 // objects ("globalslist"), with the time base: bars and beats follow from the time
 // signatures held here. Every conversion takes the ticks per crotchet.
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "core/modelservices.h"
 #include "core/positiontext.h"
 #include "song/notelist.h"
 
 class MusicObjectImpl;
+
+namespace zt {
+class ITimeSig;
+}
 
 struct TimeSigInfo {
     int tick = 0;
@@ -75,11 +82,33 @@ private:
         int numerator;
         int denominator;
     };
+    // A listed time signature: the list's own entry, alive while the table is current.
+    struct TimeSigEntry {
+        const Entry* entry = nullptr;
+        MusicObjectImpl* object = nullptr;
+        // Null for one that is no zt::ITimeSig: it counts as the default.
+        const zt::ITimeSig* fields = nullptr;
+    };
+
     Meter DefaultMeter() const;
     // A damaged time signature (a numerator or denominator below 1) counts as the default.
     Meter MeterOf(const std::shared_ptr<MusicObjectImpl>& timeSig) const;
+    Meter MeterOf(const zt::ITimeSig* fields) const;
+    int BarLengthOf(const zt::ITimeSig* fields, int ticksPerCrotchet) const;
+    // The time signatures in list order, so that the bar arithmetic, asked for every note
+    // of a layout, walks these few instead of the whole list. Built again after the list
+    // changed; their ticks and fields are read as they are at each question.
+    const std::vector<TimeSigEntry>& TimeSigs() const;
+    // The last in list order at or before the tick; null for none.
+    const TimeSigEntry* TimeSigEntryAt(int tick) const;
     std::shared_ptr<MusicObjectImpl> FindFirstAfter(int tick, int kind) const;
     ScaleRegionInfo MakeScaleRegionInfo(const std::shared_ptr<MusicObjectImpl>& region) const;
+
+    // The layout's worker asks while the window thread may read too.
+    mutable std::mutex m_timeSigsLock;
+    mutable std::vector<TimeSigEntry> m_timeSigs;
+    mutable bool m_timeSigsBuilt = false;
+    mutable std::uint64_t m_timeSigsFilings = 0;
 };
 
 std::unique_ptr<GlobalList> CreateGlobalList(const zt::ModelServices& services);

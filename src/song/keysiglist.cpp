@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/displaysettings.h"
 #include "core/icontext.h"
@@ -20,11 +21,6 @@ std::shared_ptr<MusicObjectImpl> AsKeySigListObject(const NoteList::Entry& entry
 
 bool Matches(int objectType, const std::shared_ptr<Stave>& stave, const MusicObjectImpl& object) {
     return object.GetObjectType() == objectType && (!stave || object.GetStave() == stave);
-}
-
-int AccidentalsOf(const std::shared_ptr<MusicObjectImpl>& keySig) {
-    const auto* fields = dynamic_cast<const zt::IKeySig*>(keySig.get());
-    return fields ? std::abs(fields->GetKeyNumber()) : 0;
 }
 
 }  // namespace
@@ -53,47 +49,111 @@ bool KeySigList::IsAfterTick(int tick, int objectType, const std::shared_ptr<Sta
     return object && object->GetTick() > tick && Matches(objectType, stave, *object);
 }
 
-std::shared_ptr<MusicObjectImpl> KeySigList::FindInForce(int tick, int objectType, int kind,
-                                                         const std::shared_ptr<Stave>& stave) const {
-    auto found = AsKeySigListObject(FindLastIf(
-        [&](const Entry& entry) { return IsAtOrBeforeTick(tick, objectType, stave, entry); }));
-    return found && found->GetKind() == kind ? found : nullptr;
+void KeySigList::BuildIndex() const {
+    m_index.buckets.clear();
+    for (const auto& [key, entry] : m_entries) {
+        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        if (!object) continue;
+        const Filed filed{object->GetTick(), &entry, object, dynamic_cast<const zt::IKeySig*>(object)};
+        const int type = object->GetObjectType();
+        const Stave* stave = object->GetStave().get();
+        for (const Stave* filedUnder : {static_cast<const Stave*>(nullptr), stave}) {
+            auto& bucket = m_index.buckets[{type, filedUnder}];
+            if (!bucket.filed.empty() && bucket.filed.back().tick > filed.tick) bucket.ticksRising = false;
+            bucket.filed.push_back(filed);
+            if (!stave) break;
+        }
+    }
+    m_index.built = true;
+    m_index.filings = GetFilings();
+    m_index.staveChanges = MusicObjectImpl::KeySigListStaveChanges();
 }
 
-std::shared_ptr<MusicObjectImpl> KeySigList::GetKeySigAt(int tick, const std::shared_ptr<Stave>& stave) const {
+KeySigList::Filed KeySigList::Lookup(Query query, int tick, int objectType, const std::shared_ptr<Stave>& stave) const {
+    const std::lock_guard lock(m_indexLock);
+    const bool current = m_index.built && m_index.filings == GetFilings() &&
+                         m_index.staveChanges == MusicObjectImpl::KeySigListStaveChanges();
+    if (!current) BuildIndex();
+    // A stave gone since the index was built may share its address with a new one; its
+    // objects no longer answer to any stave.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto bucket = m_index.buckets.find({objectType, stave.get()});
+        const Filed found = bucket == m_index.buckets.end() ? Filed{} : query(bucket->second, tick);
+        if (!found.object || !stave || found.object->GetStave() == stave) return found;
+        BuildIndex();
+    }
+    return {};
+}
+
+std::shared_ptr<MusicObjectImpl> KeySigList::Share(const Filed& filed) {
+    return filed.object ? std::shared_ptr<MusicObjectImpl>(*filed.entry, filed.object) : nullptr;
+}
+
+int KeySigList::AccidentalsOf(const Filed& keySig) { return keySig.key ? std::abs(keySig.key->GetKeyNumber()) : 0; }
+
+KeySigList::Filed KeySigList::LastAtOrBefore(const Bucket& bucket, int tick) {
+    const auto& filed = bucket.filed;
+    if (bucket.ticksRising) {
+        const auto after = std::upper_bound(filed.begin(), filed.end(), tick,
+                                            [](int value, const Filed& each) { return value < each.tick; });
+        return after == filed.begin() ? Filed{} : *std::prev(after);
+    }
+    const auto found = std::find_if(filed.rbegin(), filed.rend(), [tick](const Filed& each) { return each.tick <= tick; });
+    return found == filed.rend() ? Filed{} : *found;
+}
+
+KeySigList::Filed KeySigList::FirstAfter(const Bucket& bucket, int tick) {
+    const auto& filed = bucket.filed;
+    const auto found =
+        bucket.ticksRising
+            ? std::upper_bound(filed.begin(), filed.end(), tick, [](int value, const Filed& each) { return value < each.tick; })
+            : std::find_if(filed.begin(), filed.end(), [tick](const Filed& each) { return each.tick > tick; });
+    return found == filed.end() ? Filed{} : *found;
+}
+
+KeySigList::Filed KeySigList::FindInForce(int tick, int objectType, int kind,
+                                          const std::shared_ptr<Stave>& stave) const {
+    const Filed found = Lookup(&LastAtOrBefore, tick, objectType, stave);
+    return found.object && found.object->GetKind() == kind ? found : Filed{};
+}
+
+KeySigList::Filed KeySigList::KeySigInForce(int tick, const std::shared_ptr<Stave>& stave) const {
     return FindInForce(tick, KeySigObjectType, zt::KeySigKind, stave);
 }
 
+std::shared_ptr<MusicObjectImpl> KeySigList::GetKeySigAt(int tick, const std::shared_ptr<Stave>& stave) const {
+    return Share(KeySigInForce(tick, stave));
+}
+
 KeyRecord KeySigList::GetKeyAt(int tick, const std::shared_ptr<Stave>& stave) const {
-    const auto keySig = GetKeySigAt(tick, stave);
-    const auto* key = dynamic_cast<const zt::IKeySig*>(keySig.get());
+    const auto* key = KeySigInForce(tick, stave).key;
     // The companion value only travels with transposed keys; spelling never reads it.
     return key ? KeyRecord{key->GetKeyNumber(), 0, 0} : KeyRecord{};
 }
 
 std::shared_ptr<MusicObjectImpl> KeySigList::GetClefAt(int tick, const std::shared_ptr<Stave>& stave) const {
-    return FindInForce(tick, ClefObjectType, zt::CClefKind, stave);
+    return Share(FindInForce(tick, ClefObjectType, zt::CClefKind, stave));
 }
 
 KeySigInfo KeySigList::GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& stave) const {
-    const auto keySig = GetKeySigAt(tick, stave);
-    if (!keySig) return {};
-    return {keySig->GetTick(), std::max(1, AccidentalsOf(keySig)), true};
+    const Filed keySig = KeySigInForce(tick, stave);
+    if (!keySig.object) return {};
+    return {keySig.tick, std::max(1, AccidentalsOf(keySig)), true};
 }
 
 KeySigInfo KeySigList::GetNextKeySigInfo(int tick, const std::shared_ptr<Stave>& stave) const {
-    const auto next = AsKeySigListObject(FindIf([&](const Entry& entry) { return IsAfterTick(tick, KeySigObjectType, stave, entry); }));
-    if (!next) return {};
+    const Filed next = Lookup(&FirstAfter, tick, KeySigObjectType, stave);
+    if (!next.object) return {};
     int width = std::max(1, AccidentalsOf(next));
     const DisplaySettings* display = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (display && display->CancelKeySignatures != 0) width += AccidentalsOf(GetKeySigAt(tick, nullptr));
-    return {next->GetTick(), width, true};
+    if (display && display->CancelKeySignatures != 0) width += AccidentalsOf(KeySigInForce(tick, nullptr));
+    return {next.tick, width, true};
 }
 
 ClefInfo KeySigList::GetNextClef(int tick, const std::shared_ptr<Stave>& stave) const {
-    const auto next = AsKeySigListObject(FindIf([&](const Entry& entry) { return IsAfterTick(tick, ClefObjectType, stave, entry); }));
-    if (!next) return {};
-    return {next->GetTick(), 1, true};
+    const Filed next = Lookup(&FirstAfter, tick, ClefObjectType, stave);
+    if (!next.object) return {};
+    return {next.tick, 1, true};
 }
 
 std::unique_ptr<KeySigList> CreateKeySigList(const zt::ModelServices& services) {

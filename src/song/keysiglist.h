@@ -2,13 +2,22 @@
 // The song's list of key signatures and clefs ("keySiglist"), with the key signature and
 // clef in force at a tick on a stave. An empty stave matches objects on any stave.
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "core/keyrecord.h"
 #include "core/modelservices.h"
 #include "song/notelist.h"
 
 class MusicObjectImpl;
+
+namespace zt {
+class IKeySig;
+}
 
 struct KeySigInfo {
     int tick = 0;
@@ -47,8 +56,48 @@ public:
     static bool IsAfterTick(int tick, int objectType, const std::shared_ptr<Stave>& stave, const Entry& entry);
 
 private:
-    std::shared_ptr<MusicObjectImpl> FindInForce(int tick, int objectType, int kind,
-                                                 const std::shared_ptr<Stave>& stave) const;
+    // A listed object as the index files it: the list's own entry, which lives as long as
+    // the index is current.
+    struct Filed {
+        int tick = 0;
+        const Entry* entry = nullptr;
+        MusicObjectImpl* object = nullptr;
+        // The key signature's fields; null for a clef.
+        const zt::IKeySig* key = nullptr;
+    };
+    // The objects of one type on one stave, in list order.
+    struct Bucket {
+        std::vector<Filed> filed;
+        // List order is tick order unless an object lies below tick -1 (its key wraps).
+        bool ticksRising = true;
+    };
+    // The listed objects by type and stave, so that a lookup on a stave searches that stave's
+    // few changes instead of walking the whole list. The stave is null for the bucket that
+    // holds the type's objects of every stave.
+    struct Index {
+        bool built = false;
+        std::uint64_t filings = 0;
+        std::uint64_t staveChanges = 0;
+        std::map<std::pair<int, const Stave*>, Bucket> buckets;
+    };
+    using Query = Filed (*)(const Bucket& bucket, int tick);
+    // The last in list order at or before the tick; the first after it.
+    static Filed LastAtOrBefore(const Bucket& bucket, int tick);
+    static Filed FirstAfter(const Bucket& bucket, int tick);
+
+    // The object of the type in force, when it is of the kind.
+    Filed FindInForce(int tick, int objectType, int kind, const std::shared_ptr<Stave>& stave) const;
+    Filed KeySigInForce(int tick, const std::shared_ptr<Stave>& stave) const;
+    // The object that the query picks from the bucket of the type and stave; empty for none.
+    Filed Lookup(Query query, int tick, int objectType, const std::shared_ptr<Stave>& stave) const;
+    static std::shared_ptr<MusicObjectImpl> Share(const Filed& filed);
+    static int AccidentalsOf(const Filed& keySig);
+    void BuildIndex() const;
+
+    // Built on the first lookup after a change; lookups may come from a worker while the
+    // window thread reads too.
+    mutable std::mutex m_indexLock;
+    mutable Index m_index;
 };
 
 std::unique_ptr<KeySigList> CreateKeySigList(const zt::ModelServices& services);

@@ -25,6 +25,7 @@
 #include "platform/gdi/dc.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
+#include "song/listtype.h"
 #include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -40,6 +41,9 @@ std::atomic<long> g_selectedObjects{0};
 void CountSelected(bool selected, long change) {
     if (selected) g_selectedObjects.fetch_add(change, std::memory_order_relaxed);
 }
+
+// Objects may change their stave away from the window thread.
+std::atomic<std::uint64_t> g_keySigListStaveChanges{0};
 
 }  // namespace
 
@@ -327,7 +331,7 @@ void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
         m_notifier = that->m_notifier;
         m_undoManager = that->m_undoManager;
         m_track = that->m_track;
-        m_stave = that->m_stave;
+        StoreStave(that->m_stave);
         m_tick = that->m_tick;
         m_tone = that->m_tone;
         m_objectType = that->m_objectType;
@@ -524,8 +528,17 @@ void MusicObjectImpl::SetTrack(const std::shared_ptr<Track>& track) {
 void MusicObjectImpl::SetStave(const std::shared_ptr<Stave>& stave) {
     if (!IsEditAllowed() || m_stave.lock() == stave) return;
     BuildUndoObject();
-    m_stave = stave;
+    StoreStave(stave);
     FireAction(static_cast<int>(zt::ActionType::Changed));
+}
+
+void MusicObjectImpl::StoreStave(const std::weak_ptr<Stave>& stave) {
+    m_stave = stave;
+    if (GetListType() == zt::KeySigListType) g_keySigListStaveChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t MusicObjectImpl::KeySigListStaveChanges() {
+    return g_keySigListStaveChanges.load(std::memory_order_relaxed);
 }
 
 void MusicObjectImpl::SetPlayStartOffset(int offset) { Change(m_playStartOffset, static_cast<std::int32_t>(offset)); }
@@ -727,4 +740,16 @@ void MusicObjectImpl::MoveToPositionText(const std::string& barText, const std::
     }
     const int beatLength = song->GetGlobalList()->GetBeatLengthAt(beats, song->GetCrotchetDuration());
     ShiftBy({bar, ticks + beats * beatLength});
+}
+
+MusicObjectImpl* AsNotationObject(zt::IPersistable* entry) {
+    if (!entry) return nullptr;
+    if (zt::FindObjectKind(entry->GetKind())) return static_cast<MusicObjectImpl*>(entry);
+    return dynamic_cast<MusicObjectImpl*>(entry);
+}
+
+const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
+    if (!entry) return nullptr;
+    if (zt::FindObjectKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
+    return dynamic_cast<const MusicObjectImpl*>(entry);
 }

@@ -207,6 +207,9 @@ public:
     // Whether any notation object at all carries the selected flag; lets a list that goes
     // skip looking for selected entries. Never false while one does.
     static bool AnySelected();
+    // Counts the stave changes of key signatures and clefs, which keep their place in their
+    // list: what indexes that list by stave compares it with the count it was built at.
+    static std::uint64_t KeySigListStaveChanges();
     bool MarkSelected() override;
     bool MarkDeselected() override;
     bool IsInSongList() const override = 0;
@@ -335,6 +338,8 @@ protected:
     zt::IPageView* PageView() const;
     // Every change of the selected flag goes through here, which keeps AnySelected true.
     void StoreSelected(bool selected);
+    // Every stave change of a listed object goes through here.
+    void StoreStave(const std::weak_ptr<Stave>& stave);
 
     std::weak_ptr<ISong> m_song;
     zt::INotifier* m_notifier;
@@ -362,3 +367,9 @@ protected:
     std::uint16_t m_noteOption = 0;
     LinkSet m_links;
 };
+
+// The notation object behind a song list's entry, null for anything else: a kind of the kind
+// table names a notation class, so only other entries are cast across the hierarchy.
+MusicObjectImpl* AsNotationObject(zt::IPersistable* entry);
+const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry);
+

@@ -143,12 +143,12 @@ int MusicObjectImpl::TieTo(const TieablePtr& other) {
     if (!other || IsPlaying(m_context)) return 0;
     if (const int refused = CheckCurveJoin(*this, other, LinkKind::Tie)) return refused;
     if (m_context && GetTone() != other->GetTone() &&
-        !zt::ShowOptionalWarning(*m_context, "Warnings.TieDifferentPitchNotes",
+        !zt::ShowOptionalWarning(*m_context, zt::setting::kWarningsTieDifferentPitchNotes,
                                  "Notes have different pitches. Tie anyway?")) {
         return 1;
     }
     if (m_context && GetTick() + GetDuration() != other->GetTick() &&
-        !zt::ShowOptionalWarning(*m_context, "Warnings.TieUnconsecutiveNotes",
+        !zt::ShowOptionalWarning(*m_context, zt::setting::kWarningsTieUnconsecutiveNotes,
                                  "Notes are not consecutive. Tie anyway?")) {
         return 1;
     }

@@ -15,6 +15,7 @@
 #include "core/iundo.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/objecttypes.h"
 #include "core/userdialogs.h"
 #include "platform/kit/windefs.h"
 #include "song/ibeam.h"
@@ -172,6 +173,7 @@ NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint,
     const int id = object ? object->GetId() : 0;
     const auto it = m_entries.emplace_hint(hint, key, std::move(object));
     m_ids.emplace(id, it);
+    ++m_filings;
     return it;
 }
 
@@ -183,6 +185,7 @@ NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     // Only an id changed while listed files the entry elsewhere.
     if (indexed == last) indexed = std::find_if(m_ids.begin(), m_ids.end(), filed);
     if (indexed != m_ids.end()) m_ids.erase(indexed);
+    ++m_filings;
     return m_entries.erase(it);
 }
 
@@ -344,7 +347,8 @@ int NoteList::FixBeams() {
     int erased = 0;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const auto& entry = it->second;
-        auto* beam = entry && entry->GetObjectType() == 9 ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
+        auto* beam =
+            entry && entry->GetObjectType() == zt::BeamObjectType ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
         const int notes = beam ? beam->CountLiveNotes() : 2;
         if (notes >= 2) {
             ++it;
@@ -373,18 +377,6 @@ void NoteList::TranslateNotePatches() {
         note->SetPatch(table[static_cast<std::size_t>(patch)] & 0xFFFF);
     }
 }
-
-namespace {
-
-// Every class of the kind table is a notation object: its kind answers what a cast across the
-// deep hierarchy would, at a fraction of the cost. Only other kinds are cast.
-const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
-    if (!entry) return nullptr;
-    if (zt::FindObjectKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
-    return dynamic_cast<const MusicObjectImpl*>(entry);
-}
-
-}  // namespace
 
 int NoteList::GetLastEndTime() const {
     // Plain pointers: a shared one costs two atomic counts for each of a long song's objects.

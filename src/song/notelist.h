@@ -3,6 +3,7 @@
 // in the order of attaching. Attaching and detaching announce the object and write undo
 // records.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -118,6 +119,9 @@ protected:
     Entries::iterator EraseEntry(Entries::iterator it);
     // Files the object under its key in m_entries and in the id index: the only way in.
     Entries::iterator EmplaceEntry(Entries::const_iterator hint, zt::SortKey key, Entry object);
+    // Grows with every entry filed or erased, so that what a list derives from its entries
+    // knows when to derive it again.
+    [[nodiscard]] std::uint64_t GetFilings() const { return m_filings; }
 
 private:
     // Where an entry of this key goes: after every entry of an equal or lower key.
@@ -138,6 +142,7 @@ private:
     // Each entry by its id, so that a lookup by id is no walk: the id an entry had when filed
     // (an object keeps its id while listed).
     std::unordered_multimap<int, Entries::iterator> m_ids;
+    std::uint64_t m_filings = 0;
 };
 
 std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services);

@@ -4,7 +4,10 @@
 // passes to the object base, with its answers to the class-dependent yes/no questions.
 
 #include <optional>
+#include <stdexcept>
 #include <string_view>
+
+#include "core/objecttypes.h"
 
 namespace zt {
 
@@ -24,6 +27,8 @@ struct ObjectKindInfo {
 
 // Kind numbers.
 enum ObjectKind : int {
+    AfterTouchKind = 257,   // not a notation object
+    BaseEndNoteKind = 260,  // not a notation object
     BeamKind = 262,
     ChannelPressureKind = 270,
     CClefKind = 271,
@@ -64,42 +69,42 @@ enum ObjectKind : int {
 
 // clang-format off
 inline constexpr ObjectKindInfo ObjectKinds[] = {
-    // kind                    class name           display list type  annot. layout pitched note  midi  text
-    {BeamKind,               "Beam",               30,  2, 9,  false, false, false, false, false, false},
-    {ChannelPressureKind,    "ChannelPressure",    70,  1, 18, false, false, false, false, true,  false},
-    {CClefKind,              "CClef",              131, 3, 71, false, true,  false, false, false, false},
-    {CrescendoRegionKind,    "CrescendoRegion",    110, 1, 42, false, false, false, false, false, false},
-    {DecrescendoRegionKind,  "DecrescendoRegion",  110, 1, 43, false, false, false, false, false, false},
-    {DoubleBarKind,          "DoubleBar",          100, 4, 34, false, false, false, false, false, false},
-    {EndOfSongKind,          "EndOfSong",          100, 4, 31, false, true,  false, false, false, false},
-    {EventKind,              "Event",              70,  1, 6,  false, false, false, false, true,  false},
-    {HighOctaveRegionKind,   "HighOctaveRegion",   110, 1, 45, false, false, false, false, false, false},
-    {KeySigKind,             "KeySig",             61,  3, 1,  false, true,  false, false, false, false},
-    {LowOctaveRegionKind,    "LowOctaveRegion",    110, 1, 44, false, false, false, false, false, false},
-    {LyricKind,              "Lyric",              50,  1, 12, true,  false, false, false, false, false},
-    {MarkerKind,             "Marker",             12,  4, 16, false, false, false, false, false, false},
-    {MultiBarRestRegionKind, "RepeatRegion",       110, 1, 72, false, false, false, false, false, false},
-    {NoteKind,               "Note",               10,  1, 15, false, false, true,  true,  true,  false},
-    {OrnamentKind,           "Ornament",           11,  1, 14, true,  false, true,  false, false, false},
-    {PadKind,                "Pad",                90,  4, 50, false, true,  false, false, false, false},
-    {PedalRegionKind,        "PedalRegion",        110, 1, 41, false, false, false, false, false, false},
-    {PedalUpRegionKind,      "PedalUpRegion",      110, 1, 48, false, false, false, false, false, false},
-    {PitchWheelKind,         "PitchWheel",         70,  1, 19, false, false, false, false, true,  false},
-    {RepeatStartKind,        "RepeatStart",        100, 4, 32, false, false, false, false, false, false},
-    {RepeatContinueKind,     "RepeatContinue",     110, 1, 47, false, false, false, false, false, false},
-    {RepeatRegionKind,       "RepeatRegion",       110, 1, 46, false, false, false, false, false, false},
-    {RepeatEndKind,          "RepeatEnd",          100, 4, 33, false, false, false, false, false, false},
-    {ScaleRegionKind,        "ScaleRegion",        110, 4, 60, false, true,  false, false, false, false},
-    {SlurKind,               "Slur",               20,  2, 8,  false, false, false, false, false, false},
-    {StaveKind,              "Stave",              0,   6, 0,  false, true,  false, false, false, false},
-    {SymbolKind,             "Symbol",             85,  1, 70, true,  false, true,  false, false, false},
-    {SysExKind,              "SysEx",              70,  1, 21, false, false, false, false, true,  false},
-    {GuitarTabKind,          "GuitarTab",          80,  1, 17, true,  false, false, false, false, false},
-    {TempoKind,              "Tempo",              120, 4, 5,  false, false, false, false, false, false},
-    {TextKind,               "Text",               51,  5, 11, false, false, false, false, false, true},
-    {TieKind,                "Tie",                20,  2, 7,  false, false, false, false, false, false},
-    {TimeSigKind,            "TimeSig",            60,  4, 2,  false, true,  false, false, false, false},
-    {TripletKind,            "Triplet",            20,  2, 22, false, false, false, false, false, false},
+    // kind                  class name            disp list  object type                annot. layout pitch. note   midi   text
+    {BeamKind,               "Beam",               30,  2, BeamObjectType,               false, false, false, false, false, false},
+    {ChannelPressureKind,    "ChannelPressure",    70,  1, ChannelPressureObjectType,    false, false, false, false, true,  false},
+    {CClefKind,              "CClef",              131, 3, ClefObjectType,               false, true,  false, false, false, false},
+    {CrescendoRegionKind,    "CrescendoRegion",    110, 1, CrescendoRegionObjectType,    false, false, false, false, false, false},
+    {DecrescendoRegionKind,  "DecrescendoRegion",  110, 1, DecrescendoRegionObjectType,  false, false, false, false, false, false},
+    {DoubleBarKind,          "DoubleBar",          100, 4, DoubleBarObjectType,          false, false, false, false, false, false},
+    {EndOfSongKind,          "EndOfSong",          100, 4, EndOfSongObjectType,          false, true,  false, false, false, false},
+    {EventKind,              "Event",              70,  1, EventObjectType,              false, false, false, false, true,  false},
+    {HighOctaveRegionKind,   "HighOctaveRegion",   110, 1, HighOctaveRegionObjectType,   false, false, false, false, false, false},
+    {KeySigKind,             "KeySig",             61,  3, KeySigObjectType,             false, true,  false, false, false, false},
+    {LowOctaveRegionKind,    "LowOctaveRegion",    110, 1, LowOctaveRegionObjectType,    false, false, false, false, false, false},
+    {LyricKind,              "Lyric",              50,  1, LyricObjectType,              true,  false, false, false, false, false},
+    {MarkerKind,             "Marker",             12,  4, MarkerObjectType,             false, false, false, false, false, false},
+    {MultiBarRestRegionKind, "RepeatRegion",       110, 1, MultiBarRestRegionObjectType, false, false, false, false, false, false},
+    {NoteKind,               "Note",               10,  1, NoteObjectType,               false, false, true,  true,  true,  false},
+    {OrnamentKind,           "Ornament",           11,  1, OrnamentObjectType,           true,  false, true,  false, false, false},
+    {PadKind,                "Pad",                90,  4, PadObjectType,                false, true,  false, false, false, false},
+    {PedalRegionKind,        "PedalRegion",        110, 1, PedalRegionObjectType,        false, false, false, false, false, false},
+    {PedalUpRegionKind,      "PedalUpRegion",      110, 1, PedalUpRegionObjectType,      false, false, false, false, false, false},
+    {PitchWheelKind,         "PitchWheel",         70,  1, PitchWheelObjectType,         false, false, false, false, true,  false},
+    {RepeatStartKind,        "RepeatStart",        100, 4, RepeatStartObjectType,        false, false, false, false, false, false},
+    {RepeatContinueKind,     "RepeatContinue",     110, 1, RepeatContinueObjectType,     false, false, false, false, false, false},
+    {RepeatRegionKind,       "RepeatRegion",       110, 1, RepeatRegionObjectType,       false, false, false, false, false, false},
+    {RepeatEndKind,          "RepeatEnd",          100, 4, RepeatEndObjectType,          false, false, false, false, false, false},
+    {ScaleRegionKind,        "ScaleRegion",        110, 4, ScaleRegionObjectType,        false, true,  false, false, false, false},
+    {SlurKind,               "Slur",               20,  2, SlurObjectType,               false, false, false, false, false, false},
+    {StaveKind,              "Stave",              0,   6, StaveObjectType,              false, true,  false, false, false, false},
+    {SymbolKind,             "Symbol",             85,  1, SymbolObjectType,             true,  false, true,  false, false, false},
+    {SysExKind,              "SysEx",              70,  1, SysExObjectType,              false, false, false, false, true,  false},
+    {GuitarTabKind,          "GuitarTab",          80,  1, GuitarTabObjectType,          true,  false, false, false, false, false},
+    {TempoKind,              "Tempo",              120, 4, TempoObjectType,              false, false, false, false, false, false},
+    {TextKind,               "Text",               51,  5, TextObjectType,               false, false, false, false, false, true},
+    {TieKind,                "Tie",                20,  2, TieObjectType,                false, false, false, false, false, false},
+    {TimeSigKind,            "TimeSig",            60,  4, TimeSigObjectType,            false, true,  false, false, false, false},
+    {TripletKind,            "Triplet",            20,  2, TripletObjectType,            false, false, false, false, false, false},
 };
 // clang-format on
 
@@ -111,10 +116,22 @@ constexpr std::optional<ObjectKindInfo> FindObjectKind(int kind) {
     return std::nullopt;
 }
 
+// The constants of a kind of the table, for the classes' own constants: a kind the table lacks
+// does not compile there.
+constexpr const ObjectKindInfo& KindInfo(ObjectKind kind) {
+    for (const auto& info : ObjectKinds) {
+        if (info.kind == kind) return info;
+    }
+    throw std::invalid_argument("not a notation kind");
+}
+constexpr int ObjectTypeOf(ObjectKind kind) { return KindInfo(kind).objectType; }
+constexpr int DisplayKindOf(ObjectKind kind) { return KindInfo(kind).displayKind; }
+constexpr int ListTypeOf(ObjectKind kind) { return KindInfo(kind).listType; }
+
 // Whether a stored object type is one of the connectors that join notes: tie, slur, beam, tuplet.
 constexpr bool IsConnectorObjectType(int objectType) {
-    for (const int kind : {TieKind, SlurKind, BeamKind, TripletKind}) {
-        if (FindObjectKind(kind)->objectType == objectType) return true;
+    for (const int type : {TieObjectType, SlurObjectType, BeamObjectType, TripletObjectType}) {
+        if (type == objectType) return true;
     }
     return false;
 }

@@ -8,12 +8,12 @@
 
 #include "core/actiontype.h"
 #include "core/config.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "core/positiontext.h"
 #include "core/songlayoutsettings.h"
 #include "core/undorecordingpause.h"
 #include "platform/kit/waitcursor.h"
@@ -242,7 +242,7 @@ void Song::StartNewOperation(const std::string& name) {
     {
         const zt::UndoRecordingPause pause(m_undoManager);
         undo.ClearRedoList();
-        if (ToLowerCopy(name) == "can't undo") {
+        if (zt::ToLowerCopy(name) == "can't undo") {
             undo.ClearUndoList();
             m_undoManager->ResetGroup();
         } else {
@@ -297,6 +297,26 @@ void Song::ClearUndoHistory() {
 void Song::NextUndoOperation() {
     m_undoManager->NextOperationNumber();
     m_undoManager->GetUndo().NextOperation();
+}
+
+ISong::UndoMark Song::SetUndoMark() {
+    m_undoManager->NextOperationNumber();
+    return {m_undoManager->GetUndo().GetPosition(), m_undoManager->GetGroupDepth(), m_closingMarkerWritten,
+            m_lastOperationText};
+}
+
+void Song::RevertToUndoMark(const UndoMark& mark) {
+    {
+        const zt::UndoRecordingPause pause(m_undoManager);
+        const BusyScope busy(m_undoManager);
+        DeselectAll();
+        m_undoManager->GetUndo().RevertTo(mark.position);
+    }
+    // The reverted objects may think themselves recorded in the open operation.
+    m_undoManager->NextOperationNumber();
+    m_undoManager->SetGroupDepth(mark.groupDepth);
+    m_closingMarkerWritten = mark.closingMarkerWritten;
+    m_lastOperationText = mark.lastOperationText;
 }
 
 // Selection

@@ -13,12 +13,13 @@
 #include "core/modelservices.h"
 
 #include "song/musicobjectimpl.h"
+#include "song/objectkinds.h"
 
 class Stave : public MusicObjectImpl {
 public:
-    static constexpr int Kind = 329;
-    static constexpr int ObjectType = 0;
-    static constexpr int ListType = 6;
+    static constexpr int Kind = zt::StaveKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::StaveKind);
+    static constexpr int ListType = zt::ListTypeOf(zt::StaveKind);
 
     struct Layout {
         int staveType = 0;  // 0 G, 1 F, 2 C clef, 3 and 4 two further clef signs

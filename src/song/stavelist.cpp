@@ -4,11 +4,11 @@
 #include <iterator>
 
 #include "core/actiontype.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
-#include "core/positiontext.h"
 #include "song/keysiglist.h"
 #include "song/objectids.h"
 #include "song/stave.h"
@@ -92,9 +92,10 @@ bool StaveList::MoveStaveToY(const std::shared_ptr<Stave>& stave, int screenOffs
 
 std::shared_ptr<Stave> StaveList::FindStaveByName(const std::string& name) const {
     if (name.empty()) return nullptr;
-    const std::string wanted = ToLowerCopy(name);
-    const auto found = std::find_if(m_staves.begin(), m_staves.end(),
-                                    [&wanted](const auto& stave) { return ToLowerCopy(stave->GetName()) == wanted; });
+    const std::string wanted = zt::ToLowerCopy(name);
+    const auto found = std::find_if(m_staves.begin(), m_staves.end(), [&wanted](const auto& stave) {
+        return zt::ToLowerCopy(stave->GetName()) == wanted;
+    });
     return found == m_staves.end() ? nullptr : *found;
 }
 

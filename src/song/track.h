@@ -17,6 +17,8 @@
 #include "core/modelservices.h"
 #include "platform/wintypes.h"
 #include "song/displayobject.h"
+#include "song/listtype.h"
+#include "song/objectkinds.h"
 
 class ISong;
 class NoteList;
@@ -44,9 +46,9 @@ class Track : public zt::IUndoable,
               public zt::ISelectable,
               public std::enable_shared_from_this<Track> {
 public:
-    static constexpr int Kind = 341;
-    static constexpr int ObjectType = 13;  // "Track"
-    static constexpr int ListType = 7;     // the track list
+    static constexpr int Kind = zt::TrackKind;
+    static constexpr int ObjectType = zt::TrackObjectType;
+    static constexpr int ListType = zt::TrackListType;
     static constexpr const char* ClassName = "track";
 
     // Called with each entry of the song's note and extras lists, the list and its name.

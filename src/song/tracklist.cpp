@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <ostream>
 
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/idisplayupdater.h"
 #include "core/inotifier.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/messagetext.h"
-#include "core/positiontext.h"
 #include "core/resourcestrings.h"
 #include "core/userdialogs.h"
 #include "song/objectids.h"
@@ -54,9 +54,9 @@ bool TrackList::Contains(const std::shared_ptr<const zt::IPersistable>& object) 
 }
 
 std::shared_ptr<Track> TrackList::FindTrackByName(const std::string& name) const {
-    const std::string wanted = ToLowerCopy(name);
+    const std::string wanted = zt::ToLowerCopy(name);
     auto found = std::find_if(m_tracks.begin(), m_tracks.end(), [&wanted](const std::shared_ptr<Track>& track) {
-        return ToLowerCopy(track->GetName()) == wanted;
+        return zt::ToLowerCopy(track->GetName()) == wanted;
     });
     return found == m_tracks.end() ? nullptr : *found;
 }
@@ -72,7 +72,7 @@ std::string TrackList::MakeUniqueTrackName(const std::string& base) const {
     }
 }
 
-void TrackList::Warn(const std::string& key, int stringId, const std::string& name) const {
+void TrackList::Warn(const zt::setting::BoolKey& key, int stringId, const std::string& name) const {
     if (!m_context) return;
     const std::string message = FormatMessageText(LoadResString(stringId), name);
     zt::ShowOptionalWarning(*m_context, key, message);
@@ -86,13 +86,13 @@ std::shared_ptr<Track> TrackList::GetCurrentTrack() {
                       0, 0, "", 0, 0, 64, 0, TrackFlags(1, true, true, true));
         m_currentTrack = track;
         AddTrack(track);
-        Warn("Warnings.CreateTrack", TrackCreatedString, track->GetName());
+        Warn(zt::setting::kWarningsCreateTrack, TrackCreatedString, track->GetName());
         FireTrackListChanged();
         return track;
     }
     auto first = m_tracks.front();
     m_currentTrack = first;
-    Warn("Warnings.SetCurrentTrack", TrackSetCurrentString, first->GetName());
+    Warn(zt::setting::kWarningsSetCurrentTrack, TrackSetCurrentString, first->GetName());
     return first;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/modelservices.h"
 #include "core/resourceids.h"
+#include "core/settingkeys.h"
 #include "song/displayobject.h"
 
 class Track;
@@ -70,7 +71,7 @@ public:
 
 private:
     void FireTrackListChanged() const;
-    void Warn(const std::string& key, int stringId, const std::string& name) const;
+    void Warn(const zt::setting::BoolKey& key, int stringId, const std::string& name) const;
 
     // A list belongs to a song, which holds shares of the notifier and the undo manager past
 

@@ -19,6 +19,7 @@
 #include "notation/ornament.h"
 #include "notes/beam.h"
 #include "notes/note.h"
+#include "notes/tie.h"
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
@@ -249,7 +250,7 @@ void AutoLayout::ClearMarks() {
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (!list) continue;
         for (const auto& [key, entry] : *list) {
-            if (auto* object = dynamic_cast<MusicObjectImpl*>(entry.get())) object->SetMarkWord(0);
+            if (auto* object = AsNotationObject(entry.get())) object->SetMarkWord(0);
         }
     }
 }
@@ -275,10 +276,10 @@ void AutoLayout::ReselectMarked() {
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (list) {
             for (const auto& [key, entry] : *list) {
-                auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+                auto* object = AsNotationObject(entry.get());
                 if (!object || (object->GetMarkWord() & 1u) == 0) continue;
                 const auto found = trackIndex.find(object->GetTrackLink().lock().get());
-                if (found != trackIndex.end()) marked[found->second][listIndex].push_back(std::move(object));
+                if (found != trackIndex.end()) marked[found->second][listIndex].emplace_back(entry, object);
             }
         }
         ++listIndex;
@@ -481,7 +482,7 @@ void AutoLayout::SetStemOrientations() {
             if (!stave) continue;
             const bool up = note->GetTone() <= MiddleLine(*stave, note->GetTick());
             note->SetStemDirection(up ? Note::StemUp : Note::StemDown);
-        } else if (object->GetKind() == 338) {
+        } else if (object->GetKind() == Tie::Kind) {
             auto* tie = dynamic_cast<TieImpl*>(object.get());
             const auto start = tie ? tie->GetFromNote() : nullptr;
             const auto stave = start ? start->GetStave() : nullptr;

@@ -1,6 +1,7 @@
 // Key signatures, clefs and time signatures as a musician reads them: the page's glyphs on a
 // small treble stave, at the stave steps the page uses.
 #include "tools/keysigpalettepictures.h"
+#include "core/helpers.h"
 
 #include <cstdlib>
 #include <functional>
@@ -30,10 +31,6 @@ enum Glyph : unsigned char {
     kBassClefGlyph = 70,
     kTrebleClefGlyph = 71,
 };
-
-int FloorDiv(int a, int b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
 
 // The music font's em is 5.29 stave spacings: its size in pixels for a spacing.
 int EmFor(int spacing) {

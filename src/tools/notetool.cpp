@@ -7,6 +7,8 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
+#include "core/resmessagebox.h"
+#include "core/resourceids.h"
 #include "core/tones.h"
 #include "display/pagewindow.h"
 #include "notation/inotationeditor.h"
@@ -97,7 +99,12 @@ void NoteTool::SoundNote(const Placement& placement) {
 }
 
 bool NoteTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned) {
-    if (!m_stave || !m_dragObject) return false;
+    if (!m_dragObject) {
+        // The tool came from the tool bar or the menu, before any palette gave it something.
+        ResMessageBox(m_context->GetMainWindowHandle(), zt::ids::kNothingToPlaceString, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (!m_stave) return false;
     const Placement placement = PlaceAt(x, y);
     // Off the page's lines there is no time to place at.
     if (placement.tick < 0 || !placement.position.stave) return false;

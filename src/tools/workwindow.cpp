@@ -4,7 +4,6 @@
 #include <iterator>
 #include <utility>
 
-#include "core/context.h"
 #include "core/iconfig.h"
 #include "display/pagewindow.h"
 #include "platform/geometry.h"
@@ -60,7 +59,6 @@ WorkWindow::WorkWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     Attr.Y = 60;
     Attr.W = 470;
     Attr.H = 100;
-    if (auto* owner = dynamic_cast<zt::Context*>(m_context)) owner->workWindow = this;
     MakePalettes();
     m_pageWindow = std::make_unique<PageWindow>(this, context, notifier);
     if (!m_notifier) return;
@@ -72,8 +70,6 @@ WorkWindow::WorkWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
 
 WorkWindow::~WorkWindow() {
     for (auto& connection : m_connections) connection.disconnect();
-    if (auto* owner = dynamic_cast<zt::Context*>(m_context); owner && owner->workWindow == this)
-        owner->workWindow = nullptr;
 }
 
 void WorkWindow::SetupWindow() {
@@ -125,12 +121,12 @@ void WorkWindow::RestorePalette(const std::string& layoutName) {
     Palette* palette = FindPalette(layoutName);
     if (!palette) return;
     auto config = m_context->GetConfig();
-    const std::string key = "Layout." + layoutName;
-    if (!config->GetBool(key + ".Visible", false)) {
+    if (!zt::setting::Get(*config, zt::setting::kPaletteVisible, layoutName)) {
         palette->Show(SW_HIDE);
         return;
     }
-    const owl::TPoint place = config->GetPoint(key, owl::TPoint(0, 0));
+    const owl::TPoint place =
+        config->GetPoint(zt::setting::NameOf(zt::setting::kPalettePlace, layoutName), owl::TPoint(0, 0));
     palette->Show(SW_SHOWNOACTIVATE);
     palette->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, kKeepPlace);
 }
@@ -151,15 +147,15 @@ void WorkWindow::SavePalette(const std::string& layoutName) {
     const Palette* palette = FindPalette(layoutName);
     if (!palette) return;
     auto config = m_context->GetConfig();
-    const std::string key = "Layout." + layoutName;
+    const std::string visible = zt::setting::NameOf(zt::setting::kPaletteVisible, layoutName);
     if (!IsShown(*palette)) {
         // The last place stays stored for when it shows again.
-        config->SetBool(key + ".Visible", false);
+        config->SetBool(visible, false);
         return;
     }
     const owl::TRect rect = palette->GetWindowRect();
-    config->SetBool(key + ".Visible", true);
-    config->SetPoint(key, owl::TPoint(rect.left, rect.top));
+    config->SetBool(visible, true);
+    config->SetPoint(zt::setting::NameOf(zt::setting::kPalettePlace, layoutName), owl::TPoint(rect.left, rect.top));
 }
 
 void WorkWindow::SavePaletteLayout() {

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "fuzz/clipboard_check.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "support/message_boxes.h"
 #include "support/source_tree.h"
 #include "support/temp_dir.h"
@@ -19,8 +17,6 @@ namespace zt::test {
 namespace {
 
 TEST(ClipboardSongCheck, TheReadersHardCasesPasteAndUndo) {
-    InstallNotationClasses();
-    InstallConnectorClasses();
     MessageBoxRecorder boxes;
     TempDir folder;
     int files = 0;

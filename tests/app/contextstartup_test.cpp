@@ -13,9 +13,7 @@
 #include "core/isong.h"
 #include "core/logging.h"
 #include "io/zt2file.h"
-#include "notation/notationclasses.h"
 #include "notation/symboldefinition.h"
-#include "notes/connectorclasses.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
 #include "platform/dialogs/opensavedialog.h"
@@ -96,7 +94,6 @@ std::vector<std::string> Complaints(const zt::test::MessageBoxRecorder& boxes) {
 
 class ContextStartUp : public testing::Test {
 protected:
-    ContextStartUp() { zt::InstallNotationClasses(); }
     ~ContextStartUp() override { zt::ShutdownLogging(); }
 
     std::unique_ptr<zt::Context> Start(const std::string& configOption = "") {
@@ -127,7 +124,7 @@ TEST_P(FreshUser, GetsAConfigurationFileAndTheSupportListsWithoutAPromptAndKeeps
         zt::test::MessageBoxRecorder boxes;
         {
             auto context = Start();
-            EXPECT_EQ(context->configFilePath, configFile);
+            EXPECT_EQ(context->GetFolders().configFile, configFile);
             EXPECT_TRUE(fs::exists(configFile));
             EXPECT_EQ(context->GetPatchNames()[0], "Acoustic Grand Piano");
             EXPECT_EQ(context->GetDrumNames()[35], "Acoustic Bass Drum");
@@ -184,7 +181,7 @@ TEST_F(ContextStartUp, TheConfigOptionNamesTheFileToUse) {
     {
         zt::test::MessageBoxRecorder boxes;
         auto context = Start(mine.string());
-        EXPECT_EQ(context->configFilePath, mine);
+        EXPECT_EQ(context->GetFolders().configFile, mine);
         EXPECT_EQ(context->GetCrotchetDuration(), 480);
         EXPECT_EQ(boxes.Count(), 0u);
     }
@@ -195,7 +192,7 @@ TEST_F(ContextStartUp, TheConfigOptionNamesTheFileToUse) {
     zt::test::MessageBoxRecorder boxes;
     {
         auto context = Start((home / "missing.config").string());
-        EXPECT_TRUE(context->configFilePath.empty());
+        EXPECT_TRUE(context->GetFolders().configFile.empty());
     }
     EXPECT_FALSE(fs::exists(home / "missing.config"));
     EXPECT_EQ(Complaints(boxes),
@@ -240,7 +237,7 @@ TEST_F(UnwritableConfigFolder, TheUserIsToldAndPicksAnotherFile) {
     zt::test::MessageBoxRecorder boxes;
     {
         auto context = Start();
-        EXPECT_EQ(context->configFilePath, home / "picked.ini");
+        EXPECT_EQ(context->GetFolders().configFile, home / "picked.ini");
         context->GetConfig()->SetInt("Limits.CrotchetDuration", 960);
     }
     ASSERT_GE(boxes.Count(), 1u);
@@ -257,7 +254,7 @@ TEST_F(UnwritableConfigFolder, CancellingThePickTellsTheUserTheSettingsWereNotSa
     zt::test::MessageBoxRecorder boxes;
     {
         auto context = Start();
-        EXPECT_TRUE(context->configFilePath.empty());
+        EXPECT_TRUE(context->GetFolders().configFile.empty());
     }
     EXPECT_EQ(dialogs.asked.size(), 1u);
     const auto complaints = Complaints(boxes);
@@ -350,10 +347,6 @@ INSTANTIATE_TEST_SUITE_P(
 // prototype and example songs that our writer made at build time.
 class ShippedInstallation : public testing::Test {
 protected:
-    ShippedInstallation() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-    }
     ~ShippedInstallation() override { zt::ShutdownLogging(); }
 
     zt::test::TempDir home;
@@ -378,7 +371,7 @@ TEST_F(ShippedInstallation, AFreshUserGetsSettingsListsAndSongsWithoutAPromptAnd
         zt::test::MessageBoxRecorder boxes;
         {
             auto context = zt::StartContext({});
-            EXPECT_EQ(context->configFilePath, configFile);
+            EXPECT_EQ(context->GetFolders().configFile, configFile);
             patches = context->GetPatchNames();
             EXPECT_EQ(patches.size(), 128u);
             EXPECT_EQ(context->GetDrumNames()[35], "Acoustic Bass Drum");

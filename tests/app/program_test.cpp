@@ -14,13 +14,9 @@
 #include "core/iconfig.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
-#include "core/logging.h"
 #include "core/positiontext.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
@@ -28,13 +24,11 @@
 #include "app/statuswindow.h"
 #include "display/rulerwindow.h"
 #include "play/playwindow.h"
+#include "support/main_frame.h"
 #include "tools/iconwindow.h"
-#include "support/env_scope.h"
 #include "support/silent_devices.h"
 #include "support/stamping_player.h"
-#include "support/message_boxes.h"
 #include "support/smf_bytes.h"
-#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -66,35 +60,19 @@ void ExpectEveryNoteSentInOrder(const std::vector<zt::test::StampedMessage>& sen
     for (const auto& [key, count] : sounding) EXPECT_EQ(count, 0) << "still sounding: " << key.second;
 }
 
-class Program : public testing::Test {
+class Program : public zt::test::MainFrameTest {
 protected:
     Program()
-        : dialogs([this](bool, owl::TOpenSaveData& data) {
+        : MainFrameTest(IDNO),
+          dialogs([this](bool, owl::TOpenSaveData& data) {
               if (answers.empty()) return IDCANCEL;
               data.fileName = answers.front().string();
               answers.erase(answers.begin());
               return IDOK;
-          }) {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
-    }
-    ~Program() override { zt::ShutdownLogging(); }
+          }) {}
 
-    std::unique_ptr<CZTBaseWnd> Start() {
-        auto frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        EXPECT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        frame->MoveWindow(owl::TRect(0, 0, 1000, 760));
-        owl::TDialogTester::Pump();
-        return frame;
-    }
+    std::unique_ptr<CZTBaseWnd> Start() { return StartFrame(owl::TRect(0, 0, 1000, 760)); }
 
-    zt::test::TempDir home;
-    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
-    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    zt::test::MessageBoxRecorder boxes{IDNO};
     std::vector<fs::path> answers;
     owl::TFileDialogDriverScope dialogs;
 };
@@ -174,7 +152,7 @@ TEST_F(Program, OpenASongAndAMidiFileSeeThePageSaveUnderANewNameAndOpenItAgain) 
     frame.reset();
 
     auto again = Start();
-    EXPECT_TRUE(again->OpenSongFile(copy, 7));
+    EXPECT_TRUE(again->OpenSongFile(copy, MidiFilterKind::Default));
     EXPECT_EQ(again->GetContext().GetSongFilePath(), copy);
     // The saved file is the recent list's first entry.
     EXPECT_EQ(again->GetContext().GetConfig()->GetString("Files.Recent.File_1", ""), copy.string());

@@ -15,15 +15,11 @@
 #include "core/context.h"
 #include "core/iconfig.h"
 #include "core/iselectlist.h"
-#include "core/logging.h"
 #include "core/notelengths.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/processdlg.h"
-#include "notation/notationclasses.h"
 #include "notation/ornament.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogtester.h"
@@ -34,35 +30,21 @@
 #include "song/stavelist.h"
 #include "song/tracklist.h"
 #include "support/dialog_person.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
+#include "support/main_frame.h"
 #include "support/null_music_tool.h"
 #include "support/song_state.h"
-#include "support/temp_dir.h"
 
 namespace zt::test {
 namespace {
 
 constexpr int kOptionsDialog = 4002;
 
-class FrameAutoLayout : public ::testing::Test {
+class FrameAutoLayout : public MainFrameTest {
 protected:
-    FrameAutoLayout() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        EXPECT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
-        owl::TDialogTester::Pump();
-        song = std::dynamic_pointer_cast<Song>(Context().GetSong());
+    FrameAutoLayout() : MainFrameTest(IDNO) {
+        OpenFrame("", owl::TRect(0, 0, 1000, 700));
+        song = std::dynamic_pointer_cast<::Song>(Context().GetSong());
     }
-    ~FrameAutoLayout() override {
-        frame.reset();
-        ShutdownLogging();
-    }
-    zt::Context& Context() { return frame->GetContext(); }
     IConfig& Settings() { return *Context().GetConfig(); }
 
     // A note as played in, listed and (unless told) selected.
@@ -103,13 +85,7 @@ protected:
         return out.str();
     }
 
-    TempDir home;
-    EnvScope homeVariable{"HOME", home.Path().string()};
-    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    MessageBoxRecorder boxes{IDNO};
-    std::unique_ptr<CZTBaseWnd> frame;
-    std::shared_ptr<Song> song;
+    std::shared_ptr<::Song> song;
 };
 
 TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperation) {

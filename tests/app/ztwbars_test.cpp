@@ -3,7 +3,6 @@
 // show it, the mode toggles, and the status line's readouts and text field.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "app/statuswindow.h"
 #include "app/ztwbase.h"
@@ -14,17 +13,13 @@
 #include "core/iconfig.h"
 #include "core/imusictool.h"
 #include "core/isong.h"
-#include "core/logging.h"
 #include "core/musictooltype.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
 #include "platform/gdi/clientdc.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/listbox.h"
 #include "platform/kit/windowtester.h"
@@ -33,10 +28,8 @@
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
+#include "support/main_frame.h"
 #include "support/null_music_tool.h"
-#include "support/temp_dir.h"
 #include "tools/definitionlistpalette.h"
 #include "tools/iconwindow.h"
 #include "tools/notepalette.h"
@@ -69,52 +62,28 @@ private:
 constexpr int kViewMenu = 2;
 constexpr int kToolsMenu = 5;
 
-class Bars : public testing::Test {
+class Bars : public zt::test::MainFrameTest {
 protected:
-    Bars() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
-    }
-    ~Bars() override {
-        frame.reset();
-        zt::ShutdownLogging();
-    }
+    Bars() : MainFrameTest(IDNO) {}
 
-    void Open(const std::string& settings = "") {
-        OpenAtFirstSize(settings);
-        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
-        owl::TDialogTester::Pump();
-    }
-    // Started as at a first start: shown at the size the frame chose, never resized.
-    void OpenAtFirstSize(const std::string& settings = "") {
-        if (!settings.empty()) {
-            fs::create_directories(home / "xdg" / "Zentavo2.6");
-            std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << settings;
-        }
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        frame->GetContext().SetMusicToolFactory([this](zt::IContext*, zt::INotifier*, int type) {
+    void PrepareFrame(CZTBaseWnd& started) override {
+        started.GetContext().SetMusicToolFactory([this](zt::IContext*, zt::INotifier*, int type) {
             if (MusicToolTypeToName(type) == "Invalid") return std::shared_ptr<CountingTool>();
             auto tool = std::make_shared<CountingTool>(type);
             lastTool = tool;
             return tool;
         });
-        ASSERT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        owl::TDialogTester::Pump();
     }
+    void Open(const std::string& settings = "") { OpenFrame(settings, owl::TRect(0, 0, 1000, 700)); }
+    // Started as at a first start: shown at the size the frame chose, never resized.
+    void OpenAtFirstSize(const std::string& settings = "") { OpenFrame(settings); }
     // Closes as the user does, so that the settings are written, and starts again.
     void Restart() {
         ASSERT_TRUE(frame->CanClose());
         frame.reset();
         Open();
     }
-    zt::Context& Context() { return frame->GetContext(); }
     zt::IConfig& Config() { return *Context().GetConfig(); }
-    void Command(int id) {
-        frame->EvCommand(id, 0);
-        owl::TDialogTester::Pump();
-    }
     // The check marks of a menu as the user sees it open.
     std::vector<UINT> Checked(int menu) {
         std::vector<UINT> ids;
@@ -123,27 +92,8 @@ protected:
             if (item.checked) ids.push_back(item.id);
         return ids;
     }
-    void OpenExample() {
-        const fs::path song =
-            Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-        ASSERT_TRUE(frame->OpenSongFile(song, 7));
-        owl::TDialogTester::Pump();
-    }
-    std::shared_ptr<MusicObjectImpl> FirstNote() {
-        for (const auto& [key, object] : *Context().GetSong()->GetNoteList()) {
-            auto note = std::dynamic_pointer_cast<MusicObjectImpl>(object);
-            if (note && note->IsNote()) return note;
-        }
-        return nullptr;
-    }
     bool Lit(int buttonId) { return frame->GetIconWindow()->GetButton(buttonId)->state == zt::QRBBitButton::kPressed; }
 
-    zt::test::TempDir home;
-    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
-    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    zt::test::MessageBoxRecorder boxes{IDNO};
-    std::unique_ptr<CZTBaseWnd> frame;
     std::shared_ptr<CountingTool> lastTool;
 };
 
@@ -457,8 +407,8 @@ TEST_F(StatusLine, ReadoutsShowPagePositionPitchAndStaveUnderTheCursor) {
     EXPECT_EQ(status->GetPitchText(), "0:B");
 
     // A drum stave names the drum, or shows the number where there is none.
-    Context().drumNames.assign(128, "");
-    Context().drumNames[36] = "Bass Drum 1";
+    Context().GetSupportLists().drumNames.assign(128, "");
+    Context().GetSupportLists().drumNames[36] = "Bass Drum 1";
     Report(0, 21, true);  // pitch 36
     EXPECT_EQ(status->GetPitchText(), "Bass Drum 1");
     Report(0, 0, true);  // pitch 0

@@ -16,17 +16,13 @@
 #include "core/ipersistable.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
-#include "core/logging.h"
 #include "core/midifilter.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "dlg/aboutdlg.h"
 #include "dlg/metronomedlg.h"
 #include "dlg/midifilepreferencesdlg.h"
 #include "dlg/mididevicedlg.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogdriver.h"
@@ -37,13 +33,12 @@
 #include "platform/print/printdialog.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
-#include "support/env_scope.h"
 #include "play/playwindow.h"
 #include "platform/kit/application.h"
+#include "support/main_frame.h"
 #include "support/silent_devices.h"
 #include "support/stamping_player.h"
 #include "support/message_boxes.h"
-#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -67,29 +62,11 @@ struct FileDialogAnswers {
     owl::TFileDialogDriverScope scope;
 };
 
-class MainWindow : public testing::Test {
+class MainWindow : public zt::test::MainFrameTest {
 protected:
-    MainWindow() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
-    }
-    ~MainWindow() override {
-        frame.reset();
-        zt::ShutdownLogging();
-    }
+    MainWindow() : MainFrameTest(IDNO) {}
 
-    void Open(const std::string& settings = "") {
-        if (!settings.empty()) {
-            fs::create_directories(home / "xdg" / "Zentavo2.6");
-            std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << settings;
-        }
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        ASSERT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        owl::TDialogTester::Pump();
-    }
-    zt::Context& Context() { return frame->GetContext(); }
+    void Open(const std::string& settings = "") { OpenFrame(settings); }
     zt::IConfig& Config() { return *Context().GetConfig(); }
     void MarkChanged() { Context().GetSong()->StartNewOperation("Edit"); }
     bool Enabled(int id) {
@@ -103,13 +80,7 @@ protected:
         return path;
     }
 
-    zt::test::TempDir home;
-    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
-    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    zt::test::MessageBoxRecorder boxes{IDNO};
     FileDialogAnswers dialogs;
-    std::unique_ptr<CZTBaseWnd> frame;
 };
 
 TEST_F(MainWindow, FirstStartIsThreeQuartersWideAndTwoThirdsHighAtTheTopLeftWithThePrototypeSong) {
@@ -279,7 +250,7 @@ TEST_F(MainWindow, MidiImportPreferencesShowTheStoredFlagsAndOkStoresTheChoice) 
 
 TEST_F(MainWindow, MidiImportPreferencesSetPatchesFromTextOnOkAndCancelChangesNothing) {
     Open();
-    MidiFilter& filter = Context().midiFilters.at(MidiFilterKind::Default);
+    MidiFilter& filter = Context().GetMidiFilters().at(MidiFilterKind::Default);
     filter.SetPatchesFromText(false);
     Config().SetInt("MidiFile.FixStaves", 4);
     const auto answer = [&](int button) {
@@ -476,7 +447,7 @@ TEST_F(MainWindow, ARecentListLongerThanTheMenuCommandsShowsOnlyItemsThatWork) {
 TEST_F(MainWindow, SavingClearsTheEditedMarkAndMakesABackupOfThePreviousFile) {
     Open();
     const fs::path path = WriteSongFile("a.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(path, 7));
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
     const std::string previous = [&] {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -494,7 +465,7 @@ TEST_F(MainWindow, SavingClearsTheEditedMarkAndMakesABackupOfThePreviousFile) {
 TEST_F(MainWindow, AFailedSaveIsReportedAndTheSongStaysMarkedEdited) {
     Open();
     const fs::path path = WriteSongFile("b.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(path, 7));
+    ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
     MarkChanged();
     fs::remove(path);
     fs::create_directory(path);  // a folder where the file was: nothing can be written there
@@ -509,7 +480,7 @@ TEST_F(MainWindow, AFailedSaveIsReportedAndTheSongStaysMarkedEdited) {
 TEST_F(MainWindow, SaveAsOffersTheSongsOwnNameAndFolder) {
     Open();
     const fs::path song = WriteSongFile("tune.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(song, 7));
+    ASSERT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
     frame->CmFileSaveAs();
     ASSERT_EQ(dialogs.offered.size(), 1u);
     EXPECT_EQ(dialogs.offered[0], song);
@@ -529,7 +500,7 @@ TEST_F(MainWindow, DumpFilesAndUnknownKindsAreRefusedWithAMessage) {
     const fs::path dump = home / "old.dmp";
     std::ofstream(dump) << "dump";
     const std::size_t before = boxes.Count();
-    EXPECT_FALSE(frame->OpenSongFile(dump, 7));
+    EXPECT_FALSE(frame->OpenSongFile(dump, MidiFilterKind::Default));
     ASSERT_EQ(boxes.Count(), before + 1);
     EXPECT_NE(boxes.Shown().back().text.find("cannot read files of this type"), std::string::npos);
     EXPECT_FALSE(frame->SaveSongToPath(home / "song.zto"));
@@ -593,7 +564,7 @@ TEST_F(MainWindow, ACancelledMergeLeavesTheSongAsItWas) {
 TEST_F(MainWindow, AFileThatCannotBeReadIsToldAndTheOpenSongStaysAsItWas) {
     Open();
     const fs::path good = WriteSongFile("good.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(good, 7));
+    ASSERT_TRUE(frame->OpenSongFile(good, MidiFilterKind::Default));
     MarkChanged();
     const auto song = Context().GetSong();
     const std::string caption = frame->GetCaption();
@@ -609,7 +580,7 @@ TEST_F(MainWindow, AFileThatCannotBeReadIsToldAndTheOpenSongStaysAsItWas) {
     } cases[] = {{cut, "The file ends too early."}, {text, "The file is not a MIDI file."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
-        EXPECT_FALSE(frame->OpenSongFile(c.path, 7));
+        EXPECT_FALSE(frame->OpenSongFile(c.path, MidiFilterKind::Default));
         EXPECT_EQ(boxes.Shown().back().text, "Unable to open file " + c.path.string() + ". " + c.reason);
         dialogs.answers = {c.path};
         frame->CmFileMerge();
@@ -623,7 +594,7 @@ TEST_F(MainWindow, AFileThatCannotBeReadIsToldAndTheOpenSongStaysAsItWas) {
 
 TEST_F(MainWindow, AMissingFileIsToldAndTheSongStays) {
     Open();
-    EXPECT_FALSE(frame->OpenSongFile(home / "gone.ztw", 7));
+    EXPECT_FALSE(frame->OpenSongFile(home / "gone.ztw", MidiFilterKind::Default));
     EXPECT_EQ(boxes.Shown().back().text, "Unable to open file " + (home / "gone.ztw").string() + ". File no longer exists");
 }
 
@@ -656,7 +627,7 @@ protected:
         Open();
         const fs::path example =
             Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-        ASSERT_TRUE(frame->OpenSongFile(example, 7));
+        ASSERT_TRUE(frame->OpenSongFile(example, MidiFilterKind::Default));
         Config().SetInt("Play.TimeDelay", 100);
         // Recording takes the first track as the current one, which would be told.
         Config().SetBool("Warnings.SetCurrentTrack", false);

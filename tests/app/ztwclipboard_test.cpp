@@ -25,12 +25,9 @@
 #include "core/iundomanager.h"
 #include "core/logging.h"
 #include "core/midifilter.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/pastespecialdlg.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -239,7 +236,7 @@ TEST_F(Clipboard, PasteSpecialThroughAFilterThatStopsNotesPastesNoNotes) {
     Command(zt::cmd::kPasteSpecial);
     EXPECT_EQ(UndoName(), "Paste");
     EXPECT_EQ(NoteTicks(), before);
-    EXPECT_FALSE(Context().midiFilters[MidiFilterKind::PasteSpecial].PassesNoteOnOff())
+    EXPECT_FALSE(Context().GetMidiFilters()[MidiFilterKind::PasteSpecial].PassesNoteOnOff())
         << "the dialog's edit is kept";
 }
 
@@ -351,7 +348,7 @@ TEST_F(Clipboard, WriteMetaFileWithoutANamedFileWritesAnSvgBesideTheSong) {
     const fs::path folder = home / "songs";
     fs::create_directories(folder);
     fs::copy_file(Context().GetPrototypeFilePath(), folder / "my tune.ztw");
-    ASSERT_TRUE(frame->OpenSongFile(folder / "my tune.ztw", 7));
+    ASSERT_TRUE(frame->OpenSongFile(folder / "my tune.ztw", MidiFilterKind::Default));
     const fs::path working = fs::current_path();
     fs::current_path(home.Path());
     Command(zt::cmd::kWriteMetaFile);

@@ -62,7 +62,7 @@ protected:
     void ExpectSongAsBefore() {
         EXPECT_EQ(State(), stateBefore);
         auto& undo = Context().GetUndoManager()->GetUndo();
-        EXPECT_LE(undo.GetUndoCount(), undoCountBefore + 1);
+        EXPECT_EQ(undo.GetUndoCount(), undoCountBefore);
         EXPECT_TRUE(undo.IsRedoEmpty());
     }
 
@@ -72,6 +72,17 @@ protected:
         for (const auto& box : boxes.Shown())
             if (box.text.find("could not be completed") != std::string::npos) texts.push_back(box.text);
         return texts;
+    }
+
+    // Every object of the song that has a place in time.
+    std::vector<std::shared_ptr<MusicObjectImpl>> TimedObjects() {
+        Song()->SelectAll();
+        std::vector<std::shared_ptr<MusicObjectImpl>> objects;
+        for (const auto& entry : *Song()->GetSelectList())
+            if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry); object && object->GetTick() >= 0)
+                objects.push_back(object);
+        Song()->DeselectAll();
+        return objects;
     }
 
     int undoCountBefore = 0;
@@ -114,6 +125,38 @@ TEST_F(CommandNet, AFailureAfterANestedCommandUndoesBothAndIsToldOnce) {
     EXPECT_EQ(FailureBoxes().size(), 1u);
     // The earlier edit is still there to undo.
     EXPECT_EQ(Context().GetUndoManager()->GetUndo().GetUndoDescription(), "Delete");
+}
+
+// The command records into the operation the user's last edit left open, moving again what
+// that edit moved: exactly the command's changes go, and the edit stays one undo step.
+TEST_F(CommandNet, AFailureInsideTheOpenOperationTakesAwayOnlyWhatTheCommandDid) {
+    const auto afterDelete = State();
+    Song()->SelectAll();
+    Song()->ShiftSelection(0, 240);
+    Song()->DeselectAll();
+    undoCountBefore = Context().GetUndoManager()->GetUndo().GetUndoCount();
+    stateBefore = State();
+    ASSERT_NE(stateBefore, afterDelete);
+    auto& undo = Context().GetUndoManager()->GetUndo();
+    const auto shift = undo.GetUndoDescription();
+    frame->SetCommandHandler(kFailingCommand, [this] {
+        const auto objects = TimedObjects();
+        for (const auto& object : objects) object->ShiftBy({0, 480});
+        Song()->SelectAll();
+        Song()->GetSelectList()->DeleteObjects();
+        ASSERT_NE(State(), stateBefore);
+        throw std::runtime_error("out of memory");
+    });
+    EXPECT_TRUE(frame->EvCommand(kFailingCommand, 0));
+    owl::TDialogTester::Pump();
+
+    ExpectSongAsBefore();
+    EXPECT_EQ(undo.GetUndoDescription(), shift);
+    Song()->Undo();
+    EXPECT_EQ(State(), afterDelete);
+    EXPECT_EQ(undo.GetUndoDescription(), "Delete");
+    Song()->Redo();
+    EXPECT_EQ(State(), stateBefore);
 }
 
 }  // namespace

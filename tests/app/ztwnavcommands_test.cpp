@@ -17,15 +17,11 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "core/logging.h"
 #include "core/musictooltype.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "notation/lyric.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/gdi/dc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/scroller.h"
@@ -37,9 +33,7 @@
 #include "song/stave.h"
 #include "song/track.h"
 #include "song/tracklist.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
-#include "support/temp_dir.h"
+#include "support/main_frame.h"
 #include "tools/iconwindow.h"
 
 namespace fs = std::filesystem;
@@ -47,40 +41,14 @@ namespace fs = std::filesystem;
 namespace zt::test {
 namespace {
 
-class Navigation : public ::testing::Test {
+class Navigation : public MainFrameTest {
 protected:
-    Navigation() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        EXPECT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        frame->MoveWindow(owl::TRect(0, 0, 1000, 700));
-        owl::TDialogTester::Pump();
-        const fs::path song =
-            Context().GetPrototypeFilePath().parent_path().parent_path() / "music" / "evening-song.ztw";
-        EXPECT_TRUE(frame->OpenSongFile(song, 7));
-        owl::TDialogTester::Pump();
+    Navigation() : MainFrameTest(IDNO) {
+        OpenFrame("", owl::TRect(0, 0, 1000, 700));
+        OpenExample();
     }
-    ~Navigation() override {
-        frame.reset();
-        ShutdownLogging();
-    }
-    zt::Context& Context() { return frame->GetContext(); }
     PageWindow& Page() { return *frame->GetPageWindow(); }
-    void Command(int id) {
-        frame->EvCommand(id, 0);
-        owl::TDialogTester::Pump();
-    }
     int PageNumber() { return Context().GetPageCount(); }
-    std::shared_ptr<MusicObjectImpl> FirstNote() {
-        for (const auto& [key, object] : *Context().GetSong()->GetNoteList()) {
-            auto note = std::dynamic_pointer_cast<MusicObjectImpl>(object);
-            if (note && note->IsNote()) return note;
-        }
-        return nullptr;
-    }
     // A copy of the first note six times the song's length on: the song then fills four pages.
     void AddLateNote() {
         const auto first = FirstNote();
@@ -91,13 +59,6 @@ protected:
         owl::TDialogTester::Pump();
     }
     long ScrollY() { return Page().Scroller->YPos; }
-
-    TempDir home;
-    EnvScope homeVariable{"HOME", home.Path().string()};
-    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    MessageBoxRecorder boxes{IDNO};
-    std::unique_ptr<CZTBaseWnd> frame;
 };
 
 TEST_F(Navigation, PageKeysScrollThenTurnAndStopAtTheEndsButNextPageGoesOn) {

@@ -16,9 +16,7 @@
 #include "core/iselectlist.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "core/logging.h"
 #include "core/resourceids.h"
-#include "display/displayclasses.h"
 #include "dlg/compressdlg.h"
 #include "dlg/quantisedlg.h"
 #include "dlg/replicatedlg.h"
@@ -26,9 +24,7 @@
 #include "dlg/transposedlg.h"
 #include "dlg/warningdlg.h"
 #include "notation/keysig.h"
-#include "notation/notationclasses.h"
 #include "notation/timesig.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogtester.h"
@@ -39,9 +35,7 @@
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/dialog_person.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
-#include "support/temp_dir.h"
+#include "support/main_frame.h"
 #include "tools/compressor.h"
 
 namespace zt::test {
@@ -49,28 +43,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OperationCommands : public ::testing::Test {
+class OperationCommands : public MainFrameTest {
 protected:
-    OperationCommands() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
+    OperationCommands() : MainFrameTest(IDNO) {
         InstallCompressor();
-        fs::create_directories(home / "xdg" / "Zentavo2.6");
-        std::ofstream(ConfigPath()) << "";
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        EXPECT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        owl::TDialogTester::Pump();
+        WriteSettings("");
+        OpenFrame();
     }
     ~OperationCommands() override {
         frame.reset();
         InstallCompressorMaker({});
-        ShutdownLogging();
     }
-    fs::path ConfigPath() const { return home / "xdg" / "Zentavo2.6" / "zt.config"; }
-    Context& Ctx() { return frame->GetContext(); }
-    std::shared_ptr<ISong> Song() { return Ctx().GetSong(); }
+    zt::Context& Ctx() { return Context(); }
     IUndo& Undo() { return Ctx().GetUndoManager()->GetUndo(); }
 
     // A crotchet C on the song's first track and stave, listed and selected.
@@ -99,12 +83,6 @@ protected:
         return enabler;
     }
 
-    TempDir home;
-    EnvScope homeVariable{"HOME", home.Path().string()};
-    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    MessageBoxRecorder boxes{IDNO};
-    std::unique_ptr<CZTBaseWnd> frame;
     std::shared_ptr<Track> track;
     std::shared_ptr<Stave> stave;
 };
@@ -398,7 +376,7 @@ TEST_F(OperationCommands, DebugDumpsAreWrittenIntoTheCurrentFolder) {
 TEST_F(OperationCommands, ReloadingTheConfigurationRereadsTheApplicationSettings) {
     AppSettings* settings = Ctx().GetAppSettings();
     ASSERT_TRUE(settings->warnBeforeTransposing);
-    std::ofstream(ConfigPath()) << "Warnings\n{\n    Transpose false\n}\n";
+    std::ofstream(SettingsPath()) << "Warnings\n{\n    Transpose false\n}\n";
     Run(cmd::kReloadConfig);
     EXPECT_EQ(Ctx().GetAppSettings(), settings) << "the record stays in place";
     EXPECT_FALSE(settings->warnBeforeTransposing);

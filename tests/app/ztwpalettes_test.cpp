@@ -14,17 +14,11 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/iconfig.h"
-#include "core/logging.h"
-#include "display/displayclasses.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
-#include "support/env_scope.h"
 #include "support/log_capture.h"
-#include "support/message_boxes.h"
-#include "support/temp_dir.h"
+#include "support/main_frame.h"
 #include "tools/palette.h"
 #include "tools/paletteframe.h"
 #include "tools/workwindow.h"
@@ -56,25 +50,16 @@ private:
     bool m_notes;
 };
 
-class FramePalettes : public ::testing::Test {
+class FramePalettes : public MainFrameTest {
 protected:
-    FramePalettes() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
-        Open();
-    }
+    FramePalettes() : MainFrameTest(IDNO) { Open(); }
     ~FramePalettes() override {
         connection.disconnect();
         frame.reset();
-        ShutdownLogging();
     }
 
     void Open() {
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        ASSERT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        frame->MoveWindow(owl::TRect(0, 0, 900, 700));
+        OpenFrame("", owl::TRect(0, 0, 900, 700));
         WorkWindow* work = frame->GetWorkWindow();
         for (bool noteKind : {true, false}) {
             auto palette = std::make_unique<FamilyPalette>(work, &frame->GetContext(), frame->GetContext().GetNotifier(),
@@ -100,10 +85,6 @@ protected:
         palette->SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         heard.clear();
     }
-    void Command(int id) {
-        frame->EvCommand(id, 0);
-        owl::TDialogTester::Pump();
-    }
     void Click(Palette* palette, owl::TPoint point) {
         owl::TWindowTester hand(*palette);
         hand.ButtonDown(MK_LBUTTON, point);
@@ -118,12 +99,6 @@ protected:
     }
     IConfig& Config() { return *frame->GetContext().GetConfig(); }
 
-    TempDir home;
-    EnvScope homeVariable{"HOME", home.Path().string()};
-    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    MessageBoxRecorder boxes{IDNO};
-    std::unique_ptr<CZTBaseWnd> frame;
     FamilyPalette* notes = nullptr;
     FamilyPalette* rests = nullptr;
     INotifier::Connection connection;

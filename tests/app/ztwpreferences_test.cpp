@@ -282,7 +282,7 @@ TEST_F(Preferences, UserOkStoresTheSwitchesAndKeepsTheUndoLimit) {
     List().SetNeedsRebuild(false);
     Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
         EXPECT_FALSE(Checked(t, User::kForceBlackId));
-        EXPECT_EQ(t.Text(User::kRecentFilesId), std::to_string(Context().fileListSize));
+        EXPECT_EQ(t.Text(User::kRecentFilesId), std::to_string(Context().GetFileListSize()));
         for (int id : {User::kForceBlackId, User::kAudibleDragId, User::kShowHandlesId, User::kSnapId,
                        User::kOpenAtLastLocationId, User::kFollowPlaybackId, User::kDisplayWhileRecordingId})
             t.Click(id);
@@ -298,7 +298,7 @@ TEST_F(Preferences, UserOkStoresTheSwitchesAndKeepsTheUndoLimit) {
     EXPECT_FALSE(Config().GetBool("Preferences.OpenFilesAtLastLocation", true));
     EXPECT_FALSE(settings.showPlayPosition);
     EXPECT_TRUE(settings.showNotesWhileRecording);
-    EXPECT_EQ(Context().fileListSize, 3);
+    EXPECT_EQ(Context().GetFileListSize(), 3);
     EXPECT_EQ(Config().GetInt("Preferences.FileListSize", -1), 3);
     EXPECT_EQ(undo.GetLimit(), 37);
     EXPECT_EQ(Context().GetHorizontalScale(), 130);
@@ -312,7 +312,7 @@ TEST_F(Preferences, UserOkStoresTheSwitchesAndKeepsTheUndoLimit) {
 TEST_F(Preferences, UserCancelChangesNothing) {
     const AppSettings& settings = *Context().GetAppSettings();
     const bool oneBased = settings.oneBasedPatches;
-    const int recent = Context().fileListSize;
+    const int recent = Context().GetFileListSize();
     const std::string language = Config().GetString("Preferences.Language", "none");
     const std::size_t shown = boxes.Count();
     Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
@@ -324,7 +324,7 @@ TEST_F(Preferences, UserCancelChangesNothing) {
     });
     EXPECT_EQ(Context().GetUnitsFactor(), 50);
     EXPECT_EQ(settings.oneBasedPatches, oneBased);
-    EXPECT_EQ(Context().fileListSize, recent);
+    EXPECT_EQ(Context().GetFileListSize(), recent);
     EXPECT_EQ(Config().GetString("Preferences.Language", "none"), language);
     EXPECT_EQ(boxes.Count(), shown);
 }

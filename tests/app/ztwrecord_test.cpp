@@ -19,13 +19,9 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "core/logging.h"
 #include "core/midifilter.h"
-#include "display/displayclasses.h"
 #include "notation/keysig.h"
-#include "notation/notationclasses.h"
 #include "notes/channelpressure.h"
-#include "notes/connectorclasses.h"
 #include "notes/event.h"
 #include "notes/note.h"
 #include "notes/pitchwheel.h"
@@ -41,14 +37,10 @@
 #include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
+#include "support/main_frame.h"
 #include "support/silent_devices.h"
 #include "support/stamping_player.h"
-#include "support/temp_dir.h"
 #include "tools/toolproperties.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -68,26 +60,15 @@ struct DetachedInputDevices : zt::test::SilentDevices {
     HMIDIIN input = nullptr;
 };
 
-class Recording : public testing::Test {
+class Recording : public zt::test::MainFrameTest {
 protected:
-    Recording() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-        zt::InstallDisplayClasses();
-    }
-    ~Recording() override {
-        frame.reset();
-        zt::ShutdownLogging();
-    }
+    Recording() : MainFrameTest(IDNO) {}
 
     // The little waltz: G major, 3/4, crotchet = 88, so 240 ticks last 681.8 ms. Recording
     // goes to its second stave and track, from tick 960.
     void Open() {
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        ASSERT_TRUE(frame->Create());
-        owl::TDialogTester::Pump();
-        const fs::path music = Context().GetPrototypeFilePath().parent_path().parent_path() / "music";
-        ASSERT_TRUE(frame->OpenSongFile(music / "little-waltz.ztw", 7));
+        OpenFrame();
+        ASSERT_TRUE(frame->OpenSongFile(MusicPath("little-waltz.ztw"), MidiFilterKind::Default));
         Window().SetDevices(devices);
         auto song = Context().GetSong();
         ASSERT_TRUE(song->GetTrackList()->SetCurrentTrackByName("Piano Left"));
@@ -98,10 +79,9 @@ protected:
         track = song->GetTrackList()->GetCurrentTrack();
         before = Ids();
     }
-    zt::Context& Context() { return frame->GetContext(); }
     PlayWindow& Window() { return *frame->GetPlayWindow(); }
     const RecordingState& State() { return frame->GetRecordingState(); }
-    MidiFilter& RecordFilter() { return Context().midiFilters[MidiFilterKind::Record]; }
+    MidiFilter& RecordFilter() { return Context().GetMidiFilters()[MidiFilterKind::Record]; }
 
     // What the input's arrival would post: the time, then the message.
     void At(int milliseconds, BYTE status, BYTE data1, BYTE data2 = 0) {
@@ -130,13 +110,7 @@ protected:
         return ids;
     }
 
-    zt::test::TempDir home;
-    zt::test::EnvScope homeVariable{"HOME", home.Path().string()};
-    zt::test::EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    zt::test::EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    zt::test::MessageBoxRecorder boxes{IDNO};
     std::shared_ptr<DetachedInputDevices> devices = std::make_shared<DetachedInputDevices>();
-    std::unique_ptr<CZTBaseWnd> frame;
     std::shared_ptr<Stave> stave;
     std::shared_ptr<Track> track;
     std::set<int> before;
@@ -379,7 +353,7 @@ TEST_F(Recording, StaleRepeatedAndReentrantMessagesAreHarmless) {
 
 TEST_F(Recording, ABufferFilledToTheLastByteIsRecordedAndLentAgain) {
     Open();
-    Context().recordBufferSettings = {1, 8};
+    Context().SetRecordBufferSettings({1, 8});
     ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
     ASSERT_EQ(State().buffers.GetQueuedCount(), 1u);
     const std::vector<BYTE> dump = {0xF0, 1, 2, 3, 4, 5, 6, 0xF7};
@@ -395,7 +369,7 @@ TEST_F(Recording, ABufferFilledToTheLastByteIsRecordedAndLentAgain) {
 
 TEST_F(Recording, ADumpLongerThanABufferStaysOneDump) {
     Open();
-    Context().recordBufferSettings = {3, 4};
+    Context().SetRecordBufferSettings({3, 4});
     ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
     ASSERT_EQ(zt::midi::FeedSystemExclusive(devices->input, {0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 0xF7}), MMSYSERR_NOERROR);
     Pump();

@@ -114,8 +114,8 @@ TEST_F(SelectLayoutCommands, CancellingSelectKeepsTheSelectionAndTheRememberedCh
     });
     EXPECT_EQ(Selected(), (std::vector<bool>{false, false, true, false, false}));
     EXPECT_FALSE(Redrawn());
-    ASSERT_NE(Context().selectArgs, nullptr);
-    EXPECT_EQ(Context().selectArgs->lowBeat, "");
+    ASSERT_NE(Context().GetSelectArgs(), nullptr);
+    EXPECT_EQ(Context().GetSelectArgs()->lowBeat, "");
 }
 
 TEST_F(SelectLayoutCommands, LayoutOkSetsTheScalesAndGridAndDrawsThePageAgain) {

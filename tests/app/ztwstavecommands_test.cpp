@@ -17,8 +17,6 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "core/logging.h"
-#include "display/displayclasses.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
@@ -26,8 +24,6 @@
 #include "dlg/deletedlg.h"
 #include "dlg/gotodlg.h"
 #include "dlg/insertdlg.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
@@ -40,9 +36,7 @@
 #include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
-#include "support/temp_dir.h"
+#include "support/main_frame.h"
 #include "tools/stavepalette.h"
 #include "tools/trackpalette.h"
 #include "tools/workwindow.h"
@@ -50,28 +44,17 @@
 namespace zt::test {
 namespace {
 
-class StaveTrackCommands : public ::testing::Test {
+class StaveTrackCommands : public MainFrameTest {
 protected:
-    StaveTrackCommands() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        EXPECT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        frame->MoveWindow(owl::TRect(0, 0, 900, 700));
+    StaveTrackCommands() : MainFrameTest(IDNO) {
+        OpenFrame("", owl::TRect(0, 0, 900, 700));
         auto config = Ctx().GetConfig();
         config->SetBool("Warnings.SetCurrentTrack", false);
         config->SetBool("Warnings.CreateTrack", false);
-        owl::TDialogTester::Pump();
-    }
-    ~StaveTrackCommands() override {
-        frame.reset();
-        ShutdownLogging();
     }
 
-    Context& Ctx() { return frame->GetContext(); }
-    ISong& Song() { return *Ctx().GetSong(); }
+    zt::Context& Ctx() { return Context(); }
+    ISong& Song() { return *Context().GetSong(); }
     StaveList& Staves() { return *Song().GetStaveList(); }
     TrackList& Tracks() { return *Song().GetTrackList(); }
     StavePalette& StavesPalette() {
@@ -79,10 +62,6 @@ protected:
     }
     TrackPalette& TracksPalette() {
         return *dynamic_cast<TrackPalette*>(frame->GetWorkWindow()->FindPalette("TrackPalette"));
-    }
-    void Command(int id) {
-        frame->EvCommand(id, 0);
-        owl::TDialogTester::Pump();
     }
     std::vector<std::string> Names(const owl::TListBox& list) {
         std::vector<std::string> names;
@@ -136,12 +115,6 @@ protected:
         });
     }
 
-    TempDir home;
-    EnvScope homeVariable{"HOME", home.Path().string()};
-    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    MessageBoxRecorder boxes{IDNO};
-    std::unique_ptr<CZTBaseWnd> frame;
     std::vector<std::string> asked;
 };
 

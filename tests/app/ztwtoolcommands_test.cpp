@@ -12,20 +12,14 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/imusictool.h"
-#include "core/logging.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
 #include "display/qrbbitbutton.h"
 #include "play/playwindow.h"
-#include "support/env_scope.h"
-#include "support/message_boxes.h"
+#include "support/main_frame.h"
 #include "support/null_music_tool.h"
-#include "support/temp_dir.h"
 #include "tools/notepalette.h"
 #include "tools/toolproperties.h"
 #include "tools/workwindow.h"
@@ -33,29 +27,10 @@
 namespace zt::test {
 namespace {
 
-class FrameTools : public ::testing::Test {
+class FrameTools : public MainFrameTest {
 protected:
-    FrameTools() {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
-        frame = std::make_unique<CZTBaseWnd>("ZT", "");
-        EXPECT_TRUE(frame->Create());
-        frame->Show(SW_SHOW);
-        owl::TDialogTester::Pump();
-    }
-    ~FrameTools() override {
-        frame.reset();
-        ShutdownLogging();
-    }
+    FrameTools() : MainFrameTest(IDNO) { OpenFrame(); }
     ToolProperties& Properties() { return *frame->GetContext().GetToolProperties(); }
-
-    TempDir home;
-    EnvScope homeVariable{"HOME", home.Path().string()};
-    EnvScope xdgHome{"XDG_CONFIG_HOME", (home / "xdg").string()};
-    EnvScope configDirs{"XDG_CONFIG_DIRS", (home / "none").string()};
-    MessageBoxRecorder boxes{IDNO};
-    std::unique_ptr<CZTBaseWnd> frame;
 };
 
 TEST_F(FrameTools, TheNoteValueKeysSetAndCycleTheValueOfNewNotes) {

@@ -13,9 +13,9 @@ std::unique_ptr<zt::Context> ContextOver(std::shared_ptr<zt::IConfig> config) {
 TEST(Colors, AnEmptyStoreGivesTheDefaultsAndSavingWritesTwentyFourKeys) {
     auto config = ConfigFromText("");
     auto context = ContextOver(config);
-    EXPECT_EQ(context->colors.page, RGB(255, 255, 255));
-    EXPECT_EQ(context->colors.margin, RGB(252, 252, 252));
-    EXPECT_EQ(context->colors.rulerTriplet, RGB(0, 255, 0));
+    EXPECT_EQ(context->GetColors().page, RGB(255, 255, 255));
+    EXPECT_EQ(context->GetColors().margin, RGB(252, 252, 252));
+    EXPECT_EQ(context->GetColors().rulerTriplet, RGB(0, 255, 0));
     EXPECT_EQ(context->GetRulerBarColor(), RGB(255, 0, 0));
 
     context->SaveColors();
@@ -32,18 +32,18 @@ TEST(Colors, AnEmptyStoreGivesTheDefaultsAndSavingWritesTwentyFourKeys) {
 
 TEST(Colors, EachPartIsCutToEightBits) {
     auto context = ContextOver(ConfigFromText("Colors { PageColor { red 300 } }"));
-    EXPECT_EQ(context->colors.page, RGB(44, 255, 255));
+    EXPECT_EQ(context->GetColors().page, RGB(44, 255, 255));
 }
 
 TEST(Colors, SavedColoursComeBackOnTheNextLoad) {
     auto config = ConfigFromText("");
     auto context = ContextOver(config);
-    context->colors.handle = RGB(1, 2, 3);
+    context->GetColors().handle = RGB(1, 2, 3);
     context->SetRulerDivisionColor(RGB(200, 100, 50));
     context->SaveColors();
 
     auto again = ContextOver(config);
-    EXPECT_EQ(again->colors.handle, RGB(1, 2, 3));
+    EXPECT_EQ(again->GetColors().handle, RGB(1, 2, 3));
     EXPECT_EQ(again->GetRulerDivisionColor(), RGB(200, 100, 50));
 }
 

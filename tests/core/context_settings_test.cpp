@@ -28,7 +28,7 @@ class ContextUnitsTest : public testing::TestWithParam<UnitsCase> {};
 TEST_P(ContextUnitsTest, FactorAndNameFollowPreferencesUnits) {
     auto context = ContextOver(GetParam().info);
     EXPECT_DOUBLE_EQ(context->GetUnitsFactor(), GetParam().factor);
-    EXPECT_EQ(context->unitsName, GetParam().name);
+    EXPECT_EQ(context->GetUnitsName(), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, ContextUnitsTest,
@@ -62,9 +62,9 @@ INSTANTIATE_TEST_SUITE_P(Gaps, ContextDivisionTest,
                                          DivisionCase{"Limits { DivisionGap -2 }", 240}));
 
 TEST(ContextSettings, RecentFileCountIsLimitedToZeroToTen) {
-    EXPECT_EQ(ContextOver("Preferences { FileListSize 25 }")->fileListSize, 10);
-    EXPECT_EQ(ContextOver("Preferences { FileListSize -3 }")->fileListSize, 0);
-    EXPECT_EQ(ContextOver("Preferences { FileListSize 7 }")->fileListSize, 7);
+    EXPECT_EQ(ContextOver("Preferences { FileListSize 25 }")->GetFileListSize(), 10);
+    EXPECT_EQ(ContextOver("Preferences { FileListSize -3 }")->GetFileListSize(), 0);
+    EXPECT_EQ(ContextOver("Preferences { FileListSize 7 }")->GetFileListSize(), 7);
 }
 
 TEST(ContextSettings, ModesAndPreferencesGiveTheInitialState) {
@@ -154,7 +154,7 @@ TEST(ContextSettings, TheStoreIsSavedToTheConfigurationFileWhenTheContextGoes) {
     auto config = ConfigFromText("Limits { CrotchetDuration 480 }");
     {
         zt::Context context(nullptr, config);
-        context.configFilePath = dir / "zt.config";
+        context.GetFolders().configFile = dir / "zt.config";
         context.GetAppSettings()->autoRewind = true;
     }
     auto reread = zt::MakeConfig(nullptr);
@@ -176,7 +176,7 @@ TEST(ContextSettings, ASaveThatFailsTellsTheUserAndKeepsTheOldFile) {
         zt::Context context(nullptr, config);
         // A folder where the file should be: nothing can be renamed over it.
         std::filesystem::create_directories(dir / "zt.config");
-        context.configFilePath = dir / "zt.config";
+        context.GetFolders().configFile = dir / "zt.config";
     }
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(dialogs.Texts()[0], "Unable to write to configuration file " + (dir / "zt.config").string() +
@@ -189,7 +189,7 @@ TEST(ContextSettings, WithoutAConfigurationFileTheUserIsToldOnlyWhenTheStartUpFo
         zt::test::RecordingUserDialogs dialogs;
         {
             zt::Context context(nullptr, ConfigFromText(""));
-            context.warnUnsavedSettings = warn;
+            context.SetWarnUnsavedSettings(warn);
         }
         EXPECT_EQ(dialogs.Texts(),
                   warn ? std::vector<std::string>{"No configuration file could be written. The settings could not be saved."}

@@ -138,7 +138,7 @@ TEST_F(ContextTest, PlainSettersKeepTheirOwnCopyAndChangeNothingElse) {
     EXPECT_EQ(m_context->GetEditMode(), 0);
 
     m_context->SetUnitsFactor(1270.0);
-    EXPECT_EQ(m_context->unitsName, "mm");  // the dialog sets the name itself
+    EXPECT_EQ(m_context->GetUnitsName(), "mm");  // the dialog sets the name itself
 
     zt::data::AddStaveArgs args;
     args.title = "Violin";
@@ -276,7 +276,7 @@ TEST(ContextDump, TheDumpIsTheSongsHeaderLine) {
     SongContext context;
     context.song = world.song;
     for (int mode : {0, 1}) {
-        context.dumpMode = mode;
+        context.SetDumpMode(mode);
         std::ostringstream out;
         out << "ztw.dmp\n";
         context.DumpSettings(out);

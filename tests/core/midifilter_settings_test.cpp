@@ -44,8 +44,8 @@ std::vector<std::string> FilterKeys(zt::IConfig& config) {
 TEST(MidiFilterSettings, AnEmptyStoreGivesEightDefaultFiltersThatSaveInOrder) {
     auto config = ConfigFromText("");
     auto context = ContextOver(config);
-    ASSERT_EQ(context->midiFilters.size(), 8u);
-    for (const auto& [kind, filter] : context->midiFilters) {
+    ASSERT_EQ(context->GetMidiFilters().size(), 8u);
+    for (const auto& [kind, filter] : context->GetMidiFilters()) {
         EXPECT_TRUE(filter == MidiFilter{}) << MidiFilterKindName(kind);
         EXPECT_TRUE(filter.OverrideControlChange == true);
     }
@@ -66,7 +66,7 @@ TEST(MidiFilterSettings, AnEmptyStoreGivesEightDefaultFiltersThatSaveInOrder) {
 TEST(MidiFilterSettings, EditedFiltersSurviveASaveAndAReload) {
     auto config = ConfigFromText("");
     auto context = ContextOver(config);
-    MidiFilter& record = context->midiFilters[MidiFilterKind::Record];
+    MidiFilter& record = context->GetMidiFilters()[MidiFilterKind::Record];
     record.OverrideControlChange = boost::logic::indeterminate;
     record.Flags.reset();
     record.SetUseCurrentTrack(true);
@@ -75,7 +75,7 @@ TEST(MidiFilterSettings, EditedFiltersSurviveASaveAndAReload) {
     record.ControlChanges.reset();
     record.ControlChanges.set(0);
     record.ControlChanges.set(127);
-    context->midiFilters[MidiFilterKind::Merge].OverrideControlChange = false;
+    context->GetMidiFilters()[MidiFilterKind::Merge].OverrideControlChange = false;
     context->SaveMidiFilters();
 
     EXPECT_EQ(config->GetString("Filters.Record.OverrideControlChange", ""), "indeterminate");
@@ -84,16 +84,16 @@ TEST(MidiFilterSettings, EditedFiltersSurviveASaveAndAReload) {
     EXPECT_EQ(config->GetString("Filters.Merge.OverrideControlChange", ""), "false");
 
     auto reloaded = ContextOver(ConfigFromText(WrittenText(*config)));
-    EXPECT_TRUE(reloaded->midiFilters == context->midiFilters);
-    EXPECT_TRUE(boost::logic::indeterminate(reloaded->midiFilters[MidiFilterKind::Record].OverrideControlChange));
+    EXPECT_TRUE(reloaded->GetMidiFilters() == context->GetMidiFilters());
+    EXPECT_TRUE(boost::logic::indeterminate(reloaded->GetMidiFilters()[MidiFilterKind::Record].OverrideControlChange));
 }
 
 TEST(MidiFilterSettings, SavingCreatesADefaultEntryForAMissingKind) {
     auto config = ConfigFromText("");
     auto context = ContextOver(config);
-    context->midiFilters.clear();
+    context->GetMidiFilters().clear();
     context->SaveMidiFilters();
-    EXPECT_EQ(context->midiFilters.size(), 8u);
+    EXPECT_EQ(context->GetMidiFilters().size(), 8u);
     EXPECT_EQ(FilterKeys(*config).size(), 24u);
     EXPECT_EQ(config->GetString("Filters.PasteSpecial.Flags", ""), kDefaultFlags);
 }
@@ -126,8 +126,8 @@ TEST_P(MidiFilterLoadTest, ReadsTheStoredTextsOrTheirDefaults) {
     EXPECT_EQ(filter.ControlChanges.to_string(), c.controlChanges);
 
     auto context = ContextOver(config);
-    EXPECT_TRUE(context->midiFilters[MidiFilterKind::Paste] == filter);
-    EXPECT_TRUE(context->midiFilters[MidiFilterKind::Play] == MidiFilter{});
+    EXPECT_TRUE(context->GetMidiFilters()[MidiFilterKind::Paste] == filter);
+    EXPECT_TRUE(context->GetMidiFilters()[MidiFilterKind::Play] == MidiFilter{});
 }
 
 TEST(MidiFilterSettings, ADamagedTextIsReportedWithItsKeyAndNothingElseIs) {

@@ -125,20 +125,7 @@ TEST(IntPair, UnreadablePartRaisesConversionError) {
     }
 }
 
-TEST(TextHelpers, CaseAndWhiteSpace) {
-    EXPECT_EQ(ToLowerCopy("Play From\xC9Z"), "play from\xC9z");
-    EXPECT_EQ(ToLowerCopy(std::string("AB\0CD", 5)), "ab");
-    EXPECT_EQ(TrimRightCopy("  name \t "), "  name");
-    EXPECT_EQ(TrimRightCopy("name\n"), "name\n");
-    EXPECT_EQ(TrimCopy(" \t\r\n\v\fname x\r\n"), "name x");
-    EXPECT_EQ(TrimCopy(" \t "), "");
-}
-
 TEST(TextHelpers, SignedNumbers) {
-    EXPECT_TRUE(StartsWithSign("+1"));
-    EXPECT_TRUE(StartsWithSign("-"));
-    EXPECT_FALSE(StartsWithSign(""));
-    EXPECT_FALSE(StartsWithSign(" +1"));
     EXPECT_EQ(FormatSignedInt(0), "+0");
     EXPECT_EQ(FormatSignedInt(7), "+7");
     EXPECT_EQ(FormatSignedInt(-3), "-3");

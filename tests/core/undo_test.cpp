@@ -223,6 +223,34 @@ TEST_F(UndoTest, TrimmingKeepsWholeOperations) {
     EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 4");
 }
 
+// A failed command is taken back to a position inside the open operation; trimming the oldest
+// records in between must not move that position.
+TEST_F(UndoTest, RevertToTakesBackExactlyTheRecordsAfterThePositionAcrossTrimming) {
+    auto* list = world.song->GetNoteList();
+    auto changed = world.Make({.tick = 10, .value = 1});
+    auto removed = world.Make({.tick = 20});
+    auto added = world.Make({.tick = 30});
+    list->Attach(changed);
+    list->Attach(removed);
+    store.ClearUndoList();
+    store.SetLimit(10);
+    FillOperations(store, world.Make({}), 6, 2);  // 18 records, no trimming yet
+    const UndoPosition position = store.GetPosition();
+
+    changed->SetValue(5);
+    list->Detach(removed, 2);
+    list->Attach(added);  // the 21st record trims the oldest operations
+    ASSERT_LT(store.GetUndoCount(), 18);
+
+    store.RevertTo(position);
+    EXPECT_EQ(changed->GetValue(), 1);
+    EXPECT_TRUE(list->Contains(removed));
+    EXPECT_FALSE(list->Contains(added));
+    EXPECT_EQ(store.GetPosition(), position);
+    EXPECT_THAT(ViewRecords(store.GetUndoList()).back(), Pair(C, ""));  // the open operation's own
+    EXPECT_TRUE(store.IsRedoEmpty());
+}
+
 TEST_F(UndoTest, NoTrimmingWithoutLimitOrWithFewMarkers) {
     auto object = world.Make({});
     store.SetLimit(-1);

@@ -28,13 +28,13 @@ using Kind = DisplayObjectType;
 class DisplayClasses : public ::testing::Test {
 protected:
     DisplayClasses() {
-        InstallDisplayClasses();
         page.lineEnd = 3840;
         world.context.SetPageView(&page);
     }
     ~DisplayClasses() override {
         world.context.SetPageView(nullptr);
-        UninstallDisplayClasses();
+        // A case may take them away; the cases after it have them as the program does.
+        InstallDisplayClasses();
     }
     std::shared_ptr<IDisplayable> Made(int kind, const std::shared_ptr<MusicObjectImpl>& object = nullptr) {
         return CreateDisplayObject({100, 200}, {0, 0, 300, 400}, object, kind, nullptr, -1);

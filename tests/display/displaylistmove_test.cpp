@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
@@ -51,9 +49,7 @@ int YOf(int pitch) { return 1000 - 50 * pitch; }
 class SelectionMoveTest : public ::testing::Test {
 protected:
     SelectionMoveTest() {
-        InstallConnectorClasses();
         // As the program has them: a tie or beam entry draws no outline of its own.
-        InstallDisplayClasses();
         track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Piano", 3, 0,
                           "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
         world.song->GetTrackList()->AddTrack(track);

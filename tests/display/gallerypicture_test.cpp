@@ -13,12 +13,9 @@
 #include "core/displaysettings.h"
 #include "core/font.h"
 #include "core/keyrecord.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
-#include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
-#include "display/rulerlist.h"
 #include "notation/clef.h"
 #include "notation/crescendoregion.h"
 #include "notation/doublebar.h"
@@ -50,6 +47,7 @@
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/canvas.h"
+#include "support/page_song.h"
 
 namespace zt::test::gallery {
 
@@ -71,15 +69,6 @@ LOGFONTA Serif(LONG height, bool italic = false) {
 class GalleryPicture : public PageWindowFixture {
 protected:
     GalleryPicture() {
-        InstallNotationClasses();
-        InstallDisplayClasses();
-        world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
-        world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
-        LOGFONTA title{};
-        title.lfHeight = 12;  // points
-        std::strncpy(title.lfFaceName, "Arial", LF_FACESIZE - 1);
-        titleFont = std::make_unique<Font>(title);
-        world.context.SetStaveTitleFont(titleFont.get());
         LOGFONTA tabs{};
         tabs.lfHeight = -8;  // points
         tabs.lfCharSet = SYMBOL_CHARSET;
@@ -89,22 +78,10 @@ protected:
                           "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
         world.song->GetTrackList()->AddTrack(track);
     }
-    ~GalleryPicture() override {
-        window.reset();
-        UninstallDisplayClasses();
-        world.context.SetStaveTitleFont(nullptr);
-        world.context.SetBarLayoutTable(nullptr);
-        world.context.SetPageLayout(nullptr);
-    }
+    ~GalleryPicture() override { window.reset(); }
 
     std::shared_ptr<Stave> AddStave(const char* title, int type) {
-        Stave::Layout layout;
-        layout.staveType = type;
-        layout.spaceAbove = 4;
-        layout.spaceBelow = 4;
-        auto stave = ::MakeStave(world.Services(), layout, title, 0);
-        world.song->GetStaveList()->AppendStave(stave);
-        return stave;
+        return AppendStave(world.context, world.song, title, type, 4);
     }
 
     struct N {
@@ -158,7 +135,8 @@ protected:
         EXPECT_TRUE(copy.Bitmap().SaveAsPng((std::filesystem::current_path() / name).string()));
     }
 
-    std::unique_ptr<Font> titleFont;
+    PageLayoutScope layout{world.context};
+    StaveTitleFontScope titleFont{world.context};
     std::shared_ptr<Track> track;
     std::vector<std::shared_ptr<Beam>> beams;
 };
@@ -186,7 +164,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     chord->ParseGridRow(plain + plain + plain + plain + "\xFE" + plain);
     chord->ParseGridRow(plain + plain + "\xFE\xFE" + plain + plain);
     chord->ParseGridRow(plain + plain + plain + plain + plain + plain);
-    world.context.guitarTabDefinitions = {chord};
+    world.context.GetSupportLists().guitarTabDefinitions = {chord};
     CreateGuitarTab(zt::ModelServices{c, song, n, u}, track, melody, Bar, 53, "Am", true, true)->AddToSongList(0);
 
     // Bar 3: beams of two quavers stems down, of a quaver and two semiquavers stems up, then a

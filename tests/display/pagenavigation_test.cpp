@@ -8,8 +8,6 @@
 #include "display/pagetable.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
-#include "notation/endofsong.h"
-#include "notation/notationclasses.h"
 #include "notation/ornament.h"
 #include "core/iselectlist.h"
 #include "page_window_fixture.h"
@@ -22,6 +20,7 @@
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/canvas.h"
+#include "support/page_song.h"
 
 namespace zt::test {
 namespace pagenavigation_test {
@@ -32,25 +31,12 @@ constexpr int kEnd = kBars * 960;
 class PageNavigation : public PageWindowFixture {
 protected:
     PageNavigation() : PageWindowFixture("Debug { ResizeRulers false }") {
-        InstallNotationClasses();
-        world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
-        world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
-        for (const char* title : {"Upper", "Lower"}) {
-            Stave::Layout layout;
-            layout.spaceAbove = layout.spaceBelow = 1;
-            auto stave = ::MakeStave(world.Services(), layout, title, 0);
-            world.song->GetStaveList()->AppendStave(stave);
-        }
-        world.song->AddToList(CreateEndOfSong(world.Services(), kEnd));
+        BuildTwoStaveSong(world.context, world.song, kBars);
         world.context.SetPageCount(1);
         ShowWithClient(840, 600);
         Paint();
     }
-    ~PageNavigation() override {
-        window.reset();
-        world.context.SetBarLayoutTable(nullptr);
-        world.context.SetPageLayout(nullptr);
-    }
+    ~PageNavigation() override { window.reset(); }
 
     void Paint() {
         window->Invalidate(true);
@@ -72,6 +58,8 @@ protected:
         }
         return notices.size();
     }
+
+    PageLayoutScope layout{world.context};
 };
 
 TEST_F(PageNavigation, PageStepsStopAtTheEdgesAndSayWhetherTheyMoved) {

@@ -3,14 +3,12 @@
 // display list. Written to page_of_lines.png for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <span>
 #include <vector>
 
 #include "core/addstaveargs.h"
-#include "core/font.h"
 #include "core/keyrecord.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -19,9 +17,7 @@
 #include "notation/clef.h"
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
-#include "notation/notationclasses.h"
 #include "notation/timesig.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
@@ -32,6 +28,7 @@
 #include "song/tracklist.h"
 #include "support/canvas.h"
 #include "support/layout_world.h"
+#include "support/page_song.h"
 
 namespace zt::test {
 namespace {
@@ -43,30 +40,10 @@ constexpr int AltoClefKind = 2103;
 
 class PagePicture : public PageWindowFixture {
 protected:
-    PagePicture() {
-        InstallNotationClasses();
-        world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
-        world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
-        LOGFONTA title{};
-        title.lfHeight = 12;  // points
-        std::strncpy(title.lfFaceName, "Arial", LF_FACESIZE - 1);
-        titleFont = std::make_unique<Font>(title);
-        world.context.SetStaveTitleFont(titleFont.get());
-    }
-    ~PagePicture() override {
-        window.reset();
-        world.context.SetStaveTitleFont(nullptr);
-        world.context.SetBarLayoutTable(nullptr);
-        world.context.SetPageLayout(nullptr);
-    }
+    ~PagePicture() override { window.reset(); }
 
     std::shared_ptr<Stave> AddStave(const char* title, int type) {
-        Stave::Layout layout;
-        layout.staveType = type;
-        layout.spaceAbove = layout.spaceBelow = 2;
-        auto stave = ::MakeStave(world.Services(), layout, title, 0);
-        world.song->GetStaveList()->AppendStave(stave);
-        return stave;
+        return AppendStave(world.context, world.song, title, type);
     }
 
     // Counts the display objects of each kind on the page.
@@ -84,7 +61,8 @@ protected:
         EXPECT_TRUE(copy.Bitmap().SaveAsPng((std::filesystem::current_path() / name).string()));
     }
 
-    std::unique_ptr<Font> titleFont;
+    PageLayoutScope layout{world.context};
+    StaveTitleFontScope titleFont{world.context};
 };
 
 TEST_F(PagePicture, OnePageOfASmallSong) {
@@ -138,7 +116,6 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
 // A hidden track takes its connectors off the page, and a track not printed takes them off paper:
 // no tie, slur, tuplet bracket or beam is left hanging without its notes.
 TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
-    InstallConnectorClasses();
     auto stave = AddStave("Flute", 0);
     auto track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Flute", 0, 0,
                            "Flute", 0, 0, 100, 0, TrackFlags(1, true, true, true));
@@ -210,10 +187,7 @@ protected:
 std::vector<PageTitles::TitledStave> PageTitles::LayOutTitlesAbove(int space, std::size_t count) {
     const std::vector<std::pair<const char*, int>> all{{"Flute", 0}, {"Violin", 0}, {"Cello", 1}};
     for (const auto& [title, type] : std::span(all).first(count)) {
-        Stave::Layout layout;
-        layout.staveType = type;
-        layout.spaceAbove = layout.spaceBelow = space;
-        world.song->GetStaveList()->AppendStave(::MakeStave(world.Services(), layout, title, 0));
+        AppendStave(world.context, world.song, title, type, space);
     }
     world.song->AddToList(CreateEndOfSong(world.Services(), 8 * 960));
     world.context.SetStaveTitlePosition(0);

@@ -10,14 +10,13 @@
 #include "display/pagetable.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
-#include "notation/endofsong.h"
-#include "notation/notationclasses.h"
 #include "notation/pad.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
 #include "song/displayobjecttype.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "support/page_song.h"
 
 namespace zt::test {
 namespace pageview_test {
@@ -29,23 +28,10 @@ constexpr int S = 100;
 class PageView : public PageWindowFixture {
 protected:
     PageView() : PageWindowFixture("Debug { ResizeRulers false }") {
-        InstallNotationClasses();
-        world.context.SetPageLayout(std::make_shared<RulerList>(&world.context));
-        world.context.SetBarLayoutTable(std::make_shared<PageTable>(&world.context));
-        for (const char* title : {"Upper", "Lower"}) {
-            Stave::Layout layout;
-            layout.spaceAbove = layout.spaceBelow = 1;
-            auto stave = ::MakeStave(world.Services(), layout, title, 0);
-            world.song->GetStaveList()->AppendStave(stave);
-        }
-        world.song->AddToList(CreateEndOfSong(world.Services(), 40 * 960));
+        BuildTwoStaveSong(world.context, world.song, 40);
         world.context.SetPageCount(1);
     }
-    ~PageView() override {
-        window.reset();
-        world.context.SetBarLayoutTable(nullptr);
-        world.context.SetPageLayout(nullptr);
-    }
+    ~PageView() override { window.reset(); }
 
     void Paint() {
         window->Invalidate(true);
@@ -62,6 +48,8 @@ protected:
         });
         return count;
     }
+
+    PageLayoutScope layout{world.context};
 };
 
 TEST_F(PageView, ThePaintLaysThePageOutAndTheModelReadsIt) {

@@ -7,6 +7,8 @@
 
 #include "core/ipagesize.h"
 #include "display/ipagecontents.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/brush.h"
@@ -15,6 +17,7 @@
 #include "platform/gdi/metafiledc.h"
 #include "platform/kit/scroller.h"
 #include "support/canvas.h"
+#include "support/score_window.h"
 
 using owl::TPoint;
 using owl::TRect;
@@ -337,6 +340,28 @@ TEST_F(PagePaint, GuidesStayInsideTheMarginsAndASecondOneErasesTheFirst) {
     EXPECT_NEAR(changed.top, 24, 1);
     EXPECT_NEAR(changed.left, 24, 1);
     EXPECT_NEAR(changed.right, 175, 1);
+}
+
+// Laying a page out makes each new line current in turn; the ruler then shows the page's first
+// line, not its last, and after a later layout the line it showed before.
+TEST(PageLines, AfterALayoutTheRulerShowsTheFirstLineOrTheOneItShowedBefore) {
+    ScoreWindow score;
+    const auto stave = score.AddStave("Treble");
+    score.AddNote(stave, 0, 35);
+    score.EndAt(40 * 960);
+    score.Show(900, 500, 8);
+    const RulerList& lines = *score.context.GetPageLayout();
+    ASSERT_GE(lines.GetCount(), 3);
+    ASSERT_NE(lines.GetCurrentRuler(), nullptr);
+    EXPECT_EQ(lines.GetCurrentRuler()->GetStartTick(), 0) << "a fresh page shows its first line";
+
+    const auto second = lines.GetLines()[1];
+    score.context.GetPageLayout()->SetCurrentRuler((second->GetTop() + second->GetBottom()) / 2);
+    ASSERT_EQ(lines.GetCurrentRuler(), second);
+    score.window->GetDisplayList()->RebuildPage();
+    score.Repaint();
+    ASSERT_NE(lines.GetCurrentRuler(), second) << "the page was laid out anew";
+    EXPECT_EQ(lines.GetCurrentRuler()->GetStartTick(), second->GetStartTick());
 }
 
 }  // namespace

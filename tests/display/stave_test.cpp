@@ -107,7 +107,7 @@ TEST_F(StaveTest, DumpWritesOnlyInTheFullDumpMode) {
     std::ostringstream quiet;
     stave->Dump(quiet);
     EXPECT_EQ(quiet.str(), "");
-    world.context.dumpMode = 2;
+    world.context.SetDumpMode(2);
     std::ostringstream out;
     stave->Dump(out);
     EXPECT_EQ(out.str(),

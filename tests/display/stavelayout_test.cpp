@@ -10,7 +10,6 @@
 #include "notation/clef.h"
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
-#include "notation/notationclasses.h"
 #include "song/displayobjecttype.h"
 #include "song/keysiglist.h"
 #include "support/layout_world.h"
@@ -25,7 +24,7 @@ constexpr int S = 100;
 
 class StaveLayoutTest : public ::testing::Test {
 protected:
-    StaveLayoutTest() : world("Debug { ResizeRulers false }") { zt::InstallNotationClasses(); }
+    StaveLayoutTest() : world("Debug { ResizeRulers false }") {}
 
     std::shared_ptr<Stave> Add(const std::string& title, bool braceAndJoin, bool visible = true) {
         Stave::Layout layout;

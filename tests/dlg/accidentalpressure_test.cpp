@@ -32,7 +32,7 @@ class AccidentalPressureTest : public ::testing::Test {
 protected:
     AccidentalPressureTest() {
         world.context.SetUnitsFactor(50.0);
-        world.context.unitsName = "mm";
+        world.context.SetUnitsName("mm");
         world.context.SetNoteEditor(&editor);
         note = world.Listed();
         note->SetAccidentalOffset(25);

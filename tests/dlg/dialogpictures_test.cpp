@@ -142,8 +142,8 @@ void StaveTitles() {
 // Both faces of the pitch controls: the MIDI number, and the drum list of a drum head.
 void EditNote() {
     zt::test::NoteWorld world;
-    for (int i = 0; i < 128; ++i) world.context.patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
-    world.context.drumNames.assign(128, "Electric Bass Drum");
+    for (int i = 0; i < 128; ++i) world.context.GetSupportLists().patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
+    world.context.GetSupportLists().drumNames.assign(128, "Electric Bass Drum");
     for (const bool drum : {false, true}) {
         auto note = world.Listed({.tick = drum ? 960 : 0, .headKind = drum ? Note::DrumHead : Note::NormalHead});
         zt::dlg::EditNoteArgs args = zt::dlg::NoteArgsOf(world.context, *note);
@@ -245,7 +245,7 @@ void DeleteRegion() {
 // Layout on the context's starting values.
 void Select() {
     zt::test::NoteWorld world;
-    for (int i = 0; i < 128; ++i) world.context.patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
+    for (int i = 0; i < 128; ++i) world.context.GetSupportLists().patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
     dlg::SelectArgs args;
     args.lowBeat = "12:3:120";
     dlg::FillSelectLists(args, *world.song, world.context);

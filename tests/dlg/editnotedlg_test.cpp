@@ -14,7 +14,6 @@
 #include "dlg/editnotedlg.h"
 #include "dlg/noteeditor.h"
 #include "notation/keysig.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -31,9 +30,9 @@ using D = EditNoteDlg;
 class EditNoteDlgTest : public ::testing::Test {
 protected:
     EditNoteDlgTest() {
-        for (int i = 0; i < 128; ++i) world.context.patchNames.push_back("Patch " + std::to_string(i));
-        world.context.drumNames.assign(128, "");
-        world.context.drumNames[61] = "Low Bongo";
+        for (int i = 0; i < 128; ++i) world.context.GetSupportLists().patchNames.push_back("Patch " + std::to_string(i));
+        world.context.GetSupportLists().drumNames.assign(128, "");
+        world.context.GetSupportLists().drumNames[61] = "Low Bongo";
         world.context.SetNoteEditor(&editor);
         note = world.Listed();
     }
@@ -160,8 +159,9 @@ TEST_F(EditNoteDlgTest, ADrumEntryIsSpelledInTheKey) {
     };
     for (const Case c : {Case{0, "C", D::kSharpId}, Case{-1, "D", D::kFlatId}}) {
         zt::test::NoteWorld local;
-        local.context.drumNames.assign(128, "");
-        auto signature = CreateKeySig(local.Services(), local.stave, 0, KeyRecord{c.key, 0, 0});
+        local.context.GetSupportLists().drumNames.assign(128, "");
+        auto signature = CreateKeySig(local.Services(), local.stave, 0,
+                                      KeyRecord{c.key, 0, 0});
         signature->AddToSongList(0);
         auto drum = local.Listed({.headKind = Note::DrumHead});
         auto person = Person([&](TDialog&, TDialogTester& t) {
@@ -251,7 +251,6 @@ TEST_F(EditNoteDlgTest, OutOfRangeOffsetsAndUnreadableBeatKeepTheDialogOpen) {
 }
 
 TEST_F(EditNoteDlgTest, SelectAttachedSelectsTheTiedNotesAndDetachBeamIsOfferedOnlyWithABeam) {
-    zt::InstallConnectorClasses();
     auto tied = world.Listed({.tick = 240});
     ASSERT_EQ(note->TieTo(tied), 0);
     ASSERT_NE(note->GetTieRight(), nullptr);

@@ -30,7 +30,7 @@ protected:
         piano = world.Listed("Piano");
         bass = world.Listed("Bass");
         for (int i = 0; i < 128; ++i)
-            world.context.patchNames.push_back("Instrument " + std::to_string(i));
+            world.context.GetSupportLists().patchNames.push_back("Instrument " + std::to_string(i));
         OneBased(true);
     }
 

@@ -45,7 +45,7 @@ protected:
         std::vector<std::string> names;
         for (int i = 0; i < 128; ++i) names.push_back("Controller " + std::to_string(i));
         names[7] = "Volume";
-        world.context.controlChangeNames = names;
+        world.context.GetSupportLists().controlChangeNames = names;
         world.Forget();
     }
 
@@ -150,8 +150,8 @@ TEST_F(MidiEventDialogs, ValuesShowAndReadInTheBaseTheSettingAsks) {
 }
 
 TEST_F(MidiEventDialogs, SharedControllerNameStoresTheLowestNumber) {
-    world.context.controlChangeNames[20] = "Undefined";
-    world.context.controlChangeNames[21] = "Undefined";
+    world.context.GetSupportLists().controlChangeNames[20] = "Undefined";
+    world.context.GetSupportLists().controlChangeNames[21] = "Undefined";
     auto event = Control({21, 0});
     auto person = Person(MidiEventDlg::kResourceId, [](TDialog&, TDialogTester& t) {
         EXPECT_EQ(t.SelIndex(MidiEventDlg::kControllerId), 21);

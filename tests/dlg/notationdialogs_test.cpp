@@ -19,6 +19,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "song/globallist.h"
+#include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "support/notation_world.h"
 
@@ -50,14 +51,8 @@ protected:
     std::shared_ptr<TimeSig> MakeTimeSig(int tick, int numerator, int denominator) {
         return CreateTimeSig(world.Services(), tick, numerator, denominator, false);
     }
-    // Runs the person's actions on the one dialog expected, counting the dialogs shown.
     owl::TDialogDriver Person(int resourceId, std::function<void(owl::TDialogTester&)> actions) {
-        return [this, resourceId, actions](owl::TDialog& dialog) {
-            ++shown;
-            EXPECT_EQ(dialog.GetTemplateId(), resourceId);
-            owl::TDialogTester t(dialog);
-            actions(t);
-        };
+        return ActOnDialog(shown, resourceId, std::move(actions));
     }
 
     NotationWorld world;

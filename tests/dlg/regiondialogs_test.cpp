@@ -29,6 +29,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/notation_world.h"
 #include "support/note_world.h"
 
@@ -77,11 +78,7 @@ protected:
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> InList() const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto& [key, entry] : *world.model.song->GetNoteList()) {
-            if (auto object = std::dynamic_pointer_cast<T>(entry)) found.push_back(object);
-        }
-        return found;
+        return ObjectsOf<T>(*world.model.song->GetNoteList());
     }
 
     NotationWorld world;
@@ -160,7 +157,7 @@ TEST_F(RegionDialogsTest, ARepeatBracketsDialogChoosesItsEndingByRadioButton) {
 }
 
 TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) {
-    world.context.guitarTabDefinitions = {std::make_shared<GuitarTabDefinition>("G", "G", "", ""),
+    world.context.GetSupportLists().guitarTabDefinitions = {std::make_shared<GuitarTabDefinition>("G", "G", "", ""),
                                           std::make_shared<GuitarTabDefinition>("Am", "Am", "", ""),
                                           std::make_shared<GuitarTabDefinition>("C", "C", "", "")};
     LOGFONTA font{};

@@ -23,7 +23,7 @@ using Dlg = dlg::SelectDlg;
 class SelectRecord : public ::testing::Test {
 protected:
     SelectRecord() {
-        for (int i = 0; i < 4; ++i) world.context.patchNames.push_back("Patch " + std::to_string(i));
+        for (int i = 0; i < 4; ++i) world.context.GetSupportLists().patchNames.push_back("Patch " + std::to_string(i));
         dlg::FillSelectLists(args, *world.song, world.context);
     }
     dlg::SelectCriteria Criteria() { return dlg::MakeSelectCriteria(args, *world.song, world.context, 10, 75); }

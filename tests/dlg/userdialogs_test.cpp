@@ -54,7 +54,7 @@ TEST_F(UserDialogsTest, AWarningTakesTheMainWindowsCaptionUnlessGivenOneAndStand
     m_context.SetMainWindowHandle(&mainWindow);
     EXPECT_TRUE(zt::UserDialogs().ShowWarning("Track \"Piano\" set current.", std::nullopt, dontShow));
     EXPECT_TRUE(zt::UserDialogs().ShowWarning("Tie anyway?", std::string("Song"), dontShow));
-    EXPECT_TRUE(zt::ShowOptionalWarning(m_context, "Warnings.CreateTrack", "New track \"Piano\" created."));
+    EXPECT_TRUE(zt::ShowOptionalWarning(m_context, zt::setting::kWarningsCreateTrack, "New track \"Piano\" created."));
     m_context.SetMainWindowHandle(nullptr);
     EXPECT_THAT(captions, ElementsAre("Zentavo", "Zentavo - a.ztw", "Song", "Zentavo - a.ztw"))
         << "no main window: the dialog's own caption";

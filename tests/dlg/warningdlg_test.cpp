@@ -91,39 +91,39 @@ protected:
     zt::Context m_context{nullptr, m_config};
     Seen m_seen;
 
-    bool Warn(const std::string& key, bool tick, int button) {
+    bool Warn(const zt::setting::BoolKey& key, bool tick, int button) {
         owl::TDialogDriverScope driver(Answer(m_seen, tick, button));
         return ShowOptionalWarning(m_context, key, "Notes have different pitches. Tie anyway?", "Song");
     }
-    std::string Stored(const std::string& key) { return m_config->GetString(key, "(missing)"); }
+    std::string Stored(const zt::setting::BoolKey& key) { return m_config->GetString(key.name, "(missing)"); }
 };
 
 TEST_F(WarningProtocolTest, AWarningSwitchedOffIsNotShownAndTheCallerGoesOnAsAfterOk) {
     m_config->SetBool("Warnings.TieDifferentPitchNotes", false);
-    EXPECT_TRUE(Warn("Warnings.TieDifferentPitchNotes", false, IDCANCEL));
+    EXPECT_TRUE(Warn(zt::setting::kWarningsTieDifferentPitchNotes, false, IDCANCEL));
     EXPECT_EQ(m_seen.shown, 0);
 }
 
 TEST_F(WarningProtocolTest, OkWithTheBoxTickedSwitchesTheWarningOff) {
-    EXPECT_TRUE(Warn("Warnings.TieUnconsecutiveNotes", true, IDOK));
+    EXPECT_TRUE(Warn(zt::setting::kWarningsTieUnconsecutiveNotes, true, IDOK));
     EXPECT_EQ(m_seen.shown, 1);
-    EXPECT_EQ(Stored("Warnings.TieUnconsecutiveNotes"), "false");
-    EXPECT_TRUE(Warn("Warnings.TieUnconsecutiveNotes", false, IDOK));
+    EXPECT_EQ(Stored(zt::setting::kWarningsTieUnconsecutiveNotes), "false");
+    EXPECT_TRUE(Warn(zt::setting::kWarningsTieUnconsecutiveNotes, false, IDOK));
     EXPECT_EQ(m_seen.shown, 1);
 }
 
 TEST_F(WarningProtocolTest, CancelWithTheBoxTickedLeavesTheKeySoTheWarningComesAgain) {
-    EXPECT_FALSE(Warn("Warnings.TieDifferentPitchNotes", true, IDCANCEL));
-    EXPECT_EQ(Stored("Warnings.TieDifferentPitchNotes"), "true");
-    EXPECT_FALSE(Warn("Warnings.PrintOnSingleStave", true, IDCANCEL));
-    EXPECT_EQ(Stored("Warnings.PrintOnSingleStave"), "(missing)");
-    EXPECT_FALSE(Warn("Warnings.TieDifferentPitchNotes", false, IDCANCEL));
+    EXPECT_FALSE(Warn(zt::setting::kWarningsTieDifferentPitchNotes, true, IDCANCEL));
+    EXPECT_EQ(Stored(zt::setting::kWarningsTieDifferentPitchNotes), "true");
+    EXPECT_FALSE(Warn(zt::setting::kWarningsPrintOnSingleStave, true, IDCANCEL));
+    EXPECT_EQ(Stored(zt::setting::kWarningsPrintOnSingleStave), "(missing)");
+    EXPECT_FALSE(Warn(zt::setting::kWarningsTieDifferentPitchNotes, false, IDCANCEL));
     EXPECT_EQ(m_seen.shown, 3);
 }
 
 TEST_F(WarningProtocolTest, OkWithoutTheBoxLeavesTheKey) {
-    EXPECT_TRUE(Warn("Warnings.TieDifferentPitchNotes", false, IDOK));
-    EXPECT_EQ(Stored("Warnings.TieDifferentPitchNotes"), "true");
+    EXPECT_TRUE(Warn(zt::setting::kWarningsTieDifferentPitchNotes, false, IDOK));
+    EXPECT_EQ(Stored(zt::setting::kWarningsTieDifferentPitchNotes), "true");
 }
 
 TEST_F(WarningProtocolTest, TrackNamesFromFilesReachTheDialogIntact) {
@@ -131,7 +131,7 @@ TEST_F(WarningProtocolTest, TrackNamesFromFilesReachTheDialogIntact) {
     for (const std::string& name : {std::string("Strings"), std::string("%s%n%d %x%%"), longName}) {
         owl::TDialogDriverScope driver(Answer(m_seen, false, IDOK));
         const std::string message = FormatMessageText(LoadResString(340), name);
-        EXPECT_TRUE(ShowOptionalWarning(m_context, "Warnings.CreateTrack", message, "Song"));
+        EXPECT_TRUE(ShowOptionalWarning(m_context, zt::setting::kWarningsCreateTrack, message, "Song"));
         EXPECT_EQ(m_seen.text, "New track \"" + name + "\" created.");
     }
     EXPECT_EQ(FormatMessageText(LoadResString(341), "Bass"), "Track \"Bass\" set current.");

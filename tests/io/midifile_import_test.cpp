@@ -22,6 +22,7 @@
 #include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
+#include "support/list_objects.h"
 #include "support/smf_bytes.h"
 #include "support/log_capture.h"
 #include "support/song_world.h"
@@ -50,10 +51,7 @@ struct ImportWorld : zt::test::SongWorld {
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> Objects(const NoteList& list) const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto& entry : list)
-            if (auto object = std::dynamic_pointer_cast<T>(entry.second)) found.push_back(object);
-        return found;
+        return zt::test::ObjectsOf<T>(list);
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> Notes() const {
@@ -121,6 +119,34 @@ TEST(MidiImportTest, FileTimesScaleToTheSongsCrotchet) {
         EXPECT_EQ(notes[0]->GetTick(), c.tick) << c.division << " " << c.delta;
         EXPECT_EQ(notes[0]->GetDuration(), 240);
     }
+}
+
+TEST(MidiImportTest, TwoImportsInOneProcessKeepTheirOwnDivisionAndLimits) {
+    // One file object imports while another, of a file with another division and a context
+    // with narrower limits, imports and exports between its steps.
+    ImportWorld coarse;
+    ImportWorld fine("Limits { LowestPitch 10\n HighestPitch 40 }");
+    SmfTrackBytes first;
+    first.NoteOn(96, 0, 84, 100).NoteOff(96, 0, 84).End();
+    SmfTrackBytes second;
+    second.NoteOn(480, 0, 60, 100).NoteOff(480, 0, 60).NoteOn(0, 0, 84, 100).NoteOff(480, 0, 84).End();
+
+    ASSERT_TRUE(coarse.Load(SmfFileBytes(1, 96, {first})).success);
+    ASSERT_TRUE(fine.Load(SmfFileBytes(1, 480, {second})).success);
+    ASSERT_TRUE(fine.file.SaveBytes(nullptr));
+    EXPECT_EQ(coarse.file.GetDivision(), 96);
+    EXPECT_EQ(coarse.file.GetTimeFactor(), 2.5);
+    EXPECT_EQ(fine.file.GetDivision(), 240) << "the export's";
+    ASSERT_TRUE(coarse.Load(SmfFileBytes(1, 96, {first}), true, 960).success);
+
+    std::vector<std::pair<int, int>> coarseNotes;
+    for (const auto& note : coarse.Notes<Note>()) coarseNotes.emplace_back(note->GetTick(), note->GetDuration());
+    EXPECT_EQ(coarseNotes, (std::vector<std::pair<int, int>>{{240, 240}, {1200, 240}}))
+        << "both imports of the coarse file keep its times and its high note";
+    auto fineNotes = fine.Notes<Note>();
+    ASSERT_EQ(fineNotes.size(), 1u) << "the high note lies outside the fine context's limits";
+    EXPECT_EQ(fineNotes[0]->GetTick(), 240);
+    EXPECT_EQ(fineNotes[0]->GetDuration(), 240);
 }
 
 TEST(MidiImportTest, BassTracksGoOnBassStaves) {

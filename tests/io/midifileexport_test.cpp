@@ -21,7 +21,6 @@
 #include "notation/tempo.h"
 #include "notation/timesig.h"
 #include "notes/channelpressure.h"
-#include "notes/connectorclasses.h"
 #include "notes/event.h"
 #include "notes/pitchwheel.h"
 #include "notes/sysex.h"
@@ -53,10 +52,11 @@ struct ExportedFile {
 
     explicit ExportedFile(const std::vector<std::uint8_t>& bytes) {
         zt::io::SmfFile file;
-        EXPECT_EQ(file.OpenBytes(bytes), 1) << file.Error();
-        format = file.Format();
-        trackCount = file.TrackCount();
-        division = file.Division();
+        const auto header = file.OpenBytes(bytes);
+        EXPECT_TRUE(header) << header.Error();
+        format = file.Header().format;
+        trackCount = file.Header().trackCount;
+        division = file.Header().division;
         for (std::size_t n = 0; n < file.CountChunks(); ++n) {
             zt::io::SmfTrack track;
             EXPECT_EQ(track.Open(file, n), 1);
@@ -89,7 +89,6 @@ struct ExportWorld : zt::test::NoteWorld {
     explicit ExportWorld(const std::string& settings = "")
         : NoteWorld("Warnings { TieDifferentPitchNotes false\nTieUnconsecutiveNotes false }\n" + settings),
           file(&context, "Zentavo") {
-        zt::InstallConnectorClasses();
         context.SetSongTitle("T");
     }
     ExportedFile Export(const MidiFilter* filter = nullptr) {
@@ -244,7 +243,7 @@ TEST(MidiFileExport, ACrotchetTooFineForTheDivisionIsWrittenAtAWholeFraction) {
     auto file = world.Export();
     EXPECT_EQ(file.division, 20000);
     EXPECT_EQ(file.Body(1), (Texts{"20000 C3 00", "0 93 3C64", "10000 83 3C64"}));
-    EXPECT_EQ(zt::io::GetMidiTimeFactor(), 2.0);
+    EXPECT_EQ(world.file.GetTimeFactor(), 2.0);
 }
 
 TEST(MidiFileExport, TheFilterDecidesWhatIsWritten) {

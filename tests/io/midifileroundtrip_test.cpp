@@ -13,7 +13,6 @@
 #include "notation/lyric.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
-#include "notes/connectorclasses.h"
 #include "notes/eventimpl.h"
 #include "notes/note.h"
 #include "song/globallist.h"
@@ -56,7 +55,7 @@ struct Writer {
 // lyrics; a bass line on another channel.
 Bytes SourceFile() {
     zt::io::SmfFile file;
-    EXPECT_EQ(file.CreateInMemory(3, 96), 1);
+    EXPECT_TRUE(file.CreateInMemory(3, 96));
     {
         Writer conductor(file);
         conductor.Meta(0, 0x03, "Round ; Trip").Meta(0, 0x59, {0xFE, 0}).Meta(0, 0x58, {3, 2, 24, 8});
@@ -134,7 +133,6 @@ Lines Describe(const ISong& song) {
 
 TEST(MidiFileRoundTrip, ImportExportImportGivesTheSameSong) {
     zt::test::SongWorld world;
-    zt::InstallConnectorClasses();
     // A file object serves one command, as in the program.
     auto import = [&world](const Bytes& bytes) {
         return zt::io::MidiFile(&world.context, "Zentavo").LoadBytes(bytes, "song.mid", 0, false, nullptr).success;

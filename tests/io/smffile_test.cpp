@@ -49,7 +49,8 @@ struct ReadEvent {
 // Every event of the first track, with the end flag each read answered.
 std::vector<ReadEvent> ReadAll(const Bytes& file, std::string* error = nullptr) {
     SmfFile smf;
-    EXPECT_EQ(smf.OpenBytes(file), 1) << smf.Error();
+    const auto header = smf.OpenBytes(file);
+    EXPECT_TRUE(header) << header.Error();
     SmfTrack track;
     EXPECT_EQ(track.Open(smf, 0), 1);
     std::vector<ReadEvent> events;
@@ -80,9 +81,10 @@ TEST(SmfFileTest, HeaderIsCheckedBeforeAnythingIsRead) {
     };
     for (const auto& c : cases) {
         SmfFile smf;
-        EXPECT_EQ(smf.OpenBytes(c.bytes), 0) << c.name;
+        const auto header = smf.OpenBytes(c.bytes);
+        EXPECT_FALSE(header) << c.name;
         EXPECT_FALSE(smf.IsOpen()) << c.name;
-        EXPECT_NE(smf.Error().find(c.error), std::string::npos) << c.name << ": " << smf.Error();
+        EXPECT_NE(header.Error().find(c.error), std::string::npos) << c.name << ": " << header.Error();
         EXPECT_TRUE(smf.Image().empty()) << c.name;
     }
 }
@@ -94,14 +96,20 @@ TEST(SmfFileTest, OpensFromDiskAndRefusesASecondOpen) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 
     SmfFile smf;
-    EXPECT_EQ(smf.Open(dir.Path() / "missing.mid"), 0);
-    ASSERT_EQ(smf.Open(path), 1);
-    EXPECT_EQ(smf.Format(), 0);
-    EXPECT_EQ(smf.TrackCount(), 1);
-    EXPECT_EQ(smf.Division(), 96);
+    EXPECT_EQ(smf.Open(dir.Path() / "missing.mid").Error(), "Unable to open file");
+    const auto header = smf.Open(path);
+    ASSERT_TRUE(header) << header.Error();
+    EXPECT_EQ(header->format, 0);
+    EXPECT_EQ(header->trackCount, 1);
+    EXPECT_EQ(header->division, 96);
+    EXPECT_EQ(header->length, 6u);
+    EXPECT_EQ(smf.Header().division, 96);
     EXPECT_EQ(smf.Image().size(), bytes.size() - 14);
-    EXPECT_EQ(smf.Open(path), -1);
-    EXPECT_EQ(smf.Close(), 1);
+    const auto second = smf.Open(path);
+    EXPECT_FALSE(second);
+    EXPECT_NE(second.Error().find("already open"), std::string::npos) << second.Error();
+    EXPECT_EQ(smf.Header().division, 96) << "the open file stays as it was";
+    smf.Close();
     EXPECT_TRUE(smf.Image().empty());
 }
 
@@ -116,14 +124,15 @@ TEST(SmfFileTest, ChunksAreFoundByLengthAndALyingLengthIsRefused) {
     file.insert(file.end(), liar.begin(), liar.end());
 
     SmfFile smf;
-    ASSERT_EQ(smf.OpenBytes(file), 1);
-    EXPECT_EQ(smf.FindChunk(0), 0u);
-    EXPECT_EQ(smf.FindChunk(1), 12u);
+    ASSERT_TRUE(smf.OpenBytes(file));
+    EXPECT_EQ(*smf.FindChunk(0), 0u);
+    EXPECT_EQ(*smf.FindChunk(1), 12u);
     EXPECT_EQ(smf.CountChunks(), 2u);
     EXPECT_FALSE(smf.FindChunk(2));
-    EXPECT_NE(smf.Error().find("runs past the end"), std::string::npos);
+    EXPECT_NE(smf.FindChunk(2).Error().find("runs past the end"), std::string::npos);
     SmfTrack track;
     EXPECT_EQ(track.Open(smf, 2), 0);
+    EXPECT_EQ(track.Error(), smf.FindChunk(2).Error()) << "the track says why it did not open";
     EXPECT_EQ(track.Open(smf, 1), 1);
     EXPECT_EQ(track.Open(smf, 0), -1);
 }
@@ -141,12 +150,13 @@ TEST(SmfFileTest, ChunksOfOtherTypesAreSteppedOverAndOnlyTracksCount) {
     append(Chunk({0x00, 0xC0, 0x09, 0x00, 0xFF, 0x2F, 0x00}));
 
     SmfFile smf;
-    ASSERT_EQ(smf.OpenBytes(file), 1);
-    EXPECT_EQ(smf.FindChunk(0), 11u);
-    EXPECT_EQ(smf.FindChunk(1), 11u + 15 + 18);
+    ASSERT_TRUE(smf.OpenBytes(file));
+    EXPECT_EQ(*smf.FindChunk(0), 11u);
+    EXPECT_EQ(*smf.FindChunk(1), 11u + 15 + 18);
     EXPECT_EQ(smf.CountChunks(), 2u);
-    EXPECT_FALSE(smf.FindChunk(2));
-    EXPECT_NE(smf.Error().find("holds 2 track(s)"), std::string::npos) << smf.Error();
+    const auto third = smf.FindChunk(2);
+    EXPECT_FALSE(third);
+    EXPECT_NE(third.Error().find("holds 2 track(s)"), std::string::npos) << third.Error();
     for (std::size_t n = 0; n < 2; ++n) {
         SmfTrack track;
         ASSERT_EQ(track.Open(smf, n), 1);
@@ -162,7 +172,9 @@ TEST(SmfFileTest, ALongerHeaderIsSteppedOver) {
     const Bytes chunk = Chunk({0x00, 0xFF, 0x2F, 0x00});
     file.insert(file.end(), chunk.begin(), chunk.end());
     SmfFile smf;
-    ASSERT_EQ(smf.OpenBytes(file), 1);
+    const auto header = smf.OpenBytes(file);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->length, 10u);
     SmfTrack track;
     ASSERT_EQ(track.Open(smf, 0), 1);
     SmfEvent event;
@@ -236,7 +248,7 @@ TEST(SmfTrackTest, ADamagedEventEndsTheTrackWithAnError) {
 
 TEST(SmfTrackTest, ATrackWithoutEndOfTrackEndsWithItsBytes) {
     SmfFile smf;
-    ASSERT_EQ(smf.OpenBytes(FileOf({0x00, 0x90, 0x3C, 0x64})), 1);
+    ASSERT_TRUE(smf.OpenBytes(FileOf({0x00, 0x90, 0x3C, 0x64})));
     SmfTrack track;
     ASSERT_EQ(track.Open(smf, 0), 1);
     SmfEvent event;
@@ -251,7 +263,7 @@ TEST(SmfTrackTest, ATrackWithoutEndOfTrackEndsWithItsBytes) {
 template <typename Steps>
 Bytes Written(Steps steps) {
     SmfFile smf;
-    EXPECT_EQ(smf.CreateInMemory(1, 96), 1);
+    EXPECT_TRUE(smf.CreateInMemory(1, 96));
     {
         SmfTrack track;
         EXPECT_EQ(track.Begin(smf), 8);
@@ -330,8 +342,10 @@ TEST(SmfTrackTest, WrittenFileReadsBackWithHeaderAndTwoChunks) {
     const auto path = dir.Path() / "out.mid";
     {
         SmfFile smf;
-        ASSERT_EQ(smf.Create(path, 2, 480), 1);
-        EXPECT_EQ(smf.Create(path, 2, 480), -1);
+        const auto created = smf.Create(path, 2, 480);
+        ASSERT_TRUE(created) << created.Error();
+        EXPECT_EQ(created->division, 480);
+        EXPECT_FALSE(smf.Create(path, 2, 480));
         for (int n = 0; n < 2; ++n) {
             SmfTrack track;
             ASSERT_EQ(track.Begin(smf), 8);
@@ -343,10 +357,11 @@ TEST(SmfTrackTest, WrittenFileReadsBackWithHeaderAndTwoChunks) {
         smf.Close();
     }
     SmfFile smf;
-    ASSERT_EQ(smf.Open(path), 1) << smf.Error();
-    EXPECT_EQ(smf.Format(), 1);
-    EXPECT_EQ(smf.TrackCount(), 2);
-    EXPECT_EQ(smf.Division(), 480);
+    const auto header = smf.Open(path);
+    ASSERT_TRUE(header) << header.Error();
+    EXPECT_EQ(header->format, 1);
+    EXPECT_EQ(header->trackCount, 2);
+    EXPECT_EQ(header->division, 480);
     EXPECT_EQ(smf.CountChunks(), 2u);
     SmfTrack track;
     ASSERT_EQ(track.Open(smf, 1), 1);
@@ -363,7 +378,9 @@ TEST(SmfTrackTest, WrittenFileReadsBackWithHeaderAndTwoChunks) {
 TEST(SmfFileTest, CreateFailsWhereNoFileCanBeMade) {
     zt::test::TempDir dir;
     SmfFile smf;
-    EXPECT_EQ(smf.Create(dir.Path() / "no" / "such" / "folder.mid", 1, 96), -1);
+    const auto created = smf.Create(dir.Path() / "no" / "such" / "folder.mid", 1, 96);
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(created.Error().empty());
     EXPECT_FALSE(smf.IsOpen());
 }
 

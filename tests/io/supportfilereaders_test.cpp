@@ -205,7 +205,7 @@ TEST(DamagedSupportFiles, GarbageTruncatedAndOverLongLinesGiveTheFallbacks) {
 // A context whose support folder is a fresh temporary folder.
 struct SupportFolderWorld {
     SupportFolderWorld() : config(ConfigFromText("")), context(nullptr, config) {
-        context.supportFolder = dir.Path();
+        context.GetFolders().support = dir.Path();
     }
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name, std::ios::binary) << text;
@@ -221,7 +221,7 @@ TEST(LocateSupportFile, AFileInTheSupportFolderIsTakenWithoutAsking) {
     MessageBoxRecorder boxes;
     EXPECT_EQ(zt::LocateSupportFile(world.context, "TitleFile", "patch.lst"), world.dir / "patch.lst");
     zt::LoadPatchList(world.context);
-    EXPECT_EQ(world.context.patchNames[0], "Piano");
+    EXPECT_EQ(world.context.GetSupportLists().patchNames[0], "Piano");
     EXPECT_EQ(boxes.Count(), 0u);
 }
 
@@ -241,7 +241,7 @@ TEST(LocateSupportFile, AMissingFileIsToldAndAPickedOneMovesTheSupportFolder) {
     world.config->SetString("Patches.TitleFile", "/some/where/configured.lst");
 
     zt::LoadDrumList(world.context);
-    EXPECT_EQ(world.context.drumNames[0], "Kick");
+    EXPECT_EQ(world.context.GetSupportLists().drumNames[0], "Kick");
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, (world.dir / "drum.lst").string());
     EXPECT_EQ(boxes.Shown()[0].caption, "Unable to read support file specified in ini file.");
@@ -262,16 +262,16 @@ TEST(LocateSupportFile, ACancelledPromptGivesEachListItsFallback) {
     SupportFolderWorld world;
     MessageBoxRecorder boxes;
     owl::TFileDialogDriverScope dialog([](bool, owl::TOpenSaveData&) { return IDCANCEL; });
-    world.context.symbolDefinitions.push_back(std::make_shared<SymbolDefinition>("old", "f", 1, "t", 0, 0));
+    world.context.GetSupportLists().symbolDefinitions.push_back(std::make_shared<SymbolDefinition>("old", "f", 1, "t", 0, 0));
 
     zt::LoadPatchList(world.context);
     zt::LoadRecordPatchList(world.context);
     zt::LoadSymbolDefinitions(world.context);
     zt::LoadControlChangeList(world.context);
-    EXPECT_EQ(world.context.patchNames, zt::NumberNames());
-    EXPECT_EQ(world.context.recordPatchTable, zt::IdentityRecordPatchTable());
-    EXPECT_TRUE(world.context.symbolDefinitions.empty());
-    EXPECT_EQ(world.context.controlChangeNames, zt::NumberNames());
+    EXPECT_EQ(world.context.GetSupportLists().patchNames, zt::NumberNames());
+    EXPECT_EQ(world.context.GetSupportLists().recordPatchTable, zt::IdentityRecordPatchTable());
+    EXPECT_TRUE(world.context.GetSupportLists().symbolDefinitions.empty());
+    EXPECT_EQ(world.context.GetSupportLists().controlChangeNames, zt::NumberNames());
     // One "not found" box per file, and the control-change list also reports its empty title.
     ASSERT_EQ(boxes.Count(), 5u);
     EXPECT_EQ(boxes.Shown()[4].text, "invalid control change file ");
@@ -279,7 +279,7 @@ TEST(LocateSupportFile, ACancelledPromptGivesEachListItsFallback) {
 
 TEST(ShippedSupportFiles, LoadWithoutAMessageAndPutNamesOnTheirNumbers) {
     zt::Context context(nullptr, ConfigFromText(""));
-    context.supportFolder = zt::test::SourceTree() / "resources" / "support";
+    context.GetFolders().support = zt::test::SourceTree() / "resources" / "support";
     MessageBoxRecorder boxes;
     zt::LoadPatchList(context);
     zt::LoadDrumList(context);
@@ -287,12 +287,12 @@ TEST(ShippedSupportFiles, LoadWithoutAMessageAndPutNamesOnTheirNumbers) {
     zt::LoadSymbolDefinitions(context);
     zt::LoadControlChangeList(context);
     EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_EQ(context.patchNames[0], "Acoustic Grand Piano");
-    EXPECT_EQ(context.patchNames[127], "Gunshot");
-    EXPECT_EQ(context.drumNames[35], "Acoustic Bass Drum");
-    EXPECT_EQ(context.controlChangeNames[64], "Sustain Pedal");
-    for (int patch = 0; patch < 128; ++patch) EXPECT_EQ(context.recordPatchTable[patch], patch);
-    EXPECT_NE(FindSymbolDefinition(context.symbolDefinitions, "segno"), nullptr);
+    EXPECT_EQ(context.GetSupportLists().patchNames[0], "Acoustic Grand Piano");
+    EXPECT_EQ(context.GetSupportLists().patchNames[127], "Gunshot");
+    EXPECT_EQ(context.GetSupportLists().drumNames[35], "Acoustic Bass Drum");
+    EXPECT_EQ(context.GetSupportLists().controlChangeNames[64], "Sustain Pedal");
+    for (int patch = 0; patch < 128; ++patch) EXPECT_EQ(context.GetSupportLists().recordPatchTable[patch], patch);
+    EXPECT_NE(FindSymbolDefinition(context.GetSupportLists().symbolDefinitions, "segno"), nullptr);
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/helpers.h"
 #include "support/source_tree.h"
 
 namespace {
@@ -22,12 +21,6 @@ std::vector<std::string> ReadLines(const std::string& name) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 TEST(SupportFiles, EachFileStartsWithItsTitleAndHasPlainLines) {
@@ -60,7 +53,7 @@ TEST(SupportFiles, NameListsGiveOneLinePerNumber) {
     std::set<std::string> distinct;
     for (size_t i = 1; i < patches.size(); ++i) {
         EXPECT_FALSE(patches[i].empty()) << "patch " << i - 1;
-        distinct.insert(Lower(patches[i]));
+        distinct.insert(zt::ToLowerCopy(patches[i]));
     }
     EXPECT_EQ(distinct.size(), 128u) << "record lines match names ignoring case";
     EXPECT_EQ(patches[1], "Acoustic Grand Piano");
@@ -83,7 +76,8 @@ TEST(SupportFiles, RecordTableMapsEachProgrammeToItsOwnPatch) {
     const auto record = ReadLines("record.lst");
     ASSERT_EQ(record.size(), 2u + 128u);
     for (size_t program = 0; program < 128; ++program)
-        EXPECT_EQ(Lower(record[2 + program]), Lower(patches[1 + program])) << "programme " << program;
+        EXPECT_EQ(zt::ToLowerCopy(record[2 + program]), zt::ToLowerCopy(patches[1 + program]))
+            << "programme " << program;
 }
 
 TEST(SupportFiles, EverySymbolLineGivesSixFieldsWithNumbers) {
@@ -104,7 +98,7 @@ TEST(SupportFiles, EverySymbolLineGivesSixFieldsWithNumbers) {
         ASSERT_EQ(fields.size(), 6u) << lines[i];
         for (int n : {2, 4, 5})
             EXPECT_NO_THROW((void)std::stoi(fields[n])) << lines[i];
-        EXPECT_TRUE(names.insert(Lower(fields[0])).second) << "duplicate " << fields[0];
+        EXPECT_TRUE(names.insert(zt::ToLowerCopy(fields[0])).second) << "duplicate " << fields[0];
     }
 }
 

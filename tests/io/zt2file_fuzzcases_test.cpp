@@ -8,8 +8,6 @@
 #include <iterator>
 
 #include "fuzz/songfile_check.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "support/source_tree.h"
 
 namespace {
@@ -24,13 +22,7 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class SongFileFuzzCase : public testing::TestWithParam<FuzzCase> {
-protected:
-    SongFileFuzzCase() {
-        zt::InstallNotationClasses();
-        zt::InstallConnectorClasses();
-    }
-};
+class SongFileFuzzCase : public testing::TestWithParam<FuzzCase> {};
 
 TEST_P(SongFileFuzzCase, PassesTheFuzzersCheck) {
     const auto bytes = ReadBytes(zt::test::SourceTree() / "tests/io/data/songfile-cases" / GetParam().file);
@@ -86,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         FuzzCase{"found-ddb33a00.ztw", true},
         FuzzCase{"found-ee9c6106.ztw", true},
         // An example song, saved and read back by a user, that did not come back as it was.
-        FuzzCase{"little-waltz-round-trip.ztw", true}),
+        FuzzCase{"little-waltz-round-trip.ztw", true},
+        // A tempo of 0 is reported as left out; the file written without it reads back alike.
+        FuzzCase{"tempo-of-0-left-out.ztw", true},
+        // A second tempo and time signature at one tick replace the first: counted once.
+        FuzzCase{"tempo-and-time-twice-at-one-tick.ztw", true},
+        // The oldest files keep the song's tempo in their header: it is counted as a tempo.
+        FuzzCase{"old-header-tempo.ztw", true}),
     [](const testing::TestParamInfo<FuzzCase>& info) {
         std::string name;
         for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';

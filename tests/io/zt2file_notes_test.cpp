@@ -8,12 +8,12 @@
 #include "io/bytereader.h"
 #include "io/zt2file.h"
 #include "notes/beam.h"
-#include "notes/connectorclasses.h"
 #include "notes/slur.h"
 #include "notes/tie.h"
 #include "notes/triplet.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/log_capture.h"
 #include "support/song_file.h"
 #include "support/user_dialogs.h"
@@ -25,12 +25,7 @@ using zt::io::ZT2File;
 using Bytes = std::vector<std::uint8_t>;
 
 struct NoteFileWorld : zt::test::SongFileWorld {
-    std::vector<std::shared_ptr<Note>> Notes() const {
-        std::vector<std::shared_ptr<Note>> notes;
-        for (const auto& entry : *Song()->GetNoteList())
-            if (auto note = std::dynamic_pointer_cast<Note>(entry.second)) notes.push_back(note);
-        return notes;
-    }
+    std::vector<std::shared_ptr<Note>> Notes() const { return zt::test::ObjectsOf<Note>(*Song()->GetNoteList()); }
     template <typename T>
     int Count() const {
         int count = 0;

@@ -41,6 +41,7 @@
 #include "notes/triplet.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/log_capture.h"
 #include "support/pitch_limits_scope.h"
 #include "support/song_file.h"
@@ -55,7 +56,7 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
     ObjectFileWorld() {
         // Events placed here take the tone that a load gives the events it reads.
         SetCurrentLowestPitch(context.GetConfig()->GetInt("Limits.LowestPitch", 10));
-        context.dumpMode = 2;
+        context.SetDumpMode(2);
         bass = MakeStave(Services(), {.staveType = 1}, "Bass", 1);
         song->GetStaveList()->AddStave(bass);
         LOGFONTA face{};
@@ -73,19 +74,12 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> All() const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto* list : {static_cast<const NoteList*>(Song()->GetNoteList()),
-                                 static_cast<const NoteList*>(Song()->GetExtrasList())})
-            for (const auto& entry : *list)
-                if (auto object = std::dynamic_pointer_cast<T>(entry.second)) found.push_back(object);
+        auto found = zt::test::ObjectsOf<T>(*Song()->GetNoteList());
+        const auto extras = zt::test::ObjectsOf<T>(*Song()->GetExtrasList());
+        found.insert(found.end(), extras.begin(), extras.end());
         return found;
     }
-    std::vector<std::shared_ptr<Text>> Texts() const {
-        std::vector<std::shared_ptr<Text>> found;
-        for (const auto& object : *Song()->GetTextList())
-            if (auto text = std::dynamic_pointer_cast<Text>(object)) found.push_back(text);
-        return found;
-    }
+    std::vector<std::shared_ptr<Text>> Texts() const { return zt::test::ObjectsOf<Text>(*Song()->GetTextList()); }
     void Add(const std::shared_ptr<MusicObjectImpl>& object) { object->AddToSongList(0); }
 
     zt::test::PitchLimitsScope pitchLimits;

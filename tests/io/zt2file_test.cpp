@@ -31,6 +31,7 @@
 #include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
+#include "support/list_objects.h"
 #include "support/log_capture.h"
 #include "support/pitch_limits_scope.h"
 #include "support/song_file.h"
@@ -50,7 +51,7 @@ constexpr std::size_t StaveSectionAt = 20 + 1 + 6 * 256 + 2 + 296 + 2 + 2 + 90 +
 
 struct FileWorld : zt::test::SongWorld {
     explicit FileWorld(const std::string& settings = "") : SongWorld(settings), file(&context, "Zentavo") {
-        context.dumpMode = 2;
+        context.SetDumpMode(2);
     }
 
     std::shared_ptr<ISong> Song() const { return context.GetSong(); }
@@ -79,10 +80,7 @@ struct FileWorld : zt::test::SongWorld {
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> Objects(const NoteList& list) const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto& entry : list)
-            if (auto object = std::dynamic_pointer_cast<T>(entry.second)) found.push_back(object);
-        return found;
+        return zt::test::ObjectsOf<T>(list);
     }
 
     ZT2File file;

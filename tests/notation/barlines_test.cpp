@@ -13,6 +13,7 @@
 #include "notation/repeatend.h"
 #include "notation/repeatstart.h"
 #include "song/globallist.h"
+#include "support/list_objects.h"
 #include "support/page_world.h"
 
 namespace zt::test {
@@ -31,11 +32,7 @@ protected:
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> MarksOf() const {
-        std::vector<std::shared_ptr<T>> marks;
-        for (const auto& [key, entry] : *world.song->GetGlobalList()) {
-            if (auto mark = std::dynamic_pointer_cast<T>(entry)) marks.push_back(mark);
-        }
-        return marks;
+        return ObjectsOf<T>(*world.song->GetGlobalList());
     }
     // Light stave lines under the marks, for the picture only (lighter than ink).
     void DrawStaveLines(Canvas& canvas, int from, int to) {

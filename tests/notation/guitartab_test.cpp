@@ -15,6 +15,7 @@
 #include "notation/guitartab.h"
 #include "notation/guitartabdefinition.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/notation_canvas.h"
 #include "support/notation_world.h"
 
@@ -38,7 +39,7 @@ class GuitarTabTest : public ::testing::Test {
 protected:
     GuitarTabTest() {
         world.context.SetWidth(100);
-        world.context.guitarTabDefinitions = {AMinor()};
+        world.context.GetSupportLists().guitarTabDefinitions = {AMinor()};
         LOGFONTA font{};
         font.lfHeight = -8;  // points, as the font chooser gives them
         font.lfCharSet = SYMBOL_CHARSET;
@@ -59,11 +60,7 @@ protected:
         return tab;
     }
     std::vector<std::shared_ptr<GuitarTab>> InList() const {
-        std::vector<std::shared_ptr<GuitarTab>> found;
-        for (const auto& [key, entry] : *world.model.song->GetNoteList()) {
-            if (auto tab = std::dynamic_pointer_cast<GuitarTab>(entry)) found.push_back(tab);
-        }
-        return found;
+        return ObjectsOf<GuitarTab>(*world.model.song->GetNoteList());
     }
 
     NotationWorld world;
@@ -151,7 +148,7 @@ TEST_F(GuitarTabTest, TheDumpLineShowsOnlyInTheDebugDump) {
     std::ostringstream quiet;
     tab->Dump(quiet);
     EXPECT_EQ(quiet.str(), "");
-    world.context.dumpMode = 2;
+    world.context.SetDumpMode(2);
     std::ostringstream dump;
     tab->Dump(dump);
     EXPECT_EQ(dump.str(), "GuitarTab Beat 480\nPitch 40");

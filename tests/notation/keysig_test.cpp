@@ -15,6 +15,7 @@
 #include "notation/clef.h"
 #include "notation/keysig.h"
 #include "song/keysiglist.h"
+#include "support/list_objects.h"
 #include "support/notation_canvas.h"
 #include "support/notation_world.h"
 
@@ -91,11 +92,7 @@ protected:
         return keySig;
     }
     std::vector<std::shared_ptr<KeySig>> KeySigs() const {
-        std::vector<std::shared_ptr<KeySig>> found;
-        for (const auto& [key, object] : *world.model.song->GetKeySigList()) {
-            if (auto keySig = std::dynamic_pointer_cast<KeySig>(object)) found.push_back(keySig);
-        }
-        return found;
+        return ObjectsOf<KeySig>(*world.model.song->GetKeySigList());
     }
     // The glyphs at stave steps, one spacing apart from x, on the stave whose middle line is y.
     static void Expect(NotationCanvas& canvas, int x, int y, const std::vector<std::pair<char, int>>& glyphs) {

@@ -156,7 +156,7 @@ TEST_F(NotationObjectsTest, DumpLinesOfTempoTimeSignatureAndClef) {
     auto clef = CreateClef(world.Services(), {}, 960, 9);
     clef->Dump(out);  // written only in dump mode 2
     EXPECT_EQ(out.str(), "   480\ttempo\t\t96\n     0\ttimesig\t\tNumerator\t6\tDenominator\t8\n");
-    world.context.dumpMode = 2;
+    world.context.SetDumpMode(2);
     std::ostringstream clefOut;
     clef->Dump(clefOut);
     EXPECT_EQ(clefOut.str(), "CClef zt::IPersistable type 71 Tick 960 Clef 0 ScalePercent 65");

@@ -144,7 +144,7 @@ TEST_F(OrnamentsTest, DumpsOnlyInModeTwo) {
     std::ostringstream quiet;
     MakeOrnament(148, 480)->Dump(quiet);
     EXPECT_EQ(quiet.str(), "");
-    world.context.dumpMode = 2;
+    world.context.SetDumpMode(2);
     std::ostringstream out;
     MakeOrnament(148, 480)->Dump(out);
     EXPECT_EQ(out.str(), "Ornament Beat 480\nPitch 35 Character code 148");
@@ -205,16 +205,20 @@ TEST_F(OrnamentsTest, SymbolsFindTheirDefinitionIgnoringLetterCase) {
     EXPECT_EQ(font.lfHeight, 470) << "100 × 20 × 0.2351851851851852, rounded";
 }
 
-TEST_F(OrnamentsTest, UndoingASymbolsMoveToAnotherTrackPutsItBack) {
-    auto symbol = MakeSymbol("Breath");
-    symbol->AddToSongList(0);
+TEST_F(OrnamentsTest, UndoingAMoveToAnotherTrackPutsTheSignBack) {
+    const std::shared_ptr<MusicObjectImpl> signs[] = {MakeSymbol("Breath"), MakeOrnament(84)};
     auto other = world.Listed("Violin");
-    world.model.song->StartNewOperation("Edit Symbol");
-    symbol->SetTrack(other);
-    world.model.song->Undo();
-    EXPECT_EQ(symbol->GetTrack(), track);
-    EXPECT_TRUE(symbol->IsInSongList());
-    EXPECT_EQ(world.model.song->GetNoteList()->CountOfType(70, nullptr, track), 1);
+    for (const auto& sign : signs) {
+        SCOPED_TRACE(sign->GetClassName());
+        sign->AddToSongList(0);
+        world.model.song->StartNewOperation("Edit");
+        sign->SetTrack(other);
+        world.model.song->Undo();
+        EXPECT_EQ(sign->GetTrack(), track);
+        EXPECT_TRUE(sign->IsInSongList());
+        EXPECT_EQ(world.model.song->GetNoteList()->CountOfType(sign->GetObjectType(), nullptr, track), 1);
+        EXPECT_EQ(world.model.song->GetNoteList()->CountOfType(sign->GetObjectType(), nullptr, other), 0);
+    }
 }
 
 TEST_F(OrnamentsTest, SymbolsPlaceByDisplayPitchLessSix) {

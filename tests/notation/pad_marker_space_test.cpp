@@ -10,6 +10,7 @@
 #include "notation/scaleregion.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
+#include "support/list_objects.h"
 #include "support/log_capture.h"
 #include "support/page_world.h"
 
@@ -24,11 +25,7 @@ class LayoutMarksTest : public ::testing::Test {
 protected:
     template <typename T>
     std::vector<std::shared_ptr<T>> Listed() const {
-        std::vector<std::shared_ptr<T>> objects;
-        for (const auto& [key, entry] : *world.song->GetGlobalList()) {
-            if (auto object = std::dynamic_pointer_cast<T>(entry)) objects.push_back(object);
-        }
-        return objects;
+        return ObjectsOf<T>(*world.song->GetGlobalList());
     }
     std::shared_ptr<Pad> MakePad(int tick, int width) {
         return CreatePad(zt::ModelServices{&world.context, world.song, &world.notifier, world.context.GetUndoManager()},

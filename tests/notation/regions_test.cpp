@@ -24,6 +24,7 @@
 #include "notation/repeatregion.h"
 #include "platform/gdi/memorydc.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/notation_canvas.h"
 #include "support/notation_world.h"
 #include "support/user_dialogs.h"
@@ -107,11 +108,7 @@ protected:
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> InList() const {
-        std::vector<std::shared_ptr<T>> found;
-        for (const auto& [key, entry] : *world.model.song->GetNoteList()) {
-            if (auto region = std::dynamic_pointer_cast<T>(entry)) found.push_back(region);
-        }
-        return found;
+        return ObjectsOf<T>(*world.model.song->GetNoteList());
     }
     std::string LastOperation() { return world.Store().GetUndoDescription(); }
 

@@ -13,6 +13,7 @@
 #include "notation/tempo.h"
 #include "notation/timesig.h"
 #include "song/globallist.h"
+#include "support/list_objects.h"
 #include "support/notation_canvas.h"
 #include "support/notation_world.h"
 
@@ -33,11 +34,7 @@ protected:
         return timeSig;
     }
     std::vector<std::shared_ptr<TimeSig>> TimeSigs() const {
-        std::vector<std::shared_ptr<TimeSig>> found;
-        for (const auto& [key, object] : *world.model.song->GetGlobalList()) {
-            if (auto timeSig = std::dynamic_pointer_cast<TimeSig>(object)) found.push_back(timeSig);
-        }
-        return found;
+        return ObjectsOf<TimeSig>(*world.model.song->GetGlobalList());
     }
 
     NotationWorld world;

@@ -1,14 +1,13 @@
 #pragma once
-// A song in a real context with the connector classes installed, a page on which every tick
-// is its own x and every step 50 units higher than the one below, and notes made at a tick
-// and step with a length and stem direction.
+// A song in a real context (the test main installs the connector classes), a page on which
+// every tick is its own x and every step 50 units higher than the one below, and notes made
+// at a tick and step with a length and stem direction.
 
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "core/context.h"
-#include "notes/connectorclasses.h"
 #include "song/connectorfactory.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -83,14 +82,12 @@ private:
 
 struct ConnectorWorld : SongWorld {
     explicit ConnectorWorld(const std::string& settings = "") : SongWorld(settings) {
-        InstallConnectorClasses();
         page.lineEnd = 100000;
         context.SetPageView(&page);
-        context.dumpMode = 2;
+        context.SetDumpMode(2);
     }
     ~ConnectorWorld() {
         context.SetPageView(nullptr);
-        InstallConnectorFactory({});
     }
 
     // Made, put in the song's note list, and the records and notices of that forgotten.

@@ -215,14 +215,68 @@ TEST_F(EventTest, ADoubleClickOrEditOpensTheEventsDialog) {
     world.context.SetNoteEditor(nullptr);
 }
 
-TEST(EventWithoutSong, CloneIsEmptyAndLogs) {
-    auto world = std::make_unique<NoteWorld>();
-    auto event = CreateSysEx(world->Services(), world->track, world->stave, 0, 255, 0xF0, {1});
-    world->context.SetSong(nullptr);
-    world->song.reset();
-    LogCapture log;
-    EXPECT_EQ(event->CloneEvent(nullptr, nullptr, 10), nullptr);
-    EXPECT_NE(log.Text().find("sysex 113 attempting to lock song"), std::string::npos);
+// One event of each class at tick 240, with a channel, status and data of its own, and the
+// record its clone writes when the song is gone.
+struct EventClassCase {
+    std::shared_ptr<EventImpl> (*make)(NoteWorld&);
+    const char* lockRecord;
+};
+
+const EventClassCase kEventClasses[] = {
+    {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
+         return CreateSysEx(w.Services(), w.track, w.stave, 240, 255, 0xF0,
+                            {1, 2, 0xF7});
+     },
+     "sysex 113 attempting to lock song"},
+    {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
+         return CreateEvent(w.Services(), w.track, w.stave, 240, 4, 0xB4, {7, 90});
+     },
+     "event 116 attempting to lock song"},
+    {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
+         return CreateChannelPressure(w.Services(), w.track, w.stave, 240, 5, 0xD5,
+                                      {33});
+     },
+     "channelpressure 97 attempting to lock song"},
+    {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
+         return CreatePitchWheel(w.Services(), w.track, w.stave, 240, 6, 0xE6,
+                                 {0, 64});
+     },
+     "pitchwheel 107 attempting to lock song"},
+};
+
+TEST_F(EventTest, ClonesAndUndoCopiesKeepTheirClassAndMessage) {
+    for (const auto& c : kEventClasses) {
+        const auto original = c.make(world);
+        SCOPED_TRACE(original->GetClassName());
+        const auto clone = original->CloneEvent(world.track, world.stave, 960);
+        ASSERT_TRUE(clone);
+        EXPECT_NE(clone, original);
+        const auto copy = std::dynamic_pointer_cast<EventImpl>(original->CreateUndoCopy());
+        ASSERT_TRUE(copy);
+        for (const auto& made : {clone, copy}) {
+            EXPECT_EQ(made->GetClassName(), original->GetClassName());
+            EXPECT_EQ(made->GetKind(), original->GetKind());
+            EXPECT_EQ(made->GetObjectType(), original->GetObjectType());
+            EXPECT_EQ(made->GetChannel(), original->GetChannel());
+            EXPECT_EQ(made->GetStatus(), original->GetStatus());
+            EXPECT_EQ(made->GetData(), original->GetData());
+        }
+        EXPECT_EQ(clone->GetTick(), 960);
+        EXPECT_EQ(copy->GetTick(), 240);
+    }
+}
+
+TEST(EventWithoutSong, CloneIsEmptyAndLogsItsClassesRecord) {
+    for (const auto& c : kEventClasses) {
+        SCOPED_TRACE(c.lockRecord);
+        auto world = std::make_unique<NoteWorld>();
+        const auto event = c.make(*world);
+        world->context.SetSong(nullptr);
+        world->song.reset();
+        LogCapture log;
+        EXPECT_EQ(event->CloneEvent(nullptr, nullptr, 10), nullptr);
+        EXPECT_NE(log.Text().find(c.lockRecord), std::string::npos) << log.Text();
+    }
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "core/enumnames.h"
 #include "core/iselectlist.h"
 #include "notes/beam.h"
-#include "notes/connectorclasses.h"
 #include "notes/eventimpl.h"
 #include "notes/inoteeditor.h"
 #include "song/connectorfactory.h"
@@ -39,9 +38,6 @@ struct FakeNoteEditor : INoteEditor {
 
 class NoteEditTest : public ::testing::Test {
 protected:
-    NoteEditTest() { InstallConnectorClasses(); }
-    ~NoteEditTest() override { InstallConnectorFactory({}); }
-
     // Each note's dump line and every field an edit may touch, with the ids its links hold.
     static std::string Dump(const std::vector<std::shared_ptr<Note>>& notes) {
         std::ostringstream out;
@@ -376,7 +372,7 @@ TEST_F(NoteEditTest, EditNoteWithTheTrackChannelTextAndDetachBeam) {
 }
 
 TEST_F(NoteEditTest, EditSelectedLeavesMultipleFieldsAndAppliesTheOthers) {
-    world.context.patchNames = {"Piano", "Organ", "Strings"};
+    world.context.GetSupportLists().patchNames = {"Piano", "Organ", "Strings"};
     auto note = world.Listed({.velocity = 100, .channel = 3});
     const auto before = Dump({note});
     world.NextOperation();
@@ -478,7 +474,7 @@ TEST_F(NoteEditTest, SelectAttachedFollowsTheTieChainThroughBeams) {
 }
 
 TEST_F(NoteEditTest, TheSummaryHoldsTheNotesValues) {
-    world.context.patchNames = {"Piano", "Organ"};
+    world.context.GetSupportLists().patchNames = {"Piano", "Organ"};
     auto note = world.Listed({.tick = 0, .velocity = 70, .channel = 255});
     note->SetPatch(1);
     SelectionValues summary;

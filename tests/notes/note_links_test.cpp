@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "notes/beam.h"
-#include "notes/connectorclasses.h"
 #include "song/connectorfactory.h"
 #include "support/note_world.h"
 
@@ -15,9 +14,6 @@ namespace {
 
 class NoteLinksTest : public ::testing::Test {
 protected:
-    NoteLinksTest() { zt::InstallConnectorClasses(); }
-    ~NoteLinksTest() override { zt::InstallConnectorFactory({}); }
-
     // Each note's dump line followed by the ids its seven links hold.
     std::string Dump(const std::vector<std::shared_ptr<Note>>& notes) {
         std::ostringstream out;

@@ -34,8 +34,8 @@ TEST_F(NoteListNotesTest, TypeTwentyCountsTheAfterTouchPointsOfTheNotes) {
 }
 
 TEST_F(NoteListNotesTest, TranslateNotePatchesMapsThroughTheRecordTableUndoably) {
-    world.context.recordPatchTable[5] = 0x10007;  // only the low 16 bits count
-    world.context.recordPatchTable[128] = 40;
+    world.context.GetSupportLists().recordPatchTable[5] = 0x10007;  // only the low 16 bits count
+    world.context.GetSupportLists().recordPatchTable[128] = 40;
     auto mapped = world.Listed({.tick = 0});
     auto last = world.Listed({.tick = 10});
     auto ownPatch = world.Listed({.tick = 20});  // plays the track's patch

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/quantiserequest.h"
-#include "notes/connectorclasses.h"
 #include "notes/tie.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
 #include "song/notelist.h"
+#include "support/list_objects.h"
 #include "support/note_world.h"
 
 namespace zt::test {
@@ -20,8 +20,6 @@ constexpr const char* kCrotchet480 = "Limits\n{\n    CrotchetDuration 480\n}\n";
 
 class NoteQuantiseTest : public ::testing::Test {
 protected:
-    NoteQuantiseTest() { InstallConnectorClasses(); }
-
     NoteWorld world{kCrotchet480, 480};
 
     std::shared_ptr<Note> Listed(int tick, int duration, int playStart = 0, int durationOffset = 0) {
@@ -32,13 +30,7 @@ protected:
         return note;
     }
     // The song's notes in list order.
-    std::vector<std::shared_ptr<Note>> Notes() const {
-        std::vector<std::shared_ptr<Note>> notes;
-        for (const auto& [key, entry] : *world.song->GetNoteList()) {
-            if (auto note = std::dynamic_pointer_cast<Note>(entry)) notes.push_back(note);
-        }
-        return notes;
-    }
+    std::vector<std::shared_ptr<Note>> Notes() const { return ObjectsOf<Note>(*world.song->GetNoteList()); }
     static std::shared_ptr<ITieable> FromOf(const std::shared_ptr<ITieable>& tie) {
         return dynamic_cast<IConnector&>(*tie).GetFromNote();
     }

@@ -30,6 +30,13 @@ protected:
         world.Manager().NextOperationNumber();
         return tie;
     }
+    // A slur over the tie's notes, linked from them.
+    std::shared_ptr<Slur> MakeSlur() {
+        auto slur = CreateSlur(world.Services(), world.track, world.stave, from, to, 0, 2, 2, 4);
+        from->SetSlurRight(slur);
+        to->SetSlurLeft(slur);
+        return slur;
+    }
     int SnapshotCount() { return world.Store().GetUndoCount(); }
 
     ConnectorWorld world;
@@ -235,21 +242,33 @@ TEST_F(TieImplTest, FlipUndoTextsAndDragOperations) {
 
 TEST_F(TieImplTest, FlippingWithoutASongLogsAndChangesNothing) {
     auto tie = MakeTie(0);
+    auto slur = MakeSlur();
     LogCapture log;
     world.context.SetSong(nullptr);
     world.song.reset();
     tie->Activate(0, 0, 20);
+    slur->Activate(0, 0, 20);
     EXPECT_EQ(tie->GetFlip(), 0);
+    EXPECT_EQ(slur->GetFlip(), 0);
     EXPECT_THAT(log.Text(), ::testing::HasSubstr("tie 103 attempting to lock song"));
+    EXPECT_THAT(log.Text(), ::testing::HasSubstr("slur 107 attempting to lock song"));
 }
 
-TEST_F(TieImplTest, DetachAttachmentsClearsTheNotesLinksOnly) {
+TEST_F(TieImplTest, DetachAttachmentsClearsTheNotesLinksToItOnly) {
     auto tie = MakeTie(0);
+    auto slur = MakeSlur();
+    slur->DetachAttachments();
+    EXPECT_EQ(from->GetSlurRight(), nullptr);
+    EXPECT_EQ(to->GetSlurLeft(), nullptr);
+    EXPECT_EQ(from->GetTieRight(), tie);
+    EXPECT_EQ(to->GetTieLeft(), tie);
     tie->DetachAttachments();
     EXPECT_EQ(from->GetTieRight(), nullptr);
     EXPECT_EQ(to->GetTieLeft(), nullptr);
-    EXPECT_EQ(tie->GetFromNote(), from);
-    EXPECT_EQ(tie->GetToNote(), to);
+    for (const TieImpl* connector : {static_cast<TieImpl*>(tie.get()), static_cast<TieImpl*>(slur.get())}) {
+        EXPECT_EQ(connector->GetFromNote(), from);
+        EXPECT_EQ(connector->GetToNote(), to);
+    }
 }
 
 TEST_F(TieImplTest, SettingTheLinkedNoteAgainChangesNothing) {

@@ -16,7 +16,6 @@
 #include "notation/tempo.h"
 #include "notation/tempomap.h"
 #include "notation/timesig.h"
-#include "notes/connectorclasses.h"
 #include "notes/event.h"
 #include "notes/sysex.h"
 #include "play/metronomeclickgenerator.h"
@@ -63,7 +62,6 @@ inline std::vector<std::string> Describe(const std::vector<PlayMessage>& message
 struct PlayWorld : NoteWorld {
     explicit PlayWorld(const std::string& settings = "")
         : NoteWorld("Warnings { TieDifferentPitchNotes false TieUnconsecutiveNotes false } " + settings) {
-        InstallConnectorClasses();
     }
 
     void AddTempo(int tick, int tempo) {

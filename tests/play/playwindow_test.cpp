@@ -240,7 +240,7 @@ TEST(PlayWindow, RewindGoesToPlayFromThenToTheStart) {
     WindowWorld world;
     world.Notes(8);
     world.Range().SetPlayFrom(480);
-    world.window->UpdateSongRange(world.song->GetLastTime());
+    world.window->UpdateSongRange();
     world.Range().SetPlayFrom(480);
     world.Range().SetCurrentPosition(720);
 
@@ -396,7 +396,7 @@ TEST(PlayBar, RangeFollowsTheSongsLastTime) {
 TEST(PlayBar, LineScrollingMovesTheReadoutButStartsNothing) {
     WindowWorld world;
     world.Notes(8);
-    world.window->UpdateSongRange(world.song->GetLastTime());
+    world.window->UpdateSongRange();
     auto* bar = world.window->GetPlayBar();
     bar->UserScroll(SB_PAGEDOWN, 960);
     EXPECT_EQ(world.window->GetReadout()->GetText(), "2:1:0");
@@ -457,7 +457,7 @@ TEST(PlayWindow, Picture) {
     world.Notes(8);
     for (auto [tick, code] : {std::pair{480, zt::RecordFromMarker}, std::pair{1440, zt::RecordToMarker}})
         world.song->AddToList(CreateMarker(world.Services(), tick, code));
-    world.window->UpdateSongRange(world.song->GetLastTime());
+    world.window->UpdateSongRange();
     world.PumpUntil([] { return false; }, 100);
     world.window->ShowPlayPosition(720);
     world.window->GetButton(PlayWindow::kPlayButtonId)->SetPressed();

@@ -87,6 +87,32 @@ TEST_F(TimeBaseTest, TwoChangesBeforeOneBarLineBothTakeEffectThereAndTheLaterRul
     EXPECT_EQ(Globals().BarToTime(4, C), 2880);
 }
 
+// The bar arithmetic keeps the time signatures at hand between questions: each change of the
+// list or of a signature's tick or fields must show in the next answer.
+TEST_F(TimeBaseTest, BarsFollowEachChangeOfTheTimeSignatures) {
+    ASSERT_EQ(Globals().BarToTime(3, C), 2880);
+    auto waltz = CreateTimeSig(world.Services(), 960, 3, 4, false);
+    world.song->AddToList(waltz);
+    EXPECT_EQ(Globals().BarToTime(3, C), 2400);
+    EXPECT_EQ(Globals().GetTimeSigAt(1000), waltz);
+    EXPECT_EQ(Globals().GetBeatLengthAt(1000, C), 240);
+
+    waltz->SetNumerator(2);
+    EXPECT_EQ(Globals().BarToTime(3, C), 1920);
+    EXPECT_EQ(Globals().TimeToBar(1920, C), 3);
+    waltz->SetDenominator(8);
+    EXPECT_EQ(Globals().GetBarLengthAt(1000, C), 240);
+    EXPECT_EQ(Globals().GetBeatLengthAt(1000, C), 120);
+
+    waltz->SetTick(1920);
+    EXPECT_EQ(Globals().GetTimeSigAt(1000), nullptr);
+    EXPECT_EQ(Globals().BarToTime(3, C), 2880 + 240 - 960);
+
+    ASSERT_EQ(Globals().Detach(waltz, 1), 1);
+    EXPECT_EQ(Globals().GetTimeSigAt(2000), nullptr);
+    EXPECT_EQ(Globals().BarToTime(3, C), 2880);
+}
+
 TEST_F(TimeBaseTest, PositionsCountBeatsOfTheTimeSignatureInForce) {
     AddTimeSig(0, 6, 8);
     const BarBeatTick position = Globals().TimeToPosition(500, C);

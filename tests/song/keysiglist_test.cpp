@@ -101,5 +101,45 @@ TEST_F(KeySigListTest, ClefsAreFoundBesideKeysAndTheLaterKeyWinsAtOneTick) {
     EXPECT_NE(first, nullptr);
 }
 
+// The answers are kept by stave between lookups: each change to the list or to a listed
+// object's stave or tick must show in the next answer.
+TEST_F(KeySigListTest, AnswersFollowEachChangeOfTheListAndItsObjects) {
+    auto key = AddKey(upper, 480, 2);
+    auto clef = AddClef(upper, 960, 1);
+    ASSERT_EQ(List().GetKeySigAt(1000, upper), key);
+    ASSERT_EQ(List().GetNextClef(0, upper).tick, 960);
+
+    world.song->StartNewOperation("Move");
+    key->SetStave(lower);
+    EXPECT_EQ(List().GetKeySigAt(1000, lower), key);
+    EXPECT_EQ(List().GetKeySigAt(1000, upper), nullptr);
+    EXPECT_EQ(List().GetKeySigAt(1000, nullptr), key);
+
+    world.song->Undo();
+    EXPECT_EQ(List().GetKeySigAt(1000, upper), key);
+    EXPECT_EQ(List().GetKeySigAt(1000, lower), nullptr);
+
+    clef->SetTick(240);
+    EXPECT_EQ(List().GetNextClef(0, upper).tick, 240);
+    EXPECT_EQ(List().GetClefAt(300, upper), clef);
+
+    ASSERT_EQ(List().Detach(clef, 1), 1);
+    EXPECT_FALSE(List().GetNextClef(0, upper).valid);
+    EXPECT_EQ(List().GetClefAt(2000, upper), nullptr);
+
+    auto later = AddKey(upper, 1920, -4);
+    EXPECT_EQ(List().GetKeySigAt(1919, upper), key);
+    EXPECT_EQ(List().GetKeySigAt(1920, upper), later);
+    EXPECT_EQ(List().GetNextKeySigInfo(480, upper).width, 4);
+}
+
+TEST_F(KeySigListTest, AKeyBeforeTheSongStartIsFoundAtItsTick) {
+    // Below tick -1 an object's key wraps and it lies last in the list.
+    auto early = AddKey(upper, -5, 1);
+    AddKey(upper, 480, 2);
+    EXPECT_EQ(List().GetKeySigAt(-3, upper), early);
+    EXPECT_EQ(List().GetKeySigAt(-6, upper), nullptr);
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -13,6 +13,7 @@
 #include "notation/endofsong.h"
 #include "notation/keysig.h"
 #include "notation/marker.h"
+#include "notation/notationclasses.h"
 #include "notation/timesig.h"
 #include "notes/note.h"
 #include "song/globallist.h"
@@ -361,7 +362,6 @@ TEST_F(SongTest, TheDumpHeaderNamesTheTracksAndTheContextsDivision) {
 // The song holds its notifier and undo manager: the context may go before the song, and the
 // song before a note held alone, and nothing reaches a service that is gone.
 TEST(SongServices, TheContextMayGoBeforeTheSongAndTheSongBeforeANoteHeldAlone) {
-    InstallNotationClasses();
     auto config = ConfigFromText("");
     auto context = std::make_unique<Context>(std::make_unique<Notifier>(), config);
     auto* notifier = context->GetNotifier();

@@ -11,7 +11,6 @@
 #include "core/positiontext.h"
 #include "core/quantiserequest.h"
 #include "core/valueramp.h"
-#include "notes/connectorclasses.h"
 #include "song/iconnector.h"
 #include "song/notelist.h"
 #include "song/selectlist.h"
@@ -24,13 +23,7 @@ namespace {
 
 class SongEditsTest : public ::testing::Test {
 protected:
-    SongEditsTest() { InstallConnectorClasses(); }
-
-    std::shared_ptr<Note> Selected(const NoteSpec& spec) {
-        auto note = world.Listed(spec);
-        world.song->GetSelectList()->Add(note, true);
-        return note;
-    }
+    std::shared_ptr<Note> Selected(const NoteSpec& spec) { return world.Selected(spec); }
     // Crotchets at 0, 240, 480 and 720 on one pitch, all selected.
     std::vector<std::shared_ptr<Note>> FourCrotchets() {
         std::vector<std::shared_ptr<Note>> notes;
@@ -74,8 +67,8 @@ TEST_F(SongEditsTest, EachEditIsOneUndoOperation) {
     };
     for (const auto& edit : edits) {
         NoteWorld fresh;
-        fresh.context.recordPatchTable[0] = 7;
-        fresh.context.recordPatchTable[5] = 9;
+        fresh.context.GetSupportLists().recordPatchTable[0] = 7;
+        fresh.context.GetSupportLists().recordPatchTable[5] = 9;
         fresh.track->SetPatch(0);
         const int ticks[] = {10, 250, 490, 740};
         for (int tick : ticks) {
@@ -205,8 +198,8 @@ TEST_F(SongEditsTest, BeamSelectedNotesNeedsTwoNotes) {
 }
 
 TEST_F(SongEditsTest, TranslatePatchesOnlyMapsPatchesInTheTable) {
-    world.context.recordPatchTable[3] = 0x10021;  // a note keeps the low 16 bits
-    world.context.recordPatchTable[5] = 40;
+    world.context.GetSupportLists().recordPatchTable[3] = 0x10021;  // a note keeps the low 16 bits
+    world.context.GetSupportLists().recordPatchTable[5] = 40;
     world.track->SetPatch(5);
     auto mapped = world.Listed({});
     mapped->SetPatch(3);

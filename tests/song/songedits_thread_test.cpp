@@ -17,8 +17,6 @@
 #include "core/iselectlist.h"
 #include "core/notifier.h"
 #include "core/quantiserequest.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "song/notelist.h"
 #include "song/song.h"
@@ -55,8 +53,6 @@ private:
 TEST(SongEditsThreadTest, LayoutStepsOnAWorkerWhileTheInterfacePumpsMessages) {
     auto config = std::make_shared<Config>(nullptr);
     Context context(std::make_unique<Notifier>(), config);
-    InstallNotationClasses();
-    InstallConnectorClasses();
     auto* notifier = context.GetNotifier();
     auto* undo = context.GetUndoManager();
     auto song = MakeSong(zt::ModelServices{&context, {}, notifier, undo}, config.get(), 240);

@@ -7,7 +7,6 @@
 #include "core/keyrecord.h"
 #include "notation/clef.h"
 #include "notation/keysig.h"
-#include "notation/notationclasses.h"
 #include "song/istaveeditor.h"
 #include "song/keysiglist.h"
 #include "song/stave.h"

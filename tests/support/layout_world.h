@@ -12,6 +12,7 @@
 #include "display/rulerlist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "support/page_song.h"
 #include "support/song_world.h"
 
 namespace zt::test {
@@ -30,16 +31,8 @@ private:
 };
 
 struct LayoutWorld : SongWorld {
-    explicit LayoutWorld(const std::string& settings = "") : SongWorld(settings) {
-        context.SetPageLayout(std::make_shared<RulerList>(&context));
-        context.SetBarLayoutTable(std::make_shared<PageTable>(&context));
-        Table().SetPageBuilder(&pages);
-    }
-    ~LayoutWorld() {
-        Table().SetPageBuilder(nullptr);
-        context.SetBarLayoutTable(nullptr);
-        context.SetPageLayout(nullptr);
-    }
+    explicit LayoutWorld(const std::string& settings = "") : SongWorld(settings) { Table().SetPageBuilder(&pages); }
+    ~LayoutWorld() { Table().SetPageBuilder(nullptr); }
 
     std::shared_ptr<Stave> AddStave(const std::string& title, const Stave::Layout& layout = {}) {
         auto stave = ::MakeStave(Services(), layout, title, 0);
@@ -60,6 +53,7 @@ struct LayoutWorld : SongWorld {
     static constexpr int StaveStart = 1250 + 200;
     static constexpr int StaveEnd = 10500 - 1250 - 1;
 
+    PageLayoutScope lists{context};
     RulerBuilder builder{&context, {}};
     CountingPageBuilder pages{builder};
 };

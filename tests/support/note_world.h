@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/iselectlist.h"
 #include "notes/note.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -52,6 +53,12 @@ struct NoteWorld : SongWorld {
         auto note = Make(spec);
         song->GetNoteList()->Attach(note);
         Forget();
+        return note;
+    }
+    // Listed as above, then added to the selection (in the order of the calls).
+    std::shared_ptr<Note> Selected(const NoteSpec& spec = {}) {
+        auto note = Listed(spec);
+        song->GetSelectList()->Add(note, true);
         return note;
     }
     // A new undo operation, so that the next change takes a snapshot.

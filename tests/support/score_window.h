@@ -1,6 +1,6 @@
 #pragma once
 // A song shown in a real page window, wired as the program wires them: a real notifier, the
-// notation, connector and display classes installed, the page layout lists, and the main
+// page layout lists (the test main installs the program's classes), and the main
 // frame's part of following edits (each object's change report refreshes its display
 // objects). A person's view of it: page points as client pixels, the window's pixels as a
 // picture.
@@ -8,25 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/context.h"
-#include "core/font.h"
 #include "core/ipersistable.h"
 #include "core/iundomanager.h"
 #include "core/notifier.h"
-#include "display/displayclasses.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
 #include "notation/endofsong.h"
-#include "notation/notationclasses.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/clientdc.h"
@@ -40,6 +35,7 @@
 #include "song/tracklist.h"
 #include "support/canvas.h"
 #include "support/config_text.h"
+#include "support/page_song.h"
 
 namespace zt::test {
 
@@ -47,19 +43,11 @@ class ScoreWindow {
 public:
     explicit ScoreWindow(const std::string& settings = "")
         : config(ConfigFromText(settings)), context(std::make_unique<Notifier>(), config) {
-        InstallNotationClasses();
-        InstallConnectorClasses();
-        InstallDisplayClasses();
         notifier = context.GetNotifier();
         song = MakeSong(zt::ModelServices{&context, {}, notifier, context.GetUndoManager()}, config.get(), 240);
         context.SetSong(song);
-        context.SetPageLayout(std::make_shared<RulerList>(&context));
-        context.SetBarLayoutTable(std::make_shared<PageTable>(&context));
-        LOGFONTA title{};
-        title.lfHeight = 12;
-        std::strncpy(title.lfFaceName, "Arial", LF_FACESIZE - 1);
-        titleFont = std::make_unique<Font>(title);
-        context.SetStaveTitleFont(titleFont.get());
+        layout = std::make_unique<PageLayoutScope>(context);
+        titleFont = std::make_unique<StaveTitleFontScope>(context);
         context.SetStaveTitlePosition(0);
         track = MakeTrack(zt::ModelServices{&context, {}, notifier, context.GetUndoManager()}, "Piano", 0, 0,
                           "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
@@ -81,21 +69,15 @@ public:
     ~ScoreWindow() {
         routing.disconnect();
         window.reset();
-        context.SetStaveTitleFont(nullptr);
-        context.SetBarLayoutTable(nullptr);
-        context.SetPageLayout(nullptr);
+        titleFont.reset();
+        layout.reset();
         context.SetSong(nullptr);
     }
     ScoreWindow(const ScoreWindow&) = delete;
     ScoreWindow& operator=(const ScoreWindow&) = delete;
 
     std::shared_ptr<Stave> AddStave(const std::string& title, int type = 0, int bufferSpaces = 2) {
-        Stave::Layout layout;
-        layout.staveType = type;
-        layout.spaceAbove = layout.spaceBelow = bufferSpaces;
-        auto stave = MakeStave(zt::ModelServices{&context, song, notifier, context.GetUndoManager()}, layout, title, 0);
-        song->GetStaveList()->AppendStave(stave);
-        return stave;
+        return AppendStave(context, song, title, type, bufferSpaces);
     }
     // A crotchet (or the duration) on the track, not in the song: a palette's prototype.
     std::shared_ptr<Note> MakeNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
@@ -220,7 +202,8 @@ public:
     INotifier* notifier = nullptr;
     std::shared_ptr<Song> song;
     std::shared_ptr<Track> track;
-    std::unique_ptr<Font> titleFont;
+    std::unique_ptr<PageLayoutScope> layout;
+    std::unique_ptr<StaveTitleFontScope> titleFont;
     std::unique_ptr<PageWindow> window;
     INotifier::Connection routing;
 

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "notes/connectorclasses.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
@@ -10,7 +9,6 @@
 namespace zt::test {
 
 SongFileWorld::SongFileWorld() : NoteWorld("Warnings { TieDifferentPitchNotes false }"), file(&context, "Zentavo") {
-    InstallConnectorClasses();
 }
 
 std::vector<std::uint8_t> SongFileWorld::Save() {

@@ -1,7 +1,7 @@
 #pragma once
 // A real song in a real context, as the program wires them: the context holds the song and
-// its settings, the notation classes are installed, and a recording notifier hears every
-// notice.
+// its settings (the test main installs the notation classes), and a recording notifier hears
+// every notice.
 
 #include <memory>
 #include <string>
@@ -9,7 +9,6 @@
 #include "core/context.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "notation/notationclasses.h"
 #include "song/song.h"
 #include "support/config_text.h"
 #include "support/model_fakes.h"
@@ -22,7 +21,6 @@ struct SongWorld {
           notifier(*notifierOwned),
           config(ConfigFromText(settings)),
           context(std::move(notifierOwned), config) {
-        InstallNotationClasses();
         song = MakeSong(zt::ModelServices{&context, {}, &notifier, context.GetUndoManager()}, config.get(),
                         ticksPerCrotchet);
         context.SetSong(song);

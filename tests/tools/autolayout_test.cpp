@@ -14,7 +14,6 @@
 #include "notation/ornament.h"
 #include "notation/timesig.h"
 #include "notes/beam.h"
-#include "notes/connectorclasses.h"
 #include "notes/note.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -38,13 +37,7 @@ AutoLayoutArgs NothingOn() {
 
 class AutoLayoutTest : public ::testing::Test {
 protected:
-    AutoLayoutTest() { InstallConnectorClasses(); }
-
-    std::shared_ptr<Note> Played(const NoteSpec& spec) {
-        auto note = world.Listed(spec);
-        world.song->GetSelectList()->Add(note, true);
-        return note;
-    }
+    std::shared_ptr<Note> Played(const NoteSpec& spec) { return world.Selected(spec); }
     // Runs the engine as the command does, inside the operation "Auto Layout".
     void Run(const AutoLayoutArgs& args) {
         world.song->StartNewOperation("Auto Layout");

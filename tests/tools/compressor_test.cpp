@@ -17,11 +17,7 @@ protected:
     ~CompressorTest() override { InstallCompressorMaker({}); }
 
     // Selected in the order given.
-    std::shared_ptr<Note> Selected(const NoteSpec& spec) {
-        auto note = world.Listed(spec);
-        world.song->GetSelectList()->Add(note, true);
-        return note;
-    }
+    std::shared_ptr<Note> Selected(const NoteSpec& spec) { return world.Selected(spec); }
     void Compress(int beat, int pitch, bool start, bool length, bool adjustPitch) {
         world.song->StartNewOperation("Compress");
         world.song->CompressSelection({beat, pitch, start, length, adjustPitch}, false);

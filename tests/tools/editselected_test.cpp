@@ -12,7 +12,6 @@
 #include "core/sharedtexts.h"
 #include "core/undo.h"
 #include "dlg/editselecteddlg.h"
-#include "notes/connectorclasses.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -28,11 +27,7 @@ using Act = std::function<void(owl::TDialogTester&)>;
 
 class EditSelectedTest : public ::testing::Test {
 protected:
-    std::shared_ptr<Note> Selected(const NoteSpec& spec) {
-        auto note = world.Listed(spec);
-        world.song->GetSelectList()->Add(note, true);
-        return note;
-    }
+    std::shared_ptr<Note> Selected(const NoteSpec& spec) { return world.Selected(spec); }
     // Runs the command with the person's actions; the dialog is cancelled unless they end it.
     bool RunCommand(const Act& act, const std::string& picture = "") {
         owl::TDialogDriverScope driver([&](owl::TDialog& d) {
@@ -114,7 +109,6 @@ TEST_F(EditSelectedTest, LeavingMultipleChangesNothingAndATypedValueChangesEvery
 }
 
 TEST_F(EditSelectedTest, SelectAttachedNotesAreEditedWithTheSelection) {
-    InstallConnectorClasses();
     auto note = Selected({.tick = 0, .velocity = 64});
     auto tied = world.Listed({.tick = 240, .velocity = 64});
     ASSERT_EQ(note->TieTo(tied), 0);

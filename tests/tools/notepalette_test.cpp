@@ -18,96 +18,33 @@
 #include "platform/gdi/clientdc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
-#include "support/score_window.h"
+#include "support/palette_desk.h"
 #include "tools/musictool.h"
 #include "tools/notepalette.h"
-#include "tools/paletteframe.h"
 #include "tools/restpalette.h"
 #include "tools/toolproperties.h"
 
 namespace zt::test {
 namespace {
 
-// The main window as the palettes see it.
-class Desk : public owl::TWindow, public IPaletteFrame {
-public:
-    explicit Desk(INotifier& notifier) : owl::TWindow(nullptr, "Desk"), m_notifier(notifier) {}
-    void SetCurrentPalette(owl::TWindow* palette) override {
-        if (palette == m_current) return;
-        m_current = palette;
-        m_notifier.Notify("ZTBaseWnd.CurrentPalette", palette ? palette->GetText() : "");
-    }
-    owl::TWindow* GetCurrentPalette() const override { return m_current; }
-    void CmToggleNotePalette() override { ++noteToggles; }
-    void CmToggleRestPalette() override { ++restToggles; }
-
-    int noteToggles = 0;
-    int restToggles = 0;
-
-private:
-    INotifier& m_notifier;
-    owl::TWindow* m_current = nullptr;
-};
-
-class PaletteTest : public ::testing::Test {
+class PaletteTest : public PaletteDeskTest {
 protected:
-    void SetUp() override {
-        stave = score.AddStave("Treble");
-        score.EndAt(4 * 960);
-        score.context.SetMusicToolFactory(CreateMusicTool);
-        score.context.SetToolProperties(std::make_shared<ToolProperties>(score.context, *score.notifier));
-        score.context.SetMainWindowHandle(&desk);
-        notes = std::make_unique<NotePalette>(&desk, &score.context, score.notifier);
-        rests = std::make_unique<RestPalette>(&desk, &score.context, score.notifier);
-        forwards.emplace_back(score.notifier->Subscribe("ZTBaseWnd.CurrentPalette", false, [this](const std::string& v) {
-            notes->OnCurrentPaletteChanged(v);
-            rests->OnCurrentPaletteChanged(v);
-        }));
-        forwards.emplace_back(score.notifier->Subscribe("Context.MusicTool", false, [this](const std::string& v) {
-            notes->OnMusicToolSelected(v);
-            rests->OnMusicToolSelected(v);
-        }));
-    }
-    void TearDown() override {
-        forwards.clear();
-        notes.reset();
-        rests.reset();
-        score.context.SetMusicTool(0);
-        score.context.SetMainWindowHandle(nullptr);
-    }
-
-    ToolProperties& Properties() { return *score.context.GetToolProperties(); }
     int NoteState(int id) const { return notes->GetButton(id)->state; }
     int RestState(int id) const { return rests->GetButton(id)->state; }
     // The ids of the lit buttons of a palette, in table order.
-    template <class P>
-    static std::vector<int> Lit(const P& palette, std::initializer_list<int> ids) {
-        std::vector<int> lit;
-        for (int id : ids)
-            if (palette.GetButton(id)->state != 0) lit.push_back(id);
-        return lit;
-    }
     std::vector<int> LitNotes() const {
         return Lit(*notes, {2104, 2105, 2106, 2107, 2108, 2109, 2110, 2111, 2103, 2117, 2100, 2101, 2102, 2113, 2114,
                             2115, 2118, 2116, 2112});
     }
     std::vector<int> LitRests() const { return Lit(*rests, {2800, 2801, 2802, 2803, 2804, 2805, 2806, 2810}); }
-    std::shared_ptr<MusicObjectImpl> Carried() const {
-        auto tool = score.context.GetMusicTool();
-        return tool ? tool->GetUserCursorObject() : nullptr;
-    }
 
-    ScoreWindow score;
-    std::shared_ptr<Stave> stave;
-    Desk desk{*score.notifier};
-    std::unique_ptr<NotePalette> notes;
-    std::unique_ptr<RestPalette> rests;
-    std::vector<boost::signals2::scoped_connection> forwards;
+    NotePalette* notes = Add<NotePalette>();
+    RestPalette* rests = Add<RestPalette>();
 };
 
 TEST_F(PaletteTest, AFirstPressMakesTheNotesCurrentWithTheNoteToolAndACrotchet) {
     notes->Command(2107);
-    EXPECT_EQ(desk.GetCurrentPalette(), notes.get());
+    EXPECT_EQ(desk.GetCurrentPalette(), notes);
     EXPECT_EQ(score.context.GetMusicTool()->GetType(), 2);
     EXPECT_EQ(Properties().NoteType, 4);
     EXPECT_EQ(Properties().Dot, 0);
@@ -185,7 +122,7 @@ TEST_F(PaletteTest, KeyboardCommandsLightTheSameButtons) {
     EXPECT_TRUE(LitNotes().empty());
     Properties().SetAccent(2);
     EXPECT_TRUE(LitNotes().empty()) << "no subscriptions while not current";
-    desk.SetCurrentPalette(notes.get());
+    desk.SetCurrentPalette(notes);
     expected.back() = 2113;
     EXPECT_EQ(LitNotes(), expected);
     EXPECT_EQ(score.context.GetMusicTool()->GetType(), 2);
@@ -247,7 +184,7 @@ TEST_F(PaletteTest, TheStemKeyMakesTheNotesCurrentFromAnotherPalette) {
     rests->Command(2803);
     ASSERT_EQ(LitRests(), std::vector<int>{2803});
     notes->Command(NotePalette::kStemId);
-    EXPECT_EQ(desk.GetCurrentPalette(), notes.get());
+    EXPECT_EQ(desk.GetCurrentPalette(), notes);
     EXPECT_EQ(Properties().Orientation, 0);
     EXPECT_EQ(NoteState(NotePalette::kStemId), 1);
     EXPECT_EQ(NoteState(2108), 1) << "the shared note value stays";
@@ -259,7 +196,7 @@ TEST_F(PaletteTest, TheStemKeyMakesTheNotesCurrentFromAnotherPalette) {
 TEST_F(PaletteTest, RestPressesChooseTheRestGlyph) {
     const auto glyph = [this] { return rests->GetPrototype() ? rests->GetPrototype()->GetGlyph() : -1; };
     rests->Command(2803);
-    EXPECT_EQ(desk.GetCurrentPalette(), rests.get());
+    EXPECT_EQ(desk.GetCurrentPalette(), rests);
     EXPECT_EQ(score.context.GetMusicTool()->GetType(), 2);
     EXPECT_EQ(glyph(), 117);
     rests->Command(RestPalette::kDotId);
@@ -300,8 +237,7 @@ TEST_F(PaletteTest, RestGlyphTable) {
 TEST_F(PaletteTest, ClosingHidesThePaletteThroughItsOwnToggle) {
     notes->OnClose();
     rests->OnClose();
-    EXPECT_EQ(desk.noteToggles, 1);
-    EXPECT_EQ(desk.restToggles, 1);
+    EXPECT_EQ(desk.toggles, (std::vector<std::string>{"Notes", "Rests"}));
 }
 
 // Both palettes shown with some buttons lit, written as pictures to look at; a real click on

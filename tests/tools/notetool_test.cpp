@@ -19,6 +19,7 @@
 #include "notation/ornament.h"
 #include "platform/gdi/clientdc.h"
 #include "song/keysiglist.h"
+#include "support/message_boxes.h"
 #include "support/score_window.h"
 #include "tools/musictool.h"
 
@@ -130,6 +131,23 @@ TEST_F(NoteToolTest, AClickWithNoPageLineAddsNothing) {
 
     EXPECT_EQ(score.Dump(), before);
     EXPECT_EQ(score.song->GetLastOperationText(), operation);
+}
+
+// Chosen from the tool bar before any palette gave it something to place, the tool says so at a
+// click on the stave instead of doing nothing, and adds nothing.
+TEST_F(NoteToolTest, WithNothingToPlaceAClickSaysWhatToChooseAndAddsNothing) {
+    score.context.SetMusicTool(1);
+    score.context.SetMusicTool(2);
+    tool = score.context.GetMusicTool();
+    ASSERT_EQ(tool->GetUserCursorObject(), nullptr);
+    MessageBoxRecorder boxes;
+
+    EXPECT_FALSE(Click(At(480, 41)));
+
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find("Notes palette"), std::string::npos) << boxes.Shown()[0].text;
+    EXPECT_EQ(boxes.Shown()[0].caption, "Zentavo");
+    EXPECT_EQ(score.Dump(), "");
 }
 
 TEST_F(NoteToolTest, TheCursorMovesOnlyWhenTheSnappedPointChanges) {

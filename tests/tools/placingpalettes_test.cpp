@@ -63,12 +63,12 @@ protected:
     void LoadDefinitions() {
         const auto folder = SourceTree() / "resources" / "support";
         std::ifstream symbolFile(folder / "symbol.lst");
-        score.context.symbolDefinitions = ReadSymbolDefinitions(symbolFile, folder / "symbol.lst");
+        score.context.GetSupportLists().symbolDefinitions = ReadSymbolDefinitions(symbolFile, folder / "symbol.lst");
         std::ifstream tabFile(folder / "zt_tabs.lst");
         const io::TabFileReader lines(tabFile, [](const std::string& error) { ADD_FAILURE() << error; });
-        score.context.guitarTabDefinitions = BuildGuitarTabDefinitions(lines);
-        ASSERT_FALSE(score.context.symbolDefinitions.empty());
-        ASSERT_FALSE(score.context.guitarTabDefinitions.empty());
+        score.context.GetSupportLists().guitarTabDefinitions = BuildGuitarTabDefinitions(lines);
+        ASSERT_FALSE(score.context.GetSupportLists().symbolDefinitions.empty());
+        ASSERT_FALSE(score.context.GetSupportLists().guitarTabDefinitions.empty());
     }
     // The ids of a palette's lit buttons from first to last.
     static std::vector<int> LitBetween(const PrototypePalette& palette, int first, int last) {
@@ -216,16 +216,16 @@ TEST_F(PlacingPalettes, TheListsShowTheDefinitionsSortedAndFollowNewOnes) {
         });
     };
     const auto names = Entries(*symbols);
-    ASSERT_EQ(names.size(), score.context.symbolDefinitions.size());
+    ASSERT_EQ(names.size(), score.context.GetSupportLists().symbolDefinitions.size());
     EXPECT_TRUE(sorted(names));
-    EXPECT_EQ(Entries(*chords).size(), score.context.guitarTabDefinitions.size());
+    EXPECT_EQ(Entries(*chords).size(), score.context.GetSupportLists().guitarTabDefinitions.size());
 
     // A song's own definitions join the lists when the song reader announces them.
-    score.context.guitarTabDefinitions.push_back(
+    score.context.GetSupportLists().guitarTabDefinitions.push_back(
         std::make_shared<GuitarTabDefinition>("Aaa7", "Aaa7", "xo.o.o", std::string(6, GuitarTabDefinition::kNut)));
     score.notifier->FireEvent(GuitarTabDefinitionsChanged);
     const auto chordNames = Entries(*chords);
-    EXPECT_EQ(chordNames.size(), score.context.guitarTabDefinitions.size());
+    EXPECT_EQ(chordNames.size(), score.context.GetSupportLists().guitarTabDefinitions.size());
     EXPECT_NE(std::find(chordNames.begin(), chordNames.end(), "Aaa7"), chordNames.end());
     EXPECT_TRUE(sorted(chordNames));
 }
@@ -255,7 +255,7 @@ TEST_F(PlacingPalettes, ChoosingAnEntrySetsTheContextsChoiceAndHandsAPrototype) 
     Choose(*chords, "G");
     EXPECT_EQ(desk.GetCurrentPalette(), chords);
     EXPECT_EQ(symbols->GetList().GetSelIndex(), -1) << "another palette current clears the selection";
-    const auto& definitions = score.context.guitarTabDefinitions;
+    const auto& definitions = score.context.GetSupportLists().guitarTabDefinitions;
     const auto g = FindGuitarTabDefinition(definitions, "G");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(definitions.at(static_cast<std::size_t>(score.context.GetGuitarTabIndex() - 1)), g);

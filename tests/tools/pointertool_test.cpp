@@ -273,6 +273,27 @@ TEST_F(ToolPage, DraggingASelectedNoteMovesTheWholeSelectionAsOneStep) {
     ExpectUndoAndRedo(before);
 }
 
+// A dragged note's outline is drawn over the page as it goes: once the note is dropped, the page
+// shows exactly what a full repaint shows, with nothing left where the note stood, at every zoom.
+TEST_F(ToolPage, ADroppedNoteLeavesNoMarkWhereItStood) {
+    Choose(kPointer);
+    for (const double pixelsPerSpace : {7.6, 12.0, 19.0, 31.0}) {
+        SCOPED_TRACE(pixelsPerSpace);
+        score.context.SetZoom(pixelsPerSpace * 2540 / (2 * 96 * score.context.GetWidth()));
+        score.Repaint();
+        const TPoint from = At(notes[0]);
+        const TPoint to{from.x, from.y - score.context.GetWidth()};
+        Drag(from, to);
+        owl::TDialogTester::Pump();
+        ASSERT_NE(At(notes[0]).y, from.y);
+        const auto dropped = score.Pixels();
+        score.Save("pointer_drop");
+        score.Repaint();
+        EXPECT_TRUE(dropped == score.Pixels());
+        score.song->Undo();
+    }
+}
+
 // The rest is drawn without a clef: dragged on a treble or a bass stave, alone or selected, it
 // lands on the step it was dropped on, as one undo step.
 class RestOnEveryClef : public ToolPage, public ::testing::WithParamInterface<int> {

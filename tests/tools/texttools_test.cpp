@@ -18,6 +18,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
 #include "song/stavelist.h"
+#include "support/list_objects.h"
 #include "support/score_window.h"
 #include "tools/lyrictool.h"
 #include "tools/musictool.h"
@@ -104,13 +105,7 @@ protected:
         }
         return found;
     }
-    std::vector<std::shared_ptr<Text>> Texts() const {
-        std::vector<std::shared_ptr<Text>> found;
-        for (const auto& object : *score.song->GetTextList()) {
-            if (auto text = std::dynamic_pointer_cast<Text>(object)) found.push_back(text);
-        }
-        return found;
-    }
+    std::vector<std::shared_ptr<Text>> Texts() const { return ObjectsOf<Text>(*score.song->GetTextList()); }
 
     ScoreWindow score;
     std::shared_ptr<Stave> stave;

@@ -6,7 +6,6 @@
 
 #include "core/iconfig.h"
 #include "core/notifier.h"
-#include "display/displayclasses.h"
 #include "display/pagewindow.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/systemmetrics.h"
@@ -38,7 +37,6 @@ private:
 class Palettes : public testing::Test {
 protected:
     Palettes() {
-        zt::InstallDisplayClasses();
         for (int key : {0, 1}) connections.push_back(notifier.ConnectEvent(key, [this, key] { events.push_back(key); }));
     }
     ~Palettes() override {

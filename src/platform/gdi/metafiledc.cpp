@@ -1,6 +1,7 @@
 #include "platform/gdi/metafiledc.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -33,6 +34,9 @@ struct TMetaFileDC::Recorder {
         generator.setSize(QSize(frame.cx, frame.cy));
         generator.setViewBox(QRect(0, 0, frame.cx, frame.cy));
         generator.setResolution(kUnitsPerInch);
+        // A viewer shows the picture under its file's name, as it does a document's.
+        if (!name.empty())
+            generator.setTitle(QFileInfo(QString::fromStdString(name)).completeBaseName());
         painter.begin(&generator);
     }
 

@@ -30,9 +30,16 @@ public:
     // Microseconds of a steady clock.
     using Clock = std::function<std::int64_t()>;
 
+    // What pulls the sound out of the synthesizer.
+    enum class Output {
+        System,  // the desktop's sound server or sound card, on its own thread
+        Caller,  // the caller, through Render, as an audio output pulls it
+        None,    // nothing: Render hands the sound over offline
+    };
+
     struct Options {
         std::string soundFont;  // the file to load; empty when none was found
-        bool audio = true;      // false: no audio output, only Render
+        Output output = Output::System;
         double sampleRate = 44100.0;
         Clock clock = {};       // the steady clock when empty
     };
@@ -51,6 +58,9 @@ public:
     // while it starts; messages sent meanwhile would all sound at once when it lets go, so a
     // player waits for this before it times its first message.
     [[nodiscard]] bool IsAudible() const;
+    // Messages that come before then are held, each with the time it came, and played at
+    // those times from the moment it is, so their intervals are kept; later messages queue
+    // behind them until the held ones have all sounded, then go straight to the synthesizer.
     // Waits until IsAudible, at most the time given; whether it became audible.
     bool WaitUntilAudible(std::chrono::milliseconds timeout);
     // One sentence for the user on what the synthesizer plays through, or why it cannot play.
@@ -65,7 +75,7 @@ public:
     // The low word is the volume, 0 silent to 0xFFFF full.
     void SetVolume(DWORD volume);
     // Renders the next frames (stereo, one float per channel and frame) into the buffers, as
-    // an audio output pulls them.
+    // an audio output pulls them; held messages that fall due within them sound at their frame.
     void Render(float* left, float* right, int frames);
 
 private:

@@ -87,7 +87,7 @@ public:
         if (std::filesystem::is_regular_file(soundFont, error))
             return "The built-in synthesizer will play the SoundFont \"" + soundFont + "\" when it is first used.";
         // Without a file to load, making one only to ask costs nothing and says why.
-        return BuiltInSynth(BuiltInSynth::Options{soundFont, false}).GetStatus();
+        return BuiltInSynth(BuiltInSynth::Options{soundFont, BuiltInSynth::Output::None}).GetStatus();
     }
 
 private:

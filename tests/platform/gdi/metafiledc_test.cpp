@@ -72,6 +72,7 @@ TEST(MetaFileDC, ANamedPictureIsWrittenOnCloseAndNothingDrawsAfter) {
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), picture.GetSvg());
+    EXPECT_NE(text.str().find("<title>page</title>"), std::string::npos) << "titled after its file";
 
     owl::TMetaFileDC closed("", owl::TSize(1000, 1000));
     ASSERT_FALSE(closed.Close().IsEmpty());

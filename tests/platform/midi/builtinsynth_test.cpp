@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -26,7 +27,7 @@ std::string InstalledSoundFont() { return zt::midi::FindSoundFont(""); }
 
 class OfflineSynth {
 public:
-    OfflineSynth() : m_synth(BuiltInSynth::Options{InstalledSoundFont(), false, kRate}) {}
+    OfflineSynth() : m_synth(BuiltInSynth::Options{InstalledSoundFont(), BuiltInSynth::Output::None, kRate}) {}
     BuiltInSynth& operator*() { return m_synth; }
     BuiltInSynth* operator->() { return &m_synth; }
 
@@ -72,7 +73,8 @@ TEST_F(BuiltInSynthOffline, NoteSoundsUntilReleasedThenFallsSilent) {
 // heard only once sound has been pulled for a while, and waiting for that ends when it is.
 TEST_F(BuiltInSynthOffline, TheSoundCountsAsHeardOnlyOnceItHasBeenPulledForAWhile) {
     std::int64_t now = 0;  // microseconds
-    BuiltInSynth synth(BuiltInSynth::Options{InstalledSoundFont(), false, kRate, [&] { return now; }});
+    BuiltInSynth synth(
+        BuiltInSynth::Options{InstalledSoundFont(), BuiltInSynth::Output::Caller, kRate, [&] { return now; }});
     std::vector<float> left(512), right(512);
     EXPECT_FALSE(synth.IsAudible()) << "nothing pulled yet";
     EXPECT_FALSE(synth.WaitUntilAudible(std::chrono::milliseconds(20)));
@@ -85,6 +87,62 @@ TEST_F(BuiltInSynthOffline, TheSoundCountsAsHeardOnlyOnceItHasBeenPulledForAWhil
     synth.Render(left.data(), right.data(), 512);
     EXPECT_TRUE(synth.IsAudible());
     EXPECT_TRUE(synth.WaitUntilAudible(std::chrono::milliseconds(0)));
+}
+
+// Where sounds start: the first sample of each 1 ms stretch that is four times as loud as the
+// loudest of the 50 ms before it and clearly sounds.
+std::vector<std::size_t> Onsets(const std::vector<float>& samples) {
+    constexpr std::size_t kWindow = kRate / 1000;
+    std::vector<double> peaks;
+    for (std::size_t at = 0; at + kWindow <= samples.size(); at += kWindow) {
+        double peak = 0;
+        for (std::size_t i = at; i < at + kWindow; ++i)
+            peak = std::max(peak, std::fabs(static_cast<double>(samples[i])));
+        peaks.push_back(peak);
+    }
+    std::vector<std::size_t> onsets;
+    for (std::size_t w = 0; w < peaks.size(); ++w) {
+        double before = 0;
+        for (std::size_t b = w >= 50 ? w - 50 : 0; b < w; ++b) before = std::max(before, peaks[b]);
+        if (peaks[w] > 10 * kSounding && peaks[w] > 4 * before) onsets.push_back(w * kWindow);
+    }
+    return onsets;
+}
+
+// The first play of a fresh program: the output starts, takes a first stretch of sound, and is
+// held back by the sound server for 2 s, while the player sends its first notes. Once the sound
+// is heard they sound their interval apart, and a note sent after them sounds at once.
+TEST_F(BuiltInSynthOffline, NotesSentBeforeTheSoundIsHeardKeepTheirIntervals) {
+    std::int64_t now = 0;  // microseconds
+    BuiltInSynth synth(
+        BuiltInSynth::Options{InstalledSoundFont(), BuiltInSynth::Output::Caller, kRate, [&] { return now; }});
+    constexpr int kBlock = 512;
+    std::vector<float> heard;
+    const auto pull = [&](int blocks) {
+        std::vector<float> left(kBlock), right(kBlock);
+        for (int i = 0; i < blocks; ++i) {
+            synth.Render(left.data(), right.data(), kBlock);
+            heard.insert(heard.end(), left.begin(), left.end());
+            now += kBlock * 1'000'000LL / kRate;
+        }
+    };
+    const DWORD stroke = PackShortMessage(0x99, 76, 127);  // a wood block on the drum channel
+    pull(8);
+    ASSERT_EQ(synth.ShortMessage(stroke), MMSYSERR_NOERROR);
+    now += 400'000;
+    ASSERT_EQ(synth.ShortMessage(stroke), MMSYSERR_NOERROR);
+    now += 1'600'000;
+    pull(100);
+    std::vector<std::size_t> onsets = Onsets(heard);
+    ASSERT_EQ(onsets.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(onsets[1] - onsets[0]) / kRate, 0.4, 0.002);
+
+    const std::size_t sent = heard.size();
+    ASSERT_EQ(synth.ShortMessage(stroke), MMSYSERR_NOERROR);
+    pull(10);
+    onsets = Onsets(heard);
+    ASSERT_EQ(onsets.size(), 3u);
+    EXPECT_LT(onsets[2] - sent, static_cast<std::size_t>(kBlock)) << "once heard, a message waits for nothing";
 }
 
 TEST_F(BuiltInSynthOffline, NoteOnWithVelocityZeroEndsTheNote) {
@@ -160,7 +218,7 @@ TEST_F(BuiltInSynthOffline, MessagesItCannotTakeAreRefused) {
 // With no SoundFont the synthesizer says so, takes messages without effect, and renders silence.
 TEST(BuiltInSynthWithoutSoundFont, ReportsItAndStaysSilent) {
     for (const std::string& soundFont : {std::string(), std::string("/nonexistent/none.sf2")}) {
-        BuiltInSynth synth(BuiltInSynth::Options{soundFont, false, kRate});
+        BuiltInSynth synth(BuiltInSynth::Options{soundFont, BuiltInSynth::Output::None, kRate});
         EXPECT_FALSE(synth.CanPlay());
         const std::string status = synth.GetStatus();
         EXPECT_NE(status.find("Play.SoundFont"), std::string::npos) << status;
