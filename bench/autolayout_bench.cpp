@@ -55,7 +55,8 @@ public:
         zt::InstallNotationClasses();
         zt::InstallConnectorClasses();
         m_context.SetSong(
-            MakeSong(&m_context, m_context.GetNotifier(), m_context.GetUndoManager(), m_config.get(), 240));
+            MakeSong(zt::ModelServices{&m_context, {}, m_context.GetNotifier(), m_context.GetUndoManager()},
+                     m_config.get(), 240));
         m_imported = zt::io::MidiFile(&m_context, "Zentavo")
                          .LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr)
                          .success;

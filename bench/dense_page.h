@@ -43,7 +43,7 @@ struct DensePage {
         zt::InstallNotationClasses();
         auto* notifier = context->GetNotifier();
         auto* undo = context->GetUndoManager();
-        song = MakeSong(context.get(), notifier, undo, config.get(), 240);
+        song = MakeSong(zt::ModelServices{context.get(), {}, notifier, undo}, config.get(), 240);
         context->SetSong(song);
         context->SetPageLayout(std::make_shared<RulerList>(context.get()));
         context->SetBarLayoutTable(std::make_shared<PageTable>(context.get()));
@@ -51,33 +51,35 @@ struct DensePage {
 
         std::vector<std::shared_ptr<Track>> tracks;
         for (int i = 0; i < 2; ++i) {
-            tracks.push_back(MakeTrack(context.get(), notifier, undo, "Track " + std::to_string(i), i, 0, "Piano",
-                                       RGB(40 * i, 0, 0), 0, 100, 0, TrackFlags(1, true, true, true)));
+            tracks.push_back(MakeTrack(zt::ModelServices{context.get(), {}, notifier, undo},
+                                       "Track " + std::to_string(i), i, 0, "Piano", RGB(40 * i, 0, 0), 0, 100, 0,
+                                       TrackFlags(1, true, true, true)));
             song->GetTrackList()->AddTrack(tracks.back());
         }
         Stave::Layout layout;
         layout.spaceAbove = layout.spaceBelow = 1;
         for (int s = 0; s < kStaves; ++s) {
-            auto stave = MakeStave(context.get(), song, notifier, undo, layout, "Stave " + std::to_string(s), 0);
+            auto stave = MakeStave(zt::ModelServices{context.get(), song, notifier, undo}, layout,
+                                   "Stave " + std::to_string(s), 0);
             song->GetStaveList()->AppendStave(stave);
             const auto& track = tracks[s / 2];
             for (int bar = 0; bar < kBars; ++bar) {
                 for (int n = 0; n < kBarTicks / kEighth; ++n) {
                     const int tick = bar * kBarTicks + n * kEighth;
-                    auto note = CreateNote(context.get(), song, notifier, undo, track, stave, tick, 33 + (n * 3) % 9,
-                                           kEighth, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead,
-                                           Note::None, true, {}, 0, 0, 0, 0, NoteFlags{});
+                    auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick,
+                                           33 + (n * 3) % 9, kEighth, 100, Note::TrackPatch, 255, nullptr, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false,
+                                           Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, NoteFlags{});
                     song->GetNoteList()->Attach(note);
                 }
                 for (int half = 0; half < 2; ++half) {
-                    CreateOrnament(context.get(), song, notifier, undo, track, stave, bar * kBarTicks + half * 480, 42,
-                                   kFermata, 0)
+                    CreateOrnament(zt::ModelServices{context.get(), song, notifier, undo}, track, stave,
+                                   bar * kBarTicks + half * 480, 42, kFermata, 0)
                         ->AddToSongList(0);
                 }
             }
         }
-        song->AddToList(CreateEndOfSong(context.get(), song, notifier, undo, kBars * kBarTicks));
+        song->AddToList(CreateEndOfSong(zt::ModelServices{context.get(), song, notifier, undo}, kBars * kBarTicks));
         context->SetPageCount(1);
 
         window = std::make_unique<PageWindow>(nullptr, context.get(), notifier);

@@ -49,7 +49,7 @@ struct LongSong {
         zt::InstallNotationClasses();
         auto* notifier = context->GetNotifier();
         auto* undo = context->GetUndoManager();
-        song = MakeSong(context.get(), notifier, undo, config.get(), 240);
+        song = MakeSong(zt::ModelServices{context.get(), {}, notifier, undo}, config.get(), 240);
         context->SetSong(song);
         context->SetPageLayout(std::make_shared<RulerList>(context.get()));
         context->SetBarLayoutTable(std::make_shared<PageTable>(context.get()));
@@ -61,25 +61,32 @@ struct LongSong {
         Stave::Layout layout;
         layout.spaceAbove = 1;
         for (int i = 0; i < Staves; ++i) {
-            auto stave = MakeStave(context.get(), song, notifier, undo, layout, "Stave " + std::to_string(i), 0);
+            auto stave = MakeStave(zt::ModelServices{context.get(), song, notifier, undo}, layout,
+                                   "Stave " + std::to_string(i), 0);
             song->GetStaveList()->AppendStave(stave);
             song->GetKeySigList()->Attach(
-                CreateKeySig(context.get(), song, notifier, undo, stave, 0, KeyRecord{i % 5, 0, 0}));
+                CreateKeySig(zt::ModelServices{context.get(), song, notifier, undo}, stave, 0, KeyRecord{i % 5, 0, 0}));
         }
         // 4/4 with stretches of 3/4 and 6/8; the bars stay whole.
         int tick = 0;
         for (int bar = 0; bar < Bars; ++bar) {
-            if (bar % 100 == 0) song->AddToList(CreateTimeSig(context.get(), song, notifier, undo, tick, 4, 4, false));
-            if (bar % 100 == 40) song->AddToList(CreateTimeSig(context.get(), song, notifier, undo, tick, 3, 4, false));
-            if (bar % 100 == 70) song->AddToList(CreateTimeSig(context.get(), song, notifier, undo, tick, 6, 8, false));
+            if (bar % 100 == 0)
+                song->AddToList(
+                    CreateTimeSig(zt::ModelServices{context.get(), song, notifier, undo}, tick, 4, 4, false));
+            if (bar % 100 == 40)
+                song->AddToList(
+                    CreateTimeSig(zt::ModelServices{context.get(), song, notifier, undo}, tick, 3, 4, false));
+            if (bar % 100 == 70)
+                song->AddToList(
+                    CreateTimeSig(zt::ModelServices{context.get(), song, notifier, undo}, tick, 6, 8, false));
             if (bar % 10 == 5) {
-                pads.push_back(CreatePad(context.get(), song, notifier, undo, tick + 240, 2));
+                pads.push_back(CreatePad(zt::ModelServices{context.get(), song, notifier, undo}, tick + 240, 2));
                 song->AddToList(pads.back());
             }
             tick += song->GetGlobalList()->GetBarLengthAt(tick, 240);
         }
         endTick = tick;
-        song->AddToList(CreateEndOfSong(context.get(), song, notifier, undo, endTick));
+        song->AddToList(CreateEndOfSong(zt::ModelServices{context.get(), song, notifier, undo}, endTick));
     }
     ~LongSong() {
         context->GetBarLayoutTable()->SetPageBuilder(nullptr);

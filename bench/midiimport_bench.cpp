@@ -229,7 +229,7 @@ void Import(benchmark::State& state) {
     // The process's first import also waits for the kernel to hand it its memory page by page,
     // which a long-running program pays once; it is timed apart, and the rounds measure the rest.
     if (FirstImport().faults < 0) {
-        context.SetSong(MakeSong(&context, context.GetNotifier(), undo, config.get(), 240));
+        context.SetSong(MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), undo}, config.get(), 240));
         const long faultsBefore = PageFaults();
         const auto start = Clock::now();
         (void)zt::io::MidiFile(&context, "Zentavo").LoadBytes(bytes, TheInput().name, 0, false, nullptr);
@@ -238,7 +238,7 @@ void Import(benchmark::State& state) {
     for (auto _ : state) {
         // Releasing the song of the previous round is not the import's work.
         state.PauseTiming();
-        context.SetSong(MakeSong(&context, context.GetNotifier(), undo, config.get(), 240));
+        context.SetSong(MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), undo}, config.get(), 240));
         const long faultsBefore = PageFaults();
         state.ResumeTiming();
         const auto start = Clock::now();
@@ -263,7 +263,9 @@ public:
     ImportedSong() : m_context(std::make_unique<zt::Notifier>(), m_config) {
         zt::InstallNotationClasses();
         zt::InstallConnectorClasses();
-        m_context.SetSong(MakeSong(&m_context, m_context.GetNotifier(), m_context.GetUndoManager(), m_config.get(), 240));
+        m_context.SetSong(
+            MakeSong(zt::ModelServices{&m_context, {}, m_context.GetNotifier(), m_context.GetUndoManager()},
+                     m_config.get(), 240));
         m_imported =
             zt::io::MidiFile(&m_context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success;
     }
@@ -348,27 +350,29 @@ std::shared_ptr<zt::IPersistable> MakeAgain(zt::Context& context, const std::sha
     auto* undo = context.GetUndoManager();
     switch (recipe.kind) {
     case Recipe::Kind::Note:
-        return CreateNote(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, recipe.tone, 120,
-                          100, Note::TrackPatch, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                          Note::StemUp, false, Note::NormalHead, Note::None, true, Note::AfterTouches{}, 0, 0, 0, 0,
-                          NoteFlags{});
+        return CreateNote(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave, recipe.tick,
+                          recipe.tone, 120, 100, Note::TrackPatch, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true,
+                          Note::AfterTouches{}, 0, 0, 0, 0, NoteFlags{});
     case Recipe::Kind::Event:
-        return CreateEvent(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, 0, 0xB0, recipe.data);
+        return CreateEvent(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave, recipe.tick,
+                           0, 0xB0, recipe.data);
     case Recipe::Kind::PitchWheel:
-        return CreatePitchWheel(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, 0, 0xE0,
-                                recipe.data);
+        return CreatePitchWheel(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave,
+                                recipe.tick, 0, 0xE0, recipe.data);
     case Recipe::Kind::ChannelPressure:
-        return CreateChannelPressure(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, 0, 0xD0,
-                                     recipe.data);
+        return CreateChannelPressure(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave,
+                                     recipe.tick, 0, 0xD0, recipe.data);
     case Recipe::Kind::SysEx:
-        return CreateSysEx(&context, song, notifier, undo, recipe.track, recipe.stave, recipe.tick, 0, 0xF0,
-                           recipe.data);
+        return CreateSysEx(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave, recipe.tick,
+                           0, 0xF0, recipe.data);
     case Recipe::Kind::Tempo:
-        return CreateTempo(&context, song, notifier, undo, recipe.tick, 120);
+        return CreateTempo(zt::ModelServices{&context, song, notifier, undo}, recipe.tick, 120);
     case Recipe::Kind::TimeSig:
-        return CreateTimeSig(&context, song, notifier, undo, recipe.tick, 4, 4, false);
+        return CreateTimeSig(zt::ModelServices{&context, song, notifier, undo}, recipe.tick, 4, 4, false);
     case Recipe::Kind::KeySig:
-        return CreateKeySig(&context, song, notifier, undo, recipe.stave, recipe.tick, KeyRecord{0, 0, 0});
+        return CreateKeySig(zt::ModelServices{&context, song, notifier, undo}, recipe.stave, recipe.tick,
+                            KeyRecord{0, 0, 0});
     }
     return nullptr;
 }
@@ -424,7 +428,8 @@ int DumpImport(const std::string& path) {
     zt::Context context(std::make_unique<zt::Notifier>(), config);
     zt::InstallNotationClasses();
     zt::InstallConnectorClasses();
-    context.SetSong(MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), config.get(), 240));
+    context.SetSong(
+        MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), context.GetUndoManager()}, config.get(), 240));
     zt::io::MidiFile file(&context, "Zentavo");
     const auto result = file.LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr);
     std::ofstream out(path);

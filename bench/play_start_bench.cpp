@@ -54,7 +54,9 @@ public:
     ImportedSong() : m_context(std::make_unique<zt::Notifier>(), m_config) {
         zt::InstallNotationClasses();
         zt::InstallConnectorClasses();
-        m_context.SetSong(MakeSong(&m_context, m_context.GetNotifier(), m_context.GetUndoManager(), m_config.get(), 240));
+        m_context.SetSong(
+            MakeSong(zt::ModelServices{&m_context, {}, m_context.GetNotifier(), m_context.GetUndoManager()},
+                     m_config.get(), 240));
         const auto result =
             zt::io::MidiFile(&m_context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr);
         m_imported = result.success;

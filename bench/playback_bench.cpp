@@ -202,28 +202,30 @@ struct DenseSong {
         zt::InstallNotationClasses();
         auto* notifier = context->GetNotifier();
         auto* undo = context->GetUndoManager();
-        song = MakeSong(context.get(), notifier, undo, config.get(), 240);
+        song = MakeSong(zt::ModelServices{context.get(), {}, notifier, undo}, config.get(), 240);
         context->SetSong(song);
-        auto stave = MakeStave(context.get(), song, notifier, undo, {}, "Treble", 0);
+        auto stave = MakeStave(zt::ModelServices{context.get(), song, notifier, undo}, {}, "Treble", 0);
         song->GetStaveList()->AddStave(stave);
         // Tempo 120 and 90 by turns every two bars: on average 1 tick = 2.43 ms.
         const int ticks = seconds * 411;
         for (int bar = 0; bar * 960 < ticks; bar += 2)
-            song->AddToList(CreateTempo(context.get(), song, notifier, undo, bar * 960, (bar / 2) % 2 ? 90 : 120));
+            song->AddToList(CreateTempo(zt::ModelServices{context.get(), song, notifier, undo}, bar * 960,
+                                        (bar / 2) % 2 ? 90 : 120));
         NoteFlags flags;
         for (int t = 0; t < 8; ++t) {
-            auto track = MakeTrack(context.get(), notifier, undo, "Track " + std::to_string(t), t, t * 8, "", 0, 0,
-                                   100, 0, TrackFlags(1, true, true, true));
+            auto track = MakeTrack(zt::ModelServices{context.get(), {}, notifier, undo}, "Track " + std::to_string(t),
+                                   t, t * 8, "", 0, 0, 100, 0, TrackFlags(1, true, true, true));
             song->GetTrackList()->AddTrack(track);
             for (int tick = t * 3; tick < ticks; tick += 30) {
-                auto note = CreateNote(context.get(), song, notifier, undo, track, stave, tick, 28 + t + tick / 30 % 7,
-                                       25, 90, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true,
-                                       {AfterTouch(10, 40)}, 0, 0, 0, 0, flags);
+                auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick,
+                                       28 + t + tick / 30 % 7, 25, 90, Note::TrackPatch, 255, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead,
+                                       Note::None, true, {AfterTouch(10, 40)}, 0, 0, 0, 0, flags);
                 song->GetNoteList()->Attach(note);
                 if (tick % 240 == t * 3)
-                    song->GetNoteList()->Attach(CreateEvent(context.get(), song, notifier, undo, track, stave, tick,
-                                                            255, 0xB0, {1, static_cast<std::uint8_t>(tick % 128)}));
+                    song->GetNoteList()->Attach(CreateEvent(zt::ModelServices{context.get(), song, notifier, undo},
+                                                            track, stave, tick, 255, 0xB0,
+                                                            {1, static_cast<std::uint8_t>(tick % 128)}));
             }
         }
     }

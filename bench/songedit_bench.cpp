@@ -41,22 +41,22 @@ struct SelectedSong {
         zt::InstallConnectorClasses();
         auto* notifier = context->GetNotifier();
         undo = context->GetUndoManager();
-        song = MakeSong(context.get(), notifier, undo, config.get(), 240);
+        song = MakeSong(zt::ModelServices{context.get(), {}, notifier, undo}, config.get(), 240);
         context->SetSong(song);
-        auto track = MakeTrack(context.get(), notifier, undo, "Piano", 1, 0, "Grand Piano", 0, 0, 100, 0,
-                               TrackFlags(1, true, true, true));
+        auto track = MakeTrack(zt::ModelServices{context.get(), {}, notifier, undo}, "Piano", 1, 0, "Grand Piano", 0, 0,
+                               100, 0, TrackFlags(1, true, true, true));
         song->GetTrackList()->AddTrack(track);
-        auto stave = MakeStave(context.get(), song, notifier, undo, {}, "Treble", 0);
+        auto stave = MakeStave(zt::ModelServices{context.get(), song, notifier, undo}, {}, "Treble", 0);
         song->GetStaveList()->AddStave(stave);
         NoteFlags flags;
         flags.m_sharpOrFlat = 1;
         for (int i = 0; i < Notes; ++i) {
             // Every note off the grid of 120, on a few pitches.
             const int tick = i * 97 + 13;
-            auto note = CreateNote(context.get(), song, notifier, undo, track, stave, tick, 30 + i % 12, 90, 100,
-                                   Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                                   nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0,
-                                   flags);
+            auto note =
+                CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick, 30 + i % 12, 90,
+                           100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                           Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, flags);
             song->GetNoteList()->Attach(note);
             song->GetSelectList()->Add(note, true);
         }

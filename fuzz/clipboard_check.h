@@ -29,7 +29,8 @@ inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const
     if (!CheckClipboardSongPath(text).empty()) return "the path of a regular file is refused";
 
     auto context = MakeCheckContext();
-    auto song = MakeSong(context.get(), context->GetNotifier(), context->GetUndoManager(), context->GetConfig().get(), 240);
+    auto song = MakeSong(zt::ModelServices{context.get(), {}, context->GetNotifier(), context->GetUndoManager()},
+                         context->GetConfig().get(), 240);
     context->SetSong(song);
     struct SongReset {
         Context& context;

@@ -31,8 +31,8 @@ SongWorld::SongWorld() {
 }
 
 SongBuilder::SongBuilder(Context& context) : m_context(context) {
-    m_song = MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), context.GetConfig().get(),
-                      context.GetCrotchetDuration());
+    m_song = MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), context.GetUndoManager()},
+                      context.GetConfig().get(), context.GetCrotchetDuration());
     context.SetSong(m_song);
 }
 
@@ -43,42 +43,46 @@ std::shared_ptr<Stave> SongBuilder::AddStave(const std::string& title, int clef,
     layout.spaceBelow = 4;
     layout.joinToLast = joinAndBraceToLast;
     layout.braceToLast = joinAndBraceToLast;
-    auto stave = MakeStave(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), layout, title,
-                           m_nextStaveNumber++);
+    auto stave = MakeStave(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()},
+                           layout, title, m_nextStaveNumber++);
     m_song->GetStaveList()->AddStave(stave);
     return stave;
 }
 
 std::shared_ptr<Track> SongBuilder::AddTrack(const std::string& name, int channel, int patch,
                                              const std::string& instrument) {
-    auto track = MakeTrack(&m_context, m_context.GetNotifier(), m_context.GetUndoManager(), name, channel, patch,
-                           instrument, 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    auto track = MakeTrack(zt::ModelServices{&m_context, {}, m_context.GetNotifier(), m_context.GetUndoManager()}, name,
+                           channel, patch, instrument, 0, 0, 100, 0, TrackFlags(1, true, true, true));
     m_song->GetTrackList()->AddTrack(track);
     return track;
 }
 
 void SongBuilder::AddTimeSignature(int tick, int numerator, int denominator) {
-    m_song->GetGlobalList()->Add(CreateTimeSig(&m_context, m_song, m_context.GetNotifier(),
-                                               m_context.GetUndoManager(), tick, numerator, denominator, false),
-                                 2);
+    m_song->GetGlobalList()->Add(
+        CreateTimeSig(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()}, tick,
+                      numerator, denominator, false),
+        2);
 }
 
 void SongBuilder::AddTempo(int tick, int beatsPerMinute) {
     m_song->GetGlobalList()->Add(
-        CreateTempo(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), tick, beatsPerMinute), 2);
+        CreateTempo(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()}, tick,
+                    beatsPerMinute),
+        2);
 }
 
 void SongBuilder::AddKey(const std::shared_ptr<Stave>& stave, int tick, int key) {
-    m_song->GetKeySigList()->Add(CreateKeySig(&m_context, m_song, m_context.GetNotifier(),
-                                              m_context.GetUndoManager(), stave, tick, KeyRecord{key, 0, 0}),
-                                 2);
+    m_song->GetKeySigList()->Add(
+        CreateKeySig(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()}, stave,
+                     tick, KeyRecord{key, 0, 0}),
+        2);
 }
 
 std::shared_ptr<Note> SongBuilder::AddNote(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                            int tick, int tone, int duration, bool stemUp) {
-    auto note = CreateNote(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, stave,
-                           tick, tone, duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, 0, nullptr, stemUp ? Note::StemUp : Note::StemDown, false,
+    auto note = CreateNote(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()},
+                           track, stave, tick, tone, duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, 0, nullptr, stemUp ? Note::StemUp : Note::StemDown, false,
                            Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, NoteFlags{});
     m_song->GetNoteList()->Attach(note);
     return note;
@@ -103,8 +107,9 @@ void SongBuilder::Beam(const std::vector<std::shared_ptr<Note>>& notes) {
 
 void SongBuilder::AddText(const std::shared_ptr<Track>& track, int x, int y, const std::string& text, int page,
                           int alignment) {
-    CreateText(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, {x, y},
-               page > 0 ? page : TextPlacement::AllPages, text, SharedFont(m_context.GetCurrentFont()), alignment)
+    CreateText(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()}, track,
+               {x, y}, page > 0 ? page : TextPlacement::AllPages, text, SharedFont(m_context.GetCurrentFont()),
+               alignment)
         ->AddToSongList(0);
 }
 
@@ -114,15 +119,15 @@ void SongBuilder::AddLyric(const std::shared_ptr<Track>& track, const std::share
     // the current font, so that the words under quavers stay apart.
     LOGFONTA font = m_context.GetCurrentFont();
     font.lfHeight = font.lfHeight * 4 / 5;
-    CreateLyric(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, stave, tick,
-                Tone(1, 2), 0, text, SharedFont(font), AlignCentre)
+    CreateLyric(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()}, track,
+                stave, tick, Tone(1, 2), 0, text, SharedFont(font), AlignCentre)
         ->AddToSongList(0);
 }
 
 void SongBuilder::AddChordName(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick,
                                const std::string& name) {
-    CreateGuitarTab(&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager(), track, stave, tick,
-                    Tone(0, 6), name, true, false)
+    CreateGuitarTab(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()}, track,
+                    stave, tick, Tone(0, 6), name, true, false)
         ->AddToSongList(0);
 }
 

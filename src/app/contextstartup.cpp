@@ -100,23 +100,25 @@ void AddStartUpSignatures(Context& context, const std::shared_ptr<Song>& song) {
     const std::weak_ptr<ISong> weakSong = song;
     auto* notifier = context.GetNotifier();
     auto* undoManager = context.GetUndoManager();
-    globals->Add(CreateTimeSig(&context, weakSong, notifier, undoManager, 0, settings->defaultTimeSigNumerator,
-                               settings->defaultTimeSigDenominator, false),
+    globals->Add(CreateTimeSig(zt::ModelServices{&context, weakSong, notifier, undoManager}, 0,
+                               settings->defaultTimeSigNumerator, settings->defaultTimeSigDenominator, false),
                  2);
-    globals->Add(CreateTempo(&context, weakSong, notifier, undoManager, 0, settings->defaultTempo), 2);
+    globals->Add(CreateTempo(zt::ModelServices{&context, weakSong, notifier, undoManager}, 0, settings->defaultTempo),
+                 2);
     // Merges into the first time signature at tick 0.
-    globals->Add(CreateTimeSig(&context, weakSong, notifier, undoManager, 0, 2, 8, false), 2);
+    globals->Add(CreateTimeSig(zt::ModelServices{&context, weakSong, notifier, undoManager}, 0, 2, 8, false), 2);
 }
 
 std::shared_ptr<ISong> MakeNewSong(Context& context, bool withStartSignatures) {
-    auto song = MakeSong(&context, context.GetNotifier(), context.GetUndoManager(), context.GetConfig().get(),
-                         context.GetCrotchetDuration());
+    auto song = MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), context.GetUndoManager()},
+                         context.GetConfig().get(), context.GetCrotchetDuration());
     if (!withStartSignatures) return song;
     const std::weak_ptr<ISong> weakSong = song;
     auto* notifier = context.GetNotifier();
     auto* undoManager = context.GetUndoManager();
-    song->GetGlobalList()->Add(CreateTimeSig(&context, weakSong, notifier, undoManager, 0, 4, 4, false), 2);
-    song->GetGlobalList()->Add(CreateTempo(&context, weakSong, notifier, undoManager, 0, 120), 2);
+    song->GetGlobalList()->Add(
+        CreateTimeSig(zt::ModelServices{&context, weakSong, notifier, undoManager}, 0, 4, 4, false), 2);
+    song->GetGlobalList()->Add(CreateTempo(zt::ModelServices{&context, weakSong, notifier, undoManager}, 0, 120), 2);
     return song;
 }
 
@@ -270,7 +272,7 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     if (AppSettings* settings = context->GetAppSettings()) settings->loadDataFolder = musicFolder;
     context->GetFolders().prototypeSong = FindPrototypeSongPath(*config, installation);
 
-    auto song = MakeSong(context.get(), notifierPointer, context->GetUndoManager(), config.get(),
+    auto song = MakeSong(zt::ModelServices{context.get(), {}, notifierPointer, context->GetUndoManager()}, config.get(),
                          zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration));
     context->SetSong(song);
     context->SetSongMaker(MakeNewSong);

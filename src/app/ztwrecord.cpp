@@ -234,8 +234,8 @@ void CZTBaseWnd::RecordChannelMessage(RecordingState& state, DWORD message) {
             ++state.changes;
             return;
         }
-        AttachRecorded(state, CreateEvent(context, song, m_notifier, undo, state.currentTrack, state.currentStave, tick,
-                                          channel, kind, {b1, b2}));
+        AttachRecorded(state, CreateEvent(zt::ModelServices{context, song, m_notifier, undo}, state.currentTrack,
+                                          state.currentStave, tick, channel, kind, {b1, b2}));
         return;
     case 0xC0:
         if (!Passes(state.filter, &MidiFilter::PassesPatch)) return;
@@ -243,13 +243,13 @@ void CZTBaseWnd::RecordChannelMessage(RecordingState& state, DWORD message) {
         return;
     case 0xD0:
         if (!Passes(state.filter, &MidiFilter::PassesChannelPressure)) return;
-        AttachRecorded(state, CreateChannelPressure(context, song, m_notifier, undo, state.currentTrack,
-                                                    state.currentStave, tick, channel, kind, {b1}));
+        AttachRecorded(state, CreateChannelPressure(zt::ModelServices{context, song, m_notifier, undo},
+                                                    state.currentTrack, state.currentStave, tick, channel, kind, {b1}));
         return;
     case 0xE0:
         if (!Passes(state.filter, &MidiFilter::PassesPitchBend)) return;
-        AttachRecorded(state, CreatePitchWheel(context, song, m_notifier, undo, state.currentTrack, state.currentStave,
-                                               tick, channel, kind, {b1, b2}));
+        AttachRecorded(state, CreatePitchWheel(zt::ModelServices{context, song, m_notifier, undo}, state.currentTrack,
+                                               state.currentStave, tick, channel, kind, {b1, b2}));
         return;
     default:
         return;
@@ -283,8 +283,8 @@ LRESULT CZTBaseWnd::WMMidiInLongData(WPARAM tag, LPARAM address) {
     }
     const auto song = m_context->GetSong();
     if (!song || data.empty()) return 0;
-    auto dump = CreateSysEx(m_context.get(), song, m_notifier, m_context->GetUndoManager(), state.currentTrack,
-                            state.currentStave, state.currentTick, 0, 0xF0, data);
+    auto dump = CreateSysEx(zt::ModelServices{m_context.get(), song, m_notifier, m_context->GetUndoManager()},
+                            state.currentTrack, state.currentStave, state.currentTick, 0, 0xF0, data);
     AttachRecorded(state, dump);
     state.openSysEx = data.back() == 0xF7 ? nullptr : dump;
     return 0;

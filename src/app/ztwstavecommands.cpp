@@ -109,7 +109,7 @@ void CZTBaseWnd::CmAddStaveOfKind(int kind) {
     shape.braceType = kNewStaveBraceType;
     int number = 0;
     for (const auto& each : staves) number = std::max(number, each->GetNumber() + 1);
-    auto stave = MakeStave(m_context.get(), song, m_notifier, m_context->GetUndoManager(), shape,
+    auto stave = MakeStave(zt::ModelServices{m_context.get(), song, m_notifier, m_context->GetUndoManager()}, shape,
                            staves.MakeUniqueStaveName(), number);
     // Recorded in the open operation unless it is already part of it.
     stave->AddToSongList(0);
@@ -123,8 +123,9 @@ void CZTBaseWnd::CmAddTrack() {
     if (!song) return;
     song->StartNewOperation(owl::LoadString(zt::ids::kAddTrackString));
     TrackList& tracks = *song->GetTrackList();
-    auto track = MakeTrack(m_context.get(), m_notifier, m_context->GetUndoManager(), tracks.MakeUniqueTrackName(""), 0,
-                           0, "", 0, 0, kNewTrackVolume, 0, TrackFlags(1, true, true, true));
+    auto track =
+        MakeTrack(zt::ModelServices{m_context.get(), {}, m_notifier, m_context->GetUndoManager()},
+                  tracks.MakeUniqueTrackName(""), 0, 0, "", 0, 0, kNewTrackVolume, 0, TrackFlags(1, true, true, true));
     tracks.AddTrack(track);
     // A new track has no objects: the page stays as it is.
     m_notifier->FireEvent(zt::TrackListChanged);

@@ -112,6 +112,8 @@ Context::Context()
     // A4 with 25 mm margins, in the page-setup dialog's hundredths of a millimetre.
     m_pageSize->SetPaperSizeRaw({21000, 29700});
     m_pageSize->SetMarginsRaw({2500, 2500, 2500, 2500});
+    // Owns nothing: it only gives the links of the model objects a lifetime to watch.
+    m_lifetime = std::shared_ptr<IContext>(this, [](IContext*) {});
 }
 
 void Context::ResetPageSize() { m_pageSize = MakePageSize(); }
@@ -130,6 +132,8 @@ Context::~Context() {
     m_song.reset();
     // A song held elsewhere keeps the undo manager and the notifier alive, not this context.
     static_cast<UndoManager&>(*m_undoManager).ForgetContext();
+    // From here on, what still holds a link sees no context.
+    m_lifetime.reset();
 }
 
 void Context::SaveSettingsNow() {

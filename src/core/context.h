@@ -329,6 +329,8 @@ private:
     // Shared with the songs made here, which may outlive the context.
     std::shared_ptr<IUndoManager> m_undoManager;
     std::shared_ptr<INotifier> m_notifier;
+    // The lifetime ContextLinks watch; it ends at the close of the destructor's body.
+    std::shared_ptr<IContext> m_lifetime;
     std::shared_ptr<ToolProperties> m_toolProperties;
     WindowHandle m_mainWindowHandle = nullptr;
     bool m_disableWarnings = true;

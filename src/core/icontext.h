@@ -70,7 +70,9 @@ using ClipboardFormat = UINT;
 // A MIDI device number.
 using DeviceNumber = UINT;
 
-class IContext : public ISongHolder {
+// Model objects hold the context through a ContextLink, which watches the lifetime the
+// context hands out through enable_shared_from_this.
+class IContext : public ISongHolder, public std::enable_shared_from_this<IContext> {
 public:
     virtual ~IContext() = default;
 

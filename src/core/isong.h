@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/modelservices.h"
+
 class NoteList;
 class GlobalList;
 class KeySigList;
@@ -132,6 +134,8 @@ public:
     // the context's ticks per crotchet, separated by tabs.
     virtual void DumpHeader(std::ostream& out) const = 0;
     virtual zt::IContext* GetContext() const = 0;
+    // What an object made for this song is made with.
+    virtual zt::ModelServices GetServices() const = 0;
 
     // Edits over the selection (or, for the regions, the song from the marker on). Those that
     // name an operation open it only when they have something to do, so each is one undo step.

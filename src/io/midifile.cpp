@@ -272,7 +272,8 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_path = path.string();
     m_filter = filter;
     auto config = m_context->GetConfig();
-    m_firstTrackKeySigs = CreateKeySigList(m_context, m_context->GetNotifier(), m_context->GetUndoManager());
+    m_firstTrackKeySigs =
+        CreateKeySigList(zt::ModelServices{m_context, {}, m_context->GetNotifier(), m_context->GetUndoManager()});
     m_fileFont = std::make_unique<SharedFont>(m_context->GetFontTemplate());
     m_error.clear();
     // Both stay in force after the import (placed events, the Select command's pitch range).
@@ -311,8 +312,9 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         const auto before = m_context->GetSong();
         m_context->NewSong();
         if (!m_context->GetSong() || m_context->GetSong() == before)
-            m_context->SetSong(MakeSong(m_context, m_context->GetNotifier(), m_context->GetUndoManager(),
-                                        config.get(), m_context->GetCrotchetDuration()));
+            m_context->SetSong(
+                MakeSong(zt::ModelServices{m_context, {}, m_context->GetNotifier(), m_context->GetUndoManager()},
+                         config.get(), m_context->GetCrotchetDuration()));
     }
     m_song = m_context->GetSong();
     m_songRef = m_song;
@@ -394,8 +396,9 @@ bool MidiFile::MakeStaves(TrackImport& state) {
         layout.braceToLast = false;
         layout.braceType = 1;
         for (int k = 0; k < state.slotCount; ++k) {
-            auto stave = MakeStave(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), layout,
-                                   "stave " + std::to_string(k), 0);
+            auto stave =
+                MakeStave(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                          layout, "stave " + std::to_string(k), 0);
             if (!stave) return false;
             state.staves[static_cast<std::size_t>(k)] = stave;
             state.staveMade[static_cast<std::size_t>(k)] = true;
@@ -410,8 +413,9 @@ bool MidiFile::MakeStaves(TrackImport& state) {
             auto stave = staves->FindStaveByName(titles[k]);
             if (!stave) {
                 layout.staveType = k;
-                stave = MakeStave(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), layout,
-                                  titles[k], 0);
+                stave = MakeStave(
+                    zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()}, layout,
+                    titles[k], 0);
                 if (!stave) return false;
                 staves->AppendStave(stave);
                 if (state.index > 0) CopyFirstTrackKeySigs(stave);
@@ -436,16 +440,17 @@ void MidiFile::CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave) {
             BOOST_LOG_TRIVIAL(error) << "midifile " << __LINE__ << " unable to cast KeySig";
             continue;
         }
-        auto copy = CreateKeySig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), stave,
-                                 keySig->GetTick(), keySig->GetKeyRecord());
+        auto copy =
+            CreateKeySig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                         stave, keySig->GetTick(), keySig->GetKeyRecord());
         m_song->GetKeySigList()->Add(copy, 2);
     }
 }
 
 void MidiFile::MakeTracks(TrackImport& state) {
     for (int k = 0; k < state.slotCount; ++k) {
-        auto track = MakeTrack(m_context, m_context->GetNotifier(), m_context->GetUndoManager(), "", 255, 0, "", 0, 0,
-                               127, 0, TrackFlags(1, true, true, true));
+        auto track = MakeTrack(zt::ModelServices{m_context, {}, m_context->GetNotifier(), m_context->GetUndoManager()},
+                               "", 255, 0, "", 0, 0, 127, 0, TrackFlags(1, true, true, true));
         if (!track) ReportError(false, m_path, "Insufficient memory for track");
         state.tracks[static_cast<std::size_t>(k)] = track;
     }
@@ -482,8 +487,9 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
     auto makeEvent = [&](auto create, const char* failure, Counted count, std::initializer_list<std::uint8_t> data) {
         // One buffer for every event: each object copies the bytes it is given.
         m_eventData.assign(data);
-        auto made = create(m_context, m_songRef, m_context->GetNotifier(), m_context->GetUndoManager(), track, stave,
-                           state.tick, status & 0x0F, status & 0xF0, m_eventData);
+        auto made =
+            create(zt::ModelServices{m_context, m_songRef, m_context->GetNotifier(), m_context->GetUndoManager()},
+                   track, stave, state.tick, status & 0x0F, status & 0xF0, m_eventData);
         if (!made) {
             if (ReportError(false, m_path, failure) == IDCANCEL) m_continue = false;
             return;
@@ -605,8 +611,8 @@ const std::array<ToneAndSharpOrFlat, 128>& MidiFile::SpellingIn(const KeyRecord&
 
 void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
     if (!Passes(static_cast<std::size_t>(MidiFilterFlag::SystemExclusive))) return;
-    auto made = CreateSysEx(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), state.tracks[0],
-                            state.staves[0], state.tick, event.status & 0x0F, 0xF0,
+    auto made = CreateSysEx(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                            state.tracks[0], state.staves[0], state.tick, event.status & 0x0F, 0xF0,
                             EventImpl::Data(event.data.begin(), event.data.end()));
     if (!made) {
         if (ReportError(false, m_path, "Insufficient memory for new system exclusive event") == IDCANCEL)
@@ -621,8 +627,9 @@ void MidiFile::HandleSysEx(const SmfEvent& event, TrackImport& state) {
 void MidiFile::AddLyric(const std::string& text, int tone, TrackImport& state) {
     auto track = state.tracks[0];
     if (!track) return;
-    auto lyric = CreateLyric(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track,
-                             state.staves[0], state.tick, static_cast<std::int16_t>(tone), 0, text, *m_fileFont, 0);
+    auto lyric =
+        CreateLyric(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()}, track,
+                    state.staves[0], state.tick, static_cast<std::int16_t>(tone), 0, text, *m_fileFont, 0);
     if (!lyric) return;
     AttachMade(std::move(lyric));
     ++state.textCount[0];
@@ -702,8 +709,9 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
             break;
         }
         const auto tempo = static_cast<std::uint16_t>(std::min<std::uint32_t>(60000000u / micros, 0xFFFF));
-        auto made = CreateTempo(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), state.tick,
-                                tempo);
+        auto made =
+            CreateTempo(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                        state.tick, tempo);
         m_song->GetGlobalList()->Add(made, 2);
         Count("Tempo");
         break;
@@ -726,8 +734,9 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
             break;
         }
         const int denominator = 1 << data[1];
-        auto made = CreateTimeSig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
-                                  state.tick, data[0], denominator, false);
+        auto made =
+            CreateTimeSig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                          state.tick, data[0], denominator, false);
         m_song->GetGlobalList()->Add(made, 2);
         m_bars.Clear();
         Count("Time");
@@ -772,15 +781,17 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     }
     const KeyRecord key{sharps, data[1] != 0 ? 1 : 0, 0};
     auto add = [&](int slot) {
-        auto made = CreateKeySig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(),
-                                 state.staves[static_cast<std::size_t>(slot)], state.tick, key);
+        auto made =
+            CreateKeySig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                         state.staves[static_cast<std::size_t>(slot)], state.tick, key);
         m_song->GetKeySigList()->Add(made, 2);
         state.keyRestart[static_cast<std::size_t>(slot)] = true;
     };
     if (state.index == 0) {
         for (int k = 0; k < state.staveCount; ++k) add(k);
-        auto copy = CreateKeySig(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), {},
-                                 state.tick, key);
+        auto copy =
+            CreateKeySig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                         {}, state.tick, key);
         m_firstTrackKeySigs->Add(copy, 2);
     } else {
         add(state.staveIndex < state.staveCount ? state.staveIndex : 0);

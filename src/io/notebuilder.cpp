@@ -118,10 +118,11 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
     const int channel = ownChannel ? pending.channel : 255;
     NoteFlags flags;
     flags.m_sharpOrFlat = pending.accidental;
-    auto note = CreateNote(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track,
-                           StaveAt(pending.slot), pending.tick, pending.tone, tick - pending.tick, pending.velocity, pending.patch,
-                           channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp,
-                           false, Note::NormalHead, Note::None, true, pending.afterTouches, 0, 0, 0, 0, flags);
+    auto note =
+        CreateNote(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()}, track,
+                   StaveAt(pending.slot), pending.tick, pending.tone, tick - pending.tick, pending.velocity,
+                   pending.patch, channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                   Note::StemUp, false, Note::NormalHead, Note::None, true, pending.afterTouches, 0, 0, 0, 0, flags);
     if (!note) return false;
     if (m_attachRun) {
         m_attachRun->push_back(m_song->GetNoteList()->Prepare(note));

@@ -36,11 +36,11 @@ bool NoteBuilder::FinishStepRecorded(const PendingNote& pending, int& noteCounte
     std::shared_ptr<Note> note;
     {
         UndoRecordingPause pause(m_context->GetUndoManager());
-        note = CreateNote(m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager(), track, stave,
-                          marker < 0 ? 0 : marker, pending.tone, style.length, pending.velocity, pending.patch,
-                          trackChannel ? 255 : pending.channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                          nullptr, style.stemDirection, false, style.headKind, style.articulation, true,
-                          pending.afterTouches, 0, 0, 0, 0, flags);
+        note = CreateNote(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                          track, stave, marker < 0 ? 0 : marker, pending.tone, style.length, pending.velocity,
+                          pending.patch, trackChannel ? 255 : pending.channel, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, 0, nullptr, style.stemDirection, false, style.headKind, style.articulation,
+                          true, pending.afterTouches, 0, 0, 0, 0, flags);
     }
     if (!note) return false;
     // Each note can be taken back on its own, as one placed with the note tool.

@@ -81,7 +81,8 @@ std::size_t TrackRecordSize(int revision) {
 
 std::shared_ptr<ISong> MakeEmptySong(IContext* context, INotifier* notifier) {
     auto config = context->GetConfig();
-    return MakeSong(context, notifier, context->GetUndoManager(), config.get(), context->GetCrotchetDuration());
+    return MakeSong(zt::ModelServices{context, {}, notifier, context->GetUndoManager()}, config.get(),
+                    context->GetCrotchetDuration());
 }
 
 template <class List>
@@ -281,7 +282,8 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
     if (m_revision <= 25) {
         std::uint16_t tempo = in.U16();
         if (!merge && TakesTempo(tempo)) {
-            auto made = CreateTempo(m_context, m_song, m_notifier, m_context->GetUndoManager(), 0, tempo);
+            auto made =
+                CreateTempo(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, 0, tempo);
             AddCounted(m_song->GetGlobalList(), made, "Tempo");
         }
     }
@@ -310,7 +312,7 @@ void ZT2File::MakeDefaultStaves() {
             layout.staveType = i;
             layout.spaceAbove = defaults ? defaults->spaceAbove : 0;
             layout.spaceBelow = defaults ? defaults->spaceBelow : 0;
-            stave = MakeStave(m_context, m_song, m_notifier, m_context->GetUndoManager(), layout,
+            stave = MakeStave(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, layout,
                               titles[i], i + 1);
             staves->AddStave(stave);
         }
@@ -466,7 +468,7 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
     auto* slot = number < static_cast<int>(StaveTableSize) ? &m_staveTable[static_cast<std::size_t>(number)] : nullptr;
     stave = staves->FindStaveByName(title);
     if (!stave && (!m_filter || m_filter->Test(MidiFilterFlag::Staves))) {
-        stave = MakeStave(m_context, m_song, m_notifier, m_context->GetUndoManager(), layout, title,
+        stave = MakeStave(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, layout, title,
                           number, visible, printable);
         if (m_revision >= 70) {
             stave->SetFlagsUnrecorded(DecodeNoteFlags(flagWord));
@@ -532,8 +534,8 @@ std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
             flags = record.U16(at + 6);
         }
     }
-    auto track = MakeTrack(m_context, m_notifier, m_context->GetUndoManager(), name, channel, patch,
-                           instrument, color, spare, volume, pitchOffset,
+    auto track = MakeTrack(zt::ModelServices{m_context, {}, m_notifier, m_context->GetUndoManager()}, name, channel,
+                           patch, instrument, color, spare, volume, pitchOffset,
                            TrackFlags(1, (flags & 1) != 0, (flags & 8) != 0, (flags & 4) != 0));
     tracks->AddTrack(track);
     Count("Track");

@@ -64,23 +64,24 @@ void ZT2File::ReadEventRecord(ByteReader& in, const RecordBody& body, int kind, 
     std::shared_ptr<EventImpl> event;
     switch (kind) {
     case Event::ObjectType:
-        event = CreateEvent(m_context, m_song, m_notifier, undo, track, stave, tick, channel, ControlChangeStatus,
-                            {low, second});
+        event = CreateEvent(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick, channel,
+                            ControlChangeStatus, {low, second});
         Count("ControlChange");
         break;
     case ChannelPressure::ObjectType:
-        event = CreateChannelPressure(m_context, m_song, m_notifier, undo, track, stave, tick, channel,
-                                      ChannelPressureStatus, {low});
+        event = CreateChannelPressure(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
+                                      channel, ChannelPressureStatus, {low});
         Count("ChannelPressure");
         break;
     case PitchWheel::ObjectType:
-        event = CreatePitchWheel(m_context, m_song, m_notifier, undo, track, stave, tick, channel, PitchWheelStatus,
-                                 {low, second});
+        event = CreatePitchWheel(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick, channel,
+                                 PitchWheelStatus, {low, second});
         Count("PitchWheel");
         break;
     default:
         if (data.empty()) BOOST_LOG_TRIVIAL(error) << "zt2file found zero length sysex while reading file";
-        event = CreateSysEx(m_context, m_song, m_notifier, undo, track, stave, tick, channel, SysExStatus, data);
+        event = CreateSysEx(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick, channel,
+                            SysExStatus, data);
         Count("SysExe");
         break;
     }

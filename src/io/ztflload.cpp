@@ -121,8 +121,8 @@ std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<St
         ReportError(LoadResString(ids::kLoadFileString), "Key signature of " + std::to_string(key) + " accidentals.");
         return next;
     }
-    auto keySig = CreateKeySig(m_context, m_song, m_notifier, m_context->GetUndoManager(), stave, tick,
-                               KeyRecord{key, 0, 0}, playStart);
+    auto keySig = CreateKeySig(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, stave,
+                               tick, KeyRecord{key, 0, 0}, playStart);
     AddCounted(m_song->GetKeySigList(), keySig, "Key");
     return next;
 }
@@ -140,7 +140,8 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
     }
     std::uint16_t next = NextCode(body);
     if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !stave) return next;
-    auto clef = CreateClef(m_context, m_song, m_notifier, m_context->GetUndoManager(), stave, tick, type);
+    auto clef =
+        CreateClef(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, stave, tick, type);
     // Older files carry no size; theirs, and a size the clef dialog would not allow, stay at
     // the clef's default.
     if (int size = body.U16(8); m_revision >= 61 && size >= 10 && size <= 200) clef->SetScalePercent(size);
@@ -175,18 +176,20 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         int denominator = body.U8(7);
         bool alternate = m_revision >= 67 && body.S16(8) == 1;
         if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) break;
-        withFlags(CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, alternate), 10, "Time");
+        withFlags(CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator,
+                                alternate),
+                  10, "Time");
         break;
     }
     case TempoObjectType:
         if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(6))) break;
-        withFlags(CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(6)), 8, "Tempo");
+        withFlags(CreateTempo(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.U16(6)), 8, "Tempo");
         break;
     case JumpObjectType:
         BOOST_LOG_TRIVIAL(error) << "ztflload unexpected object type Jump found while loading file";
         break;
     case EndOfSongObjectType: {
-        auto end = CreateEndOfSong(m_context, m_song, notifier, undo, tick);
+        auto end = CreateEndOfSong(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
         if (m_revision >= 70) end->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(10)));
         if (m_revision >= 50) {
             bool late = m_revision >= 73;
@@ -204,7 +207,7 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         ReadBarLineRecord(body, code, tick);
         break;
     case PadObjectType:
-        withFlags(CreatePad(m_context, m_song, notifier, undo, tick, body.S32(6)), 10, nullptr);
+        withFlags(CreatePad(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.S32(6)), 10, nullptr);
         break;
     case ScaleRegionObjectType: {
         bool relative = m_revision >= 50 && body.U16(10) == 1;
@@ -212,7 +215,8 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         if (int index = body.S16(12); m_revision >= 63 && index >= 0) stave = StaveAt(index);
         int extent = 0;
         if (int bits = body.U16(14); m_revision >= 74) extent = (bits & 1) ? 1 : (bits & 2) ? 2 : 0;
-        globals->Add(CreateScaleRegion(m_context, m_song, notifier, undo, stave, tick, body.S32(6), relative, extent),
+        globals->Add(CreateScaleRegion(zt::ModelServices{m_context, m_song, notifier, undo}, stave, tick, body.S32(6),
+                                       relative, extent),
                      2);
         break;
     }
@@ -230,18 +234,18 @@ void ZT2File::ReadObjectListBarLine(const RecordBody& body, int kind) {
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<MusicObjectImpl> line;
     if (kind == EndOfSongObjectType) {
-        auto end = CreateEndOfSong(m_context, m_song, notifier, undo, tick);
+        auto end = CreateEndOfSong(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
         end->SetIgnore(m_revision >= 61 ? body.S16(14) == 1 : true);
         end->SetEndOfPart(m_revision >= 73 && body.S16(16) == 1);
         end->SetEndOfSong(m_revision >= 73 && body.S16(18) == 1);
         end->SetJustifySystem(m_revision >= 73 ? body.S16(20) == 1 : true);
         line = end;
     } else if (kind == RepeatStartObjectType) {
-        line = CreateRepeatStart(m_context, m_song, notifier, undo, tick);
+        line = CreateRepeatStart(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
     } else if (kind == RepeatEndObjectType) {
-        line = CreateRepeatEnd(m_context, m_song, notifier, undo, tick);
+        line = CreateRepeatEnd(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
     } else {
-        line = CreateDoubleBar(m_context, m_song, notifier, undo, tick);
+        line = CreateDoubleBar(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
     }
     // Merged into one of its kind at the tick, as its global record is: a second one there
     // would be merged away the next time the song is read.
@@ -252,9 +256,10 @@ void ZT2File::ReadBarLineRecord(const RecordBody& body, int code, int tick) {
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<MusicObjectImpl> line;
-    if (code == RepeatStartObjectType) line = CreateRepeatStart(m_context, m_song, notifier, undo, tick);
-    if (code == RepeatEndObjectType) line = CreateRepeatEnd(m_context, m_song, notifier, undo, tick);
-    if (code == DoubleBarObjectType) line = CreateDoubleBar(m_context, m_song, notifier, undo, tick);
+    if (code == RepeatStartObjectType)
+        line = CreateRepeatStart(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
+    if (code == RepeatEndObjectType) line = CreateRepeatEnd(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
+    if (code == DoubleBarObjectType) line = CreateDoubleBar(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
     if (!line) return;
     if (m_revision >= 70) line->SetFlagsUnrecorded(DecodeNoteFlags(body.U16(10)));
     m_song->GetGlobalList()->Add(line, 2);
@@ -278,14 +283,18 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
             std::tie(numerator, denominator) = OldTimeSignatures[index];
         }
         if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) return;
-        AddCounted(globals, CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false), "Time");
+        AddCounted(
+            globals,
+            CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator, false),
+            "Time");
     } else if (code == OldTempoCode) {
         if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(field))) return;
-        AddCounted(globals, CreateTempo(m_context, m_song, notifier, undo, tick, body.U16(field)), "Tempo");
+        AddCounted(globals, CreateTempo(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.U16(field)),
+                   "Tempo");
     } else if (code == OldPadCode) {
         // The oldest pads have room for a 16-bit width only.
         int width = m_revision >= 30 ? body.S32(field) : body.S16(field);
-        globals->Add(CreatePad(m_context, m_song, notifier, undo, tick, width), 2);
+        globals->Add(CreatePad(zt::ModelServices{m_context, m_song, notifier, undo}, tick, width), 2);
     }
 }
 
@@ -304,8 +313,8 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
                 continue;
             }
             for (std::size_t number : {1u, 2u}) {
-                auto keySig = CreateKeySig(m_context, m_song, notifier, undo, m_staveTable[number], tick,
-                                           KeyRecord{key, 0, 0}, 0);
+                auto keySig = CreateKeySig(zt::ModelServices{m_context, m_song, notifier, undo}, m_staveTable[number],
+                                           tick, KeyRecord{key, 0, 0}, 0);
                 AddCounted(m_song->GetKeySigList(), keySig, "Key");
             }
             continue;
@@ -321,11 +330,12 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
         }
         if (!PassesWithStave(MidiFilterFlag::TimeSignatures)) continue;
         auto [numerator, denominator] = OldTimeSignatures[index];
-        AddCounted(m_song->GetGlobalList(),
-                   CreateTimeSig(m_context, m_song, notifier, undo, tick, numerator, denominator, false), "Time");
+        AddCounted(
+            m_song->GetGlobalList(),
+            CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator, false),
+            "Time");
     }
 }
-
 
 namespace {
 
@@ -385,14 +395,14 @@ void ZT2File::ReadConnectorRecord(const RecordBody& body, int kind, const std::s
     auto* undo = m_context->GetUndoManager();
     std::shared_ptr<TieImpl> connector;
     if (kind == TieObjectType)
-        connector = CreateTie(m_context, m_song, notifier, undo, track, {}, nullptr, nullptr, flip, startHeight,
-                              endHeight, curveHeight);
+        connector = CreateTie(zt::ModelServices{m_context, m_song, notifier, undo}, track, {}, nullptr, nullptr, flip,
+                              startHeight, endHeight, curveHeight);
     else if (kind == SlurObjectType)
-        connector = CreateSlur(m_context, m_song, notifier, undo, track, {}, nullptr, nullptr, flip, startHeight,
-                               endHeight, curveHeight);
+        connector = CreateSlur(zt::ModelServices{m_context, m_song, notifier, undo}, track, {}, nullptr, nullptr, flip,
+                               startHeight, endHeight, curveHeight);
     else
-        connector = CreateTriplet(m_context, m_song, notifier, undo, track, {}, nullptr, nullptr, flip, startHeight,
-                                  endHeight, curveHeight);
+        connector = CreateTriplet(zt::ModelServices{m_context, m_song, notifier, undo}, track, {}, nullptr, nullptr,
+                                  flip, startHeight, endHeight, curveHeight);
     if (m_revision >= 61) {
         connector->SetStartCurveOffset(body.S16(12));
         connector->SetEndCurveOffset(body.S16(14));
@@ -414,8 +424,8 @@ void ZT2File::ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track
     }
     int stemDirection = body.U16(8) == 0 ? 1 : 0;
     DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateBeamString));
-    auto beam = CreateBeam(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, {}, first,
-                           second, stemDirection);
+    auto beam = CreateBeam(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track, {},
+                           first, second, stemDirection);
     m_pendingLinks.push_back(MakeConnectObject(fileId, beam));
 }
 
@@ -506,11 +516,10 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     if (m_revision >= 28) links = ReadNoteLinks(ids, track);
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
-    auto note = CreateNoteFromFile(m_context, m_song, m_notifier, m_context->GetUndoManager(), track,
+    auto note = CreateNoteFromFile(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
                                    stave, tick, tone, duration, velocity, patch, channel, tripletNote, stemDirection,
-                                   headFlipped, headKind, articulation, showAccidental, flags, false, points,
-                                   graceNote, playStart, durationOffset, horizontalOffset, false, accidentalOffset,
-                                   links);
+                                   headFlipped, headKind, articulation, showAccidental, flags, false, points, graceNote,
+                                   playStart, durationOffset, horizontalOffset, false, accidentalOffset, links);
     note->SetNoteOptionUnrecorded(option);
     AttachLoadedNote(note, links);
     note->AddToSongList(0);

@@ -80,8 +80,8 @@ void ZT2File::ReadOrnamentRecord(const RecordBody& body, const std::shared_ptr<T
         for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = body.U16(at + 8 + 2 * i);
         links = ReadNoteLinks(ids, track);
     }
-    auto ornament = CreateOrnament(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, stave, tick,
-                                   tone, glyph, offset, links);
+    auto ornament = CreateOrnament(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
+                                   stave, tick, tone, glyph, offset, links);
     ornament->AddToSongList(0);
     AttachLoadedNote(ornament, links);
     Count("Ornament");
@@ -108,34 +108,40 @@ void ZT2File::ReadRegionRecord(const RecordBody& body, int kind, const std::shar
     std::shared_ptr<MusicObjectImpl> region;
     switch (kind) {
     case PedalRegion::ObjectType:
-        region = CreatePedalRegion(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone);
+        region = CreatePedalRegion(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick, endTick,
+                                   tone);
         break;
     case CrescendoRegion::ObjectType:
-        region = CreateCrescendoRegion(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone);
+        region = CreateCrescendoRegion(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
+                                       endTick, tone);
         break;
     case DecrescendoRegion::ObjectType:
-        region = CreateDecrescendoRegion(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone);
+        region = CreateDecrescendoRegion(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
+                                         endTick, tone);
         break;
     case LowOctaveRegion::ObjectType:
-        region = CreateLowOctaveRegion(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone);
+        region = CreateLowOctaveRegion(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
+                                       endTick, tone);
         break;
     case HighOctaveRegion::ObjectType:
-        region = CreateHighOctaveRegion(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone);
+        region = CreateHighOctaveRegion(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
+                                        endTick, tone);
         break;
     case PedalUpRegion::ObjectType:
-        region = CreatePedalUpRegion(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone);
+        region = CreatePedalUpRegion(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
+                                     endTick, tone);
         break;
     case RepeatRegion::ObjectType:
-        region = CreateRepeatRegion(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone,
-                                    body.S32(at));
+        region = CreateRepeatRegion(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick, endTick,
+                                    tone, body.S32(at));
         break;
     case RepeatContinue::ObjectType:
-        region = CreateRepeatContinue(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone,
-                                      body.S32(at));
+        region = CreateRepeatContinue(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
+                                      endTick, tone, body.S32(at));
         break;
     case MultiBarRestRegion::ObjectType:
-        region = CreateMultiBarRestRegion(m_context, m_song, m_notifier, undo, track, stave, tick, endTick, tone,
-                                          body.S16(at));
+        region = CreateMultiBarRestRegion(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
+                                          endTick, tone, body.S16(at));
         break;
     default:
         return;
@@ -179,8 +185,8 @@ void ZT2File::ReadTextRecord(const RecordBody& body, const std::shared_ptr<Track
     }
     std::string text = body.Text(at, std::numeric_limits<std::size_t>::max());
     if (!track) return;
-    auto made = CreateText(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, position, placement,
-                           text, font, alignment);
+    auto made = CreateText(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
+                           position, placement, text, font, alignment);
     made->AddToSongList(0);
     Count("Text");
 }
@@ -207,8 +213,8 @@ void ZT2File::ReadLyricRecord(const RecordBody& body, const std::shared_ptr<Trac
     if (text.empty() || !track) return;
     auto stave = StaveAt(staveIndex);
     if (!stave) return;
-    auto lyric = CreateLyric(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, stave, tick, tone,
-                             offset, text, font, alignment);
+    auto lyric = CreateLyric(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
+                             stave, tick, tone, offset, text, font, alignment);
     lyric->AddToSongList(0);
     Count("Lyric");
 }
@@ -238,8 +244,8 @@ void ZT2File::ReadGuitarTabRecord(const RecordBody& body, const std::shared_ptr<
         if (!zt::AddGuitarTabDefinition(*context->GetGuitarTabDefinitionList(), copy)) return;
         if (auto* notifier = context->GetNotifier()) notifier->FireEvent(GuitarTabDefinitionsChanged);
     });
-    auto chord = CreateGuitarTab(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, stave, tick, tone,
-                                 definition->GetName(), showName, showMatrix);
+    auto chord = CreateGuitarTab(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
+                                 stave, tick, tone, definition->GetName(), showName, showMatrix);
     chord->AddToSongList(0);
 }
 
@@ -272,8 +278,8 @@ void ZT2File::ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Tra
             if (auto* notifier = context->GetNotifier()) notifier->FireEvent(SymbolDefinitionsChanged);
         });
     }
-    auto symbol = CreateSymbol(m_context, m_song, m_notifier, m_context->GetUndoManager(), track, stave, tick, tone,
-                               name, offset);
+    auto symbol = CreateSymbol(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
+                               stave, tick, tone, name, offset);
     symbol->AddToSongList(0);
 }
 

@@ -44,12 +44,10 @@ private:
 
 }  // namespace
 
-CClef::CClef(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-             zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, int clefType)
-    : NotationObject(context, song, notifier, undoManager, {}, stave, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, 0,
-                     0, 0, {}, false),
+CClef::CClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, int clefType)
+    : NotationObject(services, {}, stave, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_clefType(clefType),
-      m_displaySize(InLineClefSize(context)) {}
+      m_displaySize(InLineClefSize(services.context)) {}
 
 int CClef::GlyphOf(int clefType) {
     switch (clefType) {
@@ -95,7 +93,7 @@ void CClef::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sha
     if (IsSongPlaying()) return;
     auto song = LockSongAt(__LINE__);
     if (!song) return;
-    auto clef = CreateClef(m_context, m_song, m_notifier, m_undoManager, stave, tick, m_clefType);
+    auto clef = CreateClef(Services(), stave, tick, m_clefType);
     song->StartNewOperation("Add Clef");
     clef->AddToSongList(0);
     notation::RebuildPage(m_context);
@@ -162,8 +160,7 @@ std::vector<zt::DisplayPlacement> CClef::Placements() const {
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }
 
-std::shared_ptr<CClef> CreateClef(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                  zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick,
+std::shared_ptr<CClef> CreateClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick,
                                   int clefType) {
-    return std::make_shared<CClef>(context, song, notifier, undoManager, stave, tick, clefType);
+    return std::make_shared<CClef>(services, stave, tick, clefType);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/notationobject.h"
 #include "song/iclef.h"
 #include "song/listtype.h"
@@ -18,8 +19,7 @@ public:
     static constexpr int DisplayKind = zt::DisplayKindOf(zt::CClefKind);
 
     // The display size comes from "Display.InLineClefSize" (default 80).
-    CClef(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-          zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, int clefType);
+    CClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, int clefType);
 
     // 0 treble, 1 bass, 2 alto, 3 tenor.
     int GetClefType() const override { return m_clefType; }
@@ -63,6 +63,5 @@ private:
     int m_displaySize;
 };
 
-std::shared_ptr<CClef> CreateClef(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                  zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick,
+std::shared_ptr<CClef> CreateClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick,
                                   int clefType);

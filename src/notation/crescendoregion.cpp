@@ -12,10 +12,9 @@ void CrescendoRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& i
     FinishDraw(dc, x, y);
 }
 
-std::shared_ptr<CrescendoRegion> CreateCrescendoRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                       zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<CrescendoRegion> CreateCrescendoRegion(const zt::ModelServices& services,
                                                        const std::weak_ptr<Track>& track,
                                                        const std::weak_ptr<Stave>& stave, int tick, int endTick,
                                                        int tone) {
-    return CreateRegion<CrescendoRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone);
+    return CreateRegion<CrescendoRegion>(services, track, stave, tick, endTick, tone);
 }

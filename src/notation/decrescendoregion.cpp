@@ -12,10 +12,9 @@ void DecrescendoRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&
     FinishDraw(dc, x, y);
 }
 
-std::shared_ptr<DecrescendoRegion> CreateDecrescendoRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                           zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<DecrescendoRegion> CreateDecrescendoRegion(const zt::ModelServices& services,
                                                            const std::weak_ptr<Track>& track,
                                                            const std::weak_ptr<Stave>& stave, int tick, int endTick,
                                                            int tone) {
-    return CreateRegion<DecrescendoRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone);
+    return CreateRegion<DecrescendoRegion>(services, track, stave, tick, endTick, tone);
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notation/jumpimpl.h"
 
 class DoubleBar : public BarLineMark<DoubleBar> {
@@ -18,5 +20,4 @@ public:
     std::string GetClassName() const override { return "DoubleBar"; }
 };
 
-std::shared_ptr<DoubleBar> CreateDoubleBar(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                             zt::IUndoManager* undoManager, int tick);
+std::shared_ptr<DoubleBar> CreateDoubleBar(const zt::ModelServices& services, int tick);

@@ -2,9 +2,7 @@
 
 #include "notation/inotationeditor.h"
 
-EndOfSong::EndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                     zt::IUndoManager* undoManager, int tick)
-    : JumpImpl(context, song, notifier, undoManager, tick, ObjectType) {}
+EndOfSong::EndOfSong(const zt::ModelServices& services, int tick) : JumpImpl(services, tick, ObjectType) {}
 
 void EndOfSong::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     if (const auto* other = dynamic_cast<const EndOfSong*>(&snapshot)) {
@@ -45,7 +43,6 @@ void EndOfSong::AddNew(EndOfSong& mark, zt::IContext* context) {
     notation::RebuildPage(context);
 }
 
-std::shared_ptr<EndOfSong> CreateEndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                           zt::INotifier* notifier, zt::IUndoManager* undoManager, int tick) {
-    return std::make_shared<EndOfSong>(context, song, notifier, undoManager, tick);
+std::shared_ptr<EndOfSong> CreateEndOfSong(const zt::ModelServices& services, int tick) {
+    return std::make_shared<EndOfSong>(services, tick);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/modelservices.h"
+
 #include "notation/jumpimpl.h"
 #include "song/iendofsong.h"
 
@@ -19,8 +21,7 @@ public:
     static constexpr const char* AddText = "Add End of Song";
     static constexpr jump::Style BarStyle = jump::Style::EndOfSong;
 
-    EndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-              zt::IUndoManager* undoManager, int tick);
+    EndOfSong(const zt::ModelServices& services, int tick);
 
     bool IsIgnore() const override { return m_ignore != 0; }
     bool IsEndOfPart() const override { return m_endOfPart != 0; }
@@ -58,5 +59,4 @@ private:
     std::uint8_t m_justifySystem = 1;
 };
 
-std::shared_ptr<EndOfSong> CreateEndOfSong(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                           zt::INotifier* notifier, zt::IUndoManager* undoManager, int tick);
+std::shared_ptr<EndOfSong> CreateEndOfSong(const zt::ModelServices& services, int tick);

@@ -27,29 +27,22 @@ constexpr double kPointsToPageUnits = -17.63888888888889;
 
 }  // namespace
 
-GuitarTab::GuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                     zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+GuitarTab::GuitarTab(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                      const std::weak_ptr<Stave>& stave, int tick, int tone, std::string name, bool showName,
                      bool showMatrix)
-    : NotationObject(context, song, notifier, undoManager, track, stave, tick, tone, ObjectType, NoteFlags{}, false, 0,
-                     0, 0, 0, 0, {}, false),
+    : NotationObject(services, track, stave, tick, tone, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_name(std::move(name)),
       m_showName(showName ? 1 : 0),
       m_showMatrix(showMatrix ? 1 : 0) {}
 
-std::shared_ptr<GuitarTab> CreateGuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                           zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                           const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                           int tick, int tone, const std::string& name, bool showName,
-                                           bool showMatrix) {
-    return std::make_shared<GuitarTab>(context, song, notifier, undoManager, track, stave, tick, tone, name, showName,
-                                       showMatrix);
+std::shared_ptr<GuitarTab> CreateGuitarTab(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                           const std::weak_ptr<Stave>& stave, int tick, int tone,
+                                           const std::string& name, bool showName, bool showMatrix) {
+    return std::make_shared<GuitarTab>(services, track, stave, tick, tone, name, showName, showMatrix);
 }
 
-std::shared_ptr<GuitarTab> CreatePaletteGuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                  zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                                  const std::string& name) {
-    return CreateGuitarTab(context, song, notifier, undoManager, {}, {}, 0, 0, name, true, true);
+std::shared_ptr<GuitarTab> CreatePaletteGuitarTab(const zt::ModelServices& services, const std::string& name) {
+    return CreateGuitarTab(services, {}, {}, 0, 0, name, true, true);
 }
 
 std::shared_ptr<zt::GuitarTabDefinition> GuitarTab::FindDefinition() const {
@@ -103,8 +96,7 @@ void GuitarTab::Incorporate(int, const std::shared_ptr<Stave>& stave, const std:
     const auto song = LockSongAt(__LINE__);
     if (!song) return;
     const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
-    auto tab =
-        CreateGuitarTab(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_name, true, true);
+    auto tab = CreateGuitarTab(Services(), track, stave, tick, tone, m_name, true, true);
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     tab->AddToSongList(0);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/notationobject.h"
 #include "song/listtype.h"
 
@@ -26,8 +27,7 @@ public:
     static constexpr int TitleKind = 2090;
     static constexpr const char* kFontFace = "ZTW Guitar Tabs";
 
-    GuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-              zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    GuitarTab(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
               int tick, int tone, std::string name, bool showName, bool showMatrix);
 
     [[nodiscard]] std::string GetName() const { return m_name; }
@@ -80,11 +80,8 @@ private:
     std::uint8_t m_showMatrix;
 };
 
-std::shared_ptr<GuitarTab> CreateGuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                           zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                           const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                           int tick, int tone, const std::string& name, bool showName, bool showMatrix);
+std::shared_ptr<GuitarTab> CreateGuitarTab(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                           const std::weak_ptr<Stave>& stave, int tick, int tone,
+                                           const std::string& name, bool showName, bool showMatrix);
 // The chord palette's prototype: no track or stave, tick and tone 0, title and diagram shown.
-std::shared_ptr<GuitarTab> CreatePaletteGuitarTab(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                  zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                                  const std::string& name);
+std::shared_ptr<GuitarTab> CreatePaletteGuitarTab(const zt::ModelServices& services, const std::string& name);

@@ -14,10 +14,9 @@ void HighOctaveRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& 
     FinishDraw(dc, x, y);
 }
 
-std::shared_ptr<HighOctaveRegion> CreateHighOctaveRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                         zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<HighOctaveRegion> CreateHighOctaveRegion(const zt::ModelServices& services,
                                                          const std::weak_ptr<Track>& track,
                                                          const std::weak_ptr<Stave>& stave, int tick, int endTick,
                                                          int tone) {
-    return CreateRegion<HighOctaveRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone);
+    return CreateRegion<HighOctaveRegion>(services, track, stave, tick, endTick, tone);
 }

@@ -10,6 +10,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/modelservices.h"
 #include "notation/notationdrawing.h"
 #include "notation/notationobject.h"
 #include "song/listtype.h"
@@ -44,10 +45,8 @@ class JumpImpl : public NotationObject<Derived, zt::GlobalsListType> {
     using Base = NotationObject<Derived, zt::GlobalsListType>;
 
 public:
-    JumpImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-             zt::IUndoManager* undoManager, int tick, int objectType)
-        : Base(context, song, notifier, undoManager, {}, {}, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0,
-               {}, false) {}
+    JumpImpl(const zt::ModelServices& services, int tick, int objectType)
+        : Base(services, {}, {}, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false) {}
 
     void Dump(std::ostream&) const override {}
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override {
@@ -81,8 +80,7 @@ public:
         if (this->IsSongPlaying()) return;
         auto song = this->LockSongAt(__LINE__);
         if (!song) return;
-        auto mark = std::make_shared<Derived>(this->m_context, this->m_song, this->m_notifier, this->m_undoManager,
-                                              tick);
+        auto mark = std::make_shared<Derived>(this->Services(), tick);
         song->StartNewOperation(Derived::AddText);
         Derived::AddNew(*mark, this->m_context);
     }
@@ -121,9 +119,7 @@ class BarLineMark : public JumpImpl<Derived> {
 public:
     static constexpr const char* AddText = "Add Bar zt::IPersistable";
 
-    BarLineMark(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                zt::IUndoManager* undoManager, int tick)
-        : JumpImpl<Derived>(context, song, notifier, undoManager, tick, Derived::ObjectType) {}
+    BarLineMark(const zt::ModelServices& services, int tick) : JumpImpl<Derived>(services, tick, Derived::ObjectType) {}
 
     int GetKind() const override { return Derived::Kind; }
 };

@@ -101,11 +101,10 @@ std::vector<int> CancellationPositions(int previousKind, int previousCount, int 
     return {previous.begin() + static_cast<std::ptrdiff_t>(kept), previous.end()};
 }
 
-KeySig::KeySig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-               zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, const KeyRecord& key,
+KeySig::KeySig(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, const KeyRecord& key,
                int playStartOffset)
-    : NotationObject(context, song, notifier, undoManager, {}, stave, tick, -1, ObjectType, NoteFlags{}, false, 0, 0,
-                     playStartOffset, 0, 0, {}, false),
+    : NotationObject(services, {}, stave, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, playStartOffset, 0, 0, {},
+                     false),
       m_key(key) {}
 
 int KeySig::GetAccidentalCount() const { return CountOf(m_key.key); }
@@ -193,7 +192,7 @@ void KeySig::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sh
     if (IsSongPlaying()) return;
     const auto song = LockSongAt(__LINE__);
     if (!song || !song->GetKeySigList()) return;
-    const auto probe = CreateKeySig(m_context, m_song, m_notifier, m_undoManager, stave, tick, m_key);
+    const auto probe = CreateKeySig(Services(), stave, tick, m_key);
     const auto existing = std::dynamic_pointer_cast<KeySig>(song->GetKeySigList()->FindAtTick(
         tick, [&probe](const auto& entry) { return probe->IsSameTickTypeAndStave(entry); }));
     if (existing) {
@@ -288,8 +287,7 @@ zt::DisplayObjectList KeySig::CreateDisplayObjects() {
     return {PlaceAt(FindLine(m_tick), x, y, GetDisplayObjectType())};
 }
 
-std::shared_ptr<KeySig> CreateKeySig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                     zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick,
+std::shared_ptr<KeySig> CreateKeySig(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick,
                                      const KeyRecord& key, int playStartOffset) {
-    return std::make_shared<KeySig>(context, song, notifier, undoManager, stave, tick, key, playStartOffset);
+    return std::make_shared<KeySig>(services, stave, tick, key, playStartOffset);
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "notation/notationobject.h"
 #include "core/keyrecord.h"
+#include "core/modelservices.h"
+#include "notation/notationobject.h"
 #include "song/ikeysig.h"
 #include "song/listtype.h"
 
@@ -46,8 +47,7 @@ public:
     static constexpr int Kind = zt::KeySigKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::KeySigKind);
 
-    KeySig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-           zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, const KeyRecord& key,
+    KeySig(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, const KeyRecord& key,
            int playStartOffset);
 
     // Key number, minor flag (the companion value) and octave carry.
@@ -106,6 +106,5 @@ private:
     KeyRecord m_key;
 };
 
-std::shared_ptr<KeySig> CreateKeySig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                     zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick,
+std::shared_ptr<KeySig> CreateKeySig(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick,
                                      const KeyRecord& key, int playStartOffset = 0);

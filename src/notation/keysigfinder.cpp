@@ -35,9 +35,9 @@ KeyRecord KeySigFinder::FindKeySigForBeat(int tick) {
 bool KeySigFinder::FindFirst() {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     const NoteList* list = song && song->GetKeySigList() ? song->GetKeySigList() : m_list;
-    const auto probe = CreateKeySig(m_context, song, m_context ? m_context->GetNotifier() : nullptr,
-                                    m_context ? m_context->GetUndoManager() : nullptr, {}, 0,
-                                    {DefaultKey(m_context), 0, 0});
+    const auto probe = CreateKeySig(zt::ModelServices{m_context, song, m_context ? m_context->GetNotifier() : nullptr,
+                                                      m_context ? m_context->GetUndoManager() : nullptr},
+                                    {}, 0, {DefaultKey(m_context), 0, 0});
     return list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
 }
 

@@ -14,10 +14,9 @@ void LowOctaveRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& i
     FinishDraw(dc, x, y);
 }
 
-std::shared_ptr<LowOctaveRegion> CreateLowOctaveRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                       zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<LowOctaveRegion> CreateLowOctaveRegion(const zt::ModelServices& services,
                                                        const std::weak_ptr<Track>& track,
                                                        const std::weak_ptr<Stave>& stave, int tick, int endTick,
                                                        int tone) {
-    return CreateRegion<LowOctaveRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone);
+    return CreateRegion<LowOctaveRegion>(services, track, stave, tick, endTick, tone);
 }

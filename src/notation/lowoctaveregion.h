@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/modelservices.h"
+
 #include "notation/regionimpl.h"
 
 class LowOctaveRegion : public Region<LowOctaveRegion> {
@@ -17,8 +19,7 @@ public:
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 };
 
-std::shared_ptr<LowOctaveRegion> CreateLowOctaveRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                       zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<LowOctaveRegion> CreateLowOctaveRegion(const zt::ModelServices& services,
                                                        const std::weak_ptr<Track>& track,
                                                        const std::weak_ptr<Stave>& stave, int tick, int endTick,
                                                        int tone);

@@ -25,11 +25,9 @@ constexpr int kIncorporateLockLine = 257;
 
 }  // namespace
 
-Lyric::Lyric(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-             zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+Lyric::Lyric(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
              int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment)
-    : LyricImpl(context, song, notifier, undoManager, track, stave, tick, tone, xOffset, std::move(text), font,
-                alignment, ObjectType) {}
+    : LyricImpl(services, track, stave, tick, tone, xOffset, std::move(text), font, alignment, ObjectType) {}
 
 void Lyric::Dump(std::ostream& out) const {
     const std::string text = GetText();
@@ -63,8 +61,8 @@ void Lyric::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sha
     if (IsSongPlaying()) return;
     const auto song = LockSongAt(kIncorporateLockLine);
     if (!song) return;
-    auto lyric = CreateLyric(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, displayPitch,
-                             m_horizontalOffset, GetText(), GetFont(), GetAlignment());
+    auto lyric = CreateLyric(Services(), track, stave, tick, displayPitch, m_horizontalOffset, GetText(), GetFont(),
+                             GetAlignment());
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     lyric->AddToSongList(0);
 }
@@ -112,10 +110,8 @@ std::vector<zt::DisplayPlacement> Lyric::Placements() const {
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }
 
-std::shared_ptr<Lyric> CreateLyric(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                   zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Lyric> CreateLyric(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                    const std::weak_ptr<Stave>& stave, int tick, int tone, int xOffset,
                                    const std::string& text, const SharedFont& font, int alignment) {
-    return std::make_shared<Lyric>(context, song, notifier, undoManager, track, stave, tick, tone, xOffset, text,
-                                   font, alignment);
+    return std::make_shared<Lyric>(services, track, stave, tick, tone, xOffset, text, font, alignment);
 }

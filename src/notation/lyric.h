@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/lyricimpl.h"
 #include "song/listtype.h"
 
@@ -18,8 +19,7 @@ public:
     static constexpr int DisplayKind = zt::DisplayKindOf(zt::LyricKind);
     static constexpr zt::SongLockLines kSongLockLines{214, 387, 398, 409};
 
-    Lyric(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-          zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    Lyric(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
           int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment);
 
     int GetKind() const override { return Kind; }
@@ -51,8 +51,7 @@ public:
     std::vector<zt::DisplayPlacement> Placements() const;
 };
 
-std::shared_ptr<Lyric> CreateLyric(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                   zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Lyric> CreateLyric(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                    const std::weak_ptr<Stave>& stave, int tick, int tone, int xOffset,
                                    const std::string& text, const SharedFont& font, int alignment);
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notation/notationobject.h"
 #include "notation/sharedfont.h"
 #include "platform/gdi/gdi.h"
@@ -59,14 +61,11 @@ class LyricImpl : public NotationObject<Derived, ListTypeValue> {
 
 public:
     // Without a block, the font is a copy of the context's font template.
-    LyricImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-              zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-              int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment,
-              int objectType)
-        : Base(context, song, notifier, undoManager, track, stave, tick, tone, objectType, NoteFlags{}, false, 0, 0,
-               0, 0, xOffset, {}, false),
+    LyricImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+              int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment, int objectType)
+        : Base(services, track, stave, tick, tone, objectType, NoteFlags{}, false, 0, 0, 0, 0, xOffset, {}, false),
           m_text(std::move(text)),
-          m_font(font.HasBlock() || !context ? font : SharedFont(context->GetFontTemplate())),
+          m_font(font.HasBlock() || !services.context ? font : SharedFont(services.context->GetFontTemplate())),
           m_alignment(alignment) {}
 
     [[nodiscard]] std::string GetText() const { return m_text; }

@@ -12,10 +12,8 @@
 #include "song/playrangemarkers.h"
 #include "song/stave.h"
 
-Marker::Marker(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-               zt::IUndoManager* undoManager, int tick, unsigned code, int objectType)
-    : NotationObject(context, song, notifier, undoManager, {}, {}, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0,
-                     0, 0, {}, false),
+Marker::Marker(const zt::ModelServices& services, int tick, unsigned code, int objectType)
+    : NotationObject(services, {}, {}, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_code(code) {}
 
 void Marker::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -23,9 +21,8 @@ void Marker::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
 }
 
-std::shared_ptr<Marker> CreateMarker(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                     zt::INotifier* notifier, zt::IUndoManager* undoManager, int tick, unsigned code) {
-    return std::make_shared<Marker>(context, song, notifier, undoManager, tick, code);
+std::shared_ptr<Marker> CreateMarker(const zt::ModelServices& services, int tick, unsigned code) {
+    return std::make_shared<Marker>(services, tick, code);
 }
 
 namespace {

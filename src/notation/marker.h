@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/notationobject.h"
 #include "song/imarker.h"
 #include "song/listtype.h"
@@ -15,8 +16,7 @@ public:
     static constexpr int Kind = zt::MarkerKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::MarkerKind);
 
-    Marker(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-           zt::IUndoManager* undoManager, int tick, unsigned code, int objectType = ObjectType);
+    Marker(const zt::ModelServices& services, int tick, unsigned code, int objectType = ObjectType);
 
     // 34 "Record From", 35 "Record To", 36 "Play From", 37 "Play To"; also the music-font
     // character that draws it.
@@ -62,5 +62,4 @@ private:
     unsigned m_code;
 };
 
-std::shared_ptr<Marker> CreateMarker(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                     zt::INotifier* notifier, zt::IUndoManager* undoManager, int tick, unsigned code);
+std::shared_ptr<Marker> CreateMarker(const zt::ModelServices& services, int tick, unsigned code);

@@ -65,11 +65,9 @@ void MultiBarRestRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem
     FinishDraw(dc, x, y);
 }
 
-std::shared_ptr<MultiBarRestRegion> CreateMultiBarRestRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                             zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<MultiBarRestRegion> CreateMultiBarRestRegion(const zt::ModelServices& services,
                                                              const std::weak_ptr<Track>& track,
                                                              const std::weak_ptr<Stave>& stave, int tick, int endTick,
                                                              int tone, int count) {
-    return CreateNumberedRegion<MultiBarRestRegion>(context, song, notifier, undoManager, track, stave, tick, endTick,
-                                                    tone, count);
+    return CreateNumberedRegion<MultiBarRestRegion>(services, track, stave, tick, endTick, tone, count);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/modelservices.h"
+
 #include "notation/regionimpl.h"
 
 class MultiBarRestRegion : public NumberedRegion<MultiBarRestRegion> {
@@ -37,8 +39,7 @@ private:
     void DrawBar(owl::TDC& dc, const Stroke& stroke) const;
 };
 
-std::shared_ptr<MultiBarRestRegion> CreateMultiBarRestRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                             zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<MultiBarRestRegion> CreateMultiBarRestRegion(const zt::ModelServices& services,
                                                              const std::weak_ptr<Track>& track,
                                                              const std::weak_ptr<Stave>& stave, int tick, int endTick,
                                                              int tone, int count);

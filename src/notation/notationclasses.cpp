@@ -7,9 +7,9 @@ namespace zt {
 
 void InstallNotationClasses() {
     NotationFactory factory;
-    factory.createMarker = [](IContext* context, const std::weak_ptr<ISong>& song, INotifier* notifier,
-                              IUndoManager* undoManager, int tick, unsigned code) -> std::shared_ptr<MusicObjectImpl> {
-        return CreateMarker(context, song, notifier, undoManager, tick, code);
+    factory.createMarker = [](const zt::ModelServices& services, int tick,
+                              unsigned code) -> std::shared_ptr<MusicObjectImpl> {
+        return CreateMarker(services, tick, code);
     };
     InstallNotationFactory(std::move(factory));
 }

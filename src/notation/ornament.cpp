@@ -35,10 +35,10 @@ constexpr int kOrnamentIncorporateLockLine = 300;
 
 }  // namespace
 
-Ornament::Ornament(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                   zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                   int tick, int tone, int glyph, int horizontalOffset, const Links& links)
-    : StaveSign(context, song, notifier, undoManager, track, stave, tick, tone, ObjectType, horizontalOffset, links),
+Ornament::Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                   const std::weak_ptr<Stave>& stave, int tick, int tone, int glyph, int horizontalOffset,
+                   const Links& links)
+    : StaveSign(services, track, stave, tick, tone, ObjectType, horizontalOffset, links),
       m_glyph(glyph) {}
 
 int Ornament::RestGlyphFor(int noteValue, int dots) {
@@ -104,8 +104,7 @@ void Ornament::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::
     const auto song = LockSongAt(kOrnamentIncorporateLockLine);
     if (!song) return;
     const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
-    auto ornament = CreateOrnament(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_glyph,
-                                   m_horizontalOffset);
+    auto ornament = CreateOrnament(Services(), track, stave, tick, tone, m_glyph, m_horizontalOffset);
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     ornament->AddToSongList(0);
 }
@@ -148,17 +147,12 @@ std::vector<zt::DisplayPlacement> Ornament::Placements() const {
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }
 
-std::shared_ptr<Ornament> CreateOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                         zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                         const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                         int tick, int tone, int glyph, int horizontalOffset,
-                                         const MusicObjectImpl::Links& links) {
-    return std::make_shared<Ornament>(context, song, notifier, undoManager, track, stave, tick, tone, glyph,
-                                      horizontalOffset, links);
+std::shared_ptr<Ornament> CreateOrnament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                         const std::weak_ptr<Stave>& stave, int tick, int tone, int glyph,
+                                         int horizontalOffset, const MusicObjectImpl::Links& links) {
+    return std::make_shared<Ornament>(services, track, stave, tick, tone, glyph, horizontalOffset, links);
 }
 
-std::shared_ptr<Ornament> CreatePaletteOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                zt::INotifier* notifier, zt::IUndoManager* undoManager, int glyph) {
-    return std::make_shared<Ornament>(context, song, notifier, undoManager, std::weak_ptr<Track>{},
-                                      std::weak_ptr<Stave>{}, 0, 0, glyph, 0);
+std::shared_ptr<Ornament> CreatePaletteOrnament(const zt::ModelServices& services, int glyph) {
+    return std::make_shared<Ornament>(services, std::weak_ptr<Track>{}, std::weak_ptr<Stave>{}, 0, 0, glyph, 0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/stavesign.h"
 #include "song/iglyphobject.h"
 #include "song/listtype.h"
@@ -18,8 +19,7 @@ public:
     static constexpr int DisplayKind = zt::DisplayKindOf(zt::OrnamentKind);
     static constexpr zt::SongLockLines kSongLockLines{262, 411, 422, 433};
 
-    Ornament(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-             zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
              int tick, int tone, int glyph, int horizontalOffset, const Links& links = {});
 
     [[nodiscard]] int GetGlyph() const { return m_glyph; }
@@ -60,11 +60,8 @@ private:
     int m_glyph;
 };
 
-std::shared_ptr<Ornament> CreateOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                         zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                         const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                         int tick, int tone, int glyph, int horizontalOffset,
-                                         const MusicObjectImpl::Links& links = {});
+std::shared_ptr<Ornament> CreateOrnament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                         const std::weak_ptr<Stave>& stave, int tick, int tone, int glyph,
+                                         int horizontalOffset, const MusicObjectImpl::Links& links = {});
 // A free prototype for a palette: no track or stave, tick, tone and offset 0.
-std::shared_ptr<Ornament> CreatePaletteOrnament(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                zt::INotifier* notifier, zt::IUndoManager* undoManager, int glyph);
+std::shared_ptr<Ornament> CreatePaletteOrnament(const zt::ModelServices& services, int glyph);

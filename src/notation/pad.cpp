@@ -7,10 +7,8 @@
 #include "notation/notationdrawing.h"
 #include "platform/gdi/dc.h"
 
-Pad::Pad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-         zt::IUndoManager* undoManager, int tick, int width)
-    : NotationObject(context, song, notifier, undoManager, {}, {}, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, 0,
-                     0, 0, {}, false),
+Pad::Pad(const zt::ModelServices& services, int tick, int width)
+    : NotationObject(services, {}, {}, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_width(width) {}
 
 void Pad::SetWidth(int width) { ChangeStoring(m_width, width, width < 2 ? 1 : width); }
@@ -20,9 +18,8 @@ void Pad::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
 }
 
-std::shared_ptr<Pad> CreatePad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                               zt::IUndoManager* undoManager, int tick, int width) {
-    return std::make_shared<Pad>(context, song, notifier, undoManager, tick, width);
+std::shared_ptr<Pad> CreatePad(const zt::ModelServices& services, int tick, int width) {
+    return std::make_shared<Pad>(services, tick, width);
 }
 
 void Pad::MoveTo(const owl::TPoint&, int partKind) {
@@ -56,7 +53,7 @@ void Pad::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<
     if (IsSongPlaying()) return;
     auto song = LockSongAt(__LINE__);
     if (!song) return;
-    auto pad = CreatePad(m_context, m_song, m_notifier, m_undoManager, tick, 2);
+    auto pad = CreatePad(Services(), tick, 2);
     song->StartNewOperation("Add Pad Space");
     pad->AddToSongList(2);
     if (auto* view = PageView()) view->InvalidatePage(true);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/notationobject.h"
 #include "song/ipad.h"
 #include "song/listtype.h"
@@ -14,8 +15,7 @@ public:
     static constexpr int Kind = zt::PadKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::PadKind);
 
-    Pad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-        zt::IUndoManager* undoManager, int tick, int width);
+    Pad(const zt::ModelServices& services, int tick, int width);
 
     int GetWidth() const override { return m_width; }
     // Compared as given; stored as 1 when below 2.
@@ -57,5 +57,4 @@ private:
     int m_draggedPart = BodyKind;
 };
 
-std::shared_ptr<Pad> CreatePad(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                               zt::IUndoManager* undoManager, int tick, int width);
+std::shared_ptr<Pad> CreatePad(const zt::ModelServices& services, int tick, int width);

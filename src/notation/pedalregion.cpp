@@ -12,9 +12,7 @@ void PedalRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item)
     FinishDraw(dc, x, y);
 }
 
-std::shared_ptr<PedalRegion> CreatePedalRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                               zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                               const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                               int tick, int endTick, int tone) {
-    return CreateRegion<PedalRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone);
+std::shared_ptr<PedalRegion> CreatePedalRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                               const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone) {
+    return CreateRegion<PedalRegion>(services, track, stave, tick, endTick, tone);
 }

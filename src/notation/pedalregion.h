@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/modelservices.h"
+
 #include "notation/regionimpl.h"
 
 class PedalRegion : public Region<PedalRegion> {
@@ -17,7 +19,5 @@ public:
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 };
 
-std::shared_ptr<PedalRegion> CreatePedalRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                               zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                               const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                               int tick, int endTick, int tone);
+std::shared_ptr<PedalRegion> CreatePedalRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                               const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone);

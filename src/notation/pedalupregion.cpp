@@ -13,9 +13,7 @@ void PedalUpRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& ite
     FinishDraw(dc, x, y);
 }
 
-std::shared_ptr<PedalUpRegion> CreatePedalUpRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                   zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                                   const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                                   int tick, int endTick, int tone) {
-    return CreateRegion<PedalUpRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone);
+std::shared_ptr<PedalUpRegion> CreatePedalUpRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                                   const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone) {
+    return CreateRegion<PedalUpRegion>(services, track, stave, tick, endTick, tone);
 }

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "core/modelservices.h"
+
 #include "notation/regionimpl.h"
 
 class PedalUpRegion : public Region<PedalUpRegion> {
@@ -16,7 +18,5 @@ public:
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 };
 
-std::shared_ptr<PedalUpRegion> CreatePedalUpRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                   zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                                   const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                                   int tick, int endTick, int tone);
+std::shared_ptr<PedalUpRegion> CreatePedalUpRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                                   const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone);

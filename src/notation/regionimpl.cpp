@@ -25,11 +25,9 @@ using notation::BarOrTickX;
 
 }  // namespace
 
-RegionImpl::RegionImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                       zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+RegionImpl::RegionImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                        const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone, int objectType)
-    : MusicObjectImpl(context, song, notifier, undoManager, track, stave, tick, tone, objectType, NoteFlags{}, false, 0,
-                      0, 0, 0, 0, {}, false),
+    : MusicObjectImpl(services, track, stave, tick, tone, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_endTick(endTick) {}
 
 std::shared_ptr<ISong> RegionImpl::LockSongAt(const char* source, int line) const {

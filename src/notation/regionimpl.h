@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "platform/wintypes.h"
 #include "song/displayobject.h"
 #include "song/listtype.h"
@@ -40,8 +41,7 @@ public:
     };
 
     // Checks nothing: the end may lie before the start.
-    RegionImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-               zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    RegionImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
                int tick, int endTick, int tone, int objectType);
 
     [[nodiscard]] int GetEnd() const { return m_endTick; }
@@ -182,23 +182,21 @@ protected:
                                            const std::shared_ptr<Stave>& stave, int tick, int endTick, int tone,
                                            int number) const override {
         if constexpr (requires { Derived::HasNumber; }) {
-            return std::make_shared<Derived>(m_context, song, m_notifier, m_undoManager, track, stave, tick, endTick,
-                                             tone, Derived::ObjectType, number);
+            return std::make_shared<Derived>(zt::ModelServices{m_context, song, m_notifier, m_undoManager}, track,
+                                             stave, tick, endTick, tone, Derived::ObjectType, number);
         } else {
             (void)number;
-            return std::make_shared<Derived>(m_context, song, m_notifier, m_undoManager, track, stave, tick, endTick,
-                                             tone, Derived::ObjectType);
+            return std::make_shared<Derived>(zt::ModelServices{m_context, song, m_notifier, m_undoManager}, track,
+                                             stave, tick, endTick, tone, Derived::ObjectType);
         }
     }
 };
 
 // Makes a region of a class without a number of its own.
 template <typename Derived>
-std::shared_ptr<Derived> CreateRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                      zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Derived> CreateRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                       const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone) {
-    return std::make_shared<Derived>(context, song, notifier, undoManager, track, stave, tick, endTick, tone,
-                                     Derived::ObjectType);
+    return std::make_shared<Derived>(services, track, stave, tick, endTick, tone, Derived::ObjectType);
 }
 
 // A region with one number of its own (the bars a multi-bar rest shows, a repeat's ending),
@@ -208,11 +206,9 @@ class NumberedRegion : public Region<Derived> {
 public:
     static constexpr bool HasNumber = true;
 
-    NumberedRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                   zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                   int tick, int endTick, int tone, int objectType, int number)
-        : Region<Derived>(context, song, notifier, undoManager, track, stave, tick, endTick, tone, objectType),
-          m_number(number) {}
+    NumberedRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                   const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone, int objectType, int number)
+        : Region<Derived>(services, track, stave, tick, endTick, tone, objectType), m_number(number) {}
 
     [[nodiscard]] int GetNumber() const { return m_number; }
     // Refused on a locked track; an equal number changes nothing.
@@ -243,10 +239,8 @@ private:
 
 // Makes a region of a class with a number.
 template <typename Derived>
-std::shared_ptr<Derived> CreateNumberedRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                              zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                              const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                              int tick, int endTick, int tone, int number) {
-    return std::make_shared<Derived>(context, song, notifier, undoManager, track, stave, tick, endTick, tone,
-                                     Derived::ObjectType, number);
+std::shared_ptr<Derived> CreateNumberedRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                              const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone,
+                                              int number) {
+    return std::make_shared<Derived>(services, track, stave, tick, endTick, tone, Derived::ObjectType, number);
 }

@@ -11,11 +11,9 @@ void RepeatContinue::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& it
     FinishDraw(dc, x, y);
 }
 
-std::shared_ptr<RepeatContinue> CreateRepeatContinue(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                     zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<RepeatContinue> CreateRepeatContinue(const zt::ModelServices& services,
                                                      const std::weak_ptr<Track>& track,
                                                      const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone,
                                                      int number) {
-    return CreateNumberedRegion<RepeatContinue>(context, song, notifier, undoManager, track, stave, tick, endTick, tone,
-                                                number);
+    return CreateNumberedRegion<RepeatContinue>(services, track, stave, tick, endTick, tone, number);
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notation/jumpimpl.h"
 
 class RepeatEnd : public BarLineMark<RepeatEnd> {
@@ -18,5 +20,4 @@ public:
     std::string GetClassName() const override { return "RepeatEnd"; }
 };
 
-std::shared_ptr<RepeatEnd> CreateRepeatEnd(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                             zt::IUndoManager* undoManager, int tick);
+std::shared_ptr<RepeatEnd> CreateRepeatEnd(const zt::ModelServices& services, int tick);

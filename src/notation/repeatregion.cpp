@@ -50,10 +50,8 @@ void DrawRepeatBracket(owl::TDC& dc, int x0, int x1, int y, int s, COLORREF colo
     if (bracket.endStroke) dc.LineTo(x1, low);
 }
 
-std::shared_ptr<RepeatRegion> CreateRepeatRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                 zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                                 const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                                 int tick, int endTick, int tone, int number) {
-    return CreateNumberedRegion<RepeatRegion>(context, song, notifier, undoManager, track, stave, tick, endTick, tone,
-                                              number);
+std::shared_ptr<RepeatRegion> CreateRepeatRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                                 const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone,
+                                                 int number) {
+    return CreateNumberedRegion<RepeatRegion>(services, track, stave, tick, endTick, tone, number);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/modelservices.h"
+
 #include "notation/regionimpl.h"
 #include "platform/wintypes.h"
 
@@ -50,7 +52,6 @@ struct RepeatBracketShape {
 };
 void DrawRepeatBracket(owl::TDC& dc, int x0, int x1, int y, int s, COLORREF colour, const RepeatBracketShape& bracket);
 
-std::shared_ptr<RepeatRegion> CreateRepeatRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                 zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                                 const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                                 int tick, int endTick, int tone, int number);
+std::shared_ptr<RepeatRegion> CreateRepeatRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                                 const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone,
+                                                 int number);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notation/jumpimpl.h"
 
 class RepeatStart : public BarLineMark<RepeatStart> {
@@ -18,5 +20,4 @@ public:
     std::string GetClassName() const override { return "RepeatStart"; }
 };
 
-std::shared_ptr<RepeatStart> CreateRepeatStart(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                             zt::IUndoManager* undoManager, int tick);
+std::shared_ptr<RepeatStart> CreateRepeatStart(const zt::ModelServices& services, int tick);

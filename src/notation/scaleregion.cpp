@@ -9,11 +9,9 @@
 #include "platform/gdi/dc.h"
 #include "song/stave.h"
 
-ScaleRegion::ScaleRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                         zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, int factor,
+ScaleRegion::ScaleRegion(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, int factor,
                          bool relativeToGlobalWidth, int extent, int objectType)
-    : NotationObject(context, song, notifier, undoManager, {}, stave, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0,
-                     0, 0, {}, false),
+    : NotationObject(services, {}, stave, tick, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_factor(factor),
       m_relative(relativeToGlobalWidth ? 1 : 0),
       m_extent(extent) {}
@@ -29,12 +27,9 @@ void ScaleRegion::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     }
 }
 
-std::shared_ptr<ScaleRegion> CreateScaleRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                               zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                               const std::weak_ptr<Stave>& stave, int tick, int factor,
-                                               bool relativeToGlobalWidth, int extent) {
-    return std::make_shared<ScaleRegion>(context, song, notifier, undoManager, stave, tick, factor,
-                                         relativeToGlobalWidth, extent);
+std::shared_ptr<ScaleRegion> CreateScaleRegion(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave,
+                                               int tick, int factor, bool relativeToGlobalWidth, int extent) {
+    return std::make_shared<ScaleRegion>(services, stave, tick, factor, relativeToGlobalWidth, extent);
 }
 
 void ScaleRegion::Activate(int, int, int) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/notationobject.h"
 #include "song/iscaleregion.h"
 #include "song/listtype.h"
@@ -16,8 +17,7 @@ public:
     static constexpr int Kind = zt::ScaleRegionKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::ScaleRegionKind);
 
-    ScaleRegion(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                zt::IUndoManager* undoManager, const std::weak_ptr<Stave>& stave, int tick, int factor,
+    ScaleRegion(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, int factor,
                 bool relativeToGlobalWidth, int extent, int objectType = ObjectType);
 
     int GetFactor() const override { return m_factor; }
@@ -65,7 +65,5 @@ private:
     int m_extent;
 };
 
-std::shared_ptr<ScaleRegion> CreateScaleRegion(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                               zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                               const std::weak_ptr<Stave>& stave, int tick, int factor,
-                                               bool relativeToGlobalWidth, int extent);
+std::shared_ptr<ScaleRegion> CreateScaleRegion(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave,
+                                               int tick, int factor, bool relativeToGlobalWidth, int extent);

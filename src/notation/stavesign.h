@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/modelservices.h"
 #include "notation/notationobject.h"
 #include "song/listtype.h"
 
@@ -14,11 +15,10 @@ class StaveSign : public NotationObject<Derived, zt::NoteListType> {
     using Base = NotationObject<Derived, zt::NoteListType>;
 
 public:
-    StaveSign(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-              zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    StaveSign(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
               int tick, int tone, int objectType, int horizontalOffset, const MusicObjectImpl::Links& links = {})
-        : Base(context, song, notifier, undoManager, track, stave, tick, tone, objectType, NoteFlags{}, false, 0, 0, 0,
-               0, horizontalOffset, links, false) {}
+        : Base(services, track, stave, tick, tone, objectType, NoteFlags{}, false, 0, 0, 0, 0, horizontalOffset, links,
+               false) {}
 
     int GetKind() const override { return Derived::Kind; }
     void RestoreUndoData(const zt::IUndoable& snapshot) override { this->RestoreUndoDataAcrossTracks(snapshot); }

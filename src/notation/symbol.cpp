@@ -30,10 +30,9 @@ private:
 
 }  // namespace
 
-Symbol::Symbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-               zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+Symbol::Symbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
                int tick, int tone, std::string name, int objectType, int horizontalOffset)
-    : StaveSign(context, song, notifier, undoManager, track, stave, tick, tone, objectType, horizontalOffset),
+    : StaveSign(services, track, stave, tick, tone, objectType, horizontalOffset),
       m_name(std::move(name)) {}
 
 std::shared_ptr<SymbolDefinition> Symbol::GetDefinition() const {
@@ -97,7 +96,7 @@ void Symbol::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sh
     const auto song = LockSongAt(__LINE__);
     if (!song) return;
     const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
-    auto symbol = CreateSymbol(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, tone, m_name, 0);
+    auto symbol = CreateSymbol(Services(), track, stave, tick, tone, m_name, 0);
     song->StartNewOperation("Add Symbol");
     symbol->AddToSongList(0);
 }
@@ -149,17 +148,13 @@ std::vector<zt::DisplayPlacement> Symbol::Placements() const {
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }
 
-std::shared_ptr<Symbol> CreateSymbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                     zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Symbol> CreateSymbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                      const std::weak_ptr<Stave>& stave, int tick, int tone, const std::string& name,
                                      int horizontalOffset) {
-    return std::make_shared<Symbol>(context, song, notifier, undoManager, track, stave, tick, tone, name,
-                                    Symbol::ObjectType, horizontalOffset);
+    return std::make_shared<Symbol>(services, track, stave, tick, tone, name, Symbol::ObjectType, horizontalOffset);
 }
 
-std::shared_ptr<Symbol> CreatePaletteSymbol(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                            zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                            const std::string& name) {
-    return std::make_shared<Symbol>(context, song, notifier, undoManager, std::weak_ptr<Track>{},
-                                    std::weak_ptr<Stave>{}, 0, 0, name, Symbol::ObjectType, 0);
+std::shared_ptr<Symbol> CreatePaletteSymbol(const zt::ModelServices& services, const std::string& name) {
+    return std::make_shared<Symbol>(services, std::weak_ptr<Track>{}, std::weak_ptr<Stave>{}, 0, 0, name,
+                                    Symbol::ObjectType, 0);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/stavesign.h"
 #include "notation/symboldefinition.h"
 #include "song/listtype.h"
@@ -17,8 +18,7 @@ public:
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::SymbolKind);
     static constexpr int DisplayKind = zt::DisplayKindOf(zt::SymbolKind);
 
-    Symbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-           zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    Symbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
            int tick, int tone, std::string name, int objectType, int horizontalOffset);
 
     [[nodiscard]] std::string GetName() const { return m_name; }
@@ -61,10 +61,7 @@ private:
     std::string m_name;
 };
 
-std::shared_ptr<Symbol> CreateSymbol(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                     zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Symbol> CreateSymbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                      const std::weak_ptr<Stave>& stave, int tick, int tone, const std::string& name,
                                      int horizontalOffset);
-std::shared_ptr<Symbol> CreatePaletteSymbol(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                            zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                            const std::string& name);
+std::shared_ptr<Symbol> CreatePaletteSymbol(const zt::ModelServices& services, const std::string& name);

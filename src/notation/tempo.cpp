@@ -18,10 +18,8 @@ constexpr int ShowMarksAbove = 127;
 
 }  // namespace
 
-Tempo::Tempo(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-             zt::IUndoManager* undoManager, int tick, std::uint16_t tempo)
-    : NotationObject(context, song, notifier, undoManager, {}, {}, tick, -1, ObjectType, NoteFlags{}, false, 0, 0,
-                     0, 0, 0, {}, false),
+Tempo::Tempo(const zt::ModelServices& services, int tick, std::uint16_t tempo)
+    : NotationObject(services, {}, {}, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_tempo(tempo) {}
 
 void Tempo::Dump(std::ostream& out) const {
@@ -61,7 +59,7 @@ void Tempo::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_pt
     // A tempo of 0 would stall every conversion to time; such a setting gives the default.
     int value = zt::setting::Get(*m_context->GetConfig(), zt::setting::kDefaultsTempo);
     if (value < 1 || value > 0xFFFF) value = DefaultTempo;
-    auto tempo = CreateTempo(m_context, m_song, m_notifier, m_undoManager, tick, static_cast<std::uint16_t>(value));
+    auto tempo = CreateTempo(Services(), tick, static_cast<std::uint16_t>(value));
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     if (auto* editor = Editor()) editor->EditTempo(tempo);
     tempo->AddToSongList(0);
@@ -95,7 +93,6 @@ zt::DisplayObjectList Tempo::CreateDisplayObjects() {
     return {PlaceAt(FindLine(m_tick), x, GetY(), GetDisplayObjectType())};
 }
 
-std::shared_ptr<Tempo> CreateTempo(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                   zt::IUndoManager* undoManager, int tick, std::uint16_t tempo) {
-    return std::make_shared<Tempo>(context, song, notifier, undoManager, tick, tempo);
+std::shared_ptr<Tempo> CreateTempo(const zt::ModelServices& services, int tick, std::uint16_t tempo) {
+    return std::make_shared<Tempo>(services, tick, tempo);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/modelservices.h"
 #include "core/settingkeys.h"
 #include "notation/notationobject.h"
 #include "song/listtype.h"
@@ -17,8 +18,7 @@ public:
     // Used where no tempo setting is usable.
     static constexpr int DefaultTempo = zt::setting::kDefaultsTempo.fallback;
 
-    Tempo(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-          zt::IUndoManager* undoManager, int tick, std::uint16_t tempo);
+    Tempo(const zt::ModelServices& services, int tick, std::uint16_t tempo);
 
     std::uint16_t GetTempo() const { return m_tempo; }
     void SetTempo(std::uint16_t tempo) { Change(m_tempo, tempo); }
@@ -50,5 +50,4 @@ private:
     std::uint16_t m_tempo;
 };
 
-std::shared_ptr<Tempo> CreateTempo(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                   zt::IUndoManager* undoManager, int tick, std::uint16_t tempo);
+std::shared_ptr<Tempo> CreateTempo(const zt::ModelServices& services, int tick, std::uint16_t tempo);

@@ -25,7 +25,8 @@ std::uint16_t TempoFinder::GetTempoAt(int tick) {
 
 bool TempoFinder::FindFirst() {
     const auto song = m_context ? m_context->GetSong() : nullptr;
-    const auto probe = CreateTempo(m_context, song, m_context ? m_context->GetNotifier() : nullptr,
-                                   m_context ? m_context->GetUndoManager() : nullptr, 0, DefaultTempo(m_context));
+    const auto probe = CreateTempo(zt::ModelServices{m_context, song, m_context ? m_context->GetNotifier() : nullptr,
+                                                     m_context ? m_context->GetUndoManager() : nullptr},
+                                   0, DefaultTempo(m_context));
     return m_list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
 }

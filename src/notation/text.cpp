@@ -32,11 +32,9 @@ constexpr int kRemoveFromSongListLockLine = 469;
 
 }  // namespace
 
-Text::Text(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-           zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, std::pair<int, int> position,
+Text::Text(const zt::ModelServices& services, const std::weak_ptr<Track>& track, std::pair<int, int> position,
            int placement, std::string text, const SharedFont& font, int alignment)
-    : LyricImpl(context, song, notifier, undoManager, track, {}, -1, -1, 0, std::move(text), font, alignment,
-                ObjectType),
+    : LyricImpl(services, track, {}, -1, -1, 0, std::move(text), font, alignment, ObjectType),
       m_position(position),
       m_placement(placement) {}
 
@@ -113,8 +111,7 @@ void Text::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr
     if (!song) return;
     const int placement = m_placement == CurrentPage && m_context ? m_context->GetCurrentPage() : m_placement;
     // The tool hands the clicked point over as the new text's position.
-    auto text = CreateText(m_context, m_song, m_notifier, m_undoManager, track, m_position, placement, GetText(),
-                           GetFont(), zt::text::AlignLeft);
+    auto text = CreateText(Services(), track, m_position, placement, GetText(), GetFont(), zt::text::AlignLeft);
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     text->AddToSongList(0);
 }
@@ -161,10 +158,8 @@ std::vector<zt::DisplayPlacement> Text::Placements() const {
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
 }
 
-std::shared_ptr<Text> CreateText(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Text> CreateText(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                  std::pair<int, int> position, int placement, const std::string& text,
                                  const SharedFont& font, int alignment) {
-    return std::make_shared<Text>(context, song, notifier, undoManager, track, position, placement, text, font,
-                                  alignment);
+    return std::make_shared<Text>(services, track, position, placement, text, font, alignment);
 }

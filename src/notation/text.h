@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/displayplacement.h"
+#include "core/modelservices.h"
 #include "notation/lyricimpl.h"
 #include "song/listtype.h"
 
@@ -31,8 +32,7 @@ public:
     // Expanded texts are cut to this many characters.
     static constexpr std::size_t kMaxShown = 256;
 
-    Text(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-         zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, std::pair<int, int> position,
+    Text(const zt::ModelServices& services, const std::weak_ptr<Track>& track, std::pair<int, int> position,
          int placement, std::string text, const SharedFont& font, int alignment);
 
     [[nodiscard]] std::pair<int, int> GetPosition() const { return m_position; }
@@ -79,7 +79,6 @@ private:
     int m_placement;
 };
 
-std::shared_ptr<Text> CreateText(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Text> CreateText(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                  std::pair<int, int> position, int placement, const std::string& text,
                                  const SharedFont& font, int alignment);

@@ -26,10 +26,8 @@ void DrawCentredNumber(owl::TDC& dc, int number, int x, int y, int d) {
 
 }  // namespace
 
-TimeSig::TimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                 zt::IUndoManager* undoManager, int tick, int numerator, int denominator, bool alternateDisplay)
-    : NotationObject(context, song, notifier, undoManager, {}, {}, tick, -1, ObjectType, NoteFlags{}, false, 0, 0,
-                     0, 0, 0, {}, false),
+TimeSig::TimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator, bool alternateDisplay)
+    : NotationObject(services, {}, {}, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_numerator(numerator),
       m_denominator(denominator),
       m_alternateDisplay(alternateDisplay ? 1 : 0) {}
@@ -74,8 +72,7 @@ void TimeSig::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_
     if (IsSongPlaying()) return;
     const auto song = LockSongAt(__LINE__);
     if (!song) return;
-    auto timeSig =
-        CreateTimeSig(m_context, m_song, m_notifier, m_undoManager, tick, m_numerator, m_denominator, IsAlternateDisplay());
+    auto timeSig = CreateTimeSig(Services(), tick, m_numerator, m_denominator, IsAlternateDisplay());
     // 0/0 asks for its values; so does a signature of no meaning (the palette's before any
     // choice is -1/-1), which would break every bar count after it.
     if (m_numerator <= 0 || m_denominator <= 0) {
@@ -118,9 +115,7 @@ zt::DisplayObjectList TimeSig::CreateDisplayObjects() {
     return PlaceOnEveryStave(line, x);
 }
 
-std::shared_ptr<TimeSig> CreateTimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                       zt::INotifier* notifier, zt::IUndoManager* undoManager, int tick,
-                                       int numerator, int denominator, bool alternateDisplay) {
-    return std::make_shared<TimeSig>(context, song, notifier, undoManager, tick, numerator, denominator,
-                                     alternateDisplay);
+std::shared_ptr<TimeSig> CreateTimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator,
+                                       bool alternateDisplay) {
+    return std::make_shared<TimeSig>(services, tick, numerator, denominator, alternateDisplay);
 }

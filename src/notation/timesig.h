@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/modelservices.h"
+
 #include "notation/notationobject.h"
 #include "song/itimesig.h"
 #include "song/listtype.h"
@@ -15,8 +17,7 @@ public:
     static constexpr int Kind = zt::TimeSigKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::TimeSigKind);
 
-    TimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-            zt::IUndoManager* undoManager, int tick, int numerator, int denominator, bool alternateDisplay);
+    TimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator, bool alternateDisplay);
 
     int GetNumerator() const override { return m_numerator; }
     int GetDenominator() const override { return m_denominator; }
@@ -58,6 +59,5 @@ private:
     std::uint8_t m_alternateDisplay;
 };
 
-std::shared_ptr<TimeSig> CreateTimeSig(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                       zt::INotifier* notifier, zt::IUndoManager* undoManager, int tick,
-                                       int numerator, int denominator, bool alternateDisplay);
+std::shared_ptr<TimeSig> CreateTimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator,
+                                       bool alternateDisplay);

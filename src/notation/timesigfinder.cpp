@@ -14,8 +14,8 @@ bool TimeSigFinder::FindFirst() {
     const int numerator = settings ? settings->defaultTimeSigNumerator : 4;
     const int denominator = settings ? settings->defaultTimeSigDenominator : 4;
     const auto song = m_context ? m_context->GetSong() : nullptr;
-    const auto probe = CreateTimeSig(m_context, song, m_context ? m_context->GetNotifier() : nullptr,
-                                     m_context ? m_context->GetUndoManager() : nullptr, 0, numerator, denominator,
-                                     false);
+    const auto probe = CreateTimeSig(zt::ModelServices{m_context, song, m_context ? m_context->GetNotifier() : nullptr,
+                                                       m_context ? m_context->GetUndoManager() : nullptr},
+                                     0, numerator, denominator, false);
     return m_list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
 }

@@ -16,14 +16,13 @@
 #include "song/globallist.h"
 #include "song/notelist.h"
 
-BaseNoteImpl::BaseNoteImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                           zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+BaseNoteImpl::BaseNoteImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                            const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,
                            NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
                            std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset,
                            const Links& links, bool hideTail, std::uint8_t channel, std::uint8_t status)
-    : MusicObjectImpl(context, song, notifier, undoManager, track, stave, tick, tone, objectType, flags, selected,
-                      tripletNote, graceNote, playStartOffset, durationOffset, horizontalOffset, links, hideTail),
+    : MusicObjectImpl(services, track, stave, tick, tone, objectType, flags, selected, tripletNote, graceNote,
+                      playStartOffset, durationOffset, horizontalOffset, links, hideTail),
       m_status(status),
       m_channel(channel) {}
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "song/musicobjectimpl.h"
 
 class BaseNoteImpl : public MusicObjectImpl {
@@ -14,12 +16,11 @@ public:
     // 255: play on the track's channel.
     static constexpr std::uint8_t TrackChannel = 255;
 
-    BaseNoteImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                 std::int32_t tick, int tone, std::int32_t objectType, NoteFlags flags, bool selected,
-                 std::int32_t tripletNote, std::int32_t graceNote, std::int32_t playStartOffset,
-                 std::int32_t durationOffset, std::int32_t horizontalOffset, const Links& links, bool hideTail,
-                 std::uint8_t channel, std::uint8_t status);
+    BaseNoteImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                 const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,
+                 NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
+                 std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset,
+                 const Links& links, bool hideTail, std::uint8_t channel, std::uint8_t status);
     BaseNoteImpl(const BaseNoteImpl& other) = default;
 
     // Chromatic with key signatures keeps the degree in the moved key; chromatic alone

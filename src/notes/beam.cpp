@@ -57,11 +57,10 @@ std::shared_ptr<ISong> LockBeamSong(const std::weak_ptr<ISong>& song, int line) 
 
 }  // namespace
 
-Beam::Beam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-           zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+Beam::Beam(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
            int leftEnd, int rightEnd, int stemDirection)
-    : MusicObjectImpl(context, song, notifier, undoManager, track, stave, -1, -1, ObjectType,
-                      NoteFlags{1, true, true, true}, false, 0, 0, 0, 0, 0, Links{}, false),
+    : MusicObjectImpl(services, track, stave, -1, -1, ObjectType, NoteFlags{1, true, true, true}, false, 0, 0, 0, 0, 0,
+                      Links{}, false),
       m_stemDirection(stemDirection),
       m_leftEnd(leftEnd),
       m_rightEnd(rightEnd) {}
@@ -586,9 +585,7 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
     return objects;
 }
 
-std::shared_ptr<Beam> CreateBeam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Beam> CreateBeam(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                  const std::weak_ptr<Stave>& stave, int leftEnd, int rightEnd, int stemDirection) {
-    return std::make_shared<Beam>(context, song, notifier, undoManager, track, stave, leftEnd, rightEnd,
-                                  stemDirection);
+    return std::make_shared<Beam>(services, track, stave, leftEnd, rightEnd, stemDirection);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/modelservices.h"
+
 #include "platform/geometry.h"
 #include "song/ibeam.h"
 #include "song/musicobjectimpl.h"
@@ -36,8 +38,7 @@ public:
     static constexpr int Kind = zt::BeamKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::BeamKind);
 
-    Beam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-         zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    Beam(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
          int leftEnd, int rightEnd, int stemDirection);
     Beam(const Beam& other) = default;
 
@@ -163,6 +164,5 @@ private:
 };
 
 // Made with object type 9, without notes and in no list.
-std::shared_ptr<Beam> CreateBeam(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Beam> CreateBeam(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                  const std::weak_ptr<Stave>& stave, int leftEnd, int rightEnd, int stemDirection);

@@ -1,14 +1,11 @@
 #include "notes/channelpressure.h"
 
-std::shared_ptr<ChannelPressure> CreateChannelPressure(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                       zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                                       const std::shared_ptr<Track>& track,
-                                                       const std::shared_ptr<Stave>& stave, int tick, int channel,
-                                                       int status, const EventImpl::Data& data) {
-    return ChannelPressure::Create(context, song, notifier, undoManager, track, stave, tick, channel, status, data);
+std::shared_ptr<ChannelPressure> CreateChannelPressure(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                                       const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
+                                                       const EventImpl::Data& data) {
+    return ChannelPressure::Create(services, track, stave, tick, channel, status, data);
 }
 
-std::shared_ptr<ChannelPressure> CreatePaletteChannelPressure(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                              zt::INotifier* notifier, zt::IUndoManager* undoManager) {
-    return ChannelPressure::CreatePalette(context, song, notifier, undoManager);
+std::shared_ptr<ChannelPressure> CreatePaletteChannelPressure(const zt::ModelServices& services) {
+    return ChannelPressure::CreatePalette(services);
 }

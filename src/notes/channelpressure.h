@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notes/eventimpl.h"
 
 class ChannelPressure : public EventOf<ChannelPressure> {
@@ -25,11 +27,9 @@ public:
 };
 
 // Made for the song loader, MIDI import and recording; not added to the song.
-std::shared_ptr<ChannelPressure> CreateChannelPressure(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                       zt::INotifier* notifier, zt::IUndoManager* undoManager,
+std::shared_ptr<ChannelPressure> CreateChannelPressure(const zt::ModelServices& services,
                                                        const std::shared_ptr<Track>& track,
                                                        const std::shared_ptr<Stave>& stave, int tick, int channel,
                                                        int status, const EventImpl::Data& data);
 // The events palette's prototype.
-std::shared_ptr<ChannelPressure> CreatePaletteChannelPressure(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                              zt::INotifier* notifier, zt::IUndoManager* undoManager);
+std::shared_ptr<ChannelPressure> CreatePaletteChannelPressure(const zt::ModelServices& services);

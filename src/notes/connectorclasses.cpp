@@ -10,37 +10,33 @@ namespace zt {
 
 void InstallConnectorClasses() {
     ConnectorFactory factory;
-    factory.createTie = [](IContext* context, const std::weak_ptr<ISong>& song, INotifier* notifier,
-                           IUndoManager* undoManager, const std::shared_ptr<Track>& track,
+    factory.createTie = [](const zt::ModelServices& services, const std::shared_ptr<Track>& track,
                            const std::shared_ptr<Stave>& stave, const std::shared_ptr<ITieable>& from,
                            const std::shared_ptr<ITieable>& to,
                            const ConnectorShape& shape) -> std::shared_ptr<MusicObjectImpl> {
-        return CreateTie(context, song, notifier, undoManager, track, stave, from, to, shape.flip,
-                         shape.startExtension, shape.endExtension, shape.curvature);
+        return CreateTie(services, track, stave, from, to, shape.flip, shape.startExtension, shape.endExtension,
+                         shape.curvature);
     };
-    factory.createSlur = [](IContext* context, const std::weak_ptr<ISong>& song, INotifier* notifier,
-                            IUndoManager* undoManager, const std::shared_ptr<Track>& track,
+    factory.createSlur = [](const zt::ModelServices& services, const std::shared_ptr<Track>& track,
                             const std::shared_ptr<Stave>& stave, const std::shared_ptr<ITieable>& from,
                             const std::shared_ptr<ITieable>& to,
                             const ConnectorShape& shape) -> std::shared_ptr<MusicObjectImpl> {
-        return CreateSlur(context, song, notifier, undoManager, track, stave, from, to, shape.flip,
-                          shape.startExtension, shape.endExtension, shape.curvature);
+        return CreateSlur(services, track, stave, from, to, shape.flip, shape.startExtension, shape.endExtension,
+                          shape.curvature);
     };
-    factory.createTuplet = [](IContext* context, const std::weak_ptr<ISong>& song, INotifier* notifier,
-                              IUndoManager* undoManager, const std::shared_ptr<Track>& track,
+    factory.createTuplet = [](const zt::ModelServices& services, const std::shared_ptr<Track>& track,
                               const std::shared_ptr<Stave>& stave, const std::shared_ptr<ITieable>& from,
                               const std::shared_ptr<ITieable>& to, const ConnectorShape& shape,
                               int count) -> std::shared_ptr<MusicObjectImpl> {
-        auto tuplet = CreateTriplet(context, song, notifier, undoManager, track, stave, from, to, shape.flip,
-                                    shape.startExtension, shape.endExtension, shape.curvature);
+        auto tuplet = CreateTriplet(services, track, stave, from, to, shape.flip, shape.startExtension,
+                                    shape.endExtension, shape.curvature);
         tuplet->SetCount(count);
         return tuplet;
     };
-    factory.createBeam = [](IContext* context, const std::weak_ptr<ISong>& song, INotifier* notifier,
-                            IUndoManager* undoManager, const std::shared_ptr<Track>& track,
+    factory.createBeam = [](const zt::ModelServices& services, const std::shared_ptr<Track>& track,
                             const std::shared_ptr<Stave>& stave, int leftEnd, int rightEnd,
                             int stemDirection) -> std::shared_ptr<MusicObjectImpl> {
-        return CreateBeam(context, song, notifier, undoManager, track, stave, leftEnd, rightEnd, stemDirection);
+        return CreateBeam(services, track, stave, leftEnd, rightEnd, stemDirection);
     };
     InstallConnectorFactory(std::move(factory));
 }

@@ -38,18 +38,16 @@ std::string FormatMidiByte(bool hex, std::uint8_t byte) {
     return text;
 }
 
-EventImpl::EventImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                     zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+EventImpl::EventImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                      const std::weak_ptr<Stave>& stave, int tick, std::uint8_t channel, std::uint8_t status, Data data,
                      int objectType)
-    : BaseNoteImpl(context, song, notifier, undoManager, track, stave, tick, GetCurrentLowestPitch(), objectType,
-                   NoteFlags{}, false, 0, 0, 0, 0, 0, Links{}, false, channel, status),
+    : BaseNoteImpl(services, track, stave, tick, GetCurrentLowestPitch(), objectType, NoteFlags{}, false, 0, 0, 0, 0, 0,
+                   Links{}, false, channel, status),
       m_data(std::move(data)) {}
 
-EventImpl::EventImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                     zt::IUndoManager* undoManager, int objectType, std::uint8_t status)
-    : BaseNoteImpl(context, song, notifier, undoManager, {}, {}, -1, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0,
-                   0, Links{}, false, TrackChannel, status) {}
+EventImpl::EventImpl(const zt::ModelServices& services, int objectType, std::uint8_t status)
+    : BaseNoteImpl(services, {}, {}, -1, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0, Links{}, false,
+                   TrackChannel, status) {}
 
 std::shared_ptr<ISong> EventImpl::LockEventSong(const char* source, int line) const {
     auto song = m_song.lock();

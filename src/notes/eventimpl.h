@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/modelservices.h"
+
 #include "notes/basenoteimpl.h"
 #include "song/objectkinds.h"
 
@@ -21,12 +23,10 @@ public:
     static constexpr int DisplayKind = zt::DisplayKindOf(zt::EventKind);
 
     // An event placed in a song at a tick.
-    EventImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-              zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    EventImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
               int tick, std::uint8_t channel, std::uint8_t status, Data data, int objectType);
     // The events palette's prototype: nowhere, on the track's channel, without data.
-    EventImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-              zt::IUndoManager* undoManager, int objectType, std::uint8_t status);
+    EventImpl(const zt::ModelServices& services, int objectType, std::uint8_t status);
     EventImpl(const EventImpl& other) = default;
 
     // A new event of the same class with this one's channel, status and data; empty when the
@@ -113,22 +113,18 @@ public:
     std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                           int tick) const override {
         if (!LockEventSong(Derived::SourceName, Derived::CloneLockLine)) return nullptr;
-        return Create(m_context, m_song, m_notifier, m_undoManager, track, stave, tick, m_channel, m_status, m_data);
+        return Create(Services(), track, stave, tick, m_channel, m_status, m_data);
     }
 
     // Placed at the tick, in no list.
-    static std::shared_ptr<Derived> Create(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                           zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                           const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                           int tick, int channel, int status, const Data& data) {
-        return std::make_shared<Derived>(context, song, notifier, undoManager, track, stave, tick,
-                                         static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(status), data,
-                                         Derived::ObjectType);
+    static std::shared_ptr<Derived> Create(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                           const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
+                                           const Data& data) {
+        return std::make_shared<Derived>(services, track, stave, tick, static_cast<std::uint8_t>(channel),
+                                         static_cast<std::uint8_t>(status), data, Derived::ObjectType);
     }
     // The events palette's prototype.
-    static std::shared_ptr<Derived> CreatePalette(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                  zt::INotifier* notifier, zt::IUndoManager* undoManager) {
-        return std::make_shared<Derived>(context, song, notifier, undoManager, Derived::ObjectType,
-                                         Derived::PaletteStatus);
+    static std::shared_ptr<Derived> CreatePalette(const zt::ModelServices& services) {
+        return std::make_shared<Derived>(services, Derived::ObjectType, Derived::PaletteStatus);
     }
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/modelservices.h"
 #include "core/notelengths.h"
 #include "notes/aftertouch.h"
 #include "notes/basenoteimpl.h"
@@ -56,11 +57,10 @@ public:
         std::int32_t accidentalOffset = 0;
     };
 
-    Note(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-         zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-         std::int32_t tick, int tone, NoteFlags flags, bool selected, std::int32_t tripletNote,
-         std::int32_t graceNote, std::int32_t playStartOffset, std::int32_t durationOffset,
-         std::int32_t horizontalOffset, const Links& links, bool hideTail, std::uint8_t channel, Fields fields);
+    Note(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+         std::int32_t tick, int tone, NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
+         std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset, const Links& links,
+         bool hideTail, std::uint8_t channel, Fields fields);
     // Snapshots and clones: every field, the after-touch list element by element.
     Note(const Note& other) = default;
 
@@ -229,34 +229,26 @@ private:
 [[nodiscard]] Note::AfterTouches ParseAfterTouchList(const std::string& text);
 
 // The full maker of MIDI import, the note builder, the metronome, splitting and quantising.
-std::shared_ptr<Note> CreateNote(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
-                                 const std::shared_ptr<Stave>& stave, int tick, int tone, int duration,
-                                 int velocity, int patch, int channel,
-                                 const std::shared_ptr<zt::ITieable>& tieLeft,
-                                 const std::shared_ptr<zt::ITieable>& tieRight,
-                                 const std::shared_ptr<zt::ITieable>& slurLeft,
-                                 const std::shared_ptr<zt::ITieable>& slurRight,
-                                 const std::shared_ptr<zt::ITieable>& tripletLeft,
-                                 const std::shared_ptr<zt::ITieable>& tripletRight, int tripletNote,
-                                 const std::shared_ptr<zt::ITieable>& beam, int stemDirection, bool headFlipped,
-                                 int headKind, int articulation, bool showAccidental,
-                                 const Note::AfterTouches& afterTouches, int graceNote, int playStartOffset,
-                                 int durationOffset, int accidentalOffset, NoteFlags flags);
+std::shared_ptr<Note> CreateNote(
+    const zt::ModelServices& services, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+    int tick, int tone, int duration, int velocity, int patch, int channel,
+    const std::shared_ptr<zt::ITieable>& tieLeft, const std::shared_ptr<zt::ITieable>& tieRight,
+    const std::shared_ptr<zt::ITieable>& slurLeft, const std::shared_ptr<zt::ITieable>& slurRight,
+    const std::shared_ptr<zt::ITieable>& tripletLeft, const std::shared_ptr<zt::ITieable>& tripletRight,
+    int tripletNote, const std::shared_ptr<zt::ITieable>& beam, int stemDirection, bool headFlipped, int headKind,
+    int articulation, bool showAccidental, const Note::AfterTouches& afterTouches, int graceNote, int playStartOffset,
+    int durationOffset, int accidentalOffset, NoteFlags flags);
 
 // The song file reader's maker; it resolves the link block afterwards.
-std::shared_ptr<Note> CreateNoteFromFile(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                         zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                         const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                         int tick, int tone, int duration, int velocity, int patch, int channel,
-                                         int tripletNote, int stemDirection, bool headFlipped, int headKind,
-                                         int articulation, bool showAccidental, NoteFlags flags, bool selected,
-                                         const Note::AfterTouches& afterTouches, int graceNote,
-                                         int playStartOffset, int durationOffset, int horizontalOffset,
+std::shared_ptr<Note> CreateNoteFromFile(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                         const std::shared_ptr<Stave>& stave, int tick, int tone, int duration,
+                                         int velocity, int patch, int channel, int tripletNote, int stemDirection,
+                                         bool headFlipped, int headKind, int articulation, bool showAccidental,
+                                         NoteFlags flags, bool selected, const Note::AfterTouches& afterTouches,
+                                         int graceNote, int playStartOffset, int durationOffset, int horizontalOffset,
                                          bool hideTail, int accidentalOffset, const MusicObjectImpl::Links& links);
 
 // The note palette's prototype: no track, stave, tick or tone, the track's channel and
 // patch, the preferred velocity.
-std::shared_ptr<Note> CreatePaletteNote(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                        zt::INotifier* notifier, zt::IUndoManager* undoManager, int duration,
-                                        int stemDirection, int headKind, int articulation, int sharpOrFlat);
+std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int duration, int stemDirection,
+                                        int headKind, int articulation, int sharpOrFlat);

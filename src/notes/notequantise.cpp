@@ -22,8 +22,8 @@ void LogLockFailure(int line) { BOOST_LOG_TRIVIAL(error) << "note " << line << "
 // The shape of every tie that splitting and quantising make: that of the tie tool.
 std::shared_ptr<Tie> MakeTie(const Note& note, const std::weak_ptr<ISong>& song,
                              const std::shared_ptr<zt::ITieable>& from, const std::shared_ptr<zt::ITieable>& to) {
-    return CreateTie(note.GetContext(), song, note.GetNotifier(), note.GetUndoManager(), note.GetTrack(),
-                     note.GetStave(), from, to, 0, 2, 2, 4);
+    return CreateTie(zt::ModelServices{note.GetContext(), song, note.GetNotifier(), note.GetUndoManager()},
+                     note.GetTrack(), note.GetStave(), from, to, 0, 2, 2, 4);
 }
 
 // Lists a new tie from one note to the next and links both notes to it.
@@ -83,10 +83,10 @@ int LargestFit(int breve, int smallest, int position, int barLength, int remaini
 }  // namespace
 
 std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const {
-    return CreateNote(m_context, m_song, m_notifier, m_undoManager, GetTrack(), GetStave(), tick, GetTone(), duration,
-                      m_velocity, m_patch, m_channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                      m_tripletNote, nullptr, m_stemDirection, false, m_headKind, m_articulation, m_showAccidental,
-                      {}, IsGraceNote(), playStartOffset, durationOffset, m_accidentalOffset, m_flags);
+    return CreateNote(Services(), GetTrack(), GetStave(), tick, GetTone(), duration, m_velocity, m_patch, m_channel,
+                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, m_tripletNote, nullptr, m_stemDirection,
+                      false, m_headKind, m_articulation, m_showAccidental, {}, IsGraceNote(), playStartOffset,
+                      durationOffset, m_accidentalOffset, m_flags);
 }
 
 std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {

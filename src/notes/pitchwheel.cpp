@@ -1,13 +1,11 @@
 #include "notes/pitchwheel.h"
 
-std::shared_ptr<PitchWheel> CreatePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                             zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                             const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                             int tick, int channel, int status, const EventImpl::Data& data) {
-    return PitchWheel::Create(context, song, notifier, undoManager, track, stave, tick, channel, status, data);
+std::shared_ptr<PitchWheel> CreatePitchWheel(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                             const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
+                                             const EventImpl::Data& data) {
+    return PitchWheel::Create(services, track, stave, tick, channel, status, data);
 }
 
-std::shared_ptr<PitchWheel> CreatePalettePitchWheel(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                                    zt::INotifier* notifier, zt::IUndoManager* undoManager) {
-    return PitchWheel::CreatePalette(context, song, notifier, undoManager);
+std::shared_ptr<PitchWheel> CreatePalettePitchWheel(const zt::ModelServices& services) {
+    return PitchWheel::CreatePalette(services);
 }

@@ -19,11 +19,9 @@ owl::TPoint Slur::CurveEnd(const zt::ITieable& note, int flip, int width, int ho
     return at;
 }
 
-std::shared_ptr<Slur> CreateSlur(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Slur> CreateSlur(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                  const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                  const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                  int endExtension, int curvature) {
-    return Slur::Create(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip, startExtension,
-                        endExtension, curvature);
+    return Slur::Create(services, track, stave, fromNote, toNote, flip, startExtension, endExtension, curvature);
 }

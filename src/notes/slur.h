@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "notes/tieimpl.h"
 #include "song/itieable.h"
 
@@ -30,8 +32,7 @@ public:
 };
 
 // Made with object type 8, in no list and linked to by neither note.
-std::shared_ptr<Slur> CreateSlur(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Slur> CreateSlur(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                  const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                  const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                  int endExtension, int curvature);

@@ -10,14 +10,12 @@ void SysEx::Dump(std::ostream& out) const {
     out << "\n";
 }
 
-std::shared_ptr<SysEx> CreateSysEx(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                   zt::IUndoManager* undoManager, const std::shared_ptr<Track>& track,
+std::shared_ptr<SysEx> CreateSysEx(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
                                    const std::shared_ptr<Stave>& stave, int tick, int channel, int status,
                                    const EventImpl::Data& data) {
-    return SysEx::Create(context, song, notifier, undoManager, track, stave, tick, channel, status, data);
+    return SysEx::Create(services, track, stave, tick, channel, status, data);
 }
 
-std::shared_ptr<SysEx> CreatePaletteSysEx(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                          zt::INotifier* notifier, zt::IUndoManager* undoManager) {
-    return SysEx::CreatePalette(context, song, notifier, undoManager);
+std::shared_ptr<SysEx> CreatePaletteSysEx(const zt::ModelServices& services) {
+    return SysEx::CreatePalette(services);
 }

@@ -22,11 +22,9 @@ owl::TPoint Tie::CurveEnd(const zt::ITieable& note, int flip, int width, int hor
     return CurveEndAtHead(note, flip, width, horizontalScale);
 }
 
-std::shared_ptr<Tie> CreateTie(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                               zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
+std::shared_ptr<Tie> CreateTie(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                int endExtension, int curvature) {
-    return Tie::Create(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip, startExtension,
-                       endExtension, curvature);
+    return Tie::Create(services, track, stave, fromNote, toNote, flip, startExtension, endExtension, curvature);
 }

@@ -36,12 +36,12 @@ MusicObjectImpl::Links NoLinks() { return {}; }
 
 }  // namespace
 
-TieImpl::TieImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                 const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
-                 int startExtension, int endExtension, int curvature, int objectType)
-    : MusicObjectImpl(context, song, notifier, undoManager, track, stave, -1, -1, objectType,
-                      NoteFlags{1, true, true, true}, false, 0, 0, 0, 0, 0, NoLinks(), false),
+TieImpl::TieImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                 const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
+                 const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension, int endExtension,
+                 int curvature, int objectType)
+    : MusicObjectImpl(services, track, stave, -1, -1, objectType, NoteFlags{1, true, true, true}, false, 0, 0, 0, 0, 0,
+                      NoLinks(), false),
       m_flip(flip),
       m_startExtension(startExtension),
       m_curvature(curvature),

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/modelservices.h"
 #include "core/settingkeys.h"
 #include "platform/geometry.h"
 #include "song/iconnector.h"
@@ -32,8 +33,7 @@ struct CurveShape {
 
 class TieImpl : public MusicObjectImpl, public zt::IConnector {
 public:
-    TieImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-            zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    TieImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
             const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
             int startExtension, int endExtension, int curvature, int objectType);
     TieImpl(const TieImpl& other);
@@ -179,14 +179,13 @@ public:
     owl::TPoint GetEndPoint(bool allowDoubleDots) const override { return EndAt(GetToNote(), allowDoubleDots); }
 
     // In no list and linked to by neither note.
-    static std::shared_ptr<Derived> Create(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                           zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                           const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    static std::shared_ptr<Derived> Create(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                           const std::weak_ptr<Stave>& stave,
                                            const std::shared_ptr<zt::ITieable>& fromNote,
                                            const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                            int endExtension, int curvature) {
-        return std::make_shared<Derived>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
-                                         startExtension, endExtension, curvature, Derived::ObjectType);
+        return std::make_shared<Derived>(services, track, stave, fromNote, toNote, flip, startExtension, endExtension,
+                                         curvature, Derived::ObjectType);
     }
 
 private:

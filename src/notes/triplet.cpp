@@ -15,12 +15,11 @@ const MusicObjectImpl* AsTripletObject(const std::shared_ptr<zt::ITieable>& note
 
 }  // namespace
 
-Triplet::Triplet(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                 zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                 const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
-                 int startExtension, int endExtension, int curvature)
-    : TieImpl(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip, startExtension,
-              endExtension, curvature, ObjectType) {}
+Triplet::Triplet(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                 const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
+                 const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension, int endExtension,
+                 int curvature)
+    : TieImpl(services, track, stave, fromNote, toNote, flip, startExtension, endExtension, curvature, ObjectType) {}
 
 Triplet::~Triplet() { m_span.reset(); }
 
@@ -116,12 +115,10 @@ int Triplet::TupletStartOffset(int count, int span, int startTick, const std::sh
     return zt::RoundToInt(t * span / count - t);
 }
 
-std::shared_ptr<Triplet> CreateTriplet(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                       zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                       const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                       const std::shared_ptr<zt::ITieable>& fromNote,
+std::shared_ptr<Triplet> CreateTriplet(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                       const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                        const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                        int endExtension, int curvature) {
-    return std::make_shared<Triplet>(context, song, notifier, undoManager, track, stave, fromNote, toNote, flip,
-                                     startExtension, endExtension, curvature);
+    return std::make_shared<Triplet>(services, track, stave, fromNote, toNote, flip, startExtension, endExtension,
+                                     curvature);
 }

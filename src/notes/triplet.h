@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/modelservices.h"
+
 #include "notes/tieimpl.h"
 
 class Triplet : public TieImpl {
@@ -15,8 +17,7 @@ public:
     static constexpr int Kind = zt::TripletKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::TripletKind);
 
-    Triplet(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-            zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    Triplet(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
             const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
             int startExtension, int endExtension, int curvature);
     Triplet(const Triplet& other) = default;
@@ -69,9 +70,7 @@ private:
 };
 
 // Made with object type 22, count 3 and no explicit span, in no list.
-std::shared_ptr<Triplet> CreateTriplet(zt::IContext* context, const std::weak_ptr<ISong>& song,
-                                       zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                       const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-                                       const std::shared_ptr<zt::ITieable>& fromNote,
+std::shared_ptr<Triplet> CreateTriplet(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                                       const std::weak_ptr<Stave>& stave, const std::shared_ptr<zt::ITieable>& fromNote,
                                        const std::shared_ptr<zt::ITieable>& toNote, int flip, int startExtension,
                                        int endExtension, int curvature);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/modelservices.h"
+
 class ISong;
 class MusicObjectImpl;
 class Stave;
@@ -29,23 +31,21 @@ struct ConnectorFactory {
     // A tie, slur or tuplet from the first note to the second with the shape given, in no
     // list and linked to by neither note.
     using CurveMaker = std::function<std::shared_ptr<MusicObjectImpl>(
-        IContext*, const std::weak_ptr<ISong>&, INotifier*, IUndoManager*, const std::shared_ptr<Track>&,
-        const std::shared_ptr<Stave>&, const std::shared_ptr<ITieable>& from, const std::shared_ptr<ITieable>& to,
-        const ConnectorShape& shape)>;
+        const ModelServices&, const std::shared_ptr<Track>&, const std::shared_ptr<Stave>&,
+        const std::shared_ptr<ITieable>& from, const std::shared_ptr<ITieable>& to, const ConnectorShape& shape)>;
 
     CurveMaker createTie;
     CurveMaker createSlur;
     // The tuplet gets the count of notes as well.
-    std::function<std::shared_ptr<MusicObjectImpl>(IContext*, const std::weak_ptr<ISong>&, INotifier*, IUndoManager*,
-                                                    const std::shared_ptr<Track>&, const std::shared_ptr<Stave>&,
-                                                    const std::shared_ptr<ITieable>& from,
-                                                    const std::shared_ptr<ITieable>& to, const ConnectorShape& shape,
-                                                    int count)>
+    std::function<std::shared_ptr<MusicObjectImpl>(const ModelServices&, const std::shared_ptr<Track>&,
+                                                   const std::shared_ptr<Stave>&, const std::shared_ptr<ITieable>& from,
+                                                   const std::shared_ptr<ITieable>& to, const ConnectorShape& shape,
+                                                   int count)>
         createTuplet;
     // A beam with its two end steps and stem direction, without notes and in no list.
-    std::function<std::shared_ptr<MusicObjectImpl>(IContext*, const std::weak_ptr<ISong>&, INotifier*, IUndoManager*,
-                                                    const std::shared_ptr<Track>&, const std::shared_ptr<Stave>&,
-                                                    int leftEnd, int rightEnd, int stemDirection)>
+    std::function<std::shared_ptr<MusicObjectImpl>(const ModelServices&, const std::shared_ptr<Track>&,
+                                                   const std::shared_ptr<Stave>&, int leftEnd, int rightEnd,
+                                                   int stemDirection)>
         createBeam;
 };
 

@@ -47,8 +47,7 @@ const char* MarkerName(unsigned code) {
 
 }  // namespace
 
-GlobalList::GlobalList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
-    : NoteList(context, notifier, undoManager) {}
+GlobalList::GlobalList(const zt::ModelServices& services) : NoteList(services) {}
 
 GlobalList::~GlobalList() = default;
 
@@ -315,7 +314,6 @@ void GlobalList::ApplyPlayRangeMarkers() const {
     }
 }
 
-std::unique_ptr<GlobalList> CreateGlobalList(zt::IContext* context, zt::INotifier* notifier,
-                                             zt::IUndoManager* undoManager) {
-    return std::make_unique<GlobalList>(context, notifier, undoManager);
+std::unique_ptr<GlobalList> CreateGlobalList(const zt::ModelServices& services) {
+    return std::make_unique<GlobalList>(services);
 }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/modelservices.h"
 #include "core/positiontext.h"
 #include "song/notelist.h"
 
@@ -48,7 +49,7 @@ struct EndMarkInfo {
 
 class GlobalList : public NoteList {
 public:
-    GlobalList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    GlobalList(const zt::ModelServices& services);
     ~GlobalList() override;
 
     // The bar length of the time signature (an empty one: the default time signature).
@@ -110,5 +111,4 @@ private:
     mutable std::uint64_t m_timeSigsFilings = 0;
 };
 
-std::unique_ptr<GlobalList> CreateGlobalList(zt::IContext* context, zt::INotifier* notifier,
-                                             zt::IUndoManager* undoManager);
+std::unique_ptr<GlobalList> CreateGlobalList(const zt::ModelServices& services);

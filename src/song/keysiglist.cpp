@@ -25,8 +25,7 @@ bool Matches(int objectType, const std::shared_ptr<Stave>& stave, const MusicObj
 
 }  // namespace
 
-KeySigList::KeySigList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
-    : NoteList(context, notifier, undoManager) {}
+KeySigList::KeySigList(const zt::ModelServices& services) : NoteList(services) {}
 
 KeySigList::~KeySigList() = default;
 
@@ -157,7 +156,6 @@ ClefInfo KeySigList::GetNextClef(int tick, const std::shared_ptr<Stave>& stave) 
     return {next.tick, 1, true};
 }
 
-std::unique_ptr<KeySigList> CreateKeySigList(zt::IContext* context, zt::INotifier* notifier,
-                                             zt::IUndoManager* undoManager) {
-    return std::make_unique<KeySigList>(context, notifier, undoManager);
+std::unique_ptr<KeySigList> CreateKeySigList(const zt::ModelServices& services) {
+    return std::make_unique<KeySigList>(services);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/keyrecord.h"
+#include "core/modelservices.h"
 #include "song/notelist.h"
 
 class MusicObjectImpl;
@@ -32,7 +33,7 @@ struct ClefInfo {
 
 class KeySigList : public NoteList {
 public:
-    KeySigList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    KeySigList(const zt::ModelServices& services);
     ~KeySigList() override;
 
     Entry Add(const Entry& object, int mode) override;
@@ -99,5 +100,4 @@ private:
     mutable Index m_index;
 };
 
-std::unique_ptr<KeySigList> CreateKeySigList(zt::IContext* context, zt::INotifier* notifier,
-                                             zt::IUndoManager* undoManager);
+std::unique_ptr<KeySigList> CreateKeySigList(const zt::ModelServices& services);

@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "core/actiontype.h"
 #include "core/ipersistable.h"
 #include "core/iselectable.h"
 #include "core/iundoable.h"
 #include "core/keyrecord.h"
+#include "core/modelservices.h"
 #include "core/noteflags.h"
+#include "platform/geometry.h"
 #include "song/itieable.h"
 #include "song/linkset.h"
-#include "core/actiontype.h"
-#include "platform/geometry.h"
 #include "song/positiondelta.h"
 #include "song/songobjectfilter.h"
 
@@ -56,12 +57,11 @@ public:
     using Links = LinkSet::Links;
     enum LinkIndex { TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, BeamLink };
 
-    MusicObjectImpl(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                    zt::IUndoManager* undoManager, const std::weak_ptr<Track>& track,
-                    const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone,
-                    std::int32_t objectType, NoteFlags flags, bool selected, std::int32_t tripletNote,
-                    std::int32_t graceNote, std::int32_t playStartOffset, std::int32_t durationOffset,
-                    std::int32_t horizontalOffset, const Links& links, bool hideTail);
+    MusicObjectImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
+                    const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,
+                    NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
+                    std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset,
+                    const Links& links, bool hideTail);
     // Snapshots and clones: every field is copied, id and undo operation included; the
     // links are shared, not cloned.
     MusicObjectImpl(const MusicObjectImpl& other);
@@ -280,6 +280,8 @@ public:
     zt::IUndoManager* GetUndoManager() const { return IsOrphaned() ? nullptr : m_undoManager; }
     // Whether the object was made for a song that no longer exists (one made for none never is).
     bool IsOrphaned() const;
+    // What the object was made with, for the objects it makes in turn.
+    zt::ModelServices Services() const { return {m_context, m_song, m_notifier, m_undoManager}; }
 
     // Links to ties, slurs, tuplets and the beam, and the operations that join notes.
     void SetTieLeft(const std::shared_ptr<zt::ITieable>& link) override;
@@ -348,7 +350,7 @@ protected:
     bool m_selected;
     NoteFlags m_flags;
     std::uint16_t m_markWord;
-    zt::IContext* m_context;
+    zt::ContextLink m_context;
     std::int32_t m_tick;
     std::int32_t m_playStartOffset;
     std::int32_t m_durationOffset;

@@ -156,8 +156,7 @@ int MusicObjectImpl::TieTo(const TieablePtr& other) {
     const auto& make = zt::GetConnectorFactory().createTie;
     if (!song || !make) return 0;
     const int flip = GetTailFlag() != 1 ? 1 : 0;
-    auto tie = make(m_context, m_song, m_notifier, m_undoManager, GetTrack(), GetStave(), GetSelf(), other,
-                    {flip, 2, 2, 4});
+    auto tie = make(Services(), GetTrack(), GetStave(), GetSelf(), other, {flip, 2, 2, 4});
     if (!tie) return 0;
     SetTieRight(tie);
     other->SetTieLeft(tie);
@@ -172,8 +171,7 @@ int MusicObjectImpl::SlurTo(const TieablePtr& other) {
     const auto& make = zt::GetConnectorFactory().createSlur;
     if (!song || !make) return 0;
     const int flip = GetTailFlag() != 1 ? 1 : 0;
-    auto slur = make(m_context, m_song, m_notifier, m_undoManager, GetTrack(), GetStave(), GetSelf(), other,
-                     {flip, 15, 15, 20});
+    auto slur = make(Services(), GetTrack(), GetStave(), GetSelf(), other, {flip, 15, 15, 20});
     if (!slur) return 0;
     SetSlurRight(slur);
     other->SetSlurLeft(slur);
@@ -187,8 +185,7 @@ int MusicObjectImpl::TupletTo(const TieablePtr& other, std::int16_t count) {
     auto song = LockSong(1461, LockSeverity::Error);
     const auto& make = zt::GetConnectorFactory().createTuplet;
     if (!song || !make) return 0;
-    auto tuplet = make(m_context, m_song, m_notifier, m_undoManager, GetTrack(), GetStave(), GetSelf(), other,
-                       {GetTailFlag(), 15, 15, 20}, count);
+    auto tuplet = make(Services(), GetTrack(), GetStave(), GetSelf(), other, {GetTailFlag(), 15, 15, 20}, count);
     if (!tuplet) return 0;
     SetTripletRight(tuplet);
     other->SetTripletLeft(tuplet);
@@ -252,8 +249,7 @@ int MusicObjectImpl::BeamTo(const TieablePtr& other, bool refresh) {
     if (!mine && !theirs) {
         const auto& make = zt::GetConnectorFactory().createBeam;
         if (!make) return 0;
-        auto beam = make(m_context, m_song, m_notifier, m_undoManager, GetTrack(), GetStave(), GetTone() + 8,
-                         other->GetTone() + 8, GetTailFlag());
+        auto beam = make(Services(), GetTrack(), GetStave(), GetTone() + 8, other->GetTone() + 8, GetTailFlag());
         auto* join = dynamic_cast<zt::IBeam*>(beam.get());
         if (!join) return 0;
         beam->AddToSongList(0);

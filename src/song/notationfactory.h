@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/modelservices.h"
+
 class ISong;
 class MusicObjectImpl;
 
@@ -17,9 +19,7 @@ class IUndoManager;
 
 struct NotationFactory {
     // A marker of the given code at the tick, in no list.
-    std::function<std::shared_ptr<MusicObjectImpl>(IContext*, const std::weak_ptr<ISong>&, INotifier*,
-                                                    IUndoManager*, int tick, unsigned code)>
-        createMarker;
+    std::function<std::shared_ptr<MusicObjectImpl>(const ModelServices&, int tick, unsigned code)> createMarker;
 };
 
 // Replaces the installed makers; an empty factory removes them.

@@ -25,8 +25,8 @@
 #include "song/objectids.h"
 #include "song/objectkinds.h"
 
-NoteList::NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
-    : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
+NoteList::NoteList(const zt::ModelServices& services)
+    : m_context(services.context), m_notifier(services.notifier), m_undoManager(services.undoManager) {}
 
 NoteList::~NoteList() {
     // A long song's list is mostly dropped with nothing selected: the walk would only cost.
@@ -400,7 +400,6 @@ int NoteList::GetFirstTime() const {
     return first ? first->GetTick() : 0;
 }
 
-std::unique_ptr<NoteList> CreateNoteList(zt::IContext* context, zt::INotifier* notifier,
-                                         zt::IUndoManager* undoManager) {
-    return std::make_unique<NoteList>(context, notifier, undoManager);
+std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services) {
+    return std::make_unique<NoteList>(services);
 }

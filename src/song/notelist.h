@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/modelservices.h"
 #include "core/resourceids.h"
 #include "core/sortkey.h"
 #include "song/displayobject.h"
@@ -34,7 +35,7 @@ public:
 
     static constexpr int DetachNoDeleteMessage = zt::ids::kDetachNoDeleteString;
 
-    NoteList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    NoteList(const zt::ModelServices& services);
     NoteList(const NoteList&) = delete;
     NoteList& operator=(const NoteList&) = delete;
     // Deselects every selected entry before releasing them.
@@ -103,7 +104,9 @@ public:
     void SetUndoFlag(bool flag) { m_undoFlag = flag; }
 
 protected:
-    zt::IContext* m_context;
+    // A list belongs to a song, which holds shares of the notifier and the undo manager past
+    // the lists it owns, so neither pointer outlives its service.
+    zt::ContextLink m_context;
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     bool m_undoFlag = true;
@@ -142,5 +145,4 @@ private:
     std::uint64_t m_filings = 0;
 };
 
-std::unique_ptr<NoteList> CreateNoteList(zt::IContext* context, zt::INotifier* notifier,
-                                         zt::IUndoManager* undoManager);
+std::unique_ptr<NoteList> CreateNoteList(const zt::ModelServices& services);

@@ -7,22 +7,21 @@
 
 namespace {
 
-PlayRangeMarkers::Marker MakeMarker(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                    unsigned code) {
+PlayRangeMarkers::Marker MakeMarker(const zt::ModelServices& services, unsigned code) {
     const auto& create = zt::GetNotationFactory().createMarker;
     if (!create) return nullptr;
-    auto marker = create(context, {}, notifier, undoManager, 0, code);
+    auto marker = create(services, 0, code);
     if (marker) marker->SetId(zt::NextObjectId());
     return marker;
 }
 
 }  // namespace
 
-PlayRangeMarkers::PlayRangeMarkers(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
-    : m_playFrom(MakeMarker(context, notifier, undoManager, zt::PlayFromMarker)),
-      m_playTo(MakeMarker(context, notifier, undoManager, zt::PlayToMarker)),
-      m_recordFrom(MakeMarker(context, notifier, undoManager, zt::RecordFromMarker)),
-      m_recordTo(MakeMarker(context, notifier, undoManager, zt::RecordToMarker)) {}
+PlayRangeMarkers::PlayRangeMarkers(const zt::ModelServices& services)
+    : m_playFrom(MakeMarker(services, zt::PlayFromMarker)),
+      m_playTo(MakeMarker(services, zt::PlayToMarker)),
+      m_recordFrom(MakeMarker(services, zt::RecordFromMarker)),
+      m_recordTo(MakeMarker(services, zt::RecordToMarker)) {}
 
 PlayRangeMarkers::~PlayRangeMarkers() = default;
 

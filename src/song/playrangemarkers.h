@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/modelservices.h"
+
 class MusicObjectImpl;
 
 namespace zt {
@@ -20,7 +22,7 @@ public:
 
     // Makes the four markers at tick 0, in the order Play From, Play To, Record From,
     // Record To, each with the next id.
-    PlayRangeMarkers(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    PlayRangeMarkers(const zt::ModelServices& services);
     PlayRangeMarkers(const PlayRangeMarkers&) = delete;
     PlayRangeMarkers& operator=(const PlayRangeMarkers&) = delete;
     ~PlayRangeMarkers();

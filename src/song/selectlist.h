@@ -16,6 +16,8 @@ public:
     void DeleteObjects() override;
 
 private:
+    // The song that owns the selection holds a share of the undo manager; a working list lives
+    // within one of the song's own edits.
     zt::IUndoManager* m_undoManager;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/iselectlist.h"
+#include "core/modelservices.h"
 
 namespace zt {
 
@@ -38,7 +39,7 @@ protected:
     // Deletes every listed object from the song; deselects each first when asked.
     void DeleteListed(bool deselect);
 
-    IContext* m_context;
+    ContextLink m_context;
     std::vector<Entry> m_entries;
     IDisplayUpdater* m_displayUpdater = nullptr;
 };

@@ -64,23 +64,31 @@ private:
 
 }  // namespace
 
-Song::Song(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager, zt::IConfig* settings,
-           int ticksPerCrotchet)
-    : m_context(context),
-      m_notifier(notifier),
-      m_undoManager(undoManager),
-      m_notifierShare(notifier ? notifier->weak_from_this().lock() : nullptr),
-      m_undoManagerShare(undoManager ? undoManager->weak_from_this().lock() : nullptr),
-      m_staveList(std::make_unique<StaveList>(context, notifier, undoManager)),
-      m_trackList(std::make_unique<TrackList>(context, notifier, undoManager)),
-      m_globalList(CreateGlobalList(context, notifier, undoManager)),
-      m_noteList(CreateNoteList(context, notifier, undoManager)),
-      m_extrasList(CreateNoteList(context, notifier, undoManager)),
-      m_keySigList(CreateKeySigList(context, notifier, undoManager)),
-      m_selection(zt::CreateSelectList(false, context, undoManager)),
+Song::Song(const zt::ModelServices& services, zt::IConfig* settings, int ticksPerCrotchet)
+    : m_context(services.context),
+      m_notifier(services.notifier),
+      m_undoManager(services.undoManager),
+      m_notifierShare(zt::ShareOf(m_notifier)),
+      m_undoManagerShare(zt::ShareOf(m_undoManager)),
+      m_staveList(std::make_unique<StaveList>(ListServices())),
+      m_trackList(std::make_unique<TrackList>(ListServices())),
+      m_globalList(CreateGlobalList(ListServices())),
+      m_noteList(CreateNoteList(ListServices())),
+      m_extrasList(CreateNoteList(ListServices())),
+      m_keySigList(CreateKeySigList(ListServices())),
+      m_selection(zt::CreateSelectList(false, m_context, m_undoManager)),
       m_layoutSettings(ReadLayoutSettings(settings)),
       m_ticksPerCrotchet(ticksPerCrotchet),
-      m_playRangeMarkers(std::make_unique<PlayRangeMarkers>(context, notifier, undoManager)) {}
+      m_playRangeMarkers(std::make_unique<PlayRangeMarkers>(ListServices())) {}
+
+zt::ModelServices Song::ListServices() const {
+    return {m_context, {}, m_notifier, m_undoManager};
+}
+
+zt::ModelServices Song::GetServices() const {
+    // The song is not yet shared while it is made: its lists take services without it.
+    return {m_context, const_cast<Song*>(this)->weak_from_this(), m_notifier, m_undoManager};
+}
 
 Song::~Song() = default;
 
@@ -454,7 +462,6 @@ int Song::GetFirstSelectedTime() const {
     return earliest ? earliest->GetTick() : std::numeric_limits<int>::max();
 }
 
-std::shared_ptr<Song> MakeSong(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                               zt::IConfig* settings, int ticksPerCrotchet) {
-    return std::make_shared<Song>(context, notifier, undoManager, settings, ticksPerCrotchet);
+std::shared_ptr<Song> MakeSong(const zt::ModelServices& services, zt::IConfig* settings, int ticksPerCrotchet) {
+    return std::make_shared<Song>(services, settings, ticksPerCrotchet);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/isong.h"
+#include "core/modelservices.h"
 
 namespace zt {
 class IConfig;
@@ -23,8 +24,8 @@ public:
     using ObjectAction = std::function<void(const Object& object, const std::string& listName)>;
 
     // Without a settings store the layout settings take their defaults.
-    Song(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager, zt::IConfig* settings,
-         int ticksPerCrotchet);
+    // The services' song is ignored: the song is its own.
+    Song(const zt::ModelServices& services, zt::IConfig* settings, int ticksPerCrotchet);
     Song(const Song&) = delete;
     Song& operator=(const Song&) = delete;
     ~Song() override;
@@ -93,6 +94,7 @@ public:
     const PlayRangeMarkers* GetPlayRangeMarkers() const override { return m_playRangeMarkers.get(); }
     void DumpHeader(std::ostream& out) const override;
     zt::IContext* GetContext() const override { return m_context; }
+    zt::ModelServices GetServices() const override;
 
     // Edits over the selection (songedits.cpp).
     void QuantiseSelection(int length, bool adjustPosition, int durationMode, bool allowDoubleDots) override;
@@ -120,8 +122,10 @@ public:
     const std::string& GetLastOperationText() const { return m_lastOperationText; }
 
 protected:
+    // What the song's own lists are made with, before the song is shared.
+    zt::ModelServices ListServices() const;
     // Members in the order they are made; the destructor releases them the other way round.
-    zt::IContext* m_context;
+    zt::ContextLink m_context;
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     // Shares of the notifier and the undo manager when they are shared-owned (as the context
@@ -158,5 +162,4 @@ private:
                                                       const std::function<bool(int tick)>& inRegion) const;
 };
 
-std::shared_ptr<Song> MakeSong(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                               zt::IConfig* settings, int ticksPerCrotchet);
+std::shared_ptr<Song> MakeSong(const zt::ModelServices& services, zt::IConfig* settings, int ticksPerCrotchet);

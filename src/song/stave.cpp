@@ -60,11 +60,10 @@ std::optional<LOGFONTA> StaveTitleFont(const zt::IContext& context) {
 
 }  // namespace
 
-Stave::Stave(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-             zt::IUndoManager* undoManager, const Layout& layout, const std::string& title, int number, bool visible,
-             bool printable)
-    : MusicObjectImpl(context, song, notifier, undoManager, {}, {}, -1, -1, ObjectType,
-                      NoteFlags{1, visible, printable, true}, false, 0, 0, 0, 0, 0, {}, false),
+Stave::Stave(const zt::ModelServices& services, const Layout& layout, const std::string& title, int number,
+             bool visible, bool printable)
+    : MusicObjectImpl(services, {}, {}, -1, -1, ObjectType, NoteFlags{1, visible, printable, true}, false, 0, 0, 0, 0,
+                      0, {}, false),
       m_number(number),
       m_layout(layout),
       m_title(title) {}
@@ -76,10 +75,9 @@ Stave::Stave(const Stave& other)
       m_screenOffset(other.m_screenOffset),
       m_title(other.m_title) {}
 
-std::shared_ptr<Stave> MakeStave(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const Stave::Layout& layout,
+std::shared_ptr<Stave> MakeStave(const zt::ModelServices& services, const Stave::Layout& layout,
                                  const std::string& title, int number, bool visible, bool printable) {
-    return std::make_shared<Stave>(context, song, notifier, undoManager, layout, title, number, visible, printable);
+    return std::make_shared<Stave>(services, layout, title, number, visible, printable);
 }
 
 std::shared_ptr<ISong> Stave::LockStaveSong(int line) const {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "core/modelservices.h"
+
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
 
@@ -30,8 +32,7 @@ public:
         bool hideBarLines = false;
     };
 
-    Stave(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-          zt::IUndoManager* undoManager, const Layout& layout, const std::string& title, int number, bool visible,
+    Stave(const zt::ModelServices& services, const Layout& layout, const std::string& title, int number, bool visible,
           bool printable);
     // Everything but the mark, which is clear in the copy.
     Stave(const Stave& other);
@@ -137,6 +138,5 @@ private:
     std::string m_title;
 };
 
-std::shared_ptr<Stave> MakeStave(zt::IContext* context, const std::weak_ptr<ISong>& song, zt::INotifier* notifier,
-                                 zt::IUndoManager* undoManager, const Stave::Layout& layout,
+std::shared_ptr<Stave> MakeStave(const zt::ModelServices& services, const Stave::Layout& layout,
                                  const std::string& title, int number, bool visible = true, bool printable = true);

@@ -20,8 +20,8 @@ int NumberOf(const std::shared_ptr<Stave>& stave, int fallback) { return stave ?
 
 }  // namespace
 
-StaveList::StaveList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
-    : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
+StaveList::StaveList(const zt::ModelServices& services)
+    : m_context(services.context), m_notifier(services.notifier), m_undoManager(services.undoManager) {}
 
 StaveList::~StaveList() = default;
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/modelservices.h"
+
 #include "song/istaveplacement.h"
 
 class Stave;
@@ -39,7 +41,7 @@ class StaveList : public zt::IStavePlacement {
 public:
     using Staves = std::vector<std::shared_ptr<Stave>>;
 
-    StaveList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    StaveList(const zt::ModelServices& services);
     StaveList(const StaveList&) = delete;
     StaveList& operator=(const StaveList&) = delete;
     ~StaveList() override;
@@ -138,7 +140,11 @@ private:
     template <typename Visit>
     bool WalkBlocks(Visit&& visit, int& total, int& count) const;
 
-    zt::IContext* m_context;
+    // A list belongs to a song, which holds shares of the notifier and the undo manager past
+
+    // the lists it owns, so neither pointer outlives its service.
+
+    zt::ContextLink m_context;
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     Staves m_staves;

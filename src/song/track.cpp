@@ -23,12 +23,12 @@ namespace {
 
 }  // namespace
 
-Track::Track(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager, const std::string& name,
-             int channel, int patch, const std::string& instrumentName, COLORREF color, std::uint8_t reserved,
-             int volume, std::int16_t pitchOffset, const TrackFlags& flags)
-    : m_context(context),
-      m_notifier(notifier),
-      m_undoManager(undoManager),
+Track::Track(const zt::ModelServices& services, const std::string& name, int channel, int patch,
+             const std::string& instrumentName, COLORREF color, std::uint8_t reserved, int volume,
+             std::int16_t pitchOffset, const TrackFlags& flags)
+    : m_context(services.context),
+      m_notifier(services.notifier),
+      m_undoManager(services.undoManager),
       m_flags(flags),
       m_channel(channel),
       m_patch(patch),
@@ -67,12 +67,11 @@ Track::Track(const Track& other)
 
 Track::~Track() = default;
 
-std::shared_ptr<Track> MakeTrack(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                 const std::string& name, int channel, int patch, const std::string& instrumentName,
-                                 COLORREF color, std::uint8_t reserved, int volume, std::int16_t pitchOffset,
-                                 const TrackFlags& flags) {
-    return std::make_shared<Track>(context, notifier, undoManager, name, channel, patch, instrumentName, color,
-                                   reserved, volume, pitchOffset, flags);
+std::shared_ptr<Track> MakeTrack(const zt::ModelServices& services, const std::string& name, int channel, int patch,
+                                 const std::string& instrumentName, COLORREF color, std::uint8_t reserved, int volume,
+                                 std::int16_t pitchOffset, const TrackFlags& flags) {
+    return std::make_shared<Track>(services, name, channel, patch, instrumentName, color, reserved, volume, pitchOffset,
+                                   flags);
 }
 
 // Reads

@@ -14,6 +14,7 @@
 #include "core/ipersistable.h"
 #include "core/iselectable.h"
 #include "core/iundoable.h"
+#include "core/modelservices.h"
 #include "platform/wintypes.h"
 #include "song/displayobject.h"
 #include "song/listtype.h"
@@ -54,9 +55,9 @@ public:
     using ObjectVisitor =
         std::function<void(const std::shared_ptr<zt::IPersistable>& entry, NoteList& list, const std::string& listName)>;
 
-    Track(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager, const std::string& name,
-          int channel, int patch, const std::string& instrumentName, COLORREF color, std::uint8_t reserved,
-          int volume, std::int16_t pitchOffset, const TrackFlags& flags);
+    Track(const zt::ModelServices& services, const std::string& name, int channel, int patch,
+          const std::string& instrumentName, COLORREF color, std::uint8_t reserved, int volume,
+          std::int16_t pitchOffset, const TrackFlags& flags);
     // Everything but the undo operation, the selection and the mark, which start afresh.
     Track(const Track& other);
     Track& operator=(const Track&) = delete;
@@ -152,9 +153,11 @@ private:
     void ChangeSelection(bool select, int line);
 
     std::uint16_t m_flagMask = 1;
-    zt::IContext* m_context;
-    zt::INotifier* m_notifier;
-    zt::IUndoManager* m_undoManager;
+    zt::ContextLink m_context;
+    // A track may be held past its song and list (a dialog, a tool, an undo record): it reaches
+    // the notifier and the undo manager only while they exist.
+    zt::NotifierLink m_notifier;
+    zt::UndoManagerLink m_undoManager;
     std::int32_t m_id = 0;
     std::int32_t m_undoOperation = -1;
     TrackFlags m_flags;
@@ -172,7 +175,6 @@ private:
     bool m_marked = false;
 };
 
-std::shared_ptr<Track> MakeTrack(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager,
-                                 const std::string& name, int channel, int patch, const std::string& instrumentName,
-                                 COLORREF color, std::uint8_t reserved, int volume, std::int16_t pitchOffset,
-                                 const TrackFlags& flags);
+std::shared_ptr<Track> MakeTrack(const zt::ModelServices& services, const std::string& name, int channel, int patch,
+                                 const std::string& instrumentName, COLORREF color, std::uint8_t reserved, int volume,
+                                 std::int16_t pitchOffset, const TrackFlags& flags);

@@ -15,8 +15,8 @@
 #include "song/objectids.h"
 #include "song/track.h"
 
-TrackList::TrackList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager)
-    : m_context(context), m_notifier(notifier), m_undoManager(undoManager) {}
+TrackList::TrackList(const zt::ModelServices& services)
+    : m_context(services.context), m_notifier(services.notifier), m_undoManager(services.undoManager) {}
 
 TrackList::~TrackList() = default;
 
@@ -81,8 +81,9 @@ void TrackList::Warn(const zt::setting::BoolKey& key, int stringId, const std::s
 std::shared_ptr<Track> TrackList::GetCurrentTrack() {
     if (auto current = m_currentTrack.lock()) return current;
     if (m_tracks.empty()) {
-        auto track = MakeTrack(m_context, m_notifier, m_undoManager, LoadResString(UntitledTrackString), 0, 0, "", 0,
-                               0, 64, 0, TrackFlags(1, true, true, true));
+        auto track =
+            MakeTrack(zt::ModelServices{m_context, {}, m_notifier, m_undoManager}, LoadResString(UntitledTrackString),
+                      0, 0, "", 0, 0, 64, 0, TrackFlags(1, true, true, true));
         m_currentTrack = track;
         AddTrack(track);
         Warn(zt::setting::kWarningsCreateTrack, TrackCreatedString, track->GetName());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/modelservices.h"
 #include "core/resourceids.h"
 #include "core/settingkeys.h"
 #include "song/displayobject.h"
@@ -31,7 +32,7 @@ public:
     static constexpr int TrackSetCurrentString = zt::ids::kTrackSetCurrentString;
     static constexpr const char* UntitledTrackName = "Untitled Track";
 
-    TrackList(zt::IContext* context, zt::INotifier* notifier, zt::IUndoManager* undoManager);
+    TrackList(const zt::ModelServices& services);
     TrackList(const TrackList&) = delete;
     TrackList& operator=(const TrackList&) = delete;
     ~TrackList();
@@ -72,7 +73,11 @@ private:
     void FireTrackListChanged() const;
     void Warn(const zt::setting::BoolKey& key, int stringId, const std::string& name) const;
 
-    zt::IContext* m_context;
+    // A list belongs to a song, which holds shares of the notifier and the undo manager past
+
+    // the lists it owns, so neither pointer outlives its service.
+
+    zt::ContextLink m_context;
     zt::INotifier* m_notifier;
     zt::IUndoManager* m_undoManager;
     Tracks m_tracks;

@@ -148,8 +148,8 @@ RestCreator MakeSongRestCreator(IContext& context) {
         const auto song = context.GetSong();
         if (!song) return;
         // An ornament keeps its display pitch where a note keeps its step.
-        auto rest = CreateOrnament(&context, song, context.GetNotifier(), context.GetUndoManager(), track, stave, tick,
-                                   displayPitch, glyph, 0);
+        auto rest = CreateOrnament(zt::ModelServices{&context, song, context.GetNotifier(), context.GetUndoManager()},
+                                   track, stave, tick, displayPitch, glyph, 0);
         rest->AddToSongList(0);
         rest->SetFlagBits();
     };

@@ -38,7 +38,7 @@ void ClefPalette::Command(int id) {
     if (!record) return;
     record->button->SetPressed();
     m_clefType = record->clefType;
-    m_prototype =
-        CreateClef(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), {}, 0, m_clefType);
+    m_prototype = CreateClef(
+        zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()}, {}, 0, m_clefType);
     HandToTool(m_prototype);
 }

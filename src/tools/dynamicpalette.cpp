@@ -44,6 +44,6 @@ void DynamicPalette::Command(int id) {
         return;
     }
     Light(id);
-    HandOver(CreatePaletteOrnament(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(),
-                                   GlyphOf(id)));
+    HandOver(CreatePaletteOrnament(
+        zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()}, GlyphOf(id)));
 }

@@ -36,5 +36,6 @@ void GuitarTabPalette::FillChordList() {
 void GuitarTabPalette::Choose(const std::string& text) {
     BeginChoice();
     m_context->SetGuitarTabIndex(ChordNumber(m_context->GetGuitarTabDefinitions(), text));
-    HandOver(CreatePaletteGuitarTab(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), text));
+    HandOver(CreatePaletteGuitarTab(
+        zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()}, text));
 }

@@ -48,7 +48,8 @@ void KeySigPalette::Command(int id) {
     if (!record) return;
     record->button->SetPressed();
     m_key = static_cast<std::uint8_t>(static_cast<std::int8_t>(record->key));
-    m_prototype = CreateKeySig(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), {}, 0,
-                               KeyRecord{GetKey(), 0, 0});
+    m_prototype =
+        CreateKeySig(zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()}, {}, 0,
+                     KeyRecord{GetKey(), 0, 0});
     HandToTool(m_prototype);
 }

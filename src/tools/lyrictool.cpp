@@ -101,8 +101,8 @@ void LyricTool::CreateTextObject() {
     const auto stave = staves ? staves->GetCurrentStave() : nullptr;
     const int pitch = staves && stave ? staves->YToDisplayPitch(stave, m_pressPoint.y).displayPitch : 0;
     const auto track = song->GetTrackList() ? song->GetTrackList()->GetCurrentTrack() : nullptr;
-    m_textObject = CreateLyric(m_context, song, m_notifier, m_context->GetUndoManager(), track, stave,
-                               m_context->GetMarkerTick(), pitch, 0, "", SharedFont(m_context->GetCurrentFont()),
+    m_textObject = CreateLyric(zt::ModelServices{m_context, song, m_notifier, m_context->GetUndoManager()}, track,
+                               stave, m_context->GetMarkerTick(), pitch, 0, "", SharedFont(m_context->GetCurrentFont()),
                                zt::text::AlignLeft);
     m_drawnWidth = 0;
     m_editText.clear();

@@ -20,11 +20,26 @@ MidiEventPalette::MidiEventPalette(owl::TWindow* parent, zt::IContext* context, 
         std::uint16_t down;
         std::function<std::shared_ptr<MusicObjectImpl>()> make;
     } rows[] = {
-        {3100, 2097, 2098, [=, this] { return CreatePaletteEvent(m_context, song(), m_notifier, undo()); }},
-        {3101, 2099, 2100, [=, this] { return CreatePalettePitchWheel(m_context, song(), m_notifier, undo()); }},
-        {3102, 2095, 2096, [=, this] { return CreatePaletteChannelPressure(m_context, song(), m_notifier, undo()); }},
-        {3103, 2101, 2102, [=, this] { return CreatePaletteSysEx(m_context, song(), m_notifier, undo()); }},
-        {3200, 2253, 2254, [=, this] { return CreateTempo(m_context, song(), m_notifier, undo(), 0, 0); }},
+        {3100, 2097, 2098,
+         [=, this] {
+             return CreatePaletteEvent(zt::ModelServices{m_context, song(), m_notifier, undo()});
+         }},
+        {3101, 2099, 2100,
+         [=, this] {
+             return CreatePalettePitchWheel(zt::ModelServices{m_context, song(), m_notifier, undo()});
+         }},
+        {3102, 2095, 2096,
+         [=, this] {
+             return CreatePaletteChannelPressure(zt::ModelServices{m_context, song(), m_notifier, undo()});
+         }},
+        {3103, 2101, 2102,
+         [=, this] {
+             return CreatePaletteSysEx(zt::ModelServices{m_context, song(), m_notifier, undo()});
+         }},
+        {3200, 2253, 2254,
+         [=, this] {
+             return CreateTempo(zt::ModelServices{m_context, song(), m_notifier, undo()}, 0, 0);
+         }},
     };
     double row = 0;
     for (const auto& entry : rows) AddButton({{entry.id, 0, row++, entry.up, entry.down, 0, {}}, entry.make});

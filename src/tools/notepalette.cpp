@@ -246,8 +246,8 @@ void NotePalette::RebuildPrototype() {
         return;
     }
     const int length = PrototypeLength(properties->NoteType, properties->Dot, m_context->GetCrotchetDuration());
-    m_prototype = CreatePaletteNote(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), length,
-                                    properties->Orientation, properties->HeadType, properties->Accent,
-                                    properties->SharpOrFlat);
+    m_prototype = CreatePaletteNote(
+        zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()}, length,
+        properties->Orientation, properties->HeadType, properties->Accent, properties->SharpOrFlat);
     if (auto tool = m_context->GetMusicTool()) tool->SetDragObject(m_prototype);
 }

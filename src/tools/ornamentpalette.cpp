@@ -44,6 +44,7 @@ void OrnamentPalette::Command(int id) {
     if (id == kNextOrnamentId) m_index = (m_index + 1) % kOrnamentCount;
     else if (id >= kFirstId && id < kFirstId + kOrnamentCount) m_index = id - kFirstId;
     Light(kFirstId + m_index);
-    HandOver(CreatePaletteOrnament(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(),
-                                   kOrnamentRows[m_index].glyph));
+    HandOver(CreatePaletteOrnament(
+        zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()},
+        kOrnamentRows[m_index].glyph));
 }

@@ -40,8 +40,9 @@ void PlayerPalette::Command(int id) {
     BeginClick();
     if (const PlayerButtonRecord* record = Find(id)) {
         record->button->SetPressed();
-        m_prototype = CreateMarker(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), 0,
-                                   record->markerKind);
+        m_prototype =
+            CreateMarker(zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()}, 0,
+                         record->markerKind);
     }
     HandToTool(m_prototype);
 }

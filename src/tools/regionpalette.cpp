@@ -50,64 +50,64 @@ constexpr int kRegionCentredX = 18;
 const RegionButtonRow kRegionRows[] = {
     {3000, 0, 0, 2207, 2208,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreatePedalRegion(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0);
+         return CreatePedalRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0);
      }},
     {3002, 0, 1, 2211, 2212,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateDoubleBar(m.context, m.song, m.notifier, m.undo, 0);
+         return CreateDoubleBar(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, 0);
      }},
     {3004, 0, 2, 2215, 2216,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateRepeatStart(m.context, m.song, m.notifier, m.undo, 0);
+         return CreateRepeatStart(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, 0);
      }},
     {3006, 0, 3, 2219, 2220,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateCrescendoRegion(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0);
+         return CreateCrescendoRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0);
      }},
     {3008, 0, 4, 2223, 2224,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateLowOctaveRegion(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0);
+         return CreateLowOctaveRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0);
      }},
     {3010, 0, 5, 2199, 2200,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateRepeatRegion(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0, 0);
+         return CreateRepeatRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0, 0);
      }},
     {3012, 0, 6, 2203, 2204,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreatePad(m.context, m.song, m.notifier, m.undo, 0, 2);
+         return CreatePad(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, 0, 2);
      }},
     {3014, -1, 7, 2294, 2295,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateMultiBarRestRegion(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0, 1);
+         return CreateMultiBarRestRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0, 1);
      }},
     {3001, 1, 0, 2209, 2210,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreatePedalUpRegion(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0);
+         return CreatePedalUpRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0);
      }},
     {3003, 1, 1, 2213, 2214,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateEndOfSong(m.context, m.song, m.notifier, m.undo, 0);
+         return CreateEndOfSong(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, 0);
      }},
     {3005, 1, 2, 2217, 2218,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateRepeatEnd(m.context, m.song, m.notifier, m.undo, 0);
+         return CreateRepeatEnd(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, 0);
      }},
     {3007, 1, 3, 2221, 2222,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateDecrescendoRegion(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0);
+         return CreateDecrescendoRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0);
      }},
     {3009, 1, 4, 2197, 2198,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateHighOctaveRegion(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0);
+         return CreateHighOctaveRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0);
      }},
     {3011, 1, 5, 2201, 2202,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
-         return CreateRepeatContinue(m.context, m.song, m.notifier, m.undo, {}, {}, 0, 0, 0, 0);
+         return CreateRepeatContinue(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, {}, 0, 0, 0, 0);
      }},
     {3013, 1, 6, 2205, 2206,
      [](const RegionMaker& m) -> std::shared_ptr<MusicObjectImpl> {
          // A custom space: factor 100, relative to the global width.
-         return CreateScaleRegion(m.context, m.song, m.notifier, m.undo, {}, 0, 100, true, 0);
+         return CreateScaleRegion(zt::ModelServices{m.context, m.song, m.notifier, m.undo}, {}, 0, 100, true, 0);
      }},
 };
 

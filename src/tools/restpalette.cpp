@@ -147,7 +147,8 @@ void RestPalette::OnDot(const std::string& text) {
 void RestPalette::RebuildPrototype() {
     const ToolProperties* properties = m_context->GetToolProperties();
     if (!properties) return;
-    m_prototype = CreatePaletteOrnament(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(),
-                                        RestGlyph(properties->NoteType, properties->Dot));
+    m_prototype = CreatePaletteOrnament(
+        zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()},
+        RestGlyph(properties->NoteType, properties->Dot));
     if (auto tool = m_context->GetMusicTool()) tool->SetDragObject(m_prototype);
 }

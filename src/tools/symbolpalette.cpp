@@ -25,5 +25,6 @@ void SymbolPalette::Choose(const std::string& text) {
     BeginChoice();
     if (const auto* definitions = m_context->GetSymbolDefinitions())
         m_context->SetCurrentSymbol(FindSymbolDefinition(*definitions, text));
-    HandOver(CreatePaletteSymbol(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), text));
+    HandOver(CreatePaletteSymbol(
+        zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()}, text));
 }

@@ -19,9 +19,9 @@ void TextTool::CreateTextObject() {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     if (!song) return;
     const auto track = song->GetTrackList() ? song->GetTrackList()->GetCurrentTrack() : nullptr;
-    m_textObject = CreateText(m_context, song, m_notifier, m_context->GetUndoManager(), track,
-                              {m_pressPoint.x, m_pressPoint.y}, CurrentPage, "", SharedFont(m_context->GetCurrentFont()),
-                              zt::text::AlignLeft);
+    m_textObject = CreateText(zt::ModelServices{m_context, song, m_notifier, m_context->GetUndoManager()}, track,
+                              {m_pressPoint.x, m_pressPoint.y}, CurrentPage, "",
+                              SharedFont(m_context->GetCurrentFont()), zt::text::AlignLeft);
     m_drawnWidth = 0;
     m_editText.clear();
 }

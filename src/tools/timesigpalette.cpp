@@ -92,7 +92,8 @@ void TimeSigPalette::RebuildPrototype() {
     const ToolProperties* properties = m_context->GetToolProperties();
     if (!properties) return;
     const ToolTimeSig& chosen = properties->TimeSig;
-    m_prototype = CreateTimeSig(m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager(), 0,
-                                chosen.numerator, chosen.denominator, chosen.AlternateDisplay);
+    m_prototype =
+        CreateTimeSig(zt::ModelServices{m_context, m_context->GetSong(), m_notifier, m_context->GetUndoManager()}, 0,
+                      chosen.numerator, chosen.denominator, chosen.AlternateDisplay);
     HandToTool(m_prototype);
 }

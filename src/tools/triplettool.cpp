@@ -81,8 +81,8 @@ void TripletTool::RunTuplet(const std::shared_ptr<zt::ITieable>& first, const st
     if (!staves || !tracks) return;
     const auto stave = staves->GetCurrentStave();
     const auto track = tracks->GetCurrentTrack();
-    auto tuplet = CreateTriplet(m_context, song, m_notifier, m_context->GetUndoManager(), track, stave, first, last, 0,
-                                kTupletStartExtension, kTupletEndExtension, kTupletCurvature);
+    auto tuplet = CreateTriplet(zt::ModelServices{m_context, song, m_notifier, m_context->GetUndoManager()}, track,
+                                stave, first, last, 0, kTupletStartExtension, kTupletEndExtension, kTupletCurvature);
     if (!tuplet) return;
     tuplet->SetCount(Triplet::CountTupletNotes(first, last));
     if (!zt::dlg::EditTuplet(*m_context, tuplet)) return;

@@ -51,10 +51,10 @@ protected:
     std::shared_ptr<Note> Played(int tick, int tone, int duration, bool selected = true) {
         const auto stave = *song->GetStaveList()->begin();
         const auto track = *song->GetTrackList()->begin();
-        auto note = CreateNote(&Context(), song, Context().GetNotifier(), Context().GetUndoManager(), track, stave,
-                               tick, tone, duration, 90, Note::TrackPatch, 0, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true,
-                               {}, 0, 0, 0, 0, NoteFlags{});
+        auto note = CreateNote(zt::ModelServices{&Context(), song, Context().GetNotifier(), Context().GetUndoManager()},
+                               track, stave, tick, tone, duration, 90, Note::TrackPatch, 0, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None,
+                               true, {}, 0, 0, 0, 0, NoteFlags{});
         song->GetNoteList()->Attach(note);
         if (selected) song->GetSelectList()->Add(note, true);
         return note;

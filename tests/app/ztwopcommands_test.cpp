@@ -61,15 +61,17 @@ protected:
     std::shared_ptr<Note> SelectedNote(int tick, int tone = 35) {
         auto song = Song();
         if (!track) {
-            track = MakeTrack(&Ctx(), Ctx().GetNotifier(), Ctx().GetUndoManager(), "Piano", 3, 0, "Grand Piano", 0, 0,
-                              100, 0, TrackFlags(1, true, true, true));
+            track = MakeTrack(zt::ModelServices{&Ctx(), {}, Ctx().GetNotifier(), Ctx().GetUndoManager()}, "Piano", 3, 0,
+                              "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
             song->GetTrackList()->AddTrack(track);
-            stave = MakeStave(&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager(), {}, "Treble", 0);
+            stave = MakeStave(zt::ModelServices{&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager()}, {},
+                              "Treble", 0);
             song->GetStaveList()->AddStave(stave);
         }
-        auto note = CreateNote(&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager(), track, stave, tick, tone, 240,
-                               100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                               nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
+        auto note =
+            CreateNote(zt::ModelServices{&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager()}, track, stave, tick,
+                       tone, 240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                       nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
         song->GetNoteList()->Attach(note);
         song->GetSelectList()->Add(note, true);
         return note;
@@ -90,7 +92,8 @@ TEST_F(OperationCommands, ShiftMovesByBarsAndBeatsOfTheTimeSignatureInForce) {
     ASSERT_EQ(Song()->GetCrotchetDuration(), 240);
     // 4/4 up to bar 4, then 6/8: a beat is a crotchet and then a quaver.
     ASSERT_EQ(Song()->GetGlobalList()->BarToTime(1, 240), 960);
-    CreateTimeSig(&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager(), 3840, 6, 8, false)->AddToSongList(0);
+    CreateTimeSig(zt::ModelServices{&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager()}, 3840, 6, 8, false)
+        ->AddToSongList(0);
     struct Case {
         const char* bars;
         const char* beats;
@@ -298,7 +301,8 @@ TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSt
 
 TEST_F(OperationCommands, TransposeWithAKeySignatureSelectedNeverWarns) {
     SelectedNote(0);
-    auto signature = CreateKeySig(&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager(), stave, 0, KeyRecord{1, 0, 0});
+    auto signature = CreateKeySig(zt::ModelServices{&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager()}, stave,
+                                  0, KeyRecord{1, 0, 0});
     signature->AddToSongList(0);
     Song()->GetSelectList()->Add(signature, true);
     std::vector<int> seen;

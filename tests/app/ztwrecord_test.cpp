@@ -449,9 +449,10 @@ TEST_F(Recording, StepRecordingEntersEachNoteAtTheMarkerWithTheToolsNoteAsItsOwn
     tool->SetOrientation(0);
     // F major from the marker on; the input's clock stands in G major.
     auto song = Context().GetSong();
-    song->GetKeySigList()->Add(CreateKeySig(&Context(), song, Context().GetNotifier(), Context().GetUndoManager(),
-                                            stave, 2880, KeyRecord{-1, 0, 0}),
-                               2);
+    song->GetKeySigList()->Add(
+        CreateKeySig(zt::ModelServices{&Context(), song, Context().GetNotifier(), Context().GetUndoManager()}, stave,
+                     2880, KeyRecord{-1, 0, 0}),
+        2);
     before = Ids();
     Context().SetMarkerTick(2880);
     frame->CmStepRecord();

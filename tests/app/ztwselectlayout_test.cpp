@@ -29,23 +29,24 @@ protected:
 
     // A crotchet on a track and stave of its own name, listed.
     std::shared_ptr<Note> Listed(int tick, int tone, const std::shared_ptr<Track>& track) {
-        auto note = CreateNote(&Context(), Song(), Context().GetNotifier(), Context().GetUndoManager(), track, stave,
-                               tick, tone, 240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true,
-                               {}, 0, 0, 0, 0, {});
+        auto note = CreateNote(
+            zt::ModelServices{&Context(), Song(), Context().GetNotifier(), Context().GetUndoManager()}, track, stave,
+            tick, tone, 240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+            nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
         Song()->GetNoteList()->Attach(note);
         return note;
     }
     std::shared_ptr<Track> AddTrack(const std::string& name) {
-        auto track = MakeTrack(&Context(), Context().GetNotifier(), Context().GetUndoManager(), name, 3, 0,
-                               "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+        auto track = MakeTrack(zt::ModelServices{&Context(), {}, Context().GetNotifier(), Context().GetUndoManager()},
+                               name, 3, 0, "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
         Song()->GetTrackList()->AddTrack(track);
         return track;
     }
     void MakeNotes() {
         piano = AddTrack("Left Hand Part");
         flute = AddTrack("Descant");
-        stave = MakeStave(&Context(), Song(), Context().GetNotifier(), Context().GetUndoManager(), {}, "Upper", 0);
+        stave = MakeStave(zt::ModelServices{&Context(), Song(), Context().GetNotifier(), Context().GetUndoManager()},
+                          {}, "Upper", 0);
         Song()->GetStaveList()->AddStave(stave);
         for (int bar = 0; bar < 4; ++bar) notes.push_back(Listed(bar * 960, 28 + 7 * (bar % 2), piano));
         notes.push_back(Listed(960, 35, flute));

@@ -74,23 +74,23 @@ protected:
         return names;
     }
     std::shared_ptr<Stave> AddStave(const std::string& name, bool visible = true, bool printable = true) {
-        auto stave = MakeStave(&Ctx(), Ctx().GetSong(), Ctx().GetNotifier(), Ctx().GetUndoManager(), {}, name,
-                               Staves().size(), visible, printable);
+        auto stave = MakeStave(zt::ModelServices{&Ctx(), Ctx().GetSong(), Ctx().GetNotifier(), Ctx().GetUndoManager()},
+                               {}, name, Staves().size(), visible, printable);
         stave->AddToSongList(0);
         return stave;
     }
     std::shared_ptr<Track> AddTrack(const std::string& name, bool editable = true, bool visible = true,
                                     bool printable = true) {
-        auto track = MakeTrack(&Ctx(), Ctx().GetNotifier(), Ctx().GetUndoManager(), name, 1, 0, "", 0, 0, 100, 0,
-                               TrackFlags(1, visible, printable, editable));
+        auto track = MakeTrack(zt::ModelServices{&Ctx(), {}, Ctx().GetNotifier(), Ctx().GetUndoManager()}, name, 1, 0,
+                               "", 0, 0, 100, 0, TrackFlags(1, visible, printable, editable));
         Tracks().AddTrack(track);
         return track;
     }
     std::shared_ptr<Note> AddNote(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick) {
-        auto note = CreateNote(&Ctx(), Ctx().GetSong(), Ctx().GetNotifier(), Ctx().GetUndoManager(), track, stave,
-                               tick, 35, 240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true,
-                               {}, 0, 0, 0, 0, NoteFlags{});
+        auto note = CreateNote(zt::ModelServices{&Ctx(), Ctx().GetSong(), Ctx().GetNotifier(), Ctx().GetUndoManager()},
+                               track, stave, tick, 35, 240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None,
+                               true, {}, 0, 0, 0, 0, NoteFlags{});
         Song().GetNoteList()->Attach(note);
         return note;
     }

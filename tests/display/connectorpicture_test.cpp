@@ -80,8 +80,7 @@ protected:
         return note;
     }
     std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& beamed, int stem) {
-        auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                               world.stave, 0, 0, stem);
+        auto beam = CreateBeam(world.Services(), world.track, world.stave, 0, 0, stem);
         beam->AddToSongList(0);
         for (const auto& note : beamed) note->JoinBeam(beam);
         beam->SetStemDirection(stem);
@@ -179,19 +178,16 @@ protected:
 TEST_F(ConnectorPicture, ATieASlurATupletAndTwoBeams) {
     auto g1 = NoteAt(0, 39, 480);
     auto g2 = NoteAt(480, 39, 480);
-    auto tie = CreateTie(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, g1,
-                         g2, 0, 2, 2, 4);
+    auto tie = CreateTie(world.Services(), world.track, world.stave, g1, g2, 0, 2, 2, 4);
     auto a = NoteAt(1080, 40, 240);
     NoteAt(1360, 41, 240);
     auto c = NoteAt(1640, 42, 240);
-    auto slur = CreateSlur(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, a,
-                           c, 0, 15, 15, 20);
+    auto slur = CreateSlur(world.Services(), world.track, world.stave, a, c, 0, 15, 15, 20);
     auto t1 = NoteAt(2100, 42, 160);
     auto t2 = NoteAt(2340, 43, 160);
     auto t3 = NoteAt(2580, 44, 160);
     BeamOf({t1, t2, t3}, Note::StemUp);
-    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                world.stave, t1, t3, 1, 15, 15, 20);
+    auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, t1, t3, 1, 15, 15, 20);
     BeamOf({NoteAt(3100, 37, 120), NoteAt(3360, 39, 120), NoteAt(3620, 41, 120), NoteAt(3880, 39, 120)},
            Note::StemUp);
     BeamOf({NoteAt(4200, 47, 60, Note::StemDown), NoteAt(4400, 46, 120, Note::StemDown),

@@ -103,12 +103,9 @@ TEST_F(DisplayClasses, ANoteHeadDrawsThroughItsNoteInTheTracksColour) {
 }
 
 TEST_F(DisplayClasses, EventLabelsComeFromTheirEvents) {
-    auto controller = CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                  world.stave, 0, 0, 0xB0, {7, 100});
-    auto pressure = CreateChannelPressure(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                          world.stave, 0, 0, 0xD0, {99});
-    auto empty = CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
-                             0, 0xB0, {});
+    auto controller = CreateEvent(world.Services(), world.track, world.stave, 0, 0, 0xB0, {7, 100});
+    auto pressure = CreateChannelPressure(world.Services(), world.track, world.stave, 0, 0, 0xD0, {99});
+    auto empty = CreateEvent(world.Services(), world.track, world.stave, 0, 0, 0xB0, {});
     EXPECT_EQ(dynamic_cast<DisplayEvent&>(*Made(Kind::MidiEvent, controller)).GetLabel(), "7");
     EXPECT_EQ(dynamic_cast<DisplayEvent&>(*Made(132, pressure)).GetLabel(), "CP");
     EXPECT_EQ(dynamic_cast<DisplayEvent&>(*Made(Kind::MidiEvent, empty)).GetLabel(), "") << "no data, no number";
@@ -117,8 +114,7 @@ TEST_F(DisplayClasses, EventLabelsComeFromTheirEvents) {
 TEST_F(DisplayClasses, DraggingATieHandleShowsTheCurvesGuideLinesAndATieHasNoOutline) {
     auto from = world.Listed({.tick = 480, .tone = 41});
     auto to = world.Listed({.tick = 960, .tone = 41});
-    auto tie = CreateTie(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, from,
-                         to, 0, 0, 0, 10);
+    auto tie = CreateTie(world.Services(), world.track, world.stave, from, to, 0, 0, 0, 10);
     const auto shown = Made(Kind::Tie, tie);
     Canvas canvas(10, 10);
     page.calls.clear();
@@ -135,8 +131,7 @@ TEST_F(DisplayClasses, DraggingATieHandleShowsTheCurvesGuideLinesAndATieHasNoOut
 TEST_F(DisplayClasses, DraggingABeamEndMovesThatEndAlone) {
     auto first = world.Listed({.tick = 480, .tone = 41, .duration = 120});
     auto last = world.Listed({.tick = 720, .tone = 41, .duration = 120});
-    auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
-                           0, Note::StemUp);
+    auto beam = CreateBeam(world.Services(), world.track, world.stave, 0, 0, Note::StemUp);
     first->JoinBeam(beam);
     last->JoinBeam(beam);
     beam->SetStemDirection(Note::StemUp);

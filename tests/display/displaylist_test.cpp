@@ -45,8 +45,8 @@ public:
 class DisplayListTest : public ::testing::Test {
 protected:
     DisplayListTest() {
-        track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Piano", 3, 0, "Grand Piano", 0, 0, 100,
-                          0, TrackFlags(1, true, true, true));
+        track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Piano", 3, 0,
+                          "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
         world.song->GetTrackList()->AddTrack(track);
     }
 
@@ -168,7 +168,7 @@ TEST_F(DisplayListTest, ExtentsSettingOneDrawsEveryEntryASecondTime) {
 }
 
 TEST_F(DisplayListTest, AStaveIsNotRefreshed) {
-    auto stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Solo", 0);
+    auto stave = MakeStave(world.Services(), {}, "Solo", 0);
     world.song->GetStaveList()->AppendStave(stave);
     const auto entry = CreateDisplayObject({10, 10}, {0, 0, 20, 20}, stave, 0, nullptr, -1);
     list.AddObjects({entry});
@@ -178,8 +178,8 @@ TEST_F(DisplayListTest, AStaveIsNotRefreshed) {
 }
 
 TEST_F(DisplayListTest, TheBandTogglesWholeObjectsStrictlyInsideOnEditableTracks) {
-    auto locked = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Locked", 4, 0, "Grand Piano", 0, 0,
-                            100, 0, TrackFlags(1, true, true, true));
+    auto locked = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Locked", 4, 0,
+                            "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(locked);
     auto inside = Make(100);
     auto selectedBefore = Make(200);

@@ -50,8 +50,8 @@ class SelectionMoveTest : public ::testing::Test {
 protected:
     SelectionMoveTest() {
         // As the program has them: a tie or beam entry draws no outline of its own.
-        track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Piano", 3, 0, "Grand Piano", 0, 0, 100,
-                          0, TrackFlags(1, true, true, true));
+        track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Piano", 3, 0,
+                          "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
         world.song->GetTrackList()->AddTrack(track);
         treble = world.AddStave("Treble");
         bass = world.AddStave("Bass");
@@ -59,10 +59,9 @@ protected:
 
     // A crotchet listed on the stave, with its head entry on the page where the test page puts it.
     std::shared_ptr<Note> NoteAt(int tick, int tone, const std::shared_ptr<Stave>& on) {
-        auto note = CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), track, on, tick, tone,
-                               240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0,
-                               NoteFlags{});
+        auto note = CreateNote(world.Services(), track, on, tick, tone, 240, 100, Note::TrackPatch, 255, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false,
+                               Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, NoteFlags{});
         world.song->GetNoteList()->Attach(note);
         Show(note, {tick, YOf(tone)}, Kind::Note);
         return note;

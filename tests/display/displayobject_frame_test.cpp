@@ -34,8 +34,8 @@ public:
 class DisplayObjectFrame : public ::testing::Test {
 protected:
     DisplayObjectFrame() {
-        track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Piano", 3, 0, "Grand Piano", kTrackColour,
-                          0, 100, 0, TrackFlags(1, true, true, true));
+        track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Piano", 3, 0,
+                          "Grand Piano", kTrackColour, 0, 100, 0, TrackFlags(1, true, true, true));
         world.song->GetTrackList()->AddTrack(track);
     }
 

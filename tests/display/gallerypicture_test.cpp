@@ -74,8 +74,8 @@ protected:
         tabs.lfCharSet = SYMBOL_CHARSET;
         std::strncpy(tabs.lfFaceName, GuitarTab::kFontFace, LF_FACESIZE - 1);
         world.context.SetGuitarTabFont(tabs);
-        track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Piano", 0, 0, "Grand Piano", 0, 0, 100, 0,
-                          TrackFlags(1, true, true, true));
+        track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Piano", 0, 0,
+                          "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
         world.song->GetTrackList()->AddTrack(track);
     }
     ~GalleryPicture() override { window.reset(); }
@@ -97,16 +97,14 @@ protected:
     std::shared_ptr<Note> Add(const std::shared_ptr<Stave>& stave, const N& n) {
         NoteFlags flags;
         flags.m_sharpOrFlat = n.sharpOrFlat;
-        auto note =
-            CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), track, stave, n.tick, n.tone,
-                       n.duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                       nullptr, n.stem, false, n.head, n.articulation, true, {}, n.grace, 0, 0, 0, flags);
+        auto note = CreateNote(world.Services(), track, stave, n.tick, n.tone, n.duration, 100, Note::TrackPatch, 255,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, n.stem, false, n.head,
+                               n.articulation, true, {}, n.grace, 0, 0, 0, flags);
         world.song->GetNoteList()->Attach(note);
         return note;
     }
     void Beamed(const std::vector<std::shared_ptr<Note>>& notes, int stem) {
-        auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), track,
-                               notes.front()->GetStave(), 0, 0, stem);
+        auto beam = CreateBeam(world.Services(), track, notes.front()->GetStave(), 0, 0, stem);
         beam->AddToSongList(0);
         for (const auto& note : notes) note->JoinBeam(beam);
         beam->SetStemDirection(stem);
@@ -114,9 +112,7 @@ protected:
         beams.push_back(beam);
     }
     void Mark(const std::shared_ptr<Stave>& stave, int tick, int tone, int glyph) {
-        CreateOrnament(&world.context, world.song, &world.notifier, &world.Manager(), track, stave, tick, tone, glyph,
-                       0)
-            ->AddToSongList(0);
+        CreateOrnament(world.Services(), track, stave, tick, tone, glyph, 0)->AddToSongList(0);
     }
 
     std::map<int, int> Kinds() const {
@@ -153,9 +149,9 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     auto melody = AddStave("Melody", 0);
     auto bass = AddStave("Bass", 1);
     auto& keys = *song->GetKeySigList();
-    keys.Attach(CreateKeySig(c, song, n, u, melody, 0, KeyRecord{2, 0, 0}));
-    keys.Attach(CreateKeySig(c, song, n, u, bass, 0, KeyRecord{2, 0, 0}));
-    song->AddToList(CreateTimeSig(c, song, n, u, 0, 4, 4, false));
+    keys.Attach(CreateKeySig(zt::ModelServices{c, song, n, u}, melody, 0, KeyRecord{2, 0, 0}));
+    keys.Attach(CreateKeySig(zt::ModelServices{c, song, n, u}, bass, 0, KeyRecord{2, 0, 0}));
+    song->AddToList(CreateTimeSig(zt::ModelServices{c, song, n, u}, 0, 4, 4, false));
 
     // Bar 1: a semibreve; the bass a breve over two bars. Bar 2: a dotted minim and a
     // crotchet with a sharp; under them a chord diagram.
@@ -169,7 +165,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     chord->ParseGridRow(plain + plain + "\xFE\xFE" + plain + plain);
     chord->ParseGridRow(plain + plain + plain + plain + plain + plain);
     world.context.GetSupportLists().guitarTabDefinitions = {chord};
-    CreateGuitarTab(c, song, n, u, track, melody, Bar, 53, "Am", true, true)->AddToSongList(0);
+    CreateGuitarTab(zt::ModelServices{c, song, n, u}, track, melody, Bar, 53, "Am", true, true)->AddToSongList(0);
 
     // Bar 3: beams of two quavers stems down, of a quaver and two semiquavers stems up, then a
     // crotchet rest and a staccato crotchet.
@@ -188,7 +184,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     auto t2 = Add(melody, {b4 + 120, 40, Quaver});
     auto t3 = Add(melody, {b4 + 240, 41, Quaver});
     Beamed({t1, t2, t3}, Note::StemUp);
-    CreateTriplet(c, song, n, u, track, melody, t1, t3, 1, 15, 15, 20)->AddToSongList(0);
+    CreateTriplet(zt::ModelServices{c, song, n, u}, track, melody, t1, t3, 1, 15, 15, 20)->AddToSongList(0);
     Add(melody, {b4 + 360, 39, Crotchet, 1, Note::StemUp, Note::Tenuto});
     Mark(melody, b4 + 600, 31, 117);
     auto tieFrom = Add(melody, {b4 + 720, 41, Crotchet, 1, Note::StemDown});
@@ -197,7 +193,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     // of notes with stems down are flipped to curve over the heads, as the tools make them.
     const int b5 = 4 * Bar;
     auto tieTo = Add(melody, {b5, 41, Crotchet, 1, Note::StemDown});
-    CreateTie(c, song, n, u, track, melody, tieFrom, tieTo, 1, 2, 2, 4)->AddToSongList(0);
+    CreateTie(zt::ModelServices{c, song, n, u}, track, melody, tieFrom, tieTo, 1, 2, 2, 4)->AddToSongList(0);
     Beamed({Add(melody, {b5 + 240, 43, SemiQuaver, 1, Note::StemDown}),
             Add(melody, {b5 + 300, 42, SemiQuaver, 1, Note::StemDown}),
             Add(melody, {b5 + 360, 41, SemiQuaver, 1, Note::StemDown}),
@@ -223,7 +219,7 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     auto s1 = Add(melody, {b8 + 240, 47, Quaver, 4, Note::StemDown});
     auto s2 = Add(melody, {b8 + 360, 49, Quaver, 1, Note::StemDown});
     Beamed({s1, s2}, Note::StemDown);
-    CreateSlur(c, song, n, u, track, melody, s1, s2, 1, 2, 2, 4)->AddToSongList(0);
+    CreateSlur(zt::ModelServices{c, song, n, u}, track, melody, s1, s2, 1, 2, 2, 4)->AddToSongList(0);
     Add(melody, {b8 + 480, 33, Crotchet, 2, Note::StemUp, Note::Staccatissimo});
     auto grace = Add(melody, {b8 + 720, 44, Quaver, 1, Note::StemUp, Note::None, 1});
     grace->SetPlayStartOffset(-20);
@@ -250,31 +246,32 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     Mark(melody, b5 + 480, 46, 132);
     Mark(melody, b4 + 360, 46, 134);
     Mark(melody, b6 + Bar + 720, 46, 139);
-    CreateCrescendoRegion(c, song, n, u, track, melody, b4, b5, 28)->AddToSongList(0);
-    CreatePedalRegion(c, song, n, u, track, bass, 7 * Bar, 8 * Bar - 60, 25)->AddToSongList(0);
-    CreateHighOctaveRegion(c, song, n, u, track, melody, b8, 9 * Bar - 60, 55)->AddToSongList(0);
+    CreateCrescendoRegion(zt::ModelServices{c, song, n, u}, track, melody, b4, b5, 28)->AddToSongList(0);
+    CreatePedalRegion(zt::ModelServices{c, song, n, u}, track, bass, 7 * Bar, 8 * Bar - 60, 25)->AddToSongList(0);
+    CreateHighOctaveRegion(zt::ModelServices{c, song, n, u}, track, melody, b8, 9 * Bar - 60, 55)->AddToSongList(0);
 
     // Lyrics under the first bars, a title, bar lines, a clef change and the end.
     const char* words[] = {"Sing", "a", "song", "of", "signs"};
     const int at[] = {0, Bar, Bar + 720, 2 * Bar, 2 * Bar + 240};
     for (int i = 0; i < 5; ++i) {
-        CreateLyric(c, song, n, u, track, melody, at[i], 27, 0, words[i], SharedFont(Serif(-10)), zt::text::AlignCentre)
+        CreateLyric(zt::ModelServices{c, song, n, u}, track, melody, at[i], 27, 0, words[i], SharedFont(Serif(-10)),
+                    zt::text::AlignCentre)
             ->AddToSongList(0);
     }
-    CreateText(c, song, n, u, track, {5250, 700}, AllPages, "Gallery of signs", SharedFont(Serif(-20, true)),
-               zt::text::AlignCentre)
+    CreateText(zt::ModelServices{c, song, n, u}, track, {5250, 700}, AllPages, "Gallery of signs",
+               SharedFont(Serif(-20, true)), zt::text::AlignCentre)
         ->AddToSongList(0);
-    song->AddToList(CreateRepeatStart(c, song, n, u, 4 * Bar));
-    song->AddToList(CreateRepeatEnd(c, song, n, u, 5 * Bar));
-    song->AddToList(CreateDoubleBar(c, song, n, u, 8 * Bar));
-    keys.Attach(CreateClef(c, song, n, u, bass, 8 * Bar, 3));
+    song->AddToList(CreateRepeatStart(zt::ModelServices{c, song, n, u}, 4 * Bar));
+    song->AddToList(CreateRepeatEnd(zt::ModelServices{c, song, n, u}, 5 * Bar));
+    song->AddToList(CreateDoubleBar(zt::ModelServices{c, song, n, u}, 8 * Bar));
+    keys.Attach(CreateClef(zt::ModelServices{c, song, n, u}, bass, 8 * Bar, 3));
     Add(bass, {8 * Bar, 37, SemiBreve});
     Add(melody, {8 * Bar, 41, SemiBreve});
-    song->AddToList(CreateEndOfSong(c, song, n, u, 9 * Bar));
+    song->AddToList(CreateEndOfSong(zt::ModelServices{c, song, n, u}, 9 * Bar));
 
     // MIDI events show as markers on the screen.
     world.context.GetDisplaySettings()->MidiEvents = 128;
-    CreateEvent(c, song, n, u, track, melody, Bar + 480, 0, 0xB0, {7, 100})->AddToSongList(0);
+    CreateEvent(zt::ModelServices{c, song, n, u}, track, melody, Bar + 480, 0, 0xB0, {7, 100})->AddToSongList(0);
 
     world.context.SetStaveTitlePosition(2);
     world.context.SetPageCount(1);

@@ -172,8 +172,8 @@ TEST_F(PageNavigation, ThePlayPositionTakesTheMarkerAlongAndTurnsThePage) {
 }
 
 TEST_F(PageNavigation, RemovingATrackHasThePageRebuilt) {
-    auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Gone", 1, 0, "Piano", 0, 0, 100, 0,
-                           TrackFlags(1, true, true, true));
+    auto track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Gone", 1, 0,
+                           "Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(track);
     Paint();
     ASSERT_FALSE(window->GetDisplayList()->NeedsRebuild());
@@ -184,14 +184,13 @@ TEST_F(PageNavigation, RemovingATrackHasThePageRebuilt) {
 // Two fermatas on the first stave, the first selected, with the handles shown and the marker
 // on the second bar of the lower stave.
 TEST_F(PageNavigation, APictureOfHandlesAndTheMarker) {
-    auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Flute", 1, 0, "Flute",
-                           RGB(0, 90, 200), 0, 100, 0, TrackFlags(1, true, true, true));
+    auto track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Flute", 1, 0,
+                           "Flute", RGB(0, 90, 200), 0, 100, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(track);
     const auto staves = world.song->GetStaveList()->GetStaves();
     std::vector<std::shared_ptr<Ornament>> fermatas;
     for (int tick : {0, 480}) {
-        fermatas.push_back(CreateOrnament(&world.context, world.song, &world.notifier, &world.Manager(), track,
-                                          staves.front(), tick, 42, 148, 0));
+        fermatas.push_back(CreateOrnament(world.Services(), track, staves.front(), tick, 42, 148, 0));
         fermatas.back()->AddToSongList(0);
     }
     world.song->GetSelectList()->Add(fermatas.front(), false);

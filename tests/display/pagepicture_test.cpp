@@ -71,12 +71,12 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
     auto cello = AddStave("Cello", 1);
     auto& keys = *world.song->GetKeySigList();
     for (const auto& stave : {flute, violin, cello}) {
-        keys.Attach(CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, 0, KeyRecord{2, 0, 0}));
+        keys.Attach(CreateKeySig(world.Services(), stave, 0, KeyRecord{2, 0, 0}));
     }
-    keys.Attach(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), violin, 6 * 960, 2));
-    world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 4 * 960, 3, 4, false));
+    keys.Attach(CreateClef(world.Services(), violin, 6 * 960, 2));
+    world.song->AddToList(CreateTimeSig(world.Services(), 4 * 960, 3, 4, false));
     const int end = 4 * 960 + 12 * 720;
-    world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), end));
+    world.song->AddToList(CreateEndOfSong(world.Services(), end));
 
     // Titles in a column left of the first line's staves.
     world.context.SetStaveTitlePosition(2);
@@ -117,14 +117,14 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
 // no tie, slur, tuplet bracket or beam is left hanging without its notes.
 TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
     auto stave = AddStave("Flute", 0);
-    auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Flute", 0, 0, "Flute", 0, 0, 100, 0,
-                           TrackFlags(1, true, true, true));
+    auto track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Flute", 0, 0,
+                           "Flute", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(track);
     std::vector<std::shared_ptr<Note>> notes;
     for (int i = 0; i < 6; ++i) {
-        auto note = CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), track, stave, i * 120, 39,
-                               120, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                               nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
+        auto note = CreateNote(world.Services(), track, stave, i * 120, 39, 120, 100, Note::TrackPatch, 255, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false,
+                               Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
         world.song->GetNoteList()->Attach(note);
         notes.push_back(note);
     }
@@ -132,7 +132,7 @@ TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
     ASSERT_EQ(notes[2]->SlurTo(notes[3]), 0);
     ASSERT_EQ(notes[3]->TupletTo(notes[5], 3), 0);
     ASSERT_EQ(notes[4]->BeamTo(notes[5], false), 0);
-    world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 4 * 960));
+    world.song->AddToList(CreateEndOfSong(world.Services(), 4 * 960));
     world.context.SetPageCount(1);
     ShowWithClient(840, 1188);
 
@@ -189,7 +189,7 @@ std::vector<PageTitles::TitledStave> PageTitles::LayOutTitlesAbove(int space, st
     for (const auto& [title, type] : std::span(all).first(count)) {
         AppendStave(world.context, world.song, title, type, space);
     }
-    world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 8 * 960));
+    world.song->AddToList(CreateEndOfSong(world.Services(), 8 * 960));
     world.context.SetStaveTitlePosition(0);
     world.context.SetPageCount(1);
     ShowWithClient(840, 1188);

@@ -69,7 +69,7 @@ TEST_F(PageTableTest, FindingAPageKeepsThePageInView) {
 }
 
 TEST_F(PageTableTest, BeyondTheEndOfTheSongTheLastPageWithLinesIsFound) {
-    world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 200 * 960));
+    world.song->AddToList(CreateEndOfSong(world.Services(), 200 * 960));
     EXPECT_EQ(world.Table().FindPage(1000000), world.Table().FindPage(200 * 960 - 1));
     const int last = world.Table().FindPage(1000000);
     EXPECT_GT(last, 1);

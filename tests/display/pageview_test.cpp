@@ -101,7 +101,7 @@ TEST_F(PageView, ThePaintLaysThePageOutAndTheModelReadsIt) {
 // A pad widened in the first line's second bar pushes that line's last bar onto the next line;
 // the lines after it follow, each with its own furniture once.
 TEST_F(PageView, RebuildingTheLineOfAnObjectMovesTheFollowingLines) {
-    auto pad = CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), 960 + 240, 0);
+    auto pad = CreatePad(world.Services(), 960 + 240, 0);
     world.song->AddToList(pad);
     ShowWithClient(400, 300);
     Paint();
@@ -143,7 +143,7 @@ TEST_F(PageView, RebuildingALineAddsNoEntryTwice) {
     ShowWithClient(400, 300);
     Paint();
     const int boundary = Lines().at(1)->GetStartTick();
-    world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), boundary, 0));
+    world.song->AddToList(CreatePad(world.Services(), boundary, 0));
     window->RebuildPage();
     Paint();
     const auto entries = [this] {

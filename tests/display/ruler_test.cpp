@@ -110,8 +110,7 @@ TEST_F(RulerTest, PitchUnderAYReadsTheClefInForceAtTheTick) {
     auto stave = world.AddStave("clefs");
     stave->SetScreenOffset(0);
     // A bass clef from tick 480 on a treble stave.
-    world.song->AddToList(
-        CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, 480, 1));
+    world.song->AddToList(CreateClef(world.Services(), stave, 480, 1));
     auto line = ThreeMarks(&world.context, stave);
     line->SetTop(1000);
     for (const int tick : {0, 240, 480, 600}) {

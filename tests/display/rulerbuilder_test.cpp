@@ -33,14 +33,11 @@ protected:
         piano = world.AddStave("Piano");
     }
     void AddTimeSig(int tick, int numerator, int denominator) {
-        world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), tick,
-                                            numerator, denominator, false));
+        world.song->AddToList(CreateTimeSig(world.Services(), tick, numerator, denominator, false));
     }
-    void AddPad(int tick, int width) {
-        world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), tick, width));
-    }
+    void AddPad(int tick, int width) { world.song->AddToList(CreatePad(world.Services(), tick, width)); }
     std::shared_ptr<EndOfSong> AddEndOfSong(int tick, bool endOfPart = false) {
-        auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), tick);
+        auto mark = CreateEndOfSong(world.Services(), tick);
         if (endOfPart) {
             mark->SetEndOfSong(false);
             mark->SetEndOfPart(true);
@@ -154,8 +151,7 @@ TEST_F(StretchedLineTest, JustificationKeepsTheFirstMarkAndLandsTheLastOnTheStav
 // lookups of ticks and object positions follow the stretched marks.
 TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
     const auto& stave = piano;
-    world.song->GetKeySigList()->Attach(
-        CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, 0, KeyRecord{2, 0, 0}));
+    world.song->GetKeySigList()->Attach(CreateKeySig(world.Services(), stave, 0, KeyRecord{2, 0, 0}));
     world.context.GetAppSettings()->resizeRulers = false;
     const auto plain = world.Line(0);
     world.context.GetAppSettings()->resizeRulers = true;

@@ -194,9 +194,9 @@ TEST_F(StaveTest, TheClefOffsetFollowsTheClefInForceOnTheStave) {
     auto treble = world.ListedStave("Treble");
     auto other = world.ListedStave("Other");
     auto& keys = *world.model.song->GetKeySigList();
-    keys.Attach(CreateClef(&world.context, world.model.song, &world.model.notifier, &world.model.manager, treble, 960, 1));
-    keys.Attach(CreateClef(&world.context, world.model.song, &world.model.notifier, &world.model.manager, other, 480, 3));
-    keys.Attach(CreateClef(&world.context, world.model.song, &world.model.notifier, &world.model.manager, treble, 1920, 2));
+    keys.Attach(CreateClef(world.Services(), treble, 960, 1));
+    keys.Attach(CreateClef(world.Services(), other, 480, 3));
+    keys.Attach(CreateClef(world.Services(), treble, 1920, 2));
     EXPECT_EQ(treble->GetClefOffsetAt(959), 3) << "before its first change: the stave's own clef";
     EXPECT_EQ(treble->GetClefOffsetAt(960), -3) << "the bass clef from its tick";
     EXPECT_EQ(treble->GetClefOffsetAt(1919), -3);

@@ -30,13 +30,13 @@ protected:
         Stave::Layout layout;
         layout.spaceAbove = layout.spaceBelow = 1;
         layout.braceToLast = layout.joinToLast = braceAndJoin;
-        auto stave = ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, 0, visible);
+        auto stave = ::MakeStave(world.Services(), layout, title, 0, visible);
         world.song->GetStaveList()->AppendStave(stave);
         return stave;
     }
     // Four bars to a line at most: 16 bars of 4/4 make four lines.
     void LayOut() {
-        world.song->AddToList(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 16 * 960));
+        world.song->AddToList(CreateEndOfSong(world.Services(), 16 * 960));
         world.builder.ConstructRulers(1, 0);
     }
     std::vector<std::shared_ptr<zt::IDisplayable>> Of(const zt::DisplayObjectList& objects,
@@ -121,11 +121,11 @@ TEST_F(StaveLayoutTest, OnlyTheOpeningBarLineOfAnUnjoinedStaveReachesUp) {
 TEST_F(StaveLayoutTest, TitlesKeySignaturesAndClefsAtTheLineStarts) {
     auto stave = Add("Solo", false);
     auto& keys = *world.song->GetKeySigList();
-    keys.Attach(CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, 0, KeyRecord{2, 0, 0}));
+    keys.Attach(CreateKeySig(world.Services(), stave, 0, KeyRecord{2, 0, 0}));
     LayOut();
     ASSERT_GE(world.Lines().GetLines().size(), 3u);
     const int secondStart = world.Lines().GetLines().at(1)->GetStartTick();
-    keys.Attach(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, secondStart, 1));
+    keys.Attach(CreateClef(world.Services(), stave, secondStart, 1));
 
     const auto first = Furniture(0);
     EXPECT_EQ(Of(first, stave, Kind::StaveTitle).size(), 1u);

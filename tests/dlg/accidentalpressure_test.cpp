@@ -44,8 +44,7 @@ protected:
     }
 
     std::shared_ptr<ChannelPressure> ListedPressure(int tick, std::uint8_t pressure) {
-        auto event = CreateChannelPressure(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                           world.stave, tick, 255, 0xD0, {pressure});
+        auto event = CreateChannelPressure(world.Services(), world.track, world.stave, tick, 255, 0xD0, {pressure});
         world.song->GetNoteList()->Attach(event);
         world.Forget();
         return event;
@@ -120,8 +119,8 @@ TEST_F(AccidentalPressureTest, CancelOrPlayingLeavesNoteEventAndHistoryAlone) {
 }
 
 TEST_F(AccidentalPressureTest, ChannelPressureMovesRetracksAndSetsThePressureInOneOperation) {
-    auto bass = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Bass", 4, 0, "Bass", 0, 0, 100, 0,
-                          TrackFlags(1, true, true, true));
+    auto bass = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Bass", 4, 0,
+                          "Bass", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(bass);
     auto event = ListedPressure(480, 0x40);
     zt::test::MessageBoxRecorder boxes;

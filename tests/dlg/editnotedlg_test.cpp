@@ -38,8 +38,7 @@ protected:
     }
 
     void InKey(int key) {
-        auto signature = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), world.stave, 0,
-                                      KeyRecord{key, 0, 0});
+        auto signature = CreateKeySig(world.Services(), world.stave, 0, KeyRecord{key, 0, 0});
         signature->AddToSongList(0);
         world.Forget();
     }
@@ -161,7 +160,7 @@ TEST_F(EditNoteDlgTest, ADrumEntryIsSpelledInTheKey) {
     for (const Case c : {Case{0, "C", D::kSharpId}, Case{-1, "D", D::kFlatId}}) {
         zt::test::NoteWorld local;
         local.context.GetSupportLists().drumNames.assign(128, "");
-        auto signature = CreateKeySig(&local.context, local.song, &local.notifier, &local.Manager(), local.stave, 0,
+        auto signature = CreateKeySig(local.Services(), local.stave, 0,
                                       KeyRecord{c.key, 0, 0});
         signature->AddToSongList(0);
         auto drum = local.Listed({.headKind = Note::DrumHead});

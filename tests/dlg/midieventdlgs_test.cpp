@@ -51,8 +51,7 @@ protected:
 
     template <class Kind, class Make>
     std::shared_ptr<Kind> Listed(Make make, int status, Bytes data, bool onTrack = true) {
-        auto event = make(&world.context, world.song, &world.notifier, &world.Manager(),
-                          onTrack ? world.track : nullptr, world.stave, 480, 0, status, data);
+        auto event = make(world.Services(), onTrack ? world.track : nullptr, world.stave, 480, 0, status, data);
         world.song->GetNoteList()->Attach(event);
         world.Forget();
         return event;
@@ -85,8 +84,8 @@ protected:
     }
 
     zt::test::NoteWorld world;
-    std::shared_ptr<Track> bass = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Bass", 4, 0, "Bass",
-                                            0, 0, 100, 0, TrackFlags(1, true, true, true));
+    std::shared_ptr<Track> bass = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()},
+                                            "Bass", 4, 0, "Bass", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     int shown = 0;
 };
 

@@ -35,8 +35,7 @@ protected:
     NotationDialogsTest() {
         world.context.SetNotationEditor(&editor);
         // 4/4 at crotchet 240: bars of 960 ticks, beats of 240.
-        auto fourFour = CreateTimeSig(&world.context, world.model.song, &world.model.notifier,
-                                      &world.model.manager, 0, 4, 4, false);
+        auto fourFour = CreateTimeSig(world.Services(), 0, 4, 4, false);
         fourFour->AddToSongList(0);
         world.Forget();
     }
@@ -47,12 +46,10 @@ protected:
         return object;
     }
     std::shared_ptr<Tempo> MakeTempo(int tick, int value) {
-        return CreateTempo(&world.context, world.model.song, &world.model.notifier, &world.model.manager, tick,
-                           static_cast<std::uint16_t>(value));
+        return CreateTempo(world.Services(), tick, static_cast<std::uint16_t>(value));
     }
     std::shared_ptr<TimeSig> MakeTimeSig(int tick, int numerator, int denominator) {
-        return CreateTimeSig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, tick,
-                             numerator, denominator, false);
+        return CreateTimeSig(world.Services(), tick, numerator, denominator, false);
     }
     owl::TDialogDriver Person(int resourceId, std::function<void(owl::TDialogTester&)> actions) {
         return ActOnDialog(shown, resourceId, std::move(actions));
@@ -206,8 +203,7 @@ TEST_F(NotationDialogsTest, AZeroTimeSignatureIsAddedWithTheValuesTyped) {
 class KeySigDialogTest : public NotationDialogsTest {
 protected:
     std::shared_ptr<KeySig> MakeKeySig(const std::shared_ptr<Stave>& stave, int key, int minor) {
-        return CreateKeySig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, stave,
-                            0, KeyRecord{key, minor, 0}, 15);
+        return CreateKeySig(world.Services(), stave, 0, KeyRecord{key, minor, 0}, 15);
     }
 
     std::shared_ptr<Stave> treble = world.ListedStave("Treble", {}, 0);

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(NotationEditCommandsTest, TheClefDialogKeepsTheSizeWithinTenAndTwoHundredAndUndoRestoresIt) {
-    auto clef = CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, 480, 0);
+    auto clef = CreateClef(world.Services(), stave, 480, 0);
     clef->AddToSongList(0);
     for (const auto& [typed, stored] : {std::pair{"5", 10}, std::pair{"500", 200}, std::pair{"120", 120}}) {
         std::string shown;
@@ -66,7 +66,7 @@ TEST_F(NotationEditCommandsTest, TheClefDialogKeepsTheSizeWithinTenAndTwoHundred
 }
 
 TEST_F(NotationEditCommandsTest, CustomSpaceShowsItsValuesAndAppliesThemInOneUndoStep) {
-    auto space = CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 960, 100, true, 5);
+    auto space = CreateScaleRegion(world.Services(), {}, 960, 100, true, 5);
     space->AddToSongList(0);
     std::string caption, beat, factor;
     UINT toEndOfBar = 0, relative = 0;
@@ -102,7 +102,7 @@ TEST_F(NotationEditCommandsTest, CustomSpaceShowsItsValuesAndAppliesThemInOneUnd
 }
 
 TEST_F(NotationEditCommandsTest, CustomSpaceOkWithoutChangesStoresExtentZeroAndNothingWhilePlaying) {
-    auto space = CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 960, 100, true, 5);
+    auto space = CreateScaleRegion(world.Services(), {}, 960, 100, true, 5);
     space->AddToSongList(0);
     int shown = 0;
     D driver([&](TDialog& d) {
@@ -120,7 +120,7 @@ TEST_F(NotationEditCommandsTest, CustomSpaceOkWithoutChangesStoresExtentZeroAndN
 }
 
 TEST_F(NotationEditCommandsTest, EndOfSongDialogShowsAndSetsTheChoiceAndJustify) {
-    auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 960);
+    auto mark = CreateEndOfSong(world.Services(), 960);
     mark->AddToSongList(0);
     UINT ignore = 9, part = 9, song = 9, justify = 9;
     std::string caption;
@@ -154,7 +154,7 @@ TEST_F(NotationEditCommandsTest, EndOfSongDialogShowsAndSetsTheChoiceAndJustify)
 }
 
 TEST_F(NotationEditCommandsTest, EndOfSongWithNoChoiceShowsNoneAndKeepsNone) {
-    auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 960);
+    auto mark = CreateEndOfSong(world.Services(), 960);
     mark->AddToSongList(0);
     world.song->StartNewOperation("Edit End of Song");
     mark->SetEndOfSong(false);

@@ -64,8 +64,7 @@ protected:
     RegionDialogsTest() {
         world.context.SetWidth(100);
         world.context.SetNotationEditor(&editor);
-        auto fourFour = CreateTimeSig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, 0,
-                                      4, 4, false);
+        auto fourFour = CreateTimeSig(world.Services(), 0, 4, 4, false);
         fourFour->AddToSongList(0);
         track = world.Listed("Guitar");
         world.Listed("Bass");
@@ -75,8 +74,7 @@ protected:
 
     template <typename T>
     std::shared_ptr<T> Prototype(int number) {
-        return std::make_shared<T>(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
-                                   stave, 0, 0, 0, T::ObjectType, number);
+        return std::make_shared<T>(world.Services(), track, stave, 0, 0, 0, T::ObjectType, number);
     }
     template <typename T>
     std::vector<std::shared_ptr<T>> InList() const {
@@ -166,8 +164,7 @@ TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) 
     font.lfHeight = -8;
     std::strncpy(font.lfFaceName, GuitarTab::kFontFace, LF_FACESIZE - 1);
     world.context.SetGuitarTabFont(font);
-    auto tab = CreateGuitarTab(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
-                               stave, 480, 40, "C", true, true);
+    auto tab = CreateGuitarTab(world.Services(), track, stave, 480, 40, "C", true, true);
     tab->AddToSongList(0);
     world.Forget();
 
@@ -220,8 +217,7 @@ TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
     NoteWorld world;
     auto first = world.Listed({.tick = 0, .duration = 160});
     auto last = world.Listed({.tick = 320, .duration = 160});
-    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                                first, last, 0, 15, 15, 20);
+    auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, first, last, 0, 15, 15, 20);
     tuplet->AddToSongList(0);
     world.Forget();
     zt::dlg::NotationEditor editor(world.context);
@@ -260,8 +256,7 @@ TEST(TupletDialog, CancelLeavesTheTupletAndTheHistoryAlone) {
     NoteWorld world;
     auto first = world.Listed({.tick = 0, .duration = 160});
     auto last = world.Listed({.tick = 320, .duration = 160});
-    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                                first, last, 0, 15, 15, 20);
+    auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, first, last, 0, 15, 15, 20);
     world.Forget();
     People people;
     people.byTemplate[TupletDlg::kResourceId] = [](owl::TDialogTester& t) {

@@ -31,7 +31,7 @@ using T = StaveTitleDlg;
 class StaveDialogsTest : public ::testing::Test {
 protected:
     StaveDialogsTest() {
-        bass = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Bass", 1);
+        bass = MakeStave(world.Services(), {}, "Bass", 1);
         world.song->GetStaveList()->AddStave(bass);
         world.Listed();
         world.Listed({.tick = 240});

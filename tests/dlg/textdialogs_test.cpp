@@ -51,22 +51,21 @@ protected:
         bass = world.ListedStave("Bass");
     }
     std::shared_ptr<Lyric> MakeLyric(int tick, int tone, int offset, const std::string& text = "la") {
-        auto lyric = CreateLyric(&world.context, world.model.song, &world.model.notifier, &world.model.manager, piano,
-                                 treble, tick, tone, offset, text, SharedFont(Face("Arial")), zt::text::AlignLeft);
+        auto lyric = CreateLyric(world.Services(), piano, treble, tick, tone, offset, text, SharedFont(Face("Arial")),
+                                 zt::text::AlignLeft);
         lyric->AddToSongList(0);
         world.Forget();
         return lyric;
     }
     std::shared_ptr<Text> MakeText(int placement) {
-        auto text = CreateText(&world.context, world.model.song, &world.model.notifier, &world.model.manager, piano,
-                               {500, 1000}, placement, "Title", SharedFont(Face("Arial")), zt::text::AlignCentre);
+        auto text = CreateText(world.Services(), piano, {500, 1000}, placement, "Title", SharedFont(Face("Arial")),
+                               zt::text::AlignCentre);
         text->AddToSongList(0);
         world.Forget();
         return text;
     }
     std::shared_ptr<Ornament> MakeOrnament(int glyph) {
-        auto ornament = CreateOrnament(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
-                                       piano, treble, 0, 35, glyph, 0);
+        auto ornament = CreateOrnament(world.Services(), piano, treble, 0, 35, glyph, 0);
         ornament->AddToSongList(0);
         world.Forget();
         return ornament;
@@ -279,8 +278,7 @@ TEST_F(TextDialogsTest, EditOrnamentSetsStaveTrackAndOffsetInUnits) {
 }
 
 TEST_F(TextDialogsTest, EditSymbolRunsTheOrnamentDialogUnderItsOwnName) {
-    auto symbol = CreateSymbol(&world.context, world.model.song, &world.model.notifier, &world.model.manager, piano,
-                               treble, 0, 35, "Breath", 0);
+    auto symbol = CreateSymbol(world.Services(), piano, treble, 0, 35, "Breath", 0);
     symbol->AddToSongList(0);
     owl::TDialogDriverScope driver(Person(OrnamentDlg::kResourceId, [](owl::TDialogTester& t) {
         EXPECT_EQ(t.Caption(), "Edit Symbol");

@@ -98,17 +98,15 @@ struct ExportWorld : zt::test::NoteWorld {
     }
     void AddGlobal(const std::shared_ptr<MusicObjectImpl>& object) { song->GetGlobalList()->Add(object, 2); }
     void AddKeySig(int tick, int key, bool minor, const std::shared_ptr<Stave>& on) {
-        song->GetKeySigList()->Add(
-            CreateKeySig(&context, song, &notifier, &Manager(), on, tick, KeyRecord{key, minor ? 1 : 0, 0}), 2);
+        song->GetKeySigList()->Add(CreateKeySig(Services(), on, tick, KeyRecord{key, minor ? 1 : 0, 0}), 2);
     }
     template <typename Factory>
     void AddEvent(Factory create, int tick, int status, EventImpl::Data data, int channel = 255) {
-        song->GetNoteList()->Attach(
-            create(&context, song, &notifier, &Manager(), track, stave, tick, channel, status, data));
+        song->GetNoteList()->Attach(create(Services(), track, stave, tick, channel, status, data));
     }
     void AddLyric(int tick, const std::string& text) {
-        song->GetNoteList()->Attach(CreateLyric(&context, song, &notifier, &Manager(), track, stave, tick, 25, 0, text,
-                                                SharedFont(context.GetFontTemplate()), 0));
+        song->GetNoteList()->Attach(
+            CreateLyric(Services(), track, stave, tick, 25, 0, text, SharedFont(context.GetFontTemplate()), 0));
     }
 
     MidiFile file;
@@ -116,10 +114,10 @@ struct ExportWorld : zt::test::NoteWorld {
 
 TEST(MidiFileExport, HeaderConductorAndOneChunkPerVisibleTrack) {
     ExportWorld world;
-    auto hidden = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Hidden", 1, 0, "", 0, 0, 100, 0,
-                            TrackFlags(1, false, true, true));
-    auto strings = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Strings", 1, 48, "Violins", 0, 0, 90,
-                             0, TrackFlags(1, true, true, true));
+    auto hidden = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Hidden", 1, 0,
+                            "", 0, 0, 100, 0, TrackFlags(1, false, true, true));
+    auto strings = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Strings", 1, 48,
+                             "Violins", 0, 0, 90, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(hidden);
     world.song->GetTrackList()->AddTrack(strings);
     world.context.SetCopyright("abc");
@@ -139,11 +137,11 @@ TEST(MidiFileExport, HeaderConductorAndOneChunkPerVisibleTrack) {
 
 TEST(MidiFileExport, ConductorEventsInTickOrderWithKeySignaturesOfTheFirstStaveFirst) {
     ExportWorld world;
-    auto second = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Second", 1);
+    auto second = MakeStave(world.Services(), {}, "Second", 1);
     world.song->GetStaveList()->AddStave(second);
-    world.AddGlobal(CreateTempo(&world.context, world.song, &world.notifier, &world.Manager(), 0, 120));
-    world.AddGlobal(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 480, 6, 8, false));
-    world.AddGlobal(CreateTempo(&world.context, world.song, &world.notifier, &world.Manager(), 960, 0));
+    world.AddGlobal(CreateTempo(world.Services(), 0, 120));
+    world.AddGlobal(CreateTimeSig(world.Services(), 480, 6, 8, false));
+    world.AddGlobal(CreateTempo(world.Services(), 960, 0));
     world.AddKeySig(480, -3, true, world.stave);
     world.AddKeySig(240, 2, false, second);
     world.AddKeySig(1200, 1, false, world.stave);
@@ -250,8 +248,8 @@ TEST(MidiFileExport, ACrotchetTooFineForTheDivisionIsWrittenAtAWholeFraction) {
 
 TEST(MidiFileExport, TheFilterDecidesWhatIsWritten) {
     ExportWorld world;
-    world.AddGlobal(CreateTempo(&world.context, world.song, &world.notifier, &world.Manager(), 0, 120));
-    world.AddGlobal(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 0, 3, 4, false));
+    world.AddGlobal(CreateTempo(world.Services(), 0, 120));
+    world.AddGlobal(CreateTimeSig(world.Services(), 0, 3, 4, false));
     world.AddKeySig(0, 1, false, world.stave);
     world.Listed({.tick = 0});
     world.AddLyric(10, "la");

@@ -15,9 +15,9 @@ using zt::io::NoteBuilder;
 
 struct BuilderWorld : zt::test::SongWorld {
     explicit BuilderWorld(const std::string& settings = "", int trackChannel = 255) : SongWorld(settings) {
-        tracks[0] = MakeTrack(&context, &notifier, &Manager(), "T", trackChannel, 0, "", 0, 0, 127, 0,
-                              TrackFlags(1, true, true, true));
-        staves[0] = MakeStave(&context, song, &notifier, &Manager(), Stave::Layout{}, "S", 0);
+        tracks[0] = MakeTrack(zt::ModelServices{&context, {}, &notifier, &Manager()}, "T", trackChannel, 0, "", 0, 0,
+                              127, 0, TrackFlags(1, true, true, true));
+        staves[0] = MakeStave(Services(), Stave::Layout{}, "S", 0);
         builder.Init(&context, tracks, staves);
         zt::io::SetNoteToneRange(10, 180);
     }

@@ -57,7 +57,7 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
         // Events placed here take the tone that a load gives the events it reads.
         SetCurrentLowestPitch(context.GetConfig()->GetInt("Limits.LowestPitch", 10));
         context.SetDumpMode(2);
-        bass = MakeStave(&context, song, &notifier, &Manager(), {.staveType = 1}, "Bass", 1);
+        bass = MakeStave(Services(), {.staveType = 1}, "Bass", 1);
         song->GetStaveList()->AddStave(bass);
         LOGFONTA face{};
         face.lfHeight = -14;
@@ -99,8 +99,7 @@ TEST(NativeFileObjects, ASystemExclusiveMessageOf300BytesFollowsItsRecord) {
     ObjectFileWorld world;
     EventImpl::Data data(300);
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
-    world.Add(CreateSysEx(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 480,
-                          5, 0xF0, data));
+    world.Add(CreateSysEx(world.Services(), world.track, world.stave, 480, 5, 0xF0, data));
     Bytes bytes = world.Save();
     // The track's records end the file: the sysex record, its data, the end code.
     ASSERT_GE(bytes.size(), 362u);
@@ -123,8 +122,7 @@ TEST(NativeFileObjects, ASystemExclusiveMessageOf300BytesFollowsItsRecord) {
 
 TEST(NativeFileObjects, ATextOfTenCharactersIsARecordOf148Bytes) {
     ObjectFileWorld world;
-    world.Add(CreateText(&world.context, world.song, &world.notifier, &world.Manager(), world.track, {300, 200}, 2,
-                         "0123456789", world.font, 1));
+    world.Add(CreateText(world.Services(), world.track, {300, 200}, 2, "0123456789", world.font, 1));
     Bytes bytes = world.Save();
     std::size_t at = bytes.size() - 2 - 148;
     zt::io::RecordBody record(std::span<const std::uint8_t>(bytes).subspan(at, 148));
@@ -142,8 +140,7 @@ TEST(NativeFileObjects, ATextOfTenCharactersIsARecordOf148Bytes) {
 
 TEST(NativeFileObjects, ATextLongerThanARecordHoldsIsCutToTheLongestThatFits) {
     ObjectFileWorld world;
-    world.Add(CreateText(&world.context, world.song, &world.notifier, &world.Manager(), world.track, {0, 0}, 0,
-                         std::string(40000, 'x'), world.font, 0));
+    world.Add(CreateText(world.Services(), world.track, {0, 0}, 0, std::string(40000, 'x'), world.font, 0));
     ASSERT_TRUE(world.Load(world.Save()).success);
     auto texts = world.Texts();
     ASSERT_EQ(texts.size(), 1u);
@@ -154,8 +151,7 @@ TEST(NativeFileObjects, EventsWithTooFewDataBytesAreNotWritten) {
     ObjectFileWorld world;
     Bytes empty = world.Save();
     auto add = [&](auto create, int status, EventImpl::Data data) {
-        world.Add(create(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0, 1,
-                         status, data));
+        world.Add(create(world.Services(), world.track, world.stave, 0, 1, status, data));
     };
     add(CreateEvent, 0xB0, {7});
     add(CreatePitchWheel, 0xE0, {1});
@@ -170,11 +166,11 @@ struct WholeSong : ObjectFileWorld {
         KnowChord("C");
         KnowSymbol("Segno");
         track->SetInstrumentName("Piano");  // the file keeps 7 characters
-        auto strings = MakeTrack(&context, &notifier, &Manager(), "Strings", 2, 40, "Vln", 0x00FF00, 0, 90, 0,
-                                 TrackFlags(1, true, true, true));
+        auto strings = MakeTrack(zt::ModelServices{&context, {}, &notifier, &Manager()}, "Strings", 2, 40, "Vln",
+                                 0x00FF00, 0, 90, 0, TrackFlags(1, true, true, true));
         song->GetTrackList()->AddTrack(strings);
-        song->GetGlobalList()->Add(CreateTimeSig(&context, song, &notifier, &Manager(), 0, 3, 4, false), 2);
-        song->GetGlobalList()->Add(CreateTempo(&context, song, &notifier, &Manager(), 0, 90), 2);
+        song->GetGlobalList()->Add(CreateTimeSig(Services(), 0, 3, 4, false), 2);
+        song->GetGlobalList()->Add(CreateTempo(Services(), 0, 90), 2);
 
         auto a = Listed({.tick = 0, .tone = 35});
         auto b = Listed({.tick = 240, .tone = 35});
@@ -187,30 +183,30 @@ struct WholeSong : ObjectFileWorld {
         EXPECT_EQ(b->SlurTo(d), 0);
         EXPECT_EQ(c->BeamTo(d, false), 0);
 
-        auto ornament = CreateOrnament(&context, song, &notifier, &Manager(), track, stave, 720, 40, 112, 5);
+        auto ornament = CreateOrnament(Services(), track, stave, 720, 40, 112, 5);
         Add(ornament);
         EXPECT_EQ(d->SlurTo(ornament), 0);  // a slur may end on an ornament
 
-        Add(CreateEvent(&context, song, &notifier, &Manager(), track, stave, 0, 255, 0xB0, {7, 100}));
-        Add(CreateChannelPressure(&context, song, &notifier, &Manager(), strings, stave, 60, 2, 0xD0, {64}));
-        Add(CreatePitchWheel(&context, song, &notifier, &Manager(), track, stave, 90, 3, 0xE0, {0, 64}));
-        Add(CreateSysEx(&context, song, &notifier, &Manager(), track, stave, 120, 255, 0xF0, {0x43, 0x10, 0xF7}));
+        Add(CreateEvent(Services(), track, stave, 0, 255, 0xB0, {7, 100}));
+        Add(CreateChannelPressure(Services(), strings, stave, 60, 2, 0xD0, {64}));
+        Add(CreatePitchWheel(Services(), track, stave, 90, 3, 0xE0, {0, 64}));
+        Add(CreateSysEx(Services(), track, stave, 120, 255, 0xF0, {0x43, 0x10, 0xF7}));
 
-        Add(CreateText(&context, song, &notifier, &Manager(), track, {1200, 300}, 3, "Andante", font, 2));
-        Add(CreateText(&context, song, &notifier, &Manager(), strings, {10, 20}, 0, "", font, 0));
-        Add(CreateLyric(&context, song, &notifier, &Manager(), track, bass, 240, -4, 6, "la", font, 1));
-        Add(CreateGuitarTab(&context, song, &notifier, &Manager(), track, stave, 0, 12, "C", false, true));
-        Add(CreateSymbol(&context, song, &notifier, &Manager(), strings, bass, 960, 3, "Segno", -7));
+        Add(CreateText(Services(), track, {1200, 300}, 3, "Andante", font, 2));
+        Add(CreateText(Services(), strings, {10, 20}, 0, "", font, 0));
+        Add(CreateLyric(Services(), track, bass, 240, -4, 6, "la", font, 1));
+        Add(CreateGuitarTab(Services(), track, stave, 0, 12, "C", false, true));
+        Add(CreateSymbol(Services(), strings, bass, 960, 3, "Segno", -7));
 
-        Add(CreatePedalRegion(&context, song, &notifier, &Manager(), track, bass, 0, 960, -6));
-        Add(CreatePedalUpRegion(&context, song, &notifier, &Manager(), track, bass, 960, 1200, -6));
-        Add(CreateCrescendoRegion(&context, song, &notifier, &Manager(), track, stave, 0, 480, -3));
-        Add(CreateDecrescendoRegion(&context, song, &notifier, &Manager(), track, stave, 480, 960, -3));
-        Add(CreateLowOctaveRegion(&context, song, &notifier, &Manager(), track, bass, 0, 1920, -8));
-        Add(CreateHighOctaveRegion(&context, song, &notifier, &Manager(), track, stave, 0, 1920, 14));
-        Add(CreateRepeatRegion(&context, song, &notifier, &Manager(), track, stave, 1920, 2880, 12, 2));
-        Add(CreateRepeatContinue(&context, song, &notifier, &Manager(), track, stave, 2880, 3840, 12, 3));
-        Add(CreateMultiBarRestRegion(&context, song, &notifier, &Manager(), strings, stave, 0, 2880, 4, 4));
+        Add(CreatePedalRegion(Services(), track, bass, 0, 960, -6));
+        Add(CreatePedalUpRegion(Services(), track, bass, 960, 1200, -6));
+        Add(CreateCrescendoRegion(Services(), track, stave, 0, 480, -3));
+        Add(CreateDecrescendoRegion(Services(), track, stave, 480, 960, -3));
+        Add(CreateLowOctaveRegion(Services(), track, bass, 0, 1920, -8));
+        Add(CreateHighOctaveRegion(Services(), track, stave, 0, 1920, 14));
+        Add(CreateRepeatRegion(Services(), track, stave, 1920, 2880, 12, 2));
+        Add(CreateRepeatContinue(Services(), track, stave, 2880, 3840, 12, 3));
+        Add(CreateMultiBarRestRegion(Services(), strings, stave, 0, 2880, 4, 4));
         Forget();
     }
 };
@@ -282,18 +278,12 @@ TEST(NativeFileObjects, AWholeSongOpensAgainAsItWas) {
 TEST(NativeFileObjects, WhatTheFileDoesNotKeep) {
     ObjectFileWorld world;
     world.KnowChord("C");
-    world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.bass, 0, 1,
-                          0xB0, {7, 100}));
-    world.Add(CreateText(&world.context, world.song, &world.notifier, &world.Manager(), world.track, {-5, 40}, 0, "T",
-                         world.font, 0));
-    world.Add(CreateLyric(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0, 0,
-                          0, "", world.font, 0));
-    world.Add(CreateGuitarTab(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                              0, 0, "Unknown", true, true));
-    world.Add(CreateSymbol(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0, 0,
-                           "Unknown", 0));
-    auto ornament = CreateOrnament(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                   world.stave, 0, 0, 100, 0);
+    world.Add(CreateEvent(world.Services(), world.track, world.bass, 0, 1, 0xB0, {7, 100}));
+    world.Add(CreateText(world.Services(), world.track, {-5, 40}, 0, "T", world.font, 0));
+    world.Add(CreateLyric(world.Services(), world.track, world.stave, 0, 0, 0, "", world.font, 0));
+    world.Add(CreateGuitarTab(world.Services(), world.track, world.stave, 0, 0, "Unknown", true, true));
+    world.Add(CreateSymbol(world.Services(), world.track, world.stave, 0, 0, "Unknown", 0));
+    auto ornament = CreateOrnament(world.Services(), world.track, world.stave, 0, 0, 100, 0);
     ornament->SetPrintable(false);
     world.Add(ornament);
 
@@ -315,13 +305,10 @@ TEST(NativeFileObjects, WhatTheFileDoesNotKeep) {
 TEST(NativeFileObjects, ChordDefinitionsJoinTheContextsListOnce) {
     ObjectFileWorld world;
     world.KnowChord("G7");
-    world.Add(CreateGuitarTab(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                              0, 0, "G7", true, true));
-    world.Add(CreateGuitarTab(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                              480, 0, "G7", true, true));
+    world.Add(CreateGuitarTab(world.Services(), world.track, world.stave, 0, 0, "G7", true, true));
+    world.Add(CreateGuitarTab(world.Services(), world.track, world.stave, 480, 0, "G7", true, true));
     world.KnowSymbol("Coda");
-    world.Add(CreateSymbol(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
-                           0, "Coda", 0));
+    world.Add(CreateSymbol(world.Services(), world.track, world.stave, 0, 0, "Coda", 0));
     Bytes saved = world.Save();
 
     // Opened where the definitions are unknown: each is added once.
@@ -388,15 +375,13 @@ TEST(NativeFileObjects, FiltersLeaveKindsOut) {
 TEST(NativeFileObjects, SavingTheSelectionWritesOnlySelectedObjects) {
     ObjectFileWorld world;
     auto make = [&](int tick, const std::string& text) {
-        auto lyric = CreateLyric(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                 world.stave, tick, 0, 0, text, world.font, 0);
+        auto lyric = CreateLyric(world.Services(), world.track, world.stave, tick, 0, 0, text, world.font, 0);
         world.Add(lyric);
         return lyric;
     };
     make(0, "in")->MarkSelected();
     make(240, "out");
-    world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
-                          1, 0xB0, {7, 100}));
+    world.Add(CreateEvent(world.Services(), world.track, world.stave, 0, 1, 0xB0, {7, 100}));
     auto bytes = world.file.SaveBytes(0, 74, false, nullptr);
     ASSERT_TRUE(bytes);
     ASSERT_TRUE(world.Load(*bytes).success);
@@ -408,10 +393,8 @@ TEST(NativeFileObjects, SavingTheSelectionWritesOnlySelectedObjects) {
 
 TEST(NativeFileObjects, AControlChangeTheFilterRefusesIsNeitherWrittenNorRead) {
     ObjectFileWorld world;
-    world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
-                          1, 0xB0, {7, 100}));
-    world.Add(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, 0,
-                          1, 0xB0, {10, 64}));
+    world.Add(CreateEvent(world.Services(), world.track, world.stave, 0, 1, 0xB0, {7, 100}));
+    world.Add(CreateEvent(world.Services(), world.track, world.stave, 0, 1, 0xB0, {10, 64}));
     Bytes all = world.Save();
     MidiFilter paste;
     paste.OverrideControlChange = boost::logic::indeterminate;

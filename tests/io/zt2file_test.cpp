@@ -60,13 +60,13 @@ struct FileWorld : zt::test::SongWorld {
         layout.staveType = type;
         layout.spaceAbove = 30;
         layout.spaceBelow = 40;
-        auto stave = MakeStave(&context, Song(), &notifier, &Manager(), layout, title, number);
+        auto stave = MakeStave(zt::ModelServices{&context, Song(), &notifier, &Manager()}, layout, title, number);
         Song()->GetStaveList()->AddStave(stave);
         return stave;
     }
     std::shared_ptr<Track> AddTrack(const std::string& name, int channel) {
-        auto track = MakeTrack(&context, &notifier, &Manager(), name, channel, 20, "Pno", 0x123456, 7, 90, -2,
-                               TrackFlags(1, true, false, true));
+        auto track = MakeTrack(zt::ModelServices{&context, {}, &notifier, &Manager()}, name, channel, 20, "Pno",
+                               0x123456, 7, 90, -2, TrackFlags(1, true, false, true));
         Song()->GetTrackList()->AddTrack(track);
         return track;
     }
@@ -204,24 +204,30 @@ struct FullSong : FileWorld {
         AddTrack("Piano", 3);
         AddTrack("Strings", 4);
         auto* keys = Song()->GetKeySigList();
-        keys->Add(CreateKeySig(&context, Song(), &notifier, &Manager(), treble, 0, KeyRecord{-3, 1, 0}, 5), 2);
-        keys->Add(CreateKeySig(&context, Song(), &notifier, &Manager(), bass, 960, KeyRecord{2, 0, 0}, 0), 2);
-        auto clef = CreateClef(&context, Song(), &notifier, &Manager(), bass, 480, 2);
+        keys->Add(
+            CreateKeySig(zt::ModelServices{&context, Song(), &notifier, &Manager()}, treble, 0, KeyRecord{-3, 1, 0}, 5),
+            2);
+        keys->Add(
+            CreateKeySig(zt::ModelServices{&context, Song(), &notifier, &Manager()}, bass, 960, KeyRecord{2, 0, 0}, 0),
+            2);
+        auto clef = CreateClef(zt::ModelServices{&context, Song(), &notifier, &Manager()}, bass, 480, 2);
         clef->SetScalePercent(70);
         keys->Attach(clef);
         auto* globals = Song()->GetGlobalList();
-        globals->Add(CreateTimeSig(&context, Song(), &notifier, &Manager(), 0, 6, 8, true), 2);
-        globals->Add(CreateTempo(&context, Song(), &notifier, &Manager(), 0, 96), 2);
-        auto end = CreateEndOfSong(&context, Song(), &notifier, &Manager(), 3840);
+        globals->Add(CreateTimeSig(zt::ModelServices{&context, Song(), &notifier, &Manager()}, 0, 6, 8, true), 2);
+        globals->Add(CreateTempo(zt::ModelServices{&context, Song(), &notifier, &Manager()}, 0, 96), 2);
+        auto end = CreateEndOfSong(zt::ModelServices{&context, Song(), &notifier, &Manager()}, 3840);
         end->SetEndOfPart(true);
         end->SetIgnore(false);
         globals->Add(end, 2);
-        globals->Add(CreateRepeatStart(&context, Song(), &notifier, &Manager(), 960), 2);
-        globals->Add(CreateRepeatEnd(&context, Song(), &notifier, &Manager(), 1920), 2);
-        globals->Add(CreateDoubleBar(&context, Song(), &notifier, &Manager(), 2880), 2);
-        globals->Add(CreatePad(&context, Song(), &notifier, &Manager(), 1440, 55), 2);
-        globals->Add(CreateScaleRegion(&context, Song(), &notifier, &Manager(), bass, 480, 130, true, 2), 2);
-        globals->Add(CreateScaleRegion(&context, Song(), &notifier, &Manager(), {}, 720, 80, false, 1), 2);
+        globals->Add(CreateRepeatStart(zt::ModelServices{&context, Song(), &notifier, &Manager()}, 960), 2);
+        globals->Add(CreateRepeatEnd(zt::ModelServices{&context, Song(), &notifier, &Manager()}, 1920), 2);
+        globals->Add(CreateDoubleBar(zt::ModelServices{&context, Song(), &notifier, &Manager()}, 2880), 2);
+        globals->Add(CreatePad(zt::ModelServices{&context, Song(), &notifier, &Manager()}, 1440, 55), 2);
+        globals->Add(
+            CreateScaleRegion(zt::ModelServices{&context, Song(), &notifier, &Manager()}, bass, 480, 130, true, 2), 2);
+        globals->Add(
+            CreateScaleRegion(zt::ModelServices{&context, Song(), &notifier, &Manager()}, {}, 720, 80, false, 1), 2);
     }
     std::shared_ptr<Stave> treble;
     std::shared_ptr<Stave> bass;
@@ -265,10 +271,11 @@ TEST(NativeFile, RecordsHaveTheirStoredForm) {
     FileWorld world;
     auto stave = world.AddStave("One", 1);
     world.Song()->GetKeySigList()->Add(
-        CreateKeySig(&world.context, world.Song(), &world.notifier, &world.Manager(), stave, 0, KeyRecord{-3, 0, 0}, 0),
+        CreateKeySig(zt::ModelServices{&world.context, world.Song(), &world.notifier, &world.Manager()}, stave, 0,
+                     KeyRecord{-3, 0, 0}, 0),
         2);
     world.Song()->GetGlobalList()->Add(
-        CreateTempo(&world.context, world.Song(), &world.notifier, &world.Manager(), 0, 120), 2);
+        CreateTempo(zt::ModelServices{&world.context, world.Song(), &world.notifier, &world.Manager()}, 0, 120), 2);
     Bytes bytes = world.Save();
 
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), std::string("zentavo\0", 8));
@@ -317,7 +324,7 @@ TEST(NativeFile, FontsAreStoredAsTheSharedFontsWordsAndReadBack) {
 TEST(NativeFile, MarkersAreNotKept) {
     FileWorld world;
     world.Song()->GetGlobalList()->Add(
-        CreateMarker(&world.context, world.Song(), &world.notifier, &world.Manager(), 480, 1), 0);
+        CreateMarker(zt::ModelServices{&world.context, world.Song(), &world.notifier, &world.Manager()}, 480, 1), 0);
     ASSERT_TRUE(world.Load(world.Save()).success);
     EXPECT_TRUE(world.Objects<Marker>(*world.Song()->GetGlobalList()).empty());
 }
@@ -628,11 +635,12 @@ struct DamagedFile : ::testing::Test {
     DamagedFile() {
         auto stave = world.AddStave("One", 1);
         world.AddTrack("Track", 1);
-        world.Song()->GetKeySigList()->Add(CreateKeySig(&world.context, world.Song(), &world.notifier,
-                                                        &world.Manager(), stave, 0, KeyRecord{1, 0, 0}, 0),
-                                           2);
+        world.Song()->GetKeySigList()->Add(
+            CreateKeySig(zt::ModelServices{&world.context, world.Song(), &world.notifier, &world.Manager()}, stave, 0,
+                         KeyRecord{1, 0, 0}, 0),
+            2);
         world.Song()->GetGlobalList()->Add(
-            CreateTempo(&world.context, world.Song(), &world.notifier, &world.Manager(), 0, 120), 2);
+            CreateTempo(zt::ModelServices{&world.context, world.Song(), &world.notifier, &world.Manager()}, 0, 120), 2);
         good = world.Save();
         world.context.SetSongTitle("Before");
         before = world.Song();

@@ -57,7 +57,7 @@ protected:
 TEST_F(BarLinesTest, AnEndMarkOnALinesLastTickMovesToTheLinesEndTick) {
     world.AddStave("Treble");
     world.page.markX[{13, 1920}] = 1900;
-    auto mark = Listed(CreateEndOfSong(c, world.song, n, u, 1919));
+    auto mark = Listed(CreateEndOfSong(zt::ModelServices{c, world.song, n, u}, 1919));
     const auto objects = mark->Placements();
     EXPECT_EQ(mark->GetTick(), 1920);
     ASSERT_EQ(objects.size(), 1u);
@@ -66,7 +66,7 @@ TEST_F(BarLinesTest, AnEndMarkOnALinesLastTickMovesToTheLinesEndTick) {
     EXPECT_EQ(objects[0].rect, (owl::TRect{1800, 200, 2000, 600}));
 
     // Elsewhere on the line it stays, at the interpolated x when no bar mark stands there.
-    auto inside = Listed(CreateEndOfSong(c, world.song, n, u, 960));
+    auto inside = Listed(CreateEndOfSong(zt::ModelServices{c, world.song, n, u}, 960));
     EXPECT_EQ(inside->Placements().at(0).anchor.x, 960);
     EXPECT_EQ(inside->GetTick(), 960);
 }
@@ -75,7 +75,7 @@ TEST_F(BarLinesTest, OnAJoinedStaveTheRepeatBarReachesTheStaveAboveAndEachStaveH
     world.AddStave("Upper");
     world.AddStave("Lower", {.joinToLast = true}, 800);
     world.page.markX[{13, 960}] = 960;
-    auto mark = Listed(CreateRepeatEnd(c, world.song, n, u, 960));
+    auto mark = Listed(CreateRepeatEnd(zt::ModelServices{c, world.song, n, u}, 960));
     const auto objects = mark->Placements();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].kind, 100);
@@ -108,14 +108,30 @@ struct BarCase {
 TEST_F(BarLinesTest, EachMarkDrawsItsBarsAndDots) {
     world.AddStave("Treble");
     const BarCase cases[] = {
-        {"EndOfSong", [](auto c, auto s, auto n, auto u) { return CreateEndOfSong(c, s, n, u, 960); },
-         {"BarLine(500,50)", "BarLine(450,12)"}, 0},
-        {"RepeatStart", [](auto c, auto s, auto n, auto u) { return CreateRepeatStart(c, s, n, u, 960); },
-         {"BarLine(500,50)", "BarLine(550,12)"}, 600},
-        {"RepeatEnd", [](auto c, auto s, auto n, auto u) { return CreateRepeatEnd(c, s, n, u, 960); },
-         {"BarLine(500,50)", "BarLine(450,12)"}, 400},
-        {"DoubleBar", [](auto c, auto s, auto n, auto u) { return CreateDoubleBar(c, s, n, u, 960); },
-         {"BarLine(500,12)", "BarLine(467,12)"}, 0},
+        {"EndOfSong",
+         [](auto c, auto s, auto n, auto u) {
+             return CreateEndOfSong(zt::ModelServices{c, s, n, u}, 960);
+         },
+         {"BarLine(500,50)", "BarLine(450,12)"},
+         0},
+        {"RepeatStart",
+         [](auto c, auto s, auto n, auto u) {
+             return CreateRepeatStart(zt::ModelServices{c, s, n, u}, 960);
+         },
+         {"BarLine(500,50)", "BarLine(550,12)"},
+         600},
+        {"RepeatEnd",
+         [](auto c, auto s, auto n, auto u) {
+             return CreateRepeatEnd(zt::ModelServices{c, s, n, u}, 960);
+         },
+         {"BarLine(500,50)", "BarLine(450,12)"},
+         400},
+        {"DoubleBar",
+         [](auto c, auto s, auto n, auto u) {
+             return CreateDoubleBar(zt::ModelServices{c, s, n, u}, 960);
+         },
+         {"BarLine(500,12)", "BarLine(467,12)"},
+         0},
     };
     for (const auto& each : cases) {
         Canvas canvas(1000, 800);
@@ -132,12 +148,12 @@ TEST_F(BarLinesTest, EachMarkDrawsItsBarsAndDots) {
 }
 
 TEST_F(BarLinesTest, AnEndMarkAddedWhereOneStandsTakesTheNewMarksValuesInOneUndoStep) {
-    auto existing = Listed(CreateEndOfSong(c, world.song, n, u, 960));
+    auto existing = Listed(CreateEndOfSong(zt::ModelServices{c, world.song, n, u}, 960));
     world.song->StartNewOperation("Edit End of Song");
     existing->SetEndOfSong(false);
     existing->SetIgnore(true);
     existing->SetJustifySystem(false);
-    auto prototype = CreateEndOfSong(c, world.song, n, u, 0);
+    auto prototype = CreateEndOfSong(zt::ModelServices{c, world.song, n, u}, 0);
     prototype->SetIgnore(true);  // a prototype's flags are not copied
     world.page.calls.clear();
     prototype->Incorporate(0, nullptr, nullptr, 960, 0);
@@ -154,7 +170,7 @@ TEST_F(BarLinesTest, AnEndMarkAddedWhereOneStandsTakesTheNewMarksValuesInOneUndo
 }
 
 TEST_F(BarLinesTest, RepeatStartsAddedAtOneTickAreTwoMarks) {
-    auto prototype = CreateRepeatStart(c, world.song, n, u, 0);
+    auto prototype = CreateRepeatStart(zt::ModelServices{c, world.song, n, u}, 0);
     prototype->Incorporate(0, nullptr, nullptr, 480, 0);
     prototype->Incorporate(0, nullptr, nullptr, 480, 0);
     EXPECT_EQ(MarksOf<RepeatStart>().size(), 2u);
@@ -162,7 +178,7 @@ TEST_F(BarLinesTest, RepeatStartsAddedAtOneTickAreTwoMarks) {
 }
 
 TEST_F(BarLinesTest, DraggingADoubleBarIsOneUndoStepAndNothingWhilePlaying) {
-    auto bar = Listed(CreateDoubleBar(c, world.song, n, u, 480));
+    auto bar = Listed(CreateDoubleBar(zt::ModelServices{c, world.song, n, u}, 480));
     bar->MoveTo({}, 100);
     bar->DropAt({}, {}, nullptr, 1440, 0, 100);
     EXPECT_EQ(bar->GetTick(), 1440);
@@ -172,7 +188,7 @@ TEST_F(BarLinesTest, DraggingADoubleBarIsOneUndoStepAndNothingWhilePlaying) {
 
     world.context.SetPlayBusy(true);
     bar->DropAt({}, {}, nullptr, 960, 0, 100);
-    CreateDoubleBar(c, world.song, n, u, 0)->Incorporate(0, nullptr, nullptr, 240, 0);
+    CreateDoubleBar(zt::ModelServices{c, world.song, n, u}, 0)->Incorporate(0, nullptr, nullptr, 240, 0);
     EXPECT_EQ(bar->GetTick(), 480);
     EXPECT_EQ(MarksOf<DoubleBar>().size(), 1u);
 }
@@ -181,7 +197,7 @@ TEST_F(BarLinesTest, TheDragOutlineRunsFromTheFirstStavesTopLineToTheLastStavesB
     world.AddStave("Upper", {.spaceAbove = 1});
     world.AddStave("Lower", {.spaceAbove = 2}, 900);
     Canvas canvas(10, 10);
-    auto bar = CreateRepeatStart(c, world.song, n, u, 480);
+    auto bar = CreateRepeatStart(zt::ModelServices{c, world.song, n, u}, 480);
     bar->DrawDragImage(canvas.Dc(), {}, 480, 0, nullptr, false);
     EXPECT_THAT(world.page.calls, ElementsAre("XorRect(455,300)(505,1700)"));
 }

@@ -17,9 +17,7 @@ using ::testing::ElementsAre;
 
 class ClefTest : public ::testing::Test {
 protected:
-    std::shared_ptr<CClef> Clef(int tick, int type) {
-        return CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, tick, type);
-    }
+    std::shared_ptr<CClef> Clef(int tick, int type) { return CreateClef(world.Services(), stave, tick, type); }
 
     PageWorld world;
     std::shared_ptr<Stave> stave = world.AddStave("Treble", {}, 0);
@@ -52,7 +50,7 @@ TEST_F(ClefTest, AnInLineClefIsDrawnSmallerHigherAndLeavesSpacingScaleAndFontAsT
 
 TEST_F(ClefTest, AClefStandsAtTheLinesClefMarkOnItsStavesMiddleLine) {
     auto spaced = world.AddStave("Spaced", {.spaceAbove = 1}, 600);
-    auto clef = CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), spaced, 480, 0);
+    auto clef = CreateClef(world.Services(), spaced, 480, 0);
     EXPECT_TRUE(clef->Placements().empty());  // no clef mark at the tick
     world.page.markX[{17, 480}] = 470;
     const auto objects = clef->Placements();
@@ -76,7 +74,7 @@ TEST_F(ClefTest, DrawingPutsSpacingBackWhenTheDrawingFails) {
 TEST_F(ClefTest, PlacingAddsAClefOfThePrototypesTypeWithTheSettingsSizeInOneOperation) {
     PageWorld sized("Display { InLineClefSize 65 }");
     auto treble = sized.AddStave("Treble");
-    auto prototype = CreateClef(&sized.context, sized.song, &sized.notifier, &sized.Manager(), {}, 0, 1);
+    auto prototype = CreateClef(sized.Services(), {}, 0, 1);
     prototype->SetScalePercent(150);  // a free prototype: not what a placed clef takes
     prototype->Incorporate(0, treble, nullptr, 960, 0);
     const auto& list = *sized.song->GetKeySigList();

@@ -51,8 +51,7 @@ protected:
 
     std::shared_ptr<GuitarTab> Make(int tick, int tone, const std::string& name = "Am", bool showName = true,
                                     bool showMatrix = true) {
-        return CreateGuitarTab(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
-                               stave, tick, tone, name, showName, showMatrix);
+        return CreateGuitarTab(world.Services(), track, stave, tick, tone, name, showName, showMatrix);
     }
     std::shared_ptr<GuitarTab> Listed(int tick, int tone) {
         auto tab = Make(tick, tone);
@@ -70,8 +69,7 @@ protected:
 };
 
 TEST_F(GuitarTabTest, AChordFromThePaletteShowsNameAndDiagramWhateverThePrototypeHeld) {
-    auto prototype =
-        CreatePaletteGuitarTab(&world.context, world.model.song, &world.model.notifier, &world.model.manager, "Am");
+    auto prototype = CreatePaletteGuitarTab(world.Services(), "Am");
     EXPECT_EQ(prototype->GetTrack(), nullptr);
     prototype->SetShowName(false);
     prototype->SetShowMatrix(false);

@@ -83,8 +83,7 @@ TEST(CancellationPositions, CancelWhatTheNewKeyDoesNotKeep) {
 class KeySigTest : public ::testing::Test {
 protected:
     std::shared_ptr<KeySig> Make(const std::shared_ptr<Stave>& stave, int tick, int key, int minor = 0) {
-        return CreateKeySig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, stave,
-                            tick, KeyRecord{key, minor, 0});
+        return CreateKeySig(world.Services(), stave, tick, KeyRecord{key, minor, 0});
     }
     std::shared_ptr<KeySig> Listed(const std::shared_ptr<Stave>& stave, int tick, int key, int minor = 0) {
         auto keySig = Make(stave, tick, key, minor);
@@ -120,8 +119,7 @@ TEST_F(KeySigTest, DMajorOnATrebleStaveDrawsSharpsOnTheTopLineAndTheThirdSpace) 
 TEST_F(KeySigTest, TheClefInForceChoosesThePositions) {
     auto tenor = world.ListedStave("Tenor", {.staveType = 3}, 1);
     auto keySig = Listed(tenor, 480, 2);
-    auto bassClef = CreateClef(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
-                               treble, 0, 1);
+    auto bassClef = CreateClef(world.Services(), treble, 0, 1);
     bassClef->AddToSongList(0);
     auto onTreble = Listed(treble, 480, -2);
     NotationCanvas drawn(4000, 2000, s), expected(4000, 2000, s);

@@ -22,8 +22,7 @@ namespace {
 class NotationObjectTest : public ::testing::Test {
 protected:
     std::shared_ptr<TimeSig> MakeTimeSig(int tick, int numerator, int denominator) {
-        return CreateTimeSig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, tick,
-                             numerator, denominator, false);
+        return CreateTimeSig(world.Services(), tick, numerator, denominator, false);
     }
     std::shared_ptr<TimeSig> ListedTimeSig(int tick, int numerator, int denominator) {
         auto timeSig = MakeTimeSig(tick, numerator, denominator);
@@ -75,7 +74,7 @@ TEST_F(NotationObjectTest, OneSnapshotPerOperationAndUndoRestoresTheValueFromBef
 }
 
 TEST_F(NotationObjectTest, AnEqualValueOrALockedTrackChangesNothing) {
-    auto tempo = CreateTempo(&world.context, world.model.song, &world.model.notifier, &world.model.manager, 0, 100);
+    auto tempo = CreateTempo(world.Services(), 0, 100);
     tempo->AddToSongList(0);
     auto track = world.Listed("Strings");
     tempo->SetTrack(track);

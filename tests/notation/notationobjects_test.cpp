@@ -46,12 +46,17 @@ TEST_F(NotationObjectsTest, EachClassAnswersTheConstantsOfTheKindsTable) {
     INotifier* n = &world.notifier;
     IUndoManager* u = &world.Manager();
     const std::shared_ptr<MusicObjectImpl> objects[] = {
-        CreateTempo(c, world.song, n, u, 0, 120),       CreateTimeSig(c, world.song, n, u, 0, 4, 4, false),
-        CreateKeySig(c, world.song, n, u, {}, 0, {}),   CreateClef(c, world.song, n, u, {}, 0, 1),
-        CreateMarker(c, world.song, n, u, 0, 36),       CreatePad(c, world.song, n, u, 0, 2),
-        CreateScaleRegion(c, world.song, n, u, {}, 0, 100, true, 0),
-        CreateEndOfSong(c, world.song, n, u, 0),        CreateRepeatStart(c, world.song, n, u, 0),
-        CreateRepeatEnd(c, world.song, n, u, 0),        CreateDoubleBar(c, world.song, n, u, 0)};
+        CreateTempo(zt::ModelServices{c, world.song, n, u}, 0, 120),
+        CreateTimeSig(zt::ModelServices{c, world.song, n, u}, 0, 4, 4, false),
+        CreateKeySig(zt::ModelServices{c, world.song, n, u}, {}, 0, {}),
+        CreateClef(zt::ModelServices{c, world.song, n, u}, {}, 0, 1),
+        CreateMarker(zt::ModelServices{c, world.song, n, u}, 0, 36),
+        CreatePad(zt::ModelServices{c, world.song, n, u}, 0, 2),
+        CreateScaleRegion(zt::ModelServices{c, world.song, n, u}, {}, 0, 100, true, 0),
+        CreateEndOfSong(zt::ModelServices{c, world.song, n, u}, 0),
+        CreateRepeatStart(zt::ModelServices{c, world.song, n, u}, 0),
+        CreateRepeatEnd(zt::ModelServices{c, world.song, n, u}, 0),
+        CreateDoubleBar(zt::ModelServices{c, world.song, n, u}, 0)};
     for (const auto& object : objects) {
         const auto info = FindObjectKind(object->GetKind());
         ASSERT_TRUE(info) << object->GetClassName();
@@ -73,15 +78,17 @@ TEST_F(NotationObjectsTest, ToolQueriesAnswerAsTheKindsTableSays) {
         std::shared_ptr<MusicObjectImpl> object;
         bool pitched, opaque, text;
     } cases[] = {
-        {CreatePaletteOrnament(c, world.song, n, u, 116), true, true, false},
-        {CreatePaletteSymbol(c, world.song, n, u, "Segno"), true, true, false},
-        {CreateLyric(c, world.song, n, u, {}, {}, 0, 35, 0, "la", SharedFont(), 0), false, false, false},
-        {CreatePaletteGuitarTab(c, world.song, n, u, "C"), false, false, false},
-        {CreateText(c, world.song, n, u, {}, {0, 0}, 0, "Title", SharedFont(), 0), false, false, true},
-        {CreateClef(c, world.song, n, u, {}, 0, 1), false, false, false},
-        {CreateKeySig(c, world.song, n, u, {}, 0, {}), false, false, false},
-        {CreateTempo(c, world.song, n, u, 0, 120), false, false, false},
-        {CreateMarker(c, world.song, n, u, 0, 36), false, false, false},
+        {CreatePaletteOrnament(zt::ModelServices{c, world.song, n, u}, 116), true, true, false},
+        {CreatePaletteSymbol(zt::ModelServices{c, world.song, n, u}, "Segno"), true, true, false},
+        {CreateLyric(zt::ModelServices{c, world.song, n, u}, {}, {}, 0, 35, 0, "la", SharedFont(), 0), false, false,
+         false},
+        {CreatePaletteGuitarTab(zt::ModelServices{c, world.song, n, u}, "C"), false, false, false},
+        {CreateText(zt::ModelServices{c, world.song, n, u}, {}, {0, 0}, 0, "Title", SharedFont(), 0), false, false,
+         true},
+        {CreateClef(zt::ModelServices{c, world.song, n, u}, {}, 0, 1), false, false, false},
+        {CreateKeySig(zt::ModelServices{c, world.song, n, u}, {}, 0, {}), false, false, false},
+        {CreateTempo(zt::ModelServices{c, world.song, n, u}, 0, 120), false, false, false},
+        {CreateMarker(zt::ModelServices{c, world.song, n, u}, 0, 36), false, false, false},
     };
     for (const auto& [object, pitched, opaque, text] : cases) {
         EXPECT_EQ(object->UsesPitchPosition(), pitched) << object->GetClassName();
@@ -94,9 +101,8 @@ TEST_F(NotationObjectsTest, ToolQueriesAnswerAsTheKindsTableSays) {
 }
 
 TEST_F(NotationObjectsTest, SettersCorrectWhatTheyStoreButCompareTheGivenValue) {
-    auto pad = Listed(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), 0, 1));
-    auto space = Listed(
-        CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 0, 0, false, 0));
+    auto pad = Listed(CreatePad(world.Services(), 0, 1));
+    auto space = Listed(CreateScaleRegion(world.Services(), {}, 0, 0, false, 0));
     world.song->StartNewOperation("Edit");
     world.notifier.actions.clear();
     pad->SetWidth(1);
@@ -111,8 +117,7 @@ TEST_F(NotationObjectsTest, SettersCorrectWhatTheyStoreButCompareTheGivenValue) 
 }
 
 TEST_F(NotationObjectsTest, AKeyChangeComparesKeyAndModeAndUndoRestoresThem) {
-    auto keySig = Listed(
-        CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), {}, 0, KeyRecord{2, 0, 0}));
+    auto keySig = Listed(CreateKeySig(world.Services(), {}, 0, KeyRecord{2, 0, 0}));
     world.song->StartNewOperation("Edit Key Signature");
     world.notifier.actions.clear();
     keySig->SetKey({2, 0, 5});  // only the octave carry differs
@@ -125,7 +130,7 @@ TEST_F(NotationObjectsTest, AKeyChangeComparesKeyAndModeAndUndoRestoresThem) {
 }
 
 TEST_F(NotationObjectsTest, EndOfSongFlagsUndoTogether) {
-    auto mark = Listed(CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 960));
+    auto mark = Listed(CreateEndOfSong(world.Services(), 960));
     EXPECT_TRUE(mark->IsEndOfSong());
     EXPECT_TRUE(mark->IsJustifySystem());
     world.song->StartNewOperation("Edit End of Song");
@@ -137,7 +142,7 @@ TEST_F(NotationObjectsTest, EndOfSongFlagsUndoTogether) {
 }
 
 TEST_F(NotationObjectsTest, AMarkerNeverJoinsASongListItself) {
-    auto marker = CreateMarker(&world.context, world.song, &world.notifier, &world.Manager(), 480, 37);
+    auto marker = CreateMarker(world.Services(), 480, 37);
     marker->AddToSongList(0);
     EXPECT_FALSE(marker->IsInSongList());
     EXPECT_TRUE(world.song->GetGlobalList()->empty());
@@ -146,9 +151,9 @@ TEST_F(NotationObjectsTest, AMarkerNeverJoinsASongListItself) {
 
 TEST_F(NotationObjectsTest, DumpLinesOfTempoTimeSignatureAndClef) {
     std::ostringstream out;
-    CreateTempo(&world.context, world.song, &world.notifier, &world.Manager(), 480, 96)->Dump(out);
-    CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 0, 6, 8, false)->Dump(out);
-    auto clef = CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), {}, 960, 9);
+    CreateTempo(world.Services(), 480, 96)->Dump(out);
+    CreateTimeSig(world.Services(), 0, 6, 8, false)->Dump(out);
+    auto clef = CreateClef(world.Services(), {}, 960, 9);
     clef->Dump(out);  // written only in dump mode 2
     EXPECT_EQ(out.str(), "   480\ttempo\t\t96\n     0\ttimesig\t\tNumerator\t6\tDenominator\t8\n");
     world.context.SetDumpMode(2);

@@ -25,12 +25,10 @@ protected:
         stave = world.ListedStave("Treble");
     }
     std::shared_ptr<Ornament> MakeOrnament(int glyph, int tick = 0, int tone = 35, int offset = 0) {
-        return CreateOrnament(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
-                              stave, tick, tone, glyph, offset);
+        return CreateOrnament(world.Services(), track, stave, tick, tone, glyph, offset);
     }
     std::shared_ptr<Symbol> MakeSymbol(const std::string& name, int tick = 0, int tone = 35) {
-        return CreateSymbol(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
-                            stave, tick, tone, name, 0);
+        return CreateSymbol(world.Services(), track, stave, tick, tone, name, 0);
     }
 
     NotationWorld world;
@@ -53,8 +51,7 @@ TEST(RestGlyphs, FollowTheNoteValueAndDots) {
 }
 
 TEST_F(OrnamentsTest, APlacedCopyTakesTheDisplayPitchLessSixAndThePrototypesGlyph) {
-    auto prototype = CreatePaletteOrnament(&world.context, world.model.song, &world.model.notifier,
-                                           &world.model.manager, 148);
+    auto prototype = CreatePaletteOrnament(world.Services(), 148);
     prototype->Incorporate(0, stave, track, 480, 41);
     ASSERT_EQ(world.model.song->GetNoteList()->size(), 1);
     auto placed = std::dynamic_pointer_cast<Ornament>(world.model.song->GetNoteList()->begin()->second);
@@ -225,8 +222,7 @@ TEST_F(OrnamentsTest, UndoingAMoveToAnotherTrackPutsTheSignBack) {
 }
 
 TEST_F(OrnamentsTest, SymbolsPlaceByDisplayPitchLessSix) {
-    auto prototype = CreatePaletteSymbol(&world.context, world.model.song, &world.model.notifier,
-                                         &world.model.manager, "Breath");
+    auto prototype = CreatePaletteSymbol(world.Services(), "Breath");
     prototype->Incorporate(0, stave, track, 240, 43);
     ASSERT_EQ(world.model.song->GetNoteList()->size(), 1);
     auto placed = std::dynamic_pointer_cast<Symbol>(world.model.song->GetNoteList()->begin()->second);

@@ -28,14 +28,17 @@ protected:
         return ObjectsOf<T>(*world.song->GetGlobalList());
     }
     std::shared_ptr<Pad> MakePad(int tick, int width) {
-        return CreatePad(&world.context, world.song, &world.notifier, world.context.GetUndoManager(), tick, width);
+        return CreatePad(zt::ModelServices{&world.context, world.song, &world.notifier, world.context.GetUndoManager()},
+                         tick, width);
     }
     std::shared_ptr<ScaleRegion> MakeSpace(int tick, int factor, bool relative, int extent) {
-        return CreateScaleRegion(&world.context, world.song, &world.notifier, world.context.GetUndoManager(), {}, tick,
-                                 factor, relative, extent);
+        return CreateScaleRegion(
+            zt::ModelServices{&world.context, world.song, &world.notifier, world.context.GetUndoManager()}, {}, tick,
+            factor, relative, extent);
     }
     std::shared_ptr<Marker> MakeMarker(int tick, unsigned code) {
-        return CreateMarker(&world.context, world.song, &world.notifier, world.context.GetUndoManager(), tick, code);
+        return CreateMarker(
+            zt::ModelServices{&world.context, world.song, &world.notifier, world.context.GetUndoManager()}, tick, code);
     }
 
     PageWorld world;
@@ -145,8 +148,9 @@ TEST_F(LayoutMarksTest, ACustomSpaceDrawsItsMarkOnTheScreenAndNeverWhilePlayingM
 TEST_F(LayoutMarksTest, ACustomSpacesMarkStandsAtTheTopOfItsLineOrStaveOnTheScreenOnly) {
     auto free = MakeSpace(480, 100, true, 0);
     auto spaced = world.AddStave("Spaced", {.spaceAbove = 2}, 700);
-    auto onStave = CreateScaleRegion(&world.context, world.song, &world.notifier, world.context.GetUndoManager(),
-                                     spaced, 480, 100, true, 0);
+    auto onStave = CreateScaleRegion(
+        zt::ModelServices{&world.context, world.song, &world.notifier, world.context.GetUndoManager()}, spaced, 480,
+        100, true, 0);
     world.page.markX[{13, 480}] = 470;
     const auto a = free->Placements();
     const auto b = onStave->Placements();

@@ -97,8 +97,7 @@ protected:
 
     template <typename T, typename... Number>
     std::shared_ptr<T> Make(int tick, int end, int tone, Number... number) {
-        return std::make_shared<T>(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
-                                   stave, tick, end, tone, T::ObjectType, number...);
+        return std::make_shared<T>(world.Services(), track, stave, tick, end, tone, T::ObjectType, number...);
     }
     template <typename T, typename... Number>
     std::shared_ptr<T> Listed(int tick, int end, int tone, Number... number) {

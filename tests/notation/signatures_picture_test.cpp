@@ -31,11 +31,11 @@ TEST(SignaturesPicture, DrawsSignaturesOnTrebleAndBassStaves) {
         std::shared_ptr<Stave> stave;
         int y;
     } rows[] = {{treble, 1000}, {bass, 2400}};
-    auto sixEight = CreateTimeSig(c, song, n, u, 0, 6, 8, false);
-    auto common = CreateTimeSig(c, song, n, u, 960, 4, 4, true);
+    auto sixEight = CreateTimeSig(zt::ModelServices{c, song, n, u}, 0, 6, 8, false);
+    auto common = CreateTimeSig(zt::ModelServices{c, song, n, u}, 960, 4, 4, true);
     for (const auto& row : rows) {
-        auto aMajor = CreateKeySig(c, song, n, u, row.stave, 0, {3, 0, 0});
-        auto gMajor = CreateKeySig(c, song, n, u, row.stave, 960, {1, 0, 0});
+        auto aMajor = CreateKeySig(zt::ModelServices{c, song, n, u}, row.stave, 0, {3, 0, 0});
+        auto gMajor = CreateKeySig(zt::ModelServices{c, song, n, u}, row.stave, 960, {1, 0, 0});
         aMajor->AddToSongList(0);
         gMajor->AddToSongList(0);
         picture.Draw(*row.stave, {.kind = 0, .position = {100, row.y}, .rect = {100, row.y - 2 * s, 4100, row.y + 2 * s}});
@@ -45,7 +45,7 @@ TEST(SignaturesPicture, DrawsSignaturesOnTrebleAndBassStaves) {
         picture.Draw(*gMajor, {.kind = 61, .position = {2300, row.y}, .index = -1});
         picture.Draw(*common, {.kind = 60, .position = {2900, row.y}});
     }
-    auto tempo = CreateTempo(c, song, n, u, 0, 120);
+    auto tempo = CreateTempo(zt::ModelServices{c, song, n, u}, 0, 120);
     picture.Draw(*tempo, {.kind = 120, .position = {1300, 400}});
     EXPECT_TRUE(picture.Save("signatures.png"));
     // Every sign stays between the staves' outer spaces, clear of the neighbouring stave.

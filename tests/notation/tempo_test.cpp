@@ -22,8 +22,7 @@ protected:
     explicit TempoTest(const std::string& settings = "") : world(settings) {}
 
     std::shared_ptr<Tempo> Make(int tick, int value) {
-        return CreateTempo(&world.context, world.model.song, &world.model.notifier, &world.model.manager, tick,
-                           static_cast<std::uint16_t>(value));
+        return CreateTempo(world.Services(), tick, static_cast<std::uint16_t>(value));
     }
     std::shared_ptr<Tempo> Listed(int tick, int value) {
         auto tempo = Make(tick, value);

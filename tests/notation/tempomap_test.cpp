@@ -26,11 +26,9 @@ class TempoMapTest : public ::testing::Test {
 protected:
     explicit TempoMapTest(const std::string& settings = "") : world(settings) {}
 
-    void AddTempo(int tick, std::uint16_t tempo) {
-        world.song->AddToList(CreateTempo(&world.context, world.song, &world.notifier, &world.Manager(), tick, tempo));
-    }
+    void AddTempo(int tick, std::uint16_t tempo) { world.song->AddToList(CreateTempo(world.Services(), tick, tempo)); }
     std::shared_ptr<KeySig> AddKey(const std::shared_ptr<Stave>& stave, int tick, KeyRecord key) {
-        auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, tick, key);
+        auto keySig = CreateKeySig(world.Services(), stave, tick, key);
         world.song->AddToList(keySig);
         return keySig;
     }
@@ -91,8 +89,8 @@ TEST_F(TempoMapTest, ATempoOfZeroFromADamagedSongCountsAsTheDefault) {
 }
 
 TEST_F(TempoMapTest, TheKeyFinderGivesTheLastKeyOnAnyStaveOrTheDefault) {
-    auto upper = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Upper", 0);
-    auto lower = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Lower", 1);
+    auto upper = MakeStave(world.Services(), {}, "Upper", 0);
+    auto lower = MakeStave(world.Services(), {}, "Lower", 1);
     KeySigFinder finder(&world.context, upper, world.song->GetKeySigList());
     EXPECT_FALSE(finder.FindFirst());
     EXPECT_EQ(finder.FindKeySigForBeat(100), (KeyRecord{0, 0, 0}));
@@ -129,7 +127,7 @@ TEST_F(TempoMapTest, TheTempoAndTimeSignatureFindersKnowWhatStandsAtZero) {
 
     TimeSigFinder timeSigs(&world.context, world.song->GetGlobalList());
     EXPECT_FALSE(timeSigs.FindFirst());
-    world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 0, 7, 8, false));
+    world.song->AddToList(CreateTimeSig(world.Services(), 0, 7, 8, false));
     EXPECT_TRUE(timeSigs.FindFirst());
     EXPECT_NE(timeSigs.GetMusicObjectAt(10), nullptr);
 }

@@ -40,8 +40,8 @@ TEST(TextsPicture, DrawsTitleOrnamentsRestsDynamicsSymbolAndLyrics) {
     constexpr int y = 1000;  // the stave's middle line
     picture.Draw(*stave, {.kind = 0, .position = {100, y}, .rect = {100, y - 2 * s, 4300, y + 2 * s}});
 
-    auto title = CreateText(c, song, n, u, {}, {2200, 350}, AllPages, "&t, page &p", SharedFont(Serif(-14)),
-                            zt::text::AlignCentre);
+    auto title = CreateText(zt::ModelServices{c, song, n, u}, {}, {2200, 350}, AllPages, "&t, page &p",
+                            SharedFont(Serif(-14)), zt::text::AlignCentre);
     picture.Draw(*title, {.kind = 51, .position = {2200, 350}});
 
     // Ornaments above the top line, rests on the stave, dynamics below it.
@@ -51,16 +51,16 @@ TEST(TextsPicture, DrawsTitleOrnamentsRestsDynamicsSymbolAndLyrics) {
                  {115, 400, 37},  {114, 800, 35}, {116, 1200, 31}, {117, 1600, 31}, {118, 2000, 31},
                  {161, 400, 25},  {166, 800, 25}, {168, 1200, 25}, {171, 1600, 25}};
     for (const auto& m : marks) {
-        auto ornament = CreateOrnament(c, song, n, u, {}, stave, 0, m.tone, m.glyph, 0);
+        auto ornament = CreateOrnament(zt::ModelServices{c, song, n, u}, {}, stave, 0, m.tone, m.glyph, 0);
         picture.Draw(*ornament, {.kind = 11, .position = {m.x, y - (m.tone - 35) * s / 2}});
     }
-    auto fine = CreateSymbol(c, song, n, u, {}, stave, 0, 41, "fine", 0);
+    auto fine = CreateSymbol(zt::ModelServices{c, song, n, u}, {}, stave, 0, 41, "fine", 0);
     picture.Draw(*fine, {.kind = 85, .position = {3400, y - 3 * s}});
 
     const char* words[] = {"Twin-", "kle,", "twin-", "kle"};
     for (int i = 0; i < 4; ++i) {
-        auto lyric = CreateLyric(c, song, n, u, {}, stave, 0, 23, 0, words[i], SharedFont(Serif(-10)),
-                                 zt::text::AlignCentre);
+        auto lyric = CreateLyric(zt::ModelServices{c, song, n, u}, {}, stave, 0, 23, 0, words[i],
+                                 SharedFont(Serif(-10)), zt::text::AlignCentre);
         picture.Draw(*lyric, {.kind = 50, .position = {2600 + i * 400, y + 6 * s}});
     }
     EXPECT_TRUE(picture.Save("texts_ornaments.png"));

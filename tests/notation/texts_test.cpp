@@ -38,13 +38,11 @@ protected:
     }
     std::shared_ptr<Text> MakeText(const std::string& text, std::pair<int, int> position = {100, 200},
                                    int placement = AllPages, const SharedFont& font = SharedFont(Face("Arial"))) {
-        return CreateText(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
-                          position, placement, text, font, zt::text::AlignLeft);
+        return CreateText(world.Services(), track, position, placement, text, font, zt::text::AlignLeft);
     }
     std::shared_ptr<Lyric> MakeLyric(int tick, int tone, int offset = 0,
                                      const SharedFont& font = SharedFont(Face("Arial"))) {
-        return CreateLyric(&world.context, world.model.song, &world.model.notifier, &world.model.manager, track,
-                           stave, tick, tone, offset, "la", font, zt::text::AlignCentre);
+        return CreateLyric(world.Services(), track, stave, tick, tone, offset, "la", font, zt::text::AlignCentre);
     }
     template <typename T>
     std::shared_ptr<T> Listed(std::shared_ptr<T> object) {
@@ -167,8 +165,7 @@ TEST_F(TextsTest, DrawingOnTheScreenHidesTheKeyboardMarkerAndShowsItAgain) {
 TEST_F(TextsTest, OperationsWithoutTheSongLogTheirFileAndLine) {
     auto text = MakeText("Title");
     auto lyric = MakeLyric(0, 30);
-    auto ornament = CreateOrnament(&world.context, world.model.song, &world.model.notifier, &world.model.manager,
-                                   track, stave, 0, 35, 148, 0);
+    auto ornament = CreateOrnament(world.Services(), track, stave, 0, 35, 148, 0);
     world.context.song.reset();
     world.model.song.reset();
     owl::TMemoryDC dc;

@@ -25,8 +25,7 @@ constexpr int s = 100;
 class TimeSigTest : public ::testing::Test {
 protected:
     std::shared_ptr<TimeSig> Make(int tick, int numerator, int denominator, bool alternate = false) {
-        return CreateTimeSig(&world.context, world.model.song, &world.model.notifier, &world.model.manager, tick,
-                             numerator, denominator, alternate);
+        return CreateTimeSig(world.Services(), tick, numerator, denominator, alternate);
     }
     std::shared_ptr<TimeSig> Listed(int tick, int numerator, int denominator) {
         auto timeSig = Make(tick, numerator, denominator);
@@ -93,7 +92,7 @@ TEST_F(TimeSigTest, AZeroPrototypeAsksForItsValuesAndCancellingAddsNothing) {
 TEST_F(TimeSigTest, TheStartUpMergeKeepsTheLastValues) {
     auto* globals = world.model.song->GetGlobalList();
     globals->Add(Make(0, 4, 4), 2);
-    globals->Add(CreateTempo(&world.context, world.model.song, &world.model.notifier, &world.model.manager, 0, 120), 2);
+    globals->Add(CreateTempo(world.Services(), 0, 120), 2);
     globals->Add(Make(0, 2, 8), 2);
     const auto all = TimeSigs();
     ASSERT_EQ(all.size(), 1u);

@@ -31,8 +31,7 @@ TEST(BaseEndNote, AnAfterTouchPointCarriesItsValueAndNoVelocity) {
 
 TEST(BaseEndNote, DumpsThePitchInTheKeyOfItsStave) {
     NoteWorld world;
-    world.song->AddToList(
-        CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), world.stave, 0, KeyRecord{2, 0, 0}));
+    world.song->AddToList(CreateKeySig(world.Services(), world.stave, 0, KeyRecord{2, 0, 0}));
     NoteEnd end({.context = &world.context, .track = world.track, .time = 480, .key = 38, .channel = 255,
                  .staveIndex = world.stave->GetNumber(), .velocity = 64});
     std::ostringstream out;

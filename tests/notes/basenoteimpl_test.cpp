@@ -14,8 +14,8 @@ namespace {
 class BaseNoteTest : public ::testing::Test {
 protected:
     void AddKey(int tick, int key) {
-        song->AddToList(CreateKeySig(&world.context, song, &world.notifier, &world.Manager(), world.stave, tick,
-                                     KeyRecord{key, 0, 0}));
+        song->AddToList(CreateKeySig(zt::ModelServices{&world.context, song, &world.notifier, &world.Manager()},
+                                     world.stave, tick, KeyRecord{key, 0, 0}));
     }
 
     NoteWorld world;

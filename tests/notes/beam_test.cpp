@@ -16,8 +16,7 @@ namespace {
 class BeamTest : public ::testing::Test {
 protected:
     std::shared_ptr<Beam> MakeBeam(const std::vector<std::shared_ptr<LinkNote>>& notes, int stem) {
-        auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                               world.stave, 0, 0, stem);
+        auto beam = CreateBeam(world.Services(), world.track, world.stave, 0, 0, stem);
         beam->AddToSongList(0);
         for (const auto& note : notes) note->JoinBeam(beam);
         world.Forget();

@@ -32,9 +32,8 @@ public:
 
     LinkNote(IContext* context, const std::shared_ptr<ISong>& song, IUndoManager* undoManager,
              const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, const Fields& f)
-        : MusicObjectImpl(context, song, context->GetNotifier(), undoManager, track,
-                          stave, f.tick, f.tone, 15, NoteFlags{1, true, true, true}, false, 0, f.grace, 0, 0, 0,
-                          Links{}, false),
+        : MusicObjectImpl(zt::ModelServices{context, song, context->GetNotifier(), undoManager}, track, stave, f.tick,
+                          f.tone, 15, NoteFlags{1, true, true, true}, false, 0, f.grace, 0, 0, 0, Links{}, false),
           m_duration(f.duration),
           m_stem(f.stem),
           m_headFlipped(f.headFlipped) {}

@@ -122,8 +122,7 @@ protected:
     template <typename Connector, typename Maker>
     std::shared_ptr<Connector> Join(Maker make, const std::shared_ptr<LinkNote>& from,
                                     const std::shared_ptr<LinkNote>& to, int flip = 0) {
-        auto connector = make(&world.context, world.song, &world.notifier, &world.Manager(), world.track, stave,
-                              from, to, flip, 2, 2, 4);
+        auto connector = make(world.Services(), world.track, stave, from, to, flip, 2, 2, 4);
         connector->AddToSongList(0);
         world.Forget();
         return connector;
@@ -133,8 +132,7 @@ protected:
     }
 
     ConnectorWorld world;
-    std::shared_ptr<Stave> stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {},
-                                             "Treble", 0);
+    std::shared_ptr<Stave> stave = MakeStave(world.Services(), {}, "Treble", 0);
     DisplayPage page;
 };
 
@@ -196,8 +194,7 @@ TEST_F(ConnectorDisplayTest, NothingUnlessTheStartStaveIsShownOnTheCurrentLineAn
 
     page.current = nullptr;
     EXPECT_TRUE(ShownPiecesOf(*tie).empty()) << "no current line";
-    page.current = std::make_shared<DisplayLine>(0, 960, 0, MakeStave(&world.context, world.song, &world.notifier,
-                                                                      &world.Manager(), {}, "Bass", 5));
+    page.current = std::make_shared<DisplayLine>(0, 960, 0, MakeStave(world.Services(), {}, "Bass", 5));
     EXPECT_TRUE(ShownPiecesOf(*tie).empty()) << "the current line holds another stave";
     page.current = page.lines.front();
 
@@ -214,8 +211,7 @@ TEST_F(ConnectorDisplayTest, NothingUnlessTheStartStaveIsShownOnTheCurrentLineAn
     } cases[] = {{1, false, true, false}, {4, false, true, false}, {2, true, false, false},
                  {2, false, true, true},  {1, true, false, true},  {3, false, false, true}};
     for (const auto& c : cases) {
-        auto hidden = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Alto", 0,
-                                c.visible, c.printable);
+        auto hidden = MakeStave(world.Services(), {}, "Alto", 0, c.visible, c.printable);
         page.SetStave(hidden);
         auto shown = TieOf(world.Note({.tick = 100, .tone = 9}, world.track, hidden), NoteAt(300));
         world.context.SetDrawTarget(c.target);
@@ -233,8 +229,7 @@ TEST_F(ConnectorDisplayTest, NothingUnlessTheStartStaveIsShownOnTheCurrentLineAn
 class BeamDisplayTest : public ConnectorDisplayTest {
 protected:
     std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<LinkNote>>& notes, int stem, int left, int right) {
-        auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), world.track, stave,
-                               left, right, stem);
+        auto beam = CreateBeam(world.Services(), world.track, stave, left, right, stem);
         beam->AddToSongList(0);
         for (const auto& note : notes) note->JoinBeam(beam);
         beam->SetLeftEnd(left);
@@ -304,8 +299,7 @@ protected:
     ~BeamAcrossLinesTest() override { world.context.SetPageView(nullptr); }
 
     std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& notes) {
-        auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                               world.stave, 40, 40, 1);
+        auto beam = CreateBeam(world.Services(), world.track, world.stave, 40, 40, 1);
         beam->AddToSongList(0);
         for (const auto& note : notes) note->JoinBeam(beam);
         world.Forget();

@@ -31,13 +31,11 @@ protected:
         return event;
     }
     std::shared_ptr<EventImpl> ControlChange(int controller, int tick = 480, int channel = 255) {
-        return Listed(CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                  world.stave, tick, channel, 0xB0,
+        return Listed(CreateEvent(world.Services(), world.track, world.stave, tick, channel, 0xB0,
                                   {static_cast<std::uint8_t>(controller), 100}));
     }
     std::shared_ptr<EventImpl> Pressure(int tick = 480) {
-        return Listed(CreateChannelPressure(&world.context, world.song, &world.notifier, &world.Manager(),
-                                            world.track, world.stave, tick, 2, 0xD2, {64}));
+        return Listed(CreateChannelPressure(world.Services(), world.track, world.stave, tick, 2, 0xD2, {64}));
     }
 
     NoteWorld world;
@@ -54,14 +52,10 @@ TEST_F(EventTest, ClassesAndPrototypes) {
         int marker;
         const char* glyph;
     } cases[] = {
-        {CreatePaletteSysEx(&world.context, world.song, &world.notifier, &world.Manager()), 333, "SysEx", 21, 0xF0,
-         134, "="},
-        {CreatePaletteEvent(&world.context, world.song, &world.notifier, &world.Manager()), 278, "Event", 6, 0xB0, 70,
-         ":"},
-        {CreatePaletteChannelPressure(&world.context, world.song, &world.notifier, &world.Manager()), 270,
-         "ChannelPressure", 18, 0xD0, 132, "<"},
-        {CreatePalettePitchWheel(&world.context, world.song, &world.notifier, &world.Manager()), 309, "PitchWheel",
-         19, 0xE0, 133, ";"},
+        {CreatePaletteSysEx(world.Services()), 333, "SysEx", 21, 0xF0, 134, "="},
+        {CreatePaletteEvent(world.Services()), 278, "Event", 6, 0xB0, 70, ":"},
+        {CreatePaletteChannelPressure(world.Services()), 270, "ChannelPressure", 18, 0xD0, 132, "<"},
+        {CreatePalettePitchWheel(world.Services()), 309, "PitchWheel", 19, 0xE0, 133, ";"},
     };
     for (const auto& c : cases) {
         const auto& p = *c.prototype;
@@ -102,8 +96,7 @@ TEST_F(EventTest, DumpLines) {
     controlChange->Dump(cc);
     EXPECT_EQ(cc.str(), std::string("   480\tcontrolchg\tchan\t3") + char(7) + char(100) + "\n");
 
-    auto sysex = Listed(CreateSysEx(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                    world.stave, 12, 255, 0xF0, {'A', 'B', 0xF7}));
+    auto sysex = Listed(CreateSysEx(world.Services(), world.track, world.stave, 12, 255, 0xF0, {'A', 'B', 0xF7}));
     std::ostringstream sx;
     sysex->Dump(sx);
     EXPECT_EQ(sx.str(), std::string("    12\tsysex\tAB") + char(0xF7) + "\n");
@@ -171,7 +164,7 @@ TEST_F(EventTest, AMarkerIsItsBoxAtTheLinesTop) {
 }
 
 TEST_F(EventTest, APrototypeDroppedOnThePageAddsACopy) {
-    auto prototype = CreatePalettePitchWheel(&world.context, world.song, &world.notifier, &world.Manager());
+    auto prototype = CreatePalettePitchWheel(world.Services());
     prototype->Incorporate(0, world.stave, world.track, 960, 40);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Add MIDI EventImpl");
     ASSERT_EQ(world.song->GetNoteList()->size(), 1);
@@ -231,21 +224,21 @@ struct EventClassCase {
 
 const EventClassCase kEventClasses[] = {
     {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
-         return CreateSysEx(&w.context, w.song, &w.notifier, &w.Manager(), w.track, w.stave, 240, 255, 0xF0,
+         return CreateSysEx(w.Services(), w.track, w.stave, 240, 255, 0xF0,
                             {1, 2, 0xF7});
      },
      "sysex 113 attempting to lock song"},
     {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
-         return CreateEvent(&w.context, w.song, &w.notifier, &w.Manager(), w.track, w.stave, 240, 4, 0xB4, {7, 90});
+         return CreateEvent(w.Services(), w.track, w.stave, 240, 4, 0xB4, {7, 90});
      },
      "event 116 attempting to lock song"},
     {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
-         return CreateChannelPressure(&w.context, w.song, &w.notifier, &w.Manager(), w.track, w.stave, 240, 5, 0xD5,
+         return CreateChannelPressure(w.Services(), w.track, w.stave, 240, 5, 0xD5,
                                       {33});
      },
      "channelpressure 97 attempting to lock song"},
     {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
-         return CreatePitchWheel(&w.context, w.song, &w.notifier, &w.Manager(), w.track, w.stave, 240, 6, 0xE6,
+         return CreatePitchWheel(w.Services(), w.track, w.stave, 240, 6, 0xE6,
                                  {0, 64});
      },
      "pitchwheel 107 attempting to lock song"},

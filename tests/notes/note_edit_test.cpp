@@ -299,7 +299,7 @@ TEST_F(NoteEditTest, DoubleClicksFlipTheStemTheHeadOrTheAccidental) {
 }
 
 TEST_F(NoteEditTest, EditNoteAppliesTheWholeRecordAndUndoGivesItAllBack) {
-    auto bass = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Bass", 1);
+    auto bass = MakeStave(world.Services(), {}, "Bass", 1);
     world.song->GetStaveList()->AddStave(bass);
     auto note = world.Listed({.tick = 0, .tone = 35, .velocity = 100, .channel = 255});
     const auto before = Dump({note});
@@ -489,8 +489,7 @@ TEST_F(NoteEditTest, TheSummaryHoldsTheNotesValues) {
 }
 
 TEST_F(NoteEditTest, IncorporatePlacesACopyAsItsOwnOperation) {
-    auto prototype = CreatePaletteNote(&world.context, world.song, &world.notifier, &world.Manager(), 120,
-                                       Note::StemUp, Note::NormalHead, Note::None, 1);
+    auto prototype = CreatePaletteNote(world.Services(), 120, Note::StemUp, Note::NormalHead, Note::None, 1);
     prototype->Incorporate(0, world.stave, world.track, 480, 40);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Add Note");
     const auto placed = world.song->GetNoteList()->FindIf([](const auto&) { return true; });

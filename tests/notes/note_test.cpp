@@ -29,8 +29,7 @@ protected:
 
 TEST_F(NoteTest, APaletteNoteHasNoPlaceAndPlaysWithItsTracksSettings) {
     world.context.GetAppSettings()->defaultNoteVelocity = 77;
-    auto note = CreatePaletteNote(&world.context, world.song, &world.notifier, &world.Manager(), 120,
-                                  Note::StemDown, Note::DrumHead, Note::Tenuto, 3);
+    auto note = CreatePaletteNote(world.Services(), 120, Note::StemDown, Note::DrumHead, Note::Tenuto, 3);
     EXPECT_EQ(note->GetTick(), 0);
     EXPECT_EQ(note->GetTone(), 0);
     EXPECT_EQ(note->GetChannel(), 255);
@@ -65,10 +64,10 @@ TEST_F(NoteTest, ClassAnswers) {
 
 TEST_F(NoteTest, FromFileKeepsWhatTheFileSays) {
     const MusicObjectImpl::Links links{};
-    auto note = CreateNoteFromFile(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                   world.stave, 480, 36, 240, 90, 12, 4, 1, Note::StemDown, true, Note::NormalHead,
-                                   Note::Staccato, false, NoteFlags{2, true, false, true}, true,
-                                   {AfterTouch(10, 20)}, 1, -5, 6, 30, true, -40, links);
+    auto note =
+        CreateNoteFromFile(world.Services(), world.track, world.stave, 480, 36, 240, 90, 12, 4, 1, Note::StemDown, true,
+                           Note::NormalHead, Note::Staccato, false, NoteFlags{2, true, false, true}, true,
+                           {AfterTouch(10, 20)}, 1, -5, 6, 30, true, -40, links);
     EXPECT_TRUE(note->IsSelected());
     EXPECT_EQ(note->GetXOffset(), 30);
     EXPECT_TRUE(note->IsTailHidden());
@@ -130,8 +129,8 @@ TEST_F(NoteTest, UndoRestoresEveryField) {
 TEST_F(NoteTest, RestoringAnotherTrackRefilesTheNoteAndTheSameTrackDoesNot) {
     auto note = world.Listed();
     auto snapshot = std::dynamic_pointer_cast<Note>(note->CreateUndoCopy());
-    auto other = MakeTrack(&world.context, &world.notifier, &world.Manager(), "Bass", 1, 0, "Bass", 0, 0, 100, 0,
-                           TrackFlags(1, true, true, true));
+    auto other = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Bass", 1, 0,
+                           "Bass", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     world.song->GetTrackList()->AddTrack(other);
     world.Forget();
 
@@ -177,9 +176,9 @@ TEST(NoteDumpWithoutSong, StopsAfterTheChannelAndLogs) {
 TEST_F(NoteTest, ABeamedNoteFollowsTheBeamsStem) {
     for (int beamDirection : {0, 1}) {
         auto beam = std::make_shared<StemBeam>(world.song, beamDirection);
-        auto note = CreateNote(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                               world.stave, 0, 35, 120, 100, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, 0, beam, 1 - beamDirection, false, 1, 1, true, {}, 0, 0, 0, 0, {});
+        auto note =
+            CreateNote(world.Services(), world.track, world.stave, 0, 35, 120, 100, 0, 0, nullptr, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, 0, beam, 1 - beamDirection, false, 1, 1, true, {}, 0, 0, 0, 0, {});
         EXPECT_EQ(note->HasTail(), beamDirection == 1);
         EXPECT_EQ(note->GetTailFlag(), 1 - beamDirection) << "its own direction stays";
     }

@@ -334,8 +334,7 @@ TEST_F(NoteDrawing, ArticulationsAndLedgerLinesAwayFromTheStave) {
 class BeamDrawing : public NoteDrawing {
 protected:
     std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& beamed, int stem = Note::StemUp) {
-        auto beam = CreateBeam(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                               0, 0, stem);
+        auto beam = CreateBeam(world.Services(), world.track, world.stave, 0, 0, stem);
         beam->AddToSongList(0);
         for (const auto& note : beamed) note->JoinBeam(beam);
         beam->SetStemDirection(stem);
@@ -459,8 +458,7 @@ TEST_F(ConnectorDrawing, ATieOnOneLineIsOneCurveAndAcrossALineBreakTwoHalves) {
     // Only this test holds the end note. Its other pitch tells the two halves' positions apart.
     auto from = world.Listed({.tick = 1000, .tone = 41});
     auto to = world.Make({.tick = 2000, .tone = 43});
-    auto tie = CreateTie(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave, from,
-                         to, 0, 0, 0, 10);
+    auto tie = CreateTie(world.Services(), world.track, world.stave, from, to, 0, 0, 0, 10);
     const auto p = tie->GetStartControlPoint();
     const auto q = tie->GetEndControlPoint();
     const int h = tie->GetCurveHeight();
@@ -494,8 +492,7 @@ TEST_F(ConnectorDrawing, ATieOnOneLineIsOneCurveAndAcrossALineBreakTwoHalves) {
 TEST_F(ConnectorDrawing, ATupletShowsItsCountUpToNineInTheGap) {
     auto from = world.Listed({.tick = 1000, .tone = 41, .duration = Quaver});
     auto to = world.Listed({.tick = 1240, .tone = 41, .duration = Quaver});
-    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                                from, to, 0, 0, 0, 10);
+    auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, from, to, 0, 0, 0, 10);
     const auto main = tuplet->CreateDisplayObjects().front();
     ASSERT_EQ(main->GetKind(), Kind::Triplet);
     const auto at = main->GetPosition();
@@ -545,10 +542,8 @@ TEST_F(ConnectorDrawing, ATupletShowsItsCountUpToNineInTheGap) {
 // ---------------------------------------------------------------- MIDI event markers
 
 TEST_F(NoteDrawing, EventMarkersKeepTheirScreenSizeAtEveryZoom) {
-    auto controller = CreateEvent(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                  world.stave, 1000, 0, 0xB0, {7, 100});
-    auto pressure = CreateChannelPressure(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                          world.stave, 1000, 0, 0xD0, {64});
+    auto controller = CreateEvent(world.Services(), world.track, world.stave, 1000, 0, 0xB0, {7, 100});
+    auto pressure = CreateChannelPressure(world.Services(), world.track, world.stave, 1000, 0, 0xD0, {64});
     EXPECT_EQ(controller->GetLabel(), "7");
     EXPECT_EQ(pressure->GetLabel(), "CP");
 

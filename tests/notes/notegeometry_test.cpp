@@ -214,7 +214,7 @@ TEST_F(NoteGeometryTest, AGraceNoteIsHalfSizeButKeepsFullLedgerLinesAndStemWidth
 }
 
 TEST_F(NoteGeometryTest, TheGraceHalvingIsUndoneOnAnEarlyReturn) {
-    auto stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Gone", 1);
+    auto stave = MakeStave(world.Services(), {}, "Gone", 1);
     auto note = world.Make({.graceNote = 1});
     note->SetStave(stave);
     stave.reset();  // the note's stave is gone: nothing to place it on

@@ -10,7 +10,7 @@ namespace {
 class NoteListNotesTest : public ::testing::Test {
 protected:
     NoteListNotesTest() {
-        otherStave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Bass", 1);
+        otherStave = MakeStave(world.Services(), {}, "Bass", 1);
         world.song->GetStaveList()->AddStave(otherStave);
     }
     NoteList& Notes() { return *world.song->GetNoteList(); }

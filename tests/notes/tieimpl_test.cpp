@@ -21,8 +21,8 @@ protected:
     std::shared_ptr<Tie> MakeTie(int flip, int startExtension = 2, int endExtension = 2, int curvature = 4) {
         from = world.Note({.tick = 1000, .tone = 9});
         to = world.Note({.tick = 1240, .tone = 9});
-        auto tie = CreateTie(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                             from, to, flip, startExtension, endExtension, curvature);
+        auto tie = CreateTie(world.Services(), world.track, world.stave, from, to, flip, startExtension, endExtension,
+                             curvature);
         from->SetTieRight(tie);
         to->SetTieLeft(tie);
         tie->AddToSongList(0);
@@ -32,8 +32,7 @@ protected:
     }
     // A slur over the tie's notes, linked from them.
     std::shared_ptr<Slur> MakeSlur() {
-        auto slur = CreateSlur(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                               from, to, 0, 2, 2, 4);
+        auto slur = CreateSlur(world.Services(), world.track, world.stave, from, to, 0, 2, 2, 4);
         from->SetSlurRight(slur);
         to->SetSlurLeft(slur);
         return slur;
@@ -72,8 +71,7 @@ TEST_F(TieImplTest, ShapeSettersClampToTheDisplayLimits) {
 TEST_F(TieImplTest, LimitsComeFromTheSettings) {
     ConnectorWorld tight("Display { MaxCurvature 30 MinCurvature 10 MaxCurveOffset 20 }");
     auto a = tight.Note({.tick = 0}), b = tight.Note({.tick = 240});
-    auto tie = CreateTie(&tight.context, tight.song, &tight.notifier, &tight.Manager(), tight.track, tight.stave, a, b,
-                         0, 2, 2, 4);
+    auto tie = CreateTie(tight.Services(), tight.track, tight.stave, a, b, 0, 2, 2, 4);
     tie->SetCurvature(50);
     EXPECT_EQ(tie->GetCurvature(), 30);
     tie->SetCurvature(1);
@@ -136,8 +134,7 @@ TEST_F(TieImplTest, EndPointsAtFlippedHeadsAndStemEnds) {
     for (const auto& c : cases) {
         auto a = world.Note({.tick = 1000, .tone = 9, .stem = c.stem, .headFlipped = c.headFlipped});
         auto b = world.Note({.tick = 1240, .tone = 9, .stem = c.stem, .headFlipped = c.headFlipped});
-        auto args = std::make_tuple(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                    world.stave, a, b, c.flip, 2, 2, 4);
+        auto args = std::make_tuple(world.Services(), world.track, world.stave, a, b, c.flip, 2, 2, 4);
         auto tie = std::apply(CreateTie, args);
         auto slur = std::apply(CreateSlur, args);
         auto tuplet = std::apply(CreateTriplet, args);
@@ -228,10 +225,8 @@ TEST_F(TieImplTest, FlippingATieTwiceLeavesTwoFlipOperations) {
 
 TEST_F(TieImplTest, FlipUndoTextsAndDragOperations) {
     auto tie = MakeTie(0);
-    auto slur = CreateSlur(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                           from, to, 0, 15, 15, 20);
-    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                world.stave, from, to, 1, 15, 15, 20);
+    auto slur = CreateSlur(world.Services(), world.track, world.stave, from, to, 0, 15, 15, 20);
+    auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, from, to, 1, 15, 15, 20);
     slur->Activate(0, 0, 20);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Flip Slur");
     tuplet->Activate(0, 0, 45);
@@ -327,10 +322,8 @@ TEST_F(TieImplTest, SelectedNotesBringTheirConnectorIntoTheSelection) {
 
 TEST_F(TieImplTest, IdentityOfTheThreeConnectors) {
     auto tie = MakeTie(0);
-    auto slur = CreateSlur(&world.context, world.song, &world.notifier, &world.Manager(), world.track, world.stave,
-                           from, to, 0, 15, 15, 20);
-    auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                world.stave, from, to, 0, 15, 15, 20);
+    auto slur = CreateSlur(world.Services(), world.track, world.stave, from, to, 0, 15, 15, 20);
+    auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, from, to, 0, 15, 15, 20);
     EXPECT_EQ(std::make_tuple(tie->GetKind(), tie->GetObjectType(), tie->GetListType(), tie->GetMainDisplayKind()),
               std::make_tuple(338, 7, 2, 20));
     EXPECT_EQ(std::make_tuple(slur->GetKind(), slur->GetObjectType(), slur->GetLeftHandleKind(), slur->GetCurveKind()),

@@ -17,8 +17,7 @@ protected:
     }
     std::shared_ptr<Triplet> MakeTuplet() {
         auto a = world.Note({.tick = 0}), b = world.Note({.tick = 480});
-        auto tuplet = CreateTriplet(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                    world.stave, a, b, 1, 15, 15, 20);
+        auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, a, b, 1, 15, 15, 20);
         tuplet->AddToSongList(0);
         world.Forget();
         return tuplet;

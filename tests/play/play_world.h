@@ -65,29 +65,29 @@ struct PlayWorld : NoteWorld {
     }
 
     void AddTempo(int tick, int tempo) {
-        song->AddToList(CreateTempo(&context, song, &notifier, &Manager(), tick, static_cast<std::uint16_t>(tempo)));
+        song->AddToList(CreateTempo(Services(), tick, static_cast<std::uint16_t>(tempo)));
     }
     void AddTimeSig(int tick, int numerator, int denominator) {
-        song->AddToList(CreateTimeSig(&context, song, &notifier, &Manager(), tick, numerator, denominator, false));
+        song->AddToList(CreateTimeSig(Services(), tick, numerator, denominator, false));
     }
     void AddKey(const std::shared_ptr<Stave>& onStave, int tick, int key) {
-        song->AddToList(CreateKeySig(&context, song, &notifier, &Manager(), onStave, tick, KeyRecord{key, 0, 0}));
+        song->AddToList(CreateKeySig(Services(), onStave, tick, KeyRecord{key, 0, 0}));
     }
     std::shared_ptr<Event> AddEvent(int tick, int status, EventImpl::Data data,
                                     const std::shared_ptr<Track>& onTrack = nullptr) {
-        auto event = CreateEvent(&context, song, &notifier, &Manager(), onTrack ? onTrack : track, stave, tick,
-                                 BaseNoteImpl::TrackChannel, status, data);
+        auto event =
+            CreateEvent(Services(), onTrack ? onTrack : track, stave, tick, BaseNoteImpl::TrackChannel, status, data);
         song->GetNoteList()->Attach(event);
         return event;
     }
     std::shared_ptr<SysEx> AddSysEx(int tick, EventImpl::Data data) {
-        auto event = CreateSysEx(&context, song, &notifier, &Manager(), track, stave, tick, 0, 0xF0, data);
+        auto event = CreateSysEx(Services(), track, stave, tick, 0, 0xF0, data);
         song->GetNoteList()->Attach(event);
         return event;
     }
     std::shared_ptr<Track> AddTrack(const std::string& name, int channel, int volume, bool visible = true) {
-        auto added = MakeTrack(&context, &notifier, &Manager(), name, channel, 0, name, 0, 0, volume, 0,
-                               TrackFlags(1, visible, true, true));
+        auto added = MakeTrack(zt::ModelServices{&context, {}, &notifier, &Manager()}, name, channel, 0, name, 0, 0,
+                               volume, 0, TrackFlags(1, visible, true, true));
         song->GetTrackList()->AddTrack(added);
         return added;
     }
@@ -99,7 +99,7 @@ struct PlayWorld : NoteWorld {
         return note;
     }
     std::shared_ptr<Stave> AddStave(const std::string& title, int number) {
-        auto added = MakeStave(&context, song, &notifier, &Manager(), {}, title, number);
+        auto added = MakeStave(Services(), {}, title, number);
         song->GetStaveList()->AddStave(added);
         return added;
     }

@@ -456,7 +456,7 @@ TEST(PlayWindow, Picture) {
     WindowWorld world;
     world.Notes(8);
     for (auto [tick, code] : {std::pair{480, zt::RecordFromMarker}, std::pair{1440, zt::RecordToMarker}})
-        world.song->AddToList(CreateMarker(&world.context, world.song, &world.notifier, &world.Manager(), tick, code));
+        world.song->AddToList(CreateMarker(world.Services(), tick, code));
     world.window->UpdateSongRange();
     world.PumpUntil([] { return false; }, 100);
     world.window->ShowPlayPosition(720);

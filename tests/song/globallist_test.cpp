@@ -26,17 +26,16 @@ protected:
 
     GlobalList& Globals() { return *world.song->GetGlobalList(); }
     void AddTimeSig(int tick, int numerator, int denominator) {
-        world.song->AddToList(CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), tick,
-                                            numerator, denominator, false));
+        world.song->AddToList(CreateTimeSig(world.Services(), tick, numerator, denominator, false));
     }
     std::shared_ptr<EndOfSong> AddEnd(int tick) {
-        auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), tick);
+        auto mark = CreateEndOfSong(world.Services(), tick);
         world.song->AddToList(mark);
         return mark;
     }
     void AddMarker(int tick, unsigned code) {
         // Stored markers sit in the global list like any global object.
-        Globals().Attach(CreateMarker(&world.context, world.song, &world.notifier, &world.Manager(), tick, code));
+        Globals().Attach(CreateMarker(world.Services(), tick, code));
     }
 
     SongWorld world;
@@ -92,7 +91,7 @@ TEST_F(TimeBaseTest, TwoChangesBeforeOneBarLineBothTakeEffectThereAndTheLaterRul
 // list or of a signature's tick or fields must show in the next answer.
 TEST_F(TimeBaseTest, BarsFollowEachChangeOfTheTimeSignatures) {
     ASSERT_EQ(Globals().BarToTime(3, C), 2880);
-    auto waltz = CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 960, 3, 4, false);
+    auto waltz = CreateTimeSig(world.Services(), 960, 3, 4, false);
     world.song->AddToList(waltz);
     EXPECT_EQ(Globals().BarToTime(3, C), 2400);
     EXPECT_EQ(Globals().GetTimeSigAt(1000), waltz);
@@ -197,13 +196,11 @@ TEST_F(TimeBaseTest, OnlyAnEndOfSongMarkInTheEndOfSongModeEndsTheSong) {
 
 TEST_F(TimeBaseTest, ScaleRegionsAndPadsReportTheirLayoutValues) {
     world.context.SetStaveSize(33);
-    auto relative = CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 480, 150,
-                                      true, 1);
-    auto plain = CreateScaleRegion(&world.context, world.song, &world.notifier, &world.Manager(), {}, 960, 70,
-                                   false, 2);
+    auto relative = CreateScaleRegion(world.Services(), {}, 480, 150, true, 1);
+    auto plain = CreateScaleRegion(world.Services(), {}, 960, 70, false, 2);
     world.song->AddToList(relative);
     world.song->AddToList(plain);
-    world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), 600, 3));
+    world.song->AddToList(CreatePad(world.Services(), 600, 3));
 
     const ScaleRegionInfo at = Globals().GetScaleRegionAt(700);
     EXPECT_TRUE(at.found);
@@ -230,7 +227,7 @@ TEST_F(TimeBaseTest, ScaleRegionsAndPadsReportTheirLayoutValues) {
 TEST_F(TimeBaseTest, LookupsAroundEachObjectFindTheNearestOfTheirKind) {
     const int padTicks[] = {0, 1, 239, 240, 960, 961};
     const int timeSigTicks[] = {0, 240, 241, 1920};
-    for (int tick : padTicks) world.song->AddToList(CreatePad(&world.context, world.song, &world.notifier, &world.Manager(), tick, 2));
+    for (int tick : padTicks) world.song->AddToList(CreatePad(world.Services(), tick, 2));
     for (int tick : timeSigTicks) AddTimeSig(tick, 3, 4);
     for (int tick = -3; tick <= 2000; ++tick) {
         int nextPad = -1;

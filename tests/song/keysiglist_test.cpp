@@ -16,19 +16,18 @@ namespace {
 class KeySigListTest : public ::testing::Test {
 protected:
     explicit KeySigListTest(const std::string& settings = "") : world(settings) {
-        upper = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Upper", 0);
-        lower = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Lower", 1);
+        upper = MakeStave(world.Services(), {}, "Upper", 0);
+        lower = MakeStave(world.Services(), {}, "Lower", 1);
     }
 
     KeySigList& List() { return *world.song->GetKeySigList(); }
     std::shared_ptr<KeySig> AddKey(const std::shared_ptr<Stave>& stave, int tick, int key) {
-        auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, tick,
-                                   KeyRecord{key, 0, 0});
+        auto keySig = CreateKeySig(world.Services(), stave, tick, KeyRecord{key, 0, 0});
         world.song->AddToList(keySig);
         return keySig;
     }
     std::shared_ptr<CClef> AddClef(const std::shared_ptr<Stave>& stave, int tick, int type) {
-        auto clef = CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), stave, tick, type);
+        auto clef = CreateClef(world.Services(), stave, tick, type);
         world.song->AddToList(clef);
         return clef;
     }

@@ -454,7 +454,7 @@ TEST_F(NoteListTest, DestroyingAListDeselectsItsSelectedObjects) {
         Object selected = make();
         ASSERT_TRUE(selected->IsSelected()) << way;
         {
-            auto list = CreateNoteList(nullptr, &world.notifier, &world.manager);
+            auto list = CreateNoteList(zt::ModelServices{nullptr, {}, &world.notifier, &world.manager});
             list->Attach(selected);
         }
         EXPECT_FALSE(selected->IsSelected()) << way;

@@ -45,14 +45,13 @@ protected:
     PageDisplayObjects() {
         world.context.SetPageView(&page);
         for (const char* name : {"A", "B"}) {
-            auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), name, 1, 0, "Piano", 0, 0, 100,
-                                   0, TrackFlags(1, true, true, true));
+            auto track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, name, 1, 0,
+                                   "Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
             world.song->GetTrackList()->AddTrack(track);
             tracks.push_back(track);
         }
         for (int i = 0; i < 3; ++i) {
-            auto stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {},
-                                   "S" + std::to_string(i), i);
+            auto stave = MakeStave(world.Services(), {}, "S" + std::to_string(i), i);
             world.song->GetStaveList()->AppendStave(stave);
             staves.push_back(stave);
         }

@@ -15,7 +15,7 @@ namespace zt::test {
 namespace {
 
 TEST(PitchUtilsTest, ModeOneShiftsBySixAndModeZeroKeepsTheValue) {
-    auto stave = MakeStave(nullptr, {}, nullptr, nullptr, {}, "Treble", 0);
+    auto stave = MakeStave(zt::ModelServices{}, {}, "Treble", 0);
     LogCapture log;
     EXPECT_EQ(DisplayPitchToPitch(stave, 1, 35), 29);
     EXPECT_EQ(PitchToDisplayPitch(stave, 1, 29), 35);

@@ -15,6 +15,7 @@
 #include "notation/marker.h"
 #include "notation/notationclasses.h"
 #include "notation/timesig.h"
+#include "notes/note.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notationfactory.h"
@@ -44,17 +45,16 @@ protected:
         return object;
     }
     std::shared_ptr<TimeSig> MakeTimeSig(int tick, int numerator = 3, int denominator = 4) {
-        return CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), tick, numerator,
-                             denominator, false);
+        return CreateTimeSig(world.Services(), tick, numerator, denominator, false);
     }
     std::shared_ptr<Stave> AddStave(const std::string& name) {
-        auto stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, name, 99);
+        auto stave = MakeStave(world.Services(), {}, name, 99);
         world.song->GetStaveList()->AddStave(stave);
         return stave;
     }
     std::shared_ptr<Track> AddTrack(const std::string& name) {
-        auto track = MakeTrack(&world.context, &world.notifier, &world.Manager(), name, 0, 0, "", 0, 0, 100, 0,
-                               TrackFlags{});
+        auto track = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, name, 0, 0, "",
+                               0, 0, 100, 0, TrackFlags{});
         world.song->GetTrackList()->AddTrack(track);
         return track;
     }
@@ -84,7 +84,7 @@ TEST_F(SongTest, ANewSongHasEmptyListsAndFourRangeMarkersOutsideThem) {
 
 TEST_F(SongTest, AddToListRoutesByListType) {
     auto timeSig = MakeTimeSig(0);
-    auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), {}, 0, KeyRecord{2});
+    auto keySig = CreateKeySig(world.Services(), {}, 0, KeyRecord{2});
     auto text = Make(-1, 5, 11);
     auto note = Make(100);
     EXPECT_GT(world.song->AddToList(timeSig), 0);
@@ -101,7 +101,7 @@ TEST_F(SongTest, AddToListRoutesByListType) {
 }
 
 TEST_F(SongTest, DetachingATextRemovesEveryTextOfThatIdAndAKeySigIsLeftAlone) {
-    auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), {}, 0, KeyRecord{});
+    auto keySig = CreateKeySig(world.Services(), {}, 0, KeyRecord{});
     world.song->AddToList(keySig);
     EXPECT_EQ(world.song->DetachFromList(keySig, 2), 0);
     EXPECT_TRUE(world.song->GetKeySigList()->Contains(keySig));
@@ -231,7 +231,7 @@ TEST_F(SongTest, SelectAllTakesEveryListWithoutTogglingAndDeselectAllEmptiesIt) 
     world.song->GetSelectList()->Add(note, true);
     auto text = Make(-1, 5, 11);
     world.song->AddToList(text);
-    auto keySig = CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), {}, 0, KeyRecord{});
+    auto keySig = CreateKeySig(world.Services(), {}, 0, KeyRecord{});
     world.song->AddToList(keySig);
     auto timeSig = MakeTimeSig(0);
     world.song->AddToList(timeSig);
@@ -286,8 +286,7 @@ TEST_F(SongTest, CountsFollowTheirListsAndIgnoreFiltersWhereTheyDoNotApply) {
     auto track = AddTrack("Voice");
     world.song->AddToList(MakeTimeSig(0));
     world.song->AddToList(MakeTimeSig(960));
-    world.song->GetGlobalList()->Attach(
-        CreateMarker(&world.context, world.song, &world.notifier, &world.Manager(), 10, PlayFromMarker));
+    world.song->GetGlobalList()->Attach(CreateMarker(world.Services(), 10, PlayFromMarker));
     TestObject::Fields fields;
     fields.track = track;
     for (const int type : {15, 15, 20, 20, 20, 6, 21, 74}) {
@@ -305,7 +304,7 @@ TEST_F(SongTest, CountsFollowTheirListsAndIgnoreFiltersWhereTheyDoNotApply) {
 
 TEST_F(SongTest, TheSongEndsAtTheLaterOfTheLastObjectAndTheEndOfSongMark) {
     Listed(5000);
-    auto mark = CreateEndOfSong(&world.context, world.song, &world.notifier, &world.Manager(), 4800);
+    auto mark = CreateEndOfSong(world.Services(), 4800);
     world.song->AddToList(mark);
     EXPECT_EQ(world.song->GetSongEndTime(), 5000);
     mark->SetTick(6000);
@@ -343,7 +342,7 @@ TEST_F(SongTest, MovingARangeMarkerAnnouncesOnlyARealChange) {
 
 TEST_F(SongTest, WithoutInstalledNotationClassesMissingMarkersReadAsZero) {
     InstallNotationFactory({});
-    auto bare = MakeSong(&world.context, &world.notifier, &world.Manager(), nullptr, 240);
+    auto bare = MakeSong(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, nullptr, 240);
     InstallNotationClasses();
     PlayRangeMarkers& range = *bare->GetPlayRangeMarkers();
     range.SetPlayTo(500);
@@ -367,7 +366,7 @@ TEST(SongServices, TheContextMayGoBeforeTheSongAndTheSongBeforeANoteHeldAlone) {
     auto context = std::make_unique<Context>(std::make_unique<Notifier>(), config);
     auto* notifier = context->GetNotifier();
     auto* manager = context->GetUndoManager();
-    std::shared_ptr<Song> song = MakeSong(context.get(), notifier, manager, config.get(), 240);
+    std::shared_ptr<Song> song = MakeSong(zt::ModelServices{context.get(), {}, notifier, manager}, config.get(), 240);
     context->SetSong(song);
     int notices = 0;
     const boost::signals2::scoped_connection counting =
@@ -400,6 +399,61 @@ TEST(SongServices, TheContextMayGoBeforeTheSongAndTheSongBeforeANoteHeldAlone) {
     EXPECT_EQ(alone->GetTick(), 250);
     EXPECT_EQ(notices, afterSong);
     alone.reset();
+}
+
+// Everything the song made reaches the context through a link that goes dark with it: a song
+// kept past its context and notifier is edited through its notes and track, undone, and dropped.
+TEST(SongServices, ASongKeptPastItsContextIsEditedAndDroppedWithoutReachingIt) {
+    InstallNotationClasses();
+    auto config = ConfigFromText("");
+    auto context = std::make_unique<Context>(std::make_unique<Notifier>(), config);
+    std::weak_ptr<INotifier> notifierAlive = context->GetNotifier()->weak_from_this();
+    auto song = MakeSong(ModelServices{context.get(), {}, context->GetNotifier(), context->GetUndoManager()},
+                         config.get(), 240);
+    context->SetSong(song);
+    const auto services = song->GetServices();
+    auto track = MakeTrack(services, "Piano", 0, 0, "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    song->GetTrackList()->AddTrack(track);
+    auto stave = MakeStave(services, {}, "Treble", 0);
+    song->GetStaveList()->AddStave(stave);
+    std::vector<std::shared_ptr<Note>> notes;
+    for (int tick : {0, 240}) {
+        notes.push_back(CreateNote(services, track, stave, tick, 35, 240, 100, Note::TrackPatch, 255, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false,
+                                   Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {}));
+        song->GetNoteList()->Attach(notes.back());
+    }
+    ASSERT_EQ(notes[0]->GetContext(), context.get());
+    song->SelectAll();
+
+    context.reset();
+    EXPECT_EQ(notes[0]->GetContext(), nullptr);
+    EXPECT_EQ(song->GetContext(), nullptr);
+    EXPECT_FALSE(notifierAlive.expired()) << "the song keeps the notifier";
+    int notices = 0;
+    const boost::signals2::scoped_connection counting =
+        notifierAlive.lock()->ConnectAction([&notices](ActionType, std::shared_ptr<const IPersistable>) { ++notices; });
+    song->StartNewOperation("Edit");
+    notes[0]->SetDuration(480);
+    notes[1]->SetVelocity(64);
+    notes[0]->TieTo(notes[1]);
+    track->SetName("Violin");
+    EXPECT_GT(notices, 0);
+    EXPECT_EQ(notes[0]->GetDuration(), 480);
+    song->Undo();
+    EXPECT_EQ(notes[0]->GetDuration(), 240);
+    EXPECT_EQ(track->GetName(), "Piano");
+
+    // The song takes the notifier and the undo manager with it; what is left still edits.
+    song.reset();
+    EXPECT_TRUE(notifierAlive.expired());
+    track->SetName("Cello");
+    notes[1]->SetDuration(120);
+    notes[0]->Deselect();
+    EXPECT_EQ(track->GetName(), "Cello");
+    notes.clear();
+    track.reset();
+    stave.reset();
 }
 
 }  // namespace

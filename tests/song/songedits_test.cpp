@@ -145,7 +145,7 @@ TEST_F(SongEditsTest, DeleteRegionRemovesTheBarsAndClosesTheGap) {
 }
 
 TEST_F(SongEditsTest, RegionsKeepToTheirStave) {
-    auto otherStave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Bass", 1);
+    auto otherStave = MakeStave(world.Services(), {}, "Bass", 1);
     world.song->GetStaveList()->AddStave(otherStave);
     auto atMarker = world.Listed({.tick = 960});
     auto elsewhere = world.Make({.tick = 960});
@@ -161,7 +161,7 @@ TEST_F(SongEditsTest, RegionsKeepToTheirStave) {
 }
 
 TEST_F(SongEditsTest, TieSelectedNotesSkipsANoteThatCannotBeTied) {
-    auto otherStave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), {}, "Bass", 1);
+    auto otherStave = MakeStave(world.Services(), {}, "Bass", 1);
     world.song->GetStaveList()->AddStave(otherStave);
     auto first = Selected({.tick = 0, .duration = 240});
     auto third = Selected({.tick = 240, .duration = 240});

@@ -55,17 +55,17 @@ TEST(SongEditsThreadTest, LayoutStepsOnAWorkerWhileTheInterfacePumpsMessages) {
     Context context(std::make_unique<Notifier>(), config);
     auto* notifier = context.GetNotifier();
     auto* undo = context.GetUndoManager();
-    auto song = MakeSong(&context, notifier, undo, config.get(), 240);
+    auto song = MakeSong(zt::ModelServices{&context, {}, notifier, undo}, config.get(), 240);
     context.SetSong(song);
-    auto track = MakeTrack(&context, notifier, undo, "Piano", 1, 0, "Grand Piano", 0, 0, 100, 0,
+    auto track = MakeTrack(zt::ModelServices{&context, {}, notifier, undo}, "Piano", 1, 0, "Grand Piano", 0, 0, 100, 0,
                            TrackFlags(1, true, true, true));
     song->GetTrackList()->AddTrack(track);
-    auto stave = MakeStave(&context, song, notifier, undo, {}, "Treble", 0);
+    auto stave = MakeStave(zt::ModelServices{&context, song, notifier, undo}, {}, "Treble", 0);
     song->GetStaveList()->AddStave(stave);
     constexpr int Count = 200;
     for (int i = 0; i < Count; ++i) {
-        auto note = CreateNote(&context, song, notifier, undo, track, stave, i * 250 + 7, 35, 700, 100,
-                               Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+        auto note = CreateNote(zt::ModelServices{&context, song, notifier, undo}, track, stave, i * 250 + 7, 35, 700,
+                               100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
                                nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
         song->GetNoteList()->Attach(note);
         song->GetSelectList()->Add(note, true);

@@ -36,8 +36,7 @@ protected:
                                  int spaceAbove = 0) {
         ::Stave::Layout layout;
         layout.spaceAbove = spaceAbove;
-        return ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, title, number,
-                           visible, printable);
+        return ::MakeStave(world.Services(), layout, title, number, visible, printable);
     }
     std::shared_ptr<::Stave> Listed(const std::string& title, int number, bool visible = true, bool printable = true) {
         auto stave = Unlisted(title, number, visible, printable);
@@ -172,8 +171,7 @@ TEST_F(StaveListTest, StavesSplitIntoBlocksThatFitThePage) {
     for (int i = 0; i < 3; ++i) {
         ::Stave::Layout layout;
         layout.spaceAbove = layout.spaceBelow = 2;
-        auto stave = ::MakeStave(&world.context, world.song, &world.notifier, &world.Manager(),
-                                 layout, std::to_string(i), i);
+        auto stave = ::MakeStave(world.Services(), layout, std::to_string(i), i);
         Staves().AddStave(stave);
         staves.push_back(stave);
     }
@@ -195,15 +193,14 @@ TEST_F(StaveListTest, SignSpacesCombineTheShownStaves) {
     auto* keys = world.song->GetKeySigList();
     auto add = [&](const std::shared_ptr<MusicObjectImpl>& object) { keys->Attach(object); };
     auto key = [&](const std::shared_ptr<::Stave>& stave, int tick, int sharps) {
-        add(CreateKeySig(&world.context, world.song, &world.notifier, &world.Manager(), stave, tick,
-                         KeyRecord{sharps, 0, 0}));
+        add(CreateKeySig(world.Services(), stave, tick, KeyRecord{sharps, 0, 0}));
     };
     key(a, 0, 2);
     key(b, 0, 3);
     key(a, 1920, 1);
     key(b, 960, 4);
     key(hidden, 480, 7);
-    add(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), b, 1440, 1));
+    add(CreateClef(world.Services(), b, 1440, 1));
 
     const auto at = Staves().GetKeySigSpaceAt(0);
     EXPECT_TRUE(at.found);

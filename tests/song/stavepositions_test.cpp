@@ -40,8 +40,9 @@ protected:
         Stave::Layout layout;
         layout.staveType = staveType;
         layout.spaceAbove = layout.spaceBelow = 2;
-        auto stave = MakeStave(&world.context, world.song, &world.notifier, world.context.GetUndoManager(), layout,
-                               "S" + std::to_string(Staves().size()), Staves().size());
+        auto stave =
+            MakeStave(zt::ModelServices{&world.context, world.song, &world.notifier, world.context.GetUndoManager()},
+                      layout, "S" + std::to_string(Staves().size()), Staves().size());
         stave->SetScreenOffset(screenOffset);
         Staves().AppendStave(stave);
         return stave;

@@ -35,8 +35,8 @@ protected:
 };
 
 TEST_F(TrackTest, MakeTrackKeepsTheCreatorsValuesAndStartsOutsideTheSong) {
-    auto track = MakeTrack(&world.context, &notifier, &world.model.manager, "Bass", 255, 0, "Fretless", 0, 0, 127,
-                           0, TrackFlags(1, 1, 1, 1));
+    auto track = MakeTrack(zt::ModelServices{&world.context, {}, &notifier, &world.model.manager}, "Bass", 255, 0,
+                           "Fretless", 0, 0, 127, 0, TrackFlags(1, 1, 1, 1));
     EXPECT_EQ(View(*track), "id 0 name Bass instr Fretless ch 255 patch 0 vol 127 cur 127 off 0 col 0 res 0 flags 1111");
     EXPECT_EQ(track->GetUndoOperation(), -1);
     EXPECT_FALSE(track->IsSelected());

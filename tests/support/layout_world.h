@@ -35,7 +35,7 @@ struct LayoutWorld : SongWorld {
     ~LayoutWorld() { Table().SetPageBuilder(nullptr); }
 
     std::shared_ptr<Stave> AddStave(const std::string& title, const Stave::Layout& layout = {}) {
-        auto stave = ::MakeStave(&context, song, &notifier, &Manager(), layout, title, 0);
+        auto stave = ::MakeStave(Services(), layout, title, 0);
         song->GetStaveList()->AppendStave(stave);
         return stave;
     }

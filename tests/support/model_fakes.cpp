@@ -26,7 +26,7 @@ void RecordingNotifier::FireAction(ActionType action, std::shared_ptr<const IPer
 }
 
 FakeSong::FakeSong(INotifier* notifier, IUndoManager* undoManager)
-    : Song(nullptr, notifier, undoManager, nullptr, 240) {}
+    : Song(zt::ModelServices{nullptr, {}, notifier, undoManager}, nullptr, 240) {}
 
 std::string FakeSong::DumpLists() const {
     std::ostringstream out;
@@ -43,9 +43,11 @@ std::string FakeSong::DumpLists() const {
     return out.str();
 }
 
-TestObject::TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Fields& fields)
-    : MusicObjectImpl(fields.context, song, notifier, undoManager, fields.track, fields.stave, fields.tick, fields.tone,
-                      fields.objectType, NoteFlags{}, false, 0, 0, fields.playStartOffset, 0, 0, Links{}, false),
+TestObject::TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager,
+                       const Fields& fields)
+    : MusicObjectImpl(zt::ModelServices{fields.context, song, notifier, undoManager}, fields.track, fields.stave,
+                      fields.tick, fields.tone, fields.objectType, NoteFlags{}, false, 0, 0, fields.playStartOffset, 0,
+                      0, Links{}, false),
       m_listType(fields.listType),
       m_value(fields.value),
       m_midi(fields.midi) {}
@@ -123,7 +125,7 @@ std::shared_ptr<Stave> MakeStaveToken() {
 }
 
 std::shared_ptr<Track> MakeTrackToken() {
-    return MakeTrack(nullptr, nullptr, nullptr, "Token", 0, 0, "", 0, 0, 100, 0, TrackFlags{});
+    return MakeTrack(zt::ModelServices{}, "Token", 0, 0, "", 0, 0, 100, 0, TrackFlags{});
 }
 
 std::vector<RecordView> ViewRecords(const std::deque<UndoObject>& records) {

@@ -97,7 +97,7 @@ struct NotationWorld : TrackWorld {
         return layout;
     }
     std::shared_ptr<Stave> ListedStave(const std::string& title, const Stave::Layout& layout = {}, int number = 0) {
-        auto stave = ::MakeStave(&context, model.song, &model.notifier, &model.manager, layout, title, number);
+        auto stave = ::MakeStave(Services(), layout, title, number);
         stave->AddToSongList(0);
         Forget();
         return stave;

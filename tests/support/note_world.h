@@ -32,10 +32,10 @@ struct NoteSpec {
 struct NoteWorld : SongWorld {
     explicit NoteWorld(const std::string& settings = "", int ticksPerCrotchet = 240)
         : SongWorld(settings, ticksPerCrotchet) {
-        track = MakeTrack(&context, &notifier, &Manager(), "Piano", 3, 0, "Grand Piano", 0, 0, 100, 0,
-                          TrackFlags(1, true, true, true));
+        track = MakeTrack(zt::ModelServices{&context, {}, &notifier, &Manager()}, "Piano", 3, 0, "Grand Piano", 0, 0,
+                          100, 0, TrackFlags(1, true, true, true));
         song->GetTrackList()->AddTrack(track);
-        stave = MakeStave(&context, song, &notifier, &Manager(), {}, "Treble", 0);
+        stave = MakeStave(Services(), {}, "Treble", 0);
         song->GetStaveList()->AddStave(stave);
         Forget();
     }
@@ -43,10 +43,10 @@ struct NoteWorld : SongWorld {
     std::shared_ptr<Note> Make(const NoteSpec& spec = {}) {
         NoteFlags flags;
         flags.m_sharpOrFlat = spec.sharpOrFlat;
-        return CreateNote(&context, song, &notifier, &Manager(), track, stave, spec.tick, spec.tone, spec.duration,
-                          spec.velocity, Note::TrackPatch, spec.channel, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, 0, nullptr, spec.stemDirection, spec.headFlipped, spec.headKind,
-                          spec.articulation, true, {}, spec.graceNote, 0, 0, 0, flags);
+        return CreateNote(Services(), track, stave, spec.tick, spec.tone, spec.duration, spec.velocity,
+                          Note::TrackPatch, spec.channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                          nullptr, spec.stemDirection, spec.headFlipped, spec.headKind, spec.articulation, true, {},
+                          spec.graceNote, 0, 0, 0, flags);
     }
     // Made, attached to the note list, and the records and notices forgotten.
     std::shared_ptr<Note> Listed(const NoteSpec& spec = {}) {

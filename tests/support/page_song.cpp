@@ -41,7 +41,8 @@ std::shared_ptr<Stave> AppendStave(IContext& context, const std::shared_ptr<ISon
     Stave::Layout layout;
     layout.staveType = type;
     layout.spaceAbove = layout.spaceBelow = spaces;
-    auto stave = MakeStave(&context, song, context.GetNotifier(), context.GetUndoManager(), layout, title, 0);
+    auto stave =
+        MakeStave(zt::ModelServices{&context, song, context.GetNotifier(), context.GetUndoManager()}, layout, title, 0);
     song->GetStaveList()->AppendStave(stave);
     return stave;
 }
@@ -50,7 +51,8 @@ std::vector<std::shared_ptr<Stave>> BuildTwoStaveSong(IContext& context, const s
                                                       int bars) {
     std::vector<std::shared_ptr<Stave>> staves;
     for (const char* title : {"Upper", "Lower"}) staves.push_back(AppendStave(context, song, title, 0, 1));
-    song->AddToList(CreateEndOfSong(&context, song, context.GetNotifier(), context.GetUndoManager(), bars * 960));
+    song->AddToList(CreateEndOfSong(zt::ModelServices{&context, song, context.GetNotifier(), context.GetUndoManager()},
+                                    bars * 960));
     return staves;
 }
 

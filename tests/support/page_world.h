@@ -42,7 +42,7 @@ struct PageWorld : SongWorld {
     }
 
     std::shared_ptr<Stave> AddStave(const std::string& title, const Stave::Layout& layout = {}, int screenOffset = 0) {
-        auto stave = MakeStave(&context, song, &notifier, context.GetUndoManager(), layout, title,
+        auto stave = MakeStave(zt::ModelServices{&context, song, &notifier, context.GetUndoManager()}, layout, title,
                                static_cast<int>(song->GetStaveList()->GetStaves().size()));
         stave->SetScreenOffset(screenOffset);
         song->GetStaveList()->AddStave(stave);

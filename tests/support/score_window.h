@@ -44,13 +44,13 @@ public:
     explicit ScoreWindow(const std::string& settings = "")
         : config(ConfigFromText(settings)), context(std::make_unique<Notifier>(), config) {
         notifier = context.GetNotifier();
-        song = MakeSong(&context, notifier, context.GetUndoManager(), config.get(), 240);
+        song = MakeSong(zt::ModelServices{&context, {}, notifier, context.GetUndoManager()}, config.get(), 240);
         context.SetSong(song);
         layout = std::make_unique<PageLayoutScope>(context);
         titleFont = std::make_unique<StaveTitleFontScope>(context);
         context.SetStaveTitlePosition(0);
-        track = MakeTrack(&context, notifier, context.GetUndoManager(), "Piano", 0, 0, "Grand Piano", 0, 0, 100, 0,
-                          TrackFlags(1, true, true, true));
+        track = MakeTrack(zt::ModelServices{&context, {}, notifier, context.GetUndoManager()}, "Piano", 0, 0,
+                          "Grand Piano", 0, 0, 100, 0, TrackFlags(1, true, true, true));
         song->GetTrackList()->AddTrack(track);
         song->GetTrackList()->SetCurrentTrackByName("Piano");
         // What the main frame does with change reports, at once rather than posted.
@@ -81,10 +81,10 @@ public:
     }
     // A crotchet (or the duration) on the track, not in the song: a palette's prototype.
     std::shared_ptr<Note> MakeNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
-        return CreateNote(&context, song, notifier, context.GetUndoManager(), track, stave, tick, tone, duration,
-                               100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                               nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0,
-                               NoteFlags{});
+        return CreateNote(zt::ModelServices{&context, song, notifier, context.GetUndoManager()}, track, stave, tick,
+                          tone, duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0,
+                          NoteFlags{});
     }
     std::shared_ptr<Note> AddNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
         auto note = MakeNote(stave, tick, tone, duration);
@@ -92,7 +92,7 @@ public:
         return note;
     }
     void EndAt(int tick) {
-        song->AddToList(CreateEndOfSong(&context, song, notifier, context.GetUndoManager(), tick));
+        song->AddToList(CreateEndOfSong(zt::ModelServices{&context, song, notifier, context.GetUndoManager()}, tick));
     }
 
     // Shows the window with this client size and lays the first page out at a zoom that puts a

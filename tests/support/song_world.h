@@ -21,12 +21,15 @@ struct SongWorld {
           notifier(*notifierOwned),
           config(ConfigFromText(settings)),
           context(std::move(notifierOwned), config) {
-        song = MakeSong(&context, &notifier, context.GetUndoManager(), config.get(), ticksPerCrotchet);
+        song = MakeSong(zt::ModelServices{&context, {}, &notifier, context.GetUndoManager()}, config.get(),
+                        ticksPerCrotchet);
         context.SetSong(song);
     }
     ~SongWorld() { context.SetSong(nullptr); }
 
     IUndoManager& Manager() { return *context.GetUndoManager(); }
+    // What the song's own objects are made with.
+    ModelServices Services() const { return song->GetServices(); }
     IUndo& Store() { return Manager().GetUndo(); }
 
     std::unique_ptr<RecordingNotifier> notifierOwned;

@@ -21,7 +21,7 @@ struct StaveWorld : TrackWorld {
 
     std::shared_ptr<Stave> MakeStave(const std::string& title, const Stave::Layout& layout = {}, int number = 0,
                                      bool visible = true) {
-        return ::MakeStave(&context, model.song, &model.notifier, &model.manager, layout, title, number, visible);
+        return ::MakeStave(Services(), layout, title, number, visible);
     }
     // Made, listed and the records and notices forgotten.
     std::shared_ptr<Stave> ListedStave(const std::string& title, const Stave::Layout& layout = {}, int number = 0) {

@@ -64,6 +64,7 @@ protected:
         INotifier& notifier;
         std::shared_ptr<Song> song;
         IUndoManager& Manager() { return *context.GetUndoManager(); }
+        ModelServices Services() const { return song->GetServices(); }
     };
 
     ScoreWindow score;

@@ -25,17 +25,19 @@ struct TrackWorld {
     // Warnings are off unless a test turns them on.
     explicit TrackWorld(const std::string& settings = "Warnings { CreateTrack false SetCurrentTrack false }")
         : config(ConfigFromText(settings)), context(nullptr, config) {
-        model.song->ReplaceTrackList(std::make_unique<TrackList>(&context, &model.notifier, &model.manager));
+        model.song->ReplaceTrackList(
+            std::make_unique<TrackList>(zt::ModelServices{&context, {}, &model.notifier, &model.manager}));
         context.song = model.song;
     }
     ~TrackWorld() { context.song.reset(); }
 
+    ModelServices Services() { return {&context, model.song, &model.notifier, &model.manager}; }
     TrackList& Tracks() { return *model.song->GetTrackList(); }
     Undo& Store() { return model.Store(); }
 
     std::shared_ptr<Track> Make(const std::string& name, TrackFlags flags = TrackFlags(1, true, true, true)) {
-        return MakeTrack(&context, &model.notifier, &model.manager, name, 2, 5, "Grand Piano", RGB(10, 20, 30), 7,
-                         100, -3, flags);
+        return MakeTrack(zt::ModelServices{&context, {}, &model.notifier, &model.manager}, name, 2, 5, "Grand Piano",
+                         RGB(10, 20, 30), 7, 100, -3, flags);
     }
     // Made and listed, with the list's records and notices cleared.
     std::shared_ptr<Track> Listed(const std::string& name, TrackFlags flags = TrackFlags(1, true, true, true)) {

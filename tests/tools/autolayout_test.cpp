@@ -206,7 +206,7 @@ TEST_F(AutoLayoutTest, BeamOrientationWaitsForBothSwitches) {
 TEST_F(AutoLayoutTest, OnABassStaveTheMiddleLineIsTheD) {
     Stave::Layout layout;
     layout.staveType = 1;
-    world.stave = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, "Bass", 0);
+    world.stave = MakeStave(world.Services(), layout, "Bass", 0);
     world.song->GetStaveList()->AddStave(world.stave);
     Played({.tick = 0, .tone = 29, .stemDirection = Note::StemDown});
     Played({.tick = 240, .tone = 30});
@@ -218,11 +218,10 @@ TEST_F(AutoLayoutTest, OnABassStaveTheMiddleLineIsTheD) {
 
 TEST_F(AutoLayoutTest, StemsFollowAClefChangeOnTheirOwnStave) {
     Stave::Layout layout;
-    auto other = MakeStave(&world.context, world.song, &world.notifier, &world.Manager(), layout, "Other", 0);
+    auto other = MakeStave(world.Services(), layout, "Other", 0);
     world.song->GetStaveList()->AddStave(other);
-    world.song->AddToList(CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), other, 240, 1));
-    world.song->AddToList(
-        CreateClef(&world.context, world.song, &world.notifier, &world.Manager(), world.stave, 480, 1));
+    world.song->AddToList(CreateClef(world.Services(), other, 240, 1));
+    world.song->AddToList(CreateClef(world.Services(), world.stave, 480, 1));
     Played({.tick = 0, .tone = 30, .stemDirection = Note::StemDown});
     Played({.tick = 240, .tone = 42});
     Played({.tick = 480, .tone = 30});
@@ -304,7 +303,7 @@ TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
 }
 
 TEST_F(AutoLayoutTest, RestsStopAtTheBarLineOfAThreeFourBar) {
-    CreateTimeSig(&world.context, world.song, &world.notifier, &world.Manager(), 0, 3, 4, false)->AddToSongList(0);
+    CreateTimeSig(world.Services(), 0, 3, 4, false)->AddToSongList(0);
     // Bars of 720: the gap runs from the third beat of the first bar to the third of the second.
     Played({.tick = 0, .duration = 480});
     Played({.tick = 1200, .duration = 240});
@@ -317,8 +316,7 @@ TEST_F(AutoLayoutTest, RestsStopAtTheBarLineOfAThreeFourBar) {
 TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
     Played({.tick = 0, .duration = 240});
     Played({.tick = 720, .duration = 240});
-    auto stale = CreateOrnament(&world.context, world.song, &world.notifier, &world.Manager(), world.track,
-                                world.stave, 240, 25, 115, 0);
+    auto stale = CreateOrnament(world.Services(), world.track, world.stave, 240, 25, 115, 0);
     stale->AddToSongList(0);
     world.song->GetSelectList()->Add(stale, true);
     AutoLayoutArgs args = NothingOn();

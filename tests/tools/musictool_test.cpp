@@ -52,8 +52,7 @@ protected:
     // The note tool carrying a crotchet.
     void HoldNote() {
         world.context.SetMusicTool(2);
-        Tool()->SetDragObject(
-            CreatePaletteNote(&world.context, world.song, &world.notifier, &world.Manager(), 240, 1, 1, 1, 1));
+        Tool()->SetDragObject(CreatePaletteNote(world.Services(), 240, 1, 1, 1, 1));
     }
     // A page point at the bar's second beat, so many stave spacings above the middle line.
     owl::TPoint SpacesAboveMiddle(int spaces) {

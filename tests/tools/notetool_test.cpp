@@ -196,8 +196,8 @@ TEST_F(NoteToolTest, TheCursorLeavesThePageAsItWasWhenItGoes) {
 // A rest from the palette: its glyph follows the mouse without leaving a trail, and the click
 // puts it on the step where it was shown. Written to pictures/note_tool_rest_cursor.png.
 TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
-    tool->SetDragObject(CreatePaletteOrnament(&score.context, score.song, score.notifier,
-                                              score.context.GetUndoManager(), 116));
+    tool->SetDragObject(CreatePaletteOrnament(
+        zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()}, 116));
     score.AddNote(stave, 240, 41);
     score.Repaint();
     const auto page = score.Pixels();
@@ -258,10 +258,11 @@ TEST(LedgerLines, RunFromTheStaveToTheHeadAndNoFurther) {
 
 // Under a bass clef a region is shown on the step it is placed on: both read no clef.
 TEST_F(NoteToolTest, UnderABassClefARegionIsShownOnTheStepWhereItIsPlaced) {
-    score.song->GetKeySigList()->Attach(
-        CreateClef(&score.context, score.song, score.notifier, score.context.GetUndoManager(), stave, 0, 1));
-    tool->SetDragObject(CreatePedalRegion(&score.context, score.song, score.notifier, score.context.GetUndoManager(),
-                                          {}, {}, 0, 240, 0));
+    score.song->GetKeySigList()->Attach(CreateClef(
+        zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()}, stave, 0, 1));
+    tool->SetDragObject(
+        CreatePedalRegion(zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()},
+                          {}, {}, 0, 240, 0));
     const owl::TPoint at = At(480, 41);
     Move(at);
     const int shown = Base().GetPitch();
@@ -281,8 +282,9 @@ TEST_F(NoteToolTest, ChoosingAnotherToolTakesTheCursorOffThePage) {
 
 // In G major every F sounds F sharp; the note sounds the key's pitch once per new step.
 TEST_F(NoteToolTest, ADraggedNoteSoundsEachNewStepInTheKeyInForce) {
-    score.song->GetKeySigList()->Attach(CreateKeySig(&score.context, score.song, score.notifier,
-                                                     score.context.GetUndoManager(), stave, 0, KeyRecord{1, 0, 0}));
+    score.song->GetKeySigList()->Attach(
+        CreateKeySig(zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()},
+                     stave, 0, KeyRecord{1, 0, 0}));
     score.Repaint();
     score.context.SetPlayNoteWhenDragging(true);
     std::vector<Sounded> sounded;
@@ -311,8 +313,9 @@ TEST_F(NoteToolTest, ACancelledDialogAddsNothing) {
 // Any palette's prototype goes through the same tool: a fermata lands where its cursor showed.
 TEST_F(NoteToolTest, AnOrnamentLandsWhereItsCursorShowed) {
     constexpr int kFermata = 148;
-    tool->SetDragObject(CreateOrnament(&score.context, score.song, score.notifier, score.context.GetUndoManager(),
-                                       score.track, stave, 0, 35, kFermata, 0));
+    tool->SetDragObject(
+        CreateOrnament(zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()},
+                       score.track, stave, 0, 35, kFermata, 0));
     Move(At(480, 43));
     const owl::TPoint shown = Base().GetCurrentPoint();
 

@@ -51,10 +51,12 @@ protected:
         score.context.SetMusicToolFactory(&CreateMusicTool);
         stave = score.AddStave(staveType == 0 ? "Treble" : "Bass", staveType);
         for (int i = 0; i < 4; ++i) notes.push_back(score.AddNote(stave, i * 120, 35 + i, 120));
-        rest = CreateOrnament(&score.context, score.song, score.notifier, score.context.GetUndoManager(), score.track,
-                              stave, 720, 35, kRestGlyph, 0);
+        rest = CreateOrnament(
+            zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()}, score.track,
+            stave, 720, 35, kRestGlyph, 0);
         rest->AddToSongList(0);
-        clef = CreateClef(&score.context, score.song, score.notifier, score.context.GetUndoManager(), stave, 1440, 2);
+        clef = CreateClef(zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()},
+                          stave, 1440, 2);
         score.song->GetKeySigList()->Attach(clef);
         score.EndAt(4 * 960);
         score.song->ClearUndoHistory();
@@ -575,8 +577,8 @@ TEST_F(ToolPage, ADragBackOntoThePressIsAClickAndLeavesNoLineBehind) {
 }
 
 TEST_F(ToolPage, ARefusedJoinShowsItsOwnMessageInsideItsUndoOperation) {
-    auto other = MakeTrack(&score.context, score.notifier, score.context.GetUndoManager(), "Flute", 1, 0, "Flute", 0,
-                           0, 100, 0, TrackFlags(1, true, true, true));
+    auto other = MakeTrack(zt::ModelServices{&score.context, {}, score.notifier, score.context.GetUndoManager()},
+                           "Flute", 1, 0, "Flute", 0, 0, 100, 0, TrackFlags(1, true, true, true));
     score.song->GetTrackList()->AddTrack(other);
     notes[0]->SetTrack(other);
     notes[1]->SetTone(35);
