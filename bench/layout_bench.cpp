@@ -38,9 +38,9 @@
 
 namespace {
 
-constexpr int Bars = 1000;
-constexpr int Staves = 8;
-constexpr int BarTicks = 960;
+constexpr int kBars = 1000;
+constexpr int kStaves = 8;
+constexpr int kBarTicks = 960;
 
 struct LongSong {
     LongSong() {
@@ -60,7 +60,7 @@ struct LongSong {
 
         Stave::Layout layout;
         layout.spaceAbove = 1;
-        for (int i = 0; i < Staves; ++i) {
+        for (int i = 0; i < kStaves; ++i) {
             auto stave = MakeStave(zt::ModelServices{context.get(), song, notifier, undo}, layout,
                                    "Stave " + std::to_string(i), 0);
             song->GetStaveList()->AppendStave(stave);
@@ -69,7 +69,7 @@ struct LongSong {
         }
         // 4/4 with stretches of 3/4 and 6/8; the bars stay whole.
         int tick = 0;
-        for (int bar = 0; bar < Bars; ++bar) {
+        for (int bar = 0; bar < kBars; ++bar) {
             if (bar % 100 == 0)
                 song->AddToList(
                     CreateTimeSig(zt::ModelServices{context.get(), song, notifier, undo}, tick, 4, 4, false));

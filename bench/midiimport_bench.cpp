@@ -72,9 +72,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int Division = 480;
-constexpr int Bars = 137;
-constexpr int NoteTracks = 16;
+constexpr int kDivision = 480;
+constexpr int kBars = 137;
+constexpr int kNoteTracks = 16;
 
 // A fixed pseudo-random sequence, so that every run times the same file.
 struct Sequence {
@@ -100,10 +100,10 @@ void WriteConductor(zt::io::SmfFile& file, Sequence& random) {
     Meta(track, 0x03, {title.begin(), title.end()});
     Meta(track, 0x58, {4, 2, 24, 8});
     Meta(track, 0x59, {0xFE, 0});
-    for (int bar = 0; bar < Bars; ++bar) {
+    for (int bar = 0; bar < kBars; ++bar) {
         const std::uint32_t micros = 60000000u / static_cast<std::uint32_t>(90 + random.Next(60));
         (void)track.WriteMetaEvent(
-            0x51, bar == 0 ? 0 : 4 * Division,
+            0x51, bar == 0 ? 0 : 4 * kDivision,
             std::vector<std::uint8_t>{static_cast<std::uint8_t>(micros >> 16), static_cast<std::uint8_t>(micros >> 8),
                                       static_cast<std::uint8_t>(micros)});
     }
@@ -122,9 +122,9 @@ void WriteVoice(zt::io::SmfFile& file, int index, Sequence& random) {
     Channel(track, 0, {static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(index * 7 % 128)});
     Channel(track, 0, {static_cast<std::uint8_t>(0xB0 | channel), 7, 100});
     const int low = channel == 9 ? 35 : 36 + index * 3 % 24;
-    for (int bar = 0; bar < Bars; ++bar) {
+    for (int bar = 0; bar < kBars; ++bar) {
         for (int step = 0; step < 16; ++step) {
-            constexpr int length = Division / 4;
+            constexpr int length = kDivision / 4;
             const auto key = static_cast<std::uint8_t>(low + random.Next(24));
             const auto under = static_cast<std::uint8_t>(key - 3 - random.Next(5));
             const auto velocity = static_cast<std::uint8_t>(60 + random.Next(60));
@@ -147,10 +147,10 @@ void WriteVoice(zt::io::SmfFile& file, int index, Sequence& random) {
 
 Bytes GenerateOrchestralFile() {
     zt::io::SmfFile file;
-    (void)file.CreateInMemory(NoteTracks + 1, Division);
+    (void)file.CreateInMemory(kNoteTracks + 1, kDivision);
     Sequence random;
     WriteConductor(file, random);
-    for (int i = 0; i < NoteTracks; ++i) WriteVoice(file, i, random);
+    for (int i = 0; i < kNoteTracks; ++i) WriteVoice(file, i, random);
     auto bytes = file.Bytes();
     file.Close();
     return bytes;
@@ -169,7 +169,7 @@ std::size_t ParseAll(const Bytes& bytes) {
         zt::io::SmfEvent event;
         for (bool end = false; !end;) {
             end = track.ReadEvent(event) != 0;
-            events += event.kind != zt::io::SmfEvent::None ? 1 : 0;
+            events += event.kind != zt::io::SmfEvent::kNone ? 1 : 0;
         }
     }
     return events;
@@ -351,8 +351,8 @@ std::shared_ptr<zt::IPersistable> MakeAgain(zt::Context& context, const std::sha
     switch (recipe.kind) {
     case Recipe::Kind::Note:
         return CreateNote(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave, recipe.tick,
-                          recipe.tone, 120, 100, Note::TrackPatch, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true,
+                          recipe.tone, 120, 100, Note::kTrackPatch, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true,
                           Note::AfterTouches{}, 0, 0, 0, 0, NoteFlags{});
     case Recipe::Kind::Event:
         return CreateEvent(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave, recipe.tick,
@@ -451,7 +451,7 @@ int DumpImport(const std::string& path) {
     DumpList(out, "globals", song->GetGlobalList());
     DumpList(out, "key signatures", song->GetKeySigList());
     DumpBytes(out, "song file",
-              zt::io::ZT2File(&context, "Zentavo").SaveBytes(0, zt::io::ZT2File::SaveRevision, true, nullptr));
+              zt::io::ZT2File(&context, "Zentavo").SaveBytes(0, zt::io::ZT2File::kSaveRevision, true, nullptr));
     DumpBytes(out, "midi file", zt::io::MidiFile(&context, "Zentavo").SaveBytes(nullptr));
     context.SetSong(nullptr);
     return out ? 0 : 1;

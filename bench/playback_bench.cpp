@@ -218,9 +218,9 @@ struct DenseSong {
             song->GetTrackList()->AddTrack(track);
             for (int tick = t * 3; tick < ticks; tick += 30) {
                 auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick,
-                                       28 + t + tick / 30 % 7, 25, 90, Note::TrackPatch, 255, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead,
-                                       Note::None, true, {AfterTouch(10, 40)}, 0, 0, 0, 0, flags);
+                                       28 + t + tick / 30 % 7, 25, 90, Note::kTrackPatch, 255, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead,
+                                       Note::kNone, true, {AfterTouch(10, 40)}, 0, 0, 0, 0, flags);
                 song->GetNoteList()->Attach(note);
                 if (tick % 240 == t * 3)
                     song->GetNoteList()->Attach(CreateEvent(zt::ModelServices{context.get(), song, notifier, undo},

@@ -170,7 +170,7 @@ struct Section {
     int loudness;  // 0..4, pianissimo to fortissimo
 };
 
-constexpr std::array<Section, 14> Sections{{
+constexpr std::array<Section, 14> kSections{{
     {18, 4, 4, 0, false, 72, 1},   {24, 4, 4, 1, false, 96, 2},  {24, 3, 4, 1, true, 132, 3},
     {28, 4, 4, 2, false, 108, 4},  {20, 6, 8, 2, true, 84, 1},   {28, 4, 4, -2, false, 120, 3},
     {24, 4, 4, -2, true, 100, 2},  {20, 3, 4, -3, false, 144, 3}, {28, 4, 4, 3, false, 112, 4},
@@ -186,9 +186,9 @@ struct Bar {
     bool lastOfSection;
 };
 
-constexpr std::array<int, 7> MajorScale{0, 2, 4, 5, 7, 9, 11};
-constexpr std::array<int, 7> MinorScale{0, 2, 3, 5, 7, 8, 10};
-constexpr std::array<int, 8> Progression{0, 5, 3, 4, 0, 3, 1, 4};
+constexpr std::array<int, 7> kMajorScale{0, 2, 4, 5, 7, 9, 11};
+constexpr std::array<int, 7> kMinorScale{0, 2, 3, 5, 7, 8, 10};
+constexpr std::array<int, 8> kProgression{0, 5, 3, 4, 0, 3, 1, 4};
 
 struct Key {
     int tonic;  // pitch class
@@ -197,7 +197,7 @@ struct Key {
     [[nodiscard]] int Pitch(int degree) const {
         const int octave = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
         const int step = degree - octave * 7;
-        return 12 * octave + tonic + (minor ? MinorScale : MajorScale)[static_cast<std::size_t>(step)];
+        return 12 * octave + tonic + (minor ? kMinorScale : kMajorScale)[static_cast<std::size_t>(step)];
     }
     // The lowest degree whose key is at least `key`.
     [[nodiscard]] int DegreeAtOrAbove(int key) const {
@@ -217,12 +217,12 @@ std::vector<Bar> BarsOf(int division, int repeats) {
     std::vector<Bar> bars;
     int tick = 0;
     for (int round = 0; round < repeats; ++round) {
-        for (std::size_t s = 0; s < Sections.size(); ++s) {
-            const auto& section = Sections[s];
+        for (std::size_t s = 0; s < kSections.size(); ++s) {
+            const auto& section = kSections[s];
             const int length = division * 4 * section.numerator / section.denominator;
             for (int b = 0; b < section.bars; ++b) {
                 const bool last = b == section.bars - 1;
-                const int degree = last ? 4 : Progression[static_cast<std::size_t>(b) % Progression.size()];
+                const int degree = last ? 4 : kProgression[static_cast<std::size_t>(b) % kProgression.size()];
                 bars.push_back({tick, length, s, degree, last});
                 tick += length;
             }
@@ -245,7 +245,7 @@ struct Instrument {
     int activity;  // percent of sections it plays in
 };
 
-constexpr std::array<Instrument, 32> Orchestra{{
+constexpr std::array<Instrument, 32> kOrchestra{{
     {"Piccolo", 72, Role::Melody, 74, 103, 1, 35},
     {"Flute 1", 73, Role::Melody, 62, 96, 1, 70},
     {"Flute 2", 73, Role::Line, 60, 91, 1, 60},
@@ -280,12 +280,12 @@ constexpr std::array<Instrument, 32> Orchestra{{
     {"Contrabass", 48, Role::Bass, 28, 55, 1, 85},
 }};
 
-constexpr int DrumChannel = 9;
+constexpr int kDrumChannel = 9;
 
 int ChannelOf(std::size_t index, const Instrument& instrument) {
-    if (instrument.role == Role::Drums) return DrumChannel;
+    if (instrument.role == Role::Drums) return kDrumChannel;
     const int channel = static_cast<int>(index % 15);
-    return channel >= DrumChannel ? channel + 1 : channel;
+    return channel >= kDrumChannel ? channel + 1 : channel;
 }
 
 // The nearest degree to `degree` that is a tone of the chord on `root`, within [low, high].
@@ -459,15 +459,15 @@ private:
 void WriteConductor(TrackEvents& track, const std::vector<Bar>& bars, int division, std::string_view title) {
     track.Text(0, 0x03, title);
     track.Text(0, 0x02, "Copyright (c) Zentavo benchmarks");
-    std::size_t previous = Sections.size();
+    std::size_t previous = kSections.size();
     int marker = 0;
     for (const auto& bar : bars) {
-        const auto& section = Sections[bar.section];
+        const auto& section = kSections[bar.section];
         if (bar.section != previous) {
-            const auto& before = previous < Sections.size() ? Sections[previous] : Section{};
+            const auto& before = previous < kSections.size() ? kSections[previous] : Section{};
             if (section.numerator != before.numerator || section.denominator != before.denominator)
                 track.TimeSignature(bar.start, section.numerator, section.denominator);
-            if (section.sharps != before.sharps || section.minor != before.minor || previous == Sections.size())
+            if (section.sharps != before.sharps || section.minor != before.minor || previous == kSections.size())
                 track.KeySignature(bar.start, section.sharps, section.minor);
             track.Tempo(bar.start, section.tempo);
             track.Text(bar.start, 0x06, std::string(1, static_cast<char>('A' + marker++ % 26)));
@@ -490,14 +490,14 @@ void WriteSetup(TrackEvents& track, const Instrument& instrument, int channel, s
     track.Control(0, channel, 32, 0);
     track.Program(0, channel, instrument.program);
     track.Control(0, channel, 7, 100);
-    track.Control(0, channel, 10, static_cast<int>(16 + index * 96 / Orchestra.size()));
+    track.Control(0, channel, 10, static_cast<int>(16 + index * 96 / kOrchestra.size()));
     track.Control(0, channel, 91, 60);
     track.Control(0, channel, 93, 10);
 }
 
 // Whether an instrument plays in a section: the first and last sections are tutti.
 bool Plays(const Instrument& instrument, std::size_t section, std::size_t index) {
-    if (section == 0 || section + 1 == Sections.size()) return true;
+    if (section == 0 || section + 1 == kSections.size()) return true;
     Sequence chance(static_cast<std::uint32_t>(1000 + section * 97 + index * 13));
     return chance.Chance(instrument.activity);
 }
@@ -507,7 +507,7 @@ void WriteInstrument(TrackEvents& track, const Instrument& instrument, int chann
     WriteSetup(track, instrument, channel, index);
     Player player(instrument, channel, division, random, track);
     for (const auto& bar : bars) {
-        const auto& section = Sections[bar.section];
+        const auto& section = kSections[bar.section];
         if (Plays(instrument, bar.section, index)) player.Bar(bar, KeyOf(section), section.loudness);
     }
 }
@@ -519,10 +519,10 @@ SongBytes OrchestralSong(int scale) {
     // The sections twice over make a score of about 660 bars; `scale` 2 plays that twice.
     const auto bars = BarsOf(division, 2 * std::max(scale, 1));
     Sequence random(20261215);
-    std::vector<TrackEvents> tracks(Orchestra.size() + 1);
+    std::vector<TrackEvents> tracks(kOrchestra.size() + 1);
     WriteConductor(tracks[0], bars, division, "Symphony in Fourteen Sections");
-    for (std::size_t i = 0; i < Orchestra.size(); ++i)
-        WriteInstrument(tracks[i + 1], Orchestra[i], ChannelOf(i, Orchestra[i]), i, bars, division, random);
+    for (std::size_t i = 0; i < kOrchestra.size(); ++i)
+        WriteInstrument(tracks[i + 1], kOrchestra[i], ChannelOf(i, kOrchestra[i]), i, bars, division, random);
     return FileOf(1, division, tracks);
 }
 
@@ -537,9 +537,9 @@ SongBytes TypeZeroSong() {
     // One instrument for each channel.
     constexpr std::array<std::size_t, 16> picked{1, 3, 6, 9, 12, 14, 16, 18, 19, 20, 21, 27, 28, 29, 30, 31};
     for (std::size_t c = 0; c < picked.size(); ++c) {
-        const auto& instrument = Orchestra[picked[c]];
+        const auto& instrument = kOrchestra[picked[c]];
         TrackEvents part(true);
-        const int channel = instrument.role == Role::Drums ? DrumChannel : static_cast<int>(c == DrumChannel ? 10 : c);
+        const int channel = instrument.role == Role::Drums ? kDrumChannel : static_cast<int>(c == kDrumChannel ? 10 : c);
         WriteInstrument(part, instrument, channel, picked[c], bars, division, random);
         merged.Append(part);
     }
@@ -563,7 +563,7 @@ SongBytes PianoSong() {
     int melody = key.DegreeAtOrAbove(72);
     int tick = 0;
     for (int b = 0; b < 240; ++b) {
-        const int root = Progression[static_cast<std::size_t>(b) % Progression.size()];
+        const int root = kProgression[static_cast<std::size_t>(b) % kProgression.size()];
         const bool running = (b / 16) % 3 == 2;  // every third phrase in semiquavers
         const int length = 4 * q;
         // The pedal lifted just after the bar's first notes and put down again.

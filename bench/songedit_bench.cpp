@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int Notes = 100000;
+constexpr int kNotes = 100000;
 
 struct SelectedSong {
     SelectedSong() {
@@ -50,13 +50,13 @@ struct SelectedSong {
         song->GetStaveList()->AddStave(stave);
         NoteFlags flags;
         flags.m_sharpOrFlat = 1;
-        for (int i = 0; i < Notes; ++i) {
+        for (int i = 0; i < kNotes; ++i) {
             // Every note off the grid of 120, on a few pitches.
             const int tick = i * 97 + 13;
             auto note =
                 CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick, 30 + i % 12, 90,
-                           100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                           Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, flags);
+                           100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                           Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, flags);
             song->GetNoteList()->Attach(note);
             song->GetSelectList()->Add(note, true);
         }
@@ -100,14 +100,14 @@ void Quantise(benchmark::State& state) {
         state.counters["onGridBefore"] = world.CountOnGrid();
         state.counters["selected"] = world.song->GetSelectionCount();
         state.ResumeTiming();
-        world.song->QuantiseSelection(120, true, QuantiseToGrid, false);
+        world.song->QuantiseSelection(120, true, kQuantiseToGrid, false);
         state.PauseTiming();
         state.counters["onGrid"] = world.CountOnGrid();
         world.song->Undo();
         world.Reselect();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * Notes);
+    state.SetItemsProcessed(state.iterations() * kNotes);
 }
 
 void Transpose(benchmark::State& state) {
@@ -120,21 +120,21 @@ void Transpose(benchmark::State& state) {
         world.undo->GetUndo().ClearUndoList();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * Notes);
+    state.SetItemsProcessed(state.iterations() * kNotes);
 }
 
 void Undo(benchmark::State& state) {
     auto& world = World();
     for (auto _ : state) {
         state.PauseTiming();
-        world.song->QuantiseSelection(120, true, QuantiseToGrid, false);
+        world.song->QuantiseSelection(120, true, kQuantiseToGrid, false);
         state.ResumeTiming();
         world.song->Undo();
         state.PauseTiming();
         world.Reselect();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * Notes);
+    state.SetItemsProcessed(state.iterations() * kNotes);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Bars = 1700;
+constexpr int kBars = 1700;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -33,7 +33,7 @@ struct LongSong {
     LongSong() {
         zt::InstallNotationClasses();
         zt::InstallConnectorClasses();
-        zt::songs::BuildLongSong(*world.context, Bars);
+        zt::songs::BuildLongSong(*world.context, kBars);
         bytes = Save();
         path = std::filesystem::temp_directory_path() / "zt-songfile-bench.ztw";
     }
@@ -43,7 +43,7 @@ struct LongSong {
     }
     Bytes Save() {
         zt::io::ZT2File file(world.context.get(), "Zentavo");
-        return file.SaveBytes(0, zt::io::ZT2File::SaveRevision, true, nullptr).value_or(Bytes{});
+        return file.SaveBytes(0, zt::io::ZT2File::kSaveRevision, true, nullptr).value_or(Bytes{});
     }
     bool Load(const Bytes& from) {
         zt::io::ZT2File file(world.context.get(), "Zentavo");
@@ -84,14 +84,14 @@ void BM_SaveToFile(benchmark::State& state) {
     auto& song = Song();
     zt::io::ZT2File file(song.world.context.get(), "Zentavo");
     for (auto _ : state)
-        if (!file.Save(song.path, 0, zt::io::ZT2File::SaveRevision, true, nullptr))
+        if (!file.Save(song.path, 0, zt::io::ZT2File::kSaveRevision, true, nullptr))
             state.SkipWithError("the song was not written");
 }
 
 void BM_LoadFromFile(benchmark::State& state) {
     auto& song = Song();
     zt::io::ZT2File writer(song.world.context.get(), "Zentavo");
-    if (!writer.Save(song.path, 0, zt::io::ZT2File::SaveRevision, true, nullptr)) state.SkipWithError("not written");
+    if (!writer.Save(song.path, 0, zt::io::ZT2File::kSaveRevision, true, nullptr)) state.SkipWithError("not written");
     for (auto _ : state) {
         zt::io::ZT2File file(song.world.context.get(), "Zentavo");
         if (!file.Load(song.path, 0, 0, false, false, nullptr).success) state.SkipWithError("the song did not load");

@@ -41,7 +41,7 @@ inline std::string CheckClipboardSong(std::span<const std::uint8_t> input, const
     if (!MergeClipboardSong(*context, text, MidiFilterKind::Paste, 0, 0, false)) return {};
 
     io::ZT2File saver(context.get(), "Zentavo");
-    const auto written = saver.SaveBytes(0, io::ZT2File::SaveRevision, true, nullptr);
+    const auto written = saver.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
     if (!written) return "a song with a paste cannot be written";
     if (!ReadAndWrite(*written)) return "the written song with a paste cannot be read";
     song->Undo();

@@ -46,7 +46,7 @@ bool ReadTrack(zt::io::SmfFile& file, std::size_t n, std::vector<Event>& events)
     zt::io::SmfEvent event;
     for (;;) {
         const int end = track.ReadEvent(event);
-        if (event.kind != zt::io::SmfEvent::None) {
+        if (event.kind != zt::io::SmfEvent::kNone) {
             // The writer knows one opening byte for system exclusive.
             const std::uint8_t status = event.kind == zt::io::SmfEvent::SysEx ? 0xF0 : event.status;
             events.push_back({event.kind, event.delta, status, Bytes(event.data.begin(), event.data.end())});
@@ -61,7 +61,7 @@ void WriteTrack(zt::io::SmfFile& file, const std::vector<Event>& events) {
     if (track.Begin(file) != 8) Fail("a chunk cannot be begun");
     for (const auto& event : events) {
         switch (event.kind) {
-        case zt::io::SmfEvent::Channel: {
+        case zt::io::SmfEvent::kChannel: {
             Bytes message{event.status};
             message.insert(message.end(), event.data.begin(), event.data.end());
             track.WriteChannelEvent(event.delta, message);

@@ -40,7 +40,7 @@ inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std
     auto context = MakeCheckContext();
     io::ZT2File file(context.get(), "Zentavo");
     if (!file.LoadBytes(bytes, 0, 0, false, false, nullptr).success) return std::nullopt;
-    return file.SaveBytes(0, io::ZT2File::SaveRevision, true, nullptr);
+    return file.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
 }
 
 // A load's counts without its reports of what it left out.
@@ -57,7 +57,7 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     check.loaded = loaded.success;
     if (!check.loaded) return check;
 
-    auto written = file.SaveBytes(0, io::ZT2File::SaveRevision, true, nullptr);
+    auto written = file.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
     if (!written) {
         check.failure = "a song that was read cannot be written";
         return check;

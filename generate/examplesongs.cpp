@@ -11,20 +11,20 @@ namespace zt::songs {
 
 namespace {
 
-constexpr int Quaver = SongBuilder::Crotchet / 2;
-constexpr int Crotchet = SongBuilder::Crotchet;
-constexpr int Minim = 2 * Crotchet;
-constexpr int Semibreve = 4 * Crotchet;
+constexpr int kQuaver = SongBuilder::kCrotchet / 2;
+constexpr int kCrotchet = SongBuilder::kCrotchet;
+constexpr int kMinim = 2 * kCrotchet;
+constexpr int kSemibreve = 4 * kCrotchet;
 
-enum Step { C, D, E, F, G, A, B };
+enum Step { kC, kD, kE, kF, kG, kA, kB };
 
 // Page places in page units (1/50 mm) on A4 with 25 mm margins: the title centred above the
 // music, the lines under it at the margins.
-constexpr int PageCentre = 5250;
-constexpr int LeftMargin = 1250;
-constexpr int RightMargin = 9250;
-constexpr int TitleLine = 600;
-constexpr int SubtitleLine = 850;
+constexpr int kPageCentre = 5250;
+constexpr int kLeftMargin = 1250;
+constexpr int kRightMargin = 9250;
+constexpr int kTitleLine = 600;
+constexpr int kSubtitleLine = 850;
 
 using NotePtr = std::shared_ptr<Note>;
 
@@ -52,8 +52,8 @@ void BuildMelodyWithChords(Context& context) {
     song.AddKey(chordStave, 0, 0);
     context.SetSongTitle("Evening Song");
     context.SetComposer("Zentavo examples");
-    song.AddText(melody, PageCentre, TitleLine, "Evening Song", 1, SongBuilder::AlignCentre);
-    song.AddText(melody, RightMargin, SubtitleLine, "Words and music: Zentavo examples", 1, SongBuilder::AlignRight);
+    song.AddText(melody, kPageCentre, kTitleLine, "Evening Song", 1, SongBuilder::kAlignCentre);
+    song.AddText(melody, kRightMargin, kSubtitleLine, "Words and music: Zentavo examples", 1, SongBuilder::kAlignRight);
 
     struct Beat {
         int step;
@@ -63,18 +63,18 @@ void BuildMelodyWithChords(Context& context) {
     };
     // Two beats of quavers are beamed and sung to one syllable; each bar ends on a longer note.
     const std::vector<std::vector<Beat>> bars = {
-        {{E, 4, Quaver, "Now"}, {G, 4, Quaver, ""}, {C, 5, Crotchet, "the"}, {B, 4, Crotchet, "day"}, {G, 4, Crotchet, "ends,"}},
-        {{A, 4, Quaver, "the"}, {G, 4, Quaver, ""}, {F, 4, Crotchet, "light"}, {E, 4, Minim, "fades,"}},
-        {{D, 4, Quaver, "and"}, {F, 4, Quaver, ""}, {A, 4, Crotchet, "birds"}, {G, 4, Crotchet, "are"}, {F, 4, Crotchet, "still"}},
-        {{E, 4, Crotchet, "a-"}, {D, 4, Crotchet, "cross"}, {G, 4, Minim, "vale."}},
-        {{E, 4, Quaver, "Rest"}, {G, 4, Quaver, ""}, {C, 5, Crotchet, "my"}, {D, 5, Crotchet, "heart,"}, {E, 5, Crotchet, "till"}},
-        {{D, 5, Quaver, "the"}, {C, 5, Quaver, ""}, {A, 4, Crotchet, "morn-"}, {F, 4, Minim, "ing"}},
-        {{E, 4, Quaver, "calls"}, {G, 4, Quaver, ""}, {D, 4, Crotchet, "us"}, {B, 3, Crotchet, "to"}, {D, 4, Crotchet, "the"}},
-        {{C, 4, Semibreve, "day."}},
+        {{kE, 4, kQuaver, "Now"}, {kG, 4, kQuaver, ""}, {kC, 5, kCrotchet, "the"}, {kB, 4, kCrotchet, "day"}, {kG, 4, kCrotchet, "ends,"}},
+        {{kA, 4, kQuaver, "the"}, {kG, 4, kQuaver, ""}, {kF, 4, kCrotchet, "light"}, {kE, 4, kMinim, "fades,"}},
+        {{kD, 4, kQuaver, "and"}, {kF, 4, kQuaver, ""}, {kA, 4, kCrotchet, "birds"}, {kG, 4, kCrotchet, "are"}, {kF, 4, kCrotchet, "still"}},
+        {{kE, 4, kCrotchet, "a-"}, {kD, 4, kCrotchet, "cross"}, {kG, 4, kMinim, "vale."}},
+        {{kE, 4, kQuaver, "Rest"}, {kG, 4, kQuaver, ""}, {kC, 5, kCrotchet, "my"}, {kD, 5, kCrotchet, "heart,"}, {kE, 5, kCrotchet, "till"}},
+        {{kD, 5, kQuaver, "the"}, {kC, 5, kQuaver, ""}, {kA, 4, kCrotchet, "morn-"}, {kF, 4, kMinim, "ing"}},
+        {{kE, 4, kQuaver, "calls"}, {kG, 4, kQuaver, ""}, {kD, 4, kCrotchet, "us"}, {kB, 3, kCrotchet, "to"}, {kD, 4, kCrotchet, "the"}},
+        {{kC, 4, kSemibreve, "day."}},
     };
     const std::array<const char*, 8> names = {"C", "F", "Dm", "G", "C", "F", "G7", "C"};
-    const std::array<std::array<int, 3>, 8> triads = {{{C, E, G}, {F, A, C}, {D, F, A}, {G, B, D},
-                                                       {C, E, G}, {F, A, C}, {G, B, F}, {C, E, G}}};
+    const std::array<std::array<int, 3>, 8> triads = {{{kC, kE, kG}, {kF, kA, kC}, {kD, kF, kA}, {kG, kB, kD},
+                                                       {kC, kE, kG}, {kF, kA, kC}, {kG, kB, kF}, {kC, kE, kG}}};
     int tick = 0;
     for (std::size_t bar = 0; bar < bars.size(); ++bar) {
         const int barStart = tick;
@@ -82,7 +82,7 @@ void BuildMelodyWithChords(Context& context) {
         for (const Beat& beat : bars[bar]) {
             auto note = song.AddNote(melody, melodyStave, tick, Tone(beat.step, beat.octave), beat.duration);
             if (*beat.lyric != '\0') song.AddLyric(melody, melodyStave, tick, beat.lyric);
-            if (beat.duration == Quaver) quavers.push_back(note);
+            if (beat.duration == kQuaver) quavers.push_back(note);
             tick += beat.duration;
         }
         if (quavers.size() > 1) song.Beam(quavers);
@@ -91,9 +91,9 @@ void BuildMelodyWithChords(Context& context) {
         // Close position in the bass clef's octave, the fifth below the root for the last two.
         const int octave = 3;
         song.AddChord(chords, chordStave, barStart,
-                      {Tone(triad[0], octave - (triad[0] > E ? 1 : 0)), Tone(triad[1], octave),
+                      {Tone(triad[0], octave - (triad[0] > kE ? 1 : 0)), Tone(triad[1], octave),
                        Tone(triad[2], octave)},
-                      Semibreve, false);
+                      kSemibreve, false);
     }
 }
 
@@ -109,22 +109,22 @@ void BuildPianoPiece(Context& context) {
     song.AddKey(left, 0, 1);
     context.SetSongTitle("Little Waltz in G");
     context.SetComposer("Zentavo examples");
-    song.AddText(piano, PageCentre, TitleLine, "Little Waltz in G", 1, SongBuilder::AlignCentre);
-    song.AddText(piano, LeftMargin, SubtitleLine, "Gently, with a lilt");
-    song.AddText(piano, RightMargin, SubtitleLine, "Zentavo examples", 1, SongBuilder::AlignRight);
+    song.AddText(piano, kPageCentre, kTitleLine, "Little Waltz in G", 1, SongBuilder::kAlignCentre);
+    song.AddText(piano, kLeftMargin, kSubtitleLine, "Gently, with a lilt");
+    song.AddText(piano, kRightMargin, kSubtitleLine, "Zentavo examples", 1, SongBuilder::kAlignRight);
 
     // Right hand: a beamed quaver figure, then a crotchet; every second bar's last note is
     // tied into the next bar.
-    const std::array<std::array<int, 5>, 8> figures = {{{G, B, D, B, A},
-                                                        {A, C, E, C, B},
-                                                        {B, D, G, D, A},
-                                                        {A, C, D, C, B},
-                                                        {G, B, D, G, E},
-                                                        {E, G, C, G, D},
-                                                        {D, F, A, F, G},
-                                                        {G, B, D, B, G}}};
-    const std::array<int, 8> roots = {G, A, G, D, G, C, D, G};
-    const int barLength = 3 * Crotchet;
+    const std::array<std::array<int, 5>, 8> figures = {{{kG, kB, kD, kB, kA},
+                                                        {kA, kC, kE, kC, kB},
+                                                        {kB, kD, kG, kD, kA},
+                                                        {kA, kC, kD, kC, kB},
+                                                        {kG, kB, kD, kG, kE},
+                                                        {kE, kG, kC, kG, kD},
+                                                        {kD, kF, kA, kF, kG},
+                                                        {kG, kB, kD, kB, kG}}};
+    const std::array<int, 8> roots = {kG, kA, kG, kD, kG, kC, kD, kG};
+    const int barLength = 3 * kCrotchet;
     NotePtr tieFrom;
     NotePtr phraseStart;
     for (int bar = 0; bar < 8; ++bar) {
@@ -132,22 +132,22 @@ void BuildPianoPiece(Context& context) {
         const auto& figure = figures[bar];
         std::vector<NotePtr> beamed;
         for (int i = 0; i < 4; ++i)
-            beamed.push_back(song.AddNote(piano, right, start + i * Quaver, Tone(figure[i], figure[i] < E ? 5 : 4),
-                                          Quaver, false));
+            beamed.push_back(song.AddNote(piano, right, start + i * kQuaver, Tone(figure[i], figure[i] < kE ? 5 : 4),
+                                          kQuaver, false));
         song.Beam(beamed);
         if (tieFrom) song.Tie(tieFrom, beamed.front());
         if (bar % 4 == 0) phraseStart = beamed.front();
-        auto last = song.AddNote(piano, right, start + 4 * Quaver, Tone(figure[4], figure[4] < E ? 5 : 4), Crotchet);
+        auto last = song.AddNote(piano, right, start + 4 * kQuaver, Tone(figure[4], figure[4] < kE ? 5 : 4), kCrotchet);
         tieFrom.reset();
         if (bar % 2 == 0 && bar < 7 && figures[bar + 1][0] == figure[4]) tieFrom = last;
         if (bar % 4 == 3) song.Slur(phraseStart, last);
 
         // Left hand: the root, then the chord twice.
         const int root = roots[bar];
-        song.AddNote(bass, left, start, Tone(root, 2), Crotchet, true);
+        song.AddNote(bass, left, start, Tone(root, 2), kCrotchet, true);
         for (int beat = 1; beat < 3; ++beat)
-            song.AddChord(bass, left, start + beat * Crotchet, {Tone(root, 3), Tone((root + 2) % 7, 3), Tone((root + 4) % 7, 3)},
-                          Crotchet, false);
+            song.AddChord(bass, left, start + beat * kCrotchet, {Tone(root, 3), Tone((root + 2) % 7, 3), Tone((root + 4) % 7, 3)},
+                          kCrotchet, false);
     }
 }
 
@@ -163,16 +163,16 @@ void BuildLongSong(Context& context, int bars) {
     song.AddKey(left, 0, -2);
     context.SetSongTitle("A Long Song");
 
-    const std::array<int, 8> scale = {C, D, E, F, G, A, B, C};
+    const std::array<int, 8> scale = {kC, kD, kE, kF, kG, kA, kB, kC};
     auto toneAt = [&](int bar, int index) { return Tone(scale[(bar + index) % 8], (bar + index) % 8 == 7 ? 5 : 4); };
     NotePtr lastOfBar;
     for (int bar = 0; bar < bars; ++bar) {
-        const int start = bar * Semibreve;
+        const int start = bar * kSemibreve;
         std::vector<NotePtr> quavers;
         for (int i = 0; i < 8; ++i) {
             // Every fourth bar ends on the next bar's first pitch, so that a tie joins them.
             const int tone = i == 7 && bar % 4 == 0 ? toneAt(bar + 1, 0) : toneAt(bar, i);
-            quavers.push_back(song.AddNote(piano, right, start + i * Quaver, tone, Quaver, i < 4));
+            quavers.push_back(song.AddNote(piano, right, start + i * kQuaver, tone, kQuaver, i < 4));
         }
         song.Beam({quavers.begin(), quavers.begin() + 4});
         song.Beam({quavers.begin() + 4, quavers.end()});
@@ -180,9 +180,9 @@ void BuildLongSong(Context& context, int bars) {
         song.Slur(quavers[1], quavers[6]);
         lastOfBar = quavers.back();
         for (int beat = 0; beat < 4; ++beat)
-            song.AddNote(bass, left, start + beat * Crotchet, Tone(scale[(bar + beat * 2) % 7], 2), Crotchet, true);
+            song.AddNote(bass, left, start + beat * kCrotchet, Tone(scale[(bar + beat * 2) % 7], 2), kCrotchet, true);
         if (bar % 16 == 0)
-            song.AddText(piano, LeftMargin, SubtitleLine, "Section " + std::to_string(bar / 16 + 1), bar / 16 + 1);
+            song.AddText(piano, kLeftMargin, kSubtitleLine, "Section " + std::to_string(bar / 16 + 1), bar / 16 + 1);
     }
 }
 

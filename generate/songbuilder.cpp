@@ -81,9 +81,9 @@ void SongBuilder::AddKey(const std::shared_ptr<Stave>& stave, int tick, int key)
 std::shared_ptr<Note> SongBuilder::AddNote(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                            int tick, int tone, int duration, bool stemUp) {
     auto note = CreateNote(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()},
-                           track, stave, tick, tone, duration, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, 0, nullptr, stemUp ? Note::StemUp : Note::StemDown, false,
-                           Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, NoteFlags{});
+                           track, stave, tick, tone, duration, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, 0, nullptr, stemUp ? Note::kStemUp : Note::kStemDown, false,
+                           Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, NoteFlags{});
     m_song->GetNoteList()->Attach(note);
     return note;
 }
@@ -120,7 +120,7 @@ void SongBuilder::AddLyric(const std::shared_ptr<Track>& track, const std::share
     LOGFONTA font = m_context.GetCurrentFont();
     font.lfHeight = font.lfHeight * 4 / 5;
     CreateLyric(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()}, track,
-                stave, tick, Tone(1, 2), 0, text, SharedFont(font), AlignCentre)
+                stave, tick, Tone(1, 2), 0, text, SharedFont(font), kAlignCentre)
         ->AddToSongList(0);
 }
 
@@ -133,7 +133,7 @@ void SongBuilder::AddChordName(const std::shared_ptr<Track>& track, const std::s
 
 bool SaveSong(Context& context, const std::filesystem::path& path) {
     io::ZT2File file(&context, "Zentavo");
-    return file.Save(path, 0, io::ZT2File::SaveRevision, true, nullptr);
+    return file.Save(path, 0, io::ZT2File::kSaveRevision, true, nullptr);
 }
 
 }  // namespace zt::songs

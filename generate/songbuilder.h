@@ -29,7 +29,7 @@ struct SongWorld {
 
 class SongBuilder {
 public:
-    static constexpr int Crotchet = 240;
+    static constexpr int kCrotchet = 240;
 
     // Replaces the context's song by a new empty one and builds into it.
     explicit SongBuilder(Context& context);
@@ -51,13 +51,13 @@ public:
     void Beam(const std::vector<std::shared_ptr<Note>>& notes);
 
     // Text alignments: the anchor at the text's start, centre or end.
-    static constexpr int AlignLeft = 0;
-    static constexpr int AlignCentre = 6;
-    static constexpr int AlignRight = 2;
+    static constexpr int kAlignLeft = 0;
+    static constexpr int kAlignCentre = 6;
+    static constexpr int kAlignRight = 2;
     // A text at (x, y) in page units (1/50 mm from the page's top left corner) on one page
     // (from 1), or with 0 on every page.
     void AddText(const std::shared_ptr<Track>& track, int x, int y, const std::string& text, int page = 1,
-                 int alignment = AlignLeft);
+                 int alignment = kAlignLeft);
     void AddLyric(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick,
                   const std::string& text);
     // A chord name over the stave; shown with its diagram when the context knows the chord.

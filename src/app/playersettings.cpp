@@ -19,27 +19,27 @@ constexpr int kMetronomeOnPlay = 2;
 struct MetronomeKey {
     const setting::IntKey& key;
     int MetronomeValues::*field;
-    enum { Plain, Channel, Patch } kind;
+    enum { kPlain, kChannel, kPatch } kind;
 };
 
 const MetronomeKey kMetronomeKeys[] = {
-    {setting::kMetronomeCountIn, &MetronomeValues::countIn, MetronomeKey::Plain},
-    {setting::kMetronomeDownPitch, &MetronomeValues::downPitch, MetronomeKey::Plain},
-    {setting::kMetronomeDownVelocity, &MetronomeValues::downVelocity, MetronomeKey::Plain},
-    {setting::kMetronomeDownDuration, &MetronomeValues::downDuration, MetronomeKey::Plain},
-    {setting::kMetronomeDownChannel, &MetronomeValues::downChannel, MetronomeKey::Channel},
-    {setting::kMetronomeDownPatch, &MetronomeValues::downPatch, MetronomeKey::Patch},
-    {setting::kMetronomeUpPitch, &MetronomeValues::upPitch, MetronomeKey::Plain},
-    {setting::kMetronomeUpVelocity, &MetronomeValues::upVelocity, MetronomeKey::Plain},
-    {setting::kMetronomeUpDuration, &MetronomeValues::upDuration, MetronomeKey::Plain},
-    {setting::kMetronomeUpChannel, &MetronomeValues::upChannel, MetronomeKey::Channel},
-    {setting::kMetronomeUpPatch, &MetronomeValues::upPatch, MetronomeKey::Patch},
+    {setting::kMetronomeCountIn, &MetronomeValues::countIn, MetronomeKey::kPlain},
+    {setting::kMetronomeDownPitch, &MetronomeValues::downPitch, MetronomeKey::kPlain},
+    {setting::kMetronomeDownVelocity, &MetronomeValues::downVelocity, MetronomeKey::kPlain},
+    {setting::kMetronomeDownDuration, &MetronomeValues::downDuration, MetronomeKey::kPlain},
+    {setting::kMetronomeDownChannel, &MetronomeValues::downChannel, MetronomeKey::kChannel},
+    {setting::kMetronomeDownPatch, &MetronomeValues::downPatch, MetronomeKey::kPatch},
+    {setting::kMetronomeUpPitch, &MetronomeValues::upPitch, MetronomeKey::kPlain},
+    {setting::kMetronomeUpVelocity, &MetronomeValues::upVelocity, MetronomeKey::kPlain},
+    {setting::kMetronomeUpDuration, &MetronomeValues::upDuration, MetronomeKey::kPlain},
+    {setting::kMetronomeUpChannel, &MetronomeValues::upChannel, MetronomeKey::kChannel},
+    {setting::kMetronomeUpPatch, &MetronomeValues::upPatch, MetronomeKey::kPatch},
 };
 
 // 1 when the value is shown counting from 1, else 0.
 int ShownOffset(const AppSettings& settings, const MetronomeKey& key) {
-    if (key.kind == MetronomeKey::Channel) return settings.oneBasedChannels ? 1 : 0;
-    if (key.kind == MetronomeKey::Patch) return settings.oneBasedPatches ? 1 : 0;
+    if (key.kind == MetronomeKey::kChannel) return settings.oneBasedChannels ? 1 : 0;
+    if (key.kind == MetronomeKey::kPatch) return settings.oneBasedPatches ? 1 : 0;
     return 0;
 }
 

@@ -338,7 +338,7 @@ LRESULT CZTBaseWnd::WMDisplayChanges(WPARAM, LPARAM) {
         changes.swap(m_displayChanges);
     }
     if (changes.empty()) return 0;
-    if (changes.size() > MaxSingleDisplayChanges) {
+    if (changes.size() > kMaxSingleDisplayChanges) {
         // One rebuild of the page shows them all, where one by one each would look its object
         // up and repaint.
         if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);

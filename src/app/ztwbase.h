@@ -160,7 +160,7 @@ public:
     // the page once.
     void RouteModelChange(zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object);
     LRESULT WMDisplayChanges(WPARAM, LPARAM);
-    static constexpr std::size_t MaxSingleDisplayChanges = 64;
+    static constexpr std::size_t kMaxSingleDisplayChanges = 64;
     LRESULT WMRefreshDisplayed(WPARAM, LPARAM id);
     LRESULT WMRemoveFromDisplay(WPARAM, LPARAM id);
     LRESULT WMAddToDisplay(WPARAM, LPARAM id);

@@ -137,7 +137,7 @@ void CZTBaseWnd::CmFileNew() {
     std::error_code error;
     if (!prototype.empty() && fs::exists(prototype, error)) {
         if (auto loader = LoaderFor(*m_context, zt::io::FileTypeByExtension(prototype));
-            loader && zt::io::FileTypeByExtension(prototype) != zt::io::ZtoFileType) {
+            loader && zt::io::FileTypeByExtension(prototype) != zt::io::kZtoFileType) {
             m_suppressDisplayUpdates = true;
             loader->Load(prototype, 0, 0, false, false, nullptr);
             m_suppressDisplayUpdates = false;
@@ -155,7 +155,7 @@ void CZTBaseWnd::OpenPrototypeSong() {
     std::error_code error;
     if (!prototype.empty() && fs::exists(prototype, error)) {
         const auto type = zt::io::FileTypeByExtension(prototype);
-        if (auto loader = LoaderFor(*m_context, type); loader && type != zt::io::ZtoFileType) {
+        if (auto loader = LoaderFor(*m_context, type); loader && type != zt::io::kZtoFileType) {
             m_suppressDisplayUpdates = true;
             loader->Load(prototype, 0, 0, false, false, nullptr);
             m_suppressDisplayUpdates = false;
@@ -272,7 +272,7 @@ void CZTBaseWnd::CmFileMerge() {
     const fs::path path = zt::ShowOpenMusicFileDialog(m_context.get(), nullptr, this, "");
     if (path.empty()) return;
     const auto type = zt::io::FileTypeByExtension(path);
-    auto loader = type == zt::io::ZtoFileType ? nullptr : LoaderFor(*m_context, type);
+    auto loader = type == zt::io::kZtoFileType ? nullptr : LoaderFor(*m_context, type);
     if (!loader) {
         ::MessageBox(this, "Unable to merge file " + path.string() + ". Zentavo cannot read files of this type",
                      Caption(), MB_ICONERROR);
@@ -312,8 +312,8 @@ bool CZTBaseWnd::SaveSong() {
     const fs::path path = m_context->GetSongFilePath();
     if (path.empty()) return SaveSongAs();
     const auto type = zt::io::FileTypeByExtension(path);
-    if (type == zt::io::MidiFileType || type == zt::io::NativeFileType) return SaveSongAs();
-    if (type != zt::io::ZtwFileType) {
+    if (type == zt::io::kMidiFileType || type == zt::io::kNativeFileType) return SaveSongAs();
+    if (type != zt::io::kZtwFileType) {
         ::MessageBox(this, "Zentavo cannot save to " + path.string() + ". Use Save as to choose a \".ztw\" file",
                         Caption(), MB_ICONERROR);
         return false;
@@ -355,15 +355,15 @@ bool CZTBaseWnd::SaveSongAs() {
 
 bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     const auto type = zt::io::FileTypeByExtension(path);
-    if (type == zt::io::DumpFileType) {
+    if (type == zt::io::kDumpFileType) {
         std::ofstream out(path);
         m_context->SetDumpMode(1);
         m_context->DumpSettings(out);
         return false;
     }
     std::shared_ptr<zt::io::IFileSaver> saver;
-    if (type == zt::io::MidiFileType) saver = zt::io::MakeFileSaver(1, m_context.get(), kProduct);
-    if (type == zt::io::ZtwFileType) saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
+    if (type == zt::io::kMidiFileType) saver = zt::io::MakeFileSaver(1, m_context.get(), kProduct);
+    if (type == zt::io::kZtwFileType) saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
     if (!saver) {
         ::MessageBox(this,
                         "Zentavo cannot save files of this type: " + path.string() +

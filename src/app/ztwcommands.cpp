@@ -221,7 +221,7 @@ void CZTBaseWnd::CePlay(owl::TCommandEnabler& enabler) {
         return;
     }
     enabler.Enable(true);
-    enabler.SetText(m_playWindow->IsPlaying() ? StopMenuText : PlayMenuText);
+    enabler.SetText(m_playWindow->IsPlaying() ? kStopMenuText : kPlayMenuText);
 }
 
 void CZTBaseWnd::CePause(owl::TCommandEnabler& enabler) {
@@ -230,7 +230,7 @@ void CZTBaseWnd::CePause(owl::TCommandEnabler& enabler) {
         return;
     }
     enabler.Enable(true);
-    enabler.SetText(m_playWindow->IsPaused() ? ResumeMenuText : PauseMenuText);
+    enabler.SetText(m_playWindow->IsPaused() ? kResumeMenuText : kPauseMenuText);
 }
 
 void CZTBaseWnd::CeRecord(owl::TCommandEnabler& enabler) {

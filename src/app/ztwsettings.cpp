@@ -34,20 +34,20 @@ void CZTBaseWnd::CmMidiImport() {
     const auto filter = m_context->GetMidiFilters().find(MidiFilterKind::Default);
     const int flags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);
     zt::dlg::MidiFilePreferencesArgs args;
-    args.createMultipleStaves = (flags & zt::io::MidiFile::MultipleStavesFlag) != 0;
+    args.createMultipleStaves = (flags & zt::io::MidiFile::kMultipleStavesFlag) != 0;
     args.patchesFromText = filter != m_context->GetMidiFilters().end() && filter->second.GetPatchesFromText();
     // By name wins over by pitch when both are set.
-    args.staveSelection = (flags & zt::io::MidiFile::BassByNameFlag) ? 0 : (flags & zt::io::MidiFile::BassByNotesFlag) ? 1 : 2;
+    args.staveSelection = (flags & zt::io::MidiFile::kBassByNameFlag) ? 0 : (flags & zt::io::MidiFile::kBassByNotesFlag) ? 1 : 2;
     zt::dlg::MidiFilePreferencesDlg dialog(this, args);
     if (dialog.Execute() != IDOK)
         return;
     if (filter != m_context->GetMidiFilters().end())
         filter->second.SetPatchesFromText(args.patchesFromText);
-    int stored = args.createMultipleStaves ? zt::io::MidiFile::MultipleStavesFlag : 0;
+    int stored = args.createMultipleStaves ? zt::io::MidiFile::kMultipleStavesFlag : 0;
     if (args.staveSelection == 0)
-        stored |= zt::io::MidiFile::BassByNameFlag;
+        stored |= zt::io::MidiFile::kBassByNameFlag;
     else if (args.staveSelection == 1)
-        stored |= zt::io::MidiFile::BassByNotesFlag;
+        stored |= zt::io::MidiFile::kBassByNotesFlag;
     config->SetInt(zt::setting::kMidiFileFixStaves.name, stored);
 }
 

@@ -11,28 +11,28 @@
 namespace zt::dlg {
 
 struct EditSelectedArgs {
-    std::string positionText = MultipleText;
-    std::string trackName = MultipleText;
-    std::string staveName = MultipleText;
-    std::string velocityText = MultipleText;
-    std::string durationText = MultipleText;
-    std::string patchText = MultipleText;
-    std::string channelText = MultipleText;
+    std::string positionText = kMultipleText;
+    std::string trackName = kMultipleText;
+    std::string staveName = kMultipleText;
+    std::string velocityText = kMultipleText;
+    std::string durationText = kMultipleText;
+    std::string patchText = kMultipleText;
+    std::string channelText = kMultipleText;
     int stemDown = 2;
     int headFlipped = 2;
     int drumHead = 2;
     int tripletNote = 2;
     int graceNote = 2;
     bool detachBeam = false;
-    std::string articulationText = MultipleText;
+    std::string articulationText = kMultipleText;
     // Octave and note name of the pitch; "+n" or "-n" in either makes the change relative.
-    std::string octaveText = MultipleText;
-    std::string noteText = MultipleText;
+    std::string octaveText = kMultipleText;
+    std::string noteText = kMultipleText;
     int accidental = 0;  // 0..5
     // Set when the notes move to another stave: only then is the attachment question asked.
     std::uint8_t moveToStave = 0;
 };
 
-inline bool IsMultiple(const std::string& text) { return text == MultipleText; }
+inline bool IsMultiple(const std::string& text) { return text == kMultipleText; }
 
 }  // namespace zt::dlg

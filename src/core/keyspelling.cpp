@@ -23,15 +23,15 @@ constexpr std::array<char, 7> kLetters = {'C', 'D', 'E', 'F', 'G', 'A', 'B'};
 constexpr KeySpelling::KeyRow kKeyRows[12] = {
     {0, {0, "C Major", 0}, {0, "C Major", 0}},
     {1, {0, "C# Major", 7}, {1, "Db Major", -5}},
-    {2, {1, "D Major", 2}, {1, "D Major", KeySpelling::NoKey}},
-    {3, {1, "D# Major", KeySpelling::NoKey}, {2, "Eb Major", -3}},
-    {4, {2, "E Major", 4}, {2, "E Major", KeySpelling::NoKey}},
-    {5, {3, "F Major", KeySpelling::NoKey}, {3, "F Major", -1}},
+    {2, {1, "D Major", 2}, {1, "D Major", KeySpelling::kNoKey}},
+    {3, {1, "D# Major", KeySpelling::kNoKey}, {2, "Eb Major", -3}},
+    {4, {2, "E Major", 4}, {2, "E Major", KeySpelling::kNoKey}},
+    {5, {3, "F Major", KeySpelling::kNoKey}, {3, "F Major", -1}},
     {6, {3, "F# Major", 6}, {4, "Gb Major", -6}},
-    {7, {4, "G Major", 1}, {4, "G Major", KeySpelling::NoKey}},
-    {8, {4, "G# Major", KeySpelling::NoKey}, {5, "Ab Major", -4}},
-    {9, {5, "A Major", 3}, {5, "A Major", KeySpelling::NoKey}},
-    {10, {5, "A# Major", KeySpelling::NoKey}, {6, "Bb Major", -2}},
+    {7, {4, "G Major", 1}, {4, "G Major", KeySpelling::kNoKey}},
+    {8, {4, "G# Major", KeySpelling::kNoKey}, {5, "Ab Major", -4}},
+    {9, {5, "A Major", 3}, {5, "A Major", KeySpelling::kNoKey}},
+    {10, {5, "A# Major", KeySpelling::kNoKey}, {6, "Bb Major", -2}},
     {11, {6, "B Major", 5}, {7, "Cb Major", -7}},
 };
 
@@ -138,7 +138,7 @@ KeyRecord& KeySpelling::TransposeKey(KeyRecord& key, const TransposeRequest& req
     const KeyRow& row = kKeyRows[t - 12 * octave];
     const int preferred = request.preferSharps != 0 ? row.sharp.key : row.flat.key;
     const int other = request.preferSharps != 0 ? row.flat.key : row.sharp.key;
-    key.key = preferred != NoKey ? preferred : other;
+    key.key = preferred != kNoKey ? preferred : other;
     key.companion = request.companion;
     key.octave = static_cast<int>(octave);
     return key;

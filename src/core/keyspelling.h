@@ -19,7 +19,7 @@ struct TransposeRequest {
 class KeySpelling {
 public:
     // Key number of a tonic that no key signature spells that way.
-    static constexpr int NoKey = -127;
+    static constexpr int kNoKey = -127;
 
     // One way of spelling a tonic.
     struct TonicSpelling {

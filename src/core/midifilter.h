@@ -114,9 +114,9 @@ struct MidiFilter {
     void SetChannelPressure(bool on) { Set(MidiFilterFlag::ChannelPressure, on); }
 
     // The "Patches from Text" choice: MIDI import takes patches from the tracks' text events.
-    static constexpr std::size_t PatchesFromTextFlag = 17;
-    bool GetPatchesFromText() const { return Flags.test(PatchesFromTextFlag); }
-    void SetPatchesFromText(bool value) { Flags.set(PatchesFromTextFlag, value); }
+    static constexpr std::size_t kPatchesFromTextFlag = 17;
+    bool GetPatchesFromText() const { return Flags.test(kPatchesFromTextFlag); }
+    void SetPatchesFromText(bool value) { Flags.set(kPatchesFromTextFlag, value); }
 
     // The filter stored under "Filters." + name; a missing or unreadable key gives its default.
     static MidiFilter Load(zt::IConfig& config, const std::string& name);

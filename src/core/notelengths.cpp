@@ -86,7 +86,7 @@ NoteValue ParseNoteValueName(const std::string& name) {
             return value;
         }
     }
-    return InvalidNoteValue;
+    return kInvalidNoteValue;
 }
 
 std::string GetNoteValueName(NoteValue value) {
@@ -134,9 +134,9 @@ NoteLengthEntry GetNoteLengthEntry(const DurationTable& table, int ticksPerCrotc
     if (ticksPerCrotchet <= 0) {
         throw std::invalid_argument("ticks per crotchet must be positive");
     }
-    const int relative = Scale(lengthInTicks, RelativeCrotchetLength, ticksPerCrotchet);
+    const int relative = Scale(lengthInTicks, kRelativeCrotchetLength, ticksPerCrotchet);
     const auto found = table.find(NearestDuration(table, relative));
-    return found == table.end() ? NoteLengthEntry{0, InvalidNoteValue} : found->second;
+    return found == table.end() ? NoteLengthEntry{0, kInvalidNoteValue} : found->second;
 }
 
 DurationNameTable::DurationNameTable(int crotchetLength, const std::string& language)
@@ -173,7 +173,7 @@ int DurationNameTable::FindByLength(int length) const {
     if (m_entries.empty()) {
         return 0;
     }
-    const int relative = Scale(length, RelativeCrotchetLength, m_crotchetLength);
+    const int relative = Scale(length, kRelativeCrotchetLength, m_crotchetLength);
     const int rounded = NearestDuration(NoteDurationTable::GetLong(), relative);
-    return Scale(rounded, m_crotchetLength, RelativeCrotchetLength);
+    return Scale(rounded, m_crotchetLength, kRelativeCrotchetLength);
 }

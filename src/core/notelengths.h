@@ -11,9 +11,9 @@
 // 0 hemidemisemiquaver .. 7 breve; 8 is "Invalid".
 using NoteValue = int;
 
-inline constexpr NoteValue InvalidNoteValue = 8;
+inline constexpr NoteValue kInvalidNoteValue = 8;
 // The relative length of a crotchet; every relative length below is counted in these units.
-inline constexpr int RelativeCrotchetLength = 64;
+inline constexpr int kRelativeCrotchetLength = 64;
 
 // Exact, case-sensitive name ("Crotchet") to value; anything else gives 8.
 NoteValue ParseNoteValueName(const std::string& name);

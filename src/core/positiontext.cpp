@@ -101,7 +101,7 @@ BarBeatTick ParseBarBeatTick(const std::string& text, int mode) {
     result.beat = values[1];
     result.tick = values[2];
 
-    if (!result.relative && mode == BarBeatTickPosition) {
+    if (!result.relative && mode == kBarBeatTickPosition) {
         // Shown positions count bars and beats from 1; 0 reads like 1.
         result.bar = result.bar > 0 ? result.bar - 1 : 0;
         result.beat = result.beat > 0 ? result.beat - 1 : 0;
@@ -154,11 +154,11 @@ ValueOrRange ParseValueOrRange(const std::string& text) {
     if (!zt::StartsWithSign(text)) {
         const auto at = text.find_first_of("+-");
         if (at == std::string::npos) {
-            result.kind = ValueOrRange::Value;
+            result.kind = ValueOrRange::kValue;
             result.first = result.last = ReadWholeInt(text);
             return result;
         }
-        result.kind = ValueOrRange::Range;
+        result.kind = ValueOrRange::kRange;
         result.first = ReadWholeInt(text.substr(0, at));
         result.last = ReadWholeInt(text.substr(at + 1));
         return result;
@@ -166,11 +166,11 @@ ValueOrRange ParseValueOrRange(const std::string& text) {
     const auto at = text.find_first_of("+-:|/\\, ", 1);
     if (at == std::string::npos) {
         // The sign belongs to the value; reading it whole also admits the smallest int.
-        result.kind = ValueOrRange::RelativeValue;
+        result.kind = ValueOrRange::kRelativeValue;
         result.first = result.last = ReadWholeInt(text);
         return result;
     }
-    result.kind = ValueOrRange::SignedRange;
+    result.kind = ValueOrRange::kSignedRange;
     result.first = ReadWholeInt(text.substr(1, at - 1));
     result.last = ReadWholeInt(text.substr(at + 1));
     return result;

@@ -20,8 +20,8 @@ struct BarBeatTick {
 };
 
 // Modes of ParseBarBeatTick.
-inline constexpr int BarBeatTickLength = 0;    // "1:0:0" is one bar
-inline constexpr int BarBeatTickPosition = 1;  // "1:1:0" is the first tick
+inline constexpr int kBarBeatTickLength = 0;    // "1:0:0" is one bar
+inline constexpr int kBarBeatTickPosition = 1;  // "1:1:0" is the first tick
 
 // Reads "bar:beat:tick" (fewer parts allowed). A part that starts with no number raises
 // std::invalid_argument("invalid stoi argument"); one beyond int raises
@@ -46,8 +46,8 @@ int SafeStringToInt(const std::string& text);
 
 // The velocity text of the note dialogs: "64", "-5", "40-100" or "+40:100".
 struct ValueOrRange {
-    enum Kind : int { Value = 0, RelativeValue = 1, Range = 2, SignedRange = 3 };
-    int kind = Value;
+    enum Kind : int { kValue = 0, kRelativeValue = 1, kRange = 2, kSignedRange = 3 };
+    int kind = kValue;
     int last = 0;
     int first = 0;  // for the single-value kinds, first and last both hold the value
 };

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 // Duration modes of QuantiseRequest, as the "Note Lengths" choice of the Quantise dialog.
-inline constexpr int QuantiseLeaveLength = 0;
-inline constexpr int QuantiseToNearestNote = 1;
-inline constexpr int QuantiseToGrid = 2;
+inline constexpr int kQuantiseLeaveLength = 0;
+inline constexpr int kQuantiseToNearestNote = 1;
+inline constexpr int kQuantiseToGrid = 2;
 
 struct QuantiseRequest {
     std::int32_t grid = 0;  // ticks; 0 or less: no grid
     bool moveStart = false;  // snap the start to the grid
-    std::int32_t durationMode = QuantiseLeaveLength;
+    std::int32_t durationMode = kQuantiseLeaveLength;
 };
 
 struct SmartQuantiseRequest {

@@ -66,7 +66,7 @@ void Undo::TrimIfTooLong() {
     std::unique_ptr<zt::IProgressWindow> window;
     if (m_makeProgressWindow && ShowTrimming() && std::this_thread::get_id() == m_windowThread) {
         window = m_makeProgressWindow();
-        if (window) window->SetText(TrimmingText);
+        if (window) window->SetText(kTrimmingText);
     }
     // Past the excess, keep removing until the list starts at an operation boundary.
     while (!m_undoList.empty() && removable > 0) {

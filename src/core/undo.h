@@ -17,8 +17,8 @@ class IUndoManager;
 
 class Undo : public IUndo {
 public:
-    static constexpr int DefaultLimit = 50000;
-    static constexpr const char* TrimmingText = "Trimming undo list...";
+    static constexpr int kDefaultLimit = 50000;
+    static constexpr const char* kTrimmingText = "Trimming undo list...";
 
     Undo(zt::IContext* context, zt::IUndoManager* manager);
     Undo(const Undo&) = delete;
@@ -74,7 +74,7 @@ private:
     zt::IUndoManager* m_manager;
     std::deque<UndoObject> m_undoList;
     std::deque<UndoObject> m_redoList;
-    int m_limit = DefaultLimit;
+    int m_limit = kDefaultLimit;
     int m_markerCount = 0;
     // Records dropped from the front of the undo list, by trimming or clearing.
     UndoPosition m_dropped = 0;

@@ -43,7 +43,7 @@ bool HasId(const zt::IDisplayable& entry, int id) {
 }
 
 bool IsWholeObject(const zt::IDisplayable& entry) {
-    return zt::ToDisplayObjectType(entry.GetKind()) < zt::FirstPartKind;
+    return zt::ToDisplayObjectType(entry.GetKind()) < zt::kFirstPartKind;
 }
 
 }  // namespace
@@ -305,7 +305,7 @@ void DisplayList::SelectObjectsInRect(owl::TDC& dc, int x1, int y1, int x2, int 
         const auto at = entry->GetPosition();
         if (!(left < at.x && at.x < right && top < at.y && at.y < bottom)) continue;
         const auto object = entry->GetMusicObject();
-        if (!object || object->GetKind() == Stave::Kind || !IsWholeObject(*entry)) continue;
+        if (!object || object->GetKind() == Stave::kKind || !IsWholeObject(*entry)) continue;
         if (const auto track = object->GetTrack(); track && !track->IsEditable()) continue;
         if (selection) selection->Add(object, false);
     }

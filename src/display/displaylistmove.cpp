@@ -79,7 +79,7 @@ DragOffsets OffsetsFrom(const MusicObjectImpl& reference, const owl::TPoint& pre
 }
 
 bool IsWholeEntry(const zt::IDisplayable& entry) {
-    return zt::ToDisplayObjectType(entry.GetKind()) < zt::FirstPartKind;
+    return zt::ToDisplayObjectType(entry.GetKind()) < zt::kFirstPartKind;
 }
 
 std::shared_ptr<MusicObjectImpl> AsObject(const zt::ISelectList::Entry& entry) {
@@ -90,7 +90,7 @@ std::shared_ptr<MusicObjectImpl> AsObject(const zt::ISelectList::Entry& entry) {
 std::shared_ptr<Stave> FirstNoteStave(const zt::ISelectList& selection) {
     for (const auto& entry : selection) {
         const auto object = AsObject(entry);
-        if (!object || object->GetKind() != zt::NoteKind) continue;
+        if (!object || object->GetKind() != zt::kNoteKind) continue;
         if (auto stave = object->GetStave()) return stave;
     }
     return nullptr;
@@ -99,7 +99,7 @@ std::shared_ptr<Stave> FirstNoteStave(const zt::ISelectList& selection) {
 bool AnyNoteAttached(const zt::ISelectList& selection) {
     for (const auto& entry : selection) {
         const auto object = AsObject(entry);
-        if (object && object->GetKind() == zt::NoteKind && !object->ReleaseAttachments(false)) return true;
+        if (object && object->GetKind() == zt::kNoteKind && !object->ReleaseAttachments(false)) return true;
     }
     return false;
 }

@@ -26,7 +26,7 @@ constexpr int kDoubleSharp = 6;
 
 // The preview's heads are fixed codes: breve, semibreve, minim, crotchet; the drum head for all.
 int PreviewHead(const Note& note, int value) {
-    if (note.GetHeadKind() != Note::NormalHead) return 100;
+    if (note.GetHeadKind() != Note::kNormalHead) return 100;
     switch (value) {
     case kBreve:
         return 96;
@@ -110,7 +110,7 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
     const note_preview::PreviewPass pass(*context, dc);
 
     const auto [dots, value] = note->GetNoteValue(note->GetDuration(), note->AllowDoubleDots());
-    const bool normal = note->GetHeadKind() == Note::NormalHead;
+    const bool normal = note->GetHeadKind() == Note::kNormalHead;
     const bool whole = value == note_preview::kSemibreve || value == note_preview::kBreve;
     owl::TPoint head{x - w / 2, y + s / 2};
     owl::TPoint dot = head;
@@ -120,8 +120,8 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
     }
     notes::DrawGlyph(dc, note_preview::PreviewHead(*note, value), head);
     if (!whole) notes::DrawNoteStemAndTail(*note, dc, {x, y}, 0);
-    if (dots >= 1) notes::DrawGlyph(dc, notes::glyph::Dot, dot);
-    if (dots >= 2) notes::DrawGlyph(dc, notes::glyph::Dot, {dot.x + 2 * s / 3, dot.y});
+    if (dots >= 1) notes::DrawGlyph(dc, notes::glyph::kDot, dot);
+    if (dots >= 2) notes::DrawGlyph(dc, notes::glyph::kDot, {dot.x + 2 * s / 3, dot.y});
 
     // Double signs are shown as two signs, unless the double sharp has its own.
     const owl::TPoint sign{head.x - s, head.y};
@@ -154,23 +154,23 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
         break;
     }
 
-    const bool up = note->GetTailFlag() == Note::StemUp;
+    const bool up = note->GetTailFlag() == Note::kStemUp;
     const owl::TPoint headSide{head.x, up ? head.y + s : head.y - s};
     const int hasStem = whole ? 0 : 1;
     switch (note->GetArticulation()) {
-    case Note::Staccato:
-        notes::DrawGlyph(dc, notes::glyph::Staccato, headSide);
+    case Note::kStaccato:
+        notes::DrawGlyph(dc, notes::glyph::kStaccato, headSide);
         break;
-    case Note::Tenuto:
-        notes::DrawGlyph(dc, notes::glyph::Tenuto, headSide);
+    case Note::kTenuto:
+        notes::DrawGlyph(dc, notes::glyph::kTenuto, headSide);
         break;
-    case Note::Marcato:
-        notes::DrawGlyph(dc, notes::glyph::Marcato, headSide);
+    case Note::kMarcato:
+        notes::DrawGlyph(dc, notes::glyph::kMarcato, headSide);
         break;
-    case Note::Staccatissimo:
-    case Note::Martelato: {
+    case Note::kStaccatissimo:
+    case Note::kMartelato: {
         const int code =
-            note->GetArticulation() == Note::Staccatissimo ? notes::glyph::Staccatissimo : notes::glyph::Martelato;
+            note->GetArticulation() == Note::kStaccatissimo ? notes::glyph::kStaccatissimo : notes::glyph::kMartelato;
         const owl::TPoint above =
             up ? owl::TPoint{head.x + hasStem * s / 2, head.y - note_preview::StemFactor(value) * s / 2}
                : owl::TPoint{head.x, head.y - s};

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr NoteValue Crotchet = 4;
+constexpr NoteValue kCrotchet = 4;
 
 }  // namespace
 
@@ -17,11 +17,11 @@ DivisionSpacing::DivisionSpacing(const zt::IContext& context)
 
 int DivisionSpacing::DivisionLength(int barTicks, int ticksPerDivision) const {
     if (ticksPerDivision != 0 && barTicks % ticksPerDivision == 0) return ticksPerDivision;
-    NoteValue value = Crotchet;
+    NoteValue value = kCrotchet;
     if (ticksPerDivision != 0 && m_crotchetTicks > 0) {
         value = GetNoteLengthEntry(NoteDurationTable::GetLong(), m_crotchetTicks, ticksPerDivision).value;
     }
-    return m_crotchetTicks * GetNoteTypeLength(value) / GetNoteTypeLength(Crotchet);
+    return m_crotchetTicks * GetNoteTypeLength(value) / GetNoteTypeLength(kCrotchet);
 }
 
 int DivisionSpacing::NextDivisionTick(int tick, int barTicks, int divisionLength) const {

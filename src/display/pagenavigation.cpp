@@ -208,7 +208,7 @@ void PageWindow::SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int st
     if (auto* table = m_context->GetBarLayoutTable()) {
         const int page = m_context->GetPageCount();
         const auto range = table->GetPageRange(page);
-        if (page < PageTable::PageLimit && tick >= range.endTick) {
+        if (page < PageTable::kPageLimit && tick >= range.endTick) {
             ShowPage(page + 1);
         } else if (page > 1 && tick < range.startTick) {
             ShowPage(page - 1);
@@ -226,7 +226,7 @@ void PageWindow::SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int st
     owl::TPoint target = m_markerPoint;
     if (placed) {
         target.y = staves ? staves->StavePositionToY(StavePosition{staves->FindStaveByNumber(stave), pitch}, tick) : 0;
-        target.x = lines ? lines->TickToX(tick, InterpolateMarkAlt) : -1;
+        target.x = lines ? lines->TickToX(tick, kInterpolateMarkAlt) : -1;
     }
     target = BringIntoView(dc, target);
 
@@ -299,7 +299,7 @@ void PageWindow::MoveMarkerByTicks(int direction) {
     int step = 1;
     if (m_context->GetSnap() == 1) {
         const auto line = lines ? lines->GetCurrentRuler() : nullptr;
-        const int x = lines ? lines->TickToX(m_context->GetMarkerTick(), InterpolateMarkAlt) : -1;
+        const int x = lines ? lines->TickToX(m_context->GetMarkerTick(), kInterpolateMarkAlt) : -1;
         m_context->SetMarkerTick(line ? line->XToTick(x, 1) : -1);
         step = m_context->GetTicksPerDivision();
     }
@@ -330,13 +330,13 @@ void PageWindow::StepMarker(int direction) {
     auto* lines = m_context->GetPageLayout();
     const auto line = lines ? lines->FindRuler(m_context->GetMarkerTick()) : nullptr;
     if (line) {
-        const int snapped = line->XToTick(line->TickToX(m_context->GetMarkerTick(), InterpolateMarkAlt), 1);
+        const int snapped = line->XToTick(line->TickToX(m_context->GetMarkerTick(), kInterpolateMarkAlt), 1);
         m_context->SetMarkerTick(snapped);
         SetMarkerPos(*dc, snapped + direction * m_context->GetTicksPerDivision(), m_context->GetMarkerPitch(),
                      m_markerStave, true);
     } else if (m_context->GetBarLayoutTable()) {
         const int page = m_context->GetPageCount();
-        if (direction > 0 && page < PageTable::PageLimit) ShowPage(page + 1);
+        if (direction > 0 && page < PageTable::kPageLimit) ShowPage(page + 1);
         if (direction < 0 && page > 1) ShowPage(page - 1);
     }
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());

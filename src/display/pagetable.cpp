@@ -22,7 +22,7 @@ int MaxPagesSetting(const zt::IContext* context) {
 PageTable::PageTable(zt::IContext* context)
     : m_entries(static_cast<std::size_t>(MaxPagesSetting(context)) + 1), m_context(context) {}
 
-int PageTable::GetMaxPages() const { return std::min(MaxPagesSetting(m_context), PageLimit); }
+int PageTable::GetMaxPages() const { return std::min(MaxPagesSetting(m_context), kPageLimit); }
 
 PageTableEntry PageTable::GetPageRange(int page) const {
     if (page < 0 || page >= static_cast<int>(m_entries.size())) return {};
@@ -30,7 +30,7 @@ PageTableEntry PageTable::GetPageRange(int page) const {
 }
 
 void PageTable::Store(int page, int startTick, int endTick) {
-    if (page < 0 || page > PageLimit) return;
+    if (page < 0 || page > kPageLimit) return;
     if (page >= static_cast<int>(m_entries.size())) m_entries.resize(static_cast<std::size_t>(page) + 1);
     m_entries[static_cast<std::size_t>(page)] = {startTick, endTick};
 }
@@ -61,7 +61,7 @@ void PageTable::LayoutPage(int page, Walk& walk) {
 }
 
 int PageTable::LayoutPages(int target) {
-    const int limit = PageLimit;
+    const int limit = kPageLimit;
     target = target <= 0 ? 0 : std::min(target, limit);
     Walk walk{BlockCount()};
     if (walk.blockCount == 0) return 0;
@@ -79,7 +79,7 @@ int PageTable::LayoutPages(int target) {
 
 int PageTable::FindPage(int tick) {
     const int saved = m_context ? m_context->GetPageCount() : 1;
-    const int limit = PageLimit;
+    const int limit = kPageLimit;
     Walk walk{BlockCount()};
     const bool canLayout = walk.blockCount != 0 && m_builder;
     if (walk.blockCount != 0 && !m_builder)

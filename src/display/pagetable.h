@@ -22,7 +22,7 @@ struct PageTableEntry {
 class PageTable {
 public:
     // Beyond any song: a bound for the walks that look for a page.
-    static constexpr int PageLimit = 9999;
+    static constexpr int kPageLimit = 9999;
 
     // One entry for page 0 and each page up to "Limits.MaxNoOfPages" as it is now.
     explicit PageTable(zt::IContext* context);

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int TitlesLeftOfStaves = 2;
-constexpr int ExtentToEndOfLine = 1;
-constexpr int ExtentToEndOfSong = 2;
+constexpr int kTitlesLeftOfStaves = 2;
+constexpr int kExtentToEndOfLine = 1;
+constexpr int kExtentToEndOfSong = 2;
 
 int PixelsPerDivision(double beatWidth, double divisionsPerBeat) {
     return std::max(1, static_cast<int>(beatWidth / divisionsPerBeat));
@@ -110,7 +110,7 @@ void LineWalk::Setup(int a) {
 
     const auto inForce = m_global.GetScaleRegionAt(a);
     m_factor = inForce.found ? inForce.value : 1;
-    m_extent = inForce.found && inForce.extent == ExtentToEndOfSong ? ExtentToEndOfSong : 0;
+    m_extent = inForce.found && inForce.extent == kExtentToEndOfSong ? kExtentToEndOfSong : 0;
     m_scale = m_global.GetNextScaleRegion(a - 1);
     m_pad = m_global.GetNextPad(a - 1);
     m_timeSig = m_global.GetNextTimeSigInfo(a - 1);
@@ -132,7 +132,7 @@ void LineWalk::Setup(int a) {
 int LineWalk::NextTick() const { return std::min({m_nextBarTick, m_nextDivisionTick}); }
 
 void LineWalk::PlaceBar(int t) {
-    if (m_extent == ExtentToEndOfLine || m_extent == ExtentToEndOfSong) {
+    if (m_extent == kExtentToEndOfLine || m_extent == kExtentToEndOfSong) {
         m_beatWidth = m_context.GetHorizontalScale() * m_factor * 3 / 100.0;
     } else {
         m_beatWidth = m_context.GetStaveSize() * (m_context.GetHorizontalScale() * 3) / 100.0;
@@ -326,7 +326,7 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
 
     const int songEnd = global->GetEndOfSongTime();
     const int s = m_context->GetWidth();
-    const bool titleColumn = m_context->GetStaveTitlePosition() == TitlesLeftOfStaves;
+    const bool titleColumn = m_context->GetStaveTitlePosition() == kTitlesLeftOfStaves;
     const int titleWidth = titleColumn && m_titleWidth ? m_titleWidth() : 0;
     const int staveEnd = paper.cx - margins.right - 1;
     int tick = startTick;

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int RulerListScreenTarget = 1;
-constexpr int RulerListPrinterTarget = 2;
-constexpr int RulerListMetafileTarget = 4;
+constexpr int kRulerListScreenTarget = 1;
+constexpr int kRulerListPrinterTarget = 2;
+constexpr int kRulerListMetafileTarget = 4;
 
 }  // namespace
 
@@ -120,10 +120,10 @@ void RulerList::TellStavesOfCurrentLine() const {
 ObjectPosition RulerList::GetObjectPosition(int tick, short displayPitch, const Stave& stave, bool useTick) const {
     const auto line = FindRuler(tick);
     if (!line) return {};
-    const int target = m_context ? m_context->GetDrawTarget() : RulerListScreenTarget;
-    if ((target == RulerListScreenTarget || target == RulerListMetafileTarget) && !stave.IsVisible()) return {};
-    if (target == RulerListPrinterTarget && !stave.IsPrintable()) return {};
-    const int x = line->TickToX(tick, InterpolateMarkAlt);
+    const int target = m_context ? m_context->GetDrawTarget() : kRulerListScreenTarget;
+    if ((target == kRulerListScreenTarget || target == kRulerListMetafileTarget) && !stave.IsVisible()) return {};
+    if (target == kRulerListPrinterTarget && !stave.IsPrintable()) return {};
+    const int x = line->TickToX(tick, kInterpolateMarkAlt);
     int y = 0;
     if (displayPitch < 0) {
         const int s = m_context ? m_context->GetWidth() : 0;
@@ -147,7 +147,7 @@ void RulerList::RebuildFollowingLines(const std::shared_ptr<Ruler>& line, const 
         const auto& following = *next;
         if (removeObjects) removeObjects(following);
         // Staves start where the line's opening signs ended, as it was laid out.
-        const int staveStart = following->TickToX(following->GetStartTick(), InterpolateMark);
+        const int staveStart = following->TickToX(following->GetStartTick(), kInterpolateMark);
         const int end = builder.ConstructRuler(following, tick, staveStart, staveEnd);
         // Past the end of the song: the remaining lines have nothing to show.
         if (end < 0) break;

@@ -12,8 +12,8 @@ enum class MarkType : int {
 };
 
 // The mark kinds that Ruler::TickToX takes as "interpolate between the marks".
-inline constexpr int InterpolateMark = 0;
-inline constexpr int InterpolateMarkAlt = 1;
+inline constexpr int kInterpolateMark = 0;
+inline constexpr int kInterpolateMarkAlt = 1;
 
 struct RulerMark {
     int x = 0;

@@ -26,23 +26,23 @@ namespace {
 
 using Kind = zt::DisplayObjectType;
 // The clef kinds of a line's start: 2101 + the clef type 1 to 4, 2101 for any other type.
-constexpr int FirstClefKind = 2101;
+constexpr int kFirstClefKind = 2101;
 
-constexpr int TitlesLeft = 2;
-constexpr int NoTitles = 3;
+constexpr int kTitlesLeft = 2;
+constexpr int kNoTitles = 3;
 
 // The clef at the line's start: a clef change in force gives its own kind, else the stave's.
 int ClefKindAt(const KeySigList* keys, int tick, const std::shared_ptr<Stave>& stave) {
     const auto clef = keys ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, stave)) : nullptr;
     if (!clef) return Kind::StaveClef;
     const int type = clef->GetClefType();
-    return FirstClefKind + (type >= 1 && type <= 4 ? type : 0);
+    return kFirstClefKind + (type >= 1 && type <= 4 ? type : 0);
 }
 
 // The widest title of the list, one stave spacing included, when the titles stand left of the
 // staves.
 int TitleColumnWidth(const zt::IContext& context, const StaveList& staves, const TextMeasurer& measurer) {
-    if (context.GetStaveTitlePosition() != TitlesLeft) return 0;
+    if (context.GetStaveTitlePosition() != kTitlesLeft) return 0;
     int widest = 0;
     for (const auto& stave : staves) {
         if (stave) widest = std::max(widest, static_cast<int>(measurer(stave->GetName()).cx));
@@ -93,11 +93,11 @@ public:
 
     void Title(const StaveFrame& f, const TextMeasurer& measurer, int titleColumn, int leftMargin) {
         const int position = m_context.GetStaveTitlePosition();
-        if (position == NoTitles || m_line->GetStartTick() != 0) return;
+        if (position == kNoTitles || m_line->GetStartTick() != 0) return;
         const zt::geom::Size size = measurer(f.stave->GetName());
         int tx = f.x + m_s;
         int ty = f.c;
-        if (position == TitlesLeft) {
+        if (position == kTitlesLeft) {
             tx = leftMargin + titleColumn - size.cx;
         } else {
             ty = position == 0 ? TitleAbove(f, size.cy) : TitleBelow(f, size.cy);
@@ -171,7 +171,7 @@ zt::DisplayObjectList ComputeStavesInRuler(zt::IContext& context, const std::sha
     const int titleColumn = TitleColumnWidth(context, *staves, measurer);
     const int leftMargin = pageSize->GetMargins().left;
     const int left = leftMargin + 2 * s;
-    const int endX = line->TickToX(line->GetEndTick(), InterpolateMarkAlt);
+    const int endX = line->TickToX(line->GetEndTick(), kInterpolateMarkAlt);
     const int first = line->GetFirstStave() ? line->GetFirstStave()->GetNumber() : 0;
     const int last = line->GetLastStave() ? line->GetLastStave()->GetNumber() : 0;
 

@@ -31,7 +31,7 @@ constexpr int kSelectedPitchLimit = 128;
 constexpr int kLongestTypedCrotchets = 16;
 constexpr char kPitchLetterNames[] = "CDEFGAB";
 
-bool IsMultipleText(const std::string& text) { return text == MultipleText; }
+bool IsMultipleText(const std::string& text) { return text == kMultipleText; }
 
 // "+n" for a positive change, the plain number otherwise.
 std::string RelativePitchText(int value) { return value > 0 ? "+" + std::to_string(value) : std::to_string(value); }
@@ -141,7 +141,7 @@ void EditSelectedDlg::OnDrumChange(int code) {
     const std::string drumText = GetComboBoxText(m_drum);
     std::string midiText;
     if (IsMultipleText(drumText)) {
-        midiText = MultipleText;
+        midiText = kMultipleText;
     } else {
         const int index = m_drum.FindStringExact(drumText);
         midiText = std::to_string(index >= 0 ? index : SafeStringToInt(drumText));
@@ -169,7 +169,7 @@ void EditSelectedDlg::FollowPitchFields() {
     const std::string noteText = GetComboBoxText(m_note);
     UpdateEnabling();
     if (IsMultipleText(octaveText) || IsMultipleText(noteText)) {
-        ShowText(m_midi, MultipleText);
+        ShowText(m_midi, kMultipleText);
         return;
     }
     const bool relative = StartsWithSign(octaveText) || StartsWithSign(noteText);
@@ -192,8 +192,8 @@ void EditSelectedDlg::FollowPitchFields() {
 
 void EditSelectedDlg::FollowMidiText(const std::string& text) {
     if (IsMultipleText(text)) {
-        ShowText(m_octave, MultipleText);
-        ShowText(m_note, MultipleText);
+        ShowText(m_octave, kMultipleText);
+        ShowText(m_note, kMultipleText);
     } else if (StartsWithSign(text)) {
         const int n = SafeStringToInt(text);
         ShowText(m_octave, FormatSignedInt(n / 12));

@@ -17,7 +17,7 @@ namespace {
 
 owl::TComboBoxData KeyNames(int key) {
     owl::TComboBoxData keys;
-    for (const int index : MakeKeyComboOrder()) keys.AddString(KeyIndexToName(index), index == key + CMajorIndex);
+    for (const int index : MakeKeyComboOrder()) keys.AddString(KeyIndexToName(index), index == key + kCMajorIndex);
     return keys;
 }
 

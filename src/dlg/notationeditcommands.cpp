@@ -38,7 +38,7 @@ std::optional<int> TickOfBeatText(const ISong& song, const std::string& text) {
     const auto* globals = song.GetGlobalList();
     if (!globals) return std::nullopt;
     try {
-        return globals->PositionToTime(ParseBarBeatTick(text, BarBeatTickPosition), song.GetCrotchetDuration());
+        return globals->PositionToTime(ParseBarBeatTick(text, kBarBeatTickPosition), song.GetCrotchetDuration());
     } catch (const std::exception& error) {
         BOOST_LOG_TRIVIAL(warning) << "notationeditcommands position \"" << text << "\" not read: " << error.what();
         return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<int> TickOfBeatText(const ISong& song, const std::string& text) {
 
 bool ReadsAsBeatText(const std::string& text) {
     try {
-        (void)ParseBarBeatTick(text, BarBeatTickPosition);
+        (void)ParseBarBeatTick(text, kBarBeatTickPosition);
         return true;
     } catch (const std::logic_error&) {
         return false;

@@ -74,8 +74,8 @@ ListChoice Durations(const IContext& context, int duration) {
 ListChoice Patches(const IContext& context, int patch) {
     ListChoice patches{context.GetPatchNames(), -1};
     if (patch < static_cast<int>(patches.items.size())) patches.selection = patch;
-    patches.items.emplace_back(UsePatchFromLayerText);
-    if (patch == Note::TrackPatch) patches.selection = static_cast<int>(patches.items.size()) - 1;
+    patches.items.emplace_back(kUsePatchFromLayerText);
+    if (patch == Note::kTrackPatch) patches.selection = static_cast<int>(patches.items.size()) - 1;
     return patches;
 }
 
@@ -84,8 +84,8 @@ ListChoice Channels(const IContext& context, int channel) {
     const int shift = OneBasedChannels(context) ? 1 : 0;
     ListChoice channels;
     for (int i = 0; i < kChannels; ++i) channels.items.push_back(std::to_string(i + shift));
-    channels.items.emplace_back(UseChannelFromLayerText);
-    if (channel == BaseNoteImpl::TrackChannel) {
+    channels.items.emplace_back(kUseChannelFromLayerText);
+    if (channel == BaseNoteImpl::kTrackChannel) {
         channels.selection = kChannels;
     } else if (channel < kChannels) {
         channels.selection = channel;
@@ -111,15 +111,15 @@ KeyRecord KeyAt(const ISong& song, const Note& note) {
 
 // The stored channel number of the chosen entry; the note's own when none is chosen.
 std::string ChannelValue(const ListChoice& channels, const Note& note) {
-    if (channels.selection == kChannels) return UseChannelFromLayerText;
+    if (channels.selection == kChannels) return kUseChannelFromLayerText;
     if (channels.selection >= 0 && channels.selection < kChannels) return std::to_string(channels.selection);
-    return note.GetChannel() == BaseNoteImpl::TrackChannel ? std::string(UseChannelFromLayerText)
+    return note.GetChannel() == BaseNoteImpl::kTrackChannel ? std::string(kUseChannelFromLayerText)
                                                            : std::to_string(note.GetChannel());
 }
 
 std::uint16_t PatchValue(const IContext& context, const ListChoice& patches, const Note& note) {
     const std::string text = SelectedText(patches);
-    if (text == UsePatchFromLayerText) return Note::TrackPatch;
+    if (text == kUsePatchFromLayerText) return Note::kTrackPatch;
     const auto names = context.GetPatchNames();
     const auto found = std::find(names.begin(), names.end(), text);
     if (found != names.end()) return static_cast<std::uint16_t>(found - names.begin());
@@ -160,9 +160,9 @@ EditNoteArgs NoteArgsOf(IContext& context, const Note& note) {
     args.accidentalIndex = AccidentalIndexOfKind(note.GetSharpOrFlat());
     args.channels = Channels(context, note.GetChannel());
     args.velocity = note.GetVelocity();
-    args.stemDown = note.GetStemDirection() != Note::StemUp;
+    args.stemDown = note.GetStemDirection() != Note::kStemUp;
     args.headFlipped = note.IsHeadFlipped();
-    args.drumHead = note.GetHeadKind() == Note::DrumHead;
+    args.drumHead = note.GetHeadKind() == Note::kDrumHead;
     args.graceNote = note.IsGraceNote() == 1;
     args.tripletNote = note.GetTripletNote() != 0;
     args.hideTail = note.IsTailHidden();

@@ -18,7 +18,7 @@ namespace {
 std::optional<BarBeatTick> ReadLength(const std::string& text) {
     if (text.find_first_of("+-") != std::string::npos) return std::nullopt;
     try {
-        return ParseBarBeatTick(text, BarBeatTickLength);
+        return ParseBarBeatTick(text, kBarBeatTickLength);
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     } catch (const std::out_of_range&) {

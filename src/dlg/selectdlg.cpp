@@ -107,7 +107,7 @@ int SelectBeatTextToTick(const std::string& text, const ISong& song, int whenEmp
     if (text.empty()) return whenEmpty;
     const GlobalList* globals = song.GetGlobalList();
     if (globals == nullptr) return whenEmpty;
-    return globals->PositionToTime(ParseBarBeatTick(text, BarBeatTickPosition), song.GetCrotchetDuration());
+    return globals->PositionToTime(ParseBarBeatTick(text, kBarBeatTickPosition), song.GetCrotchetDuration());
 }
 
 // One bound of the pitch range: a stave step, or its MIDI pitch in C major when notes are

@@ -35,7 +35,7 @@ bool EditTempo(IContext& context, const std::shared_ptr<Tempo>& tempo) {
                    tempo->GetTempo()};
     if (TempoDlg(context.GetMainWindowHandle(), args).Execute() != IDOK) return false;
     song->StartNewOperation(LoadResString(ids::kEditTempoString));
-    const auto position = ParseBarBeatTick(args.beat, BarBeatTickPosition);
+    const auto position = ParseBarBeatTick(args.beat, kBarBeatTickPosition);
     tempo->SetTick(song->GetGlobalList()->PositionToTime(position, crotchet));
     // The dialog's number goes to the 16-bit field as it is.
     tempo->SetTempo(static_cast<std::uint16_t>(args.tempo));

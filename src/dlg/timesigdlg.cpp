@@ -14,8 +14,8 @@ namespace zt::dlg {
 
 namespace {
 
-constexpr int Smallest = 1;
-constexpr int Largest = 32;
+constexpr int kSmallest = 1;
+constexpr int kLargest = 32;
 
 }  // namespace
 
@@ -31,8 +31,8 @@ bool EditTimeSig(IContext& context, const std::shared_ptr<TimeSig>& timeSig) {
     if (TimeSigDlg(context.GetMainWindowHandle(), args).Execute() != IDOK) return false;
     const EditModeScope applying(context, 1);
     song->StartNewOperation(LoadResString(ids::kEditTimeSigString));
-    timeSig->SetNumerator(std::clamp(args.numerator, Smallest, Largest));
-    timeSig->SetDenominator(std::clamp(args.denominator, Smallest, Largest));
+    timeSig->SetNumerator(std::clamp(args.numerator, kSmallest, kLargest));
+    timeSig->SetDenominator(std::clamp(args.denominator, kSmallest, kLargest));
     return true;
 }
 

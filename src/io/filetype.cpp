@@ -25,16 +25,16 @@ FileType FileTypeByExtension(const std::filesystem::path& path) {
     auto dot = name.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     extension = ToLowerCopy(extension);
-    if (extension == ".mid") return MidiFileType;
-    if (extension == ".ztw") return ZtwFileType;
-    if (extension == ".zto") return ZtoFileType;
-    if (extension == ".dmp") return DumpFileType;
-    return NativeFileType;
+    if (extension == ".mid") return kMidiFileType;
+    if (extension == ".ztw") return kZtwFileType;
+    if (extension == ".zto") return kZtoFileType;
+    if (extension == ".dmp") return kDumpFileType;
+    return kNativeFileType;
 }
 
 int FileObjectKind(FileType type) {
-    if (type == MidiFileType) return 1;
-    if (type == DumpFileType) return -1;
+    if (type == kMidiFileType) return 1;
+    if (type == kDumpFileType) return -1;
     return 0;
 }
 

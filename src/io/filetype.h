@@ -18,11 +18,11 @@ class IFileSaver;
 // 0 Standard MIDI File (".mid"), 1 native (".zt", and any other or no extension), 2 native
 // (".ztw"), 3 native (".zto"), 4 debug dump (".dmp", read by no file object).
 using FileType = int;
-inline constexpr FileType MidiFileType = 0;
-inline constexpr FileType NativeFileType = 1;
-inline constexpr FileType ZtwFileType = 2;
-inline constexpr FileType ZtoFileType = 3;
-inline constexpr FileType DumpFileType = 4;
+inline constexpr FileType kMidiFileType = 0;
+inline constexpr FileType kNativeFileType = 1;
+inline constexpr FileType kZtwFileType = 2;
+inline constexpr FileType kZtoFileType = 3;
+inline constexpr FileType kDumpFileType = 4;
 
 // Letter case of the extension does not matter.
 [[nodiscard]] FileType FileTypeByExtension(const std::filesystem::path& path);

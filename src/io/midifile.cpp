@@ -56,16 +56,16 @@ namespace zt::io {
 
 namespace {
 
-constexpr int MidiSlotCount = 16;
+constexpr int kMidiSlotCount = 16;
 // Filter bits that carry no name of their own.
-constexpr std::size_t MidiSongTextsBit = 19;
-constexpr std::size_t MidiTextBit = 18;
-constexpr std::size_t MidiMarkerBit = 20;
-constexpr std::size_t MidiCuePointBit = 21;
-constexpr std::size_t LongestMetaText = 255;
+constexpr std::size_t kMidiSongTextsBit = 19;
+constexpr std::size_t kMidiTextBit = 18;
+constexpr std::size_t kMidiMarkerBit = 20;
+constexpr std::size_t kMidiCuePointBit = 21;
+constexpr std::size_t kLongestMetaText = 255;
 // The last tick an imported object may have: a quarter of a million bars of 4/4 at 960 ticks
 // a crotchet, and room above for the lengths and offsets added to it.
-constexpr double LongestSongTick = 1 << 30;
+constexpr double kLongestSongTick = 1 << 30;
 
 bool NameSaysBass(const std::string& name) {
     return ToLowerCopy(name).find("bass") != std::string::npos;
@@ -83,7 +83,7 @@ std::string MetaText(std::span<const std::uint8_t> data) {
 // The texts that end at their first zero byte and hold at most 255 bytes.
 std::string ShortMetaText(std::span<const std::uint8_t> data) {
     const auto end = std::find(data.begin(), data.end(), std::uint8_t{0});
-    const auto length = std::min<std::size_t>(static_cast<std::size_t>(end - data.begin()), LongestMetaText);
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(end - data.begin()), kLongestMetaText);
     return {data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length)};
 }
 
@@ -167,22 +167,22 @@ struct MidiFile::TrackImport {
     std::size_t index = 0;
     int slotCount = 1;
     int staveCount = 0;
-    std::array<std::shared_ptr<Track>, MidiSlotCount> tracks;
-    std::array<std::shared_ptr<Stave>, MidiSlotCount> staves;
+    std::array<std::shared_ptr<Track>, kMidiSlotCount> tracks;
+    std::array<std::shared_ptr<Stave>, kMidiSlotCount> staves;
     // Staves made for this file track, which enter the song only at its end.
-    std::array<bool, MidiSlotCount> staveMade{};
-    std::array<std::unique_ptr<KeySigFinder>, MidiSlotCount> keyFinders;
-    std::array<KeyRecord, MidiSlotCount> keys{};
-    std::array<bool, MidiSlotCount> keyRestart{};
+    std::array<bool, kMidiSlotCount> staveMade{};
+    std::array<std::unique_ptr<KeySigFinder>, kMidiSlotCount> keyFinders;
+    std::array<KeyRecord, kMidiSlotCount> keys{};
+    std::array<bool, kMidiSlotCount> keyRestart{};
     // The tick each slot's key was looked up for: the notes of a chord share it.
-    std::array<int, MidiSlotCount> keyTick{};
-    std::array<int, MidiSlotCount> programs{};
-    std::array<bool, MidiSlotCount> programSet{};
+    std::array<int, kMidiSlotCount> keyTick{};
+    std::array<int, kMidiSlotCount> programs{};
+    std::array<bool, kMidiSlotCount> programSet{};
     // Lyrics, markers and cue points put on each slot's track.
-    std::array<int, MidiSlotCount> textCount{};
+    std::array<int, kMidiSlotCount> textCount{};
     // Events made on each slot's track; with the builder's notes they decide whether it stays,
     // without a search of the whole note list for each slot.
-    std::array<int, MidiSlotCount> eventCount{};
+    std::array<int, kMidiSlotCount> eventCount{};
     bool traceEvents = MidiTraceLogged();
     std::unique_ptr<NoteBuilder> builder;
     std::int64_t fileTime = 0;
@@ -261,7 +261,7 @@ bool MidiFile::CheckWholeFile(SmfFile& file, const std::string& path, double fac
         }
         if (track.Failed()) return fail(track.Error());
         // Ticks are ints everywhere; a song this long could not be played or drawn either.
-        if (static_cast<double>(fileTime) * factor > LongestSongTick)
+        if (static_cast<double>(fileTime) * factor > kLongestSongTick)
             return fail("Track " + std::to_string(i) + " of the MIDI file runs past the longest song that can be held");
     }
     return true;
@@ -350,7 +350,7 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
         ReportError(false, m_path, "Unable to open track for writing");
         return false;
     }
-    state.slotCount = m_format == 0 ? MidiSlotCount : 1;
+    state.slotCount = m_format == 0 ? kMidiSlotCount : 1;
     m_bassCounters.fill(0);
     if (!m_song->GetStaveList()) {
         ReportError(false, m_path, LoadResString(ids::kAllocatingClefsString));
@@ -374,11 +374,11 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
     int end = 0;
     while (end == 0 && m_continue) {
         end = reader.ReadEvent(event);
-        if (event.kind == SmfEvent::None) break;
+        if (event.kind == SmfEvent::kNone) break;
         ++state.eventNumber;
         state.fileTime += event.delta;
         state.tick = TickOf(state.fileTime);
-        state.staveIndex = m_format == 0 && (m_staveFlags & MultipleStavesFlag) != 0 ? event.status & 0x0F : 0;
+        state.staveIndex = m_format == 0 && (m_staveFlags & kMultipleStavesFlag) != 0 ? event.status & 0x0F : 0;
         HandleEvent(event, state);
     }
     FinishTrack(state);
@@ -392,7 +392,7 @@ bool MidiFile::MakeStaves(TrackImport& state) {
     layout.spaceAbove = defaults ? defaults->spaceAbove : 0;
     layout.spaceBelow = defaults ? defaults->spaceBelow : 0;
     layout.joinToLast = true;
-    if ((m_staveFlags & MultipleStavesFlag) != 0) {
+    if ((m_staveFlags & kMultipleStavesFlag) != 0) {
         layout.braceToLast = false;
         layout.braceType = 1;
         for (int k = 0; k < state.slotCount; ++k) {
@@ -458,13 +458,13 @@ void MidiFile::MakeTracks(TrackImport& state) {
 
 void MidiFile::HandleEvent(const SmfEvent& event, TrackImport& state) {
     switch (event.kind) {
-    case SmfEvent::Channel:
+    case SmfEvent::kChannel:
         HandleChannelMessage(event, state);
         break;
     case SmfEvent::SysEx:
         HandleSysEx(event, state);
         break;
-    case SmfEvent::Meta:
+    case SmfEvent::kMeta:
         HandleMeta(event, state);
         break;
     default:
@@ -650,7 +650,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         HandleTextEvent(ShortMetaText(data), state);
         break;
     case 0x02:
-        if (Passes(MidiSongTextsBit)) m_context->SetCopyright(ShortMetaText(data));
+        if (Passes(kMidiSongTextsBit)) m_context->SetCopyright(ShortMetaText(data));
         break;
     case 0x03: {
         if (state.index == 0 && PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
@@ -680,11 +680,11 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         log("Lyric = " + ShortMetaText(data));
         break;
     case 0x06:
-        if (Passes(MidiMarkerBit)) AddLyric(ShortMetaText(data), m_markerTone, state);
+        if (Passes(kMidiMarkerBit)) AddLyric(ShortMetaText(data), m_markerTone, state);
         log("Marker = " + ShortMetaText(data));
         break;
     case 0x07:
-        if (Passes(MidiCuePointBit)) AddLyric(ShortMetaText(data), m_cuePointTone, state);
+        if (Passes(kMidiCuePointBit)) AddLyric(ShortMetaText(data), m_cuePointTone, state);
         log("Cue Point = " + ShortMetaText(data));
         break;
     case 0x20:
@@ -802,7 +802,7 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
 void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
     const std::string logged = text.substr(0, std::min<std::size_t>(text.size(), 253));
     const bool patchesFromText = m_filter == nullptr || m_filter->GetPatchesFromText();
-    if (m_filter != nullptr && !m_filter->GetPatchesFromText() && !m_filter->Flags.test(MidiTextBit)) return;
+    if (m_filter != nullptr && !m_filter->GetPatchesFromText() && !m_filter->Flags.test(kMidiTextBit)) return;
 
     // The first events of a track may name it; a channel text is no name.
     const auto channelText = ReadMidiChannelText(text);
@@ -862,7 +862,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
     }
     // What each new track holds is counted as it is made: asking the song would walk the whole
     // note list once a track.
-    std::array<bool, MidiSlotCount> holds{};
+    std::array<bool, kMidiSlotCount> holds{};
     int holding = 0;
     const auto* builder = state.builder.get();
     for (int k = 0; k < state.slotCount; ++k) {
@@ -877,11 +877,11 @@ void MidiFile::FinishTrack(TrackImport& state) {
     }
 
     const int fixTitles = zt::setting::Get(*m_context->GetConfig(), zt::setting::kMidiFileFixTitles);
-    const bool multiple = (m_staveFlags & MultipleStavesFlag) != 0;
+    const bool multiple = (m_staveFlags & kMultipleStavesFlag) != 0;
     auto* staveList = m_song->GetStaveList();
     auto isBass = [&](const Track& track, int k) {
-        if ((m_staveFlags & BassByNameFlag) != 0) return NameSaysBass(track.GetName());
-        return (m_staveFlags & BassByNotesFlag) != 0 && m_bassCounters[static_cast<std::size_t>(k)] < 0;
+        if ((m_staveFlags & kBassByNameFlag) != 0) return NameSaysBass(track.GetName());
+        return (m_staveFlags & kBassByNotesFlag) != 0 && m_bassCounters[static_cast<std::size_t>(k)] < 0;
     };
     for (int k = 0; k < state.slotCount; ++k) {
         const auto slot = static_cast<std::size_t>(k);

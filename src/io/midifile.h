@@ -79,12 +79,12 @@ public:
     using BarAccidentalTable = std::array<BarAccidental, 256>;
 
     // "MidiFile.FixStaves" bits.
-    static constexpr int MultipleStavesFlag = 1;
-    static constexpr int BassByNameFlag = 2;
-    static constexpr int BassByNotesFlag = 4;
+    static constexpr int kMultipleStavesFlag = 1;
+    static constexpr int kBassByNameFlag = 2;
+    static constexpr int kBassByNotesFlag = 4;
     // Several staves, the bass stave chosen by track name.
-    static constexpr int DefaultStaveFlags = MultipleStavesFlag | BassByNameFlag;
-    static_assert(DefaultStaveFlags == setting::kMidiFileFixStaves.fallback);
+    static constexpr int kDefaultStaveFlags = kMultipleStavesFlag | kBassByNameFlag;
+    static_assert(kDefaultStaveFlags == setting::kMidiFileFixStaves.fallback);
 
     MidiFile(IContext* context, std::string productName);
     ~MidiFile();

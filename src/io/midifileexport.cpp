@@ -49,20 +49,20 @@ namespace zt::io {
 
 namespace midiexport {
 
-constexpr std::uint8_t MetaCopyright = 0x02;
-constexpr std::uint8_t MetaTrackName = 0x03;
-constexpr std::uint8_t MetaInstrumentName = 0x04;
-constexpr std::uint8_t MetaLyric = 0x05;
-constexpr std::uint8_t MetaEndOfTrack = 0x2F;
-constexpr std::uint8_t MetaTempo = 0x51;
-constexpr std::uint8_t MetaTimeSignature = 0x58;
-constexpr std::uint8_t MetaKeySignature = 0x59;
+constexpr std::uint8_t kMetaCopyright = 0x02;
+constexpr std::uint8_t kMetaTrackName = 0x03;
+constexpr std::uint8_t kMetaInstrumentName = 0x04;
+constexpr std::uint8_t kMetaLyric = 0x05;
+constexpr std::uint8_t kMetaEndOfTrack = 0x2F;
+constexpr std::uint8_t kMetaTempo = 0x51;
+constexpr std::uint8_t kMetaTimeSignature = 0x58;
+constexpr std::uint8_t kMetaKeySignature = 0x59;
 // Filter bits without a name of their own.
-constexpr std::size_t CopyrightBit = 19;
-constexpr std::size_t NameLimit = 254;
+constexpr std::size_t kCopyrightBit = 19;
+constexpr std::size_t kNameLimit = 254;
 // Bit 15 of the division marks a time-code division, so the ticks per quarter note stay below.
-constexpr int LargestDivision = 0x7FFF;
-constexpr int ProgramVolume = 7;
+constexpr int kLargestDivision = 0x7FFF;
+constexpr int kProgramVolume = 7;
 
 bool Bit(const MidiFilter* filter, MidiFilterFlag flag) {
     return !filter || filter->Test(flag);
@@ -97,7 +97,7 @@ std::int64_t UnclampedTime(const MusicObjectImpl& object) {
 
 // The note's own channel, or its track's; four bits, as a status byte holds.
 std::uint8_t ChannelOf(const BaseNoteImpl& object, const Track& track) {
-    int channel = object.GetChannel() == BaseNoteImpl::TrackChannel ? track.GetChannel() : object.GetChannel();
+    int channel = object.GetChannel() == BaseNoteImpl::kTrackChannel ? track.GetChannel() : object.GetChannel();
     return static_cast<std::uint8_t>(channel & 0x0F);
 }
 
@@ -260,7 +260,7 @@ struct MidiExportState {
     }
 
     void EndTrack() {
-        Meta(MetaEndOfTrack, runningTime, {});
+        Meta(kMetaEndOfTrack, runningTime, {});
         writer->Finish();
         writer.reset();
     }
@@ -272,7 +272,7 @@ void WriteKeySignatureEvent(const KeySig& keySig, MidiExportState& state) {
     if (!StaveChoiceAnd(state.filter, MidiFilterFlag::KeySignatures)) return;
     const KeyRecord& key = keySig.GetKeyRecord();
     auto sharps = static_cast<std::int8_t>(std::clamp(key.key, -7, 7));
-    state.Meta(MetaKeySignature, SoundingTime(keySig),
+    state.Meta(kMetaKeySignature, SoundingTime(keySig),
                {static_cast<std::uint8_t>(sharps), static_cast<std::uint8_t>(key.companion != 0 ? 1 : 0)});
 }
 
@@ -281,7 +281,7 @@ void WriteGlobalEvent(const MusicObjectImpl& object, MidiExportState& state) {
         const auto* timeSig = dynamic_cast<const TimeSig*>(&object);
         if (!timeSig || !StaveChoiceAnd(state.filter, MidiFilterFlag::TimeSignatures)) return;
         const auto* settings = state.context->GetAppSettings();
-        state.Meta(MetaTimeSignature, SoundingTime(object),
+        state.Meta(kMetaTimeSignature, SoundingTime(object),
                    {static_cast<std::uint8_t>(timeSig->GetNumerator()), DenominatorPower(timeSig->GetDenominator()),
                     static_cast<std::uint8_t>(settings ? settings->midiFileWriteTime1 : 24),
                     static_cast<std::uint8_t>(settings ? settings->midiFileWriteTime2 : 8)});
@@ -289,7 +289,7 @@ void WriteGlobalEvent(const MusicObjectImpl& object, MidiExportState& state) {
         const auto* tempo = dynamic_cast<const Tempo*>(&object);
         if (!tempo || !StaveChoiceAnd(state.filter, MidiFilterFlag::Tempo)) return;
         std::uint32_t micros = MicrosecondsPerCrotchet(tempo->GetTempo());
-        state.Meta(MetaTempo, SoundingTime(object),
+        state.Meta(kMetaTempo, SoundingTime(object),
                    {static_cast<std::uint8_t>(micros >> 16), static_cast<std::uint8_t>(micros >> 8),
                     static_cast<std::uint8_t>(micros)});
     }
@@ -332,7 +332,7 @@ void WriteChannelEvent(const EventImpl& event, MidiExportState& state) {
 
 void WriteLyricEvent(const Lyric& lyric, MidiExportState& state) {
     if (!Bit(state.filter, MidiFilterFlag::Lyrics)) return;
-    state.Meta(MetaLyric, SoundingTime(lyric), TextBytes(lyric.GetText(), true));
+    state.Meta(kMetaLyric, SoundingTime(lyric), TextBytes(lyric.GetText(), true));
 }
 
 void WriteSysExEvent(const EventImpl& event, MidiExportState& state) {
@@ -359,7 +359,7 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
     state.tieTolerance = settings ? settings->tieTolerance : 2;
     state.crotchet = std::max(1, m_context->GetCrotchetDuration());
     // A crotchet too fine for the division is written at a whole fraction of its ticks.
-    state.factor = (state.crotchet + LargestDivision - 1) / LargestDivision;
+    state.factor = (state.crotchet + kLargestDivision - 1) / kLargestDivision;
     const int division = std::max(1, state.crotchet / state.factor);
     m_division = division;
     m_timeFactor = state.factor;
@@ -412,9 +412,9 @@ bool MidiFile::WriteConductorTrack(const std::shared_ptr<Stave>& firstStave, Mid
         ReportError(true, state.path, "Unable to open track block");
         return false;
     }
-    if (Bit(state.filter, CopyrightBit)) state.Meta(MetaCopyright, 0, TextBytes(m_context->GetCopyright(), true));
+    if (Bit(state.filter, kCopyrightBit)) state.Meta(kMetaCopyright, 0, TextBytes(m_context->GetCopyright(), true));
     if (TrackChoiceAnd(state.filter, MidiFilterFlag::TrackName))
-        state.Meta(MetaTrackName, 0, TextBytes(m_context->GetSongTitle() + " ; " + m_context->GetComposer(), true));
+        state.Meta(kMetaTrackName, 0, TextBytes(m_context->GetSongTitle() + " ; " + m_context->GetComposer(), true));
 
     // Global objects and the first stave's key signatures merged by tick; at equal ticks the key
     // signature goes first.
@@ -455,9 +455,9 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
     }
     const auto* filter = state.filter;
     if (TrackChoiceAnd(filter, MidiFilterFlag::TrackName))
-        state.Meta(MetaTrackName, 0, TextBytes(track->GetName().substr(0, NameLimit), false));
+        state.Meta(kMetaTrackName, 0, TextBytes(track->GetName().substr(0, kNameLimit), false));
     if (TrackChoiceAnd(filter, MidiFilterFlag::InstrumentName))
-        state.Meta(MetaInstrumentName, 0, TextBytes(track->GetInstrumentName().substr(0, NameLimit), false));
+        state.Meta(kMetaInstrumentName, 0, TextBytes(track->GetInstrumentName().substr(0, kNameLimit), false));
     state.LookUpKeys(0);
     state.pending.clear();
     state.track = track;
@@ -473,9 +473,9 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
         auto channel = static_cast<std::uint8_t>(track->GetChannel() & 0x0F);
         if (!filter || filter->PassesPatch())
             state.Channel(0, {static_cast<std::uint8_t>(0xC0 | channel), SmfTrack::DataByte(track->GetPatch())});
-        if (PassesController(filter, ProgramVolume))
+        if (PassesController(filter, kProgramVolume))
             state.Channel(
-                0, {static_cast<std::uint8_t>(0xB0 | channel), ProgramVolume, SmfTrack::DataByte(track->GetVolume())});
+                0, {static_cast<std::uint8_t>(0xB0 | channel), kProgramVolume, SmfTrack::DataByte(track->GetVolume())});
         if (!filter || filter->PassesNoteOnOff()) WriteTrackObjects(state);
     }
     state.EndTrack();
@@ -536,10 +536,10 @@ int MidiFile::SpellKeyNumber(const Note& note, MidiExportState& state, int& acci
 
 void MidiFile::WriteNote(Note& note, MidiExportState& state) {
     const Track& track = *state.track;
-    const int patch = note.GetPatch() == Note::TrackPatch ? track.GetPatch() : note.GetPatch();
+    const int patch = note.GetPatch() == Note::kTrackPatch ? track.GetPatch() : note.GetPatch();
     const std::uint8_t channel = ChannelOf(note, track);
     const int time = SoundingTime(note);
-    const bool noteOn = (note.GetStatus() & 0xF0) == Note::NoteOn;
+    const bool noteOn = (note.GetStatus() & 0xF0) == Note::kNoteOn;
     if (patch != state.lastPatch && noteOn) {
         if (!state.filter || state.filter->PassesPatch())
             state.Channel(time, {static_cast<std::uint8_t>(0xC0 | channel), SmfTrack::DataByte(patch)});

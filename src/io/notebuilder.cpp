@@ -86,7 +86,7 @@ void NoteBuilder::StartNote(int tick, int key, int tone, int velocity, int patch
     note.velocity = velocity;
     auto track = TrackAt(slot);
     // The track's own patch is not repeated on its notes.
-    note.patch = track && track->GetPatch() == patch ? Note::TrackPatch : patch;
+    note.patch = track && track->GetPatch() == patch ? Note::kTrackPatch : patch;
     note.channel = channel;
     note.slot = slot;
     note.accidental = accidental;
@@ -122,7 +122,7 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
         CreateNote(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()}, track,
                    StaveAt(pending.slot), pending.tick, pending.tone, tick - pending.tick, pending.velocity,
                    pending.patch, channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                   Note::StemUp, false, Note::NormalHead, Note::None, true, pending.afterTouches, 0, 0, 0, 0, flags);
+                   Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, pending.afterTouches, 0, 0, 0, 0, flags);
     if (!note) return false;
     if (m_attachRun) {
         m_attachRun->push_back(m_song->GetNoteList()->Prepare(note));

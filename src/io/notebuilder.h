@@ -67,9 +67,9 @@ public:
 // ticks (0 while none is chosen) and its stem, articulation and head (Note's codes).
 struct StepNoteStyle {
     int length = 0;
-    int stemDirection = Note::StemUp;
-    int articulation = Note::None;
-    int headKind = Note::NormalHead;
+    int stemDirection = Note::kStemUp;
+    int articulation = Note::kNone;
+    int headKind = Note::kNormalHead;
 };
 
 class NoteBuilder : public INoteBuilder {

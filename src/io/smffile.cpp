@@ -34,7 +34,7 @@ SmfFile::~SmfFile() { Close(); }
 
 namespace {
 
-constexpr const char* AlreadyOpenText = "The MIDI file is already open";
+constexpr const char* kAlreadyOpenText = "The MIDI file is already open";
 
 }  // namespace
 
@@ -45,7 +45,7 @@ SmfResult<SmfHeader> SmfFile::Fail(std::string text) {
 }
 
 SmfResult<SmfHeader> SmfFile::Open(const std::filesystem::path& path) {
-    if (m_open) return SmfResult<SmfHeader>::Failure(AlreadyOpenText);
+    if (m_open) return SmfResult<SmfHeader>::Failure(kAlreadyOpenText);
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail("Unable to open file");
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -54,7 +54,7 @@ SmfResult<SmfHeader> SmfFile::Open(const std::filesystem::path& path) {
 }
 
 SmfResult<SmfHeader> SmfFile::OpenBytes(std::span<const std::uint8_t> bytes) {
-    if (m_open) return SmfResult<SmfHeader>::Failure(AlreadyOpenText);
+    if (m_open) return SmfResult<SmfHeader>::Failure(kAlreadyOpenText);
     return ReadHeader(bytes);
 }
 
@@ -90,7 +90,7 @@ std::span<const std::uint8_t> UnwrapRiffMidi(std::span<const std::uint8_t> bytes
 
 SmfResult<SmfHeader> SmfFile::ReadHeader(std::span<const std::uint8_t> file) {
     const auto bytes = UnwrapRiffMidi(file);
-    if (bytes.size() < HeaderSize) return Fail("The file is too short to be a MIDI file");
+    if (bytes.size() < kHeaderSize) return Fail("The file is too short to be a MIDI file");
     if (std::memcmp(bytes.data(), "MThd", 4) != 0) return Fail("The file is not a MIDI file");
     SmfHeader header;
     header.length = ReadBigEndian32(bytes.subspan(4));
@@ -100,13 +100,13 @@ SmfResult<SmfHeader> SmfFile::ReadHeader(std::span<const std::uint8_t> file) {
     // A longer header carries fields of a later version of the format: stepped over, as the
     // format asks, rather than read as the start of the first track.
     if (header.length < 6) return Fail("The MIDI file header is too short");
-    if (header.length - 6 > bytes.size() - HeaderSize)
+    if (header.length - 6 > bytes.size() - kHeaderSize)
         return Fail("The MIDI file header runs past the end of the file");
     // The division divides every time of the file; SMPTE frame times have no crotchet to map.
     if (header.division == 0) return Fail("The MIDI file has a time division of 0");
     if ((header.division & 0x8000) != 0)
         return Fail("The MIDI file counts time in SMPTE frames, which cannot be imported");
-    m_image.assign(bytes.begin() + HeaderSize, bytes.end());
+    m_image.assign(bytes.begin() + kHeaderSize, bytes.end());
     m_firstChunk = header.length - 6;
     m_header = header;
     m_open = true;
@@ -124,30 +124,30 @@ SmfResult<std::size_t> SmfFile::FindChunk(std::size_t n) const {
     std::size_t at = m_firstChunk;
     std::size_t tracks = 0;
     for (std::size_t index = 0;; ++index) {
-        if (m_image.size() - at < ChunkHeaderSize)
+        if (m_image.size() - at < kChunkHeaderSize)
             return SmfResult<std::size_t>::Failure("The MIDI file holds " + std::to_string(tracks) +
                                                    " track(s), fewer than its header names");
-        const auto header = std::span(m_image).subspan(at, ChunkHeaderSize);
+        const auto header = std::span(m_image).subspan(at, kChunkHeaderSize);
         const std::uint32_t length = ReadBigEndian32(header.subspan(4));
-        if (length > m_image.size() - at - ChunkHeaderSize)
+        if (length > m_image.size() - at - kChunkHeaderSize)
             return SmfResult<std::size_t>::Failure("Chunk " + std::to_string(index) +
                                                    " of the MIDI file runs past the end of the file");
         if (IsTrackChunk(header)) {
             if (tracks == n) return at;
             ++tracks;
         }
-        at += ChunkHeaderSize + length;
+        at += kChunkHeaderSize + length;
     }
 }
 
 std::size_t SmfFile::CountChunks() const {
     std::size_t at = m_firstChunk;
     std::size_t count = 0;
-    while (m_image.size() - at >= ChunkHeaderSize) {
-        const auto header = std::span(m_image).subspan(at, ChunkHeaderSize);
+    while (m_image.size() - at >= kChunkHeaderSize) {
+        const auto header = std::span(m_image).subspan(at, kChunkHeaderSize);
         const std::uint32_t length = ReadBigEndian32(header.subspan(4));
-        if (length > m_image.size() - at - ChunkHeaderSize) break;
-        at += ChunkHeaderSize + length;
+        if (length > m_image.size() - at - kChunkHeaderSize) break;
+        at += kChunkHeaderSize + length;
         if (IsTrackChunk(header)) ++count;
     }
     return count;
@@ -155,7 +155,7 @@ std::size_t SmfFile::CountChunks() const {
 
 SmfResult<SmfHeader> SmfFile::Create(const std::filesystem::path& path, std::uint16_t trackCount,
                                      std::uint16_t division) {
-    if (m_open) return SmfResult<SmfHeader>::Failure(AlreadyOpenText);
+    if (m_open) return SmfResult<SmfHeader>::Failure(kAlreadyOpenText);
     auto file = std::make_unique<std::fstream>(path, std::ios::binary | std::ios::out | std::ios::trunc);
     if (!*file) return SmfResult<SmfHeader>::Failure("Unable to create midi file");
     m_out = std::move(file);
@@ -164,7 +164,7 @@ SmfResult<SmfHeader> SmfFile::Create(const std::filesystem::path& path, std::uin
 }
 
 SmfResult<SmfHeader> SmfFile::CreateInMemory(std::uint16_t trackCount, std::uint16_t division) {
-    if (m_open) return SmfResult<SmfHeader>::Failure(AlreadyOpenText);
+    if (m_open) return SmfResult<SmfHeader>::Failure(kAlreadyOpenText);
     // Straight into a byte vector: a string stream would cost a virtual call a write and two
     // copies of the whole file at the end.
     m_inMemory = true;
@@ -174,13 +174,13 @@ SmfResult<SmfHeader> SmfFile::CreateInMemory(std::uint16_t trackCount, std::uint
 }
 
 SmfResult<SmfHeader> SmfFile::WriteHeader(std::uint16_t trackCount, std::uint16_t division) {
-    const std::uint8_t header[HeaderSize] = {
+    const std::uint8_t header[kHeaderSize] = {
         'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1,
         static_cast<std::uint8_t>(trackCount >> 8), static_cast<std::uint8_t>(trackCount & 0xFF),
         static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division & 0xFF)};
     m_header = {1, trackCount, division, 6};
     m_open = true;
-    if (Write(header) != static_cast<int>(HeaderSize)) {
+    if (Write(header) != static_cast<int>(kHeaderSize)) {
         Close();
         return SmfResult<SmfHeader>::Failure("Unable to write the MIDI file header");
     }

@@ -53,8 +53,8 @@ private:
 
 class SmfFile {
 public:
-    static constexpr std::size_t HeaderSize = 14;
-    static constexpr std::size_t ChunkHeaderSize = 8;
+    static constexpr std::size_t kHeaderSize = 14;
+    static constexpr std::size_t kChunkHeaderSize = 8;
 
     SmfFile();
     ~SmfFile();

@@ -35,7 +35,7 @@ int SmfTrack::DataByteCount(std::uint8_t status) {
 }
 
 int SmfTrack::Open(SmfFile& file, std::size_t n) {
-    if ((m_flags & IsOpenFlag) != 0) return -1;
+    if ((m_flags & kIsOpenFlag) != 0) return -1;
     const auto at = file.FindChunk(n);
     if (!at) {
         m_error = at.Error();
@@ -45,13 +45,13 @@ int SmfTrack::Open(SmfFile& file, std::size_t n) {
     m_file = &file;
     m_index = n;
     m_chunkLength = ReadBigEndian32(image.subspan(*at + 4));
-    m_chunk = image.subspan(*at + SmfFile::ChunkHeaderSize, m_chunkLength);
+    m_chunk = image.subspan(*at + SmfFile::kChunkHeaderSize, m_chunkLength);
     m_cursor = 0;
     m_eventStart = 0;
     m_runningStatus = 0x90;
     m_runningDataCount = 2;
     m_error.clear();
-    m_flags = IsOpenFlag | FirstEvent;
+    m_flags = kIsOpenFlag | kFirstEvent;
     return 1;
 }
 
@@ -82,14 +82,14 @@ int SmfTrack::Damaged(const std::string& what, SmfEvent& event) {
     m_error = "Track " + std::to_string(m_index) + " of the MIDI file is damaged: " + what + " at byte " +
               std::to_string(m_eventStart) + " of the track";
     event = SmfEvent{};
-    m_flags |= AtEnd;
+    m_flags |= kAtEnd;
     return 1;
 }
 
 int SmfTrack::ReadEvent(SmfEvent& event) {
     event = SmfEvent{};
-    if ((m_flags & IsOpenFlag) == 0 || (m_flags & AtEnd) != 0 || m_cursor >= m_chunk.size()) {
-        m_flags |= AtEnd;
+    if ((m_flags & kIsOpenFlag) == 0 || (m_flags & kAtEnd) != 0 || m_cursor >= m_chunk.size()) {
+        m_flags |= kAtEnd;
         return 1;
     }
     m_eventStart = m_cursor;
@@ -111,9 +111,9 @@ int SmfTrack::ReadEvent(SmfEvent& event) {
         std::uint32_t length = 0;
         if (!ReadByte(type) || !ReadVariableLength(length) || !TakeData(length, event.data))
             return Damaged("a meta event runs past the end of the track", event);
-        event.kind = SmfEvent::Meta;
+        event.kind = SmfEvent::kMeta;
         event.status = type;
-        if (type == 0x2F) m_flags |= AtEnd;
+        if (type == 0x2F) m_flags |= kAtEnd;
         return IsAtEnd();
     }
 
@@ -133,31 +133,31 @@ int SmfTrack::ReadEvent(SmfEvent& event) {
         if ((m_data[stored] & 0x80) != 0) return Damaged("a channel message is cut off by a status byte", event);
         ++stored;
     }
-    m_flags &= static_cast<std::uint16_t>(~FirstEvent);
-    event.kind = SmfEvent::Channel;
+    m_flags &= static_cast<std::uint16_t>(~kFirstEvent);
+    event.kind = SmfEvent::kChannel;
     event.status = m_runningStatus;
     event.data = std::span<const std::uint8_t>(m_data, m_runningDataCount);
     return IsAtEnd();
 }
 
 int SmfTrack::Begin(SmfFile& file) {
-    if ((m_flags & IsOpenFlag) != 0) return -1;
+    if ((m_flags & kIsOpenFlag) != 0) return -1;
     const std::int64_t position = file.WritePosition();
     if (position < 0) return 0;
-    static constexpr std::uint8_t header[SmfFile::ChunkHeaderSize] = {'M', 'T', 'r', 'k', 0, 0, 0, 0};
+    static constexpr std::uint8_t header[SmfFile::kChunkHeaderSize] = {'M', 'T', 'r', 'k', 0, 0, 0, 0};
     const int written = file.Write(header);
-    if (written != static_cast<int>(SmfFile::ChunkHeaderSize)) return 0;
+    if (written != static_cast<int>(SmfFile::kChunkHeaderSize)) return 0;
     m_file = &file;
     m_lengthPosition = position + 4;
     m_chunkLength = 0;
     m_runningStatus = 0x90;
     m_runningDataCount = 2;
-    m_flags = IsOpenFlag | Writing | FirstEvent;
+    m_flags = kIsOpenFlag | kWriting | kFirstEvent;
     return written;
 }
 
 int SmfTrack::WriteRecord(std::span<const std::uint8_t> record) {
-    if ((m_flags & Writing) == 0 || m_file == nullptr) return -1;
+    if ((m_flags & kWriting) == 0 || m_file == nullptr) return -1;
     const int written = m_file->Write(record);
     if (written > 0) m_chunkLength += static_cast<std::uint32_t>(written);
     return written;
@@ -172,7 +172,7 @@ int SmfTrack::WriteChannelEvent(std::int64_t delta, std::span<const std::uint8_t
     auto data = message;
     if ((status & 0x80) != 0) {
         data = message.subspan(1);
-        const bool first = (m_flags & FirstEvent) != 0;
+        const bool first = (m_flags & kFirstEvent) != 0;
         if (status >= 0xF0) {
             // System messages carry no data to run on and cancel the running status.
             m_runningStatus = 0;
@@ -181,11 +181,11 @@ int SmfTrack::WriteChannelEvent(std::int64_t delta, std::span<const std::uint8_t
             m_runningStatus = status;
             record.push_back(status);
         }
-    } else if ((m_flags & FirstEvent) != 0 && m_runningStatus != 0) {
+    } else if ((m_flags & kFirstEvent) != 0 && m_runningStatus != 0) {
         // A chunk may not start under running status: the status it runs on is written out.
         record.push_back(m_runningStatus);
     }
-    m_flags &= static_cast<std::uint16_t>(~FirstEvent);
+    m_flags &= static_cast<std::uint16_t>(~kFirstEvent);
     for (auto byte : data) record.push_back(std::min<std::uint8_t>(byte, 0x7F));
     return WriteRecord(record);
 }
@@ -216,7 +216,7 @@ int SmfTrack::WriteSysExEvent(std::int64_t delta, std::span<const std::uint8_t> 
 }
 
 int SmfTrack::Finish() {
-    if ((m_flags & (IsOpenFlag | Writing)) == (IsOpenFlag | Writing) && m_file != nullptr)
+    if ((m_flags & (kIsOpenFlag | kWriting)) == (kIsOpenFlag | kWriting) && m_file != nullptr)
         m_file->PatchU32(static_cast<std::uint64_t>(m_lengthPosition), m_chunkLength);
     m_flags = 0;
     return 1;

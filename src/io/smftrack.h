@@ -15,13 +15,13 @@ namespace zt::io {
 class SmfFile;
 
 struct SmfEvent {
-    static constexpr std::uint8_t None = 0;
-    static constexpr std::uint8_t Channel = 0x80;
+    static constexpr std::uint8_t kNone = 0;
+    static constexpr std::uint8_t kChannel = 0x80;
     static constexpr std::uint8_t SysEx = 0xF0;
-    static constexpr std::uint8_t Meta = 0xFF;
+    static constexpr std::uint8_t kMeta = 0xFF;
 
     // None when the read delivered no event.
-    std::uint8_t kind = None;
+    std::uint8_t kind = kNone;
     std::uint32_t delta = 0;
     // The channel status byte (also when it came from running status), 0xF0 or 0xF7 for system
     // exclusive, the type of a meta event.
@@ -45,7 +45,7 @@ public:
     // The next event; answers the end flag (1 after the end-of-track event, which is delivered,
     // once the chunk is used up, when no event is delivered, and on a damaged event).
     int ReadEvent(SmfEvent& event);
-    [[nodiscard]] int IsAtEnd() const { return (m_flags & AtEnd) != 0 ? 1 : 0; }
+    [[nodiscard]] int IsAtEnd() const { return (m_flags & kAtEnd) != 0 ? 1 : 0; }
     // Set when the chunk held an event that runs past its end or cannot be read.
     [[nodiscard]] bool Failed() const { return !m_error.empty(); }
     [[nodiscard]] const std::string& Error() const { return m_error; }
@@ -70,7 +70,7 @@ public:
     [[nodiscard]] static int DataByteCount(std::uint8_t status);
 
 private:
-    enum : std::uint16_t { IsOpenFlag = 0x01, AtEnd = 0x02, Writing = 0x04, FirstEvent = 0x08 };
+    enum : std::uint16_t { kIsOpenFlag = 0x01, kAtEnd = 0x02, kWriting = 0x04, kFirstEvent = 0x08 };
 
     bool ReadVariableLength(std::uint32_t& value);
     bool ReadByte(std::uint8_t& value);

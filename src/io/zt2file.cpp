@@ -46,17 +46,17 @@ namespace zt::io {
 
 namespace {
 
-constexpr std::size_t SongTextSize = 256;
-constexpr std::size_t OldTitleSize = 41;
-constexpr std::size_t NameFieldSize = 80;
-constexpr std::size_t OldNameFieldSize = 20;
+constexpr std::size_t kSongTextSize = 256;
+constexpr std::size_t kOldTitleSize = 41;
+constexpr std::size_t kNameFieldSize = 80;
+constexpr std::size_t kOldNameFieldSize = 20;
 // The longest track name or stave title the file holds: the writer keeps a zero in byte 79,
 // and the reader cuts a longer one there, so that names that differ only beyond it are one
 // name from the first reading on.
-constexpr std::size_t MaxNameLength = 78;
-constexpr std::size_t InstrumentFieldSize = 9;
+constexpr std::size_t kMaxNameLength = 78;
+constexpr std::size_t kInstrumentFieldSize = 9;
 // Filter bit that lets the file's song texts in.
-constexpr std::size_t SongTextsFilterBit = 12;
+constexpr std::size_t kSongTextsFilterBit = 12;
 
 std::size_t HeaderSize(int revision) {
     if (revision == 37) return 12;
@@ -253,15 +253,15 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
 }
 
 void ZT2File::ReadMagic(ByteReader& in) {
-    std::string magic = ByteReader::TextOf(in.Take(MagicSize));
+    std::string magic = ByteReader::TextOf(in.Take(kMagicSize));
     std::uint8_t revision = in.U8();
-    m_revision = ToLowerCopy(magic) == MagicText ? revision : 0;
+    m_revision = ToLowerCopy(magic) == kMagicText ? revision : 0;
 }
 
 void ZT2File::ReadFile(ByteReader& in, bool merge) {
     ReadMagic(in);
     BOOST_LOG_TRIVIAL(info) << "zt2file loading file with revision " << m_revision;
-    if (m_revision < OldestRevision) {
+    if (m_revision < kOldestRevision) {
         BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " attempting to load file with invalid revision "
                                  << m_revision;
         throw LoadFailure("");
@@ -325,13 +325,13 @@ void ZT2File::MakeDefaultStaves() {
 void ZT2File::ReadSongTexts(ByteReader& in, bool merge) {
     std::array<std::string, 6> texts;
     if (m_revision < 36) {
-        texts[0] = in.Text(OldTitleSize);
+        texts[0] = in.Text(kOldTitleSize);
     } else {
-        for (int i = 0; i < 5; ++i) texts[static_cast<std::size_t>(i)] = in.Text(SongTextSize);
-        if (m_revision >= 67) texts[5] = in.Text(SongTextSize);
+        for (int i = 0; i < 5; ++i) texts[static_cast<std::size_t>(i)] = in.Text(kSongTextSize);
+        if (m_revision >= 67) texts[5] = in.Text(kSongTextSize);
     }
     if (merge) return;
-    bool take = !m_filter || m_filter->Flags.test(SongTextsFilterBit);
+    bool take = !m_filter || m_filter->Flags.test(kSongTextsFilterBit);
     IContext* context = m_context;
     Defer([context, texts, take] {
         context->SetSongTitle(take ? texts[0] : std::string("Untitled Composition"));
@@ -409,13 +409,13 @@ void ZT2File::ReadFonts(ByteReader& in) {
 
 void ZT2File::ReadStaveSection(ByteReader& in) {
     std::uint16_t code = in.U16();
-    while (code != EndCode) {
+    while (code != kEndCode) {
         std::shared_ptr<Stave> stave;
         std::uint16_t sub = ReadStaveRecord(in, stave);
-        while (sub != EndCode) {
-            if (sub == KeySigRecordCode) {
+        while (sub != kEndCode) {
+            if (sub == kKeySigRecordCode) {
                 sub = ReadKeySigRecord(in, stave);
-            } else if (sub == ClefRecordCode) {
+            } else if (sub == kClefRecordCode) {
                 sub = ReadClefRecord(in, stave);
             } else {
                 throw LoadFailure("Unknown stave record " + std::to_string(sub) + ".");
@@ -429,8 +429,8 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
     std::size_t size = StaveRecordSize(m_revision);
     RecordBody record(in.Take(size));
     std::uint16_t firstCode = in.U16();
-    std::size_t titleSize = m_revision >= 31 ? NameFieldSize : OldNameFieldSize;
-    std::string title = record.Text(0, titleSize).substr(0, MaxNameLength);
+    std::size_t titleSize = m_revision >= 31 ? kNameFieldSize : kOldNameFieldSize;
+    std::string title = record.Text(0, titleSize).substr(0, kMaxNameLength);
     std::size_t at = titleSize;
     Stave::Layout layout;
     bool visible = true;
@@ -465,7 +465,7 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
         stave = staves->GetCurrentStave();
         return firstCode;
     }
-    auto* slot = number < static_cast<int>(StaveTableSize) ? &m_staveTable[static_cast<std::size_t>(number)] : nullptr;
+    auto* slot = number < static_cast<int>(kStaveTableSize) ? &m_staveTable[static_cast<std::size_t>(number)] : nullptr;
     stave = staves->FindStaveByName(title);
     if (!stave && (!m_filter || m_filter->Test(MidiFilterFlag::Staves))) {
         stave = MakeStave(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, layout, title,
@@ -488,7 +488,7 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
 
 void ZT2File::ReadGlobalSection(ByteReader& in) {
     std::uint16_t code = in.U16();
-    while (code != EndCode) code = ReadGlobalRecord(in, code);
+    while (code != kEndCode) code = ReadGlobalRecord(in, code);
 }
 
 void ZT2File::ReadTrackSections(ByteReader& in) {
@@ -503,8 +503,8 @@ std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
     auto* tracks = m_song->GetTrackList();
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentTrack)) return tracks->GetCurrentTrack();
     std::string name =
-        record.Text(0, m_revision >= 31 ? NameFieldSize : std::min<std::size_t>(OldNameFieldSize, record.Size()))
-            .substr(0, MaxNameLength);
+        record.Text(0, m_revision >= 31 ? kNameFieldSize : std::min<std::size_t>(kOldNameFieldSize, record.Size()))
+            .substr(0, kMaxNameLength);
     if (auto existing = tracks->FindTrackByName(name)) return existing;
     if (m_filter && !m_filter->Test(MidiFilterFlag::Tracks)) return nullptr;
 
@@ -588,7 +588,7 @@ int ZT2File::ClefCorrected(int tone, const Stave& stave, int tick, int shift) co
 
 std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) return m_song->GetStaveList()->GetCurrentStave();
-    if (index < 0 || index >= static_cast<int>(StaveTableSize)) {
+    if (index < 0 || index >= static_cast<int>(kStaveTableSize)) {
         BOOST_LOG_TRIVIAL(error) << "ztflload " << __LINE__ << " stave number " << index << " out of range";
         return nullptr;
     }
@@ -608,7 +608,7 @@ bool ZT2File::PassesWithStave(MidiFilterFlag flag) const {
 std::optional<std::vector<std::uint8_t>> ZT2File::SaveBytes(int tickOffset, int revision, bool wholeSong,
                                                             const MidiFilter* filter) {
     m_wholeSong = wholeSong;
-    if (revision < OldestRevision) return std::nullopt;
+    if (revision < kOldestRevision) return std::nullopt;
     m_filter = filter;
     m_tickOffset = tickOffset;
     m_revision = revision;
@@ -642,7 +642,7 @@ bool ZT2File::Save(const std::filesystem::path& path, int tickOffset, int revisi
 
 void ZT2File::WriteMagic(ByteWriter& out) const {
     std::size_t start = out.Size();
-    out.Text(MagicText, MagicSize);
+    out.Text(kMagicText, kMagicSize);
     auto config = m_context->GetConfig();
     if (zt::setting::Get(*config, zt::setting::kDebugOsprey) &&
         zt::setting::Get(*config, zt::setting::kDebugWriteFileVersion) == 8)
@@ -651,7 +651,7 @@ void ZT2File::WriteMagic(ByteWriter& out) const {
 }
 
 void ZT2File::WriteHeaderRecord(ByteWriter& out) const {
-    out.U16(HeaderLength);
+    out.U16(kHeaderLength);
     int crotchet = m_context->GetCrotchetDuration();
     int perDivision = m_context->GetTicksPerDivision();
     out.S16(static_cast<std::int16_t>(m_context->GetWidth()));
@@ -682,26 +682,26 @@ void ZT2File::WriteHeaderRecord(ByteWriter& out) const {
     out.S16(static_cast<std::int16_t>(type >= 1 && type <= 4 ? type : 0));
     out.S16(static_cast<std::int16_t>(layout->barNumberInterval));
     out.S16(static_cast<std::int16_t>(layout->startPageNumber));
-    out.Text(layout->customBarNumbers, SongTextSize);
+    out.Text(layout->customBarNumbers, kSongTextSize);
 }
 
 void ZT2File::WriteFile(ByteWriter& out) {
     WriteMagic(out);
     for (const auto& text : {m_context->GetSongTitle(), m_context->GetComposer(), m_context->GetUserString1(),
                              m_context->GetUserString2(), m_context->GetUserString3(), m_context->GetCopyright()})
-        out.Text(text, SongTextSize);
+        out.Text(text, kSongTextSize);
     WriteHeaderRecord(out);
     out.U16(static_cast<std::uint16_t>(m_division));
-    out.U16(static_cast<std::uint16_t>(FontLength));
+    out.U16(static_cast<std::uint16_t>(kFontLength));
     const auto* titleFont = dynamic_cast<const Font*>(m_context->GetStaveTitleFont());
     PackFontWords(out, titleFont ? titleFont->GetLogFont() : LOGFONTA{});
     PackFontWords(out, m_context->GetGuitarTabFont());
 
     for (const auto& stave : *m_song->GetStaveList()) WriteStaveSection(out, stave);
-    out.U16(EndCode);
+    out.U16(kEndCode);
     for (const auto& entry : *m_song->GetGlobalList())
         WriteGlobalRecord(out, std::dynamic_pointer_cast<MusicObjectImpl>(entry.second));
-    out.U16(EndCode);
+    out.U16(kEndCode);
 
     m_nextFileId = 1;
     m_extrasOfTrack = GroupObjectsByTrack(*m_song->GetExtrasList());
@@ -709,7 +709,7 @@ void ZT2File::WriteFile(ByteWriter& out) {
     m_notesOfTrack = GroupObjectsByTrack(*m_song->GetNoteList(),
                                          [this](const Track& track) { return m_wholeSong || track.IsMarked(); });
     for (const auto& track : *m_song->GetTrackList()) WriteTrackLinks(out, track);
-    out.U16(EndCode);
+    out.U16(kEndCode);
     for (const auto& track : *m_song->GetTrackList()) WriteTrackSection(out, track);
     m_extrasOfTrack.clear();
     m_notesOfTrack.clear();
@@ -717,17 +717,17 @@ void ZT2File::WriteFile(ByteWriter& out) {
 
 void ZT2File::WriteStaveSection(ByteWriter& out, const std::shared_ptr<Stave>& stave) {
     if (!m_wholeSong && !stave->IsSelected() && !stave->IsMarked()) return;
-    out.U16(StaveCode);
+    out.U16(kStaveCode);
     WriteStaveRecord(out, *stave);
     for (const auto& entry : *m_song->GetKeySigList()) {
         auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry.second);
         if (object && object->GetStave() == stave) WriteStaveSubRecord(out, object);
     }
-    out.U16(EndCode);
+    out.U16(kEndCode);
 }
 
 void ZT2File::WriteStaveRecord(ByteWriter& out, const Stave& stave) const {
-    out.Text(stave.GetName().substr(0, MaxNameLength), NameFieldSize);
+    out.Text(stave.GetName().substr(0, kMaxNameLength), kNameFieldSize);
     out.S16(static_cast<std::int16_t>(stave.GetSpaceAbove()));
     out.S16(static_cast<std::int16_t>(stave.GetSpaceBelow()));
     out.S16(stave.GetJoinToLast() ? 1 : 0);
@@ -756,13 +756,13 @@ void ZT2File::WriteTrackSection(ByteWriter& out, const std::shared_ptr<Track>& t
     for (const auto& object : ObjectsOf(m_notesOfTrack, *track)) WriteObjectRecord(out, object);
     for (const auto& object : *m_song->GetTextList())
         if (object && object->GetTrack() == track) WriteObjectRecord(out, object);
-    out.U16(EndCode);
+    out.U16(kEndCode);
 }
 
 void ZT2File::WriteTrackRecord(ByteWriter& out, const Track& track) const {
-    out.Text(track.GetName().substr(0, MaxNameLength), NameFieldSize);
+    out.Text(track.GetName().substr(0, kMaxNameLength), kNameFieldSize);
     out.U16(static_cast<std::uint16_t>(track.GetChannel()));
-    out.Text(track.GetInstrumentName().substr(0, 7), InstrumentFieldSize);
+    out.Text(track.GetInstrumentName().substr(0, 7), kInstrumentFieldSize);
     out.U32(static_cast<std::uint32_t>(track.GetDisplayColor()));
     out.U16(track.GetReserved());
     out.U16(static_cast<std::uint16_t>(track.GetVolume()));

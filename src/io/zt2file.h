@@ -55,18 +55,18 @@ public:
 
 class ZT2File : public IFileLoader, public IFileSaver {
 public:
-    static constexpr int SaveRevision = 74;
-    static constexpr int OldestRevision = 24;
-    static constexpr std::size_t MagicSize = 20;
-    static constexpr const char* MagicText = "zentavo";
-    static constexpr std::uint16_t EndCode = 0xFFFF;
-    static constexpr std::uint16_t StaveCode = 0xFFFE;
-    static constexpr std::size_t StaveTableSize = 256;
-    static constexpr std::size_t FontLength = 90;
-    static constexpr std::uint16_t HeaderLength = 296;
+    static constexpr int kSaveRevision = 74;
+    static constexpr int kOldestRevision = 24;
+    static constexpr std::size_t kMagicSize = 20;
+    static constexpr const char* kMagicText = "zentavo";
+    static constexpr std::uint16_t kEndCode = 0xFFFF;
+    static constexpr std::uint16_t kStaveCode = 0xFFFE;
+    static constexpr std::size_t kStaveTableSize = 256;
+    static constexpr std::size_t kFontLength = 90;
+    static constexpr std::uint16_t kHeaderLength = 296;
     // The codes of a stave's sub-records.
-    static constexpr std::uint16_t KeySigRecordCode = 1;
-    static constexpr std::uint16_t ClefRecordCode = 5;
+    static constexpr std::uint16_t kKeySigRecordCode = 1;
+    static constexpr std::uint16_t kClefRecordCode = 5;
 
     ZT2File(IContext* context, std::string productName);
 
@@ -98,7 +98,7 @@ public:
     [[nodiscard]] static LOGFONTA UnpackFontWords(const RecordBody& words);
 
 private:
-    using StaveTable = std::array<std::shared_ptr<Stave>, StaveTableSize>;
+    using StaveTable = std::array<std::shared_ptr<Stave>, kStaveTableSize>;
 
     // One object record of a track's list as its reader gets it.
     struct ObjectRecord {
@@ -214,7 +214,7 @@ private:
     // The seven connector ids of a note or ornament: each link's id in this save, 255 for none.
     static void WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object);
     // Every fixed record is 60 bytes with its code: the fields, then zeros.
-    static constexpr std::size_t FixedRecordSize = 60;
+    static constexpr std::size_t kFixedRecordSize = 60;
     static void FinishFixedRecord(ByteWriter& out, ByteWriter& record);
     // No filter or the flag set, and the whole song or the object selected.
     [[nodiscard]] bool IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) const;

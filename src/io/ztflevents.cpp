@@ -18,10 +18,10 @@ namespace zt::io {
 
 namespace {
 
-constexpr std::uint8_t ControlChangeStatus = 0xB0;
-constexpr std::uint8_t ChannelPressureStatus = 0xD0;
-constexpr std::uint8_t PitchWheelStatus = 0xE0;
-constexpr std::uint8_t SysExStatus = 0xF0;
+constexpr std::uint8_t kControlChangeStatus = 0xB0;
+constexpr std::uint8_t kChannelPressureStatus = 0xD0;
+constexpr std::uint8_t kPitchWheelStatus = 0xE0;
+constexpr std::uint8_t kSysExStatus = 0xF0;
 
 }  // namespace
 
@@ -65,23 +65,23 @@ void ZT2File::ReadEventRecord(ByteReader& in, const RecordBody& body, int kind, 
     switch (kind) {
     case Event::ObjectType:
         event = CreateEvent(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick, channel,
-                            ControlChangeStatus, {low, second});
+                            kControlChangeStatus, {low, second});
         Count("ControlChange");
         break;
     case ChannelPressure::ObjectType:
         event = CreateChannelPressure(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick,
-                                      channel, ChannelPressureStatus, {low});
+                                      channel, kChannelPressureStatus, {low});
         Count("ChannelPressure");
         break;
     case PitchWheel::ObjectType:
         event = CreatePitchWheel(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick, channel,
-                                 PitchWheelStatus, {low, second});
+                                 kPitchWheelStatus, {low, second});
         Count("PitchWheel");
         break;
     default:
         if (data.empty()) BOOST_LOG_TRIVIAL(error) << "zt2file found zero length sysex while reading file";
         event = CreateSysEx(zt::ModelServices{m_context, m_song, m_notifier, undo}, track, stave, tick, channel,
-                            SysExStatus, data);
+                            kSysExStatus, data);
         Count("SysExe");
         break;
     }

@@ -45,15 +45,15 @@ namespace zt::io {
 namespace {
 
 // Offsets in the record tables count from the record's code; the body starts after it.
-constexpr std::size_t CodeSize = 2;
+constexpr std::size_t kCodeSize = 2;
 
 // The time signatures that the oldest files name by index.
-constexpr std::pair<int, int> OldTimeSignatures[] = {{4, 4}, {3, 4}, {2, 4}, {4, 8}, {3, 8}, {2, 8}};
+constexpr std::pair<int, int> kOldTimeSignatures[] = {{4, 4}, {3, 4}, {2, 4}, {4, 8}, {3, 8}, {2, 8}};
 
-constexpr int MaximumKey = 7;
+constexpr int kMaximumKey = 7;
 
 // The global record codes of files before revision 48; key signatures only in revision 24.
-enum OldGlobalCode : std::uint16_t { OldKeySigCode = 1, OldTimeSigCode = 2, OldTempoCode = 3, OldPadCode = 4 };
+enum OldGlobalCode : std::uint16_t { kOldKeySigCode = 1, kOldTimeSigCode = 2, kOldTempoCode = 3, kOldPadCode = 4 };
 
 int KeyFromStored(std::uint16_t accidentalCode, std::uint16_t count) {
     int key = static_cast<std::int8_t>(count & 0xFF);
@@ -68,7 +68,7 @@ std::uint16_t NextCode(const RecordBody& body) { return body.U16(body.Size()); }
 
 void ZT2File::ReadObjectList(ByteReader& in, const std::shared_ptr<Track>& track) {
     std::uint16_t code = in.U16();
-    while (code != EndCode) {
+    while (code != kEndCode) {
         ReadObjectRecord(in, track, code);
         code = in.U16();
     }
@@ -78,7 +78,7 @@ void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& tra
     int kind = NoteObjectType;
     int leadTick = 0;
     std::size_t size = 0;
-    std::size_t origin = CodeSize;
+    std::size_t origin = kCodeSize;
     if (m_revision >= 28) {
         kind = ObjectTypeFromFileCode(static_cast<std::int16_t>(code));
         if (m_revision >= 29 && HasOwnLength(kind)) {
@@ -100,7 +100,7 @@ void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& tra
 }
 
 std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<Stave>& stave) {
-    RecordBody body(in.Take(StaveSubRecordBodySize(m_revision)), CodeSize);
+    RecordBody body(in.Take(StaveSubRecordBodySize(m_revision)), kCodeSize);
     std::size_t at = 6;
     int tick = 0;
     if (m_revision >= 30) {
@@ -117,7 +117,7 @@ std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<St
     int key = KeyFromStored(body.U16(at), body.U16(at + 2));
     std::uint16_t next = NextCode(body);
     if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !stave) return next;
-    if (key < -MaximumKey || key > MaximumKey) {
+    if (key < -kMaximumKey || key > kMaximumKey) {
         ReportError(LoadResString(ids::kLoadFileString), "Key signature of " + std::to_string(key) + " accidentals.");
         return next;
     }
@@ -128,7 +128,7 @@ std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<St
 }
 
 std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stave>& stave) {
-    RecordBody body(in.Take(StaveSubRecordBodySize(m_revision)), CodeSize);
+    RecordBody body(in.Take(StaveSubRecordBodySize(m_revision)), kCodeSize);
     int tick = 0;
     int type = 0;
     if (m_revision >= 30) {
@@ -155,7 +155,7 @@ void ZT2File::AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>&
 }
 
 std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
-    RecordBody body(in.Take(GlobalRecordBodySize(m_revision)), CodeSize);
+    RecordBody body(in.Take(GlobalRecordBodySize(m_revision)), kCodeSize);
     int tick = ReadObjectTick(body, 2);
     std::uint16_t next = NextCode(body);
     if (m_revision < 48) {
@@ -271,27 +271,27 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
     auto* globals = m_song->GetGlobalList();
-    if (code == OldTimeSigCode) {
+    if (code == kOldTimeSigCode) {
         int numerator = body.U8(field);
         int denominator = body.U8(field + 1);
         if (m_revision <= 26) {
             std::uint16_t index = body.U16(field);
-            if (index >= std::size(OldTimeSignatures)) {
+            if (index >= std::size(kOldTimeSignatures)) {
                 ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
                 return;
             }
-            std::tie(numerator, denominator) = OldTimeSignatures[index];
+            std::tie(numerator, denominator) = kOldTimeSignatures[index];
         }
         if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) return;
         AddCounted(
             globals,
             CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator, false),
             "Time");
-    } else if (code == OldTempoCode) {
+    } else if (code == kOldTempoCode) {
         if (!PassesWithStave(MidiFilterFlag::Tempo) || !TakesTempo(body.U16(field))) return;
         AddCounted(globals, CreateTempo(zt::ModelServices{m_context, m_song, notifier, undo}, tick, body.U16(field)),
                    "Tempo");
-    } else if (code == OldPadCode) {
+    } else if (code == kOldPadCode) {
         // The oldest pads have room for a 16-bit width only.
         int width = m_revision >= 30 ? body.S32(field) : body.S16(field);
         globals->Add(CreatePad(zt::ModelServices{m_context, m_song, notifier, undo}, tick, width), 2);
@@ -302,13 +302,13 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
 void ZT2File::ReadOldGlobalSection(ByteReader& in) {
     auto* notifier = m_notifier;
     auto* undo = m_context->GetUndoManager();
-    for (std::uint16_t code = in.U16(); code != EndCode; code = in.U16()) {
+    for (std::uint16_t code = in.U16(); code != kEndCode; code = in.U16()) {
         int tick = ScaleTick(in.U16());
-        if (code == OldKeySigCode) {
+        if (code == kOldKeySigCode) {
             std::uint16_t accidental = in.U16();
             int key = KeyFromStored(accidental, in.U16());
             if (!PassesWithStave(MidiFilterFlag::KeySignatures)) continue;
-            if (key < -MaximumKey || key > MaximumKey) {
+            if (key < -kMaximumKey || key > kMaximumKey) {
                 ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
                 continue;
             }
@@ -319,17 +319,17 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
             }
             continue;
         }
-        if (code != OldTimeSigCode) {
+        if (code != kOldTimeSigCode) {
             ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
             in.U16();
         }
         std::uint16_t index = in.U16();
-        if (index >= std::size(OldTimeSignatures)) {
+        if (index >= std::size(kOldTimeSignatures)) {
             ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
             continue;
         }
         if (!PassesWithStave(MidiFilterFlag::TimeSignatures)) continue;
-        auto [numerator, denominator] = OldTimeSignatures[index];
+        auto [numerator, denominator] = kOldTimeSignatures[index];
         AddCounted(
             m_song->GetGlobalList(),
             CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator, false),
@@ -339,7 +339,7 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
 
 namespace {
 
-constexpr std::uint16_t NoLink = 255;
+constexpr std::uint16_t kNoLink = 255;
 
 // Stored articulation and head type codes and the values they stand for.
 int ArticulationFromStored(std::uint16_t code) {
@@ -461,7 +461,7 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     NoteFlags flags = DecodeNoteFlags(static_cast<std::uint16_t>(word() & ~1u));
     std::shared_ptr<Stave> stave = m_revision >= 25 ? StaveAt(word() >> 8) : StaveAt(1);
     std::array<std::uint16_t, 7> ids;
-    ids.fill(NoLink);
+    ids.fill(kNoLink);
     if (m_revision >= 45) {
         for (auto& id : ids) id = word();
     } else if (m_revision >= 28) {
@@ -531,19 +531,19 @@ namespace {
 
 // The name a connector kind is counted under in the load's result.
 const char* ConnectorCountName(int kind) {
-    if (kind == Tie::Kind) return "Ties";
-    if (kind == Slur::Kind) return "Slurs";
+    if (kind == Tie::kKind) return "Ties";
+    if (kind == Slur::kKind) return "Slurs";
     return "Triplets";
 }
 
 }  // namespace
 
 ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track) {
-    static constexpr int kinds[] = {Tie::Kind, Tie::Kind, Slur::Kind, Slur::Kind, Triplet::Kind, Triplet::Kind};
+    static constexpr int kinds[] = {Tie::kKind, Tie::kKind, Slur::kKind, Slur::kKind, Triplet::kKind, Triplet::kKind};
     NoteLinks links{};
     for (std::size_t i = 0; i < 6; ++i)
-        if (ids[i] != NoLink) links[i] = AttachConnectorEnd(kinds[i], ids[i], static_cast<int>(i % 2), track);
-    if (ids[6] == NoLink) return links;
+        if (ids[i] != kNoLink) links[i] = AttachConnectorEnd(kinds[i], ids[i], static_cast<int>(i % 2), track);
+    if (ids[6] == kNoLink) return links;
     auto found = FindConnectObject(m_pendingLinks, ids[6]);
     if (found == m_pendingLinks.end()) {
         BOOST_LOG_TRIVIAL(error) << "zt2file missing beam id " << ids[6] << " while loading file";
@@ -620,9 +620,9 @@ void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
     int kind = connector->GetKind();
     auto clear = [kind](const std::shared_ptr<ITieable>& note, bool right) {
         if (!note) return;
-        if (kind == Tie::Kind) right ? note->SetTieRight(nullptr) : note->SetTieLeft(nullptr);
-        if (kind == Slur::Kind) right ? note->SetSlurRight(nullptr) : note->SetSlurLeft(nullptr);
-        if (kind == Triplet::Kind) right ? note->SetTripletRight(nullptr) : note->SetTripletLeft(nullptr);
+        if (kind == Tie::kKind) right ? note->SetTieRight(nullptr) : note->SetTieLeft(nullptr);
+        if (kind == Slur::kKind) right ? note->SetSlurRight(nullptr) : note->SetSlurLeft(nullptr);
+        if (kind == Triplet::kKind) right ? note->SetTripletRight(nullptr) : note->SetTripletLeft(nullptr);
     };
     clear(start, true);
     clear(finish, false);

@@ -39,11 +39,11 @@ namespace zt::io {
 namespace {
 
 // The filter bit that lets texts out; it has no name of its own.
-constexpr auto TextFilterBit = static_cast<MidiFilterFlag>(18);
-constexpr std::size_t FontFieldSize = SharedFont::kStoredSize;
+constexpr auto kTextFilterBit = static_cast<MidiFilterFlag>(18);
+constexpr std::size_t kFontFieldSize = SharedFont::kStoredSize;
 // Word counts are 16 bits and the length word (2 N - 2) too: the longest texts that fit.
-constexpr std::size_t MaximumTextLength = 32704;
-constexpr std::size_t MaximumLyricLength = 32706;
+constexpr std::size_t kMaximumTextLength = 32704;
+constexpr std::size_t kMaximumLyricLength = 32706;
 
 std::string StoredText(const std::string& text, std::size_t maximum) {
     if (text.size() <= maximum) return text;
@@ -156,7 +156,7 @@ namespace {
 SharedFont ReadRecordFont(const RecordBody& body, std::size_t& at, int revision) {
     if (revision < 35) return {};
     SharedFont font(ZT2File::UnpackFontWords(RecordBody(body.From(at))));
-    at += FontFieldSize;
+    at += kFontFieldSize;
     return font;
 }
 
@@ -332,8 +332,8 @@ void ZT2File::WriteRegionRecord(ByteWriter& out, const std::shared_ptr<MusicObje
 
 void ZT2File::WriteTextRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     auto text = std::dynamic_pointer_cast<Text>(object);
-    if (!text || !IsWritten(*text, TextFilterBit)) return;
-    std::string value = StoredText(text->GetText(), MaximumTextLength);
+    if (!text || !IsWritten(*text, kTextFilterBit)) return;
+    std::string value = StoredText(text->GetText(), kMaximumTextLength);
     ByteWriter record;
     record.U16(Text::ObjectType);
     record.U16(0);  // the length word, put in place by the finish
@@ -352,7 +352,7 @@ void ZT2File::WriteTextRecord(ByteWriter& out, const std::shared_ptr<MusicObject
 void ZT2File::WriteLyricRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     auto lyric = std::dynamic_pointer_cast<Lyric>(object);
     if (!lyric || !IsWritten(*lyric, MidiFilterFlag::Lyrics)) return;
-    std::string value = StoredText(lyric->GetText(), MaximumLyricLength);
+    std::string value = StoredText(lyric->GetText(), kMaximumLyricLength);
     ByteWriter record;
     record.U16(Lyric::ObjectType);
     record.U16(0);

@@ -42,13 +42,13 @@ void ZT2File::WriteStaveSubRecord(ByteWriter& out, const std::shared_ptr<MusicOb
     if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !IsWritten(*object)) return;
     if (auto keySig = std::dynamic_pointer_cast<KeySig>(object)) {
         int key = keySig->GetKeyNumber();
-        out.U16(KeySigRecordCode);
+        out.U16(kKeySigRecordCode);
         WriteTick(out, keySig->GetTick());
         out.S16(static_cast<std::int16_t>(keySig->GetPlayStartOffset()));
         out.U16(key >= 0 ? 1 : 0xFFFF);
         out.U16(static_cast<std::uint16_t>(key));
     } else if (auto clef = std::dynamic_pointer_cast<CClef>(object)) {
-        out.U16(ClefRecordCode);
+        out.U16(kClefRecordCode);
         WriteTick(out, clef->GetTick());
         out.U16(static_cast<std::uint16_t>(NormaliseStoredKind(clef->GetClefType())));
         out.U16(static_cast<std::uint16_t>(clef->GetScalePercent()));
@@ -111,7 +111,7 @@ void ZT2File::WriteObjectRecord(ByteWriter& out, const std::shared_ptr<MusicObje
 }
 
 void ZT2File::FinishFixedRecord(ByteWriter& out, ByteWriter& record) {
-    record.Zeros(FixedRecordSize - std::min(FixedRecordSize, record.Size()));
+    record.Zeros(kFixedRecordSize - std::min(kFixedRecordSize, record.Size()));
     out.Append(record);
 }
 

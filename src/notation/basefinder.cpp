@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::int32_t EndTick = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kEndTick = std::numeric_limits<std::int32_t>::max();
 
 int TickOf(const std::shared_ptr<zt::IPersistable>& entry) {
     const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
@@ -36,7 +36,7 @@ void BaseFinder::Restart() {
     }
     if (m_position == m_list->end() && m_next.tick == 0) {
         m_current = m_next;
-        m_next.tick = EndTick;
+        m_next.tick = kEndTick;
     }
     m_started = true;
 }
@@ -47,7 +47,7 @@ std::shared_ptr<zt::IPersistable> BaseFinder::GetMusicObjectAt(int tick) {
     while (tick >= m_next.tick) {
         if (m_position == m_list->end()) {
             m_current = m_next;
-            m_next.tick = EndTick;
+            m_next.tick = kEndTick;
             break;
         }
         const auto& entry = (m_position++)->second;

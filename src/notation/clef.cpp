@@ -129,7 +129,7 @@ void CClef::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
         const SpacingGuard guard(*m_context);
         int w = m_context->GetWidth();
         int h = m_context->GetHorizontalScale();
-        if (item.GetKind() == DisplayKind) {
+        if (item.GetKind() == kDisplayKind) {
             w = w * m_displaySize / 100;
             h = h * m_displaySize / 100;
         }
@@ -157,7 +157,7 @@ std::vector<zt::DisplayPlacement> CClef::Placements() const {
     const int x = GetX();
     const int y = GetY();
     if (x < 0 || y < 0) return {};
-    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }
 
 std::shared_ptr<CClef> CreateClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick,

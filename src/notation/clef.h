@@ -11,12 +11,12 @@
 #include "song/iclef.h"
 #include "song/listtype.h"
 
-class CClef : public NotationObject<CClef, zt::KeySigListType>, public zt::IClef {
+class CClef : public NotationObject<CClef, zt::kKeySigListType>, public zt::IClef {
 public:
-    static constexpr int Kind = zt::CClefKind;
-    static constexpr const char* SourceFile = "clef.cpp";
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::CClefKind);
-    static constexpr int DisplayKind = zt::DisplayKindOf(zt::CClefKind);
+    static constexpr int kKind = zt::kCClefKind;
+    static constexpr const char* kSourceFile = "clef.cpp";
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kCClefKind);
+    static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kCClefKind);
 
     // The display size comes from "Display.InLineClefSize" (default 80).
     CClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, int clefType);
@@ -29,7 +29,7 @@ public:
     // The music-font character of a clef type; 0 for an unknown type.
     static int GlyphOf(int clefType);
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "CClef"; }
     // Only in dump mode 2, without a line end.
     void Dump(std::ostream& out) const override;

@@ -10,9 +10,9 @@
 
 class CrescendoRegion : public Region<CrescendoRegion> {
 public:
-    static constexpr int Kind = zt::CrescendoRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::CrescendoRegionKind);
-    static constexpr const char* SourceName = "crescendoregion.cpp";
+    static constexpr int kKind = zt::kCrescendoRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kCrescendoRegionKind);
+    static constexpr const char* kSourceName = "crescendoregion.cpp";
 
     using Region::Region;
 

@@ -10,9 +10,9 @@
 
 class DecrescendoRegion : public Region<DecrescendoRegion> {
 public:
-    static constexpr int Kind = zt::DecrescendoRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::DecrescendoRegionKind);
-    static constexpr const char* SourceName = "decrescendoregion.cpp";
+    static constexpr int kKind = zt::kDecrescendoRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kDecrescendoRegionKind);
+    static constexpr const char* kSourceName = "decrescendoregion.cpp";
 
     using Region::Region;
 

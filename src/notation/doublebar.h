@@ -10,10 +10,10 @@
 
 class DoubleBar : public BarLineMark<DoubleBar> {
 public:
-    static constexpr int Kind = zt::DoubleBarKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::DoubleBarKind);
-    static constexpr const char* SourceFile = "doublebar.cpp";
-    static constexpr jump::Style BarStyle = jump::Style::DoubleBar;
+    static constexpr int kKind = zt::kDoubleBarKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kDoubleBarKind);
+    static constexpr const char* kSourceFile = "doublebar.cpp";
+    static constexpr jump::Style kBarStyle = jump::Style::DoubleBar;
 
     using BarLineMark::BarLineMark;
 

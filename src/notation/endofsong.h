@@ -15,11 +15,11 @@
 
 class EndOfSong : public JumpImpl<EndOfSong>, public zt::IEndOfSong {
 public:
-    static constexpr int Kind = zt::EndOfSongKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::EndOfSongKind);
-    static constexpr const char* SourceFile = "endofsong.cpp";
-    static constexpr const char* AddText = "Add End of Song";
-    static constexpr jump::Style BarStyle = jump::Style::EndOfSong;
+    static constexpr int kKind = zt::kEndOfSongKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kEndOfSongKind);
+    static constexpr const char* kSourceFile = "endofsong.cpp";
+    static constexpr const char* kAddText = "Add End of Song";
+    static constexpr jump::Style kBarStyle = jump::Style::EndOfSong;
 
     EndOfSong(const zt::ModelServices& services, int tick);
 
@@ -32,7 +32,7 @@ public:
     void SetEndOfSong(bool on) { Change(m_endOfSong, on ? 1 : 0); }
     void SetJustifySystem(bool on) { Change(m_justifySystem, on ? 1 : 0); }
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "EndOfSong"; }
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;

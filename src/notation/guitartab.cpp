@@ -149,8 +149,8 @@ std::vector<zt::DisplayPlacement> GuitarTab::Placements() const {
     const int x = GetX();
     const int y = GetY();
     if (x < 0 || y < 0) return {};
-    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DiagramKind, -1},
-            {{x, y}, GetTitleRect().OffsetBy(x, y), TitleKind, -1}};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDiagramKind, -1},
+            {{x, y}, GetTitleRect().OffsetBy(x, y), kTitleKind, -1}};
 }
 
 bool GuitarTab::ShowsDiagram() const {
@@ -166,7 +166,7 @@ void GuitarTab::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     if (config && !zt::setting::Get(*config, zt::setting::kTabsShowTabs)) return;
     const auto definition = FindDefinition();
     if (!definition) return;
-    if (item.GetKind() == TitleKind) {
+    if (item.GetKind() == kTitleKind) {
         if (m_showName) DrawTitle(dc, x, y, *definition);
     } else if (ShowsDiagram()) {
         DrawDiagram(dc, x, y, *definition);

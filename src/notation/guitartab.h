@@ -17,14 +17,14 @@ namespace zt {
 class GuitarTabDefinition;
 }
 
-class GuitarTab : public NotationObject<GuitarTab, zt::NoteListType> {
+class GuitarTab : public NotationObject<GuitarTab, zt::kNoteListType> {
 public:
-    static constexpr int Kind = zt::GuitarTabKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::GuitarTabKind);
-    static constexpr const char* SourceFile = "guitartab.cpp";
+    static constexpr int kKind = zt::kGuitarTabKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kGuitarTabKind);
+    static constexpr const char* kSourceFile = "guitartab.cpp";
     // The display kinds of the diagram and of the title drawn above it.
-    static constexpr int DiagramKind = 80;
-    static constexpr int TitleKind = 2090;
+    static constexpr int kDiagramKind = 80;
+    static constexpr int kTitleKind = 2090;
     static constexpr const char* kFontFace = "ZTW Guitar Tabs";
 
     GuitarTab(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
@@ -39,7 +39,7 @@ public:
     // The definition named, from the context's list; empty when there is none.
     [[nodiscard]] std::shared_ptr<zt::GuitarTabDefinition> FindDefinition() const;
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "GuitarTab"; }
     // Only in the debug dump: the class, " Beat " and the tick, then "Pitch " and the tone.
     void Dump(std::ostream& out) const override;

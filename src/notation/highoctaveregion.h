@@ -10,9 +10,9 @@
 
 class HighOctaveRegion : public Region<HighOctaveRegion> {
 public:
-    static constexpr int Kind = zt::HighOctaveRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::HighOctaveRegionKind);
-    static constexpr const char* SourceName = "highoctaveregion.cpp";
+    static constexpr int kKind = zt::kHighOctaveRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kHighOctaveRegionKind);
+    static constexpr const char* kSourceName = "highoctaveregion.cpp";
 
     using Region::Region;
 

@@ -79,7 +79,7 @@ std::vector<zt::DisplayPlacement> MakeDisplayObjects(const zt::IContext* context
         const int extent = first ? 2 * s : TopExtent(*view, *stave, s);
         objects.push_back({{x, y},
                            {x - halfWidth, y - extent, x + halfWidth, y + 2 * s},
-                           first ? DisplayKind : FurtherStaveKind,
+                           first ? kDisplayKind : kFurtherStaveKind,
                            -1});
     }
     return objects;

@@ -20,9 +20,9 @@ namespace jump {
 // How each mark draws its bar lines and dots.
 enum class Style { EndOfSong, RepeatStart, RepeatEnd, DoubleBar };
 
-inline constexpr int DisplayKind = 100;
+inline constexpr int kDisplayKind = 100;
 // The same mark on the further staves of its line: drawn, never hit or selected.
-inline constexpr int FurtherStaveKind = 2040;
+inline constexpr int kFurtherStaveKind = 2040;
 
 // The x of the mark's tick: the line's bar mark there, or at the line's end when the tick is
 // its last; else the x interpolated on the line; -1 when no line holds the tick.
@@ -41,8 +41,8 @@ void DrawBars(const zt::IContext* context, owl::TDC& dc, Style style, int x, int
 }  // namespace jump
 
 template <typename Derived>
-class JumpImpl : public NotationObject<Derived, zt::GlobalsListType> {
-    using Base = NotationObject<Derived, zt::GlobalsListType>;
+class JumpImpl : public NotationObject<Derived, zt::kGlobalsListType> {
+    using Base = NotationObject<Derived, zt::kGlobalsListType>;
 
 public:
     JumpImpl(const zt::ModelServices& services, int tick, int objectType)
@@ -81,13 +81,13 @@ public:
         auto song = this->LockSongAt(__LINE__);
         if (!song) return;
         auto mark = std::make_shared<Derived>(this->Services(), tick);
-        song->StartNewOperation(Derived::AddText);
+        song->StartNewOperation(Derived::kAddText);
         Derived::AddNew(*mark, this->m_context);
     }
 
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override {
-        jump::DrawBars(this->m_context, dc, Derived::BarStyle, x, y, item);
-        if (item.GetKind() != jump::DisplayKind) return;
+        jump::DrawBars(this->m_context, dc, Derived::kBarStyle, x, y, item);
+        if (item.GetKind() != jump::kDisplayKind) return;
         this->m_handleShown = 0;
         if (this->IsSelected()) this->ShowHandleAt(dc, x, y);
     }
@@ -117,9 +117,9 @@ protected:
 template <typename Derived>
 class BarLineMark : public JumpImpl<Derived> {
 public:
-    static constexpr const char* AddText = "Add Bar zt::IPersistable";
+    static constexpr const char* kAddText = "Add Bar zt::IPersistable";
 
     BarLineMark(const zt::ModelServices& services, int tick) : JumpImpl<Derived>(services, tick, Derived::ObjectType) {}
 
-    int GetKind() const override { return Derived::Kind; }
+    int GetKind() const override { return Derived::kKind; }
 };

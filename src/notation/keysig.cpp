@@ -16,46 +16,46 @@
 
 namespace {
 
-constexpr std::array<const char*, KeyCount> KeyNames = {
+constexpr std::array<const char*, kKeyCount> kKeyNames = {
     "C flat Major/A flat Minor", "G flat Major/E flat Minor", "D flat Major/B flat Minor", "A flat Major/F Minor",
     "E flat Major/C Minor",      "B flat Major/G Minor",      "F Major/D Minor",           "C Major/A Minor",
     "G Major/E Minor",           "D Major/B Minor",           "A Major/F# Minor",          "E Major/C# Minor",
     "B Major/G# Minor",          "F# Major/D# Minor",         "C# Major/A# Minor"};
 
-constexpr int MaxAccidentals = 7;
-using Pattern = std::array<int, MaxAccidentals>;
-constexpr Pattern SharpPattern = {0, 3, -1, 2, 5, 1, 4};
-constexpr Pattern FlatPattern = {0, -3, 1, -2, 2, -1, 3};
-constexpr Pattern TenorSharpPattern = {0, -4, -1, -5, -2, -6, -3};
+constexpr int kMaxAccidentals = 7;
+using Pattern = std::array<int, kMaxAccidentals>;
+constexpr Pattern kSharpPattern = {0, 3, -1, 2, 5, 1, 4};
+constexpr Pattern kFlatPattern = {0, -3, 1, -2, 2, -1, 3};
+constexpr Pattern kTenorSharpPattern = {0, -4, -1, -5, -2, -6, -3};
 
-constexpr int TrebleClef = 0;
-constexpr int BassClef = 1;
-constexpr int AltoClef = 2;
-constexpr int TenorClef = 3;
+constexpr int kTrebleClef = 0;
+constexpr int kBassClef = 1;
+constexpr int kAltoClef = 2;
+constexpr int kTenorClef = 3;
 
 // A damaged file may hold any key number; it never draws more than seven accidentals.
-int ClampedCount(int count) { return std::clamp(count, 0, MaxAccidentals); }
+int ClampedCount(int count) { return std::clamp(count, 0, kMaxAccidentals); }
 
-int CountOf(int key) { return key < -MaxAccidentals || key > MaxAccidentals ? MaxAccidentals : std::abs(key); }
+int CountOf(int key) { return key < -kMaxAccidentals || key > kMaxAccidentals ? kMaxAccidentals : std::abs(key); }
 
-int KindOf(int key) { return key < 0 ? FlatKind : SharpKind; }
+int KindOf(int key) { return key < 0 ? kFlatKind : kSharpKind; }
 
 int SharpOffset(int clefType) {
     switch (clefType) {
-    case TrebleClef: return -4;
-    case BassClef: return -2;
-    case AltoClef: return -3;
-    case TenorClef: return 2;
+    case kTrebleClef: return -4;
+    case kBassClef: return -2;
+    case kAltoClef: return -3;
+    case kTenorClef: return 2;
     default: return 0;
     }
 }
 
 int FlatOffset(int clefType) {
     switch (clefType) {
-    case TrebleClef: return 0;
-    case BassClef: return 2;
-    case AltoClef: return 1;
-    case TenorClef: return -1;
+    case kTrebleClef: return 0;
+    case kBassClef: return 2;
+    case kAltoClef: return 1;
+    case kTenorClef: return -1;
     default: return 0;
     }
 }
@@ -65,18 +65,18 @@ void DrawGlyph(owl::TDC& dc, int x, int y, char glyph) { dc.TextOut(x, y, &glyph
 }  // namespace
 
 int KeyNameToIndex(const std::string& name) {
-    const auto found = std::find(KeyNames.begin(), KeyNames.end(), name);
-    return found == KeyNames.end() ? CMajorIndex : static_cast<int>(found - KeyNames.begin());
+    const auto found = std::find(kKeyNames.begin(), kKeyNames.end(), name);
+    return found == kKeyNames.end() ? kCMajorIndex : static_cast<int>(found - kKeyNames.begin());
 }
 
 std::string KeyIndexToName(int index) {
-    return index >= 0 && index < KeyCount ? KeyNames[static_cast<std::size_t>(index)] : KeyNames[CMajorIndex];
+    return index >= 0 && index < kKeyCount ? kKeyNames[static_cast<std::size_t>(index)] : kKeyNames[kCMajorIndex];
 }
 
-int KeyIndexToAccidentals(int index) { return index >= 0 && index < KeyCount - 1 ? index - CMajorIndex : 7; }
+int KeyIndexToAccidentals(int index) { return index >= 0 && index < kKeyCount - 1 ? index - kCMajorIndex : 7; }
 
 std::vector<int> MakeKeyIndexOrder() {
-    std::vector<int> order(KeyCount);
+    std::vector<int> order(kKeyCount);
     std::iota(order.begin(), order.end(), 0);
     return order;
 }
@@ -84,8 +84,8 @@ std::vector<int> MakeKeyIndexOrder() {
 std::vector<int> MakeKeyComboOrder() { return {7, 8, 9, 10, 11, 12, 13, 14, 6, 5, 4, 3, 2, 1, 0}; }
 
 std::vector<int> AccidentalPositions(int kind, int count, int clefType) {
-    const bool sharps = kind == SharpKind;
-    const Pattern& pattern = !sharps ? FlatPattern : clefType == TenorClef ? TenorSharpPattern : SharpPattern;
+    const bool sharps = kind == kSharpKind;
+    const Pattern& pattern = !sharps ? kFlatPattern : clefType == kTenorClef ? kTenorSharpPattern : kSharpPattern;
     const int offset = sharps ? SharpOffset(clefType) : FlatOffset(clefType);
     std::vector<int> positions;
     for (int i = 0; i < ClampedCount(count); ++i) positions.push_back(pattern[static_cast<std::size_t>(i)] + offset);
@@ -229,7 +229,7 @@ int KeySig::ClefTypeAt(const ISong& song, int tick) const {
             return clef->GetClefType();
         }
     }
-    return stave ? stave->GetStaveType() : TrebleClef;
+    return stave ? stave->GetStaveType() : kTrebleClef;
 }
 
 owl::TRect KeySig::GetBoundingRect() const {
@@ -246,7 +246,7 @@ int KeySig::DrawCancellation(owl::TDC& dc, int x, int y, const KeySig& previous,
     const auto positions = CancellationPositions(KindOf(previous.m_key.key), previous.GetAccidentalCount(),
                                                  KindOf(m_key.key), GetAccidentalCount(), clefType);
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        DrawGlyph(dc, x + static_cast<int>(i) * s, y + s / 2 + positions[i] * s / 2, NaturalGlyph);
+        DrawGlyph(dc, x + static_cast<int>(i) * s, y + s / 2 + positions[i] * s / 2, kNaturalGlyph);
     }
     return static_cast<int>(positions.size());
 }
@@ -261,7 +261,7 @@ void KeySig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
         if (const auto previous = CancelledKeySig(*song)) left += DrawCancellation(dc, x, y, *previous, clefType) * s;
     }
     const auto positions = AccidentalPositions(KindOf(m_key.key), GetAccidentalCount(), clefType);
-    const char glyph = m_key.key < 0 ? FlatGlyph : SharpGlyph;
+    const char glyph = m_key.key < 0 ? kFlatGlyph : kSharpGlyph;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         DrawGlyph(dc, left + static_cast<int>(i) * s, y + s / 2 + positions[i] * s / 2, glyph);
     }

@@ -15,8 +15,8 @@
 struct TransposeRequest;
 
 // Keys are named by an index 0..14: the signed number of accidentals + 7.
-inline constexpr int KeyCount = 15;
-inline constexpr int CMajorIndex = 7;
+inline constexpr int kKeyCount = 15;
+inline constexpr int kCMajorIndex = 7;
 // The index of the name; any other text gives C major's.
 [[nodiscard]] int KeyNameToIndex(const std::string& name);
 // "C Major/A Minor" for an index outside 0..14.
@@ -28,11 +28,11 @@ inline constexpr int CMajorIndex = 7;
 [[nodiscard]] std::vector<int> MakeKeyComboOrder();
 
 // Accidental kinds of a key signature and their music-font glyphs.
-inline constexpr int FlatKind = 2;
-inline constexpr int SharpKind = 3;
-inline constexpr char SharpGlyph = 109;
-inline constexpr char FlatGlyph = 110;
-inline constexpr char NaturalGlyph = 111;
+inline constexpr int kFlatKind = 2;
+inline constexpr int kSharpKind = 3;
+inline constexpr char kSharpGlyph = 109;
+inline constexpr char kFlatGlyph = 110;
+inline constexpr char kNaturalGlyph = 111;
 
 // The stave steps (half spaces, growing downward from the middle line) of the first count
 // sharps (kind 3) or flats (kind 2) on a stave of the clef type (0 treble, 1 bass, 2 alto,
@@ -42,10 +42,10 @@ inline constexpr char NaturalGlyph = 111;
 [[nodiscard]] std::vector<int> CancellationPositions(int previousKind, int previousCount, int newKind, int newCount,
                                                      int clefType);
 
-class KeySig : public NotationObject<KeySig, zt::KeySigListType>, public zt::IKeySig {
+class KeySig : public NotationObject<KeySig, zt::kKeySigListType>, public zt::IKeySig {
 public:
-    static constexpr int Kind = zt::KeySigKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::KeySigKind);
+    static constexpr int kKind = zt::kKeySigKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kKeySigKind);
 
     KeySig(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, const KeyRecord& key,
            int playStartOffset);
@@ -68,7 +68,7 @@ public:
     // A key signature's stave step is fixed.
     void SetTone(std::int16_t) override {}
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "KeySig"; }
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }

@@ -10,9 +10,9 @@
 
 class LowOctaveRegion : public Region<LowOctaveRegion> {
 public:
-    static constexpr int Kind = zt::LowOctaveRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::LowOctaveRegionKind);
-    static constexpr const char* SourceName = "lowoctaveregion.cpp";
+    static constexpr int kKind = zt::kLowOctaveRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kLowOctaveRegionKind);
+    static constexpr const char* kSourceName = "lowoctaveregion.cpp";
 
     using Region::Region;
 

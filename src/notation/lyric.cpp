@@ -107,7 +107,7 @@ std::vector<zt::DisplayPlacement> Lyric::Placements() const {
     const int y = GetY();
     const int x = lineX + m_horizontalOffset;
     if (x < 0 && y < 0) return {};
-    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }
 
 std::shared_ptr<Lyric> CreateLyric(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

@@ -12,17 +12,17 @@
 #include "notation/lyricimpl.h"
 #include "song/listtype.h"
 
-class Lyric : public LyricImpl<Lyric, zt::NoteListType> {
+class Lyric : public LyricImpl<Lyric, zt::kNoteListType> {
 public:
-    static constexpr int Kind = zt::LyricKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::LyricKind);
-    static constexpr int DisplayKind = zt::DisplayKindOf(zt::LyricKind);
+    static constexpr int kKind = zt::kLyricKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kLyricKind);
+    static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kLyricKind);
     static constexpr zt::SongLockLines kSongLockLines{214, 387, 398, 409};
 
     Lyric(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
           int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment);
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Lyric"; }
     void Dump(std::ostream& out) const override;
     // Edit Lyric; on OK the lyric announces its change.

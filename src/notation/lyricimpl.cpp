@@ -54,9 +54,9 @@ owl::TRect AnchoredTextBounds(zt::IPageView* view, const LOGFONTA& stored, int a
     const int w = extent.cx;
     int left = 0;
     switch (alignment) {
-    case AlignLeft: left = -spacing; break;
-    case AlignRight: left = -spacing - w; break;
-    case AlignCentre: left = -spacing - w / 2; break;
+    case kAlignLeft: left = -spacing; break;
+    case kAlignRight: left = -spacing - w; break;
+    case kAlignCentre: left = -spacing - w / 2; break;
     default: break;
     }
     left += xOffset;

@@ -20,9 +20,9 @@ class TDC;
 namespace zt::text {
 
 // The window system's text alignment codes of the horizontal anchor.
-inline constexpr int AlignLeft = 0;
-inline constexpr int AlignRight = 2;
-inline constexpr int AlignCentre = 6;
+inline constexpr int kAlignLeft = 0;
+inline constexpr int kAlignRight = 2;
+inline constexpr int kAlignCentre = 6;
 
 // The font drawn: the stored height (as the font dialog gives it) × -1270 / 72, rounded half
 // away from zero; the rest as stored.

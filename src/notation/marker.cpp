@@ -114,7 +114,7 @@ std::vector<zt::DisplayPlacement> Marker::Placements() const {
     int x = line->TickToX(m_tick, notation::kBarMark);
     if (x == -1) x = line->TickToX(m_tick, notation::kTickMark);
     const owl::TPoint anchor{x, line->GetTop() + s};
-    return {{anchor, GetBoundingRect().OffsetBy(anchor.x, anchor.y), DisplayKind, -1}};
+    return {{anchor, GetBoundingRect().OffsetBy(anchor.x, anchor.y), kDisplayKind, -1}};
 }
 
 void Marker::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {

@@ -11,10 +11,10 @@
 #include "song/imarker.h"
 #include "song/listtype.h"
 
-class Marker : public NotationObject<Marker, zt::GlobalsListType>, public zt::IMarker {
+class Marker : public NotationObject<Marker, zt::kGlobalsListType>, public zt::IMarker {
 public:
-    static constexpr int Kind = zt::MarkerKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::MarkerKind);
+    static constexpr int kKind = zt::kMarkerKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kMarkerKind);
 
     Marker(const zt::ModelServices& services, int tick, unsigned code, int objectType = ObjectType);
 
@@ -22,7 +22,7 @@ public:
     // character that draws it.
     unsigned GetMarkerCode() const override { return m_code; }
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Marker"; }
     void Dump(std::ostream&) const override {}
     bool IsInSongList() const override { return false; }
@@ -52,7 +52,7 @@ public:
     // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
     std::vector<zt::DisplayPlacement> Placements() const;
 
-    static constexpr int DisplayKind = zt::DisplayKindOf(zt::MarkerKind);
+    static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kMarkerKind);
 
 private:
     // The marker's song, or the current song for a marker made without one; empty, with the

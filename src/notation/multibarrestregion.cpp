@@ -54,7 +54,7 @@ void MultiBarRestRegion::DrawBar(owl::TDC& dc, const Stroke& stroke) const {
 void MultiBarRestRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const auto stroke = StrokeOf(y, item);
     if (!stroke) return;
-    const auto song = LockSongAt(SourceName, __LINE__);
+    const auto song = LockSongAt(kSourceName, __LINE__);
     if (!song) return;
     if (m_context->GetDrawTarget() == 2) {
         const auto* staves = song->GetStaveList();

@@ -12,9 +12,9 @@
 
 class MultiBarRestRegion : public NumberedRegion<MultiBarRestRegion> {
 public:
-    static constexpr int Kind = zt::MultiBarRestRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::MultiBarRestRegionKind);
-    static constexpr const char* SourceName = "multibarrestregion.cpp";
+    static constexpr int kKind = zt::kMultiBarRestRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kMultiBarRestRegionKind);
+    static constexpr const char* kSourceName = "multibarrestregion.cpp";
     // The pen of the bar, in page units; not a setting.
     static constexpr int kPenWidth = 20;
 

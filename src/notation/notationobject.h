@@ -56,7 +56,7 @@ struct SongLockLines {
 enum NotationMarkKind : int { InterpolatedMark = 1, TimeSigMark = 11, KeySigMark = 12, BarMark = 13 };
 
 // The display kind of the copies of an object drawn on further staves: drawn, never hit.
-inline constexpr int DrawnOnlyCopyKind = DisplayObjectType::SupRegion;
+inline constexpr int kDrawnOnlyCopyKind = DisplayObjectType::SupRegion;
 }  // namespace zt
 
 template <typename Derived, int ListTypeValue>
@@ -66,7 +66,7 @@ public:
 
     int GetListType() const override { return ListTypeValue; }
     int GetDisplayObjectType() const override {
-        const auto info = zt::FindObjectKind(Derived::Kind);
+        const auto info = zt::FindObjectKind(Derived::kKind);
         return info ? info->displayKind : 0;
     }
 
@@ -144,7 +144,7 @@ protected:
     // No object is added or moved while the song plays.
     bool IsSongPlaying() const { return m_context && m_context->IsPlayBusy(); }
     std::string OperationName(zt::NotationOperation operation) const {
-        return zt::NotationOperationName(Derived::Kind, operation);
+        return zt::NotationOperationName(Derived::kKind, operation);
     }
     zt::INotationEditor* Editor() const { return m_context ? m_context->GetNotationEditor() : nullptr; }
     std::shared_ptr<Derived> Self() { return std::static_pointer_cast<Derived>(GetSelf()); }
@@ -197,7 +197,7 @@ protected:
         auto* view = PageView();
         if (!view || !line) return placed;
         for (auto stave = line->GetFirstStave(); stave; stave = view->GetNextStaveOnLine(*stave)) {
-            const int kind = placed.empty() ? GetDisplayObjectType() : zt::DrawnOnlyCopyKind;
+            const int kind = placed.empty() ? GetDisplayObjectType() : zt::kDrawnOnlyCopyKind;
             placed.push_back(PlaceAt(line, x, StaveYOnLine(*line, *stave), kind));
         }
         return placed;
@@ -238,16 +238,16 @@ protected:
 
 private:
     std::string SourceFile() const {
-        if constexpr (requires { Derived::SourceFile; }) {
-            return Derived::SourceFile;
+        if constexpr (requires { Derived::kSourceFile; }) {
+            return Derived::kSourceFile;
         } else {
             return zt::NotationSourceFile(GetClassName());
         }
     }
     static NoteList* OwnList(ISong& song) {
-        if constexpr (ListTypeValue == zt::KeySigListType) {
+        if constexpr (ListTypeValue == zt::kKeySigListType) {
             return song.GetKeySigList();
-        } else if constexpr (ListTypeValue == zt::NoteListType) {
+        } else if constexpr (ListTypeValue == zt::kNoteListType) {
             return song.GetNoteList();
         } else {
             return song.GetGlobalList();

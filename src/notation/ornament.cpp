@@ -144,7 +144,7 @@ std::vector<zt::DisplayPlacement> Ornament::Placements() const {
     const int y = GetY();
     if (x < 0 || y < 0) return {};
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 333 << " CreateDisplayObjects" << " y " << y;
-    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }
 
 std::shared_ptr<Ornament> CreateOrnament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

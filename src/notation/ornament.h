@@ -14,9 +14,9 @@
 
 class Ornament : public StaveSign<Ornament>, public zt::IGlyphObject {
 public:
-    static constexpr int Kind = zt::OrnamentKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::OrnamentKind);
-    static constexpr int DisplayKind = zt::DisplayKindOf(zt::OrnamentKind);
+    static constexpr int kKind = zt::kOrnamentKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kOrnamentKind);
+    static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kOrnamentKind);
     static constexpr zt::SongLockLines kSongLockLines{262, 411, 422, 433};
 
     Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,

@@ -30,7 +30,7 @@ void Pad::MoveTo(const owl::TPoint&, int partKind) {
 void Pad::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int tick, int,
                  int partKind) {
     if (IsSongPlaying()) return;
-    if (partKind == BodyKind) {
+    if (partKind == kBodyKind) {
         BuildUndoObject();
         SetTick(tick);
     } else {
@@ -75,7 +75,7 @@ void Pad::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, c
     if (!line) return;
     const int s = m_context->GetWidth();
     const int y = line->GetTop() + s;
-    if (m_draggedPart == EndKind) {
+    if (m_draggedPart == kEndKind) {
         view->DrawXorRect(dc, {GetXPosition(m_tick), y - s}, {point.x, y + s});
         return;
     }
@@ -93,17 +93,17 @@ std::vector<zt::DisplayPlacement> Pad::Placements() const {
     const int s = m_context->GetWidth();
     const owl::TPoint anchor{line->TickToX(m_tick, notation::kInterpolatedMark), line->GetTop() + s};
     const auto rect = GetBoundingRect().OffsetBy(anchor.x, anchor.y);
-    return {{anchor, rect, BodyKind, -1}, {anchor, rect, EndKind, -1}};
+    return {{anchor, rect, kBodyKind, -1}, {anchor, rect, kEndKind, -1}};
 }
 
 void Pad::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     if (!m_context || m_context->GetDrawTarget() != 1) return;
     const int s = m_context->GetWidth();
-    if (item.GetKind() == BodyKind) {
+    if (item.GetKind() == kBodyKind) {
         notation::DrawMusicChar(dc, 38, x - 2 * s, y + s);
     } else {
         notation::DrawMusicChar(dc, 39, x, y + s);
     }
     m_handleShown = 0;
-    if (IsSelected() && item.GetKind() == BodyKind) ShowHandleAt(dc, x, y);
+    if (IsSelected() && item.GetKind() == kBodyKind) ShowHandleAt(dc, x, y);
 }

@@ -10,10 +10,10 @@
 #include "song/ipad.h"
 #include "song/listtype.h"
 
-class Pad : public NotationObject<Pad, zt::GlobalsListType>, public zt::IPad {
+class Pad : public NotationObject<Pad, zt::kGlobalsListType>, public zt::IPad {
 public:
-    static constexpr int Kind = zt::PadKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PadKind);
+    static constexpr int kKind = zt::kPadKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kPadKind);
 
     Pad(const zt::ModelServices& services, int tick, int width);
 
@@ -21,7 +21,7 @@ public:
     // Compared as given; stored as 1 when below 2.
     void SetWidth(int width);
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Pad"; }
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }
@@ -48,13 +48,13 @@ public:
     std::vector<zt::DisplayPlacement> Placements() const;
 
     // The kinds of the pad's two display objects.
-    static constexpr int BodyKind = 90;
-    static constexpr int EndKind = 1040;
+    static constexpr int kBodyKind = 90;
+    static constexpr int kEndKind = 1040;
 
 private:
     int m_width;
     // The part a drag started on, for its feedback.
-    int m_draggedPart = BodyKind;
+    int m_draggedPart = kBodyKind;
 };
 
 std::shared_ptr<Pad> CreatePad(const zt::ModelServices& services, int tick, int width);

@@ -10,9 +10,9 @@
 
 class PedalRegion : public Region<PedalRegion> {
 public:
-    static constexpr int Kind = zt::PedalRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PedalRegionKind);
-    static constexpr const char* SourceName = "pedalregion.cpp";
+    static constexpr int kKind = zt::kPedalRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kPedalRegionKind);
+    static constexpr const char* kSourceName = "pedalregion.cpp";
 
     using Region::Region;
 

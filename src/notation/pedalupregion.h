@@ -9,9 +9,9 @@
 
 class PedalUpRegion : public Region<PedalUpRegion> {
 public:
-    static constexpr int Kind = zt::PedalUpRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PedalUpRegionKind);
-    static constexpr const char* SourceName = "pedalupregion.cpp";
+    static constexpr int kKind = zt::kPedalUpRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kPedalUpRegionKind);
+    static constexpr const char* kSourceName = "pedalupregion.cpp";
 
     using Region::Region;
 

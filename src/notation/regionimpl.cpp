@@ -82,7 +82,7 @@ void RegionImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::sh
     if (m_context && m_context->IsPlayBusy()) return;
     if (!LockSongAt(kSource, __LINE__)) return;
     const int minimum = MinimumSpan();
-    if (partKind == WholeKind || partKind == StartKind) {
+    if (partKind == kWholeKind || partKind == kStartKind) {
         const int span = m_endTick - m_tick;
         BuildUndoObject();
         // The snapshot above belongs to the drag's operation; the setters add nothing to it.
@@ -95,7 +95,7 @@ void RegionImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::sh
             SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y, -1)));
         }
         SetStave(stave);
-    } else if (partKind == EndKind || partKind == EndPointKind) {
+    } else if (partKind == kEndKind || partKind == kEndPointKind) {
         BuildUndoObject();
         zt::UndoRecordingPause pause(m_undoManager);
         SetEndTick(tick < m_tick + minimum ? m_tick + minimum : tick);
@@ -112,7 +112,7 @@ void RegionImpl::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int t
     int y = 0;
     int left = 0;
     int right = 0;
-    if (m_draggedPart == EndKind || m_draggedPart == EndPointKind) {
+    if (m_draggedPart == kEndKind || m_draggedPart == kEndPointKind) {
         y = line->DisplayPitchToY(GetStave(), m_tone, -1);
         left = GetXPosition(m_tick);
         right = BarOrTickX(*line, tick);
@@ -192,14 +192,14 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     xS += s / 4;
     xE -= s / 4;
     if (startLine && endLine && yS == yE) {
-        return {{{{xS, yS}, {xS - s, yS - 2 * s, xE + s, yS + 2 * s}, WholeKind, -1}, startLine},
-                {{{xE, yE}, {xE, yE, xE, yE}, EndPointKind, -1}, endLine}};
+        return {{{{xS, yS}, {xS - s, yS - 2 * s, xE + s, yS + 2 * s}, kWholeKind, -1}, startLine},
+                {{{xE, yE}, {xE, yE, xE, yE}, kEndPointKind, -1}, endLine}};
     }
     // A part whose end is not on this page is left out.
     std::vector<Part> parts;
     const int right = PrintableRight();
-    if (startLine) parts.push_back({{{xS, yS}, {xS - s, yS - 2 * s, right + s, yS + 2 * s}, StartKind, -1}, startLine});
-    if (endLine) parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, EndKind, -1}, endLine});
+    if (startLine) parts.push_back({{{xS, yS}, {xS - s, yS - 2 * s, right + s, yS + 2 * s}, kStartKind, -1}, startLine});
+    if (endLine) parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, kEndKind, -1}, endLine});
     return parts;
 }
 

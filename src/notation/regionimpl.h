@@ -29,10 +29,10 @@ public:
     // Display kinds of a region's parts: the whole region on one line, the part on the line
     // of its start and the part on the line of its end when it crosses lines, and the point
     // at the end of a one-line region that serves as the handle of its end.
-    static constexpr int WholeKind = 110;
-    static constexpr int StartKind = 115;
-    static constexpr int EndKind = 1060;
-    static constexpr int EndPointKind = 1080;
+    static constexpr int kWholeKind = 110;
+    static constexpr int kStartKind = 115;
+    static constexpr int kEndKind = 1060;
+    static constexpr int kEndPointKind = 1080;
 
     // A part of the region on a page line, with the line it lies on.
     struct Part {
@@ -48,8 +48,8 @@ public:
     // Refused on a locked track; an equal tick changes nothing.
     void SetEndTick(int tick);
 
-    int GetListType() const override { return zt::NoteListType; }
-    int GetDisplayObjectType() const override { return WholeKind; }
+    int GetListType() const override { return zt::kNoteListType; }
+    int GetDisplayObjectType() const override { return kWholeKind; }
     bool AffectsLayout() const override { return false; }
     // Regions write no dump line.
     void Dump(std::ostream&) const override {}
@@ -104,8 +104,8 @@ protected:
         int s;
         int kind;
         COLORREF colour;
-        bool HoldsStart() const { return kind == WholeKind || kind == StartKind; }
-        bool HoldsEnd() const { return kind == WholeKind || kind == EndKind; }
+        bool HoldsStart() const { return kind == kWholeKind || kind == kStartKind; }
+        bool HoldsEnd() const { return kind == kWholeKind || kind == kEndKind; }
     };
     // Nothing for the end point (an empty rectangle).
     std::optional<Stroke> StrokeOf(int y, const zt::IDisplayItem& item) const;
@@ -157,7 +157,7 @@ protected:
 
     std::int32_t m_endTick;
     // The part a drag started on, for its feedback.
-    int m_draggedPart = WholeKind;
+    int m_draggedPart = kWholeKind;
 };
 
 // The thin per-class layer: kind and class name from the shared table, whole-object undo
@@ -167,9 +167,9 @@ class Region : public RegionImpl {
 public:
     using RegionImpl::RegionImpl;
 
-    int GetKind() const override { return Derived::Kind; }
+    int GetKind() const override { return Derived::kKind; }
     std::string GetClassName() const override {
-        const auto info = zt::FindObjectKind(Derived::Kind);
+        const auto info = zt::FindObjectKind(Derived::kKind);
         return info ? std::string(info->className) : std::string();
     }
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
@@ -177,11 +177,11 @@ public:
     }
 
 protected:
-    const char* SourceFile() const override { return Derived::SourceName; }
+    const char* SourceFile() const override { return Derived::kSourceName; }
     std::shared_ptr<RegionImpl> MakeRegion(const std::shared_ptr<ISong>& song, const std::shared_ptr<Track>& track,
                                            const std::shared_ptr<Stave>& stave, int tick, int endTick, int tone,
                                            int number) const override {
-        if constexpr (requires { Derived::HasNumber; }) {
+        if constexpr (requires { Derived::kHasNumber; }) {
             return std::make_shared<Derived>(zt::ModelServices{m_context, song, m_notifier, m_undoManager}, track,
                                              stave, tick, endTick, tone, Derived::ObjectType, number);
         } else {
@@ -204,7 +204,7 @@ std::shared_ptr<Derived> CreateRegion(const zt::ModelServices& services, const s
 template <typename Derived>
 class NumberedRegion : public Region<Derived> {
 public:
-    static constexpr bool HasNumber = true;
+    static constexpr bool kHasNumber = true;
 
     NumberedRegion(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                    const std::weak_ptr<Stave>& stave, int tick, int endTick, int tone, int objectType, int number)

@@ -10,9 +10,9 @@
 
 class RepeatContinue : public RepeatBracket<RepeatContinue> {
 public:
-    static constexpr int Kind = zt::RepeatContinueKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatContinueKind);
-    static constexpr const char* SourceName = "repeatcontinue.cpp";
+    static constexpr int kKind = zt::kRepeatContinueKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kRepeatContinueKind);
+    static constexpr const char* kSourceName = "repeatcontinue.cpp";
 
     using RepeatBracket::RepeatBracket;
 

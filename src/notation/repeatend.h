@@ -10,10 +10,10 @@
 
 class RepeatEnd : public BarLineMark<RepeatEnd> {
 public:
-    static constexpr int Kind = zt::RepeatEndKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatEndKind);
-    static constexpr const char* SourceFile = "repeatend.cpp";
-    static constexpr jump::Style BarStyle = jump::Style::RepeatEnd;
+    static constexpr int kKind = zt::kRepeatEndKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kRepeatEndKind);
+    static constexpr const char* kSourceFile = "repeatend.cpp";
+    static constexpr jump::Style kBarStyle = jump::Style::RepeatEnd;
 
     using BarLineMark::BarLineMark;
 

@@ -31,9 +31,9 @@ protected:
 
 class RepeatRegion : public RepeatBracket<RepeatRegion> {
 public:
-    static constexpr int Kind = zt::RepeatRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatRegionKind);
-    static constexpr const char* SourceName = "repeatregion.cpp";
+    static constexpr int kKind = zt::kRepeatRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kRepeatRegionKind);
+    static constexpr const char* kSourceName = "repeatregion.cpp";
 
     using RepeatBracket::RepeatBracket;
 

@@ -10,10 +10,10 @@
 
 class RepeatStart : public BarLineMark<RepeatStart> {
 public:
-    static constexpr int Kind = zt::RepeatStartKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::RepeatStartKind);
-    static constexpr const char* SourceFile = "repeatstart.cpp";
-    static constexpr jump::Style BarStyle = jump::Style::RepeatStart;
+    static constexpr int kKind = zt::kRepeatStartKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kRepeatStartKind);
+    static constexpr const char* kSourceFile = "repeatstart.cpp";
+    static constexpr jump::Style kBarStyle = jump::Style::RepeatStart;
 
     using BarLineMark::BarLineMark;
 

@@ -101,5 +101,5 @@ std::vector<zt::DisplayPlacement> ScaleRegion::Placements() const {
     }
     if (!line) return {};
     const int x = notation::BarOrTickX(*line, m_tick);
-    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), SpaceDisplayKind, -1}};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kSpaceDisplayKind, -1}};
 }

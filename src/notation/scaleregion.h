@@ -12,10 +12,10 @@
 #include "song/iscaleregion.h"
 #include "song/listtype.h"
 
-class ScaleRegion : public NotationObject<ScaleRegion, zt::GlobalsListType>, public zt::IScaleRegion {
+class ScaleRegion : public NotationObject<ScaleRegion, zt::kGlobalsListType>, public zt::IScaleRegion {
 public:
-    static constexpr int Kind = zt::ScaleRegionKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::ScaleRegionKind);
+    static constexpr int kKind = zt::kScaleRegionKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kScaleRegionKind);
 
     ScaleRegion(const zt::ModelServices& services, const std::weak_ptr<Stave>& stave, int tick, int factor,
                 bool relativeToGlobalWidth, int extent, int objectType = ObjectType);
@@ -28,7 +28,7 @@ public:
     void SetRelativeToGlobalWidth(bool relative) { Change(m_relative, relative ? 1 : 0); }
     void SetExtent(int extent) { Change(m_extent, extent); }
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "ScaleRegion"; }
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }
@@ -57,7 +57,7 @@ public:
     // Where the page draws the object: anchor, rectangle, display kind and index of each piece.
     std::vector<zt::DisplayPlacement> Placements() const;
 
-    static constexpr int SpaceDisplayKind = 130;
+    static constexpr int kSpaceDisplayKind = 130;
 
 private:
     int m_factor;

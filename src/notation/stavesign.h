@@ -11,8 +11,8 @@
 #include "song/listtype.h"
 
 template <typename Derived>
-class StaveSign : public NotationObject<Derived, zt::NoteListType> {
-    using Base = NotationObject<Derived, zt::NoteListType>;
+class StaveSign : public NotationObject<Derived, zt::kNoteListType> {
+    using Base = NotationObject<Derived, zt::kNoteListType>;
 
 public:
     StaveSign(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
@@ -20,7 +20,7 @@ public:
         : Base(services, track, stave, tick, tone, objectType, NoteFlags{}, false, 0, 0, 0, 0, horizontalOffset, links,
                false) {}
 
-    int GetKind() const override { return Derived::Kind; }
+    int GetKind() const override { return Derived::kKind; }
     void RestoreUndoData(const zt::IUndoable& snapshot) override { this->RestoreUndoDataAcrossTracks(snapshot); }
     // The x of the tick on the sign's stave; -1 off the page.
     int GetX() const override {

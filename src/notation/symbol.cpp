@@ -145,7 +145,7 @@ std::vector<zt::DisplayPlacement> Symbol::Placements() const {
     const int x = GetX();
     const int y = GetY();
     if (x < 0 || y < 0) return {};
-    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }
 
 std::shared_ptr<Symbol> CreateSymbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

@@ -14,9 +14,9 @@
 
 class Symbol : public StaveSign<Symbol> {
 public:
-    static constexpr int Kind = zt::SymbolKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SymbolKind);
-    static constexpr int DisplayKind = zt::DisplayKindOf(zt::SymbolKind);
+    static constexpr int kKind = zt::kSymbolKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kSymbolKind);
+    static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kSymbolKind);
 
     Symbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
            int tick, int tone, std::string name, int objectType, int horizontalOffset);

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr char TempoGlyph = '>';
-constexpr int TempoScreenTarget = 1;
+constexpr char kTempoGlyph = '>';
+constexpr int kTempoScreenTarget = 1;
 // "Display.MidiEvents" above this shows tempo marks.
-constexpr int ShowMarksAbove = 127;
+constexpr int kShowMarksAbove = 127;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void Tempo::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_pt
     if (!song) return;
     // A tempo of 0 would stall every conversion to time; such a setting gives the default.
     int value = zt::setting::Get(*m_context->GetConfig(), zt::setting::kDefaultsTempo);
-    if (value < 1 || value > 0xFFFF) value = DefaultTempo;
+    if (value < 1 || value > 0xFFFF) value = kDefaultTempo;
     auto tempo = CreateTempo(Services(), tick, static_cast<std::uint16_t>(value));
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     if (auto* editor = Editor()) editor->EditTempo(tempo);
@@ -71,7 +71,7 @@ owl::TRect Tempo::GetBoundingRect() const {
 }
 
 void Tempo::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
-    dc.TextOut(x - Spacing(), y, &TempoGlyph, 1);
+    dc.TextOut(x - Spacing(), y, &kTempoGlyph, 1);
     DrawSelectionHandle(dc, x, y);
 }
 
@@ -87,7 +87,7 @@ int Tempo::GetY() const {
 
 zt::DisplayObjectList Tempo::CreateDisplayObjects() {
     const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (!settings || settings->MidiEvents <= ShowMarksAbove || m_context->GetDrawTarget() != TempoScreenTarget) return {};
+    if (!settings || settings->MidiEvents <= kShowMarksAbove || m_context->GetDrawTarget() != kTempoScreenTarget) return {};
     const int x = GetX();
     if (x < 0) return {};
     return {PlaceAt(FindLine(m_tick), x, GetY(), GetDisplayObjectType())};

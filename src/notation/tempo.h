@@ -11,19 +11,19 @@
 #include "notation/notationobject.h"
 #include "song/listtype.h"
 
-class Tempo : public NotationObject<Tempo, zt::GlobalsListType> {
+class Tempo : public NotationObject<Tempo, zt::kGlobalsListType> {
 public:
-    static constexpr int Kind = zt::TempoKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TempoKind);
+    static constexpr int kKind = zt::kTempoKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kTempoKind);
     // Used where no tempo setting is usable.
-    static constexpr int DefaultTempo = zt::setting::kDefaultsTempo.fallback;
+    static constexpr int kDefaultTempo = zt::setting::kDefaultsTempo.fallback;
 
     Tempo(const zt::ModelServices& services, int tick, std::uint16_t tempo);
 
     std::uint16_t GetTempo() const { return m_tempo; }
     void SetTempo(std::uint16_t tempo) { Change(m_tempo, tempo); }
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Tempo"; }
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::int32_t TempoMapEndTick = std::numeric_limits<std::int32_t>::max();
-constexpr double EndTime = 2147483647.0;
+constexpr std::int32_t kTempoMapEndTick = std::numeric_limits<std::int32_t>::max();
+constexpr double kEndTime = 2147483647.0;
 
 const Tempo* AsTempo(const NoteList::Entry& entry) {
     return entry && entry->GetObjectType() == Tempo::ObjectType ? dynamic_cast<const Tempo*>(entry.get()) : nullptr;
@@ -44,8 +44,8 @@ void TempoMap::StartSegment() {
 void TempoMap::EndOfTime() {
     m_segmentStart = m_segmentEnd;
     StartSegment();
-    m_segmentEnd.tick = TempoMapEndTick;
-    m_segmentEnd.time = EndTime;
+    m_segmentEnd.tick = kTempoMapEndTick;
+    m_segmentEnd.time = kEndTime;
 }
 
 void TempoMap::Reset() {

@@ -111,7 +111,7 @@ void Text::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr
     if (!song) return;
     const int placement = m_placement == CurrentPage && m_context ? m_context->GetCurrentPage() : m_placement;
     // The tool hands the clicked point over as the new text's position.
-    auto text = CreateText(Services(), track, m_position, placement, GetText(), GetFont(), zt::text::AlignLeft);
+    auto text = CreateText(Services(), track, m_position, placement, GetText(), GetFont(), zt::text::kAlignLeft);
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
     text->AddToSongList(0);
 }
@@ -155,7 +155,7 @@ std::vector<zt::DisplayPlacement> Text::Placements() const {
     if (!m_context || !ShownOnPage(m_placement, m_context->GetCurrentPage())) return {};
     const auto [x, y] = m_position;
     if (x < 0 || y < 0) return {};
-    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), DisplayKind, -1}};
+    return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }
 
 std::shared_ptr<Text> CreateText(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

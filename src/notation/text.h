@@ -23,11 +23,11 @@ enum TextPlacement : int {
     CurrentPage = -4,
 };
 
-class Text : public LyricImpl<Text, zt::TextListType> {
+class Text : public LyricImpl<Text, zt::kTextListType> {
 public:
-    static constexpr int Kind = zt::TextKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TextKind);
-    static constexpr int DisplayKind = zt::DisplayKindOf(zt::TextKind);
+    static constexpr int kKind = zt::kTextKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kTextKind);
+    static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kTextKind);
     static constexpr zt::SongLockLines kSongLockLines{.moveTo = 219};
     // Expanded texts are cut to this many characters.
     static constexpr std::size_t kMaxShown = 256;
@@ -44,7 +44,7 @@ public:
     // The text with its field codes replaced for the current page, cut to 256 characters.
     [[nodiscard]] std::string ExpandFields(const std::string& text) const;
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Text"; }
     void Dump(std::ostream& out) const override;
     // Edit Text; on OK the text announces its change.

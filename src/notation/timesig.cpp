@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr char CommonTimeGlyph = 47;
-constexpr char CutTimeGlyph = 45;
+constexpr char kCommonTimeGlyph = 47;
+constexpr char kCutTimeGlyph = 45;
 
 // The digits of a number drawn one by one, d apart, the group centred on x.
 void DrawCentredNumber(owl::TDC& dc, int number, int x, int y, int d) {
@@ -97,7 +97,7 @@ void TimeSig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const bool common = m_numerator == 4 && m_denominator == 4;
     const bool cut = m_numerator == 2 && m_denominator == 2;
     if (IsAlternateDisplay() && (common || cut)) {
-        const char glyph = common ? CommonTimeGlyph : CutTimeGlyph;
+        const char glyph = common ? kCommonTimeGlyph : kCutTimeGlyph;
         dc.TextOut(x, y + 2 * s, &glyph, 1);
     } else {
         const int d = (s * 6) / 5;

@@ -12,10 +12,10 @@
 #include "song/itimesig.h"
 #include "song/listtype.h"
 
-class TimeSig : public NotationObject<TimeSig, zt::GlobalsListType>, public zt::ITimeSig {
+class TimeSig : public NotationObject<TimeSig, zt::kGlobalsListType>, public zt::ITimeSig {
 public:
-    static constexpr int Kind = zt::TimeSigKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TimeSigKind);
+    static constexpr int kKind = zt::kTimeSigKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kTimeSigKind);
 
     TimeSig(const zt::ModelServices& services, int tick, int numerator, int denominator, bool alternateDisplay);
 
@@ -27,7 +27,7 @@ public:
     void SetNumerator(int numerator) { Change(m_numerator, numerator); }
     void SetDenominator(int denominator) { Change(m_denominator, denominator); }
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "TimeSig"; }
     void Dump(std::ostream& out) const override;
     bool AffectsLayout() const override { return true; }

@@ -7,14 +7,14 @@
 
 class AfterTouch : public zt::IPersistable {
 public:
-    static constexpr int Kind = zt::AfterTouchKind;
+    static constexpr int kKind = zt::kAfterTouchKind;
     static constexpr int ObjectType = zt::AfterTouchObjectType;
 
     AfterTouch() = default;
     AfterTouch(int offset, int value) : m_offset(offset), m_value(value) {}
 
     int GetListType() const override { return 0; }
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     int GetObjectType() const override { return ObjectType; }
     std::string GetClassName() const override { return "aftertouch"; }
     zt::SortKey GetSortKey() const override { return static_cast<zt::SortKey>(m_id); }

@@ -18,7 +18,7 @@ class IContext;
 
 class BaseEndNote : public zt::IPersistable {
 public:
-    static constexpr int Kind = zt::BaseEndNoteKind;
+    static constexpr int kKind = zt::kBaseEndNoteKind;
 
     // What the record knows of the note it ends; the context and the track may be absent.
     struct Fields {
@@ -33,7 +33,7 @@ public:
     };
 
     int GetListType() const override { return 0; }
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     int GetObjectType() const override { return m_objectType; }
     std::string GetClassName() const override { return "BaseEndNote"; }
     zt::SortKey GetSortKey() const override;

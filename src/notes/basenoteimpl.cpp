@@ -132,15 +132,15 @@ void BaseNoteImpl::ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDo
     BuildUndoObject();
     if (const auto* globals = song->GetGlobalList()) {
         const int crotchet = song->GetCrotchetDuration();
-        SetTick(globals->PositionToTime(ParseBarBeatTick(args.beatText, BarBeatTickPosition), crotchet));
+        SetTick(globals->PositionToTime(ParseBarBeatTick(args.beatText, kBarBeatTickPosition), crotchet));
     }
     SetPlayStartOffset(args.playStartOffset);
     SetDurationOffset(args.durationOffset);
     const double unitsFactor = m_context ? m_context->GetUnitsFactor() : 1.0;
     SetHorizontalOffset(args.horizontalOffset * unitsFactor);
     // The dialog's list already holds the stored channel number, so no one-based correction.
-    SetChannel(args.channelText == UseChannelFromLayerText
-                   ? TrackChannel
+    SetChannel(args.channelText == kUseChannelFromLayerText
+                   ? kTrackChannel
                    : static_cast<std::uint8_t>(SafeStringToInt(args.channelText)));
     SetTrackByName(args.trackName);
     SetStaveByName(args.staveName);
@@ -150,8 +150,8 @@ void BaseNoteImpl::ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDo
 void BaseNoteImpl::ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) {
     MusicObjectImpl::ApplyEditSelected(args, allowDoubleDots);
     BuildUndoObject();
-    if (args.channelText == UseChannelFromLayerText) {
-        SetChannel(TrackChannel);
+    if (args.channelText == kUseChannelFromLayerText) {
+        SetChannel(kTrackChannel);
     } else if (!zt::dlg::IsMultiple(args.channelText)) {
         SetChannelFromText(args.channelText);
     }

@@ -14,7 +14,7 @@
 class BaseNoteImpl : public MusicObjectImpl {
 public:
     // 255: play on the track's channel.
-    static constexpr std::uint8_t TrackChannel = 255;
+    static constexpr std::uint8_t kTrackChannel = 255;
 
     BaseNoteImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                  const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,

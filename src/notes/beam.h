@@ -35,8 +35,8 @@ struct BeamEndPoints {
 
 class Beam : public MusicObjectImpl, public zt::IBeam {
 public:
-    static constexpr int Kind = zt::BeamKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::BeamKind);
+    static constexpr int kKind = zt::kBeamKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kBeamKind);
 
     Beam(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
          int leftEnd, int rightEnd, int stemDirection);
@@ -44,7 +44,7 @@ public:
 
     // zt::IPersistable
     int GetListType() const override;
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Beam"; }
     // "Beam Beat " and the tick, in dump mode 2 only.
     void Dump(std::ostream& out) const override;

@@ -11,12 +11,12 @@
 
 class ChannelPressure : public EventOf<ChannelPressure> {
 public:
-    static constexpr int Kind = zt::ChannelPressureKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::ChannelPressureKind);
-    static constexpr std::uint8_t PaletteStatus = 0xD0;
-    static constexpr const char* DumpKeyword = "chanpress";
-    static constexpr const char* SourceName = "channelpressure";
-    static constexpr int CloneLockLine = 97;
+    static constexpr int kKind = zt::kChannelPressureKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kChannelPressureKind);
+    static constexpr std::uint8_t kPaletteStatus = 0xD0;
+    static constexpr const char* kDumpKeyword = "chanpress";
+    static constexpr const char* kSourceName = "channelpressure";
+    static constexpr int kCloneLockLine = 97;
 
     using EventOf::EventOf;
 

@@ -11,12 +11,12 @@
 
 class Event : public EventOf<Event> {
 public:
-    static constexpr int Kind = zt::EventKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::EventKind);
-    static constexpr std::uint8_t PaletteStatus = 0xB0;
-    static constexpr const char* DumpKeyword = "controlchg";
-    static constexpr const char* SourceName = "event";
-    static constexpr int CloneLockLine = 116;
+    static constexpr int kKind = zt::kEventKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kEventKind);
+    static constexpr std::uint8_t kPaletteStatus = 0xB0;
+    static constexpr const char* kDumpKeyword = "controlchg";
+    static constexpr const char* kSourceName = "event";
+    static constexpr int kCloneLockLine = 116;
 
     using EventOf::EventOf;
 

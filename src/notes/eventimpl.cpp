@@ -47,7 +47,7 @@ EventImpl::EventImpl(const zt::ModelServices& services, const std::weak_ptr<Trac
 
 EventImpl::EventImpl(const zt::ModelServices& services, int objectType, std::uint8_t status)
     : BaseNoteImpl(services, {}, {}, -1, -1, objectType, NoteFlags{}, false, 0, 0, 0, 0, 0, Links{}, false,
-                   TrackChannel, status) {}
+                   kTrackChannel, status) {}
 
 std::shared_ptr<ISong> EventImpl::LockEventSong(const char* source, int line) const {
     auto song = m_song.lock();
@@ -162,7 +162,7 @@ void EventImpl::DumpChannelMessage(std::ostream& out, const std::string& keyword
     out << std::dec;
     WriteIntWidth6(out, GetTick());
     int channel = m_channel;
-    if (m_channel == TrackChannel) {
+    if (m_channel == kTrackChannel) {
         if (const auto track = GetTrack()) channel = track->GetChannel();
     }
     out << "\t" << keyword << "\t" << "chan\t" << channel;

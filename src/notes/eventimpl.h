@@ -20,7 +20,7 @@ public:
     using Data = std::vector<std::uint8_t>;
 
     // The same for the four kinds of event.
-    static constexpr int DisplayKind = zt::DisplayKindOf(zt::EventKind);
+    static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kEventKind);
 
     // An event placed in a song at a tick.
     EventImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
@@ -59,7 +59,7 @@ public:
                      int displayPitch) override;
     // The marker box: 20 by 30 screen pixels around the event's point.
     owl::TRect GetBoundingRect() const override;
-    int GetDisplayObjectType() const override { return DisplayKind; }
+    int GetDisplayObjectType() const override { return kDisplayKind; }
     bool IsMidiNoteOrEvent() const override { return true; }
 
     // zt::IUndoable
@@ -105,14 +105,14 @@ class EventOf : public EventImpl {
 public:
     using EventImpl::EventImpl;
 
-    int GetKind() const override { return Derived::Kind; }
-    void Dump(std::ostream& out) const override { DumpChannelMessage(out, Derived::DumpKeyword); }
+    int GetKind() const override { return Derived::kKind; }
+    void Dump(std::ostream& out) const override { DumpChannelMessage(out, Derived::kDumpKeyword); }
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
     std::shared_ptr<EventImpl> CloneEvent(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                           int tick) const override {
-        if (!LockEventSong(Derived::SourceName, Derived::CloneLockLine)) return nullptr;
+        if (!LockEventSong(Derived::kSourceName, Derived::kCloneLockLine)) return nullptr;
         return Create(Services(), track, stave, tick, m_channel, m_status, m_data);
     }
 
@@ -125,6 +125,6 @@ public:
     }
     // The events palette's prototype.
     static std::shared_ptr<Derived> CreatePalette(const zt::ModelServices& services) {
-        return std::make_shared<Derived>(services, Derived::ObjectType, Derived::PaletteStatus);
+        return std::make_shared<Derived>(services, Derived::ObjectType, Derived::kPaletteStatus);
     }
 };

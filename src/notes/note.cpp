@@ -54,7 +54,7 @@ Note::Note(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
            std::int32_t graceNote, std::int32_t playStartOffset, std::int32_t durationOffset,
            std::int32_t horizontalOffset, const Links& links, bool hideTail, std::uint8_t channel, Fields fields)
     : BaseNoteImpl(services, track, stave, tick, tone, ObjectType, flags, selected, tripletNote, graceNote,
-                   playStartOffset, durationOffset, horizontalOffset, links, hideTail, channel, NoteOn),
+                   playStartOffset, durationOffset, horizontalOffset, links, hideTail, channel, kNoteOn),
       m_duration(fields.duration),
       m_velocity(fields.velocity),
       m_patch(fields.patch),
@@ -70,7 +70,7 @@ void Note::Dump(std::ostream& out) const {
     out << std::dec;
     WriteIntWidth6(out, GetTick());
     int channel = m_channel;
-    if (m_channel == TrackChannel) {
+    if (m_channel == kTrackChannel) {
         // Without a track the stored 255 is all there is to show.
         if (auto track = GetTrack()) channel = track->GetChannel();
     }
@@ -113,9 +113,9 @@ void Note::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 
 bool Note::HasTail() const {
     if (const auto beam = std::dynamic_pointer_cast<MusicObjectImpl>(GetBeam())) {
-        return beam->GetTailFlag() == StemUp;
+        return beam->GetTailFlag() == kStemUp;
     }
-    return m_stemDirection == StemUp;
+    return m_stemDirection == kStemUp;
 }
 
 void Note::NotifyAttachmentsChanged() {
@@ -133,7 +133,7 @@ void Note::SetPatch(int patch) { Change(m_patch, static_cast<std::uint16_t>(patc
 
 void Note::SetStemDirection(int direction) {
     // Only up and down exist; anything but 0 reads as up.
-    Change(m_stemDirection, static_cast<std::int32_t>(direction == StemDown ? StemDown : StemUp));
+    Change(m_stemDirection, static_cast<std::int32_t>(direction == kStemDown ? kStemDown : kStemUp));
 }
 
 void Note::SetHeadFlipped(bool flipped) { Change(m_headFlipped, flipped); }
@@ -200,7 +200,7 @@ std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int d
     NoteFlags flags;
     flags.m_sharpOrFlat = sharpOrFlat;
     return std::make_shared<Note>(services, std::weak_ptr<Track>{}, std::weak_ptr<Stave>{}, 0, 0, flags, false, 0, 0, 0,
-                                  0, 0, MusicObjectImpl::Links{}, false, BaseNoteImpl::TrackChannel, std::move(fields));
+                                  0, 0, MusicObjectImpl::Links{}, false, BaseNoteImpl::kTrackChannel, std::move(fields));
 }
 
 // Geometry
@@ -331,7 +331,7 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     layout.bottom = layout.top + 4 * layout.u0;
     layout.length = GetNoteValue(m_duration, AllowDoubleDots());
     const bool whole = layout.length.value == 6 || layout.length.value == 7;
-    layout.headHalfWidth = m_headKind == NormalHead && whole ? 3 * layout.u / 2 : layout.u;
+    layout.headHalfWidth = m_headKind == kNormalHead && whole ? 3 * layout.u / 2 : layout.u;
 
     AddLedgerLines(layout);
     AddHead(layout);
@@ -395,7 +395,7 @@ void Note::AddStemAndTail(Layout& l) {
     const int t = display ? display->StemLineThickness : DisplaySettings{}.StemLineThickness;
     const int reach = l.h / 2 - 5 * t / 2;
     const int sx = l.up ? l.x + reach : l.x - reach;
-    int o = m_headKind == DrumHead ? l.u / 2 : (m_headFlipped ? -l.u / 10 : l.u / 10);
+    int o = m_headKind == kDrumHead ? l.u / 2 : (m_headFlipped ? -l.u / 10 : l.u / 10);
     if (!l.up) o = -o;
     const int start = l.y + o;
     const int end = l.y - GetStemLength(AllowDoubleDots());
@@ -408,20 +408,20 @@ void Note::AddStemAndTail(Layout& l) {
 }
 
 void Note::AddArticulation(Layout& l) {
-    if (m_articulation == None) return;
+    if (m_articulation == kNone) return;
     const int u = l.u;
     const int r = (l.y - l.top) % u;
     int ay = r < u / 4 ? (l.up ? l.y + u / 2 : l.y - u / 2) : l.y;
     int ax = l.xh;
     switch (m_articulation) {
-        case Staccato:
-        case Tenuto:
-        case Marcato:
+        case kStaccato:
+        case kTenuto:
+        case kMarcato:
             // On the head's side, away from the stem.
             ay += l.up ? u : -u;
             break;
-        case Staccatissimo:
-        case Martelato:
+        case kStaccatissimo:
+        case kMartelato:
             if (l.up) {
                 ax = l.x + l.h / 2;
                 ay = GetStemEndY(AllowDoubleDots() != 0) - u / 2;
@@ -572,9 +572,9 @@ void Note::SetVelocityFromText(const std::string& text) {
         const auto song = LockSongAt(kVelocityLine);
         if (!song) return;
         const ValueOrRange parsed = ParseValueOrRange(text);
-        if (parsed.kind == ValueOrRange::RelativeValue) {
+        if (parsed.kind == ValueOrRange::kRelativeValue) {
             velocity = m_velocity + parsed.first;
-        } else if (parsed.kind == ValueOrRange::Range || parsed.kind == ValueOrRange::SignedRange) {
+        } else if (parsed.kind == ValueOrRange::kRange || parsed.kind == ValueOrRange::kSignedRange) {
             const auto* selection = song->GetSelectList();
             velocity = selection ? zt::RampAcrossSelection(parsed.first, parsed.last, GetTick(), *selection)
                                  : parsed.first;
@@ -621,7 +621,7 @@ void Note::Activate(int, int, int partKind) {
         SetHeadFlipped(!m_headFlipped);
     } else {
         song->StartNewOperation("Flip Note Stem");
-        SetStemDirection(m_stemDirection == StemUp ? StemDown : StemUp);
+        SetStemDirection(m_stemDirection == kStemUp ? kStemDown : kStemUp);
     }
     FireAction(kChangedAction);
     NotifyAttachmentsChanged();
@@ -750,11 +750,11 @@ void Note::ApplyEditNoteArgs(const zt::dlg::EditNoteArgs& args, bool allowDouble
     SetDurationFromText(args.durationText, doubleDots);
     SetPatch(args.patch);
     SetPitchFromText(std::to_string(args.octave), args.noteText, AccidentalKindFromIndex(args.accidentalIndex));
-    SetStemDirectionWithBeam(args.stemDown ? StemDown : StemUp);
+    SetStemDirectionWithBeam(args.stemDown ? kStemDown : kStemUp);
     if (args.detachBeam) LeaveBeam();
     SetArticulation(zt::ArticulationFromName(args.accentText));
     SetHeadFlipped(args.headFlipped);
-    SetHeadKind(args.drumHead ? DrumHead : NormalHead);
+    SetHeadKind(args.drumHead ? kDrumHead : kNormalHead);
     SetGraceNote(args.graceNote ? 1 : 0);
     SetTripletNote(args.tripletNote ? 1 : 0);
     SetHideTail(args.hideTail);
@@ -769,8 +769,8 @@ void Note::ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs& args, bool all
     if (!IsMultiple(args.velocityText)) SetVelocityFromText(args.velocityText);
     if (!IsMultiple(args.durationText)) SetDurationFromText(args.durationText, allowDoubleDots ? 1 : 0);
     if (!IsMultiple(args.patchText)) {
-        if (args.patchText == UsePatchFromLayerText) {
-            SetPatch(TrackPatch);
+        if (args.patchText == kUsePatchFromLayerText) {
+            SetPatch(kTrackPatch);
         } else {
             const auto names = m_context ? m_context->GetPatchNames() : zt::NameList{};
             const auto found = std::find(names.begin(), names.end(), args.patchText);
@@ -781,11 +781,11 @@ void Note::ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs& args, bool all
             }
         }
     }
-    if (args.stemDown != Leave) SetStemDirectionWithBeam(args.stemDown == Set ? StemDown : StemUp);
+    if (args.stemDown != Leave) SetStemDirectionWithBeam(args.stemDown == Set ? kStemDown : kStemUp);
     if (args.detachBeam) LeaveBeam();
     if (args.headFlipped != Leave) SetHeadFlipped(args.headFlipped == Set);
     if (!IsMultiple(args.articulationText)) SetArticulation(zt::ArticulationFromName(args.articulationText));
-    if (args.drumHead != Leave) SetHeadKind(args.drumHead == Set ? DrumHead : NormalHead);
+    if (args.drumHead != Leave) SetHeadKind(args.drumHead == Set ? kDrumHead : kNormalHead);
     if (args.tripletNote != Leave) SetTripletNote(args.tripletNote == Set ? 1 : 0);
     // A grace note cannot share a beam with full-size notes.
     if (args.graceNote != Leave && !GetBeam()) SetGraceNote(args.graceNote == Set ? 1 : 0);
@@ -808,7 +808,7 @@ void Note::SelectIfMatching(const SongObjectFilter& criteria) {
     if (criteria.duration != 0 && criteria.duration != m_duration) return;
     if (value < criteria.lowest || value > criteria.highest) return;
     if (tick < criteria.firstTick || tick > criteria.lastTick) return;
-    if (criteria.patch != AnyPatch && criteria.patch != m_patch) return;
+    if (criteria.patch != kAnyPatch && criteria.patch != m_patch) return;
     if (auto* selection = song->GetSelectList()) selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
 }
 
@@ -850,15 +850,15 @@ void Note::AddToSelectionSummary(zt::SelectionValues& summary) const {
     }
     summary.velocities.insert(m_velocity);
     summary.durations.insert(m_duration);
-    if (m_patch == TrackPatch) {
-        summary.patches.insert(UsePatchFromLayerText);
+    if (m_patch == kTrackPatch) {
+        summary.patches.insert(kUsePatchFromLayerText);
     } else {
         const auto names = m_context ? m_context->GetPatchNames() : zt::NameList{};
         if (m_patch < names.size()) summary.patches.insert(names[m_patch]);
     }
     if (const auto track = GetTrack()) summary.tracks.insert(track->GetName());
     if (const auto stave = GetStave()) summary.staves.insert(stave->GetName());
-    summary.channels.insert(m_channel == TrackChannel ? std::string(UseChannelFromLayerText) : std::to_string(m_channel));
+    summary.channels.insert(m_channel == kTrackChannel ? std::string(kUseChannelFromLayerText) : std::to_string(m_channel));
     summary.pitches.insert(GetPitch());
     summary.tones.insert({GetTone(), m_flags.m_sharpOrFlat});
     summary.headFlipped.insert(IsHeadFlipped());

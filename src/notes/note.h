@@ -17,22 +17,22 @@
 
 class Note : public BaseNoteImpl, public zt::INote {
 public:
-    static constexpr int Kind = zt::NoteKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::NoteKind);
-    static constexpr int DisplayKind = zt::DisplayKindOf(zt::NoteKind);
-    static constexpr std::uint8_t NoteOn = 0x90;
+    static constexpr int kKind = zt::kNoteKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kNoteKind);
+    static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kNoteKind);
+    static constexpr std::uint8_t kNoteOn = 0x90;
     // Play with the track's patch.
-    static constexpr std::uint16_t TrackPatch = 0xFFFF;
+    static constexpr std::uint16_t kTrackPatch = 0xFFFF;
     // In the Select command's criteria: a note of any patch.
-    static constexpr int AnyPatch = 0xFFFE;
+    static constexpr int kAnyPatch = 0xFFFE;
     // m_stemDirection
-    static constexpr int StemDown = 0;
-    static constexpr int StemUp = 1;
+    static constexpr int kStemDown = 0;
+    static constexpr int kStemUp = 1;
     // m_headKind
-    static constexpr int NormalHead = 1;
-    static constexpr int DrumHead = 2;
+    static constexpr int kNormalHead = 1;
+    static constexpr int kDrumHead = 2;
     // m_articulation
-    enum Articulation { None = 1, Staccato, Staccatissimo, Martelato, Marcato, Tenuto };
+    enum Articulation { kNone = 1, kStaccato, kStaccatissimo, kMartelato, kMarcato, kTenuto };
 
     using AfterTouches = std::vector<AfterTouch>;
 
@@ -47,11 +47,11 @@ public:
     struct Fields {
         std::int32_t duration = 0;
         std::uint16_t velocity = 0;
-        std::uint16_t patch = TrackPatch;
-        std::int32_t stemDirection = StemUp;
+        std::uint16_t patch = kTrackPatch;
+        std::int32_t stemDirection = kStemUp;
         bool headFlipped = false;
-        std::int32_t headKind = NormalHead;
-        std::int32_t articulation = None;
+        std::int32_t headKind = kNormalHead;
+        std::int32_t articulation = kNone;
         bool showAccidental = true;
         AfterTouches afterTouches;
         std::int32_t accidentalOffset = 0;
@@ -65,7 +65,7 @@ public:
     Note(const Note& other) = default;
 
     // zt::IPersistable
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Note"; }
     // "<tick, 6 wide>\tnoteon\t\tchan\t<channel>\tpitch\t<pitch>\tvel\t<velocity>\n"; the
     // line stops after the channel when the song is gone.
@@ -74,7 +74,7 @@ public:
     // MusicObjectImpl
     // Gives the tick back: the clef in force there places the note.
     int GetClefTick(int tick) const override { return tick; }
-    int GetDisplayObjectType() const override { return DisplayKind; }
+    int GetDisplayObjectType() const override { return kDisplayKind; }
     int GetEndTick() const override { return GetTick() + m_duration; }
     int GetTailFlag() const override { return m_stemDirection; }
     // The handle and hit rectangle around the note's point, in page units.

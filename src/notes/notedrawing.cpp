@@ -41,7 +41,7 @@ int SettingOr(int value, int fallback) {
 }
 
 int HeadGlyph(const Note& note, int value, const AppSettings* settings) {
-    if (note.GetHeadKind() == Note::DrumHead) return SettingOr(settings ? settings->drumHeadGlyph : 0, 100);
+    if (note.GetHeadKind() == Note::kDrumHead) return SettingOr(settings ? settings->drumHeadGlyph : 0, 100);
     switch (value) {
     case kMinim:
         return SettingOr(settings ? settings->minimHeadGlyph : 0, 98);
@@ -56,16 +56,16 @@ int HeadGlyph(const Note& note, int value, const AppSettings* settings) {
 
 int ArticulationGlyph(int articulation) {
     switch (articulation) {
-    case Note::Staccato:
-        return glyph::Staccato;
-    case Note::Staccatissimo:
-        return glyph::Staccatissimo;
-    case Note::Martelato:
-        return glyph::Martelato;
-    case Note::Marcato:
-        return glyph::Marcato;
-    case Note::Tenuto:
-        return glyph::Tenuto;
+    case Note::kStaccato:
+        return glyph::kStaccato;
+    case Note::kStaccatissimo:
+        return glyph::kStaccatissimo;
+    case Note::kMartelato:
+        return glyph::kMartelato;
+    case Note::kMarcato:
+        return glyph::kMarcato;
+    case Note::kTenuto:
+        return glyph::kTenuto;
     default:
         return 0;
     }
@@ -85,7 +85,7 @@ void DrawHead(const Note& note, owl::TDC& dc, const owl::TPoint& at, int value, 
     const int s = context.GetWidth();
     const int w = context.GetHorizontalScale();
     owl::TPoint point{at.x - w / 2, at.y + s / 2};
-    if (note.GetHeadKind() != Note::DrumHead) {
+    if (note.GetHeadKind() != Note::kDrumHead) {
         if (value == kSemibreve) point.x -= s / 4;
         if (value == kBreve) point.x -= s / 2;
     }
@@ -104,7 +104,7 @@ void DrawStem(const Note& note, owl::TDC& dc, const zt::IDisplayItem& item, cons
     // A grace note played before the beat is crossed through.
     const owl::TPoint c{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
     const int h = rect.Width() / 2;
-    if (note.GetTailFlag() == Note::StemUp) {
+    if (note.GetTailFlag() == Note::kStemUp) {
         dc.MoveTo(c.x + h, c.y - h);
         dc.LineTo(c.x - h, c.y + h);
     } else {
@@ -191,7 +191,7 @@ int TailGlyph(int value, bool up) {
     if (value >= kCrotchet && value <= kBreve) return 0;
     // 8th, 16th, 32nd; the 64th and anything unknown take the 64th's tail.
     const int step = value >= kThirtySecond && value <= kEighth ? kEighth - value : 3;
-    return (up ? glyph::TailUp8th : glyph::TailDown8th) + step;
+    return (up ? glyph::kTailUp8th : glyph::kTailDown8th) + step;
 }
 
 void DrawNoteStemAndTail(const Note& note, owl::TDC& dc, const owl::TPoint& p, int chordForm) {
@@ -204,8 +204,8 @@ void DrawNoteStemAndTail(const Note& note, owl::TDC& dc, const owl::TPoint& p, i
     const owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
 
     int h = w / 2 - w * 10 / 325;
-    int d = note.GetHeadKind() == Note::NormalHead ? -(s / 10) : -(s / 2);
-    const bool up = chordForm == 0 ? note.GetTailFlag() == Note::StemUp : note.IsStemUp();
+    int d = note.GetHeadKind() == Note::kNormalHead ? -(s / 10) : -(s / 2);
+    const bool up = chordForm == 0 ? note.GetTailFlag() == Note::kStemUp : note.IsStemUp();
     if (!up) {
         h = -h;
         d = -d;
@@ -259,7 +259,7 @@ void Note::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
         if (IsSelected()) ShowHandleAt(dc, x, y);
         break;
     case notes::Kind::NoteTail:
-        notes::DrawGlyph(dc, notes::TailGlyph(value, GetTailFlag() == StemUp), at);
+        notes::DrawGlyph(dc, notes::TailGlyph(value, GetTailFlag() == kStemUp), at);
         break;
     case notes::Kind::NoteStem:
         notes::DrawStem(*this, dc, item, *m_context);
@@ -268,7 +268,7 @@ void Note::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
         notes::DrawAccidental(*this, dc, at, *m_context);
         break;
     case notes::Kind::NoteDot:
-        notes::DrawGlyph(dc, notes::glyph::Dot, at);
+        notes::DrawGlyph(dc, notes::glyph::kDot, at);
         break;
     case notes::Kind::NoteAccent:
         notes::DrawGlyph(dc, notes::ArticulationGlyph(m_articulation), at);

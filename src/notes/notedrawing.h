@@ -26,21 +26,21 @@ namespace notes {
 
 // Music-font characters the notes draw.
 namespace glyph {
-inline constexpr int Dot = 101;
+inline constexpr int kDot = 101;
 inline constexpr int Sharp = 109;
 inline constexpr int Flat = 110;
 inline constexpr int Natural = 111;
 inline constexpr int DoubleSharp = 112;
-inline constexpr int Staccato = 72;
-inline constexpr int Staccatissimo = 73;
-inline constexpr int Martelato = 74;
-inline constexpr int Marcato = 69;
-inline constexpr int Tenuto = 75;
+inline constexpr int kStaccato = 72;
+inline constexpr int kStaccatissimo = 73;
+inline constexpr int kMartelato = 74;
+inline constexpr int kMarcato = 69;
+inline constexpr int kTenuto = 75;
 // The tails of the 8th, 16th, 32nd and 64th note, stem up and stem down.
-inline constexpr int TailUp8th = 103;
-inline constexpr int TailDown8th = 76;
+inline constexpr int kTailUp8th = 103;
+inline constexpr int kTailDown8th = 76;
 // The tuplet digit 1; 2 to 9 follow it.
-inline constexpr int TupletOne = 211;
+inline constexpr int kTupletOne = 211;
 }  // namespace glyph
 
 // One character of the font selected, its origin on the baseline at the left; 0 draws nothing.

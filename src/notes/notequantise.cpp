@@ -121,14 +121,14 @@ std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {
 
 void Note::Quantise(const QuantiseRequest& request, bool allowDoubleDots) {
     const int grid = request.grid;
-    if (request.durationMode != QuantiseToNearestNote && grid <= 0) return;
+    if (request.durationMode != kQuantiseToNearestNote && grid <= 0) return;
     BuildUndoObject();
     if (grid > 0 && request.moveStart) MoveToTick(SnapToGrid(GetTick(), grid));
-    if (request.durationMode == QuantiseToNearestNote) {
+    if (request.durationMode == kQuantiseToNearestNote) {
         if (const auto* names = m_context ? m_context->GetDurationNames() : nullptr) {
             SetDuration(names->FindByLength(m_duration), allowDoubleDots);
         }
-    } else if (request.durationMode == QuantiseToGrid && grid >= 1) {
+    } else if (request.durationMode == kQuantiseToGrid && grid >= 1) {
         SetDuration(SnapToGrid(m_duration, grid), allowDoubleDots);
         if (m_duration <= 0) SetDuration(grid, allowDoubleDots);
     }
@@ -137,7 +137,7 @@ void Note::Quantise(const QuantiseRequest& request, bool allowDoubleDots) {
 void Note::AudioQuantise(const SmartQuantiseRequest& request, int crotchet) {
     const int slack = AudioSlack(request.staccato, crotchet);
     const int grid = request.automatic ? AutomaticGrid(crotchet / 8, m_duration + slack, crotchet) : request.grid;
-    Quantise({grid, true, QuantiseToGrid}, false);
+    Quantise({grid, true, kQuantiseToGrid}, false);
 }
 
 void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {

@@ -11,12 +11,12 @@
 
 class PitchWheel : public EventOf<PitchWheel> {
 public:
-    static constexpr int Kind = zt::PitchWheelKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::PitchWheelKind);
-    static constexpr std::uint8_t PaletteStatus = 0xE0;
-    static constexpr const char* DumpKeyword = "pitchwheel";
-    static constexpr const char* SourceName = "pitchwheel";
-    static constexpr int CloneLockLine = 107;
+    static constexpr int kKind = zt::kPitchWheelKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kPitchWheelKind);
+    static constexpr std::uint8_t kPaletteStatus = 0xE0;
+    static constexpr const char* kDumpKeyword = "pitchwheel";
+    static constexpr const char* kSourceName = "pitchwheel";
+    static constexpr int kCloneLockLine = 107;
 
     using EventOf::EventOf;
 

@@ -12,12 +12,12 @@
 
 class Slur : public NoteCurve<Slur> {
 public:
-    static constexpr int Kind = zt::SlurKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SlurKind);
-    static constexpr auto StartNoteLink = &zt::ITieable::SetSlurRight;
-    static constexpr auto EndNoteLink = &zt::ITieable::SetSlurLeft;
-    static constexpr const char* SourceName = "slur";
-    static constexpr int FlipLockLine = 107;
+    static constexpr int kKind = zt::kSlurKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kSlurKind);
+    static constexpr auto kStartNoteLink = &zt::ITieable::SetSlurRight;
+    static constexpr auto kEndNoteLink = &zt::ITieable::SetSlurLeft;
+    static constexpr const char* kSourceName = "slur";
+    static constexpr int kFlipLockLine = 107;
 
     using NoteCurve::NoteCurve;
 

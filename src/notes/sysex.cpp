@@ -5,7 +5,7 @@
 void SysEx::Dump(std::ostream& out) const {
     out << std::dec;
     WriteIntWidth6(out, GetTick());
-    out << "\t" << DumpKeyword << "\t";
+    out << "\t" << kDumpKeyword << "\t";
     for (const auto byte : m_data) out << static_cast<char>(byte);
     out << "\n";
 }

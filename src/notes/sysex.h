@@ -11,12 +11,12 @@
 
 class SysEx : public EventOf<SysEx> {
 public:
-    static constexpr int Kind = zt::SysExKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::SysExKind);
-    static constexpr std::uint8_t PaletteStatus = 0xF0;
-    static constexpr const char* DumpKeyword = "sysex";
-    static constexpr const char* SourceName = "sysex";
-    static constexpr int CloneLockLine = 113;
+    static constexpr int kKind = zt::kSysExKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kSysExKind);
+    static constexpr std::uint8_t kPaletteStatus = 0xF0;
+    static constexpr const char* kDumpKeyword = "sysex";
+    static constexpr const char* kSourceName = "sysex";
+    static constexpr int kCloneLockLine = 113;
 
     using EventOf::EventOf;
 

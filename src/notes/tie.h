@@ -11,12 +11,12 @@
 
 class Tie : public NoteCurve<Tie> {
 public:
-    static constexpr int Kind = zt::TieKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TieKind);
-    static constexpr auto StartNoteLink = &zt::ITieable::SetTieRight;
-    static constexpr auto EndNoteLink = &zt::ITieable::SetTieLeft;
-    static constexpr const char* SourceName = "tie";
-    static constexpr int FlipLockLine = 103;
+    static constexpr int kKind = zt::kTieKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kTieKind);
+    static constexpr auto kStartNoteLink = &zt::ITieable::SetTieRight;
+    static constexpr auto kEndNoteLink = &zt::ITieable::SetTieLeft;
+    static constexpr const char* kSourceName = "tie";
+    static constexpr int kFlipLockLine = 103;
 
     using NoteCurve::NoteCurve;
 

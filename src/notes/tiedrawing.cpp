@@ -71,7 +71,7 @@ void Triplet::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     {
         const owl::TTextAlignGuard align(dc, TA_BASELINE);
         const int digit = std::clamp(m_count, 1, 9);
-        notes::DrawGlyph(dc, notes::glyph::TupletOne - 1 + digit, {x - s / 2, y + g});
+        notes::DrawGlyph(dc, notes::glyph::kTupletOne - 1 + digit, {x - s / 2, y + g});
     }
     DrawHandleIfSelected(dc, x, y);
 }

@@ -162,17 +162,17 @@ class NoteCurve : public TieImpl {
 public:
     using TieImpl::TieImpl;
 
-    int GetKind() const override { return Derived::Kind; }
+    int GetKind() const override { return Derived::kKind; }
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
     // Clears the notes' links to the curve; keeps its own links to them.
     void DetachAttachments() override {
-        if (auto from = GetFromNote()) (from.get()->*Derived::StartNoteLink)(nullptr);
-        if (auto to = GetToNote()) (to.get()->*Derived::EndNoteLink)(nullptr);
+        if (auto from = GetFromNote()) (from.get()->*Derived::kStartNoteLink)(nullptr);
+        if (auto to = GetToNote()) (to.get()->*Derived::kEndNoteLink)(nullptr);
     }
     void Activate(int, int, int) override {
-        FlipAsOperation(Derived::FlipName(), Derived::SourceName, Derived::FlipLockLine);
+        FlipAsOperation(Derived::FlipName(), Derived::kSourceName, Derived::kFlipLockLine);
     }
     void MoveTo(const owl::TPoint&, int) override { StartOperation(Derived::EditName()); }
     owl::TPoint GetStartPoint(bool allowDoubleDots) const override { return EndAt(GetFromNote(), allowDoubleDots); }

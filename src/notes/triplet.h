@@ -14,8 +14,8 @@
 
 class Triplet : public TieImpl {
 public:
-    static constexpr int Kind = zt::TripletKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::TripletKind);
+    static constexpr int kKind = zt::kTripletKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kTripletKind);
 
     Triplet(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
             const std::shared_ptr<zt::ITieable>& fromNote, const std::shared_ptr<zt::ITieable>& toNote, int flip,
@@ -23,7 +23,7 @@ public:
     Triplet(const Triplet& other) = default;
     ~Triplet() override;
 
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Triplet"; }
     // Clears the start note's right tuplet link and the end note's left one.
     void DetachAttachments() override;

@@ -35,7 +35,7 @@ void MetronomeClickGenerator::Setup(bool countInWanted) {
     const auto make = [&](int pitch, int velocity, int duration, int patch, int channel) {
         return CreateNote(zt::ModelServices{m_context, song, nullptr, nullptr}, nullptr, nullptr, 0, pitch, duration,
                           velocity, patch, channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                          Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, cleared);
+                          Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, cleared);
     };
     m_downClick = make(downPitch, downVelocity, downDuration, downPatch, downChannel);
     m_upClick = make(upPitch, upVelocity, upDuration, upPatch, upChannel);

@@ -32,18 +32,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int NoteOff = 0x80;
-constexpr int NoteOn = 0x90;
-constexpr int PolyPressure = 0xA0;
-constexpr int EndOfTime = std::numeric_limits<int>::max();
+constexpr int kNoteOff = 0x80;
+constexpr int kNoteOn = 0x90;
+constexpr int kPolyPressure = 0xA0;
+constexpr int kEndOfTime = std::numeric_limits<int>::max();
 
 bool IsChannel(int channel) { return channel >= 0 && channel <= 15; }
 
 // The place at one time: note offs, then everything else, then note ons.
 int SortRank(const PlayMessage& message) {
     switch (message.StatusKind()) {
-    case NoteOff: return 0;
-    case NoteOn: return 2;
+    case kNoteOff: return 0;
+    case kNoteOn: return 2;
     default: return 1;
     }
 }
@@ -67,7 +67,7 @@ int SoundingLengthOf(const MusicObjectImpl& note) {
 }  // namespace
 
 PlayBlockWriter::PlayBlockWriter(zt::IContext* context, std::shared_ptr<ISong> song, int fromTick, int toTick)
-    : m_context(context), m_song(std::move(song)), m_fromTick(fromTick), m_toTick(toTick == 0 ? EndOfTime : toTick) {}
+    : m_context(context), m_song(std::move(song)), m_fromTick(fromTick), m_toTick(toTick == 0 ? kEndOfTime : toTick) {}
 
 void PlayBlockWriter::SetFilter(const MidiFilter* filter) {
     if (filter)
@@ -173,7 +173,7 @@ namespace {
 
 // Milliseconds after the play start of a tick; never negative.
 int TimeOf(TempoMap& tempoMap, int offset, long long tick) {
-    const int inRange = static_cast<int>(std::clamp<long long>(tick, 0, EndOfTime - 1));
+    const int inRange = static_cast<int>(std::clamp<long long>(tick, 0, kEndOfTime - 1));
     return std::max(offset + tempoMap.TickToTime(inRange), 0);
 }
 
@@ -187,7 +187,7 @@ void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note
     const int channel = ChannelOf(note);
     const int startTime = TimeOf(tempoMap, offset, start);
 
-    const int program = note.GetPatch() == Note::TrackPatch ? (track ? track->GetPatch() : 0) : note.GetPatch();
+    const int program = note.GetPatch() == Note::kTrackPatch ? (track ? track->GetPatch() : 0) : note.GetPatch();
     const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
     const bool writeVolumes = !settings || settings->writeVelocityChanges;
     // The track's volume as it stands: the track itself is left alone, as its setters record
@@ -196,7 +196,7 @@ void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note
         m_lastVolume[channel] = track->GetVolume();
         out.push_back(PlayMessage::Volume(startTime, metronome, channel, m_lastVolume[channel]));
     }
-    const bool noteOn = (note.GetStatus() & 0xF0) == NoteOn;
+    const bool noteOn = (note.GetStatus() & 0xF0) == kNoteOn;
     if (program != m_lastProgram[channel] && noteOn) {
         m_lastProgram[channel] = program;
         if (Passes(&MidiFilter::PassesPatch))
@@ -210,18 +210,18 @@ void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note
     if (note.GetId() != 0 && m_soundedNoteIds.contains(note.GetId())) return;
 
     const int pitch = PitchOf(note);
-    out.push_back(PlayMessage::ChannelMessage(startTime, metronome, channel, NoteOn, pitch, note.GetVelocity()));
+    out.push_back(PlayMessage::ChannelMessage(startTime, metronome, channel, kNoteOn, pitch, note.GetVelocity()));
     if (Passes(&MidiFilter::PassesAfterTouch)) {
         for (const AfterTouch& point : note.GetAfterTouches()) {
             const long long tick =
                 static_cast<long long>(note.GetTick()) + note.GetPlayStartOffset() + point.GetOffset();
             out.push_back(PlayMessage::ChannelMessage(TimeOf(tempoMap, offset, tick), metronome, channel,
-                                                      PolyPressure, pitch, point.GetValue()));
+                                                      kPolyPressure, pitch, point.GetValue()));
         }
     }
     const int length = SoundingLength(note, start);
     out.push_back(PlayMessage::ChannelMessage(TimeOf(tempoMap, offset, static_cast<long long>(start) + length),
-                                              metronome, channel, NoteOff, pitch, 0));
+                                              metronome, channel, kNoteOff, pitch, 0));
 }
 
 int PlayBlockWriter::PitchOf(const Note& note) {
@@ -272,7 +272,7 @@ int PlayBlockWriter::SoundingLength(const Note& note, int start) {
         currentStart = nextStart;
         currentLength = nextLength;
     }
-    return static_cast<int>(std::min<long long>(total, EndOfTime));
+    return static_cast<int>(std::min<long long>(total, kEndOfTime));
 }
 
 void PlayBlockWriter::WriteEvent(TempoMap& tempoMap, int offset, const EventImpl& event, Messages& out) {

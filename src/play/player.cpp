@@ -26,7 +26,7 @@
 namespace {
 
 // How long after the last entry the end of the data is reported.
-constexpr std::int64_t EndOfDataDelay = 100'000;  // microseconds
+constexpr std::int64_t kEndOfDataDelay = 100'000;  // microseconds
 
 std::int64_t SteadyMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -540,7 +540,7 @@ void Player::SendDue(zt::IMidiEventPlayer& eventPlayer, int now) {
     if (!buffer.AtEnd() || !m_writeDone || m_recordMode || m_endNotified) return;
     const std::int64_t realNow = m_clock();
     if (m_dataEndTime < 0) m_dataEndTime = realNow;
-    if (realNow - m_dataEndTime < EndOfDataDelay) return;
+    if (realNow - m_dataEndTime < kEndOfDataDelay) return;
     StopTimer();
     m_stopped = true;
     NotifyEnd(eventPlayer, PlayerNotification::EndOfData, 0);

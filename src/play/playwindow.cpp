@@ -82,7 +82,7 @@ PlayRangeMarkers* RangeOf(const zt::IContext* context) {
 // range moves them, and hearing that would refresh the range again, without end.
 bool PlayWindow::IsSongMarker(const std::shared_ptr<const zt::IPersistable>& object) const {
     // Every object of a song passes here as a load attaches it: the kind answers at once.
-    if (!object || object->GetKind() != zt::MarkerKind || !dynamic_cast<const zt::IMarker*>(object.get())) return false;
+    if (!object || object->GetKind() != zt::kMarkerKind || !dynamic_cast<const zt::IMarker*>(object.get())) return false;
     const PlayRangeMarkers* range = RangeOf(m_context);
     if (!range) return true;
     for (const auto& own : range->GetMarkers())

@@ -68,7 +68,7 @@ void RecordWindow::SetupWindow() {
     m_markerConnection = std::make_unique<boost::signals2::scoped_connection>(
         m_notifier->ConnectAction([this](zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object) {
             // Every object of a song passes here as a load attaches it: the kind answers at once.
-            const bool marker = object && object->GetKind() == zt::MarkerKind &&
+            const bool marker = object && object->GetKind() == zt::kMarkerKind &&
                                 dynamic_cast<const zt::IMarker*>(object.get()) != nullptr;
             if (marker && (action == zt::ActionType::Added || action == zt::ActionType::Changed)) UpdateMarkers();
         }));

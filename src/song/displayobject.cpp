@@ -95,7 +95,7 @@ const NamedKind* FindNamedKind(int code) {
     return found == kNamedKinds.end() ? nullptr : &*found;
 }
 
-bool IsDecoration(int kind) { return zt::ToDisplayObjectType(kind) >= zt::FirstDecorationKind; }
+bool IsDecoration(int kind) { return zt::ToDisplayObjectType(kind) >= zt::kFirstDecorationKind; }
 
 // The extents frame's colour: a burnt orange that shows on white and on every track colour.
 constexpr COLORREF kExtentsColour = RGB(207, 96, 6);

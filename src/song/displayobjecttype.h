@@ -67,8 +67,8 @@ struct DisplayObjectType {
 };
 
 // The first code of the parts and of the decorations.
-inline constexpr int FirstPartKind = 1000;
-inline constexpr int FirstDecorationKind = 2000;
+inline constexpr int kFirstPartKind = 1000;
+inline constexpr int kFirstDecorationKind = 2000;
 
 // The code itself when it is a named kind, else 0 (so unnamed codes count as whole objects).
 int ToDisplayObjectType(int code);

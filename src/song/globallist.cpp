@@ -37,10 +37,10 @@ int BarLength(int numerator, int denominator, int ticksPerCrotchet) {
 
 const char* MarkerName(unsigned code) {
     switch (code) {
-        case zt::RecordFromMarker: return "Record From";
-        case zt::RecordToMarker: return "Record To";
-        case zt::PlayFromMarker: return "Play From";
-        case zt::PlayToMarker: return "Play To";
+        case zt::kRecordFromMarker: return "Record From";
+        case zt::kRecordToMarker: return "Record To";
+        case zt::kPlayFromMarker: return "Play From";
+        case zt::kPlayToMarker: return "Play To";
         default: return "";
     }
 }
@@ -84,7 +84,7 @@ const std::vector<GlobalList::TimeSigEntry>& GlobalList::TimeSigs() const {
     if (m_timeSigsBuilt && m_timeSigsFilings == GetFilings()) return m_timeSigs;
     m_timeSigs.clear();
     for (const auto& [key, entry] : m_entries) {
-        if (!IsKind(entry, zt::TimeSigKind)) continue;
+        if (!IsKind(entry, zt::kTimeSigKind)) continue;
         auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
         if (object) m_timeSigs.push_back({&entry, object, dynamic_cast<const zt::ITimeSig*>(object)});
     }
@@ -223,7 +223,7 @@ Object GlobalList::FindFirstAfter(int tick, int kind) const {
 }
 
 TimeSigInfo GlobalList::GetNextTimeSigInfo(int tick) const {
-    const auto timeSig = FindFirstAfter(tick, zt::TimeSigKind);
+    const auto timeSig = FindFirstAfter(tick, zt::kTimeSigKind);
     const auto* fields = dynamic_cast<const zt::ITimeSig*>(timeSig.get());
     if (!fields) return {};
     TimeSigInfo info;
@@ -253,15 +253,15 @@ ScaleRegionInfo GlobalList::MakeScaleRegionInfo(const Object& region) const {
 }
 
 ScaleRegionInfo GlobalList::GetScaleRegionAt(int tick) const {
-    return MakeScaleRegionInfo(LastOfKindAtOrBefore(m_entries, tick, zt::ScaleRegionKind));
+    return MakeScaleRegionInfo(LastOfKindAtOrBefore(m_entries, tick, zt::kScaleRegionKind));
 }
 
 ScaleRegionInfo GlobalList::GetNextScaleRegion(int tick) const {
-    return MakeScaleRegionInfo(FindFirstAfter(tick, zt::ScaleRegionKind));
+    return MakeScaleRegionInfo(FindFirstAfter(tick, zt::kScaleRegionKind));
 }
 
 PadInfo GlobalList::GetNextPad(int tick) const {
-    const auto pad = FindFirstAfter(tick, zt::PadKind);
+    const auto pad = FindFirstAfter(tick, zt::kPadKind);
     const auto* fields = dynamic_cast<const zt::IPad*>(pad.get());
     if (!fields) return {};
     const int layoutWidth = m_context ? m_context->GetWidth() : 0;
@@ -269,7 +269,7 @@ PadInfo GlobalList::GetNextPad(int tick) const {
 }
 
 EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {
-    const auto mark = FindFirstAfter(tick, zt::EndOfSongKind);
+    const auto mark = FindFirstAfter(tick, zt::kEndOfSongKind);
     const auto* fields = dynamic_cast<const zt::IEndOfSong*>(mark.get());
     if (!fields) return {};
     // "End of Song" alone ends the song's layout (GetEndOfSongTime) but breaks no line of its own.
@@ -278,7 +278,7 @@ EndMarkInfo GlobalList::GetNextEndOfSong(int tick) const {
 
 int GlobalList::GetEndOfSongTime() const {
     const auto mark = AsObject(FindLastIf([](const Entry& entry) {
-        if (!IsKind(entry, zt::EndOfSongKind)) return false;
+        if (!IsKind(entry, zt::kEndOfSongKind)) return false;
         const auto* fields = dynamic_cast<const zt::IEndOfSong*>(entry.get());
         return fields && fields->IsEndOfSong();
     }));
@@ -298,17 +298,17 @@ void GlobalList::ApplyPlayRangeMarkers() const {
     for (const auto& [key, entry] : m_entries) {
         const auto* marker = dynamic_cast<const zt::IMarker*>(entry.get());
         const auto object = AsObject(entry);
-        if (!marker || !object || object->GetKind() != zt::MarkerKind) continue;
+        if (!marker || !object || object->GetKind() != zt::kMarkerKind) continue;
         const unsigned code = marker->GetMarkerCode();
         if (report) {
             MessageBox(nullptr, std::string(MarkerName(code)) + " setting to " + std::to_string(object->GetTick()),
                        "debug", MB_OK);
         }
         switch (code) {
-            case zt::RecordFromMarker: range->SetRecordFrom(object->GetTick()); break;
-            case zt::RecordToMarker: range->SetRecordTo(object->GetTick()); break;
-            case zt::PlayFromMarker: range->SetPlayFrom(object->GetTick()); break;
-            case zt::PlayToMarker: range->SetPlayTo(object->GetTick()); break;
+            case zt::kRecordFromMarker: range->SetRecordFrom(object->GetTick()); break;
+            case zt::kRecordToMarker: range->SetRecordTo(object->GetTick()); break;
+            case zt::kPlayFromMarker: range->SetPlayFrom(object->GetTick()); break;
+            case zt::kPlayToMarker: range->SetPlayTo(object->GetTick()); break;
             default: break;
         }
     }

@@ -5,10 +5,10 @@
 namespace zt {
 
 enum MarkerCode : unsigned {
-    RecordFromMarker = 34,
-    RecordToMarker = 35,
-    PlayFromMarker = 36,
-    PlayToMarker = 37,
+    kRecordFromMarker = 34,
+    kRecordToMarker = 35,
+    kPlayFromMarker = 36,
+    kPlayToMarker = 37,
 };
 
 class IMarker {

@@ -118,7 +118,7 @@ KeySigList::Filed KeySigList::FindInForce(int tick, int objectType, int kind,
 }
 
 KeySigList::Filed KeySigList::KeySigInForce(int tick, const std::shared_ptr<Stave>& stave) const {
-    return FindInForce(tick, KeySigObjectType, zt::KeySigKind, stave);
+    return FindInForce(tick, KeySigObjectType, zt::kKeySigKind, stave);
 }
 
 std::shared_ptr<MusicObjectImpl> KeySigList::GetKeySigAt(int tick, const std::shared_ptr<Stave>& stave) const {
@@ -132,7 +132,7 @@ KeyRecord KeySigList::GetKeyAt(int tick, const std::shared_ptr<Stave>& stave) co
 }
 
 std::shared_ptr<MusicObjectImpl> KeySigList::GetClefAt(int tick, const std::shared_ptr<Stave>& stave) const {
-    return Share(FindInForce(tick, ClefObjectType, zt::CClefKind, stave));
+    return Share(FindInForce(tick, ClefObjectType, zt::kCClefKind, stave));
 }
 
 KeySigInfo KeySigList::GetKeySigInfoAt(int tick, const std::shared_ptr<Stave>& stave) const {

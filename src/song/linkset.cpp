@@ -4,8 +4,8 @@
 
 #include "song/itieable.h"
 
-LinkSet::LinkSet(const Links& links) : m_beam(links[BeamIndex]) {
-    for (int index = 0; index < BeamIndex; ++index) {
+LinkSet::LinkSet(const Links& links) : m_beam(links[kBeamIndex]) {
+    for (int index = 0; index < kBeamIndex; ++index) {
         if (links[index]) Set(index, links[index]);
     }
 }
@@ -30,12 +30,12 @@ LinkSet::~LinkSet() = default;
 
 const std::shared_ptr<zt::ITieable>& LinkSet::operator[](int index) const {
     static const std::shared_ptr<zt::ITieable> none;
-    if (index == BeamIndex) return m_beam;
+    if (index == kBeamIndex) return m_beam;
     return m_curves ? (*m_curves)[static_cast<std::size_t>(index)] : none;
 }
 
 void LinkSet::Set(int index, const std::shared_ptr<zt::ITieable>& link) {
-    if (index == BeamIndex) {
+    if (index == kBeamIndex) {
         m_beam = link;
         return;
     }

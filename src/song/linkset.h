@@ -14,8 +14,8 @@ class ITieable;
 class LinkSet {
 public:
     // In this order: TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, Beam.
-    static constexpr int Count = 7;
-    using Links = std::array<std::shared_ptr<zt::ITieable>, Count>;
+    static constexpr int kCount = 7;
+    using Links = std::array<std::shared_ptr<zt::ITieable>, kCount>;
 
     LinkSet() = default;
     explicit LinkSet(const Links& links);
@@ -31,8 +31,8 @@ public:
     void Set(int index, const std::shared_ptr<zt::ITieable>& link);
 
 private:
-    static constexpr int BeamIndex = Count - 1;
-    using Curves = std::array<std::shared_ptr<zt::ITieable>, BeamIndex>;
+    static constexpr int kBeamIndex = kCount - 1;
+    using Curves = std::array<std::shared_ptr<zt::ITieable>, kBeamIndex>;
 
     std::shared_ptr<zt::ITieable> m_beam;
     std::unique_ptr<Curves> m_curves;

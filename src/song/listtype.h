@@ -4,13 +4,13 @@ namespace zt {
 
 // Which song list holds an object.
 enum ListType : int {
-    NoteListType = 1,     // "notelist"
-    ExtrasListType = 2,   // "extraslist"
-    KeySigListType = 3,   // "keySiglist"
-    GlobalsListType = 4,  // "globalslist"
-    TextListType = 5,     // "textlist"
-    StaveListType = 6,
-    TrackListType = 7,
+    kNoteListType = 1,     // "notelist"
+    kExtrasListType = 2,   // "extraslist"
+    kKeySigListType = 3,   // "keySiglist"
+    kGlobalsListType = 4,  // "globalslist"
+    kTextListType = 5,     // "textlist"
+    kStaveListType = 6,
+    kTrackListType = 7,
 };
 
 }  // namespace zt

@@ -452,7 +452,7 @@ void MusicObjectImpl::ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, b
 }
 
 void MusicObjectImpl::MoveToEditedPosition(const std::string& text) {
-    const BarBeatTick parsed = ParseBarBeatTick(text, BarBeatTickPosition);
+    const BarBeatTick parsed = ParseBarBeatTick(text, kBarBeatTickPosition);
     const auto song = m_context ? m_context->GetSong() : nullptr;
     if (!song || !song->GetGlobalList()) return;
     const int crotchet = song->GetCrotchetDuration();
@@ -534,7 +534,7 @@ void MusicObjectImpl::SetStave(const std::shared_ptr<Stave>& stave) {
 
 void MusicObjectImpl::StoreStave(const std::weak_ptr<Stave>& stave) {
     m_stave = stave;
-    if (GetListType() == zt::KeySigListType) g_keySigListStaveChanges.fetch_add(1, std::memory_order_relaxed);
+    if (GetListType() == zt::kKeySigListType) g_keySigListStaveChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::uint64_t MusicObjectImpl::KeySigListStaveChanges() {
@@ -567,7 +567,7 @@ void MusicObjectImpl::SetTrackByName(const std::string& name) {
     auto song = LockSong(493, LockSeverity::Error);
     if (!song || !song->GetTrackList()) return;
     auto track = song->GetTrackList()->FindTrackByName(name);
-    if (track && track->GetKind() == Track::Kind) SetTrack(track);
+    if (track && track->GetKind() == Track::kKind) SetTrack(track);
 }
 
 void MusicObjectImpl::SetStaveByName(const std::string& name) {

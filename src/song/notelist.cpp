@@ -267,7 +267,7 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     const bool recording = m_undoFlag && m_undoManager && m_undoManager->IsEnabled();
     if (recording) {
         if (auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(object)) notation->DetachAttachments();
-        if (deleteMode == 0) ShowMessage(DetachNoDeleteMessage);
+        if (deleteMode == 0) ShowMessage(kDetachNoDeleteMessage);
     }
     auto it = Find(object);
     if (it == m_entries.end()) return 0;

@@ -33,7 +33,7 @@ public:
     using Entries = std::pmr::multimap<zt::SortKey, Entry>;
     using Predicate = std::function<bool(const Entry&)>;
 
-    static constexpr int DetachNoDeleteMessage = zt::ids::kDetachNoDeleteString;
+    static constexpr int kDetachNoDeleteMessage = zt::ids::kDetachNoDeleteString;
 
     NoteList(const zt::ModelServices& services);
     NoteList(const NoteList&) = delete;

@@ -18,10 +18,10 @@ PlayRangeMarkers::Marker MakeMarker(const zt::ModelServices& services, unsigned 
 }  // namespace
 
 PlayRangeMarkers::PlayRangeMarkers(const zt::ModelServices& services)
-    : m_playFrom(MakeMarker(services, zt::PlayFromMarker)),
-      m_playTo(MakeMarker(services, zt::PlayToMarker)),
-      m_recordFrom(MakeMarker(services, zt::RecordFromMarker)),
-      m_recordTo(MakeMarker(services, zt::RecordToMarker)) {}
+    : m_playFrom(MakeMarker(services, zt::kPlayFromMarker)),
+      m_playTo(MakeMarker(services, zt::kPlayToMarker)),
+      m_recordFrom(MakeMarker(services, zt::kRecordFromMarker)),
+      m_recordTo(MakeMarker(services, zt::kRecordToMarker)) {}
 
 PlayRangeMarkers::~PlayRangeMarkers() = default;
 

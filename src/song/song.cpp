@@ -41,11 +41,11 @@ std::unique_ptr<SongLayoutSettings> ReadLayoutSettings(zt::IConfig* settings) {
 
 const char* ListName(int listType) {
     switch (listType) {
-        case zt::NoteListType: return "notelist";
-        case zt::ExtrasListType: return "extraslist";
-        case zt::KeySigListType: return "keySiglist";
-        case zt::GlobalsListType: return "globalslist";
-        case zt::TextListType: return "textlist";
+        case zt::kNoteListType: return "notelist";
+        case zt::kExtrasListType: return "extraslist";
+        case zt::kKeySigListType: return "keySiglist";
+        case zt::kGlobalsListType: return "globalslist";
+        case zt::kTextListType: return "textlist";
         default: return "";
     }
 }
@@ -96,10 +96,10 @@ Song::~Song() = default;
 
 NoteList* Song::ListOfType(int listType) const {
     switch (listType) {
-        case zt::NoteListType: return m_noteList.get();
-        case zt::ExtrasListType: return m_extrasList.get();
-        case zt::KeySigListType: return m_keySigList.get();
-        case zt::GlobalsListType: return m_globalList.get();
+        case zt::kNoteListType: return m_noteList.get();
+        case zt::kExtrasListType: return m_extrasList.get();
+        case zt::kKeySigListType: return m_keySigList.get();
+        case zt::kGlobalsListType: return m_globalList.get();
         default: return nullptr;
     }
 }
@@ -107,7 +107,7 @@ NoteList* Song::ListOfType(int listType) const {
 void Song::ForEachObject(const ListPredicate& lists, const ObjectAction& action) const {
     for (int listType = 0; listType <= 7; ++listType) {
         if (!lists(listType)) continue;
-        if (listType == zt::TextListType) {
+        if (listType == zt::kTextListType) {
             for (const auto& text : m_textList) action(text, ListName(listType));
             continue;
         }
@@ -145,16 +145,16 @@ ISong::Object Song::GetObjectById(int id) const {
 }
 
 ISong::Object Song::FindInList(int listType, const ObjectPredicate& predicate) const {
-    if (listType != zt::GlobalsListType) return nullptr;
+    if (listType != zt::kGlobalsListType) return nullptr;
     return m_globalList->FindIf(predicate);
 }
 
 int Song::AddToList(const Object& object) {
     if (!object) return 0;
     switch (object->GetListType()) {
-        case zt::KeySigListType: return m_keySigList->Attach(object);
-        case zt::GlobalsListType: return m_globalList->Attach(object);
-        case zt::TextListType: return AddText(object);
+        case zt::kKeySigListType: return m_keySigList->Attach(object);
+        case zt::kGlobalsListType: return m_globalList->Attach(object);
+        case zt::kTextListType: return AddText(object);
         default: return 0;
     }
 }
@@ -162,9 +162,9 @@ int Song::AddToList(const Object& object) {
 ISong::Object Song::AddToList(const Object& object, int mode) {
     if (!object) return nullptr;
     switch (object->GetListType()) {
-        case zt::KeySigListType: return m_keySigList->Add(object, mode);
-        case zt::GlobalsListType: return m_globalList->Add(object, mode);
-        case zt::TextListType: return AddText(object) >= 0 ? object : nullptr;
+        case zt::kKeySigListType: return m_keySigList->Add(object, mode);
+        case zt::kGlobalsListType: return m_globalList->Add(object, mode);
+        case zt::kTextListType: return AddText(object) >= 0 ? object : nullptr;
         default: return nullptr;
     }
 }
@@ -193,9 +193,9 @@ int Song::AddText(const Object& object) {
 int Song::DetachFromList(const Object& object, int deleteMode) {
     if (!object) return 0;
     switch (object->GetListType()) {
-        case zt::NoteListType: return m_noteList->Detach(object, deleteMode);
-        case zt::GlobalsListType: return m_globalList->Detach(object, deleteMode);
-        case zt::TextListType: return DetachText(object);
+        case zt::kNoteListType: return m_noteList->Detach(object, deleteMode);
+        case zt::kGlobalsListType: return m_globalList->Detach(object, deleteMode);
+        case zt::kTextListType: return DetachText(object);
         default: return 0;
     }
 }
@@ -221,7 +221,7 @@ int Song::DetachText(const Object& object) {
 }
 
 void Song::FlagAllObjects() {
-    for (const NoteList* list : {ListOfType(zt::ExtrasListType), ListOfType(zt::NoteListType)}) {
+    for (const NoteList* list : {ListOfType(zt::kExtrasListType), ListOfType(zt::kNoteListType)}) {
         for (const auto& [key, entry] : *list) {
             if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry)) object->SetFlagBits();
         }

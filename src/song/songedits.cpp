@@ -40,7 +40,7 @@ namespace {
 using ObjectPtr = std::shared_ptr<MusicObjectImpl>;
 using Objects = std::vector<ObjectPtr>;
 
-bool IsNoteKind(const MusicObjectImpl& object) { return object.GetKind() == zt::NoteKind; }
+bool IsNoteKind(const MusicObjectImpl& object) { return object.GetKind() == zt::kNoteKind; }
 
 int TupletDurationOffset(int count, int span, int duration) {
     if (count == 0) return 0;
@@ -73,7 +73,7 @@ Objects Song::SelectedObjects() const {
 // Quantising
 
 void Song::QuantiseSelection(int length, bool adjustPosition, int durationMode, bool allowDoubleDots) {
-    const bool acts = durationMode == QuantiseToNearestNote || (length != 0 && (adjustPosition || durationMode != 0));
+    const bool acts = durationMode == kQuantiseToNearestNote || (length != 0 && (adjustPosition || durationMode != 0));
     if (!acts) return;
     StartNewOperation(LoadResString(zt::ids::kQuantiseString));
     const QuantiseRequest request{length, adjustPosition, durationMode};
@@ -114,7 +114,7 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
             if (IsNoteKind(*object)) object->ApplyEditSelectedPitch(args);
         }
         for (const auto& object : selected) {
-            if (object->GetKind() == zt::KeySigKind) object->ApplyEditSelectedKey(args);
+            if (object->GetKind() == zt::kKeySigKind) object->ApplyEditSelectedKey(args);
         }
     }
     FixSelectionAttachments();
@@ -156,7 +156,7 @@ void Song::TransposeSelection(const TransposeRequest& request, bool transposeKey
     }
     if (transposeKeySignatures) {
         for (const auto& object : selected) {
-            if (object->GetKind() != zt::KeySigKind) continue;
+            if (object->GetKind() != zt::kKeySigKind) continue;
             object->BuildUndoObject();
             object->TransposeKeySignature(request, transposeKeySignatures, chromatic);
         }

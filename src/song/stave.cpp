@@ -29,23 +29,23 @@
 namespace {
 
 // Display kinds the page layout makes for a stave.
-constexpr int StaveKind = 0;
-constexpr int StaveTitleKind = 1050;
-constexpr int StaveClefKind = 2020;
-constexpr int FirstClefKind = 2101;
-constexpr int LastClefKind = 2105;
-constexpr int StaveBraceKind = 2021;
-constexpr int StaveBarKind = 2023;
-constexpr int BarNumberKind = 2024;
+constexpr int kStaveKind = 0;
+constexpr int kStaveTitleKind = 1050;
+constexpr int kStaveClefKind = 2020;
+constexpr int kFirstClefKind = 2101;
+constexpr int kLastClefKind = 2105;
+constexpr int kStaveBraceKind = 2021;
+constexpr int kStaveBarKind = 2023;
+constexpr int kBarNumberKind = 2024;
 
 // Characters of the music font.
-constexpr char ClefGlyphs[] = {'G', 'F', 'C', 'D', 'B'};
-constexpr char BraceGlyph = static_cast<char>(0xB4);
-constexpr char BracketTopGlyph = static_cast<char>(0xB6);
-constexpr char BracketBottomGlyph = static_cast<char>(0xB7);
+constexpr char kClefGlyphs[] = {'G', 'F', 'C', 'D', 'B'};
+constexpr char kBraceGlyph = static_cast<char>(0xB4);
+constexpr char kBracketTopGlyph = static_cast<char>(0xB6);
+constexpr char kBracketBottomGlyph = static_cast<char>(0xB7);
 
 // Points to page units (1/50 mm), negative: a character height.
-constexpr double PointsToPageUnits = -17.63888888888889;
+constexpr double kPointsToPageUnits = -17.63888888888889;
 
 void DrawMusicChar(owl::TDC& dc, int x, int y, char glyph) { dc.TextOut(x, y, &glyph, 1); }
 
@@ -54,7 +54,7 @@ std::optional<LOGFONTA> StaveTitleFont(const zt::IContext& context) {
     const auto* font = dynamic_cast<const zt::Font*>(context.GetStaveTitleFont());
     if (!font) return std::nullopt;
     LOGFONTA description = font->GetLogFont();
-    description.lfHeight = static_cast<LONG>(std::lround(description.lfHeight * PointsToPageUnits));
+    description.lfHeight = static_cast<LONG>(std::lround(description.lfHeight * kPointsToPageUnits));
     return description;
 }
 
@@ -251,7 +251,7 @@ void Stave::MoveTo(const owl::TPoint&, int) {
 void Stave::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
                    int partKind) {
     if (m_context && m_context->IsPlayBusy()) return;
-    if (partKind != StaveKind) return;
+    if (partKind != kStaveKind) return;
     auto song = LockStaveSong(483);
     auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
     auto* view = PageView();
@@ -305,21 +305,21 @@ void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
         musicFontGuard.emplace(dc, static_cast<HFONT>(*musicFont));
     }
     const int kind = item.GetKind();
-    if (kind == StaveKind) {
+    if (kind == kStaveKind) {
         DrawLines(dc, item);
-    } else if (kind == StaveTitleKind) {
+    } else if (kind == kStaveTitleKind) {
         DrawTitle(dc, item);
-    } else if (kind == StaveClefKind || (kind >= FirstClefKind && kind <= LastClefKind)) {
+    } else if (kind == kStaveClefKind || (kind >= kFirstClefKind && kind <= kLastClefKind)) {
         DrawClef(dc, item);
-    } else if (kind == StaveBraceKind) {
+    } else if (kind == kStaveBraceKind) {
         if (m_layout.braceType == 0) {
             DrawBrace(dc, item);
         } else {
             DrawBracket(dc, item);
         }
-    } else if (kind == StaveBarKind) {
+    } else if (kind == kStaveBarKind) {
         DrawBarLine(dc, item);
-    } else if (kind == BarNumberKind) {
+    } else if (kind == kBarNumberKind) {
         DrawBarNumber(dc, item);
     }
 }
@@ -357,9 +357,9 @@ void Stave::DrawTitle(owl::TDC& dc, const zt::IDisplayItem& item) const {
 void Stave::DrawClef(owl::TDC& dc, const zt::IDisplayItem& item) const {
     if (m_layout.hideClef) return;
     const int kind = item.GetKind();
-    const int clef = (kind >= FirstClefKind && kind <= LastClefKind) ? kind - FirstClefKind : m_layout.staveType;
+    const int clef = (kind >= kFirstClefKind && kind <= kLastClefKind) ? kind - kFirstClefKind : m_layout.staveType;
     if (clef < 0 || clef > 4) return;
-    DrawMusicChar(dc, item.GetPosition().x, item.GetPosition().y, ClefGlyphs[clef]);
+    DrawMusicChar(dc, item.GetPosition().x, item.GetPosition().y, kClefGlyphs[clef]);
 }
 
 void Stave::DrawBrace(owl::TDC& dc, const zt::IDisplayItem& item) const {
@@ -377,7 +377,7 @@ void Stave::DrawBrace(owl::TDC& dc, const zt::IDisplayItem& item) const {
     owl::TBkModeGuard modeGuard(dc, TRANSPARENT);
     owl::TTextAlignGuard alignGuard(dc, TA_BASELINE);
     owl::TJustificationGuard justification(dc);
-    DrawMusicChar(dc, item.GetPosition().x, item.GetPosition().y, BraceGlyph);
+    DrawMusicChar(dc, item.GetPosition().x, item.GetPosition().y, kBraceGlyph);
 }
 
 void Stave::DrawBracket(owl::TDC& dc, const zt::IDisplayItem& item) const {
@@ -389,9 +389,9 @@ void Stave::DrawBracket(owl::TDC& dc, const zt::IDisplayItem& item) const {
     const int px = item.GetPosition().x;
     auto next = staves->GetNextStaveOnLine(*this);
     auto above = staves->GetPreviousVisibleStave(*this);
-    if (!next || !next->GetBraceToLast()) DrawMusicChar(dc, px + s, rect.bottom, BracketBottomGlyph);
+    if (!next || !next->GetBraceToLast()) DrawMusicChar(dc, px + s, rect.bottom, kBracketBottomGlyph);
     if (!above || !above->GetBraceToLast() || !staves->GetPreviousVisibleStave(*above)) {
-        DrawMusicChar(dc, px + s, rect.top + 4 * s, BracketTopGlyph);
+        DrawMusicChar(dc, px + s, rect.top + 4 * s, kBracketTopGlyph);
     }
     // A second context on the same handle puts the pen and brush back when it goes.
     owl::TDC scope(dc.GetHDC());

@@ -17,9 +17,9 @@
 
 class Stave : public MusicObjectImpl {
 public:
-    static constexpr int Kind = zt::StaveKind;
-    static constexpr int ObjectType = zt::ObjectTypeOf(zt::StaveKind);
-    static constexpr int ListType = zt::ListTypeOf(zt::StaveKind);
+    static constexpr int kKind = zt::kStaveKind;
+    static constexpr int ObjectType = zt::ObjectTypeOf(zt::kStaveKind);
+    static constexpr int ListType = zt::ListTypeOf(zt::kStaveKind);
 
     struct Layout {
         int staveType = 0;  // 0 G, 1 F, 2 C clef, 3 and 4 two further clef signs
@@ -76,7 +76,7 @@ public:
 
     // zt::IPersistable
     int GetListType() const override { return ListType; }
-    int GetKind() const override { return Kind; }
+    int GetKind() const override { return kKind; }
     std::string GetClassName() const override { return "Stave"; }
     zt::SortKey GetSortKey() const override;
     void Dump(std::ostream& out) const override;

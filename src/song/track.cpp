@@ -257,7 +257,7 @@ void Track::RestoreBaseUndoData(const zt::IPersistable& source) {
 
 // Identity
 
-int Track::GetKind() const { return Kind; }
+int Track::GetKind() const { return kKind; }
 
 zt::SortKey Track::GetSortKey() const { return 1; }
 
@@ -277,7 +277,7 @@ int Track::GetListType() const { return ListType; }
 
 int Track::GetObjectType() const { return ObjectType; }
 
-std::string Track::GetClassName() const { return ClassName; }
+std::string Track::GetClassName() const { return kClassName; }
 
 void Track::Dump(std::ostream& out) const {
     out << std::dec << "==================== Track #" << "?" << " ====================\n";

@@ -46,10 +46,10 @@ class Track : public zt::IUndoable,
               public zt::ISelectable,
               public std::enable_shared_from_this<Track> {
 public:
-    static constexpr int Kind = zt::TrackKind;
+    static constexpr int kKind = zt::kTrackKind;
     static constexpr int ObjectType = zt::TrackObjectType;
-    static constexpr int ListType = zt::TrackListType;
-    static constexpr const char* ClassName = "track";
+    static constexpr int ListType = zt::kTrackListType;
+    static constexpr const char* kClassName = "track";
 
     // Called with each entry of the song's note and extras lists, the list and its name.
     using ObjectVisitor =

@@ -64,7 +64,7 @@ std::shared_ptr<Track> TrackList::FindTrackByName(const std::string& name) const
 bool TrackList::HasTrackNamed(const std::string& name) const { return FindTrackByName(name) != nullptr; }
 
 std::string TrackList::MakeUniqueTrackName(const std::string& base) const {
-    const std::string stem = base.empty() ? std::string(UntitledTrackName) : base;
+    const std::string stem = base.empty() ? std::string(kUntitledTrackName) : base;
     // Every existing track can take at most one candidate, so this ends by size() + 1.
     for (int n = 0;; ++n) {
         std::string candidate = stem + " " + std::to_string(n);

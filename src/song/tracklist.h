@@ -30,7 +30,7 @@ public:
     static constexpr int UntitledTrackString = zt::ids::kUntitledTrackString;
     static constexpr int TrackCreatedString = zt::ids::kTrackCreatedString;
     static constexpr int TrackSetCurrentString = zt::ids::kTrackSetCurrentString;
-    static constexpr const char* UntitledTrackName = "Untitled Track";
+    static constexpr const char* kUntitledTrackName = "Untitled Track";
 
     TrackList(const zt::ModelServices& services);
     TrackList(const TrackList&) = delete;

@@ -302,7 +302,7 @@ void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGro
     std::map<std::pair<const Stave*, const Track*>, NoteGroup> walks;
     for (const auto& [key, entry] : *song.GetNoteList()) {
         // The kind names the class: no cast across the hierarchy for each of the song's notes.
-        if (entry->GetKind() != Note::Kind) continue;
+        if (entry->GetKind() != Note::kKind) continue;
         auto note = std::static_pointer_cast<Note>(entry);
         if (!note->IsSelected()) continue;
         walks[{note->GetStave().get(), note->GetTrackLink().lock().get()}].push_back(std::move(note));
@@ -350,7 +350,7 @@ void AutoLayout::ConcatenateTiedNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
     for (const auto& object : SelectedObjects(*song)) {
-        if (object->GetKind() != Note::Kind || !object->IsInSongList()) continue;
+        if (object->GetKind() != Note::kKind || !object->IsInSongList()) continue;
         const auto first = std::static_pointer_cast<Note>(object);
         for (;;) {
             const auto tie = AsObject(first->GetTieRight());
@@ -481,8 +481,8 @@ void AutoLayout::SetStemOrientations() {
             const auto stave = note->GetStave();
             if (!stave) continue;
             const bool up = note->GetTone() <= MiddleLine(*stave, note->GetTick());
-            note->SetStemDirection(up ? Note::StemUp : Note::StemDown);
-        } else if (object->GetKind() == Tie::Kind) {
+            note->SetStemDirection(up ? Note::kStemUp : Note::kStemDown);
+        } else if (object->GetKind() == Tie::kKind) {
             auto* tie = dynamic_cast<TieImpl*>(object.get());
             const auto start = tie ? tie->GetFromNote() : nullptr;
             const auto stave = start ? start->GetStave() : nullptr;
@@ -608,15 +608,15 @@ void AutoLayout::SetBeamOrientations() {
         auto reference = beam->FindNote();
         if (!reference) reference = beam->GetFirstNote();
         const int mid = MiddleLine(*stave, reference ? reference->GetTick() : 0);
-        const int current = beam->GetStemDirection() == Note::StemUp ? Note::StemUp : Note::StemDown;
+        const int current = beam->GetStemDirection() == Note::kStemUp ? Note::kStemUp : Note::kStemDown;
         const std::pair<int, int> ends{beam->GetLeftEnd(), beam->GetRightEnd()};
-        beam->SetStemDirection(current == Note::StemUp ? Note::StemDown : Note::StemUp);
+        beam->SetStemDirection(current == Note::kStemUp ? Note::kStemDown : Note::kStemUp);
         const std::pair<int, int> otherEnds{beam->GetLeftEnd(), beam->GetRightEnd()};
-        const auto& upEnds = current == Note::StemUp ? ends : otherEnds;
-        const auto& downEnds = current == Note::StemUp ? otherEnds : ends;
+        const auto& upEnds = current == Note::kStemUp ? ends : otherEnds;
+        const auto& downEnds = current == Note::kStemUp ? otherEnds : ends;
         const int high = std::max(upEnds.first, upEnds.second);
         const int low = std::min(downEnds.first, downEnds.second);
-        const int wanted = std::abs(high - mid) > std::abs(low - mid) ? Note::StemDown : Note::StemUp;
+        const int wanted = std::abs(high - mid) > std::abs(low - mid) ? Note::kStemDown : Note::kStemUp;
         if (wanted != beam->GetStemDirection()) beam->SetStemDirection(wanted);
     }
 }

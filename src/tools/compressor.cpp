@@ -53,7 +53,7 @@ bool Compressor::Compress() {
     for (const auto& entry : selected) {
         auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
         if (!object) continue;
-        if (object->GetKind() == NoteKind) {
+        if (object->GetKind() == kNoteKind) {
             auto* note = static_cast<Note*>(object.get());
             const KeyRecord key = song->GetKeySigList()->GetKeyAt(note->GetTick(), note->GetStave());
             const int heard = note->GetPitch();
@@ -78,7 +78,7 @@ bool Compressor::Compress() {
                 beam->NotifyChanged();
             }
             note->NotifyChanged();
-        } else if (object->GetKind() == OrnamentKind) {
+        } else if (object->GetKind() == kOrnamentKind) {
             if (!anchorTick) {
                 anchorTick = object->GetTick();
             } else if (beat != 1.0 && m_adjustStartBeat) {

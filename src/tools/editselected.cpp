@@ -31,7 +31,7 @@ bool HasOne(const Set& set) {
     return set.size() == 1;
 }
 
-void AddMultiple(owl::TComboBoxData& data) { data.AddString(MultipleText, true); }
+void AddMultiple(owl::TComboBoxData& data) { data.AddString(kMultipleText, true); }
 
 // Every text, the one equal to the common value selected; "[multiple]" when there is none.
 void FillList(owl::TComboBoxData& data, const std::vector<std::string>& texts, bool one, const std::string& common) {
@@ -75,7 +75,7 @@ std::string DurationName(const DurationNameTable* table, int length) {
 }
 
 // The text to pass on: the texts that mean "leave alone" become "[multiple]".
-std::string OrLeave(const std::string& text) { return text.empty() ? std::string(MultipleText) : text; }
+std::string OrLeave(const std::string& text) { return text.empty() ? std::string(kMultipleText) : text; }
 
 }  // namespace
 
@@ -86,7 +86,7 @@ dlg::EditSelectedDlgArgs BuildEditSelectedArgs(const SelectionValues& values, co
     dlg::EditSelectedDlgArgs args;
     NoteFieldTexts& texts = args.texts;
 
-    args.beat.AddString(HasOne(values.positions) ? FirstText(values.positions) : std::string(MultipleText), true);
+    args.beat.AddString(HasOne(values.positions) ? FirstText(values.positions) : std::string(kMultipleText), true);
 
     std::vector<std::string> durationNames;
     if (durations) {
@@ -98,21 +98,21 @@ dlg::EditSelectedDlgArgs BuildEditSelectedArgs(const SelectionValues& values, co
     if (oneDuration && args.duration.GetSelIndex() < 0) args.duration.SelectString(commonDuration);
 
     std::vector<std::string> patchTexts = patches;
-    patchTexts.emplace_back(UsePatchFromLayerText);
+    patchTexts.emplace_back(kUsePatchFromLayerText);
     FillList(args.patch, patchTexts, HasOne(values.patches), FirstText(values.patches));
 
     FillList(args.track, tracks, HasOne(values.tracks), FirstText(values.tracks));
-    texts.track = HasOne(values.tracks) ? FirstText(values.tracks) : std::string(MultipleText);
+    texts.track = HasOne(values.tracks) ? FirstText(values.tracks) : std::string(kMultipleText);
     FillList(args.stave, staves, HasOne(values.staves), FirstText(values.staves));
-    texts.stave = HasOne(values.staves) ? FirstText(values.staves) : std::string(MultipleText);
+    texts.stave = HasOne(values.staves) ? FirstText(values.staves) : std::string(kMultipleText);
 
     std::vector<std::string> channels;
     for (int i = 1; i <= kChannelEntries; ++i) channels.push_back(std::to_string(i));
-    channels.emplace_back(UseChannelFromLayerText);
+    channels.emplace_back(kUseChannelFromLayerText);
     FillList(args.channel, channels, HasOne(values.channels), FirstText(values.channels));
 
     args.velocity.AddString(
-        HasOne(values.velocities) ? std::to_string(*values.velocities.begin()) : std::string(MultipleText), true);
+        HasOne(values.velocities) ? std::to_string(*values.velocities.begin()) : std::string(kMultipleText), true);
 
     std::vector<std::string> accents;
     for (int articulation : ListArticulations()) accents.push_back(ArticulationName(articulation));
@@ -149,8 +149,8 @@ void TakeEditSelectedTexts(dlg::EditSelectedDlgArgs& args) {
 dlg::EditSelectedArgs MakeSongEditArgs(const NoteFieldTexts& texts) {
     dlg::EditSelectedArgs args;
     args.positionText = OrLeave(texts.beat);
-    args.trackName = texts.trackChanged ? OrLeave(texts.track) : std::string(MultipleText);
-    args.staveName = texts.staveChanged ? OrLeave(texts.stave) : std::string(MultipleText);
+    args.trackName = texts.trackChanged ? OrLeave(texts.track) : std::string(kMultipleText);
+    args.staveName = texts.staveChanged ? OrLeave(texts.stave) : std::string(kMultipleText);
     args.velocityText = OrLeave(texts.velocity);
     args.durationText = OrLeave(texts.duration);
     args.patchText = OrLeave(texts.patch);
@@ -166,7 +166,7 @@ dlg::EditSelectedArgs MakeSongEditArgs(const NoteFieldTexts& texts) {
     args.noteText = OrLeave(texts.note);
     // Disabled accidental buttons (a relative pitch) give no choice.
     args.accidental = texts.accidental < 0 ? 0 : texts.accidental;
-    args.moveToStave = args.staveName != MultipleText ? 1 : 0;
+    args.moveToStave = args.staveName != kMultipleText ? 1 : 0;
     return args;
 }
 

@@ -54,13 +54,13 @@ constexpr int kKeyMiddle = 12;
 void KeySignature(owl::TDC& dc, int key) {
     Stave(dc, kKeyMiddle + 2 * kKeySpacing, kKeySpacing);
     const int count = std::abs(key);
-    const auto steps = AccidentalPositions(key < 0 ? FlatKind : SharpKind, count, 0);
+    const auto steps = AccidentalPositions(key < 0 ? kFlatKind : kSharpKind, count, 0);
     // The page sets them one spacing apart; a picture this small reads better a little wider.
     const int pitch = count <= 3 ? 6 : count <= 5 ? 5 : 4;
     // The accidentals' ink is about 4 pixels wide and starts a pixel left of the glyph's origin.
     const int inkWidth = 4;
     int x = (kWidth - ((count - 1) * pitch + inkWidth)) / 2 + 1;
-    const unsigned char glyph = static_cast<unsigned char>(key < 0 ? FlatGlyph : SharpGlyph);
+    const unsigned char glyph = static_cast<unsigned char>(key < 0 ? kFlatGlyph : kSharpGlyph);
     for (int step : steps) {
         // The glyph's origin is half a spacing below the centre of its step.
         const int baseline = kKeyMiddle + FloorDiv((step + 1) * kKeySpacing + 1, 2);

@@ -103,7 +103,7 @@ void LyricTool::CreateTextObject() {
     const auto track = song->GetTrackList() ? song->GetTrackList()->GetCurrentTrack() : nullptr;
     m_textObject = CreateLyric(zt::ModelServices{m_context, song, m_notifier, m_context->GetUndoManager()}, track,
                                stave, m_context->GetMarkerTick(), pitch, 0, "", SharedFont(m_context->GetCurrentFont()),
-                               zt::text::AlignLeft);
+                               zt::text::kAlignLeft);
     m_drawnWidth = 0;
     m_editText.clear();
 }

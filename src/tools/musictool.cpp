@@ -35,10 +35,10 @@ constexpr int kScreen = 1;
 // Objects that stay on their stave and take only the pitch under the mouse.
 bool StaysOnStave(const MusicObjectImpl& object) {
     switch (object.GetKind()) {
-    case zt::OrnamentKind:
-    case zt::GuitarTabKind:
-    case zt::LyricKind:
-    case zt::SymbolKind:
+    case zt::kOrnamentKind:
+    case zt::kGuitarTabKind:
+    case zt::kLyricKind:
+    case zt::kSymbolKind:
         return true;
     default:
         return false;
@@ -179,7 +179,7 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
         if (!play || !play->HasPlayer()) m_notePlayer = zt::play::NotePlayer::Open(*m_context);
     }
 
-    if (m_dragObject && m_dragObject->GetKind() != zt::TextKind) {
+    if (m_dragObject && m_dragObject->GetKind() != zt::kTextKind) {
         m_tick = TickAt(x);
         if (m_tick < 0) return;
         x = m_dragObject->GetXPosition(m_tick);

@@ -32,25 +32,25 @@ struct NoteButtonRow {
 };
 
 constexpr NoteButtonRow kNoteButtonRows[] = {
-    {2104, 0, 0, 2106, 2107, 0, NotePalette::NoteValueKind, 7, 1, 1},
-    {2105, 0, 1, 2110, 2111, 0, NotePalette::NoteValueKind, 6, 1, 1},
-    {2106, 0, 2, 2112, 2113, 0, NotePalette::NoteValueKind, 5, 1, 1},
-    {2107, 0, 3, 2116, 2117, 0, NotePalette::NoteValueKind, 4, 1, 1},
-    {2108, 0, 4, 2120, 2121, 0, NotePalette::NoteValueKind, 3, 1, 1},
-    {2109, 0, 5, 3000, 3001, 0, NotePalette::NoteValueKind, 2, 1, 1},
-    {2110, 0, 6, 2114, 2115, 0, NotePalette::NoteValueKind, 1, 1, 1},
-    {2111, 0, 7, 2118, 2119, 0, NotePalette::NoteValueKind, 0, 1, 1},
-    {NotePalette::kDotId, 0, 8, 2123, 2124, 2122, NotePalette::DotKind, 0, 1, 1},
-    {NotePalette::kHeadId, 0, 9, 2029, 2030, 0, NotePalette::HeadKind, 0, 1, 1},
-    {2100, 1, 0, 2241, 2242, 2020, NotePalette::AccidentalKind, 0, 3, 6},
-    {2101, 1, 1, 2053, 2054, 2019, NotePalette::AccidentalKind, 0, 2, 5},
-    {2102, 1, 2, 2103, 2104, 0, NotePalette::AccidentalKind, 0, 4, 1},
-    {2113, 1, 3.5, 2000, 2001, 0, NotePalette::ArticulationKind, 2, 1, 1},
-    {2114, 1, 4.5, 2002, 2003, 0, NotePalette::ArticulationKind, 3, 1, 1},
-    {2115, 1, 5.5, 2004, 2005, 0, NotePalette::ArticulationKind, 4, 1, 1},
-    {2118, 1, 6.5, 2008, 2009, 0, NotePalette::ArticulationKind, 5, 1, 1},
-    {2116, 1, 7.5, 2006, 2007, 0, NotePalette::ArticulationKind, 6, 1, 1},
-    {NotePalette::kStemId, 1, 9, 2127, 2128, 0, NotePalette::StemKind, 0, 1, 1},
+    {2104, 0, 0, 2106, 2107, 0, NotePalette::kNoteValueKind, 7, 1, 1},
+    {2105, 0, 1, 2110, 2111, 0, NotePalette::kNoteValueKind, 6, 1, 1},
+    {2106, 0, 2, 2112, 2113, 0, NotePalette::kNoteValueKind, 5, 1, 1},
+    {2107, 0, 3, 2116, 2117, 0, NotePalette::kNoteValueKind, 4, 1, 1},
+    {2108, 0, 4, 2120, 2121, 0, NotePalette::kNoteValueKind, 3, 1, 1},
+    {2109, 0, 5, 3000, 3001, 0, NotePalette::kNoteValueKind, 2, 1, 1},
+    {2110, 0, 6, 2114, 2115, 0, NotePalette::kNoteValueKind, 1, 1, 1},
+    {2111, 0, 7, 2118, 2119, 0, NotePalette::kNoteValueKind, 0, 1, 1},
+    {NotePalette::kDotId, 0, 8, 2123, 2124, 2122, NotePalette::kDotKind, 0, 1, 1},
+    {NotePalette::kHeadId, 0, 9, 2029, 2030, 0, NotePalette::kHeadKind, 0, 1, 1},
+    {2100, 1, 0, 2241, 2242, 2020, NotePalette::kAccidentalKind, 0, 3, 6},
+    {2101, 1, 1, 2053, 2054, 2019, NotePalette::kAccidentalKind, 0, 2, 5},
+    {2102, 1, 2, 2103, 2104, 0, NotePalette::kAccidentalKind, 0, 4, 1},
+    {2113, 1, 3.5, 2000, 2001, 0, NotePalette::kArticulationKind, 2, 1, 1},
+    {2114, 1, 4.5, 2002, 2003, 0, NotePalette::kArticulationKind, 3, 1, 1},
+    {2115, 1, 5.5, 2004, 2005, 0, NotePalette::kArticulationKind, 4, 1, 1},
+    {2118, 1, 6.5, 2008, 2009, 0, NotePalette::kArticulationKind, 5, 1, 1},
+    {2116, 1, 7.5, 2006, 2007, 0, NotePalette::kArticulationKind, 6, 1, 1},
+    {NotePalette::kStemId, 1, 9, 2127, 2128, 0, NotePalette::kStemKind, 0, 1, 1},
 };
 
 // The length in ticks of a note value with dots, scaled from the crotchet's.
@@ -73,8 +73,8 @@ NotePalette::NotePalette(owl::TWindow* parent, zt::IContext* context, zt::INotif
         Record record;
         static_cast<PaletteButtonRecord&>(record) = {row.id, row.column, row.row, row.up, row.down, row.alternate, {}};
         record.kind = row.kind;
-        if (row.kind == NoteValueKind) record.noteValue = row.value;
-        if (row.kind == ArticulationKind) record.articulation = row.value;
+        if (row.kind == kNoteValueKind) record.noteValue = row.value;
+        if (row.kind == kArticulationKind) record.articulation = row.value;
         record.firstAccidental = row.first;
         record.secondAccidental = row.second;
         record.MakeButton(this);
@@ -113,11 +113,11 @@ void NotePalette::Command(int id) {
     const Record* record = FindButtonRecord(m_records, id);
     if (!record) return;
     switch (record->kind) {
-    case NoteValueKind:
+    case kNoteValueKind:
         properties->SetNoteType(record->noteValue);
         properties->SetDot(0);
         break;
-    case AccidentalKind: {
+    case kAccidentalKind: {
         const int current = properties->SharpOrFlat;
         if (current == record->firstAccidental)
             properties->SetSharpOrFlat(record->secondAccidental);
@@ -127,16 +127,16 @@ void NotePalette::Command(int id) {
             properties->SetSharpOrFlat(record->firstAccidental);
         break;
     }
-    case ArticulationKind:
+    case kArticulationKind:
         properties->SetAccent(properties->Accent == record->articulation ? kNoChoice : record->articulation);
         break;
-    case StemKind:
+    case kStemKind:
         properties->SetOrientation(properties->Orientation != 1 ? 1 : 0);
         break;
-    case HeadKind:
+    case kHeadKind:
         properties->SetHeadType(properties->HeadType == 2 ? 1 : 2);
         break;
-    case DotKind:
+    case kDotKind:
         properties->SetDot(NextDotCount(properties->Dot));
         break;
     }
@@ -166,13 +166,13 @@ void NotePalette::OnNoteType(const std::string& text) {
     const int value = ParseNoteValueName(text);
     const Record* found = nullptr;
     for (const Record& record : m_records)
-        if (record.kind == NoteValueKind && record.noteValue == value) {
+        if (record.kind == kNoteValueKind && record.noteValue == value) {
             found = &record;
             break;
         }
     if (!found) return;
     for (const Record& record : m_records)
-        if (record.kind == NoteValueKind && &record != found) record.SetState(zt::QRBBitButton::kUp);
+        if (record.kind == kNoteValueKind && &record != found) record.SetState(zt::QRBBitButton::kUp);
     found->SetState(zt::QRBBitButton::kPressed);
     RebuildPrototype();
 }
@@ -199,18 +199,18 @@ void NotePalette::OnHeadType(const std::string& text) {
 void NotePalette::OnAccent(const std::string& text) {
     const int articulation = zt::ArticulationFromName(text);
     if (articulation == kNoChoice) {
-        Release(ArticulationKind);
+        Release(kArticulationKind);
         RebuildPrototype();
         return;
     }
     const Record* found = nullptr;
     for (const Record& record : m_records)
-        if (record.kind == ArticulationKind && record.articulation == articulation) {
+        if (record.kind == kArticulationKind && record.articulation == articulation) {
             found = &record;
             break;
         }
     if (!found) return;
-    Release(ArticulationKind);
+    Release(kArticulationKind);
     found->SetState(zt::QRBBitButton::kPressed);
     RebuildPrototype();
 }
@@ -218,21 +218,21 @@ void NotePalette::OnAccent(const std::string& text) {
 void NotePalette::OnSharpOrFlat(const std::string& text) {
     const int accidental = ParseAccidental(text);
     if (accidental == kNoChoice) {
-        Release(AccidentalKind);
+        Release(kAccidentalKind);
         RebuildPrototype();
         return;
     }
     const Record* found = nullptr;
     int state = zt::QRBBitButton::kPressed;
     for (const Record& record : m_records)
-        if (!found && record.kind == AccidentalKind && record.firstAccidental == accidental) found = &record;
+        if (!found && record.kind == kAccidentalKind && record.firstAccidental == accidental) found = &record;
     for (const Record& record : m_records)
-        if (!found && record.kind == AccidentalKind && record.secondAccidental == accidental) {
+        if (!found && record.kind == kAccidentalKind && record.secondAccidental == accidental) {
             found = &record;
             state = zt::QRBBitButton::kAlternate;
         }
     if (!found) return;
-    Release(AccidentalKind);
+    Release(kAccidentalKind);
     found->SetState(state);
     RebuildPrototype();
 }
@@ -240,7 +240,7 @@ void NotePalette::OnSharpOrFlat(const std::string& text) {
 void NotePalette::RebuildPrototype() {
     ToolProperties* properties = m_context->GetToolProperties();
     if (!properties) return;
-    if (properties->NoteType == InvalidNoteValue) {
+    if (properties->NoteType == kInvalidNoteValue) {
         // The announcement comes back through OnNoteType, which rebuilds.
         properties->SetNoteType(4);
         return;

@@ -17,7 +17,7 @@ class Note;
 class NotePalette : public Palette {
 public:
     // What a button sets.
-    enum Kind { NoteValueKind = 0, AccidentalKind, ArticulationKind, DotKind, StemKind, HeadKind };
+    enum Kind { kNoteValueKind = 0, kAccidentalKind, kArticulationKind, kDotKind, kStemKind, kHeadKind };
 
     static constexpr int kDotId = 2103;
     static constexpr int kStemId = 2112;
@@ -42,7 +42,7 @@ public:
 
 private:
     struct Record : PaletteButtonRecord {
-        Kind kind = NoteValueKind;
+        Kind kind = kNoteValueKind;
         int noteValue = 8;
         int articulation = 1;
         int firstAccidental = 1;

@@ -29,7 +29,7 @@ struct RestButtonRow {
 constexpr RestButtonRow kRestButtonRows[] = {
     {2800, 0, 0, 2225, 2226, 6}, {2801, 0, 1, 2227, 2228, 5}, {2802, 0, 2, 2229, 2230, 4},
     {2803, 1, 0, 2231, 2232, 3}, {2804, 1, 1, 2233, 2234, 2}, {2805, 1, 2, 2235, 2236, 1},
-    {2806, 1, 3, 2237, 2238, 0}, {RestPalette::kDotId, 0, 3, 2123, 2124, InvalidNoteValue},
+    {2806, 1, 3, 2237, 2238, 0}, {RestPalette::kDotId, 0, 3, 2123, 2124, kInvalidNoteValue},
 };
 
 struct RestGlyphs {

@@ -21,7 +21,7 @@ void TextTool::CreateTextObject() {
     const auto track = song->GetTrackList() ? song->GetTrackList()->GetCurrentTrack() : nullptr;
     m_textObject = CreateText(zt::ModelServices{m_context, song, m_notifier, m_context->GetUndoManager()}, track,
                               {m_pressPoint.x, m_pressPoint.y}, CurrentPage, "",
-                              SharedFont(m_context->GetCurrentFont()), zt::text::AlignLeft);
+                              SharedFont(m_context->GetCurrentFont()), zt::text::kAlignLeft);
     m_drawnWidth = 0;
     m_editText.clear();
 }

@@ -112,7 +112,7 @@ void ToolProperties::SetTimeSig(int numerator, int denominator, bool alternateDi
 }
 
 int ToolProperties::GetNoteLength() const {
-    const int base = GetNoteTypeLength(NoteType) * context.GetCrotchetDuration() / RelativeCrotchetLength;
+    const int base = GetNoteTypeLength(NoteType) * context.GetCrotchetDuration() / kRelativeCrotchetLength;
     if (Dot == 1) return base * 3 / 2;
     if (Dot == 2) return base * 7 / 4;
     return base;
@@ -143,7 +143,7 @@ void ToolProperties::NextHeadType() { SetHeadType(NextInCycle(kHeadTypeCycle, He
 
 void ToolProperties::RecomputeDivision() {
     if (!context.GetDivisionsMatchNote()) return;
-    const int ticks = GetNoteTypeLength(NoteType) * context.GetCrotchetDuration() / RelativeCrotchetLength;
+    const int ticks = GetNoteTypeLength(NoteType) * context.GetCrotchetDuration() / kRelativeCrotchetLength;
     // No value chosen yet gives no length; the rest of the program needs a positive division.
     if (ticks <= 0) return;
     context.SetTicksPerDivision(ticks);

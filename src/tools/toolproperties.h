@@ -61,7 +61,7 @@ public:
 
     zt::IContext& context;
     zt::INotifier& notifier;
-    NoteValue NoteType = InvalidNoteValue;
+    NoteValue NoteType = kInvalidNoteValue;
     int Dot = 0;
     int Orientation = 1;
     int Accent = 1;

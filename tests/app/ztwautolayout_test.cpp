@@ -52,8 +52,8 @@ protected:
         const auto stave = *song->GetStaveList()->begin();
         const auto track = *song->GetTrackList()->begin();
         auto note = CreateNote(zt::ModelServices{&Context(), song, Context().GetNotifier(), Context().GetUndoManager()},
-                               track, stave, tick, tone, duration, 90, Note::TrackPatch, 0, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None,
+                               track, stave, tick, tone, duration, 90, Note::kTrackPatch, 0, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone,
                                true, {}, 0, 0, 0, 0, NoteFlags{});
         song->GetNoteList()->Attach(note);
         if (selected) song->GetSelectList()->Add(note, true);

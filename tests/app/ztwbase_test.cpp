@@ -354,12 +354,12 @@ TEST_F(ModelChanges, ManyChangesAtOnceRebuildThePageOnce) {
     auto object = AnObject();
     ASSERT_TRUE(object);
     auto* list = frame->GetPageWindow()->GetDisplayList();
-    for (const std::size_t changes : {CZTBaseWnd::MaxSingleDisplayChanges, CZTBaseWnd::MaxSingleDisplayChanges + 1}) {
+    for (const std::size_t changes : {CZTBaseWnd::kMaxSingleDisplayChanges, CZTBaseWnd::kMaxSingleDisplayChanges + 1}) {
         received.clear();
         list->SetNeedsRebuild(false);
         for (std::size_t n = 0; n < changes; ++n) Context().GetNotifier()->FireAction(zt::ActionType::Changed, object);
         frame->WMDisplayChanges(0, 0);
-        const bool many = changes > CZTBaseWnd::MaxSingleDisplayChanges;
+        const bool many = changes > CZTBaseWnd::kMaxSingleDisplayChanges;
         EXPECT_EQ(received.size(), many ? 0u : changes) << changes;
         EXPECT_EQ(list->NeedsRebuild(), many) << changes;
         owl::TDialogTester::Pump();

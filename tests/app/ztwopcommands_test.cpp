@@ -70,8 +70,8 @@ protected:
         }
         auto note =
             CreateNote(zt::ModelServices{&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager()}, track, stave, tick,
-                       tone, 240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                       nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
+                       tone, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                       nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {});
         song->GetNoteList()->Attach(note);
         song->GetSelectList()->Add(note, true);
         return note;

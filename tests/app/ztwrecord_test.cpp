@@ -141,7 +141,7 @@ TEST_F(Recording, NotesArriveAtTheirTickOnTheCurrentStaveAndTrackSpelledInTheKey
     for (const auto& note : notes) {
         EXPECT_EQ(note->GetStave(), stave);
         EXPECT_EQ(note->GetTrack(), track);
-        EXPECT_EQ(note->GetPatch(), Note::TrackPatch);
+        EXPECT_EQ(note->GetPatch(), Note::kTrackPatch);
     }
     EXPECT_EQ(notes[0]->GetVelocity(), 100);
 }

@@ -31,8 +31,8 @@ protected:
     std::shared_ptr<Note> Listed(int tick, int tone, const std::shared_ptr<Track>& track) {
         auto note = CreateNote(
             zt::ModelServices{&Context(), Song(), Context().GetNotifier(), Context().GetUndoManager()}, track, stave,
-            tick, tone, 240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-            nullptr, Note::StemUp, false, Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
+            tick, tone, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+            nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {});
         Song()->GetNoteList()->Attach(note);
         return note;
     }

@@ -88,8 +88,8 @@ protected:
     }
     std::shared_ptr<Note> AddNote(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick) {
         auto note = CreateNote(zt::ModelServices{&Ctx(), Ctx().GetSong(), Ctx().GetNotifier(), Ctx().GetUndoManager()},
-                               track, stave, tick, 35, 240, 100, Note::TrackPatch, 255, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false, Note::NormalHead, Note::None,
+                               track, stave, tick, 35, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone,
                                true, {}, 0, 0, 0, 0, NoteFlags{});
         Song().GetNoteList()->Attach(note);
         return note;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int None = 1, Flat = 2, Sharp = 3, Natural = 4;
+constexpr int kNone = 1, Flat = 2, Sharp = 3, Natural = 4;
 
 KeyRecord Key(int key) {
     return KeyRecord{key, 0, 0};
@@ -88,7 +88,7 @@ TEST(KeySpelling, MajorKeyTable) {
     EXPECT_EQ(flatSix.flat.key, -6);
 
     const auto dSharp = KeySpelling::KeyTableEntry(3);
-    EXPECT_EQ(dSharp.sharp.key, KeySpelling::NoKey);
+    EXPECT_EQ(dSharp.sharp.key, KeySpelling::kNoKey);
     EXPECT_EQ(dSharp.flat.key, -3);
 
     // Rows an octave away keep names and keys and move both steps by 7 per octave.
@@ -136,9 +136,9 @@ struct ToneToPitchCase {
 
 TEST(KeySpelling, ToneToPitch) {
     const ToneToPitchCase cases[] = {
-        {0, 35, None, 60},  {0, 35, Natural, 60}, {0, 34, Sharp, 60},  {1, 38, None, 66},
-        {1, 38, Natural, 65}, {-7, 35, None, 59}, {0, 35, 5, 58},      {0, 35, 6, 62},
-        {-1, 41, None, 70}, {0, -1, None, -1},    {0, 0, None, 0},     {7, 41, None, 72},
+        {0, 35, kNone, 60},  {0, 35, Natural, 60}, {0, 34, Sharp, 60},  {1, 38, kNone, 66},
+        {1, 38, Natural, 65}, {-7, 35, kNone, 59}, {0, 35, 5, 58},      {0, 35, 6, 62},
+        {-1, 41, kNone, 70}, {0, -1, kNone, -1},    {0, 0, kNone, 0},     {7, 41, kNone, 72},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeySpelling::ToneToPitch(Key(c.key), ToneAndSharpOrFlat(c.tone, c.kind)), c.pitch)
@@ -156,9 +156,9 @@ struct PitchToToneCase {
 TEST(KeySpelling, PitchToTone) {
     const PitchToToneCase cases[] = {
         {0, 61, 35, Sharp},   {-1, 66, 39, Flat},   {-1, 71, 42, Flat},   {-5, 62, 36, Natural},
-        {1, 65, 38, Natural}, {1, 66, 38, None},    {1, 60, 35, None},    {7, 60, 35, Natural},
-        {6, 65, 38, Natural}, {-7, 59, 35, None},   {-7, 60, 35, Natural}, {0, -1, -1, None},
-        {0, 60, 35, None},    {-1, 70, 41, None},   {0, 127, 74, None},
+        {1, 65, 38, Natural}, {1, 66, 38, kNone},    {1, 60, 35, kNone},    {7, 60, 35, Natural},
+        {6, 65, 38, Natural}, {-7, 59, 35, kNone},   {-7, 60, 35, Natural}, {0, -1, -1, kNone},
+        {0, 60, 35, kNone},    {-1, 70, 41, kNone},   {0, 127, 74, kNone},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeySpelling::PitchToTone(Key(c.key), c.pitch), ToneAndSharpOrFlat(c.tone, c.kind))
@@ -192,7 +192,7 @@ TEST(KeySpelling, ScaleNotesNeedNoAccidentalBarTheKeyTablesLetters) {
                 expectNatural = expectNatural || (r.key == key && r.s == s);
             }
             const int pitch = 60 + KeySpelling::TonicSemitone(key) + s;
-            EXPECT_EQ(KeySpelling::PitchToTone(Key(key), pitch).sharpOrFlat, expectNatural ? Natural : None)
+            EXPECT_EQ(KeySpelling::PitchToTone(Key(key), pitch).sharpOrFlat, expectNatural ? Natural : kNone)
                 << key << " " << s;
         }
     }
@@ -225,12 +225,12 @@ TEST(KeySpelling, TransposeKey) {
 }
 
 TEST(KeySpelling, TransposeToneKeepsDegreeAndMovesByTheAmount) {
-    ToneAndSharpOrFlat c5(35, None);
+    ToneAndSharpOrFlat c5(35, kNone);
     KeyRecord to = Key(0);
     KeySpelling::TransposeKey(to, {-1, 0, 1});
     auto& result = KeySpelling::TransposeTone(Key(0), to, c5);
     EXPECT_EQ(&result, &c5);
-    EXPECT_EQ(c5, ToneAndSharpOrFlat(34, None));
+    EXPECT_EQ(c5, ToneAndSharpOrFlat(34, kNone));
     EXPECT_EQ(KeySpelling::ToneToPitch(to, c5), 59);
 
     // F natural in G major, moved to D major, is the natural on C.
@@ -253,8 +253,8 @@ TEST(KeySpelling, TransposeToneMovesEveryNoteByExactlyTheAmount) {
                         ASSERT_EQ(KeySpelling::ToneToPitch(to, after), KeySpelling::ToneToPitch(Key(key), before) + amount)
                             << "key " << key << " amount " << amount << " tone " << tone << " kind " << kind;
                         ASSERT_NE(after.sharpOrFlat, 0);
-                        if (kind == None) {
-                            ASSERT_EQ(after.sharpOrFlat, None);
+                        if (kind == kNone) {
+                            ASSERT_EQ(after.sharpOrFlat, kNone);
                         }
                     }
                 }

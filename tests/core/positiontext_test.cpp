@@ -35,34 +35,34 @@ TEST_P(ParseBarBeatTickTable, ReadsBarBeatAndTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ParseBarBeatTickTable, ::testing::Values(
-    BarBeatTickCase{"1:1:0", BarBeatTickPosition, 0, 0, 0, false},
-    BarBeatTickCase{"3", BarBeatTickPosition, 2, 0, 0, false},
-    BarBeatTickCase{"3:2", BarBeatTickPosition, 2, 1, 0, false},
-    BarBeatTickCase{"", BarBeatTickPosition, 0, 0, 0, false},
-    BarBeatTickCase{"0:0:5", BarBeatTickPosition, 0, 0, 5, false},
-    BarBeatTickCase{"2:1:0", BarBeatTickPosition, 1, 0, 0, false},
-    BarBeatTickCase{"5:3:120", BarBeatTickPosition, 4, 2, 120, false},
-    BarBeatTickCase{"1::3", BarBeatTickPosition, 0, 0, 3, false},
-    BarBeatTickCase{"2x:3", BarBeatTickPosition, 1, 2, 0, false},
-    BarBeatTickCase{" 4: 2:7", BarBeatTickPosition, 3, 1, 7, false},
-    BarBeatTickCase{"1:2:3:9", BarBeatTickPosition, 0, 1, 3, false}));
+    BarBeatTickCase{"1:1:0", kBarBeatTickPosition, 0, 0, 0, false},
+    BarBeatTickCase{"3", kBarBeatTickPosition, 2, 0, 0, false},
+    BarBeatTickCase{"3:2", kBarBeatTickPosition, 2, 1, 0, false},
+    BarBeatTickCase{"", kBarBeatTickPosition, 0, 0, 0, false},
+    BarBeatTickCase{"0:0:5", kBarBeatTickPosition, 0, 0, 5, false},
+    BarBeatTickCase{"2:1:0", kBarBeatTickPosition, 1, 0, 0, false},
+    BarBeatTickCase{"5:3:120", kBarBeatTickPosition, 4, 2, 120, false},
+    BarBeatTickCase{"1::3", kBarBeatTickPosition, 0, 0, 3, false},
+    BarBeatTickCase{"2x:3", kBarBeatTickPosition, 1, 2, 0, false},
+    BarBeatTickCase{" 4: 2:7", kBarBeatTickPosition, 3, 1, 7, false},
+    BarBeatTickCase{"1:2:3:9", kBarBeatTickPosition, 0, 1, 3, false}));
 
 INSTANTIATE_TEST_SUITE_P(Offsets, ParseBarBeatTickTable, ::testing::Values(
-    BarBeatTickCase{"+1:0:0", BarBeatTickPosition, 1, 0, 0, true},
-    BarBeatTickCase{"+2:0:0", BarBeatTickPosition, 2, 0, 0, true},
-    BarBeatTickCase{"1:-1:0", BarBeatTickPosition, 1, -1, 0, true},
-    BarBeatTickCase{"-0:0:30", BarBeatTickPosition, 0, 0, 30, true}));
+    BarBeatTickCase{"+1:0:0", kBarBeatTickPosition, 1, 0, 0, true},
+    BarBeatTickCase{"+2:0:0", kBarBeatTickPosition, 2, 0, 0, true},
+    BarBeatTickCase{"1:-1:0", kBarBeatTickPosition, 1, -1, 0, true},
+    BarBeatTickCase{"-0:0:30", kBarBeatTickPosition, 0, 0, 30, true}));
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ParseBarBeatTickTable, ::testing::Values(
-    BarBeatTickCase{"1:0:0", BarBeatTickLength, 1, 0, 0, false},
-    BarBeatTickCase{"0:2:0", BarBeatTickLength, 0, 2, 0, false},
-    BarBeatTickCase{"2", BarBeatTickLength, 2, 0, 0, false}));
+    BarBeatTickCase{"1:0:0", kBarBeatTickLength, 1, 0, 0, false},
+    BarBeatTickCase{"0:2:0", kBarBeatTickLength, 0, 2, 0, false},
+    BarBeatTickCase{"2", kBarBeatTickLength, 2, 0, 0, false}));
 
 TEST(ParseBarBeatTick, PartWithoutNumberRaisesInvalidArgument) {
     for (const char* text : {"1:2:x", "x", "1: :0", "+", "1:2:3:x"}) {
         SCOPED_TRACE(text);
         try {
-            ParseBarBeatTick(text, BarBeatTickPosition);
+            ParseBarBeatTick(text, kBarBeatTickPosition);
             ADD_FAILURE() << "no error raised";
         } catch (const std::invalid_argument& error) {
             EXPECT_STREQ(error.what(), "invalid stoi argument");
@@ -72,12 +72,12 @@ TEST(ParseBarBeatTick, PartWithoutNumberRaisesInvalidArgument) {
 
 TEST(ParseBarBeatTick, NumberBeyondIntRaisesOutOfRange) {
     try {
-        ParseBarBeatTick("1:99999999999:0", BarBeatTickPosition);
+        ParseBarBeatTick("1:99999999999:0", kBarBeatTickPosition);
         ADD_FAILURE() << "no error raised";
     } catch (const std::out_of_range& error) {
         EXPECT_STREQ(error.what(), "stoi argument out of range");
     }
-    EXPECT_EQ(ParseBarBeatTick("-2147483648", BarBeatTickLength).bar, INT_MIN);
+    EXPECT_EQ(ParseBarBeatTick("-2147483648", kBarBeatTickLength).bar, INT_MIN);
 }
 
 TEST(FormatBarBeatTick, ShowsBarAndBeatFromOne) {
@@ -89,7 +89,7 @@ TEST(FormatBarBeatTick, ShowsBarAndBeatFromOne) {
 
 TEST(FormatBarBeatTick, ReadsBackAsTheSamePosition) {
     for (const BarBeatTick position : {BarBeatTick{0, 0, 0}, BarBeatTick{7, 3, 239}, BarBeatTick{120, 0, 1}}) {
-        const auto back = ParseBarBeatTick(FormatBarBeatTick(position), BarBeatTickPosition);
+        const auto back = ParseBarBeatTick(FormatBarBeatTick(position), kBarBeatTickPosition);
         EXPECT_EQ(back.bar, position.bar);
         EXPECT_EQ(back.beat, position.beat);
         EXPECT_EQ(back.tick, position.tick);
@@ -160,19 +160,19 @@ TEST_P(ParseValueOrRangeTable, ReadsKindAndNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Velocities, ParseValueOrRangeTable, ::testing::Values(
-    ValueOrRangeCase{"64", ValueOrRange::Value, 64, 64},
-    ValueOrRangeCase{"-5", ValueOrRange::RelativeValue, -5, -5},
-    ValueOrRangeCase{"+10", ValueOrRange::RelativeValue, 10, 10},
-    ValueOrRangeCase{"-2147483648", ValueOrRange::RelativeValue, INT_MIN, INT_MIN},
-    ValueOrRangeCase{"10-20", ValueOrRange::Range, 10, 20},
-    ValueOrRangeCase{"40+100", ValueOrRange::Range, 40, 100},
-    ValueOrRangeCase{"+10/20", ValueOrRange::SignedRange, 10, 20},
-    ValueOrRangeCase{"+40:100", ValueOrRange::SignedRange, 40, 100},
-    ValueOrRangeCase{"-40-100", ValueOrRange::SignedRange, 40, 100},
-    ValueOrRangeCase{"-1 5", ValueOrRange::SignedRange, 1, 5},
-    ValueOrRangeCase{"+7\\9", ValueOrRange::SignedRange, 7, 9},
-    ValueOrRangeCase{"+7|9", ValueOrRange::SignedRange, 7, 9},
-    ValueOrRangeCase{"+7,9", ValueOrRange::SignedRange, 7, 9}));
+    ValueOrRangeCase{"64", ValueOrRange::kValue, 64, 64},
+    ValueOrRangeCase{"-5", ValueOrRange::kRelativeValue, -5, -5},
+    ValueOrRangeCase{"+10", ValueOrRange::kRelativeValue, 10, 10},
+    ValueOrRangeCase{"-2147483648", ValueOrRange::kRelativeValue, INT_MIN, INT_MIN},
+    ValueOrRangeCase{"10-20", ValueOrRange::kRange, 10, 20},
+    ValueOrRangeCase{"40+100", ValueOrRange::kRange, 40, 100},
+    ValueOrRangeCase{"+10/20", ValueOrRange::kSignedRange, 10, 20},
+    ValueOrRangeCase{"+40:100", ValueOrRange::kSignedRange, 40, 100},
+    ValueOrRangeCase{"-40-100", ValueOrRange::kSignedRange, 40, 100},
+    ValueOrRangeCase{"-1 5", ValueOrRange::kSignedRange, 1, 5},
+    ValueOrRangeCase{"+7\\9", ValueOrRange::kSignedRange, 7, 9},
+    ValueOrRangeCase{"+7|9", ValueOrRange::kSignedRange, 7, 9},
+    ValueOrRangeCase{"+7,9", ValueOrRange::kSignedRange, 7, 9}));
 
 TEST(ParseValueOrRange, UnreadableNumberRaisesConversionError) {
     for (const char* text : {"10:20", "", "abc", "10-", "+-5", "+10:x"}) {

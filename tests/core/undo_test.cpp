@@ -15,10 +15,10 @@ using ::testing::Pair;
 
 namespace {
 
-constexpr auto M = UndoKind::Marker;
-constexpr auto A = UndoKind::Added;
-constexpr auto R = UndoKind::Removed;
-constexpr auto C = UndoKind::Changed;
+constexpr auto kM = UndoKind::Marker;
+constexpr auto kA = UndoKind::Added;
+constexpr auto kR = UndoKind::Removed;
+constexpr auto kC = UndoKind::Changed;
 
 class UndoTest : public ::testing::Test {
 protected:
@@ -35,20 +35,20 @@ TEST_F(UndoTest, OneChangeMakesThreeRecordsAndUndoMirrorsThemIntoRedo) {
     note->SetValue(5);
     note->SetValue(6);  // a second change in the same operation takes no second snapshot
     EXPECT_THAT(ViewRecords(store.GetUndoList()),
-                ElementsAre(Pair(M, "Can't Undo"), Pair(M, "Edit Note"), Pair(C, "")));
+                ElementsAre(Pair(kM, "Can't Undo"), Pair(kM, "Edit Note"), Pair(kC, "")));
     EXPECT_EQ(store.GetUndoDescription(), "Edit Note");
 
     world.song->Undo();
     EXPECT_EQ(note->GetValue(), 1);
-    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(M, "Can't Undo")));
+    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(kM, "Can't Undo")));
     EXPECT_THAT(ViewRecords(store.GetRedoList()),
-                ElementsAre(Pair(M, "Edit Note"), Pair(C, ""), Pair(M, "Edit Note")));
+                ElementsAre(Pair(kM, "Edit Note"), Pair(kC, ""), Pair(kM, "Edit Note")));
     EXPECT_EQ(store.GetRedoDescription(), "Edit Note");
 
     world.song->Redo();
     EXPECT_EQ(note->GetValue(), 6);
     EXPECT_THAT(ViewRecords(store.GetUndoList()),
-                ElementsAre(Pair(M, "Can't Undo"), Pair(M, "Edit Note"), Pair(C, ""), Pair(M, "Edit Note")));
+                ElementsAre(Pair(kM, "Can't Undo"), Pair(kM, "Edit Note"), Pair(kC, ""), Pair(kM, "Edit Note")));
     EXPECT_TRUE(store.IsRedoEmpty());
 }
 
@@ -58,7 +58,7 @@ TEST_F(UndoTest, CantUndoInAnyCaseEmptiesTheHistoryAndResetsTheGroup) {
     ASSERT_TRUE(world.manager.IsInGroup());
     world.song->StartNewOperation("CAN'T UNDO");
     EXPECT_FALSE(world.manager.IsInGroup());
-    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(M, "Add Note"), Pair(M, "CAN'T UNDO")));
+    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(kM, "Add Note"), Pair(kM, "CAN'T UNDO")));
 }
 
 TEST_F(UndoTest, AddDerivesTheKindFromTheReferencesGiven) {
@@ -70,10 +70,10 @@ TEST_F(UndoTest, AddDerivesTheKindFromTheReferencesGiven) {
         zt::IUndoable* stored;
         std::string description;
     } cases[] = {
-        {object, copy, C, object.get(), ""},
-        {object, nullptr, A, object.get(), ""},
-        {nullptr, copy, R, copy.get(), ""},
-        {nullptr, nullptr, M, nullptr, "Move Tempo"},
+        {object, copy, kC, object.get(), ""},
+        {object, nullptr, kA, object.get(), ""},
+        {nullptr, copy, kR, copy.get(), ""},
+        {nullptr, nullptr, kM, nullptr, "Move Tempo"},
     };
     for (const auto& c : cases) {
         store.Add(c.object, c.copy, "Move Tempo");
@@ -81,7 +81,7 @@ TEST_F(UndoTest, AddDerivesTheKindFromTheReferencesGiven) {
         EXPECT_EQ(record.GetKind(), c.kind);
         EXPECT_EQ(record.GetObject().get(), c.stored);
         EXPECT_EQ(record.GetDescription(), c.description);
-        EXPECT_EQ(record.GetSavedCopy() != nullptr, c.kind == C);
+        EXPECT_EQ(record.GetSavedCopy() != nullptr, c.kind == kC);
     }
     EXPECT_EQ(store.GetMarkerCount(), 1);
 }
@@ -104,9 +104,9 @@ TEST_F(UndoTest, UndoPassesOverAnOperationThatRecordedNothing) {
     world.song->Undo();
     EXPECT_EQ(note->GetValue(), 1);
     EXPECT_THAT(ViewRecords(store.GetRedoList()),
-                ElementsAre(Pair(M, "Flip Note Stem"), Pair(M, "Flip Note Stem"), Pair(M, "Edit Note"), Pair(C, ""),
-                            Pair(M, "Edit Note")));
-    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(M, "Can't Undo")));
+                ElementsAre(Pair(kM, "Flip Note Stem"), Pair(kM, "Flip Note Stem"), Pair(kM, "Edit Note"), Pair(kC, ""),
+                            Pair(kM, "Edit Note")));
+    EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(kM, "Can't Undo")));
 }
 
 TEST_F(UndoTest, StepReturnsTheOpeningDescription) {
@@ -134,11 +134,11 @@ TEST_F(UndoTest, UndoingARemovalPutsTheObjectBackAndRedoTakesItOut) {
 
     world.song->Undo();
     EXPECT_TRUE(list->Contains(note));
-    EXPECT_THAT(ViewRecords(store.GetRedoList()), ElementsAre(Pair(M, "Delete"), Pair(A, ""), Pair(M, "Delete")));
+    EXPECT_THAT(ViewRecords(store.GetRedoList()), ElementsAre(Pair(kM, "Delete"), Pair(kA, ""), Pair(kM, "Delete")));
 
     world.song->Redo();
     EXPECT_FALSE(list->Contains(note));
-    EXPECT_EQ(store.GetUndoList()[2].GetKind(), R);
+    EXPECT_EQ(store.GetUndoList()[2].GetKind(), kR);
 }
 
 TEST_F(UndoTest, AStepCannotFeedTheListItWalksEvenWithRecordingOn) {
@@ -153,7 +153,7 @@ TEST_F(UndoTest, AStepCannotFeedTheListItWalksEvenWithRecordingOn) {
     EXPECT_EQ(store.UndoLast(), "Delete");  // the store itself is driven, recording left on
     EXPECT_TRUE(list->Contains(note));
     EXPECT_EQ(store.GetUndoCount(), 0);
-    EXPECT_THAT(ViewRecords(store.GetRedoList()), ElementsAre(Pair(A, ""), Pair(M, "Delete")));
+    EXPECT_THAT(ViewRecords(store.GetRedoList()), ElementsAre(Pair(kA, ""), Pair(kM, "Delete")));
     EXPECT_TRUE(world.manager.IsEnabled());
 }
 
@@ -186,7 +186,7 @@ TEST_F(UndoTest, TrimmingStartsPastTwiceTheLimitAndStopsAtAMarker) {
     ASSERT_EQ(undo.GetUndoCount(), 20);  // no trimming at 20
     undo.Add(object, object, "");        // 21: the oldest go, but never the open operation
     ASSERT_EQ(undo.GetUndoCount(), 16);   // its marker and its 15 changes
-    EXPECT_EQ(undo.GetUndoList().front().GetKind(), M);
+    EXPECT_EQ(undo.GetUndoList().front().GetKind(), kM);
     EXPECT_EQ(undo.GetMarkerCount(), 6);  // trimming leaves the count alone
 }
 
@@ -219,7 +219,7 @@ TEST_F(UndoTest, TrimmingKeepsWholeOperations) {
     FillOperations(store, object, 7, 2);  // 21 records: M C C x7
     // Excess 11 removes M C C x3, M C; then C goes so the list starts at the marker of Op 4.
     EXPECT_EQ(store.GetUndoCount(), 9);
-    EXPECT_EQ(store.GetUndoList().front().GetKind(), M);
+    EXPECT_EQ(store.GetUndoList().front().GetKind(), kM);
     EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 4");
 }
 
@@ -247,7 +247,7 @@ TEST_F(UndoTest, RevertToTakesBackExactlyTheRecordsAfterThePositionAcrossTrimmin
     EXPECT_TRUE(list->Contains(removed));
     EXPECT_FALSE(list->Contains(added));
     EXPECT_EQ(store.GetPosition(), position);
-    EXPECT_THAT(ViewRecords(store.GetUndoList()).back(), Pair(C, ""));  // the open operation's own
+    EXPECT_THAT(ViewRecords(store.GetUndoList()).back(), Pair(kC, ""));  // the open operation's own
     EXPECT_TRUE(store.IsRedoEmpty());
 }
 
@@ -379,7 +379,7 @@ TEST(UndoTrimmingWindowTest, ARecordAddedWhileMessagesArePumpedStartsNoSecondTri
     // operation is kept whole at the end.
     EXPECT_EQ(store.GetUndoCount(), 12);
     EXPECT_EQ(store.GetUndoList().front().GetDescription(), "Op 4");
-    EXPECT_THAT(ViewRecords(store.GetUndoList()).back(), Pair(C, ""));
+    EXPECT_THAT(ViewRecords(store.GetUndoList()).back(), Pair(kC, ""));
     EXPECT_EQ(store.GetUndoList()[9].GetDescription(), "Op 0");
 
     // With the pumping over, the next record past twice the limit trims again.
@@ -406,14 +406,14 @@ TEST_F(UndoTest, ClearingDropsOneListAndKeepsTheMarkerCount) {
 TEST(UndoObjectTest, ReleaseDropsTheCopyAndTheObjectOfARemovedRecordOnly) {
     ModelWorld world;
     auto object = world.Make({});
-    UndoObject changed(C, object, object, "");
-    UndoObject removed(R, nullptr, object, "");
+    UndoObject changed(kC, object, object, "");
+    UndoObject removed(kR, nullptr, object, "");
     changed.Release();
     removed.Release();
     EXPECT_EQ(changed.GetSavedCopy(), nullptr);
     EXPECT_NE(changed.GetObject(), nullptr);
     EXPECT_EQ(removed.GetObject(), nullptr);
-    EXPECT_EQ(removed.GetKind(), R);
+    EXPECT_EQ(removed.GetKind(), kR);
 }
 
 TEST(UndoManagerTest, GroupDepthAndEnableCountNest) {

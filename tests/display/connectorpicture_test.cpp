@@ -74,7 +74,7 @@ protected:
     }
     ~ConnectorPicture() override { world.context.SetPageView(nullptr); }
 
-    std::shared_ptr<Note> NoteAt(int tick, int tone, int duration, int stem = Note::StemUp) {
+    std::shared_ptr<Note> NoteAt(int tick, int tone, int duration, int stem = Note::kStemUp) {
         auto note = world.Listed({.tick = tick, .tone = tone, .duration = duration, .stemDirection = stem});
         notes.push_back(note);
         return note;
@@ -186,13 +186,13 @@ TEST_F(ConnectorPicture, ATieASlurATupletAndTwoBeams) {
     auto t1 = NoteAt(2100, 42, 160);
     auto t2 = NoteAt(2340, 43, 160);
     auto t3 = NoteAt(2580, 44, 160);
-    BeamOf({t1, t2, t3}, Note::StemUp);
+    BeamOf({t1, t2, t3}, Note::kStemUp);
     auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, t1, t3, 1, 15, 15, 20);
     BeamOf({NoteAt(3100, 37, 120), NoteAt(3360, 39, 120), NoteAt(3620, 41, 120), NoteAt(3880, 39, 120)},
-           Note::StemUp);
-    BeamOf({NoteAt(4200, 47, 60, Note::StemDown), NoteAt(4400, 46, 120, Note::StemDown),
-            NoteAt(4600, 44, 60, Note::StemDown)},
-           Note::StemDown);
+           Note::kStemUp);
+    BeamOf({NoteAt(4200, 47, 60, Note::kStemDown), NoteAt(4400, 46, 120, Note::kStemDown),
+            NoteAt(4600, 44, 60, Note::kStemDown)},
+           Note::kStemDown);
 
     DisplayObjectList shown;
     for (const auto& note : notes) {

@@ -131,10 +131,10 @@ TEST_F(DisplayClasses, DraggingATieHandleShowsTheCurvesGuideLinesAndATieHasNoOut
 TEST_F(DisplayClasses, DraggingABeamEndMovesThatEndAlone) {
     auto first = world.Listed({.tick = 480, .tone = 41, .duration = 120});
     auto last = world.Listed({.tick = 720, .tone = 41, .duration = 120});
-    auto beam = CreateBeam(world.Services(), world.track, world.stave, 0, 0, Note::StemUp);
+    auto beam = CreateBeam(world.Services(), world.track, world.stave, 0, 0, Note::kStemUp);
     first->JoinBeam(beam);
     last->JoinBeam(beam);
-    beam->SetStemDirection(Note::StemUp);
+    beam->SetStemDirection(Note::kStemUp);
     beam->ComputeGeometry();
     const int yFirst = beam->StepToY(world.stave, 480, beam->GetLeftEnd());
     const int yLast = beam->StepToY(world.stave, 720, beam->GetRightEnd());

@@ -25,10 +25,10 @@ namespace displaylist_test {
 class Placed : public TestObject {
 public:
     using TestObject::TestObject;
-    static constexpr int PageEnd = 1920;
+    static constexpr int kPageEnd = 1920;
 
     DisplayObjectList CreateDisplayObjects() override {
-        if (GetTick() >= PageEnd) return {};
+        if (GetTick() >= kPageEnd) return {};
         const int x = GetTick();
         return {CreateDisplayObject({x, y}, {x - 20, y - 20, x + 20, y + 20}, GetSelf(), wholeKind, nullptr, -1),
                 CreateDisplayObject({x + 10, y}, {x - 20, y - 20, x + 20, y + 20}, GetSelf(), 1100, nullptr, -1)};

@@ -54,8 +54,8 @@ namespace zt::test::gallery {
 using Kind = zt::DisplayObjectType;
 
 constexpr int Bar = 960;
-constexpr int Crotchet = 240, Quaver = 120, SemiQuaver = 60, DemiSemiQuaver = 30, HemiDemiSemiQuaver = 15;
-constexpr int Minim = 480, SemiBreve = 960, Breve = 1920;
+constexpr int kCrotchet = 240, kQuaver = 120, kSemiQuaver = 60, kDemiSemiQuaver = 30, kHemiDemiSemiQuaver = 15;
+constexpr int kMinim = 480, kSemiBreve = 960, kBreve = 1920;
 
 LOGFONTA Serif(LONG height, bool italic = false) {
     LOGFONTA font{};
@@ -89,15 +89,15 @@ protected:
         int tone;
         int duration;
         int sharpOrFlat = 1;
-        int stem = Note::StemUp;
-        int articulation = Note::None;
+        int stem = Note::kStemUp;
+        int articulation = Note::kNone;
         int grace = 0;
-        int head = Note::NormalHead;
+        int head = Note::kNormalHead;
     };
     std::shared_ptr<Note> Add(const std::shared_ptr<Stave>& stave, const N& n) {
         NoteFlags flags;
         flags.m_sharpOrFlat = n.sharpOrFlat;
-        auto note = CreateNote(world.Services(), track, stave, n.tick, n.tone, n.duration, 100, Note::TrackPatch, 255,
+        auto note = CreateNote(world.Services(), track, stave, n.tick, n.tone, n.duration, 100, Note::kTrackPatch, 255,
                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, n.stem, false, n.head,
                                n.articulation, true, {}, n.grace, 0, 0, 0, flags);
         world.song->GetNoteList()->Attach(note);
@@ -155,10 +155,10 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
 
     // Bar 1: a semibreve; the bass a breve over two bars. Bar 2: a dotted minim and a
     // crotchet with a sharp; under them a chord diagram.
-    Add(melody, {0, 39, SemiBreve});
-    Add(bass, {0, 32, Breve});
-    Add(melody, {Bar, 40, Minim + Crotchet});
-    Add(melody, {Bar + 720, 42, Crotchet, 3});
+    Add(melody, {0, 39, kSemiBreve});
+    Add(bass, {0, 32, kBreve});
+    Add(melody, {Bar, 40, kMinim + kCrotchet});
+    Add(melody, {Bar + 720, 42, kCrotchet, 3});
     auto chord = std::make_shared<GuitarTabDefinition>("Am", "Am", "xo...o", "\xD5\xD1\xD1\xD1\xD1\xB8");
     const std::string plain = "\xB3";
     chord->ParseGridRow(plain + plain + plain + plain + "\xFE" + plain);
@@ -170,61 +170,61 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     // Bar 3: beams of two quavers stems down, of a quaver and two semiquavers stems up, then a
     // crotchet rest and a staccato crotchet.
     const int b3 = 2 * Bar;
-    Beamed({Add(melody, {b3, 44, Quaver, 1, Note::StemDown}), Add(melody, {b3 + 120, 43, Quaver, 1, Note::StemDown})},
-           Note::StemDown);
-    Beamed({Add(melody, {b3 + 240, 37, Quaver}), Add(melody, {b3 + 360, 38, SemiQuaver}),
-            Add(melody, {b3 + 420, 39, SemiQuaver})},
-           Note::StemUp);
+    Beamed({Add(melody, {b3, 44, kQuaver, 1, Note::kStemDown}), Add(melody, {b3 + 120, 43, kQuaver, 1, Note::kStemDown})},
+           Note::kStemDown);
+    Beamed({Add(melody, {b3 + 240, 37, kQuaver}), Add(melody, {b3 + 360, 38, kSemiQuaver}),
+            Add(melody, {b3 + 420, 39, kSemiQuaver})},
+           Note::kStemUp);
     Mark(melody, b3 + 480, 31, 116);
-    Add(melody, {b3 + 720, 41, Crotchet, 1, Note::StemDown, Note::Staccato});
+    Add(melody, {b3 + 720, 41, kCrotchet, 1, Note::kStemDown, Note::kStaccato});
 
     // Bar 4: a tuplet of three quavers, then a minim and a crotchet tied over the bar line.
     const int b4 = 3 * Bar;
-    auto t1 = Add(melody, {b4, 39, Quaver});
-    auto t2 = Add(melody, {b4 + 120, 40, Quaver});
-    auto t3 = Add(melody, {b4 + 240, 41, Quaver});
-    Beamed({t1, t2, t3}, Note::StemUp);
+    auto t1 = Add(melody, {b4, 39, kQuaver});
+    auto t2 = Add(melody, {b4 + 120, 40, kQuaver});
+    auto t3 = Add(melody, {b4 + 240, 41, kQuaver});
+    Beamed({t1, t2, t3}, Note::kStemUp);
     CreateTriplet(zt::ModelServices{c, song, n, u}, track, melody, t1, t3, 1, 15, 15, 20)->AddToSongList(0);
-    Add(melody, {b4 + 360, 39, Crotchet, 1, Note::StemUp, Note::Tenuto});
+    Add(melody, {b4 + 360, 39, kCrotchet, 1, Note::kStemUp, Note::kTenuto});
     Mark(melody, b4 + 600, 31, 117);
-    auto tieFrom = Add(melody, {b4 + 720, 41, Crotchet, 1, Note::StemDown});
+    auto tieFrom = Add(melody, {b4 + 720, 41, kCrotchet, 1, Note::kStemDown});
 
     // Bar 5: the tied crotchet, four semiquavers beamed, a minim with a marcato. Ties and slurs
     // of notes with stems down are flipped to curve over the heads, as the tools make them.
     const int b5 = 4 * Bar;
-    auto tieTo = Add(melody, {b5, 41, Crotchet, 1, Note::StemDown});
+    auto tieTo = Add(melody, {b5, 41, kCrotchet, 1, Note::kStemDown});
     CreateTie(zt::ModelServices{c, song, n, u}, track, melody, tieFrom, tieTo, 1, 2, 2, 4)->AddToSongList(0);
-    Beamed({Add(melody, {b5 + 240, 43, SemiQuaver, 1, Note::StemDown}),
-            Add(melody, {b5 + 300, 42, SemiQuaver, 1, Note::StemDown}),
-            Add(melody, {b5 + 360, 41, SemiQuaver, 1, Note::StemDown}),
-            Add(melody, {b5 + 420, 40, SemiQuaver, 1, Note::StemDown})},
-           Note::StemDown);
-    Add(melody, {b5 + 480, 38, Minim, 1, Note::StemUp, Note::Marcato});
+    Beamed({Add(melody, {b5 + 240, 43, kSemiQuaver, 1, Note::kStemDown}),
+            Add(melody, {b5 + 300, 42, kSemiQuaver, 1, Note::kStemDown}),
+            Add(melody, {b5 + 360, 41, kSemiQuaver, 1, Note::kStemDown}),
+            Add(melody, {b5 + 420, 40, kSemiQuaver, 1, Note::kStemDown})},
+           Note::kStemDown);
+    Add(melody, {b5 + 480, 38, kMinim, 1, Note::kStemUp, Note::kMarcato});
 
     // Bars 6 and 7: free flags of every short value, stems up then down, and a double-dotted
     // crotchet with a flat.
     const int b6 = 5 * Bar;
-    Add(melody, {b6, 38, Quaver});
-    Add(melody, {b6 + 240, 39, SemiQuaver});
-    Add(melody, {b6 + 480, 40, DemiSemiQuaver});
-    Add(melody, {b6 + 720, 41, HemiDemiSemiQuaver});
-    Add(melody, {b6 + Bar, 44, Quaver, 1, Note::StemDown});
-    Add(melody, {b6 + Bar + 240, 43, SemiQuaver, 1, Note::StemDown});
-    Add(melody, {b6 + Bar + 480, 42, DemiSemiQuaver, 1, Note::StemDown});
-    Add(melody, {b6 + Bar + 720, 39, Crotchet + Quaver + SemiQuaver, 2});
+    Add(melody, {b6, 38, kQuaver});
+    Add(melody, {b6 + 240, 39, kSemiQuaver});
+    Add(melody, {b6 + 480, 40, kDemiSemiQuaver});
+    Add(melody, {b6 + 720, 41, kHemiDemiSemiQuaver});
+    Add(melody, {b6 + Bar, 44, kQuaver, 1, Note::kStemDown});
+    Add(melody, {b6 + Bar + 240, 43, kSemiQuaver, 1, Note::kStemDown});
+    Add(melody, {b6 + Bar + 480, 42, kDemiSemiQuaver, 1, Note::kStemDown});
+    Add(melody, {b6 + Bar + 720, 39, kCrotchet + kQuaver + kSemiQuaver, 2});
 
     // Bar 8: a chord, ledger lines above and below, a slur, a grace note and a drum head.
     const int b8 = 7 * Bar;
-    for (int tone : {37, 39, 41}) Add(melody, {b8, tone, Crotchet});
-    auto s1 = Add(melody, {b8 + 240, 47, Quaver, 4, Note::StemDown});
-    auto s2 = Add(melody, {b8 + 360, 49, Quaver, 1, Note::StemDown});
-    Beamed({s1, s2}, Note::StemDown);
+    for (int tone : {37, 39, 41}) Add(melody, {b8, tone, kCrotchet});
+    auto s1 = Add(melody, {b8 + 240, 47, kQuaver, 4, Note::kStemDown});
+    auto s2 = Add(melody, {b8 + 360, 49, kQuaver, 1, Note::kStemDown});
+    Beamed({s1, s2}, Note::kStemDown);
     CreateSlur(zt::ModelServices{c, song, n, u}, track, melody, s1, s2, 1, 2, 2, 4)->AddToSongList(0);
-    Add(melody, {b8 + 480, 33, Crotchet, 2, Note::StemUp, Note::Staccatissimo});
-    auto grace = Add(melody, {b8 + 720, 44, Quaver, 1, Note::StemUp, Note::None, 1});
+    Add(melody, {b8 + 480, 33, kCrotchet, 2, Note::kStemUp, Note::kStaccatissimo});
+    auto grace = Add(melody, {b8 + 720, 44, kQuaver, 1, Note::kStemUp, Note::kNone, 1});
     grace->SetPlayStartOffset(-20);
     grace->SetHorizontalOffset(-180);
-    Add(melody, {b8 + 720, 41, Crotchet, 1, Note::StemUp, Note::Martelato, 0, Note::DrumHead});
+    Add(melody, {b8 + 720, 41, kCrotchet, 1, Note::kStemUp, Note::kMartelato, 0, Note::kDrumHead});
 
     // The bass: rests of every length, dynamics and a pedal mark.
     const struct {
@@ -237,9 +237,9 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
          std::vector<std::pair<int, int>>{{0, 161}, {Bar + 720, 166}, {2 * Bar, 168}, {6 * Bar, 131}}) {
         Mark(bass, tick, 27, glyph);
     }
-    Add(bass, {5 * Bar + 720, 30, Crotchet, 1, Note::StemDown});
-    Add(bass, {6 * Bar, 28, SemiBreve, 2});
-    Add(bass, {7 * Bar, 30, SemiBreve});
+    Add(bass, {5 * Bar + 720, 30, kCrotchet, 1, Note::kStemDown});
+    Add(bass, {6 * Bar, 28, kSemiBreve, 2});
+    Add(bass, {7 * Bar, 30, kSemiBreve});
 
     // Ornaments above the melody; a crescendo below it; an octave line above the last bars.
     Mark(melody, b3 + 720, 45, 148);
@@ -255,18 +255,18 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     const int at[] = {0, Bar, Bar + 720, 2 * Bar, 2 * Bar + 240};
     for (int i = 0; i < 5; ++i) {
         CreateLyric(zt::ModelServices{c, song, n, u}, track, melody, at[i], 27, 0, words[i], SharedFont(Serif(-10)),
-                    zt::text::AlignCentre)
+                    zt::text::kAlignCentre)
             ->AddToSongList(0);
     }
     CreateText(zt::ModelServices{c, song, n, u}, track, {5250, 700}, AllPages, "Gallery of signs",
-               SharedFont(Serif(-20, true)), zt::text::AlignCentre)
+               SharedFont(Serif(-20, true)), zt::text::kAlignCentre)
         ->AddToSongList(0);
     song->AddToList(CreateRepeatStart(zt::ModelServices{c, song, n, u}, 4 * Bar));
     song->AddToList(CreateRepeatEnd(zt::ModelServices{c, song, n, u}, 5 * Bar));
     song->AddToList(CreateDoubleBar(zt::ModelServices{c, song, n, u}, 8 * Bar));
     keys.Attach(CreateClef(zt::ModelServices{c, song, n, u}, bass, 8 * Bar, 3));
-    Add(bass, {8 * Bar, 37, SemiBreve});
-    Add(melody, {8 * Bar, 41, SemiBreve});
+    Add(bass, {8 * Bar, 37, kSemiBreve});
+    Add(melody, {8 * Bar, 41, kSemiBreve});
     song->AddToList(CreateEndOfSong(zt::ModelServices{c, song, n, u}, 9 * Bar));
 
     // MIDI events show as markers on the screen.

@@ -53,7 +53,7 @@ struct NamedSetter {
     Setter set;
 };
 
-const NamedSetter GuardedSetters[] = {
+const NamedSetter kGuardedSetters[] = {
     {"SetTick", [](MusicObjectImpl& o, Track&, Stave&) { o.SetTick(480); }},
     {"SetTone", [](MusicObjectImpl& o, Track&, Stave&) { o.SetTone(30); }},
     {"SetObjectType", [](MusicObjectImpl& o, Track&, Stave&) { o.SetObjectType(14); }},
@@ -73,7 +73,7 @@ TEST_F(ObjectEditTest, EachGuardedSetterChangesTheObjectOnlyOnAnEditableTrack) {
     auto other = world.Listed("Other");
     auto stave = world.ListedStave("Treble");
     for (const bool editable : {true, false}) {
-        for (const auto& setter : GuardedSetters) {
+        for (const auto& setter : kGuardedSetters) {
             auto track = world.Listed(std::string("Voice ") + setter.name + (editable ? "+" : "-"));
             auto object = Listed({.tick = 0, .tone = 20, .track = track});
             track->SetEditable(editable);

@@ -35,8 +35,8 @@ namespace {
 
 using Kind = zt::DisplayObjectType;
 
-constexpr int FirstClefKind = 2101;
-constexpr int AltoClefKind = 2103;
+constexpr int kFirstClefKind = 2101;
+constexpr int kAltoClefKind = 2103;
 
 class PagePicture : public PageWindowFixture {
 protected:
@@ -97,10 +97,10 @@ TEST_F(PagePicture, OnePageOfASmallSong) {
     EXPECT_EQ(kinds.at(Kind::Stave), 3 * lineCount) << "every stave on every line";
     int clefs = 0;
     for (const auto& [kind, count] : kinds) {
-        if (kind == Kind::StaveClef || (kind >= FirstClefKind && kind <= FirstClefKind + 4)) clefs += count;
+        if (kind == Kind::StaveClef || (kind >= kFirstClefKind && kind <= kFirstClefKind + 4)) clefs += count;
     }
     EXPECT_EQ(clefs, 3 * lineCount) << "a clef at every line start";
-    EXPECT_GE(kinds.count(AltoClefKind), 1u) << "the violin's alto clef opens the lines after its change";
+    EXPECT_GE(kinds.count(kAltoClefKind), 1u) << "the violin's alto clef opens the lines after its change";
     EXPECT_EQ(kinds.at(Kind::StaveTitle), 3) << "titles on the song's first line only";
     EXPECT_EQ(kinds.at(Kind::StaveBar), 3 * (16 + lineCount)) << "both ends of every bar of every stave";
 
@@ -122,9 +122,9 @@ TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
     world.song->GetTrackList()->AddTrack(track);
     std::vector<std::shared_ptr<Note>> notes;
     for (int i = 0; i < 6; ++i) {
-        auto note = CreateNote(world.Services(), track, stave, i * 120, 39, 120, 100, Note::TrackPatch, 255, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false,
-                               Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {});
+        auto note = CreateNote(world.Services(), track, stave, i * 120, 39, 120, 100, Note::kTrackPatch, 255, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false,
+                               Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {});
         world.song->GetNoteList()->Attach(note);
         notes.push_back(note);
     }

@@ -44,8 +44,8 @@ TEST_F(PageTableTest, TheTableGrowsPastItsFirstSize) {
     EXPECT_EQ(world.Table().FindPage(world.Table().GetPageRange(230).startTick), 230);
     EXPECT_EQ(world.Table().GetPageRange(261), PageTableEntry{});
     EXPECT_EQ(world.Table().GetPageRange(-1), PageTableEntry{});
-    world.Table().Store(PageTable::PageLimit + 1, 1, 2);
-    EXPECT_EQ(world.Table().GetPageRange(PageTable::PageLimit + 1), PageTableEntry{});
+    world.Table().Store(PageTable::kPageLimit + 1, 1, 2);
+    EXPECT_EQ(world.Table().GetPageRange(PageTable::kPageLimit + 1), PageTableEntry{});
 }
 
 TEST_F(PageTableTest, ClearingEmptiesTheLaterPages) {

@@ -23,7 +23,7 @@ namespace pageview_test {
 
 using Kind = zt::DisplayObjectType;
 
-constexpr int S = 100;
+constexpr int kS = 100;
 
 class PageView : public PageWindowFixture {
 protected:
@@ -71,9 +71,9 @@ TEST_F(PageView, ThePaintLaysThePageOutAndTheModelReadsIt) {
     const auto lower = StaveAt(1);
     const auto position = view->GetObjectPosition(tick, 35, lower);
     EXPECT_TRUE(position.valid);
-    EXPECT_EQ(position.y, second->GetTop() + lower->GetScreenOffset() + 3 * S + 3 * S)
+    EXPECT_EQ(position.y, second->GetTop() + lower->GetScreenOffset() + 3 * kS + 3 * kS)
         << "pitch 35 three spacings below the middle line under a G clef";
-    EXPECT_EQ(view->GetGapToPreviousStave(*lower), 6 * S);
+    EXPECT_EQ(view->GetGapToPreviousStave(*lower), 6 * kS);
     EXPECT_EQ(view->GetPreviousVisibleStave(*lower), StaveAt(0));
     EXPECT_EQ(view->GetNextStaveOnLine(*StaveAt(0)), lower);
 

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(LineTest, FourFourLineWithoutStretching) {
     const auto line = world.Line(0);
-    const int xs = LayoutWorld::StaveStart;
+    const int xs = LayoutWorld::kStaveStart;
     const auto& marks = line->GetMarks();
     ASSERT_GE(marks.size(), 8u);
     EXPECT_EQ(marks[0], (RulerMark{xs, 0, MarkType::Bar}));
@@ -93,14 +93,14 @@ TEST_F(LineTest, ABarLongerThanTheLineStandsAlone) {
     const auto line = world.Line(0);
     EXPECT_EQ(line->GetEndTick(), 32 * 240);
     EXPECT_EQ(MarksOf(*line, MarkType::TimeSig).size(), 1u);
-    EXPECT_GT(line->GetMarks().back().x, LayoutWorld::StaveEnd) << "unstretched, it overflows";
+    EXPECT_GT(line->GetMarks().back().x, LayoutWorld::kStaveEnd) << "unstretched, it overflows";
     EXPECT_EQ(world.Line(32 * 240)->GetEndTick(), 2 * 32 * 240) << "the next line holds the next bar";
 }
 
 TEST_F(LineTest, TimeSignatureAtTheStartTakesItsRoom) {
     AddTimeSig(0, 3, 4);
     const auto line = world.Line(0);
-    const int xs = LayoutWorld::StaveStart;
+    const int xs = LayoutWorld::kStaveStart;
     const auto& marks = line->GetMarks();
     EXPECT_EQ(marks[0], (RulerMark{xs, 0, MarkType::Bar}));
     // 4s after the bar, then half the signature's 2s width to its centre.
@@ -137,13 +137,13 @@ protected:
 
 TEST_F(StretchedLineTest, JustificationKeepsTheFirstMarkAndLandsTheLastOnTheStaveEnd) {
     const auto line = world.Line(0);
-    EXPECT_EQ(line->GetMarks().front().x, LayoutWorld::StaveStart);
-    EXPECT_NEAR(line->GetMarks().back().x, LayoutWorld::StaveEnd, 1);
+    EXPECT_EQ(line->GetMarks().front().x, LayoutWorld::kStaveStart);
+    EXPECT_NEAR(line->GetMarks().back().x, LayoutWorld::kStaveEnd, 1);
     EXPECT_EQ(line->GetMarks().back().kind, MarkType::Bar);
 
     AddTimeSig(0, 32, 4);
     const auto compressed = world.Line(0);
-    EXPECT_NEAR(compressed->GetMarks().back().x, LayoutWorld::StaveEnd, 1) << "a long bar is squeezed in";
+    EXPECT_NEAR(compressed->GetMarks().back().x, LayoutWorld::kStaveEnd, 1) << "a long bar is squeezed in";
 }
 
 // Justifying keeps the first mark (the opening bar line) and moves every other mark away from
@@ -156,15 +156,15 @@ TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
     const auto plain = world.Line(0);
     world.context.GetAppSettings()->resizeRulers = true;
     const auto line = std::make_shared<Ruler>(&world.context, stave, stave);
-    world.builder.ConstructRuler(line, 0, LayoutWorld::StaveStart, LayoutWorld::StaveEnd);
+    world.builder.ConstructRuler(line, 0, LayoutWorld::kStaveStart, LayoutWorld::kStaveEnd);
     world.Lines().AddRuler(line);
 
-    const int xs = LayoutWorld::StaveStart;
+    const int xs = LayoutWorld::kStaveStart;
     const auto& before = plain->GetMarks();
     const auto& after = line->GetMarks();
     ASSERT_EQ(after.size(), before.size());
     ASSERT_EQ(MarksOf(*plain, MarkType::KeySig).size(), 1u);
-    const float factor = static_cast<float>(LayoutWorld::StaveEnd - xs) / static_cast<float>(before.back().x - xs);
+    const float factor = static_cast<float>(LayoutWorld::kStaveEnd - xs) / static_cast<float>(before.back().x - xs);
     ASSERT_GT(factor, 1.0f);
     for (std::size_t i = 0; i < after.size(); ++i) {
         const int want = xs + static_cast<int>(static_cast<double>(before[i].x - xs) * static_cast<double>(factor));
@@ -175,11 +175,11 @@ TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
 
     // A note at the line's first tick stands at the stretched first division.
     const int firstDivision = MarksOf(*line, MarkType::Division)[0].x;
-    EXPECT_EQ(world.Lines().TickToX(0, InterpolateMark), firstDivision);
+    EXPECT_EQ(world.Lines().TickToX(0, kInterpolateMark), firstDivision);
     const auto at = world.Lines().GetObjectPosition(0, 35, *stave, true);
     EXPECT_TRUE(at.valid);
     EXPECT_EQ(at.x, firstDivision);
-    EXPECT_EQ(world.Lines().TickToX(120, InterpolateMark),
+    EXPECT_EQ(world.Lines().TickToX(120, kInterpolateMark),
               firstDivision + static_cast<int>(std::round((MarksOf(*line, MarkType::Division)[1].x - firstDivision) / 2.0)));
 }
 
@@ -189,12 +189,12 @@ TEST_F(StretchedLineTest, TheLastLineIsStretchedOnlyWhenJustifyLastSystemIsOn) {
     auto mark = AddEndOfSong(1500);
     mark->SetJustifySystem(true);
     ASSERT_FALSE(world.song->GetGlobalList()->GetNextEndOfSong(0).endsLine);
-    const int unstretched = LayoutWorld::StaveStart + 800 + 4 * 390 + 195 + 1950;
+    const int unstretched = LayoutWorld::kStaveStart + 800 + 4 * 390 + 195 + 1950;
     for (const bool justify : {false, true}) {
         world.context.GetAppSettings()->justifyLastSystem = justify;
         const auto line = world.Line(0);
         EXPECT_EQ(line->GetEndTick(), 1920);
-        EXPECT_EQ(line->GetMarks().back().x, justify ? LayoutWorld::StaveEnd : unstretched) << justify;
+        EXPECT_EQ(line->GetMarks().back().x, justify ? LayoutWorld::kStaveEnd : unstretched) << justify;
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(StretchedLineTest, AnEndOfPartBreaksTheLineAndItsJustifyFlagDecides) {
     AddEndOfSong(1500, true);
     const auto line = world.Line(0);
     EXPECT_EQ(line->GetEndTick(), 1920) << "the first bar line at or after the mark";
-    EXPECT_EQ(line->GetMarks().back().x, LayoutWorld::StaveStart + 800 + 4 * 390 + 195 + 1950);
+    EXPECT_EQ(line->GetMarks().back().x, LayoutWorld::kStaveStart + 800 + 4 * 390 + 195 + 1950);
     EXPECT_EQ(world.Line(1920)->GetEndTick(), 4800) << "the song goes on";
 }
 
@@ -230,7 +230,7 @@ TEST_F(LineTest, RebuildingAfterAnEditMovesTheFollowingLines) {
     const int oldEnd = world.Table().GetPageRange(1).endTick;
 
     AddPad(480, 40);  // 2000 units: the first line now holds two bars
-    world.builder.ConstructRuler(first, 0, LayoutWorld::StaveStart, LayoutWorld::StaveEnd);
+    world.builder.ConstructRuler(first, 0, LayoutWorld::kStaveStart, LayoutWorld::kStaveEnd);
     ASSERT_EQ(first->GetEndTick(), 1920);
     std::vector<std::shared_ptr<Ruler>> removed, created;
     world.Lines().RebuildFollowingLines(

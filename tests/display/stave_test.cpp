@@ -207,14 +207,14 @@ TEST_F(StaveTest, TheClefOffsetFollowsTheClefInForceOnTheStave) {
 // Drawing. The canvas shows page units at a tenth: the line spacing of 100 units is 10 pixels.
 class StaveDrawingTest : public StaveTest {
 protected:
-    static constexpr int Scale = 10;
+    static constexpr int kScale = 10;
     Canvas canvas{600, 300};
 
 
     void SetUp() override {
         auto& dc = canvas.Dc();
         dc.SetMapMode(MM_ANISOTROPIC);
-        dc.SetWindowExt({Scale, Scale});
+        dc.SetWindowExt({kScale, kScale});
         dc.SetViewportExt({1, 1});
         dc.SetBkMode(TRANSPARENT);
         LOGFONTA title{};

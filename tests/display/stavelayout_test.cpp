@@ -20,7 +20,7 @@ namespace {
 
 using Kind = zt::DisplayObjectType;
 
-constexpr int S = 100;
+constexpr int kS = 100;
 
 class StaveLayoutTest : public ::testing::Test {
 protected:
@@ -67,12 +67,12 @@ TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
     const auto objects = Furniture(0);
 
     EXPECT_EQ(upper->GetScreenOffset(), 0);
-    EXPECT_EQ(lower->GetScreenOffset(), 6 * S) << "right below the upper stave's room";
+    EXPECT_EQ(lower->GetScreenOffset(), 6 * kS) << "right below the upper stave's room";
     EXPECT_EQ(hidden->GetScreenOffset(), 1234);
     for (int kind : {Kind::Stave, Kind::StaveClef, Kind::StaveBar}) EXPECT_TRUE(Of(objects, hidden, kind).empty());
 
-    const int cUpper = line.GetTop() + 3 * S;
-    const int cLower = line.GetTop() + 9 * S;
+    const int cUpper = line.GetTop() + 3 * kS;
+    const int cLower = line.GetTop() + 9 * kS;
     const auto upperLines = Of(objects, upper, Kind::Stave);
     ASSERT_EQ(upperLines.size(), 1u);
     const int x = upperLines[0]->GetPosition().x;
@@ -81,12 +81,12 @@ TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
 
     const auto clefs = Of(objects, lower, Kind::StaveClef);
     ASSERT_EQ(clefs.size(), 1u);
-    EXPECT_EQ(clefs[0]->GetPosition(), owl::TPoint(x + S, cLower + 2 * S)) << "on the bottom line, a spacing in";
+    EXPECT_EQ(clefs[0]->GetPosition(), owl::TPoint(x + kS, cLower + 2 * kS)) << "on the bottom line, a spacing in";
 
     const auto braces = Of(objects, lower, Kind::StaveBrace);
     ASSERT_EQ(braces.size(), 1u) << "only the braced stave that has a stave above";
     EXPECT_TRUE(Of(objects, upper, Kind::StaveBrace).empty());
-    EXPECT_EQ(braces[0]->GetRect(), owl::TRect(x - 2 * S, cLower - 4 * S - 6 * S, x + S, cLower + 4 * S));
+    EXPECT_EQ(braces[0]->GetRect(), owl::TRect(x - 2 * kS, cLower - 4 * kS - 6 * kS, x + kS, cLower + 4 * kS));
 
     // Every bar line of the joined stave reaches up to the top line of the stave above.
     const auto upperBars = Of(objects, upper, Kind::StaveBar);
@@ -94,9 +94,9 @@ TEST_F(StaveLayoutTest, StavesStandOneBelowTheOtherAndTheirBarLinesJoin) {
     ASSERT_EQ(upperBars.size(), lowerBars.size());
     ASSERT_GE(upperBars.size(), 2u);
     for (std::size_t i = 0; i < upperBars.size(); ++i) {
-        EXPECT_EQ(upperBars[i]->GetRect().top, cUpper - 2 * S);
-        EXPECT_EQ(lowerBars[i]->GetRect().top, cUpper - 2 * S);
-        EXPECT_EQ(lowerBars[i]->GetRect().bottom, cLower + 2 * S);
+        EXPECT_EQ(upperBars[i]->GetRect().top, cUpper - 2 * kS);
+        EXPECT_EQ(lowerBars[i]->GetRect().top, cUpper - 2 * kS);
+        EXPECT_EQ(lowerBars[i]->GetRect().bottom, cLower + 2 * kS);
         EXPECT_EQ(upperBars[i]->GetIndex(), line.GetStartTick() + static_cast<int>(i) * 960) << "the bar's tick";
     }
     EXPECT_EQ(upperBars.back()->GetIndex(), line.GetEndTick());
@@ -109,11 +109,11 @@ TEST_F(StaveLayoutTest, OnlyTheOpeningBarLineOfAnUnjoinedStaveReachesUp) {
     layout.spaceAbove = layout.spaceBelow = 1;
     auto lower = world.AddStave("Lower", layout);
     LayOut();
-    const int cLower = world.Lines().GetLines().at(0)->GetTop() + 9 * S;
+    const int cLower = world.Lines().GetLines().at(0)->GetTop() + 9 * kS;
     const auto bars = Of(Furniture(0), lower, Kind::StaveBar);
     ASSERT_GE(bars.size(), 2u);
-    EXPECT_EQ(bars[0]->GetRect().top, cLower - 2 * S - 6 * S);
-    EXPECT_EQ(bars[1]->GetRect().top, cLower - 2 * S);
+    EXPECT_EQ(bars[0]->GetRect().top, cLower - 2 * kS - 6 * kS);
+    EXPECT_EQ(bars[1]->GetRect().top, cLower - 2 * kS);
 }
 
 // Titles on the song's first line only; a key signature set before a line shows again at its
@@ -150,14 +150,14 @@ TEST_F(StaveLayoutTest, TitlesKeySignaturesAndClefsAtTheLineStarts) {
 TEST_F(StaveLayoutTest, TitlesKeepClearOfTheirOwnClef) {
     auto stave = Add("Solo", false);
     LayOut();
-    const int c = world.Lines().GetLines().at(0)->GetTop() + 3 * S;
+    const int c = world.Lines().GetLines().at(0)->GetTop() + 3 * kS;
     struct Case {
         int position;
         int cy;
         int expectedY;
     };
-    for (const auto& [position, cy, expectedY] : {Case{0, 100, c - 5 * S}, Case{0, 300, c - 4 * S - 150},
-                                                  Case{1, 100, c + 5 * S}, Case{1, 301, c + 4 * S + 150},
+    for (const auto& [position, cy, expectedY] : {Case{0, 100, c - 5 * kS}, Case{0, 300, c - 4 * kS - 150},
+                                                  Case{1, 100, c + 5 * kS}, Case{1, 301, c + 4 * kS + 150},
                                                   Case{2, 300, c}}) {
         SCOPED_TRACE(testing::Message() << "position " << position << ", height " << cy);
         world.context.SetStaveTitlePosition(position);
@@ -174,7 +174,7 @@ TEST_F(StaveLayoutTest, TitlesKeepClearOfTheirOwnClef) {
             EXPECT_LE(title.right, clef.left);
             continue;
         }
-        EXPECT_EQ(titles[0]->GetPosition().x, clef.left + S);
+        EXPECT_EQ(titles[0]->GetPosition().x, clef.left + kS);
         EXPECT_TRUE(title.bottom <= clef.top || title.top >= clef.bottom)
             << "title " << title.top << ".." << title.bottom << ", clef " << clef.top << ".." << clef.bottom;
     }

@@ -145,7 +145,7 @@ void EditNote() {
     for (int i = 0; i < 128; ++i) world.context.GetSupportLists().patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
     world.context.GetSupportLists().drumNames.assign(128, "Electric Bass Drum");
     for (const bool drum : {false, true}) {
-        auto note = world.Listed({.tick = drum ? 960 : 0, .headKind = drum ? Note::DrumHead : Note::NormalHead});
+        auto note = world.Listed({.tick = drum ? 960 : 0, .headKind = drum ? Note::kDrumHead : Note::kNormalHead});
         zt::dlg::EditNoteArgs args = zt::dlg::NoteArgsOf(world.context, *note);
         args.afterTouchText = "0000:40 0010:7F ";
         dlg::EditNoteDlg dialog(nullptr, args, world.context, 0, true);

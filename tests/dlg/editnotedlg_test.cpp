@@ -99,8 +99,8 @@ TEST_F(EditNoteDlgTest, ShowsTheNoteAndAppliesTheChangesInOneOperation) {
     EXPECT_EQ(note->GetPatch(), 5);
     EXPECT_EQ(note->GetTone(), 4 * 7 + 2);
     EXPECT_EQ(note->GetPitch(), 52);
-    EXPECT_EQ(note->GetStemDirection(), Note::StemDown);
-    EXPECT_EQ(note->GetArticulation(), Note::Staccato);
+    EXPECT_EQ(note->GetStemDirection(), Note::kStemDown);
+    EXPECT_EQ(note->GetArticulation(), Note::kStaccato);
     ASSERT_EQ(note->GetAfterTouches().size(), 1u);
     EXPECT_EQ(note->GetAfterTouches()[0].GetValue(), 0x40);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Note");
@@ -109,7 +109,7 @@ TEST_F(EditNoteDlgTest, ShowsTheNoteAndAppliesTheChangesInOneOperation) {
     EXPECT_EQ(note->GetVelocity(), 100);
     EXPECT_EQ(note->GetTone(), 35);
     EXPECT_EQ(note->GetChannel(), 255);
-    EXPECT_EQ(note->GetPatch(), Note::TrackPatch);
+    EXPECT_EQ(note->GetPatch(), Note::kTrackPatch);
 }
 
 TEST_F(EditNoteDlgTest, ChannelsFollowTheOneBasedPreferenceBothWays) {
@@ -163,7 +163,7 @@ TEST_F(EditNoteDlgTest, ADrumEntryIsSpelledInTheKey) {
         auto signature = CreateKeySig(local.Services(), local.stave, 0,
                                       KeyRecord{c.key, 0, 0});
         signature->AddToSongList(0);
-        auto drum = local.Listed({.headKind = Note::DrumHead});
+        auto drum = local.Listed({.headKind = Note::kDrumHead});
         auto person = Person([&](TDialog&, TDialogTester& t) {
             EXPECT_EQ(t.Check(D::kDrumHeadId), BF_CHECKED);
             EXPECT_TRUE(t.IsVisible(D::kDrumId));
@@ -217,7 +217,7 @@ TEST_F(EditNoteDlgTest, DrumHeadSwapsTheMidiNumberForTheDrumListAndKeepsThePitch
     });
     OpenNote();
     EXPECT_EQ(note->GetPitch(), 60);
-    EXPECT_EQ(note->GetHeadKind(), Note::NormalHead);
+    EXPECT_EQ(note->GetHeadKind(), Note::kNormalHead);
 }
 
 TEST_F(EditNoteDlgTest, OutOfRangeOffsetsAndUnreadableBeatKeepTheDialogOpen) {
@@ -289,7 +289,7 @@ TEST_F(EditNoteDlgTest, ARecordShowsItsExtraDurationAndTheNotesOwnSelections) {
     EXPECT_EQ(zt::dlg::SelectedText(args.notes), "F");
     EXPECT_EQ(args.drums.selection, -1);
     EXPECT_EQ(args.drums.items.size(), 128u);
-    EXPECT_EQ(zt::dlg::SelectedText(args.patches), UsePatchFromLayerText);
+    EXPECT_EQ(zt::dlg::SelectedText(args.patches), kUsePatchFromLayerText);
 }
 
 TEST(EditNotePitchFields, SpellingAndKeyNumbers) {

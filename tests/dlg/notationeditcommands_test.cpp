@@ -49,7 +49,7 @@ TEST_F(NotationEditCommandsTest, TheClefDialogKeepsTheSizeWithinTenAndTwoHundred
         });
         const int before = clef->GetScalePercent();
         world.page.calls.clear();
-        clef->Activate(0, 0, CClef::DisplayKind);
+        clef->Activate(0, 0, CClef::kDisplayKind);
         EXPECT_EQ(shown, std::to_string(before));
         EXPECT_EQ(clef->GetScalePercent(), stored) << typed;
         EXPECT_THAT(world.page.calls, Contains("RebuildPage"));
@@ -61,7 +61,7 @@ TEST_F(NotationEditCommandsTest, TheClefDialogKeepsTheSizeWithinTenAndTwoHundred
     // Cancel changes nothing and opens no operation.
     owl::TDialogDriverScope cancel([](owl::TDialog& d) { owl::TDialogTester(d).Press(IDCANCEL); });
     const auto count = world.Store().GetUndoCount();
-    clef->Activate(0, 0, CClef::DisplayKind);
+    clef->Activate(0, 0, CClef::kDisplayKind);
     EXPECT_EQ(world.Store().GetUndoCount(), count);
 }
 
@@ -83,7 +83,7 @@ TEST_F(NotationEditCommandsTest, CustomSpaceShowsItsValuesAndAppliesThemInOneUnd
         t.Click(dlg::ScaleRegionDlg::kToEndOfLineId);
         t.Press(IDOK);
     });
-    space->Activate(0, 0, ScaleRegion::SpaceDisplayKind);
+    space->Activate(0, 0, ScaleRegion::kSpaceDisplayKind);
     EXPECT_EQ(caption, "Custom Space");
     EXPECT_EQ(beat, "2:1:0");
     EXPECT_EQ(factor, "100");
@@ -110,10 +110,10 @@ TEST_F(NotationEditCommandsTest, CustomSpaceOkWithoutChangesStoresExtentZeroAndN
         TDialogTester(d).Press(IDOK);
     });
     world.context.SetPlayBusy(true);
-    space->Activate(0, 0, ScaleRegion::SpaceDisplayKind);
+    space->Activate(0, 0, ScaleRegion::kSpaceDisplayKind);
     EXPECT_EQ(shown, 0);
     world.context.SetPlayBusy(false);
-    space->Activate(0, 0, ScaleRegion::SpaceDisplayKind);
+    space->Activate(0, 0, ScaleRegion::kSpaceDisplayKind);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(space->GetExtent(), 0);
     EXPECT_EQ(space->GetTick(), 960);
@@ -184,7 +184,7 @@ TEST_F(NotationEditCommandsTest, MarkerPositionMovesTheMarkerAndRefusesAnUnreada
         t.Press(IDOK);
     });
     world.notifier.actions.clear();
-    marker->Activate(0, 0, Marker::DisplayKind);
+    marker->Activate(0, 0, Marker::kDisplayKind);
     EXPECT_EQ(caption, "Marker Position");
     EXPECT_EQ(shown, "1:1:0");
     EXPECT_EQ(marker->GetTick(), 960 + 2 * 240 + 10);
@@ -194,7 +194,7 @@ TEST_F(NotationEditCommandsTest, MarkerPositionMovesTheMarkerAndRefusesAnUnreada
 
     const auto count = world.Store().GetUndoCount();
     typed = "two";
-    marker->Activate(0, 0, Marker::DisplayKind);
+    marker->Activate(0, 0, Marker::kDisplayKind);
     EXPECT_EQ(shown, "2:3:10");
     EXPECT_EQ(marker->GetTick(), 1450);
     EXPECT_EQ(world.Store().GetUndoCount(), count);

@@ -116,14 +116,14 @@ TEST_F(RegionDialogsTest, AMultiBarRestAsksItsNumberThenWarnsOnceTicked) {
         t.Type(MultiBarRestDlg::kCountId, "7");
         t.Press(IDOK);
     };
-    rest->EditPart(0, 0, RegionImpl::WholeKind);
+    rest->EditPart(0, 0, RegionImpl::kWholeKind);
     EXPECT_EQ(rest->GetCount(), 7);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Multibar rest");
     people.byTemplate[MultiBarRestDlg::kResourceId] = [](owl::TDialogTester& t) {
         t.Type(MultiBarRestDlg::kCountId, "3");
         t.Press(IDCANCEL);
     };
-    rest->EditPart(0, 0, RegionImpl::WholeKind);
+    rest->EditPart(0, 0, RegionImpl::kWholeKind);
     EXPECT_EQ(rest->GetCount(), 7);
 }
 
@@ -147,7 +147,7 @@ TEST_F(RegionDialogsTest, ARepeatBracketsDialogChoosesItsEndingByRadioButton) {
         t.Click(RegionDlg::kNoneId);
         t.Press(IDOK);
     };
-    bracket->EditPart(0, 0, RegionImpl::StartKind);
+    bracket->EditPart(0, 0, RegionImpl::kStartKind);
     EXPECT_EQ(bracket->GetNumber(), 0);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Repeat Region");
 
@@ -191,7 +191,7 @@ TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) 
         t.Press(IDOK);
     };
     owl::TDialogDriverScope driver(people.Driver());
-    tab->EditPart(0, 0, GuitarTab::DiagramKind);
+    tab->EditPart(0, 0, GuitarTab::kDiagramKind);
     EXPECT_EQ(tab->GetName(), "Am");
     EXPECT_EQ(tab->GetTick(), 960);
     EXPECT_EQ(tab->GetTone(), 33);
@@ -209,7 +209,7 @@ TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) 
     EXPECT_EQ(world.context.GetGuitarTabFont().lfHeight, -12) << "the font change is not undone";
 
     world.context.SetPlayBusy(true);
-    tab->EditPart(0, 0, GuitarTab::DiagramKind);
+    tab->EditPart(0, 0, GuitarTab::kDiagramKind);
     EXPECT_EQ(people.shown.size(), 1u) << "no dialog while playing";
 }
 

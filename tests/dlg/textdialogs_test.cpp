@@ -52,14 +52,14 @@ protected:
     }
     std::shared_ptr<Lyric> MakeLyric(int tick, int tone, int offset, const std::string& text = "la") {
         auto lyric = CreateLyric(world.Services(), piano, treble, tick, tone, offset, text, SharedFont(Face("Arial")),
-                                 zt::text::AlignLeft);
+                                 zt::text::kAlignLeft);
         lyric->AddToSongList(0);
         world.Forget();
         return lyric;
     }
     std::shared_ptr<Text> MakeText(int placement) {
         auto text = CreateText(world.Services(), piano, {500, 1000}, placement, "Title", SharedFont(Face("Arial")),
-                               zt::text::AlignCentre);
+                               zt::text::kAlignCentre);
         text->AddToSongList(0);
         world.Forget();
         return text;
@@ -115,7 +115,7 @@ TEST_F(TextDialogsTest, EditLyricShowsTheLyricAndAppliesEveryValue) {
     EXPECT_EQ(lyric->GetXOffset(), 125);
     EXPECT_EQ(lyric->GetStave(), bass);
     EXPECT_EQ(lyric->GetTrack(), violin);
-    EXPECT_EQ(lyric->GetAlignment(), zt::text::AlignRight);
+    EXPECT_EQ(lyric->GetAlignment(), zt::text::kAlignRight);
     EXPECT_STREQ(lyric->GetFont().GetLogFont().lfFaceName, "Times New Roman");
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Lyric");
     world.model.song->Undo();
@@ -159,14 +159,14 @@ TEST_F(TextDialogsTest, ApplyToEntireLineSetsPlacingOnTheLyricsOfThatStepAndTheT
     EXPECT_TRUE(zt::dlg::EditLyric(world.context, edited));
     for (const auto& lyric : {edited, sameLine}) {
         EXPECT_EQ(lyric->GetTone(), 27);
-        EXPECT_EQ(lyric->GetAlignment(), zt::text::AlignCentre);
+        EXPECT_EQ(lyric->GetAlignment(), zt::text::kAlignCentre);
         EXPECT_EQ(lyric->GetXOffset(), 1) << "the setter rounds 0.7";
     }
     EXPECT_EQ(edited->GetText(), "changed");
     EXPECT_EQ(sameLine->GetText(), "two");
     EXPECT_EQ(otherStep->GetText(), "three");
     EXPECT_EQ(otherStep->GetTone(), 31);
-    EXPECT_EQ(otherStep->GetAlignment(), zt::text::AlignLeft);
+    EXPECT_EQ(otherStep->GetAlignment(), zt::text::kAlignLeft);
     world.model.song->Undo();
     EXPECT_EQ(edited->GetText(), "one");
     EXPECT_EQ(sameLine->GetTone(), 30);
@@ -208,7 +208,7 @@ TEST_F(TextDialogsTest, EditTextShowsItsPageAndAppliesEveryValue) {
     EXPECT_EQ(text->GetPosition(), (std::pair{625, 1500}));
     EXPECT_EQ(text->GetPlacement(), OddPages);
     EXPECT_EQ(text->GetTrack(), violin);
-    EXPECT_EQ(text->GetAlignment(), zt::text::AlignLeft);
+    EXPECT_EQ(text->GetAlignment(), zt::text::kAlignLeft);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Text");
 }
 

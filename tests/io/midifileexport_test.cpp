@@ -64,9 +64,9 @@ struct ExportedFile {
             zt::io::SmfEvent event;
             for (bool end = false; !end;) {
                 end = track.ReadEvent(event) != 0;
-                if (event.kind == zt::io::SmfEvent::None) break;
+                if (event.kind == zt::io::SmfEvent::kNone) break;
                 std::ostringstream text;
-                text << event.delta << ' ' << (event.kind == zt::io::SmfEvent::Meta ? "FF" : "")
+                text << event.delta << ' ' << (event.kind == zt::io::SmfEvent::kMeta ? "FF" : "")
                      << Hex(std::span(&event.status, 1)) << ' ' << Hex(event.data);
                 events.push_back(text.str());
             }

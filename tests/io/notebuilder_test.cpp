@@ -142,7 +142,7 @@ TEST(NoteBuilderTest, ChannelPatchAndSpellingOfTheFinishedNote) {
     zero.Off(10, 60);
     auto note = std::dynamic_pointer_cast<Note>(zero.song->GetNoteList()->begin()->second);
     EXPECT_EQ(note->GetChannel(), 255);
-    EXPECT_EQ(note->GetPatch(), Note::TrackPatch) << "the track's own patch is not repeated";
+    EXPECT_EQ(note->GetPatch(), Note::kTrackPatch) << "the track's own patch is not repeated";
 }
 
 }  // namespace

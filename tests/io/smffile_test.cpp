@@ -57,7 +57,7 @@ std::vector<ReadEvent> ReadAll(const Bytes& file, std::string* error = nullptr) 
     for (int guard = 0; guard < 100; ++guard) {
         SmfEvent event;
         const int end = track.ReadEvent(event);
-        if (event.kind != SmfEvent::None)
+        if (event.kind != SmfEvent::kNone)
             events.push_back({event.kind, event.status, Bytes(event.data.begin(), event.data.end()), event.delta, end});
         if (end != 0) break;
     }
@@ -179,7 +179,7 @@ TEST(SmfFileTest, ALongerHeaderIsSteppedOver) {
     ASSERT_EQ(track.Open(smf, 0), 1);
     SmfEvent event;
     EXPECT_EQ(track.ReadEvent(event), 1);
-    EXPECT_EQ(event.kind, SmfEvent::Meta);
+    EXPECT_EQ(event.kind, SmfEvent::kMeta);
     EXPECT_EQ(event.status, 0x2F);
 }
 
@@ -253,9 +253,9 @@ TEST(SmfTrackTest, ATrackWithoutEndOfTrackEndsWithItsBytes) {
     ASSERT_EQ(track.Open(smf, 0), 1);
     SmfEvent event;
     EXPECT_EQ(track.ReadEvent(event), 0);
-    EXPECT_EQ(event.kind, SmfEvent::Channel);
+    EXPECT_EQ(event.kind, SmfEvent::kChannel);
     EXPECT_EQ(track.ReadEvent(event), 1);
-    EXPECT_EQ(event.kind, SmfEvent::None);
+    EXPECT_EQ(event.kind, SmfEvent::kNone);
     EXPECT_FALSE(track.Failed());
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 using zt::GuitarTabDefinition;
 
-const std::string N = "\xD5\xD1\xD1\xD1\xD1\xB8";  // nut row
-const std::string S = "\xB3";                      // plain string
+const std::string kN = "\xD5\xD1\xD1\xD1\xD1\xB8";  // nut row
+const std::string kS = "\xB3";                      // plain string
 
 struct Read {
     explicit Read(const std::string& text) : in(text), reader(in, [this](const std::string& e) { errors.push_back(e); }) {}
@@ -32,13 +32,13 @@ TEST(TabFileReader, DropsCommentsAndEmptyLinesAndCutsEachBlockAtItsNut) {
               "    [C]  \n"
               "    C\n"
               "    x..o.o\t\n"
-              "    " + N + "\n"
-              "    " + S + "o" + S + S + S + " \n"  // the blank at the end goes
+              "    " + kN + "\n"
+              "    " + kS + "o" + kS + kS + kS + " \n"  // the blank at the end goes
               "  [D]\n"          // no nut of its own: cut at the column of the last one
               "    D\n"
               "  x\n");          // shorter than the cut column: left out
     EXPECT_TRUE(read.errors.empty());
-    EXPECT_EQ(read.Lines(), (std::vector<std::string>{"[C]", "C", "x..o.o", N, S + "o" + S + S + S, "]", "D"}));
+    EXPECT_EQ(read.Lines(), (std::vector<std::string>{"[C]", "C", "x..o.o", kN, kS + "o" + kS + kS + kS, "]", "D"}));
 }
 
 TEST(TabFileReader, AWrongTitleReportsAndReadsNothing) {
@@ -55,11 +55,11 @@ TEST(TabFileReader, AWrongTitleReportsAndReadsNothing) {
 
 TEST(BuildGuitarTabDefinitions, MakesOneDefinitionPerNameWithItsRows) {
     Read read("Zentavo Guitar Tab File\n"
-              "[Am]\nAm\nxo...o\n" + N + "\n" + S + "o" + S + S + " " + S + "\n" + S + S + S + S + S + "*\n"
+              "[Am]\nAm\nxo...o\n" + kN + "\n" + kS + "o" + kS + kS + " " + kS + "\n" + kS + kS + kS + kS + kS + "*\n"
               "[E]\n"                     // no glyph line: keeps the glyph before
-              "o..ooo\n" + N + "\n" + S + S + S + S + S + S + "\n" +
-              N + "\n" + S + "q" + S + S + S + S + "\n"   // a second grid adds to the first
-              "[G\nG\n...ooo\n" + N + "\n");
+              "o..ooo\n" + kN + "\n" + kS + kS + kS + kS + kS + kS + "\n" +
+              kN + "\n" + kS + "q" + kS + kS + kS + kS + "\n"   // a second grid adds to the first
+              "[G\nG\n...ooo\n" + kN + "\n");
     const auto list = BuildGuitarTabDefinitions(read.reader);
     ASSERT_EQ(list.size(), 3u);
 
@@ -67,7 +67,7 @@ TEST(BuildGuitarTabDefinitions, MakesOneDefinitionPerNameWithItsRows) {
     EXPECT_EQ(am.GetName(), "Am");
     EXPECT_EQ(am.GetGlyphText(), "Am");
     EXPECT_EQ(am.GetStringMarks(), "xo...o");
-    EXPECT_EQ(am.GetNutRow(), N);
+    EXPECT_EQ(am.GetNutRow(), kN);
     EXPECT_EQ(am.GetRowCount(), 2);
     EXPECT_EQ(am.GetCells(), (std::vector<GuitarTabDefinition::Cell>{{0x01, 'o'}, {0x04, ' '}, {0x15, '*'}}));
 
@@ -82,7 +82,7 @@ TEST(BuildGuitarTabDefinitions, MakesOneDefinitionPerNameWithItsRows) {
 }
 
 TEST(BuildGuitarTabDefinitions, RowsBeforeAnyNutAreIgnored) {
-    Read read("Zentavo Guitar Tab File\n" + S + "o\n[C]\nC\nx.....\n" + S + S + "\n");
+    Read read("Zentavo Guitar Tab File\n" + kS + "o\n[C]\nC\nx.....\n" + kS + kS + "\n");
     const auto list = BuildGuitarTabDefinitions(read.reader);
     EXPECT_TRUE(list.empty());
 }

@@ -78,7 +78,7 @@ void NoteRecord(ByteWriter& out, int tick, int tone, std::array<int, 7> ids, Not
     out.U16(static_cast<std::uint16_t>(fields.afterTouches));
 }
 
-constexpr std::array<int, 7> NoLinks{255, 255, 255, 255, 255, 255, 255};
+constexpr std::array<int, 7> kNoLinks{255, 255, 255, 255, 255, 255, 255};
 
 void TrackWithNotes(ByteWriter& out, const std::function<void(ByteWriter&)>& records) {
     out.Text("T", 80);
@@ -97,7 +97,7 @@ TEST(NativeFileNotes, NotesWithTheirConnectorsOpenAgainAsTheyWere) {
     auto a = world.Listed({.tick = 0, .tone = 35});
     auto b = world.Listed({.tick = 240, .tone = 35});
     auto c = world.Listed(
-        {.tick = 480, .tone = 37, .duration = 120, .articulation = Note::Staccato, .headKind = Note::DrumHead});
+        {.tick = 480, .tone = 37, .duration = 120, .articulation = Note::kStaccato, .headKind = Note::kDrumHead});
     auto d = world.Listed({.tick = 600, .tone = 38, .duration = 120, .headFlipped = true});
     ASSERT_EQ(a->TieTo(b), 0);
     ASSERT_EQ(b->SlurTo(d), 0);
@@ -124,8 +124,8 @@ TEST(NativeFileNotes, NotesWithTheirConnectorsOpenAgainAsTheyWere) {
     auto beam = std::dynamic_pointer_cast<Beam>(notes[2]->GetBeam());
     ASSERT_TRUE(beam);
     EXPECT_EQ(beam->GetLiveNotes().size(), 2u);
-    EXPECT_EQ(notes[2]->GetArticulation(), Note::Staccato);
-    EXPECT_EQ(notes[2]->GetHeadKind(), Note::DrumHead);
+    EXPECT_EQ(notes[2]->GetArticulation(), Note::kStaccato);
+    EXPECT_EQ(notes[2]->GetHeadKind(), Note::kDrumHead);
     EXPECT_TRUE(notes[3]->IsHeadFlipped());
     ASSERT_EQ(notes[2]->GetAfterTouches().size(), 2u);
     EXPECT_EQ(notes[2]->GetAfterTouches()[1].GetValue(), 20);
@@ -163,7 +163,7 @@ TEST(NativeFileNotes, NotesOfAnotherDivisionKeepTheirTimesAndLengthsInProportion
         SCOPED_TRACE(c.division);
         ByteWriter file = FileHead(c.division);
         TrackWithNotes(file, [&](ByteWriter& out) {
-            NoteRecord(out, c.tick, 35, NoLinks, {.duration = c.duration, .afterTouches = 1});
+            NoteRecord(out, c.tick, 35, kNoLinks, {.duration = c.duration, .afterTouches = 1});
             out.S32(c.touchOffset);
             out.S16(64);
         });
@@ -181,8 +181,8 @@ TEST(NativeFileNotes, NotesOfAnotherDivisionKeepTheirTimesAndLengthsInProportion
 TEST(NativeFileNotes, TheNoteOptionIsKeptAndWrittenBack) {
     ByteWriter file = FileHead();
     TrackWithNotes(file, [](ByteWriter& out) {
-        NoteRecord(out, 0, 35, NoLinks, {.option = 0x0102});
-        NoteRecord(out, 240, 35, NoLinks);
+        NoteRecord(out, 0, 35, kNoLinks, {.option = 0x0102});
+        NoteRecord(out, 240, 35, kNoLinks);
     });
     NoteFileWorld world;
     ASSERT_TRUE(world.file.LoadBytes(file.Bytes(), 0, 0, false, false, nullptr).success);

@@ -669,7 +669,7 @@ TEST(NativeFileObjectRevisions, NotesOfEveryRevisionReadTheirFieldsAndWriteThemB
         EXPECT_EQ(note.GetDuration(), 120);
         EXPECT_EQ(note.GetVelocity(), 90);
         EXPECT_EQ(note.IsHeadFlipped(), revision >= 34);
-        EXPECT_EQ(note.GetArticulation(), revision >= 55 ? Note::Staccato : 1);
+        EXPECT_EQ(note.GetArticulation(), revision >= 55 ? Note::kStaccato : 1);
         EXPECT_EQ(note.IsGraceNote(), revision >= 56 ? 1 : 0);
         EXPECT_EQ(note.GetPlayStartOffset(), revision >= 56 ? 4 : 0);
         EXPECT_EQ(note.GetAccidentalOffset(), revision >= 58 ? -2 : 0);

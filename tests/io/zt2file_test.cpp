@@ -47,7 +47,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Where the stave section starts in a file of revision 74: name field, revision, six texts,
 // header with its length, division, font length and two fonts.
-constexpr std::size_t StaveSectionAt = 20 + 1 + 6 * 256 + 2 + 296 + 2 + 2 + 90 + 90;
+constexpr std::size_t kStaveSectionAt = 20 + 1 + 6 * 256 + 2 + 296 + 2 + 2 + 90 + 90;
 
 struct FileWorld : zt::test::SongWorld {
     explicit FileWorld(const std::string& settings = "") : SongWorld(settings), file(&context, "Zentavo") {
@@ -281,7 +281,7 @@ TEST(NativeFile, RecordsHaveTheirStoredForm) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 8), std::string("zentavo\0", 8));
     EXPECT_EQ(bytes[20], 74);
     EXPECT_EQ(WordAt(bytes, 20 + 1 + 6 * 256), 296);
-    std::size_t at = StaveSectionAt;
+    std::size_t at = kStaveSectionAt;
     EXPECT_EQ(WordAt(bytes, at), 0xFFFE);
     at += 2 + 106;
     // Key signature: code 1, tick, play start offset, accidental code, count.
@@ -669,7 +669,7 @@ struct DamagedFile : ::testing::Test {
 TEST_F(DamagedFile, EveryTruncationIsRefused) {
     // Cut just before the track section, the file is whole: a song without tracks.
     std::size_t tracksStart = good.size() - 105 - 2;
-    for (std::size_t size = 0; size < good.size(); size += (size < StaveSectionAt ? 97 : 1))
+    for (std::size_t size = 0; size < good.size(); size += (size < kStaveSectionAt ? 97 : 1))
         if (size != tracksStart) ExpectRefused(Bytes(good.begin(), good.begin() + static_cast<long>(size)), std::to_string(size));
 }
 
@@ -681,8 +681,8 @@ TEST_F(DamagedFile, FramingFaultsAreRefused) {
     };
     ExpectRefused(with(0, {'x'}), "magic");
     ExpectRefused(with(20, {23}), "revision 23");
-    ExpectRefused(with(StaveSectionAt - 184, {0, 0}), "division 0");
-    ExpectRefused(with(StaveSectionAt + 2 + 106, {7, 0}), "unknown stave sub-record");
+    ExpectRefused(with(kStaveSectionAt - 184, {0, 0}), "division 0");
+    ExpectRefused(with(kStaveSectionAt + 2 + 106, {7, 0}), "unknown stave sub-record");
     Bytes extra = good;
     extra.push_back(0);
     ExpectRefused(extra, "bytes after the last track");

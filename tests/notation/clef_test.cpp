@@ -30,7 +30,7 @@ TEST_F(ClefTest, AnInLineClefIsDrawnSmallerHigherAndLeavesSpacingScaleAndFontAsT
     ASSERT_EQ(clef->GetScalePercent(), 80);
 
     // The middle line at y 400: an in-line change, and the same clef at full size.
-    clef->Draw(canvas.Dc(), 100, 400, DisplayItem(Item{.kind = CClef::DisplayKind, .object = clef}));
+    clef->Draw(canvas.Dc(), 100, 400, DisplayItem(Item{.kind = CClef::kDisplayKind, .object = clef}));
     EXPECT_THAT(world.page.calls, ElementsAre("MusicFont(80)", "MusicFont(100)"));
     EXPECT_EQ(world.context.GetWidth(), 100);
     EXPECT_EQ(world.context.GetHorizontalScale(), 130);
@@ -55,7 +55,7 @@ TEST_F(ClefTest, AClefStandsAtTheLinesClefMarkOnItsStavesMiddleLine) {
     world.page.markX[{17, 480}] = 470;
     const auto objects = clef->Placements();
     ASSERT_EQ(objects.size(), 1u);
-    EXPECT_EQ(objects[0].kind, CClef::DisplayKind);
+    EXPECT_EQ(objects[0].kind, CClef::kDisplayKind);
     // top 200 + offset 600 + (1 + 2) × 100
     EXPECT_EQ(objects[0].anchor, (owl::TPoint{470, 1100}));
     EXPECT_EQ(objects[0].rect, (owl::TRect{470, 700, 870, 1500}));
@@ -66,7 +66,7 @@ TEST_F(ClefTest, DrawingPutsSpacingBackWhenTheDrawingFails) {
     Canvas canvas(200, 200);
     world.PrepareCanvas(canvas);
     auto clef = Clef(0, 9);
-    clef->Draw(canvas.Dc(), 50, 50, DisplayItem(Item{.kind = CClef::DisplayKind, .object = clef}));
+    clef->Draw(canvas.Dc(), 50, 50, DisplayItem(Item{.kind = CClef::kDisplayKind, .object = clef}));
     EXPECT_EQ(canvas.CountInk(), 0);
     EXPECT_EQ(world.context.GetWidth(), 100);
 }
@@ -98,8 +98,8 @@ TEST_F(ClefTest, ADragMovesTickAndStaveInOneUndoStep) {
     auto bass = world.AddStave("Bass");
     auto clef = Clef(480, 0);
     clef->AddToSongList(0);
-    clef->MoveTo({}, CClef::DisplayKind);
-    clef->DropAt({}, {}, bass, 960, 0, CClef::DisplayKind);
+    clef->MoveTo({}, CClef::kDisplayKind);
+    clef->DropAt({}, {}, bass, 960, 0, CClef::kDisplayKind);
     EXPECT_EQ(clef->GetTick(), 960);
     EXPECT_EQ(clef->GetStave(), bass);
     world.song->Undo();
@@ -121,7 +121,7 @@ TEST_F(ClefTest, AClefWhoseSongIsGoneLogsItsSourceAndChangesNothing) {
     LogCapture log;
     world.context.SetSong(nullptr);
     world.song.reset();
-    clef->MoveTo({}, CClef::DisplayKind);
+    clef->MoveTo({}, CClef::kDisplayKind);
     EXPECT_THAT(log.Text(), ::testing::HasSubstr("clef.cpp"));
     EXPECT_THAT(log.Text(), ::testing::HasSubstr(" attempting to lock song"));
 }

@@ -24,13 +24,13 @@ namespace {
 
 using ::testing::IsEmpty;
 
-const std::string S = "\xB3";
+const std::string kS = "\xB3";
 
 std::shared_ptr<GuitarTabDefinition> AMinor() {
     auto chord = std::make_shared<GuitarTabDefinition>("Am", "Am", "xo...o", "\xD5\xD1\xD1\xD1\xD1\xB8");
-    chord->ParseGridRow(S + S + S + S + "\xFE" + S);
+    chord->ParseGridRow(kS + kS + kS + kS + "\xFE" + kS);
     chord->ParseGridRow("\xC3\xC5\xC5\xC5\xC5\xB4");
-    chord->ParseGridRow(S + S + "\xFE\xFE" + S + S);
+    chord->ParseGridRow(kS + kS + "\xFE\xFE" + kS + kS);
     chord->ParseGridRow("\xC3\xC5\xC5\xC5\xC5\xB4");
     return chord;
 }
@@ -98,9 +98,9 @@ TEST_F(GuitarTabTest, ItStandsByStaveStepAndMeasuresItsDiagramAndTitle) {
     EXPECT_EQ(tab->GetY(), 400 - 5 * 50);
     const auto placements = tab->Placements();
     ASSERT_EQ(placements.size(), 2u);
-    EXPECT_EQ(placements[0].kind, GuitarTab::DiagramKind);
+    EXPECT_EQ(placements[0].kind, GuitarTab::kDiagramKind);
     EXPECT_EQ(placements[0].rect, (owl::TRect{330, 25, 630, 525}));
-    EXPECT_EQ(placements[1].kind, GuitarTab::TitleKind);
+    EXPECT_EQ(placements[1].kind, GuitarTab::kTitleKind);
     EXPECT_EQ(placements[1].anchor, (owl::TPoint{480, 150}));
     const auto title = tab->GetTitleRect();
     EXPECT_EQ(title.bottom, 100);
@@ -117,9 +117,9 @@ TEST_F(GuitarTabTest, ItStandsByStaveStepAndMeasuresItsDiagramAndTitle) {
 TEST_F(GuitarTabTest, DroppingOnAnotherStaveMovesTickStaveAndStepInOneOperation) {
     auto tab = Listed(480, 40);
     auto bass = world.ListedStave("Bass", NotationWorld::BassLayout());
-    tab->MoveTo({}, GuitarTab::DiagramKind);
+    tab->MoveTo({}, GuitarTab::kDiagramKind);
     // Drawn without a clef: the tone is the display pitch read without one, less six.
-    tab->DropAt({}, {0, 1000 - 50 * (30 + 6)}, bass, 960, 0, GuitarTab::DiagramKind);
+    tab->DropAt({}, {0, 1000 - 50 * (30 + 6)}, bass, 960, 0, GuitarTab::kDiagramKind);
     EXPECT_EQ(tab->GetTick(), 960);
     EXPECT_EQ(tab->GetStave(), bass);
     EXPECT_EQ(tab->GetTone(), 30);
@@ -157,8 +157,8 @@ TEST_F(GuitarTabTest, TheDumpLineShowsOnlyInTheDebugDump) {
 TEST_F(GuitarTabTest, TheDiagramFollowsTheDisplaySettingAndTheTitleItsFlag) {
     const auto draw = [&](GuitarTab& tab) {
         auto canvas = std::make_unique<NotationCanvas>(1200, 1000, 100, 2);
-        canvas->Draw(tab, {.kind = GuitarTab::TitleKind, .position = {600, 400}});
-        canvas->Draw(tab, {.kind = GuitarTab::DiagramKind, .position = {600, 400}});
+        canvas->Draw(tab, {.kind = GuitarTab::kTitleKind, .position = {600, 400}});
+        canvas->Draw(tab, {.kind = GuitarTab::kDiagramKind, .position = {600, 400}});
         return canvas;
     };
     const owl::TRect diagram{440, 370, 760, 600};    // six columns of 44 from x − 132, rows of 33 from y
@@ -196,7 +196,7 @@ TEST_F(GuitarTabTest, TheDiagramFollowsTheDisplaySettingAndTheTitleItsFlag) {
 TEST_F(GuitarTabTest, TheNameStandsOnItsPosition) {
     auto tab = Make(480, 40);
     NotationCanvas drawn(1200, 1000, 100, 2);
-    drawn.Draw(*tab, {.kind = GuitarTab::TitleKind, .position = {600, 400}});
+    drawn.Draw(*tab, {.kind = GuitarTab::kTitleKind, .position = {600, 400}});
 
     NotationCanvas expected(1200, 1000, 100, 2);
     auto& dc = expected.Dc();
@@ -215,7 +215,7 @@ TEST_F(GuitarTabTest, TheNameStandsOnItsPosition) {
 TEST_F(GuitarTabTest, TheDiagramIsAGridOfCharactersColumns44AndRows33Apart) {
     auto tab = Make(480, 40, "Am", false, true);
     NotationCanvas drawn(1200, 1000, 100, 2);
-    drawn.Draw(*tab, {.kind = GuitarTab::DiagramKind, .position = {600, 400}});
+    drawn.Draw(*tab, {.kind = GuitarTab::kDiagramKind, .position = {600, 400}});
 
     NotationCanvas expected(1200, 1000, 100, 2);
     auto& dc = expected.Dc();
@@ -230,9 +230,9 @@ TEST_F(GuitarTabTest, TheDiagramIsAGridOfCharactersColumns44AndRows33Apart) {
     // The marks, the nut, then the grid; a cell without a character is the plain string.
     const std::string rows[] = {"xo...o",
                                 "\xD5\xD1\xD1\xD1\xD1\xB8",
-                                S + S + S + S + "\xFE" + S,
+                                kS + kS + kS + kS + "\xFE" + kS,
                                 "\xC3\xC5\xC5\xC5\xC5\xB4",
-                                S + S + "\xFE\xFE" + S + S,
+                                kS + kS + "\xFE\xFE" + kS + kS,
                                 "\xC3\xC5\xC5\xC5\xC5\xB4"};
     for (int k = 0; k < 6; ++k) {
         for (int j = 0; j < 6; ++j) dc.TextOut(600 - 3 * 44 + j * 44, 400 + k * 33, &rows[k][j], 1);
@@ -242,7 +242,7 @@ TEST_F(GuitarTabTest, TheDiagramIsAGridOfCharactersColumns44AndRows33Apart) {
     // A selected chord shows its handle from the title's object too.
     tab->MarkSelected();
     NotationCanvas title(1200, 1000, 100, 2);
-    title.Draw(*tab, {.kind = GuitarTab::TitleKind, .position = {600, 400}});
+    title.Draw(*tab, {.kind = GuitarTab::kTitleKind, .position = {600, 400}});
     EXPECT_TRUE(tab->IsHandleShown());
 }
 

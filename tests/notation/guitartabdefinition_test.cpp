@@ -9,16 +9,16 @@ namespace {
 
 using zt::GuitarTabDefinition;
 
-const std::string N = "\xD5\xD1\xD1\xD1\xD1\xB8";
-const std::string S = "\xB3";
+const std::string kN = "\xD5\xD1\xD1\xD1\xD1\xB8";
+const std::string kS = "\xB3";
 
 TEST(GuitarTabDefinition, PadsMarksAndNutToSixAndPlacesCellsByRowAndColumn) {
     GuitarTabDefinition chord("C", "C", "x.", "\xD5\xD1\xD1\xD1\xD1\xB8\xB8");
     EXPECT_EQ(chord.GetStringMarks(), "x.    ");
-    EXPECT_EQ(chord.GetNutRow(), N);
-    chord.ParseGridRow(S + "o" + S + S + S + " ");
+    EXPECT_EQ(chord.GetNutRow(), kN);
+    chord.ParseGridRow(kS + "o" + kS + kS + kS + " ");
     EXPECT_EQ(chord.GetRowCount(), 1);
-    chord.ParseGridRow(S + S + "*");
+    chord.ParseGridRow(kS + kS + "*");
     EXPECT_EQ(chord.GetRowCount(), 2);
     EXPECT_EQ(chord.GetCells(), (std::vector<GuitarTabDefinition::Cell>{{0x01, 'o'}, {0x05, ' '}, {0x12, '*'}}));
 
@@ -34,9 +34,9 @@ TEST(GuitarTabDefinition, PadsMarksAndNutToSixAndPlacesCellsByRowAndColumn) {
 // the sixth string lies off the diagram; the packed form's signed row count then read back as
 // no rows at all.
 TEST(GuitarTabDefinition, AGridKeepsSixStringsAndSixteenRows) {
-    GuitarTabDefinition chord("C", "C", "x..o.o", N);
-    chord.ParseGridRow(S + S + S + S + S + S + "\xFE\xFE");
-    for (int row = 1; row < 200; ++row) chord.ParseGridRow(S + "\xFE" + S + S + S + S);
+    GuitarTabDefinition chord("C", "C", "x..o.o", kN);
+    chord.ParseGridRow(kS + kS + kS + kS + kS + kS + "\xFE\xFE");
+    for (int row = 1; row < 200; ++row) chord.ParseGridRow(kS + "\xFE" + kS + kS + kS + kS);
     EXPECT_EQ(chord.GetRowCount(), 16);
     ASSERT_EQ(chord.GetCells().size(), 15u);
     EXPECT_EQ(chord.GetCells().front(), (GuitarTabDefinition::Cell{0x11, '\xFE'}));
@@ -55,8 +55,8 @@ TEST(GuitarTabDefinition, LookupComparesNamesExactlyAndTakesTheFirst) {
 }
 
 TEST(GuitarTabDefinition, PackedFormRoundTripsAndSizesAsStored) {
-    GuitarTabDefinition empty("G7", "G7", "xo", N);
-    empty.ParseGridRow(S + S + S + S + S + S);
+    GuitarTabDefinition empty("G7", "G7", "xo", kN);
+    empty.ParseGridRow(kS + kS + kS + kS + kS + kS);
     const auto bare = empty.ToBytes();
     ASSERT_EQ(bare.size(), 2u + 2u + 18u);
     EXPECT_EQ(bare[16 + 4], 0) << "count byte";
@@ -69,9 +69,9 @@ TEST(GuitarTabDefinition, PackedFormRoundTripsAndSizesAsStored) {
     EXPECT_EQ(back->GetRowCount(), 1);
     EXPECT_EQ(back->GetStringMarks(), "xo    ");
 
-    GuitarTabDefinition chord("Am", "A\x80m", "xo...o", N);
-    chord.ParseGridRow(S + S + S + S + "\xFE" + S);
-    chord.ParseGridRow(S + S + "\xFE\xFE" + S + S);
+    GuitarTabDefinition chord("Am", "A\x80m", "xo...o", kN);
+    chord.ParseGridRow(kS + kS + kS + kS + "\xFE" + kS);
+    chord.ParseGridRow(kS + kS + "\xFE\xFE" + kS + kS);
     auto bytes = chord.ToBytes();
     EXPECT_EQ(bytes.size(), 2u + 3u + 2u * 3u + 18u);
     bytes.push_back(0x77);  // what follows in the record is not read
@@ -80,14 +80,14 @@ TEST(GuitarTabDefinition, PackedFormRoundTripsAndSizesAsStored) {
     EXPECT_EQ(used, bytes.size() - 1);
     EXPECT_EQ(read->GetName(), "Am");
     EXPECT_EQ(read->GetGlyphText(), "A\x80m");
-    EXPECT_EQ(read->GetNutRow(), N);
+    EXPECT_EQ(read->GetNutRow(), kN);
     EXPECT_EQ(read->GetCells(), chord.GetCells());
     EXPECT_EQ(read->GetRowCount(), 2);
 }
 
 TEST(GuitarTabDefinition, PackedFormsFromFilesAreBoundsChecked) {
-    GuitarTabDefinition chord("Am", "Am", "xo...o", N);
-    chord.ParseGridRow(S + "\xFE" + S);
+    GuitarTabDefinition chord("Am", "Am", "xo...o", kN);
+    chord.ParseGridRow(kS + "\xFE" + kS);
     const auto bytes = chord.ToBytes();
     // Every record cut short has a length or count that runs past its end.
     for (std::size_t size = 0; size < bytes.size(); ++size) {

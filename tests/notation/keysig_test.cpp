@@ -25,10 +25,10 @@ namespace keysig_test {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int s = 100;
+constexpr int kS = 100;
 
 TEST(KeyNames, IndexNameAndAccidentalsConvertBothWays) {
-    for (int index = 0; index < KeyCount; ++index) {
+    for (int index = 0; index < kKeyCount; ++index) {
         EXPECT_EQ(KeyNameToIndex(KeyIndexToName(index)), index);
     }
     EXPECT_EQ(KeyIndexToName(0), "C flat Major/A flat Minor");
@@ -52,18 +52,18 @@ TEST(AccidentalPositions, FollowThePatternOfTheKindMovedForTheClef) {
         int kind, count, clef;
         std::vector<int> positions;
     } cases[] = {
-        {SharpKind, 2, 0, {-4, -1}},                       // D major, treble
-        {SharpKind, 2, 3, {2, -2}},                        // D major, tenor: its own pattern
-        {SharpKind, 7, 1, {-2, 1, -3, 0, 3, -1, 2}},       // bass
-        {SharpKind, 3, 2, {-3, 0, -4}},                    // alto
-        {FlatKind, 3, 0, {0, -3, 1}},                      // treble
-        {FlatKind, 2, 1, {2, -1}},                         // bass
-        {FlatKind, 2, 3, {-1, -4}},                        // tenor
-        {FlatKind, 1, 9, {0}},                             // an unknown clef: no offset
-        {SharpKind, 0, 0, {}},
+        {kSharpKind, 2, 0, {-4, -1}},                       // D major, treble
+        {kSharpKind, 2, 3, {2, -2}},                        // D major, tenor: its own pattern
+        {kSharpKind, 7, 1, {-2, 1, -3, 0, 3, -1, 2}},       // bass
+        {kSharpKind, 3, 2, {-3, 0, -4}},                    // alto
+        {kFlatKind, 3, 0, {0, -3, 1}},                      // treble
+        {kFlatKind, 2, 1, {2, -1}},                         // bass
+        {kFlatKind, 2, 3, {-1, -4}},                        // tenor
+        {kFlatKind, 1, 9, {0}},                             // an unknown clef: no offset
+        {kSharpKind, 0, 0, {}},
         // Counts from a damaged file stay within the patterns.
-        {SharpKind, 40, 0, {-4, -1, -5, -2, 1, -3, 0}},
-        {FlatKind, -3, 0, {}},
+        {kSharpKind, 40, 0, {-4, -1, -5, -2, 1, -3, 0}},
+        {kFlatKind, -3, 0, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AccidentalPositions(c.kind, c.count, c.clef), c.positions) << c.kind << " " << c.count << " " << c.clef;
@@ -72,12 +72,12 @@ TEST(AccidentalPositions, FollowThePatternOfTheKindMovedForTheClef) {
 
 TEST(CancellationPositions, CancelWhatTheNewKeyDoesNotKeep) {
     // G after A: the second and third sharps of A major.
-    EXPECT_THAT(CancellationPositions(SharpKind, 3, SharpKind, 1, 0), ElementsAre(-1, -5));
+    EXPECT_THAT(CancellationPositions(kSharpKind, 3, kSharpKind, 1, 0), ElementsAre(-1, -5));
     // F after D: every sharp of D major.
-    EXPECT_THAT(CancellationPositions(SharpKind, 2, FlatKind, 1, 0), ElementsAre(-4, -1));
-    EXPECT_THAT(CancellationPositions(SharpKind, 1, SharpKind, 3, 0), IsEmpty());
-    EXPECT_THAT(CancellationPositions(FlatKind, 2, FlatKind, 2, 1), IsEmpty());
-    EXPECT_THAT(CancellationPositions(SharpKind, 99, SharpKind, -5, 0).size(), 7u);
+    EXPECT_THAT(CancellationPositions(kSharpKind, 2, kFlatKind, 1, 0), ElementsAre(-4, -1));
+    EXPECT_THAT(CancellationPositions(kSharpKind, 1, kSharpKind, 3, 0), IsEmpty());
+    EXPECT_THAT(CancellationPositions(kFlatKind, 2, kFlatKind, 2, 1), IsEmpty());
+    EXPECT_THAT(CancellationPositions(kSharpKind, 99, kSharpKind, -5, 0).size(), 7u);
 }
 
 class KeySigTest : public ::testing::Test {
@@ -97,7 +97,7 @@ protected:
     // The glyphs at stave steps, one spacing apart from x, on the stave whose middle line is y.
     static void Expect(NotationCanvas& canvas, int x, int y, const std::vector<std::pair<char, int>>& glyphs) {
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            canvas.Glyph(glyphs[i].first, x + static_cast<int>(i) * s, y + s / 2 + glyphs[i].second * s / 2);
+            canvas.Glyph(glyphs[i].first, x + static_cast<int>(i) * kS, y + kS / 2 + glyphs[i].second * kS / 2);
         }
     }
 
@@ -107,13 +107,13 @@ protected:
 
 TEST_F(KeySigTest, DMajorOnATrebleStaveDrawsSharpsOnTheTopLineAndTheThirdSpace) {
     auto keySig = Listed(treble, 0, 2);
-    NotationCanvas drawn(3000, 2000, s), expected(3000, 2000, s);
+    NotationCanvas drawn(3000, 2000, kS), expected(3000, 2000, kS);
     drawn.Draw(*keySig, {.kind = 61, .position = {1000, 1000}, .index = -1});
-    expected.Glyph(SharpGlyph, 1000, 1000 + s / 2 - 2 * s);
-    expected.Glyph(SharpGlyph, 1000 + s, 1000 + s / 2 - s / 2);
+    expected.Glyph(kSharpGlyph, 1000, 1000 + kS / 2 - 2 * kS);
+    expected.Glyph(kSharpGlyph, 1000 + kS, 1000 + kS / 2 - kS / 2);
     EXPECT_TRUE(drawn.SameAs(expected));
     EXPECT_GT(drawn.Ink(), 0);
-    EXPECT_EQ(keySig->GetBoundingRect(), owl::TRect(-s / 2, -4 * s, -s / 2 + 3 * s, 4 * s));
+    EXPECT_EQ(keySig->GetBoundingRect(), owl::TRect(-kS / 2, -4 * kS, -kS / 2 + 3 * kS, 4 * kS));
 }
 
 TEST_F(KeySigTest, TheClefInForceChoosesThePositions) {
@@ -122,11 +122,11 @@ TEST_F(KeySigTest, TheClefInForceChoosesThePositions) {
     auto bassClef = CreateClef(world.Services(), treble, 0, 1);
     bassClef->AddToSongList(0);
     auto onTreble = Listed(treble, 480, -2);
-    NotationCanvas drawn(4000, 2000, s), expected(4000, 2000, s);
+    NotationCanvas drawn(4000, 2000, kS), expected(4000, 2000, kS);
     drawn.Draw(*keySig, {.kind = 61, .position = {500, 1000}, .index = -1});
     drawn.Draw(*onTreble, {.kind = 61, .position = {2500, 1000}, .index = -1});
-    Expect(expected, 500, 1000, {{SharpGlyph, 2}, {SharpGlyph, -2}});
-    Expect(expected, 2500, 1000, {{FlatGlyph, 2}, {FlatGlyph, -1}});  // the bass clef's flats
+    Expect(expected, 500, 1000, {{kSharpGlyph, 2}, {kSharpGlyph, -2}});
+    Expect(expected, 2500, 1000, {{kFlatGlyph, 2}, {kFlatGlyph, -1}});  // the bass clef's flats
     EXPECT_TRUE(drawn.SameAs(expected));
 }
 
@@ -135,15 +135,15 @@ TEST_F(KeySigTest, WithCancellingOnGAfterADrawsTwoNaturalsThenOneSharp) {
     Listed(treble, 0, 3);
     auto gMajor = Listed(treble, 960, 1);
     gMajor->MarkSelected();
-    NotationCanvas drawn(3000, 2000, s), expected(3000, 2000, s);
+    NotationCanvas drawn(3000, 2000, kS), expected(3000, 2000, kS);
     drawn.Draw(*gMajor, {.kind = 61, .position = {1000, 1000}, .index = -1});
-    Expect(expected, 1000, 1000, {{NaturalGlyph, -1}, {NaturalGlyph, -5}, {SharpGlyph, -4}});
+    Expect(expected, 1000, 1000, {{kNaturalGlyph, -1}, {kNaturalGlyph, -5}, {kSharpGlyph, -4}});
     ASSERT_THAT(world.page.calls, ElementsAre("DrawHandle+(1000,1000)"));
-    NotationCanvas unselected(3000, 2000, s);
+    NotationCanvas unselected(3000, 2000, kS);
     gMajor->MarkDeselected();
     unselected.Draw(*gMajor, {.kind = 61, .position = {1000, 1000}, .index = -1});
     EXPECT_TRUE(unselected.SameAs(expected));
-    EXPECT_EQ(gMajor->GetBoundingRect(), owl::TRect(-s / 2, -4 * s, -s / 2 + 5 * s, 4 * s)) << "1 + 3 + 1 spaces";
+    EXPECT_EQ(gMajor->GetBoundingRect(), owl::TRect(-kS / 2, -4 * kS, -kS / 2 + 5 * kS, 4 * kS)) << "1 + 3 + 1 spaces";
     drawn.Save("keysig_g_after_a.png");
 }
 
@@ -151,20 +151,20 @@ TEST_F(KeySigTest, WithCancellingOnFAfterDDrawsTwoNaturalsThenOneFlat) {
     world.context.GetDisplaySettings()->CancelKeySignatures = 1;
     Listed(treble, 0, 2);
     auto fMajor = Listed(treble, 960, -1);
-    NotationCanvas drawn(3000, 2000, s), expected(3000, 2000, s);
+    NotationCanvas drawn(3000, 2000, kS), expected(3000, 2000, kS);
     drawn.Draw(*fMajor, {.kind = 61, .position = {1000, 1000}, .index = -1});
-    Expect(expected, 1000, 1000, {{NaturalGlyph, -4}, {NaturalGlyph, -1}, {FlatGlyph, 0}});
+    Expect(expected, 1000, 1000, {{kNaturalGlyph, -4}, {kNaturalGlyph, -1}, {kFlatGlyph, 0}});
     EXPECT_TRUE(drawn.SameAs(expected));
 }
 
 TEST_F(KeySigTest, WithCancellingOffNoNaturalsAreDrawn) {
     Listed(treble, 0, 3);
     auto gMajor = Listed(treble, 960, 1);
-    NotationCanvas drawn(3000, 2000, s), expected(3000, 2000, s);
+    NotationCanvas drawn(3000, 2000, kS), expected(3000, 2000, kS);
     drawn.Draw(*gMajor, {.kind = 61, .position = {1000, 1000}, .index = -1});
-    Expect(expected, 1000, 1000, {{SharpGlyph, -4}});
+    Expect(expected, 1000, 1000, {{kSharpGlyph, -4}});
     EXPECT_TRUE(drawn.SameAs(expected));
-    EXPECT_EQ(gMajor->GetBoundingRect(), owl::TRect(-s / 2, -4 * s, -s / 2 + 2 * s, 4 * s));
+    EXPECT_EQ(gMajor->GetBoundingRect(), owl::TRect(-kS / 2, -4 * kS, -kS / 2 + 2 * kS, 4 * kS));
 }
 
 TEST_F(KeySigTest, ADamagedKeyNumberDrawsAtMostSevenAccidentals) {
@@ -172,14 +172,14 @@ TEST_F(KeySigTest, ADamagedKeyNumberDrawsAtMostSevenAccidentals) {
     Listed(treble, 0, -100);
     auto damaged = Listed(treble, 960, 1 << 30);
     EXPECT_EQ(damaged->GetAccidentalCount(), 7);
-    NotationCanvas drawn(3000, 2000, s), expected(3000, 2000, s);
+    NotationCanvas drawn(3000, 2000, kS), expected(3000, 2000, kS);
     drawn.Draw(*damaged, {.kind = 61, .position = {500, 1000}, .index = -1});
     std::vector<std::pair<char, int>> glyphs;
-    for (const int p : AccidentalPositions(FlatKind, 7, 0)) glyphs.emplace_back(NaturalGlyph, p);
-    for (const int p : AccidentalPositions(SharpKind, 7, 0)) glyphs.emplace_back(SharpGlyph, p);
+    for (const int p : AccidentalPositions(kFlatKind, 7, 0)) glyphs.emplace_back(kNaturalGlyph, p);
+    for (const int p : AccidentalPositions(kSharpKind, 7, 0)) glyphs.emplace_back(kSharpGlyph, p);
     Expect(expected, 500, 1000, glyphs);
     EXPECT_TRUE(drawn.SameAs(expected));
-    EXPECT_EQ(damaged->GetBoundingRect().right, -s / 2 + 15 * s);
+    EXPECT_EQ(damaged->GetBoundingRect().right, -kS / 2 + 15 * kS);
 }
 
 TEST_F(KeySigTest, AddingWhereOneStandsOnTheStaveChangesThatOne) {
@@ -275,7 +275,7 @@ TEST_F(KeySigTest, SitsAtTheLinesKeySignatureMarkOnTheMiddleLine) {
     EXPECT_TRUE(keySig->CreateDisplayObjects().empty());
     world.page.markX[{12, 480}] = 470;
     EXPECT_EQ(keySig->GetX(), 470);
-    EXPECT_EQ(keySig->GetY(), 200 + 2 * s);
+    EXPECT_EQ(keySig->GetY(), 200 + 2 * kS);
     const auto placements = keySig->CreateDisplayObjects();
     ASSERT_EQ(placements.size(), 1u);
     EXPECT_EQ(placements[0]->GetKind(), 61);

@@ -122,16 +122,16 @@ TEST(NotationOperationNames, FollowTheClassTable) {
         NotationOperation operation;
         const char* name;
     } cases[] = {
-        {TempoKind, NotationOperation::Add, "Add Tempo"},
-        {TempoKind, NotationOperation::Edit, "Edit Tempo"},
-        {TimeSigKind, NotationOperation::Move, "Move Time Signature"},
-        {TimeSigKind, NotationOperation::Edit, "Edit Time Signature"},
-        {KeySigKind, NotationOperation::Edit, "Edit Key Signature"},
-        {PedalUpRegionKind, NotationOperation::Add, "Add Pedal Region"},
-        {SymbolKind, NotationOperation::Move, "Move Guitar Chord"},
-        {DoubleBarKind, NotationOperation::Add, "Add Bar zt::IPersistable"},
-        {PadKind, NotationOperation::Edit, ""},
-        {TrackKind, NotationOperation::Add, ""},
+        {kTempoKind, NotationOperation::Add, "Add Tempo"},
+        {kTempoKind, NotationOperation::Edit, "Edit Tempo"},
+        {kTimeSigKind, NotationOperation::Move, "Move Time Signature"},
+        {kTimeSigKind, NotationOperation::Edit, "Edit Time Signature"},
+        {kKeySigKind, NotationOperation::Edit, "Edit Key Signature"},
+        {kPedalUpRegionKind, NotationOperation::Add, "Add Pedal Region"},
+        {kSymbolKind, NotationOperation::Move, "Move Guitar Chord"},
+        {kDoubleBarKind, NotationOperation::Add, "Add Bar zt::IPersistable"},
+        {kPadKind, NotationOperation::Edit, ""},
+        {kTrackKind, NotationOperation::Add, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NotationOperationName(c.kind, c.operation), c.name) << c.kind;

@@ -87,7 +87,7 @@ TEST_F(OrnamentsTest, EveryRestStandsOnThePositionItWasPlacedAt) {
         SCOPED_TRACE(c.glyph);
         auto rest = MakeOrnament(c.glyph);
         NotationCanvas canvas(1200, 2000, s, 10);
-        canvas.Draw(*rest, {.kind = Ornament::DisplayKind, .position = at});
+        canvas.Draw(*rest, {.kind = Ornament::kDisplayKind, .position = at});
         ASSERT_GT(canvas.Ink(), 0);
         const owl::TRect ink = canvas.InkBox();  // pixels, ten page units each
         const int top = ink.top * 10;

@@ -62,16 +62,16 @@ TEST_F(LayoutMarksTest, ANewPadIsTwoHalfSpacingsWideAndReplacesOneAtItsTick) {
 TEST_F(LayoutMarksTest, DraggingAPadsEndMarkChangesItsWidthAndItsBodyItsTick) {
     auto pad = MakePad(480, 2);
     pad->AddToSongList(0);
-    world.page.items.push_back(Item{.kind = Pad::EndKind, .object = pad});
-    pad->MoveTo({}, Pad::EndKind);
-    pad->DropAt({1000, 300}, {1300, 300}, nullptr, 0, 0, Pad::EndKind);  // three spacings right
+    world.page.items.push_back(Item{.kind = Pad::kEndKind, .object = pad});
+    pad->MoveTo({}, Pad::kEndKind);
+    pad->DropAt({1000, 300}, {1300, 300}, nullptr, 0, 0, Pad::kEndKind);  // three spacings right
     EXPECT_EQ(pad->GetWidth(), 8);
     EXPECT_THAT(world.page.calls, Contains("RebuildLine(1040)"));
-    pad->MoveTo({}, Pad::EndKind);
-    pad->DropAt({1300, 300}, {0, 300}, nullptr, 0, 0, Pad::EndKind);  // far left: kept at 1
+    pad->MoveTo({}, Pad::kEndKind);
+    pad->DropAt({1300, 300}, {0, 300}, nullptr, 0, 0, Pad::kEndKind);  // far left: kept at 1
     EXPECT_EQ(pad->GetWidth(), 1);
-    pad->MoveTo({}, Pad::BodyKind);
-    pad->DropAt({}, {}, nullptr, 720, 0, Pad::BodyKind);
+    pad->MoveTo({}, Pad::kBodyKind);
+    pad->DropAt({}, {}, nullptr, 720, 0, Pad::kBodyKind);
     EXPECT_EQ(pad->GetTick(), 720);
     world.song->Undo();
     EXPECT_EQ(pad->GetTick(), 480);
@@ -82,8 +82,8 @@ TEST_F(LayoutMarksTest, PadsShowBodyAndEndOnTheScreenOnlyWithLayoutMarks) {
     auto pad = MakePad(480, 2);
     const auto objects = pad->Placements();
     ASSERT_EQ(objects.size(), 2u);
-    EXPECT_EQ(objects[0].kind, Pad::BodyKind);
-    EXPECT_EQ(objects[1].kind, Pad::EndKind);
+    EXPECT_EQ(objects[0].kind, Pad::kBodyKind);
+    EXPECT_EQ(objects[1].kind, Pad::kEndKind);
     EXPECT_EQ(objects[0].anchor, (owl::TPoint{480, 300}));
     EXPECT_EQ(objects[0].rect, (owl::TRect{280, 200, 680, 400}));
 
@@ -131,17 +131,17 @@ TEST_F(LayoutMarksTest, ACustomSpaceDrawsItsMarkOnTheScreenAndNeverWhilePlayingM
     space->AddToSongList(0);
     Canvas canvas(800, 600);
     world.PrepareCanvas(canvas);
-    space->Draw(canvas.Dc(), 480, 200, DisplayItem(Item{.kind = ScaleRegion::SpaceDisplayKind, .object = space}));
+    space->Draw(canvas.Dc(), 480, 200, DisplayItem(Item{.kind = ScaleRegion::kSpaceDisplayKind, .object = space}));
     EXPECT_GT(canvas.CountInk(), 0);
     EXPECT_TRUE(canvas.Bitmap().SaveAsPng(PageWorld::PicturePath("custom-space")));
     world.context.SetDrawTarget(4);
     Canvas metafile(800, 600);
-    space->Draw(metafile.Dc(), 480, 200, DisplayItem(Item{.kind = ScaleRegion::SpaceDisplayKind, .object = space}));
+    space->Draw(metafile.Dc(), 480, 200, DisplayItem(Item{.kind = ScaleRegion::kSpaceDisplayKind, .object = space}));
     EXPECT_EQ(metafile.CountInk(), 0);
 
     world.context.SetPlayBusy(true);
-    space->MoveTo({}, ScaleRegion::SpaceDisplayKind);
-    space->DropAt({}, {}, nullptr, 960, 0, ScaleRegion::SpaceDisplayKind);
+    space->MoveTo({}, ScaleRegion::kSpaceDisplayKind);
+    space->DropAt({}, {}, nullptr, 960, 0, ScaleRegion::kSpaceDisplayKind);
     EXPECT_EQ(space->GetTick(), 480);
 }
 
@@ -156,7 +156,7 @@ TEST_F(LayoutMarksTest, ACustomSpacesMarkStandsAtTheTopOfItsLineOrStaveOnTheScre
     const auto b = onStave->Placements();
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_EQ(a[0].kind, ScaleRegion::SpaceDisplayKind);
+    EXPECT_EQ(a[0].kind, ScaleRegion::kSpaceDisplayKind);
     EXPECT_EQ(a[0].anchor, (owl::TPoint{470, 300}));       // line top 200 + s
     EXPECT_EQ(b[0].anchor, (owl::TPoint{470, 900}));       // line top + the stave's screen offset
     EXPECT_EQ(a[0].rect, (owl::TRect{420, 200, 820, 400}));
@@ -185,8 +185,8 @@ TEST_F(LayoutMarksTest, AddingAndDroppingAMarkerMoveTheSongsRangeMarkerEvenWhile
 
     world.context.SetPlayBusy(true);
     auto recordTo = MakeMarker(0, 35);
-    recordTo->MoveTo({}, Marker::DisplayKind);
-    recordTo->DropAt({}, {}, nullptr, 1440, 0, Marker::DisplayKind);
+    recordTo->MoveTo({}, Marker::kDisplayKind);
+    recordTo->DropAt({}, {}, nullptr, 1440, 0, Marker::kDisplayKind);
     EXPECT_EQ(range.GetRecordTo(), 1440);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Move Marker");
 
@@ -199,8 +199,8 @@ TEST_F(LayoutMarksTest, AddingAndDroppingAMarkerMoveTheSongsRangeMarkerEvenWhile
 TEST_F(LayoutMarksTest, UndoingAMarkerMoveTellsThePlayWindowTheSongsLastTime) {
     auto playTo = std::dynamic_pointer_cast<Marker>(world.song->GetPlayRangeMarkers()->GetPlayToMarker());
     ASSERT_TRUE(playTo);
-    playTo->MoveTo({}, Marker::DisplayKind);
-    playTo->DropAt({}, {}, nullptr, 1800, 0, Marker::DisplayKind);
+    playTo->MoveTo({}, Marker::kDisplayKind);
+    playTo->DropAt({}, {}, nullptr, 1800, 0, Marker::kDisplayKind);
     world.song->Undo();
     EXPECT_EQ(playTo->GetTick(), 0);
     EXPECT_THAT(world.player.markerTicks, ElementsAre(world.song->GetLastTime()));

@@ -174,16 +174,16 @@ TEST_F(RegionsTest, DraggingTheEndKeepsTheMinimumSpanAndDraggingTheWholeKeepsThe
         int end;
     } ends[] = {{1000, 1152}, {2000, 2000}, {1152, 1152}};
     for (const auto& e : ends) {
-        pedal->MoveTo({}, RegionImpl::EndPointKind);
-        pedal->DropAt({}, {}, stave, e.dropTick, 0, RegionImpl::EndKind);
+        pedal->MoveTo({}, RegionImpl::kEndPointKind);
+        pedal->DropAt({}, {}, stave, e.dropTick, 0, RegionImpl::kEndKind);
         EXPECT_EQ(pedal->GetEnd(), e.end) << e.dropTick;
         EXPECT_EQ(pedal->GetTick(), 960);
     }
     EXPECT_EQ(LastOperation(), "Move RegionImpl");
 
     auto other = world.ListedStave("Bass");
-    pedal->MoveTo({}, RegionImpl::WholeKind);
-    pedal->DropAt({}, {0, 1000 - 50 * 27}, other, 480, 0, RegionImpl::WholeKind);
+    pedal->MoveTo({}, RegionImpl::kWholeKind);
+    pedal->DropAt({}, {0, 1000 - 50 * 27}, other, 480, 0, RegionImpl::kWholeKind);
     EXPECT_EQ(pedal->GetTick(), 480);
     EXPECT_EQ(pedal->GetEnd(), 480 + 1152 - 960);
     EXPECT_EQ(pedal->GetTone(), 27);
@@ -194,17 +194,17 @@ TEST_F(RegionsTest, DraggingTheEndKeepsTheMinimumSpanAndDraggingTheWholeKeepsThe
     EXPECT_EQ(pedal->GetStave(), stave);
 
     auto shortOne = Listed<CrescendoRegion>(0, 100, 31);
-    shortOne->MoveTo({}, RegionImpl::WholeKind);
-    shortOne->DropAt({}, {0, 500}, stave, 240, 0, RegionImpl::StartKind);
+    shortOne->MoveTo({}, RegionImpl::kWholeKind);
+    shortOne->DropAt({}, {0, 500}, stave, 240, 0, RegionImpl::kStartKind);
     EXPECT_EQ(shortOne->GetEnd(), 240 + 192) << "lengthened to the minimum span";
 }
 
 TEST_F(RegionsTest, TheDragOutlineCoversTheRegionOrItsNewEnd) {
     auto pedal = Listed<PedalRegion>(960, 1200, 31);
     owl::TMemoryDC dc;
-    pedal->MoveTo({}, RegionImpl::EndPointKind);
+    pedal->MoveTo({}, RegionImpl::kEndPointKind);
     pedal->DrawDragImage(dc, {}, 1500, 0, stave, false);
-    pedal->MoveTo({}, RegionImpl::WholeKind);
+    pedal->MoveTo({}, RegionImpl::kWholeKind);
     pedal->DrawDragImage(dc, {}, 480, 20, stave, false);
     // End: from the start to the tick dragged to, at the region's own position (y 1000 − 50 × 31).
     // Whole: from the region's present start on that line to the tick dragged to plus the
@@ -217,10 +217,10 @@ TEST_F(RegionsTest, ARegionOnOneLineHasAWholePartAndAnEndPoint) {
     const auto parts = pedal->Parts();
     ASSERT_EQ(parts.size(), 2u);
     // x of 960 is 960; moved in by s/4 = 25 at each end; y of pitch 31 is 1000 − 1550.
-    EXPECT_EQ(parts[0].placement.kind, RegionImpl::WholeKind);
+    EXPECT_EQ(parts[0].placement.kind, RegionImpl::kWholeKind);
     EXPECT_EQ(parts[0].placement.anchor, (owl::TPoint{985, -550}));
     EXPECT_EQ(parts[0].placement.rect, (owl::TRect{885, -750, 1275, -350}));
-    EXPECT_EQ(parts[1].placement.kind, RegionImpl::EndPointKind);
+    EXPECT_EQ(parts[1].placement.kind, RegionImpl::kEndPointKind);
     EXPECT_EQ(parts[1].placement.rect, (owl::TRect{1175, -550, 1175, -550}));
     EXPECT_EQ(pedal->CreateDisplayObjects().size(), 2u);
 }
@@ -238,22 +238,22 @@ TEST_F(RegionsTest, ARegionAcrossTwoLinesHasAStartPartAndAnEndPart) {
         // second, y 2650; both moved in by s/4.
         {480,
          1200,
-         {{RegionImpl::StartKind, {1885, 450, right + 100, 850}}, {RegionImpl::EndKind, {900, 2450, 1555, 2850}}}},
+         {{RegionImpl::kStartKind, {1885, 450, right + 100, 850}}, {RegionImpl::kEndKind, {900, 2450, 1555, 2850}}}},
         // The last tick of the first line reaches the edge of the printable page.
-        {480, 959, {{RegionImpl::WholeKind, {1885, 450, right - 25 + 100, 850}}, {RegionImpl::EndPointKind, {}}}},
+        {480, 959, {{RegionImpl::kWholeKind, {1885, 450, right - 25 + 100, 850}}, {RegionImpl::kEndPointKind, {}}}},
         // The first tick of the next line ends on that line.
         {480,
          960,
-         {{RegionImpl::StartKind, {1885, 450, right + 100, 850}}, {RegionImpl::EndKind, {900, 2450, 1075, 2850}}}},
+         {{RegionImpl::kStartKind, {1885, 450, right + 100, 850}}, {RegionImpl::kEndKind, {900, 2450, 1075, 2850}}}},
         // Only the end on the page: the start part is left out.
-        {-100, 1200, {{RegionImpl::EndKind, {900, 2450, 1555, 2850}}}},
+        {-100, 1200, {{RegionImpl::kEndKind, {900, 2450, 1555, 2850}}}},
     };
     for (const auto& c : cases) {
         const auto parts = Make<PedalRegion>(c.start, c.end, 7)->Parts();
         ASSERT_EQ(parts.size(), c.parts.size()) << c.start << "-" << c.end;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             EXPECT_EQ(parts[i].placement.kind, c.parts[i].first) << c.end;
-            if (c.parts[i].first != RegionImpl::EndPointKind) {
+            if (c.parts[i].first != RegionImpl::kEndPointKind) {
                 EXPECT_EQ(parts[i].placement.rect, c.parts[i].second) << c.end;
             }
         }
@@ -264,8 +264,8 @@ TEST_F(RegionsTest, ARegionAcrossTwoLinesHasAStartPartAndAnEndPart) {
 
 TEST_F(RegionsTest, RegionsWithoutADialogDoNothingOnDoubleClick) {
     auto pedal = Listed<PedalRegion>(960, 1200, 31);
-    pedal->EditPart(0, 0, RegionImpl::WholeKind);
-    Listed<CrescendoRegion>(960, 1200, 31)->EditPart(0, 0, RegionImpl::WholeKind);
+    pedal->EditPart(0, 0, RegionImpl::kWholeKind);
+    Listed<CrescendoRegion>(960, 1200, 31)->EditPart(0, 0, RegionImpl::kWholeKind);
     EXPECT_THAT(editor.calls, IsEmpty());
     EXPECT_THAT(editor.asked, IsEmpty());
     EXPECT_EQ(LastOperation(), "");
@@ -284,7 +284,7 @@ TEST_F(RegionsTest, UndoingAMoveToAnotherTrackPutsTheRegionBackUnderItsOldTrack)
 
 // Draws the part of kind on one line from x0 = 1000 to x1 = 3000 at y = 500 (s = 100).
 template <typename T>
-std::unique_ptr<NotationCanvas> DrawPart(T& region, int kind = RegionImpl::WholeKind, int x1 = 3000, int scale = 10) {
+std::unique_ptr<NotationCanvas> DrawPart(T& region, int kind = RegionImpl::kWholeKind, int x1 = 3000, int scale = 10) {
     auto canvas = std::make_unique<NotationCanvas>(4200, 1200, 100, scale);
     canvas->Draw(region, {.kind = kind, .position = {1000, 500}, .rect = {900, 300, x1 + 100, 700}, .object = {}});
     return canvas;
@@ -310,8 +310,8 @@ TEST_F(RegionsTest, PedalAndOctaveMarksDrawTheirCharacterLineAndHook) {
     // A part too short for the line shows only its character; an end part has none.
     NotationCanvas markOnly(4200, 1200, 100, 10);
     markOnly.Glyph(static_cast<char>(149), 1000, 600);
-    EXPECT_TRUE(DrawPart(*pedal, RegionImpl::WholeKind, 1300)->SameAs(markOnly));
-    auto endPicture = DrawPart(*pedal, RegionImpl::EndKind);
+    EXPECT_TRUE(DrawPart(*pedal, RegionImpl::kWholeKind, 1300)->SameAs(markOnly));
+    auto endPicture = DrawPart(*pedal, RegionImpl::kEndKind);
     EXPECT_FALSE(endPicture->InkIn({1000, 400, 1290, 580})) << "no character on an end part";
     EXPECT_TRUE(endPicture->InkIn({1010, 590, 1290, 610})) << "its line starts at x0";
 
@@ -332,7 +332,7 @@ TEST_F(RegionsTest, PedalAndOctaveMarksDrawTheirCharacterLineAndHook) {
 
 TEST_F(RegionsTest, HairpinsOpenByTheirGapOnEveryPart) {
     auto crescendo = Make<CrescendoRegion>(0, 0, 0);
-    for (const int kind : {RegionImpl::WholeKind, RegionImpl::StartKind, RegionImpl::EndKind}) {
+    for (const int kind : {RegionImpl::kWholeKind, RegionImpl::kStartKind, RegionImpl::kEndKind}) {
         auto picture = DrawPart(*crescendo, kind);
         // From (3000, 450) to (1000, 500) to (3000, 550): at x 2000 the strokes are 25 off the middle.
         EXPECT_TRUE(picture->InkIn({1990, 465, 2010, 485})) << kind;
@@ -347,14 +347,14 @@ TEST_F(RegionsTest, HairpinsOpenByTheirGapOnEveryPart) {
     EXPECT_FALSE(picture->InkIn({2900, 440, 2990, 480})) << "closed at the end";
     NotationCanvas point(4200, 1200, 100, 10);
     point.Draw(*diminuendo,
-               {.kind = RegionImpl::EndPointKind, .position = {3000, 500}, .rect = {3000, 500, 3000, 500}});
+               {.kind = RegionImpl::kEndPointKind, .position = {3000, 500}, .rect = {3000, 500, 3000, 500}});
     EXPECT_EQ(point.Ink(), 0) << "the end point draws nothing";
 }
 
 TEST_F(RegionsTest, AMultiBarRestCentresItsNumberOverTheBar) {
     auto rest = Listed<MultiBarRestRegion>(0, 240, 20, 12);
     // Fine enough for the end strokes, six units wide.
-    auto picture = DrawPart(*rest, RegionImpl::WholeKind, 3000, 2);
+    auto picture = DrawPart(*rest, RegionImpl::kWholeKind, 3000, 2);
     EXPECT_TRUE(picture->Save("region-multibar-rest.png"));
     // The number's ink: between the end strokes and above the bar.
     int left = 4000, right = 0, bottom = 0;
@@ -371,7 +371,7 @@ TEST_F(RegionsTest, AMultiBarRestCentresItsNumberOverTheBar) {
     EXPECT_TRUE(picture->InkIn({2990, 520, 3010, 545})) << "the end stroke";
     EXPECT_FALSE(picture->InkIn({1020, 455, 1200, 485})) << "nothing between the stroke and the number";
 
-    auto endPart = DrawPart(*rest, RegionImpl::EndKind, 3000, 2);
+    auto endPart = DrawPart(*rest, RegionImpl::kEndKind, 3000, 2);
     EXPECT_FALSE(endPart->InkIn({1100, 200, 2900, 480})) << "the end part carries no number";
     EXPECT_FALSE(endPart->InkIn({990, 455, 1010, 480})) << "nor the start stroke";
     EXPECT_TRUE(endPart->InkIn({2990, 520, 3010, 545}));
@@ -413,18 +413,18 @@ TEST_F(RegionsTest, AddingAMultiBarRestAsksItsNumberAndWarnsUntilToldNotTo) {
 
 TEST_F(RegionsTest, EditingAMultiBarRestsNumber) {
     auto rest = Listed<MultiBarRestRegion>(0, 240, 20, 4);
-    rest->EditPart(0, 0, RegionImpl::WholeKind);  // cancelled
+    rest->EditPart(0, 0, RegionImpl::kWholeKind);  // cancelled
     EXPECT_EQ(LastOperation(), "");
     world.model.song->StartNewOperation("Probe");
     const int operationOnly = world.Store().GetUndoCount();
     world.Forget();
     editor.count = 4;
-    rest->EditPart(0, 0, RegionImpl::WholeKind);
+    rest->EditPart(0, 0, RegionImpl::kWholeKind);
     EXPECT_EQ(LastOperation(), "Edit Multibar rest");
     EXPECT_EQ(world.Store().GetUndoCount(), operationOnly) << "the same number takes no snapshot";
     EXPECT_EQ(world.model.notifier.actions.size(), 1u) << "but is announced";
     editor.count = 9;
-    rest->EditPart(0, 0, RegionImpl::WholeKind);
+    rest->EditPart(0, 0, RegionImpl::kWholeKind);
     EXPECT_EQ(rest->GetCount(), 9);
     world.model.song->Undo();
     EXPECT_EQ(rest->GetCount(), 4);

@@ -41,7 +41,7 @@ TEST(TextsPicture, DrawsTitleOrnamentsRestsDynamicsSymbolAndLyrics) {
     picture.Draw(*stave, {.kind = 0, .position = {100, y}, .rect = {100, y - 2 * s, 4300, y + 2 * s}});
 
     auto title = CreateText(zt::ModelServices{c, song, n, u}, {}, {2200, 350}, AllPages, "&t, page &p",
-                            SharedFont(Serif(-14)), zt::text::AlignCentre);
+                            SharedFont(Serif(-14)), zt::text::kAlignCentre);
     picture.Draw(*title, {.kind = 51, .position = {2200, 350}});
 
     // Ornaments above the top line, rests on the stave, dynamics below it.
@@ -60,7 +60,7 @@ TEST(TextsPicture, DrawsTitleOrnamentsRestsDynamicsSymbolAndLyrics) {
     const char* words[] = {"Twin-", "kle,", "twin-", "kle"};
     for (int i = 0; i < 4; ++i) {
         auto lyric = CreateLyric(zt::ModelServices{c, song, n, u}, {}, stave, 0, 23, 0, words[i],
-                                 SharedFont(Serif(-10)), zt::text::AlignCentre);
+                                 SharedFont(Serif(-10)), zt::text::kAlignCentre);
         picture.Draw(*lyric, {.kind = 50, .position = {2600 + i * 400, y + 6 * s}});
     }
     EXPECT_TRUE(picture.Save("texts_ornaments.png"));

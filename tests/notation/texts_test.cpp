@@ -38,11 +38,11 @@ protected:
     }
     std::shared_ptr<Text> MakeText(const std::string& text, std::pair<int, int> position = {100, 200},
                                    int placement = AllPages, const SharedFont& font = SharedFont(Face("Arial"))) {
-        return CreateText(world.Services(), track, position, placement, text, font, zt::text::AlignLeft);
+        return CreateText(world.Services(), track, position, placement, text, font, zt::text::kAlignLeft);
     }
     std::shared_ptr<Lyric> MakeLyric(int tick, int tone, int offset = 0,
                                      const SharedFont& font = SharedFont(Face("Arial"))) {
-        return CreateLyric(world.Services(), track, stave, tick, tone, offset, "la", font, zt::text::AlignCentre);
+        return CreateLyric(world.Services(), track, stave, tick, tone, offset, "la", font, zt::text::kAlignCentre);
     }
     template <typename T>
     std::shared_ptr<T> Listed(std::shared_ptr<T> object) {

@@ -20,7 +20,7 @@
 namespace zt::test {
 namespace timesig_test {
 
-constexpr int s = 100;
+constexpr int kS = 100;
 
 class TimeSigTest : public ::testing::Test {
 protected:
@@ -107,9 +107,9 @@ TEST_F(TimeSigTest, TwoDigitSignaturesAreTwiceAsWide) {
         int numerator, denominator;
         owl::TRect rect;
     } cases[] = {
-        {6, 8, {-s, -2 * s, s, 2 * s}},
-        {12, 8, {-2 * s, -2 * s, 2 * s, 2 * s}},
-        {3, 16, {-2 * s, -2 * s, 2 * s, 2 * s}},
+        {6, 8, {-kS, -2 * kS, kS, 2 * kS}},
+        {12, 8, {-2 * kS, -2 * kS, 2 * kS, 2 * kS}},
+        {3, 16, {-2 * kS, -2 * kS, 2 * kS, 2 * kS}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Make(0, c.numerator, c.denominator)->GetBoundingRect(), c.rect) << c.numerator << "/" << c.denominator;
@@ -127,7 +127,7 @@ TEST_F(TimeSigTest, EveryStaveOfTheLineGetsACopyButOnlyTheFirstCanBeHit) {
     auto timeSig = Listed(480, 3, 4);
     auto placements = timeSig->CreateDisplayObjects();
     ASSERT_EQ(placements.size(), 3u);
-    const int ys[] = {300 + 4 * s, 300 + 3 * s, 300 + 1000 + 2 * s};
+    const int ys[] = {300 + 4 * kS, 300 + 3 * kS, 300 + 1000 + 2 * kS};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(placements[i]->GetKind(), i == 0 ? 60 : 2010) << i;
         EXPECT_EQ(placements[i]->GetPosition(), owl::TPoint(480, ys[i])) << i;
@@ -153,7 +153,7 @@ class TimeSigDrawingTest : public TimeSigTest, public ::testing::WithParamInterf
 TEST_P(TimeSigDrawingTest, DrawsDigitsCentredOrTheSign) {
     const auto& c = GetParam();
     auto timeSig = Make(0, c.numerator, c.denominator, c.alternate);
-    NotationCanvas drawn(3000, 3000, s), expected(3000, 3000, s);
+    NotationCanvas drawn(3000, 3000, kS), expected(3000, 3000, kS);
     const int x = 1500, y = 1000;
     drawn.Draw(*timeSig, {.kind = 60, .position = {x, y}});
     for (const auto& [code, dx, dy] : c.glyphs) expected.Glyph(code, x + dx, y + dy);
@@ -165,17 +165,17 @@ TEST_P(TimeSigDrawingTest, DrawsDigitsCentredOrTheSign) {
 // Digits are d = 6s/5 = 120 apart; a group of n starts n*d/2 left of the anchor.
 INSTANTIATE_TEST_SUITE_P(
     Forms, TimeSigDrawingTest,
-    ::testing::Values(DrawCase{"common", 4, 4, true, {{47, 0, 2 * s}}},
-                      DrawCase{"cut", 2, 2, true, {{45, 0, 2 * s}}},
-                      DrawCase{"fourFourAsDigits", 4, 4, false, {{'4', -60, 0}, {'4', -60, 2 * s}}},
-                      DrawCase{"threeFourAlternate", 3, 4, true, {{'3', -60, 0}, {'4', -60, 2 * s}}},
-                      DrawCase{"twelveEight", 12, 8, false, {{'1', -120, 0}, {'2', 0, 0}, {'8', -60, 2 * s}}}),
+    ::testing::Values(DrawCase{"common", 4, 4, true, {{47, 0, 2 * kS}}},
+                      DrawCase{"cut", 2, 2, true, {{45, 0, 2 * kS}}},
+                      DrawCase{"fourFourAsDigits", 4, 4, false, {{'4', -60, 0}, {'4', -60, 2 * kS}}},
+                      DrawCase{"threeFourAlternate", 3, 4, true, {{'3', -60, 0}, {'4', -60, 2 * kS}}},
+                      DrawCase{"twelveEight", 12, 8, false, {{'1', -120, 0}, {'2', 0, 0}, {'8', -60, 2 * kS}}}),
     [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.what); });
 
 TEST_F(TimeSigTest, OnlyTheHittableCopyDrawsTheHandle) {
     auto timeSig = Listed(0, 3, 4);
     timeSig->MarkSelected();
-    NotationCanvas drawn(3000, 3000, s);
+    NotationCanvas drawn(3000, 3000, kS);
     drawn.Draw(*timeSig, {.kind = 2010, .position = {1000, 2000}});
     EXPECT_TRUE(world.page.calls.empty());
     drawn.Draw(*timeSig, {.kind = 60, .position = {1000, 1000}});

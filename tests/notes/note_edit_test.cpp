@@ -279,12 +279,12 @@ TEST_F(NoteEditTest, DeletingATiedBeamedNoteIsUndoneExactly) {
 }
 
 TEST_F(NoteEditTest, DoubleClicksFlipTheStemTheHeadOrTheAccidental) {
-    auto free = world.Listed({.stemDirection = Note::StemUp});
+    auto free = world.Listed({.stemDirection = Note::kStemUp});
     free->Activate(0, 0, 10);
-    EXPECT_EQ(free->GetStemDirection(), Note::StemDown);
+    EXPECT_EQ(free->GetStemDirection(), Note::kStemDown);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Flip Note Stem");
     free->Activate(0, 0, 10);
-    EXPECT_EQ(free->GetStemDirection(), Note::StemUp);
+    EXPECT_EQ(free->GetStemDirection(), Note::kStemUp);
 
     free->Activate(0, 0, 1100);
     EXPECT_FALSE(free->GetShowAccidental());
@@ -333,9 +333,9 @@ TEST_F(NoteEditTest, EditNoteAppliesTheWholeRecordAndUndoGivesItAllBack) {
     EXPECT_EQ(note->GetPatch(), 12);
     EXPECT_EQ(note->GetTone(), 37);
     EXPECT_EQ(note->GetSharpOrFlat(), 2);
-    EXPECT_EQ(note->GetStemDirection(), Note::StemDown);
-    EXPECT_EQ(note->GetHeadKind(), Note::DrumHead);
-    EXPECT_EQ(note->GetArticulation(), Note::Tenuto);
+    EXPECT_EQ(note->GetStemDirection(), Note::kStemDown);
+    EXPECT_EQ(note->GetHeadKind(), Note::kDrumHead);
+    EXPECT_EQ(note->GetArticulation(), Note::kTenuto);
     EXPECT_EQ(note->GetTripletNote(), 1);
     EXPECT_TRUE(note->IsTailHidden());
     EXPECT_EQ(note->GetPlayStartOffset(), -5);
@@ -352,12 +352,12 @@ TEST_F(NoteEditTest, EditNoteWithTheTrackChannelTextAndDetachBeam) {
     const auto before = Dump(notes);
     dlg::EditNoteArgs args;
     args.beatText = "1:1:0";
-    args.channelText = UseChannelFromLayerText;
+    args.channelText = kUseChannelFromLayerText;
     args.velocity = 100;
     args.octave = 5;
     args.noteText = "C";
     args.durationText = "120";
-    args.patch = Note::TrackPatch;
+    args.patch = Note::kTrackPatch;
     args.accentText = "None";
     args.detachBeam = true;
     args.trackName = "Piano";
@@ -395,15 +395,15 @@ TEST_F(NoteEditTest, EditSelectedLeavesMultipleFieldsAndAppliesTheOthers) {
     EXPECT_EQ(note->GetDuration(), world.context.GetDurationNames()->FindDuration("Quaver"));
     EXPECT_EQ(note->GetPatch(), 2);
     EXPECT_EQ(note->GetChannel(), 4);
-    EXPECT_EQ(note->GetStemDirection(), Note::StemDown);
+    EXPECT_EQ(note->GetStemDirection(), Note::kStemDown);
     EXPECT_TRUE(note->IsHeadFlipped());
-    EXPECT_EQ(note->GetHeadKind(), Note::DrumHead);
+    EXPECT_EQ(note->GetHeadKind(), Note::kDrumHead);
     EXPECT_EQ(note->GetTripletNote(), 1);
     EXPECT_EQ(note->IsGraceNote(), 1);
-    EXPECT_EQ(note->GetArticulation(), Note::Staccato);
+    EXPECT_EQ(note->GetArticulation(), Note::kStaccato);
 
     dlg::EditSelectedArgs more;
-    more.channelText = UseChannelFromLayerText;
+    more.channelText = kUseChannelFromLayerText;
     more.patchText = "Kazoo";
     LogCapture log;
     note->ApplyEditSelected(more, false);
@@ -421,8 +421,8 @@ TEST_F(NoteEditTest, EditSelectedGraceBoxSkipsBeamedNotesAndTheBeamTakesTheStem)
     args.stemDown = 1;
     notes[0]->ApplyEditSelected(args, false);
     EXPECT_EQ(notes[0]->IsGraceNote(), 0);
-    EXPECT_EQ(BeamOf(notes[0])->GetStemDirection(), Note::StemDown);
-    EXPECT_EQ(notes[1]->GetStemDirection(), Note::StemDown);
+    EXPECT_EQ(BeamOf(notes[0])->GetStemDirection(), Note::kStemDown);
+    EXPECT_EQ(notes[1]->GetStemDirection(), Note::kStemDown);
 }
 
 TEST_F(NoteEditTest, EditSelectedPitchNeedsBothTexts) {
@@ -455,7 +455,7 @@ TEST_F(NoteEditTest, SelectIfMatchingReadsDurationAndPatch) {
     EXPECT_TRUE(quaver->IsSelected());
     world.song->GetSelectList()->Clear();
     SongObjectFilter byPatch = any;
-    byPatch.patch = Note::TrackPatch;
+    byPatch.patch = Note::kTrackPatch;
     crotchet->SelectIfMatching(byPatch);
     quaver->SelectIfMatching(byPatch);
     EXPECT_TRUE(crotchet->IsSelected());
@@ -482,14 +482,14 @@ TEST_F(NoteEditTest, TheSummaryHoldsTheNotesValues) {
     EXPECT_EQ(summary.positions, std::set<std::string>{"1:1:0"});
     EXPECT_EQ(summary.velocities, std::set<std::uint16_t>{70});
     EXPECT_EQ(summary.patches, std::set<std::string>{"Organ"});
-    EXPECT_EQ(summary.channels, std::set<std::string>{UseChannelFromLayerText});
+    EXPECT_EQ(summary.channels, std::set<std::string>{kUseChannelFromLayerText});
     EXPECT_EQ(summary.tracks, std::set<std::string>{"Piano"});
     EXPECT_EQ(summary.staves, std::set<std::string>{"Treble"});
     EXPECT_EQ(summary.pitches, std::set<int>{60});
 }
 
 TEST_F(NoteEditTest, IncorporatePlacesACopyAsItsOwnOperation) {
-    auto prototype = CreatePaletteNote(world.Services(), 120, Note::StemUp, Note::NormalHead, Note::None, 1);
+    auto prototype = CreatePaletteNote(world.Services(), 120, Note::kStemUp, Note::kNormalHead, Note::kNone, 1);
     prototype->Incorporate(0, world.stave, world.track, 480, 40);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Add Note");
     const auto placed = world.song->GetNoteList()->FindIf([](const auto&) { return true; });

@@ -53,18 +53,18 @@ TEST_F(NoteLinksTest, UndoingAJoinRestoresBothNotesExactly) {
 }
 
 TEST_F(NoteLinksTest, ABeamSetsItsNotesStemsAndTheirStemEnds) {
-    auto a = world.Listed({.tick = 0, .tone = 30, .duration = 120, .stemDirection = Note::StemDown});
-    auto b = world.Listed({.tick = 120, .tone = 34, .duration = 120, .stemDirection = Note::StemDown});
+    auto a = world.Listed({.tick = 0, .tone = 30, .duration = 120, .stemDirection = Note::kStemDown});
+    auto b = world.Listed({.tick = 120, .tone = 34, .duration = 120, .stemDirection = Note::kStemDown});
     ASSERT_EQ(a->BeamTo(b, true), 0);
     auto beam = std::dynamic_pointer_cast<Beam>(a->GetBeam());
     ASSERT_TRUE(beam);
     beam->Activate(0, 0, 30);
-    EXPECT_EQ(a->GetStemDirection(), Note::StemUp);
-    EXPECT_EQ(b->GetStemDirection(), Note::StemUp);
+    EXPECT_EQ(a->GetStemDirection(), Note::kStemUp);
+    EXPECT_EQ(b->GetStemDirection(), Note::kStemUp);
     EXPECT_TRUE(a->HasTail());
     EXPECT_EQ(a->GetStemEndY(true), beam->GetYAtTick(0));
     world.song->Undo();
-    EXPECT_EQ(a->GetStemDirection(), Note::StemDown);
+    EXPECT_EQ(a->GetStemDirection(), Note::kStemDown);
     EXPECT_EQ(beam->GetStemDirection(), 0);
 }
 

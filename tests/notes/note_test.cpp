@@ -29,7 +29,7 @@ protected:
 
 TEST_F(NoteTest, APaletteNoteHasNoPlaceAndPlaysWithItsTracksSettings) {
     world.context.GetAppSettings()->defaultNoteVelocity = 77;
-    auto note = CreatePaletteNote(world.Services(), 120, Note::StemDown, Note::DrumHead, Note::Tenuto, 3);
+    auto note = CreatePaletteNote(world.Services(), 120, Note::kStemDown, Note::kDrumHead, Note::kTenuto, 3);
     EXPECT_EQ(note->GetTick(), 0);
     EXPECT_EQ(note->GetTone(), 0);
     EXPECT_EQ(note->GetChannel(), 255);
@@ -39,9 +39,9 @@ TEST_F(NoteTest, APaletteNoteHasNoPlaceAndPlaysWithItsTracksSettings) {
     EXPECT_EQ(note->GetTrack(), nullptr);
     EXPECT_EQ(note->GetStave(), nullptr);
     EXPECT_EQ(note->GetDuration(), 120);
-    EXPECT_EQ(note->GetStemDirection(), Note::StemDown);
-    EXPECT_EQ(note->GetHeadKind(), Note::DrumHead);
-    EXPECT_EQ(note->GetArticulation(), Note::Tenuto);
+    EXPECT_EQ(note->GetStemDirection(), Note::kStemDown);
+    EXPECT_EQ(note->GetHeadKind(), Note::kDrumHead);
+    EXPECT_EQ(note->GetArticulation(), Note::kTenuto);
     EXPECT_EQ(note->GetSharpOrFlat(), 3);
     EXPECT_EQ(note->GetStatus(), 0x90);
     EXPECT_EQ(note->GetObjectType(), 15);
@@ -65,8 +65,8 @@ TEST_F(NoteTest, ClassAnswers) {
 TEST_F(NoteTest, FromFileKeepsWhatTheFileSays) {
     const MusicObjectImpl::Links links{};
     auto note =
-        CreateNoteFromFile(world.Services(), world.track, world.stave, 480, 36, 240, 90, 12, 4, 1, Note::StemDown, true,
-                           Note::NormalHead, Note::Staccato, false, NoteFlags{2, true, false, true}, true,
+        CreateNoteFromFile(world.Services(), world.track, world.stave, 480, 36, 240, 90, 12, 4, 1, Note::kStemDown, true,
+                           Note::kNormalHead, Note::kStaccato, false, NoteFlags{2, true, false, true}, true,
                            {AfterTouch(10, 20)}, 1, -5, 6, 30, true, -40, links);
     EXPECT_TRUE(note->IsSelected());
     EXPECT_EQ(note->GetXOffset(), 30);
@@ -101,10 +101,10 @@ TEST_F(NoteTest, UndoRestoresEveryField) {
     world.NextOperation();
     note->SetVelocity(30);
     note->SetPatch(7);
-    note->SetStemDirection(Note::StemDown);
+    note->SetStemDirection(Note::kStemDown);
     note->SetHeadFlipped(true);
-    note->SetHeadKind(Note::DrumHead);
-    note->SetArticulation(Note::Marcato);
+    note->SetHeadKind(Note::kDrumHead);
+    note->SetArticulation(Note::kMarcato);
     note->SetShowAccidental(false);
     note->SetAccidentalOffset(-20);
     note->SetDuration(60);
@@ -113,11 +113,11 @@ TEST_F(NoteTest, UndoRestoresEveryField) {
     EXPECT_EQ(world.Store().GetUndoCount(), 3) << "one snapshot however many setters run";
     world.song->Undo();
     EXPECT_EQ(note->GetVelocity(), 100);
-    EXPECT_EQ(note->GetPatch(), Note::TrackPatch);
-    EXPECT_EQ(note->GetStemDirection(), Note::StemUp);
+    EXPECT_EQ(note->GetPatch(), Note::kTrackPatch);
+    EXPECT_EQ(note->GetStemDirection(), Note::kStemUp);
     EXPECT_FALSE(note->IsHeadFlipped());
-    EXPECT_EQ(note->GetHeadKind(), Note::NormalHead);
-    EXPECT_EQ(note->GetArticulation(), Note::None);
+    EXPECT_EQ(note->GetHeadKind(), Note::kNormalHead);
+    EXPECT_EQ(note->GetArticulation(), Note::kNone);
     EXPECT_TRUE(note->GetShowAccidental());
     EXPECT_EQ(note->GetAccidentalOffset(), 0);
     EXPECT_EQ(note->GetDuration(), 240);
@@ -182,8 +182,8 @@ TEST_F(NoteTest, ABeamedNoteFollowsTheBeamsStem) {
         EXPECT_EQ(note->HasTail(), beamDirection == 1);
         EXPECT_EQ(note->GetTailFlag(), 1 - beamDirection) << "its own direction stays";
     }
-    EXPECT_TRUE(world.Make({.stemDirection = Note::StemUp})->HasTail());
-    EXPECT_FALSE(world.Make({.stemDirection = Note::StemDown})->HasTail());
+    EXPECT_TRUE(world.Make({.stemDirection = Note::kStemUp})->HasTail());
+    EXPECT_FALSE(world.Make({.stemDirection = Note::kStemDown})->HasTail());
 }
 
 TEST_F(NoteTest, SettersFollowTheSetterPattern) {
@@ -197,10 +197,10 @@ TEST_F(NoteTest, SettersFollowTheSetterPattern) {
     world.track->SetEditable(false);
     world.Forget();
     note->SetVelocity(10);
-    note->SetStemDirection(Note::StemDown);
+    note->SetStemDirection(Note::kStemDown);
     note->SetAfterTouches({AfterTouch(1, 1)});
     EXPECT_EQ(note->GetVelocity(), 90);
-    EXPECT_EQ(note->GetStemDirection(), Note::StemUp);
+    EXPECT_EQ(note->GetStemDirection(), Note::kStemUp);
     EXPECT_EQ(note->GetAfterTouchCount(), 0);
     EXPECT_TRUE(world.notifier.actions.empty());
 }

@@ -30,9 +30,9 @@ namespace zt::test::note_drawing {
 
 using Kind = DisplayObjectType;
 
-constexpr int s = 100;  // stave spacing
-constexpr int w = 130;  // head width
-constexpr int Crotchet = 240, Quaver = 120, SemiQuaver = 60, Minim = 480, SemiBreve = 960, Breve = 1920;
+constexpr int kS = 100;  // stave spacing
+constexpr int kW = 130;  // head width
+constexpr int kCrotchet = 240, kQuaver = 120, kSemiQuaver = 60, kMinim = 480, kSemiBreve = 960, kBreve = 1920;
 
 // One call of the page's shapes, with its numbers in the order of the call.
 struct Shape {
@@ -123,7 +123,7 @@ protected:
         EXPECT_EQ(items.size(), 1u) << "pieces of kind " << kind;
         return items.empty() ? Item{} : items.front();
     }
-    static NotationCanvas Canvas() { return NotationCanvas(4000, 3000, s); }
+    static NotationCanvas Canvas() { return NotationCanvas(4000, 3000, kS); }
     // A line drawn by hand as the note draws it.
     static void Line(owl::TDC& dc, int width, owl::TPoint from, owl::TPoint to) {
         const owl::TPen pen(owl::TColor::Black, width, PS_SOLID);
@@ -137,7 +137,7 @@ protected:
 };
 
 TEST_F(NoteDrawing, ADottedMinimIsTheMinimHeadAndOneDotWithoutATail) {
-    auto note = world.Listed({.tick = 1000, .tone = 44, .duration = Minim + Crotchet});
+    auto note = world.Listed({.tick = 1000, .tone = 44, .duration = kMinim + kCrotchet});
     EXPECT_TRUE(Pieces(note, Kind::NoteTail).empty());
     const Item head = Piece(note, Kind::Note);
     const Item dot = Piece(note, Kind::NoteDot);
@@ -146,7 +146,7 @@ TEST_F(NoteDrawing, ADottedMinimIsTheMinimHeadAndOneDotWithoutATail) {
     drawn.Draw(*note, head);
     drawn.Draw(*note, dot);
     auto expected = Canvas();
-    expected.Glyph(98, 1000 - w / 2, 800 + s / 2);
+    expected.Glyph(98, 1000 - kW / 2, 800 + kS / 2);
     expected.Glyph(101, dot.position.x, dot.position.y);
     EXPECT_TRUE(drawn.SameAs(expected));
 }
@@ -157,16 +157,16 @@ TEST_F(NoteDrawing, HeadsByValueAndKind) {
         char glyph;
         int dx;
     } cases[] = {
-        {Crotchet, Note::NormalHead, 99, 0},   {Quaver, Note::NormalHead, 99, 0},
-        {Minim, Note::NormalHead, 98, 0},      {SemiBreve, Note::NormalHead, 97, -s / 4},
-        {Breve, Note::NormalHead, 96, -s / 2}, {SemiBreve, Note::DrumHead, 100, 0},
+        {kCrotchet, Note::kNormalHead, 99, 0},   {kQuaver, Note::kNormalHead, 99, 0},
+        {kMinim, Note::kNormalHead, 98, 0},      {kSemiBreve, Note::kNormalHead, 97, -kS / 4},
+        {kBreve, Note::kNormalHead, 96, -kS / 2}, {kSemiBreve, Note::kDrumHead, 100, 0},
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.tick = 1000, .tone = 41, .duration = c.duration, .headKind = c.headKind});
         auto drawn = Canvas();
         drawn.Draw(*note, {.kind = Kind::Note, .position = {1000, 950}});
         auto expected = Canvas();
-        expected.Glyph(c.glyph, 1000 - w / 2 + c.dx, 950 + s / 2);
+        expected.Glyph(c.glyph, 1000 - kW / 2 + c.dx, 950 + kS / 2);
         EXPECT_TRUE(drawn.SameAs(expected)) << c.duration << " head kind " << c.headKind;
     }
 }
@@ -176,11 +176,11 @@ TEST_F(NoteDrawing, AnEighthsStemIsFourSpacesDownAndThreeAndAHalfUp) {
         int direction, start, end, previewStart;
     } cases[] = {
         // Head centre at y 950: the stem starts a tenth of a space from the centre.
-        {Note::StemDown, 950 - s / 10, 950 + 4 * s, 950 + s / 10},
-        {Note::StemUp, 950 + s / 10, 950 - 7 * s / 2, 950 - s / 10},
+        {Note::kStemDown, 950 - kS / 10, 950 + 4 * kS, 950 + kS / 10},
+        {Note::kStemUp, 950 + kS / 10, 950 - 7 * kS / 2, 950 - kS / 10},
     };
     for (const auto& c : cases) {
-        auto note = world.Listed({.tick = 1000, .tone = 41, .duration = Quaver, .stemDirection = c.direction});
+        auto note = world.Listed({.tick = 1000, .tone = 41, .duration = kQuaver, .stemDirection = c.direction});
         const Item stem = Piece(note, Kind::NoteStem);
         EXPECT_EQ(std::min(stem.rect.top, stem.rect.bottom), std::min(c.start, c.end)) << c.direction;
         EXPECT_EQ(std::max(stem.rect.top, stem.rect.bottom), std::max(c.start, c.end)) << c.direction;
@@ -196,14 +196,14 @@ TEST_F(NoteDrawing, AnEighthsStemIsFourSpacesDownAndThreeAndAHalfUp) {
         // The stem-and-tail drawing of a dragged note uses the same lengths.
         auto preview = Canvas();
         {
-            const owl::TFont music(MusicFontFor(s));
+            const owl::TFont music(MusicFontFor(kS));
             const owl::TSelectGuard<HFONT> font(preview.Dc(), static_cast<HFONT>(music));
             const owl::TTextAlignGuard align(preview.Dc(), TA_BASELINE | TA_LEFT);
             notes::DrawNoteStemAndTail(*note, preview.Dc(), {1000, 950}, 0);
         }
         auto tail = Canvas();
-        tail.Glyph(c.direction == Note::StemUp ? 103 : 76, 1000 - w / 2, 950 + s / 2);
-        const int h = c.direction == Note::StemUp ? w / 2 - 4 : -(w / 2 - 4);
+        tail.Glyph(c.direction == Note::kStemUp ? 103 : 76, 1000 - kW / 2, 950 + kS / 2);
+        const int h = c.direction == Note::kStemUp ? kW / 2 - 4 : -(kW / 2 - 4);
         Line(tail.Dc(), 8, {1000 + h, c.previewStart}, {1000 + h, c.end});
         EXPECT_TRUE(preview.SameAs(tail)) << c.direction;
     }
@@ -214,8 +214,8 @@ TEST_F(NoteDrawing, TailsByValueAndStemDirection) {
         int duration, direction;
         char glyph;
     } cases[] = {
-        {Quaver, Note::StemUp, 103}, {SemiQuaver, Note::StemUp, 104}, {30, Note::StemUp, 105},
-        {15, Note::StemUp, 106},     {Quaver, Note::StemDown, 76},    {15, Note::StemDown, 79},
+        {kQuaver, Note::kStemUp, 103}, {kSemiQuaver, Note::kStemUp, 104}, {30, Note::kStemUp, 105},
+        {15, Note::kStemUp, 106},     {kQuaver, Note::kStemDown, 76},    {15, Note::kStemDown, 79},
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.tick = 1000, .tone = 41, .duration = c.duration, .stemDirection = c.direction});
@@ -230,7 +230,7 @@ TEST_F(NoteDrawing, TailsByValueAndStemDirection) {
 
 TEST_F(NoteDrawing, GracePartsAreHalfSizeButLedgerLinesFull) {
     // A grace quaver on the second ledger line below the stave (y 1250 is the first).
-    auto note = world.Listed({.tick = 1000, .tone = 33, .sharpOrFlat = 3, .duration = Quaver, .graceNote = 1});
+    auto note = world.Listed({.tick = 1000, .tone = 33, .sharpOrFlat = 3, .duration = kQuaver, .graceNote = 1});
     const Item head = Piece(note, Kind::Note);
     const Item sharp = Piece(note, Kind::NoteAccident);
     const Item ledger = Piece(note, Kind::NoteLedgerLines);
@@ -239,19 +239,19 @@ TEST_F(NoteDrawing, GracePartsAreHalfSizeButLedgerLinesFull) {
     drawn.Draw(*note, head);
     drawn.Draw(*note, sharp);
     drawn.Draw(*note, ledger);
-    EXPECT_EQ(world.context.GetWidth(), s) << "the spacing comes back";
-    EXPECT_EQ(world.context.GetHorizontalScale(), w);
+    EXPECT_EQ(world.context.GetWidth(), kS) << "the spacing comes back";
+    EXPECT_EQ(world.context.GetHorizontalScale(), kW);
 
-    auto expected = NotationCanvas(4000, 3000, s / 2);  // the music font at half size
-    expected.Glyph(99, head.position.x - w / 4, head.position.y + s / 4);
-    expected.Glyph(109, sharp.position.x - s / 4, sharp.position.y + s / 4);
+    auto expected = NotationCanvas(4000, 3000, kS / 2);  // the music font at half size
+    expected.Glyph(99, head.position.x - kW / 4, head.position.y + kS / 4);
+    expected.Glyph(109, sharp.position.x - kS / 4, sharp.position.y + kS / 4);
     for (int y : {1250, 1350}) Line(expected.Dc(), 5, {ledger.rect.left, y}, {ledger.rect.right, y});
     EXPECT_TRUE(drawn.SameAs(expected));
 }
 
 TEST_F(NoteDrawing, AGraceNotePlayedBeforeTheBeatHasItsStemCrossed) {
     for (int offset : {-20, 0}) {
-        auto note = world.Listed({.tick = 1000, .tone = 41, .duration = Quaver, .graceNote = 1});
+        auto note = world.Listed({.tick = 1000, .tone = 41, .duration = kQuaver, .graceNote = 1});
         note->SetPlayStartOffset(offset);
         const Item stem = Piece(note, Kind::NoteStem);
         auto drawn = Canvas();
@@ -283,7 +283,7 @@ TEST_F(NoteDrawing, AccidentalPartsShowOneGlyph) {
             auto drawn = Canvas();
             drawn.Draw(*note, part);
             auto expected = Canvas();
-            expected.Glyph(c.glyph, part.position.x - s / 2, part.position.y + s / 2);
+            expected.Glyph(c.glyph, part.position.x - kS / 2, part.position.y + kS / 2);
             EXPECT_TRUE(drawn.SameAs(expected)) << c.sharpOrFlat << " sign " << c.doubleSharpSign;
         }
     }
@@ -298,11 +298,11 @@ TEST_F(NoteDrawing, ArticulationsAndLedgerLinesAwayFromTheStave) {
     struct Case {
         int articulation;
         char glyph;
-    } cases[] = {{Note::Staccato, 72},
-                 {Note::Staccatissimo, 73},
-                 {Note::Martelato, 74},
-                 {Note::Marcato, 69},
-                 {Note::Tenuto, 75}};
+    } cases[] = {{Note::kStaccato, 72},
+                 {Note::kStaccatissimo, 73},
+                 {Note::kMartelato, 74},
+                 {Note::kMarcato, 69},
+                 {Note::kTenuto, 75}};
     for (const auto& c : cases) {
         auto note = world.Listed({.tick = 1000, .tone = 41, .articulation = c.articulation});
         const Item accent = Piece(note, Kind::NoteAccent);
@@ -322,8 +322,8 @@ TEST_F(NoteDrawing, ArticulationsAndLedgerLinesAwayFromTheStave) {
     auto expectedDown = Canvas();
     auto expectedUp = Canvas();
     for (int i : {1, 2}) {
-        Line(expectedDown.Dc(), 5, {900, 1150 + i * s}, {1100, 1150 + i * s});
-        Line(expectedUp.Dc(), 5, {900, 750 - i * s}, {1100, 750 - i * s});
+        Line(expectedDown.Dc(), 5, {900, 1150 + i * kS}, {1100, 1150 + i * kS});
+        Line(expectedUp.Dc(), 5, {900, 750 - i * kS}, {1100, 750 - i * kS});
     }
     EXPECT_TRUE(down.SameAs(expectedDown));
     EXPECT_TRUE(up.SameAs(expectedUp));
@@ -333,7 +333,7 @@ TEST_F(NoteDrawing, ArticulationsAndLedgerLinesAwayFromTheStave) {
 
 class BeamDrawing : public NoteDrawing {
 protected:
-    std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& beamed, int stem = Note::StemUp) {
+    std::shared_ptr<Beam> BeamOf(const std::vector<std::shared_ptr<Note>>& beamed, int stem = Note::kStemUp) {
         auto beam = CreateBeam(world.Services(), world.track, world.stave, 0, 0, stem);
         beam->AddToSongList(0);
         for (const auto& note : beamed) note->JoinBeam(beam);
@@ -358,7 +358,7 @@ protected:
 };
 
 TEST_F(BeamDrawing, TwoEighthsMakeOneBeamWithNoStubs) {
-    auto beam = BeamOf({At(1000, Quaver), At(1120, Quaver)});
+    auto beam = BeamOf({At(1000, kQuaver), At(1120, kQuaver)});
     Draw(*beam);
     EXPECT_EQ(page.Named("stem").size(), 2u);
     ASSERT_FALSE(Lines().empty());
@@ -378,14 +378,14 @@ TEST_F(BeamDrawing, TwoEighthsMakeOneBeamWithNoStubs) {
 
 TEST_F(BeamDrawing, StubsPointAwayFromTheirNeighbourAndTheOptionFlagSuppressesThem) {
     // An eighth and a sixteenth: one full beam and a left stub of 1.5 spaces at the last note.
-    auto pair = BeamOf({At(1000, Quaver), At(1400, SemiQuaver)});
+    auto pair = BeamOf({At(1000, kQuaver), At(1400, kSemiQuaver)});
     Draw(*pair);
     auto lines = Lines();
-    EXPECT_EQ(lines.back(), (std::vector<int>{2, 1400 - 3 * s / 2, 1400}));
+    EXPECT_EQ(lines.back(), (std::vector<int>{2, 1400 - 3 * kS / 2, 1400}));
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::vector<int>{1, 1000, 1400}), lines.end());
 
     // A sixteenth, an eighth, a sixteenth: the first note's stub points right (half the gap).
-    auto three = BeamOf({At(2000, SemiQuaver), At(2100, Quaver), At(2200, SemiQuaver)});
+    auto three = BeamOf({At(2000, kSemiQuaver), At(2100, kQuaver), At(2200, kSemiQuaver)});
     Draw(*three);
     lines = Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::vector<int>{2, 2000, 2050}), lines.end());
@@ -395,7 +395,7 @@ TEST_F(BeamDrawing, StubsPointAwayFromTheirNeighbourAndTheOptionFlagSuppressesTh
         EXPECT_FALSE(aroundMiddle) << "no second beam at the eighth";
     }
 
-    auto suppressed = BeamOf({At(3000, Quaver), At(3400, SemiQuaver)});
+    auto suppressed = BeamOf({At(3000, kQuaver), At(3400, kSemiQuaver)});
     Note& last = dynamic_cast<Note&>(*suppressed->GetLiveNotes().back());
     last.SetHideTail(true);
     Draw(*suppressed);
@@ -404,7 +404,7 @@ TEST_F(BeamDrawing, StubsPointAwayFromTheirNeighbourAndTheOptionFlagSuppressesTh
 
 TEST_F(BeamDrawing, AChordSharesOneStemDrawnToTheFarthestNote) {
     // Stems up: the lower note of the chord at tick 1200 is the one farthest from the beam.
-    auto beam = BeamOf({At(1000, Quaver, 41), At(1200, SemiQuaver, 43), At(1200, Quaver, 39)});
+    auto beam = BeamOf({At(1000, kQuaver, 41), At(1200, kSemiQuaver, 43), At(1200, kQuaver, 39)});
     Draw(*beam);
     const auto stems = page.Named("stem");
     ASSERT_EQ(stems.size(), 2u);
@@ -414,27 +414,27 @@ TEST_F(BeamDrawing, AChordSharesOneStemDrawnToTheFarthestNote) {
 }
 
 TEST_F(BeamDrawing, ABeamOfOneChordIsOneStemWithOneTail) {
-    auto beam = BeamOf({At(1000, Quaver, 41), At(1000, Quaver, 45)});
+    auto beam = BeamOf({At(1000, kQuaver, 41), At(1000, kQuaver, 45)});
     auto drawn = Canvas();
     drawn.Draw(*beam, {.kind = Kind::Beam, .position = {1000, 500}});
     EXPECT_TRUE(page.shapes.empty()) << "no beam lines";
     auto expected = Canvas();
     const int yHigh = 3000 - 50 * 45, yLow = 3000 - 50 * 41;
-    expected.Glyph(103, 1000 - w / 2, yHigh + s / 2);
-    const int x = 1000 + w / 2 - 4;
-    Line(expected.Dc(), 8, {x, yHigh - s / 10}, {x, yHigh - 7 * s / 2});
-    Line(expected.Dc(), 8, {x, yLow - s / 10}, {x, yHigh - s / 10});
+    expected.Glyph(103, 1000 - kW / 2, yHigh + kS / 2);
+    const int x = 1000 + kW / 2 - 4;
+    Line(expected.Dc(), 8, {x, yHigh - kS / 10}, {x, yHigh - 7 * kS / 2});
+    Line(expected.Dc(), 8, {x, yLow - kS / 10}, {x, yHigh - kS / 10});
     EXPECT_TRUE(drawn.SameAs(expected));
 }
 
 TEST_F(BeamDrawing, AGraceBeamDrawsAtHalfSizeAndPutsTheSpacingBack) {
-    auto first = world.Listed({.tick = 1000, .tone = 41, .duration = Quaver, .graceNote = 1});
-    auto second = world.Listed({.tick = 1100, .tone = 41, .duration = Quaver, .graceNote = 1});
+    auto first = world.Listed({.tick = 1000, .tone = 41, .duration = kQuaver, .graceNote = 1});
+    auto second = world.Listed({.tick = 1100, .tone = 41, .duration = kQuaver, .graceNote = 1});
     auto beam = BeamOf({first, second});
     Draw(*beam);
     EXPECT_EQ(page.Named("stem").size(), 2u);
-    EXPECT_EQ(world.context.GetWidth(), s);
-    EXPECT_EQ(world.context.GetHorizontalScale(), w);
+    EXPECT_EQ(world.context.GetWidth(), kS);
+    EXPECT_EQ(world.context.GetHorizontalScale(), kW);
 }
 
 // ---------------------------------------------------------------- ties and tuplets
@@ -490,8 +490,8 @@ TEST_F(ConnectorDrawing, ATieOnOneLineIsOneCurveAndAcrossALineBreakTwoHalves) {
 }
 
 TEST_F(ConnectorDrawing, ATupletShowsItsCountUpToNineInTheGap) {
-    auto from = world.Listed({.tick = 1000, .tone = 41, .duration = Quaver});
-    auto to = world.Listed({.tick = 1240, .tone = 41, .duration = Quaver});
+    auto from = world.Listed({.tick = 1000, .tone = 41, .duration = kQuaver});
+    auto to = world.Listed({.tick = 1240, .tone = 41, .duration = kQuaver});
     auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, from, to, 0, 0, 0, 10);
     const auto main = tuplet->CreateDisplayObjects().front();
     ASSERT_EQ(main->GetKind(), Kind::Triplet);
@@ -506,13 +506,13 @@ TEST_F(ConnectorDrawing, ATupletShowsItsCountUpToNineInTheGap) {
         page.shapes.clear();
         drawn.Draw(*tuplet, {.kind = Kind::Triplet, .position = at, .rect = main->GetRect()});
         auto expected = Canvas();
-        expected.Glyph(c.glyph, at.x - s / 2, at.y + 2 * s / 3);
+        expected.Glyph(c.glyph, at.x - kS / 2, at.y + 2 * kS / 3);
         EXPECT_TRUE(drawn.SameAs(expected)) << c.count;
     }
     ASSERT_EQ(page.Named("tupletCurve").size(), 1u);
     const auto curve = page.Named("tupletCurve")[0].values;
-    EXPECT_EQ(curve[4], at.x - 2 * s / 3);
-    EXPECT_EQ(curve[5], at.x + 2 * s / 3);
+    EXPECT_EQ(curve[4], at.x - 2 * kS / 3);
+    EXPECT_EQ(curve[5], at.x + 2 * kS / 3);
     EXPECT_EQ(curve[8], 198);
 
     auto aligned = Canvas();
@@ -526,7 +526,7 @@ TEST_F(ConnectorDrawing, ATupletShowsItsCountUpToNineInTheGap) {
     canvas.Draw(*tuplet, {.kind = Kind::Triplet, .position = at, .rect = main->GetRect()});
     ASSERT_EQ(page.Named("bracket").size(), 1u);
     const auto bracket = page.Named("bracket")[0].values;
-    EXPECT_EQ(bracket[4], at.x - 2 * s / 3);
+    EXPECT_EQ(bracket[4], at.x - 2 * kS / 3);
     EXPECT_EQ(bracket[5], tuplet->GetCurveHeight()) << "hooks of the curve's height";
     EXPECT_EQ(bracket[6], 1);
 
@@ -552,7 +552,7 @@ TEST_F(NoteDrawing, EventMarkersKeepTheirScreenSizeAtEveryZoom) {
     for (int scale : {20, 5}) {
         page.zoomScale = scale;
         // The canvas is the output being made: a memory picture, as for printing.
-        NotationCanvas picture(8000, 6000, s, scale);
+        NotationCanvas picture(8000, 6000, kS, scale);
         page.calls.clear();
         picture.Draw(*controller, {.kind = 70, .position = {4000, 3000}});
         ASSERT_GT(picture.Ink(), 0) << "drawn on the output handed in";

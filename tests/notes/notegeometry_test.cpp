@@ -73,16 +73,16 @@ protected:
     NotePage page;
 };
 
-constexpr int Crotchet = 240, Quaver = 120, SemiQuaver = 60, Minim = 480, SemiBreve = 960;
+constexpr int kCrotchet = 240, kQuaver = 120, kSemiQuaver = 60, kMinim = 480, kSemiBreve = 960;
 
 TEST_F(NoteGeometryTest, StemLengthsAndBeamCounts) {
     struct Case {
         int duration, direction, length, beams;
     } cases[] = {
-        {Crotchet, Note::StemUp, 350, 0},   {Crotchet, Note::StemDown, -350, 0}, {Quaver, Note::StemDown, -400, 1},
-        {Quaver, Note::StemUp, 350, 1},     {SemiQuaver, Note::StemUp, 400, 2},  {SemiBreve, Note::StemUp, 0, 0},
-        {30, Note::StemUp, 450, 3},         {30, Note::StemDown, -450, 3},       {15, Note::StemUp, 500, 4},
-        {15, Note::StemDown, -550, 4},      {Minim, Note::StemDown, -350, 0},    {1920, Note::StemDown, 0, 0},
+        {kCrotchet, Note::kStemUp, 350, 0},   {kCrotchet, Note::kStemDown, -350, 0}, {kQuaver, Note::kStemDown, -400, 1},
+        {kQuaver, Note::kStemUp, 350, 1},     {kSemiQuaver, Note::kStemUp, 400, 2},  {kSemiBreve, Note::kStemUp, 0, 0},
+        {30, Note::kStemUp, 450, 3},         {30, Note::kStemDown, -450, 3},       {15, Note::kStemUp, 500, 4},
+        {15, Note::kStemDown, -550, 4},      {kMinim, Note::kStemDown, -350, 0},    {1920, Note::kStemDown, 0, 0},
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.duration = c.duration, .stemDirection = c.direction});
@@ -96,11 +96,11 @@ TEST_F(NoteGeometryTest, BoundingRectangles) {
         int duration, direction, accidental;
         owl::TRect box;
     } cases[] = {
-        {Crotchet, Note::StemUp, 3, {-300, -600, 400, 200}},
-        {Crotchet, Note::StemDown, 1, {-100, -200, 200, 600}},
-        {SemiBreve, Note::StemUp, 5, {-550, -200, 650, 200}},
-        {Crotchet + Crotchet / 2 + Crotchet / 4, Note::StemUp, 4, {-300, -600, 500, 200}},  // double-dotted
-        {Quaver, Note::StemDown, 6, {-500, -200, 600, 600}},
+        {kCrotchet, Note::kStemUp, 3, {-300, -600, 400, 200}},
+        {kCrotchet, Note::kStemDown, 1, {-100, -200, 200, 600}},
+        {kSemiBreve, Note::kStemUp, 5, {-550, -200, 650, 200}},
+        {kCrotchet + kCrotchet / 2 + kCrotchet / 4, Note::kStemUp, 4, {-300, -600, 500, 200}},  // double-dotted
+        {kQuaver, Note::kStemDown, 6, {-500, -200, 600, 600}},
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.sharpOrFlat = c.accidental, .duration = c.duration, .stemDirection = c.direction});
@@ -124,7 +124,7 @@ TEST_F(NoteGeometryTest, AStemUpCrotchetBelowTheStave) {
 
 TEST_F(NoteGeometryTest, AStemDownQuaverAboveTheStaveWithFlippedHead) {
     // B above the top line's F at y 650: a ledger piece above, the head flipped left of the stem.
-    auto note = world.Listed({.tick = 0, .tone = 47, .duration = Quaver, .stemDirection = Note::StemDown,
+    auto note = world.Listed({.tick = 0, .tone = 47, .duration = kQuaver, .stemDirection = Note::kStemDown,
                               .headFlipped = true});
     const auto pieces = Pieces(note);
     const std::vector<int> kinds = {Kind::NoteLedgerLines, Kind::Note, Kind::NoteStem, Kind::NoteTail};
@@ -142,7 +142,7 @@ TEST_F(NoteGeometryTest, DotsSitInTheSpaceAboveAHeadOnALine) {
         int dotY;
     } cases[] = {{45, 700}, {44, 800}, {41, 900}};  // top line, the space below it, the middle line
     for (const auto& c : cases) {
-        auto note = world.Listed({.tone = c.tone, .duration = Minim + Crotchet});  // dotted minim
+        auto note = world.Listed({.tone = c.tone, .duration = kMinim + kCrotchet});  // dotted minim
         const auto pieces = Pieces(note);
         auto dot = std::find_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == Kind::NoteDot; });
         ASSERT_NE(dot, pieces.end()) << c.tone;
@@ -152,7 +152,7 @@ TEST_F(NoteGeometryTest, DotsSitInTheSpaceAboveAHeadOnALine) {
 }
 
 TEST_F(NoteGeometryTest, TwoDotsAreTwoPieces) {
-    auto note = world.Listed({.tone = 44, .duration = Crotchet + Crotchet / 2 + Crotchet / 4});
+    auto note = world.Listed({.tone = 44, .duration = kCrotchet + kCrotchet / 2 + kCrotchet / 4});
     const auto pieces = Pieces(note);
     std::vector<Piece> dots;
     std::copy_if(pieces.begin(), pieces.end(), std::back_inserter(dots),
@@ -165,7 +165,7 @@ TEST_F(NoteGeometryTest, TwoDotsAreTwoPieces) {
 }
 
 TEST_F(NoteGeometryTest, DoubleAccidentalsAndSemibreveHeads) {
-    auto flat = world.Listed({.tone = 41, .sharpOrFlat = 5, .duration = SemiBreve});
+    auto flat = world.Listed({.tone = 41, .sharpOrFlat = 5, .duration = kSemiBreve});
     const std::vector<Piece> expected = {
         {Kind::Note, {0, 950}, {-150, 899, 150, 1001}},
         {Kind::NoteAccident, {-250, 950}, {-300, 750, -200, 1150}},
@@ -173,7 +173,7 @@ TEST_F(NoteGeometryTest, DoubleAccidentalsAndSemibreveHeads) {
     };
     EXPECT_EQ(Pieces(flat), expected) << "no stem on a semibreve";
 
-    auto sharp = world.Listed({.tone = 41, .sharpOrFlat = 6, .duration = SemiBreve});
+    auto sharp = world.Listed({.tone = 41, .sharpOrFlat = 6, .duration = kSemiBreve});
     EXPECT_EQ(Kinds(Pieces(sharp)), (std::vector<int>{Kind::Note, Kind::NoteAccident}));
     world.context.GetAppSettings()->doubleSharpSymbol = false;
     EXPECT_EQ(Kinds(Pieces(sharp)), (std::vector<int>{Kind::Note, Kind::NoteAccident, Kind::NoteAccident}));
@@ -185,11 +185,11 @@ TEST_F(NoteGeometryTest, ArticulationsSitOnTheHeadSideOrAboveTheStemEnd) {
         owl::TPoint anchor;
     } cases[] = {
         // Middle line B (y 950), on a line: first half a space away from the stem.
-        {Note::Staccato, Note::StemUp, {-65, 1150}},   // under the head
-        {Note::Staccato, Note::StemDown, {-65, 850}},  // over the head
-        {Note::Tenuto, Note::StemUp, {-65, 1150}},
-        {Note::Staccatissimo, Note::StemUp, {0, 600}},  // over the stem end at 950 - 350
-        {Note::Martelato, Note::StemDown, {-65, 850}},  // over the head
+        {Note::kStaccato, Note::kStemUp, {-65, 1150}},   // under the head
+        {Note::kStaccato, Note::kStemDown, {-65, 850}},  // over the head
+        {Note::kTenuto, Note::kStemUp, {-65, 1150}},
+        {Note::kStaccatissimo, Note::kStemUp, {0, 600}},  // over the stem end at 950 - 350
+        {Note::kMartelato, Note::kStemDown, {-65, 850}},  // over the head
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.tone = 41, .stemDirection = c.direction, .articulation = c.articulation});
@@ -231,7 +231,7 @@ TEST_F(NoteGeometryTest, NoLineNoPieces) {
 }
 
 TEST_F(NoteGeometryTest, AHiddenTailLeavesTheStem) {
-    auto hidden = world.Listed({.tone = 41, .duration = Quaver});
+    auto hidden = world.Listed({.tone = 41, .duration = kQuaver});
     hidden->SetHideTail(true);
     EXPECT_EQ(Kinds(Pieces(hidden)), (std::vector<int>{Kind::Note, Kind::NoteStem}));
 }

@@ -45,7 +45,7 @@ TEST_F(NoteListNotesTest, TranslateNotePatchesMapsThroughTheRecordTableUndoably)
     Notes().TranslateNotePatches();
     EXPECT_EQ(mapped->GetPatch(), 7);
     EXPECT_EQ(last->GetPatch(), 40);
-    EXPECT_EQ(ownPatch->GetPatch(), Note::TrackPatch) << "0xFFFF lies outside the table";
+    EXPECT_EQ(ownPatch->GetPatch(), Note::kTrackPatch) << "0xFFFF lies outside the table";
     world.song->Undo();
     EXPECT_EQ(mapped->GetPatch(), 5);
     EXPECT_EQ(last->GetPatch(), 128);

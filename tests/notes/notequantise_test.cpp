@@ -99,14 +99,14 @@ TEST_F(NoteQuantiseTest, QuantiseSnapsToTheGrid) {
         int wantTick, wantDuration;
     };
     const Case cases[] = {
-        {170, 100, {120, true, QuantiseLeaveLength}, 120, 100},
-        {180, 100, {120, true, QuantiseLeaveLength}, 240, 100},  // the half rounds up
-        {170, 50, {120, false, QuantiseToGrid}, 170, 120},       // rounds to 0, then the grid
-        {170, 170, {120, false, QuantiseToGrid}, 170, 120},
-        {170, 180, {120, true, QuantiseToGrid}, 120, 240},
-        {0, 500, {0, false, QuantiseToNearestNote}, 0, 480},     // the crotchet is 480
-        {0, 500, {0, true, QuantiseToGrid}, 0, 500},             // no grid: nothing
-        {170, 170, {120, false, QuantiseLeaveLength}, 170, 170},
+        {170, 100, {120, true, kQuantiseLeaveLength}, 120, 100},
+        {180, 100, {120, true, kQuantiseLeaveLength}, 240, 100},  // the half rounds up
+        {170, 50, {120, false, kQuantiseToGrid}, 170, 120},       // rounds to 0, then the grid
+        {170, 170, {120, false, kQuantiseToGrid}, 170, 120},
+        {170, 180, {120, true, kQuantiseToGrid}, 120, 240},
+        {0, 500, {0, false, kQuantiseToNearestNote}, 0, 480},     // the crotchet is 480
+        {0, 500, {0, true, kQuantiseToGrid}, 0, 500},             // no grid: nothing
+        {170, 170, {120, false, kQuantiseLeaveLength}, 170, 170},
     };
     for (const auto& c : cases) {
         auto note = Listed(c.tick, c.duration);
@@ -119,7 +119,7 @@ TEST_F(NoteQuantiseTest, QuantiseSnapsToTheGrid) {
 TEST_F(NoteQuantiseTest, QuantiseThatChangesNothingStillTakesItsSnapshot) {
     auto note = Listed(170, 170);
     const int records = world.Store().GetUndoCount();
-    note->Quantise({120, false, QuantiseLeaveLength}, false);
+    note->Quantise({120, false, kQuantiseLeaveLength}, false);
     EXPECT_EQ(world.Store().GetUndoCount(), records + 1);
 }
 

@@ -76,7 +76,7 @@ struct PlayWorld : NoteWorld {
     std::shared_ptr<Event> AddEvent(int tick, int status, EventImpl::Data data,
                                     const std::shared_ptr<Track>& onTrack = nullptr) {
         auto event =
-            CreateEvent(Services(), onTrack ? onTrack : track, stave, tick, BaseNoteImpl::TrackChannel, status, data);
+            CreateEvent(Services(), onTrack ? onTrack : track, stave, tick, BaseNoteImpl::kTrackChannel, status, data);
         song->GetNoteList()->Attach(event);
         return event;
     }

@@ -12,7 +12,7 @@
 namespace zt::test {
 namespace {
 
-constexpr int EndOfData = static_cast<int>(PlayerNotification::EndOfData);
+constexpr int kEndOfData = static_cast<int>(PlayerNotification::EndOfData);
 
 TEST(Player, EverythingDueAtTheFirstTickIsSentAndTheEndFollows100msLater) {
     PlayerWorld world;
@@ -26,7 +26,7 @@ TEST(Player, EverythingDueAtTheFirstTickIsSentAndTheEndFollows100msLater) {
     EXPECT_TRUE(world.sink->notices.empty()) << "at 100 ms, 90 ms after the last message";
     world.Tick();
     ASSERT_EQ(world.sink->notices.size(), 1u);
-    EXPECT_EQ(world.sink->notices[0].code, EndOfData);
+    EXPECT_EQ(world.sink->notices[0].code, kEndOfData);
     EXPECT_EQ(world.sink->notices[0].sentAt, 110'000);
     EXPECT_TRUE(world.player->IsStopped());
     // One notice per end: later ticks find the player stopped and stay silent.
@@ -191,7 +191,7 @@ TEST(Player, ALongSongIsWrittenAheadAsItPlaysAndSoundsWhole) {
     world.player->SilenceNotes();
     world.player->StartClock();
     ASSERT_TRUE(world.TickToEnd());
-    EXPECT_EQ(world.sink->notices[0].code, EndOfData);
+    EXPECT_EQ(world.sink->notices[0].code, kEndOfData);
     const auto notesOn = world.NotesOn();
     ASSERT_EQ(notesOn.size(), 121u);
     for (std::size_t i = 1; i < notesOn.size(); ++i) EXPECT_LE(notesOn[i - 1].time, notesOn[i].time) << i;
@@ -273,7 +273,7 @@ TEST(Player, APassOnThePlatformTimerEndsByItselfAndLowersTheResolution) {
     auto end = ended.get_future();
     // A generous bound against a hang, not a measure of speed.
     ASSERT_EQ(end.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    EXPECT_EQ(end.get(), EndOfData);
+    EXPECT_EQ(end.get(), kEndOfData);
     EXPECT_FALSE(slot.player->HasTimer());
     EXPECT_EQ(timeGetPeriodInForce(), 0u);
     EXPECT_EQ(sink->messages.size(), 5u);

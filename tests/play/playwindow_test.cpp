@@ -455,7 +455,7 @@ TEST(RecordWindow, DraggingOneTrianglePastTheOtherSwapsTheRange) {
 TEST(PlayWindow, Picture) {
     WindowWorld world;
     world.Notes(8);
-    for (auto [tick, code] : {std::pair{480, zt::RecordFromMarker}, std::pair{1440, zt::RecordToMarker}})
+    for (auto [tick, code] : {std::pair{480, zt::kRecordFromMarker}, std::pair{1440, zt::kRecordToMarker}})
         world.song->AddToList(CreateMarker(world.Services(), tick, code));
     world.window->UpdateSongRange();
     world.PumpUntil([] { return false; }, 100);

@@ -18,7 +18,7 @@
 namespace zt::test {
 namespace {
 
-constexpr int C = 240;  // ticks per crotchet
+constexpr int kC = 240;  // ticks per crotchet
 
 class TimeBaseTest : public ::testing::Test {
 protected:
@@ -49,12 +49,12 @@ struct Conversion {
 TEST_F(TimeBaseTest, WithoutTimeSignaturesBarsAreFourCrotchets) {
     for (const auto& [tick, bar] : {Conversion{-50, 0}, Conversion{0, 0}, Conversion{959, 0}, Conversion{960, 1},
                                     Conversion{2880, 3}}) {
-        EXPECT_EQ(Globals().TimeToBar(tick, C), bar) << tick;
+        EXPECT_EQ(Globals().TimeToBar(tick, kC), bar) << tick;
     }
-    EXPECT_EQ(Globals().BarToTime(3, C), 2880);
-    EXPECT_EQ(Globals().BarToTime(0, C), 0);
-    EXPECT_EQ(Globals().BarToTime(-2, C), 0);
-    const BarBeatTick position = Globals().TimeToPosition(1250, C);
+    EXPECT_EQ(Globals().BarToTime(3, kC), 2880);
+    EXPECT_EQ(Globals().BarToTime(0, kC), 0);
+    EXPECT_EQ(Globals().BarToTime(-2, kC), 0);
+    const BarBeatTick position = Globals().TimeToPosition(1250, kC);
     EXPECT_EQ(position.bar, 1);
     EXPECT_EQ(position.beat, 1);
     EXPECT_EQ(position.tick, 50);
@@ -66,74 +66,74 @@ TEST_F(TimeBaseTest, AChangeInsideABarTakesEffectAtTheNextBarLine) {
     AddTimeSig(1000, 3, 4);
     for (const auto& [tick, bar] : {Conversion{1500, 1}, Conversion{1919, 1}, Conversion{1920, 2},
                                     Conversion{2639, 2}, Conversion{2640, 3}}) {
-        EXPECT_EQ(Globals().TimeToBar(tick, C), bar) << tick;
-        EXPECT_EQ(Globals().BarToTime(bar, C) <= tick, true) << tick;
+        EXPECT_EQ(Globals().TimeToBar(tick, kC), bar) << tick;
+        EXPECT_EQ(Globals().BarToTime(bar, kC) <= tick, true) << tick;
     }
-    EXPECT_EQ(Globals().BarToTime(2, C), 1920);
-    EXPECT_EQ(Globals().BarToTime(3, C), 2640);
+    EXPECT_EQ(Globals().BarToTime(2, kC), 1920);
+    EXPECT_EQ(Globals().BarToTime(3, kC), 2640);
     // The 3/4 is already in force although bar 1 is still counted as 960 ticks.
-    EXPECT_EQ(Globals().GetBarLengthAt(1500, C), 720);
-    EXPECT_EQ(Globals().GetBarLengthAt(999, C), 960);
+    EXPECT_EQ(Globals().GetBarLengthAt(1500, kC), 720);
+    EXPECT_EQ(Globals().GetBarLengthAt(999, kC), 960);
 }
 
 TEST_F(TimeBaseTest, TwoChangesBeforeOneBarLineBothTakeEffectThereAndTheLaterRules) {
     AddTimeSig(0, 4, 4);
     AddTimeSig(1000, 3, 4);
     AddTimeSig(1500, 2, 4);
-    EXPECT_EQ(Globals().TimeToBar(1920, C), 2);
-    EXPECT_EQ(Globals().TimeToBar(2399, C), 2);
-    EXPECT_EQ(Globals().TimeToBar(2400, C), 3);
-    EXPECT_EQ(Globals().BarToTime(3, C), 2400);
-    EXPECT_EQ(Globals().BarToTime(4, C), 2880);
+    EXPECT_EQ(Globals().TimeToBar(1920, kC), 2);
+    EXPECT_EQ(Globals().TimeToBar(2399, kC), 2);
+    EXPECT_EQ(Globals().TimeToBar(2400, kC), 3);
+    EXPECT_EQ(Globals().BarToTime(3, kC), 2400);
+    EXPECT_EQ(Globals().BarToTime(4, kC), 2880);
 }
 
 // The bar arithmetic keeps the time signatures at hand between questions: each change of the
 // list or of a signature's tick or fields must show in the next answer.
 TEST_F(TimeBaseTest, BarsFollowEachChangeOfTheTimeSignatures) {
-    ASSERT_EQ(Globals().BarToTime(3, C), 2880);
+    ASSERT_EQ(Globals().BarToTime(3, kC), 2880);
     auto waltz = CreateTimeSig(world.Services(), 960, 3, 4, false);
     world.song->AddToList(waltz);
-    EXPECT_EQ(Globals().BarToTime(3, C), 2400);
+    EXPECT_EQ(Globals().BarToTime(3, kC), 2400);
     EXPECT_EQ(Globals().GetTimeSigAt(1000), waltz);
-    EXPECT_EQ(Globals().GetBeatLengthAt(1000, C), 240);
+    EXPECT_EQ(Globals().GetBeatLengthAt(1000, kC), 240);
 
     waltz->SetNumerator(2);
-    EXPECT_EQ(Globals().BarToTime(3, C), 1920);
-    EXPECT_EQ(Globals().TimeToBar(1920, C), 3);
+    EXPECT_EQ(Globals().BarToTime(3, kC), 1920);
+    EXPECT_EQ(Globals().TimeToBar(1920, kC), 3);
     waltz->SetDenominator(8);
-    EXPECT_EQ(Globals().GetBarLengthAt(1000, C), 240);
-    EXPECT_EQ(Globals().GetBeatLengthAt(1000, C), 120);
+    EXPECT_EQ(Globals().GetBarLengthAt(1000, kC), 240);
+    EXPECT_EQ(Globals().GetBeatLengthAt(1000, kC), 120);
 
     waltz->SetTick(1920);
     EXPECT_EQ(Globals().GetTimeSigAt(1000), nullptr);
-    EXPECT_EQ(Globals().BarToTime(3, C), 2880 + 240 - 960);
+    EXPECT_EQ(Globals().BarToTime(3, kC), 2880 + 240 - 960);
 
     ASSERT_EQ(Globals().Detach(waltz, 1), 1);
     EXPECT_EQ(Globals().GetTimeSigAt(2000), nullptr);
-    EXPECT_EQ(Globals().BarToTime(3, C), 2880);
+    EXPECT_EQ(Globals().BarToTime(3, kC), 2880);
 }
 
 TEST_F(TimeBaseTest, PositionsCountBeatsOfTheTimeSignatureInForce) {
     AddTimeSig(0, 6, 8);
-    const BarBeatTick position = Globals().TimeToPosition(500, C);
+    const BarBeatTick position = Globals().TimeToPosition(500, kC);
     EXPECT_EQ(position.bar, 0);
     EXPECT_EQ(position.beat, 4);
     EXPECT_EQ(position.tick, 20);
-    EXPECT_EQ(Globals().PositionToTime(position, C), 500);
+    EXPECT_EQ(Globals().PositionToTime(position, kC), 500);
     // A beat past the end of the bar lands later rather than being refused.
-    EXPECT_EQ(Globals().PositionToTime({0, 7, 0, false}, C), 840);
-    EXPECT_EQ(Globals().GetBeatLengthAt(0, C), 120);
+    EXPECT_EQ(Globals().PositionToTime({0, 7, 0, false}, kC), 840);
+    EXPECT_EQ(Globals().GetBeatLengthAt(0, kC), 120);
 }
 
 TEST_F(TimeBaseTest, DamagedTimeSignaturesCountAsTheDefaultInsteadOfDividingByZero) {
     AddTimeSig(0, 3, 0);
     AddTimeSig(960, 0, 4);
     AddTimeSig(1920, 5, -8);
-    EXPECT_EQ(Globals().GetBarLengthAt(0, C), 960);
-    EXPECT_EQ(Globals().GetBeatLengthAt(1000, C), 240);
-    EXPECT_EQ(Globals().TimeToBar(2880, C), 3);
-    EXPECT_EQ(Globals().BarToTime(3, C), 2880);
-    const BarBeatTick position = Globals().TimeToPosition(2000, C);
+    EXPECT_EQ(Globals().GetBarLengthAt(0, kC), 960);
+    EXPECT_EQ(Globals().GetBeatLengthAt(1000, kC), 240);
+    EXPECT_EQ(Globals().TimeToBar(2880, kC), 3);
+    EXPECT_EQ(Globals().BarToTime(3, kC), 2880);
+    const BarBeatTick position = Globals().TimeToPosition(2000, kC);
     EXPECT_EQ(position.bar, 2);
     EXPECT_EQ(position.beat, 0);
     EXPECT_EQ(position.tick, 80);
@@ -148,9 +148,9 @@ protected:
 };
 
 TEST_F(DefaultTimeSigTest, ADefaultDenominatorOfZeroCountsAsFour) {
-    EXPECT_EQ(Globals().GetBarLengthAt(0, C), 720);
-    EXPECT_EQ(Globals().GetBeatLengthAt(0, C), 240);
-    EXPECT_EQ(Globals().TimeToBar(1440, C), 2);
+    EXPECT_EQ(Globals().GetBarLengthAt(0, kC), 720);
+    EXPECT_EQ(Globals().GetBeatLengthAt(0, kC), 240);
+    EXPECT_EQ(Globals().TimeToBar(1440, kC), 2);
 }
 
 TEST_F(TimeBaseTest, NextTimeSignatureInfoGivesWidthAndCompoundAfterTheTick) {
@@ -251,10 +251,10 @@ TEST_F(TimeBaseTest, LookupsAroundEachObjectFindTheNearestOfTheirKind) {
 TEST_F(TimeBaseTest, StoredMarkersSetThePlayRangeAndTheLastOfAKindWins) {
     PlayRangeMarkers& range = *world.song->GetPlayRangeMarkers();
     range.SetRecordTo(5000);
-    AddMarker(480, PlayFromMarker);
-    AddMarker(960, PlayToMarker);
-    AddMarker(100, RecordFromMarker);
-    AddMarker(200, RecordFromMarker);
+    AddMarker(480, kPlayFromMarker);
+    AddMarker(960, kPlayToMarker);
+    AddMarker(100, kRecordFromMarker);
+    AddMarker(200, kRecordFromMarker);
     Globals().ApplyPlayRangeMarkers();
     EXPECT_EQ(range.GetPlayFrom(), 480);
     EXPECT_EQ(range.GetPlayTo(), 960);
@@ -281,7 +281,7 @@ protected:
 
 TEST_F(MarkerDebugTest, TheDebugSettingShowsEachStoredMarker) {
     MessageBoxRecorder boxes;
-    AddMarker(480, PlayFromMarker);
+    AddMarker(480, kPlayFromMarker);
     AddMarker(20, 99);
     Globals().ApplyPlayRangeMarkers();
     ASSERT_EQ(boxes.Count(), 2u);

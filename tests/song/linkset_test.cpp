@@ -18,7 +18,7 @@ TEST(LinkSetTest, LinksReadAsSetAndCopiesShareThem) {
     given[1] = tie;
     given[6] = beam;
     LinkSet links(given);
-    for (int index = 0; index < LinkSet::Count; ++index) EXPECT_EQ(links[index], given[index]) << index;
+    for (int index = 0; index < LinkSet::kCount; ++index) EXPECT_EQ(links[index], given[index]) << index;
 
     LinkSet copy(links);
     copy.Set(1, nullptr);

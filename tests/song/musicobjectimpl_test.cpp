@@ -149,9 +149,9 @@ TEST_F(MusicObjectImplTest, DestructionWithTheSongAliveLogsNothing) {
 }
 
 TEST(ObjectKindsTest, TheTableNamesEachClassOnce) {
-    EXPECT_EQ(std::size(zt::ObjectKinds), 35u);
+    EXPECT_EQ(std::size(zt::kObjectKinds), 35u);
     std::set<int> kinds;
-    for (const auto& info : zt::ObjectKinds) kinds.insert(info.kind);
+    for (const auto& info : zt::kObjectKinds) kinds.insert(info.kind);
     EXPECT_EQ(kinds.size(), 35u);
 
     struct Case {
@@ -171,10 +171,10 @@ TEST(ObjectKindsTest, TheTableNamesEachClassOnce) {
         EXPECT_EQ(info->listType, c.list);
         EXPECT_EQ(info->objectType, c.type);
     }
-    EXPECT_FALSE(zt::FindObjectKind(zt::TrackKind));
+    EXPECT_FALSE(zt::FindObjectKind(zt::kTrackKind));
 
     std::set<std::string_view> layout, midi, annotation, pitched, note, text;
-    for (const auto& info : zt::ObjectKinds) {
+    for (const auto& info : zt::kObjectKinds) {
         if (info.affectsLayout) layout.insert(info.className);
         if (info.isMidiNoteOrEvent) midi.insert(info.className);
         if (info.isAnnotation) annotation.insert(info.className);

@@ -140,7 +140,7 @@ TEST_F(SongTest, FindInListSearchesOnlyTheGlobalList) {
     const auto any = [](const ISong::Object&) { return true; };
     EXPECT_EQ(world.song->FindInList(1, any), nullptr);
     ASSERT_NE(world.song->FindInList(4, any), nullptr);
-    EXPECT_EQ(world.song->FindInList(4, any)->GetKind(), TimeSig::Kind);
+    EXPECT_EQ(world.song->FindInList(4, any)->GetKind(), TimeSig::kKind);
 }
 
 // Undo operations
@@ -286,7 +286,7 @@ TEST_F(SongTest, CountsFollowTheirListsAndIgnoreFiltersWhereTheyDoNotApply) {
     auto track = AddTrack("Voice");
     world.song->AddToList(MakeTimeSig(0));
     world.song->AddToList(MakeTimeSig(960));
-    world.song->GetGlobalList()->Attach(CreateMarker(world.Services(), 10, PlayFromMarker));
+    world.song->GetGlobalList()->Attach(CreateMarker(world.Services(), 10, kPlayFromMarker));
     TestObject::Fields fields;
     fields.track = track;
     for (const int type : {15, 15, 20, 20, 20, 6, 21, 74}) {
@@ -418,9 +418,9 @@ TEST(SongServices, ASongKeptPastItsContextIsEditedAndDroppedWithoutReachingIt) {
     song->GetStaveList()->AddStave(stave);
     std::vector<std::shared_ptr<Note>> notes;
     for (int tick : {0, 240}) {
-        notes.push_back(CreateNote(services, track, stave, tick, 35, 240, 100, Note::TrackPatch, 255, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::StemUp, false,
-                                   Note::NormalHead, Note::None, true, {}, 0, 0, 0, 0, {}));
+        notes.push_back(CreateNote(services, track, stave, tick, 35, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false,
+                                   Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {}));
         song->GetNoteList()->Attach(notes.back());
     }
     ASSERT_EQ(notes[0]->GetContext(), context.get());

@@ -45,7 +45,7 @@ TEST_F(SongEditsTest, EachEditIsOneUndoOperation) {
         std::function<void(Song&)> run;
     };
     const Edit edits[] = {
-        {"Quantise", [](Song& s) { s.QuantiseSelection(120, true, QuantiseToGrid, false); }},
+        {"Quantise", [](Song& s) { s.QuantiseSelection(120, true, kQuantiseToGrid, false); }},
         {"Transpose", [](Song& s) { s.TransposeSelection({3, 0, 0}, false, true); }},
         {"Shift", [](Song& s) { s.ShiftSelection(1, 10); }},
         {"Insert Region", [](Song& s) { s.InsertRegion({1, 0, 0}, nullptr); }},
@@ -93,8 +93,8 @@ TEST_F(SongEditsTest, EditsWithNothingToDoOpenNoOperation) {
     FourCrotchets();
     world.song->StartNewOperation("Before");
     const std::string before = State();
-    world.song->QuantiseSelection(0, true, QuantiseToGrid, false);
-    world.song->QuantiseSelection(120, false, QuantiseLeaveLength, false);
+    world.song->QuantiseSelection(0, true, kQuantiseToGrid, false);
+    world.song->QuantiseSelection(120, false, kQuantiseLeaveLength, false);
     world.song->TransposeSelection({0, 0, 0}, true, true);
     world.song->ShiftSelection(0, 0);
     world.song->DeleteRegion({0, 0, 0}, nullptr);
@@ -105,7 +105,7 @@ TEST_F(SongEditsTest, EditsWithNothingToDoOpenNoOperation) {
 
 TEST_F(SongEditsTest, QuantiseToTheNearestNoteNeedsNoLength) {
     auto note = Selected({.tick = 0, .duration = 250});
-    world.song->QuantiseSelection(0, false, QuantiseToNearestNote, false);
+    world.song->QuantiseSelection(0, false, kQuantiseToNearestNote, false);
     EXPECT_EQ(world.song->GetLastOperationText(), "Quantise");
     EXPECT_EQ(note->GetDuration(), 240);
 }
@@ -211,7 +211,7 @@ TEST_F(SongEditsTest, TranslatePatchesOnlyMapsPatchesInTheTable) {
 
     EXPECT_EQ(world.track->GetPatch(), 40);
     EXPECT_EQ(mapped->GetPatch(), 0x21);
-    EXPECT_EQ(palette->GetPatch(), Note::TrackPatch);
+    EXPECT_EQ(palette->GetPatch(), Note::kTrackPatch);
     world.song->Undo();
     EXPECT_EQ(State(), before);
     EXPECT_EQ(world.track->GetPatch(), 5);

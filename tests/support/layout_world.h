@@ -42,7 +42,7 @@ struct LayoutWorld : SongWorld {
     // A line built from the tick on A4 with the default margins and no title column.
     std::shared_ptr<Ruler> Line(int startTick) {
         auto line = std::make_shared<Ruler>(&context, nullptr, nullptr);
-        builder.ConstructRuler(line, startTick, StaveStart, StaveEnd);
+        builder.ConstructRuler(line, startTick, kStaveStart, kStaveEnd);
         return line;
     }
 
@@ -50,8 +50,8 @@ struct LayoutWorld : SongWorld {
     RulerList& Lines() { return *context.GetPageLayout(); }
 
     // 210 mm less 25 mm margins, in 1/50 mm, with two stave spacings before the staves.
-    static constexpr int StaveStart = 1250 + 200;
-    static constexpr int StaveEnd = 10500 - 1250 - 1;
+    static constexpr int kStaveStart = 1250 + 200;
+    static constexpr int kStaveEnd = 10500 - 1250 - 1;
 
     PageLayoutScope lists{context};
     RulerBuilder builder{&context, {}};

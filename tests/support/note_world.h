@@ -22,10 +22,10 @@ struct NoteSpec {
     int duration = 240;
     int velocity = 100;
     int channel = 255;
-    int stemDirection = Note::StemUp;
+    int stemDirection = Note::kStemUp;
     int graceNote = 0;
-    int articulation = Note::None;
-    int headKind = Note::NormalHead;
+    int articulation = Note::kNone;
+    int headKind = Note::kNormalHead;
     bool headFlipped = false;
 };
 
@@ -44,7 +44,7 @@ struct NoteWorld : SongWorld {
         NoteFlags flags;
         flags.m_sharpOrFlat = spec.sharpOrFlat;
         return CreateNote(Services(), track, stave, spec.tick, spec.tone, spec.duration, spec.velocity,
-                          Note::TrackPatch, spec.channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                          Note::kTrackPatch, spec.channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
                           nullptr, spec.stemDirection, spec.headFlipped, spec.headKind, spec.articulation, true, {},
                           spec.graceNote, 0, 0, 0, flags);
     }

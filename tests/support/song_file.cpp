@@ -12,7 +12,7 @@ SongFileWorld::SongFileWorld() : NoteWorld("Warnings { TieDifferentPitchNotes fa
 }
 
 std::vector<std::uint8_t> SongFileWorld::Save() {
-    return file.SaveBytes(0, zt::io::ZT2File::SaveRevision, true, nullptr).value_or(std::vector<std::uint8_t>{});
+    return file.SaveBytes(0, zt::io::ZT2File::kSaveRevision, true, nullptr).value_or(std::vector<std::uint8_t>{});
 }
 
 zt::io::LoadResult SongFileWorld::Load(const std::vector<std::uint8_t>& bytes) {

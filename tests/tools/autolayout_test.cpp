@@ -51,7 +51,7 @@ protected:
         for (const auto& [key, entry] : *world.song->GetNoteList()) {
             if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
                 out << "n" << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
-                    << (note->GetStemDirection() == Note::StemUp ? "u" : "d") << (note->IsHeadFlipped() ? "f" : "")
+                    << (note->GetStemDirection() == Note::kStemUp ? "u" : "d") << (note->IsHeadFlipped() ? "f" : "")
                     << (note->GetShowAccidental() && note->GetSharpOrFlat() != 1 ? "#" : "")
                     << (note->GetTieRight() ? "~" : "") << (note->GetBeam() ? "=" : "") << " ";
             } else if (const auto* rest = dynamic_cast<const Ornament*>(entry.get())) {
@@ -64,7 +64,7 @@ protected:
     }
     int CountBeams() const {
         int beams = 0;
-        for (const auto& [key, entry] : *world.song->GetExtrasList()) beams += entry->GetKind() == Beam::Kind;
+        for (const auto& [key, entry] : *world.song->GetExtrasList()) beams += entry->GetKind() == Beam::kKind;
         return beams;
     }
 
@@ -96,9 +96,9 @@ const StepCase kStepCases[] = {
       {.tick = 240, .tone = 40, .headFlipped = true}},
      "n0:35/240u n0:36/240uf n0:37/240u n0:39/240u n240:40/240u"},
     {"StemsPointAwayFromTheMiddleLine", [](AutoLayoutArgs& a) { a.AutoOrient = true; },
-     {{.tick = 0, .tone = 41, .stemDirection = Note::StemDown},
+     {{.tick = 0, .tone = 41, .stemDirection = Note::kStemDown},
       {.tick = 240, .tone = 42},
-      {.tick = 480, .tone = 30, .stemDirection = Note::StemDown}},
+      {.tick = 480, .tone = 30, .stemDirection = Note::kStemDown}},
      "n0:41/240u n240:42/240d n480:30/240u"},
     {"AnAccidentalShowsOncePerBarUntilANaturalCancelsIt", [](AutoLayoutArgs& a) { a.AutoAccident = true; },
      {{.tick = 0, .tone = 38, .sharpOrFlat = 3},
@@ -208,7 +208,7 @@ TEST_F(AutoLayoutTest, OnABassStaveTheMiddleLineIsTheD) {
     layout.staveType = 1;
     world.stave = MakeStave(world.Services(), layout, "Bass", 0);
     world.song->GetStaveList()->AddStave(world.stave);
-    Played({.tick = 0, .tone = 29, .stemDirection = Note::StemDown});
+    Played({.tick = 0, .tone = 29, .stemDirection = Note::kStemDown});
     Played({.tick = 240, .tone = 30});
     AutoLayoutArgs args = NothingOn();
     args.AutoOrient = true;
@@ -222,10 +222,10 @@ TEST_F(AutoLayoutTest, StemsFollowAClefChangeOnTheirOwnStave) {
     world.song->GetStaveList()->AddStave(other);
     world.song->AddToList(CreateClef(world.Services(), other, 240, 1));
     world.song->AddToList(CreateClef(world.Services(), world.stave, 480, 1));
-    Played({.tick = 0, .tone = 30, .stemDirection = Note::StemDown});
+    Played({.tick = 0, .tone = 30, .stemDirection = Note::kStemDown});
     Played({.tick = 240, .tone = 42});
     Played({.tick = 480, .tone = 30});
-    Played({.tick = 720, .tone = 27, .stemDirection = Note::StemDown});
+    Played({.tick = 720, .tone = 27, .stemDirection = Note::kStemDown});
     AutoLayoutArgs args = NothingOn();
     args.AutoOrient = true;
     Run(args);
@@ -252,7 +252,7 @@ TEST_F(AutoLayoutTest, TiedChainsMergeWhileTheyAreContiguousOnOneStep) {
 }
 
 TEST_F(AutoLayoutTest, WithEveryStepOffNothingChangesAndNothingIsSaid) {
-    auto note = Played({.tick = 5, .duration = 100, .stemDirection = Note::StemDown});
+    auto note = Played({.tick = 5, .duration = 100, .stemDirection = Note::kStemDown});
     world.Listed({.tick = 500});  // not selected
     const std::string before = DumpSongState(*world.song);
     Run(NothingOn());

@@ -52,12 +52,12 @@ TEST_F(EditSelectedTest, ListsShowTheCommonValueOrMultiple) {
     const auto args = BuildEditSelectedArgs(world.song->GetSelectList()->GetSelectionValues(),
                                             world.context.GetDurationNames(), {}, {"Piano", "Organ"}, {"Piano"},
                                             {"Treble"});
-    EXPECT_EQ(args.velocity.GetStrings(), std::vector<std::string>{MultipleText});
-    EXPECT_EQ(args.velocity.GetSelString(), MultipleText);
+    EXPECT_EQ(args.velocity.GetStrings(), std::vector<std::string>{kMultipleText});
+    EXPECT_EQ(args.velocity.GetSelString(), kMultipleText);
     EXPECT_EQ(args.beat.GetStrings(), std::vector<std::string>{"1:1:0"});
     EXPECT_EQ(args.duration.GetSelString(), world.context.GetDurationNames()->GetName(240));
-    EXPECT_EQ(args.patch.GetStrings().back(), UsePatchFromLayerText);
-    EXPECT_EQ(args.patch.GetSelString(), UsePatchFromLayerText);
+    EXPECT_EQ(args.patch.GetStrings().back(), kUsePatchFromLayerText);
+    EXPECT_EQ(args.patch.GetSelString(), kUsePatchFromLayerText);
     EXPECT_EQ(args.channel.GetStrings().size(), 17u);
     EXPECT_EQ(args.track.GetSelString(), "Piano");
     EXPECT_EQ(args.texts.track, "Piano");
@@ -69,18 +69,18 @@ TEST_F(EditSelectedTest, ListsShowTheCommonValueOrMultiple) {
 }
 
 TEST_F(EditSelectedTest, DifferentPitchesAndFlagsShowMultiple) {
-    Selected({.tick = 0, .tone = 35, .stemDirection = Note::StemUp});
-    Selected({.tick = 240, .tone = 36, .stemDirection = Note::StemDown, .headKind = Note::DrumHead});
+    Selected({.tick = 0, .tone = 35, .stemDirection = Note::kStemUp});
+    Selected({.tick = 240, .tone = 36, .stemDirection = Note::kStemDown, .headKind = Note::kDrumHead});
     const auto args = BuildEditSelectedArgs(world.song->GetSelectList()->GetSelectionValues(),
                                             world.context.GetDurationNames(), {}, {}, {"Piano"}, {"Treble"});
     for (const auto* list : {&args.octave, &args.note, &args.midi, &args.drum, &args.beat}) {
-        EXPECT_EQ(list->GetStrings().back(), MultipleText);
-        EXPECT_EQ(list->GetSelString(), MultipleText);
+        EXPECT_EQ(list->GetStrings().back(), kMultipleText);
+        EXPECT_EQ(list->GetSelString(), kMultipleText);
     }
     EXPECT_EQ(args.octave.GetStrings().size(), 11u);
     EXPECT_EQ(args.texts.stemDown, 2);
     RunCommand([](owl::TDialogTester& t) {
-        EXPECT_EQ(t.Text(EditSelectedDlg::kOctaveId), MultipleText);
+        EXPECT_EQ(t.Text(EditSelectedDlg::kOctaveId), kMultipleText);
         EXPECT_EQ(t.Check(EditSelectedDlg::kStemDownId), static_cast<UINT>(BF_INDETERMINATE));
         // A mixed drum head still offers the drum list.
         EXPECT_TRUE(t.IsEnabled(EditSelectedDlg::kDrumId));
@@ -92,7 +92,7 @@ TEST_F(EditSelectedTest, LeavingMultipleChangesNothingAndATypedValueChangesEvery
     std::vector<std::shared_ptr<Note>> notes;
     for (int velocity : {64, 64, 80}) notes.push_back(Selected({.tick = 0, .velocity = velocity}));
     EXPECT_TRUE(RunCommand([](owl::TDialogTester& t) {
-        EXPECT_EQ(t.Text(EditSelectedDlg::kVelocityId), MultipleText);
+        EXPECT_EQ(t.Text(EditSelectedDlg::kVelocityId), kMultipleText);
         t.Press(IDOK);
     }, "-multiple"));
     EXPECT_EQ(notes[0]->GetVelocity(), 64);

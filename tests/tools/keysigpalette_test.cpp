@@ -97,10 +97,10 @@ TEST_F(SignPalettes, AClickLightsItsButtonAloneAndHandsTheToolANewPrototype) {
         {"bass", clefs, 2401, clefsLit, clefPrototype, clef(1)},
         {"alto", clefs, 2402, clefsLit, clefPrototype, clef(2)},
         {"tenor", clefs, 2403, clefsLit, clefPrototype, clef(3)},
-        {"control change", midi, 3100, midiLit, midiPrototype, kind(Event::Kind)},
-        {"pitch wheel", midi, 3101, midiLit, midiPrototype, kind(PitchWheel::Kind)},
-        {"channel pressure", midi, 3102, midiLit, midiPrototype, kind(ChannelPressure::Kind)},
-        {"system exclusive", midi, 3103, midiLit, midiPrototype, kind(SysEx::Kind)},
+        {"control change", midi, 3100, midiLit, midiPrototype, kind(Event::kKind)},
+        {"pitch wheel", midi, 3101, midiLit, midiPrototype, kind(PitchWheel::kKind)},
+        {"channel pressure", midi, 3102, midiLit, midiPrototype, kind(ChannelPressure::kKind)},
+        {"system exclusive", midi, 3103, midiLit, midiPrototype, kind(SysEx::kKind)},
         {"tempo", midi, 3200, midiLit, midiPrototype,
          [](const MusicObjectImpl& o) {
              const auto* t = dynamic_cast<const Tempo*>(&o);
