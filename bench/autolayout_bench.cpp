@@ -32,8 +32,8 @@
 #include "io/midifile.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
-#include "song/musicobjectimpl.h"
 #include "song/globallist.h"
+#include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/song.h"
 #include "song/stave.h"
@@ -79,8 +79,8 @@ public:
         auto song = m_context.GetSong();
         song->StartNewOperation("Auto Layout");
         const zt::dlg::AutoLayoutArgs args;
-        auto engine = zt::CreateAutoLayout(song, m_context.GetCrotchetDuration(), *m_context.GetDurationNames(),
-                                           &args, true, zt::MakeSongRestCreator(m_context));
+        auto engine = zt::CreateAutoLayout(song, m_context.GetCrotchetDuration(), *m_context.GetDurationNames(), &args,
+                                           true, zt::MakeSongRestCreator(m_context));
         auto start = Clock::now();
         std::string step = "Marking...";
         const auto lap = [&](const std::string& next) {

@@ -46,12 +46,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 double CpuMilliseconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 struct Desk {
@@ -90,7 +93,9 @@ FirstFigures& First() {
     return figures;
 }
 
-int Selected() { return TheDesk().Context().GetSong()->GetSelectionCount(); }
+int Selected() {
+    return TheDesk().Context().GetSong()->GetSelectionCount();
+}
 
 void SelectAll(benchmark::State& state) {
     auto& desk = TheDesk();
@@ -164,8 +169,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         path = std::filesystem::path(home) / std::filesystem::path(name).filename();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     zt::InstallNotationClasses();
@@ -175,9 +180,10 @@ int main(int argc, char** argv) {
     if (!desk.frame->Create()) return 1;
     desk.frame->Show(SW_SHOW);
     owl::TDialogTester::Pump();
-    auto counter = desk.Context().GetNotifier()->Subscribe("PageWindow.Paint", false, [&desk](const std::string& value) {
-        if (value == "finish") ++desk.paints;
-    });
+    auto counter =
+        desk.Context().GetNotifier()->Subscribe("PageWindow.Paint", false, [&desk](const std::string& value) {
+            if (value == "finish") ++desk.paints;
+        });
 
     {
         const int before = desk.paints;

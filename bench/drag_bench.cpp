@@ -65,7 +65,8 @@ void DragStep(benchmark::State& state) {
     int selected = 0;
     page.song->GetSelectList()->Clear();
     for (const auto& entry : objects) {
-        if (entry->GetKind() != zt::DisplayObjectType::Note || entry->GetMusicObject()->GetTick() < 4 * bench::kBarTicks) {
+        if (entry->GetKind() != zt::DisplayObjectType::Note ||
+            entry->GetMusicObject()->GetTick() < 4 * bench::kBarTicks) {
             continue;
         }
         if (!grabbed) grabbed = entry;
@@ -85,7 +86,8 @@ void DragStep(benchmark::State& state) {
     const owl::TPoint points[] = {{press.x + 3 * s, press.y - 2 * s}, {press.x + 6 * s, press.y - s}};
     int step = 0;
     for (auto _ : state) {
-        AtPagePoint(page, points[step++ % 2], [&](owl::TDC& dc, owl::TPoint at) { tool->OnMouseMove(dc, at.x, at.y, 0); });
+        AtPagePoint(page, points[step++ % 2],
+                    [&](owl::TDC& dc, owl::TPoint at) { tool->OnMouseMove(dc, at.x, at.y, 0); });
     }
     state.counters["selected"] = static_cast<double>(page.song->GetSelectList()->size());
     state.counters["objects"] = static_cast<double>(objects.size());

@@ -266,8 +266,9 @@ public:
         m_context.SetSong(
             MakeSong(zt::ModelServices{&m_context, {}, m_context.GetNotifier(), m_context.GetUndoManager()},
                      m_config.get(), 240));
-        m_imported =
-            zt::io::MidiFile(&m_context, "Zentavo").LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr).success;
+        m_imported = zt::io::MidiFile(&m_context, "Zentavo")
+                         .LoadBytes(TheInput().bytes, TheInput().name, 0, false, nullptr)
+                         .success;
     }
     ImportedSong(const ImportedSong&) = delete;
     ImportedSong& operator=(const ImportedSong&) = delete;
@@ -315,24 +316,33 @@ struct Recipe {
 std::vector<Recipe> RecipesOf(ISong& song, int& others) {
     std::vector<Recipe> recipes;
     others = 0;
-    for (const NoteList* list : std::initializer_list<const NoteList*>{song.GetNoteList(), song.GetGlobalList(), song.GetKeySigList()}) {
+    for (const NoteList* list :
+         std::initializer_list<const NoteList*>{song.GetNoteList(), song.GetGlobalList(), song.GetKeySigList()}) {
         for (const auto& [key, entry] : *list) {
             const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
             if (!object) {
                 ++others;
                 continue;
             }
-            Recipe recipe{Recipe::Kind::Note, object->GetTrack(), object->GetStave(), object->GetTick(),
-                          object->GetTone(), {}};
+            Recipe recipe{Recipe::Kind::Note, object->GetTrack(), object->GetStave(),
+                          object->GetTick(),  object->GetTone(),  {}};
             if (const auto* event = dynamic_cast<const EventImpl*>(object)) recipe.data = event->GetData();
-            if (dynamic_cast<const Note*>(object)) recipe.kind = Recipe::Kind::Note;
-            else if (dynamic_cast<const Event*>(object)) recipe.kind = Recipe::Kind::Event;
-            else if (dynamic_cast<const PitchWheel*>(object)) recipe.kind = Recipe::Kind::PitchWheel;
-            else if (dynamic_cast<const ChannelPressure*>(object)) recipe.kind = Recipe::Kind::ChannelPressure;
-            else if (dynamic_cast<const SysEx*>(object)) recipe.kind = Recipe::Kind::SysEx;
-            else if (dynamic_cast<const Tempo*>(object)) recipe.kind = Recipe::Kind::Tempo;
-            else if (dynamic_cast<const TimeSig*>(object)) recipe.kind = Recipe::Kind::TimeSig;
-            else if (dynamic_cast<const KeySig*>(object)) recipe.kind = Recipe::Kind::KeySig;
+            if (dynamic_cast<const Note*>(object))
+                recipe.kind = Recipe::Kind::Note;
+            else if (dynamic_cast<const Event*>(object))
+                recipe.kind = Recipe::Kind::Event;
+            else if (dynamic_cast<const PitchWheel*>(object))
+                recipe.kind = Recipe::Kind::PitchWheel;
+            else if (dynamic_cast<const ChannelPressure*>(object))
+                recipe.kind = Recipe::Kind::ChannelPressure;
+            else if (dynamic_cast<const SysEx*>(object))
+                recipe.kind = Recipe::Kind::SysEx;
+            else if (dynamic_cast<const Tempo*>(object))
+                recipe.kind = Recipe::Kind::Tempo;
+            else if (dynamic_cast<const TimeSig*>(object))
+                recipe.kind = Recipe::Kind::TimeSig;
+            else if (dynamic_cast<const KeySig*>(object))
+                recipe.kind = Recipe::Kind::KeySig;
             else {
                 ++others;
                 continue;
@@ -511,9 +521,10 @@ int main(int argc, char** argv) {
     if (reporter.times.count("Parse") && reporter.times.count("Import") && reporter.times["Parse"] > 0)
         std::printf("import / parse: %.1f\n", reporter.times["Import"] / reporter.times["Parse"]);
     if (reporter.times.count("Parse") && reporter.times.count("Floor") && reporter.times["Parse"] > 0)
-        std::printf("floor (only making the import's objects, attached to nothing) / parse: %.1f; "
-                    "the target of 3 x parse is %.2f ms\n",
-                    reporter.times["Floor"] / reporter.times["Parse"], 3 * reporter.times["Parse"]);
+        std::printf(
+            "floor (only making the import's objects, attached to nothing) / parse: %.1f; "
+            "the target of 3 x parse is %.2f ms\n",
+            reporter.times["Floor"] / reporter.times["Parse"], 3 * reporter.times["Parse"]);
     if (FirstImport().faults >= 0)
         std::printf("first import of the process: %.1f ms, %ld page faults\n", FirstImport().milliseconds,
                     FirstImport().faults);

@@ -37,9 +37,10 @@ void FullRepaint(benchmark::State& state) {
     auto& page = Page();
     auto* application = owl::TApplication::Current();
     int painted = 0;
-    auto counter = page.context->GetNotifier()->Subscribe("PageWindow.Paint", false, [&painted](const std::string& value) {
-        if (value == "finish") ++painted;
-    });
+    auto counter =
+        page.context->GetNotifier()->Subscribe("PageWindow.Paint", false, [&painted](const std::string& value) {
+            if (value == "finish") ++painted;
+        });
     for (auto _ : state) {
         page.window->Invalidate(false);
         application->PumpWaitingMessages();

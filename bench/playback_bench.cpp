@@ -152,7 +152,8 @@ public:
             const std::int64_t late = now.at - start - static_cast<std::int64_t>(i + 1) * period;
             summary.maxLateMs = std::max(summary.maxLateMs, static_cast<double>(late) / 1000.0);
             if (i > 0)
-                summary.maxTickRunMs = std::max(summary.maxTickRunMs, static_cast<double>(now.runUs - previous.runUs) / 1000.0);
+                summary.maxTickRunMs =
+                    std::max(summary.maxTickRunMs, static_cast<double>(now.runUs - previous.runUs) / 1000.0);
             if (late <= 1000) {
                 inStall = false;
                 previous = now;
@@ -218,9 +219,9 @@ struct DenseSong {
             song->GetTrackList()->AddTrack(track);
             for (int tick = t * 3; tick < ticks; tick += 30) {
                 auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick,
-                                       28 + t + tick / 30 % 7, 25, 90, Note::kTrackPatch, 255, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead,
-                                       Note::kNone, true, {AfterTouch(10, 40)}, 0, 0, 0, 0, flags);
+                                       28 + t + tick / 30 % 7, 25, 90, Note::kTrackPatch, 255, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false,
+                                       Note::kNormalHead, Note::kNone, true, {AfterTouch(10, 40)}, 0, 0, 0, 0, flags);
                 song->GetNoteList()->Attach(note);
                 if (tick % 240 == t * 3)
                     song->GetNoteList()->Attach(CreateEvent(zt::ModelServices{context.get(), song, notifier, undo},
@@ -250,7 +251,9 @@ std::size_t MessageCount(DenseSong& dense) {
     TempoMap map(dense.context.get(), dense.song->GetGlobalList(), 0);
     TrackListEventGrabber grabber(*dense.song->GetNoteList());
     const std::size_t setup = writer.WriteTrackSetup(nullptr).size();
-    return setup + writer.WriteBlock(map, 0, [&](const std::shared_ptr<MusicObjectImpl>&) { return grabber.GrabNext(0, 0); }).size();
+    return setup +
+           writer.WriteBlock(map, 0, [&](const std::shared_ptr<MusicObjectImpl>&) { return grabber.GrabNext(0, 0); })
+               .size();
 }
 
 void PlaybackSendError(benchmark::State& state) {
@@ -309,7 +312,8 @@ void PlaybackSendError(benchmark::State& state) {
         errors.clear();
         for (const auto& message : sink->messages) {
             if (message.comment.empty())
-                errors.push_back(static_cast<double>(message.sentAt - origin - std::int64_t{message.time} * 1000) / 1000.0);
+                errors.push_back(static_cast<double>(message.sentAt - origin - std::int64_t{message.time} * 1000) /
+                                 1000.0);
         }
         messages = errors.size();
         playedSeconds = sink->messages.empty() ? 0 : sink->messages.back().time / 1000.0;

@@ -72,7 +72,8 @@ public:
     void Tempo(int tick, int beatsPerMinute) {
         const auto micros = static_cast<std::uint32_t>(60000000 / beatsPerMinute);
         const std::array<std::uint8_t, 3> data{static_cast<std::uint8_t>(micros >> 16),
-                                               static_cast<std::uint8_t>(micros >> 8), static_cast<std::uint8_t>(micros)};
+                                               static_cast<std::uint8_t>(micros >> 8),
+                                               static_cast<std::uint8_t>(micros)};
         Meta(tick, 0x51, data);
     }
     void TimeSignature(int tick, int numerator, int denominator) {
@@ -88,7 +89,8 @@ public:
         Meta(tick, 0x59, data);
     }
     void Control(int tick, int channel, int controller, int value) {
-        m_messages.push_back({tick, Order::Control,
+        m_messages.push_back({tick,
+                              Order::Control,
                               {static_cast<std::uint8_t>(0xB0 | channel), static_cast<std::uint8_t>(controller),
                                static_cast<std::uint8_t>(std::clamp(value, 0, 127))}});
     }
@@ -98,19 +100,22 @@ public:
     }
     void PitchBend(int tick, int channel, int value) {
         value = std::clamp(value, 0, 16383);
-        m_messages.push_back({tick, Order::Control,
+        m_messages.push_back({tick,
+                              Order::Control,
                               {static_cast<std::uint8_t>(0xE0 | channel), static_cast<std::uint8_t>(value & 0x7F),
                                static_cast<std::uint8_t>(value >> 7)}});
     }
     void Note(int tick, int length, int channel, int key, int velocity) {
         const auto k = static_cast<std::uint8_t>(std::clamp(key, 0, 127));
-        m_messages.push_back({tick, Order::NoteOn,
-                              {static_cast<std::uint8_t>(0x90 | channel), k,
-                               static_cast<std::uint8_t>(std::clamp(velocity, 1, 127))}});
+        m_messages.push_back(
+            {tick,
+             Order::NoteOn,
+             {static_cast<std::uint8_t>(0x90 | channel), k, static_cast<std::uint8_t>(std::clamp(velocity, 1, 127))}});
         const std::uint8_t off = m_zeroVelocityOffs ? 0x90 : 0x80;
-        m_messages.push_back({tick + std::max(length, 1), Order::NoteOff,
-                              {static_cast<std::uint8_t>(off | channel), k,
-                               static_cast<std::uint8_t>(m_zeroVelocityOffs ? 0 : 64)}});
+        m_messages.push_back(
+            {tick + std::max(length, 1),
+             Order::NoteOff,
+             {static_cast<std::uint8_t>(off | channel), k, static_cast<std::uint8_t>(m_zeroVelocityOffs ? 0 : 64)}});
     }
     void Append(const TrackEvents& other) {
         m_messages.insert(m_messages.end(), other.m_messages.begin(), other.m_messages.end());
@@ -171,11 +176,20 @@ struct Section {
 };
 
 constexpr std::array<Section, 14> kSections{{
-    {18, 4, 4, 0, false, 72, 1},   {24, 4, 4, 1, false, 96, 2},  {24, 3, 4, 1, true, 132, 3},
-    {28, 4, 4, 2, false, 108, 4},  {20, 6, 8, 2, true, 84, 1},   {28, 4, 4, -2, false, 120, 3},
-    {24, 4, 4, -2, true, 100, 2},  {20, 3, 4, -3, false, 144, 3}, {28, 4, 4, 3, false, 112, 4},
-    {20, 4, 4, -4, true, 66, 0},   {24, 2, 2, 4, false, 126, 3}, {20, 4, 4, -1, false, 92, 2},
-    {16, 5, 4, -1, true, 80, 1},   {26, 4, 4, 0, false, 90, 4},
+    {18, 4, 4, 0, false, 72, 1},
+    {24, 4, 4, 1, false, 96, 2},
+    {24, 3, 4, 1, true, 132, 3},
+    {28, 4, 4, 2, false, 108, 4},
+    {20, 6, 8, 2, true, 84, 1},
+    {28, 4, 4, -2, false, 120, 3},
+    {24, 4, 4, -2, true, 100, 2},
+    {20, 3, 4, -3, false, 144, 3},
+    {28, 4, 4, 3, false, 112, 4},
+    {20, 4, 4, -4, true, 66, 0},
+    {24, 2, 2, 4, false, 126, 3},
+    {20, 4, 4, -1, false, 92, 2},
+    {16, 5, 4, -1, true, 80, 1},
+    {26, 4, 4, 0, false, 90, 4},
 }};
 
 struct Bar {
@@ -323,15 +337,33 @@ public:
         if (m_degree < low || m_degree > high) m_degree = (low + high) / 2;
         m_velocity = 40 + loudness * 18;
         switch (m_instrument.role) {
-        case Role::Melody: Melody(bar, key, low, high, root, {1, 1, 2, 2, 2, 3, 4}); break;
-        case Role::Line: Melody(bar, key, low, high, root, {2, 2, 4, 4}); break;
-        case Role::Chords: Chords(bar, key, low, high, root, 2 * m_q); break;
-        case Role::Divisi: Divisi(bar, key, low, high, root); break;
-        case Role::Bass: Bass(bar, key, low, high, root); break;
-        case Role::Arpeggio: Arpeggio(bar, key, low, high, root); break;
-        case Role::Timpani: Timpani(bar, key, low, high, root); break;
-        case Role::Drums: Drums(bar); break;
-        case Role::Choir: Chords(bar, key, low, high, root, bar.length); break;
+        case Role::Melody:
+            Melody(bar, key, low, high, root, {1, 1, 2, 2, 2, 3, 4});
+            break;
+        case Role::Line:
+            Melody(bar, key, low, high, root, {2, 2, 4, 4});
+            break;
+        case Role::Chords:
+            Chords(bar, key, low, high, root, 2 * m_q);
+            break;
+        case Role::Divisi:
+            Divisi(bar, key, low, high, root);
+            break;
+        case Role::Bass:
+            Bass(bar, key, low, high, root);
+            break;
+        case Role::Arpeggio:
+            Arpeggio(bar, key, low, high, root);
+            break;
+        case Role::Timpani:
+            Timpani(bar, key, low, high, root);
+            break;
+        case Role::Drums:
+            Drums(bar);
+            break;
+        case Role::Choir:
+            Chords(bar, key, low, high, root, bar.length);
+            break;
         }
         Controllers(bar, loudness);
     }
@@ -539,7 +571,8 @@ SongBytes TypeZeroSong() {
     for (std::size_t c = 0; c < picked.size(); ++c) {
         const auto& instrument = kOrchestra[picked[c]];
         TrackEvents part(true);
-        const int channel = instrument.role == Role::Drums ? kDrumChannel : static_cast<int>(c == kDrumChannel ? 10 : c);
+        const int channel =
+            instrument.role == Role::Drums ? kDrumChannel : static_cast<int>(c == kDrumChannel ? 10 : c);
         WriteInstrument(part, instrument, channel, picked[c], bars, division, random);
         merged.Append(part);
     }
@@ -573,21 +606,25 @@ SongBytes PianoSong() {
         const int step = running ? q / 4 : q / 2;
         for (int t = 0; t < length; t += step) {
             melody = std::clamp(melody + random.Next(5) - 2, key.DegreeAtOrAbove(64), key.DegreeAtOrAbove(96));
-            if (t % (2 * q) == 0) melody = NearestChordTone(melody, root, key.DegreeAtOrAbove(64), key.DegreeAtOrAbove(96));
+            if (t % (2 * q) == 0)
+                melody = NearestChordTone(melody, root, key.DegreeAtOrAbove(64), key.DegreeAtOrAbove(96));
             const int velocity = 64 + random.Next(30) + (t % q == 0 ? 10 : 0);
             track.Note(std::max(0, tick + t + jitter()), step - 20 + jitter(), 0, key.Pitch(melody), velocity);
             if (t % (2 * q) == 0) {
                 for (const int below : {2, 4})
-                    track.Note(std::max(0, tick + t + jitter()), 2 * q - 40, 0, key.Pitch(NearestChordTone(melody - below, root, melody - 7, melody - 1)),
+                    track.Note(std::max(0, tick + t + jitter()), 2 * q - 40, 0,
+                               key.Pitch(NearestChordTone(melody - below, root, melody - 7, melody - 1)),
                                velocity - 15);
             }
         }
         // Left hand: a broken chord, root - fifth - third - fifth, two octaves below middle C.
-        const int bass = NearestChordTone(key.DegreeAtOrAbove(36) + root % 7, root, key.DegreeAtOrAbove(31), key.DegreeAtOrAbove(48));
+        const int bass = NearestChordTone(key.DegreeAtOrAbove(36) + root % 7, root, key.DegreeAtOrAbove(31),
+                                          key.DegreeAtOrAbove(48));
         const std::array<int, 4> pattern{0, 4, 2, 4};
         for (int t = 0, n = 0; t < length; t += q / 2, ++n) {
             const int degree = bass + pattern[static_cast<std::size_t>(n) % pattern.size()] + (n % 8 >= 4 ? 7 : 0);
-            track.Note(std::max(0, tick + t + jitter() + 3), q / 2 - 10 + jitter(), 0, key.Pitch(degree), 50 + random.Next(25));
+            track.Note(std::max(0, tick + t + jitter() + 3), q / 2 - 10 + jitter(), 0, key.Pitch(degree),
+                       50 + random.Next(25));
         }
         tick += length;
     }

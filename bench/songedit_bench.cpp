@@ -55,8 +55,8 @@ struct SelectedSong {
             const int tick = i * 97 + 13;
             auto note =
                 CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick, 30 + i % 12, 90,
-                           100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                           Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, flags);
+                           100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                           nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, flags);
             song->GetNoteList()->Attach(note);
             song->GetSelectList()->Add(note, true);
         }

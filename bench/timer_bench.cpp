@@ -28,17 +28,14 @@ struct Recorder {
 
     static void Callback(PVOID parameter, BOOLEAN) {
         auto& recorder = *static_cast<Recorder*>(parameter);
-        if (recorder.times.size() >= recorder.wanted)
-            return;
+        if (recorder.times.size() >= recorder.wanted) return;
         recorder.times.push_back(Clock::now());
-        if (recorder.times.size() == recorder.wanted)
-            SetEvent(recorder.done);
+        if (recorder.times.size() == recorder.wanted) SetEvent(recorder.done);
     }
 };
 
 double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty())
-        return 0;
+    if (values.empty()) return 0;
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
     return values[index];

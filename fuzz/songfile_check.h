@@ -68,7 +68,8 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     // What the first read made, the written file makes again; what it left out stays out.
     auto readContext = MakeCheckContext();
     io::ZT2File reader(readContext.get(), "Zentavo");
-    if (MadeObjects(reader.LoadBytes(check.written, 0, 0, false, false, nullptr).counts) != MadeObjects(loaded.counts)) {
+    if (MadeObjects(reader.LoadBytes(check.written, 0, 0, false, false, nullptr).counts) !=
+        MadeObjects(loaded.counts)) {
         check.failure = "the file read back makes other objects than were read";
         return check;
     }

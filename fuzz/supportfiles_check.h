@@ -22,9 +22,12 @@ enum class SupportFileKind : std::uint8_t { Patch, Drum, ControlChange, RecordPa
 
 // The byte that picks each reader, by the shipped file's name.
 inline const std::pair<const char*, SupportFileKind> kSupportFileNames[] = {
-    {"patch.lst", SupportFileKind::Patch},           {"drum.lst", SupportFileKind::Drum},
-    {"controls.lst", SupportFileKind::ControlChange}, {"record.lst", SupportFileKind::RecordPatch},
-    {"symbol.lst", SupportFileKind::Symbol},         {"zt_tabs.lst", SupportFileKind::GuitarTab},
+    {"patch.lst", SupportFileKind::Patch},
+    {"drum.lst", SupportFileKind::Drum},
+    {"controls.lst", SupportFileKind::ControlChange},
+    {"record.lst", SupportFileKind::RecordPatch},
+    {"symbol.lst", SupportFileKind::Symbol},
+    {"zt_tabs.lst", SupportFileKind::GuitarTab},
 };
 
 inline std::string CheckNames(const NameList& names) {
@@ -65,20 +68,25 @@ inline std::string CheckSupportFile(std::span<const std::uint8_t> input) {
     std::istringstream in(std::string(input.begin() + 1, input.end()));
     const std::filesystem::path path("fuzz.lst");
     switch (kind) {
-    case SupportFileKind::Patch: return CheckNames(ReadPatchList(in, path));
-    case SupportFileKind::Drum: return CheckNames(ReadDrumList(in, path));
-    case SupportFileKind::ControlChange: return CheckNames(ReadControlChangeList(in, path));
+    case SupportFileKind::Patch:
+        return CheckNames(ReadPatchList(in, path));
+    case SupportFileKind::Drum:
+        return CheckNames(ReadDrumList(in, path));
+    case SupportFileKind::ControlChange:
+        return CheckNames(ReadControlChangeList(in, path));
     case SupportFileKind::RecordPatch: {
         for (const auto patch : ReadRecordPatchList(in, NumberNames()))
             if (patch < 0 || patch > 128) return "a record patch entry outside the patches";
         return {};
     }
-    case SupportFileKind::Symbol: return CheckSymbols(ReadSymbolDefinitions(in, path));
+    case SupportFileKind::Symbol:
+        return CheckSymbols(ReadSymbolDefinitions(in, path));
     case SupportFileKind::GuitarTab: {
         const io::TabFileReader reader(in, nullptr);
         return CheckGuitarTabs(BuildGuitarTabDefinitions(reader));
     }
-    case SupportFileKind::Count: break;
+    case SupportFileKind::Count:
+        break;
     }
     return {};
 }

@@ -37,7 +37,8 @@ inline std::string CheckSysExFile(std::span<const std::uint8_t> input, const std
     if (!parsed || *parsed != data) return "the dialog's text of the message does not parse back to it";
 
     const auto saved = folder / "saved.syx";
-    if (const auto error = io::WriteSysExFile(saved, loaded.bytes); !error.empty()) return "a loaded message cannot be saved";
+    if (const auto error = io::WriteSysExFile(saved, loaded.bytes); !error.empty())
+        return "a loaded message cannot be saved";
     const auto again = io::ReadSysExFile(saved);
     if (!again.error.empty() || again.bytes != loaded.bytes) return "a saved message does not load back";
     return {};

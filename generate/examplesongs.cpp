@@ -63,18 +63,40 @@ void BuildMelodyWithChords(Context& context) {
     };
     // Two beats of quavers are beamed and sung to one syllable; each bar ends on a longer note.
     const std::vector<std::vector<Beat>> bars = {
-        {{kE, 4, kQuaver, "Now"}, {kG, 4, kQuaver, ""}, {kC, 5, kCrotchet, "the"}, {kB, 4, kCrotchet, "day"}, {kG, 4, kCrotchet, "ends,"}},
+        {{kE, 4, kQuaver, "Now"},
+         {kG, 4, kQuaver, ""},
+         {kC, 5, kCrotchet, "the"},
+         {kB, 4, kCrotchet, "day"},
+         {kG, 4, kCrotchet, "ends,"}},
         {{kA, 4, kQuaver, "the"}, {kG, 4, kQuaver, ""}, {kF, 4, kCrotchet, "light"}, {kE, 4, kMinim, "fades,"}},
-        {{kD, 4, kQuaver, "and"}, {kF, 4, kQuaver, ""}, {kA, 4, kCrotchet, "birds"}, {kG, 4, kCrotchet, "are"}, {kF, 4, kCrotchet, "still"}},
+        {{kD, 4, kQuaver, "and"},
+         {kF, 4, kQuaver, ""},
+         {kA, 4, kCrotchet, "birds"},
+         {kG, 4, kCrotchet, "are"},
+         {kF, 4, kCrotchet, "still"}},
         {{kE, 4, kCrotchet, "a-"}, {kD, 4, kCrotchet, "cross"}, {kG, 4, kMinim, "vale."}},
-        {{kE, 4, kQuaver, "Rest"}, {kG, 4, kQuaver, ""}, {kC, 5, kCrotchet, "my"}, {kD, 5, kCrotchet, "heart,"}, {kE, 5, kCrotchet, "till"}},
+        {{kE, 4, kQuaver, "Rest"},
+         {kG, 4, kQuaver, ""},
+         {kC, 5, kCrotchet, "my"},
+         {kD, 5, kCrotchet, "heart,"},
+         {kE, 5, kCrotchet, "till"}},
         {{kD, 5, kQuaver, "the"}, {kC, 5, kQuaver, ""}, {kA, 4, kCrotchet, "morn-"}, {kF, 4, kMinim, "ing"}},
-        {{kE, 4, kQuaver, "calls"}, {kG, 4, kQuaver, ""}, {kD, 4, kCrotchet, "us"}, {kB, 3, kCrotchet, "to"}, {kD, 4, kCrotchet, "the"}},
+        {{kE, 4, kQuaver, "calls"},
+         {kG, 4, kQuaver, ""},
+         {kD, 4, kCrotchet, "us"},
+         {kB, 3, kCrotchet, "to"},
+         {kD, 4, kCrotchet, "the"}},
         {{kC, 4, kSemibreve, "day."}},
     };
     const std::array<const char*, 8> names = {"C", "F", "Dm", "G", "C", "F", "G7", "C"};
-    const std::array<std::array<int, 3>, 8> triads = {{{kC, kE, kG}, {kF, kA, kC}, {kD, kF, kA}, {kG, kB, kD},
-                                                       {kC, kE, kG}, {kF, kA, kC}, {kG, kB, kF}, {kC, kE, kG}}};
+    const std::array<std::array<int, 3>, 8> triads = {{{kC, kE, kG},
+                                                       {kF, kA, kC},
+                                                       {kD, kF, kA},
+                                                       {kG, kB, kD},
+                                                       {kC, kE, kG},
+                                                       {kF, kA, kC},
+                                                       {kG, kB, kF},
+                                                       {kC, kE, kG}}};
     int tick = 0;
     for (std::size_t bar = 0; bar < bars.size(); ++bar) {
         const int barStart = tick;
@@ -90,10 +112,10 @@ void BuildMelodyWithChords(Context& context) {
         const auto& triad = triads[bar];
         // Close position in the bass clef's octave, the fifth below the root for the last two.
         const int octave = 3;
-        song.AddChord(chords, chordStave, barStart,
-                      {Tone(triad[0], octave - (triad[0] > kE ? 1 : 0)), Tone(triad[1], octave),
-                       Tone(triad[2], octave)},
-                      kSemibreve, false);
+        song.AddChord(
+            chords, chordStave, barStart,
+            {Tone(triad[0], octave - (triad[0] > kE ? 1 : 0)), Tone(triad[1], octave), Tone(triad[2], octave)},
+            kSemibreve, false);
     }
 }
 
@@ -146,8 +168,8 @@ void BuildPianoPiece(Context& context) {
         const int root = roots[bar];
         song.AddNote(bass, left, start, Tone(root, 2), kCrotchet, true);
         for (int beat = 1; beat < 3; ++beat)
-            song.AddChord(bass, left, start + beat * kCrotchet, {Tone(root, 3), Tone((root + 2) % 7, 3), Tone((root + 4) % 7, 3)},
-                          kCrotchet, false);
+            song.AddChord(bass, left, start + beat * kCrotchet,
+                          {Tone(root, 3), Tone((root + 2) % 7, 3), Tone((root + 4) % 7, 3)}, kCrotchet, false);
     }
 }
 

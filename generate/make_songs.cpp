@@ -29,9 +29,8 @@ bool Write(const fs::path& path, const std::function<void(zt::Context&)>& build,
     zt::songs::SongWorld world;
     if (!chordList.empty()) {
         std::ifstream in(chordList, std::ios::binary);
-        const zt::io::TabFileReader reader(in, [](const std::string& text) {
-            std::fprintf(stderr, "zt_make_songs: %s\n", text.c_str());
-        });
+        const zt::io::TabFileReader reader(
+            in, [](const std::string& text) { std::fprintf(stderr, "zt_make_songs: %s\n", text.c_str()); });
         world.context->GetSupportLists().guitarTabDefinitions = BuildGuitarTabDefinitions(reader);
     }
     build(*world.context);

@@ -6,12 +6,12 @@
 #include "core/notifier.h"
 #include "io/zt2file.h"
 #include "notation/guitartab.h"
+#include "notation/keysig.h"
 #include "notation/lyric.h"
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
 #include "notation/text.h"
 #include "notation/timesig.h"
-#include "notation/keysig.h"
 #include "notes/note.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
@@ -90,16 +90,19 @@ std::shared_ptr<Note> SongBuilder::AddNote(const std::shared_ptr<Track>& track, 
 
 std::vector<std::shared_ptr<Note>> SongBuilder::AddChord(const std::shared_ptr<Track>& track,
                                                          const std::shared_ptr<Stave>& stave, int tick,
-                                                         std::initializer_list<int> tones, int duration,
-                                                         bool stemUp) {
+                                                         std::initializer_list<int> tones, int duration, bool stemUp) {
     std::vector<std::shared_ptr<Note>> notes;
     for (int tone : tones) notes.push_back(AddNote(track, stave, tick, tone, duration, stemUp));
     return notes;
 }
 
-void SongBuilder::Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) { from->TieTo(to); }
+void SongBuilder::Tie(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {
+    from->TieTo(to);
+}
 
-void SongBuilder::Slur(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) { from->SlurTo(to); }
+void SongBuilder::Slur(const std::shared_ptr<Note>& from, const std::shared_ptr<Note>& to) {
+    from->SlurTo(to);
+}
 
 void SongBuilder::Beam(const std::vector<std::shared_ptr<Note>>& notes) {
     for (std::size_t i = 1; i < notes.size(); ++i) notes.front()->BeamTo(notes[i], false);

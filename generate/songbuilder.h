@@ -19,7 +19,9 @@ class Track;
 namespace zt::songs {
 
 // A diatonic step from C (0) to B (6) in an octave (4 holds middle C) as a stored tone.
-[[nodiscard]] constexpr int Tone(int step, int octave) { return (octave + 1) * 7 + step; }
+[[nodiscard]] constexpr int Tone(int step, int octave) {
+    return (octave + 1) * 7 + step;
+}
 
 // The program's settings at their defaults, a notifier and a context, as at start-up.
 struct SongWorld {

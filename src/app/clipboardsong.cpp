@@ -54,7 +54,8 @@ void RecordAddedObjects(ISong& song, IUndoManager& undo, const std::vector<std::
     for (const auto& object : ListedObjects(song)) {
         if (known.count(object.get()) != 0) continue;
         auto undoable = std::dynamic_pointer_cast<IUndoable>(object);
-        if (undoable && !undoable->IsInUndoOperation(undo.GetOperationNumber())) undo.GetUndo().Add(undoable, nullptr, "");
+        if (undoable && !undoable->IsInUndoOperation(undo.GetOperationNumber()))
+            undo.GetUndo().Add(undoable, nullptr, "");
     }
 }
 
@@ -79,7 +80,8 @@ bool MergeClipboardSong(Context& context, const fs::path& path, MidiFilterKind k
     const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<IPersistable>>{};
     try {
         auto loader = io::MakeFileObject(kNativeFileKind, &context, kClipboardProduct);
-        loaded = loader && loader->Load(path, loaderValue, position, loaderFlag, true, &context.GetMidiFilters()[kind]).success;
+        loaded = loader &&
+                 loader->Load(path, loaderValue, position, loaderFlag, true, &context.GetMidiFilters()[kind]).success;
     } catch (const std::exception& failure) {
         BOOST_LOG_TRIVIAL(error) << "clipboardsong.cpp " << __LINE__ << " pasting " << path.string() << ": "
                                  << failure.what();

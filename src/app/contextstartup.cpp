@@ -86,9 +86,9 @@ fs::path ProgramFolder() {
 fs::path AskForConfigFile(const fs::path& usual, const fs::path& userDataFolder) {
     MessageBox(nullptr, usual.string(), "Unable to write to configuration file " + usual.string(), MB_OK);
     const fs::path folder = userDataFolder.empty() ? ShellFolder(CSIDL_PERSONAL) : userDataFolder;
-    const auto chosen = ShowSaveFileDialog(nullptr, nullptr, ids::kConfigFileFilterString,
-                                           ids::kConfigFileExtensionString, folder.string(),
-                                           "Select Configuration File");
+    const auto chosen =
+        ShowSaveFileDialog(nullptr, nullptr, ids::kConfigFileFilterString, ids::kConfigFileExtensionString,
+                           folder.string(), "Select Configuration File");
     if (chosen.empty() || !CreateIfMissing(chosen)) return {};
     return chosen;
 }
@@ -175,12 +175,12 @@ void LoadConfigFile(IConfig& config, const fs::path& path) {
         const fs::path aside = path.string() + ".damaged";
         std::error_code copyError;
         fs::copy_file(path, aside, fs::copy_options::overwrite_existing, copyError);
-        UserDialogs().ShowMessageText("The configuration file " + path.string() + " could not be read (line " +
-                                          std::to_string(error.line()) + ": " + error.message() + "). " +
-                                          (copyError ? std::string("The settings start from their defaults.")
-                                                     : "It is kept as " + aside.string() +
-                                                           ", and the settings start from their defaults."),
-                                      MB_OK | MB_ICONWARNING);
+        UserDialogs().ShowMessageText(
+            "The configuration file " + path.string() + " could not be read (line " + std::to_string(error.line()) +
+                ": " + error.message() + "). " +
+                (copyError ? std::string("The settings start from their defaults.")
+                           : "It is kept as " + aside.string() + ", and the settings start from their defaults."),
+            MB_OK | MB_ICONWARNING);
     }
 }
 
@@ -238,7 +238,7 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     auto config = MakeConfig(notifierPointer);
     if (!configPath.empty()) LoadConfigFile(*config, configPath);
     // The log lies beside the configuration file; without one, somewhere it can be written.
-    const fs::path logBase = !configPath.empty()        ? configPath
+    const fs::path logBase = !configPath.empty()       ? configPath
                              : !userDataFolder.empty() ? userDataFolder / kConfigFileName
                                                        : TempFolder() / kConfigFileName;
     SetupLogging(*config, logBase);

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         app.InitMainWindow();
         if (CZTBaseWnd* frame = app.GetMainWindow()) userDialogs.SetContext(&frame->GetContext());
         if (const char* commands = std::getenv("ZENTAVO_COMMANDS"); commands != nullptr && *commands != '\0') {
-            if (!app.PostMenuCommands(commands)) std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
+            if (!app.PostMenuCommands(commands))
+                std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
         }
         // The SoundFont setting is read by now; the first Play then finds the sound running.
         zt::midi::StartBuiltInSynth();

@@ -43,7 +43,9 @@ int ShownOffset(const AppSettings& settings, const MetronomeKey& key) {
     return 0;
 }
 
-void SetBit(int& bits, int bit, bool on) { bits = on ? (bits | bit) : (bits & ~bit); }
+void SetBit(int& bits, int bit, bool on) {
+    bits = on ? (bits | bit) : (bits & ~bit);
+}
 
 }  // namespace
 

@@ -101,7 +101,8 @@ void AddStatusPictures() {
             const owl::TSelectGuard<HBRUSH> keep(dc, static_cast<HBRUSH>(none));
             dc.Rectangle(6, 3, 18, 13);
         }
-        for (const auto& [x, y] : {std::pair{6, 3}, {18, 3}, {6, 13}, {18, 13}}) dc.Rectangle(x - 2, y - 2, x + 3, y + 3);
+        for (const auto& [x, y] : {std::pair{6, 3}, {18, 3}, {6, 13}, {18, 13}})
+            dc.Rectangle(x - 2, y - 2, x + 3, y + 3);
     });
 }
 
@@ -233,11 +234,11 @@ void StatusWindow::SetupWindow() {
                                                  {"Context.ShowHandles", 3089}};
     for (const auto& [name, id] : modes) {
         const int buttonId = id;
-        m_connections.push_back(
-            m_notifier->Subscribe(name, true, [this, buttonId](const std::string& value) { FollowMode(buttonId, value); }));
+        m_connections.push_back(m_notifier->Subscribe(
+            name, true, [this, buttonId](const std::string& value) { FollowMode(buttonId, value); }));
     }
-    m_connections.push_back(
-        m_notifier->Subscribe("LyricTool.EditText", true, [this](const std::string& value) { OnLyricEditText(value); }));
+    m_connections.push_back(m_notifier->Subscribe("LyricTool.EditText", true,
+                                                  [this](const std::string& value) { OnLyricEditText(value); }));
 }
 
 void StatusWindow::FollowMode(int buttonId, const std::string& value) {

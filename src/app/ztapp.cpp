@@ -29,13 +29,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     CommandLine result;
     std::string config;
     po::options_description options("Options", 80, 40);
-    options.add_options()("help", "print help message")("config", po::value<std::string>(&config),
-                                                         "configuration file")(
-        "debug,d", po::value<int>(&result.debugLevel), "debug level");
+    options.add_options()("help", "print help message")(
+        "config", po::value<std::string>(&config), "configuration file")("debug,d", po::value<int>(&result.debugLevel),
+                                                                         "debug level");
     try {
         po::variables_map values;
         // Words that are not options (a file name) are left alone; an unknown option is an error.
-        const po::parsed_options parsed = po::command_line_parser(argc, argv).options(options).allow_unregistered().run();
+        const po::parsed_options parsed =
+            po::command_line_parser(argc, argv).options(options).allow_unregistered().run();
         const auto unknown = po::collect_unrecognized(parsed.options, po::exclude_positional);
         if (!unknown.empty()) throw po::unknown_option(unknown.front());
         po::store(parsed, values);
@@ -54,7 +55,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
 }
 
 ZTApp::ZTApp(int& argc, char** argv, const CommandLine& commandLine, bool offscreen)
-    : owl::TApplication(argc, argv, offscreen), DebugLevel(commandLine.debugLevel), ConfigPath(commandLine.configPath) {}
+    : owl::TApplication(argc, argv, offscreen),
+      DebugLevel(commandLine.debugLevel),
+      ConfigPath(commandLine.configPath) {}
 
 ZTApp::~ZTApp() {
     SetTerminationHandler({});

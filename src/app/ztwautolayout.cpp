@@ -83,7 +83,8 @@ void CZTBaseWnd::CmAutoLayout() {
 
     zt::dlg::AutoLayoutArgs args;
     args.Load(*settings);
-    for (const auto& entry : names->GetEntries()) args.resolutionList.AddString(entry.name, entry.name == args.Resolution);
+    for (const auto& entry : names->GetEntries())
+        args.resolutionList.AddString(entry.name, entry.name == args.Resolution);
     if (zt::dlg::AutoLayoutDlg(this, args).Execute() != IDOK) return;
     args.Resolution = args.resolutionList.GetSelIndex() >= 0 ? args.resolutionList.GetSelString() : std::string();
     args.Save(*settings);
@@ -108,7 +109,8 @@ void CZTBaseWnd::CmAutoLayout() {
         const bool allowDoubleDots = !display || display->AllowDoubleDottedNotes != 0;
         auto engine = zt::CreateAutoLayout(song, context.GetCrotchetDuration(), *names, &args, allowDoubleDots,
                                            zt::MakeSongRestCreator(context));
-        engine->ConnectProgress([poster = progress.Dialog().GetTextPoster()](const std::string& text) { poster(text); });
+        engine->ConnectProgress(
+            [poster = progress.Dialog().GetTextPoster()](const std::string& text) { poster(text); });
         auto run = std::async(std::launch::async, [engine] { return engine->Run(); });
         for (;;) {
             const bool finished = run.wait_for(kWaitSlice) == std::future_status::ready;

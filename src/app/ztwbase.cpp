@@ -10,8 +10,8 @@
 #include "app/statuswindow.h"
 #include "core/commandids.h"
 #include "core/context.h"
-#include "core/imusictool.h"
 #include "core/iconfig.h"
+#include "core/imusictool.h"
 #include "core/ipersistable.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
@@ -23,8 +23,8 @@
 #include "display/rulerlist.h"
 #include "display/rulerwindow.h"
 #include "dlg/notationeditor.h"
-#include "dlg/regioneditor.h"
 #include "dlg/noteeditor.h"
+#include "dlg/regioneditor.h"
 #include "dlg/staveeditor.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/clientdc.h"
@@ -136,8 +136,7 @@ void CZTBaseWnd::SetupWindow() {
     auto config = m_context->GetConfig();
     const bool fullMenu = zt::setting::Get(*config, zt::setting::kPlayerMenuType) == 1;
     // Only the full menu ships; without the other the accelerators still reach every command.
-    if (!AssignMenu(std::string(fullMenu ? zt::cmd::kMainMenuName : "ZTW_NOEDIT_MENU")))
-        SetMenu(owl::TMenu::None());
+    if (!AssignMenu(std::string(fullMenu ? zt::cmd::kMainMenuName : "ZTW_NOEDIT_MENU"))) SetMenu(owl::TMenu::None());
     m_workWindow->RestorePaletteLayout();
     RestoreSavedLocation();
     DragAcceptFiles(true);
@@ -186,15 +185,16 @@ void CZTBaseWnd::ConfigureMidiDevicesOnce() {
 }
 
 void CZTBaseWnd::SubscribeToNotifier() {
-    m_connections.push_back(m_notifier->ConnectAction(
-        [this](zt::ActionType action, std::shared_ptr<const zt::IPersistable> object) {
+    m_connections.push_back(
+        m_notifier->ConnectAction([this](zt::ActionType action, std::shared_ptr<const zt::IPersistable> object) {
             RouteModelChange(action, object);
         }));
     const std::pair<const char*, const char*> reasons[] = {
         {"File.Load", "load"}, {"File.New", "new"}, {"File.Save", "save"}, {"StartNewOperation", "edit"}};
     for (const auto& [name, reason] : reasons) {
         const std::string why = reason;
-        m_connections.push_back(m_notifier->Subscribe(name, true, [this, why](const std::string&) { UpdateCaption(why); }));
+        m_connections.push_back(
+            m_notifier->Subscribe(name, true, [this, why](const std::string&) { UpdateCaption(why); }));
     }
     m_connections.push_back(m_notifier->Subscribe("Context.TicksPerDivision", false, [this](const std::string&) {
         if (m_context->GetTicksPerDivision() > 0) m_lastTicksPerDivision = m_context->GetTicksPerDivision();
@@ -208,9 +208,9 @@ void CZTBaseWnd::LayoutChildren() {
     int y = 0;
     // Each bar goes at (-1, y), client width + 2 by 28 pixels, and moves y on by 27, so that
     // its side borders lie outside the client area and each overlaps the one above by a pixel.
-    for (owl::TWindow* bar : {static_cast<owl::TWindow*>(m_iconWindow.get()),
-                              static_cast<owl::TWindow*>(m_playWindow.get()),
-                              static_cast<owl::TWindow*>(m_rulerWindow.get())}) {
+    for (owl::TWindow* bar :
+         {static_cast<owl::TWindow*>(m_iconWindow.get()), static_cast<owl::TWindow*>(m_playWindow.get()),
+          static_cast<owl::TWindow*>(m_rulerWindow.get())}) {
         if (!bar || !bar->IsCreated() || !bar->IsWindowVisible()) continue;
         bar->SetWindowPos(HWND_TOP, -1, y, client.Width() + 2, kBarHeight, flags);
         y += kBarStep;
@@ -303,11 +303,17 @@ void CZTBaseWnd::EndSession() {
     CloseWindow();
 }
 
-bool CZTBaseWnd::IsPlaying() const { return m_context->IsPlayBusy(); }
+bool CZTBaseWnd::IsPlaying() const {
+    return m_context->IsPlayBusy();
+}
 
-void CZTBaseWnd::CeNotBusy(owl::TCommandEnabler& enabler) { enabler.Enable(!IsPlaying() && !m_busy); }
+void CZTBaseWnd::CeNotBusy(owl::TCommandEnabler& enabler) {
+    enabler.Enable(!IsPlaying() && !m_busy);
+}
 
-DisplayList* CZTBaseWnd::GetDisplayList() const { return m_pageWindow ? m_pageWindow->GetDisplayList() : nullptr; }
+DisplayList* CZTBaseWnd::GetDisplayList() const {
+    return m_pageWindow ? m_pageWindow->GetDisplayList() : nullptr;
+}
 
 void CZTBaseWnd::RouteModelChange(zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object) {
     if (m_suppressDisplayUpdates || !object) return;
@@ -347,9 +353,15 @@ LRESULT CZTBaseWnd::WMDisplayChanges(WPARAM, LPARAM) {
     }
     for (const auto& [action, id] : changes) {
         switch (action) {
-        case zt::ActionType::Added: SendMessage(zt::msg::kAddToDisplay, 0, id); break;
-        case zt::ActionType::Removed: SendMessage(zt::msg::kRemoveFromDisplay, 0, id); break;
-        case zt::ActionType::Changed: SendMessage(zt::msg::kRefreshDisplayed, 0, id); break;
+        case zt::ActionType::Added:
+            SendMessage(zt::msg::kAddToDisplay, 0, id);
+            break;
+        case zt::ActionType::Removed:
+            SendMessage(zt::msg::kRemoveFromDisplay, 0, id);
+            break;
+        case zt::ActionType::Changed:
+            SendMessage(zt::msg::kRefreshDisplayed, 0, id);
+            break;
         }
     }
     return 0;

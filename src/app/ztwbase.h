@@ -9,8 +9,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/actiontype.h"
@@ -280,7 +280,6 @@ public:
     void CmShiftTabKey();
     void CmEnterKey();
     void CmEscapeKey();
-
 
     [[nodiscard]] bool GetStepRecord() const { return m_stepRecord; }
 

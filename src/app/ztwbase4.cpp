@@ -43,7 +43,9 @@ constexpr const char* kProduct = "Zentavo";
 constexpr int kCurrentRevision = 74;
 constexpr int kMostRecentFiles = 10;
 
-std::string Caption() { return owl::LoadString(zt::ids::kProductNameString); }
+std::string Caption() {
+    return owl::LoadString(zt::ids::kProductNameString);
+}
 
 // A string-table text with one "%s" filled, cut to what a 256-character buffer holds.
 std::string FormatText(int id, const std::string& value) {
@@ -94,8 +96,7 @@ bool MakeBackupCopy(const fs::path& path) {
 CZTBaseWnd::SaveAnswer CZTBaseWnd::AskSaveChanges() {
     const fs::path path = m_context->GetSongFilePath();
     const std::string name = path.empty() ? owl::LoadString(zt::ids::kSongString) : path.string();
-    const int answer =
-        ::MessageBox(this, FormatText(zt::ids::kSaveChangesString, name), Caption(), MB_YESNOCANCEL);
+    const int answer = ::MessageBox(this, FormatText(zt::ids::kSaveChangesString, name), Caption(), MB_YESNOCANCEL);
     if (answer == IDYES) return SaveSong() ? SaveAnswer::Saved : SaveAnswer::Cancel;
     return answer == IDNO ? SaveAnswer::NotSaved : SaveAnswer::Cancel;
 }
@@ -161,8 +162,7 @@ void CZTBaseWnd::OpenPrototypeSong() {
             m_suppressDisplayUpdates = false;
         }
     } else if (!prototype.empty()) {
-        ::MessageBox(this, FormatText(zt::ids::kPrototypeMissingString, prototype.string()), Caption(),
-                        MB_ICONWARNING);
+        ::MessageBox(this, FormatText(zt::ids::kPrototypeMissingString, prototype.string()), Caption(), MB_ICONWARNING);
     }
     m_notifier->Notify("File.Load", prototype.string());
     m_context->SetHorizontalScale(static_cast<int>(m_context->GetWidth() * 1.3));
@@ -191,8 +191,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     if (undo->IsInGroup() && AskSaveChanges() == SaveAnswer::Cancel) return false;
     std::error_code error;
     if (!fs::exists(path, error)) {
-        ::MessageBox(this, "Unable to open file " + path.string() + ". File no longer exists", Caption(),
-                        MB_ICONERROR);
+        ::MessageBox(this, "Unable to open file " + path.string() + ". File no longer exists", Caption(), MB_ICONERROR);
         return false;
     }
     if (IsPlaying()) return false;
@@ -201,7 +200,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     // A debug dump is written for reading, never read back as a song.
     if (!loader) {
         ::MessageBox(this, "Unable to open file " + path.string() + ". Zentavo cannot read files of this type",
-                        Caption(), MB_ICONERROR);
+                     Caption(), MB_ICONERROR);
         return false;
     }
     if (AppSettings* settings = m_context->GetAppSettings()) settings->loadDataFolder = path.parent_path();
@@ -285,8 +284,8 @@ void CZTBaseWnd::CmFileMerge() {
     {
         // The page is rebuilt once below, not object by object.
         const zt::FlagScope suppress(m_suppressDisplayUpdates);
-        result = loader->Load(path, 0, marker < 0 ? 0 : marker, false, true,
-                              FilterOf(*m_context, MidiFilterKind::Merge));
+        result =
+            loader->Load(path, 0, marker < 0 ? 0 : marker, false, true, FilterOf(*m_context, MidiFilterKind::Merge));
     }
     undo->Enable(true);
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
@@ -315,18 +314,18 @@ bool CZTBaseWnd::SaveSong() {
     if (type == zt::io::kMidiFileType || type == zt::io::kNativeFileType) return SaveSongAs();
     if (type != zt::io::kZtwFileType) {
         ::MessageBox(this, "Zentavo cannot save to " + path.string() + ". Use Save as to choose a \".ztw\" file",
-                        Caption(), MB_ICONERROR);
+                     Caption(), MB_ICONERROR);
         return false;
     }
     std::error_code error;
     if (BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path)) {
-        ::MessageBox(this, "Unable to make a backup copy of " + path.string() + ". The song was not saved",
-                        Caption(), MB_ICONERROR);
+        ::MessageBox(this, "Unable to make a backup copy of " + path.string() + ". The song was not saved", Caption(),
+                     MB_ICONERROR);
         return false;
     }
     auto saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
-    const bool saved = saver && saver->Save(path, 0, kCurrentRevision, true,
-                                            FilterOf(*m_context, MidiFilterKind::Default));
+    const bool saved =
+        saver && saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default));
     if (!saved) {
         ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
         return false;
@@ -335,7 +334,9 @@ bool CZTBaseWnd::SaveSong() {
     return true;
 }
 
-void CZTBaseWnd::CmFileSaveAs() { SaveSongAs(); }
+void CZTBaseWnd::CmFileSaveAs() {
+    SaveSongAs();
+}
 
 bool CZTBaseWnd::SaveSongAs() {
     auto config = m_context->GetConfig();
@@ -366,9 +367,9 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     if (type == zt::io::kZtwFileType) saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
     if (!saver) {
         ::MessageBox(this,
-                        "Zentavo cannot save files of this type: " + path.string() +
-                            ". Choose a name ending in \".ztw\" or \".mid\"",
-                        Caption(), MB_ICONERROR);
+                     "Zentavo cannot save files of this type: " + path.string() +
+                         ". Choose a name ending in \".ztw\" or \".mid\"",
+                     Caption(), MB_ICONERROR);
         return false;
     }
     if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default))) {
@@ -459,9 +460,13 @@ void OpenHelpDocument(zt::Context& context, const char* name) {
 
 }  // namespace
 
-void CZTBaseWnd::CmViewHelp() { OpenHelpDocument(*m_context, "zt26.pdf"); }
+void CZTBaseWnd::CmViewHelp() {
+    OpenHelpDocument(*m_context, "zt26.pdf");
+}
 
-void CZTBaseWnd::CmWhatsNew() { OpenHelpDocument(*m_context, "readme.pdf"); }
+void CZTBaseWnd::CmWhatsNew() {
+    OpenHelpDocument(*m_context, "readme.pdf");
+}
 
 void CZTBaseWnd::CmHelpAbout() {
     // The number this build shows.

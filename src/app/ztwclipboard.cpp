@@ -63,7 +63,9 @@ constexpr int kRecalcDrawNow = 1;
 constexpr int kRecalcRebuild = 2;
 constexpr int kRecalcInvalidate = 4;
 
-std::string ClipboardCaption() { return owl::LoadString(zt::ids::kProductNameString); }
+std::string ClipboardCaption() {
+    return owl::LoadString(zt::ids::kProductNameString);
+}
 
 // The output mode for the scope; the screen's again afterwards, however the scope ends.
 class OutputModeScope {
@@ -177,7 +179,9 @@ void CZTBaseWnd::CmCopyPage() {
     CopyPageAsMetaFile("");
 }
 
-void CZTBaseWnd::CmEditPaste() { PasteAtMarker(MidiFilterKind::Paste); }
+void CZTBaseWnd::CmEditPaste() {
+    PasteAtMarker(MidiFilterKind::Paste);
+}
 
 void CZTBaseWnd::CmPasteSpecial() {
     zt::dlg::PasteSpecialDlg dialog(this, m_context->GetControlChangeNames(), &m_context->GetMidiFilters(),
@@ -196,7 +200,9 @@ void CZTBaseWnd::PasteAtMarker(MidiFilterKind kind) {
     if (m_pageWindow) m_pageWindow->Invalidate(false);
 }
 
-void CZTBaseWnd::CmEditClear() { ClearSelection(); }
+void CZTBaseWnd::CmEditClear() {
+    ClearSelection();
+}
 
 void CZTBaseWnd::CopySelectionToClipboard(int baseTick) {
     OpenClipboardScope clipboard(this);
@@ -216,7 +222,8 @@ bool CZTBaseWnd::WriteClipboardSong(int baseTick) {
                                      &m_context->GetMidiFilters()[MidiFilterKind::Default]);
     }
     const auto warn = [this] {
-        ::MessageBox(this, owl::LoadString(zt::ids::kClipboardMemoryString), ClipboardCaption(), MB_OK | MB_ICONWARNING);
+        ::MessageBox(this, owl::LoadString(zt::ids::kClipboardMemoryString), ClipboardCaption(),
+                     MB_OK | MB_ICONWARNING);
         return false;
     };
     // A path whose file was not written whole would only fail when pasted.
@@ -226,7 +233,8 @@ bool CZTBaseWnd::WriteClipboardSong(int baseTick) {
     if (!block) return warn();
     void* bytes = GlobalLock(block);
     if (!bytes) {
-        BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__ << " could not allocate memory to copy to clipboard";
+        BOOST_LOG_TRIVIAL(error) << "ztwclipboard.cpp " << __LINE__
+                                 << " could not allocate memory to copy to clipboard";
         GlobalFree(block);
         return false;
     }
@@ -283,8 +291,7 @@ void CZTBaseWnd::PasteFromClipboard(MidiFilterKind filterKind, int loaderValue, 
         return;
     }
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
-    const bool loaded = zt::MergeClipboardSong(*m_context, path, filterKind, loaderValue,
-                                               position, loaderFlag);
+    const bool loaded = zt::MergeClipboardSong(*m_context, path, filterKind, loaderValue, position, loaderFlag);
     if (!loaded) ShowPasteError(this, "The song file on the clipboard could not be read.");
 }
 

@@ -38,16 +38,23 @@ namespace {
 
 // Commands that stay available while the song plays are the ones without this rule.
 // The recent files and the spare ids follow the same rule.
-constexpr int kNotBusyCommands[] = {
-    zt::cmd::kFileNew, zt::cmd::kFileOpenSpecial, zt::cmd::kFileOpen, zt::cmd::kMidiDevices,
-    zt::cmd::kResetDevices, zt::cmd::kShowDirectories, zt::cmd::kFileMerge, zt::cmd::kQuantise,
-    zt::cmd::kTranspose, zt::cmd::kReservedSongOperation, zt::cmd::kReplicate, zt::cmd::kShift,
-    zt::cmd::kCompressExpand, zt::cmd::kTranslatePatches, zt::cmd::kEditCopy, zt::cmd::kEditClear,
-    zt::cmd::kEditCut, zt::cmd::kEditPaste, zt::cmd::kPasteSpecial, zt::cmd::kEditSelectedNotes,
-    zt::cmd::kAddStave, zt::cmd::kAddTrack, zt::cmd::kMergeCurrentTrack, zt::cmd::kDeleteCurrentTrack,
-    zt::cmd::kStepRecord, zt::cmd::kAutoLayout, zt::cmd::kPlayCurrentTrack, zt::cmd::kPlayCurrentStave,
-    zt::cmd::kPlaySelection, zt::cmd::kInsertRegion, zt::cmd::kDeleteRegion, zt::cmd::kHideSelected,
-    zt::cmd::kShowSelected};
+constexpr int kNotBusyCommands[] = {zt::cmd::kFileNew,           zt::cmd::kFileOpenSpecial,
+                                    zt::cmd::kFileOpen,          zt::cmd::kMidiDevices,
+                                    zt::cmd::kResetDevices,      zt::cmd::kShowDirectories,
+                                    zt::cmd::kFileMerge,         zt::cmd::kQuantise,
+                                    zt::cmd::kTranspose,         zt::cmd::kReservedSongOperation,
+                                    zt::cmd::kReplicate,         zt::cmd::kShift,
+                                    zt::cmd::kCompressExpand,    zt::cmd::kTranslatePatches,
+                                    zt::cmd::kEditCopy,          zt::cmd::kEditClear,
+                                    zt::cmd::kEditCut,           zt::cmd::kEditPaste,
+                                    zt::cmd::kPasteSpecial,      zt::cmd::kEditSelectedNotes,
+                                    zt::cmd::kAddStave,          zt::cmd::kAddTrack,
+                                    zt::cmd::kMergeCurrentTrack, zt::cmd::kDeleteCurrentTrack,
+                                    zt::cmd::kStepRecord,        zt::cmd::kAutoLayout,
+                                    zt::cmd::kPlayCurrentTrack,  zt::cmd::kPlayCurrentStave,
+                                    zt::cmd::kPlaySelection,     zt::cmd::kInsertRegion,
+                                    zt::cmd::kDeleteRegion,      zt::cmd::kHideSelected,
+                                    zt::cmd::kShowSelected};
 
 }  // namespace
 
@@ -198,9 +205,13 @@ void CZTBaseWnd::CmRewind() {
     if (m_playWindow) m_playWindow->Rewind();
 }
 
-void CZTBaseWnd::CmAutoRewind() { ToggleAutoSwitch(m_context->GetAppSettings()->autoRewind, zt::cmd::kAutoRewind); }
+void CZTBaseWnd::CmAutoRewind() {
+    ToggleAutoSwitch(m_context->GetAppSettings()->autoRewind, zt::cmd::kAutoRewind);
+}
 
-void CZTBaseWnd::CmAutoRepeat() { ToggleAutoSwitch(m_context->GetAppSettings()->autoRepeat, zt::cmd::kAutoRepeat); }
+void CZTBaseWnd::CmAutoRepeat() {
+    ToggleAutoSwitch(m_context->GetAppSettings()->autoRepeat, zt::cmd::kAutoRepeat);
+}
 
 void CZTBaseWnd::ToggleAutoSwitch(bool& member, int commandId) {
     if (!m_playWindow) return;

@@ -34,7 +34,9 @@ constexpr int kCountedTypes[] = {0,  13, 15, 1,  71, 2,  5,  50, 60, 7,  9,  8, 
 constexpr int kNextOrnamentCommand = 2317;
 constexpr int kEscapeToolType = 1;
 
-std::string StatisticsLine(const std::string& name, int count) { return name + "\t" + std::to_string(count); }
+std::string StatisticsLine(const std::string& name, int count) {
+    return name + "\t" + std::to_string(count);
+}
 
 }  // namespace
 
@@ -70,9 +72,13 @@ void CZTBaseWnd::CmDeselectAll() {
     song->DeselectAll();
 }
 
-void CZTBaseWnd::CmEditUndo() { UndoOrRedo(true); }
+void CZTBaseWnd::CmEditUndo() {
+    UndoOrRedo(true);
+}
 
-void CZTBaseWnd::CmEditRedo() { UndoOrRedo(false); }
+void CZTBaseWnd::CmEditRedo() {
+    UndoOrRedo(false);
+}
 
 // The undone objects' change reports are not routed one by one: the page is rebuilt once.
 void CZTBaseWnd::UndoOrRedo(bool undo) {
@@ -103,9 +109,9 @@ void CZTBaseWnd::CmPageSetup() {
 void CZTBaseWnd::CmCompositionInfo() {
     const auto song = m_context->GetSong();
     SongLayoutSettings* layout = song ? song->GetLayoutSettings() : nullptr;
-    zt::dlg::InformationArgs args{m_context->GetSongTitle(),   m_context->GetComposer(),
-                                  m_context->GetUserString1(), m_context->GetUserString2(),
-                                  m_context->GetUserString3(), m_context->GetCopyright(),
+    zt::dlg::InformationArgs args{m_context->GetSongTitle(),           m_context->GetComposer(),
+                                  m_context->GetUserString1(),         m_context->GetUserString2(),
+                                  m_context->GetUserString3(),         m_context->GetCopyright(),
                                   layout ? layout->startPageNumber : 1};
     if (zt::dlg::InformationDlg(this, args).Execute() != IDOK) return;
     m_context->SetSongTitle(args.songTitle);
@@ -130,8 +136,7 @@ void CZTBaseWnd::CmShowStatistics() {
     zt::dlg::StatisticsArgs lines;
     owl::TWaitCursor wait;
     for (int type : kCountedTypes)
-        lines.AddString(StatisticsLine(GetObjectTypeName(type),
-                                       song->CountObjectsOfType(type)));
+        lines.AddString(StatisticsLine(GetObjectTypeName(type), song->CountObjectsOfType(type)));
     const DisplayList* list = GetDisplayList();
     const IUndo& undo = m_context->GetUndoManager()->GetUndo();
     lines.AddString(StatisticsLine("Selected", song->GetSelectionCount()));
@@ -158,4 +163,6 @@ void CZTBaseWnd::CmShiftTabKey() {
 
 void CZTBaseWnd::CmEnterKey() {}
 
-void CZTBaseWnd::CmEscapeKey() { m_context->SetMusicTool(kEscapeToolType); }
+void CZTBaseWnd::CmEscapeKey() {
+    m_context->SetMusicTool(kEscapeToolType);
+}

@@ -138,7 +138,8 @@ void CZTBaseWnd::CmTranspose() {
     AppSettings* settings = m_context->GetAppSettings();
     if (!args.transposeKeySignatures && settings && settings->warnBeforeTransposing) {
         bool dontShow = false;
-        if (!ShowWarningDlg(m_context.get(), std::string(kTransposeWarning), kTransposeWarningCaption, dontShow)) return;
+        if (!ShowWarningDlg(m_context.get(), std::string(kTransposeWarning), kTransposeWarningCaption, dontShow))
+            return;
         if (dontShow) settings->warnBeforeTransposing = false;
     }
     if (zt::dlg::TransposeDlg(this, args).Execute() != IDOK) return;
@@ -243,11 +244,17 @@ void CZTBaseWnd::CmDumpContext() {
     out.close();
 }
 
-void CZTBaseWnd::CmReloadConfig() { m_context->LoadConfiguration(); }
+void CZTBaseWnd::CmReloadConfig() {
+    m_context->LoadConfiguration();
+}
 
-void CZTBaseWnd::CeEditUndo(owl::TCommandEnabler& enabler) { CeUndoSide(enabler, true); }
+void CZTBaseWnd::CeEditUndo(owl::TCommandEnabler& enabler) {
+    CeUndoSide(enabler, true);
+}
 
-void CZTBaseWnd::CeEditRedo(owl::TCommandEnabler& enabler) { CeUndoSide(enabler, false); }
+void CZTBaseWnd::CeEditRedo(owl::TCommandEnabler& enabler) {
+    CeUndoSide(enabler, false);
+}
 
 void CZTBaseWnd::CeUndoSide(owl::TCommandEnabler& enabler, bool undo) {
     const char* name = undo ? "Undo" : "Redo";

@@ -84,7 +84,8 @@ struct UnitChoice {
     double factor;
     const char* name;
 };
-constexpr UnitChoice kPrefsUnits[] = {{50, "mm"}, {500, "cm"}, {1270, "inches"}, {211.6667, "picas"}, {17.63889, "points"}};
+constexpr UnitChoice kPrefsUnits[] = {
+    {50, "mm"}, {500, "cm"}, {1270, "inches"}, {211.6667, "picas"}, {17.63889, "points"}};
 constexpr const char* kAmericanLanguage = "ztwusa";
 constexpr const char* kEuropeanLanguage = "ztweng";
 
@@ -102,9 +103,9 @@ constexpr int kOneBasedPatches = 1;
 // The context keeps the last confirmed record as seven numbers; the switches share one.
 constexpr int kPrefsSwitches = 3;
 constexpr bool PreferencesArgs::*kPrefsSwitchFields[] = {
-    &PreferencesArgs::audibleNoteDrag,    &PreferencesArgs::snapToDivisions, &PreferencesArgs::showObjectHandles,
-    &PreferencesArgs::showWarnings,       &PreferencesArgs::openAtLastLocation, &PreferencesArgs::forceBlackPrinting,
-    &PreferencesArgs::followPlayback,     &PreferencesArgs::displayWhileRecording,
+    &PreferencesArgs::audibleNoteDrag, &PreferencesArgs::snapToDivisions,       &PreferencesArgs::showObjectHandles,
+    &PreferencesArgs::showWarnings,    &PreferencesArgs::openAtLastLocation,    &PreferencesArgs::forceBlackPrinting,
+    &PreferencesArgs::followPlayback,  &PreferencesArgs::displayWhileRecording,
 };
 
 PreferencesArgs UnpackPreferences(const std::array<std::int32_t, 7>& record) {

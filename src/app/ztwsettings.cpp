@@ -8,20 +8,17 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/iconfig.h"
-#include "core/midifilter.h"
 #include "core/mididevices.h"
+#include "core/midifilter.h"
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
 #include "dlg/metronomedlg.h"
-#include "dlg/midifilepreferencesdlg.h"
 #include "dlg/mididevicedlg.h"
+#include "dlg/midifilepreferencesdlg.h"
 #include "io/midifile.h"
 #include "platform/kit/waitcursor.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void CZTBaseWnd::RegisterSettingsCommands(const std::function<void(int, std::function<void()>)>& command) {
     command(zt::cmd::kMidiImport, [this] { CmMidiImport(); });
@@ -37,12 +34,12 @@ void CZTBaseWnd::CmMidiImport() {
     args.createMultipleStaves = (flags & zt::io::MidiFile::kMultipleStavesFlag) != 0;
     args.patchesFromText = filter != m_context->GetMidiFilters().end() && filter->second.GetPatchesFromText();
     // By name wins over by pitch when both are set.
-    args.staveSelection = (flags & zt::io::MidiFile::kBassByNameFlag) ? 0 : (flags & zt::io::MidiFile::kBassByNotesFlag) ? 1 : 2;
+    args.staveSelection = (flags & zt::io::MidiFile::kBassByNameFlag)    ? 0
+                          : (flags & zt::io::MidiFile::kBassByNotesFlag) ? 1
+                                                                         : 2;
     zt::dlg::MidiFilePreferencesDlg dialog(this, args);
-    if (dialog.Execute() != IDOK)
-        return;
-    if (filter != m_context->GetMidiFilters().end())
-        filter->second.SetPatchesFromText(args.patchesFromText);
+    if (dialog.Execute() != IDOK) return;
+    if (filter != m_context->GetMidiFilters().end()) filter->second.SetPatchesFromText(args.patchesFromText);
     int stored = args.createMultipleStaves ? zt::io::MidiFile::kMultipleStavesFlag : 0;
     if (args.staveSelection == 0)
         stored |= zt::io::MidiFile::kBassByNameFlag;
@@ -62,8 +59,7 @@ void CZTBaseWnd::CmMidiDevices() {
     AppSettings& settings = *m_context->GetAppSettings();
     zt::dlg::MidiDeviceArgs args = zt::ReadMidiDeviceChoice(settings, outputs, inputs);
     zt::dlg::MidiDeviceDlg dialog(this, args, m_context.get());
-    if (dialog.Execute() != IDOK)
-        return;
+    if (dialog.Execute() != IDOK) return;
     zt::ApplyMidiDeviceChoice(settings, args, outputs, inputs);
 }
 
@@ -77,8 +73,7 @@ void CZTBaseWnd::CmMetronome() {
     }
     zt::AddDeviceNames(args.devices, outputs, settings.metronomeDevice, settings.metronomeDeviceKey);
     zt::dlg::MetronomeDlg dialog(this, args, m_context.get(), outputs);
-    if (dialog.Execute() != IDOK)
-        return;
+    if (dialog.Execute() != IDOK) return;
     zt::ApplyDeviceChoice(args.devices, outputs, settings.metronomeDevice, settings.metronomeDeviceKey);
     zt::WriteMetronomeValues(*m_context->GetConfig(), settings, args);
 }

@@ -82,10 +82,16 @@ void CZTBaseWnd::RegisterStaveCommands(const std::function<void(int, std::functi
     SetMessageHandler(zt::msg::kDeleteCurrentStave, [this](WPARAM w, LPARAM l) { return WMDeleteCurrentStave(w, l); });
 }
 
-void CZTBaseWnd::CmToggleStavePalette() { TogglePalette("StavePalette"); }
-void CZTBaseWnd::ToggleTrackPalette() { TogglePalette("TrackPalette"); }
+void CZTBaseWnd::CmToggleStavePalette() {
+    TogglePalette("StavePalette");
+}
+void CZTBaseWnd::ToggleTrackPalette() {
+    TogglePalette("TrackPalette");
+}
 
-void CZTBaseWnd::CmAddStave() { CmAddStaveOfKind(0); }
+void CZTBaseWnd::CmAddStave() {
+    CmAddStaveOfKind(0);
+}
 
 void CZTBaseWnd::CmAddStaveOfKind(int kind) {
     if (IsPlaying()) return;
@@ -153,9 +159,13 @@ LRESULT CZTBaseWnd::WMDeleteCurrentStave(WPARAM, LPARAM) {
     return 0;
 }
 
-bool CZTBaseWnd::EditStave(const std::shared_ptr<Stave>& stave) { return zt::dlg::EditStave(*m_context, stave); }
+bool CZTBaseWnd::EditStave(const std::shared_ptr<Stave>& stave) {
+    return zt::dlg::EditStave(*m_context, stave);
+}
 
-bool CZTBaseWnd::EditTrack(const std::shared_ptr<Track>& track) { return zt::dlg::EditTrack(*m_context, track); }
+bool CZTBaseWnd::EditTrack(const std::shared_ptr<Track>& track) {
+    return zt::dlg::EditTrack(*m_context, track);
+}
 
 void CZTBaseWnd::DeleteStave(const std::shared_ptr<Stave>& stave) {
     const auto song = m_context->GetSong();

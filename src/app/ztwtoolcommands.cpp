@@ -39,15 +39,25 @@ void CZTBaseWnd::SetToolNoteValue(int value) {
     if (auto* properties = m_context->GetToolProperties()) properties->SetNoteType(value);
 }
 
-void CZTBaseWnd::CmBreve() { SetToolNoteValue(kBreveValue); }
+void CZTBaseWnd::CmBreve() {
+    SetToolNoteValue(kBreveValue);
+}
 
-void CZTBaseWnd::CmMinim() { SetToolNoteValue(kMinimValue); }
+void CZTBaseWnd::CmMinim() {
+    SetToolNoteValue(kMinimValue);
+}
 
-void CZTBaseWnd::CmCrotchet() { SetToolNoteValue(kCrotchetValue); }
+void CZTBaseWnd::CmCrotchet() {
+    SetToolNoteValue(kCrotchetValue);
+}
 
-void CZTBaseWnd::CmQuaver() { SetToolNoteValue(kQuaverValue); }
+void CZTBaseWnd::CmQuaver() {
+    SetToolNoteValue(kQuaverValue);
+}
 
-void CZTBaseWnd::CmSemiQuaver() { SetToolNoteValue(kSemiQuaverValue); }
+void CZTBaseWnd::CmSemiQuaver() {
+    SetToolNoteValue(kSemiQuaverValue);
+}
 
 void CZTBaseWnd::CmNextNoteValue() {
     if (auto* properties = m_context->GetToolProperties()) properties->NextNoteType();

@@ -167,18 +167,42 @@ void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
     config->SetBool(key, true);
 }
 
-void CZTBaseWnd::CmToggleNotePalette() { TogglePalette("NotePalette"); }
-void CZTBaseWnd::CmToggleRestPalette() { TogglePalette("RestPalette"); }
-void CZTBaseWnd::CmToggleKeySignaturePalette() { TogglePalette("KeySignaturePalette"); }
-void CZTBaseWnd::ToggleClefPalette() { TogglePalette("ClefPalette"); }
-void CZTBaseWnd::CmToggleMidiEventPalette() { TogglePalette("MidiEventPalette"); }
-void CZTBaseWnd::CmToggleTimeSignaturePalette() { TogglePalette("TimeSignaturePalette"); }
-void CZTBaseWnd::CmTogglePlayerPalette() { TogglePalette("PlayerPalette"); }
-void CZTBaseWnd::CmToggleOrnamentPalette() { TogglePalette("OrnamentPalette"); }
-void CZTBaseWnd::CmToggleDynamicPalette() { TogglePalette("DynamicPalette"); }
-void CZTBaseWnd::CmToggleRegionPalette() { TogglePalette("RegionPalette"); }
-void CZTBaseWnd::CmToggleSymbolPalette() { TogglePalette("SymbolPalette"); }
-void CZTBaseWnd::CmToggleGuitarTabPalette() { TogglePalette("GuitarTabPalette"); }
+void CZTBaseWnd::CmToggleNotePalette() {
+    TogglePalette("NotePalette");
+}
+void CZTBaseWnd::CmToggleRestPalette() {
+    TogglePalette("RestPalette");
+}
+void CZTBaseWnd::CmToggleKeySignaturePalette() {
+    TogglePalette("KeySignaturePalette");
+}
+void CZTBaseWnd::ToggleClefPalette() {
+    TogglePalette("ClefPalette");
+}
+void CZTBaseWnd::CmToggleMidiEventPalette() {
+    TogglePalette("MidiEventPalette");
+}
+void CZTBaseWnd::CmToggleTimeSignaturePalette() {
+    TogglePalette("TimeSignaturePalette");
+}
+void CZTBaseWnd::CmTogglePlayerPalette() {
+    TogglePalette("PlayerPalette");
+}
+void CZTBaseWnd::CmToggleOrnamentPalette() {
+    TogglePalette("OrnamentPalette");
+}
+void CZTBaseWnd::CmToggleDynamicPalette() {
+    TogglePalette("DynamicPalette");
+}
+void CZTBaseWnd::CmToggleRegionPalette() {
+    TogglePalette("RegionPalette");
+}
+void CZTBaseWnd::CmToggleSymbolPalette() {
+    TogglePalette("SymbolPalette");
+}
+void CZTBaseWnd::CmToggleGuitarTabPalette() {
+    TogglePalette("GuitarTabPalette");
+}
 
 void CZTBaseWnd::SetCurrentPalette(owl::TWindow* palette) {
     if (palette == m_currentPalette) return;
@@ -186,15 +210,33 @@ void CZTBaseWnd::SetCurrentPalette(owl::TWindow* palette) {
     m_notifier->Notify("ZTBaseWnd.CurrentPalette", palette ? palette->GetText() : std::string());
 }
 
-void CZTBaseWnd::CmPointerTool() { m_context->SetMusicTool(1); }
-void CZTBaseWnd::CmNoteTool() { m_context->SetMusicTool(2); }
-void CZTBaseWnd::CmTieTool() { m_context->SetMusicTool(4); }
-void CZTBaseWnd::CmSlurTool() { m_context->SetMusicTool(5); }
-void CZTBaseWnd::CmTupletTool() { m_context->SetMusicTool(6); }
-void CZTBaseWnd::CmBeamTool() { m_context->SetMusicTool(7); }
-void CZTBaseWnd::CmZoomIn() { m_context->SetMusicTool(8); }
-void CZTBaseWnd::CmLyricTool() { m_context->SetMusicTool(9); }
-void CZTBaseWnd::CmTextTool() { m_context->SetMusicTool(10); }
+void CZTBaseWnd::CmPointerTool() {
+    m_context->SetMusicTool(1);
+}
+void CZTBaseWnd::CmNoteTool() {
+    m_context->SetMusicTool(2);
+}
+void CZTBaseWnd::CmTieTool() {
+    m_context->SetMusicTool(4);
+}
+void CZTBaseWnd::CmSlurTool() {
+    m_context->SetMusicTool(5);
+}
+void CZTBaseWnd::CmTupletTool() {
+    m_context->SetMusicTool(6);
+}
+void CZTBaseWnd::CmBeamTool() {
+    m_context->SetMusicTool(7);
+}
+void CZTBaseWnd::CmZoomIn() {
+    m_context->SetMusicTool(8);
+}
+void CZTBaseWnd::CmLyricTool() {
+    m_context->SetMusicTool(9);
+}
+void CZTBaseWnd::CmTextTool() {
+    m_context->SetMusicTool(10);
+}
 
 void CZTBaseWnd::CmToggleTriplets() {
     m_context->SetUseTriplets(!m_context->GetUseTriplets());
@@ -204,13 +246,17 @@ void CZTBaseWnd::CmToggleTriplets() {
     m_pageWindow->Invalidate(false);
 }
 
-void CZTBaseWnd::CmToggleSnap() { m_context->SetSnap(m_context->GetSnap() == 1 ? 0 : 1); }
+void CZTBaseWnd::CmToggleSnap() {
+    m_context->SetSnap(m_context->GetSnap() == 1 ? 0 : 1);
+}
 
 void CZTBaseWnd::CmToggleDivisionsMatchNote() {
     m_context->SetDivisionsMatchNote(!m_context->GetDivisionsMatchNote());
 }
 
-void CZTBaseWnd::CmToggleShowHandles() { m_context->SetShowHandles(!m_context->GetShowHandles()); }
+void CZTBaseWnd::CmToggleShowHandles() {
+    m_context->SetShowHandles(!m_context->GetShowHandles());
+}
 
 void CZTBaseWnd::CmTogglePlayNoteWhenDragging() {
     const auto tool = m_context->GetMusicTool();

@@ -14,8 +14,8 @@ struct AddStaveArgs {
     bool printable = true;
     bool hideClef = false;
     bool hideBarLines = false;
-    bool join = false;   // join to the previous stave
-    bool brace = false;  // brace to the previous stave
+    bool join = false;            // join to the previous stave
+    bool brace = false;           // brace to the previous stave
     std::int32_t braceStyle = 0;  // 0 brace, 1 bracket
     bool selected = false;
     std::int32_t selectNotes = 2;  // 1 select, 0 deselect, 2 leave

@@ -189,9 +189,13 @@ void Write(const AppSettings& record, const AppSetting& entry, zt::IConfig& s) {
 
 }  // namespace
 
-std::span<const AppSetting> AppSettingsTable() { return kTable; }
+std::span<const AppSetting> AppSettingsTable() {
+    return kTable;
+}
 
-AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), settings(store) { ReadFromStore(); }
+AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), settings(store) {
+    ReadFromStore();
+}
 
 void AppSettings::ReadFromStore() {
     for (const AppSetting& entry : kTable) {

@@ -25,7 +25,9 @@ constexpr ColorKey kColorKeys[] = {
     {"RulerMarkerColor", &ContextColors::rulerMarker, RGB(0, 0, 0)},
 };
 
-std::string KeyOf(const ColorKey& c, const char* part) { return std::string("Colors.") + c.name + part; }
+std::string KeyOf(const ColorKey& c, const char* part) {
+    return std::string("Colors.") + c.name + part;
+}
 
 }  // namespace
 

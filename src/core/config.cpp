@@ -70,9 +70,8 @@ std::optional<bool> ConvertBool(const std::string& text) {
     if (auto digit = ConvertWhole<bool>(text)) {
         return digit;
     }
-    return ConvertWhole<bool>(text, [](std::istream& in, bool& value) {
-        return static_cast<bool>(in >> std::boolalpha >> value);
-    });
+    return ConvertWhole<bool>(
+        text, [](std::istream& in, bool& value) { return static_cast<bool>(in >> std::boolalpha >> value); });
 }
 
 const char* TriboolText(boost::logic::tribool value) {
@@ -171,9 +170,8 @@ private:
                 throw info_parser_error("unexpected {", "", 0);
             }
             if (m_depth == kConfigMaxNesting) {
-                throw info_parser_error("sections nested more than " + std::to_string(kConfigMaxNesting) +
-                                            " deep",
-                                        "", 0);
+                throw info_parser_error("sections nested more than " + std::to_string(kConfigMaxNesting) + " deep", "",
+                                        0);
             }
             ++m_depth;
         } else {
@@ -232,16 +230,35 @@ std::string Escaped(const std::string& text) {
         }
         const char* escape = nullptr;
         switch (c) {
-        case '\0': escape = "\\0"; break;
-        case '\a': escape = "\\a"; break;
-        case '\b': escape = "\\b"; break;
-        case '\f': escape = "\\f"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\v': escape = "\\v"; break;
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        default: break;
+        case '\0':
+            escape = "\\0";
+            break;
+        case '\a':
+            escape = "\\a";
+            break;
+        case '\b':
+            escape = "\\b";
+            break;
+        case '\f':
+            escape = "\\f";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        case '\v':
+            escape = "\\v";
+            break;
+        case '"':
+            escape = "\\\"";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
+        default:
+            break;
         }
         if (escape) {
             result += escape;
@@ -319,8 +336,7 @@ bool WriteInfo(std::ostream& out, const ptree& root, char indentChar, std::size_
 
 }  // namespace
 
-Config::Config(INotifier* notifier)
-    : m_tree(std::make_unique<boost::property_tree::ptree>()), m_notifier(notifier) {
+Config::Config(INotifier* notifier) : m_tree(std::make_unique<boost::property_tree::ptree>()), m_notifier(notifier) {
     PersistAnnouncedSettings();
 }
 
@@ -533,9 +549,7 @@ namespace {
 // Owns a descriptor and, until Keep, the file it was made for.
 class NewFile {
 public:
-    explicit NewFile(std::string pathTemplate) : m_path(std::move(pathTemplate)) {
-        m_fd = ::mkstemp(m_path.data());
-    }
+    explicit NewFile(std::string pathTemplate) : m_path(std::move(pathTemplate)) { m_fd = ::mkstemp(m_path.data()); }
     ~NewFile() {
         Close();
         if (!m_kept) {

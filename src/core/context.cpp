@@ -35,7 +35,9 @@ namespace {
 
 constexpr const char* kDefaultLanguage = "ztweng";
 
-const char* BoolText(bool value) { return value ? "true" : "false"; }
+const char* BoolText(bool value) {
+    return value ? "true" : "false";
+}
 
 using MidiDeviceStore = void (*)(IConfig&, AppSettings&, std::int32_t);
 
@@ -63,7 +65,7 @@ LOGFONTA MakeTextFont(IConfig& s) {
     font.lfHeight = zt::setting::Get(s, zt::setting::kDefaultsFontHeight);
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = ANSI_CHARSET;
-    font.lfQuality = 2;           // proof
+    font.lfQuality = 2;            // proof
     font.lfPitchAndFamily = 0x12;  // variable pitch, roman family
     SetFaceName(font, zt::setting::Get(s, zt::setting::kDefaultsFontName));
     return font;
@@ -116,7 +118,9 @@ Context::Context()
     m_lifetime = std::shared_ptr<IContext>(this, [](IContext*) {});
 }
 
-void Context::ResetPageSize() { m_pageSize = MakePageSize(); }
+void Context::ResetPageSize() {
+    m_pageSize = MakePageSize();
+}
 
 Context::Context(std::shared_ptr<INotifier> notifier, std::shared_ptr<IConfig> settings) : Context() {
     m_notifier = std::move(notifier);
@@ -311,7 +315,9 @@ void Context::SetMusicTool(int toolType) {
     Announce("Context.MusicTool", MusicToolTypeToName(toolType));
 }
 
-IFont* Context::GetStaveTitleFont() const { return m_staveTitleFont.get(); }
+IFont* Context::GetStaveTitleFont() const {
+    return m_staveTitleFont.get();
+}
 
 void Context::SetStaveTitleFont(const IFont* font) {
     const auto* source = dynamic_cast<const Font*>(font);
@@ -323,11 +329,14 @@ void Context::SetStaveTitleFont(const IFont* font) {
 }
 
 std::shared_ptr<IConfig> Context::GetConfig() const {
-    if (!m_config) throw std::runtime_error("internal error: attempted to access config structure before initialisation");
+    if (!m_config)
+        throw std::runtime_error("internal error: attempted to access config structure before initialisation");
     return m_config;
 }
 
-int Context::ExchangeEditMode(int mode) { return std::exchange(m_editMode, mode); }
+int Context::ExchangeEditMode(int mode) {
+    return std::exchange(m_editMode, mode);
+}
 
 void Context::SetAddStaveArgs(const data::AddStaveArgs& args) {
     m_addStaveArgs = std::make_unique<data::AddStaveArgs>(args);

@@ -12,8 +12,8 @@ struct CursorLocation {
     int page = 0;
     std::weak_ptr<IPersistable> object;  // the stave under the cursor
     int tick = 0;
-    std::int16_t pitch = 0;              // stave step
-    bool flag = false;                   // drum-stave flag
+    std::int16_t pitch = 0;  // stave step
+    bool flag = false;       // drum-stave flag
 };
 
 }  // namespace zt

@@ -33,6 +33,8 @@ struct EditSelectedArgs {
     std::uint8_t moveToStave = 0;
 };
 
-inline bool IsMultiple(const std::string& text) { return text == kMultipleText; }
+inline bool IsMultiple(const std::string& text) {
+    return text == kMultipleText;
+}
 
 }  // namespace zt::dlg

@@ -95,7 +95,13 @@ struct SharpOrFlatBit {
 };
 
 constexpr std::array<SharpOrFlatBit, 7> kSharpOrFlatBits = {{
-    {0x10, 3}, {0x20, 2}, {0x40, 4}, {0x100, 6}, {0x200, 5}, {0x400, 8}, {0x800, 7},
+    {0x10, 3},
+    {0x20, 2},
+    {0x40, 4},
+    {0x100, 6},
+    {0x200, 5},
+    {0x400, 8},
+    {0x800, 7},
 }};
 
 constexpr std::uint16_t kHiddenBit = 0x1000;

@@ -11,7 +11,9 @@ CompressorMaker& InstalledMaker() {
 
 }  // namespace
 
-void InstallCompressorMaker(CompressorMaker maker) { InstalledMaker() = std::move(maker); }
+void InstallCompressorMaker(CompressorMaker maker) {
+    InstalledMaker() = std::move(maker);
+}
 
 std::shared_ptr<ICompressor> MakeInstalledCompressor(const std::shared_ptr<ISong>& song, INotifier* notifier,
                                                      const data::CompressArgs& args, bool allowDoubleDots) {

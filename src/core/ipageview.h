@@ -154,14 +154,14 @@ public:
     virtual void DrawCurve(owl::TDC&, COLORREF /*colour*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
                            int /*height*/, int /*thickness*/, double /*arc*/) {}
     virtual void DrawTupletCurve(owl::TDC&, COLORREF /*colour*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
-                                 int /*gapLeft*/, int /*gapRight*/, int /*height*/, int /*thickness*/,
-                                 double /*arc*/) {}
+                                 int /*gapLeft*/, int /*gapRight*/, int /*height*/, int /*thickness*/, double /*arc*/) {
+    }
     virtual void DrawTupletBracket(owl::TDC&, COLORREF /*colour*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
                                    int /*gapX*/, int /*unused*/, int /*hook*/, int /*thickness*/) {}
-    virtual void DrawBeamLines(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*count*/,
-                               int /*from*/, int /*to*/, int /*stemsUp*/) {}
-    virtual void DrawBeamStem(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*noteX*/,
-                              int /*noteY*/, int /*stemsUp*/, COLORREF /*colour*/) {}
+    virtual void DrawBeamLines(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*count*/, int /*from*/,
+                               int /*to*/, int /*stemsUp*/) {}
+    virtual void DrawBeamStem(owl::TDC&, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/, int /*noteX*/, int /*noteY*/,
+                              int /*stemsUp*/, COLORREF /*colour*/) {}
 };
 
 }  // namespace zt

@@ -31,8 +31,8 @@ public:
     virtual void DeleteObjects() = 0;
     virtual std::shared_ptr<MusicObjectImpl> GetEarliest() const = 0;
     // (latest, earliest)
-    virtual std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>>
-    GetLatestAndEarliest() const = 0;
+    virtual std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>> GetLatestAndEarliest()
+        const = 0;
     virtual std::shared_ptr<MusicObjectImpl> GetEarliestOnStave() const = 0;
     // (latest tick, earliest tick), 0 where there is no such object
     virtual std::pair<int, int> GetTickRange() const = 0;

@@ -74,8 +74,8 @@ public:
     // Selects the objects of list types 1 to 4 within the tick range and pitch-measure range,
     // on the track and stave when given; never staves or tracks.
     virtual void SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std::int16_t highest,
-                                const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-                                int extra1, int extra2) = 0;
+                                const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int extra1,
+                                int extra2) = 0;
     virtual void DeselectAll() = 0;
     virtual void SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) = 0;
     virtual void DeselectObjectsOnStave(const std::shared_ptr<Stave>& stave) = 0;
@@ -149,8 +149,7 @@ public:
     // Moves the connectors of the selected notes to their first note's stave or takes them apart.
     virtual void FixSelectionAttachments() = 0;
     // "Transpose"
-    virtual void TransposeSelection(const TransposeRequest& request, bool transposeKeySignatures,
-                                    bool chromatic) = 0;
+    virtual void TransposeSelection(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) = 0;
     // "Shift"
     virtual void ShiftSelection(int bars, int ticks) = 0;
     // "Delete Region" and "Insert Region", from the context's marker tick, on the stave or on

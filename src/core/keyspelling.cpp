@@ -78,25 +78,39 @@ int KeySpelling::TonicStep(int key) {
 
 int KeySpelling::AccidentalOffset(int kind) {
     switch (kind) {
-    case 1: return -127;
-    case 2: return -1;
-    case 3: return 1;
-    case 4: return 0;
-    case 5: return -2;
-    case 6: return 2;
-    default: return 127;
+    case 1:
+        return -127;
+    case 2:
+        return -1;
+    case 3:
+        return 1;
+    case 4:
+        return 0;
+    case 5:
+        return -2;
+    case 6:
+        return 2;
+    default:
+        return 127;
     }
 }
 
 int KeySpelling::AccidentalFromOffset(int offset) {
     switch (offset) {
-    case -127: return 1;
-    case -2: return 5;
-    case -1: return 2;
-    case 0: return 4;
-    case 1: return 3;
-    case 2: return 6;
-    default: return 0;
+    case -127:
+        return 1;
+    case -2:
+        return 5;
+    case -1:
+        return 2;
+    case 0:
+        return 4;
+    case 1:
+        return 3;
+    case 2:
+        return 6;
+    default:
+        return 0;
     }
 }
 
@@ -125,9 +139,8 @@ ToneAndSharpOrFlat KeySpelling::PitchToTone(const KeyRecord& key, int pitch) {
     const int s = zt::FloorMod(pitch - tonic, 12);
     const int degree = DegreeOfSemitone(key, s);
     const int deviation = s - Natural(degree);
-    const int kind = deviation == 0
-        ? 1
-        : AccidentalFromOffset(deviation + AccidentalOffset(KeyAccidentalOfDegree(key, degree)));
+    const int kind =
+        deviation == 0 ? 1 : AccidentalFromOffset(deviation + AccidentalOffset(KeyAccidentalOfDegree(key, degree)));
     return ToneAndSharpOrFlat(7 * octave + TonicStep(key.key) + degree, kind);
 }
 
@@ -148,9 +161,9 @@ ToneAndSharpOrFlat& KeySpelling::TransposeTone(const KeyRecord& from, const KeyR
     const int steps = tone.StepsPerOctave();
     const int letter = tone.tone % steps;
     const int degree = letter - TonicStep(from.key);
-    const int deviation = tone.sharpOrFlat == 1
-        ? 0
-        : Natural(letter) + AccidentalOffset(tone.sharpOrFlat) - TonicSemitone(from.key) - Natural(degree);
+    const int deviation = tone.sharpOrFlat == 1 ? 0
+                                                : Natural(letter) + AccidentalOffset(tone.sharpOrFlat) -
+                                                      TonicSemitone(from.key) - Natural(degree);
     const int target = TonicSemitone(to.key) + Natural(degree) + deviation;
     const int step = degree + TonicStep(to.key);
 

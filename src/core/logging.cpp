@@ -85,11 +85,11 @@ boost::shared_ptr<TextSink> MakeSink(const std::string& fileName, bool autoFlush
     backend->auto_flush(autoFlush);
 
     auto sink = boost::make_shared<TextSink>(backend);
-    sink->set_formatter(expr::stream
-                        << expr::format_date_time<boost::posix_time::ptime>("TimeStamp", "%Y%m%d:%H%M%S.%f")
-                        << ";" << logging::trivial::severity << ";"
-                        << expr::attr<logging::attributes::current_thread_id::value_type>("ThreadID") << ";"
-                        << expr::smessage);
+    sink->set_formatter(
+        expr::stream << expr::format_date_time<boost::posix_time::ptime>("TimeStamp", "%Y%m%d:%H%M%S.%f") << ";"
+                     << logging::trivial::severity << ";"
+                     << expr::attr<logging::attributes::current_thread_id::value_type>("ThreadID") << ";"
+                     << expr::smessage);
     return sink;
 }
 

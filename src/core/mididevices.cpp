@@ -50,8 +50,9 @@ std::string KeyOfId(const std::vector<MidiDevice>& devices, std::int32_t id) {
     return it == devices.end() ? std::string{} : MidiDeviceKey(devices, static_cast<std::size_t>(it - devices.begin()));
 }
 
-void Tell(const std::string& text) { zt::UserDialogs().ShowMessageText(text, MB_OK); }
-
+void Tell(const std::string& text) {
+    zt::UserDialogs().ShowMessageText(text, MB_OK);
+}
 
 }  // namespace
 

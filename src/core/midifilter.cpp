@@ -61,8 +61,8 @@ boost::logic::tribool ReadOverride(zt::IConfig& config, const std::string& key) 
     if (text == "true") return true;
     if (text == "false") return false;
     if (text == "indeterminate") return boost::logic::indeterminate;
-    BOOST_LOG_TRIVIAL(warning) << __FILE__ << " " << __LINE__ << " MidiFilter::Load: \"" << key << "\" holds \""
-                               << text << "\"; the default true is used";
+    BOOST_LOG_TRIVIAL(warning) << __FILE__ << " " << __LINE__ << " MidiFilter::Load: \"" << key << "\" holds \"" << text
+                               << "\"; the default true is used";
     return true;
 }
 
@@ -77,14 +77,22 @@ std::string MidiFilterFlagLabel(std::size_t bit) {
 
 const char* MidiFilterKindName(MidiFilterKind kind) {
     switch (kind) {
-        case MidiFilterKind::FileIn: return "FileIn";
-        case MidiFilterKind::FileOut: return "FileOut";
-        case MidiFilterKind::Merge: return "Merge";
-        case MidiFilterKind::Paste: return "Paste";
-        case MidiFilterKind::PasteSpecial: return "PasteSpecial";
-        case MidiFilterKind::Play: return "Play";
-        case MidiFilterKind::Record: return "Record";
-        case MidiFilterKind::Default: return "Default";
+    case MidiFilterKind::FileIn:
+        return "FileIn";
+    case MidiFilterKind::FileOut:
+        return "FileOut";
+    case MidiFilterKind::Merge:
+        return "Merge";
+    case MidiFilterKind::Paste:
+        return "Paste";
+    case MidiFilterKind::PasteSpecial:
+        return "PasteSpecial";
+    case MidiFilterKind::Play:
+        return "Play";
+    case MidiFilterKind::Record:
+        return "Record";
+    case MidiFilterKind::Default:
+        return "Default";
     }
     return "";
 }
@@ -102,8 +110,7 @@ const std::string& MidiFilter::DefaultControlChangesText() {
     return text;
 }
 
-MidiFilter::MidiFilter()
-    : Flags(std::string(kDefaultFlagsText)), ControlChanges(DefaultControlChangesText()) {}
+MidiFilter::MidiFilter() : Flags(std::string(kDefaultFlagsText)), ControlChanges(DefaultControlChangesText()) {}
 
 bool MidiFilter::HasTrackChoice() const {
     return Test(MidiFilterFlag::UseCurrentTrack) || Test(MidiFilterFlag::Tracks);

@@ -3,8 +3,8 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char*, 10> kToolNames{
-    "Pointer", "Note", "Marker", "Tie", "Slur", "Tuplet", "Beam", "ZoomIn", "Lyric", "Text"};
+constexpr std::array<const char*, 10> kToolNames{"Pointer", "Note", "Marker", "Tie",   "Slur",
+                                                 "Tuplet",  "Beam", "ZoomIn", "Lyric", "Text"};
 }
 
 std::string MusicToolTypeToName(MusicToolType type) {

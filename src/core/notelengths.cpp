@@ -46,7 +46,7 @@ int Scale(int length, int numerator, int denominator) {
 }
 
 struct NamedLength {
-    int numerator;    // length = crotchet × numerator / 16
+    int numerator;  // length = crotchet × numerator / 16
     const char* us;
     const char* uk;
 };

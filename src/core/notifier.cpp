@@ -42,8 +42,7 @@ Notifier::Notifier() : m_channels(std::make_unique<Channels>()) {}
 
 Notifier::~Notifier() = default;
 
-INotifier::Connection Notifier::Subscribe(const std::string& pattern, bool callWithLastValue,
-                                          TextHandler handler) {
+INotifier::Connection Notifier::Subscribe(const std::string& pattern, bool callWithLastValue, TextHandler handler) {
     Channels::TextChannel& channel = m_channels->texts[pattern];
     Connection connection = channel.signal.connect(handler);
     if (!callWithLastValue) {

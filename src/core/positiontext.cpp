@@ -176,7 +176,9 @@ ValueOrRange ParseValueOrRange(const std::string& text) {
     return result;
 }
 
-std::filesystem::path MakeTempFilePath() { return zt::shell::UniqueTempFilePath("%%%%-%%%%-%%%%-%%%%.zt"); }
+std::filesystem::path MakeTempFilePath() {
+    return zt::shell::UniqueTempFilePath("%%%%-%%%%-%%%%-%%%%.zt");
+}
 
 void CreateFileIfMissing(const std::filesystem::path& path) {
     std::error_code error;

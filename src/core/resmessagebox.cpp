@@ -9,7 +9,9 @@ namespace {
 // The caption and loaded texts fit a buffer of 255 characters with its ending.
 constexpr int kBoxBufferSize = 255;
 
-std::string ProductCaption() { return owl::LoadString(zt::ids::kProductNameString, kBoxBufferSize); }
+std::string ProductCaption() {
+    return owl::LoadString(zt::ids::kProductNameString, kBoxBufferSize);
+}
 
 }  // namespace
 

@@ -6,37 +6,38 @@
 namespace zt::ids {
 
 // String table.
-inline constexpr int kConfigFileFilterString = 14;     // "Ini (*.INI)|*.ini|All Files (*.*)|*.*|"
-inline constexpr int kConfigFileExtensionString = 15;  // "ini"
-inline constexpr int kSupportFileFilterString = 16;    // "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"
-inline constexpr int kSupportFileExtensionString = 17; // "lst"
-inline constexpr int kMoveStaveString = 305;         // "Move Stave"
-inline constexpr int kMoveMarkerString = 307;        // "Move Marker"
-inline constexpr int kEditCustomSpaceString = 320;   // "Edit Custom Space"
-inline constexpr int kUntitledTrackString = 339;     // "Untitled Track"
-inline constexpr int kTrackCreatedString = 340;      // "New track \"%s\" created."
-inline constexpr int kTrackSetCurrentString = 341;   // "Track \"%s\" set current."
-inline constexpr int kTrackExistsString = 343;       // "track %s already exists"
-inline constexpr int kDetachNoDeleteString = 358;    // "Attempt to detach - noDelete with undo on."
-inline constexpr int kAddMarkerString = 370;         // "Add Marker"
-inline constexpr int kMixedMapperString = 435;       // MIDI Mapper mixed with devices; continue?
-inline constexpr int kProductNameString = 453;       // "Zentavo", the caption of message boxes
+inline constexpr int kConfigFileFilterString = 14;      // "Ini (*.INI)|*.ini|All Files (*.*)|*.*|"
+inline constexpr int kConfigFileExtensionString = 15;   // "ini"
+inline constexpr int kSupportFileFilterString = 16;     // "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"
+inline constexpr int kSupportFileExtensionString = 17;  // "lst"
+inline constexpr int kMoveStaveString = 305;            // "Move Stave"
+inline constexpr int kMoveMarkerString = 307;           // "Move Marker"
+inline constexpr int kEditCustomSpaceString = 320;      // "Edit Custom Space"
+inline constexpr int kUntitledTrackString = 339;        // "Untitled Track"
+inline constexpr int kTrackCreatedString = 340;         // "New track \"%s\" created."
+inline constexpr int kTrackSetCurrentString = 341;      // "Track \"%s\" set current."
+inline constexpr int kTrackExistsString = 343;          // "track %s already exists"
+inline constexpr int kDetachNoDeleteString = 358;       // "Attempt to detach - noDelete with undo on."
+inline constexpr int kAddMarkerString = 370;            // "Add Marker"
+inline constexpr int kMixedMapperString = 435;          // MIDI Mapper mixed with devices; continue?
+inline constexpr int kProductNameString = 453;          // "Zentavo", the caption of message boxes
 // Song files: the open and save dialogs' filters and default extension, and the load errors.
-inline constexpr int kSaveSongFilterString = 1;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|Dump ...|All ...|"
-inline constexpr int kOpenSongFilterString = 2;        // "ZTW (*.ZTW)|*.ztw|MIDI ...|All ...|"
-inline constexpr int kSongExtensionString = 3;         // "ztw"
-inline constexpr int kSysExFilterString = 483;         // "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"
-inline constexpr int kSysExExtensionString = 484;      // "syx"
-inline constexpr int kNothingToPrintString = 490;      // "There is no page to print: no stave is shown, or the song's end lies beyond the last page."
-inline constexpr int kNothingToPlaceString = 491;      // "Choose what to place first: ..."
-inline constexpr int kFileErrorString = 437;           // "Error %s %s %s"
-inline constexpr int kLoadFileString = 454;            // "Load File"
-inline constexpr int kAllocatingClefsString = 217;     // "Allocating Clefs."
-inline constexpr int kInvalidEventString = 222;        // "Invalid Event."
-inline constexpr int kTieLeftNotStoredString = 257;    // "Note Tie Left Not Stored."
-inline constexpr int kDuplicateTieString = 256;        // "Duplicate Tie."
-inline constexpr int kDuplicateBeamString = 296;       // "Duplicate Beam."
-inline constexpr int kNoteOutOfRangeString = 326;      // "Note out of range."
+inline constexpr int kSaveSongFilterString = 1;    // "ZTW (*.ZTW)|*.ztw|MIDI ...|Dump ...|All ...|"
+inline constexpr int kOpenSongFilterString = 2;    // "ZTW (*.ZTW)|*.ztw|MIDI ...|All ...|"
+inline constexpr int kSongExtensionString = 3;     // "ztw"
+inline constexpr int kSysExFilterString = 483;     // "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"
+inline constexpr int kSysExExtensionString = 484;  // "syx"
+inline constexpr int kNothingToPrintString =
+    490;  // "There is no page to print: no stave is shown, or the song's end lies beyond the last page."
+inline constexpr int kNothingToPlaceString = 491;    // "Choose what to place first: ..."
+inline constexpr int kFileErrorString = 437;         // "Error %s %s %s"
+inline constexpr int kLoadFileString = 454;          // "Load File"
+inline constexpr int kAllocatingClefsString = 217;   // "Allocating Clefs."
+inline constexpr int kInvalidEventString = 222;      // "Invalid Event."
+inline constexpr int kTieLeftNotStoredString = 257;  // "Note Tie Left Not Stored."
+inline constexpr int kDuplicateTieString = 256;      // "Duplicate Tie."
+inline constexpr int kDuplicateBeamString = 296;     // "Duplicate Beam."
+inline constexpr int kNoteOutOfRangeString = 326;    // "Note out of range."
 // Ties, slurs, tuplets and beams: undo texts, and the bases of the joining results (base + code).
 inline constexpr int kEditTieString = 36;
 inline constexpr int kEditSlurString = 37;
@@ -60,26 +61,26 @@ inline constexpr int kBeamFromRefusedString = 285;    // "Can't beam from that o
 inline constexpr int kBeamToRefusedString = 286;      // "Can't beam to that object."
 inline constexpr int kBeamNotesString = 287;          // "Beam Notes"
 // Undo-operation names of the notation objects' edit commands.
-inline constexpr int kEditKeySigString = 41;         // "Edit Key Signature"
-inline constexpr int kEditTimeSigString = 315;       // "Edit Time Signature"
-inline constexpr int kEditLyricString = 317;         // "Edit Lyric"
-inline constexpr int kEditTextString = 318;          // "Edit Text"
-inline constexpr int kEditOrnamentString = 319;      // "Edit Ornament"
-inline constexpr int kEditMarkerString = 322;        // "Edit Marker"
-inline constexpr int kEditTempoString = 323;         // "Edit Tempo"
+inline constexpr int kEditKeySigString = 41;     // "Edit Key Signature"
+inline constexpr int kEditTimeSigString = 315;   // "Edit Time Signature"
+inline constexpr int kEditLyricString = 317;     // "Edit Lyric"
+inline constexpr int kEditTextString = 318;      // "Edit Text"
+inline constexpr int kEditOrnamentString = 319;  // "Edit Ornament"
+inline constexpr int kEditMarkerString = 322;    // "Edit Marker"
+inline constexpr int kEditTempoString = 323;     // "Edit Tempo"
 // Undo-operation names of the song-wide edits.
-inline constexpr int kQuantiseString = 380;          // "Quantise"
-inline constexpr int kEditSelectedString = 381;      // "Edit Selected"
-inline constexpr int kTransposeString = 382;         // "Transpose"
-inline constexpr int kShiftString = 384;             // "Shift"
-inline constexpr int kBeamSelectedString = 385;      // "Beam Selected Notes"
-inline constexpr int kTieSelectedString = 386;       // "Tie Selected Notes"
-inline constexpr int kSlurSelectedString = 387;      // "Slur Selected Notes"
+inline constexpr int kQuantiseString = 380;            // "Quantise"
+inline constexpr int kEditSelectedString = 381;        // "Edit Selected"
+inline constexpr int kTransposeString = 382;           // "Transpose"
+inline constexpr int kShiftString = 384;               // "Shift"
+inline constexpr int kBeamSelectedString = 385;        // "Beam Selected Notes"
+inline constexpr int kTieSelectedString = 386;         // "Tie Selected Notes"
+inline constexpr int kSlurSelectedString = 387;        // "Slur Selected Notes"
 inline constexpr int kTripletiseSelectedString = 388;  // "Tripletise Selected Notes"
-inline constexpr int kTranslatePatchesString = 389;  // "Translate Patches"
-inline constexpr int kInsertRegionString = 390;      // "Insert Region"
-inline constexpr int kDeleteRegionString = 391;      // "Delete Region"
-inline constexpr int kEditTabString = 321;           // "Edit Tab"
+inline constexpr int kTranslatePatchesString = 389;    // "Translate Patches"
+inline constexpr int kInsertRegionString = 390;        // "Insert Region"
+inline constexpr int kDeleteRegionString = 391;        // "Delete Region"
+inline constexpr int kEditTabString = 321;             // "Edit Tab"
 
 // Dialog templates.
 inline constexpr int kClefDialog = 4003;
@@ -233,8 +234,8 @@ inline constexpr int kMultiBarRestNumber = 3000;
 // The clipboard commands: the copy progress dialog, and the texts of copying and pasting.
 inline constexpr int kCopyProgressDialog = 4004;
 inline constexpr int kCopyProgressMessage = 3071;
-inline constexpr int kPasteString = 302;                 // "Paste"
-inline constexpr int kClipboardMemoryString = 205;       // "insufficient memory to render clipboard data"
+inline constexpr int kPasteString = 302;            // "Paste"
+inline constexpr int kClipboardMemoryString = 205;  // "insufficient memory to render clipboard data"
 
 // The Configuration, Information and Song Statistics dialogs.
 inline constexpr int kConfigurationDialog = 4012;
@@ -383,12 +384,12 @@ inline constexpr int kFiltersPlay = 3520;
 inline constexpr int kFiltersRecord = 3521;
 
 // Undo-operation names and messages of the stave, track, note and accidental edits.
-inline constexpr int kEditAccidentalString = 26;      // "Edit Accidental"
-inline constexpr int kEditStaveString = 313;          // "Edit Stave"
-inline constexpr int kEditTrackString = 314;          // "Edit Track"
-inline constexpr int kEditNoteString = 324;           // "Edit Note"
+inline constexpr int kEditAccidentalString = 26;        // "Edit Accidental"
+inline constexpr int kEditStaveString = 313;            // "Edit Stave"
+inline constexpr int kEditTrackString = 314;            // "Edit Track"
+inline constexpr int kEditNoteString = 324;             // "Edit Note"
 inline constexpr int kMoveSelectedObjectsString = 325;  // "Move Selected Objects"
-inline constexpr int kStaveExistsString = 334;        // "stave %s already exists"
+inline constexpr int kStaveExistsString = 334;          // "stave %s already exists"
 
 // Dialog templates of the stave, note, accidental and channel pressure edits.
 inline constexpr int kEditStaveDialog = 4001;
@@ -424,10 +425,10 @@ inline constexpr int kEditStaveStatisticsGroup = 3106;
 
 // The stave, track and region commands: undo texts, and the Go To, Select Track, Insert
 // Region and Delete Region dialogs with their controls.
-inline constexpr int kAddTrackString = 25;           // "Add Track"
-inline constexpr int kAddStaveString = 303;          // "Add Stave"
-inline constexpr int kDeleteStaveString = 304;       // "Delete Stave"
-inline constexpr int kDeleteTrackString = 306;       // "Delete Track"
+inline constexpr int kAddTrackString = 25;      // "Add Track"
+inline constexpr int kAddStaveString = 303;     // "Add Stave"
+inline constexpr int kDeleteStaveString = 304;  // "Delete Stave"
+inline constexpr int kDeleteTrackString = 306;  // "Delete Track"
 inline constexpr int kChooseTrackDialog = 4006;
 inline constexpr int kChooseTrackList = 3230;
 inline constexpr int kDeleteRegionDialog = 4013;
@@ -510,15 +511,15 @@ inline constexpr int kBracketBitmap = 3005;
 inline constexpr int kStaveIconBitmap = 3008;
 
 // The main window's file and player commands.
-inline constexpr int kNoMidiDevicesString = 24;        // "No valid midi devices found"
-inline constexpr int kSongString = 298;                // "Song"
-inline constexpr int kCantUndoString = 300;            // "Can't undo": starts a clean undo history
-inline constexpr int kSaveChangesString = 310;         // "%s has been changed. Save file now ?"
-inline constexpr int kPrototypeMissingString = 311;    // "Unable to find file %s"
-inline constexpr int kNoMidiOutputString = 432;        // "No valid MIDI output devices found"
-inline constexpr int kNoMidiInputString = 438;         // "No valid midi input devices found"
-inline constexpr int kNoDataToPlayString = 448;        // "There is no data to play"
-inline constexpr int kUnableToSetTimerString = 344;    // "Unable to set timer"
+inline constexpr int kNoMidiDevicesString = 24;      // "No valid midi devices found"
+inline constexpr int kSongString = 298;              // "Song"
+inline constexpr int kCantUndoString = 300;          // "Can't undo": starts a clean undo history
+inline constexpr int kSaveChangesString = 310;       // "%s has been changed. Save file now ?"
+inline constexpr int kPrototypeMissingString = 311;  // "Unable to find file %s"
+inline constexpr int kNoMidiOutputString = 432;      // "No valid MIDI output devices found"
+inline constexpr int kNoMidiInputString = 438;       // "No valid midi input devices found"
+inline constexpr int kNoDataToPlayString = 448;      // "There is no data to play"
+inline constexpr int kUnableToSetTimerString = 344;  // "Unable to set timer"
 
 // The About box.
 inline constexpr int kAboutDialog = 4009;

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 std::string TopMarkerDescription(const std::deque<UndoObject>& list) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->GetKind() == UndoKind::Marker) return it->GetDescription();
@@ -25,7 +24,9 @@ std::string TopMarkerDescription(const std::deque<UndoObject>& list) {
 }  // namespace
 
 Undo::Undo(zt::IContext* context, zt::IUndoManager* manager)
-    : m_context(context), m_manager(manager), m_makeProgressWindow([] { return zt::UserDialogs().MakeProgressWindow(); }) {}
+    : m_context(context),
+      m_manager(manager),
+      m_makeProgressWindow([] { return zt::UserDialogs().MakeProgressWindow(); }) {}
 
 Undo::~Undo() = default;
 
@@ -89,7 +90,9 @@ void Undo::WalkUndoList() const {
     for (const auto& record : m_undoList) record.Visit();
 }
 
-void Undo::Clear() { ClearUndoList(); }
+void Undo::Clear() {
+    ClearUndoList();
+}
 
 std::string Undo::UndoLast() {
     m_direction = Direction::Undo;
@@ -163,7 +166,9 @@ void Undo::Revert(const UndoObject& record, std::deque<UndoObject>* to) {
     }
 }
 
-UndoPosition Undo::GetPosition() const { return m_dropped + static_cast<UndoPosition>(m_undoList.size()); }
+UndoPosition Undo::GetPosition() const {
+    return m_dropped + static_cast<UndoPosition>(m_undoList.size());
+}
 
 void Undo::RevertTo(UndoPosition position) {
     zt::UndoRecordingPause pause(m_manager);
@@ -181,9 +186,13 @@ void Undo::DropOldest() {
     ++m_dropped;
 }
 
-std::string Undo::GetUndoDescription() const { return TopMarkerDescription(m_undoList); }
+std::string Undo::GetUndoDescription() const {
+    return TopMarkerDescription(m_undoList);
+}
 
-std::string Undo::GetRedoDescription() const { return TopMarkerDescription(m_redoList); }
+std::string Undo::GetRedoDescription() const {
+    return TopMarkerDescription(m_redoList);
+}
 
 void Undo::NextOperation() {}
 
@@ -193,20 +202,38 @@ void Undo::ClearUndoList() {
     m_lengthAfterTrim = 0;
 }
 
-void Undo::ClearUndoList2() { ClearUndoList(); }
+void Undo::ClearUndoList2() {
+    ClearUndoList();
+}
 
-void Undo::ClearRedoList() { m_redoList.clear(); }
+void Undo::ClearRedoList() {
+    m_redoList.clear();
+}
 
-int Undo::GetUndoCount() const { return static_cast<int>(m_undoList.size()); }
+int Undo::GetUndoCount() const {
+    return static_cast<int>(m_undoList.size());
+}
 
-int Undo::GetRedoCount() const { return static_cast<int>(m_redoList.size()); }
+int Undo::GetRedoCount() const {
+    return static_cast<int>(m_redoList.size());
+}
 
-bool Undo::IsUndoEmpty() const { return m_undoList.empty(); }
+bool Undo::IsUndoEmpty() const {
+    return m_undoList.empty();
+}
 
-bool Undo::IsRedoEmpty() const { return m_redoList.empty(); }
+bool Undo::IsRedoEmpty() const {
+    return m_redoList.empty();
+}
 
-void Undo::SetLimit(int limit) { m_limit = limit; }
+void Undo::SetLimit(int limit) {
+    m_limit = limit;
+}
 
-int Undo::GetLimit() const { return m_limit; }
+int Undo::GetLimit() const {
+    return m_limit;
+}
 
-void Undo::SetProgressWindowMaker(zt::ProgressWindowMaker maker) { m_makeProgressWindow = std::move(maker); }
+void Undo::SetProgressWindowMaker(zt::ProgressWindowMaker maker) {
+    m_makeProgressWindow = std::move(maker);
+}

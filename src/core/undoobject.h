@@ -14,8 +14,8 @@ class IUndoable;
 class UndoObject {
 public:
     UndoObject() = default;
-    UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy,
-               std::shared_ptr<zt::IUndoable> object, std::string description);
+    UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy, std::shared_ptr<zt::IUndoable> object,
+               std::string description);
     UndoObject(const UndoObject&) = default;
     UndoObject(UndoObject&&) = default;
     UndoObject& operator=(const UndoObject&) = default;

@@ -43,7 +43,9 @@ bool ShowOptionalWarning(IContext& context, const setting::BoolKey& key, const s
 
 }  // namespace
 
-IUserDialogs& UserDialogs() { return installed ? *installed : closedDialogs; }
+IUserDialogs& UserDialogs() {
+    return installed ? *installed : closedDialogs;
+}
 
 IUserDialogs* SetUserDialogs(IUserDialogs* dialogs) {
     IUserDialogs* previous = installed;

@@ -50,21 +50,26 @@ void BarNumberList::Parse() {
 }
 
 bool BarNumberList::Contains(int barNumber) const {
-    return std::any_of(ranges.begin(), ranges.end(), [barNumber](const auto& range) { return range.Contains(barNumber); });
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [barNumber](const auto& range) { return range.Contains(barNumber); });
 }
 
 bool IsBarNumbered(const SongLayoutSettings& settings, int barNumber, int barIndex, bool startsLine) {
     if (barNumber < settings.numberFromBar) return false;
     switch (settings.barNumberType) {
-        case BarNumberType::All: return true;
-        case BarNumberType::First: return startsLine;
-        // An interval below 1 numbers every bar rather than dividing by zero.
-        case BarNumberType::EveryN: return barIndex % std::max(1, settings.barNumberInterval) == 0;
-        case BarNumberType::Custom: {
-            BarNumberList list{settings.GetCustomBarNumbers(), {}};
-            list.Parse();
-            return list.Contains(barNumber);
-        }
-        default: return false;
+    case BarNumberType::All:
+        return true;
+    case BarNumberType::First:
+        return startsLine;
+    // An interval below 1 numbers every bar rather than dividing by zero.
+    case BarNumberType::EveryN:
+        return barIndex % std::max(1, settings.barNumberInterval) == 0;
+    case BarNumberType::Custom: {
+        BarNumberList list{settings.GetCustomBarNumbers(), {}};
+        list.Parse();
+        return list.Contains(barNumber);
+    }
+    default:
+        return false;
     }
 }

@@ -20,8 +20,7 @@ constexpr COLORREF kInk = 0x00000000;
 
 // Draws a picture of that size on the face colour with a pen and brush of the ink selected,
 // and adds it under the id unless one is there already.
-void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw,
-         COLORREF ink = kInk);
+void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw, COLORREF ink = kInk);
 // The same twice: an up picture on the face and a down picture on the lit colour.
 void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw);
 

@@ -16,8 +16,8 @@
 #include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
 #include "platform/kit/application.h"
-#include "platform/kit/window.h"
 #include "platform/kit/windefs.h"
+#include "platform/kit/window.h"
 #include "song/displayobjecttype.h"
 #include "song/musicobjectimpl.h"
 #include "song/stave.h"
@@ -255,15 +255,17 @@ void DisplayList::DrawAll(owl::TDC& dc) {
 DisplayList::Entry DisplayList::FindObjectAt(int x, int y, const HitAction& action) const {
     const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
     const zt::HitProbe probe{x, y, settings ? settings->pickArea : 5};
-    const auto hit =
-        std::find_if(m_objects.begin(), m_objects.end(), [&probe](const Entry& entry) { return entry->HitTest(probe); });
+    const auto hit = std::find_if(m_objects.begin(), m_objects.end(),
+                                  [&probe](const Entry& entry) { return entry->HitTest(probe); });
     if (hit == m_objects.end()) return nullptr;
     const Entry found = *hit;
     if (action) action(found->GetMusicObject(), found->GetKind());
     return found;
 }
 
-DisplayList::Entry DisplayList::ProbeObjectAt(int x, int y) const { return FindObjectAt(x, y, {}); }
+DisplayList::Entry DisplayList::ProbeObjectAt(int x, int y) const {
+    return FindObjectAt(x, y, {});
+}
 
 DisplayList::Entry DisplayList::EditObjectAt(int x, int y) const {
     return FindObjectAt(x, y, [x, y](const std::shared_ptr<MusicObjectImpl>& object, int kind) {
@@ -283,7 +285,8 @@ DisplayList::Entry DisplayList::EditSelectionAt(int x, int y) const {
         const auto song = m_context ? m_context->GetSong() : nullptr;
         const auto* selection = song ? song->GetSelectList() : nullptr;
         if (object->IsSelected() && selection && selection->size() > 1) {
-            if (auto* main = m_context->GetMainWindowHandle()) main->PostMessage(WM_COMMAND, kEditSelectedNotesCommand, 0);
+            if (auto* main = m_context->GetMainWindowHandle())
+                main->PostMessage(WM_COMMAND, kEditSelectedNotesCommand, 0);
             return;
         }
         auto* editor = m_context ? m_context->GetNotationEditor() : nullptr;

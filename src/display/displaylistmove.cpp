@@ -35,7 +35,9 @@ struct Point {
     const owl::TPoint& point;
 };
 
-std::ostream& operator<<(std::ostream& out, Point p) { return out << "{" << p.point.x << ", " << p.point.y << "}"; }
+std::ostream& operator<<(std::ostream& out, Point p) {
+    return out << "{" << p.point.x << ", " << p.point.y << "}";
+}
 
 // What the grabbed object says about the drag: whether it has a time, a pitch or neither, and
 // how far the pointer has carried it.
@@ -111,7 +113,8 @@ using namespace selection_move;
 void DisplayList::DragSelectedObjects(owl::TDC& dc, const owl::TPoint& press, const owl::TPoint& current,
                                       const std::shared_ptr<Stave>& stave, int tick, std::int16_t pitch,
                                       const Entry& grabbed) {
-    BOOST_LOG_TRIVIAL(info) << "DragSelectedObjects" << " start " << Point{press} << " finish " << Point{current};
+    BOOST_LOG_TRIVIAL(info) << "DragSelectedObjects"
+                            << " start " << Point{press} << " finish " << Point{current};
     const auto reference = grabbed ? grabbed->GetMusicObject() : nullptr;
     if (!reference) return;
     const DragOffsets offsets = OffsetsFrom(*reference, press, current, stave, tick, pitch);
@@ -122,15 +125,16 @@ void DisplayList::DragSelectedObjects(owl::TDC& dc, const owl::TPoint& press, co
         if (!object || !object->IsSelected() || !IsWholeEntry(*entry)) continue;
         if (!offsets.Carries(*object, entry->GetKind())) continue;
         const auto at = entry->GetPosition();
-        entry->DrawOutline(dc, {at.x + offsets.dx, at.y + offsets.dy}, offsets.NewTick(*object), offsets.NewTone(*object),
-                           stave, entry->GetKind());
+        entry->DrawOutline(dc, {at.x + offsets.dx, at.y + offsets.dy}, offsets.NewTick(*object),
+                           offsets.NewTone(*object), stave, entry->GetKind());
     }
 }
 
 void DisplayList::MoveSelectedObjects(const owl::TPoint& press, const owl::TPoint& release,
                                       const std::shared_ptr<Stave>& stave, int tick, std::int16_t pitch,
                                       const Entry& grabbed) {
-    BOOST_LOG_TRIVIAL(info) << "MoveSelectedObjects" << " start " << Point{press} << " finish " << Point{release};
+    BOOST_LOG_TRIVIAL(info) << "MoveSelectedObjects"
+                            << " start " << Point{press} << " finish " << Point{release};
     const auto reference = grabbed ? grabbed->GetMusicObject() : nullptr;
     const auto song = m_context ? m_context->GetSong() : nullptr;
     auto* selection = song ? song->GetSelectList() : nullptr;

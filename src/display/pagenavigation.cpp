@@ -307,9 +307,13 @@ void PageWindow::MoveMarkerByTicks(int direction) {
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
 }
 
-void PageWindow::Left() { MoveMarkerByTicks(-1); }
+void PageWindow::Left() {
+    MoveMarkerByTicks(-1);
+}
 
-void PageWindow::Right() { MoveMarkerByTicks(1); }
+void PageWindow::Right() {
+    MoveMarkerByTicks(1);
+}
 
 void PageWindow::MoveMarkerVertically(int direction) {
     RedrawMarker();
@@ -320,9 +324,13 @@ void PageWindow::MoveMarkerVertically(int direction) {
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
 }
 
-void PageWindow::Up() { MoveMarkerVertically(-1); }
+void PageWindow::Up() {
+    MoveMarkerVertically(-1);
+}
 
-void PageWindow::Down() { MoveMarkerVertically(1); }
+void PageWindow::Down() {
+    MoveMarkerVertically(1);
+}
 
 void PageWindow::StepMarker(int direction) {
     RedrawMarker();
@@ -342,9 +350,13 @@ void PageWindow::StepMarker(int direction) {
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
 }
 
-void PageWindow::StepMarkerForward() { StepMarker(1); }
+void PageWindow::StepMarkerForward() {
+    StepMarker(1);
+}
 
-void PageWindow::StepMarkerBack() { StepMarker(-1); }
+void PageWindow::StepMarkerBack() {
+    StepMarker(-1);
+}
 
 void PageWindow::ClickAtMarker() {
     const auto dc = MakeClientDC();

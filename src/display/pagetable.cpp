@@ -22,7 +22,9 @@ int MaxPagesSetting(const zt::IContext* context) {
 PageTable::PageTable(zt::IContext* context)
     : m_entries(static_cast<std::size_t>(MaxPagesSetting(context)) + 1), m_context(context) {}
 
-int PageTable::GetMaxPages() const { return std::min(MaxPagesSetting(m_context), kPageLimit); }
+int PageTable::GetMaxPages() const {
+    return std::min(MaxPagesSetting(m_context), kPageLimit);
+}
 
 PageTableEntry PageTable::GetPageRange(int page) const {
     if (page < 0 || page >= static_cast<int>(m_entries.size())) return {};

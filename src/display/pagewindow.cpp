@@ -40,7 +40,9 @@ constexpr int kMetafile = 4;
 constexpr int kInkMargin = 1;
 
 // Page units are 1/50 mm, 1270 to the inch: pixels = units x 2 x dpi / 2540.
-double UnitsToPixels(int units, int dotsPerInch) { return units * 2.0 * dotsPerInch / 2540.0; }
+double UnitsToPixels(int units, int dotsPerInch) {
+    return units * 2.0 * dotsPerInch / 2540.0;
+}
 
 std::shared_ptr<Stave> Shared(const Stave& stave) {
     return std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(stave.weak_from_this().lock()));
@@ -85,30 +87,22 @@ PageWindow::PageWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     BuildMusicFonts();
     if (m_notifier) {
         // Staves and tracks changed: the page must be drawn again.
-        for (int key : {0, 1})
-            m_connections.push_back(m_notifier->ConnectEvent(key, [this] { Refresh(); }));
+        for (int key : {0, 1}) m_connections.push_back(m_notifier->ConnectEvent(key, [this] { Refresh(); }));
     }
 }
 
 PageWindow::~PageWindow() {
-    for (auto& connection : m_connections)
-        connection.disconnect();
-    if (m_context->GetPageWindow() == this)
-        m_context->SetPageWindow(nullptr);
-    if (m_context->GetPageView() == this)
-        m_context->SetPageView(nullptr);
-    if (auto* table = m_context->GetBarLayoutTable())
-        table->SetPageBuilder(nullptr);
+    for (auto& connection : m_connections) connection.disconnect();
+    if (m_context->GetPageWindow() == this) m_context->SetPageWindow(nullptr);
+    if (m_context->GetPageView() == this) m_context->SetPageView(nullptr);
+    if (auto* table = m_context->GetBarLayoutTable()) table->SetPageBuilder(nullptr);
     if (const auto song = m_context->GetSong()) {
-        if (auto* selection = song->GetSelectList())
-            selection->SetDisplayUpdater(nullptr);
-        if (auto* tracks = song->GetTrackList())
-            tracks->SetDisplayUpdater(nullptr);
+        if (auto* selection = song->GetSelectList()) selection->SetDisplayUpdater(nullptr);
+        if (auto* tracks = song->GetTrackList()) tracks->SetDisplayUpdater(nullptr);
     }
     FreeRetiredFonts();
     for (HFONT* font : {&musicFont, &graceMusicFont}) {
-        if (*font)
-            DeleteObject(*font);
+        if (*font) DeleteObject(*font);
         *font = nullptr;
     }
 }
@@ -118,11 +112,13 @@ void PageWindow::SetupWindow() {
     // Only a window that exists keeps a background colour.
     SetBkgndColor(RGB(255, 255, 255));
     m_context->SetMusicTool(1);
-    if (!m_notifier)
-        return;
-    m_connections.push_back(m_notifier->Subscribe("Context.TicksPerDivision", true, [this](const std::string&) { Refresh(); }));
-    m_connections.push_back(m_notifier->Subscribe("Context.DivisionFactor", true, [this](const std::string&) { Refresh(); }));
-    m_connections.push_back(m_notifier->Subscribe("File.New", true, [this](const std::string&) { m_context->SetMusicTool(1); }));
+    if (!m_notifier) return;
+    m_connections.push_back(
+        m_notifier->Subscribe("Context.TicksPerDivision", true, [this](const std::string&) { Refresh(); }));
+    m_connections.push_back(
+        m_notifier->Subscribe("Context.DivisionFactor", true, [this](const std::string&) { Refresh(); }));
+    m_connections.push_back(
+        m_notifier->Subscribe("File.New", true, [this](const std::string&) { m_context->SetMusicTool(1); }));
 }
 
 owl::TSize PageWindow::PaperSize() const {
@@ -135,7 +131,9 @@ owl::TRect PageWindow::Margins() const {
     return size ? size->GetMargins() : owl::TRect();
 }
 
-int PageWindow::StaveSpacing() const { return m_context->GetWidth(); }
+int PageWindow::StaveSpacing() const {
+    return m_context->GetWidth();
+}
 
 // ---------------------------------------------------------------- mapping
 
@@ -208,9 +206,13 @@ void PageWindow::LogicalToDeviceLength(owl::TDC& dc, int& length) {
 
 // ---------------------------------------------------------------- zoom
 
-void PageWindow::ZoomPage() { ZoomToFit(false); }
+void PageWindow::ZoomPage() {
+    ZoomToFit(false);
+}
 
-void PageWindow::ZoomPageWidth() { ZoomToFit(true); }
+void PageWindow::ZoomPageWidth() {
+    ZoomToFit(true);
+}
 
 void PageWindow::ZoomToFit(bool width) {
     owl::TClientDC dc(*this);
@@ -224,9 +226,13 @@ void PageWindow::ZoomToFit(bool width) {
     Scroller->ScrollTo(0, 0);
 }
 
-void PageWindow::ZoomOut(int steps) { ZoomView((m_context->GetZoomStep() * steps) / 8); }
+void PageWindow::ZoomOut(int steps) {
+    ZoomView((m_context->GetZoomStep() * steps) / 8);
+}
 
-void PageWindow::ZoomIn(int steps) { ZoomView(-((m_context->GetZoomStep() * steps) / 8)); }
+void PageWindow::ZoomIn(int steps) {
+    ZoomView(-((m_context->GetZoomStep() * steps) / 8));
+}
 
 void PageWindow::ZoomView(int percent) {
     owl::TClientDC dc(*this);
@@ -248,13 +254,11 @@ void PageWindow::ZoomToRect(owl::TDC& dc, owl::TRect rect) {
     dc.LPtoDP(device);
     device = device.Normalized();
     const owl::TRect client = GetClientRect();
-    if (client.Width() <= 0 || client.Height() <= 0)
-        return;
+    if (client.Width() <= 0 || client.Height() <= 0) return;
     const double fitted = std::max(static_cast<double>(device.Width()),
                                    static_cast<double>(device.Height()) * client.Width() / client.Height());
     // A point has no size to fit.
-    if (fitted <= 0)
-        return;
+    if (fitted <= 0) return;
     const double oldZoom = m_context->GetZoom();
     const double newZoom = oldZoom * client.Width() / fitted;
     std::ostringstream line;
@@ -277,12 +281,13 @@ void PageWindow::ZoomToRect(owl::TDC& dc, owl::TRect rect) {
 
 // ---------------------------------------------------------------- paint
 
-void PageWindow::Refresh() { Invalidate(false); }
+void PageWindow::Refresh() {
+    Invalidate(false);
+}
 
 void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
     owl::TWaitCursor wait;
-    if (m_notifier)
-        m_notifier->Notify("PageWindow.Paint", "start");
+    if (m_notifier) m_notifier->Notify("PageWindow.Paint", "start");
     // The rectangle arrives in view pixels; the mapping below adds the scroll origin again.
     owl::TRect clip = invalid.OffsetBy(-static_cast<int>(Scroller->XPos), -static_cast<int>(Scroller->YPos));
     SetWorld(dc);
@@ -291,8 +296,7 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
 
     auto* lines = m_context->GetPageLayout();
     const auto keptLine = lines ? lines->GetCurrentRuler() : nullptr;
-    if (m_contents)
-        m_contents->KeepCurrentLine();
+    if (m_contents) m_contents->KeepCurrentLine();
     bool rebuilt = false;
     if (IsRebuildNeeded()) {
         DoPage(dc);
@@ -316,41 +320,33 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         StartDraw(dc);
         m_contents->DrawPage(dc, clip);
         EndDraw(dc);
-        if (!rebuilt)
-            m_contents->RestoreCurrentLine();
+        if (!rebuilt) m_contents->RestoreCurrentLine();
     } else if (auto* list = m_displayList.get()) {
         list->ShowObjects(dc, clip);
         // Drawing may have moved the current line.
-        if (!rebuilt && lines)
-            lines->RestoreCurrentRuler(keptLine);
-        if (rebuilt && lines)
-            ShowLineAfterLayout(*lines, keptLine);
+        if (!rebuilt && lines) lines->RestoreCurrentRuler(keptLine);
+        if (rebuilt && lines) ShowLineAfterLayout(*lines, keptLine);
     }
     // The paint drew over the marker inside the painted area; outside it the cross stands,
     // and the paint's clipping keeps this drawing inside.
-    if (m_markerShown && m_context->GetDrawTarget() == kScreen)
-        DrawMarker(dc);
-    if (m_notifier)
-        m_notifier->Notify("PageWindow.Paint", "finish");
+    if (m_markerShown && m_context->GetDrawTarget() == kScreen) DrawMarker(dc);
+    if (m_notifier) m_notifier->Notify("PageWindow.Paint", "finish");
 }
 
 // Laying the page out leaves its last line current; the ruler shows instead the line that
 // was current before, when the page still holds its start, or else the page's first line.
 void PageWindow::ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before) {
     const auto* table = m_context->GetBarLayoutTable();
-    if (!table)
-        return;
+    if (!table) return;
     const PageTableEntry page = table->GetPageRange(m_context->GetPageCount());
     int tick = page.startTick;
     if (before && before->GetStartTick() >= page.startTick && before->GetStartTick() < page.endTick)
         tick = before->GetStartTick();
-    if (lines.FindRuler(tick))
-        lines.SelectRulerAtTick(tick);
+    if (lines.FindRuler(tick)) lines.SelectRulerAtTick(tick);
 }
 
 bool PageWindow::IsRebuildNeeded() const {
-    if (m_contents)
-        return m_contents->IsRebuildNeeded();
+    if (m_contents) return m_contents->IsRebuildNeeded();
     const auto* list = m_displayList.get();
     return list && list->NeedsRebuild();
 }
@@ -367,25 +363,20 @@ void PageWindow::DoPage(owl::TDC& dc) {
     auto* table = m_context->GetBarLayoutTable();
     const auto song = m_context->GetSong();
     auto* staves = song ? song->GetStaveList() : nullptr;
-    if (!list)
-        return;
+    if (!list) return;
     list->Flush();
     list->SetNeedsRebuild(false);
     // Deleting the selection or a track takes its objects off the page through the list.
     if (song) {
-        if (auto* selection = song->GetSelectList())
-            selection->SetDisplayUpdater(list);
-        if (auto* tracks = song->GetTrackList())
-            tracks->SetDisplayUpdater(list);
+        if (auto* selection = song->GetSelectList()) selection->SetDisplayUpdater(list);
+        if (auto* tracks = song->GetTrackList()) tracks->SetDisplayUpdater(list);
     }
-    if (!lines || !table || !staves)
-        return;
+    if (!lines || !table || !staves) return;
     lines->Clear();
     table->SetPageBuilder(this);
     const auto blocks = staves->ComputeStaveBlocks();
     const int page = m_context->GetPageCount();
-    if (blocks.blockCount < 1)
-        return;
+    if (blocks.blockCount < 1) return;
     ConstructRulers(dc, page, table->GetPageRange(page).startTick);
     list->AddObjects(GetPageDisplayObjects(*m_context, MakeTextMeasurer(dc)));
 }
@@ -403,20 +394,19 @@ void PageWindow::ConstructRulers(int page, int startTick) {
     ConstructRulers(dc, page, startTick);
 }
 
-int PageWindow::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart,
-                               int staveEnd) const {
+int PageWindow::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd) const {
     return m_builder.ConstructRuler(line, startTick, staveStart, staveEnd);
 }
 
 int PageWindow::MaxStaveTitleWidth(owl::TDC& dc) {
     const auto song = m_context->GetSong();
     const auto* staves = song ? song->GetStaveList() : nullptr;
-    if (!staves)
-        return 0;
+    if (!staves) return 0;
     int widest = 0;
     for (const auto& stave : *staves) {
         if (stave)
-            widest = std::max(widest, static_cast<int>(MeasureText(dc, m_context->GetStaveTitleFont(), stave->GetName()).cx));
+            widest = std::max(widest,
+                              static_cast<int>(MeasureText(dc, m_context->GetStaveTitleFont(), stave->GetName()).cx));
     }
     return widest;
 }
@@ -428,14 +418,12 @@ TextMeasurer PageWindow::MakeTextMeasurer(owl::TDC& dc) {
 int PageWindow::RebuildLineOfObject(const std::shared_ptr<Ruler>& line) {
     auto* list = m_displayList.get();
     if (!line) {
-        if (list)
-            list->SetNeedsRebuild(true);
+        if (list) list->SetNeedsRebuild(true);
         Invalidate(true);
         return 0;
     }
     const int oldEnd = line->GetEndTick();
-    if (list)
-        list->RemoveObjectsOfRuler(line);
+    if (list) list->RemoveObjectsOfRuler(line);
     const int x0 = line->TickToX(line->GetStartTick(), kInterpolateMark);
     const int right = PaperSize().cx - Margins().right;
     const int newEnd = ConstructRuler(line, line->GetStartTick(), x0, right);
@@ -443,15 +431,13 @@ int PageWindow::RebuildLineOfObject(const std::shared_ptr<Ruler>& line) {
     SetWorld(dc);
     const TextMeasurer measurer = MakeTextMeasurer(dc);
     line->CreateDisplayObjects(measurer);
-    if (auto* rulerWindow = m_context->GetRulerWindow())
-        rulerWindow->Invalidate(true);
+    if (auto* rulerWindow = m_context->GetRulerWindow()) rulerWindow->Invalidate(true);
     auto* lines = m_context->GetPageLayout();
     if (newEnd != oldEnd && lines) {
         lines->RebuildFollowingLines(
             line, m_builder,
             [list](const std::shared_ptr<Ruler>& each) {
-                if (list)
-                    list->RemoveObjectsOfRuler(each);
+                if (list) list->RemoveObjectsOfRuler(each);
             },
             [&measurer](const std::shared_ptr<Ruler>& each) { each->CreateDisplayObjects(measurer); });
     }
@@ -516,8 +502,7 @@ int PageWindow::GetLineTop(int tick) const {
 
 zt::PagePosition PageWindow::GetObjectPosition(int tick, int tone, const std::shared_ptr<Stave>& stave) const {
     const auto* lines = m_context->GetPageLayout();
-    if (!lines || !stave)
-        return {};
+    if (!lines || !stave) return {};
     const auto position = lines->GetObjectPosition(tick, static_cast<short>(tone), *stave, true);
     return {position.x, position.y, position.valid};
 }
@@ -543,27 +528,22 @@ int PageWindow::GetGapToPreviousStave(const Stave& stave) const {
 void PageWindow::MoveStaveToY(const std::shared_ptr<Stave>& stave, int y) {
     const auto song = m_context->GetSong();
     auto* staves = song ? song->GetStaveList() : nullptr;
-    if (staves && stave)
-        staves->MoveStaveToY(stave, y);
+    if (staves && stave) staves->MoveStaveToY(stave, y);
 }
 
 void PageWindow::ForEachDisplayItem(const std::function<void(const zt::IDisplayItem&)>& visit) const {
-    if (const auto* list = m_displayList.get())
-        list->ForEach([&visit](const zt::IDisplayable& item) { visit(item); });
+    if (const auto* list = m_displayList.get()) list->ForEach([&visit](const zt::IDisplayable& item) { visit(item); });
 }
 
 void PageWindow::RebuildPage() {
-    if (auto* list = m_displayList.get())
-        list->SetNeedsRebuild(true);
+    if (auto* list = m_displayList.get()) list->SetNeedsRebuild(true);
     Invalidate(false);
 }
 
 void PageWindow::ShowObject(const std::shared_ptr<MusicObjectImpl>& object) {
     auto* list = m_displayList.get();
-    if (!list || !object)
-        return;
-    if (!list->Shows(*object))
-        list->AddObjects(object->CreateDisplayObjects());
+    if (!list || !object) return;
+    if (!list->Shows(*object)) list->AddObjects(object->CreateDisplayObjects());
     list->ShowObjectOnDisplay(object);
 }
 
@@ -580,8 +560,7 @@ void PageWindow::InvalidateRegion(int x, int y, int dx, int dy, int width, int h
 }
 
 void PageWindow::InvalidateLogicalRect(const owl::TRect& rect) {
-    if (!IsCreated())
-        return;
+    if (!IsCreated()) return;
     owl::TClientDC dc(*this);
     SetWorld(dc);
     owl::TRect device = rect;
@@ -602,4 +581,6 @@ void PageWindow::InvalidateAround(owl::TDC& dc, int x, int y) {
     InvalidateRect(owl::TRect(point.x - 5, point.y - 5, point.x + 5, point.y + 5), false);
 }
 
-const char* BoolToString(bool value) { return value ? "true" : "false"; }
+const char* BoolToString(bool value) {
+    return value ? "true" : "false";
+}

@@ -18,9 +18,9 @@
 #include "display/ipagebuilder.h"
 #include "display/rulerbuilder.h"
 #include "display/stavelayout.h"
-#include "platform/geometry.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pen.h"
+#include "platform/geometry.h"
 #include "platform/kit/window.h"
 #include "platform/wintypes.h"
 
@@ -194,8 +194,7 @@ public:
     void DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int gapLeft, int gapRight,
                          int height, int thickness, double arc);
     void DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to, int stemsUp);
-    void DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,
-                      COLORREF colour);
+    void DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp, COLORREF colour);
 
     // Invalidation of small page areas, without erasing.
     void InvalidateRegion(int x, int y, int dx, int dy, int width, int height);

@@ -24,7 +24,6 @@
 
 namespace {
 
-
 // A music font's em is 5.29 stave spacings.
 constexpr double kMusicFontEm = -5.29;
 
@@ -43,7 +42,9 @@ private:
 // The stock hollow brush while it lives; the brush selected before comes back after.
 class HollowBrush {
 public:
-    explicit HollowBrush(owl::TDC& dc) : m_dc(dc), m_previous(dc.GetCurrentBrush()) { dc.SelectStockObject(NULL_BRUSH); }
+    explicit HollowBrush(owl::TDC& dc) : m_dc(dc), m_previous(dc.GetCurrentBrush()) {
+        dc.SelectStockObject(NULL_BRUSH);
+    }
     ~HollowBrush() {
         if (m_previous) m_dc.SelectObject(m_previous);
     }
@@ -111,8 +112,7 @@ void PageWindow::SelectMusicFont(owl::TDC& dc, int spacing) {
 }
 
 void PageWindow::RetireFont(HFONT& font) {
-    if (!font)
-        return;
+    if (!font) return;
     // A context prepared for drawing may hold the font (or select it back from a guard):
     // freeing it now would leave that context without its font.
     if (m_pass.open)
@@ -123,8 +123,7 @@ void PageWindow::RetireFont(HFONT& font) {
 }
 
 void PageWindow::FreeRetiredFonts() {
-    for (HFONT font : m_retiredFonts)
-        DeleteObject(font);
+    for (HFONT font : m_retiredFonts) DeleteObject(font);
     m_retiredFonts.clear();
 }
 
@@ -160,8 +159,7 @@ void PageWindow::StartDraw(owl::TDC& dc) {
 
 void PageWindow::EndDraw(owl::TDC& dc) {
     dc.SetTextJustification(0, 0);
-    if (!m_pass.open)
-        return;
+    if (!m_pass.open) return;
     // A metafile keeps the music font selected for whoever draws on after the page.
     dc.SelectObject(m_context->GetDrawTarget() == zt::kMetafileTarget ? musicFont : m_pass.savedFont);
     dc.SetBkMode(m_pass.bkMode);
@@ -170,7 +168,9 @@ void PageWindow::EndDraw(owl::TDC& dc) {
     FreeRetiredFonts();
 }
 
-void DrawMusicChar(owl::TDC& dc, char glyph, const owl::TPoint& at) { dc.TextOut(at.x, at.y, &glyph, 1); }
+void DrawMusicChar(owl::TDC& dc, char glyph, const owl::TPoint& at) {
+    dc.TextOut(at.x, at.y, &glyph, 1);
+}
 
 // ---------------------------------------------------------------- lines and shapes
 
@@ -187,8 +187,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
     if (m_context->GetDrawTarget() != zt::kPrinterTarget && m_context->GetDrawTarget() != zt::kMetafileTarget)
         dc.LPtoDP(extent, 2);
     const bool hairline = lineFix && std::abs(extent[1].x - extent[0].x) < 2;
-    if (!hairline)
-        dc.Rectangle(x - width / 2, top, x + width / 2, bottom);
+    if (!hairline) dc.Rectangle(x - width / 2, top, x + width / 2, bottom);
     // A bar narrower than a pixel at this zoom would vanish; the line keeps it visible.
     if (lineFix) {
         dc.MoveTo(x, top);
@@ -199,8 +198,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
 void PageWindow::DrawHandle(owl::TDC& dc, int x, int y, bool selected) {
     // Handles belong to the screen; a printed page or a picture of it has none.
     const int target = m_context->GetDrawTarget();
-    if (target == zt::kPrinterTarget || target == zt::kMetafileTarget)
-        return;
+    if (target == zt::kPrinterTarget || target == zt::kMetafileTarget) return;
     SetWorld(dc);
     owl::TPoint centre(x, y);
     dc.LPtoDP(&centre, 1);
@@ -266,8 +264,7 @@ void PageWindow::DrawXorVerticalGuide(int x) {
 }
 
 void PageWindow::DrawXorGuide(const owl::TRect& line) {
-    if (!IsCreated())
-        return;
+    if (!IsCreated()) return;
     owl::TClientDC dc(*this);
     SetWorld(dc);
     DrawXorDottedLine(dc, line);
@@ -275,8 +272,7 @@ void PageWindow::DrawXorGuide(const owl::TRect& line) {
 
 void PageWindow::DrawDashedLine(owl::TDC& dc, int x1, int y, int x2, int width, COLORREF colour, int period) {
     // A period below 1 would never move on.
-    if (period < 1)
-        return;
+    if (period < 1) return;
     owl::TPen pen(colour, width);
     owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
     const int end = std::max(x1, x2);
@@ -289,8 +285,7 @@ void PageWindow::DrawDashedLine(owl::TDC& dc, int x1, int y, int x2, int width, 
 
 void PageWindow::DrawTupletBracket(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int gapX,
                                    int /*unused*/, int hook, int thickness) {
-    if (x2 == x1)
-        return;
+    if (x2 == x1) return;
     owl::TPen pen(colour, 5 * thickness);
     owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
     const int d = gapX - x1;
@@ -322,8 +317,7 @@ CurveShape ShapeOf(int steps, int height, int thickness, double arc) {
     };
     const double w0 = round(0);
     shape.lift.resize(steps + 1);
-    for (int i = 0; i <= steps; ++i)
-        shape.lift[i] = (i == 0 || w0 >= 1.0) ? 0.0 : (round(i) - w0) / (1 - w0);
+    for (int i = 0; i <= steps; ++i) shape.lift[i] = (i == 0 || w0 >= 1.0) ? 0.0 : (round(i) - w0) / (1 - w0);
     return shape;
 }
 
@@ -352,8 +346,7 @@ void PageWindow::DrawCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2
                            double arc) {
     const DisplaySettings* display = m_context->GetDisplaySettings();
     const int steps = display ? display->CurveAccuracy : 64;
-    if (steps < 1)
-        return;
+    if (steps < 1) return;
     const auto outline = CurveOutline(x1, y1, x2, y2, steps, ShapeOf(steps, height, thickness, arc), false);
     owl::TPen pen(colour, 0);
     owl::TBrush brush(colour);
@@ -366,14 +359,11 @@ void PageWindow::DrawCurveInRect(owl::TDC& dc, COLORREF colour, int x1, int y1, 
                                  int right, int bottom, int height, int thickness, double arc) {
     const DisplaySettings* display = m_context->GetDisplaySettings();
     const int steps = display ? display->CurveAccuracy : 64;
-    if (steps < 1)
-        return;
+    if (steps < 1) return;
     auto outline = CurveOutline(x1, y1, x2, y2, steps, ShapeOf(steps, height, thickness, arc), true);
-    std::erase_if(outline, [&](const owl::TPoint& p) {
-        return p.x < left || p.x > right || p.y < top || p.y > bottom;
-    });
-    if (outline.size() < 2)
-        return;
+    std::erase_if(outline,
+                  [&](const owl::TPoint& p) { return p.x < left || p.x > right || p.y < top || p.y > bottom; });
+    if (outline.size() < 2) return;
     owl::TPen pen(colour, 0);
     owl::TBrush brush(colour);
     owl::TSelectGuard<HPEN> selectedPen(dc, static_cast<HPEN>(pen));
@@ -417,14 +407,11 @@ void PageWindow::DrawTupletCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, 
                             thickness, arc);
         }
     }
-    if (clipRegions)
-        dc.SelectClipRgn(static_cast<HRGN>(nullptr));
+    if (clipRegions) dc.SelectClipRgn(static_cast<HRGN>(nullptr));
 }
 
-void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to,
-                               int stemsUp) {
-    if (to == from || x2 == x1)
-        return;
+void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int count, int from, int to, int stemsUp) {
+    if (to == from || x2 == x1) return;
     const int s = StaveSpacing();
     int gap = (3 * s) / 4;
     int thickness = s / 2;
@@ -457,8 +444,7 @@ void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int
 
 void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,
                               COLORREF colour) {
-    if (x2 == x1)
-        return;
+    if (x2 == x1) return;
     const DisplaySettings* display = m_context->GetDisplaySettings();
     // A thickness of 0 or less has no meaning in the formula: it draws the default stem.
     const int setting = std::max(1, display ? display->StemLineThickness : 1);
@@ -467,8 +453,7 @@ void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int 
     owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
     const bool up = stemsUp == 1;
     int o = m_context->GetHorizontalScale() / 2 - w / 2;
-    if (!up)
-        o = -o;
+    if (!up) o = -o;
     x1 += o;
     x2 += o;
     noteX += o;
@@ -477,8 +462,8 @@ void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int 
     const int halfPen = up ? w / 2 : -(w / 2);
     x1 += halfPen;
     x2 += halfPen;
-    const int yBeam = static_cast<int>(std::trunc(static_cast<double>(noteX - x1) / (x2 - x1) * (y2 - y1) + y1)) +
-                      halfPen;
+    const int yBeam =
+        static_cast<int>(std::trunc(static_cast<double>(noteX - x1) / (x2 - x1) * (y2 - y1) + y1)) + halfPen;
     dc.MoveTo(noteX, yBeam);
     dc.LineTo(noteX, noteY);
 }

@@ -68,7 +68,8 @@ void PageWindow::EvLButtonDown(UINT modKeys, const owl::TPoint& point) {
     if (m_inputHeld) return;
     SetFocus();
     auto mouse = PrepareMouse(point);
-    if (const auto tool = m_context->GetMusicTool()) tool->OnLButtonDown(*mouse.dc, mouse.point.x, mouse.point.y, modKeys);
+    if (const auto tool = m_context->GetMusicTool())
+        tool->OnLButtonDown(*mouse.dc, mouse.point.x, mouse.point.y, modKeys);
 }
 
 void PageWindow::EvLButtonUp(UINT modKeys, const owl::TPoint& point) {
@@ -134,4 +135,6 @@ void PageWindow::EvSetFocus(owl::TWindow*) {}
 
 void PageWindow::EvKillFocus(owl::TWindow*) {}
 
-void PageWindow::EvSize(UINT, const owl::TSize&) { Invalidate(true); }
+void PageWindow::EvSize(UINT, const owl::TSize&) {
+    Invalidate(true);
+}

@@ -54,7 +54,9 @@ void Printout::GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& 
     selFromPage = selToPage = 0;
 }
 
-bool Printout::HasPage(int page) { return page >= 1 && page <= LastPage(); }
+bool Printout::HasPage(int page) {
+    return page >= 1 && page <= LastPage();
+}
 
 void Printout::PrintPage(int page, owl::TRect&, unsigned) {
     if (!m_context || !DC) return;

@@ -26,8 +26,7 @@ QRBBitButton::QRBBitButton(owl::TWindow* parent, int id, int x, int y, int width
 }
 
 void QRBBitButton::SetPressed() {
-    if (state == kPressed)
-        return;
+    if (state == kPressed) return;
     state = kPressed;
     Invalidate(false);
 }
@@ -56,8 +55,7 @@ void QRBBitButton::Paint(owl::TDC& dc, bool, owl::TRect&) {
     }
     // A missing picture leaves the background (and highlight) as drawn.
     const auto bitmap = owl::LoadBitmapResource(ChosenBitmapId());
-    if (!bitmap)
-        return;
+    if (!bitmap) return;
     owl::TMemoryDC memory(dc);
     memory.SelectObject(*bitmap);
     // Only the picture's own pixels are copied; whatever lies past the client area is clipped.

@@ -24,8 +24,8 @@ public:
     static constexpr int kPressed = 1;
     static constexpr int kAlternate = 2;
 
-    static constexpr COLORREF kBackground = 0x00E5D6CF;   // as the status line's
-    static constexpr COLORREF kHighlight = 0x0073C4FC;    // the orange behind a lit button
+    static constexpr COLORREF kBackground = 0x00E5D6CF;  // as the status line's
+    static constexpr COLORREF kHighlight = 0x0073C4FC;   // the orange behind a lit button
     static constexpr COLORREF kHighlightEdge = 0x000660CF;
 
     // x, y, width and height are pixels in the parent's client area; downId and alternateId 0

@@ -15,7 +15,9 @@
 Ruler::Ruler(zt::IContext* context, std::shared_ptr<Stave> first, std::shared_ptr<Stave> last)
     : m_context(context), m_first(std::move(first)), m_last(std::move(last)) {}
 
-int Ruler::Spacing() const { return m_context ? m_context->GetWidth() : 0; }
+int Ruler::Spacing() const {
+    return m_context ? m_context->GetWidth() : 0;
+}
 
 void Ruler::AddMark(const RulerMark& mark) {
     const auto at = std::upper_bound(m_marks.begin(), m_marks.end(), mark.x,
@@ -76,8 +78,7 @@ int Ruler::XToTick(int x, int mode) const {
         const int lineEnd = current ? current->GetEndTick() : -1;
         result = (x - p->x < n->x - x || n->tick == lineEnd) ? p->tick : n->tick;
     } else {
-        const double share =
-            n->x == p->x ? 0.0 : static_cast<double>(x - p->x) / static_cast<double>(n->x - p->x);
+        const double share = n->x == p->x ? 0.0 : static_cast<double>(x - p->x) / static_cast<double>(n->x - p->x);
         result = p->tick + static_cast<int>(static_cast<double>(n->tick - p->tick) * share);
     }
     // A position never maps to the next line's first tick.

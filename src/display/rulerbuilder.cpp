@@ -129,7 +129,9 @@ void LineWalk::Setup(int a) {
     }
 }
 
-int LineWalk::NextTick() const { return std::min({m_nextBarTick, m_nextDivisionTick}); }
+int LineWalk::NextTick() const {
+    return std::min({m_nextBarTick, m_nextDivisionTick});
+}
 
 void LineWalk::PlaceBar(int t) {
     if (m_extent == kExtentToEndOfLine || m_extent == kExtentToEndOfSong) {

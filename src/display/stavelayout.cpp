@@ -52,9 +52,9 @@ int TitleColumnWidth(const zt::IContext& context, const StaveList& staves, const
 
 struct StaveFrame {
     std::shared_ptr<Stave> stave;
-    int x = 0;       // the stave's left end
-    int c = 0;       // its middle line
-    int endX = 0;    // the line's end
+    int x = 0;     // the stave's left end
+    int c = 0;     // its middle line
+    int endX = 0;  // the line's end
     bool first = false;
 };
 

@@ -95,8 +95,7 @@ AboutDlg::AboutDlg(owl::TWindow* parent, AboutArgs& args) : TTransferDialog(pare
 
 void AboutDlg::DoTransferData(const owl::TTransferInfo& info, AboutArgs& args) {
     // Shown only: the command does not read the record back.
-    if (info.Operation != owl::tdSetData)
-        return;
+    if (info.Operation != owl::tdSetData) return;
     owl::TransferStaticData(info, kBuildTextId, args.BuildText);
     owl::TransferStaticData(info, kBuildLabelId, args.BuildLabel);
 }

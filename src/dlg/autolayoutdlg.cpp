@@ -8,7 +8,9 @@ namespace {
 
 constexpr const char* kPrefix = "Dialogs.AutoLayout.";
 
-std::string Key(const char* name) { return std::string(kPrefix) + name; }
+std::string Key(const char* name) {
+    return std::string(kPrefix) + name;
+}
 
 // The stored fields and their keys; the defaults are those of a new record.
 struct FlagKey {
@@ -16,11 +18,16 @@ struct FlagKey {
     bool AutoLayoutArgs::*field;
 };
 constexpr FlagKey kFlags[] = {
-    {"ConcatenateNotes", &AutoLayoutArgs::ConcatenateNotes}, {"AudioQuantise", &AutoLayoutArgs::AudioQuantise},
-    {"VisualQuantise", &AutoLayoutArgs::VisualQuantise},     {"AutoResolution", &AutoLayoutArgs::AutoResolution},
-    {"AutoSplit", &AutoLayoutArgs::AutoSplit},               {"AutoRest", &AutoLayoutArgs::AutoRest},
-    {"AutoOrient", &AutoLayoutArgs::AutoOrient},             {"AutoFlip", &AutoLayoutArgs::AutoFlip},
-    {"AutoAccident", &AutoLayoutArgs::AutoAccident},         {"AutoBeam", &AutoLayoutArgs::AutoBeam},
+    {"ConcatenateNotes", &AutoLayoutArgs::ConcatenateNotes},
+    {"AudioQuantise", &AutoLayoutArgs::AudioQuantise},
+    {"VisualQuantise", &AutoLayoutArgs::VisualQuantise},
+    {"AutoResolution", &AutoLayoutArgs::AutoResolution},
+    {"AutoSplit", &AutoLayoutArgs::AutoSplit},
+    {"AutoRest", &AutoLayoutArgs::AutoRest},
+    {"AutoOrient", &AutoLayoutArgs::AutoOrient},
+    {"AutoFlip", &AutoLayoutArgs::AutoFlip},
+    {"AutoAccident", &AutoLayoutArgs::AutoAccident},
+    {"AutoBeam", &AutoLayoutArgs::AutoBeam},
 };
 struct ChoiceKey {
     const char* name;

@@ -19,7 +19,7 @@ struct AutoLayoutArgs {
     bool AudioQuantise = false;
     bool VisualQuantise = true;
     bool AutoResolution = true;
-    std::string Resolution;  // a note-length name; empty: none chosen
+    std::string Resolution;   // a note-length name; empty: none chosen
     int DotsOrTiesIndex = 0;  // 0 prefer dotted notes, 1 prefer tied notes
     int StaccatoIndex = 0;    // 0 none, 1 mild, 2 heavy
     bool AutoSplit = true;

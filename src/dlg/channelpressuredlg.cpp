@@ -40,7 +40,8 @@ void ChannelPressureDlg::DoTransferData(const owl::TTransferInfo& info, ChannelP
 }
 
 bool ChannelPressureDlg::CanClose() {
-    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && CheckMidiByteEdit(this, m_pressure, "Pressure", m_hex);
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) &&
+           CheckMidiByteEdit(this, m_pressure, "Pressure", m_hex);
 }
 
 bool EditChannelPressure(IContext& context, const std::shared_ptr<ChannelPressure>& event) {

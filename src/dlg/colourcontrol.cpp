@@ -10,8 +10,7 @@ TColourControl::TColourControl(owl::TWindow* parent, COLORREF colour)
 
 void TColourControl::SetColour(COLORREF colour) {
     m_colour = colour;
-    if (IsCreated())
-        Invalidate(true);
+    if (IsCreated()) Invalidate(true);
 }
 
 void TColourControl::Paint(owl::TDC& dc, bool, owl::TRect&) {

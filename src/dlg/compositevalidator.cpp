@@ -9,8 +9,7 @@ namespace zt::dlg {
 
 CompositeValidator::CompositeValidator(const std::vector<std::shared_ptr<owl::TValidator>>& members) {
     for (const auto& validator : members) {
-        if (validator)
-            m_members.push_back({false, validator});
+        if (validator) m_members.push_back({false, validator});
     }
 }
 
@@ -36,20 +35,17 @@ void CompositeValidator::Error(owl::TWindow* owner) {
     std::string joined;
     bool any = false;
     for (const Member& member : m_members) {
-        if (member.lastResult)
-            continue;
+        if (member.lastResult) continue;
         const auto* texts = dynamic_cast<const IHasErrorString*>(member.validator.get());
         if (texts == nullptr) {
             member.validator->Error(owner);
             continue;
         }
-        if (any)
-            joined += " or\n";
+        if (any) joined += " or\n";
         joined += texts->GetErrorString();
         any = true;
     }
-    if (any)
-        ShowValidatorError(owner, joined);
+    if (any) ShowValidatorError(owner, joined);
 }
 
 }  // namespace zt::dlg

@@ -44,7 +44,8 @@ void MidiEventDlg::DoTransferData(const owl::TTransferInfo& info, MidiEventArgs&
 }
 
 bool MidiEventDlg::CanClose() {
-    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && CheckMidiByteEdit(this, m_value, "Value", m_hex);
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) &&
+           CheckMidiByteEdit(this, m_value, "Value", m_hex);
 }
 
 bool EditMidiEvent(IContext& context, const std::shared_ptr<Event>& event) {

@@ -75,7 +75,9 @@ DisplayPreferencesDlg::DisplayPreferencesDlg(owl::TWindow* parent, DisplayPrefer
 
 DisplayPreferencesDlg::~DisplayPreferencesDlg() = default;
 
-std::span<const DisplayNumberField> DisplayPreferencesDlg::NumberFields() { return kDisplayNumberFields; }
+std::span<const DisplayNumberField> DisplayPreferencesDlg::NumberFields() {
+    return kDisplayNumberFields;
+}
 
 void DisplayPreferencesDlg::SetupWindow() {
     TTransferDialog::SetupWindow();

@@ -244,7 +244,9 @@ void EditNoteDlg::EvNoteChange(int code) {
     if (code == CBN_SELCHANGE || code == CBN_KILLFOCUS) FollowFields();
 }
 
-void EditNoteDlg::EvAccidental() { FollowFields(); }
+void EditNoteDlg::EvAccidental() {
+    FollowFields();
+}
 
 void EditNoteDlg::EvDrumChange(int code) {
     int pitch = -1;

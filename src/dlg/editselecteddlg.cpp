@@ -31,10 +31,14 @@ constexpr int kSelectedPitchLimit = 128;
 constexpr int kLongestTypedCrotchets = 16;
 constexpr char kPitchLetterNames[] = "CDEFGAB";
 
-bool IsMultipleText(const std::string& text) { return text == kMultipleText; }
+bool IsMultipleText(const std::string& text) {
+    return text == kMultipleText;
+}
 
 // "+n" for a positive change, the plain number otherwise.
-std::string RelativePitchText(int value) { return value > 0 ? "+" + std::to_string(value) : std::to_string(value); }
+std::string RelativePitchText(int value) {
+    return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
+}
 
 // The whole text as a number (an optional sign and digits only).
 bool IsNumberText(const std::string& text) {
@@ -53,11 +57,14 @@ void ShowText(owl::TComboBox& combo, const std::string& text) {
     if (index < 0) combo.SetText(text);
 }
 
-std::vector<std::string> ListOf(const owl::TComboBoxData& data) { return data.GetStrings(); }
+std::vector<std::string> ListOf(const owl::TComboBoxData& data) {
+    return data.GetStrings();
+}
 
 std::shared_ptr<owl::TValidator> RangeOrListed(int low, int high, const std::vector<std::string>& listed) {
     return std::make_shared<CompositeValidator>(std::vector<std::shared_ptr<owl::TValidator>>{
-        std::make_shared<RangeValidator>(low, high), std::make_shared<StringLookupValidator>(MakeSortedStringArray(listed))});
+        std::make_shared<RangeValidator>(low, high),
+        std::make_shared<StringLookupValidator>(MakeSortedStringArray(listed))});
 }
 
 void TransferTriState(const owl::TTransferInfo& info, int id, std::int32_t& value) {
@@ -133,7 +140,8 @@ void EditSelectedDlg::OnPitchFieldChange(ValidatedComboBox& combo, int code) {
 }
 
 void EditSelectedDlg::OnMidiChange(int code) {
-    if (code == CBN_SELCHANGE || (code == CBN_KILLFOCUS && IsValidText(m_midi))) FollowMidiText(GetComboBoxText(m_midi));
+    if (code == CBN_SELCHANGE || (code == CBN_KILLFOCUS && IsValidText(m_midi)))
+        FollowMidiText(GetComboBoxText(m_midi));
 }
 
 void EditSelectedDlg::OnDrumChange(int code) {
@@ -160,7 +168,8 @@ int EditSelectedDlg::CheckedAccidentalIndex() const {
 
 void EditSelectedDlg::CheckAccidental(int index) {
     for (int i = 0; i < kAccidentalButtons; ++i) {
-        if (auto* button = GetControl<owl::TCheckBox>(kNoneId + i)) button->SetCheck(i == index ? BF_CHECKED : BF_UNCHECKED);
+        if (auto* button = GetControl<owl::TCheckBox>(kNoneId + i))
+            button->SetCheck(i == index ? BF_CHECKED : BF_UNCHECKED);
     }
 }
 
@@ -178,7 +187,8 @@ void EditSelectedDlg::FollowPitchFields() {
         pitch = SafeStringToInt(noteText) + 12 * SafeStringToInt(octaveText);
     } else {
         int letter = 0;
-        const char first = noteText.empty() ? 'C' : static_cast<char>(std::toupper(static_cast<unsigned char>(noteText[0])));
+        const char first =
+            noteText.empty() ? 'C' : static_cast<char>(std::toupper(static_cast<unsigned char>(noteText[0])));
         for (int i = 0; i < kPitchLetters; ++i) {
             if (kPitchLetterNames[i] == first) letter = i;
         }

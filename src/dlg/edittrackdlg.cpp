@@ -30,19 +30,17 @@ std::optional<int> ReadWholeNumber(const std::string& text) {
     if (number.empty()) return std::nullopt;
     const char* begin = number.data();
     const char* end = begin + number.size();
-    if (*begin == '+' && end - begin > 1 && begin[1] != '-')
-        ++begin;
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
     int value = 0;
     const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
+    if (error != std::errc() || stop != end) return std::nullopt;
     return value;
 }
 
 }  // namespace
 
-EditTrackDlg::EditTrackDlg(owl::TWindow* parent, EditTrackArgs& args, IContext* context,
-                           std::shared_ptr<Track> track, TrackNameLookup lookup, COLORREF& colour)
+EditTrackDlg::EditTrackDlg(owl::TWindow* parent, EditTrackArgs& args, IContext* context, std::shared_ptr<Track> track,
+                           TrackNameLookup lookup, COLORREF& colour)
     : owl::TTransferDialog<EditTrackArgs>(parent, kResourceId, args),
       m_context(context),
       m_track(std::move(track)),
@@ -84,19 +82,18 @@ void EditTrackDlg::SetupWindow() {
     owl::TTransferDialog<EditTrackArgs>::SetupWindow();
     const EditTrackArgs& args = GetTransferBuffer();
     m_instruments.SetSelIndex(args.patch - (OneBasedPatches() ? 1 : 0));
-    const std::pair<int, const std::string*> counts[] = {
-        {kNotesId, &args.notesCount}, {kBeamsId, &args.beamsCount}, {kTiesId, &args.tiesCount},
-        {kSlursId, &args.slursCount}};
+    const std::pair<int, const std::string*> counts[] = {{kNotesId, &args.notesCount},
+                                                         {kBeamsId, &args.beamsCount},
+                                                         {kTiesId, &args.tiesCount},
+                                                         {kSlursId, &args.slursCount}};
     for (const auto& [id, text] : counts) {
-        if (owl::TControl* control = GetControl(id))
-            control->SetText(*text);
+        if (owl::TControl* control = GetControl(id)) control->SetText(*text);
     }
 }
 
 void EditTrackDlg::EvPatchKillFocus() {
     const std::optional<int> read = ReadWholeNumber(m_patch.GetText());
-    if (!read)
-        return;
+    if (!read) return;
     // Widened so that the one-based step cannot overflow.
     const long long value = static_cast<long long>(*read) - (OneBasedPatches() ? 1 : 0);
     if (value >= kPatchCount) {
@@ -108,8 +105,7 @@ void EditTrackDlg::EvPatchKillFocus() {
 
 void EditTrackDlg::EvInstrumentSelChange() {
     const int index = m_instruments.GetSelIndex();
-    if (index < 0)
-        return;
+    if (index < 0) return;
     m_patch.SetText(std::to_string(index + (OneBasedPatches() ? 1 : 0)));
 }
 
@@ -118,8 +114,7 @@ void EditTrackDlg::CmColor() {
     data.flags = owl::CC_PREVENTFULLOPEN;
     data.color = m_colour;
     data.customColors.fill(kWhite);
-    if (owl::TChooseColorDialog(this, data).Execute() != IDOK)
-        return;
+    if (owl::TChooseColorDialog(this, data).Execute() != IDOK) return;
     m_colour = data.color;
     m_colourControl.SetColour(m_colour);
 }
@@ -131,21 +126,18 @@ void EditTrackDlg::RefuseTitle(const std::string& text) {
 
 bool EditTrackDlg::CheckRange(int id, int low, int high, const std::string& name) {
     auto* edit = GetControl<owl::TEdit>(id);
-    if (edit == nullptr)
-        return true;
+    if (edit == nullptr) return true;
     RangeValidator range(low, high);
     range.SetErrorString(name + " must be between values " + std::to_string(low) + " and " + std::to_string(high) +
                          ".");
-    if (range.IsValid(edit->GetText()))
-        return true;
+    if (range.IsValid(edit->GetText())) return true;
     range.Error(this);
     edit->SetFocus();
     return false;
 }
 
 bool EditTrackDlg::CanClose() {
-    if (!owl::TTransferDialog<EditTrackArgs>::CanClose())
-        return false;
+    if (!owl::TTransferDialog<EditTrackArgs>::CanClose()) return false;
     // Out of these ranges a value would reach the MIDI output as a status byte.
     const int channelBase = OneBasedChannels() ? 1 : 0;
     const int patchBase = OneBasedPatches() ? 1 : 0;

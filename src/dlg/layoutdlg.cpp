@@ -125,8 +125,8 @@ void LayoutDlg::SetupWindow() {
     // keeps it within its range, so counting stops there.
     const LayoutArgs& args = GetTransferBuffer();
     int position = 0;
-    for (int ticks = args.crotchetDuration / 8; ticks > 0 && ticks < args.ticksPerDivision && position < kMaxDivisionsPosition;
-         ticks *= 2) {
+    for (int ticks = args.crotchetDuration / 8;
+         ticks > 0 && ticks < args.ticksPerDivision && position < kMaxDivisionsPosition; ticks *= 2) {
         ++position;
     }
     m_divisionsBar.SetPosition(position);
@@ -188,7 +188,9 @@ void LayoutDlg::StaveSizeEditLeft() {
     if (EditLeft(m_staveSize, m_staveSizeBar, 0, kMaxStaveSizeIndex)) ShowStaveSize();
 }
 
-void LayoutDlg::WidthEditLeft() { EditLeft(m_width, m_widthBar, kMinWidthPercent, kMaxWidthPercent); }
+void LayoutDlg::WidthEditLeft() {
+    EditLeft(m_width, m_widthBar, kMinWidthPercent, kMaxWidthPercent);
+}
 
 void LayoutDlg::StaveSizeBarMoved() {
     const std::string position = std::to_string(m_staveSizeBar.GetPosition());

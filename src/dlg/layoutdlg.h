@@ -31,13 +31,15 @@ struct LayoutArgs {
 };
 
 // The stave size (logical units) of an index and back; the index is not bounded above here.
-[[nodiscard]] constexpr int LayoutStaveSizeOfIndex(int index) { return 50 + 25 * index; }
+[[nodiscard]] constexpr int LayoutStaveSizeOfIndex(int index) {
+    return 50 + 25 * index;
+}
 [[nodiscard]] int LayoutIndexOfStaveSize(int staveSize);
 
 // The record filled from the context, with the division factors 0.25 to 4 listed.
 [[nodiscard]] LayoutArgs MakeLayoutArgs(const Context& context);
-// Writes the record back to the context (nothing when its division factor does not read) and has the page laid out and drawn again at the new
-// scales, with the music fonts and the tool's cursor made for the new stave size.
+// Writes the record back to the context (nothing when its division factor does not read) and has the page laid out and
+// drawn again at the new scales, with the music fonts and the tool's cursor made for the new stave size.
 void ApplyLayoutArgs(Context& context, const LayoutArgs& args);
 
 class LayoutDlg : public owl::TTransferDialog<LayoutArgs> {

@@ -84,8 +84,10 @@ bool EditLyric(IContext& context, const std::shared_ptr<Lyric>& lyric) {
     LOGFONTA font = lyric->GetFont().GetLogFont();
     if (LyricDlg(context.GetMainWindowHandle(), args, context, font).Execute() != IDOK) return false;
     song->StartNewOperation(LoadResString(ids::kEditLyricString));
-    const auto stave = song->GetStaveList() ? song->GetStaveList()->FindStaveByName(args.staves.GetSelString()) : nullptr;
-    const auto track = song->GetTrackList() ? song->GetTrackList()->FindTrackByName(args.tracks.GetSelString()) : nullptr;
+    const auto stave =
+        song->GetStaveList() ? song->GetStaveList()->FindStaveByName(args.staves.GetSelString()) : nullptr;
+    const auto track =
+        song->GetTrackList() ? song->GetTrackList()->FindTrackByName(args.tracks.GetSelString()) : nullptr;
     const auto tone = static_cast<std::int16_t>(args.yPosition + 35);
     const int alignment = IndexToAlignment(args.alignment);
     const SharedFont chosen(font);

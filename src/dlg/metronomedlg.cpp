@@ -36,7 +36,9 @@ MetronomeDlg::MetronomeDlg(owl::TWindow* parent, MetronomeArgs& args, IContext* 
     SetCommandHandler(kTestId, [this] { CmTest(); });
 }
 
-MetronomeDlg::~MetronomeDlg() { StopTest(); }
+MetronomeDlg::~MetronomeDlg() {
+    StopTest();
+}
 
 void MetronomeDlg::SetupWindow() {
     owl::TTransferDialog<MetronomeArgs>::SetupWindow();
@@ -68,12 +70,10 @@ void MetronomeDlg::DoTransferData(const owl::TTransferInfo& info, MetronomeArgs&
 
 unsigned MetronomeDlg::SelectedDevice() const {
     const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
-    if (settings && settings->playOnAllMidiOutputs)
-        return settings->playDevice;
+    if (settings && settings->playOnAllMidiOutputs) return settings->playDevice;
     const std::string chosen = m_deviceList.GetSelString();
     for (const MidiDevice& device : m_devices)
-        if (device.GetName() == chosen)
-            return static_cast<unsigned>(device.GetId());
+        if (device.GetName() == chosen) return static_cast<unsigned>(device.GetId());
     return 0;
 }
 
@@ -88,24 +88,21 @@ bool MetronomeDlg::ReadClick(const ClickFields& ids, play::MetronomeTestPlayer::
         return false;
     click.durationMs = durationMs;
     const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
-    if (settings && settings->oneBasedChannels)
-        --click.channel;
-    if (settings && settings->oneBasedPatches)
-        --click.patch;
+    if (settings && settings->oneBasedChannels) --click.channel;
+    if (settings && settings->oneBasedPatches) --click.patch;
     return true;
 }
 
 void MetronomeDlg::SoundNote(const ClickFields& ids) {
     play::MetronomeTestPlayer::Click click;
-    if (m_noteSounding || m_testRunning || !ReadClick(ids, click))
-        return;
+    if (m_noteSounding || m_testRunning || !ReadClick(ids, click)) return;
     m_noteSounding = true;
     UpdateButtons();
     {
         // The task's handle is dropped at once; dropping it waits until the note has ended.
         auto task = std::async(std::launch::async, [this, click, device = SelectedDevice()] {
             play::PlayNoteOnDevice(device, click.channel, click.patch, click.pitch, click.velocity, click.durationMs,
-                             [this] { m_noteSounding = false; });
+                                   [this] { m_noteSounding = false; });
         });
     }
     m_noteSounding = false;
@@ -113,8 +110,7 @@ void MetronomeDlg::SoundNote(const ClickFields& ids) {
 }
 
 void MetronomeDlg::CmTest() {
-    if (m_noteSounding)
-        return;
+    if (m_noteSounding) return;
     if (m_testRunning) {
         StopTest();
         UpdateButtons();
@@ -122,8 +118,7 @@ void MetronomeDlg::CmTest() {
     }
     play::MetronomeTestPlayer::Click down, up;
     // A field that holds no whole number starts nothing.
-    if (!ReadClick(kDownFields, down) || !ReadClick(kUpFields, up))
-        return;
+    if (!ReadClick(kDownFields, down) || !ReadClick(kUpFields, up)) return;
     m_testRunning = true;
     // The result is not looked at: after a failed start the button still offers Stop.
     (void)m_testPlayer->Start(SelectedDevice(), down, up);
@@ -131,24 +126,21 @@ void MetronomeDlg::CmTest() {
 }
 
 void MetronomeDlg::StopTest() {
-    if (!m_testRunning)
-        return;
+    if (!m_testRunning) return;
     m_testPlayer->Stop();
     m_testRunning = false;
 }
 
 void MetronomeDlg::UpdateButtons() {
     const auto enable = [this](int id, bool on) {
-        if (owl::TWindow* button = ChildWithId(id))
-            button->EnableWindow(on);
+        if (owl::TWindow* button = ChildWithId(id)) button->EnableWindow(on);
     };
     enable(kDownNoteId, !m_noteSounding && !m_testRunning);
     enable(kUpNoteId, !m_noteSounding && !m_testRunning);
     enable(kTestId, !m_noteSounding);
     enable(IDOK, !m_noteSounding);
     enable(IDCANCEL, !m_noteSounding);
-    if (owl::TWindow* test = ChildWithId(kTestId))
-        test->SetText(m_testRunning ? kStopText : kPlayText);
+    if (owl::TWindow* test = ChildWithId(kTestId)) test->SetText(m_testRunning ? kStopText : kPlayText);
 }
 
 }  // namespace zt::dlg

@@ -76,24 +76,19 @@ void MidiDeviceDlg::CmDefault() {
         for (owl::TComboBox* list : {&m_player, &m_passThrough, &m_metronome, &m_notePlayer})
             list->SetSelIndex(ListPosition(*list, out.GetDevice()));
     }
-    if (in.HasValue())
-        m_recorder.SetSelIndex(ListPosition(m_recorder, in.GetDevice()));
+    if (in.HasValue()) m_recorder.SetSelIndex(ListPosition(m_recorder, in.GetDevice()));
 }
 
 bool MidiDeviceDlg::CanClose() {
-    if (!owl::TTransferDialog<MidiDeviceArgs>::CanClose())
-        return false;
-    if (m_sendAll.IsChecked())
-        return true;
+    if (!owl::TTransferDialog<MidiDeviceArgs>::CanClose()) return false;
+    if (m_sendAll.IsChecked()) return true;
     std::vector<const owl::TComboBox*> inUse{&m_player};
-    if (m_echo.IsChecked())
-        inUse.push_back(&m_passThrough);
-    if (m_metronomeRecord.IsChecked() || m_metronomePlay.IsChecked())
-        inUse.push_back(&m_metronome);
-    const auto mappers = std::count_if(inUse.begin(), inUse.end(), [](const owl::TComboBox* list) { return IsMapper(*list); });
+    if (m_echo.IsChecked()) inUse.push_back(&m_passThrough);
+    if (m_metronomeRecord.IsChecked() || m_metronomePlay.IsChecked()) inUse.push_back(&m_metronome);
+    const auto mappers =
+        std::count_if(inUse.begin(), inUse.end(), [](const owl::TComboBox* list) { return IsMapper(*list); });
     const bool mixed = mappers > 0 && mappers < static_cast<std::ptrdiff_t>(inUse.size());
-    if (!mixed || m_context == nullptr)
-        return true;
+    if (!mixed || m_context == nullptr) return true;
     return ConfirmMixedMapperDevices(*m_context);
 }
 

@@ -32,8 +32,8 @@ EventImpl::Data TwoDataBytes(const EventImpl& event) {
 }
 
 void ApplyEventEdit(IContext& context, ISong& song, const std::shared_ptr<EventImpl>& event,
-                    const std::string& undoText, int tick, const std::string& trackName,
-                    const EventImpl::Data& data, bool operationOpen) {
+                    const std::string& undoText, int tick, const std::string& trackName, const EventImpl::Data& data,
+                    bool operationOpen) {
     if (!operationOpen) song.StartNewOperation(undoText);
     event->BuildUndoObject();
     event->MoveToTick(tick);

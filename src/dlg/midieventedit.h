@@ -35,7 +35,7 @@ bool CheckMidiByteEdit(owl::TWindow* dialog, owl::TEdit& edit, const std::string
 // event to the tick, puts it on the track of that name, stores the data and announces the
 // change.
 void ApplyEventEdit(IContext& context, ISong& song, const std::shared_ptr<EventImpl>& event,
-                    const std::string& undoText, int tick, const std::string& trackName,
-                    const EventImpl::Data& data, bool operationOpen = false);
+                    const std::string& undoText, int tick, const std::string& trackName, const EventImpl::Data& data,
+                    bool operationOpen = false);
 
 }  // namespace zt::dlg

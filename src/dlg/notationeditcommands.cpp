@@ -76,8 +76,8 @@ bool EditScaleRegion(IContext& context, const std::shared_ptr<ScaleRegion>& regi
     auto song = context.GetSong();
     if (!song || !region || IsSongPlaying(context)) return false;
     const int extent = region->GetExtent();
-    ScaleRegionArgs args{region->GetFactor(), region->IsRelativeToGlobalWidth(), extent == 1 || extent == 2 ? extent : 0,
-                         BeatText(*song, region->GetTick())};
+    ScaleRegionArgs args{region->GetFactor(), region->IsRelativeToGlobalWidth(),
+                         extent == 1 || extent == 2 ? extent : 0, BeatText(*song, region->GetTick())};
     if (ScaleRegionDlg(context.GetMainWindowHandle(), args).Execute() != IDOK) return false;
     const auto tick = TickOfBeatText(*song, args.beat);
     if (!tick) return false;

@@ -37,7 +37,9 @@ constexpr int kOctaves = 10;
 constexpr int kChannels = 16;
 constexpr int kDrumEntries = 128;
 
-ListChoice FromComboData(const owl::TComboBoxData& data) { return {data.GetStrings(), data.GetSelIndex()}; }
+ListChoice FromComboData(const owl::TComboBoxData& data) {
+    return {data.GetStrings(), data.GetSelIndex()};
+}
 
 bool OneBasedChannels(const IContext& context) {
     const auto* settings = context.GetAppSettings();
@@ -114,7 +116,7 @@ std::string ChannelValue(const ListChoice& channels, const Note& note) {
     if (channels.selection == kChannels) return kUseChannelFromLayerText;
     if (channels.selection >= 0 && channels.selection < kChannels) return std::to_string(channels.selection);
     return note.GetChannel() == BaseNoteImpl::kTrackChannel ? std::string(kUseChannelFromLayerText)
-                                                           : std::to_string(note.GetChannel());
+                                                            : std::to_string(note.GetChannel());
 }
 
 std::uint16_t PatchValue(const IContext& context, const ListChoice& patches, const Note& note) {
@@ -152,7 +154,8 @@ EditNoteArgs NoteArgsOf(IContext& context, const Note& note) {
     args.afterTouchText = AfterTouchText(note);
     const int step = note.GetTone();
     for (int i = 1; i <= kOctaves; ++i) args.octaves.items.push_back(std::to_string(i));
-    args.octaves.selection = step / kLettersInOctave >= 1 && step / kLettersInOctave <= kOctaves ? step / kLettersInOctave - 1 : -1;
+    args.octaves.selection =
+        step / kLettersInOctave >= 1 && step / kLettersInOctave <= kOctaves ? step / kLettersInOctave - 1 : -1;
     for (int i = 0; i < kLettersInOctave; ++i) args.notes.items.emplace_back(1, KeySpelling::WholeToneEntry(i).letter);
     args.notes.selection = FloorMod(step, kLettersInOctave);
     const KeyRecord key = song ? KeyAt(*song, note) : KeyRecord{};
@@ -200,9 +203,13 @@ bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
     return true;
 }
 
-bool NoteEditor::EditNote(const std::shared_ptr<Note>& note) { return dlg::EditNote(m_context, note); }
+bool NoteEditor::EditNote(const std::shared_ptr<Note>& note) {
+    return dlg::EditNote(m_context, note);
+}
 
-bool NoteEditor::EditAccidental(const std::shared_ptr<Note>& note) { return dlg::EditAccidental(m_context, note); }
+bool NoteEditor::EditAccidental(const std::shared_ptr<Note>& note) {
+    return dlg::EditAccidental(m_context, note);
+}
 
 bool NoteEditor::EditEvent(const std::shared_ptr<EventImpl>& event) {
     return EditObjectByType(m_context, event).accepted;

@@ -30,17 +30,23 @@ owl::TComboBoxData TrackNames(const ISong& song, const std::shared_ptr<Track>& c
 
 int AlignmentToIndex(int alignment) {
     switch (alignment) {
-    case 0: return 0;
-    case 6: return 1;
-    default: return 2;
+    case 0:
+        return 0;
+    case 6:
+        return 1;
+    default:
+        return 2;
     }
 }
 
 int IndexToAlignment(int index) {
     switch (index) {
-    case 0: return 0;
-    case 1: return 6;
-    default: return 2;
+    case 0:
+        return 0;
+    case 1:
+        return 6;
+    default:
+        return 2;
     }
 }
 

@@ -20,7 +20,9 @@ void OrnamentDlg::SetupWindow() {
     SetCaption(m_caption);
 }
 
-bool OrnamentDlg::CanClose() { return m_xOffset.IsValid(true) && TTransferDialog::CanClose(); }
+bool OrnamentDlg::CanClose() {
+    return m_xOffset.IsValid(true) && TTransferDialog::CanClose();
+}
 
 void OrnamentDlg::DoTransferData(const owl::TTransferInfo& info, OrnamentArgs& args) {
     owl::TransferComboBoxData(info, kStaveId, args.staves);
@@ -43,10 +45,8 @@ bool EditPlacedObject(IContext& context, MusicObjectImpl& object, const std::str
                       object.GetXOffset() / units, context.GetUnitsName()};
     if (OrnamentDlg(context.GetMainWindowHandle(), args, caption).Execute() != IDOK) return false;
     song->StartNewOperation(operation);
-    object.SetStave(song->GetStaveList() ? song->GetStaveList()->FindStaveByName(args.staves.GetSelString())
-                                         : nullptr);
-    object.SetTrack(song->GetTrackList() ? song->GetTrackList()->FindTrackByName(args.tracks.GetSelString())
-                                         : nullptr);
+    object.SetStave(song->GetStaveList() ? song->GetStaveList()->FindStaveByName(args.staves.GetSelString()) : nullptr);
+    object.SetTrack(song->GetTrackList() ? song->GetTrackList()->FindTrackByName(args.tracks.GetSelString()) : nullptr);
     object.SetHorizontalOffset(args.xOffset * units);
     if (auto* notifier = context.GetNotifier()) {
         notifier->FireAction(ActionType::Changed, std::static_pointer_cast<const IPersistable>(object.GetSelf()));

@@ -38,13 +38,13 @@ constexpr std::array<std::pair<int, MidiFilterFlag>, 19> kFlagControls{{
 }};
 
 // The six boxes whose states "MIDI Events" sums up.
-constexpr int kMidiEventBoxes[] = {D::kNoteOnOffId, D::kPatchId, D::kPitchBendId, D::kAfterTouchId,
-                                   D::kChannelPressureId, D::kDefeatControlChangesId};
+constexpr int kMidiEventBoxes[] = {D::kNoteOnOffId,  D::kPatchId,           D::kPitchBendId,
+                                   D::kAfterTouchId, D::kChannelPressureId, D::kDefeatControlChangesId};
 
 // Enabled only while a track button and a stave button are both checked.
-constexpr int kNeedTrackAndStave[] = {D::kMidiEventsId,  D::kTrackNameId,  D::kInstrumentNameId, D::kExtendedFlagId,
-                                      D::kNoteOnOffId,   D::kPatchId,      D::kPitchBendId,      D::kAfterTouchId,
-                                      D::kChannelPressureId, D::kDefeatControlChangesId};
+constexpr int kNeedTrackAndStave[] = {
+    D::kMidiEventsId, D::kTrackNameId, D::kInstrumentNameId, D::kExtendedFlagId,    D::kNoteOnOffId,
+    D::kPatchId,      D::kPitchBendId, D::kAfterTouchId,     D::kChannelPressureId, D::kDefeatControlChangesId};
 
 constexpr int kControllerButtons[] = {D::kOnId, D::kAllOnId, D::kAllOffId, D::kRestoreId};
 
@@ -57,24 +57,24 @@ constexpr const char* kBasicText = "<< Basic";
 constexpr int kBasicGap = 5;
 constexpr int kAdvancedGap = 20;
 
-MidiFilterKind KindOf(int index) { return static_cast<MidiFilterKind>(index); }
+MidiFilterKind KindOf(int index) {
+    return static_cast<MidiFilterKind>(index);
+}
 
 UINT StateOf(boost::logic::tribool value) {
-    if (boost::logic::indeterminate(value))
-        return BF_INDETERMINATE;
+    if (boost::logic::indeterminate(value)) return BF_INDETERMINATE;
     return value ? BF_CHECKED : BF_UNCHECKED;
 }
 
 boost::logic::tribool OverrideOf(UINT state) {
-    if (state == BF_INDETERMINATE)
-        return boost::logic::indeterminate;
+    if (state == BF_INDETERMINATE) return boost::logic::indeterminate;
     return state == BF_CHECKED;
 }
 
 }  // namespace
 
-PasteSpecialDlg::PasteSpecialDlg(owl::TWindow* parent, std::vector<std::string> controlChangeNames,
-                                 FilterMap* filters, int filterIndex, std::string caption)
+PasteSpecialDlg::PasteSpecialDlg(owl::TWindow* parent, std::vector<std::string> controlChangeNames, FilterMap* filters,
+                                 int filterIndex, std::string caption)
     : owl::TDialog(parent, kResourceId),
       m_controlChangeNames(std::move(controlChangeNames)),
       m_filters(filters),
@@ -82,8 +82,9 @@ PasteSpecialDlg::PasteSpecialDlg(owl::TWindow* parent, std::vector<std::string> 
       // Anything but a single filter's index lets the user choose.
       m_requested(filterIndex >= 0 && filterIndex < kFilterButtonCount ? filterIndex : kChooseFilterIndex),
       m_caption(std::move(caption)) {
-    for (const auto& [id, partner] : {std::pair{kTracksId, kUseCurrentTrackId}, std::pair{kUseCurrentTrackId, kTracksId},
-                                      std::pair{kStavesId, kUseCurrentStaveId}, std::pair{kUseCurrentStaveId, kStavesId}})
+    for (const auto& [id, partner] :
+         {std::pair{kTracksId, kUseCurrentTrackId}, std::pair{kUseCurrentTrackId, kTracksId},
+          std::pair{kStavesId, kUseCurrentStaveId}, std::pair{kUseCurrentStaveId, kStavesId}})
         SetCommandHandler(id, [this, id = id, partner = partner] { EvTrackOrStave(id, partner); });
     SetCommandHandler(kAdvancedId, [this] { EvAdvanced(); });
     SetNotifyHandler(kControllerListId, [this](int code) { EvControllerList(code); });
@@ -100,9 +101,13 @@ PasteSpecialDlg::PasteSpecialDlg(owl::TWindow* parent, std::vector<std::string> 
         SetCommandHandler(kFirstFilterButtonId + i, [this, i] { EvFilterButton(i); });
 }
 
-owl::TCheckBox* PasteSpecialDlg::Box(int id) const { return GetControl<owl::TCheckBox>(id); }
+owl::TCheckBox* PasteSpecialDlg::Box(int id) const {
+    return GetControl<owl::TCheckBox>(id);
+}
 
-owl::TListBox* PasteSpecialDlg::Controllers() const { return GetControl<owl::TListBox>(kControllerListId); }
+owl::TListBox* PasteSpecialDlg::Controllers() const {
+    return GetControl<owl::TListBox>(kControllerListId);
+}
 
 bool PasteSpecialDlg::IsChecked(int id) const {
     const owl::TCheckBox* box = Box(id);
@@ -110,16 +115,16 @@ bool PasteSpecialDlg::IsChecked(int id) const {
 }
 
 void PasteSpecialDlg::SetChecked(int id, bool on) {
-    if (owl::TCheckBox* box = Box(id))
-        box->SetCheck(on ? BF_CHECKED : BF_UNCHECKED);
+    if (owl::TCheckBox* box = Box(id)) box->SetCheck(on ? BF_CHECKED : BF_UNCHECKED);
 }
 
 void PasteSpecialDlg::Enable(int id, bool on) {
-    if (owl::TControl* control = GetControl(id))
-        control->EnableWindow(on);
+    if (owl::TControl* control = GetControl(id)) control->EnableWindow(on);
 }
 
-MidiFilter& PasteSpecialDlg::Current() { return m_working[KindOf(m_current)]; }
+MidiFilter& PasteSpecialDlg::Current() {
+    return m_working[KindOf(m_current)];
+}
 
 int PasteSpecialDlg::SelectedController() const {
     const owl::TListBox* list = Controllers();
@@ -130,8 +135,7 @@ int PasteSpecialDlg::SelectedController() const {
 void PasteSpecialDlg::SetupWindow() {
     owl::TDialog::SetupWindow();
     if (owl::TListBox* list = Controllers()) {
-        for (const std::string& name : m_controlChangeNames)
-            list->AddString(name);
+        for (const std::string& name : m_controlChangeNames) list->AddString(name);
     }
     EvAdvanced();
     if (m_requested == kChooseFilterIndex) {
@@ -148,21 +152,17 @@ void PasteSpecialDlg::SetupWindow() {
         }
     } else {
         m_current = m_requested;
-        for (int i = 0; i < kFilterButtonCount; ++i)
-            SetChecked(kFirstFilterButtonId + i, i == m_current);
+        for (int i = 0; i < kFilterButtonCount; ++i) SetChecked(kFirstFilterButtonId + i, i == m_current);
     }
-    for (int i = 0; i < kFilterButtonCount; ++i)
-        Enable(kFirstFilterButtonId + i, m_requested == kChooseFilterIndex);
+    for (int i = 0; i < kFilterButtonCount; ++i) Enable(kFirstFilterButtonId + i, m_requested == kChooseFilterIndex);
     LoadFilter();
     SetCaption(m_caption);
 }
 
 void PasteSpecialDlg::LoadFilter() {
     const MidiFilter& filter = Current();
-    for (const auto& [id, flag] : kFlagControls)
-        SetChecked(id, filter.Test(flag));
-    if (owl::TCheckBox* defeat = Box(kDefeatControlChangesId))
-        defeat->SetCheck(StateOf(filter.OverrideControlChange));
+    for (const auto& [id, flag] : kFlagControls) SetChecked(id, filter.Test(flag));
+    if (owl::TCheckBox* defeat = Box(kDefeatControlChangesId)) defeat->SetCheck(StateOf(filter.OverrideControlChange));
     ShowControllerBit();
     ApplyEnabling();
     UpdateMidiEvents();
@@ -170,8 +170,7 @@ void PasteSpecialDlg::LoadFilter() {
 
 void PasteSpecialDlg::StoreFilter() {
     MidiFilter& filter = Current();
-    for (const auto& [id, flag] : kFlagControls)
-        filter.Set(flag, IsChecked(id));
+    for (const auto& [id, flag] : kFlagControls) filter.Set(flag, IsChecked(id));
     // Checked only while all six boxes below it are.
     filter.Set(MidiFilterFlag::MidiEvents, IsChecked(kMidiEventsId));
     if (const owl::TCheckBox* defeat = Box(kDefeatControlChangesId))
@@ -181,17 +180,12 @@ void PasteSpecialDlg::StoreFilter() {
 void PasteSpecialDlg::ApplyEnabling() {
     const bool stave = IsChecked(kStavesId) || IsChecked(kUseCurrentStaveId);
     const bool track = IsChecked(kTracksId) || IsChecked(kUseCurrentTrackId);
-    for (int id : {kTimeSignaturesId, kKeySignaturesId, kTempoId})
-        Enable(id, stave);
+    for (int id : {kTimeSignaturesId, kKeySignaturesId, kTempoId}) Enable(id, stave);
     const bool both = stave && track;
-    for (int id : kNeedTrackAndStave)
-        Enable(id, both);
-    for (int id : kControllerButtons)
-        Enable(id, both);
-    for (int id : {kLyricsId, kSystemExclusiveId, kGuitarTabId, kOrnamentId})
-        Enable(id, true);
-    if (!both)
-        return;
+    for (int id : kNeedTrackAndStave) Enable(id, both);
+    for (int id : kControllerButtons) Enable(id, both);
+    for (int id : {kLyricsId, kSystemExclusiveId, kGuitarTabId, kOrnamentId}) Enable(id, true);
+    if (!both) return;
     UpdateMidiEvents();
     const owl::TCheckBox* defeat = Box(kDefeatControlChangesId);
     EnableControllerButtons(defeat != nullptr && defeat->IsIndeterminate());
@@ -199,14 +193,12 @@ void PasteSpecialDlg::ApplyEnabling() {
 }
 
 void PasteSpecialDlg::EnableControllerButtons(bool on) {
-    for (int id : kControllerButtons)
-        Enable(id, on);
+    for (int id : kControllerButtons) Enable(id, on);
 }
 
 void PasteSpecialDlg::UpdateMidiEvents() {
     owl::TCheckBox* events = Box(kMidiEventsId);
-    if (events == nullptr)
-        return;
+    if (events == nullptr) return;
     UINT state = BF_UNCHECKED;
     bool first = true;
     for (int id : kMidiEventBoxes) {
@@ -234,26 +226,22 @@ void PasteSpecialDlg::ShowControllerPasses() {
 }
 
 void PasteSpecialDlg::EvTrackOrStave(int id, int partner) {
-    if (IsChecked(id))
-        SetChecked(partner, false);
+    if (IsChecked(id)) SetChecked(partner, false);
     ApplyEnabling();
 }
 
 void PasteSpecialDlg::EvMidiEvents() {
     owl::TCheckBox* events = Box(kMidiEventsId);
-    if (events == nullptr)
-        return;
+    if (events == nullptr) return;
     UINT state = events->GetCheck();
     // A click on a checked box would come back to checked once the six agree again: it
     // unchecks them instead, so the box can always be cleared.
     if (state == BF_INDETERMINATE) {
         UpdateMidiEvents();
-        if (events->GetCheck() == BF_CHECKED)
-            state = BF_UNCHECKED;
+        if (events->GetCheck() == BF_CHECKED) state = BF_UNCHECKED;
     }
     if (state != BF_INDETERMINATE) {
-        for (int id : kMidiEventBoxes)
-            SetChecked(id, state == BF_CHECKED);
+        for (int id : kMidiEventBoxes) SetChecked(id, state == BF_CHECKED);
     }
     EvDefeatControlChanges();
     Enable(kAfterTouchId, IsChecked(kNoteOnOffId));
@@ -269,21 +257,18 @@ void PasteSpecialDlg::EvDefeatControlChanges() {
     const bool byList = defeat != nullptr && defeat->IsIndeterminate();
     EnableControllerButtons(byList);
     // With each controller decided by its bit, "On" shows that bit.
-    if (byList)
-        ShowControllerBit();
+    if (byList) ShowControllerBit();
     UpdateMidiEvents();
 }
 
 void PasteSpecialDlg::EvControllerList(int code) {
-    if (code != LBN_SELCHANGE)
-        return;
+    if (code != LBN_SELCHANGE) return;
     ShowControllerBit();
 }
 
 void PasteSpecialDlg::EvOn() {
     const int controller = SelectedController();
-    if (controller < 0)
-        return;
+    if (controller < 0) return;
     Current().ControlChanges.set(static_cast<std::size_t>(controller), IsChecked(kOnId));
 }
 
@@ -298,16 +283,14 @@ void PasteSpecialDlg::EvAllOnOff(bool on) {
 void PasteSpecialDlg::EvRestore() {
     MidiFilter original;
     if (m_filters != nullptr) {
-        if (const auto found = m_filters->find(KindOf(m_current)); found != m_filters->end())
-            original = found->second;
+        if (const auto found = m_filters->find(KindOf(m_current)); found != m_filters->end()) original = found->second;
     }
     Current().ControlChanges = original.ControlChanges;
     ShowControllerBit();
 }
 
 void PasteSpecialDlg::EvFilterButton(int index) {
-    if (index == m_current || !IsChecked(kFirstFilterButtonId + index))
-        return;
+    if (index == m_current || !IsChecked(kFirstFilterButtonId + index)) return;
     StoreFilter();
     m_current = index;
     LoadFilter();
@@ -318,8 +301,7 @@ void PasteSpecialDlg::EvAdvanced() {
     const owl::TControl* controlChanges = GetControl(kControlChangesGroupId);
     const owl::TControl* midiEvents = GetControl(kMidiEventsGroupId);
     owl::TControl* button = GetControl(kAdvancedId);
-    if (controlChanges == nullptr || midiEvents == nullptr || button == nullptr)
-        return;
+    if (controlChanges == nullptr || midiEvents == nullptr || button == nullptr) return;
     // Child rectangles are relative to the dialog's client area, whose top-left stays put.
     const owl::TRect bounds = controlChanges->GetWindowRect();
     const owl::TRect lower = midiEvents->GetWindowRect();
@@ -340,11 +322,9 @@ void PasteSpecialDlg::EvAdvanced() {
 }
 
 void PasteSpecialDlg::CmOk() {
-    if (!CanClose())
-        return;
+    if (!CanClose()) return;
     StoreFilter();
-    if (m_filters != nullptr)
-        *m_filters = m_working;
+    if (m_filters != nullptr) *m_filters = m_working;
     owl::TDialog::CmOk();
 }
 

@@ -19,8 +19,8 @@ void PitchWheelDlg::DoTransferData(const owl::TTransferInfo& info, PitchWheelArg
 }
 
 bool PitchWheelDlg::CanClose() {
-    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && CheckMidiByteEdit(this, m_data1, "Data 1", m_hex) &&
-           CheckMidiByteEdit(this, m_data2, "Data 2", m_hex);
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) &&
+           CheckMidiByteEdit(this, m_data1, "Data 1", m_hex) && CheckMidiByteEdit(this, m_data2, "Data 2", m_hex);
 }
 
 bool EditPitchWheel(IContext& context, const std::shared_ptr<PitchWheel>& event) {

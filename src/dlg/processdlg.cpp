@@ -38,9 +38,13 @@ ProcessDlg::~ProcessDlg() {
     m_mailbox->texts.clear();
 }
 
-void ProcessDlg::SetProgressText(const std::string& text) { m_text.SetText(Limited(text)); }
+void ProcessDlg::SetProgressText(const std::string& text) {
+    m_text.SetText(Limited(text));
+}
 
-bool ProcessDlg::PostText(const std::string& text) { return GetTextPoster()(text); }
+bool ProcessDlg::PostText(const std::string& text) {
+    return GetTextPoster()(text);
+}
 
 ProcessDlg::TextPoster ProcessDlg::GetTextPoster() const {
     return [weak = std::weak_ptr<Mailbox>(m_mailbox)](const std::string& text) {

@@ -36,8 +36,7 @@ std::string Formatted(const char* pattern, const std::string& value) {
 }  // namespace
 
 template <class Operation>
-bool RegionEditor::RunOnStaves(const std::string& lengthText, int staves, owl::TWindow* owner,
-                               Operation&& operation) {
+bool RegionEditor::RunOnStaves(const std::string& lengthText, int staves, owl::TWindow* owner, Operation&& operation) {
     const auto song = m_context.GetSong();
     if (!song) return false;
     const auto length = ReadLength(lengthText);

@@ -41,7 +41,9 @@ constexpr int kSelectTrackPatch = 0xFFFF;
 constexpr int kSelectButtonKinds[] = {2, 3, 4, 5, 6};
 constexpr int kSelectNoAccidentalKind = 1;
 
-bool IsSelectAllText(const std::string& text) { return text == kSelectAllText; }
+bool IsSelectAllText(const std::string& text) {
+    return text == kSelectAllText;
+}
 
 // Index of the text's first letter in C D E F G A B; 0 when it is none of them.
 int SelectLetterIndex(const std::string& text) {
@@ -55,11 +57,16 @@ int SelectLetterIndex(const std::string& text) {
 // The button that shows an accidental kind: flat, sharp, double flat, double sharp, else Nat.
 int SelectButtonOfKind(int kind) {
     switch (kind) {
-        case 2: return 0;
-        case 3: return 1;
-        case 5: return 3;
-        case 6: return 4;
-        default: return kSelectNaturalButton;
+    case 2:
+        return 0;
+    case 3:
+        return 1;
+    case 5:
+        return 3;
+    case 6:
+        return 4;
+    default:
+        return kSelectNaturalButton;
     }
 }
 
@@ -188,10 +195,10 @@ SelectCriteria MakeSelectCriteria(const SelectArgs& args, const ISong& song, con
         const std::string& lowLetter = args.lowPitch.GetSelString();
         const std::string& highOctave = args.highOctave.GetSelString();
         const std::string& highLetter = args.highPitch.GetSelString();
-        lowest = SelectPitchBound(IsSelectAllText(lowOctave) ? 0 : SafeStringToInt(lowOctave), IsSelectAllText(lowLetter) ? "C" : lowLetter,
-                            args.lowAccidental, byMidiPitch);
+        lowest = SelectPitchBound(IsSelectAllText(lowOctave) ? 0 : SafeStringToInt(lowOctave),
+                                  IsSelectAllText(lowLetter) ? "C" : lowLetter, args.lowAccidental, byMidiPitch);
         highest = SelectPitchBound(IsSelectAllText(highOctave) ? kSelectOctaveCount : SafeStringToInt(highOctave),
-                             IsSelectAllText(highLetter) ? "B" : highLetter, args.highAccidental, byMidiPitch);
+                                   IsSelectAllText(highLetter) ? "B" : highLetter, args.highAccidental, byMidiPitch);
     }
     criteria.lowest = static_cast<std::int16_t>(lowest);
     criteria.highest = static_cast<std::int16_t>(highest);
@@ -268,7 +275,8 @@ void SelectDlg::AttachMidiValidators(const SelectArgs& args) {
 void SelectDlg::SetupWindow() {
     TTransferDialog::SetupWindow();
     if (auto* low = GetControl<owl::TEdit>(kLowBeatId)) {
-        low->SetValidator(std::make_shared<RegexValidator>(kSelectBeatPattern, kSelectBeatInputPattern, kInvalidLowBeatText));
+        low->SetValidator(
+            std::make_shared<RegexValidator>(kSelectBeatPattern, kSelectBeatInputPattern, kInvalidLowBeatText));
     }
     if (auto* high = GetControl<owl::TEdit>(kHighBeatId)) {
         high->SetValidator(

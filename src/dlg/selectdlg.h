@@ -62,8 +62,8 @@ struct SelectCriteria {
     std::int16_t highest = 0;
     std::shared_ptr<Track> track;
     std::shared_ptr<Stave> stave;
-    int duration = 0;       // 0: any
-    int patch = 0xFFFE;     // 0xFFFE any, 0xFFFF the track's patch, else the patch-list index
+    int duration = 0;    // 0: any
+    int patch = 0xFFFE;  // 0xFFFE any, 0xFFFF the track's patch, else the patch-list index
 };
 
 // Lists the song's tracks and staves (keeping the last choice where it still exists) and fills

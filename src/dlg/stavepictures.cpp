@@ -15,7 +15,7 @@ namespace {
 // Pixels: the pictures stand beside radio buttons at the dialog font's size.
 constexpr int kWidth = 24;
 constexpr int kHeight = 48;
-constexpr int kSpacing = 6;          // between stave lines
+constexpr int kSpacing = 6;  // between stave lines
 constexpr int kTopLine = 12;
 constexpr int kBottomLine = kTopLine + 4 * kSpacing;
 // The music font's em is 5.29 stave spacings.

@@ -22,7 +22,9 @@ void StaveTitleDlg::DoTransferData(const owl::TTransferInfo& info, StaveTitleArg
     if (info.Operation == owl::tdGetData) args.font = m_font;
 }
 
-void StaveTitleDlg::CmFont() { ChooseTextFont(this, m_font); }
+void StaveTitleDlg::CmFont() {
+    ChooseTextFont(this, m_font);
+}
 
 bool StaveTitleDlg::CanClose() {
     if (!TTransferDialog::CanClose()) return false;

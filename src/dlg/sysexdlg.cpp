@@ -125,7 +125,8 @@ std::optional<SysExChecksum> WriteSysExChecksum(const std::string& text, int sel
     if (place < all.size()) {
         result.text.replace(all[place].begin, all[place].end - all[place].begin, HexPair(checksum));
     } else {
-        result.text.insert(static_cast<std::size_t>(std::min<std::size_t>(selEnd, text.size())), " " + HexPair(checksum));
+        result.text.insert(static_cast<std::size_t>(std::min<std::size_t>(selEnd, text.size())),
+                           " " + HexPair(checksum));
     }
     return result;
 }
@@ -173,8 +174,9 @@ void SysExDlg::CmLoad() {
 void SysExDlg::CmSave() {
     const auto bytes = ParseSysExText(m_message.GetText());
     if (!bytes) {
-        Tell("Message must be bytes 00 to FF in hexadecimal, separated by blanks, commas, semicolons or colons; "
-             "it was not saved.");
+        Tell(
+            "Message must be bytes 00 to FF in hexadecimal, separated by blanks, commas, semicolons or colons; "
+            "it was not saved.");
         return;
     }
     owl::TOpenSaveData data;

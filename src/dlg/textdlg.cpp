@@ -19,21 +19,31 @@ namespace {
 
 int PlacementToIndex(int placement) {
     switch (placement) {
-    case AllPages: return 1;
-    case OddPages: return 2;
-    case EvenPages: return 3;
-    case AllButFirst: return 4;
-    default: return 0;
+    case AllPages:
+        return 1;
+    case OddPages:
+        return 2;
+    case EvenPages:
+        return 3;
+    case AllButFirst:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 int IndexToPlacement(int index, int page) {
     switch (index) {
-    case 1: return AllPages;
-    case 2: return OddPages;
-    case 3: return EvenPages;
-    case 4: return AllButFirst;
-    default: return page;
+    case 1:
+        return AllPages;
+    case 2:
+        return OddPages;
+    case 3:
+        return EvenPages;
+    case 4:
+        return AllButFirst;
+    default:
+        return page;
     }
 }
 
@@ -57,7 +67,9 @@ void TextDlg::SetupWindow() {
     EnablePageNumber(GetTransferBuffer().placement == 0);
 }
 
-bool TextDlg::CanClose() { return m_horizontal.IsValid(true) && m_vertical.IsValid(true) && TTransferDialog::CanClose(); }
+bool TextDlg::CanClose() {
+    return m_horizontal.IsValid(true) && m_vertical.IsValid(true) && TTransferDialog::CanClose();
+}
 
 void TextDlg::DoTransferData(const owl::TTransferInfo& info, TextArgs& args) {
     owl::TransferComboBoxData(info, kTrackId, args.tracks);
@@ -93,8 +105,8 @@ bool EditText(IContext& context, const std::shared_ptr<Text>& text) {
     song->StartNewOperation(LoadResString(ids::kEditTextString));
     text->SetTrack(song->GetTrackList() ? song->GetTrackList()->FindTrackByName(args.tracks.GetSelString()) : nullptr);
     text->SetText(args.text);
-    text->SetPosition({static_cast<int>(std::trunc(args.horizontal * units)),
-                       static_cast<int>(std::trunc(args.vertical * units))});
+    text->SetPosition(
+        {static_cast<int>(std::trunc(args.horizontal * units)), static_cast<int>(std::trunc(args.vertical * units))});
     text->SetPlacement(IndexToPlacement(args.placement, args.page));
     text->SetAlignment(IndexToAlignment(args.alignment));
     text->SetFont(SharedFont(font));

@@ -19,20 +19,16 @@ owl::TControl& ControlById(const owl::TTransferInfo& info, int id) {
     else if (info.Window != nullptr)
         child = info.Window->ChildWithId(id);
     auto* control = dynamic_cast<owl::TControl*>(child);
-    if (control == nullptr)
-        throw std::invalid_argument("no text control with id " + std::to_string(id));
+    if (control == nullptr) throw std::invalid_argument("no text control with id " + std::to_string(id));
     return *control;
 }
 
 std::string Write(auto value, const EditNumberFormat& format) {
     std::ostringstream out;
     out.flags(static_cast<std::ios_base::fmtflags>(format.flags));
-    if (format.precision > 0)
-        out.precision(static_cast<std::streamsize>(format.precision));
-    if (format.width > 0)
-        out.width(static_cast<std::streamsize>(format.width));
-    if (format.fill > 0)
-        out.fill(format.fill);
+    if (format.precision > 0) out.precision(static_cast<std::streamsize>(format.precision));
+    if (format.width > 0) out.width(static_cast<std::streamsize>(format.width));
+    if (format.fill > 0) out.fill(format.fill);
     out << value;
     return out.str();
 }
@@ -44,13 +40,11 @@ void Read(const std::string& text, Value& value, const EditNumberFormat& format)
     in.flags(static_cast<std::ios_base::fmtflags>(format.flags));
     Value read{};
     in >> read;
-    if (!in.fail())
-        value = read;
+    if (!in.fail()) value = read;
 }
 
 template <class Value>
-void Transfer(const owl::TTransferInfo& info, owl::TControl& control, Value& value,
-              const EditNumberFormat& format) {
+void Transfer(const owl::TTransferInfo& info, owl::TControl& control, Value& value, const EditNumberFormat& format) {
     if (info.Operation == owl::tdSetData)
         control.SetText(Write(value, format));
     else if (info.Operation == owl::tdGetData)
@@ -65,8 +59,7 @@ void TransferIntEditWithFormat(const owl::TTransferInfo& info, owl::TControl& co
 }
 
 void TransferIntEditWithFormat(const owl::TTransferInfo& info, int id, int& value, const EditNumberFormat& format) {
-    if (info.Operation == owl::tdSizeData)
-        return;
+    if (info.Operation == owl::tdSizeData) return;
     Transfer(info, ControlById(info, id), value, format);
 }
 
@@ -85,8 +78,7 @@ void TransferDoubleEditWithFormat(const owl::TTransferInfo& info, owl::TControl&
 
 void TransferDoubleEditWithFormat(const owl::TTransferInfo& info, int id, double& value,
                                   const EditNumberFormat& format) {
-    if (info.Operation == owl::tdSizeData)
-        return;
+    if (info.Operation == owl::tdSizeData) return;
     Transfer(info, ControlById(info, id), value, format);
 }
 
@@ -100,9 +92,7 @@ void TransferDoubleEdit(const owl::TTransferInfo& info, int id, double& value) {
 
 std::string GetComboBoxText(const owl::TComboBox& combo) {
     const int selected = combo.GetSelIndex();
-    if (selected >= 0)
-        return combo.GetString(selected);
-    if (const owl::TEdit* edit = combo.GetEdit())
-        return edit->GetText();
+    if (selected >= 0) return combo.GetString(selected);
+    if (const owl::TEdit* edit = combo.GetEdit()) return edit->GetText();
     return {};
 }

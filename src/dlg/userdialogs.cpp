@@ -1,8 +1,8 @@
 #include "dlg/userdialogs.h"
 
 #include "core/icontext.h"
-#include "dlg/progresswindow.h"
 #include "core/resmessagebox.h"
+#include "dlg/progresswindow.h"
 #include "dlg/warningdlg.h"
 #include "platform/kit/window.h"
 
@@ -10,7 +10,9 @@ namespace zt::dlg {
 
 namespace {
 
-owl::TWindow* MainWindow(IContext* context) { return context ? context->GetMainWindowHandle() : nullptr; }
+owl::TWindow* MainWindow(IContext* context) {
+    return context ? context->GetMainWindowHandle() : nullptr;
+}
 
 }  // namespace
 
@@ -25,14 +27,20 @@ bool UserDialogs::ShowWarning(const std::string& message, const std::optional<st
     return ShowWarningDlg(m_context, message, shownCaption, dontShowAgain);
 }
 
-int UserDialogs::ShowMessage(int stringId, UINT style) { return ResMessageBox(MainWindow(m_context), stringId, style); }
+int UserDialogs::ShowMessage(int stringId, UINT style) {
+    return ResMessageBox(MainWindow(m_context), stringId, style);
+}
 
 int UserDialogs::ShowMessageText(const std::string& text, UINT style) {
     return ResMessageBoxText(MainWindow(m_context), text, style);
 }
 
-bool UserDialogs::AskYesNo(int stringId) { return ShowMessage(stringId, MB_YESNO | MB_ICONWARNING) == IDYES; }
+bool UserDialogs::AskYesNo(int stringId) {
+    return ShowMessage(stringId, MB_YESNO | MB_ICONWARNING) == IDYES;
+}
 
-std::unique_ptr<IProgressWindow> UserDialogs::MakeProgressWindow() { return dlg::MakeProgressWindow(); }
+std::unique_ptr<IProgressWindow> UserDialogs::MakeProgressWindow() {
+    return dlg::MakeProgressWindow();
+}
 
 }  // namespace zt::dlg

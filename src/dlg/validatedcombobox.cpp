@@ -6,14 +6,12 @@ namespace zt::dlg {
 
 void ValidatedComboBox::SetValidator(std::shared_ptr<owl::TValidator> validator) {
     m_validator = std::move(validator);
-    if (owl::TEdit* edit = GetEdit())
-        edit->SetValidator(m_validator);
+    if (owl::TEdit* edit = GetEdit()) edit->SetValidator(m_validator);
 }
 
 void ValidatedComboBox::SetupWindow() {
     owl::TComboBox::SetupWindow();
-    if (owl::TEdit* edit = GetEdit(); edit != nullptr && m_validator)
-        edit->SetValidator(m_validator);
+    if (owl::TEdit* edit = GetEdit(); edit != nullptr && m_validator) edit->SetValidator(m_validator);
 }
 
 }  // namespace zt::dlg

@@ -42,6 +42,8 @@ PendingLinks::iterator PendingLinks::Find(std::uint32_t fileId) {
     return found == m_firstOf.end() ? end() : begin() + static_cast<std::ptrdiff_t>(found->second);
 }
 
-PendingLinks::iterator FindConnectObject(PendingLinks& table, std::uint32_t fileId) { return table.Find(fileId); }
+PendingLinks::iterator FindConnectObject(PendingLinks& table, std::uint32_t fileId) {
+    return table.Find(fileId);
+}
 
 }  // namespace zt::io

@@ -2,8 +2,8 @@
 // While a song file is read, each tie, slur, tuplet and beam waits here under its file id
 // until the notes that name it arrive.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>

@@ -20,8 +20,7 @@ std::filesystem::path ShowOpenFileDialog(void* instance, owl::TWindow* owner, in
 // The chosen path, after the overwrite prompt; empty when the user cancels or a string-table
 // text is missing. initialFile is the name the dialog offers (empty: none).
 std::filesystem::path ShowSaveFileDialog(void* instance, owl::TWindow* owner, int filterId, int extensionId,
-                                         const std::string& initialFolder,
-                                         const std::string& title = "Save Music File",
+                                         const std::string& initialFolder, const std::string& title = "Save Music File",
                                          const std::string& initialFile = {});
 
 // The open dialog for songs: the song filter (string 2), extension "ztw" (string 3), starting

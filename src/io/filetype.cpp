@@ -59,8 +59,7 @@ int ReportFileError(IContext* context, std::string_view source, FileOperation op
     bool show = false;
     try {
         show = zt::setting::Get(*context->GetConfig(), zt::setting::kDebugShowError);
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     if (!show) return IDOK;
     return UserDialogs().ShowMessageText(message, MB_OKCANCEL);
 }

@@ -3,13 +3,13 @@
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
-#include <array>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -202,14 +202,16 @@ int MidiFile::ReportError(bool saving, const std::string& path, const std::strin
 }
 
 int& MidiFile::Counter(Counted kind) {
-    static constexpr const char* Names[] = {"Note",       "ControlChange", "ChannelPressure", "PitchWheel",
-                                            "AfterTouch", "SysExe",        "Text"};
+    static constexpr const char* Names[] = {"Note",   "ControlChange", "ChannelPressure", "PitchWheel", "AfterTouch",
+                                            "SysExe", "Text"};
     int*& counter = m_counters[static_cast<std::size_t>(kind)];
     if (!counter) counter = &m_counts[Names[static_cast<std::size_t>(kind)]];
     return *counter;
 }
 
-bool MidiFile::Passes(std::size_t bit) const { return m_filter == nullptr || m_filter->Flags.test(bit); }
+bool MidiFile::Passes(std::size_t bit) const {
+    return m_filter == nullptr || m_filter->Flags.test(bit);
+}
 
 bool MidiFile::PassesTrackChoice(std::size_t bit) const {
     return m_filter == nullptr || (m_filter->HasTrackChoice() && m_filter->Flags.test(bit));
@@ -557,17 +559,26 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
         };
         set(key, 1);
         switch (accidental) {
-        case 2: set(key + 1, 4); break;
-        case 3: set(key - 1, 4); break;
+        case 2:
+            set(key + 1, 4);
+            break;
+        case 3:
+            set(key - 1, 4);
+            break;
         case 4:
             if (key >= 1 && tones[key - 1U].tone == spelling.tone)
                 set(key - 1, 2);
             else
                 set(key + 1, 3);
             break;
-        case 5: set(key + 2, 4); break;
-        case 6: set(key - 2, 4); break;
-        default: break;
+        case 5:
+            set(key + 2, 4);
+            break;
+        case 6:
+            set(key - 2, 4);
+            break;
+        default:
+            break;
         }
     }
 
@@ -764,7 +775,8 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
 void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     const auto& data = event.data;
     if (data.size() < 2) {
-        ReportError(false, m_path, "(" + std::to_string(state.eventNumber) + ") key signature shorter than 2 bytes ignored");
+        ReportError(false, m_path,
+                    "(" + std::to_string(state.eventNumber) + ") key signature shorter than 2 bytes ignored");
         return;
     }
     BOOST_LOG_TRIVIAL(info) << "midifile Key Signature - "
@@ -917,7 +929,8 @@ void MidiFile::FinishTrack(TrackImport& state) {
             std::vector<MusicObjectImpl*> moving;
             for (NoteList* list : {m_song->GetNoteList(), m_song->GetExtrasList()})
                 for (const auto& [key, entry] : *list)
-                    if (auto* object = dynamic_cast<MusicObjectImpl*>(entry.get()); object && object->GetTrack() == track)
+                    if (auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+                        object && object->GetTrack() == track)
                         moving.push_back(object);
             for (auto* object : moving) object->SetStave(state.staves[1]);
         }

@@ -38,7 +38,7 @@ struct MidiFilter;
 namespace zt {
 class IContext;
 class IPersistable;
-}
+}  // namespace zt
 
 namespace zt::io {
 

@@ -18,11 +18,17 @@ NoteToneRange g_toneRangeInForce;
 
 }  // namespace
 
-void SetNoteToneRange(int lowest, int highest) { g_toneRangeInForce = {lowest, highest}; }
+void SetNoteToneRange(int lowest, int highest) {
+    g_toneRangeInForce = {lowest, highest};
+}
 
-int GetLowestNoteTone() { return g_toneRangeInForce.lowest; }
+int GetLowestNoteTone() {
+    return g_toneRangeInForce.lowest;
+}
 
-int GetHighestNoteTone() { return g_toneRangeInForce.highest; }
+int GetHighestNoteTone() {
+    return g_toneRangeInForce.highest;
+}
 
 void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner) {
     owner = std::make_unique<NoteBuilder>(g_toneRangeInForce);
@@ -41,7 +47,9 @@ void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>
     m_showNotes = settings != nullptr && settings->showNotesWhileRecording;
 }
 
-void NoteBuilder::Release() { m_pending.clear(); }
+void NoteBuilder::Release() {
+    m_pending.clear();
+}
 
 std::shared_ptr<Track> NoteBuilder::TrackAt(int slot) const {
     if (slot < 0 || static_cast<std::size_t>(slot) >= m_tracks.size()) return nullptr;

@@ -30,7 +30,9 @@ void AppendVariableLength(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 SmfFile::SmfFile() = default;
 
-SmfFile::~SmfFile() { Close(); }
+SmfFile::~SmfFile() {
+    Close();
+}
 
 namespace {
 
@@ -116,7 +118,9 @@ SmfResult<SmfHeader> SmfFile::ReadHeader(std::span<const std::uint8_t> file) {
 namespace {
 
 // Vendors put chunks of their own before and between the tracks; only "MTrk" is a track.
-bool IsTrackChunk(std::span<const std::uint8_t> header) { return std::memcmp(header.data(), "MTrk", 4) == 0; }
+bool IsTrackChunk(std::span<const std::uint8_t> header) {
+    return std::memcmp(header.data(), "MTrk", 4) == 0;
+}
 
 }  // namespace
 
@@ -174,10 +178,20 @@ SmfResult<SmfHeader> SmfFile::CreateInMemory(std::uint16_t trackCount, std::uint
 }
 
 SmfResult<SmfHeader> SmfFile::WriteHeader(std::uint16_t trackCount, std::uint16_t division) {
-    const std::uint8_t header[kHeaderSize] = {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1,
-        static_cast<std::uint8_t>(trackCount >> 8), static_cast<std::uint8_t>(trackCount & 0xFF),
-        static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division & 0xFF)};
+    const std::uint8_t header[kHeaderSize] = {'M',
+                                              'T',
+                                              'h',
+                                              'd',
+                                              0,
+                                              0,
+                                              0,
+                                              6,
+                                              0,
+                                              1,
+                                              static_cast<std::uint8_t>(trackCount >> 8),
+                                              static_cast<std::uint8_t>(trackCount & 0xFF),
+                                              static_cast<std::uint8_t>(division >> 8),
+                                              static_cast<std::uint8_t>(division & 0xFF)};
     m_header = {1, trackCount, division, 6};
     m_open = true;
     if (Write(header) != static_cast<int>(kHeaderSize)) {

@@ -14,9 +14,13 @@ std::uint32_t DeltaOf(std::int64_t delta) {
 
 }  // namespace
 
-SmfTrack::~SmfTrack() { Finish(); }
+SmfTrack::~SmfTrack() {
+    Finish();
+}
 
-std::uint8_t SmfTrack::DataByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 127)); }
+std::uint8_t SmfTrack::DataByte(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 127));
+}
 
 int SmfTrack::DataByteCount(std::uint8_t status) {
     switch (status & 0xF0) {

@@ -89,7 +89,9 @@ std::optional<std::int32_t> ParseNumber(const std::string& text) {
     return value;
 }
 
-std::ifstream OpenText(const std::filesystem::path& path) { return std::ifstream(path, std::ios::binary); }
+std::ifstream OpenText(const std::filesystem::path& path) {
+    return std::ifstream(path, std::ios::binary);
+}
 
 using NameReader = NameList (*)(std::istream&, const std::filesystem::path&);
 
@@ -110,10 +112,9 @@ std::filesystem::path LocateSupportFile(Context& context, const std::string& key
     if (std::filesystem::is_regular_file(path, error)) return path;
 
     MessageBox(nullptr, path.string(), "Unable to read support file specified in ini file.", MB_OK);
-    const auto chosen = ShowOpenFileDialog(nullptr, context.GetMainWindowHandle(), ids::kSupportFileFilterString,
-                                           ids::kSupportFileExtensionString,
-                                           std::filesystem::path(configured).filename().string(),
-                                           path.parent_path().string());
+    const auto chosen = ShowOpenFileDialog(
+        nullptr, context.GetMainWindowHandle(), ids::kSupportFileFilterString, ids::kSupportFileExtensionString,
+        std::filesystem::path(configured).filename().string(), path.parent_path().string());
     if (chosen.empty()) return {};
     config->SetString(setting::NameOf(setting::kSupportFile, key), chosen.filename().string());
     config->SetString(zt::setting::kDirectoriesSupportFiles.name, chosen.parent_path().string());
@@ -222,15 +223,19 @@ SymbolDefinitionList ReadSymbolDefinitions(std::istream& in, const std::filesyst
         const auto yOffset = ParseNumber(fields[5]);
         if (!xOffset || !yOffset) continue;
         // A size that is not a number leaves the symbol at size 0 rather than losing it.
-        definitions.push_back(std::make_shared<SymbolDefinition>(fields[0], fields[1], ParseNumber(fields[2]).value_or(0),
-                                                                 fields[3], *xOffset, *yOffset));
+        definitions.push_back(std::make_shared<SymbolDefinition>(
+            fields[0], fields[1], ParseNumber(fields[2]).value_or(0), fields[3], *xOffset, *yOffset));
     }
     return definitions;
 }
 
-void LoadPatchList(Context& context) { context.GetSupportLists().patchNames = LoadNames(context, "patch.lst", ReadPatchList); }
+void LoadPatchList(Context& context) {
+    context.GetSupportLists().patchNames = LoadNames(context, "patch.lst", ReadPatchList);
+}
 
-void LoadDrumList(Context& context) { context.GetSupportLists().drumNames = LoadNames(context, "drum.lst", ReadDrumList); }
+void LoadDrumList(Context& context) {
+    context.GetSupportLists().drumNames = LoadNames(context, "drum.lst", ReadDrumList);
+}
 
 void LoadRecordPatchList(Context& context) {
     const auto path = LocateSupportFile(context, kTitleKey, "record.lst");

@@ -13,7 +13,9 @@ constexpr std::uint8_t kSysExStart = 0xF0;
 constexpr std::uint8_t kSysExEnd = 0xF7;
 constexpr std::uint8_t kStatusBit = 0x80;
 
-std::string SysExFileName(const std::filesystem::path& path) { return "\"" + path.filename().string() + "\""; }
+std::string SysExFileName(const std::filesystem::path& path) {
+    return "\"" + path.filename().string() + "\"";
+}
 
 }  // namespace
 
@@ -34,8 +36,9 @@ SysExFileResult ReadSysExFile(const std::filesystem::path& path) {
     if (error) return {{}, name + " cannot be read."};
     if (size == 0) return {{}, name + " is empty."};
     if (size > kLargestSysExFile) {
-        return {{}, name + " is larger than " + std::to_string(kLargestSysExFile / 1024) +
-                        " KB; a system exclusive file holds one message."};
+        return {{},
+                name + " is larger than " + std::to_string(kLargestSysExFile / 1024) +
+                    " KB; a system exclusive file holds one message."};
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(size);
@@ -44,8 +47,10 @@ SysExFileResult ReadSysExFile(const std::filesystem::path& path) {
         return {{}, name + " cannot be read."};
     }
     if (!IsOneSysExMessage(bytes)) {
-        return {{}, name + " does not hold one system exclusive message: it must end with F7, and only the "
-                           "first byte may be F0."};
+        return {{},
+                name +
+                    " does not hold one system exclusive message: it must end with F7, and only the "
+                    "first byte may be F0."};
     }
     return {std::move(bytes), {}};
 }

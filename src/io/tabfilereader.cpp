@@ -64,9 +64,12 @@ zt::GuitarTabDefinitions BuildGuitarTabDefinitions(const zt::io::iface::IDataLis
     for (auto it = lines.Begin(); it != lines.End(); ++it) {
         const std::string& line = *it;
         const char first = line.empty() ? '\0' : line.front();
-        if (first == '[') state = kName;
-        else if (first == GuitarTabDefinition::kNut) state = kNut;
-        else if (first == 'x' || first == 'o' || first == '*' || first == '.') state = kMarks;
+        if (first == '[')
+            state = kName;
+        else if (first == GuitarTabDefinition::kNut)
+            state = kNut;
+        else if (first == 'x' || first == 'o' || first == '*' || first == '.')
+            state = kMarks;
 
         switch (state) {
         case kName:

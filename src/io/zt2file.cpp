@@ -102,7 +102,9 @@ std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> 
         auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
         if (!object) continue;
         const auto& link = object->GetTrackLink();
-        auto same = [&link](const Met& item) { return !item.track.owner_before(link) && !link.owner_before(item.track); };
+        auto same = [&link](const Met& item) {
+            return !item.track.owner_before(link) && !link.owner_before(item.track);
+        };
         auto found = std::find_if(met.begin(), met.end(), same);
         if (found == met.end()) {
             const auto track = link.lock();
@@ -595,7 +597,9 @@ std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
     return m_staveTable[static_cast<std::size_t>(index)];
 }
 
-bool ZT2File::Passes(MidiFilterFlag flag) const { return !m_filter || m_filter->Test(flag); }
+bool ZT2File::Passes(MidiFilterFlag flag) const {
+    return !m_filter || m_filter->Test(flag);
+}
 
 bool ZT2File::PassesWithStave(MidiFilterFlag flag) const {
     if (!m_filter) return true;
@@ -777,7 +781,9 @@ void ZT2File::WriteTick(ByteWriter& out, int tick) const {
     out.S32(static_cast<std::int32_t>(std::max<std::int64_t>(stored, 0)));
 }
 
-bool ZT2File::IsWritten(const MusicObjectImpl& object) const { return m_wholeSong || object.IsSelected(); }
+bool ZT2File::IsWritten(const MusicObjectImpl& object) const {
+    return m_wholeSong || object.IsSelected();
+}
 
 bool ZT2File::IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) const {
     return Passes(flag) && IsWritten(object);

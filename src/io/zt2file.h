@@ -39,7 +39,7 @@ namespace zt {
 class IContext;
 class INotifier;
 class ITieable;
-}
+}  // namespace zt
 
 namespace zt::io {
 

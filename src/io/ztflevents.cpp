@@ -4,8 +4,8 @@
 
 #include <boost/log/trivial.hpp>
 
-#include "core/midifilter.h"
 #include "core/icontext.h"
+#include "core/midifilter.h"
 #include "io/bytereader.h"
 #include "io/zt2file.h"
 #include "notes/channelpressure.h"

@@ -32,13 +32,13 @@
 #include "notes/slur.h"
 #include "notes/tie.h"
 #include "notes/triplet.h"
-#include "song/tracklist.h"
-#include "song/track.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
 #include "song/song.h"
 #include "song/stave.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 
 namespace zt::io {
 
@@ -62,7 +62,9 @@ int KeyFromStored(std::uint16_t accidentalCode, std::uint16_t count) {
 }
 
 // The next record's code: the last word of every chained body.
-std::uint16_t NextCode(const RecordBody& body) { return body.U16(body.Size()); }
+std::uint16_t NextCode(const RecordBody& body) {
+    return body.U16(body.Size());
+}
 
 }  // namespace
 
@@ -347,7 +349,9 @@ int ArticulationFromStored(std::uint16_t code) {
     return code < std::size(values) ? values[code] : 0;
 }
 
-int HeadTypeFromStored(std::uint16_t code) { return code == 0 ? 1 : code == 1 ? 2 : 0; }
+int HeadTypeFromStored(std::uint16_t code) {
+    return code == 0 ? 1 : code == 1 ? 2 : 0;
+}
 
 // After a tie was turned round: the note that starts it holds it as its right tie, the note
 // that ends it as its left one.
@@ -368,8 +372,7 @@ void ZT2File::DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track
                                const std::string& duplicateText) {
     auto found = FindConnectObject(m_pendingLinks, fileId);
     if (found == m_pendingLinks.end()) return;
-    if ((*found)->object->GetTrack() == track)
-        ReportError(LoadResString(ids::kLoadFileString), duplicateText);
+    if ((*found)->object->GetTrack() == track) ReportError(LoadResString(ids::kLoadFileString), duplicateText);
     // The id is taken over by the new record, whatever its kind: a tie, slur or tuplet that got
     // one of its notes so far would stay in the song with a missing end (a beam keeps its notes).
     ReleasePendingEntry(**found);
@@ -429,7 +432,8 @@ void ZT2File::ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track
     m_pendingLinks.push_back(MakeConnectObject(fileId, beam));
 }
 
-void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick, const std::shared_ptr<Track>& track) {
+void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick,
+                             const std::shared_ptr<Track>& track) {
     // Each field follows the ones before it; which fields a file has depends on its revision.
     std::size_t at = 2;
     auto word = [&body, &at] {
@@ -538,7 +542,8 @@ const char* ConnectorCountName(int kind) {
 
 }  // namespace
 
-ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track) {
+ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& ids,
+                                          const std::shared_ptr<Track>& track) {
     static constexpr int kinds[] = {Tie::kKind, Tie::kKind, Slur::kKind, Slur::kKind, Triplet::kKind, Triplet::kKind};
     NoteLinks links{};
     for (std::size_t i = 0; i < 6; ++i)
@@ -604,7 +609,8 @@ void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const Note
             PutTieOnItsSide(note, tie, false);
         }
     }
-    for (auto [left, right] : {std::pair{Link::SlurLeft, Link::SlurRight}, std::pair{Link::TripletLeft, Link::TripletRight}}) {
+    for (auto [left, right] :
+         {std::pair{Link::SlurLeft, Link::SlurRight}, std::pair{Link::TripletLeft, Link::TripletRight}}) {
         if (auto connector = std::dynamic_pointer_cast<TieImpl>(links[left])) connector->SetToNote(note);
         if (auto connector = std::dynamic_pointer_cast<TieImpl>(links[right])) connector->SetFromNote(note);
     }

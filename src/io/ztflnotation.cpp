@@ -160,7 +160,9 @@ SharedFont ReadRecordFont(const RecordBody& body, std::size_t& at, int revision)
     return font;
 }
 
-std::size_t OwnLengthFieldsStart(int revision) { return revision >= 29 ? 4 : 2; }
+std::size_t OwnLengthFieldsStart(int revision) {
+    return revision >= 29 ? 4 : 2;
+}
 
 }  // namespace
 

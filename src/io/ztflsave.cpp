@@ -124,15 +124,18 @@ std::uint16_t ZT2File::TakeFileId() {
 
 namespace {
 
-bool Selected(const std::shared_ptr<zt::ITieable>& note) { return note && note->IsSelected(); }
-
+bool Selected(const std::shared_ptr<zt::ITieable>& note) {
+    return note && note->IsSelected();
+}
 
 std::uint16_t ArticulationCode(int articulation) {
     constexpr std::uint16_t codes[] = {0, 1, 2, 3, 5, 4};
     return articulation >= 1 && articulation <= 6 ? codes[articulation - 1] : 255;
 }
 
-std::uint16_t HeadTypeCode(int headKind) { return headKind == 1 ? 0 : headKind == 2 ? 1 : 255; }
+std::uint16_t HeadTypeCode(int headKind) {
+    return headKind == 1 ? 0 : headKind == 2 ? 1 : 255;
+}
 
 // The file id a connector got in this save, or 255 when it has none.
 std::uint16_t FileIdOf(const std::shared_ptr<zt::ITieable>& link) {

@@ -51,11 +51,16 @@ CClef::CClef(const zt::ModelServices& services, const std::weak_ptr<Stave>& stav
 
 int CClef::GlyphOf(int clefType) {
     switch (clefType) {
-    case 0: return 71;
-    case 1: return 70;
-    case 2: return 67;
-    case 3: return 68;
-    default: return 0;
+    case 0:
+        return 71;
+    case 1:
+        return 70;
+    case 2:
+        return 67;
+    case 3:
+        return 68;
+    default:
+        return 0;
     }
 }
 
@@ -80,8 +85,7 @@ void CClef::Activate(int, int, int) {
     if (editor && editor->EditClef(std::static_pointer_cast<CClef>(GetSelf()))) notation::RebuildPage(m_context);
 }
 
-void CClef::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>& stave, int tick, int,
-                   int) {
+void CClef::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>& stave, int tick, int, int) {
     if (IsSongPlaying()) return;
     BuildUndoObject();
     SetTick(tick);
@@ -109,8 +113,7 @@ owl::TRect CClef::GetBoundingRect() const {
     return {0, -4 * s, 4 * s, 4 * s};
 }
 
-void CClef::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>& stave,
-                          bool) {
+void CClef::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>& stave, bool) {
     auto* view = PageView();
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;

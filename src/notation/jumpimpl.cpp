@@ -10,7 +10,9 @@ namespace jump {
 
 namespace {
 
-zt::IPageView* ViewOf(const zt::IContext* context) { return context ? context->GetPageView() : nullptr; }
+zt::IPageView* ViewOf(const zt::IContext* context) {
+    return context ? context->GetPageView() : nullptr;
+}
 
 // The y of the stave's middle line on the line.
 int MiddleLineY(const zt::IPageLine& line, const Stave& stave, int spacing) {

@@ -61,15 +61,13 @@ public:
     void MoveTo(const owl::TPoint&, int) override {
         if (auto song = this->LockNamed("jumpimpl.cpp", __LINE__)) song->StartNewOperation("Move Bar zt::IPersistable");
     }
-    void DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int,
-                int) override {
+    void DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) override {
         if (this->IsSongPlaying()) return;
         this->BuildUndoObject();
         this->SetTick(tick);
         this->FireAction(2);
     }
-    void DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&,
-                       bool) override {
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&, bool) override {
         jump::DrawDragImage(this->m_context, dc, tick);
     }
     int GetXPosition(int tick) const override { return jump::GetXPosition(this->m_context, tick); }
@@ -109,7 +107,6 @@ protected:
     std::shared_ptr<ISong> LockNamed(const char* source, int line) const {
         return notation::LockSong(this->m_song, source, line);
     }
-
 };
 
 // The plain bar lines (repeat start, repeat end, double bar): a mark at a tick with nothing of

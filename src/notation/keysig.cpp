@@ -34,33 +34,51 @@ constexpr int kAltoClef = 2;
 constexpr int kTenorClef = 3;
 
 // A damaged file may hold any key number; it never draws more than seven accidentals.
-int ClampedCount(int count) { return std::clamp(count, 0, kMaxAccidentals); }
+int ClampedCount(int count) {
+    return std::clamp(count, 0, kMaxAccidentals);
+}
 
-int CountOf(int key) { return key < -kMaxAccidentals || key > kMaxAccidentals ? kMaxAccidentals : std::abs(key); }
+int CountOf(int key) {
+    return key < -kMaxAccidentals || key > kMaxAccidentals ? kMaxAccidentals : std::abs(key);
+}
 
-int KindOf(int key) { return key < 0 ? kFlatKind : kSharpKind; }
+int KindOf(int key) {
+    return key < 0 ? kFlatKind : kSharpKind;
+}
 
 int SharpOffset(int clefType) {
     switch (clefType) {
-    case kTrebleClef: return -4;
-    case kBassClef: return -2;
-    case kAltoClef: return -3;
-    case kTenorClef: return 2;
-    default: return 0;
+    case kTrebleClef:
+        return -4;
+    case kBassClef:
+        return -2;
+    case kAltoClef:
+        return -3;
+    case kTenorClef:
+        return 2;
+    default:
+        return 0;
     }
 }
 
 int FlatOffset(int clefType) {
     switch (clefType) {
-    case kTrebleClef: return 0;
-    case kBassClef: return 2;
-    case kAltoClef: return 1;
-    case kTenorClef: return -1;
-    default: return 0;
+    case kTrebleClef:
+        return 0;
+    case kBassClef:
+        return 2;
+    case kAltoClef:
+        return 1;
+    case kTenorClef:
+        return -1;
+    default:
+        return 0;
     }
 }
 
-void DrawGlyph(owl::TDC& dc, int x, int y, char glyph) { dc.TextOut(x, y, &glyph, 1); }
+void DrawGlyph(owl::TDC& dc, int x, int y, char glyph) {
+    dc.TextOut(x, y, &glyph, 1);
+}
 
 }  // namespace
 
@@ -73,7 +91,9 @@ std::string KeyIndexToName(int index) {
     return index >= 0 && index < kKeyCount ? kKeyNames[static_cast<std::size_t>(index)] : kKeyNames[kCMajorIndex];
 }
 
-int KeyIndexToAccidentals(int index) { return index >= 0 && index < kKeyCount - 1 ? index - kCMajorIndex : 7; }
+int KeyIndexToAccidentals(int index) {
+    return index >= 0 && index < kKeyCount - 1 ? index - kCMajorIndex : 7;
+}
 
 std::vector<int> MakeKeyIndexOrder() {
     std::vector<int> order(kKeyCount);
@@ -81,7 +101,9 @@ std::vector<int> MakeKeyIndexOrder() {
     return order;
 }
 
-std::vector<int> MakeKeyComboOrder() { return {7, 8, 9, 10, 11, 12, 13, 14, 6, 5, 4, 3, 2, 1, 0}; }
+std::vector<int> MakeKeyComboOrder() {
+    return {7, 8, 9, 10, 11, 12, 13, 14, 6, 5, 4, 3, 2, 1, 0};
+}
 
 std::vector<int> AccidentalPositions(int kind, int count, int clefType) {
     const bool sharps = kind == kSharpKind;
@@ -92,8 +114,7 @@ std::vector<int> AccidentalPositions(int kind, int count, int clefType) {
     return positions;
 }
 
-std::vector<int> CancellationPositions(int previousKind, int previousCount, int newKind, int newCount,
-                                       int clefType) {
+std::vector<int> CancellationPositions(int previousKind, int previousCount, int newKind, int newCount, int clefType) {
     auto previous = AccidentalPositions(previousKind, previousCount, clefType);
     if (previousKind != newKind) return previous;
     const auto kept = static_cast<std::size_t>(ClampedCount(newCount));
@@ -107,7 +128,9 @@ KeySig::KeySig(const zt::ModelServices& services, const std::weak_ptr<Stave>& st
                      false),
       m_key(key) {}
 
-int KeySig::GetAccidentalCount() const { return CountOf(m_key.key); }
+int KeySig::GetAccidentalCount() const {
+    return CountOf(m_key.key);
+}
 
 void KeySig::SetKey(const KeyRecord& key) {
     if (!IsEditAllowed()) return;
@@ -174,8 +197,7 @@ void KeySig::EditPart(int, int, int) {
     if (auto* editor = Editor()) editor->EditKeySig(Self());
 }
 
-void KeySig::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>& stave, int tick, int,
-                    int) {
+void KeySig::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>& stave, int tick, int, int) {
     BuildUndoObject();
     SetTick(tick);
     // A drop beside every stave keeps the one the signature has.
@@ -183,8 +205,7 @@ void KeySig::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_pt
     RefreshPage();
 }
 
-void KeySig::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>& stave,
-                           bool) {
+void KeySig::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>& stave, bool) {
     DrawXorBoundsOnStave(dc, tick, stave);
 }
 
@@ -214,7 +235,9 @@ void KeySig::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sh
     RefreshPage();
 }
 
-int KeySig::GetXPosition(int tick) const { return BarOrTickX(tick); }
+int KeySig::GetXPosition(int tick) const {
+    return BarOrTickX(tick);
+}
 
 std::shared_ptr<KeySig> KeySig::CancelledKeySig(const ISong& song) const {
     const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;

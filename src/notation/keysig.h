@@ -59,8 +59,7 @@ public:
     void SetKey(const KeyRecord& key);
     // Moves the tonic by the semitones, spelled with flats when the key has flats.
     void TransposeBy(int semitones);
-    void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures,
-                               bool chromatic) override;
+    void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) override;
     // The Edit Selected record's two pitch texts: nothing when either is "[multiple]"; else a
     // snapshot, and when either is relative ("+2", "-1") a transposition by the second.
     // Raises std::invalid_argument or std::out_of_range when the second is no whole number.
@@ -81,8 +80,8 @@ public:
     // Moves even while the song plays.
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
                 int displayPitch, int partKind) override;
-    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
-                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                       bool erase) override;
     // Sets the prototype's key on a signature already at the tick on the stave, or adds a copy.
     void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                      int displayPitch) override;

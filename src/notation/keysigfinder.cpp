@@ -2,8 +2,8 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
-#include "notation/keysig.h"
 #include "core/isong.h"
+#include "notation/keysig.h"
 #include "song/keysiglist.h"
 
 namespace {
@@ -18,7 +18,9 @@ int DefaultKey(zt::IContext* context) {
 KeySigFinder::KeySigFinder(zt::IContext* context, const std::shared_ptr<Stave>& stave, const NoteList* keySigList)
     : BaseFinder(context, KeySig::ObjectType, keySigList), m_stave(stave) {}
 
-KeySigFinder::~KeySigFinder() { m_stave.reset(); }
+KeySigFinder::~KeySigFinder() {
+    m_stave.reset();
+}
 
 void KeySigFinder::Rewind() {
     const auto song = m_context ? m_context->GetSong() : nullptr;
@@ -38,7 +40,10 @@ bool KeySigFinder::FindFirst() {
     const auto probe = CreateKeySig(zt::ModelServices{m_context, song, m_context ? m_context->GetNotifier() : nullptr,
                                                       m_context ? m_context->GetUndoManager() : nullptr},
                                     {}, 0, {DefaultKey(m_context), 0, 0});
-    return list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
+    return list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) !=
+           nullptr;
 }
 
-KeyRecord FindKeySigForBeat(KeySigFinder& finder, int tick) { return finder.FindKeySigForBeat(tick); }
+KeyRecord FindKeySigForBeat(KeySigFinder& finder, int tick) {
+    return finder.FindKeySigForBeat(tick);
+}

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "notation/basefinder.h"
 #include "core/keyrecord.h"
+#include "notation/basefinder.h"
 
 class Stave;
 

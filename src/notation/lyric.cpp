@@ -39,8 +39,7 @@ void Lyric::Activate(int, int, int) {
     if (editor && editor->EditLyric(Self())) FireAction(2);
 }
 
-void Lyric::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
-                   int) {
+void Lyric::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int, int) {
     if (IsSongPlaying()) return;
     if (!LockSongAt(kDropAtLockLine)) return;
     DropOnStave(tick, DisplayPitchAt(tick, stave, to.y), stave);

@@ -54,10 +54,17 @@ owl::TRect AnchoredTextBounds(zt::IPageView* view, const LOGFONTA& stored, int a
     const int w = extent.cx;
     int left = 0;
     switch (alignment) {
-    case kAlignLeft: left = -spacing; break;
-    case kAlignRight: left = -spacing - w; break;
-    case kAlignCentre: left = -spacing - w / 2; break;
-    default: break;
+    case kAlignLeft:
+        left = -spacing;
+        break;
+    case kAlignRight:
+        left = -spacing - w;
+        break;
+    case kAlignCentre:
+        left = -spacing - w / 2;
+        break;
+    default:
+        break;
     }
     left += xOffset;
     return {left, -extent.cy, left + w + 2 * spacing, spacing};

@@ -33,11 +33,20 @@ void MoveRangeMarker(const zt::IContext* context, unsigned code, int tick) {
     auto* markers = song ? song->GetPlayRangeMarkers() : nullptr;
     if (!markers) return;
     switch (code) {
-    case 34: markers->SetRecordFrom(tick); break;
-    case 35: markers->SetRecordTo(tick); break;
-    case 36: markers->SetPlayFrom(tick); break;
-    case 37: markers->SetPlayTo(tick); break;
-    default: break;
+    case 34:
+        markers->SetRecordFrom(tick);
+        break;
+    case 35:
+        markers->SetRecordTo(tick);
+        break;
+    case 36:
+        markers->SetPlayFrom(tick);
+        break;
+    case 37:
+        markers->SetPlayTo(tick);
+        break;
+    default:
+        break;
     }
 }
 

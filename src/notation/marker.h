@@ -42,8 +42,8 @@ public:
     void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                      int displayPitch) override;
     // A dotted pole across the line with its flag pointing the way the range goes.
-    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
-                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                       bool erase) override;
     int GetXPosition(int tick) const override;
     owl::TRect GetBoundingRect() const override;
     // On the screen only: never printed or copied.

@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "core/displayplacement.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/iplaystate.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "notation/operationnames.h"
+#include "song/displayobject.h"
+#include "song/displayobjecttype.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/listtype.h"
 #include "song/musicobjectimpl.h"
-#include "core/displayplacement.h"
-#include "song/displayobject.h"
-#include "song/displayobjecttype.h"
 #include "song/objectkinds.h"
 #include "song/pitchutils.h"
 #include "song/stave.h"
@@ -187,7 +187,8 @@ protected:
     zt::DisplayObjectList Place(const std::vector<zt::DisplayPlacement>& placements) {
         zt::DisplayObjectList placed;
         const auto line = FindLine(m_tick);
-        for (const auto& p : placements) placed.push_back(CreateDisplayObject(p.anchor, p.rect, GetSelf(), p.kind, line, p.index));
+        for (const auto& p : placements)
+            placed.push_back(CreateDisplayObject(p.anchor, p.rect, GetSelf(), p.kind, line, p.index));
         return placed;
     }
     // One display object on each stave of the line, in stave order, at x: the first of the

@@ -52,8 +52,10 @@ std::string NotationOperationName(int kind, NotationOperation operation) {
     for (const auto& names : kNames) {
         if (names.kind != kind) continue;
         switch (operation) {
-        case NotationOperation::Add: return names.add;
-        case NotationOperation::Move: return names.move;
+        case NotationOperation::Add:
+            return names.add;
+        case NotationOperation::Move:
+            return names.move;
         case NotationOperation::Edit:
             if (!names.edit) return {};
             if (names.editString != 0) {

@@ -27,7 +27,6 @@ std::string PointText(const owl::TPoint& point) {
     return text.str();
 }
 
-
 // The log knows each operation's song-lock record by a fixed line, whatever this file holds.
 constexpr int kOrnamentDragImageLockLine = 214;
 constexpr int kOrnamentDropAtLockLine = 277;
@@ -38,8 +37,7 @@ constexpr int kOrnamentIncorporateLockLine = 300;
 Ornament::Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                    const std::weak_ptr<Stave>& stave, int tick, int tone, int glyph, int horizontalOffset,
                    const Links& links)
-    : StaveSign(services, track, stave, tick, tone, ObjectType, horizontalOffset, links),
-      m_glyph(glyph) {}
+    : StaveSign(services, track, stave, tick, tone, ObjectType, horizontalOffset, links), m_glyph(glyph) {}
 
 int Ornament::RestGlyphFor(int noteValue, int dots) {
     // Undotted and dotted, from the hemidemisemiquaver (0) to the semibreve (6).
@@ -51,7 +49,8 @@ int Ornament::RestGlyphFor(int noteValue, int dots) {
 
 void Ornament::Dump(std::ostream& out) const {
     if (!m_context || m_context->GetDumpMode() != 2) return;
-    out << "Ornament" << " Beat " << m_tick << std::endl;
+    out << "Ornament"
+        << " Beat " << m_tick << std::endl;
     out << "Pitch " << static_cast<std::uint16_t>(m_tone) << " Character code " << m_glyph;
 }
 
@@ -72,8 +71,8 @@ void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shar
     DropOnStave(tick, pitch, stave);
 }
 
-void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
-                             const std::shared_ptr<Stave>& stave, bool) {
+void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
+                             bool) {
     if (!LockSongAt(kOrnamentDragImageLockLine)) return;
     const auto line = FindLine(tick);
     auto* view = PageView();
@@ -95,7 +94,8 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
     const int halfWidth = m_context->GetHorizontalScale() / 2;
     const int halfHeight = Spacing() / 2;
     view->DrawXorRect(dc, {at.x - halfWidth, at.y - halfHeight}, {at.x + halfWidth, at.y + halfHeight});
-    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 255 << " FastDrag " << PointText(point) << " whereTo " << PointText(at);
+    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 255 << " FastDrag " << PointText(point) << " whereTo "
+                            << PointText(at);
 }
 
 void Ornament::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
@@ -143,7 +143,8 @@ std::vector<zt::DisplayPlacement> Ornament::Placements() const {
     const int x = GetX() + m_horizontalOffset;
     const int y = GetY();
     if (x < 0 || y < 0) return {};
-    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 333 << " CreateDisplayObjects" << " y " << y;
+    BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 333 << " CreateDisplayObjects"
+                            << " y " << y;
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }
 

@@ -41,8 +41,8 @@ public:
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
                 int displayPitch, int partKind) override;
     // The ornament itself at the candidate place.
-    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
-                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                       bool erase) override;
     // The quick feedback: a dotted box a horizontal scale wide and a spacing high.
     void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                      bool erase) override;

@@ -11,7 +11,9 @@ Pad::Pad(const zt::ModelServices& services, int tick, int width)
     : NotationObject(services, {}, {}, tick, -1, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
       m_width(width) {}
 
-void Pad::SetWidth(int width) { ChangeStoring(m_width, width, width < 2 ? 1 : width); }
+void Pad::SetWidth(int width) {
+    ChangeStoring(m_width, width, width < 2 ? 1 : width);
+}
 
 void Pad::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     if (const auto* other = dynamic_cast<const Pad*>(&snapshot)) m_width = other->m_width;

@@ -198,7 +198,8 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
     // A part whose end is not on this page is left out.
     std::vector<Part> parts;
     const int right = PrintableRight();
-    if (startLine) parts.push_back({{{xS, yS}, {xS - s, yS - 2 * s, right + s, yS + 2 * s}, kStartKind, -1}, startLine});
+    if (startLine)
+        parts.push_back({{{xS, yS}, {xS - s, yS - 2 * s, right + s, yS + 2 * s}, kStartKind, -1}, startLine});
     if (endLine) parts.push_back({{{xE, yE}, {xL - s, yE - 2 * s, xE + s, yE + 2 * s}, kEndKind, -1}, endLine});
     return parts;
 }

@@ -16,7 +16,9 @@ ScaleRegion::ScaleRegion(const zt::ModelServices& services, const std::weak_ptr<
       m_relative(relativeToGlobalWidth ? 1 : 0),
       m_extent(extent) {}
 
-void ScaleRegion::SetFactor(int factor) { ChangeStoring(m_factor, factor, factor < 1 ? 0 : factor); }
+void ScaleRegion::SetFactor(int factor) {
+    ChangeStoring(m_factor, factor, factor < 1 ? 0 : factor);
+}
 
 void ScaleRegion::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
@@ -64,8 +66,7 @@ owl::TRect ScaleRegion::GetBoundingRect() const {
     return {-(s / 2), -s, -(s / 2) + 4 * s, s};
 }
 
-void ScaleRegion::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&,
-                                bool) {
+void ScaleRegion::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&, bool) {
     auto* view = PageView();
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;

@@ -40,8 +40,8 @@ public:
                 int displayPitch, int partKind) override;
     // A dotted line at the tick from the top line of the line's first stave to the bottom line
     // of its last.
-    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
-                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                       bool erase) override;
     // Adds a copy of this region, which the placing tool has moved and had edited; one
     // already at its tick takes the new values.
     void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,

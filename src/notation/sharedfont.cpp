@@ -20,7 +20,9 @@ void PutWord(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t word) 
     bytes[at + 1] = static_cast<std::uint8_t>(word >> 8);
 }
 
-LONG SignExtended(std::uint16_t word) { return static_cast<std::int16_t>(word); }
+LONG SignExtended(std::uint16_t word) {
+    return static_cast<std::int16_t>(word);
+}
 
 std::string FaceName(const LOGFONTA& font) {
     return {font.lfFaceName, strnlen(font.lfFaceName, sizeof(font.lfFaceName))};
@@ -62,7 +64,8 @@ std::size_t SharedFont::WriteLogFont(std::span<std::uint8_t> bytes, std::size_t 
     for (std::size_t i = 0; i < 8; ++i) put(5 + i, flags[i]);
     // Every character of the array, the NUL and what follows it included, sign-extended.
     for (std::size_t i = 0; i < LF_FACESIZE; ++i) {
-        put(kFaceWord + i, static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<signed char>(font.lfFaceName[i]))));
+        put(kFaceWord + i,
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<signed char>(font.lfFaceName[i]))));
     }
     static_assert(kFaceWord + LF_FACESIZE == kWordCount);
     return position + kStoredSize;

@@ -32,8 +32,7 @@ private:
 
 Symbol::Symbol(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
                int tick, int tone, std::string name, int objectType, int horizontalOffset)
-    : StaveSign(services, track, stave, tick, tone, objectType, horizontalOffset),
-      m_name(std::move(name)) {}
+    : StaveSign(services, track, stave, tick, tone, objectType, horizontalOffset), m_name(std::move(name)) {}
 
 std::shared_ptr<SymbolDefinition> Symbol::GetDefinition() const {
     auto* list = m_context ? m_context->GetSymbolDefinitions() : nullptr;
@@ -71,8 +70,8 @@ void Symbol::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared
     DropOnStave(tick, DisplayPitchAt(tick, stave, to.y), stave);
 }
 
-void Symbol::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
-                           const std::shared_ptr<Stave>& stave, bool) {
+void Symbol::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
+                           bool) {
     const auto line = FindLine(tick);
     if (!line) return;
     const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y, -1), -1);
@@ -115,8 +114,7 @@ owl::TRect Symbol::GetBoundingRect() const {
         extent = dc.GetTextExtent(definition->GetText());
     }
     const int left = m_horizontalOffset + definition->GetXOffset() - extent.cx / 2;
-    return {left, s + definition->GetYOffset() - extent.cy, left + extent.cx + 2 * s,
-            3 * s + definition->GetYOffset()};
+    return {left, s + definition->GetYOffset() - extent.cy, left + extent.cx + 2 * s, 3 * s + definition->GetYOffset()};
 }
 
 void Symbol::DrawText(owl::TDC& dc, int x, int y) const {

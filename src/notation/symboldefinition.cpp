@@ -24,7 +24,9 @@ std::shared_ptr<SymbolDefinition> FindSymbolDefinition(const std::vector<std::sh
 
 namespace {
 
-std::string Packable(const std::string& text) { return text.substr(0, SymbolDefinition::kMaxPackedText); }
+std::string Packable(const std::string& text) {
+    return text.substr(0, SymbolDefinition::kMaxPackedText);
+}
 
 void PutText(std::vector<std::uint8_t>& out, const std::string& text) {
     out.push_back(static_cast<std::uint8_t>(text.size()));

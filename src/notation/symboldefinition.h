@@ -10,8 +10,8 @@
 
 class SymbolDefinition {
 public:
-    SymbolDefinition(std::string name, std::string fontName, std::int32_t size, std::string text,
-                     std::int32_t xOffset, std::int32_t yOffset);
+    SymbolDefinition(std::string name, std::string fontName, std::int32_t size, std::string text, std::int32_t xOffset,
+                     std::int32_t yOffset);
 
     [[nodiscard]] std::string GetName() const { return m_name; }
     [[nodiscard]] std::string GetFontName() const { return m_fontName; }

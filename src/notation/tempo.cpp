@@ -23,7 +23,9 @@ Tempo::Tempo(const zt::ModelServices& services, int tick, std::uint16_t tempo)
       m_tempo(tempo) {}
 
 void Tempo::Dump(std::ostream& out) const {
-    out << std::setw(6) << m_tick << "\t" << "tempo\t" << "\t" << m_tempo << "\n";
+    out << std::setw(6) << m_tick << "\t"
+        << "tempo\t"
+        << "\t" << m_tempo << "\n";
 }
 
 void Tempo::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -87,7 +89,8 @@ int Tempo::GetY() const {
 
 zt::DisplayObjectList Tempo::CreateDisplayObjects() {
     const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (!settings || settings->MidiEvents <= kShowMarksAbove || m_context->GetDrawTarget() != kTempoScreenTarget) return {};
+    if (!settings || settings->MidiEvents <= kShowMarksAbove || m_context->GetDrawTarget() != kTempoScreenTarget)
+        return {};
     const int x = GetX();
     if (x < 0) return {};
     return {PlaceAt(FindLine(m_tick), x, GetY(), GetDisplayObjectType())};

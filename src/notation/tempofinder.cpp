@@ -2,9 +2,9 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
+#include "core/isong.h"
 #include "notation/tempo.h"
 #include "song/globallist.h"
-#include "core/isong.h"
 
 namespace {
 
@@ -28,5 +28,6 @@ bool TempoFinder::FindFirst() {
     const auto probe = CreateTempo(zt::ModelServices{m_context, song, m_context ? m_context->GetNotifier() : nullptr,
                                                      m_context ? m_context->GetUndoManager() : nullptr},
                                    0, DefaultTempo(m_context));
-    return m_list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
+    return m_list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) !=
+           nullptr;
 }

@@ -19,7 +19,9 @@ const Tempo* AsTempo(const NoteList::Entry& entry) {
     return entry && entry->GetObjectType() == Tempo::ObjectType ? dynamic_cast<const Tempo*>(entry.get()) : nullptr;
 }
 
-void Warn(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
+void Warn(const char* text, const char* caption) {
+    MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING);
+}
 
 }  // namespace
 
@@ -75,8 +77,8 @@ void TempoMap::AdvanceTo(int tick, double time) {
         m_segmentStart = m_segmentEnd;
         StartSegment();
         if (tempo) {
-            m_segmentEnd = {m_segmentStart.time + (tempo->GetTick() - m_segmentStart.tick) / m_rate,
-                            tempo->GetTick(), tempo->GetTempo()};
+            m_segmentEnd = {m_segmentStart.time + (tempo->GetTick() - m_segmentStart.tick) / m_rate, tempo->GetTick(),
+                            tempo->GetTempo()};
         }
     }
 }

@@ -23,7 +23,6 @@ void ReplaceAll(std::string& text, const std::string& code, const std::string& r
     }
 }
 
-
 // The log knows each operation's song-lock record by a fixed line, whatever this file holds.
 constexpr int kIncorporateLockLine = 249;
 constexpr int kIsInSongListLockLine = 447;
@@ -40,11 +39,16 @@ Text::Text(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
 
 bool Text::ShownOnPage(int placement, int page) {
     switch (placement) {
-    case AllPages: return true;
-    case AllButFirst: return page > 1;
-    case OddPages: return page % 2 != 0;
-    case EvenPages: return page % 2 == 0;
-    default: return placement == page;
+    case AllPages:
+        return true;
+    case AllButFirst:
+        return page > 1;
+    case OddPages:
+        return page % 2 != 0;
+    case EvenPages:
+        return page % 2 == 0;
+    default:
+        return placement == page;
     }
 }
 

@@ -52,8 +52,8 @@ public:
     // Moves by the drag's distance, kept within the paper's width and height.
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
                 int displayPitch, int partKind) override;
-    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
-                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                       bool erase) override;
     // A new text at the point on the track, left-aligned, with this one's text, font and
     // placement (the current page for CurrentPage).
     void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,

@@ -33,7 +33,10 @@ TimeSig::TimeSig(const zt::ModelServices& services, int tick, int numerator, int
       m_alternateDisplay(alternateDisplay ? 1 : 0) {}
 
 void TimeSig::Dump(std::ostream& out) const {
-    out << std::setw(6) << m_tick << "\t" << "timesig\t" << "\t" << "Numerator\t" << m_numerator << "\t"
+    out << std::setw(6) << m_tick << "\t"
+        << "timesig\t"
+        << "\t"
+        << "Numerator\t" << m_numerator << "\t"
         << "Denominator\t" << m_denominator << "\n";
 }
 
@@ -84,7 +87,9 @@ void TimeSig::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_
     RefreshPage();
 }
 
-int TimeSig::GetXPosition(int tick) const { return BarOrTickX(tick); }
+int TimeSig::GetXPosition(int tick) const {
+    return BarOrTickX(tick);
+}
 
 owl::TRect TimeSig::GetBoundingRect() const {
     const int s = Spacing();

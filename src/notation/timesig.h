@@ -39,8 +39,8 @@ public:
     // Moves to the tick; stave and point play no part. Also serves custom spaces.
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
                 int displayPitch, int partKind) override;
-    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
-                       const std::shared_ptr<Stave>& stave, bool erase) override;
+    void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                       bool erase) override;
     // Adds the prototype's values at the tick, merging into a signature already there. A 0/0
     // prototype (or one with a value below 1) asks its values from the Edit Time Signature
     // command first.

@@ -2,9 +2,9 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
+#include "core/isong.h"
 #include "notation/timesig.h"
 #include "song/globallist.h"
-#include "core/isong.h"
 
 TimeSigFinder::TimeSigFinder(zt::IContext* context, const GlobalList* globalList)
     : BaseFinder(context, TimeSig::ObjectType, globalList) {}
@@ -17,5 +17,6 @@ bool TimeSigFinder::FindFirst() {
     const auto probe = CreateTimeSig(zt::ModelServices{m_context, song, m_context ? m_context->GetNotifier() : nullptr,
                                                        m_context ? m_context->GetUndoManager() : nullptr},
                                      0, numerator, denominator, false);
-    return m_list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) != nullptr;
+    return m_list->FindAtTick(0, [&probe](const NoteList::Entry& entry) { return probe->IsSameTickAndType(entry); }) !=
+           nullptr;
 }

@@ -44,7 +44,8 @@ void BaseEndNote::Dump(std::ostream& out) const {
     dump.sharpOrFlat = m_fields.sharpOrFlat;
     dump.velocity = m_fields.velocity;
     if (m_fields.context) {
-        if (auto song = m_fields.context->GetSong()) dump.keyInForce = KeyInForce(*song, m_fields.time, m_fields.staveIndex);
+        if (auto song = m_fields.context->GetSong())
+            dump.keyInForce = KeyInForce(*song, m_fields.time, m_fields.staveIndex);
     }
     WriteEndNoteDump(out, dump);
 }

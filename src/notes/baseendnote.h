@@ -24,11 +24,11 @@ public:
     struct Fields {
         zt::IContext* context = nullptr;
         std::shared_ptr<Track> track{};
-        int time = 0;                 // ticks
-        std::uint16_t key = 0;        // the note's stave step
-        int sharpOrFlat = 1;          // its accidental kind
-        std::uint8_t channel = 0;     // 255: the track's channel
-        int staveIndex = 0;           // the number of the note's stave in the song's stave list
+        int time = 0;              // ticks
+        std::uint16_t key = 0;     // the note's stave step
+        int sharpOrFlat = 1;       // its accidental kind
+        std::uint8_t channel = 0;  // 255: the track's channel
+        int staveIndex = 0;        // the number of the note's stave in the song's stave list
         std::uint16_t velocity = 0;
     };
 

@@ -48,7 +48,9 @@ void BaseNoteImpl::RemoveFromSongList(int mode) {
     if (NoteList* list = song ? song->GetNoteList() : nullptr) list->Detach(GetSelf(), mode);
 }
 
-void BaseNoteImpl::SetChannel(std::uint8_t channel) { Change(m_channel, channel); }
+void BaseNoteImpl::SetChannel(std::uint8_t channel) {
+    Change(m_channel, channel);
+}
 
 void BaseNoteImpl::SetChannelFromText(const std::string& text) {
     int value = SafeStringToInt(text);
@@ -124,7 +126,9 @@ void BaseNoteImpl::RestoreRefiled(const BaseNoteImpl& snapshot) {
     if (refile) AddToSongList(0);
 }
 
-void BaseNoteImpl::MoveToTick(int tick) { SetTick(tick); }
+void BaseNoteImpl::MoveToTick(int tick) {
+    SetTick(tick);
+}
 
 void BaseNoteImpl::ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDoubleDots) {
     auto song = LockNoteSong(__LINE__);

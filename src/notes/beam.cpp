@@ -65,7 +65,9 @@ Beam::Beam(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
       m_leftEnd(leftEnd),
       m_rightEnd(rightEnd) {}
 
-int Beam::GetListType() const { return 2; }
+int Beam::GetListType() const {
+    return 2;
+}
 
 void Beam::Dump(std::ostream& out) const {
     if (!m_context || m_context->GetDumpMode() != 2) return;
@@ -83,7 +85,8 @@ std::vector<TieablePtr> Beam::GetLiveNotes() const {
 }
 
 int Beam::CountLiveNotes() const {
-    return static_cast<int>(std::count_if(m_notes.begin(), m_notes.end(), [](const auto& entry) { return !entry.expired(); }));
+    return static_cast<int>(
+        std::count_if(m_notes.begin(), m_notes.end(), [](const auto& entry) { return !entry.expired(); }));
 }
 
 void Beam::SortNotes() {
@@ -227,11 +230,17 @@ bool Beam::SetEnd(int& field, int step) {
     return true;
 }
 
-bool Beam::SetLeftEnd(int step) { return SetEnd(m_leftEnd, step); }
+bool Beam::SetLeftEnd(int step) {
+    return SetEnd(m_leftEnd, step);
+}
 
-bool Beam::SetRightEnd(int step) { return SetEnd(m_rightEnd, step); }
+bool Beam::SetRightEnd(int step) {
+    return SetEnd(m_rightEnd, step);
+}
 
-int Beam::GetTailFlag() const { return m_stemDirection; }
+int Beam::GetTailFlag() const {
+    return m_stemDirection;
+}
 
 // Notes and selection
 
@@ -294,7 +303,9 @@ BeamExtremes Beam::GetExtremeNotes() const {
     return extremes;
 }
 
-TieablePtr Beam::GetFirstNote() const { return m_notes.empty() ? nullptr : m_notes.front().lock(); }
+TieablePtr Beam::GetFirstNote() const {
+    return m_notes.empty() ? nullptr : m_notes.front().lock();
+}
 
 bool Beam::IsOnOneStave() const {
     const auto first = GetFirstNote();
@@ -312,19 +323,31 @@ bool Beam::IsOnOneTrack() const {
                        [&first](const auto& note) { return note->GetTrack() == first->GetTrack(); });
 }
 
-owl::TRect Beam::GetBoundingRect() const { return {0, 0, 0, 0}; }
+owl::TRect Beam::GetBoundingRect() const {
+    return {0, 0, 0, 0};
+}
 
-int Beam::GetDisplayObjectType() const { return 30; }
+int Beam::GetDisplayObjectType() const {
+    return 30;
+}
 
 // Song list and undo
 
-bool Beam::IsInSongList() const { return zt::IsInExtrasList(m_song, *this, "beam", 113); }
+bool Beam::IsInSongList() const {
+    return zt::IsInExtrasList(m_song, *this, "beam", 113);
+}
 
-void Beam::AddToSongList(int mode) { zt::AddToExtrasList(m_song, *this, mode, "beam", 124); }
+void Beam::AddToSongList(int mode) {
+    zt::AddToExtrasList(m_song, *this, mode, "beam", 124);
+}
 
-void Beam::RemoveFromSongList(int mode) { zt::RemoveFromExtrasList(m_song, *this, mode, "beam", 135); }
+void Beam::RemoveFromSongList(int mode) {
+    zt::RemoveFromExtrasList(m_song, *this, mode, "beam", 135);
+}
 
-std::shared_ptr<zt::IUndoable> Beam::CreateUndoCopy() const { return std::make_shared<Beam>(*this); }
+std::shared_ptr<zt::IUndoable> Beam::CreateUndoCopy() const {
+    return std::make_shared<Beam>(*this);
+}
 
 void Beam::RestoreUndoData(const zt::IUndoable& snapshot) {
     const auto* other = dynamic_cast<const Beam*>(&snapshot);
@@ -348,8 +371,8 @@ void Beam::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 
 int Beam::Extension(bool shortest) const {
     const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    int extension = shortest ? (settings ? settings->MinBeamExtension : 6)
-                             : (settings ? settings->DefaultBeamExtension : 8);
+    int extension =
+        shortest ? (settings ? settings->MinBeamExtension : 6) : (settings ? settings->DefaultBeamExtension : 8);
     const auto notes = GetLiveNotes();
     if (!notes.empty() && notes.front()->IsGraceNote() != 0) extension /= 2;
     return extension;
@@ -376,13 +399,21 @@ TieablePtr Beam::ChordEdge(bool top, bool last) const {
     return choice;
 }
 
-TieablePtr Beam::FirstChordTop() const { return ChordEdge(true, false); }
+TieablePtr Beam::FirstChordTop() const {
+    return ChordEdge(true, false);
+}
 
-TieablePtr Beam::LastChordTop() const { return ChordEdge(true, true); }
+TieablePtr Beam::LastChordTop() const {
+    return ChordEdge(true, true);
+}
 
-TieablePtr Beam::FirstChordBottom() const { return ChordEdge(false, false); }
+TieablePtr Beam::FirstChordBottom() const {
+    return ChordEdge(false, false);
+}
 
-TieablePtr Beam::LastChordBottom() const { return ChordEdge(false, true); }
+TieablePtr Beam::LastChordBottom() const {
+    return ChordEdge(false, true);
+}
 
 TieablePtr Beam::FarthestFromLine(bool above) const {
     const auto a = above ? FirstChordTop() : FirstChordBottom();
@@ -402,9 +433,13 @@ TieablePtr Beam::FarthestFromLine(bool above) const {
     return choice;
 }
 
-TieablePtr Beam::FarthestAboveLine() const { return FarthestFromLine(true); }
+TieablePtr Beam::FarthestAboveLine() const {
+    return FarthestFromLine(true);
+}
 
-TieablePtr Beam::FarthestBelowLine() const { return FarthestFromLine(false); }
+TieablePtr Beam::FarthestBelowLine() const {
+    return FarthestFromLine(false);
+}
 
 void Beam::ComputeGeometry() {
     BuildUndoObject();
@@ -457,8 +492,8 @@ BeamEndPoints Beam::GetEndPoints(const TieablePtr& first, const TieablePtr& last
 
 int Beam::ClampedX(int tick, const BeamEndPoints& ends) const {
     const auto notes = GetLiveNotes();
-    const int clampedTick = std::clamp(tick, notes.front()->GetTick(), std::max(notes.front()->GetTick(),
-                                                                                notes.back()->GetTick()));
+    const int clampedTick =
+        std::clamp(tick, notes.front()->GetTick(), std::max(notes.front()->GetTick(), notes.back()->GetTick()));
     const auto* view = m_context ? m_context->GetPageView() : nullptr;
     const int x = view ? view->TickToX(clampedTick, 1) : ends.x1;
     return std::clamp(x, std::min(ends.x1, ends.x2), std::max(ends.x1, ends.x2));
@@ -572,8 +607,7 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
 
     zt::DisplayObjectList objects;
     objects.push_back(CreateDisplayObject({(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
-                                          {ends.x1 - 2 * w, top - w, ends.x2 + 2 * w, bottom + w}, self, 30, line,
-                                          -1));
+                                          {ends.x1 - 2 * w, top - w, ends.x2 + 2 * w, bottom + w}, self, 30, line, -1));
     const auto* settings = m_context->GetAppSettings();
     const bool selectEnds = !settings || settings->selectBeamEnds;
     const bool apart = firstTick != lastTick || extremes.first->GetXOffset() != extremes.last->GetXOffset();

@@ -10,13 +10,13 @@
 #include "core/keyspelling.h"
 
 struct EndNoteDumpFields {
-    bool hasContext = true;             // a record made without the context dumps its tick only
+    bool hasContext = true;  // a record made without the context dumps its tick only
     int tick = 0;
-    std::uint8_t channel = 0;           // 255: the track's channel
-    std::optional<int> trackChannel;    // empty when the track is gone
+    std::uint8_t channel = 0;         // 255: the track's channel
+    std::optional<int> trackChannel;  // empty when the track is gone
     std::int16_t tone = 0;
     int sharpOrFlat = 1;
-    KeyRecord keyInForce;               // all zero when no key signature is in force
+    KeyRecord keyInForce;  // all zero when no key signature is in force
     int velocity = 0;
 };
 

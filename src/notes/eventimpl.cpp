@@ -28,9 +28,13 @@ constexpr int kShowAllEvents = 128;
 
 }  // namespace
 
-int GetCurrentLowestPitch() { return g_lowestPitch.load(); }
+int GetCurrentLowestPitch() {
+    return g_lowestPitch.load();
+}
 
-void SetCurrentLowestPitch(int pitch) { g_lowestPitch.store(pitch); }
+void SetCurrentLowestPitch(int pitch) {
+    g_lowestPitch.store(pitch);
+}
 
 std::string FormatMidiByte(bool hex, std::uint8_t byte) {
     char text[8];
@@ -71,7 +75,8 @@ void EventImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::sha
     SetTick(tick);
     // The tone only orders the event among others at its tick.
     if (auto* view = PageView(); view && stave) {
-        if (const auto line = view->FindLine(tick)) SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y, tick)));
+        if (const auto line = view->FindLine(tick))
+            SetTone(static_cast<std::int16_t>(line->YToDisplayPitch(stave, to.y, tick)));
     }
     SetStave(stave);
     FireAction(kEventChangedAction);
@@ -165,7 +170,8 @@ void EventImpl::DumpChannelMessage(std::ostream& out, const std::string& keyword
     if (m_channel == kTrackChannel) {
         if (const auto track = GetTrack()) channel = track->GetChannel();
     }
-    out << "\t" << keyword << "\t" << "chan\t" << channel;
+    out << "\t" << keyword << "\t"
+        << "chan\t" << channel;
     for (const auto byte : m_data) out << static_cast<char>(byte);
     out << "\n";
 }

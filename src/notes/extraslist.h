@@ -11,8 +11,7 @@ class MusicObjectImpl;
 namespace zt {
 
 bool IsInExtrasList(const std::weak_ptr<ISong>& song, const MusicObjectImpl& object, const char* source, int line);
-void AddToExtrasList(const std::weak_ptr<ISong>& song, MusicObjectImpl& object, int mode, const char* source,
-                     int line);
+void AddToExtrasList(const std::weak_ptr<ISong>& song, MusicObjectImpl& object, int mode, const char* source, int line);
 void RemoveFromExtrasList(const std::weak_ptr<ISong>& song, MusicObjectImpl& object, int mode, const char* source,
                           int line);
 // Restores the object from its snapshot; when the snapshot names another track the object

@@ -74,7 +74,9 @@ void Note::Dump(std::ostream& out) const {
         // Without a track the stored 255 is all there is to show.
         if (auto track = GetTrack()) channel = track->GetChannel();
     }
-    out << "\t" << "noteon\t" << "\tchan\t" << channel;
+    out << "\t"
+        << "noteon\t"
+        << "\tchan\t" << channel;
     auto song = m_song.lock();
     if (!song) {
         BOOST_LOG_TRIVIAL(error) << "note 2309 attempting to lock song";
@@ -83,7 +85,9 @@ void Note::Dump(std::ostream& out) const {
     out << "\tpitch\t" << GetPitch() << "\tvel\t" << m_velocity << "\n";
 }
 
-std::shared_ptr<zt::IUndoable> Note::CreateUndoCopy() const { return std::make_shared<Note>(*this); }
+std::shared_ptr<zt::IUndoable> Note::CreateUndoCopy() const {
+    return std::make_shared<Note>(*this);
+}
 
 void Note::RestoreUndoData(const zt::IUndoable& snapshot) {
     if (const auto* that = dynamic_cast<const Note*>(&snapshot)) RestoreRefiled(*that);
@@ -119,32 +123,45 @@ bool Note::HasTail() const {
 }
 
 void Note::NotifyAttachmentsChanged() {
-    const std::shared_ptr<zt::ITieable> attached[] = {GetBeam(),      GetTieLeft(),     GetTieRight(),
-                                                      GetSlurLeft(),  GetSlurRight(),   GetTripletLeft(),
-                                                      GetTripletRight()};
+    const std::shared_ptr<zt::ITieable> attached[] = {GetBeam(),      GetTieLeft(),     GetTieRight(),    GetSlurLeft(),
+                                                      GetSlurRight(), GetTripletLeft(), GetTripletRight()};
     for (const auto& object : attached) {
         if (object) object->NotifyChanged();
     }
 }
 
-void Note::SetVelocity(int velocity) { Change(m_velocity, static_cast<std::uint16_t>(velocity)); }
+void Note::SetVelocity(int velocity) {
+    Change(m_velocity, static_cast<std::uint16_t>(velocity));
+}
 
-void Note::SetPatch(int patch) { Change(m_patch, static_cast<std::uint16_t>(patch)); }
+void Note::SetPatch(int patch) {
+    Change(m_patch, static_cast<std::uint16_t>(patch));
+}
 
 void Note::SetStemDirection(int direction) {
     // Only up and down exist; anything but 0 reads as up.
     Change(m_stemDirection, static_cast<std::int32_t>(direction == kStemDown ? kStemDown : kStemUp));
 }
 
-void Note::SetHeadFlipped(bool flipped) { Change(m_headFlipped, flipped); }
+void Note::SetHeadFlipped(bool flipped) {
+    Change(m_headFlipped, flipped);
+}
 
-void Note::SetHeadKind(int kind) { Change(m_headKind, static_cast<std::int32_t>(kind)); }
+void Note::SetHeadKind(int kind) {
+    Change(m_headKind, static_cast<std::int32_t>(kind));
+}
 
-void Note::SetArticulation(int articulation) { Change(m_articulation, static_cast<std::int32_t>(articulation)); }
+void Note::SetArticulation(int articulation) {
+    Change(m_articulation, static_cast<std::int32_t>(articulation));
+}
 
-void Note::SetShowAccidental(bool show) { Change(m_showAccidental, show); }
+void Note::SetShowAccidental(bool show) {
+    Change(m_showAccidental, show);
+}
 
-void Note::SetAccidentalOffset(int offset) { Change(m_accidentalOffset, static_cast<std::int32_t>(offset)); }
+void Note::SetAccidentalOffset(int offset) {
+    Change(m_accidentalOffset, static_cast<std::int32_t>(offset));
+}
 
 void Note::SetAfterTouches(const AfterTouches& points) {
     if (!IsEditAllowed() || SameAfterTouches(m_afterTouches, points)) return;
@@ -163,8 +180,15 @@ std::shared_ptr<Note> CreateNote(
     int articulation, bool showAccidental, const Note::AfterTouches& afterTouches, int graceNote, int playStartOffset,
     int durationOffset, int accidentalOffset, NoteFlags flags) {
     const MusicObjectImpl::Links links{tieLeft, tieRight, slurLeft, slurRight, tripletLeft, tripletRight, beam};
-    Note::Fields fields{duration,     static_cast<std::uint16_t>(velocity), static_cast<std::uint16_t>(patch),
-                        stemDirection, headFlipped, headKind, articulation, showAccidental, afterTouches,
+    Note::Fields fields{duration,
+                        static_cast<std::uint16_t>(velocity),
+                        static_cast<std::uint16_t>(patch),
+                        stemDirection,
+                        headFlipped,
+                        headKind,
+                        articulation,
+                        showAccidental,
+                        afterTouches,
                         accidentalOffset};
     return std::make_shared<Note>(services, track, stave, tick, tone, flags, false, tripletNote, graceNote,
                                   playStartOffset, durationOffset, 0, links, false, static_cast<std::uint8_t>(channel),
@@ -178,8 +202,15 @@ std::shared_ptr<Note> CreateNoteFromFile(const zt::ModelServices& services, cons
                                          NoteFlags flags, bool selected, const Note::AfterTouches& afterTouches,
                                          int graceNote, int playStartOffset, int durationOffset, int horizontalOffset,
                                          bool hideTail, int accidentalOffset, const MusicObjectImpl::Links& links) {
-    Note::Fields fields{duration,     static_cast<std::uint16_t>(velocity), static_cast<std::uint16_t>(patch),
-                        stemDirection, headFlipped, headKind, articulation, showAccidental, afterTouches,
+    Note::Fields fields{duration,
+                        static_cast<std::uint16_t>(velocity),
+                        static_cast<std::uint16_t>(patch),
+                        stemDirection,
+                        headFlipped,
+                        headKind,
+                        articulation,
+                        showAccidental,
+                        afterTouches,
                         accidentalOffset};
     return std::make_shared<Note>(services, track, stave, tick, tone, flags, selected, tripletNote, graceNote,
                                   playStartOffset, durationOffset, horizontalOffset, links, hideTail,
@@ -200,7 +231,8 @@ std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int d
     NoteFlags flags;
     flags.m_sharpOrFlat = sharpOrFlat;
     return std::make_shared<Note>(services, std::weak_ptr<Track>{}, std::weak_ptr<Stave>{}, 0, 0, flags, false, 0, 0, 0,
-                                  0, 0, MusicObjectImpl::Links{}, false, BaseNoteImpl::kTrackChannel, std::move(fields));
+                                  0, 0, MusicObjectImpl::Links{}, false, BaseNoteImpl::kTrackChannel,
+                                  std::move(fields));
 }
 
 // Geometry
@@ -225,14 +257,20 @@ int Note::GetStemLength(int allowDoubleDots) const {
     const bool up = HasTail();
     // Not symmetric: a quaver's stem is longer down than up, the shortest value's too.
     switch (GetNoteValue(m_duration, allowDoubleDots).value) {
-        case 1: return up ? 9 * u / 2 : -9 * u / 2;
-        case 2: return up ? 4 * u : -4 * u;
-        case 3: return up ? 7 * u / 2 : -4 * u;
-        case 4:
-        case 5: return up ? 7 * u / 2 : -7 * u / 2;
-        case 6:
-        case 7: return 0;
-        default: return up ? 5 * u : -11 * u / 2;
+    case 1:
+        return up ? 9 * u / 2 : -9 * u / 2;
+    case 2:
+        return up ? 4 * u : -4 * u;
+    case 3:
+        return up ? 7 * u / 2 : -4 * u;
+    case 4:
+    case 5:
+        return up ? 7 * u / 2 : -7 * u / 2;
+    case 6:
+    case 7:
+        return 0;
+    default:
+        return up ? 5 * u : -11 * u / 2;
     }
 }
 
@@ -403,7 +441,8 @@ void Note::AddStemAndTail(Layout& l) {
     const int stemBottom = std::max(start, end);
     AddPiece(l, Kind::NoteStem, {sx, start}, {sx - l.u0 / 2, stemTop, sx + l.u0 / 2, stemBottom});
     if (value >= 0 && value <= 3 && !IsTailHidden()) {
-        AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1}, {sx - l.u0 / 2, stemTop, sx + 2 * l.u, stemBottom});
+        AddPiece(l, Kind::NoteTail, {l.x - l.h / 2, l.y + l.u / 2 + 1},
+                 {sx - l.u0 / 2, stemTop, sx + 2 * l.u, stemBottom});
     }
 }
 
@@ -414,22 +453,23 @@ void Note::AddArticulation(Layout& l) {
     int ay = r < u / 4 ? (l.up ? l.y + u / 2 : l.y - u / 2) : l.y;
     int ax = l.xh;
     switch (m_articulation) {
-        case kStaccato:
-        case kTenuto:
-        case kMarcato:
-            // On the head's side, away from the stem.
-            ay += l.up ? u : -u;
-            break;
-        case kStaccatissimo:
-        case kMartelato:
-            if (l.up) {
-                ax = l.x + l.h / 2;
-                ay = GetStemEndY(AllowDoubleDots() != 0) - u / 2;
-            } else {
-                ay -= u;
-            }
-            break;
-        default: break;
+    case kStaccato:
+    case kTenuto:
+    case kMarcato:
+        // On the head's side, away from the stem.
+        ay += l.up ? u : -u;
+        break;
+    case kStaccatissimo:
+    case kMartelato:
+        if (l.up) {
+            ax = l.x + l.h / 2;
+            ay = GetStemEndY(AllowDoubleDots() != 0) - u / 2;
+        } else {
+            ay -= u;
+        }
+        break;
+    default:
+        break;
     }
     AddPiece(l, Kind::NoteAccent, {ax - l.h / 2, ay + u / 2}, {ax - u, ay - u, ax + u, ay + u});
 }
@@ -465,47 +505,76 @@ zt::IConnector* AsConnector(const std::shared_ptr<zt::ITieable>& tieable) {
 }
 
 // The six connector links in the order every walk over them keeps.
-constexpr MusicObjectImpl::LinkIndex kConnectorLinks[] = {MusicObjectImpl::TieLeft,    MusicObjectImpl::TieRight,
-                                                          MusicObjectImpl::SlurLeft,   MusicObjectImpl::SlurRight,
+constexpr MusicObjectImpl::LinkIndex kConnectorLinks[] = {MusicObjectImpl::TieLeft,     MusicObjectImpl::TieRight,
+                                                          MusicObjectImpl::SlurLeft,    MusicObjectImpl::SlurRight,
                                                           MusicObjectImpl::TripletLeft, MusicObjectImpl::TripletRight};
 
 bool IsLeftLink(MusicObjectImpl::LinkIndex link) {
-    return link == MusicObjectImpl::TieLeft || link == MusicObjectImpl::SlurLeft || link == MusicObjectImpl::TripletLeft;
+    return link == MusicObjectImpl::TieLeft || link == MusicObjectImpl::SlurLeft ||
+           link == MusicObjectImpl::TripletLeft;
 }
 
 std::shared_ptr<zt::ITieable> GetLink(const MusicObjectImpl& note, MusicObjectImpl::LinkIndex link) {
     switch (link) {
-        case MusicObjectImpl::TieLeft: return note.GetTieLeft();
-        case MusicObjectImpl::TieRight: return note.GetTieRight();
-        case MusicObjectImpl::SlurLeft: return note.GetSlurLeft();
-        case MusicObjectImpl::SlurRight: return note.GetSlurRight();
-        case MusicObjectImpl::TripletLeft: return note.GetTripletLeft();
-        case MusicObjectImpl::TripletRight: return note.GetTripletRight();
-        default: return note.GetBeam();
+    case MusicObjectImpl::TieLeft:
+        return note.GetTieLeft();
+    case MusicObjectImpl::TieRight:
+        return note.GetTieRight();
+    case MusicObjectImpl::SlurLeft:
+        return note.GetSlurLeft();
+    case MusicObjectImpl::SlurRight:
+        return note.GetSlurRight();
+    case MusicObjectImpl::TripletLeft:
+        return note.GetTripletLeft();
+    case MusicObjectImpl::TripletRight:
+        return note.GetTripletRight();
+    default:
+        return note.GetBeam();
     }
 }
 
 void SetLink(zt::ITieable& note, MusicObjectImpl::LinkIndex link, const std::shared_ptr<zt::ITieable>& value) {
     switch (link) {
-        case MusicObjectImpl::TieLeft: note.SetTieLeft(value); break;
-        case MusicObjectImpl::TieRight: note.SetTieRight(value); break;
-        case MusicObjectImpl::SlurLeft: note.SetSlurLeft(value); break;
-        case MusicObjectImpl::SlurRight: note.SetSlurRight(value); break;
-        case MusicObjectImpl::TripletLeft: note.SetTripletLeft(value); break;
-        case MusicObjectImpl::TripletRight: note.SetTripletRight(value); break;
-        default: note.SetBeam(value); break;
+    case MusicObjectImpl::TieLeft:
+        note.SetTieLeft(value);
+        break;
+    case MusicObjectImpl::TieRight:
+        note.SetTieRight(value);
+        break;
+    case MusicObjectImpl::SlurLeft:
+        note.SetSlurLeft(value);
+        break;
+    case MusicObjectImpl::SlurRight:
+        note.SetSlurRight(value);
+        break;
+    case MusicObjectImpl::TripletLeft:
+        note.SetTripletLeft(value);
+        break;
+    case MusicObjectImpl::TripletRight:
+        note.SetTripletRight(value);
+        break;
+    default:
+        note.SetBeam(value);
+        break;
     }
 }
 
 MusicObjectImpl::LinkIndex OppositeLink(MusicObjectImpl::LinkIndex link) {
     switch (link) {
-        case MusicObjectImpl::TieLeft: return MusicObjectImpl::TieRight;
-        case MusicObjectImpl::TieRight: return MusicObjectImpl::TieLeft;
-        case MusicObjectImpl::SlurLeft: return MusicObjectImpl::SlurRight;
-        case MusicObjectImpl::SlurRight: return MusicObjectImpl::SlurLeft;
-        case MusicObjectImpl::TripletLeft: return MusicObjectImpl::TripletRight;
-        case MusicObjectImpl::TripletRight: return MusicObjectImpl::TripletLeft;
-        default: return link;
+    case MusicObjectImpl::TieLeft:
+        return MusicObjectImpl::TieRight;
+    case MusicObjectImpl::TieRight:
+        return MusicObjectImpl::TieLeft;
+    case MusicObjectImpl::SlurLeft:
+        return MusicObjectImpl::SlurRight;
+    case MusicObjectImpl::SlurRight:
+        return MusicObjectImpl::SlurLeft;
+    case MusicObjectImpl::TripletLeft:
+        return MusicObjectImpl::TripletRight;
+    case MusicObjectImpl::TripletRight:
+        return MusicObjectImpl::TripletLeft;
+    default:
+        return link;
     }
 }
 
@@ -576,8 +645,8 @@ void Note::SetVelocityFromText(const std::string& text) {
             velocity = m_velocity + parsed.first;
         } else if (parsed.kind == ValueOrRange::kRange || parsed.kind == ValueOrRange::kSignedRange) {
             const auto* selection = song->GetSelectList();
-            velocity = selection ? zt::RampAcrossSelection(parsed.first, parsed.last, GetTick(), *selection)
-                                 : parsed.first;
+            velocity =
+                selection ? zt::RampAcrossSelection(parsed.first, parsed.last, GetTick(), *selection) : parsed.first;
         } else {
             velocity = parsed.first;
         }
@@ -650,8 +719,7 @@ void Note::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shar
     if (auto* notes = song->GetNoteList()) notes->Attach(note);
 }
 
-void Note::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
-                  int) {
+void Note::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int, int) {
     if (m_context && m_context->IsPlayBusy()) return;
     const auto song = LockSongAt(kDropAtLine);
     if (!song) return;
@@ -809,7 +877,8 @@ void Note::SelectIfMatching(const SongObjectFilter& criteria) {
     if (value < criteria.lowest || value > criteria.highest) return;
     if (tick < criteria.firstTick || tick > criteria.lastTick) return;
     if (criteria.patch != kAnyPatch && criteria.patch != m_patch) return;
-    if (auto* selection = song->GetSelectList()) selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
+    if (auto* selection = song->GetSelectList())
+        selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
 }
 
 void Note::SelectAttached() {
@@ -858,7 +927,8 @@ void Note::AddToSelectionSummary(zt::SelectionValues& summary) const {
     }
     if (const auto track = GetTrack()) summary.tracks.insert(track->GetName());
     if (const auto stave = GetStave()) summary.staves.insert(stave->GetName());
-    summary.channels.insert(m_channel == kTrackChannel ? std::string(kUseChannelFromLayerText) : std::to_string(m_channel));
+    summary.channels.insert(m_channel == kTrackChannel ? std::string(kUseChannelFromLayerText)
+                                                       : std::to_string(m_channel));
     summary.pitches.insert(GetPitch());
     summary.tones.insert({GetTone(), m_flags.m_sharpOrFlat});
     summary.headFlipped.insert(IsHeadFlipped());

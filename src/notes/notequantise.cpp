@@ -9,15 +9,17 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/notelengths.h"
+#include "core/quantiserequest.h"
 #include "notes/note.h"
 #include "notes/tie.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
-#include "core/quantiserequest.h"
 
 namespace {
 
-void LogLockFailure(int line) { BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song"; }
+void LogLockFailure(int line) {
+    BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song";
+}
 
 // The shape of every tie that splitting and quantising make: that of the tie tool.
 std::shared_ptr<Tie> MakeTie(const Note& note, const std::weak_ptr<ISong>& song,

@@ -4,10 +4,7 @@
 #include "core/ipageview.h"
 #include "song/stave.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 bool zt::IsStaveShownOnTarget(const IContext& context, const Stave& stave, bool otherTargetsShow) {
     const int target = context.GetDrawTarget();

@@ -30,9 +30,13 @@ namespace {
 
 constexpr int kTieChanged = static_cast<int>(zt::ActionType::Changed);
 
-int Midway(int from, int to) { return (to - from) / 2 + from; }
+int Midway(int from, int to) {
+    return (to - from) / 2 + from;
+}
 
-MusicObjectImpl::Links NoLinks() { return {}; }
+MusicObjectImpl::Links NoLinks() {
+    return {};
+}
 
 }  // namespace
 
@@ -56,7 +60,9 @@ TieImpl::~TieImpl() {
     m_toNote.reset();
 }
 
-int TieImpl::GetListType() const { return 2; }
+int TieImpl::GetListType() const {
+    return 2;
+}
 
 void TieImpl::Dump(std::ostream& out) const {
     if (!m_context || m_context->GetDumpMode() != 2) return;
@@ -73,14 +79,17 @@ void TieImpl::Dump(std::ostream& out) const {
     }
 }
 
-void TieImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
-                     int partKind) {
+void TieImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int, int partKind) {
     (void)ComputeCurve(to.x, to.y, partKind, false);
 }
 
-owl::TRect TieImpl::GetBoundingRect() const { return {0, 0, 0, 0}; }
+owl::TRect TieImpl::GetBoundingRect() const {
+    return {0, 0, 0, 0};
+}
 
-int TieImpl::GetDisplayObjectType() const { return 20; }
+int TieImpl::GetDisplayObjectType() const {
+    return 20;
+}
 
 void TieImpl::SelectIfMatching(const SongObjectFilter&) {
     const auto from = GetFromNote();
@@ -108,17 +117,27 @@ bool TieImpl::IsOnOneTrack() const {
     return from && to && from->GetTrack() == to->GetTrack();
 }
 
-std::shared_ptr<zt::ITieable> TieImpl::GetFirstNote() const { return GetFromNote(); }
+std::shared_ptr<zt::ITieable> TieImpl::GetFirstNote() const {
+    return GetFromNote();
+}
 
-int TieImpl::GetTailFlag() const { return m_flip; }
+int TieImpl::GetTailFlag() const {
+    return m_flip;
+}
 
 // Song lists
 
-bool TieImpl::IsInSongList() const { return zt::IsInExtrasList(m_song, *this, "tieimpl", 102); }
+bool TieImpl::IsInSongList() const {
+    return zt::IsInExtrasList(m_song, *this, "tieimpl", 102);
+}
 
-void TieImpl::AddToSongList(int mode) { zt::AddToExtrasList(m_song, *this, mode, "tieimpl", 113); }
+void TieImpl::AddToSongList(int mode) {
+    zt::AddToExtrasList(m_song, *this, mode, "tieimpl", 113);
+}
 
-void TieImpl::RemoveFromSongList(int mode) { zt::RemoveFromExtrasList(m_song, *this, mode, "tieimpl", 124); }
+void TieImpl::RemoveFromSongList(int mode) {
+    zt::RemoveFromExtrasList(m_song, *this, mode, "tieimpl", 124);
+}
 
 // Undo
 
@@ -144,9 +163,13 @@ void TieImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 
 // Links
 
-std::shared_ptr<zt::ITieable> TieImpl::GetFromNote() const { return m_fromNote.lock(); }
+std::shared_ptr<zt::ITieable> TieImpl::GetFromNote() const {
+    return m_fromNote.lock();
+}
 
-std::shared_ptr<zt::ITieable> TieImpl::GetToNote() const { return m_toNote.lock(); }
+std::shared_ptr<zt::ITieable> TieImpl::GetToNote() const {
+    return m_toNote.lock();
+}
 
 void TieImpl::SetFromNote(const std::shared_ptr<zt::ITieable>& note) {
     if (!IsEditAllowed() || m_fromNote.lock() == note) return;
@@ -164,21 +187,35 @@ void TieImpl::SetToNote(const std::shared_ptr<zt::ITieable>& note) {
 
 // Display kinds
 
-int TieImpl::GetMainDisplayKind() const { return 20; }
+int TieImpl::GetMainDisplayKind() const {
+    return 20;
+}
 
-int TieImpl::GetLeftHandleKind() const { return 1010; }
+int TieImpl::GetLeftHandleKind() const {
+    return 1010;
+}
 
-int TieImpl::GetRightHandleKind() const { return 1011; }
+int TieImpl::GetRightHandleKind() const {
+    return 1011;
+}
 
-int TieImpl::GetCurveKind() const { return 2050; }
+int TieImpl::GetCurveKind() const {
+    return 2050;
+}
 
 // Measures
 
-int TieImpl::Width() const { return m_context ? m_context->GetWidth() : 100; }
+int TieImpl::Width() const {
+    return m_context ? m_context->GetWidth() : 100;
+}
 
-double TieImpl::CurveUnit() const { return Width() / 10.0; }
+double TieImpl::CurveUnit() const {
+    return Width() / 10.0;
+}
 
-int TieImpl::HorizontalScale() const { return m_context ? m_context->GetHorizontalScale() : 0; }
+int TieImpl::HorizontalScale() const {
+    return m_context ? m_context->GetHorizontalScale() : 0;
+}
 
 bool TieImpl::AllowDoubleDots() const {
     const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
@@ -238,7 +275,9 @@ owl::TPoint TieImpl::GetCurveTop() const {
     return {mid.x, mid.y + GetCurveHeight()};
 }
 
-int TieImpl::GetHandleRadius() const { return Width() / 4; }
+int TieImpl::GetHandleRadius() const {
+    return Width() / 4;
+}
 
 // The handle drag
 

@@ -21,16 +21,22 @@ Triplet::Triplet(const zt::ModelServices& services, const std::weak_ptr<Track>& 
                  int curvature)
     : TieImpl(services, track, stave, fromNote, toNote, flip, startExtension, endExtension, curvature, ObjectType) {}
 
-Triplet::~Triplet() { m_span.reset(); }
+Triplet::~Triplet() {
+    m_span.reset();
+}
 
 void Triplet::DetachAttachments() {
     if (auto from = GetFromNote()) from->SetTripletRight(nullptr);
     if (auto to = GetToNote()) to->SetTripletLeft(nullptr);
 }
 
-void Triplet::Activate(int, int, int) { FlipAsOperation("Flip Triplet", "triplet", 172); }
+void Triplet::Activate(int, int, int) {
+    FlipAsOperation("Flip Triplet", "triplet", 172);
+}
 
-void Triplet::MoveTo(const owl::TPoint&, int) { StartOperation(LoadResString(zt::ids::kEditTripletString)); }
+void Triplet::MoveTo(const owl::TPoint&, int) {
+    StartOperation(LoadResString(zt::ids::kEditTripletString));
+}
 
 owl::TPoint Triplet::EndAt(const zt::ITieable& note, bool allowDoubleDots) const {
     const int w = Width();
@@ -59,7 +65,9 @@ owl::TPoint Triplet::GetEndPoint(bool allowDoubleDots) const {
     return note ? EndAt(*note, allowDoubleDots) : owl::TPoint{};
 }
 
-std::shared_ptr<zt::IUndoable> Triplet::CreateUndoCopy() const { return std::make_shared<Triplet>(*this); }
+std::shared_ptr<zt::IUndoable> Triplet::CreateUndoCopy() const {
+    return std::make_shared<Triplet>(*this);
+}
 
 void Triplet::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     TieImpl::RestoreBaseUndoData(snapshot);

@@ -43,11 +43,15 @@ struct TRect {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
     [[nodiscard]] constexpr TRect Normalized() const {
-        return {left < right ? left : right, top < bottom ? top : bottom,
-                left < right ? right : left, top < bottom ? bottom : top};
+        return {left < right ? left : right, top < bottom ? top : bottom, left < right ? right : left,
+                top < bottom ? bottom : top};
     }
-    [[nodiscard]] constexpr TRect OffsetBy(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    [[nodiscard]] constexpr TRect InflatedBy(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    [[nodiscard]] constexpr TRect OffsetBy(int dx, int dy) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
+    [[nodiscard]] constexpr TRect InflatedBy(int dx, int dy) const {
+        return {left - dx, top - dy, right + dx, bottom + dy};
+    }
 };
 
 }  // namespace owl

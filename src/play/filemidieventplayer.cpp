@@ -7,7 +7,9 @@ namespace zt {
 FileMidiEventPlayer::FileMidiEventPlayer(const std::string& fileName)
     : m_file(fileName, std::ios::out | std::ios::trunc) {}
 
-FileMidiEventPlayer::~FileMidiEventPlayer() { m_file.close(); }
+FileMidiEventPlayer::~FileMidiEventPlayer() {
+    m_file.close();
+}
 
 void FileMidiEventPlayer::ConnectPositionUpdate(PositionCallback callback) {
     m_signals.ConnectPositionUpdate(std::move(callback));
@@ -21,9 +23,15 @@ void FileMidiEventPlayer::ConnectNotification(NotificationCallback callback) {
     m_signals.ConnectNotification(std::move(callback));
 }
 
-void FileMidiEventPlayer::SignalCountInEnd() { m_signals.SignalCountInEnd(); }
-void FileMidiEventPlayer::Notify(int code, int value) { m_signals.Notify(code, value); }
-void FileMidiEventPlayer::SignalPositionUpdate(int first, int second) { m_signals.SignalPositionUpdate(first, second); }
+void FileMidiEventPlayer::SignalCountInEnd() {
+    m_signals.SignalCountInEnd();
+}
+void FileMidiEventPlayer::Notify(int code, int value) {
+    m_signals.Notify(code, value);
+}
+void FileMidiEventPlayer::SignalPositionUpdate(int first, int second) {
+    m_signals.SignalPositionUpdate(first, second);
+}
 
 // The log has no auxiliary signal to raise.
 void FileMidiEventPlayer::SignalAuxiliary() {}

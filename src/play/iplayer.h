@@ -15,7 +15,7 @@ struct MidiFilter;
 namespace zt {
 class IContext;
 class IMidiEventPlayer;
-}
+}  // namespace zt
 
 // The codes of the player's notices (first argument of IMidiEventPlayer::Notify).
 enum class PlayerNotification : int {

@@ -9,7 +9,9 @@ namespace zt::play {
 
 MetronomeTestPlayer::MetronomeTestPlayer(ShortMessageSink sink) : m_sink(std::move(sink)) {}
 
-MetronomeTestPlayer::~MetronomeTestPlayer() { Stop(); }
+MetronomeTestPlayer::~MetronomeTestPlayer() {
+    Stop();
+}
 
 void MetronomeTestPlayer::CloseEvents() {
     for (HANDLE* event : {&m_completion, &m_idle}) {

@@ -26,9 +26,17 @@ void MidiPlayerSignals::ConnectNotification(IMidiEventPlayer::NotificationCallba
     m_impl->notification.connect(std::move(callback));
 }
 
-void MidiPlayerSignals::SignalPositionUpdate(int first, int second) { m_impl->positionUpdate(first, second); }
-void MidiPlayerSignals::SignalCountInEnd() { m_impl->countInEnd(); }
-void MidiPlayerSignals::Notify(int code, int value) { m_impl->notification(code, value); }
-void MidiPlayerSignals::SignalAuxiliary() { m_impl->auxiliary(); }
+void MidiPlayerSignals::SignalPositionUpdate(int first, int second) {
+    m_impl->positionUpdate(first, second);
+}
+void MidiPlayerSignals::SignalCountInEnd() {
+    m_impl->countInEnd();
+}
+void MidiPlayerSignals::Notify(int code, int value) {
+    m_impl->notification(code, value);
+}
+void MidiPlayerSignals::SignalAuxiliary() {
+    m_impl->auxiliary();
+}
 
 }  // namespace zt

@@ -13,19 +13,19 @@
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "notation/tempomap.h"
-#include "notes/eventimpl.h"
 #include "notes/aftertouch.h"
-#include "notes/note.h"
-#include "notes/sysex.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
+#include "notes/eventimpl.h"
+#include "notes/note.h"
 #include "notes/pitchwheel.h"
+#include "notes/sysex.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
 #include "song/keysiglist.h"
+#include "song/notelist.h"
 #include "song/stave.h"
 #include "song/track.h"
-#include "song/notelist.h"
 #include "song/tracklist.h"
 
 namespace {
@@ -37,14 +37,19 @@ constexpr int kNoteOn = 0x90;
 constexpr int kPolyPressure = 0xA0;
 constexpr int kEndOfTime = std::numeric_limits<int>::max();
 
-bool IsChannel(int channel) { return channel >= 0 && channel <= 15; }
+bool IsChannel(int channel) {
+    return channel >= 0 && channel <= 15;
+}
 
 // The place at one time: note offs, then everything else, then note ons.
 int SortRank(const PlayMessage& message) {
     switch (message.StatusKind()) {
-    case kNoteOff: return 0;
-    case kNoteOn: return 2;
-    default: return 1;
+    case kNoteOff:
+        return 0;
+    case kNoteOn:
+        return 2;
+    default:
+        return 1;
     }
 }
 
@@ -53,11 +58,15 @@ long long MillisecondsSince(Clock::time_point start) {
 }
 
 // A tuplet note of the triplet kind sounds two thirds of its written length.
-int TupletLength(int length) { return static_cast<int>(std::lround(2.0 * length / 3.0)); }
+int TupletLength(int length) {
+    return static_cast<int>(std::lround(2.0 * length / 3.0));
+}
 
 // Where an object starts to sound: its tick moved by its play-start offset, but never before
 // the song's start, so that a grace note pulled ahead of the first beat still sounds.
-int StartTickOf(const MusicObjectImpl& object) { return std::max(object.GetTick() + object.GetPlayStartOffset(), 0); }
+int StartTickOf(const MusicObjectImpl& object) {
+    return std::max(object.GetTick() + object.GetPlayStartOffset(), 0);
+}
 
 int SoundingLengthOf(const MusicObjectImpl& note) {
     const int length = note.GetDurationOffset() + note.GetDuration();
@@ -76,7 +85,9 @@ void PlayBlockWriter::SetFilter(const MidiFilter* filter) {
         m_filter.reset();
 }
 
-bool PlayBlockWriter::Passes(bool (MidiFilter::*test)() const) const { return !m_filter || ((*m_filter).*test)(); }
+bool PlayBlockWriter::Passes(bool (MidiFilter::*test)() const) const {
+    return !m_filter || ((*m_filter).*test)();
+}
 
 namespace {
 
@@ -94,8 +105,10 @@ std::unordered_set<const Track*> TracksWithNotesOrEvents(const ISong& song, std:
         case PitchWheel::ObjectType:
         case ChannelPressure::ObjectType:
         case Note::ObjectType:
-        case Event::ObjectType: break;
-        default: continue;
+        case Event::ObjectType:
+            break;
+        default:
+            continue;
         }
         if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get())) {
             if (const auto track = object->GetTrack()) tracks.insert(track.get());
@@ -131,12 +144,14 @@ PlayBlockWriter::Messages PlayBlockWriter::WriteBlock(TempoMap& tempoMap, int of
         Messages messages = WriteObject(tempoMap, offset, object.get());
         out.insert(out.end(), std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end()));
     }
-    BOOST_LOG_TRIVIAL(info) << "WriteBlock" << " get data elapsed time " << MillisecondsSince(gathering) << "ms";
+    BOOST_LOG_TRIVIAL(info) << "WriteBlock"
+                            << " get data elapsed time " << MillisecondsSince(gathering) << "ms";
     const auto sorting = Clock::now();
     std::sort(out.begin(), out.end(), [](const PlayMessage& a, const PlayMessage& b) {
         return a.time != b.time ? a.time < b.time : SortRank(a) < SortRank(b);
     });
-    BOOST_LOG_TRIVIAL(info) << "WriteBlock" << " sort elapsed time " << MillisecondsSince(sorting) << "ms";
+    BOOST_LOG_TRIVIAL(info) << "WriteBlock"
+                            << " sort elapsed time " << MillisecondsSince(sorting) << "ms";
     return out;
 }
 
@@ -155,7 +170,8 @@ PlayBlockWriter::Messages PlayBlockWriter::WriteObject(TempoMap& tempoMap, int o
     case SysEx::ObjectType:
         if (const auto* event = dynamic_cast<const EventImpl*>(object)) WriteSysEx(tempoMap, offset, *event, out);
         break;
-    default: break;
+    default:
+        break;
     }
     return out;
 }
@@ -215,8 +231,8 @@ void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note
         for (const AfterTouch& point : note.GetAfterTouches()) {
             const long long tick =
                 static_cast<long long>(note.GetTick()) + note.GetPlayStartOffset() + point.GetOffset();
-            out.push_back(PlayMessage::ChannelMessage(TimeOf(tempoMap, offset, tick), metronome, channel,
-                                                      kPolyPressure, pitch, point.GetValue()));
+            out.push_back(PlayMessage::ChannelMessage(TimeOf(tempoMap, offset, tick), metronome, channel, kPolyPressure,
+                                                      pitch, point.GetValue()));
         }
     }
     const int length = SoundingLength(note, start);
@@ -243,7 +259,8 @@ int PlayBlockWriter::PitchOf(const Note& note) {
         }
     }
     if (accidental != 1) m_accidentalsInBar[place] = {bar, accidental};
-    const int spelled = KeySpelling::ToneToPitch(m_keyByStave[staveNumber], ToneAndSharpOrFlat(note.GetTone(), accidental));
+    const int spelled =
+        KeySpelling::ToneToPitch(m_keyByStave[staveNumber], ToneAndSharpOrFlat(note.GetTone(), accidental));
     // 16-bit arithmetic as the song file stores pitches; the message then clamps to 0-127.
     return static_cast<std::int16_t>(spelled + track->GetPitchOffset());
 }
@@ -295,10 +312,11 @@ void PlayBlockWriter::WriteEvent(TempoMap& tempoMap, int offset, const EventImpl
         break;
     case 0xE0:
         if (Passes(&MidiFilter::PassesPitchBend))
-            out.push_back(PlayMessage::StatusAndData(time, metronome, channel, 0xE0,
-                                                     {static_cast<std::uint8_t>(data1), static_cast<std::uint8_t>(data2)}));
+            out.push_back(PlayMessage::StatusAndData(
+                time, metronome, channel, 0xE0, {static_cast<std::uint8_t>(data1), static_cast<std::uint8_t>(data2)}));
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -308,6 +326,5 @@ void PlayBlockWriter::WriteSysEx(TempoMap& tempoMap, int offset, const EventImpl
     if (m_filter && !m_filter->Test(MidiFilterFlag::SystemExclusive)) return;
     if (event.GetData().empty()) return;
     const int metronome = event.GetTrack() ? 0 : 1;
-    out.push_back(
-        PlayMessage::StatusAndData(TimeOf(tempoMap, offset, start), metronome, 0, 0xF0, event.GetData()));
+    out.push_back(PlayMessage::StatusAndData(TimeOf(tempoMap, offset, start), metronome, 0, 0xF0, event.GetData()));
 }

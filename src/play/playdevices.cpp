@@ -35,6 +35,8 @@ public:
 
 }  // namespace
 
-std::shared_ptr<IPlayDevices> MakeSystemPlayDevices() { return std::make_shared<SystemPlayDevices>(); }
+std::shared_ptr<IPlayDevices> MakeSystemPlayDevices() {
+    return std::make_shared<SystemPlayDevices>();
+}
 
 }  // namespace zt::play

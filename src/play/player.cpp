@@ -201,11 +201,12 @@ bool SendsBefore(const PlayBufferEntry& a, const PlayBufferEntry& b) {
 
 void Player::WriteUntil(int milliseconds) {
     if (m_writeDone || !m_writer || !m_tempoMap || !m_buffer) return;
-    const long long musicTime = std::min<long long>(static_cast<long long>(m_startTime) + milliseconds,
-                                                    std::numeric_limits<int>::max());
+    const long long musicTime =
+        std::min<long long>(static_cast<long long>(m_startTime) + milliseconds, std::numeric_limits<int>::max());
     const int endTick = m_tempoMap->TimeToTick(static_cast<int>(musicTime));
     const auto block = m_writer->WriteBlock(
-        *m_tempoMap, -m_startTime, [this, endTick](const std::shared_ptr<MusicObjectImpl>&) { return NextPlayObject(endTick); });
+        *m_tempoMap, -m_startTime,
+        [this, endTick](const std::shared_ptr<MusicObjectImpl>&) { return NextPlayObject(endTick); });
     m_writtenUntil = milliseconds;
     m_writeDone = !HasPlayObject();
     if (block.empty()) return;
@@ -233,8 +234,10 @@ std::shared_ptr<MusicObjectImpl> Player::NextPlayObject(int beforeTick) {
         return static_cast<long long>(object.GetTick()) + object.GetPlayStartOffset();
     };
     std::shared_ptr<MusicObjectImpl> click =
-        m_metronome ? std::static_pointer_cast<MusicObjectImpl>(m_metronome->PeekClick(m_fromTick, m_clickEnd)) : nullptr;
-    std::shared_ptr<MusicObjectImpl> object = m_sendEvents && m_source ? m_source->GetEvent(m_fromTick, m_toTick) : nullptr;
+        m_metronome ? std::static_pointer_cast<MusicObjectImpl>(m_metronome->PeekClick(m_fromTick, m_clickEnd))
+                    : nullptr;
+    std::shared_ptr<MusicObjectImpl> object =
+        m_sendEvents && m_source ? m_source->GetEvent(m_fromTick, m_toTick) : nullptr;
     if (click && (!object || startOf(*click) < startOf(*object))) {
         if (startOf(*click) >= beforeTick) return nullptr;
         return m_metronome->NextClick(m_fromTick, m_clickEnd);
@@ -288,7 +291,8 @@ bool Player::SilenceNotes() {
     const Lock lock(*m_mutex);
     if (m_buffer && m_eventPlayer) {
         for (const PlayBufferEntry& entry : m_buffer->entries)
-            if (entry.StatusKind() == 0x80) m_eventPlayer->SendShortMsg(0, entry.device, entry.message, "stopping buf 1");
+            if (entry.StatusKind() == 0x80)
+                m_eventPlayer->SendShortMsg(0, entry.device, entry.message, "stopping buf 1");
     }
     // A resumed pass still writes the rest of the song with the writer's memory of this one.
     if (m_writeDone) m_writer.reset();
@@ -300,8 +304,12 @@ int Player::IncrementTickCount() {
     return ++m_tickCount;
 }
 
-int Player::GetUpdateInterval() const { return m_updateInterval; }
-void Player::SetUpdateInterval(int ticks) { m_updateInterval = ticks; }
+int Player::GetUpdateInterval() const {
+    return m_updateInterval;
+}
+void Player::SetUpdateInterval(int ticks) {
+    m_updateInterval = ticks;
+}
 
 int Player::GetElapsedTime() const {
     const Lock lock(*m_mutex);
@@ -316,8 +324,12 @@ int Player::AddElapsedTime(int milliseconds) {
 }
 
 // The milestones are set on the user-interface thread and read by the tick: both under the lock.
-int Player::GetTimeOffset() const { return m_timeOffset; }
-void Player::SetTimeOffset(int milliseconds) { m_timeOffset = milliseconds; }
+int Player::GetTimeOffset() const {
+    return m_timeOffset;
+}
+void Player::SetTimeOffset(int milliseconds) {
+    m_timeOffset = milliseconds;
+}
 
 int Player::GetPlayEndTime() const {
     const Lock lock(*m_mutex);
@@ -369,8 +381,12 @@ void Player::SetRecordingStopped(bool stopped) {
     m_recordingStopped = stopped;
 }
 
-bool Player::IsSendingEvents() const { return m_sendEvents; }
-bool Player::IsRecordMode() const { return m_recordMode; }
+bool Player::IsSendingEvents() const {
+    return m_sendEvents;
+}
+bool Player::IsRecordMode() const {
+    return m_recordMode;
+}
 int Player::GetTimeStep() const {
     const Lock lock(*m_mutex);
     return m_timeStep;
@@ -391,7 +407,9 @@ void Player::SetStopped(bool stopped) {
     m_stopped = stopped;
 }
 
-PlayBuffer* Player::GetPlayBuffer() { return m_buffer.get(); }
+PlayBuffer* Player::GetPlayBuffer() {
+    return m_buffer.get();
+}
 
 void Player::SetTimerQueue(HANDLE queue) {
     const Lock lock(*m_mutex);
@@ -431,10 +449,18 @@ void Player::SetTimerResolution(int milliseconds) {
     m_timerResolution = milliseconds;
 }
 
-int Player::GetMinUpdateTime() const { return m_minUpdateTime; }
-int Player::GetMaxUpdateTime() const { return m_maxUpdateTime; }
-int Player::GetMinUpdateBeat() const { return m_minUpdateBeat; }
-int Player::GetMaxUpdateBeat() const { return m_maxUpdateBeat; }
+int Player::GetMinUpdateTime() const {
+    return m_minUpdateTime;
+}
+int Player::GetMaxUpdateTime() const {
+    return m_maxUpdateTime;
+}
+int Player::GetMinUpdateBeat() const {
+    return m_minUpdateBeat;
+}
+int Player::GetMaxUpdateBeat() const {
+    return m_maxUpdateBeat;
+}
 
 void Player::StartClock() {
     const Lock lock(*m_mutex);

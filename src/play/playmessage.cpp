@@ -18,7 +18,9 @@ PlayMessage Make(int time, int onMetronomeDevice, PlayMessage::Bytes bytes) {
 
 }  // namespace
 
-std::uint8_t ClampDataByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 127)); }
+std::uint8_t ClampDataByte(int value) {
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 127));
+}
 
 PlayMessage PlayMessage::Volume(int time, int onMetronomeDevice, int channel, int volume) {
     return ControlChange(time, onMetronomeDevice, channel, 7, volume);
@@ -31,8 +33,7 @@ PlayMessage PlayMessage::ControlChange(int time, int onMetronomeDevice, int chan
 
 PlayMessage PlayMessage::ChannelMessage(int time, int onMetronomeDevice, int channel, int status, int data1,
                                         int data2) {
-    return Make(time, onMetronomeDevice,
-                {StatusByte(status, channel), ClampDataByte(data1), ClampDataByte(data2), 0});
+    return Make(time, onMetronomeDevice, {StatusByte(status, channel), ClampDataByte(data1), ClampDataByte(data2), 0});
 }
 
 PlayMessage PlayMessage::ChannelPressure(int time, int onMetronomeDevice, int channel, int value) {

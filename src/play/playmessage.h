@@ -19,8 +19,8 @@ struct PlayMessage {
     [[nodiscard]] static PlayMessage ControlChange(int time, int onMetronomeDevice, int channel, int controller,
                                                    int value);
     // Note on, note off, polyphonic pressure: the status's high nibble with the channel.
-    [[nodiscard]] static PlayMessage ChannelMessage(int time, int onMetronomeDevice, int channel, int status,
-                                                    int data1, int data2);
+    [[nodiscard]] static PlayMessage ChannelMessage(int time, int onMetronomeDevice, int channel, int status, int data1,
+                                                    int data2);
     [[nodiscard]] static PlayMessage ChannelPressure(int time, int onMetronomeDevice, int channel, int value);
     [[nodiscard]] static PlayMessage ProgramChange(int time, int onMetronomeDevice, int channel, int program);
     // Pitch wheel and system exclusive: the status with the channel, then the bytes given.

@@ -82,7 +82,8 @@ PlayRangeMarkers* RangeOf(const zt::IContext* context) {
 // range moves them, and hearing that would refresh the range again, without end.
 bool PlayWindow::IsSongMarker(const std::shared_ptr<const zt::IPersistable>& object) const {
     // Every object of a song passes here as a load attaches it: the kind answers at once.
-    if (!object || object->GetKind() != zt::kMarkerKind || !dynamic_cast<const zt::IMarker*>(object.get())) return false;
+    if (!object || object->GetKind() != zt::kMarkerKind || !dynamic_cast<const zt::IMarker*>(object.get()))
+        return false;
     const PlayRangeMarkers* range = RangeOf(m_context);
     if (!range) return true;
     for (const auto& own : range->GetMarkers())
@@ -112,8 +113,8 @@ PlayWindow::PlayWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
         {&m_recordButton, kRecordButtonId, kRecordBitmap, kRecordDownBitmap},
     };
     for (const ButtonSpec& spec : buttons) {
-        *spec.member = std::make_unique<zt::QRBBitButton>(this, spec.id, m_controlsLeft, 0, kButtonWidth,
-                                                          kButtonHeight, static_cast<std::uint16_t>(spec.up),
+        *spec.member = std::make_unique<zt::QRBBitButton>(this, spec.id, m_controlsLeft, 0, kButtonWidth, kButtonHeight,
+                                                          static_cast<std::uint16_t>(spec.up),
                                                           static_cast<std::uint16_t>(spec.down));
         m_controlsLeft += kButtonStep;
     }
@@ -171,8 +172,8 @@ void PlayWindow::SetupWindow() {
     }
     m_bar->SetRange(0, 0);
     if (m_notifier) {
-        m_markerConnection = std::make_unique<boost::signals2::scoped_connection>(
-            m_notifier->ConnectAction([this](zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object) {
+        m_markerConnection = std::make_unique<boost::signals2::scoped_connection>(m_notifier->ConnectAction(
+            [this](zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object) {
                 if ((action == zt::ActionType::Added || action == zt::ActionType::Changed) && IsSongMarker(object))
                     PostMessage(WMMarkerChanged, 0, LastTime());
             }));
@@ -186,8 +187,7 @@ void PlayWindow::EvSize(UINT sizeType, const owl::TSize& size) {
     if (m_context) {
         try {
             barHeight = zt::setting::Get(*m_context->GetConfig(), zt::setting::kPlayerBarScrollBarHeight);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     const int controlsWidth = std::max(width - m_controlsLeft - kReadoutWidth, 0);
     m_bar->SetWindowPos(HWND_TOP, m_controlsLeft, 0, controlsWidth, barHeight, SWP_NOZORDER);
@@ -196,11 +196,17 @@ void PlayWindow::EvSize(UINT sizeType, const owl::TSize& size) {
                             SWP_NOZORDER);
 }
 
-void PlayWindow::PostMarkerChanged(int tick) { PostMessage(WMMarkerChanged, 0, tick); }
+void PlayWindow::PostMarkerChanged(int tick) {
+    PostMessage(WMMarkerChanged, 0, tick);
+}
 
-zt::QRBBitButton* PlayWindow::GetButton(int id) const { return dynamic_cast<zt::QRBBitButton*>(ChildWithId(id)); }
+zt::QRBBitButton* PlayWindow::GetButton(int id) const {
+    return dynamic_cast<zt::QRBBitButton*>(ChildWithId(id));
+}
 
-bool PlayWindow::HasPlayer() const { return GetPlayer() != nullptr; }
+bool PlayWindow::HasPlayer() const {
+    return GetPlayer() != nullptr;
+}
 
 std::shared_ptr<IPlayer> PlayWindow::GetPlayer() const {
     const std::lock_guard lock(*m_slot.mutex);
@@ -217,8 +223,9 @@ bool PlayWindow::SongHasNotes() const {
     if (!song) return false;
     // The first note answers; counting them all would walk a long song to its end.
     const NoteList& notes = *song->GetNoteList();
-    return std::any_of(notes.begin(), notes.end(),
-                       [](const auto& entry) { return entry.second && entry.second->GetObjectType() == kNoteObjectType; });
+    return std::any_of(notes.begin(), notes.end(), [](const auto& entry) {
+        return entry.second && entry.second->GetObjectType() == kNoteObjectType;
+    });
 }
 
 void PlayWindow::SetPlaying(bool playing) {
@@ -330,8 +337,8 @@ IPlayDevices::InHandle PlayWindow::OpenRecordDevices() {
         }
     }
     if (settings.midiThruOn && !m_passThroughOut)
-        m_passThroughOut = m_devices->OpenOutput(settings.playOnAllMidiOutputs ? settings.playDevice
-                                                                              : settings.midiThruDevice);
+        m_passThroughOut =
+            m_devices->OpenOutput(settings.playOnAllMidiOutputs ? settings.playDevice : settings.midiThruDevice);
     return m_recordIn;
 }
 
@@ -576,8 +583,8 @@ bool PlayWindow::RecordWithPlayback() {
     if (settings.usePatchCaches & kCacheBeforeRecordWithPlayback) CachePatches();
     if (settings.metronomeMode & kMetronomeWhileRecording) StartMetronome(false);
     player->StartPlay(m_context, std::make_shared<TrackListEventGrabber>(*song->GetNoteList()), m_playOut,
-                      m_metronomeOut, m_timeDelay, r.start, r.end, m_context->GetMidiFilter(MidiFilterKind::Play),
-                      true, true, m_metronome.get());
+                      m_metronomeOut, m_timeDelay, r.start, r.end, m_context->GetMidiFilter(MidiFilterKind::Play), true,
+                      true, m_metronome.get());
     if (!OpenRecordDevices()) {
         Stop();
         return false;
@@ -615,9 +622,8 @@ void PlayWindow::RecordWithoutPlayback() {
         player->SetTimeOffset(0);
         player->SetCountInEndTime(0);
         if (m_metronome && m_metronome->GetCountInBars() > 0) {
-            m_countInTicks =
-                song->GetGlobalList()->GetBarLengthAt(r.recordFrom, m_context->GetCrotchetDuration()) *
-                m_metronome->GetCountInBars();
+            m_countInTicks = song->GetGlobalList()->GetBarLengthAt(r.recordFrom, m_context->GetCrotchetDuration()) *
+                             m_metronome->GetCountInBars();
             TempoMap map(m_context, song->GetGlobalList(), 0);
             player->SetCountInEndTime(map.TickToTime(m_countInTicks));
         }

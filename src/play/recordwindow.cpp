@@ -74,7 +74,9 @@ void RecordWindow::SetupWindow() {
         }));
 }
 
-int RecordWindow::Width() const { return GetClientRect().Width(); }
+int RecordWindow::Width() const {
+    return GetClientRect().Width();
+}
 
 void RecordWindow::UpdateMarkers() {
     const auto song = m_context ? m_context->GetSong() : nullptr;

@@ -6,10 +6,16 @@ namespace zt::play {
 
 namespace {
 
-MMRESULT Open(HMIDIOUT* handle, unsigned device) { return midiOutOpen(handle, device, 0, 0, CALLBACK_NULL); }
-MMRESULT Open(HMIDIIN* handle, unsigned device) { return midiInOpen(handle, device, 0, 0, CALLBACK_NULL); }
+MMRESULT Open(HMIDIOUT* handle, unsigned device) {
+    return midiOutOpen(handle, device, 0, 0, CALLBACK_NULL);
+}
+MMRESULT Open(HMIDIIN* handle, unsigned device) {
+    return midiInOpen(handle, device, 0, 0, CALLBACK_NULL);
+}
 
-void Close(HMIDIOUT handle) { midiOutClose(handle); }
+void Close(HMIDIOUT handle) {
+    midiOutClose(handle);
+}
 
 // An input that still holds buffers refuses to close; it would then stay open and write into
 // buffers their owner has freed. Taking them back first lets it close.
@@ -43,7 +49,11 @@ SharedMidiHandle<Handle>::~SharedMidiHandle() {
 template class SharedMidiHandle<HMIDIOUT>;
 template class SharedMidiHandle<HMIDIIN>;
 
-std::shared_ptr<SharedMidiOutHandle> GetSharedMidiOutHandle(unsigned device) { return GetShared<HMIDIOUT>(device); }
-std::shared_ptr<SharedMidiInHandle> GetSharedMidiInHandle(unsigned device) { return GetShared<HMIDIIN>(device); }
+std::shared_ptr<SharedMidiOutHandle> GetSharedMidiOutHandle(unsigned device) {
+    return GetShared<HMIDIOUT>(device);
+}
+std::shared_ptr<SharedMidiInHandle> GetSharedMidiInHandle(unsigned device) {
+    return GetShared<HMIDIIN>(device);
+}
 
 }  // namespace zt::play

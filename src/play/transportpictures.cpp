@@ -29,13 +29,19 @@ void Rewind(owl::TDC& dc) {
     Triangle(dc, 9, 16, false);
     Triangle(dc, 16, 23, false);
 }
-void PlayArrow(owl::TDC& dc) { Triangle(dc, 10, 21, true); }
+void PlayArrow(owl::TDC& dc) {
+    Triangle(dc, 10, 21, true);
+}
 void PauseBars(owl::TDC& dc) {
     dc.Rectangle(10, kMiddle - 6, 13, kMiddle + 7);
     dc.Rectangle(17, kMiddle - 6, 20, kMiddle + 7);
 }
-void StopSquare(owl::TDC& dc) { dc.Rectangle(9, kMiddle - 6, 21, kMiddle + 6); }
-void RecordDot(owl::TDC& dc) { dc.Ellipse(9, kMiddle - 6, 21, kMiddle + 6); }
+void StopSquare(owl::TDC& dc) {
+    dc.Rectangle(9, kMiddle - 6, 21, kMiddle + 6);
+}
+void RecordDot(owl::TDC& dc) {
+    dc.Ellipse(9, kMiddle - 6, 21, kMiddle + 6);
+}
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 namespace zt {
 
-WindowsMidiEventPlayer::~WindowsMidiEventPlayer() { OutputDebugStringA("WindowsMidiEventPlayer destructor"); }
+WindowsMidiEventPlayer::~WindowsMidiEventPlayer() {
+    OutputDebugStringA("WindowsMidiEventPlayer destructor");
+}
 
 void WindowsMidiEventPlayer::ConnectPositionUpdate(PositionCallback callback) {
     m_signals.ConnectPositionUpdate(std::move(callback));
@@ -16,8 +18,12 @@ void WindowsMidiEventPlayer::ConnectNotification(NotificationCallback callback) 
     m_signals.ConnectNotification(std::move(callback));
 }
 
-void WindowsMidiEventPlayer::SignalCountInEnd() { m_signals.SignalCountInEnd(); }
-void WindowsMidiEventPlayer::Notify(int code, int value) { m_signals.Notify(code, value); }
+void WindowsMidiEventPlayer::SignalCountInEnd() {
+    m_signals.SignalCountInEnd();
+}
+void WindowsMidiEventPlayer::Notify(int code, int value) {
+    m_signals.Notify(code, value);
+}
 
 int WindowsMidiEventPlayer::SendShortMsg(int, HMIDIOUT device, std::uint32_t message, const std::string&) {
     return static_cast<int>(midiOutShortMsg(device, message));
@@ -31,6 +37,8 @@ void WindowsMidiEventPlayer::SignalPositionUpdate(int first, int second) {
     m_signals.SignalPositionUpdate(first, second);
 }
 
-void WindowsMidiEventPlayer::SignalAuxiliary() { m_signals.SignalAuxiliary(); }
+void WindowsMidiEventPlayer::SignalAuxiliary() {
+    m_signals.SignalAuxiliary();
+}
 
 }  // namespace zt

@@ -12,8 +12,12 @@ ConnectorFactory& Installed() {
 
 }  // namespace
 
-void InstallConnectorFactory(ConnectorFactory factory) { Installed() = std::move(factory); }
+void InstallConnectorFactory(ConnectorFactory factory) {
+    Installed() = std::move(factory);
+}
 
-const ConnectorFactory& GetConnectorFactory() { return Installed(); }
+const ConnectorFactory& GetConnectorFactory() {
+    return Installed();
+}
 
 }  // namespace zt

@@ -90,12 +90,14 @@ constexpr std::array kNamedKinds{
 };
 
 const NamedKind* FindNamedKind(int code) {
-    const auto found =
-        std::find_if(kNamedKinds.begin(), kNamedKinds.end(), [code](const NamedKind& kind) { return kind.code == code; });
+    const auto found = std::find_if(kNamedKinds.begin(), kNamedKinds.end(),
+                                    [code](const NamedKind& kind) { return kind.code == code; });
     return found == kNamedKinds.end() ? nullptr : &*found;
 }
 
-bool IsDecoration(int kind) { return zt::ToDisplayObjectType(kind) >= zt::kFirstDecorationKind; }
+bool IsDecoration(int kind) {
+    return zt::ToDisplayObjectType(kind) >= zt::kFirstDecorationKind;
+}
 
 // The extents frame's colour: a burnt orange that shows on white and on every track colour.
 constexpr COLORREF kExtentsColour = RGB(207, 96, 6);
@@ -113,13 +115,28 @@ const char* zt::DisplayObjectTypeName(int code) {
 
 zt::DisplayClass zt::DisplayClassOfKind(int kind) {
     switch (kind) {
-    case 20: case 1010: case 1011: case 2050:
+    case 20:
+    case 1010:
+    case 1011:
+    case 2050:
         return DisplayClass::Tie;
-    case 45: case 1140: case 1141: case 2070:
+    case 45:
+    case 1140:
+    case 1141:
+    case 2070:
         return DisplayClass::Triplet;
-    case 30: case 1020: case 1021: case 2080:
+    case 30:
+    case 1020:
+    case 1021:
+    case 2080:
         return DisplayClass::Beam;
-    case 10: case 1100: case 2030: case 2031: case 2033: case 2034: case 2035:
+    case 10:
+    case 1100:
+    case 2030:
+    case 2031:
+    case 2033:
+    case 2034:
+    case 2035:
         return DisplayClass::Note;
     case 70:
         return DisplayClass::Event;
@@ -129,7 +146,8 @@ zt::DisplayClass zt::DisplayClassOfKind(int kind) {
         return DisplayClass::PitchWheel;
     case 134:
         return DisplayClass::SysEx;
-    case 80: case 2090:
+    case 80:
+    case 2090:
         return DisplayClass::GuitarTab;
     default:
         return DisplayClass::Plain;
@@ -155,9 +173,13 @@ int DisplayObject::GetTick() const {
     return m_object ? m_object->GetTick() : 0;
 }
 
-int DisplayObject::GetFirstIndexOfLine() const { return m_ruler ? m_ruler->GetStartTick() : 0; }
+int DisplayObject::GetFirstIndexOfLine() const {
+    return m_ruler ? m_ruler->GetStartTick() : 0;
+}
 
-int DisplayObject::GetLastIndexOfLine() const { return m_ruler ? m_ruler->GetEndTick() : 0; }
+int DisplayObject::GetLastIndexOfLine() const {
+    return m_ruler ? m_ruler->GetEndTick() : 0;
+}
 
 zt::IPageView* DisplayObject::PageView() const {
     auto* context = m_object ? m_object->GetContext() : nullptr;
@@ -197,8 +219,8 @@ void DisplayObject::DrawPart(owl::TDC& dc, const owl::TPoint& point, int tick, s
     if (m_object) m_object->DrawDragImage(dc, point, tick, displayPitch, stave, kind != 0);
 }
 
-void DisplayObject::DrawOutline(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t, const std::shared_ptr<Stave>&,
-                                int) {
+void DisplayObject::DrawOutline(owl::TDC& dc, const owl::TPoint& point, int tick, std::int16_t,
+                                const std::shared_ptr<Stave>&, int) {
     if (!m_object) return;
     if (!m_object->GetOwnerSong()) {
         BOOST_LOG_TRIVIAL(error) << "displayobject " << __LINE__ << " attempting to lock song";
@@ -267,8 +289,9 @@ std::shared_ptr<zt::IDisplayable> MakeDisplayObject(int x, int y, int left, int 
                                                     const std::shared_ptr<MusicObjectImpl>& object, int kind,
                                                     const std::shared_ptr<zt::IPageLine>& ruler, int index) {
     if (kind == zt::DisplayObjectType::Tie) {
-        BOOST_LOG_TRIVIAL(error) << "idisplayable " << __LINE__ << " attempted to create DisplayTie from deprecated code";
+        BOOST_LOG_TRIVIAL(error) << "idisplayable " << __LINE__
+                                 << " attempted to create DisplayTie from deprecated code";
     }
-    return std::make_shared<DisplayObject>(owl::TPoint(x, y), owl::TRect(left, top, right, bottom), object, kind,
-                                           ruler, index);
+    return std::make_shared<DisplayObject>(owl::TPoint(x, y), owl::TRect(left, top, right, bottom), object, kind, ruler,
+                                           index);
 }

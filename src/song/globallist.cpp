@@ -22,9 +22,13 @@ namespace {
 
 using Object = std::shared_ptr<MusicObjectImpl>;
 
-Object AsObject(const NoteList::Entry& entry) { return std::dynamic_pointer_cast<MusicObjectImpl>(entry); }
+Object AsObject(const NoteList::Entry& entry) {
+    return std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+}
 
-bool IsKind(const NoteList::Entry& entry, int kind) { return entry && entry->GetKind() == kind; }
+bool IsKind(const NoteList::Entry& entry, int kind) {
+    return entry && entry->GetKind() == kind;
+}
 
 // At least one tick, so that a damaged song or setting never divides by zero.
 int BeatLength(int denominator, int ticksPerCrotchet) {
@@ -37,11 +41,16 @@ int BarLength(int numerator, int denominator, int ticksPerCrotchet) {
 
 const char* MarkerName(unsigned code) {
     switch (code) {
-        case zt::kRecordFromMarker: return "Record From";
-        case zt::kRecordToMarker: return "Record To";
-        case zt::kPlayFromMarker: return "Play From";
-        case zt::kPlayToMarker: return "Play To";
-        default: return "";
+    case zt::kRecordFromMarker:
+        return "Record From";
+    case zt::kRecordToMarker:
+        return "Record To";
+    case zt::kPlayFromMarker:
+        return "Play From";
+    case zt::kPlayToMarker:
+        return "Play To";
+    default:
+        return "";
     }
 }
 
@@ -305,11 +314,20 @@ void GlobalList::ApplyPlayRangeMarkers() const {
                        "debug", MB_OK);
         }
         switch (code) {
-            case zt::kRecordFromMarker: range->SetRecordFrom(object->GetTick()); break;
-            case zt::kRecordToMarker: range->SetRecordTo(object->GetTick()); break;
-            case zt::kPlayFromMarker: range->SetPlayFrom(object->GetTick()); break;
-            case zt::kPlayToMarker: range->SetPlayTo(object->GetTick()); break;
-            default: break;
+        case zt::kRecordFromMarker:
+            range->SetRecordFrom(object->GetTick());
+            break;
+        case zt::kRecordToMarker:
+            range->SetRecordTo(object->GetTick());
+            break;
+        case zt::kPlayFromMarker:
+            range->SetPlayFrom(object->GetTick());
+            break;
+        case zt::kPlayToMarker:
+            range->SetPlayTo(object->GetTick());
+            break;
+        default:
+            break;
         }
     }
 }

@@ -15,6 +15,8 @@ public:
 inline constexpr int FirstRestGlyph = 113;
 inline constexpr int LastRestGlyph = 126;
 
-constexpr bool IsRestGlyph(int code) { return code >= FirstRestGlyph && code <= LastRestGlyph; }
+constexpr bool IsRestGlyph(int code) {
+    return code >= FirstRestGlyph && code <= LastRestGlyph;
+}
 
 }  // namespace zt

@@ -29,18 +29,20 @@ KeySigList::KeySigList(const zt::ModelServices& services) : NoteList(services) {
 
 KeySigList::~KeySigList() = default;
 
-KeySigList::Entry KeySigList::Add(const Entry& object, int mode) { return NoteList::Add(object, mode); }
+KeySigList::Entry KeySigList::Add(const Entry& object, int mode) {
+    return NoteList::Add(object, mode);
+}
 
-int KeySigList::Attach(const Entry& object) { return NoteList::Attach(object); }
+int KeySigList::Attach(const Entry& object) {
+    return NoteList::Attach(object);
+}
 
-bool KeySigList::IsAtOrBeforeTick(int tick, int objectType, const std::shared_ptr<Stave>& stave,
-                                  const Entry& entry) {
+bool KeySigList::IsAtOrBeforeTick(int tick, int objectType, const std::shared_ptr<Stave>& stave, const Entry& entry) {
     const auto object = AsKeySigListObject(entry);
     return object && object->GetTick() <= tick && Matches(objectType, stave, *object);
 }
 
-bool KeySigList::IsKeySigAtOrBefore(int tick, int objectType, const std::shared_ptr<Stave>& stave,
-                                    const Entry& entry) {
+bool KeySigList::IsKeySigAtOrBefore(int tick, int objectType, const std::shared_ptr<Stave>& stave, const Entry& entry) {
     return IsAtOrBeforeTick(tick, objectType, stave, entry);
 }
 
@@ -89,7 +91,9 @@ std::shared_ptr<MusicObjectImpl> KeySigList::Share(const Filed& filed) {
     return filed.object ? std::shared_ptr<MusicObjectImpl>(*filed.entry, filed.object) : nullptr;
 }
 
-int KeySigList::AccidentalsOf(const Filed& keySig) { return keySig.key ? std::abs(keySig.key->GetKeyNumber()) : 0; }
+int KeySigList::AccidentalsOf(const Filed& keySig) {
+    return keySig.key ? std::abs(keySig.key->GetKeyNumber()) : 0;
+}
 
 KeySigList::Filed KeySigList::LastAtOrBefore(const Bucket& bucket, int tick) {
     const auto& filed = bucket.filed;
@@ -98,7 +102,8 @@ KeySigList::Filed KeySigList::LastAtOrBefore(const Bucket& bucket, int tick) {
                                             [](int value, const Filed& each) { return value < each.tick; });
         return after == filed.begin() ? Filed{} : *std::prev(after);
     }
-    const auto found = std::find_if(filed.rbegin(), filed.rend(), [tick](const Filed& each) { return each.tick <= tick; });
+    const auto found =
+        std::find_if(filed.rbegin(), filed.rend(), [tick](const Filed& each) { return each.tick <= tick; });
     return found == filed.rend() ? Filed{} : *found;
 }
 
@@ -106,7 +111,8 @@ KeySigList::Filed KeySigList::FirstAfter(const Bucket& bucket, int tick) {
     const auto& filed = bucket.filed;
     const auto found =
         bucket.ticksRising
-            ? std::upper_bound(filed.begin(), filed.end(), tick, [](int value, const Filed& each) { return value < each.tick; })
+            ? std::upper_bound(filed.begin(), filed.end(), tick,
+                               [](int value, const Filed& each) { return value < each.tick; })
             : std::find_if(filed.begin(), filed.end(), [tick](const Filed& each) { return each.tick > tick; });
     return found == filed.end() ? Filed{} : *found;
 }

@@ -51,8 +51,7 @@ public:
     ClefInfo GetNextClef(int tick, const std::shared_ptr<Stave>& stave) const;
 
     static bool IsAtOrBeforeTick(int tick, int objectType, const std::shared_ptr<Stave>& stave, const Entry& entry);
-    static bool IsKeySigAtOrBefore(int tick, int objectType, const std::shared_ptr<Stave>& stave,
-                                   const Entry& entry);
+    static bool IsKeySigAtOrBefore(int tick, int objectType, const std::shared_ptr<Stave>& stave, const Entry& entry);
     static bool IsAfterTick(int tick, int objectType, const std::shared_ptr<Stave>& stave, const Entry& entry);
 
 private:

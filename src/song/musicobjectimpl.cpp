@@ -4,11 +4,13 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 
 #include <boost/log/trivial.hpp>
 
+#include "core/appsettings.h"
+#include "core/editselectedargs.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/ipageview.h"
@@ -16,8 +18,6 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
-#include "core/appsettings.h"
-#include "core/editselectedargs.h"
 #include "core/keyspelling.h"
 #include "core/positiontext.h"
 #include "core/tones.h"
@@ -145,7 +145,7 @@ void MusicObjectImpl::FireAction(int actionType) {
     auto self = weak_from_this().lock();
     if (!self) return;
     notifier->FireAction(static_cast<zt::ActionType>(actionType),
-                           std::static_pointer_cast<const zt::IPersistable>(self));
+                         std::static_pointer_cast<const zt::IPersistable>(self));
 }
 
 bool MusicObjectImpl::IsEditAllowed() const {
@@ -153,35 +153,61 @@ bool MusicObjectImpl::IsEditAllowed() const {
     return !track || track->IsEditable();
 }
 
-zt::IPageView* MusicObjectImpl::PageView() const { return m_context ? m_context->GetPageView() : nullptr; }
+zt::IPageView* MusicObjectImpl::PageView() const {
+    return m_context ? m_context->GetPageView() : nullptr;
+}
 
-std::shared_ptr<MusicObjectImpl> MusicObjectImpl::GetSelf() { return shared_from_this(); }
+std::shared_ptr<MusicObjectImpl> MusicObjectImpl::GetSelf() {
+    return shared_from_this();
+}
 
-std::shared_ptr<const MusicObjectImpl> MusicObjectImpl::GetSelf() const { return shared_from_this(); }
+std::shared_ptr<const MusicObjectImpl> MusicObjectImpl::GetSelf() const {
+    return shared_from_this();
+}
 
 // zt::IPersistable
 
-int MusicObjectImpl::GetListType() const { return 1; }
+int MusicObjectImpl::GetListType() const {
+    return 1;
+}
 
-int MusicObjectImpl::GetObjectType() const { return m_objectType; }
+int MusicObjectImpl::GetObjectType() const {
+    return m_objectType;
+}
 
-zt::SortKey MusicObjectImpl::GetSortKey() const { return zt::MakeSortKey(m_tick, GetTone()); }
+zt::SortKey MusicObjectImpl::GetSortKey() const {
+    return zt::MakeSortKey(m_tick, GetTone());
+}
 
-bool MusicObjectImpl::IsSameObject(const zt::IPersistable& other) const { return m_id == other.GetId(); }
+bool MusicObjectImpl::IsSameObject(const zt::IPersistable& other) const {
+    return m_id == other.GetId();
+}
 
-int MusicObjectImpl::GetId() const { return m_id; }
+int MusicObjectImpl::GetId() const {
+    return m_id;
+}
 
-void MusicObjectImpl::SetId(int id) { m_id = id; }
+void MusicObjectImpl::SetId(int id) {
+    m_id = id;
+}
 
-int MusicObjectImpl::GetUndoOperation() const { return m_undoOperation; }
+int MusicObjectImpl::GetUndoOperation() const {
+    return m_undoOperation;
+}
 
-void MusicObjectImpl::NotifyRemoved() { FireAction(static_cast<int>(zt::ActionType::Removed)); }
+void MusicObjectImpl::NotifyRemoved() {
+    FireAction(static_cast<int>(zt::ActionType::Removed));
+}
 
-bool MusicObjectImpl::IsInUndoOperation(int operation) const { return m_undoOperation == operation; }
+bool MusicObjectImpl::IsInUndoOperation(int operation) const {
+    return m_undoOperation == operation;
+}
 
 // Own operations
 
-bool MusicObjectImpl::IsAnnotation() const { return false; }
+bool MusicObjectImpl::IsAnnotation() const {
+    return false;
+}
 
 void MusicObjectImpl::BuildUndoObject() {
     auto* manager = GetUndoManager();
@@ -212,15 +238,25 @@ int MusicObjectImpl::RestrictToStave(const std::shared_ptr<Stave>&, bool) {
     return 4;
 }
 
-void MusicObjectImpl::ClearDrawnFlag() { m_drawn = 0; }
+void MusicObjectImpl::ClearDrawnFlag() {
+    m_drawn = 0;
+}
 
-int MusicObjectImpl::GetClefTick(int) const { return -1; }
+int MusicObjectImpl::GetClefTick(int) const {
+    return -1;
+}
 
-int MusicObjectImpl::GetDisplayObjectType() const { return 0; }
+int MusicObjectImpl::GetDisplayObjectType() const {
+    return 0;
+}
 
-int MusicObjectImpl::GetEndTick() const { return GetTick(); }
+int MusicObjectImpl::GetEndTick() const {
+    return GetTick();
+}
 
-int MusicObjectImpl::GetEndTick2() const { return GetTick(); }
+int MusicObjectImpl::GetEndTick2() const {
+    return GetTick();
+}
 
 bool MusicObjectImpl::IsBefore(const zt::IPersistable& other) const {
     const auto* that = dynamic_cast<const MusicObjectImpl*>(&other);
@@ -236,13 +272,21 @@ bool MusicObjectImpl::IsBeforeOrSame(const zt::IPersistable& other) const {
     return IsBefore(other) || IsSameObject(other);
 }
 
-bool MusicObjectImpl::AffectsLayout() const { return false; }
+bool MusicObjectImpl::AffectsLayout() const {
+    return false;
+}
 
-bool MusicObjectImpl::IsOnOneStave() const { return true; }
+bool MusicObjectImpl::IsOnOneStave() const {
+    return true;
+}
 
-bool MusicObjectImpl::IsOnOneTrack() const { return true; }
+bool MusicObjectImpl::IsOnOneTrack() const {
+    return true;
+}
 
-std::shared_ptr<zt::ITieable> MusicObjectImpl::GetFirstNote() const { return nullptr; }
+std::shared_ptr<zt::ITieable> MusicObjectImpl::GetFirstNote() const {
+    return nullptr;
+}
 
 void MusicObjectImpl::DumpTypeAndTick(std::ostream& out) const {
     out << "object type " << m_objectType << " Tick " << m_tick << "\n";
@@ -250,7 +294,9 @@ void MusicObjectImpl::DumpTypeAndTick(std::ostream& out) const {
 
 void MusicObjectImpl::SelectContents() {}
 
-int MusicObjectImpl::GetTailFlag() const { return 0; }
+int MusicObjectImpl::GetTailFlag() const {
+    return 0;
+}
 
 // The class constants answer: notes, ornaments and symbols are placed by pitch.
 bool MusicObjectImpl::IsPitched() const {
@@ -258,9 +304,13 @@ bool MusicObjectImpl::IsPitched() const {
     return info && info->isPitched;
 }
 
-bool MusicObjectImpl::IsNote() const { return false; }
+bool MusicObjectImpl::IsNote() const {
+    return false;
+}
 
-bool MusicObjectImpl::IsMidiNoteOrEvent() const { return false; }
+bool MusicObjectImpl::IsMidiNoteOrEvent() const {
+    return false;
+}
 
 bool MusicObjectImpl::IsSameTickAndType(const std::shared_ptr<const zt::IPersistable>& other) const {
     // The type first: most entries differ in it, and asking costs far less than the cast.
@@ -276,9 +326,13 @@ bool MusicObjectImpl::IsSameTickTypeAndStave(const std::shared_ptr<const zt::IPe
 
 // zt::ISelectable
 
-bool MusicObjectImpl::IsSelected() const { return m_selected; }
+bool MusicObjectImpl::IsSelected() const {
+    return m_selected;
+}
 
-bool MusicObjectImpl::AnySelected() { return g_selectedObjects.load(std::memory_order_relaxed) > 0; }
+bool MusicObjectImpl::AnySelected() {
+    return g_selectedObjects.load(std::memory_order_relaxed) > 0;
+}
 
 void MusicObjectImpl::StoreSelected(bool selected) {
     if (selected == m_selected) return;
@@ -300,7 +354,9 @@ bool MusicObjectImpl::MarkDeselected() {
     return true;
 }
 
-void MusicObjectImpl::SetFlagBits() { m_markWord |= 1u; }
+void MusicObjectImpl::SetFlagBits() {
+    m_markWord |= 1u;
+}
 
 void MusicObjectImpl::AddToSelectionSummary(zt::SelectionValues&) const {}
 
@@ -355,9 +411,13 @@ void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 
 // zt::ITieable
 
-int MusicObjectImpl::GetTick() const { return m_tick; }
+int MusicObjectImpl::GetTick() const {
+    return m_tick;
+}
 
-std::int16_t MusicObjectImpl::GetTone() const { return m_tone; }
+std::int16_t MusicObjectImpl::GetTone() const {
+    return m_tone;
+}
 
 KeyRecord MusicObjectImpl::KeyInForce(const ISong& song) const {
     const auto* keySigs = song.GetKeySigList();
@@ -370,50 +430,90 @@ int MusicObjectImpl::GetPitch() const {
     return KeySpelling::ToneToPitch(KeyInForce(*song), ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
 }
 
-int MusicObjectImpl::GetDuration() const { return 0; }
+int MusicObjectImpl::GetDuration() const {
+    return 0;
+}
 
-int MusicObjectImpl::GetXOffset() const { return m_horizontalOffset; }
+int MusicObjectImpl::GetXOffset() const {
+    return m_horizontalOffset;
+}
 
-bool MusicObjectImpl::HasTail() const { return true; }
+bool MusicObjectImpl::HasTail() const {
+    return true;
+}
 
-int MusicObjectImpl::IsGraceNote() const { return m_graceNote; }
+int MusicObjectImpl::IsGraceNote() const {
+    return m_graceNote;
+}
 
-bool MusicObjectImpl::IsHeadFlipped() const { return false; }
+bool MusicObjectImpl::IsHeadFlipped() const {
+    return false;
+}
 
-int MusicObjectImpl::GetBeamCount(int) const { return 0; }
+int MusicObjectImpl::GetBeamCount(int) const {
+    return 0;
+}
 
-bool MusicObjectImpl::IsTailHidden() const { return m_hideTail; }
+bool MusicObjectImpl::IsTailHidden() const {
+    return m_hideTail;
+}
 
-std::shared_ptr<Stave> MusicObjectImpl::GetStave() const { return m_stave.lock(); }
+std::shared_ptr<Stave> MusicObjectImpl::GetStave() const {
+    return m_stave.lock();
+}
 
-std::shared_ptr<Track> MusicObjectImpl::GetTrack() const { return m_track.lock(); }
+std::shared_ptr<Track> MusicObjectImpl::GetTrack() const {
+    return m_track.lock();
+}
 
-zt::IContext* MusicObjectImpl::GetContext() const { return m_context; }
+zt::IContext* MusicObjectImpl::GetContext() const {
+    return m_context;
+}
 
-std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTieLeft() const { return m_links[TieLeft]; }
+std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTieLeft() const {
+    return m_links[TieLeft];
+}
 
-std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTieRight() const { return m_links[TieRight]; }
+std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTieRight() const {
+    return m_links[TieRight];
+}
 
-std::shared_ptr<zt::ITieable> MusicObjectImpl::GetSlurLeft() const { return m_links[SlurLeft]; }
+std::shared_ptr<zt::ITieable> MusicObjectImpl::GetSlurLeft() const {
+    return m_links[SlurLeft];
+}
 
-std::shared_ptr<zt::ITieable> MusicObjectImpl::GetSlurRight() const { return m_links[SlurRight]; }
+std::shared_ptr<zt::ITieable> MusicObjectImpl::GetSlurRight() const {
+    return m_links[SlurRight];
+}
 
-std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTripletLeft() const { return m_links[TripletLeft]; }
+std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTripletLeft() const {
+    return m_links[TripletLeft];
+}
 
-std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTripletRight() const { return m_links[TripletRight]; }
+std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTripletRight() const {
+    return m_links[TripletRight];
+}
 
-std::shared_ptr<zt::ITieable> MusicObjectImpl::GetBeam() const { return m_links[BeamLink]; }
+std::shared_ptr<zt::ITieable> MusicObjectImpl::GetBeam() const {
+    return m_links[BeamLink];
+}
 
-bool MusicObjectImpl::UsesPitchPosition() const { return IsPitched(); }
+bool MusicObjectImpl::UsesPitchPosition() const {
+    return IsPitched();
+}
 
-bool MusicObjectImpl::IsNoteLike() const { return false; }
+bool MusicObjectImpl::IsNoteLike() const {
+    return false;
+}
 
 bool MusicObjectImpl::IsText() const {
     const auto info = zt::FindObjectKind(GetKind());
     return info && info->isText;
 }
 
-void MusicObjectImpl::NotifyChanged() { FireAction(static_cast<int>(zt::ActionType::Changed)); }
+void MusicObjectImpl::NotifyChanged() {
+    FireAction(static_cast<int>(zt::ActionType::Changed));
+}
 
 zt::DisplayObjectList MusicObjectImpl::CreateDisplayObjects() {
     BOOST_LOG_TRIVIAL(warning)
@@ -516,7 +616,9 @@ void MusicObjectImpl::SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value) {
     m_flags.m_sharpOrFlat = value.sharpOrFlat;
 }
 
-void MusicObjectImpl::SetObjectType(int objectType) { Change(m_objectType, static_cast<std::int32_t>(objectType)); }
+void MusicObjectImpl::SetObjectType(int objectType) {
+    Change(m_objectType, static_cast<std::int32_t>(objectType));
+}
 
 void MusicObjectImpl::SetTrack(const std::shared_ptr<Track>& track) {
     if (!IsEditAllowed() || m_track.lock() == track) return;
@@ -541,9 +643,13 @@ std::uint64_t MusicObjectImpl::KeySigListStaveChanges() {
     return g_keySigListStaveChanges.load(std::memory_order_relaxed);
 }
 
-void MusicObjectImpl::SetPlayStartOffset(int offset) { Change(m_playStartOffset, static_cast<std::int32_t>(offset)); }
+void MusicObjectImpl::SetPlayStartOffset(int offset) {
+    Change(m_playStartOffset, static_cast<std::int32_t>(offset));
+}
 
-void MusicObjectImpl::SetDurationOffset(int offset) { Change(m_durationOffset, static_cast<std::int32_t>(offset)); }
+void MusicObjectImpl::SetDurationOffset(int offset) {
+    Change(m_durationOffset, static_cast<std::int32_t>(offset));
+}
 
 void MusicObjectImpl::SetHorizontalOffset(double offset) {
     // A fraction is a change even though the stored whole number may stay the same.
@@ -553,15 +659,25 @@ void MusicObjectImpl::SetHorizontalOffset(double offset) {
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
-void MusicObjectImpl::SetGraceNote(int graceNote) { Change(m_graceNote, static_cast<std::int32_t>(graceNote)); }
+void MusicObjectImpl::SetGraceNote(int graceNote) {
+    Change(m_graceNote, static_cast<std::int32_t>(graceNote));
+}
 
-void MusicObjectImpl::SetTripletNote(int tripletNote) { Change(m_tripletNote, static_cast<std::int32_t>(tripletNote)); }
+void MusicObjectImpl::SetTripletNote(int tripletNote) {
+    Change(m_tripletNote, static_cast<std::int32_t>(tripletNote));
+}
 
-void MusicObjectImpl::SetHideTail(bool hideTail) { Change(m_hideTail, hideTail); }
+void MusicObjectImpl::SetHideTail(bool hideTail) {
+    Change(m_hideTail, hideTail);
+}
 
-void MusicObjectImpl::SetHidden(bool hidden) { Change(m_flags.m_visible, !hidden, false); }
+void MusicObjectImpl::SetHidden(bool hidden) {
+    Change(m_flags.m_visible, !hidden, false);
+}
 
-void MusicObjectImpl::SetPrintable(bool printable) { Change(m_flags.m_printable, printable, false); }
+void MusicObjectImpl::SetPrintable(bool printable) {
+    Change(m_flags.m_printable, printable, false);
+}
 
 void MusicObjectImpl::SetTrackByName(const std::string& name) {
     auto song = LockSong(493, LockSeverity::Error);
@@ -623,14 +739,18 @@ void MusicObjectImpl::ShowHandleAt(owl::TDC& dc, int x, int y) {
     m_handleShown = 1;
 }
 
-void MusicObjectImpl::ShowHandleAtPoint(owl::TDC& dc, const owl::TPoint& point) { ShowHandleAt(dc, point.x, point.y); }
+void MusicObjectImpl::ShowHandleAtPoint(owl::TDC& dc, const owl::TPoint& point) {
+    ShowHandleAt(dc, point.x, point.y);
+}
 
 void MusicObjectImpl::HideHandleAt(owl::TDC& dc, int x, int y) {
     if (auto* view = PageView()) view->InvalidateAround(dc, x, y);
     m_handleShown = 0;
 }
 
-void MusicObjectImpl::HideHandleAtPoint(owl::TDC& dc, const owl::TPoint& point) { HideHandleAt(dc, point.x, point.y); }
+void MusicObjectImpl::HideHandleAtPoint(owl::TDC& dc, const owl::TPoint& point) {
+    HideHandleAt(dc, point.x, point.y);
+}
 
 void MusicObjectImpl::DrawHandles(owl::TDC& dc, const owl::TPoint&, int tick, int tone,
                                   const std::shared_ptr<Stave>& stave, bool) {
@@ -683,7 +803,6 @@ int MusicObjectImpl::GetStemEndY() const {
     const auto box = GetBoundingRect();
     return GetY() + box.top - box.bottom;
 }
-
 
 // Moving
 

@@ -104,8 +104,8 @@ public:
     virtual void MoveTo(const owl::TPoint& point, int partKind);
     // End of a drag: from and to points, the stave and tick under the drop, the display
     // pitch there and the dragged part.
-    virtual void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave,
-                        int tick, int displayPitch, int partKind);
+    virtual void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
+                        int displayPitch, int partKind);
     // Drag feedback: inverting guides through the point.
     virtual void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
                                const std::shared_ptr<Stave>& stave, bool erase);
@@ -139,8 +139,7 @@ public:
     // classes that read durations.
     virtual void ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots);
     virtual void ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs& args);
-    virtual void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures,
-                                       bool chromatic);
+    virtual void TransposeKeySignature(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic);
     virtual void ApplyEditSelectedKey(const zt::dlg::EditSelectedArgs& args);
     // Moves by bars and ticks, keeping the offset within the bar; never before tick 0.
     virtual void ShiftBy(const PositionDelta& delta);
@@ -372,4 +371,3 @@ protected:
 // table names a notation class, so only other entries are cast across the hierarchy.
 MusicObjectImpl* AsNotationObject(zt::IPersistable* entry);
 const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry);
-

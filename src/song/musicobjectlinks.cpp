@@ -32,11 +32,17 @@ constexpr int kChanged = static_cast<int>(zt::ActionType::Changed);
 constexpr int kRemoved = static_cast<int>(zt::ActionType::Removed);
 constexpr int kMaxChain = 1 << 20;
 
-MusicObjectImpl* AsLinkedObject(const TieablePtr& tieable) { return dynamic_cast<MusicObjectImpl*>(tieable.get()); }
+MusicObjectImpl* AsLinkedObject(const TieablePtr& tieable) {
+    return dynamic_cast<MusicObjectImpl*>(tieable.get());
+}
 
-zt::IConnector* AsConnector(const TieablePtr& tieable) { return dynamic_cast<zt::IConnector*>(tieable.get()); }
+zt::IConnector* AsConnector(const TieablePtr& tieable) {
+    return dynamic_cast<zt::IConnector*>(tieable.get());
+}
 
-zt::IBeam* AsBeam(const TieablePtr& tieable) { return dynamic_cast<zt::IBeam*>(tieable.get()); }
+zt::IBeam* AsBeam(const TieablePtr& tieable) {
+    return dynamic_cast<zt::IBeam*>(tieable.get());
+}
 
 // The note on the far side of a connector: its to-note going right, its from-note otherwise.
 TieablePtr FarNote(const TieablePtr& connector, int direction) {
@@ -45,21 +51,25 @@ TieablePtr FarNote(const TieablePtr& connector, int direction) {
     return direction == 1 ? joined->GetToNote() : joined->GetFromNote();
 }
 
-bool IsSelectedOrAbsent(const TieablePtr& tieable) { return !tieable || tieable->IsSelected(); }
+bool IsSelectedOrAbsent(const TieablePtr& tieable) {
+    return !tieable || tieable->IsSelected();
+}
 
 // The play window stops every join while it plays or records.
-bool IsPlaying(const zt::IContext* context) { return context && context->IsPlayBusy(); }
+bool IsPlaying(const zt::IContext* context) {
+    return context && context->IsPlayBusy();
+}
 
 }  // namespace
 
 // Link setters
 
-#define ZT_LINK_SETTER(Name, Index)                                         \
-    void MusicObjectImpl::Set##Name(const TieablePtr& link) {               \
-        if (!IsEditAllowed() || m_links[Index] == link) return;             \
-        BuildUndoObject();                                                  \
-        m_links.Set(Index, link);                                           \
-        FireAction(kChanged);                                               \
+#define ZT_LINK_SETTER(Name, Index)                             \
+    void MusicObjectImpl::Set##Name(const TieablePtr& link) {   \
+        if (!IsEditAllowed() || m_links[Index] == link) return; \
+        BuildUndoObject();                                      \
+        m_links.Set(Index, link);                               \
+        FireAction(kChanged);                                   \
     }
 
 ZT_LINK_SETTER(TieLeft, TieLeft)
@@ -100,7 +110,9 @@ void MusicObjectImpl::JoinBeam(const TieablePtr& beam) {
     FireAction(kChanged);
 }
 
-int MusicObjectImpl::GetStemEndY(bool) const { return GetStemEndY(); }
+int MusicObjectImpl::GetStemEndY(bool) const {
+    return GetStemEndY();
+}
 
 // Joining
 
@@ -110,18 +122,24 @@ enum class LinkKind { Tie, Slur, Tuplet };
 
 TieablePtr LeftLink(const zt::ITieable& note, LinkKind kind) {
     switch (kind) {
-        case LinkKind::Tie: return note.GetTieLeft();
-        case LinkKind::Slur: return note.GetSlurLeft();
-        case LinkKind::Tuplet: return note.GetTripletLeft();
+    case LinkKind::Tie:
+        return note.GetTieLeft();
+    case LinkKind::Slur:
+        return note.GetSlurLeft();
+    case LinkKind::Tuplet:
+        return note.GetTripletLeft();
     }
     return nullptr;
 }
 
 TieablePtr RightLink(const zt::ITieable& note, LinkKind kind) {
     switch (kind) {
-        case LinkKind::Tie: return note.GetTieRight();
-        case LinkKind::Slur: return note.GetSlurRight();
-        case LinkKind::Tuplet: return note.GetTripletRight();
+    case LinkKind::Tie:
+        return note.GetTieRight();
+    case LinkKind::Slur:
+        return note.GetSlurRight();
+    case LinkKind::Tuplet:
+        return note.GetTripletRight();
     }
     return nullptr;
 }

@@ -12,8 +12,12 @@ NotationFactory& InstalledNotationFactory() {
 
 }  // namespace
 
-void InstallNotationFactory(NotationFactory factory) { InstalledNotationFactory() = std::move(factory); }
+void InstallNotationFactory(NotationFactory factory) {
+    InstalledNotationFactory() = std::move(factory);
+}
 
-const NotationFactory& GetNotationFactory() { return InstalledNotationFactory(); }
+const NotationFactory& GetNotationFactory() {
+    return InstalledNotationFactory();
+}
 
 }  // namespace zt

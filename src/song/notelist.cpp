@@ -231,9 +231,8 @@ NoteList::Entry NoteList::Add(const Entry& object, int mode) {
         Attach(object);
         return object;
     }
-    const auto found = FindAtTick(incoming->GetTick(), [&incoming](const Entry& entry) {
-        return incoming->IsSameTickTypeAndStave(entry);
-    });
+    const auto found = FindAtTick(incoming->GetTick(),
+                                  [&incoming](const Entry& entry) { return incoming->IsSameTickTypeAndStave(entry); });
     if (!found) {
         Attach(object);
         return object;
@@ -284,7 +283,9 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     return 1;
 }
 
-bool NoteList::Contains(const Entry& object) const { return object && Find(object) != m_entries.end(); }
+bool NoteList::Contains(const Entry& object) const {
+    return object && Find(object) != m_entries.end();
+}
 
 NoteList::Entry NoteList::FindIf(const Predicate& predicate) const {
     for (const auto& [key, entry] : m_entries) {
@@ -357,8 +358,8 @@ int NoteList::FixBeams() {
         const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
         BOOST_LOG_TRIVIAL(error) << "notelist " << (notes == 1 ? 496 : 501) << " FixBeams beam id " << entry->GetId()
                                  << (notes == 1 ? " attached to only one note " : " has no attachments ")
-                                 << " pitch left " << beam->GetLeftEnd() << " right " << beam->GetRightEnd()
-                                 << " beat " << (object ? object->GetTick() : -1);
+                                 << " pitch left " << beam->GetLeftEnd() << " right " << beam->GetRightEnd() << " beat "
+                                 << (object ? object->GetTick() : -1);
         it = EraseEntry(it);
         ++erased;
     }

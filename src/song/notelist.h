@@ -77,8 +77,7 @@ public:
     // Stave and track, when given, filter by that very object. Type 20 counts the after-touch
     // points of the notes, 74 the rests among the ornaments and 75 the other ornaments (by
     // their glyph, zt::IGlyphObject).
-    int CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
-                    const std::shared_ptr<Track>& track) const;
+    int CountOfType(int objectType, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track) const;
     // Gives every note the patch the record patch table maps its patch to; a note playing
     // with its track's patch, or with a patch outside the table, keeps it.
     void TranslateNotePatches();

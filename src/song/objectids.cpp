@@ -9,8 +9,12 @@ namespace {
 std::atomic<int> g_lastObjectId{0};
 }  // namespace
 
-int NextObjectId() { return ++g_lastObjectId; }
+int NextObjectId() {
+    return ++g_lastObjectId;
+}
 
-int CurrentObjectId() { return g_lastObjectId.load(); }
+int CurrentObjectId() {
+    return g_lastObjectId.load();
+}
 
 }  // namespace zt

@@ -19,8 +19,8 @@ struct ObjectKindInfo {
     int objectType;
     bool isAnnotation;
     bool affectsLayout;
-    bool isPitched;          // also UsesPitchPosition
-    bool isNote;             // also IsNoteLike
+    bool isPitched;  // also UsesPitchPosition
+    bool isNote;     // also IsNoteLike
     bool isMidiNoteOrEvent;
     bool isText;
 };
@@ -124,9 +124,15 @@ constexpr const ObjectKindInfo& KindInfo(ObjectKind kind) {
     }
     throw std::invalid_argument("not a notation kind");
 }
-constexpr int ObjectTypeOf(ObjectKind kind) { return KindInfo(kind).objectType; }
-constexpr int DisplayKindOf(ObjectKind kind) { return KindInfo(kind).displayKind; }
-constexpr int ListTypeOf(ObjectKind kind) { return KindInfo(kind).listType; }
+constexpr int ObjectTypeOf(ObjectKind kind) {
+    return KindInfo(kind).objectType;
+}
+constexpr int DisplayKindOf(ObjectKind kind) {
+    return KindInfo(kind).displayKind;
+}
+constexpr int ListTypeOf(ObjectKind kind) {
+    return KindInfo(kind).listType;
+}
 
 // Whether a stored object type is one of the connectors that join notes: tie, slur, beam, tuplet.
 constexpr bool IsConnectorObjectType(int objectType) {

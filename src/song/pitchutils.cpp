@@ -8,20 +8,22 @@
 
 namespace {
 
-std::string NameOf(const std::shared_ptr<Stave>& stave) { return stave ? stave->GetName() : std::string(); }
+std::string NameOf(const std::shared_ptr<Stave>& stave) {
+    return stave ? stave->GetName() : std::string();
+}
 
 }  // namespace
 
 int DisplayPitchToPitch(const std::shared_ptr<Stave>& stave, int mode, int displayPitch) {
     if (mode == 1) {
         const int tone = displayPitch - 6;
-        BOOST_LOG_TRIVIAL(info) << "pitchutils " << 28 << " DisplayPitchToPitch" << " pitch " << displayPitch
-                                << " -> " << tone << " " << NameOf(stave);
+        BOOST_LOG_TRIVIAL(info) << "pitchutils " << 28 << " DisplayPitchToPitch"
+                                << " pitch " << displayPitch << " -> " << tone << " " << NameOf(stave);
         return tone;
     }
     if (mode == 0) {
-        BOOST_LOG_TRIVIAL(info) << "pitchutils " << 33 << " DisplayPitchToPitch" << " pitch " << displayPitch << " "
-                                << NameOf(stave);
+        BOOST_LOG_TRIVIAL(info) << "pitchutils " << 33 << " DisplayPitchToPitch"
+                                << " pitch " << displayPitch << " " << NameOf(stave);
         return displayPitch;
     }
     return 0;
@@ -30,8 +32,8 @@ int DisplayPitchToPitch(const std::shared_ptr<Stave>& stave, int mode, int displ
 int PitchToDisplayPitch(const std::shared_ptr<Stave>& stave, int mode, int tone) {
     if (mode == 0) return tone;
     const int displayPitch = tone + 6;
-    BOOST_LOG_TRIVIAL(info) << "pitchutils " << 52 << " PitchToDisplayPitch" << " pitch " << tone << " -> "
-                            << displayPitch << " " << NameOf(stave);
+    BOOST_LOG_TRIVIAL(info) << "pitchutils " << 52 << " PitchToDisplayPitch"
+                            << " pitch " << tone << " -> " << displayPitch << " " << NameOf(stave);
     return displayPitch;
 }
 

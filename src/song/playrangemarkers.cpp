@@ -25,7 +25,9 @@ PlayRangeMarkers::PlayRangeMarkers(const zt::ModelServices& services)
 
 PlayRangeMarkers::~PlayRangeMarkers() = default;
 
-int PlayRangeMarkers::TickOf(const Marker& marker) { return marker ? marker->GetTick() : 0; }
+int PlayRangeMarkers::TickOf(const Marker& marker) {
+    return marker ? marker->GetTick() : 0;
+}
 
 void PlayRangeMarkers::Move(const Marker& marker, int tick) {
     if (!marker || marker->GetTick() == tick) return;

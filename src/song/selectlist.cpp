@@ -41,7 +41,9 @@ void SelectList::Clear() {
     m_entries.clear();
 }
 
-void SelectList::DeleteObjects() { DeleteListed(true); }
+void SelectList::DeleteObjects() {
+    DeleteListed(true);
+}
 
 namespace zt {
 

@@ -17,7 +17,13 @@ using ObjectPtr = std::shared_ptr<MusicObjectImpl>;
 // signature, end note, end mark, pad, space.
 bool AffectsPageLayout(int objectType) {
     switch (objectType) {
-    case 0: case 1: case 2: case 3: case 31: case 50: case 60:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 31:
+    case 50:
+    case 60:
         return true;
     default:
         return false;
@@ -48,10 +54,12 @@ ObjectPtr Earliest(const std::vector<ObjectPtr>& objects) {
 SelectListBase::SelectListBase(IContext* context, std::vector<Entry> entries)
     : m_context(context), m_entries(std::move(entries)) {}
 
-std::shared_ptr<MusicObjectImpl> SelectListBase::GetEarliest() const { return Earliest(PlacedObjects(m_entries)); }
+std::shared_ptr<MusicObjectImpl> SelectListBase::GetEarliest() const {
+    return Earliest(PlacedObjects(m_entries));
+}
 
-std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>>
-SelectListBase::GetLatestAndEarliest() const {
+std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>> SelectListBase::GetLatestAndEarliest()
+    const {
     ObjectPtr latest;
     ObjectPtr earliest;
     for (const auto& object : PlacedObjects(m_entries)) {
@@ -83,23 +91,41 @@ SelectionValues SelectListBase::GetSelectionValues() const {
     return values;
 }
 
-ISelectList::iterator SelectListBase::begin() { return m_entries.begin(); }
+ISelectList::iterator SelectListBase::begin() {
+    return m_entries.begin();
+}
 
-ISelectList::const_iterator SelectListBase::begin() const { return m_entries.begin(); }
+ISelectList::const_iterator SelectListBase::begin() const {
+    return m_entries.begin();
+}
 
-ISelectList::iterator SelectListBase::end() { return m_entries.end(); }
+ISelectList::iterator SelectListBase::end() {
+    return m_entries.end();
+}
 
-ISelectList::const_iterator SelectListBase::end() const { return m_entries.end(); }
+ISelectList::const_iterator SelectListBase::end() const {
+    return m_entries.end();
+}
 
-void SelectListBase::Append(const Entry& entry) { m_entries.push_back(entry); }
+void SelectListBase::Append(const Entry& entry) {
+    m_entries.push_back(entry);
+}
 
-void SelectListBase::Discard() { m_entries.clear(); }
+void SelectListBase::Discard() {
+    m_entries.clear();
+}
 
-int SelectListBase::size() const { return static_cast<int>(m_entries.size()); }
+int SelectListBase::size() const {
+    return static_cast<int>(m_entries.size());
+}
 
-bool SelectListBase::empty() const { return m_entries.empty(); }
+bool SelectListBase::empty() const {
+    return m_entries.empty();
+}
 
-void SelectListBase::SetDisplayUpdater(IDisplayUpdater* updater) { m_displayUpdater = updater; }
+void SelectListBase::SetDisplayUpdater(IDisplayUpdater* updater) {
+    m_displayUpdater = updater;
+}
 
 void SelectListBase::EraseAll(const ISelectable& object) {
     std::erase_if(m_entries, [&object](const Entry& entry) { return entry.get() == &object; });

@@ -15,8 +15,7 @@ class IUndoManager;
 class SelectListBase : public ISelectList {
 public:
     std::shared_ptr<MusicObjectImpl> GetEarliest() const override;
-    std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>>
-    GetLatestAndEarliest() const override;
+    std::pair<std::shared_ptr<MusicObjectImpl>, std::shared_ptr<MusicObjectImpl>> GetLatestAndEarliest() const override;
     std::shared_ptr<MusicObjectImpl> GetEarliestOnStave() const override;
     std::pair<int, int> GetTickRange() const override;
     SelectionValues GetSelectionValues() const override;

@@ -20,14 +20,20 @@ void SimpleSelectList::Add(const Entry& entry, bool) {
     m_entries.push_back(entry);
 }
 
-void SimpleSelectList::Remove(ISelectable& object) { EraseAll(object); }
+void SimpleSelectList::Remove(ISelectable& object) {
+    EraseAll(object);
+}
 
 void SimpleSelectList::Remove(const Entry& entry) {
     if (entry) EraseAll(*entry);
 }
 
-void SimpleSelectList::Clear() { m_entries.clear(); }
+void SimpleSelectList::Clear() {
+    m_entries.clear();
+}
 
-void SimpleSelectList::DeleteObjects() { DeleteListed(false); }
+void SimpleSelectList::DeleteObjects() {
+    DeleteListed(false);
+}
 
 }  // namespace zt

@@ -12,7 +12,8 @@ class SimpleSelectList : public SelectListBase {
 public:
     SimpleSelectList(IContext* context, std::vector<Entry> entries = {});
     template <typename It>
-    SimpleSelectList(IContext* context, It first, It last) : SimpleSelectList(context, std::vector<Entry>(first, last)) {}
+    SimpleSelectList(IContext* context, It first, It last)
+        : SimpleSelectList(context, std::vector<Entry>(first, last)) {}
 
     std::unique_ptr<ISelectList> Clone() const override;
     void Add(const Entry& entry, bool keep) override;

@@ -41,12 +41,18 @@ std::unique_ptr<SongLayoutSettings> ReadLayoutSettings(zt::IConfig* settings) {
 
 const char* ListName(int listType) {
     switch (listType) {
-        case zt::kNoteListType: return "notelist";
-        case zt::kExtrasListType: return "extraslist";
-        case zt::kKeySigListType: return "keySiglist";
-        case zt::kGlobalsListType: return "globalslist";
-        case zt::kTextListType: return "textlist";
-        default: return "";
+    case zt::kNoteListType:
+        return "notelist";
+    case zt::kExtrasListType:
+        return "extraslist";
+    case zt::kKeySigListType:
+        return "keySiglist";
+    case zt::kGlobalsListType:
+        return "globalslist";
+    case zt::kTextListType:
+        return "textlist";
+    default:
+        return "";
     }
 }
 
@@ -96,11 +102,16 @@ Song::~Song() = default;
 
 NoteList* Song::ListOfType(int listType) const {
     switch (listType) {
-        case zt::kNoteListType: return m_noteList.get();
-        case zt::kExtrasListType: return m_extrasList.get();
-        case zt::kKeySigListType: return m_keySigList.get();
-        case zt::kGlobalsListType: return m_globalList.get();
-        default: return nullptr;
+    case zt::kNoteListType:
+        return m_noteList.get();
+    case zt::kExtrasListType:
+        return m_extrasList.get();
+    case zt::kKeySigListType:
+        return m_keySigList.get();
+    case zt::kGlobalsListType:
+        return m_globalList.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -125,7 +136,8 @@ void Song::ForEachNoteListObject(const Visit& visit) const {
 }
 
 ISong::Object Song::GetObjectById(int id) const {
-    BOOST_LOG_TRIVIAL(info) << "song " << 96 << " GetObjectById" << " looking for object with id " << id;
+    BOOST_LOG_TRIVIAL(info) << "song " << 96 << " GetObjectById"
+                            << " looking for object with id " << id;
     const auto sameId = [id](const auto& object) { return object && object->GetId() == id; };
     for (const NoteList* list : {ListOfType(1), ListOfType(2), ListOfType(3), ListOfType(4)}) {
         if (auto found = list->FindById(id)) return found;
@@ -140,7 +152,8 @@ ISong::Object Song::GetObjectById(int id) const {
         if (sameId(text)) return text;
     }
     if (auto marker = m_playRangeMarkers->GetMarkerById(id)) return marker;
-    BOOST_LOG_TRIVIAL(info) << "song " << 167 << " GetObjectById" << " object not found";
+    BOOST_LOG_TRIVIAL(info) << "song " << 167 << " GetObjectById"
+                            << " object not found";
     return nullptr;
 }
 
@@ -152,28 +165,37 @@ ISong::Object Song::FindInList(int listType, const ObjectPredicate& predicate) c
 int Song::AddToList(const Object& object) {
     if (!object) return 0;
     switch (object->GetListType()) {
-        case zt::kKeySigListType: return m_keySigList->Attach(object);
-        case zt::kGlobalsListType: return m_globalList->Attach(object);
-        case zt::kTextListType: return AddText(object);
-        default: return 0;
+    case zt::kKeySigListType:
+        return m_keySigList->Attach(object);
+    case zt::kGlobalsListType:
+        return m_globalList->Attach(object);
+    case zt::kTextListType:
+        return AddText(object);
+    default:
+        return 0;
     }
 }
 
 ISong::Object Song::AddToList(const Object& object, int mode) {
     if (!object) return nullptr;
     switch (object->GetListType()) {
-        case zt::kKeySigListType: return m_keySigList->Add(object, mode);
-        case zt::kGlobalsListType: return m_globalList->Add(object, mode);
-        case zt::kTextListType: return AddText(object) >= 0 ? object : nullptr;
-        default: return nullptr;
+    case zt::kKeySigListType:
+        return m_keySigList->Add(object, mode);
+    case zt::kGlobalsListType:
+        return m_globalList->Add(object, mode);
+    case zt::kTextListType:
+        return AddText(object) >= 0 ? object : nullptr;
+    default:
+        return nullptr;
     }
 }
 
 int Song::AddText(const Object& object) {
     auto text = std::dynamic_pointer_cast<MusicObjectImpl>(object);
     if (!text) {
-        BOOST_LOG_TRIVIAL(error) << "song " << 1057 << " AddToList" << " attempted to add invalid object type "
-                                 << object->GetClassName() << " to text list";
+        BOOST_LOG_TRIVIAL(error) << "song " << 1057 << " AddToList"
+                                 << " attempted to add invalid object type " << object->GetClassName()
+                                 << " to text list";
         return -1;
     }
     int assigned = 0;
@@ -183,8 +205,7 @@ int Song::AddText(const Object& object) {
     }
     m_textList.push_back(text);
     if (m_notifier) m_notifier->FireAction(zt::ActionType::Added, text);
-    if (m_undoManager && !text->IsInUndoOperation(m_undoManager->GetOperationNumber()) &&
-        m_undoManager->IsEnabled()) {
+    if (m_undoManager && !text->IsInUndoOperation(m_undoManager->GetOperationNumber()) && m_undoManager->IsEnabled()) {
         m_undoManager->GetUndo().Add(text, nullptr, "");
     }
     return assigned;
@@ -193,18 +214,23 @@ int Song::AddText(const Object& object) {
 int Song::DetachFromList(const Object& object, int deleteMode) {
     if (!object) return 0;
     switch (object->GetListType()) {
-        case zt::kNoteListType: return m_noteList->Detach(object, deleteMode);
-        case zt::kGlobalsListType: return m_globalList->Detach(object, deleteMode);
-        case zt::kTextListType: return DetachText(object);
-        default: return 0;
+    case zt::kNoteListType:
+        return m_noteList->Detach(object, deleteMode);
+    case zt::kGlobalsListType:
+        return m_globalList->Detach(object, deleteMode);
+    case zt::kTextListType:
+        return DetachText(object);
+    default:
+        return 0;
     }
 }
 
 int Song::DetachText(const Object& object) {
     auto text = std::dynamic_pointer_cast<MusicObjectImpl>(object);
     if (!text) {
-        BOOST_LOG_TRIVIAL(error) << "song " << 1121 << " DetachFromList" << " attempted to remove invalid object type "
-                                 << object->GetClassName() << " from text list";
+        BOOST_LOG_TRIVIAL(error) << "song " << 1121 << " DetachFromList"
+                                 << " attempted to remove invalid object type " << object->GetClassName()
+                                 << " from text list";
         return 0;
     }
     TextList removed;
@@ -230,7 +256,9 @@ void Song::FlagAllObjects() {
 
 void Song::DumpHeader(std::ostream& out) const {
     const int division = m_context ? m_context->GetCrotchetDuration() : m_ticksPerCrotchet;
-    out << "MThd\t" << "Format\t1\t" << "# of Tracks\t" << m_trackList->size() << "\tDivision\t" << division << "\n";
+    out << "MThd\t"
+        << "Format\t1\t"
+        << "# of Tracks\t" << m_trackList->size() << "\tDivision\t" << division << "\n";
 }
 
 // Undo operations
@@ -326,9 +354,9 @@ void Song::ForEachNotationObject(const ListPredicate& lists, int line,
     ForEachObject(lists, [&](const Object& entry, const std::string& listName) {
         auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
         if (!object) {
-            BOOST_LOG_TRIVIAL(info) << "song " << line << " operator ()" << " error casting object of "
-                                    << (entry ? entry->GetClassName() : std::string()) << " to MusicObjectImpl in "
-                                    << listName;
+            BOOST_LOG_TRIVIAL(info) << "song " << line << " operator ()"
+                                    << " error casting object of " << (entry ? entry->GetClassName() : std::string())
+                                    << " to MusicObjectImpl in " << listName;
             return;
         }
         action(*object);
@@ -336,9 +364,8 @@ void Song::ForEachNotationObject(const ListPredicate& lists, int line,
 }
 
 void Song::SelectAll() {
-    ForEachNotationObject([](int) { return true; }, 411, [this](MusicObjectImpl& object) {
-        m_selection->Add(object.GetSelf(), true);
-    });
+    ForEachNotationObject([](int) { return true; }, 411,
+                          [this](MusicObjectImpl& object) { m_selection->Add(object.GetSelf(), true); });
 }
 
 void Song::SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std::int16_t highest,
@@ -350,7 +377,9 @@ void Song::SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std:
                           [&filter](MusicObjectImpl& object) { object.SelectIfMatching(filter); });
 }
 
-void Song::DeselectAll() { m_selection->Clear(); }
+void Song::DeselectAll() {
+    m_selection->Clear();
+}
 
 void Song::SelectObjectsOnStave(const std::shared_ptr<Stave>& stave) {
     ForEachNoteListObject([&](const std::shared_ptr<MusicObjectImpl>& object) {
@@ -409,21 +438,24 @@ bool Song::IsObjectTypeSelected(int objectType) const {
 
 // Counts and times
 
-int Song::CountObjects(int objectType, const std::shared_ptr<Stave>& stave,
-                       const std::shared_ptr<Track>& track) const {
+int Song::CountObjects(int objectType, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track) const {
     switch (objectType) {
-        case 0: return m_staveList->size();
-        case 11: return static_cast<int>(m_textList.size());
-        case 13: return m_trackList->size();
-        case 1:
-        case 71: return m_keySigList->CountOfType(objectType, stave, track);
-        case 2:
-        case 5:
-        case 50:
-        case 60: return m_globalList->CountOfType(objectType, stave, track);
-        default:
-            return m_extrasList->CountOfType(objectType, stave, track) +
-                   m_noteList->CountOfType(objectType, stave, track);
+    case 0:
+        return m_staveList->size();
+    case 11:
+        return static_cast<int>(m_textList.size());
+    case 13:
+        return m_trackList->size();
+    case 1:
+    case 71:
+        return m_keySigList->CountOfType(objectType, stave, track);
+    case 2:
+    case 5:
+    case 50:
+    case 60:
+        return m_globalList->CountOfType(objectType, stave, track);
+    default:
+        return m_extrasList->CountOfType(objectType, stave, track) + m_noteList->CountOfType(objectType, stave, track);
     }
 }
 
@@ -435,7 +467,9 @@ int Song::CountObjectsOnStave(int objectType, const std::shared_ptr<Stave>& stav
     return CountObjects(objectType, stave, nullptr);
 }
 
-int Song::CountObjectsOfType(int objectType) const { return CountObjects(objectType, nullptr, nullptr); }
+int Song::CountObjectsOfType(int objectType) const {
+    return CountObjects(objectType, nullptr, nullptr);
+}
 
 int Song::CountNotesAndEventsOnTrack(const std::shared_ptr<Track>& track) const {
     int count = 0;
@@ -443,19 +477,27 @@ int Song::CountNotesAndEventsOnTrack(const std::shared_ptr<Track>& track) const 
     return count;
 }
 
-int Song::GetSelectionCount() const { return m_selection->size(); }
+int Song::GetSelectionCount() const {
+    return m_selection->size();
+}
 
-int Song::GetLastEndTime() const { return m_noteList->GetLastEndTime(); }
+int Song::GetLastEndTime() const {
+    return m_noteList->GetLastEndTime();
+}
 
-int Song::GetSongEndTime() const { return std::max(m_globalList->GetEndOfSongTime(), GetLastEndTime()); }
+int Song::GetSongEndTime() const {
+    return std::max(m_globalList->GetEndOfSongTime(), GetLastEndTime());
+}
 
 int Song::GetLastTime() const {
     const PlayRangeMarkers& markers = *m_playRangeMarkers;
-    return std::max({GetLastEndTime(), markers.GetRecordFrom(), markers.GetRecordTo(), markers.GetPlayFrom(),
-                     markers.GetPlayTo()});
+    return std::max(
+        {GetLastEndTime(), markers.GetRecordFrom(), markers.GetRecordTo(), markers.GetPlayFrom(), markers.GetPlayTo()});
 }
 
-int Song::GetFirstObjectTime() const { return m_noteList->GetFirstTime(); }
+int Song::GetFirstObjectTime() const {
+    return m_noteList->GetFirstTime();
+}
 
 int Song::GetFirstSelectedTime() const {
     const auto earliest = m_selection->GetEarliest();

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/icompressor.h"
 #include "core/editselectedargs.h"
+#include "core/icompressor.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
@@ -40,7 +40,9 @@ namespace {
 using ObjectPtr = std::shared_ptr<MusicObjectImpl>;
 using Objects = std::vector<ObjectPtr>;
 
-bool IsNoteKind(const MusicObjectImpl& object) { return object.GetKind() == zt::kNoteKind; }
+bool IsNoteKind(const MusicObjectImpl& object) {
+    return object.GetKind() == zt::kNoteKind;
+}
 
 int TupletDurationOffset(int count, int span, int duration) {
     if (count == 0) return 0;
@@ -53,7 +55,9 @@ int TupletStartOffset(int count, int span, int start, int tick) {
     return static_cast<int>(std::lround(static_cast<double>(distance) * span / count - distance));
 }
 
-BarBeatTick Negated(const BarBeatTick& length) { return {-length.bar, -length.beat, -length.tick, length.relative}; }
+BarBeatTick Negated(const BarBeatTick& length) {
+    return {-length.bar, -length.beat, -length.tick, length.relative};
+}
 
 const char* kAttachmentQuestion =
     "Some notes have attachments. Do you wish to remove the notes from the attachments so that they can be changed "
@@ -126,10 +130,9 @@ void Song::FixSelectionAttachments() {
     std::vector<std::shared_ptr<zt::ITieable>> held;
     for (const auto& object : SelectedObjects()) {
         if (!IsNoteKind(*object)) continue;
-        const std::shared_ptr<zt::ITieable> links[] = {object->GetSlurLeft(),    object->GetSlurRight(),
-                                                       object->GetTieLeft(),     object->GetTieRight(),
-                                                       object->GetTripletLeft(), object->GetTripletRight(),
-                                                       object->GetBeam()};
+        const std::shared_ptr<zt::ITieable> links[] = {
+            object->GetSlurLeft(),    object->GetSlurRight(),    object->GetTieLeft(), object->GetTieRight(),
+            object->GetTripletLeft(), object->GetTripletRight(), object->GetBeam()};
         for (const auto& link : links) {
             auto* connector = dynamic_cast<MusicObjectImpl*>(link.get());
             if (!connector) continue;
@@ -175,9 +178,9 @@ void Song::ShiftSelection(int bars, int ticks) {
 std::unique_ptr<zt::ISelectList> Song::CollectForRegion(const std::shared_ptr<Stave>& stave,
                                                         const std::function<bool(int tick)>& inRegion) const {
     auto working = zt::CreateSelectList(true, m_context, m_undoManager);
-    for (const NoteList* list : {static_cast<const NoteList*>(m_noteList.get()),
-                                 static_cast<const NoteList*>(m_keySigList.get()),
-                                 static_cast<const NoteList*>(m_globalList.get())}) {
+    for (const NoteList* list :
+         {static_cast<const NoteList*>(m_noteList.get()), static_cast<const NoteList*>(m_keySigList.get()),
+          static_cast<const NoteList*>(m_globalList.get())}) {
         for (const auto& [key, entry] : *list) {
             auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
             if (!object || !inRegion(object->GetTick())) continue;

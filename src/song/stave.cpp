@@ -11,6 +11,7 @@
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/ipageview.h"
+#include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/resourceids.h"
@@ -23,7 +24,6 @@
 #include "song/iclef.h"
 #include "song/istaveeditor.h"
 #include "song/keysiglist.h"
-#include "core/isong.h"
 #include "song/stavelist.h"
 
 namespace {
@@ -47,7 +47,9 @@ constexpr char kBracketBottomGlyph = static_cast<char>(0xB7);
 // Points to page units (1/50 mm), negative: a character height.
 constexpr double kPointsToPageUnits = -17.63888888888889;
 
-void DrawMusicChar(owl::TDC& dc, int x, int y, char glyph) { dc.TextOut(x, y, &glyph, 1); }
+void DrawMusicChar(owl::TDC& dc, int x, int y, char glyph) {
+    dc.TextOut(x, y, &glyph, 1);
+}
 
 // The stave-title font of the context at a character height in page units.
 std::optional<LOGFONTA> StaveTitleFont(const zt::IContext& context) {
@@ -88,47 +90,77 @@ std::shared_ptr<ISong> Stave::LockStaveSong(int line) const {
 
 // Setters
 
-void Stave::SetNumber(int number) { Change(m_number, static_cast<std::int32_t>(number)); }
-void Stave::SetStaveType(int type) { Change(m_layout.staveType, static_cast<std::int32_t>(type)); }
-void Stave::SetSpaceAbove(int space) { Change(m_layout.spaceAbove, static_cast<std::int32_t>(space)); }
-void Stave::SetSpaceBelow(int space) { Change(m_layout.spaceBelow, static_cast<std::int32_t>(space)); }
-void Stave::SetTitle(const std::string& title) { Change(m_title, title); }
-void Stave::SetJoinToLast(bool join) { Change(m_layout.joinToLast, join); }
-void Stave::SetBraceToLast(bool brace) { Change(m_layout.braceToLast, brace); }
-void Stave::SetBraceType(int type) { Change(m_layout.braceType, static_cast<std::int32_t>(type)); }
-void Stave::SetHideClef(bool hide) { Change(m_layout.hideClef, hide); }
-void Stave::SetHideBarLines(bool hide) { Change(m_layout.hideBarLines, hide); }
+void Stave::SetNumber(int number) {
+    Change(m_number, static_cast<std::int32_t>(number));
+}
+void Stave::SetStaveType(int type) {
+    Change(m_layout.staveType, static_cast<std::int32_t>(type));
+}
+void Stave::SetSpaceAbove(int space) {
+    Change(m_layout.spaceAbove, static_cast<std::int32_t>(space));
+}
+void Stave::SetSpaceBelow(int space) {
+    Change(m_layout.spaceBelow, static_cast<std::int32_t>(space));
+}
+void Stave::SetTitle(const std::string& title) {
+    Change(m_title, title);
+}
+void Stave::SetJoinToLast(bool join) {
+    Change(m_layout.joinToLast, join);
+}
+void Stave::SetBraceToLast(bool brace) {
+    Change(m_layout.braceToLast, brace);
+}
+void Stave::SetBraceType(int type) {
+    Change(m_layout.braceType, static_cast<std::int32_t>(type));
+}
+void Stave::SetHideClef(bool hide) {
+    Change(m_layout.hideClef, hide);
+}
+void Stave::SetHideBarLines(bool hide) {
+    Change(m_layout.hideBarLines, hide);
+}
 
-zt::SortKey Stave::GetSortKey() const { return static_cast<zt::SortKey>(static_cast<std::int64_t>(m_number)); }
+zt::SortKey Stave::GetSortKey() const {
+    return static_cast<zt::SortKey>(static_cast<std::int64_t>(m_number));
+}
 
 bool Stave::IsBefore(const zt::IPersistable& other) const {
     const auto* that = dynamic_cast<const Stave*>(&other);
     return that && m_number <= that->m_number;
 }
 
-bool Stave::IsBeforeOrSame(const zt::IPersistable& other) const { return IsBefore(other); }
+bool Stave::IsBeforeOrSame(const zt::IPersistable& other) const {
+    return IsBefore(other);
+}
 
 void Stave::Dump(std::ostream& out) const {
     if (!m_context || m_context->GetDumpMode() != 2) return;
     const int type = (m_layout.staveType >= 1 && m_layout.staveType <= 4) ? m_layout.staveType : 0;
     out << GetClassName() << "\n{\n"
         << "Title : " << m_title << "\n"
-        << "Number : " << m_number << ", " << " Stave type : " << type << ", " << " Space above : " << m_layout.spaceAbove
-        << ", below : " << m_layout.spaceBelow << "\n"
-        << "Join to last : " << (m_layout.joinToLast ? "yes" : "no") << ", " << " Brace to last : "
-        << (m_layout.braceToLast ? "yes" : "no") << ", " << " Brace type : " << (m_layout.braceType == 1 ? 1 : 0)
-        << ", Screen offset : " << m_screenOffset << "\n\n}\n";
+        << "Number : " << m_number << ", "
+        << " Stave type : " << type << ", "
+        << " Space above : " << m_layout.spaceAbove << ", below : " << m_layout.spaceBelow << "\n"
+        << "Join to last : " << (m_layout.joinToLast ? "yes" : "no") << ", "
+        << " Brace to last : " << (m_layout.braceToLast ? "yes" : "no") << ", "
+        << " Brace type : " << (m_layout.braceType == 1 ? 1 : 0) << ", Screen offset : " << m_screenOffset << "\n\n}\n";
 }
 
 // Clefs
 
 int Stave::ClefTypeOffset(int clefType) {
     switch (clefType) {
-        case 0: return 3;
-        case 1: return -3;
-        case 2: return 0;
-        case 3: return -1;
-        default: return 0;
+    case 0:
+        return 3;
+    case 1:
+        return -3;
+    case 2:
+        return 0;
+    case 3:
+        return -1;
+    default:
+        return 0;
     }
 }
 
@@ -138,7 +170,8 @@ int Stave::GetClefOffsetAt(int tick) const {
     if (!song) return 3;
     const auto* keys = song->GetKeySigList();
     // An empty stave would match the clefs of every stave.
-    const auto self = std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(weak_from_this().lock()));
+    const auto self =
+        std::static_pointer_cast<Stave>(std::const_pointer_cast<MusicObjectImpl>(weak_from_this().lock()));
     const auto clef = keys && self ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, self)) : nullptr;
     return ClefTypeOffset(clef ? clef->GetClefType() : m_layout.staveType);
 }
@@ -157,7 +190,9 @@ void Stave::BuildUndoObject() {
     m_undoOperation = operation;
 }
 
-std::shared_ptr<zt::IUndoable> Stave::CreateUndoCopy() const { return std::make_shared<Stave>(*this); }
+std::shared_ptr<zt::IUndoable> Stave::CreateUndoCopy() const {
+    return std::make_shared<Stave>(*this);
+}
 
 void Stave::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
@@ -234,7 +269,9 @@ void Stave::Activate(int, int, int partKind) {
     }
 }
 
-void Stave::EditPart(int x, int y, int partKind) { Activate(x, y, partKind); }
+void Stave::EditPart(int x, int y, int partKind) {
+    Activate(x, y, partKind);
+}
 
 void Stave::DrawHandleAt(int x, int y, int displayKind) {
     MusicObjectImpl::DrawHandleAt(x, y, displayKind);
@@ -267,8 +304,8 @@ void Stave::DrawDragImage(owl::TDC&, const owl::TPoint& point, int, int, const s
     if (auto* view = PageView()) view->DrawXorHorizontalGuide(point.y);
 }
 
-void Stave::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
-                        const std::shared_ptr<Stave>& stave, bool erase) {
+void Stave::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
+                        bool erase) {
     DrawDragImage(dc, point, tick, tone, stave, erase);
 }
 
@@ -370,8 +407,7 @@ void Stave::DrawBrace(owl::TDC& dc, const zt::IDisplayItem& item) const {
     if (s <= 0) return;
     const auto rect = item.GetRect();
     LOGFONTA description = view->GetMusicFont();
-    description.lfHeight =
-        static_cast<LONG>(((rect.bottom - rect.top) - 4 * s) / (8.0 * s) * s * -5.29);
+    description.lfHeight = static_cast<LONG>(((rect.bottom - rect.top) - 4 * s) / (8.0 * s) * s * -5.29);
     owl::TFont font(description);
     owl::TSelectGuard<HFONT> fontGuard(dc, static_cast<HFONT>(font));
     owl::TBkModeGuard modeGuard(dc, TRANSPARENT);

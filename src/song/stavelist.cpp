@@ -15,8 +15,9 @@
 
 namespace {
 
-
-int NumberOf(const std::shared_ptr<Stave>& stave, int fallback) { return stave ? stave->GetNumber() : fallback; }
+int NumberOf(const std::shared_ptr<Stave>& stave, int fallback) {
+    return stave ? stave->GetNumber() : fallback;
+}
 
 }  // namespace
 
@@ -99,7 +100,9 @@ std::shared_ptr<Stave> StaveList::FindStaveByName(const std::string& name) const
     return found == m_staves.end() ? nullptr : *found;
 }
 
-bool StaveList::HasStaveNamed(const std::string& name) const { return FindStaveByName(name) != nullptr; }
+bool StaveList::HasStaveNamed(const std::string& name) const {
+    return FindStaveByName(name) != nullptr;
+}
 
 std::shared_ptr<Stave> StaveList::SelectStaveByName(const std::string& name) {
     auto stave = FindStaveByName(name);
@@ -131,7 +134,9 @@ std::shared_ptr<Stave> StaveList::SetCurrentStave(const std::shared_ptr<Stave>& 
     return stave;
 }
 
-std::shared_ptr<Stave> StaveList::SetCurrentStaveByNumber(int number) { return SetCurrentStave(FindStaveByNumber(number)); }
+std::shared_ptr<Stave> StaveList::SetCurrentStaveByNumber(int number) {
+    return SetCurrentStave(FindStaveByNumber(number));
+}
 
 bool StaveList::IsShown(const Stave& stave) const {
     const int target = m_context ? m_context->GetDrawTarget() : zt::kScreenTarget;
@@ -186,8 +191,8 @@ std::shared_ptr<Stave> StaveList::GetNextStaveOnLine(const std::shared_ptr<Stave
     if (!HasCurrentLine()) return nullptr;
     auto from = std::find(m_staves.begin(), m_staves.end(), stave);
     from = from == m_staves.end() ? m_staves.begin() : std::next(from);
-    const auto found =
-        std::find_if(from, m_staves.end(), [this](const auto& each) { return IsWithinCurrentLine(*each) && IsShown(*each); });
+    const auto found = std::find_if(from, m_staves.end(),
+                                    [this](const auto& each) { return IsWithinCurrentLine(*each) && IsShown(*each); });
     return found == m_staves.end() ? nullptr : *found;
 }
 
@@ -309,9 +314,13 @@ SignSpace StaveList::CombineKeySigSpaces(int tick, bool next) const {
     return space;
 }
 
-SignSpace StaveList::GetKeySigSpaceAt(int tick) const { return CombineKeySigSpaces(tick, false); }
+SignSpace StaveList::GetKeySigSpaceAt(int tick) const {
+    return CombineKeySigSpaces(tick, false);
+}
 
-SignSpace StaveList::GetNextKeySigSpace(int tick) const { return CombineKeySigSpaces(tick, true); }
+SignSpace StaveList::GetNextKeySigSpace(int tick) const {
+    return CombineKeySigSpaces(tick, true);
+}
 
 SignSpace StaveList::GetNextClefSpace(int tick) const {
     SignSpace space{tick, 0, false};

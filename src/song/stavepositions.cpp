@@ -13,11 +13,17 @@ namespace {
 constexpr int kMiddleLinePitch = 35;
 
 // Nearest whole number, halves away from zero.
-int Nint(double value) { return static_cast<int>(std::round(value)); }
+int Nint(double value) {
+    return static_cast<int>(std::round(value));
+}
 
-int StaveNumberOr(const std::shared_ptr<Stave>& stave, int fallback) { return stave ? stave->GetNumber() : fallback; }
+int StaveNumberOr(const std::shared_ptr<Stave>& stave, int fallback) {
+    return stave ? stave->GetNumber() : fallback;
+}
 
-int RoomHeight(const Stave& stave, int s) { return s * (stave.GetSpaceAbove() + stave.GetSpaceBelow() + 4); }
+int RoomHeight(const Stave& stave, int s) {
+    return s * (stave.GetSpaceAbove() + stave.GetSpaceBelow() + 4);
+}
 
 }  // namespace
 

@@ -18,10 +18,7 @@
 #include "song/notelist.h"
 #include "song/tracklist.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 Track::Track(const zt::ModelServices& services, const std::string& name, int channel, int patch,
              const std::string& instrumentName, COLORREF color, std::uint8_t reserved, int volume,
@@ -102,28 +99,50 @@ void Track::Change(T& field, const T& value, bool evenWhenLocked) {
     FireChanged(zt::ActionType::Changed);
 }
 
-void Track::SetHidden(bool hidden) { Change(m_flags.visible, !hidden); }
+void Track::SetHidden(bool hidden) {
+    Change(m_flags.visible, !hidden);
+}
 
 // A locked track must be able to become editable again.
-void Track::SetEditable(bool editable) { Change(m_flags.editable, editable, true); }
+void Track::SetEditable(bool editable) {
+    Change(m_flags.editable, editable, true);
+}
 
-void Track::SetPrintable(bool printable) { Change(m_flags.printable, printable); }
+void Track::SetPrintable(bool printable) {
+    Change(m_flags.printable, printable);
+}
 
-void Track::SetName(const std::string& name) { Change(m_name, name); }
+void Track::SetName(const std::string& name) {
+    Change(m_name, name);
+}
 
-void Track::SetInstrumentName(const std::string& name) { Change(m_instrumentName, name); }
+void Track::SetInstrumentName(const std::string& name) {
+    Change(m_instrumentName, name);
+}
 
-void Track::SetChannel(int channel) { Change(m_channel, static_cast<std::int32_t>(channel)); }
+void Track::SetChannel(int channel) {
+    Change(m_channel, static_cast<std::int32_t>(channel));
+}
 
-void Track::SetPatch(int patch) { Change(m_patch, static_cast<std::int32_t>(patch)); }
+void Track::SetPatch(int patch) {
+    Change(m_patch, static_cast<std::int32_t>(patch));
+}
 
-void Track::SetVolume(int volume) { Change(m_volume, static_cast<std::int32_t>(volume)); }
+void Track::SetVolume(int volume) {
+    Change(m_volume, static_cast<std::int32_t>(volume));
+}
 
-void Track::SetCurrentVolume(int volume) { Change(m_currentVolume, static_cast<std::int32_t>(volume)); }
+void Track::SetCurrentVolume(int volume) {
+    Change(m_currentVolume, static_cast<std::int32_t>(volume));
+}
 
-void Track::SetPitchOffset(std::int16_t offset) { Change(m_pitchOffset, offset); }
+void Track::SetPitchOffset(std::int16_t offset) {
+    Change(m_pitchOffset, offset);
+}
 
-void Track::SetColor(COLORREF color) { Change(m_color, color); }
+void Track::SetColor(COLORREF color) {
+    Change(m_color, color);
+}
 
 void Track::FireChanged(zt::ActionType action) {
     if (!m_notifier) return;
@@ -192,9 +211,13 @@ void Track::ChangeSelection(bool select, int line) {
     });
 }
 
-void Track::SelectAllObjects() { ChangeSelection(true, __LINE__); }
+void Track::SelectAllObjects() {
+    ChangeSelection(true, __LINE__);
+}
 
-void Track::DeselectAllObjects() { ChangeSelection(false, __LINE__); }
+void Track::DeselectAllObjects() {
+    ChangeSelection(false, __LINE__);
+}
 
 bool Track::IsInSongList() const {
     auto self = weak_from_this().lock();
@@ -220,7 +243,9 @@ void Track::RemoveFromSongList(int) {
 
 // Undo
 
-std::shared_ptr<zt::IUndoable> Track::CreateUndoCopy() const { return std::make_shared<Track>(*this); }
+std::shared_ptr<zt::IUndoable> Track::CreateUndoCopy() const {
+    return std::make_shared<Track>(*this);
+}
 
 void Track::RestoreUndoData(const zt::IUndoable& snapshot) {
     if (const auto* that = dynamic_cast<const Track*>(&snapshot)) {
@@ -257,30 +282,54 @@ void Track::RestoreBaseUndoData(const zt::IPersistable& source) {
 
 // Identity
 
-int Track::GetKind() const { return kKind; }
+int Track::GetKind() const {
+    return kKind;
+}
 
-zt::SortKey Track::GetSortKey() const { return 1; }
+zt::SortKey Track::GetSortKey() const {
+    return 1;
+}
 
-bool Track::IsSameObject(const zt::IPersistable& other) const { return m_id == other.GetId(); }
+bool Track::IsSameObject(const zt::IPersistable& other) const {
+    return m_id == other.GetId();
+}
 
-int Track::GetId() const { return m_id; }
+int Track::GetId() const {
+    return m_id;
+}
 
-void Track::SetId(int id) { m_id = id; }
+void Track::SetId(int id) {
+    m_id = id;
+}
 
-int Track::GetUndoOperation() const { return m_undoOperation; }
+int Track::GetUndoOperation() const {
+    return m_undoOperation;
+}
 
-bool Track::IsInUndoOperation(int operation) const { return m_undoOperation == operation; }
+bool Track::IsInUndoOperation(int operation) const {
+    return m_undoOperation == operation;
+}
 
-void Track::NotifyRemoved() { FireChanged(zt::ActionType::Removed); }
+void Track::NotifyRemoved() {
+    FireChanged(zt::ActionType::Removed);
+}
 
-int Track::GetListType() const { return ListType; }
+int Track::GetListType() const {
+    return ListType;
+}
 
-int Track::GetObjectType() const { return ObjectType; }
+int Track::GetObjectType() const {
+    return ObjectType;
+}
 
-std::string Track::GetClassName() const { return kClassName; }
+std::string Track::GetClassName() const {
+    return kClassName;
+}
 
 void Track::Dump(std::ostream& out) const {
-    out << std::dec << "==================== Track #" << "?" << " ====================\n";
+    out << std::dec << "==================== Track #"
+        << "?"
+        << " ====================\n";
     WriteIntWidth6(out, 0);
     out << "\tlen\t" << m_name.size() << "\ttext\t" << m_name << "\n";
     WriteIntWidth6(out, 0);
@@ -294,7 +343,9 @@ void Track::Dump(std::ostream& out) const {
 
 // Selection
 
-bool Track::IsSelected() const { return m_selected; }
+bool Track::IsSelected() const {
+    return m_selected;
+}
 
 bool Track::MarkSelected() {
     if (m_selected) return false;
@@ -308,6 +359,8 @@ bool Track::MarkDeselected() {
     return true;
 }
 
-void Track::SetFlagBits() { m_flagWord |= m_flagMask; }
+void Track::SetFlagBits() {
+    m_flagWord |= m_flagMask;
+}
 
 void Track::AddToSelectionSummary(zt::SelectionValues&) const {}

@@ -52,8 +52,8 @@ public:
     static constexpr const char* kClassName = "track";
 
     // Called with each entry of the song's note and extras lists, the list and its name.
-    using ObjectVisitor =
-        std::function<void(const std::shared_ptr<zt::IPersistable>& entry, NoteList& list, const std::string& listName)>;
+    using ObjectVisitor = std::function<void(const std::shared_ptr<zt::IPersistable>& entry, NoteList& list,
+                                             const std::string& listName)>;
 
     Track(const zt::ModelServices& services, const std::string& name, int channel, int patch,
           const std::string& instrumentName, COLORREF color, std::uint8_t reserved, int volume,

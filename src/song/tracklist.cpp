@@ -28,8 +28,7 @@ std::shared_ptr<Track> TrackList::AddTrack(const std::shared_ptr<Track>& track) 
     if (!track) return track;
     if (track->GetId() == 0) track->SetId(zt::NextObjectId());
     m_tracks.push_back(track);
-    if (m_undoManager && !track->IsInUndoOperation(m_undoManager->GetOperationNumber()) &&
-        m_undoManager->IsEnabled()) {
+    if (m_undoManager && !track->IsInUndoOperation(m_undoManager->GetOperationNumber()) && m_undoManager->IsEnabled()) {
         m_undoManager->GetUndo().Add(track, nullptr, "");
     }
     FireTrackListChanged();
@@ -61,7 +60,9 @@ std::shared_ptr<Track> TrackList::FindTrackByName(const std::string& name) const
     return found == m_tracks.end() ? nullptr : *found;
 }
 
-bool TrackList::HasTrackNamed(const std::string& name) const { return FindTrackByName(name) != nullptr; }
+bool TrackList::HasTrackNamed(const std::string& name) const {
+    return FindTrackByName(name) != nullptr;
+}
 
 std::string TrackList::MakeUniqueTrackName(const std::string& base) const {
     const std::string stem = base.empty() ? std::string(kUntitledTrackName) : base;

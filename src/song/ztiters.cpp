@@ -6,7 +6,9 @@
 
 namespace {
 
-bool InRange(int tick, int from, int to) { return tick >= from && (to <= from || tick < to); }
+bool InRange(int tick, int from, int to) {
+    return tick >= from && (to <= from || tick < to);
+}
 
 }  // namespace
 

@@ -62,7 +62,9 @@ int ToGrid(int value, int grid) {
     return shifted - shifted % grid;
 }
 
-bool InStepTable(int tone) { return tone >= 0 && tone < kStepCount; }
+bool InStepTable(int tone) {
+    return tone >= 0 && tone < kStepCount;
+}
 
 std::shared_ptr<MusicObjectImpl> AsObject(const std::shared_ptr<ITieable>& link) {
     return std::dynamic_pointer_cast<MusicObjectImpl>(link);
@@ -336,9 +338,8 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
     }
     auto& lines = m_middleLines[&stave];
     if (lines.empty()) lines.resize(m_clefChanges.size());
-    const auto stretch =
-        static_cast<std::size_t>(std::upper_bound(m_clefChanges.begin(), m_clefChanges.end(), tick) -
-                                 m_clefChanges.begin() - 1);
+    const auto stretch = static_cast<std::size_t>(std::upper_bound(m_clefChanges.begin(), m_clefChanges.end(), tick) -
+                                                  m_clefChanges.begin() - 1);
     auto& line = lines[stretch];
     if (!line) line = ask(tick);
     return *line;

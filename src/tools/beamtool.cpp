@@ -18,17 +18,27 @@ BeamTool::BeamTool(zt::IContext* context, zt::INotifier* notifier)
                      {zt::ids::kBeamFromRefusedString, zt::ids::kBeamToRefusedString, zt::ids::kBeamNotesString,
                       zt::ids::kBeamResultBase}) {}
 
-int BeamTool::GetType() const { return kBeamToolType; }
+int BeamTool::GetType() const {
+    return kBeamToolType;
+}
 
-void BeamTool::LoadCursor() { LoadCursorById(kBeamToolCursor); }
+void BeamTool::LoadCursor() {
+    LoadCursorById(kBeamToolCursor);
+}
 
 bool BeamTool::ApplyToSelection() {
     if (const auto song = GetSong()) song->BeamSelectedNotes();
     return true;
 }
 
-bool BeamTool::CanJoin(const MusicObjectImpl& object) const { return object.IsNoteLike(); }
+bool BeamTool::CanJoin(const MusicObjectImpl& object) const {
+    return object.IsNoteLike();
+}
 
-int BeamTool::Join(zt::ITieable& from, const std::shared_ptr<zt::ITieable>& to) { return from.BeamTo(to, true); }
+int BeamTool::Join(zt::ITieable& from, const std::shared_ptr<zt::ITieable>& to) {
+    return from.BeamTo(to, true);
+}
 
-int BeamTool::ResultMessage(int code) const { return ConnectingTool::ResultMessage(std::min(code, kLastBeamToolCode)); }
+int BeamTool::ResultMessage(int code) const {
+    return ConnectingTool::ResultMessage(std::min(code, kLastBeamToolCode));
+}

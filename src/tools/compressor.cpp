@@ -70,7 +70,8 @@ bool Compressor::Compress() {
                 if (beat != 1.0 && m_adjustStartBeat) note->MoveToTick(ScaledTick(note->GetTick(), *anchorTick, beat));
             }
             if (beat != 1.0 && m_adjustLength) {
-                note->SetDuration(static_cast<int>(std::abs(std::lround(note->GetDuration() * beat))), m_allowDoubleDots);
+                note->SetDuration(static_cast<int>(std::abs(std::lround(note->GetDuration() * beat))),
+                                  m_allowDoubleDots);
             }
             if (const auto beam = note->GetBeam()) {
                 if (auto* beamObject = dynamic_cast<MusicObjectImpl*>(beam.get())) beamObject->BuildUndoObject();

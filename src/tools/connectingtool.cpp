@@ -13,7 +13,9 @@
 ConnectingTool::ConnectingTool(zt::IContext* context, zt::INotifier* notifier, const Texts& texts)
     : PointerTool(context, notifier), m_texts(texts) {}
 
-bool ConnectingTool::OnRButtonDown(owl::TDC&, int, int, unsigned) { return false; }
+bool ConnectingTool::OnRButtonDown(owl::TDC&, int, int, unsigned) {
+    return false;
+}
 
 bool ConnectingTool::CanJoin(const MusicObjectImpl& object) const {
     return object.UsesPitchPosition() || object.IsConnectable();
@@ -83,4 +85,6 @@ void ConnectingTool::Connect() {
     if (code > 0) ShowWarning(ResultMessage(code));
 }
 
-int ConnectingTool::ResultMessage(int code) const { return m_texts.resultBase + code; }
+int ConnectingTool::ResultMessage(int code) const {
+    return m_texts.resultBase + code;
+}

@@ -26,9 +26,8 @@ LOGFONTA DefinitionListFont() {
 
 }  // namespace
 
-DefinitionListPalette::DefinitionListPalette(owl::TWindow* parent, const std::string& caption,
-                                             zt::IContext* context, zt::INotifier* notifier, int listId,
-                                             int definitionsEvent)
+DefinitionListPalette::DefinitionListPalette(owl::TWindow* parent, const std::string& caption, zt::IContext* context,
+                                             zt::INotifier* notifier, int listId, int definitionsEvent)
     : Palette(parent, caption, context, notifier), m_list(std::make_unique<owl::TListBox>(this, listId)) {
     Attr.W = kDefinitionListSize + 2;
     Attr.H = kCaptionHeight + kDefinitionListSize + 2;
@@ -38,7 +37,9 @@ DefinitionListPalette::DefinitionListPalette(owl::TWindow* parent, const std::st
     if (m_notifier) m_definitionsChanged = m_notifier->ConnectEvent(definitionsEvent, [this] { Refill(); });
 }
 
-DefinitionListPalette::~DefinitionListPalette() { DropConnections(); }
+DefinitionListPalette::~DefinitionListPalette() {
+    DropConnections();
+}
 
 void DefinitionListPalette::SetupWindow() {
     Palette::SetupWindow();
@@ -46,7 +47,9 @@ void DefinitionListPalette::SetupWindow() {
     m_list->SetWindowFont(DefinitionListFont());
 }
 
-void DefinitionListPalette::ResetButtons() { m_list->SetSelIndex(-1); }
+void DefinitionListPalette::ResetButtons() {
+    m_list->SetSelIndex(-1);
+}
 
 void DefinitionListPalette::Fill(const std::vector<std::string>& names) {
     m_list->ClearList();

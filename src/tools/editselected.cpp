@@ -31,7 +31,9 @@ bool HasOne(const Set& set) {
     return set.size() == 1;
 }
 
-void AddMultiple(owl::TComboBoxData& data) { data.AddString(kMultipleText, true); }
+void AddMultiple(owl::TComboBoxData& data) {
+    data.AddString(kMultipleText, true);
+}
 
 // Every text, the one equal to the common value selected; "[multiple]" when there is none.
 void FillList(owl::TComboBoxData& data, const std::vector<std::string>& texts, bool one, const std::string& common) {
@@ -55,8 +57,10 @@ void FillPitchLists(dlg::EditSelectedDlgArgs& args, const SelectionValues& value
     const bool one = HasOne(values.pitches);
     const int pitch = one ? *values.pitches.begin() : 0;
     const int tone = values.tones.empty() ? 0 : values.tones.begin()->first;
-    for (int i = 0; i < kOctaveEntries; ++i) args.octave.AddString(std::to_string(i + 1), one && tone / kLetterEntries == i);
-    for (int i = 0; i < kLetterEntries; ++i) args.note.AddString(std::string(1, kLetterEntryNames[i]), one && tone % kLetterEntries == i);
+    for (int i = 0; i < kOctaveEntries; ++i)
+        args.octave.AddString(std::to_string(i + 1), one && tone / kLetterEntries == i);
+    for (int i = 0; i < kLetterEntries; ++i)
+        args.note.AddString(std::string(1, kLetterEntryNames[i]), one && tone % kLetterEntries == i);
     for (int i = 0; i < kDrumListEntries; ++i) {
         const auto index = static_cast<std::size_t>(i);
         const std::string name = index < drums.size() && !drums[index].empty() ? drums[index] : std::to_string(i);
@@ -75,14 +79,16 @@ std::string DurationName(const DurationNameTable* table, int length) {
 }
 
 // The text to pass on: the texts that mean "leave alone" become "[multiple]".
-std::string OrLeave(const std::string& text) { return text.empty() ? std::string(kMultipleText) : text; }
+std::string OrLeave(const std::string& text) {
+    return text.empty() ? std::string(kMultipleText) : text;
+}
 
 }  // namespace
 
 dlg::EditSelectedDlgArgs BuildEditSelectedArgs(const SelectionValues& values, const DurationNameTable* durations,
-                                                const NameList& drums, const NameList& patches,
-                                                const std::vector<std::string>& tracks,
-                                                const std::vector<std::string>& staves) {
+                                               const NameList& drums, const NameList& patches,
+                                               const std::vector<std::string>& tracks,
+                                               const std::vector<std::string>& staves) {
     dlg::EditSelectedDlgArgs args;
     NoteFieldTexts& texts = args.texts;
 

@@ -21,10 +21,10 @@ namespace zt {
 // The dialog's record for the selection's values: each list with the common value selected,
 // or with "[multiple]" added and selected where the notes differ.
 [[nodiscard]] dlg::EditSelectedDlgArgs BuildEditSelectedArgs(const SelectionValues& values,
-                                                              const DurationNameTable* durations,
-                                                              const NameList& drums, const NameList& patches,
-                                                              const std::vector<std::string>& tracks,
-                                                              const std::vector<std::string>& staves);
+                                                             const DurationNameTable* durations, const NameList& drums,
+                                                             const NameList& patches,
+                                                             const std::vector<std::string>& tracks,
+                                                             const std::vector<std::string>& staves);
 
 // Takes the chosen or typed text of each combo box into the record's texts, and notes whether
 // the track and the stave differ from those shown at opening.

@@ -59,8 +59,8 @@ IconWindow::IconWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
         entry.toolType = row.tool;
         entry.command = row.command;
         const int x = static_cast<int>(row.position * kButtonWidth);
-        entry.button = std::make_unique<zt::QRBBitButton>(this, row.id, x, entry.y, kButtonWidth, kButtonHeight,
-                                                          row.up, row.down, 0, 0);
+        entry.button = std::make_unique<zt::QRBBitButton>(this, row.id, x, entry.y, kButtonWidth, kButtonHeight, row.up,
+                                                          row.down, 0, 0);
         const int id = row.id;
         SetCommandHandler(id, [this, id] { ButtonClicked(id); });
         m_buttons.push_back(std::move(entry));

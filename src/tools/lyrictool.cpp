@@ -44,7 +44,9 @@ LyricTool::~LyricTool() {
     ReleaseConnections();
 }
 
-void LyricTool::LoadCursor() { LoadCursorById(kLyricCursor); }
+void LyricTool::LoadCursor() {
+    LoadCursorById(kLyricCursor);
+}
 
 // ---------------------------------------------------------------- the mouse
 
@@ -76,9 +78,13 @@ bool LyricTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned) {
     return true;
 }
 
-bool LyricTool::OnLButtonUp(owl::TDC&, const owl::TPoint&, unsigned) { return true; }
+bool LyricTool::OnLButtonUp(owl::TDC&, const owl::TPoint&, unsigned) {
+    return true;
+}
 
-bool LyricTool::OnLButtonUpAt(owl::TDC&, int, int, unsigned) { return true; }
+bool LyricTool::OnLButtonUpAt(owl::TDC&, int, int, unsigned) {
+    return true;
+}
 
 bool LyricTool::OnRButtonDown(owl::TDC&, int, int, unsigned) {
     if (m_textObject) OnEnterKey();
@@ -125,7 +131,7 @@ void LyricTool::TextChanged(const std::string& text) {
     EraseEntry(*dc);
     const owl::TRect box = m_textObject->GetBoundingRect().OffsetBy(m_pressPoint.x, m_pressPoint.y);
     const auto shown = ::MakeDisplayObject(m_pressPoint.x, m_pressPoint.y, box.left, box.top, box.right, box.bottom,
-                                         m_textObject, m_textObject->GetDisplayObjectType(), nullptr, -1);
+                                           m_textObject, m_textObject->GetDisplayObjectType(), nullptr, -1);
     shown->Draw(*dc);
 }
 
@@ -163,7 +169,9 @@ void LyricTool::InvalidateEntry() {
                            box.Height());
 }
 
-bool LyricTool::CanAdd() const { return m_textObject && m_textObject->GetStave() && m_textObject->GetTrack(); }
+bool LyricTool::CanAdd() const {
+    return m_textObject && m_textObject->GetStave() && m_textObject->GetTrack();
+}
 
 void LyricTool::FinishEntry() {
     auto* page = GetPageWindow();
@@ -208,7 +216,9 @@ void LyricTool::OnEnterKey() {
     ReleaseConnections();
 }
 
-void LyricTool::OnEscapeKey() { DropEntry(); }
+void LyricTool::OnEscapeKey() {
+    DropEntry();
+}
 
 void LyricTool::NextSyllable(int direction) {
     FinishEntry();
@@ -221,6 +231,10 @@ void LyricTool::NextSyllable(int direction) {
     CreateTextObject();
 }
 
-void LyricTool::OnTabKey() { NextSyllable(1); }
+void LyricTool::OnTabKey() {
+    NextSyllable(1);
+}
 
-void LyricTool::OnShiftTabKey() { NextSyllable(-1); }
+void LyricTool::OnShiftTabKey() {
+    NextSyllable(-1);
+}

@@ -100,37 +100,62 @@ MusicToolBase::MusicToolBase(zt::IContext* context, zt::INotifier* notifier)
 }
 
 MusicToolBase::~MusicToolBase() {
-    for (auto& connection : m_connections)
-        connection.disconnect();
+    for (auto& connection : m_connections) connection.disconnect();
 }
 
 // ---------------------------------------------------------------- the mouse: nothing here
 
-bool MusicToolBase::OnLButtonDown(owl::TDC&, int, int, unsigned) { return false; }
-bool MusicToolBase::OnLButtonUp(owl::TDC&, const owl::TPoint&, unsigned) { return false; }
-bool MusicToolBase::OnLButtonUpAt(owl::TDC&, int, int, unsigned) { return false; }
-bool MusicToolBase::OnLButtonDblClk(owl::TDC&, int, int, unsigned) { return false; }
-bool MusicToolBase::OnRButtonDown(owl::TDC&, int, int, unsigned) { return false; }
-bool MusicToolBase::IsSelectingTool(owl::TDC&, int, int, unsigned) { return false; }
-bool MusicToolBase::OnRButtonDblClk(owl::TDC&, int, int, unsigned) { return false; }
-bool MusicToolBase::OnMouseMove(owl::TDC&, int, int, unsigned) { return false; }
+bool MusicToolBase::OnLButtonDown(owl::TDC&, int, int, unsigned) {
+    return false;
+}
+bool MusicToolBase::OnLButtonUp(owl::TDC&, const owl::TPoint&, unsigned) {
+    return false;
+}
+bool MusicToolBase::OnLButtonUpAt(owl::TDC&, int, int, unsigned) {
+    return false;
+}
+bool MusicToolBase::OnLButtonDblClk(owl::TDC&, int, int, unsigned) {
+    return false;
+}
+bool MusicToolBase::OnRButtonDown(owl::TDC&, int, int, unsigned) {
+    return false;
+}
+bool MusicToolBase::IsSelectingTool(owl::TDC&, int, int, unsigned) {
+    return false;
+}
+bool MusicToolBase::OnRButtonDblClk(owl::TDC&, int, int, unsigned) {
+    return false;
+}
+bool MusicToolBase::OnMouseMove(owl::TDC&, int, int, unsigned) {
+    return false;
+}
 
 // ---------------------------------------------------------------- cursor and holders
 
-void MusicToolBase::LoadCursor() { LoadCursorById(owl::IDC_CROSS); }
+void MusicToolBase::LoadCursor() {
+    LoadCursorById(owl::IDC_CROSS);
+}
 
 void MusicToolBase::LoadCursorById(int id) {
     zt::tools::RegisterToolCursors();
     m_cursor = owl::LoadCursor(id);
 }
 
-void MusicToolBase::SetNotePlayer(std::unique_ptr<zt::INotePlayer> player) { m_notePlayer = std::move(player); }
+void MusicToolBase::SetNotePlayer(std::unique_ptr<zt::INotePlayer> player) {
+    m_notePlayer = std::move(player);
+}
 
-void MusicToolBase::ReleaseNotePlayer() { m_notePlayer.reset(); }
+void MusicToolBase::ReleaseNotePlayer() {
+    m_notePlayer.reset();
+}
 
-void MusicToolBase::SetCurrentStave(std::shared_ptr<Stave> stave) { m_stave = std::move(stave); }
+void MusicToolBase::SetCurrentStave(std::shared_ptr<Stave> stave) {
+    m_stave = std::move(stave);
+}
 
-PageWindow* MusicToolBase::GetPageWindow() const { return m_context ? m_context->GetPageWindow() : nullptr; }
+PageWindow* MusicToolBase::GetPageWindow() const {
+    return m_context ? m_context->GetPageWindow() : nullptr;
+}
 
 std::unique_ptr<owl::TDC> MusicToolBase::MakePageDC() const {
     auto* page = GetPageWindow();
@@ -146,10 +171,13 @@ int MusicToolBase::TickAt(int x) const {
     return line ? line->XToTick(x, m_context->GetSnap()) : -1;
 }
 
-bool MusicToolBase::DrawsAsGlyph() const { return m_dragObject && m_dragObject->HasOpaqueCursor(); }
+bool MusicToolBase::DrawsAsGlyph() const {
+    return m_dragObject && m_dragObject->HasOpaqueCursor();
+}
 
 void MusicToolBase::MakeDisplayObject() {
-    m_displayObject = m_dragObject ? CreateDragDisplayObject(m_dragObject, m_dragObject->GetDisplayObjectType()) : nullptr;
+    m_displayObject =
+        m_dragObject ? CreateDragDisplayObject(m_dragObject, m_dragObject->GetDisplayObjectType()) : nullptr;
 }
 
 // ---------------------------------------------------------------- the user cursor
@@ -164,8 +192,7 @@ void MusicToolBase::RefreshUserCursor() {
     int top = box.top;
     int width = box.Width();
     int height = box.Height();
-    for (int* length : {&left, &top, &width, &height})
-        page->LogicalToDeviceLength(*dc, *length);
+    for (int* length : {&left, &top, &width, &height}) page->LogicalToDeviceLength(*dc, *length);
     m_saveUnder.Rebuild(*dc, owl::TRect(left, top, left + width, top + height));
     m_zoom = m_context->GetZoom();
 }

@@ -25,7 +25,8 @@ public:
     void SetupWindow() override;
 
     // "   \t" with each flag's letter in its place when the flag is set.
-    [[nodiscard]] static std::string EntryText(const std::string& name, const std::vector<std::pair<char, bool>>& flags);
+    [[nodiscard]] static std::string EntryText(const std::string& name,
+                                               const std::vector<std::pair<char, bool>>& flags);
     // The name of the selected entry; empty when none is selected.
     [[nodiscard]] std::string SelectedName() const;
 

@@ -26,8 +26,8 @@ struct NoteButtonRow {
     std::uint16_t down;
     std::uint16_t alternate;
     NotePalette::Kind kind;
-    int value;   // note value or articulation
-    int first;   // accidentals
+    int value;  // note value or articulation
+    int first;  // accidentals
     int second;
 };
 
@@ -82,14 +82,18 @@ NotePalette::NotePalette(owl::TWindow* parent, zt::IContext* context, zt::INotif
     }
 }
 
-NotePalette::~NotePalette() { DropConnections(); }
+NotePalette::~NotePalette() {
+    DropConnections();
+}
 
 zt::QRBBitButton* NotePalette::GetButton(int id) const {
     const Record* record = FindButtonRecord(m_records, id);
     return record ? record->button.get() : nullptr;
 }
 
-void NotePalette::ResetButtons() { ReleaseButtons(m_records); }
+void NotePalette::ResetButtons() {
+    ReleaseButtons(m_records);
+}
 
 void NotePalette::Release(Kind kind) {
     for (const Record& record : m_records)

@@ -62,7 +62,9 @@ void Head(owl::TDC& dc, int x, int centreY, unsigned char glyph, int spacing) {
 }
 
 // The head's right edge, where an up stem stands (1.3 spacings).
-int StemX(int x, int spacing) { return x + (13 * spacing) / 10 - 1; }
+int StemX(int x, int spacing) {
+    return x + (13 * spacing) / 10 - 1;
+}
 
 // A note of the value 0 (hemidemisemiquaver) .. 7 (breve), centred in the picture, with the
 // page's stem reach for each value.
@@ -114,7 +116,9 @@ void Stems(owl::TDC& dc) {
     Line(dc, 9, 10, 13, 10);
 }
 
-void AddLit(int id, const std::function<void(owl::TDC&)>& draw) { Add(id, kWidth, kHeight, kLit, draw); }
+void AddLit(int id, const std::function<void(owl::TDC&)>& draw) {
+    Add(id, kWidth, kHeight, kLit, draw);
+}
 
 void AddNote(int upId, int downId, const std::function<void(owl::TDC&)>& draw) {
     AddPair(upId, downId, kWidth, kHeight, draw);
@@ -138,7 +142,8 @@ void AddNotePalettePictures() {
         int value;
     } values[] = {{2106, 2107, 7}, {2110, 2111, 6}, {2112, 2113, 5}, {2116, 2117, 4},
                   {2120, 2121, 3}, {3000, 3001, 2}, {2114, 2115, 1}, {2118, 2119, 0}};
-    for (const auto& entry : values) AddNote(entry.up, entry.down, [value = entry.value](owl::TDC& dc) { Note(dc, value); });
+    for (const auto& entry : values)
+        AddNote(entry.up, entry.down, [value = entry.value](owl::TDC& dc) { Note(dc, value); });
     AddNote(2123, 2124, [](owl::TDC& dc) { Dotted(dc, 1); });
     AddLit(2122, [](owl::TDC& dc) { Dotted(dc, 2); });
     AddNote(2029, 2030, [](owl::TDC& dc) { Head(dc, 12, 10, kDrumHead, kLargeSpacing); });

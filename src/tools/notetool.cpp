@@ -41,7 +41,9 @@ NoteTool::~NoteTool() {
     if (auto dc = MakePageDC()) EraseUserCursor(*dc);
 }
 
-void NoteTool::LoadCursor() { LoadCursorById(kPlaceCursor); }
+void NoteTool::LoadCursor() {
+    LoadCursorById(kPlaceCursor);
+}
 
 void NoteTool::UpdateUserCursor(const std::string& value) {
     if (value == "start") {
@@ -67,7 +69,8 @@ NoteTool::Placement NoteTool::PlaceAt(int x, int y) const {
     if (!staves || !m_dragObject) return placement;
     const int lookupTick = m_dragObject->GetClefTick(placement.tick);
     placement.position = staves->YToStavePosition(m_stave, y, lookupTick);
-    placement.point = {m_dragObject->GetXPosition(placement.tick), staves->StavePositionToY(placement.position, lookupTick)};
+    placement.point = {m_dragObject->GetXPosition(placement.tick),
+                       staves->StavePositionToY(placement.position, lookupTick)};
     return placement;
 }
 

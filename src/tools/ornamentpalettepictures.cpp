@@ -117,7 +117,8 @@ void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures) {
     int height = kDynamicHeight;
     for (const GlyphPicture& each : pictures)
         height = std::min(height, FitGlyphs(GlyphRun({each.glyph}), height, kPictureWidth, kPictureHeight).height);
-    for (const GlyphPicture& each : pictures) AddCentredPair(each.up, each.down, MeasureGlyphs(GlyphRun({each.glyph}), height));
+    for (const GlyphPicture& each : pictures)
+        AddCentredPair(each.up, each.down, MeasureGlyphs(GlyphRun({each.glyph}), height));
 }
 
 }  // namespace zt::pictures

@@ -4,11 +4,11 @@
 
 #include "core/icontext.h"
 #include "core/musictooltype.h"
+#include "display/pagewindow.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
-#include "display/pagewindow.h"
 #include "tools/paletteframe.h"
 #include "tools/workwindow.h"
 
@@ -32,7 +32,9 @@ void Palette::SetupWindow() {
     SetBkgndColor(kBackground);
 }
 
-Palette::~Palette() { DropConnections(); }
+Palette::~Palette() {
+    DropConnections();
+}
 
 owl::TPoint Palette::CellPlace(double column, double row) {
     return owl::TPoint(static_cast<int>(column * kCellWidth), static_cast<int>(kCaptionHeight + row * kCellHeight));
@@ -130,7 +132,9 @@ void Palette::EvLButtonUp(UINT, const owl::TPoint& point) {
     m_dragging = false;
 }
 
-void Palette::EvLButtonDblClk(UINT, const owl::TPoint&) { OnClose(); }
+void Palette::EvLButtonDblClk(UINT, const owl::TPoint&) {
+    OnClose();
+}
 
 void Palette::EvShowWindow(bool, UINT) {
     if (IsCurrent()) MakeCurrent(false);

@@ -68,11 +68,17 @@ constexpr MenuItem kContextMenu[] = {
 
 PointerTool::PointerTool(zt::IContext* context, zt::INotifier* notifier) : MusicToolBase(context, notifier) {}
 
-int PointerTool::GetType() const { return kPointerToolType; }
+int PointerTool::GetType() const {
+    return kPointerToolType;
+}
 
-void PointerTool::LoadCursor() { LoadCursorById(owl::IDC_ARROW); }
+void PointerTool::LoadCursor() {
+    LoadCursorById(owl::IDC_ARROW);
+}
 
-bool PointerTool::IsSelectingTool(owl::TDC&, int, int, unsigned) { return true; }
+bool PointerTool::IsSelectingTool(owl::TDC&, int, int, unsigned) {
+    return true;
+}
 
 void PointerTool::SetDragObject(std::shared_ptr<MusicObjectImpl> object) {
     m_dragObject = std::move(object);
@@ -86,7 +92,9 @@ DisplayList* PointerTool::GetDisplayList() const {
     return page ? page->GetDisplayList() : nullptr;
 }
 
-std::shared_ptr<ISong> PointerTool::GetSong() const { return m_context ? m_context->GetSong() : nullptr; }
+std::shared_ptr<ISong> PointerTool::GetSong() const {
+    return m_context ? m_context->GetSong() : nullptr;
+}
 
 void PointerTool::ShowWarning(int id) const {
     ResMessageBox(m_context ? m_context->GetMainWindowHandle() : nullptr, id, MB_OK | MB_ICONWARNING);
@@ -208,7 +216,8 @@ owl::TPopupMenu PointerTool::MakeContextMenu(bool selectionEmpty, bool canPaste)
             menu.AppendMenu(MF_SEPARATOR);
             continue;
         }
-        const bool greyed = (item.needs == Needs::Selection && selectionEmpty) || (item.needs == Needs::Clipboard && !canPaste);
+        const bool greyed =
+            (item.needs == Needs::Selection && selectionEmpty) || (item.needs == Needs::Clipboard && !canPaste);
         menu.AppendMenu(MF_STRING | (greyed ? MF_GRAYED : 0), static_cast<UINT>(item.command), item.text);
     }
     return menu;
@@ -259,7 +268,9 @@ void PointerTool::DrawDragFeedback(owl::TDC& dc, int x, int y, unsigned) {
     ShowUserCursor(dc, x, y);
 }
 
-void PointerTool::EraseDragFeedback(owl::TDC& dc) { EraseUserCursor(dc); }
+void PointerTool::EraseDragFeedback(owl::TDC& dc) {
+    EraseUserCursor(dc);
+}
 
 bool PointerTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     EraseUserCursor(dc);
@@ -295,4 +306,6 @@ bool PointerTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     return true;
 }
 
-bool PointerTool::ApplyToSelection() { return true; }
+bool PointerTool::ApplyToSelection() {
+    return true;
+}

@@ -31,7 +31,9 @@ zt::QRBBitButton* PrototypePalette::GetButton(int id) const {
     return record ? record->button.get() : nullptr;
 }
 
-void PrototypePalette::ResetButtons() { ReleaseButtons(m_records); }
+void PrototypePalette::ResetButtons() {
+    ReleaseButtons(m_records);
+}
 
 bool PrototypePalette::EvCommand(int id, int) {
     Command(id);

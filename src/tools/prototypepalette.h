@@ -16,8 +16,8 @@ class MusicObjectImpl;
 class PrototypePalette : public Palette {
 public:
     // columns by rows set the palette's size by the grid rule.
-    PrototypePalette(owl::TWindow* parent, const std::string& caption, zt::IContext* context,
-                     zt::INotifier* notifier, int columns, int rows);
+    PrototypePalette(owl::TWindow* parent, const std::string& caption, zt::IContext* context, zt::INotifier* notifier,
+                     int columns, int rows);
 
     void ResetButtons() override;
     // Every command is the palette's: unknown ids are swallowed too.

@@ -117,8 +117,10 @@ RegionPalette::RegionPalette(owl::TWindow* parent, zt::IContext* context, zt::IN
     : PrototypePalette(parent, "Regions", context, notifier, 2, 8) {
     zt::pictures::AddRegionPalettePictures();
     for (const RegionButtonRow& row : kRegionRows) {
-        if (row.column < 0) AddButton(row.id, 0, row.row, row.up, row.down, kRegionCentredX);
-        else AddButton(row.id, row.column, row.row, row.up, row.down);
+        if (row.column < 0)
+            AddButton(row.id, 0, row.row, row.up, row.down, kRegionCentredX);
+        else
+            AddButton(row.id, row.column, row.row, row.up, row.down);
     }
 }
 

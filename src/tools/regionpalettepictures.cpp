@@ -35,9 +35,13 @@ void Stave(owl::TDC& dc, int from = 2, int to = kW - 2) {
     for (int i = 0; i < 5; ++i) Line(dc, from, kTop + i * kGap, to, kTop + i * kGap);
 }
 
-void Thin(owl::TDC& dc, int x) { Line(dc, x, kTop, x, kBottom + 1); }
+void Thin(owl::TDC& dc, int x) {
+    Line(dc, x, kTop, x, kBottom + 1);
+}
 
-void Thick(owl::TDC& dc, int x) { dc.FillRect(owl::TRect(x, kTop, x + 3, kBottom + 1), owl::TBrush(owl::TColor(kInk))); }
+void Thick(owl::TDC& dc, int x) {
+    dc.FillRect(owl::TRect(x, kTop, x + 3, kBottom + 1), owl::TBrush(owl::TColor(kInk)));
+}
 
 // The two dots of a repeat, in the second and third spaces.
 void RepeatDots(owl::TDC& dc, int x) {
@@ -45,7 +49,9 @@ void RepeatDots(owl::TDC& dc, int x) {
         dc.FillRect(owl::TRect(x, y - 1, x + 2, y + 1), owl::TBrush(owl::TColor(kInk)));
 }
 
-std::string Glyph(int code) { return std::string(1, static_cast<char>(code)); }
+std::string Glyph(int code) {
+    return std::string(1, static_cast<char>(code));
+}
 
 // A glyph as large as fits a box of width by height, its ink centred on (x, y).
 void GlyphAt(owl::TDC& dc, int code, int width, int height, int x, int y) {
@@ -118,7 +124,9 @@ void MultiBarRest(owl::TDC& dc) {
     Line(dc, kW - 7, y - 5, kW - 7, y + 5);
 }
 
-void Add(int up, int down, const std::function<void(owl::TDC&)>& draw) { AddPair(up, down, kW, kH, draw); }
+void Add(int up, int down, const std::function<void(owl::TDC&)>& draw) {
+    AddPair(up, down, kW, kH, draw);
+}
 
 }  // namespace
 
@@ -162,6 +170,8 @@ void AddAll() {
 
 namespace zt::pictures {
 
-void AddRegionPalettePictures() { regions::AddAll(); }
+void AddRegionPalettePictures() {
+    regions::AddAll();
+}
 
 }  // namespace zt::pictures

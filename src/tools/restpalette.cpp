@@ -27,8 +27,9 @@ struct RestButtonRow {
 };
 
 constexpr RestButtonRow kRestButtonRows[] = {
-    {2800, 0, 0, 2225, 2226, 6}, {2801, 0, 1, 2227, 2228, 5}, {2802, 0, 2, 2229, 2230, 4},
-    {2803, 1, 0, 2231, 2232, 3}, {2804, 1, 1, 2233, 2234, 2}, {2805, 1, 2, 2235, 2236, 1},
+    {2800, 0, 0, 2225, 2226, 6}, {2801, 0, 1, 2227, 2228, 5},
+    {2802, 0, 2, 2229, 2230, 4}, {2803, 1, 0, 2231, 2232, 3},
+    {2804, 1, 1, 2233, 2234, 2}, {2805, 1, 2, 2235, 2236, 1},
     {2806, 1, 3, 2237, 2238, 0}, {RestPalette::kDotId, 0, 3, 2123, 2124, kInvalidNoteValue},
 };
 
@@ -58,7 +59,9 @@ RestPalette::RestPalette(owl::TWindow* parent, zt::IContext* context, zt::INotif
     }
 }
 
-RestPalette::~RestPalette() { DropConnections(); }
+RestPalette::~RestPalette() {
+    DropConnections();
+}
 
 int RestPalette::RestGlyph(int noteValue, int dots) {
     for (const RestGlyphs& entry : kGlyphs) {
@@ -74,7 +77,9 @@ zt::QRBBitButton* RestPalette::GetButton(int id) const {
     return record ? record->button.get() : nullptr;
 }
 
-void RestPalette::ResetButtons() { ReleaseButtons(m_records); }
+void RestPalette::ResetButtons() {
+    ReleaseButtons(m_records);
+}
 
 void RestPalette::ReleaseValues() {
     for (const Record& record : m_records)
@@ -99,9 +104,12 @@ void RestPalette::Command(int id) {
         const Record* dot = FindButtonRecord(m_records, kDotId);
         // A double dot only where the button can show one; the rest dot has no such picture.
         const bool doubleDot = dot && dot->alternate != 0;
-        if (properties->Dot == 0) properties->SetDot(1);
-        else if (properties->Dot == 1) properties->SetDot(doubleDot ? 2 : 0);
-        else if (properties->Dot == 2) properties->SetDot(0);
+        if (properties->Dot == 0)
+            properties->SetDot(1);
+        else if (properties->Dot == 1)
+            properties->SetDot(doubleDot ? 2 : 0);
+        else if (properties->Dot == 2)
+            properties->SetDot(0);
         return;
     }
     const Record* record = FindButtonRecord(m_records, id);

@@ -15,9 +15,13 @@ SlurTool::SlurTool(zt::IContext* context, zt::INotifier* notifier)
                      {zt::ids::kSlurFromRefusedString, zt::ids::kSlurToRefusedString, zt::ids::kSlurSelectedString,
                       zt::ids::kSlurResultBase}) {}
 
-int SlurTool::GetType() const { return kSlurToolType; }
+int SlurTool::GetType() const {
+    return kSlurToolType;
+}
 
-void SlurTool::LoadCursor() { LoadCursorById(kSlurToolCursor); }
+void SlurTool::LoadCursor() {
+    LoadCursorById(kSlurToolCursor);
+}
 
 bool SlurTool::ApplyToSelection() {
     if (const auto song = GetSong()) song->SlurSelectedNotes();
@@ -28,4 +32,6 @@ bool SlurTool::IsFullyJoined(const MusicObjectImpl& object) const {
     return object.GetSlurLeft() && object.GetSlurRight();
 }
 
-int SlurTool::Join(zt::ITieable& from, const std::shared_ptr<zt::ITieable>& to) { return from.SlurTo(to); }
+int SlurTool::Join(zt::ITieable& from, const std::shared_ptr<zt::ITieable>& to) {
+    return from.SlurTo(to);
+}

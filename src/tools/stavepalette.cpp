@@ -26,8 +26,8 @@ StavePalette::StavePalette(owl::TWindow* parent, zt::IContext* context, zt::INot
     zt::pictures::AddStavePalettePictures();
     for (int kind = 0; kind <= kAddLastId - kAddFirstId; ++kind) {
         const int id = kAddFirstId + kind;
-        m_addButtons.push_back(std::make_unique<zt::QRBBitButton>(this, id, kind * kCellWidth, kButtonRowY,
-                                                                  kCellWidth, kCellHeight, kKindBitmaps[kind], 0));
+        m_addButtons.push_back(std::make_unique<zt::QRBBitButton>(this, id, kind * kCellWidth, kButtonRowY, kCellWidth,
+                                                                  kCellHeight, kKindBitmaps[kind], 0));
         SetCommandHandler(id, [this, kind] { PostToFrame(zt::cmd::kAddStaveOfKindFirst + kind); });
     }
     AddPushButton(kEditId, 0, kPushRowY, "Edit");
@@ -39,7 +39,9 @@ StavePalette::StavePalette(owl::TWindow* parent, zt::IContext* context, zt::INot
     if (m_notifier) m_refill = m_notifier->ConnectEvent(zt::StaveListChanged, [this] { FillList(); });
 }
 
-StavePalette::~StavePalette() { m_refill.disconnect(); }
+StavePalette::~StavePalette() {
+    m_refill.disconnect();
+}
 
 zt::QRBBitButton* StavePalette::GetAddButton(int id) const {
     for (const auto& button : m_addButtons)

@@ -12,7 +12,9 @@ constexpr int kTextCursor = 1008;
 
 }  // namespace
 
-void TextTool::LoadCursor() { LoadCursorById(kTextCursor); }
+void TextTool::LoadCursor() {
+    LoadCursorById(kTextCursor);
+}
 
 void TextTool::CreateTextObject() {
     if (m_textObject) FinishEntry();

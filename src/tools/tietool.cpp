@@ -15,9 +15,13 @@ TieTool::TieTool(zt::IContext* context, zt::INotifier* notifier)
                      {zt::ids::kTieFromRefusedString, zt::ids::kTieToRefusedString, zt::ids::kTieNotesString,
                       zt::ids::kTieResultBase}) {}
 
-int TieTool::GetType() const { return kTieToolType; }
+int TieTool::GetType() const {
+    return kTieToolType;
+}
 
-void TieTool::LoadCursor() { LoadCursorById(kTieToolCursor); }
+void TieTool::LoadCursor() {
+    LoadCursorById(kTieToolCursor);
+}
 
 bool TieTool::ApplyToSelection() {
     if (const auto song = GetSong()) song->TieSelectedNotes();
@@ -28,4 +32,6 @@ bool TieTool::IsFullyJoined(const MusicObjectImpl& object) const {
     return object.GetTieLeft() && object.GetTieRight();
 }
 
-int TieTool::Join(zt::ITieable& from, const std::shared_ptr<zt::ITieable>& to) { return from.TieTo(to); }
+int TieTool::Join(zt::ITieable& from, const std::shared_ptr<zt::ITieable>& to) {
+    return from.TieTo(to);
+}

@@ -15,10 +15,12 @@ namespace zt::pictures {
 // Named, not anonymous: the sources are compiled in batches.
 namespace toolbar_pictures {
 
-constexpr int kWidth = 30;   // inside a 36 by 26 button with a border of 3
+constexpr int kWidth = 30;  // inside a 36 by 26 button with a border of 3
 constexpr int kHeight = 20;
 
-COLORREF Rgb(int r, int g, int b) { return RGB(r, g, b); }
+COLORREF Rgb(int r, int g, int b) {
+    return RGB(r, g, b);
+}
 
 void Filled(owl::TDC& dc, COLORREF fill, const std::function<void()>& draw) {
     const owl::TBrush brush{owl::TColor(fill)};
@@ -69,7 +71,9 @@ void Curve(owl::TDC& dc, int x1, int y1, int x2, int y2, int bulge) {
 }
 
 // Note heads drawn as small filled ellipses where the glyph would be too small.
-void Head(owl::TDC& dc, int x, int y) { dc.Ellipse(x, y - 2, x + 6, y + 3); }
+void Head(owl::TDC& dc, int x, int y) {
+    dc.Ellipse(x, y - 2, x + 6, y + 3);
+}
 
 void Ruler(owl::TDC& dc, int spacing, const char* label) {
     Line(dc, 3, 15, 27, 15);
@@ -174,6 +178,8 @@ void AddAll() {
 
 }  // namespace toolbar_pictures
 
-void AddToolBarPictures() { toolbar_pictures::AddAll(); }
+void AddToolBarPictures() {
+    toolbar_pictures::AddAll();
+}
 
 }  // namespace zt::pictures

@@ -43,8 +43,7 @@ std::string AccentText(int accent) {
 }
 
 std::string SharpOrFlatText(int sharpOrFlat) {
-    static constexpr std::array<const char*, 6> kTexts{"None",    "Flat",       "Sharp",
-                                                       "Natural", "DoubleFlat", "DoubleSharp"};
+    static constexpr std::array<const char*, 6> kTexts{"None", "Flat", "Sharp", "Natural", "DoubleFlat", "DoubleSharp"};
     return TableText(kTexts, sharpOrFlat, "None");
 }
 
@@ -69,8 +68,7 @@ void Change(zt::INotifier& notifier, int& field, int value, const char* name, Te
 
 ToolProperties::ToolProperties(zt::IContext& owner, zt::INotifier& hub) : context(owner), notifier(hub) {
     m_dotConnection = notifier.Subscribe(kDotName, true, [this](const std::string&) { RecomputeDivision(); });
-    m_noteTypeConnection =
-        notifier.Subscribe(kNoteTypeName, true, [this](const std::string&) { RecomputeDivision(); });
+    m_noteTypeConnection = notifier.Subscribe(kNoteTypeName, true, [this](const std::string&) { RecomputeDivision(); });
 }
 
 ToolProperties::~ToolProperties() = default;
@@ -79,7 +77,9 @@ void ToolProperties::SetNoteType(int noteType) {
     Change(notifier, NoteType, noteType, kNoteTypeName, GetNoteValueName);
 }
 
-void ToolProperties::SetDot(int dot) { Change(notifier, Dot, dot, kDotName, DotText); }
+void ToolProperties::SetDot(int dot) {
+    Change(notifier, Dot, dot, kDotName, DotText);
+}
 
 void ToolProperties::SetOrientation(int orientation) {
     Change(notifier, Orientation, orientation, "CurrentToolProperties.Orientation",
@@ -135,11 +135,21 @@ std::optional<ToolTimeSig> ToolProperties::ParseTimeSig(const std::string& text)
     return ToolTimeSig{*numerator, *denominator, view.substr(semicolon + 1) == "true"};
 }
 
-void ToolProperties::NextNoteType() { SetNoteType(NextNoteValue(NoteType)); }
-void ToolProperties::NextDot() { SetDot(NextInCycle(kDotCycle, Dot)); }
-void ToolProperties::NextSharpOrFlat() { SetSharpOrFlat(NextInCycle(kSharpOrFlatCycle, SharpOrFlat)); }
-void ToolProperties::NextAccent() { SetAccent(NextInCycle(kAccentCycle, Accent)); }
-void ToolProperties::NextHeadType() { SetHeadType(NextInCycle(kHeadTypeCycle, HeadType)); }
+void ToolProperties::NextNoteType() {
+    SetNoteType(NextNoteValue(NoteType));
+}
+void ToolProperties::NextDot() {
+    SetDot(NextInCycle(kDotCycle, Dot));
+}
+void ToolProperties::NextSharpOrFlat() {
+    SetSharpOrFlat(NextInCycle(kSharpOrFlatCycle, SharpOrFlat));
+}
+void ToolProperties::NextAccent() {
+    SetAccent(NextInCycle(kAccentCycle, Accent));
+}
+void ToolProperties::NextHeadType() {
+    SetHeadType(NextInCycle(kHeadTypeCycle, HeadType));
+}
 
 void ToolProperties::RecomputeDivision() {
     if (!context.GetDivisionsMatchNote()) return;

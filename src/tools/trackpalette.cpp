@@ -39,7 +39,9 @@ TrackPalette::TrackPalette(owl::TWindow* parent, zt::IContext* context, zt::INot
     if (m_notifier) m_refill = m_notifier->ConnectEvent(zt::TrackListChanged, [this] { FillList(); });
 }
 
-TrackPalette::~TrackPalette() { m_refill.disconnect(); }
+TrackPalette::~TrackPalette() {
+    m_refill.disconnect();
+}
 
 void TrackPalette::SetupWindow() {
     NameListPalette::SetupWindow();
@@ -47,7 +49,8 @@ void TrackPalette::SetupWindow() {
 }
 
 std::string TrackPalette::EntryOf(const Track& track) {
-    return EntryText(track.GetName(), {{'E', track.IsEditable()}, {'V', track.IsVisible()}, {'P', track.IsPrintable()}});
+    return EntryText(track.GetName(),
+                     {{'E', track.IsEditable()}, {'V', track.IsVisible()}, {'P', track.IsPrintable()}});
 }
 
 void TrackPalette::FillList() {
@@ -58,7 +61,9 @@ void TrackPalette::FillList() {
     for (const auto& track : *song->GetTrackList()) list.AddString(EntryOf(*track));
 }
 
-void TrackPalette::ResetButtons() { GetList().SetSelIndex(-1); }
+void TrackPalette::ResetButtons() {
+    GetList().SetSelIndex(-1);
+}
 
 void TrackPalette::OnClose() {
     if (auto* frame = GetStaveTrackFrame()) frame->ToggleTrackPalette();

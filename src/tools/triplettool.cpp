@@ -28,9 +28,13 @@ constexpr int kTupletCurvature = 20;
 TripletTool::TripletTool(zt::IContext* context, zt::INotifier* notifier)
     : ConnectingTool(context, notifier, {zt::ids::kTupletFromRefusedString, zt::ids::kTupletToRefusedString, 0, 0}) {}
 
-int TripletTool::GetType() const { return kTupletToolType; }
+int TripletTool::GetType() const {
+    return kTupletToolType;
+}
 
-void TripletTool::LoadCursor() { LoadCursorById(kTupletToolCursor); }
+void TripletTool::LoadCursor() {
+    LoadCursorById(kTupletToolCursor);
+}
 
 bool TripletTool::IsFullyJoined(const MusicObjectImpl& object) const {
     return object.GetTripletLeft() && object.GetTripletRight();
@@ -48,7 +52,8 @@ void TripletTool::Connect() {
     std::vector<zt::ISelectList::Entry> run;
     for (const auto& [key, entry] : *list) {
         auto note = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-        if (!note || !note->IsNoteLike() || note->GetStave() != first->GetStave() || note->GetTrack() != first->GetTrack()) {
+        if (!note || !note->IsNoteLike() || note->GetStave() != first->GetStave() ||
+            note->GetTrack() != first->GetTrack()) {
             continue;
         }
         if (note->GetTick() >= first->GetTick() && note->GetTick() <= last->GetTick()) run.push_back(note);

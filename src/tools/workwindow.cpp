@@ -12,10 +12,10 @@
 namespace {
 
 // The palettes by layout name, in the order they are made and told of changes.
-constexpr const char* kPaletteOrder[] = {
-    "KeySignaturePalette", "ClefPalette",    "NotePalette",   "MidiEventPalette", "TimeSignaturePalette",
-    "StavePalette",        "OrnamentPalette", "RestPalette",  "DynamicPalette",   "RegionPalette",
-    "TrackPalette",        "SymbolPalette",  "GuitarTabPalette", "PlayerPalette"};
+constexpr const char* kPaletteOrder[] = {"KeySignaturePalette",  "ClefPalette",   "NotePalette",     "MidiEventPalette",
+                                         "TimeSignaturePalette", "StavePalette",  "OrnamentPalette", "RestPalette",
+                                         "DynamicPalette",       "RegionPalette", "TrackPalette",    "SymbolPalette",
+                                         "GuitarTabPalette",     "PlayerPalette"};
 
 constexpr const char* kRestoreFirst[] = {"KeySignaturePalette", "ClefPalette",          "NotePalette",
                                          "MidiEventPalette",    "TimeSignaturePalette", "StavePalette"};
@@ -24,16 +24,15 @@ constexpr const char* kRestoreLast[] = {"OrnamentPalette", "RestPalette",   "Dyn
                                         "RegionPalette",   "PlayerPalette", "TrackPalette"};
 
 constexpr const char* kSaveOrder[] = {
-    "KeySignaturePalette", "ClefPalette",    "TimeSignaturePalette", "NotePalette",  "MidiEventPalette",
-    "OrnamentPalette",     "RestPalette",    "DynamicPalette",       "RegionPalette", "PlayerPalette",
-    "StavePalette",        "SymbolPalette",  "GuitarTabPalette",     "TrackPalette"};
+    "KeySignaturePalette", "ClefPalette",   "TimeSignaturePalette", "NotePalette",   "MidiEventPalette",
+    "OrnamentPalette",     "RestPalette",   "DynamicPalette",       "RegionPalette", "PlayerPalette",
+    "StavePalette",        "SymbolPalette", "GuitarTabPalette",     "TrackPalette"};
 
 // The list palettes from (50, 0), the button palettes from the corner.
 constexpr const char* kCascadeLists[] = {"GuitarTabPalette", "SymbolPalette", "StavePalette", "TrackPalette"};
-constexpr const char* kCascadeButtons[] = {"OrnamentPalette", "DynamicPalette",    "NotePalette",
-                                           "KeySignaturePalette", "ClefPalette",   "RegionPalette",
-                                           "MidiEventPalette", "RestPalette",      "TimeSignaturePalette",
-                                           "PlayerPalette"};
+constexpr const char* kCascadeButtons[] = {
+    "OrnamentPalette", "DynamicPalette",   "NotePalette", "KeySignaturePalette",  "ClefPalette",
+    "RegionPalette",   "MidiEventPalette", "RestPalette", "TimeSignaturePalette", "PlayerPalette"};
 
 // Window classes whose layout name is longer than the class name.
 constexpr std::pair<const char*, const char*> kLayoutNames[] = {{"KeySigPalette", "KeySignaturePalette"},
@@ -62,8 +61,8 @@ WorkWindow::WorkWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     MakePalettes();
     m_pageWindow = std::make_unique<PageWindow>(this, context, notifier);
     if (!m_notifier) return;
-    m_connections.push_back(m_notifier->Subscribe(
-        "ZTBaseWnd.CurrentPalette", true, [this](const std::string& value) { HandOut(value, true); }));
+    m_connections.push_back(m_notifier->Subscribe("ZTBaseWnd.CurrentPalette", true,
+                                                  [this](const std::string& value) { HandOut(value, true); }));
     m_connections.push_back(
         m_notifier->Subscribe("Context.MusicTool", true, [this](const std::string& value) { HandOut(value, false); }));
 }

@@ -13,7 +13,9 @@ ZoomInTool::~ZoomInTool() {
     if (m_buttonDown) ReleaseMouse();
 }
 
-void ZoomInTool::LoadCursor() { LoadCursorById(kZoomCursor); }
+void ZoomInTool::LoadCursor() {
+    LoadCursorById(kZoomCursor);
+}
 
 void ZoomInTool::ReleaseMouse() {
     auto* page = GetPageWindow();

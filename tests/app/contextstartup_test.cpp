@@ -177,7 +177,8 @@ TEST_F(ContextStartUp, ARecordedVersionThatIsNoVersionRunsTheSetUpInsteadOfFaili
 TEST_F(ContextStartUp, TheConfigOptionNamesTheFileToUse) {
     EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
     const fs::path mine = home / "mine.config";
-    std::ofstream(mine) << "Limits\n{\n    CrotchetDuration 480\n}\nConfigure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n";
+    std::ofstream(mine)
+        << "Limits\n{\n    CrotchetDuration 480\n}\nConfigure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n";
     {
         zt::test::MessageBoxRecorder boxes;
         auto context = Start(mine.string());
@@ -195,8 +196,9 @@ TEST_F(ContextStartUp, TheConfigOptionNamesTheFileToUse) {
         EXPECT_TRUE(context->GetFolders().configFile.empty());
     }
     EXPECT_FALSE(fs::exists(home / "missing.config"));
-    EXPECT_EQ(Complaints(boxes),
-              std::vector<std::string>{"Zentavo: No configuration file could be written. The settings could not be saved."});
+    EXPECT_EQ(
+        Complaints(boxes),
+        std::vector<std::string>{"Zentavo: No configuration file could be written. The settings could not be saved."});
 }
 
 TEST_F(ContextStartUp, MakesTheToolPropertiesAtTheirDefaultsAndThePageLayoutTables) {
@@ -290,8 +292,8 @@ TEST_P(NewSong, ReplacesTheSongAndResetsItsTextsAndLayout) {
     const NewSongCase& c = GetParam();
     EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
     fs::create_directories(home / "xdg" / "Zentavo2.6");
-    std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config")
-        << "Configure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n" << c.settings;
+    std::ofstream(home / "xdg" / "Zentavo2.6" / "zt.config") << "Configure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n"
+                                                             << c.settings;
     zt::test::MessageBoxRecorder boxes;
     auto context = Start();
     const auto old = context->GetSong();
@@ -340,8 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NewSongCase{"", true, 1, 100},
                     // No optional step: no signatures, the page count kept; the division
                     // setting off keeps the width.
-                    NewSongCase{"Debug\n{\n    FileNewTest 0\n}\nFiles\n{\n    ReadDivisionSetting false\n}\n",
-                                false, 3, 140}));
+                    NewSongCase{"Debug\n{\n    FileNewTest 0\n}\nFiles\n{\n    ReadDivisionSetting false\n}\n", false,
+                                3, 140}));
 
 // The build tree's own installation, found as the program finds it: the support lists, and the
 // prototype and example songs that our writer made at build time.

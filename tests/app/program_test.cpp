@@ -5,10 +5,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <thread>
-#include <fstream>
 
+#include "app/statuswindow.h"
 #include "app/ztwbase.h"
 #include "core/context.h"
 #include "core/iconfig.h"
@@ -17,23 +18,21 @@
 #include "core/positiontext.h"
 #include "display/pagewindow.h"
 #include "display/rulerlist.h"
+#include "display/rulerwindow.h"
 #include "platform/dialogs/opensavedialog.h"
+#include "platform/kit/application.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
-#include "platform/kit/application.h"
-#include "app/statuswindow.h"
-#include "display/rulerwindow.h"
 #include "play/playwindow.h"
 #include "support/main_frame.h"
-#include "tools/iconwindow.h"
 #include "support/silent_devices.h"
-#include "support/stamping_player.h"
 #include "support/smf_bytes.h"
+#include "support/stamping_player.h"
+#include "tools/iconwindow.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
 
 constexpr int kNoteType = 15;
 
@@ -63,8 +62,7 @@ void ExpectEveryNoteSentInOrder(const std::vector<zt::test::StampedMessage>& sen
 class Program : public zt::test::MainFrameTest {
 protected:
     Program()
-        : MainFrameTest(IDNO),
-          dialogs([this](bool, owl::TOpenSaveData& data) {
+        : MainFrameTest(IDNO), dialogs([this](bool, owl::TOpenSaveData& data) {
               if (answers.empty()) return IDCANCEL;
               data.fileName = answers.front().string();
               answers.erase(answers.begin());
@@ -91,10 +89,9 @@ TEST_F(Program, OpenASongAndAMidiFileSeeThePageSaveUnderANewNameAndOpenItAgain) 
     EXPECT_EQ(frame->GetCaption(), context.GetApplicationTitle() + " - " + ShortenPathForDisplay(song.string()));
     owl::TDialogTester::Pump();
     // Every bar shows, and the status line reads where the keyboard marker stands.
-    for (owl::TWindow* bar : {static_cast<owl::TWindow*>(frame->GetIconWindow()),
-                              static_cast<owl::TWindow*>(frame->GetPlayWindow()),
-                              static_cast<owl::TWindow*>(frame->GetRulerWindow()),
-                              static_cast<owl::TWindow*>(frame->GetStatusWindow())})
+    for (owl::TWindow* bar :
+         {static_cast<owl::TWindow*>(frame->GetIconWindow()), static_cast<owl::TWindow*>(frame->GetPlayWindow()),
+          static_cast<owl::TWindow*>(frame->GetRulerWindow()), static_cast<owl::TWindow*>(frame->GetStatusWindow())})
         EXPECT_TRUE(bar->IsWindowVisible()) << bar->GetText();
     // As when the mouse rests on the first line: the ruler shows that line.
     const int tick = context.GetSong()->GetCrotchetDuration() * 5;
@@ -134,8 +131,8 @@ TEST_F(Program, OpenASongAndAMidiFileSeeThePageSaveUnderANewNameAndOpenItAgain) 
     track.Text(0, 3, "Melody").NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).NoteOn(0, 0, 64, 100).NoteOff(96, 0, 64).End();
     const auto bytes = zt::test::SmfFileBytes(1, 96, {track});
     const fs::path midi = home / "tune.mid";
-    std::ofstream(midi, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(midi, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     answers = {midi};
     frame->CmFileOpen();
     EXPECT_EQ(context.GetSongFilePath(), midi);

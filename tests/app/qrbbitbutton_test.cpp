@@ -62,8 +62,7 @@ protected:
         frame.SetCommandHandler(kButtonId, [this] { ++clicks; });
     }
     void TearDown() override {
-        for (int id : {int(kUp), int(kDown), kAlternate})
-            owl::RemoveBitmapResource(id);
+        for (int id : {int(kUp), int(kDown), kAlternate}) owl::RemoveBitmapResource(id);
     }
 
     // Makes the frame and its button and shows them.
@@ -73,8 +72,8 @@ protected:
     }
 
     CountingButton& AddButton(std::uint16_t up, std::uint16_t down, int alternate) {
-        buttons.push_back(std::make_unique<CountingButton>(&frame, kButtonId, 10, 5, kWidth, kHeight, up, down,
-                                                           alternate, 0));
+        buttons.push_back(
+            std::make_unique<CountingButton>(&frame, kButtonId, 10, 5, kWidth, kHeight, up, down, alternate, 0));
         return *buttons.back();
     }
 
@@ -100,8 +99,7 @@ TEST_F(BitButtonTest, EachStateShowsItsPictureOnTheRightBackground) {
         {"alternate without its picture", 2, kDown, 0, kUpColour, true},
         {"any other state", 7, kDown, kAlternate, kUpColour, true},
     };
-    for (const Case& c : cases)
-        AddButton(kUp, c.down, c.alternate).state = c.state;
+    for (const Case& c : cases) AddButton(kUp, c.down, c.alternate).state = c.state;
     Open();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

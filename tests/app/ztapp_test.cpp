@@ -49,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
     Options, CommandLineCases,
     testing::Values(CommandLineCase{{}, std::nullopt, "", false, "", 0},
                     CommandLineCase{{"--help"}, 0, "this is how to get help\n", false, "", 0},
-                    CommandLineCase{{"--help", "-d", "2", "--config", "x"}, 0, "this is how to get help\n", false, "", 0},
+                    CommandLineCase{
+                        {"--help", "-d", "2", "--config", "x"}, 0, "this is how to get help\n", false, "", 0},
                     CommandLineCase{{"--help", "--bogus"}, 1, "", true, "", 0},
-                    CommandLineCase{{"--bogus"}, 1, "", true, "", 0},
-                    CommandLineCase{{"--config"}, 1, "", true, "", 0},
+                    CommandLineCase{{"--bogus"}, 1, "", true, "", 0}, CommandLineCase{{"--config"}, 1, "", true, "", 0},
                     CommandLineCase{{"-d", "x"}, 1, "", true, "", 0},
                     CommandLineCase{{"-d", "3"}, std::nullopt, "", false, "", 3},
                     CommandLineCase{{"--debug=4", "--config", "my.config"}, std::nullopt, "", false, "my.config", 4},

@@ -53,8 +53,8 @@ protected:
         const auto track = *song->GetTrackList()->begin();
         auto note = CreateNote(zt::ModelServices{&Context(), song, Context().GetNotifier(), Context().GetUndoManager()},
                                track, stave, tick, tone, duration, 90, Note::kTrackPatch, 0, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone,
-                               true, {}, 0, 0, 0, 0, NoteFlags{});
+                               nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead,
+                               Note::kNone, true, {}, 0, 0, 0, 0, NoteFlags{});
         song->GetNoteList()->Attach(note);
         if (selected) song->GetSelectList()->Add(note, true);
         return note;
@@ -117,28 +117,26 @@ TEST_F(FrameAutoLayout, OptionsComeFromTheDefaultsAndTheRunIsOneUndoableOperatio
     const auto& names = Context().GetDurationNames()->GetEntries();
     ASSERT_GT(names.size(), 3u);
     {
-        auto person = AnswerDialogs(
-            shown,
-            {[&](owl::TDialog&, owl::TDialogTester& t) {
-                EXPECT_EQ(t.Caption(), "Auto Layout");
-                for (int id : {3018, 3001, 3013, 3019, 3004, 3005, 3006, 3007, 3008}) {
-                    EXPECT_EQ(t.Check(id), static_cast<UINT>(BF_CHECKED)) << id;
-                }
-                EXPECT_EQ(t.Check(3000), static_cast<UINT>(BF_UNCHECKED));
-                EXPECT_EQ(t.Check(3002), static_cast<UINT>(BF_CHECKED));
-                EXPECT_EQ(t.Check(3009), static_cast<UINT>(BF_CHECKED));
-                const auto items = t.Items(3012);
-                ASSERT_EQ(items.size(), names.size());
-                EXPECT_EQ(items.front(), names.front().name);
-                EXPECT_EQ(t.SelIndex(3012), -1);
-                t.Select(3012, 3);
-                t.Click(3011);  // heavy staccato compensation
-                owl::TDialogTester::Pump();
-                std::filesystem::create_directories("pictures");
-                EXPECT_TRUE(t.SaveImage("pictures/autolayout-options.png"));
-                t.Press(IDOK);
-            }},
-            kOptionsDialog);
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        EXPECT_EQ(t.Caption(), "Auto Layout");
+                                        for (int id : {3018, 3001, 3013, 3019, 3004, 3005, 3006, 3007, 3008}) {
+                                            EXPECT_EQ(t.Check(id), static_cast<UINT>(BF_CHECKED)) << id;
+                                        }
+                                        EXPECT_EQ(t.Check(3000), static_cast<UINT>(BF_UNCHECKED));
+                                        EXPECT_EQ(t.Check(3002), static_cast<UINT>(BF_CHECKED));
+                                        EXPECT_EQ(t.Check(3009), static_cast<UINT>(BF_CHECKED));
+                                        const auto items = t.Items(3012);
+                                        ASSERT_EQ(items.size(), names.size());
+                                        EXPECT_EQ(items.front(), names.front().name);
+                                        EXPECT_EQ(t.SelIndex(3012), -1);
+                                        t.Select(3012, 3);
+                                        t.Click(3011);  // heavy staccato compensation
+                                        owl::TDialogTester::Pump();
+                                        std::filesystem::create_directories("pictures");
+                                        EXPECT_TRUE(t.SaveImage("pictures/autolayout-options.png"));
+                                        t.Press(IDOK);
+                                    }},
+                                    kOptionsDialog);
         EXPECT_TRUE(frame->EvCommand(cmd::kAutoLayout, 0));
     }
     EXPECT_EQ(shown, 1);
@@ -206,8 +204,8 @@ TEST_F(FrameAutoLayout, CommandsAndClicksDuringTheRunAreRefused) {
     constexpr UINT kMeddle = WM_USER + 901;
     std::vector<int> greyed;
     frame->SetMessageHandler(kMeddle, [&](WPARAM, LPARAM) -> LRESULT {
-        for (int id : {cmd::kEditUndo, cmd::kEditRedo, cmd::kSelectAll, cmd::kEditCut, cmd::kEditPaste,
-                       cmd::kFileSave, cmd::kAutoLayout}) {
+        for (int id : {cmd::kEditUndo, cmd::kEditRedo, cmd::kSelectAll, cmd::kEditCut, cmd::kEditPaste, cmd::kFileSave,
+                       cmd::kAutoLayout}) {
             owl::TCommandEnabler enabler(id);
             frame->EvCommandEnable(enabler);
             if (!enabler.Enabled().value_or(true)) greyed.push_back(id);
@@ -226,8 +224,8 @@ TEST_F(FrameAutoLayout, CommandsAndClicksDuringTheRunAreRefused) {
     });
     int shown = 0;
     {
-        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDOK); }},
-                                    kOptionsDialog);
+        auto person =
+            AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDOK); }}, kOptionsDialog);
         EXPECT_TRUE(frame->EvCommand(cmd::kAutoLayout, 0));
     }
     watch.disconnect();
@@ -252,8 +250,7 @@ TEST_F(FrameAutoLayout, CancelChangesNeitherTheSettingsNorTheSong) {
     const std::string before = DumpSongState(*song);
     int shown = 0;
     {
-        auto person = AnswerDialogs(shown,
-                                    {[](owl::TDialog&, owl::TDialogTester& t) {
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
                                         EXPECT_EQ(t.SelIndex(3012), -1);
                                         t.Click(3008);
                                         t.Press(IDCANCEL);

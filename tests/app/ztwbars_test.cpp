@@ -3,7 +3,6 @@
 // show it, the mode toggles, and the status line's readouts and text field.
 #include <gtest/gtest.h>
 
-
 #include "app/statuswindow.h"
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
@@ -142,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(ShownAndHidden, BarLayout,
 
 TEST_F(Bars, ToggledBarsStayAsTheyWereAfterARestartWithTheirCheckMarks) {
     Open();
-    EXPECT_EQ(Checked(kViewMenu), (std::vector<UINT>{zt::cmd::kTogglePlayer, zt::cmd::kToggleRuler,
-                                                    zt::cmd::kToggleToolBar}));
+    EXPECT_EQ(Checked(kViewMenu),
+              (std::vector<UINT>{zt::cmd::kTogglePlayer, zt::cmd::kToggleRuler, zt::cmd::kToggleToolBar}));
     Command(zt::cmd::kToggleToolBar);
     Command(zt::cmd::kToggleRuler);
     EXPECT_FALSE(Config().GetBool("Layout.ToolBar.Visible", true));
@@ -187,8 +186,8 @@ TEST_F(Bars, AToolCommandMakesTheToolCurrentAndTheMenusAndTheToolBarShowIt) {
 
     const struct {
         int command, type, button;
-    } tools[] = {{zt::cmd::kPointerTool, 1, 2001}, {zt::cmd::kTieTool, 4, 2014},   {zt::cmd::kSlurTool, 5, 2018},
-                 {zt::cmd::kTupletTool, 6, 2012},  {zt::cmd::kBeamTool, 7, 2015},  {zt::cmd::kLyricTool, 9, 2019},
+    } tools[] = {{zt::cmd::kPointerTool, 1, 2001}, {zt::cmd::kTieTool, 4, 2014},  {zt::cmd::kSlurTool, 5, 2018},
+                 {zt::cmd::kTupletTool, 6, 2012},  {zt::cmd::kBeamTool, 7, 2015}, {zt::cmd::kLyricTool, 9, 2019},
                  {zt::cmd::kTextTool, 10, 2013}};
     for (const auto& tool : tools) {
         Command(tool.command);
@@ -217,7 +216,7 @@ TEST_F(Bars, AToolBarCommandButtonPostsItsCommandToTheMainWindow) {
     Open();
     const double zoom = Context().GetZoom();
     frame->GetIconWindow()->EvCommand(2007, BN_CLICKED);  // Zoom Out
-    EXPECT_EQ(Context().GetZoom(), zoom);                  // not yet: it was posted
+    EXPECT_EQ(Context().GetZoom(), zoom);                 // not yet: it was posted
     owl::TDialogTester::Pump();
     EXPECT_NE(Context().GetZoom(), zoom);
 }
@@ -225,7 +224,8 @@ TEST_F(Bars, AToolBarCommandButtonPostsItsCommandToTheMainWindow) {
 TEST_F(Bars, KeysReachTheMainWindowAfterAClickOnABarOrAPalette) {
     Open();
     for (const int palette : {zt::cmd::kNotePalette, zt::cmd::kSymbolPalette})
-        if (!frame->GetWorkWindow()->FindPalette(palette == zt::cmd::kNotePalette ? "NotePalette" : "SymbolPalette")
+        if (!frame->GetWorkWindow()
+                 ->FindPalette(palette == zt::cmd::kNotePalette ? "NotePalette" : "SymbolPalette")
                  ->IsWindowVisible())
             Command(palette);
     auto* notes = dynamic_cast<NotePalette*>(frame->GetWorkWindow()->FindPalette("NotePalette"));
@@ -433,7 +433,7 @@ TEST_F(StatusLine, TheTextFieldTakesTypingAndHandsTheKeysToTheTool) {
     ASSERT_TRUE(lastTool);
     std::vector<std::string> typed;
     auto connection = Context().GetNotifier()->Subscribe("StatusEdit.Char", false,
-                                                        [&typed](const std::string& text) { typed.push_back(text); });
+                                                         [&typed](const std::string& text) { typed.push_back(text); });
     StatusWindow::Edit* edit = status->GetEdit();
     EXPECT_FALSE(edit->IsWindowVisible());
 

@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "app/ztwbase.h"
@@ -21,29 +21,28 @@
 #include "display/qrbbitbutton.h"
 #include "dlg/aboutdlg.h"
 #include "dlg/metronomedlg.h"
-#include "dlg/midifilepreferencesdlg.h"
 #include "dlg/mididevicedlg.h"
+#include "dlg/midifilepreferencesdlg.h"
 #include "platform/dialogs/opensavedialog.h"
+#include "platform/kit/application.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/systemmetrics.h"
 #include "platform/kit/windowtester.h"
-#include "platform/shell/shellexecute.h"
 #include "platform/print/printdialog.h"
+#include "platform/shell/shellexecute.h"
+#include "play/playwindow.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
-#include "play/playwindow.h"
-#include "platform/kit/application.h"
 #include "support/main_frame.h"
+#include "support/message_boxes.h"
 #include "support/silent_devices.h"
 #include "support/stamping_player.h"
-#include "support/message_boxes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
 
 // Gives every file dialog the next path of a list, and cancels when the list is used up.
 struct FileDialogAnswers {
@@ -107,8 +106,10 @@ TEST_F(MainWindow, FirstStartIsThreeQuartersWideAndTwoThirdsHighAtTheTopLeftWith
 }
 
 TEST_F(MainWindow, ASavedLayoutOffEveryScreenFallsBackToTheFirstStartSize) {
-    Open("Preferences\n{\n    UseSavedLocation true\n}\nLayout\n{\n    Main\n    {\n        left 90000\n        top 90000\n"
-         "        right 90500\n        bottom 90400\n    }\n}\n");
+    Open(
+        "Preferences\n{\n    UseSavedLocation true\n}\nLayout\n{\n    Main\n    {\n        left 90000\n        top "
+        "90000\n"
+        "        right 90500\n        bottom 90400\n    }\n}\n");
     const owl::TRect desktop = owl::GetDesktopWindowRect();
     EXPECT_EQ(frame->GetWindowRect().Width(), desktop.right / 4 * 3);
     EXPECT_EQ(frame->GetWindowRect().Height(), desktop.bottom / 3 * 2);
@@ -341,8 +342,9 @@ TEST_F(ModelChanges, AddChangeAndRemoveInOneEditArriveAsThreeMessagesInOrderAfte
     EXPECT_TRUE(received.empty());
     owl::TDialogTester::Pump();
     const int id = object->GetId();
-    EXPECT_EQ(received, (std::vector<std::pair<unsigned, int>>{
-                            {zt::msg::kAddToDisplay, id}, {zt::msg::kRefreshDisplayed, id}, {zt::msg::kRemoveFromDisplay, id}}));
+    EXPECT_EQ(received,
+              (std::vector<std::pair<unsigned, int>>{
+                  {zt::msg::kAddToDisplay, id}, {zt::msg::kRefreshDisplayed, id}, {zt::msg::kRemoveFromDisplay, id}}));
 }
 
 // Select All on a long song changes every object: the page is rebuilt once, instead of
@@ -384,8 +386,9 @@ TEST_F(ModelChanges, AMergePostsNothingForEachObject) {
     // A note in a Standard MIDI File: merging it adds objects to the song.
     const fs::path merged = home / "merged.mid";
     {
-        const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 0x60, 'M', 'T', 'r', 'k', 0, 0, 0,
-                                       12, 0, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x40, 0, 0xFF, 0x2F, 0};
+        const unsigned char bytes[] = {'M',  'T',  'h',  'd',  0,    0,    0, 6,    0,    0,  0, 1,
+                                       0,    0x60, 'M',  'T',  'r',  'k',  0, 0,    0,    12, 0, 0x90,
+                                       0x3C, 0x64, 0x60, 0x80, 0x3C, 0x40, 0, 0xFF, 0x2F, 0};
         std::ofstream(merged, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
     dialogs.answers = {merged};
@@ -426,7 +429,8 @@ TEST_F(MainWindow, RecentFilesKeepFiveMostRecentFirstWithoutCaseDuplicates) {
     frame->AddToRecentFiles("/M/THREE.ZTW");
     std::vector<std::string> recent;
     for (int n = 1; n <= 5; ++n) recent.push_back(Config().GetString("Files.Recent.File_" + std::to_string(n), ""));
-    EXPECT_EQ(recent, (std::vector<std::string>{"/M/THREE.ZTW", "/m/six.ztw", "/m/five.ztw", "/m/four.ztw", "/m/two.ztw"}));
+    EXPECT_EQ(recent,
+              (std::vector<std::string>{"/M/THREE.ZTW", "/m/six.ztw", "/m/five.ztw", "/m/four.ztw", "/m/two.ztw"}));
     owl::TWindowTester tester(*frame);
     const auto items = tester.OpenMenu(0);
     ASSERT_EQ(items.size(), static_cast<std::size_t>(zt::cmd::kFileMenuItems + 1 + 5));
@@ -541,8 +545,9 @@ TEST_F(MainWindow, HelpOpensTheBuiltGuideAndWhatsNewWithTheDesktopsViewerOrSaysW
     viewer = false;
     frame->CmViewHelp();
     ASSERT_EQ(boxes.Count(), before + 1);
-    EXPECT_EQ(boxes.Shown().back().text, "Error starting help: no program to show PDF documents was found. The document is " +
-                                         (folder / "zt26.pdf").string());
+    EXPECT_EQ(boxes.Shown().back().text,
+              "Error starting help: no program to show PDF documents was found. The document is " +
+                  (folder / "zt26.pdf").string());
     EXPECT_EQ(boxes.Shown().back().style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
 }
 
@@ -595,7 +600,8 @@ TEST_F(MainWindow, AFileThatCannotBeReadIsToldAndTheOpenSongStaysAsItWas) {
 TEST_F(MainWindow, AMissingFileIsToldAndTheSongStays) {
     Open();
     EXPECT_FALSE(frame->OpenSongFile(home / "gone.ztw", MidiFilterKind::Default));
-    EXPECT_EQ(boxes.Shown().back().text, "Unable to open file " + (home / "gone.ztw").string() + ". File no longer exists");
+    EXPECT_EQ(boxes.Shown().back().text,
+              "Unable to open file " + (home / "gone.ztw").string() + ". File no longer exists");
 }
 
 }  // namespace
@@ -696,8 +702,8 @@ TEST_F(Playback, CtrlLStartsAndStopsAndWhilePlayingOpeningAndEditingAreGreyed) {
     ASSERT_TRUE(Window().IsPlaying());
     EXPECT_EQ(MenuText(zt::cmd::kPlay), "&Stop\tCtrl+L");
     EXPECT_FALSE(Enabled(zt::cmd::kRecord));
-    for (int id : {zt::cmd::kFileNew, zt::cmd::kFileOpen, zt::cmd::kEditCut, zt::cmd::kEditPaste,
-                   zt::cmd::kPlayCurrentTrack})
+    for (int id :
+         {zt::cmd::kFileNew, zt::cmd::kFileOpen, zt::cmd::kEditCut, zt::cmd::kEditPaste, zt::cmd::kPlayCurrentTrack})
         EXPECT_FALSE(Enabled(id)) << id;
     for (int id : {zt::cmd::kFileSave, zt::cmd::kFileSaveAs, zt::cmd::kZoomOut, zt::cmd::kZoomPage, zt::cmd::kPlay})
         EXPECT_TRUE(Enabled(id)) << id;

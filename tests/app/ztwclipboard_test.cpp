@@ -28,10 +28,10 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/pastespecialdlg.h"
+#include "platform/gdi/metafiledc.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
-#include "platform/gdi/metafiledc.h"
 #include "platform/shell/clipboard.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -103,7 +103,6 @@ protected:
         ASSERT_NE(SetClipboardData(Format(), block), nullptr);
         CloseClipboard();
     }
-
 };
 
 // Shifts every tick of the map by delta.
@@ -229,7 +228,8 @@ TEST_F(Clipboard, PasteSpecialThroughAFilterThatStopsNotesPastesNoNotes) {
     Command(zt::cmd::kEditCopy);
     owl::TDialogDriverScope driver([](owl::TDialog& d) {
         owl::TDialogTester t(d);
-        if (t.Check(zt::dlg::PasteSpecialDlg::kNoteOnOffId) == BF_CHECKED) t.Click(zt::dlg::PasteSpecialDlg::kNoteOnOffId);
+        if (t.Check(zt::dlg::PasteSpecialDlg::kNoteOnOffId) == BF_CHECKED)
+            t.Click(zt::dlg::PasteSpecialDlg::kNoteOnOffId);
         t.Press(IDOK);
     });
     Context().SetMarkerTick(7680);
@@ -318,11 +318,10 @@ TEST_P(CopyPage, PutsThePagesPictureOnTheClipboardAtItsSize) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, CopyPage,
-    testing::Values(PageCopyCase{"", 21000, 29700, "copy-page-a4.png"},
-                    PageCopyCase{"MetaFile\n{\n    SizeMethod 0\n    XSize 100\n    YSize 50\n}\n", 10000, 5000,
-                                 "copy-page-100x50.png"}));
+INSTANTIATE_TEST_SUITE_P(Sizes, CopyPage,
+                         testing::Values(PageCopyCase{"", 21000, 29700, "copy-page-a4.png"},
+                                         PageCopyCase{"MetaFile\n{\n    SizeMethod 0\n    XSize 100\n    YSize 50\n}\n",
+                                                      10000, 5000, "copy-page-100x50.png"}));
 
 // Ctrl+W: the same picture to the clipboard, or to the file the settings name.
 TEST_F(Clipboard, WriteMetaFileGoesToTheClipboardOrToTheNamedFile) {

@@ -92,8 +92,8 @@ TEST_F(EditCommands, PageSetupRunsAsThePageSetupDialogAndCancelKeepsThePaper) {
     frame->EvCommand(zt::cmd::kPageSetup, 0);
     EXPECT_EQ(pageSize->GetPaperSize(), owl::TSize(7400, 10500));
     EXPECT_TRUE(Display().NeedsRebuild());
-    EXPECT_EQ(kinds, (std::vector<owl::TPrintDialogKind>{owl::TPrintDialogKind::PageSetup,
-                                                          owl::TPrintDialogKind::PageSetup}));
+    EXPECT_EQ(kinds,
+              (std::vector<owl::TPrintDialogKind>{owl::TPrintDialogKind::PageSetup, owl::TPrintDialogKind::PageSetup}));
 }
 
 TEST_F(EditCommands, CompositionInfoShowsTheSongsTextsAndWritesThemBackOnOk) {
@@ -146,15 +146,44 @@ TEST_F(EditCommands, ShowStatisticsListsEveryTypeInOrderThenTheProgramsCounts) {
         d.CloseWindow(IDOK);
     });
     Command(zt::cmd::kShowStatistics);
-    const std::vector<std::string> names = {
-        "Stave", "Track", "Note", "Key Signature", "Clef", "Time Signature", "Tempo", "Pad", "Space", "Tie", "Beam",
-        "Slur", "Triplet", "Rest", "Ornament", "Event", "Pitch Wheel", "Channel Pressure", "System Exclusive",
-        "After Touch", "Text", "Lyric", "Guitar Tab", "Region", "Pedal Region", "Crescendo", "Decrescendo",
-        "Low Octave", "High Octave", "Repeat Region", "Repeat Continue", "Selected", "Displayed", "Undo List",
-        "Redo List", "Current Id"};
+    const std::vector<std::string> names = {"Stave",
+                                            "Track",
+                                            "Note",
+                                            "Key Signature",
+                                            "Clef",
+                                            "Time Signature",
+                                            "Tempo",
+                                            "Pad",
+                                            "Space",
+                                            "Tie",
+                                            "Beam",
+                                            "Slur",
+                                            "Triplet",
+                                            "Rest",
+                                            "Ornament",
+                                            "Event",
+                                            "Pitch Wheel",
+                                            "Channel Pressure",
+                                            "System Exclusive",
+                                            "After Touch",
+                                            "Text",
+                                            "Lyric",
+                                            "Guitar Tab",
+                                            "Region",
+                                            "Pedal Region",
+                                            "Crescendo",
+                                            "Decrescendo",
+                                            "Low Octave",
+                                            "High Octave",
+                                            "Repeat Region",
+                                            "Repeat Continue",
+                                            "Selected",
+                                            "Displayed",
+                                            "Undo List",
+                                            "Redo List",
+                                            "Current Id"};
     ASSERT_EQ(lines.size(), names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(lines[i].substr(0, lines[i].find('\t')), names[i]) << i;
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(lines[i].substr(0, lines[i].find('\t')), names[i]) << i;
     EXPECT_EQ(lines[2], "Note\t" + std::to_string(Song()->CountObjectsOfType(15)));
     EXPECT_NE(lines[2], "Note\t0") << "the example has notes";
     EXPECT_EQ(lines[31], "Selected\t0");

@@ -114,9 +114,9 @@ TEST_F(Navigation, TheLayoutScalesMoveInStepsBetweenTheirLimits) {
         double to;
     };
     const Case factors[] = {
-        {cmd::kDoubleDivisionFactor, 1, 2},   {cmd::kDoubleDivisionFactor, 2, 4},
-        {cmd::kDoubleDivisionFactor, 4, 4},   {cmd::kDoubleDivisionFactor, 3, 4},
-        {cmd::kHalveDivisionFactor, 1, 0.5},  {cmd::kHalveDivisionFactor, 0.5, 0.25},
+        {cmd::kDoubleDivisionFactor, 1, 2},      {cmd::kDoubleDivisionFactor, 2, 4},
+        {cmd::kDoubleDivisionFactor, 4, 4},      {cmd::kDoubleDivisionFactor, 3, 4},
+        {cmd::kHalveDivisionFactor, 1, 0.5},     {cmd::kHalveDivisionFactor, 0.5, 0.25},
         {cmd::kHalveDivisionFactor, 0.25, 0.25}, {cmd::kHalveDivisionFactor, 0.3, 0.25},
     };
     for (const Case& c : factors) {
@@ -125,8 +125,8 @@ TEST_F(Navigation, TheLayoutScalesMoveInStepsBetweenTheirLimits) {
         EXPECT_EQ(Context().GetDivisionFactor(), c.to) << c.command << " from " << c.from;
     }
     const Case widths[] = {
-        {cmd::kNarrower, 100, 90}, {cmd::kNarrower, 60, 50},   {cmd::kNarrower, 55, 55}, {cmd::kNarrower, 50, 50},
-        {cmd::kWider, 100, 110},   {cmd::kWider, 190, 200},    {cmd::kWider, 200, 200},  {cmd::kWider, 195, 195},
+        {cmd::kNarrower, 100, 90}, {cmd::kNarrower, 60, 50}, {cmd::kNarrower, 55, 55}, {cmd::kNarrower, 50, 50},
+        {cmd::kWider, 100, 110},   {cmd::kWider, 190, 200},  {cmd::kWider, 200, 200},  {cmd::kWider, 195, 195},
     };
     for (const Case& c : widths) {
         Context().SetStaveSize(static_cast<int>(c.from));
@@ -212,7 +212,8 @@ TEST_F(Navigation, APlayPositionIsKeptButMovesNoMarkerWhileThePlayerIsIdle) {
 // The tools the menus choose, used as a person does: a lyric typed into the status line's
 // field under the first note, syllable by syllable.
 TEST_F(Navigation, TheMenusGiveWorkingLyricTextAndZoomTools) {
-    const std::pair<int, int> tools[] = {{cmd::kTextTool, kTextToolType}, {cmd::kZoomIn, kZoomInToolType}, {cmd::kLyricTool, kLyricToolType}};
+    const std::pair<int, int> tools[] = {
+        {cmd::kTextTool, kTextToolType}, {cmd::kZoomIn, kZoomInToolType}, {cmd::kLyricTool, kLyricToolType}};
     for (const auto& [command, type] : tools) {
         Command(command);
         ASSERT_TRUE(Context().GetMusicTool());

@@ -140,19 +140,19 @@ TEST_F(OperationCommands, CompressExpandAlwaysOpensWithItsDefaults) {
     auto second = SelectedNote(480);
     int shown = 0;
     {
-        auto person = AnswerDialogs(shown,
-                                    {[](owl::TDialog&, owl::TDialogTester& t) {
-                                         t.Type(dlg::CompressDlg::kBeatPercentId, "50");
-                                         t.Click(dlg::CompressDlg::kAdjustPitchId);
-                                         t.Press(IDOK);
-                                     },
-                                     [](owl::TDialog&, owl::TDialogTester& t) {
-                                         EXPECT_EQ(t.Text(dlg::CompressDlg::kBeatPercentId), "100");
-                                         EXPECT_EQ(t.Check(dlg::CompressDlg::kAdjustPitchId),
-                                                   static_cast<UINT>(BF_CHECKED));
-                                         t.Press(IDOK);
-                                     }},
-                                    dlg::CompressDlg::kResourceId);
+        auto person =
+            AnswerDialogs(shown,
+                          {[](owl::TDialog&, owl::TDialogTester& t) {
+                               t.Type(dlg::CompressDlg::kBeatPercentId, "50");
+                               t.Click(dlg::CompressDlg::kAdjustPitchId);
+                               t.Press(IDOK);
+                           },
+                           [](owl::TDialog&, owl::TDialogTester& t) {
+                               EXPECT_EQ(t.Text(dlg::CompressDlg::kBeatPercentId), "100");
+                               EXPECT_EQ(t.Check(dlg::CompressDlg::kAdjustPitchId), static_cast<UINT>(BF_CHECKED));
+                               t.Press(IDOK);
+                           }},
+                          dlg::CompressDlg::kResourceId);
         Run(cmd::kCompressExpand);
         EXPECT_EQ(second->GetTick(), 240);
         EXPECT_EQ(first->GetDuration(), 120);
@@ -187,12 +187,11 @@ TEST_F(OperationCommands, QuantiseThatLeavesEverythingAloneChangesNothing) {
     auto note = SelectedNote(250);
     const int records = Undo().GetUndoCount();
     int shown = 0;
-    auto person = AnswerDialogs(shown,
-                                {[](owl::TDialog&, owl::TDialogTester& t) {
-                                     EXPECT_FALSE(t.Items(dlg::QuantiseDlg::kQuantiseValueId).empty());
-                                     t.Select(dlg::QuantiseDlg::kQuantiseValueId, 0);
-                                     t.Press(IDOK);
-                                 }},
+    auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                    EXPECT_FALSE(t.Items(dlg::QuantiseDlg::kQuantiseValueId).empty());
+                                    t.Select(dlg::QuantiseDlg::kQuantiseValueId, 0);
+                                    t.Press(IDOK);
+                                }},
                                 dlg::QuantiseDlg::kResourceId);
     Run(cmd::kQuantise);
     EXPECT_EQ(shown, 1);
@@ -206,13 +205,12 @@ TEST_F(OperationCommands, TheQuantiseValueShowsACrotchetFirstAndThenTheValueChos
     std::string chosen;
     for (int round = 0; round < 2; ++round) {
         int shown = 0;
-        auto person = AnswerDialogs(shown,
-                                    {[&](owl::TDialog&, owl::TDialogTester& t) {
-                                         shownValues.push_back(t.Text(dlg::QuantiseDlg::kQuantiseValueId));
-                                         t.Select(dlg::QuantiseDlg::kQuantiseValueId, 3);
-                                         chosen = t.Items(dlg::QuantiseDlg::kQuantiseValueId)[3];
-                                         t.Press(IDOK);
-                                     }},
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        shownValues.push_back(t.Text(dlg::QuantiseDlg::kQuantiseValueId));
+                                        t.Select(dlg::QuantiseDlg::kQuantiseValueId, 3);
+                                        chosen = t.Items(dlg::QuantiseDlg::kQuantiseValueId)[3];
+                                        t.Press(IDOK);
+                                    }},
                                     dlg::QuantiseDlg::kResourceId);
         Run(cmd::kQuantise);
     }
@@ -275,27 +273,27 @@ TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSt
         const char* semitones;
         int pitch;
     } const cases[] = {
-        {true, "0", "7", 67},   // C up a fifth is G
-        {false, "0", "7", 72},  // seven stave steps: the C an octave up
-        {true, "1", "-1", 71},  // twelve less one semitone: B
-        {false, "0", "-2", 57}, // two stave steps down: A
+        {true, "0", "7", 67},    // C up a fifth is G
+        {false, "0", "7", 72},   // seven stave steps: the C an octave up
+        {true, "1", "-1", 71},   // twelve less one semitone: B
+        {false, "0", "-2", 57},  // two stave steps down: A
     };
     for (const auto& c : cases) {
         Song()->GetSelectList()->Clear();
         auto note = SelectedNote(0);
         int shown = 0;
-        auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
-                                        t.Type(dlg::TransposeDlg::kOctavesId, c.octaves);
-                                        t.Type(dlg::TransposeDlg::kSemitonesId, c.semitones);
-                                        t.Click(c.chromatic ? dlg::TransposeDlg::kChromaticId
-                                                            : dlg::TransposeDlg::kDiatonicId);
-                                        t.Press(IDOK);
-                                    }},
-                                    dlg::TransposeDlg::kResourceId);
+        auto person =
+            AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                              t.Type(dlg::TransposeDlg::kOctavesId, c.octaves);
+                              t.Type(dlg::TransposeDlg::kSemitonesId, c.semitones);
+                              t.Click(c.chromatic ? dlg::TransposeDlg::kChromaticId : dlg::TransposeDlg::kDiatonicId);
+                              t.Press(IDOK);
+                          }},
+                          dlg::TransposeDlg::kResourceId);
         Run(cmd::kTranspose);
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(note->GetPitch(), c.pitch) << (c.chromatic ? "chromatic " : "diatonic ") << c.octaves << " "
-                                             << c.semitones;
+        EXPECT_EQ(note->GetPitch(), c.pitch)
+            << (c.chromatic ? "chromatic " : "diatonic ") << c.octaves << " " << c.semitones;
     }
 }
 
@@ -332,7 +330,8 @@ TEST_F(OperationCommands, WhileTheSongPlaysTheOperationsShowNoDialog) {
     Ctx().SetPlayBusy(true);
     int shown = 0;
     auto person = AnswerDialogs(shown, {});
-    for (int id : {cmd::kEditSelectedNotes, cmd::kQuantise, cmd::kTranspose, cmd::kShift, cmd::kCompressExpand}) Run(id);
+    for (int id : {cmd::kEditSelectedNotes, cmd::kQuantise, cmd::kTranspose, cmd::kShift, cmd::kCompressExpand})
+        Run(id);
     frame->Replicate(1, 0, 2);
     Ctx().SetPlayBusy(false);
     EXPECT_EQ(shown, 0);

@@ -62,8 +62,8 @@ protected:
         OpenFrame("", owl::TRect(0, 0, 900, 700));
         WorkWindow* work = frame->GetWorkWindow();
         for (bool noteKind : {true, false}) {
-            auto palette = std::make_unique<FamilyPalette>(work, &frame->GetContext(), frame->GetContext().GetNotifier(),
-                                                           noteKind);
+            auto palette = std::make_unique<FamilyPalette>(work, &frame->GetContext(),
+                                                           frame->GetContext().GetNotifier(), noteKind);
             (noteKind ? notes : rests) = palette.get();
             work->AddPalette(std::move(palette));
             (noteKind ? notes : rests)->Create();
@@ -129,8 +129,8 @@ TEST_F(FramePalettes, ADragMovesThePaletteByTheCursorsWayAndADragBackCountsAsACl
     std::vector<std::string> traced;
     for (const auto& line : log.Lines())
         if (line.starts_with("Ev")) traced.push_back(line);
-    EXPECT_EQ(traced, (std::vector<std::string>{"EvLButtonDown X 20 Y 5", "EvMouseMove X 50 Y 45",
-                                                "EvLButtonUp X 20 Y 5"}));
+    EXPECT_EQ(traced,
+              (std::vector<std::string>{"EvLButtonDown X 20 Y 5", "EvMouseMove X 50 Y 45", "EvLButtonUp X 20 Y 5"}));
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(frame->GetCurrentPalette(), nullptr);
 
@@ -180,8 +180,7 @@ TEST_F(FramePalettes, TogglesAndPlacesComeBackAfterARestart) {
     EXPECT_EQ(Checked(), std::vector<UINT>{cmd::kNotePalette});
     // Every palette's command is available.
     owl::TWindowTester tester(*frame);
-    for (const auto& item : tester.OpenMenu(kPaletteMenu))
-        EXPECT_TRUE(item.id == 0 || item.enabled) << item.id;
+    for (const auto& item : tester.OpenMenu(kPaletteMenu)) EXPECT_TRUE(item.id == 0 || item.enabled) << item.id;
 }
 
 TEST_F(FramePalettes, TheCaptionStripShowsTheTitleInWhiteAboveTheGreyBody) {

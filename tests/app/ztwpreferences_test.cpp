@@ -43,7 +43,9 @@ protected:
     }
 };
 
-bool Checked(owl::TDialogTester& t, int id) { return t.Check(id) == BF_CHECKED; }
+bool Checked(owl::TDialogTester& t, int id) {
+    return t.Check(id) == BF_CHECKED;
+}
 
 // "Display.MidiEvents" as shown, and kept by OK when nothing is changed.
 TEST_F(Preferences, DisplayShowsTheStoredMidiEventsAndOkWithoutChangesKeepsThem) {
@@ -52,7 +54,8 @@ TEST_F(Preferences, DisplayShowsTheStoredMidiEventsAndOkWithoutChangesKeepsThem)
         bool shown, single;
         std::string number;
     };
-    const Case cases[] = {{-1, false, false, "0"}, {128, true, false, "0"}, {42, true, true, "42"}, {0, true, true, "0"}};
+    const Case cases[] = {
+        {-1, false, false, "0"}, {128, true, false, "0"}, {42, true, true, "42"}, {0, true, true, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         Shown().MidiEvents = c.stored;
@@ -221,7 +224,8 @@ TEST_F(Preferences, UserLanguageSwitchWritesTheLibraryAndTellsOfTheRestartOnce) 
         std::string stored;
         std::size_t messages;
     };
-    const Step steps[] = {{User::kAmericanId, "ztwusa", 1}, {User::kAmericanId, "ztwusa", 1}, {User::kAmericanId + 1, "ztweng", 2}};
+    const Step steps[] = {
+        {User::kAmericanId, "ztwusa", 1}, {User::kAmericanId, "ztwusa", 1}, {User::kAmericanId + 1, "ztweng", 2}};
     const std::size_t before = boxes.Count();  // what opening the window showed
     for (const Step& s : steps) {
         Answer(zt::cmd::kUserPreferences, [&](owl::TDialogTester& t) {
@@ -242,7 +246,9 @@ TEST_F(Preferences, UserUnitsSetTheFactorNameAndKey) {
         double factor;
         std::string name, key;
     };
-    const Case cases[] = {{1, 500, "cm", "500"}, {3, 211.6667, "picas", "211.6667"}, {4, 17.63889, "points", "17.63889"},
+    const Case cases[] = {{1, 500, "cm", "500"},
+                          {3, 211.6667, "picas", "211.6667"},
+                          {4, 17.63889, "points", "17.63889"},
                           {0, 50, "mm", "50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,10 +8,10 @@
 
 #include "core/commandids.h"
 #include "core/iselectlist.h"
-#include "dlg/layoutdlg.h"
-#include "dlg/selectdlg.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
+#include "dlg/layoutdlg.h"
+#include "dlg/selectdlg.h"
 #include "notes/note.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -78,11 +78,13 @@ using Layout = dlg::LayoutDlg;
 TEST_F(SelectLayoutCommands, SelectChoosesByBeatsTrackAndPitchReplacingOrAddingToTheSelection) {
     MakeNotes();
     Song()->GetSelectList()->Add(notes[0], true);
-    EXPECT_EQ(Run(cmd::kSelect, Select::kResourceId, [](owl::TDialog&, owl::TDialogTester& t) {
-        t.Type(Select::kLowBeatId, "2");
-        t.Type(Select::kHighBeatId, "3");
-        t.Press(IDOK);
-    }), 1);
+    EXPECT_EQ(Run(cmd::kSelect, Select::kResourceId,
+                  [](owl::TDialog&, owl::TDialogTester& t) {
+                      t.Type(Select::kLowBeatId, "2");
+                      t.Type(Select::kHighBeatId, "3");
+                      t.Press(IDOK);
+                  }),
+              1);
     EXPECT_EQ(Selected(), (std::vector<bool>{false, true, true, false, true}));
     EXPECT_TRUE(Redrawn());
 
@@ -96,7 +98,8 @@ TEST_F(SelectLayoutCommands, SelectChoosesByBeatsTrackAndPitchReplacingOrAddingT
         t.Type(Select::kLowMidiId, "60");
         t.Focus(Select::kTracksId);
         const auto tracks = t.Items(Select::kTracksId);
-        t.Select(Select::kTracksId, static_cast<int>(std::find(tracks.begin(), tracks.end(), "Left Hand Part") - tracks.begin()));
+        t.Select(Select::kTracksId,
+                 static_cast<int>(std::find(tracks.begin(), tracks.end(), "Left Hand Part") - tracks.begin()));
         EXPECT_EQ(t.Text(Select::kTracksId), "Left Hand Part");
         EXPECT_EQ(t.Text(Select::kLowOctaveId), "5");
         t.Click(Select::kAddToSelectionId);

@@ -89,8 +89,8 @@ protected:
     std::shared_ptr<Note> AddNote(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick) {
         auto note = CreateNote(zt::ModelServices{&Ctx(), Ctx().GetSong(), Ctx().GetNotifier(), Ctx().GetUndoManager()},
                                track, stave, tick, 35, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone,
-                               true, {}, 0, 0, 0, 0, NoteFlags{});
+                               nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead,
+                               Note::kNone, true, {}, 0, 0, 0, 0, NoteFlags{});
         Song().GetNoteList()->Attach(note);
         return note;
     }
@@ -231,9 +231,8 @@ TEST_F(StaveTrackCommands, MergeMovesEveryObjectToTheChosenTrackAndDeletesTheSou
     auto driver = Answer([&](owl::TDialogTester& t) {
         offered = t.Items(zt::dlg::ChooseTrackDlg::kTrackId);
         EXPECT_EQ(t.SelIndex(zt::dlg::ChooseTrackDlg::kTrackId), 0);
-        t.Select(zt::dlg::ChooseTrackDlg::kTrackId, static_cast<int>(std::find(offered.begin(), offered.end(),
-                                                                                "Right Hand") -
-                                                                      offered.begin()));
+        t.Select(zt::dlg::ChooseTrackDlg::kTrackId,
+                 static_cast<int>(std::find(offered.begin(), offered.end(), "Right Hand") - offered.begin()));
     });
     EXPECT_FALSE(frame->MergeTrack(source));
     EXPECT_EQ(asked, std::vector<std::string>{"Select Track"});
@@ -377,8 +376,7 @@ TEST_F(StaveTrackCommands, TheStavesPaletteListsStavesInOrderBehindTheirFlags) {
     AddStave("Piano");
     AddStave("Bass", true, false);
     AddStave("Hidden", false, true);
-    EXPECT_EQ(Entries(StavesPalette().GetList()),
-              (std::vector<std::string>{"VP \tPiano", "V  \tBass", " P \tHidden"}));
+    EXPECT_EQ(Entries(StavesPalette().GetList()), (std::vector<std::string>{"VP \tPiano", "V  \tBass", " P \tHidden"}));
 }
 
 TEST_F(StaveTrackCommands, ChoosingAStaveMakesItCurrentUnlessHiddenAndHandsTheFocusToThePage) {

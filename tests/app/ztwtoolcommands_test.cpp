@@ -13,10 +13,10 @@
 #include "core/context.h"
 #include "core/imusictool.h"
 #include "display/pagewindow.h"
+#include "display/qrbbitbutton.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
-#include "display/qrbbitbutton.h"
 #include "play/playwindow.h"
 #include "support/main_frame.h"
 #include "support/null_music_tool.h"
@@ -50,7 +50,8 @@ TEST_F(FrameTools, TheNoteValueKeysSetAndCycleTheValueOfNewNotes) {
         UINT key;
         int noteType;
     };
-    for (const auto& [key, noteType] : {Direct{'1', 7}, Direct{'M', 5}, Direct{'4', 3}, Direct{'S', 2}, Direct{'B', 7}}) {
+    for (const auto& [key, noteType] :
+         {Direct{'1', 7}, Direct{'M', 5}, Direct{'4', 3}, Direct{'S', 2}, Direct{'B', 7}}) {
         keys.PressKey(key);
         EXPECT_EQ(Properties().NoteType, noteType) << static_cast<char>(key);
     }
@@ -172,8 +173,7 @@ TEST_F(FrameTools, TheNoteCursorLeavesNothingBehindWhenTheToolChangesOrTheMouseG
         notes->EvCommand(2107, BN_CLICKED);
         owl::TWindowTester page(pageWindow);
         // Down the page until the cursor shows on a stave.
-        for (int y = 20; y < 400 && !frame->GetContext().GetMusicTool()->IsActive(); y += 7)
-            page.MoveMouse({300, y});
+        for (int y = 20; y < 400 && !frame->GetContext().GetMusicTool()->IsActive(); y += 7) page.MoveMouse({300, y});
         ASSERT_TRUE(frame->GetContext().GetMusicTool()->IsActive());
         ASSERT_NE(ShownPicture(pageWindow, home.Path()), before);
         switch (away) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <type_traits>
-#include <variant>
 #include <utility>
+#include <variant>
 
 #include "core/appsettings.h"
 #include "support/config_text.h"
@@ -18,7 +18,9 @@ struct ReadCase {
     const char* info;
     std::function<void(const AppSettings&)> check;
 };
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AppSettingsReadTest : public testing::TestWithParam<ReadCase> {};
 
@@ -137,36 +139,82 @@ TEST(AppSettingsRead, AnEmptyStoreGivesEveryDefault) {
 // Every key holds a value other than its default, so a misspelt key shows as a default.
 TEST(AppSettingsRead, EachFieldComesFromItsOwnKey) {
     auto config = ConfigFromText("");
-    const std::pair<const char*, const char*> stored[] = {
-        {"Record.ShowNotes", "true"}, {"Play.ShowPlayPosition", "false"},
-        {"Preferences.ShowBeatWithinBar", "false"}, {"Preferences.OneBasedPatches", "false"},
-        {"Preferences.OneBasedChannels", "false"}, {"Modes.DisplayPitchAsMidi", "false"},
-        {"PassThrough.On", "true"}, {"Play.AllMidiOutput", "false"}, {"Play.AutoRewind", "true"},
-        {"Play.AutoRepeat", "true"}, {"Record.UseDodgyChannelFix", "false"}, {"Play.ControlPlayer", "1"},
-        {"Metronome.Mode", "2"}, {"PassThrough.Device", "11"}, {"Play.Device", "12"}, {"Record.Device", "13"},
-        {"Metronome.Device", "14"}, {"NotePlayer.Device", "15"}, {"Play.VerboseLevel", "3"},
-        {"Preferences.UseHexForMidiEvents", "false"}, {"Play.SingleChannelPatch", "9"},
-        {"Play.PlayEmptyTracks", "true"}, {"Play.WriteVelocityChanges", "false"},
-        {"Preferences.DefaultTrackVelocity", "100"}, {"Preferences.DefaultNoteVelocity", "90"},
-        {"Preferences.DefaultClef", "4"}, {"Preferences.UseClipRegions", "1"},
-        {"Preferences.UseMidiForNoteComparison", "true"}, {"Preferences.RoundNote", "6"}, {"Debug.Osprey", "true"},
-        {"Preferences.UseVariableVelocity", "false"}, {"Preferences.UseTemplates", "true"},
-        {"Display.VerticalLineFix", "false"}, {"Notes.DrumHead", "1"}, {"Notes.BreveHead", "2"},
-        {"Notes.SemiBreveHead", "3"}, {"Notes.MinimHead", "4"}, {"Notes.CrotchetHead", "5"},
-        {"Record.SpeedRecord", "true"}, {"Preferences.ShowTab", "1"}, {"Display.StaveDefaultDistance", "20"},
-        {"Display.StaveFactor", "2"}, {"Play.UsePatchCaches", "1"}, {"Play.PatchBank", "2"},
-        {"Play.DrumPatchBank", "3"}, {"Play.DrumPatch", "4"}, {"Preferences.ShowLeftDropOnRepeatMarkers", "true"},
-        {"MidiFile.WriteMidiTime1", "30"}, {"MidiFile.WriteMidiTime2", "10"}, {"Display.UseMetaOutput", "true"},
-        {"Modes.SelectBeamEnds", "false"}, {"Debug.ShowObjectExtents", "1"},
-        {"Debug.SetDeletedMarkerToZero", "true"}, {"MetaFile.PageSize.x", "1"}, {"MetaFile.PageSize.y", "2"},
-        {"MetaFile.SizeMethod", "1"}, {"MetaFile.PageSizeMM.x", "3"}, {"MetaFile.PageSizeMM.y", "4"},
-        {"Display.JustifyLastSystem", "false"}, {"Debug.ClipRulers", "false"}, {"Debug.ResizeRulers", "false"},
-        {"Display.UseDoubleSharpSymbol", "false"}, {"Print.AllColorsToBlack", "false"},
-        {"Limits.MaxNoOfPages", "50"}, {"Warnings.Transpose", "false"}, {"Directories.LoadData", "/m"},
-        {"Preferences.PickArea", "8"}, {"Preferences.MouseMoveTolerance", "6"}, {"Midi.TieTolerance", "4"},
-        {"Defaults.Tempo", "90"}, {"Defaults.TimeSig.Numerator", "3"}, {"Defaults.TimeSig.Denominator", "8"},
-        {"Defaults.KeySignature", "-3"}, {"Defaults.MusicFontName", "Other"},
-        {"Preferences.RightButtonSetPointer", "false"}, {"Preferences.ShowUndoTrim", "true"}};
+    const std::pair<const char*, const char*> stored[] = {{"Record.ShowNotes", "true"},
+                                                          {"Play.ShowPlayPosition", "false"},
+                                                          {"Preferences.ShowBeatWithinBar", "false"},
+                                                          {"Preferences.OneBasedPatches", "false"},
+                                                          {"Preferences.OneBasedChannels", "false"},
+                                                          {"Modes.DisplayPitchAsMidi", "false"},
+                                                          {"PassThrough.On", "true"},
+                                                          {"Play.AllMidiOutput", "false"},
+                                                          {"Play.AutoRewind", "true"},
+                                                          {"Play.AutoRepeat", "true"},
+                                                          {"Record.UseDodgyChannelFix", "false"},
+                                                          {"Play.ControlPlayer", "1"},
+                                                          {"Metronome.Mode", "2"},
+                                                          {"PassThrough.Device", "11"},
+                                                          {"Play.Device", "12"},
+                                                          {"Record.Device", "13"},
+                                                          {"Metronome.Device", "14"},
+                                                          {"NotePlayer.Device", "15"},
+                                                          {"Play.VerboseLevel", "3"},
+                                                          {"Preferences.UseHexForMidiEvents", "false"},
+                                                          {"Play.SingleChannelPatch", "9"},
+                                                          {"Play.PlayEmptyTracks", "true"},
+                                                          {"Play.WriteVelocityChanges", "false"},
+                                                          {"Preferences.DefaultTrackVelocity", "100"},
+                                                          {"Preferences.DefaultNoteVelocity", "90"},
+                                                          {"Preferences.DefaultClef", "4"},
+                                                          {"Preferences.UseClipRegions", "1"},
+                                                          {"Preferences.UseMidiForNoteComparison", "true"},
+                                                          {"Preferences.RoundNote", "6"},
+                                                          {"Debug.Osprey", "true"},
+                                                          {"Preferences.UseVariableVelocity", "false"},
+                                                          {"Preferences.UseTemplates", "true"},
+                                                          {"Display.VerticalLineFix", "false"},
+                                                          {"Notes.DrumHead", "1"},
+                                                          {"Notes.BreveHead", "2"},
+                                                          {"Notes.SemiBreveHead", "3"},
+                                                          {"Notes.MinimHead", "4"},
+                                                          {"Notes.CrotchetHead", "5"},
+                                                          {"Record.SpeedRecord", "true"},
+                                                          {"Preferences.ShowTab", "1"},
+                                                          {"Display.StaveDefaultDistance", "20"},
+                                                          {"Display.StaveFactor", "2"},
+                                                          {"Play.UsePatchCaches", "1"},
+                                                          {"Play.PatchBank", "2"},
+                                                          {"Play.DrumPatchBank", "3"},
+                                                          {"Play.DrumPatch", "4"},
+                                                          {"Preferences.ShowLeftDropOnRepeatMarkers", "true"},
+                                                          {"MidiFile.WriteMidiTime1", "30"},
+                                                          {"MidiFile.WriteMidiTime2", "10"},
+                                                          {"Display.UseMetaOutput", "true"},
+                                                          {"Modes.SelectBeamEnds", "false"},
+                                                          {"Debug.ShowObjectExtents", "1"},
+                                                          {"Debug.SetDeletedMarkerToZero", "true"},
+                                                          {"MetaFile.PageSize.x", "1"},
+                                                          {"MetaFile.PageSize.y", "2"},
+                                                          {"MetaFile.SizeMethod", "1"},
+                                                          {"MetaFile.PageSizeMM.x", "3"},
+                                                          {"MetaFile.PageSizeMM.y", "4"},
+                                                          {"Display.JustifyLastSystem", "false"},
+                                                          {"Debug.ClipRulers", "false"},
+                                                          {"Debug.ResizeRulers", "false"},
+                                                          {"Display.UseDoubleSharpSymbol", "false"},
+                                                          {"Print.AllColorsToBlack", "false"},
+                                                          {"Limits.MaxNoOfPages", "50"},
+                                                          {"Warnings.Transpose", "false"},
+                                                          {"Directories.LoadData", "/m"},
+                                                          {"Preferences.PickArea", "8"},
+                                                          {"Preferences.MouseMoveTolerance", "6"},
+                                                          {"Midi.TieTolerance", "4"},
+                                                          {"Defaults.Tempo", "90"},
+                                                          {"Defaults.TimeSig.Numerator", "3"},
+                                                          {"Defaults.TimeSig.Denominator", "8"},
+                                                          {"Defaults.KeySignature", "-3"},
+                                                          {"Defaults.MusicFontName", "Other"},
+                                                          {"Preferences.RightButtonSetPointer", "false"},
+                                                          {"Preferences.ShowUndoTrim", "true"}};
     for (const auto& [key, value] : stored) config->SetString(key, value);
     AppSettings s(nullptr, config.get());
     s.reloaded = true;
@@ -243,8 +291,8 @@ TEST(AppSettingsRead, EachFieldComesFromItsOwnKey) {
 
 // The marker switch is a boolean setting kept as 0 or 1: words count, other numbers do not.
 TEST(AppSettingsRead, DeletedMarkerSwitchReadsAsABoolean) {
-    for (const auto& [text, expected] : {std::pair{"true", 1}, std::pair{"1", 1}, std::pair{"false", 0},
-                                         std::pair{"0", 0}, std::pair{"2", 0}}) {
+    for (const auto& [text, expected] :
+         {std::pair{"true", 1}, std::pair{"1", 1}, std::pair{"false", 0}, std::pair{"0", 0}, std::pair{"2", 0}}) {
         auto config = ConfigFromText(std::string("Debug { SetDeletedMarkerToZero ") + text + " }");
         AppSettings s(nullptr, config.get());
         s.reloaded = true;
@@ -255,13 +303,30 @@ TEST(AppSettingsRead, DeletedMarkerSwitchReadsAsABoolean) {
 TEST(AppSettingsWriteBack, WritesItsKeysInTheirOrderWhenDestroyed) {
     auto config = ConfigFromText("");
     { AppSettings settings(nullptr, config.get()); }
-    const std::vector<std::string> expected{
-        "Play.ShowPlayPosition", "Play.AllMidiOutput", "Play.Device", "Play.DeviceName", "Play.AutoRewind",
-        "Play.AutoRepeat", "Play.VerboseLevel", "Record.ShowNotes", "Record.Device", "Record.DeviceName",
-        "Preferences.ShowBeatWithinBar", "Preferences.OneBasedPatches", "Preferences.OneBasedChannels",
-        "PassThrough.On", "PassThrough.Device", "PassThrough.DeviceName", "Metronome.Mode", "Metronome.Device",
-        "Metronome.DeviceName", "NotePlayer.Device", "NotePlayer.DeviceName", "Directories.LoadData",
-        "Directories.SaveData", "Warnings.Transpose"};
+    const std::vector<std::string> expected{"Play.ShowPlayPosition",
+                                            "Play.AllMidiOutput",
+                                            "Play.Device",
+                                            "Play.DeviceName",
+                                            "Play.AutoRewind",
+                                            "Play.AutoRepeat",
+                                            "Play.VerboseLevel",
+                                            "Record.ShowNotes",
+                                            "Record.Device",
+                                            "Record.DeviceName",
+                                            "Preferences.ShowBeatWithinBar",
+                                            "Preferences.OneBasedPatches",
+                                            "Preferences.OneBasedChannels",
+                                            "PassThrough.On",
+                                            "PassThrough.Device",
+                                            "PassThrough.DeviceName",
+                                            "Metronome.Mode",
+                                            "Metronome.Device",
+                                            "Metronome.DeviceName",
+                                            "NotePlayer.Device",
+                                            "NotePlayer.DeviceName",
+                                            "Directories.LoadData",
+                                            "Directories.SaveData",
+                                            "Warnings.Transpose"};
     EXPECT_EQ(WrittenKeys(*config), expected);
     EXPECT_EQ(config->GetString("Directories.SaveData", ""), "music\\");
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <boost/property_tree/info_parser.hpp>
 #include <boost/signals2/signal.hpp>
-#include <gtest/gtest.h>
 
 #include "core/notifier.h"
 #include "support/log_capture.h"
@@ -43,15 +43,21 @@ struct ReadCase {
     std::string expected;
 };
 
-std::string ReadInt(IConfig& c, const std::string& key) { return std::to_string(c.GetInt(key, -7)); }
+std::string ReadInt(IConfig& c, const std::string& key) {
+    return std::to_string(c.GetInt(key, -7));
+}
 std::string ReadBool(IConfig& c, const std::string& key) {
     return std::string(c.GetBool(key, false) ? "T" : "F") + (c.GetBool(key, true) ? "T" : "F");
 }
 std::string ReadU8(IConfig& c, const std::string& key) {
     return std::to_string(static_cast<int>(c.GetValue(key, std::uint8_t{9})));
 }
-std::string ReadI16(IConfig& c, const std::string& key) { return std::to_string(c.GetValue(key, std::int16_t{9})); }
-std::string ReadU32(IConfig& c, const std::string& key) { return std::to_string(c.GetValue(key, std::uint32_t{9})); }
+std::string ReadI16(IConfig& c, const std::string& key) {
+    return std::to_string(c.GetValue(key, std::int16_t{9}));
+}
+std::string ReadU32(IConfig& c, const std::string& key) {
+    return std::to_string(c.GetValue(key, std::uint32_t{9}));
+}
 std::string ReadDouble(IConfig& c, const std::string& key) {
     std::ostringstream out;
     out << c.GetDouble(key, -0.5);
@@ -65,19 +71,44 @@ std::string ReadTribool(IConfig& c, const std::string& key) {
 TEST(ConfigTest, TypedReadsConvertTheWholeTextOrGiveTheDefault) {
     // ReadBool gives two letters: the result with default false, then with default true.
     const std::vector<ReadCase> cases = {
-        {"480", ReadInt, "480"},        {"480 ", ReadInt, "480"},       {"  -12", ReadInt, "-12"},
-        {"+7", ReadInt, "7"},           {"480x", ReadInt, "-7"},        {"1.5", ReadInt, "-7"},
-        {"", ReadInt, "-7"},            {"99999999999", ReadInt, "-7"}, {"0x10", ReadInt, "-7"},
-        {"1", ReadBool, "TT"},          {"0", ReadBool, "FF"},          {"true", ReadBool, "TT"},
-        {"false", ReadBool, "FF"},      {" true ", ReadBool, "TT"},     {"True", ReadBool, "FT"},
-        {"yes", ReadBool, "FT"},        {"2", ReadBool, "FT"},          {"", ReadBool, "FT"},
-        {"200", ReadU8, "200"},         {"255", ReadU8, "255"},         {"256", ReadU8, "9"},
-        {"-1", ReadU8, "9"},            {"A", ReadU8, "9"},             {"-32768", ReadI16, "-32768"},
-        {"32768", ReadI16, "9"},        {"4294967295", ReadU32, "4294967295"},
-        {"4294967296", ReadU32, "9"},   {"-1", ReadU32, "9"},           {"1.500000", ReadDouble, "1.5"},
-        {"1.5e2", ReadDouble, "150"},   {" 2 ", ReadDouble, "2"},       {"2,5", ReadDouble, "-0.5"},
-        {"abc", ReadDouble, "-0.5"},    {"true", ReadTribool, "true"},  {"false", ReadTribool, "false"},
-        {"maybe", ReadTribool, "?"},    {"1", ReadTribool, "?"},        {"indeterminate", ReadTribool, "?"},
+        {"480", ReadInt, "480"},
+        {"480 ", ReadInt, "480"},
+        {"  -12", ReadInt, "-12"},
+        {"+7", ReadInt, "7"},
+        {"480x", ReadInt, "-7"},
+        {"1.5", ReadInt, "-7"},
+        {"", ReadInt, "-7"},
+        {"99999999999", ReadInt, "-7"},
+        {"0x10", ReadInt, "-7"},
+        {"1", ReadBool, "TT"},
+        {"0", ReadBool, "FF"},
+        {"true", ReadBool, "TT"},
+        {"false", ReadBool, "FF"},
+        {" true ", ReadBool, "TT"},
+        {"True", ReadBool, "FT"},
+        {"yes", ReadBool, "FT"},
+        {"2", ReadBool, "FT"},
+        {"", ReadBool, "FT"},
+        {"200", ReadU8, "200"},
+        {"255", ReadU8, "255"},
+        {"256", ReadU8, "9"},
+        {"-1", ReadU8, "9"},
+        {"A", ReadU8, "9"},
+        {"-32768", ReadI16, "-32768"},
+        {"32768", ReadI16, "9"},
+        {"4294967295", ReadU32, "4294967295"},
+        {"4294967296", ReadU32, "9"},
+        {"-1", ReadU32, "9"},
+        {"1.500000", ReadDouble, "1.5"},
+        {"1.5e2", ReadDouble, "150"},
+        {" 2 ", ReadDouble, "2"},
+        {"2,5", ReadDouble, "-0.5"},
+        {"abc", ReadDouble, "-0.5"},
+        {"true", ReadTribool, "true"},
+        {"false", ReadTribool, "false"},
+        {"maybe", ReadTribool, "?"},
+        {"1", ReadTribool, "?"},
+        {"indeterminate", ReadTribool, "?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
@@ -142,8 +173,9 @@ TEST(ConfigTest, PointsAndRectanglesLiveInChildKeys) {
     EXPECT_EQ(config.GetRect("Layout.Main", {}), owl::TRect(10, 20, 30, 40));
 
     Config partial(nullptr);
-    ReadText(partial, "Layout\n{\n    Pos\n    {\n        x 3\n    }\n    Main\n    {\n        top 7\n"
-                      "        right bad\n    }\n}\n");
+    ReadText(partial,
+             "Layout\n{\n    Pos\n    {\n        x 3\n    }\n    Main\n    {\n        top 7\n"
+             "        right bad\n    }\n}\n");
     EXPECT_EQ(partial.GetPoint("Layout.Pos", {10, 20}), owl::TPoint(3, 20));
     EXPECT_EQ(partial.GetRect("Layout.Main", {1, 2, 3, 4}), owl::TRect(1, 7, 3, 4));
 }
@@ -414,8 +446,7 @@ TEST_F(DamagedConfigTest, HostileFilesNeitherCrashNorLoseSettings) {
     const std::vector<Case> cases = {
         {"deep nesting, unbalanced", Repeated("a {", 180000), true, nullptr, nullptr},
         {"deep nesting, balanced", Repeated("a {", 100000) + Repeated("}", 100000), true, nullptr, nullptr},
-        {"deep nesting, one level a line", Repeated("k\n{\n", 2700) + Repeated("}\n", 2700), true, nullptr,
-         nullptr},
+        {"deep nesting, one level a line", Repeated("k\n{\n", 2700) + Repeated("}\n", 2700), true, nullptr, nullptr},
         {"empty file", "", true, nullptr, nullptr},
         {"comments only", "; Zentavo settings\n\n    ; nothing else\n", true, nullptr, nullptr},
         {"key beginning with #", "\"#b\" 1\nS\n{\n    \"#c\" 2\n}\n", false, "S.#c", "2"},
@@ -536,7 +567,7 @@ TEST_F(ConfigFileTest, DamagedFileIsLoggedWithItsPathAndKeepsTheSettings) {
 TEST_F(ConfigFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
     WriteFile(m_file, "Old\n{\n    Key 1\n}\n");
     std::filesystem::permissions(m_file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                            std::filesystem::perms::group_read);
+                                             std::filesystem::perms::group_read);
     const auto link = m_dir / "link.config";
     std::filesystem::create_symlink(m_file.filename(), link);
 
@@ -545,9 +576,9 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
     ASSERT_TRUE(WriteConfigFile(config, link));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(FileText(m_file), Written(config));
-    EXPECT_EQ(std::filesystem::status(m_file).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+    EXPECT_EQ(std::filesystem::status(m_file).permissions(), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write |
+                                                                 std::filesystem::perms::group_read);
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"link.config", "zt.config"}));
     ASSERT_TRUE(WriteConfigFile(config, m_dir / "new.config"));  // a first save makes the file
     EXPECT_EQ(FileText(m_dir / "new.config"), Written(config));
@@ -633,8 +664,8 @@ TEST(ConfigTest, AnnouncedContextSettingsArePersisted) {
 
     Notifier notifier;
     Config config(&notifier);
-    for (const char* name : {"Context.TicksPerDivision", "Context.PlayNoteWhenDragging", "Context.UseTriplets",
-                             "Context.MusicTool"}) {
+    for (const char* name :
+         {"Context.TicksPerDivision", "Context.PlayNoteWhenDragging", "Context.UseTriplets", "Context.MusicTool"}) {
         notifier.Notify(name, "true");
     }
     EXPECT_EQ(Written(config), "");

@@ -21,7 +21,9 @@ struct UnitsCase {
     double factor;
     const char* name;
 };
-void PrintTo(const UnitsCase& c, std::ostream* os) { *os << c.name << " from \"" << c.info << "\""; }
+void PrintTo(const UnitsCase& c, std::ostream* os) {
+    *os << c.name << " from \"" << c.info << "\"";
+}
 
 class ContextUnitsTest : public testing::TestWithParam<UnitsCase> {};
 
@@ -32,8 +34,7 @@ TEST_P(ContextUnitsTest, FactorAndNameFollowPreferencesUnits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, ContextUnitsTest,
-                         testing::Values(UnitsCase{"", 50.0, "mm"},
-                                         UnitsCase{"Preferences { Units 500 }", 500.0, "cm"},
+                         testing::Values(UnitsCase{"", 50.0, "mm"}, UnitsCase{"Preferences { Units 500 }", 500.0, "cm"},
                                          UnitsCase{"Preferences { Units 1270 }", 1270.0, "inches"},
                                          UnitsCase{"Preferences { Units 211.66669999999999 }", 211.6667, "picas"},
                                          UnitsCase{"Preferences { Units 17.63889 }", 17.63889, "points"},
@@ -191,9 +192,10 @@ TEST(ContextSettings, WithoutAConfigurationFileTheUserIsToldOnlyWhenTheStartUpFo
             zt::Context context(nullptr, ConfigFromText(""));
             context.SetWarnUnsavedSettings(warn);
         }
-        EXPECT_EQ(dialogs.Texts(),
-                  warn ? std::vector<std::string>{"No configuration file could be written. The settings could not be saved."}
-                       : std::vector<std::string>{});
+        EXPECT_EQ(
+            dialogs.Texts(),
+            warn ? std::vector<std::string>{"No configuration file could be written. The settings could not be saved."}
+                 : std::vector<std::string>{});
     }
 }
 

@@ -13,9 +13,9 @@
 #include "core/context.h"
 #include "core/font.h"
 #include "core/imusictool.h"
-#include "support/null_music_tool.h"
 #include "support/mock_notifier.h"
 #include "support/model_fakes.h"
+#include "support/null_music_tool.h"
 
 using testing::_;
 using testing::StrictMock;
@@ -48,7 +48,9 @@ struct ZoomCase {
     double expected;
     int repaints;
 };
-void PrintTo(const ZoomCase& c, std::ostream* os) { *os << "zoom " << c.requested << " -> " << c.expected; }
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << "zoom " << c.requested << " -> " << c.expected;
+}
 
 class ContextZoomTest : public ContextTest, public testing::WithParamInterface<ZoomCase> {};
 
@@ -79,7 +81,9 @@ struct AnnounceCase {
     const char* name;
     const char* value;
 };
-void PrintTo(const AnnounceCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AnnounceCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ContextAnnounceTest : public ContextTest, public testing::WithParamInterface<AnnounceCase> {};
 
@@ -98,12 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnnounceCase{"ticks", [](zt::Context& c) { c.SetTicksPerDivision(120); }, "Context.TicksPerDivision", "120"},
         AnnounceCase{"match", [](zt::Context& c) { c.SetDivisionsMatchNote(false); }, "Context.DivisionsMatchNote",
                      "false"},
-        AnnounceCase{"play", [](zt::Context& c) { c.SetPlayNoteWhenDragging(true); },
-                     "Context.PlayNoteWhenDragging", "true"},
+        AnnounceCase{"play", [](zt::Context& c) { c.SetPlayNoteWhenDragging(true); }, "Context.PlayNoteWhenDragging",
+                     "true"},
         AnnounceCase{"handles", [](zt::Context& c) { c.SetShowHandles(true); }, "Context.ShowHandles", "true"},
         AnnounceCase{"triplets", [](zt::Context& c) { c.SetUseTriplets(true); }, "Context.UseTriplets", "true"},
-        AnnounceCase{"half", [](zt::Context& c) { c.SetDivisionFactor(0.5); }, "Context.DivisionFactor",
-                     "0.500000"},
+        AnnounceCase{"half", [](zt::Context& c) { c.SetDivisionFactor(0.5); }, "Context.DivisionFactor", "0.500000"},
         AnnounceCase{"oneandahalf", [](zt::Context& c) { c.SetDivisionFactor(1.5); }, "Context.DivisionFactor",
                      "1.500000"}),
     [](const testing::TestParamInfo<AnnounceCase>& info) { return std::string(info.param.what); });
@@ -246,7 +249,8 @@ TEST(ContextWithoutSettings, StaveTitleFontIsTheContextsOwnCopy) {
     EXPECT_NE(held, &font);
     EXPECT_EQ(held->GetLogFont().lfHeight, -20);
 
-    struct OtherFont : zt::IFont {} other;
+    struct OtherFont : zt::IFont {
+    } other;
     context.SetStaveTitleFont(&other);  // not a font description: kept as it was
     EXPECT_EQ(dynamic_cast<zt::Font*>(context.GetStaveTitleFont())->GetLogFont().lfHeight, -20);
 }

@@ -65,7 +65,8 @@ TEST(DisplaySettings, EachFieldComesFromItsOwnKey) {
     for (const DisplayField& f : kFields) EXPECT_EQ(read.*f.member, value++) << f.key;
     EXPECT_FALSE(read.ShowTabBodies);
     EXPECT_TRUE(DisplaySettings(*ConfigFromText("Display { ShowTabBodies true }")).ShowTabBodies);
-    EXPECT_TRUE(boost::logic::indeterminate(DisplaySettings(*ConfigFromText("Display { ShowTabBodies 1 }")).ShowTabBodies));
+    EXPECT_TRUE(
+        boost::logic::indeterminate(DisplaySettings(*ConfigFromText("Display { ShowTabBodies 1 }")).ShowTabBodies));
 }
 
 }  // namespace

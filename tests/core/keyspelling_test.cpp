@@ -20,7 +20,7 @@ TEST(WholeTone, BuiltFromOctaveAndLetter) {
     };
     const Case cases[] = {
         {5, 'C', 35}, {5, 'c', 35}, {5, 'H', 35}, {5, '\0', 35}, {0, 'B', 6},
-        {4, 'a', 33}, {4, 'G', 32}, {3, 'd', 22}, {3, 'E', 23}, {3, 'f', 24},
+        {4, 'a', 33}, {4, 'G', 32}, {3, 'd', 22}, {3, 'E', 23},  {3, 'f', 24},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WholeTone(c.octave, c.letter).tone, c.tone) << c.octave << c.letter;
@@ -65,7 +65,7 @@ TEST(KeySpelling, NaturalNoteTable) {
         char letter;
     };
     const Case cases[] = {
-        {-7, -12, 'C'}, {-1, -1, 'B'}, {0, 0, 'C'}, {3, 5, 'F'},
+        {-7, -12, 'C'}, {-1, -1, 'B'}, {0, 0, 'C'},   {3, 5, 'F'},
         {6, 11, 'B'},   {7, 12, 'C'},  {11, 19, 'G'}, {14, 24, 'C'},
     };
     for (const auto& c : cases) {
@@ -117,9 +117,9 @@ TEST(KeySpelling, DegreesAndSignatureAccidentals) {
     EXPECT_EQ(KeySpelling::DegreeOfSemitone(Key(-1), 6), 4);
     EXPECT_EQ(KeySpelling::DegreeOfSemitone(Key(1), 6), 3);
 
-    EXPECT_EQ(KeySpelling::KeyAccidentalOfDegree(Key(1), 6), Sharp);    // F sharp in G
+    EXPECT_EQ(KeySpelling::KeyAccidentalOfDegree(Key(1), 6), Sharp);  // F sharp in G
     EXPECT_EQ(KeySpelling::KeyAccidentalOfDegree(Key(1), 0), Natural);
-    EXPECT_EQ(KeySpelling::KeyAccidentalOfDegree(Key(-1), 3), Flat);    // B flat in F
+    EXPECT_EQ(KeySpelling::KeyAccidentalOfDegree(Key(-1), 3), Flat);  // B flat in F
     EXPECT_EQ(KeySpelling::KeyAccidentalOfDegree(Key(-7), 0), Flat);
     EXPECT_EQ(KeySpelling::KeyAccidentalOfDegree(Key(7), 7), Sharp);
     for (int d = 0; d <= 7; ++d) {
@@ -136,9 +136,9 @@ struct ToneToPitchCase {
 
 TEST(KeySpelling, ToneToPitch) {
     const ToneToPitchCase cases[] = {
-        {0, 35, kNone, 60},  {0, 35, Natural, 60}, {0, 34, Sharp, 60},  {1, 38, kNone, 66},
-        {1, 38, Natural, 65}, {-7, 35, kNone, 59}, {0, 35, 5, 58},      {0, 35, 6, 62},
-        {-1, 41, kNone, 70}, {0, -1, kNone, -1},    {0, 0, kNone, 0},     {7, 41, kNone, 72},
+        {0, 35, kNone, 60},   {0, 35, Natural, 60}, {0, 34, Sharp, 60}, {1, 38, kNone, 66},
+        {1, 38, Natural, 65}, {-7, 35, kNone, 59},  {0, 35, 5, 58},     {0, 35, 6, 62},
+        {-1, 41, kNone, 70},  {0, -1, kNone, -1},   {0, 0, kNone, 0},   {7, 41, kNone, 72},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeySpelling::ToneToPitch(Key(c.key), ToneAndSharpOrFlat(c.tone, c.kind)), c.pitch)
@@ -155,10 +155,9 @@ struct PitchToToneCase {
 
 TEST(KeySpelling, PitchToTone) {
     const PitchToToneCase cases[] = {
-        {0, 61, 35, Sharp},   {-1, 66, 39, Flat},   {-1, 71, 42, Flat},   {-5, 62, 36, Natural},
-        {1, 65, 38, Natural}, {1, 66, 38, kNone},    {1, 60, 35, kNone},    {7, 60, 35, Natural},
-        {6, 65, 38, Natural}, {-7, 59, 35, kNone},   {-7, 60, 35, Natural}, {0, -1, -1, kNone},
-        {0, 60, 35, kNone},    {-1, 70, 41, kNone},   {0, 127, 74, kNone},
+        {0, 61, 35, Sharp},    {-1, 66, 39, Flat}, {-1, 71, 42, Flat},   {-5, 62, 36, Natural}, {1, 65, 38, Natural},
+        {1, 66, 38, kNone},    {1, 60, 35, kNone}, {7, 60, 35, Natural}, {6, 65, 38, Natural},  {-7, 59, 35, kNone},
+        {-7, 60, 35, Natural}, {0, -1, -1, kNone}, {0, 60, 35, kNone},   {-1, 70, 41, kNone},   {0, 127, 74, kNone},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeySpelling::PitchToTone(Key(c.key), c.pitch), ToneAndSharpOrFlat(c.tone, c.kind))
@@ -208,10 +207,21 @@ struct TransposeKeyCase {
 
 TEST(KeySpelling, TransposeKey) {
     const TransposeKeyCase cases[] = {
-        {0, 2, false, 2, 0},   {0, 1, true, 7, 0},     {0, 1, false, -5, 0},  {0, 3, true, -3, 0},
-        {1, 5, true, 0, 1},    {0, -1, true, 5, -1},   {-5, 0, true, 7, 0},   {0, 12, false, 0, 1},
-        {0, -13, true, 5, -2}, {0, 0, true, 0, 0},     {0, 0, false, 0, 0},   {0, 6, false, -6, 0},
-        {0, 11, false, -7, 0}, {-7, 1, false, 0, 1},   {0, -2147483647 - 1, true, 4, -178956971},
+        {0, 2, false, 2, 0},
+        {0, 1, true, 7, 0},
+        {0, 1, false, -5, 0},
+        {0, 3, true, -3, 0},
+        {1, 5, true, 0, 1},
+        {0, -1, true, 5, -1},
+        {-5, 0, true, 7, 0},
+        {0, 12, false, 0, 1},
+        {0, -13, true, 5, -2},
+        {0, 0, true, 0, 0},
+        {0, 0, false, 0, 0},
+        {0, 6, false, -6, 0},
+        {0, 11, false, -7, 0},
+        {-7, 1, false, 0, 1},
+        {0, -2147483647 - 1, true, 4, -178956971},
         {7, 2147483647, false, -4, 178956970},
     };
     for (const auto& c : cases) {
@@ -250,7 +260,8 @@ TEST(KeySpelling, TransposeToneMovesEveryNoteByExactlyTheAmount) {
                         const ToneAndSharpOrFlat before(tone, kind);
                         ToneAndSharpOrFlat after = before;
                         KeySpelling::TransposeTone(Key(key), to, after);
-                        ASSERT_EQ(KeySpelling::ToneToPitch(to, after), KeySpelling::ToneToPitch(Key(key), before) + amount)
+                        ASSERT_EQ(KeySpelling::ToneToPitch(to, after),
+                                  KeySpelling::ToneToPitch(Key(key), before) + amount)
                             << "key " << key << " amount " << amount << " tone " << tone << " kind " << kind;
                         ASSERT_NE(after.sharpOrFlat, 0);
                         if (kind == kNone) {

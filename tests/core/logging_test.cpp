@@ -1,8 +1,8 @@
 #include "core/logging.h"
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <regex>
 #include <sstream>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include <boost/log/trivial.hpp>
 #include <gtest/gtest.h>
+#include <boost/log/trivial.hpp>
 
 #include "core/config.h"
 #include "platform/midi/midi.h"

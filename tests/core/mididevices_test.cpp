@@ -39,7 +39,8 @@ TEST(MidiDeviceRanking, FmSynthThenSynthThenSquareWaveThenPort) {
         {{MOD_MAPPER, MOD_MIDIPORT}, 1, 1},
     };
     const std::initializer_list<std::uint16_t> usual = {MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT};
-    const std::initializer_list<std::uint16_t> firstRun = {MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT, MOD_MAPPER};
+    const std::initializer_list<std::uint16_t> firstRun = {MOD_FMSYNTH, MOD_SYNTH, MOD_SQSYNTH, MOD_MIDIPORT,
+                                                           MOD_MAPPER};
     for (const RankCase& c : cases) {
         EXPECT_EQ(PreferredMidiOutDevice(c.technologies, usual), c.usual) << ::testing::PrintToString(c.technologies);
         EXPECT_EQ(PreferredMidiOutDevice(c.technologies, firstRun), c.firstRun)
@@ -74,8 +75,12 @@ TEST(MidiDeviceChoice, PrefersWhatSoundsAndNeverALoopBackPort) {
          MidiDevice(2, "Synth input port"),
          MidiDevice(2, "Synth input port")},
         {"no sequencer", {}, {}, true, mapper, mapper},
-        {"no SoundFont, loop-back alone", {MOD_SWSYNTH}, {"Midi Through Port-0"}, false,
-         MidiDevice(0, "Midi Through Port-0"), MidiDevice(0, "Midi Through Port-0")},
+        {"no SoundFont, loop-back alone",
+         {MOD_SWSYNTH},
+         {"Midi Through Port-0"},
+         false,
+         MidiDevice(0, "Midi Through Port-0"),
+         MidiDevice(0, "Midi Through Port-0")},
     };
     for (const Case& c : cases) {
         const std::optional<std::string> synth = c.builtInSynth ? std::optional<std::string>(kMapper) : std::nullopt;
@@ -198,8 +203,8 @@ TEST_F(MidiDevicesWithoutSequencer, WithoutASoundFontNothingIsFoundAndNothingCha
     context.SetDefaultMidiInDevice();
     SelectFirstRunMidiOutDevice(*config, settings);
     SelectFirstRunMidiInDevice(*config, settings);
-    EXPECT_EQ(user.Texts(), (std::vector<std::string>{kNoMidiOutputsText, kNoMidiInputsText, kNoMidiOutputsText,
-                                                      kNoMidiInputsText}));
+    EXPECT_EQ(user.Texts(),
+              (std::vector<std::string>{kNoMidiOutputsText, kNoMidiInputsText, kNoMidiOutputsText, kNoMidiInputsText}));
     ExpectSettingsKept();
     // The list still offers the mapper, which says why it cannot play when opened.
     EXPECT_EQ(GetMidiOutDevices(), (std::vector<MidiDevice>{MidiDevice(-1, kMapper)}));

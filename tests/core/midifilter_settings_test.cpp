@@ -106,7 +106,9 @@ struct LoadCase {
     std::string flags;
     std::string controlChanges;
 };
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MidiFilterLoadTest : public testing::TestWithParam<LoadCase> {};
 
@@ -168,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"DamagedFlags", "Flags 10x1\nOverrideControlChange false", "false", kDefaultFlags,
                  kDefaultControlChanges},
         LoadCase{"DamagedControlChanges", "ControlChanges 12\nFlags 0", "true", k30Zeros, kDefaultControlChanges},
-        LoadCase{"DamagedOverride", "OverrideControlChange maybe\nControlChanges 0", "true", kDefaultFlags,
-                 k128Zeros}),
+        LoadCase{"DamagedOverride", "OverrideControlChange maybe\nControlChanges 0", "true", kDefaultFlags, k128Zeros}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace midifilter_settings_test

@@ -60,7 +60,9 @@ struct MessageCase {
     std::size_t bit;
     bool (MidiFilter::*passes)() const;
 };
-void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name << " (bit " << c.bit << ")"; }
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name << " (bit " << c.bit << ")";
+}
 
 class MidiFilterMessageTest : public testing::TestWithParam<MessageCase> {};
 
@@ -121,19 +123,15 @@ TEST_P(MidiFilterControlChangeTest, TheOverrideDecidesBeforeTheControllerBit) {
 
 const boost::logic::tribool kUndecided{boost::logic::indeterminate};
 
-INSTANTIATE_TEST_SUITE_P(Overrides, MidiFilterControlChangeTest,
-                         testing::Values(ControlChangeCase{true, 7, false, true},
-                                         ControlChangeCase{true, 127, false, true},
-                                         ControlChangeCase{false, 7, true, false},
-                                         ControlChangeCase{false, 0, true, false},
-                                         ControlChangeCase{kUndecided, 0, true, true},
-                                         ControlChangeCase{kUndecided, 0, false, false},
-                                         ControlChangeCase{kUndecided, 64, true, true},
-                                         ControlChangeCase{kUndecided, 127, false, false},
-                                         // Beyond 0-127 nothing passes, with every bit set.
-                                         ControlChangeCase{true, -1, false, false},
-                                         ControlChangeCase{true, 128, false, false},
-                                         ControlChangeCase{kUndecided, 128, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Overrides, MidiFilterControlChangeTest,
+    testing::Values(ControlChangeCase{true, 7, false, true}, ControlChangeCase{true, 127, false, true},
+                    ControlChangeCase{false, 7, true, false}, ControlChangeCase{false, 0, true, false},
+                    ControlChangeCase{kUndecided, 0, true, true}, ControlChangeCase{kUndecided, 0, false, false},
+                    ControlChangeCase{kUndecided, 64, true, true}, ControlChangeCase{kUndecided, 127, false, false},
+                    // Beyond 0-127 nothing passes, with every bit set.
+                    ControlChangeCase{true, -1, false, false}, ControlChangeCase{true, 128, false, false},
+                    ControlChangeCase{kUndecided, 128, false, false}));
 
 TEST(MidiFilter, TheDefaultControllerSetPassesTheLowerHalfOnceUndecided) {
     MidiFilter filter;
@@ -150,7 +148,9 @@ struct SetterCase {
     void (MidiFilter::*set)(bool);
     const char* label;
 };
-void PrintTo(const SetterCase& c, std::ostream* os) { *os << "bit " << c.bit << " \"" << c.label << "\""; }
+void PrintTo(const SetterCase& c, std::ostream* os) {
+    *os << "bit " << c.bit << " \"" << c.label << "\"";
+}
 
 class MidiFilterSetterTest : public testing::TestWithParam<SetterCase> {};
 
@@ -169,26 +169,22 @@ TEST_P(MidiFilterSetterTest, SetsAndClearsOnlyItsBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, MidiFilterSetterTest,
-    testing::Values(SetterCase{0, &MidiFilter::SetUseCurrentTrack, "Use current track"},
-                    SetterCase{1, &MidiFilter::SetUseCurrentStave, "Use current stave"},
-                    SetterCase{2, &MidiFilter::SetTracks, "Tracks"}, SetterCase{3, &MidiFilter::SetStaves, "Staves"},
-                    SetterCase{4, &MidiFilter::SetMidiEvents, "MIDI Events"},
-                    SetterCase{5, &MidiFilter::SetTimeSignatures, "Time Signatures"},
-                    SetterCase{6, &MidiFilter::SetKeySignatures, "Key Signatures"},
-                    SetterCase{7, &MidiFilter::SetTempo, "Tempo"},
-                    SetterCase{8, &MidiFilter::SetTrackName, "Track name"},
-                    SetterCase{9, &MidiFilter::SetInstrumentName, "Instrument name"},
-                    SetterCase{10, &MidiFilter::SetLyrics, "Lyrics"},
-                    SetterCase{11, &MidiFilter::SetExtendedFlag, "Extended Flag"},
-                    SetterCase{13, &MidiFilter::SetSystemExclusive, "System exclusive"},
-                    SetterCase{14, &MidiFilter::SetGuitarTab, "Guitar Tab"},
-                    SetterCase{15, &MidiFilter::SetOrnament, "Ornament"},
-                    SetterCase{17, &MidiFilter::SetPatchesFromText, ""},
-                    SetterCase{25, &MidiFilter::SetNoteOnOff, "Note On/Off"},
-                    SetterCase{26, &MidiFilter::SetPatch, "Patch"},
-                    SetterCase{27, &MidiFilter::SetPitchBend, "Pitch Bend"},
-                    SetterCase{28, &MidiFilter::SetAfterTouch, "After Touch"},
-                    SetterCase{29, &MidiFilter::SetChannelPressure, "Channel Pressure"}));
+    testing::Values(
+        SetterCase{0, &MidiFilter::SetUseCurrentTrack, "Use current track"},
+        SetterCase{1, &MidiFilter::SetUseCurrentStave, "Use current stave"},
+        SetterCase{2, &MidiFilter::SetTracks, "Tracks"}, SetterCase{3, &MidiFilter::SetStaves, "Staves"},
+        SetterCase{4, &MidiFilter::SetMidiEvents, "MIDI Events"},
+        SetterCase{5, &MidiFilter::SetTimeSignatures, "Time Signatures"},
+        SetterCase{6, &MidiFilter::SetKeySignatures, "Key Signatures"}, SetterCase{7, &MidiFilter::SetTempo, "Tempo"},
+        SetterCase{8, &MidiFilter::SetTrackName, "Track name"},
+        SetterCase{9, &MidiFilter::SetInstrumentName, "Instrument name"},
+        SetterCase{10, &MidiFilter::SetLyrics, "Lyrics"}, SetterCase{11, &MidiFilter::SetExtendedFlag, "Extended Flag"},
+        SetterCase{13, &MidiFilter::SetSystemExclusive, "System exclusive"},
+        SetterCase{14, &MidiFilter::SetGuitarTab, "Guitar Tab"}, SetterCase{15, &MidiFilter::SetOrnament, "Ornament"},
+        SetterCase{17, &MidiFilter::SetPatchesFromText, ""}, SetterCase{25, &MidiFilter::SetNoteOnOff, "Note On/Off"},
+        SetterCase{26, &MidiFilter::SetPatch, "Patch"}, SetterCase{27, &MidiFilter::SetPitchBend, "Pitch Bend"},
+        SetterCase{28, &MidiFilter::SetAfterTouch, "After Touch"},
+        SetterCase{29, &MidiFilter::SetChannelPressure, "Channel Pressure"}));
 
 TEST(MidiFilter, BitsWithoutASetterHaveNoLabel) {
     for (const std::size_t bit : {12u, 16u, 18u, 24u, 30u}) {

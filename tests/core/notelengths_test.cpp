@@ -8,7 +8,7 @@ namespace {
 
 TEST(NoteValueNames, ReadAndWriteEveryValue) {
     const char* names[] = {"HemiDemiSemiQuaver", "DemiSemiQuaver", "SemiQuaver", "Quaver",
-                           "Crotchet", "Minim", "Semibreve", "Breve"};
+                           "Crotchet",           "Minim",          "Semibreve",  "Breve"};
     for (NoteValue value = 0; value < 8; ++value) {
         EXPECT_EQ(GetNoteValueName(value), names[value]);
         EXPECT_EQ(ParseNoteValueName(names[value]), value);
@@ -60,8 +60,8 @@ struct NearestCase {
 
 TEST(NearestDuration, RoundsToNearestLongTableLengthHalfwayUp) {
     const NearestCase cases[] = {
-        {5, 6}, {10, 12}, {9, 8}, {60, 64}, {1000, 896}, {2, 4}, {-50, 4}, {64, 64},
-        {7, 7}, {112, 112}, {104, 112}, {103, 96}, {897, 896},
+        {5, 6},   {10, 12}, {9, 8},     {60, 64},   {1000, 896}, {2, 4},     {-50, 4},
+        {64, 64}, {7, 7},   {112, 112}, {104, 112}, {103, 96},   {897, 896},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NearestDuration(NoteDurationTable::GetLong(), c.length), c.expected) << c.length;
@@ -82,9 +82,8 @@ struct LengthEntryCase {
 
 TEST(GetNoteLengthEntry, ScalesTicksAndRounds) {
     const LengthEntryCase cases[] = {
-        {480, true, {0, 4}},   {720, true, {1, 4}},   {840, true, {2, 4}},
-        {840, false, {0, 5}},  {30, true, {0, 0}},    {1920, false, {0, 6}},
-        {3840, true, {0, 7}},  {100000, true, {2, 7}}, {1, false, {0, 0}},
+        {480, true, {0, 4}},   {720, true, {1, 4}},  {840, true, {2, 4}},    {840, false, {0, 5}}, {30, true, {0, 0}},
+        {1920, false, {0, 6}}, {3840, true, {0, 7}}, {100000, true, {2, 7}}, {1, false, {0, 0}},
     };
     for (const auto& c : cases) {
         const auto& table = c.longTable ? NoteDurationTable::GetLong() : NoteDurationTable::GetShort();

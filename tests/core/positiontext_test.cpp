@@ -21,7 +21,9 @@ struct BarBeatTickCase {
     int tick;
     bool relative;
 };
-void PrintTo(const BarBeatTickCase& c, std::ostream* os) { *os << "\"" << c.text << "\" in mode " << c.mode; }
+void PrintTo(const BarBeatTickCase& c, std::ostream* os) {
+    *os << "\"" << c.text << "\" in mode " << c.mode;
+}
 
 class ParseBarBeatTickTable : public ::testing::TestWithParam<BarBeatTickCase> {};
 
@@ -34,29 +36,29 @@ TEST_P(ParseBarBeatTickTable, ReadsBarBeatAndTick) {
     EXPECT_EQ(result.relative, c.relative);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, ParseBarBeatTickTable, ::testing::Values(
-    BarBeatTickCase{"1:1:0", kBarBeatTickPosition, 0, 0, 0, false},
-    BarBeatTickCase{"3", kBarBeatTickPosition, 2, 0, 0, false},
-    BarBeatTickCase{"3:2", kBarBeatTickPosition, 2, 1, 0, false},
-    BarBeatTickCase{"", kBarBeatTickPosition, 0, 0, 0, false},
-    BarBeatTickCase{"0:0:5", kBarBeatTickPosition, 0, 0, 5, false},
-    BarBeatTickCase{"2:1:0", kBarBeatTickPosition, 1, 0, 0, false},
-    BarBeatTickCase{"5:3:120", kBarBeatTickPosition, 4, 2, 120, false},
-    BarBeatTickCase{"1::3", kBarBeatTickPosition, 0, 0, 3, false},
-    BarBeatTickCase{"2x:3", kBarBeatTickPosition, 1, 2, 0, false},
-    BarBeatTickCase{" 4: 2:7", kBarBeatTickPosition, 3, 1, 7, false},
-    BarBeatTickCase{"1:2:3:9", kBarBeatTickPosition, 0, 1, 3, false}));
+INSTANTIATE_TEST_SUITE_P(Positions, ParseBarBeatTickTable,
+                         ::testing::Values(BarBeatTickCase{"1:1:0", kBarBeatTickPosition, 0, 0, 0, false},
+                                           BarBeatTickCase{"3", kBarBeatTickPosition, 2, 0, 0, false},
+                                           BarBeatTickCase{"3:2", kBarBeatTickPosition, 2, 1, 0, false},
+                                           BarBeatTickCase{"", kBarBeatTickPosition, 0, 0, 0, false},
+                                           BarBeatTickCase{"0:0:5", kBarBeatTickPosition, 0, 0, 5, false},
+                                           BarBeatTickCase{"2:1:0", kBarBeatTickPosition, 1, 0, 0, false},
+                                           BarBeatTickCase{"5:3:120", kBarBeatTickPosition, 4, 2, 120, false},
+                                           BarBeatTickCase{"1::3", kBarBeatTickPosition, 0, 0, 3, false},
+                                           BarBeatTickCase{"2x:3", kBarBeatTickPosition, 1, 2, 0, false},
+                                           BarBeatTickCase{" 4: 2:7", kBarBeatTickPosition, 3, 1, 7, false},
+                                           BarBeatTickCase{"1:2:3:9", kBarBeatTickPosition, 0, 1, 3, false}));
 
-INSTANTIATE_TEST_SUITE_P(Offsets, ParseBarBeatTickTable, ::testing::Values(
-    BarBeatTickCase{"+1:0:0", kBarBeatTickPosition, 1, 0, 0, true},
-    BarBeatTickCase{"+2:0:0", kBarBeatTickPosition, 2, 0, 0, true},
-    BarBeatTickCase{"1:-1:0", kBarBeatTickPosition, 1, -1, 0, true},
-    BarBeatTickCase{"-0:0:30", kBarBeatTickPosition, 0, 0, 30, true}));
+INSTANTIATE_TEST_SUITE_P(Offsets, ParseBarBeatTickTable,
+                         ::testing::Values(BarBeatTickCase{"+1:0:0", kBarBeatTickPosition, 1, 0, 0, true},
+                                           BarBeatTickCase{"+2:0:0", kBarBeatTickPosition, 2, 0, 0, true},
+                                           BarBeatTickCase{"1:-1:0", kBarBeatTickPosition, 1, -1, 0, true},
+                                           BarBeatTickCase{"-0:0:30", kBarBeatTickPosition, 0, 0, 30, true}));
 
-INSTANTIATE_TEST_SUITE_P(Lengths, ParseBarBeatTickTable, ::testing::Values(
-    BarBeatTickCase{"1:0:0", kBarBeatTickLength, 1, 0, 0, false},
-    BarBeatTickCase{"0:2:0", kBarBeatTickLength, 0, 2, 0, false},
-    BarBeatTickCase{"2", kBarBeatTickLength, 2, 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Lengths, ParseBarBeatTickTable,
+                         ::testing::Values(BarBeatTickCase{"1:0:0", kBarBeatTickLength, 1, 0, 0, false},
+                                           BarBeatTickCase{"0:2:0", kBarBeatTickLength, 0, 2, 0, false},
+                                           BarBeatTickCase{"2", kBarBeatTickLength, 2, 0, 0, false}));
 
 TEST(ParseBarBeatTick, PartWithoutNumberRaisesInvalidArgument) {
     for (const char* text : {"1:2:x", "x", "1: :0", "+", "1:2:3:x"}) {
@@ -147,7 +149,9 @@ struct ValueOrRangeCase {
     int first;
     int last;
 };
-void PrintTo(const ValueOrRangeCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+void PrintTo(const ValueOrRangeCase& c, std::ostream* os) {
+    *os << "\"" << c.text << "\"";
+}
 
 class ParseValueOrRangeTable : public ::testing::TestWithParam<ValueOrRangeCase> {};
 
@@ -159,20 +163,21 @@ TEST_P(ParseValueOrRangeTable, ReadsKindAndNumbers) {
     EXPECT_EQ(result.last, c.last);
 }
 
-INSTANTIATE_TEST_SUITE_P(Velocities, ParseValueOrRangeTable, ::testing::Values(
-    ValueOrRangeCase{"64", ValueOrRange::kValue, 64, 64},
-    ValueOrRangeCase{"-5", ValueOrRange::kRelativeValue, -5, -5},
-    ValueOrRangeCase{"+10", ValueOrRange::kRelativeValue, 10, 10},
-    ValueOrRangeCase{"-2147483648", ValueOrRange::kRelativeValue, INT_MIN, INT_MIN},
-    ValueOrRangeCase{"10-20", ValueOrRange::kRange, 10, 20},
-    ValueOrRangeCase{"40+100", ValueOrRange::kRange, 40, 100},
-    ValueOrRangeCase{"+10/20", ValueOrRange::kSignedRange, 10, 20},
-    ValueOrRangeCase{"+40:100", ValueOrRange::kSignedRange, 40, 100},
-    ValueOrRangeCase{"-40-100", ValueOrRange::kSignedRange, 40, 100},
-    ValueOrRangeCase{"-1 5", ValueOrRange::kSignedRange, 1, 5},
-    ValueOrRangeCase{"+7\\9", ValueOrRange::kSignedRange, 7, 9},
-    ValueOrRangeCase{"+7|9", ValueOrRange::kSignedRange, 7, 9},
-    ValueOrRangeCase{"+7,9", ValueOrRange::kSignedRange, 7, 9}));
+INSTANTIATE_TEST_SUITE_P(Velocities, ParseValueOrRangeTable,
+                         ::testing::Values(ValueOrRangeCase{"64", ValueOrRange::kValue, 64, 64},
+                                           ValueOrRangeCase{"-5", ValueOrRange::kRelativeValue, -5, -5},
+                                           ValueOrRangeCase{"+10", ValueOrRange::kRelativeValue, 10, 10},
+                                           ValueOrRangeCase{"-2147483648", ValueOrRange::kRelativeValue, INT_MIN,
+                                                            INT_MIN},
+                                           ValueOrRangeCase{"10-20", ValueOrRange::kRange, 10, 20},
+                                           ValueOrRangeCase{"40+100", ValueOrRange::kRange, 40, 100},
+                                           ValueOrRangeCase{"+10/20", ValueOrRange::kSignedRange, 10, 20},
+                                           ValueOrRangeCase{"+40:100", ValueOrRange::kSignedRange, 40, 100},
+                                           ValueOrRangeCase{"-40-100", ValueOrRange::kSignedRange, 40, 100},
+                                           ValueOrRangeCase{"-1 5", ValueOrRange::kSignedRange, 1, 5},
+                                           ValueOrRangeCase{"+7\\9", ValueOrRange::kSignedRange, 7, 9},
+                                           ValueOrRangeCase{"+7|9", ValueOrRange::kSignedRange, 7, 9},
+                                           ValueOrRangeCase{"+7,9", ValueOrRange::kSignedRange, 7, 9}));
 
 TEST(ParseValueOrRange, UnreadableNumberRaisesConversionError) {
     for (const char* text : {"10:20", "", "abc", "10-", "+-5", "+10:x"}) {

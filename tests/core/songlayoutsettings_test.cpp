@@ -11,7 +11,9 @@ struct TypeCase {
     const char* info;
     BarNumberType expected;
 };
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << "\"" << c.info << "\""; }
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << "\"" << c.info << "\"";
+}
 
 class BarNumberTypeTest : public testing::TestWithParam<TypeCase> {};
 

@@ -185,7 +185,7 @@ TEST_F(UndoTest, TrimmingStartsPastTwiceTheLimitAndStopsAtAMarker) {
     for (int i = 0; i < 14; ++i) undo.Add(object, object, "");
     ASSERT_EQ(undo.GetUndoCount(), 20);  // no trimming at 20
     undo.Add(object, object, "");        // 21: the oldest go, but never the open operation
-    ASSERT_EQ(undo.GetUndoCount(), 16);   // its marker and its 15 changes
+    ASSERT_EQ(undo.GetUndoCount(), 16);  // its marker and its 15 changes
     EXPECT_EQ(undo.GetUndoList().front().GetKind(), kM);
     EXPECT_EQ(undo.GetMarkerCount(), 6);  // trimming leaves the count alone
 }
@@ -207,7 +207,7 @@ TEST_F(UndoTest, TheClosingMarkerOfUndoDoesNotTrimTheOperationItCloses) {
     store.SetLimit(10);
     FillOperations(store, object, 4, 1);
     FillOperations(store, object, 1, 100);  // the fifth marker: no trimming yet
-    store.Add(nullptr, nullptr, "Op 0");     // the sixth, written by Undo: trims all before
+    store.Add(nullptr, nullptr, "Op 0");    // the sixth, written by Undo: trims all before
     ASSERT_EQ(store.GetUndoCount(), 102);
     EXPECT_EQ(store.UndoLast(), "Op 0");
     EXPECT_EQ(store.GetRedoCount(), 102);

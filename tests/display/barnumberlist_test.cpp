@@ -30,10 +30,10 @@ struct TokenCase {
 
 TEST(BarNumberRangeTest, TokensReadAsRanges) {
     const std::vector<TokenCase> cases = {
-        {"1-4", {4, 1}},   {"9", {9, 9}},      {"5-end", {End, 5}}, {"end", {End, End}}, {"2.5", {5, 2}},
-        {"1-2-3", {2, 1}}, {"-3", {3, 3}},     {"3-", {3, 3}},      {"9-4", {4, 9}},     {"x", {0, 0}},
-        {"4a", {0, 0}},    {"x-3", {3, 0}},    {"+7", {7, 7}},      {"END", {0, 0}},     {"--", {0, 0}},
-        {"99999999999", {0, 0}},
+        {"1-4", {4, 1}}, {"9", {9, 9}},     {"5-end", {End, 5}}, {"end", {End, End}},
+        {"2.5", {5, 2}}, {"1-2-3", {2, 1}}, {"-3", {3, 3}},      {"3-", {3, 3}},
+        {"9-4", {4, 9}}, {"x", {0, 0}},     {"4a", {0, 0}},      {"x-3", {3, 0}},
+        {"+7", {7, 7}},  {"END", {0, 0}},   {"--", {0, 0}},      {"99999999999", {0, 0}},
     };
     for (const auto& [token, range] : cases) EXPECT_EQ(ParseBarNumberRange(token), range) << token;
 }
@@ -43,7 +43,8 @@ TEST(BarNumberListTest, NumbersTheBarsOfTheList) {
     EXPECT_EQ(NumberedBars("5-end"), (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(NumberedBars("2.5"), (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(NumberedBars("x-3"), (std::vector<int>{1, 2, 3}));
-    for (const std::string nothing : {"9-4", "x", "4a", "", "end"}) EXPECT_TRUE(NumberedBars(nothing).empty()) << nothing;
+    for (const std::string nothing : {"9-4", "x", "4a", "", "end"})
+        EXPECT_TRUE(NumberedBars(nothing).empty()) << nothing;
 }
 
 TEST(BarNumberListTest, EverySeparatorSplitsAndEmptyTokensGo) {

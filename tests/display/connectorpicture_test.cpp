@@ -96,50 +96,54 @@ protected:
         const auto rect = shown.GetRect();
         const auto object = shown.GetMusicObject();
         switch (shown.GetKind()) {
-            case Kind::Note: DrawMusicChar(dc, 99, {at.x - w / 2, at.y + s / 2}); break;
-            case Kind::NoteTail: {
-                const auto* note = dynamic_cast<const Note*>(object.get());
-                const int value = note->GetNoteValue(note->GetDuration(), 1).value;
-                DrawMusicChar(dc, static_cast<char>((note->IsStemUp() ? 106 : 79) - value), at);
-                break;
+        case Kind::Note:
+            DrawMusicChar(dc, 99, {at.x - w / 2, at.y + s / 2});
+            break;
+        case Kind::NoteTail: {
+            const auto* note = dynamic_cast<const Note*>(object.get());
+            const int value = note->GetNoteValue(note->GetDuration(), 1).value;
+            DrawMusicChar(dc, static_cast<char>((note->IsStemUp() ? 106 : 79) - value), at);
+            break;
+        }
+        case Kind::NoteStem: {
+            const owl::TPen pen(owl::TColor::Black, 10);
+            dc.SelectObject(pen);
+            dc.MoveTo(at.x, rect.top);
+            dc.LineTo(at.x, rect.bottom);
+            break;
+        }
+        case Kind::NoteLedgerLines: {
+            const owl::TPen pen(owl::TColor::Black, 10);
+            dc.SelectObject(pen);
+            const int step = at.y == rect.top ? s : -s;
+            for (int y = at.y + step; y >= rect.top && y <= rect.bottom; y += step) {
+                dc.MoveTo(rect.left, y);
+                dc.LineTo(rect.right, y);
             }
-            case Kind::NoteStem: {
-                const owl::TPen pen(owl::TColor::Black, 10);
-                dc.SelectObject(pen);
-                dc.MoveTo(at.x, rect.top);
-                dc.LineTo(at.x, rect.bottom);
-                break;
-            }
-            case Kind::NoteLedgerLines: {
-                const owl::TPen pen(owl::TColor::Black, 10);
-                dc.SelectObject(pen);
-                const int step = at.y == rect.top ? s : -s;
-                for (int y = at.y + step; y >= rect.top && y <= rect.bottom; y += step) {
-                    dc.MoveTo(rect.left, y);
-                    dc.LineTo(rect.right, y);
-                }
-                break;
-            }
-            case Kind::Tie: {
-                const auto& tie = dynamic_cast<const TieImpl&>(*object);
-                const auto p = tie.GetStartControlPoint();
-                const auto q = tie.GetEndControlPoint();
-                window->DrawCurve(dc, RGB(0, 0, 0), p.x, p.y, q.x, q.y, tie.GetCurveHeight(), tie.GetHandleRadius(),
-                                  1.8);
-                break;
-            }
-            case Kind::Triplet: {
-                const auto& tuplet = dynamic_cast<const Triplet&>(*object);
-                const auto p = tuplet.GetStartControlPoint();
-                const auto q = tuplet.GetEndControlPoint();
-                const int g = 2 * s / 3;
-                window->DrawTupletCurve(dc, RGB(0, 0, 0), p.x, p.y, q.x, q.y, at.x - g, at.x + g,
-                                        tuplet.GetCurveHeight(), tuplet.GetHandleRadius(), 1.98);
-                DrawMusicChar(dc, static_cast<char>(210 + tuplet.GetCount()), {at.x - s / 2, at.y + 2 * s / 3});
-                break;
-            }
-            case Kind::Beam: DrawBeam(dc, dynamic_cast<const Beam&>(*object)); break;
-            default: break;
+            break;
+        }
+        case Kind::Tie: {
+            const auto& tie = dynamic_cast<const TieImpl&>(*object);
+            const auto p = tie.GetStartControlPoint();
+            const auto q = tie.GetEndControlPoint();
+            window->DrawCurve(dc, RGB(0, 0, 0), p.x, p.y, q.x, q.y, tie.GetCurveHeight(), tie.GetHandleRadius(), 1.8);
+            break;
+        }
+        case Kind::Triplet: {
+            const auto& tuplet = dynamic_cast<const Triplet&>(*object);
+            const auto p = tuplet.GetStartControlPoint();
+            const auto q = tuplet.GetEndControlPoint();
+            const int g = 2 * s / 3;
+            window->DrawTupletCurve(dc, RGB(0, 0, 0), p.x, p.y, q.x, q.y, at.x - g, at.x + g, tuplet.GetCurveHeight(),
+                                    tuplet.GetHandleRadius(), 1.98);
+            DrawMusicChar(dc, static_cast<char>(210 + tuplet.GetCount()), {at.x - s / 2, at.y + 2 * s / 3});
+            break;
+        }
+        case Kind::Beam:
+            DrawBeam(dc, dynamic_cast<const Beam&>(*object));
+            break;
+        default:
+            break;
         }
     }
     void DrawBeam(owl::TDC& dc, const Beam& beam) {
@@ -160,8 +164,8 @@ protected:
             // every other note's left.
             const int stub = std::min((to - from) / 2, 3 * s / 2);
             if (k == 1 && before.GetBeamCount(1) > shared) {
-                window->DrawBeamLines(dc, ends.x1, ends.y1, ends.x2, ends.y2, before.GetBeamCount(1), from,
-                                      from + stub, up);
+                window->DrawBeamLines(dc, ends.x1, ends.y1, ends.x2, ends.y2, before.GetBeamCount(1), from, from + stub,
+                                      up);
             }
             if (note.GetBeamCount(1) > shared) {
                 window->DrawBeamLines(dc, ends.x1, ends.y1, ends.x2, ends.y2, note.GetBeamCount(1), to - stub, to, up);
@@ -188,8 +192,7 @@ TEST_F(ConnectorPicture, ATieASlurATupletAndTwoBeams) {
     auto t3 = NoteAt(2580, 44, 160);
     BeamOf({t1, t2, t3}, Note::kStemUp);
     auto tuplet = CreateTriplet(world.Services(), world.track, world.stave, t1, t3, 1, 15, 15, 20);
-    BeamOf({NoteAt(3100, 37, 120), NoteAt(3360, 39, 120), NoteAt(3620, 41, 120), NoteAt(3880, 39, 120)},
-           Note::kStemUp);
+    BeamOf({NoteAt(3100, 37, 120), NoteAt(3360, 39, 120), NoteAt(3620, 41, 120), NoteAt(3880, 39, 120)}, Note::kStemUp);
     BeamOf({NoteAt(4200, 47, 60, Note::kStemDown), NoteAt(4400, 46, 120, Note::kStemDown),
             NoteAt(4600, 44, 60, Note::kStemDown)},
            Note::kStemDown);
@@ -216,7 +219,8 @@ TEST_F(ConnectorPicture, ATieASlurATupletAndTwoBeams) {
     window->SetWorld(dc);
     const owl::TBrush black(owl::TColor::Black);
     dc.SelectObject(black);
-    for (int line = 0; line < 5; ++line) dc.FillRect(owl::TRect(400, 1000 + 100 * line, 5600, 1010 + 100 * line), black);
+    for (int line = 0; line < 5; ++line)
+        dc.FillRect(owl::TRect(400, 1000 + 100 * line, 5600, 1010 + 100 * line), black);
     window->StartDraw(dc);
     for (const auto& each : shown) Draw(dc, *each);
     window->EndDraw(dc);

@@ -44,7 +44,9 @@ public:
 };
 
 // The test page puts display pitch p at y = 1000 - 50p and tick t at x = t.
-int YOf(int pitch) { return 1000 - 50 * pitch; }
+int YOf(int pitch) {
+    return 1000 - 50 * pitch;
+}
 
 class SelectionMoveTest : public ::testing::Test {
 protected:

@@ -61,8 +61,11 @@ TEST_F(DisplayObjectFrame, HitOnlyWithinTheToleranceSquareAboutThePosition) {
         int x, y;
         bool hit;
     } cases[] = {
-        {1000, 1000, true}, {1004, 996, true},  {996, 1004, true},
-        {1005, 1000, false}, {1000, 995, false},
+        {1000, 1000, true},
+        {1004, 996, true},
+        {996, 1004, true},
+        {1005, 1000, false},
+        {1000, 995, false},
         // Inside the rectangle, far from the position.
         {100, 100, false},
     };

@@ -170,8 +170,9 @@ TEST_F(GalleryPicture, EveryKindOfSignOnOnePage) {
     // Bar 3: beams of two quavers stems down, of a quaver and two semiquavers stems up, then a
     // crotchet rest and a staccato crotchet.
     const int b3 = 2 * Bar;
-    Beamed({Add(melody, {b3, 44, kQuaver, 1, Note::kStemDown}), Add(melody, {b3 + 120, 43, kQuaver, 1, Note::kStemDown})},
-           Note::kStemDown);
+    Beamed(
+        {Add(melody, {b3, 44, kQuaver, 1, Note::kStemDown}), Add(melody, {b3 + 120, 43, kQuaver, 1, Note::kStemDown})},
+        Note::kStemDown);
     Beamed({Add(melody, {b3 + 240, 37, kQuaver}), Add(melody, {b3 + 360, 38, kSemiQuaver}),
             Add(melody, {b3 + 420, 39, kSemiQuaver})},
            Note::kStemUp);

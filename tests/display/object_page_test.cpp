@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "core/appsettings.h"
 #include "core/editselectedargs.h"
 #include "core/iundo.h"
-#include "core/appsettings.h"
 #include "core/tones.h"
 #include "song/stave.h"
 #include "song/track.h"
@@ -58,7 +58,8 @@ const NamedSetter kGuardedSetters[] = {
     {"SetTone", [](MusicObjectImpl& o, Track&, Stave&) { o.SetTone(30); }},
     {"SetObjectType", [](MusicObjectImpl& o, Track&, Stave&) { o.SetObjectType(14); }},
     {"SetTrack", [](MusicObjectImpl& o, Track& t, Stave&) { o.SetTrack(t.shared_from_this()); }},
-    {"SetStave", [](MusicObjectImpl& o, Track&, Stave& s) { o.SetStave(std::static_pointer_cast<Stave>(s.GetSelf())); }},
+    {"SetStave",
+     [](MusicObjectImpl& o, Track&, Stave& s) { o.SetStave(std::static_pointer_cast<Stave>(s.GetSelf())); }},
     {"SetPlayStartOffset", [](MusicObjectImpl& o, Track&, Stave&) { o.SetPlayStartOffset(5); }},
     {"SetDurationOffset", [](MusicObjectImpl& o, Track&, Stave&) { o.SetDurationOffset(6); }},
     {"SetHorizontalOffset", [](MusicObjectImpl& o, Track&, Stave&) { o.SetHorizontalOffset(7.0); }},
@@ -201,8 +202,8 @@ TEST_F(ObjectEditTest, TrackAndStaveByNameIgnoreCaseAndUnknownNames) {
 TEST_F(ObjectEditTest, SelectIfMatchingTestsEveryCriterion) {
     auto track = world.Listed("Match"), otherTrack = world.Listed("Miss");
     auto stave = world.ListedStave("S1"), otherStave = world.ListedStave("S2");
-    const SongObjectFilter filter{.firstTick = 100, .lastTick = 200, .lowest = 10, .highest = 20, .track = track,
-                                  .stave = stave};
+    const SongObjectFilter filter{
+        .firstTick = 100, .lastTick = 200, .lowest = 10, .highest = 20, .track = track, .stave = stave};
     const struct {
         const char* what;
         TestObject::Fields fields;

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "core/iselectlist.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
 #include "notation/ornament.h"
-#include "core/iselectlist.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/kit/scroller.h"

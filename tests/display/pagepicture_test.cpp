@@ -140,9 +140,8 @@ TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
         world.context.SetDrawTarget(target);
         world.context.GetPageLayout()->SelectRulerAtTick(0);
         std::map<int, int> kinds;
-        for (const auto& shown : GetPageDisplayObjects(world.context, [](const std::string&) {
-                 return geom::Size(500, 100);
-             })) {
+        for (const auto& shown :
+             GetPageDisplayObjects(world.context, [](const std::string&) { return geom::Size(500, 100); })) {
             const int kind = shown->GetKind();
             if (kind == Kind::Tie || kind == Kind::Triplet || kind == Kind::Beam || kind == Kind::Note) {
                 ++kinds[kind];

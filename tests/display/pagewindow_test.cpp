@@ -153,8 +153,7 @@ TEST_F(PageZoom, ZoomOutShowsTenPercentMoreEachWayAroundTheSameCentreAndStopsAtT
     window->ZoomIn(4);
     EXPECT_NEAR(world.context.GetZoom(), 2.0 / 1.1 * 1.1, 0.03);
 
-    for (int i = 0; i < 40; ++i)
-        window->ZoomOut(4);
+    for (int i = 0; i < 40; ++i) window->ZoomOut(4);
     EXPECT_DOUBLE_EQ(world.context.GetZoom(), 0.1);
 }
 
@@ -243,7 +242,7 @@ TEST_F(PagePaint, APaintDrawsMarginsAndPageAndLaysThePageOutOnlyWhenAsked) {
     EXPECT_NEAR(clip.bottom, 300 * 2540 / 192 * 4, 60);
 
     const owl::TColor margin(200, 220, 240);
-    EXPECT_EQ(PixelAt(5, 5), margin);           // inside the paper's margin
+    EXPECT_EQ(PixelAt(5, 5), margin);                  // inside the paper's margin
     EXPECT_EQ(PixelAt(100, 140), owl::TColor::White);  // inside the margins
     EXPECT_EQ(PixelAt(26, 26), owl::TColor::Black);    // the contents' square
     EXPECT_EQ(PixelAt(300, 140), owl::TColor::White);  // beyond the paper: the window's background

@@ -12,12 +12,12 @@
 #include "core/font.h"
 #include "display/pagewindow.h"
 #include "page_window_fixture.h"
+#include "platform/dialogs/messagebox.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/gdi/pen.h"
-#include "platform/dialogs/messagebox.h"
 #include "support/canvas.h"
 #include "support/log_capture.h"
 
@@ -36,7 +36,9 @@ LOGFONTA DescriptionOf(HFONT font) {
     return description;
 }
 
-bool NotWhite(TColor c) { return c != TColor::White; }
+bool NotWhite(TColor c) {
+    return c != TColor::White;
+}
 
 // A pixel of the picture, whatever mapping its context has now.
 TColor DevicePixel(Canvas& canvas, int x, int y) {
@@ -223,7 +225,7 @@ TEST_F(Primitives, AHandleIsSixPixelsSquareAtEveryZoomAndOnlyOnTheScreen) {
         window->DrawHandle(screen.Dc(), 1000, 1000, false);
         const int c = static_cast<int>(std::lround(1000 * 192 / 2540.0 * zoom));
         EXPECT_EQ(screen.BoxOf(NotWhite), TRect(c - 3, c - 3, c + 3, c + 3)) << zoom;
-        EXPECT_EQ(screen.Dc().GetMapMode(), MM_ISOTROPIC);  // the page mapping is back
+        EXPECT_EQ(screen.Dc().GetMapMode(), MM_ISOTROPIC);                // the page mapping is back
         EXPECT_EQ(DevicePixel(screen, c, c), TColor(255, 0, 0));          // the handle colour
         EXPECT_EQ(DevicePixel(screen, c - 3, c), TColor(255, 204, 204));  // its lightened edge
         window->DrawHandle(screen.Dc(), 1000, 1000, true);
@@ -247,8 +249,7 @@ TEST_F(Primitives, AMetafilePictureOfThePageHasNoHandlesAndKeepsThePageMapping) 
     auto pictureWith = [&](bool handle, bool blueBar) {
         owl::TMetaFileDC picture("", owl::TSize(21000, 29700));
         window->SetWorld(picture);
-        if (handle)
-            window->DrawHandle(picture, 5000, 5000, true);  // the highlight colour, blue
+        if (handle) window->DrawHandle(picture, 5000, 5000, true);  // the highlight colour, blue
         EXPECT_EQ(picture.GetWindowExt(), owl::TSize(10500, 14850));
         TPoint corner(10500, 14850);
         picture.LPtoDP(&corner, 1);
@@ -270,8 +271,7 @@ TEST_F(Primitives, FeedbackDrawnTwiceLeavesThePictureAsItWas) {
     auto same = [&] {
         for (int y = 0; y < 400; y += 3)
             for (int x = 0; x < 500; x += 3)
-                if (dc.GetPixel(x, y) != original.Dc().GetPixel(x, y))
-                    return false;
+                if (dc.GetPixel(x, y) != original.Dc().GetPixel(x, y)) return false;
         return true;
     };
     const int rop = dc.GetROP2();
@@ -307,10 +307,10 @@ TEST_F(Primitives, ATupletBracketLeavesItsMiddleOpen) {
 
 TEST_F(Primitives, ACurveIsACrescentBetweenItsEnds) {
     window->DrawCurve(dc, RGB(0, 0, 0), 20, 100, 220, 100, -40, 10, 1.8);
-    EXPECT_TRUE(InkAt(120, 60));    // the arch's top, between -45 and -35
+    EXPECT_TRUE(InkAt(120, 60));  // the arch's top, between -45 and -35
     EXPECT_FALSE(InkAt(120, 50));
-    EXPECT_FALSE(InkAt(120, 80));   // hollow below it
-    EXPECT_TRUE(InkAt(30, 90));     // near the ends it is thin and close to the chord
+    EXPECT_FALSE(InkAt(120, 80));  // hollow below it
+    EXPECT_TRUE(InkAt(30, 90));    // near the ends it is thin and close to the chord
     EXPECT_FALSE(InkAt(30, 80));
     const auto ink = canvas.InkBox();
     ASSERT_TRUE(ink);
@@ -339,8 +339,7 @@ TEST_F(Primitives, ATupletCurveIsOpenOverTheGapEitherWay) {
         auto inkBetween = [&](int from, int to) {
             for (int x = from; x < to; ++x)
                 for (int y = 150; y < 240; ++y)
-                    if (IsInk(DevicePixel(page, x, y)))
-                        return true;
+                    if (IsInk(DevicePixel(page, x, y))) return true;
             return false;
         };
         EXPECT_TRUE(inkBetween(80, 185)) << useClipRegions;    // 1000 .. 2450
@@ -413,8 +412,7 @@ TEST_F(Primitives, APictureOfThePrimitives) {
     window->DrawCurve(d, RGB(0, 0, 0), 60, 200, 300, 180, -60, 8, 1.8);
     window->DrawCurve(d, RGB(0, 0, 0), 60, 220, 300, 220, 50, 8, 1.98);
     window->DrawBeamLines(d, 320, 120, 560, 80, 3, 320, 560, 1);
-    for (int x : {320, 440, 560})
-        window->DrawBeamStem(d, 320, 120, 560, 80, x, 330, 1, RGB(0, 0, 0));
+    for (int x : {320, 440, 560}) window->DrawBeamStem(d, 320, 120, 560, 80, x, 330, 1, RGB(0, 0, 0));
     window->DrawHandle(d, 1000, 4000, true);
     EXPECT_TRUE(page.Bitmap().SaveAsPng((std::filesystem::current_path() / "page_window_primitives.png").string()));
 }

@@ -164,8 +164,9 @@ TEST(EmptyPage, TheToolHearsOfOneMoveTwiceOnAPageWithoutLines) {
 // The status line hears where the keyboard marker is before the tool acts on a double click.
 TEST_F(PageMouse, ADoubleClickAnnouncesTheMarkersPlaceBeforeTheToolHearsIt) {
     Show();
-    auto connection = world.notifier.ConnectCursor(
-        0, [&](const CursorLocation& location) { log.push_back({0, "cursor", location.tick, location.pitch, 0}); });
+    auto connection = world.notifier.ConnectCursor(0, [&](const CursorLocation& location) {
+        log.push_back({0, "cursor", location.tick, location.pitch, 0});
+    });
     world.context.SetMarkerTick(480);
     Input().DoubleClick(MK_LBUTTON, owl::TPoint(50, 50));
     connection.disconnect();

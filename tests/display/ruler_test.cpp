@@ -35,9 +35,8 @@ TEST_F(RulerTest, TickToXInterpolatesBetweenMarksOnly) {
         int kind;
         int x;
     };
-    for (const auto& [tick, kind, x] : {Case{120, 0, 200}, Case{240, 1, 300}, Case{360, 0, 400},
-                                        Case{600, 0, 500}, Case{-120, 0, 0}, Case{480, 13, 500},
-                                        Case{240, 13, -1}, Case{241, 10, -1}}) {
+    for (const auto& [tick, kind, x] : {Case{120, 0, 200}, Case{240, 1, 300}, Case{360, 0, 400}, Case{600, 0, 500},
+                                        Case{-120, 0, 0}, Case{480, 13, 500}, Case{240, 13, -1}, Case{241, 10, -1}}) {
         EXPECT_EQ(line->TickToX(tick, kind), x) << tick << " kind " << kind;
     }
     EXPECT_EQ(Ruler(&world.context, nullptr, nullptr).TickToX(0, 0), -1);

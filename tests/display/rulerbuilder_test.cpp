@@ -179,8 +179,9 @@ TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
     const auto at = world.Lines().GetObjectPosition(0, 35, *stave, true);
     EXPECT_TRUE(at.valid);
     EXPECT_EQ(at.x, firstDivision);
-    EXPECT_EQ(world.Lines().TickToX(120, kInterpolateMark),
-              firstDivision + static_cast<int>(std::round((MarksOf(*line, MarkType::Division)[1].x - firstDivision) / 2.0)));
+    EXPECT_EQ(
+        world.Lines().TickToX(120, kInterpolateMark),
+        firstDivision + static_cast<int>(std::round((MarksOf(*line, MarkType::Division)[1].x - firstDivision) / 2.0)));
 }
 
 // "End of Song" ends the song's last line; whether that line is stretched is the setting's

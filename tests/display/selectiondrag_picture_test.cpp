@@ -20,7 +20,8 @@ TEST(SelectionDragPicture, OutlinesShowWhereTheNotesLandAndASecondDrawingRemoves
     auto stave = score.AddStave("Piano");
     std::vector<std::shared_ptr<Note>> notes;
     for (int bar = 0; bar < 6; ++bar) {
-        for (int beat = 0; beat < 4; ++beat) notes.push_back(score.AddNote(stave, bar * 960 + beat * 240, 31 + (bar + beat) % 7));
+        for (int beat = 0; beat < 4; ++beat)
+            notes.push_back(score.AddNote(stave, bar * 960 + beat * 240, 31 + (bar + beat) % 7));
     }
     score.EndAt(6 * 960);
     score.Show(1200, 500, 12);

@@ -10,8 +10,8 @@
 #include "core/font.h"
 #include "core/iundo.h"
 #include "notation/clef.h"
-#include "song/keysiglist.h"
 #include "platform/gdi/dcguards.h"
+#include "song/keysiglist.h"
 #include "support/canvas.h"
 #include "support/log_capture.h"
 #include "support/stave_world.h"
@@ -32,7 +32,7 @@ TEST_F(StaveTest, SettersTakeOneSnapshotPerOperationAndAnnounce) {
     world.model.notifier.actions.clear();
     stave->SetSpaceAbove(7);
     stave->SetHideClef(true);
-    stave->SetHideClef(true);  // equal: nothing
+    stave->SetHideClef(true);    // equal: nothing
     stave->SetScreenOffset(40);  // dragging only: no snapshot, no notice
     EXPECT_EQ(world.Store().GetUndoCount(), 2 + 1) << "the operation's markers and one snapshot";
     EXPECT_EQ(world.model.notifier.actions.size(), 2u);
@@ -102,8 +102,8 @@ TEST_F(StaveTest, ACopyKeepsTheSettingsButNotTheMark) {
 }
 
 TEST_F(StaveTest, DumpWritesOnlyInTheFullDumpMode) {
-    auto stave = world.MakeStave("Oboe", {.staveType = 7, .spaceAbove = 3, .spaceBelow = 4, .joinToLast = true,
-                                          .braceType = 2});
+    auto stave =
+        world.MakeStave("Oboe", {.staveType = 7, .spaceAbove = 3, .spaceBelow = 4, .joinToLast = true, .braceType = 2});
     std::ostringstream quiet;
     stave->Dump(quiet);
     EXPECT_EQ(quiet.str(), "");
@@ -172,9 +172,9 @@ TEST_F(StaveTest, ALostSongIsLoggedAndGivesTheDefaults) {
     EXPECT_FALSE(stave->IsInSongList());
     stave->MoveTo({0, 0}, 0);
     EXPECT_EQ(stave->GetClefOffsetAt(0), 3) << "a G clef's offset, whatever the stave type";
-    EXPECT_THAT(log.Lines(), ElementsAre("stave.cpp 827 attempting to lock song",
-                                         "stave.cpp 460 attempting to lock song",
-                                         "stave.cpp 767 attempting to lock song"));
+    EXPECT_THAT(log.Lines(),
+                ElementsAre("stave.cpp 827 attempting to lock song", "stave.cpp 460 attempting to lock song",
+                            "stave.cpp 767 attempting to lock song"));
 }
 
 // The clef in force on the stave at the tick, else the stave's type; tick -1 is a G clef.
@@ -209,7 +209,6 @@ class StaveDrawingTest : public StaveTest {
 protected:
     static constexpr int kScale = 10;
     Canvas canvas{600, 300};
-
 
     void SetUp() override {
         auto& dc = canvas.Dc();
@@ -301,8 +300,12 @@ TEST_F(StaveDrawingTest, HiddenBarLinesKeepOnlyTheLineEndsTheLayoutAsksFor) {
         world.page.calls.clear();
         std::vector<int> drawn;
         for (int index = 0; index < 4; ++index) {
-            const Item bar{.kind = 2023, .position = {1000 + 1000 * index, 1000}, .rect = {0, 1000, 0, 1400},
-                                  .index = index, .firstIndex = 0, .lastIndex = 3};
+            const Item bar{.kind = 2023,
+                           .position = {1000 + 1000 * index, 1000},
+                           .rect = {0, 1000, 0, 1400},
+                           .index = index,
+                           .firstIndex = 0,
+                           .lastIndex = 3};
             const auto before = world.page.calls.size();
             Draw(*stave, bar);
             if (world.page.calls.size() > before) drawn.push_back(index);
@@ -345,16 +348,20 @@ TEST_F(StaveDrawingTest, WritesAPictureOfStaves) {
         Draw(*row.stave, {.kind = 2020, .position = {x0 + 50, row.y + 2 * s}});
         for (int bar = 0; bar < 3; ++bar) {
             const int x = x0 + 1500 * (bar + 1);
-            Draw(*row.stave, {.kind = 2023, .position = {x, row.y}, .rect = {x, row.y - 2 * s, x, row.y + 2 * s},
-                              .index = bar, .firstIndex = 0, .lastIndex = 2});
+            Draw(*row.stave, {.kind = 2023,
+                              .position = {x, row.y},
+                              .rect = {x, row.y - 2 * s, x, row.y + 2 * s},
+                              .index = bar,
+                              .firstIndex = 0,
+                              .lastIndex = 2});
         }
     }
     // The layout gives a brace or bracket the span from the upper stave's top line to the lower
     // stave's bottom line, widened by two spacings at each end.
-    Draw(*left, {.kind = 2021, .position = {x0 - 2 * s, 1000 + 2 * s},
-                 .rect = {x0 - 2 * s, 400 - 4 * s, x0, 1000 + 4 * s}});
-    Draw(*cello, {.kind = 2021, .position = {x0 - 3 * s, 2400 + 2 * s},
-                  .rect = {x0 - 3 * s, 1800 - 4 * s, x0, 2400 + 4 * s}});
+    Draw(*left,
+         {.kind = 2021, .position = {x0 - 2 * s, 1000 + 2 * s}, .rect = {x0 - 2 * s, 400 - 4 * s, x0, 1000 + 4 * s}});
+    Draw(*cello,
+         {.kind = 2021, .position = {x0 - 3 * s, 2400 + 2 * s}, .rect = {x0 - 3 * s, 1800 - 4 * s, x0, 2400 + 4 * s}});
     const auto path = std::filesystem::current_path() / "staves.png";
     EXPECT_TRUE(canvas.Bitmap().SaveAsPng(path.string()));
     EXPECT_GT(Ink(), 0);

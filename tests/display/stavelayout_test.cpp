@@ -40,7 +40,7 @@ protected:
         world.builder.ConstructRulers(1, 0);
     }
     std::vector<std::shared_ptr<zt::IDisplayable>> Of(const zt::DisplayObjectList& objects,
-                                                       const std::shared_ptr<Stave>& stave, int kind) const {
+                                                      const std::shared_ptr<Stave>& stave, int kind) const {
         std::vector<std::shared_ptr<zt::IDisplayable>> found;
         for (const auto& object : objects) {
             if (object->GetMusicObject() == stave && object->GetKind() == kind) found.push_back(object);
@@ -156,9 +156,9 @@ TEST_F(StaveLayoutTest, TitlesKeepClearOfTheirOwnClef) {
         int cy;
         int expectedY;
     };
-    for (const auto& [position, cy, expectedY] : {Case{0, 100, c - 5 * kS}, Case{0, 300, c - 4 * kS - 150},
-                                                  Case{1, 100, c + 5 * kS}, Case{1, 301, c + 4 * kS + 150},
-                                                  Case{2, 300, c}}) {
+    for (const auto& [position, cy, expectedY] :
+         {Case{0, 100, c - 5 * kS}, Case{0, 300, c - 4 * kS - 150}, Case{1, 100, c + 5 * kS},
+          Case{1, 301, c + 4 * kS + 150}, Case{2, 300, c}}) {
         SCOPED_TRACE(testing::Message() << "position " << position << ", height " << cy);
         world.context.SetStaveTitlePosition(position);
         measurer = [cy](const std::string&) { return zt::geom::Size(500, cy); };

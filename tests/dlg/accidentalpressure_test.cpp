@@ -172,9 +172,9 @@ TEST(ParseMidiByte, ReadsTheBaseShownAndRefusesWhatIsNoDataByte) {
         std::optional<int> value;
     };
     const Case cases[] = {
-        {"64", false, 64},   {"0x40", false, 64}, {"010", false, 8},        {"40", true, 64},
-        {"0x7F", true, 127}, {"127", false, 127}, {"128", false, {}},       {"0x80", true, {}},
-        {"-1", false, {}},   {"", false, {}},     {"12 bars", false, {}},   {" 5 ", false, 5},
+        {"64", false, 64},   {"0x40", false, 64}, {"010", false, 8},      {"40", true, 64},
+        {"0x7F", true, 127}, {"127", false, 127}, {"128", false, {}},     {"0x80", true, {}},
+        {"-1", false, {}},   {"", false, {}},     {"12 bars", false, {}}, {" 5 ", false, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zt::dlg::ParseMidiByte(c.text, c.hex), c.value) << c.text << (c.hex ? " hex" : "");

@@ -47,8 +47,7 @@ TEST(AutoLayoutArgs, MissingSettingsGiveTheDefaultsAndSavedOnesReadBack) {
 }
 
 TEST(AutoLayoutArgs, AStoredChoiceThatNamesNoButtonFallsBackToTheFirst) {
-    const auto settings =
-        ConfigFromText("Dialogs { AutoLayout { DotsOrTiesIndex 7 StaccatoIndex -1 } }");
+    const auto settings = ConfigFromText("Dialogs { AutoLayout { DotsOrTiesIndex 7 StaccatoIndex -1 } }");
     AutoLayoutArgs args;
     args.Load(*settings);
     EXPECT_EQ(args.DotsOrTiesIndex, 0);

@@ -42,7 +42,9 @@ bool PumpUntil(Done done) {
     return done();
 }
 
-TColor Pixel(TWindow& window, int x, int y) { return TClientDC(window).GetPixel(x, y); }
+TColor Pixel(TWindow& window, int x, int y) {
+    return TClientDC(window).GetPixel(x, y);
+}
 
 TEST(ColourControl, PaintsItsColourInAFrameAndRepaintsANewColour) {
     ColourDlg dialog;

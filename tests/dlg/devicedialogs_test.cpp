@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/appsettings.h"
@@ -35,7 +35,8 @@ protected:
     // lists select the names given.
     MidiDeviceArgs Devices(const std::string& player, const std::string& passThrough, const std::string& metronome) {
         MidiDeviceArgs args;
-        const std::pair<const char*, std::uintptr_t> devices[] = {{"Port 1", 0}, {"Port 2", 1}, {kMapper, kMidiMapperId}};
+        const std::pair<const char*, std::uintptr_t> devices[] = {
+            {"Port 1", 0}, {"Port 2", 1}, {kMapper, kMidiMapperId}};
         for (const auto& [name, id] : devices) {
             args.player.AddStringItem(name, id, name == player);
             args.passThrough.AddStringItem(name, id, name == passThrough);

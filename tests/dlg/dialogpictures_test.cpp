@@ -14,25 +14,25 @@
 #include "dlg/accidentdlg.h"
 #include "dlg/addstavedlg.h"
 #include "dlg/channelpressuredlg.h"
-#include "dlg/controlchangedlg.h"
-#include "dlg/pitchwheeldlg.h"
-#include "dlg/sysexdlg.h"
 #include "dlg/choosetrackdlg.h"
+#include "dlg/controlchangedlg.h"
 #include "dlg/deletedlg.h"
 #include "dlg/displayprefsdlg.h"
-#include "dlg/userprefsdlg.h"
+#include "dlg/editnotedlg.h"
+#include "dlg/edittrackdlg.h"
 #include "dlg/gotodlg.h"
 #include "dlg/insertdlg.h"
 #include "dlg/layoutdlg.h"
-#include "dlg/selectdlg.h"
-#include "dlg/editnotedlg.h"
 #include "dlg/metronomedlg.h"
 #include "dlg/mididevicedlg.h"
-#include "dlg/edittrackdlg.h"
 #include "dlg/noteeditor.h"
-#include "dlg/stavetitledlg.h"
 #include "dlg/pastespecialdlg.h"
+#include "dlg/pitchwheeldlg.h"
 #include "dlg/processdlg.h"
+#include "dlg/selectdlg.h"
+#include "dlg/stavetitledlg.h"
+#include "dlg/sysexdlg.h"
+#include "dlg/userprefsdlg.h"
 #include "dlg/warningdlg.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
@@ -55,8 +55,7 @@ std::string PicturePath(int id, const std::string& form = "") {
 void Snap(TDialog& dialog, const std::string& path, const std::function<void(TDialogTester&)>& act = {}) {
     TDialogDriverScope driver([&](TDialog& d) {
         TDialogTester t(d);
-        if (act)
-            act(t);
+        if (act) act(t);
         TDialogTester::Pump();
         EXPECT_TRUE(t.SaveImage(path)) << path;
         t.Press(IDCANCEL);
@@ -66,8 +65,7 @@ void Snap(TDialog& dialog, const std::string& path, const std::function<void(TDi
 
 std::vector<std::string> ControllerNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < 128; ++i)
-        names.push_back(std::to_string(i) + " Controller");
+    for (int i = 0; i < 128; ++i) names.push_back(std::to_string(i) + " Controller");
     return names;
 }
 
@@ -76,8 +74,7 @@ void EditTrack() {
     auto piano = world.Listed("Piano");
     dlg::EditTrackArgs args;
     args.title = "Piano";
-    for (int i = 0; i < 128; ++i)
-        args.instruments.AddString("Instrument " + std::to_string(i), i == 0);
+    for (int i = 0; i < 128; ++i) args.instruments.AddString("Instrument " + std::to_string(i), i == 0);
     args.channel = 1;
     args.patch = 1;
     args.velocity = 100;
@@ -86,16 +83,15 @@ void EditTrack() {
     args.tiesCount = "7";
     args.slursCount = "8";
     COLORREF colour = RGB(200, 40, 40);
-    dlg::EditTrackDlg dialog(nullptr, args, &world.context, piano,
-                             [](const std::string&) { return std::shared_ptr<Track>(); }, colour);
+    dlg::EditTrackDlg dialog(
+        nullptr, args, &world.context, piano, [](const std::string&) { return std::shared_ptr<Track>(); }, colour);
     Snap(dialog, PicturePath(dlg::EditTrackDlg::kResourceId));
 }
 
 // Both forms of the MIDI filter dialog.
 void MidiFilters() {
     dlg::PasteSpecialDlg::FilterMap filters;
-    for (MidiFilterKind kind : kMidiFilterKinds)
-        filters[kind] = MidiFilter();
+    for (MidiFilterKind kind : kMidiFilterKinds) filters[kind] = MidiFilter();
     dlg::PasteSpecialDlg basic(nullptr, ControllerNames(), &filters, dlg::PasteSpecialDlg::kChooseFilterIndex,
                                "Set Filters");
     Snap(basic, PicturePath(dlg::PasteSpecialDlg::kResourceId));
@@ -142,7 +138,8 @@ void StaveTitles() {
 // Both faces of the pitch controls: the MIDI number, and the drum list of a drum head.
 void EditNote() {
     zt::test::NoteWorld world;
-    for (int i = 0; i < 128; ++i) world.context.GetSupportLists().patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
+    for (int i = 0; i < 128; ++i)
+        world.context.GetSupportLists().patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
     world.context.GetSupportLists().drumNames.assign(128, "Electric Bass Drum");
     for (const bool drum : {false, true}) {
         auto note = world.Listed({.tick = drum ? 960 : 0, .headKind = drum ? Note::kDrumHead : Note::kNormalHead});
@@ -232,7 +229,8 @@ void ChooseTrack() {
 void InsertRegion() {
     dlg::InsertArgs args;
     dlg::InsertDlg dialog(nullptr, args);
-    Snap(dialog, PicturePath(dlg::InsertDlg::kResourceId), [](TDialogTester& t) { t.Type(dlg::InsertDlg::kLengthId, "12:3:120"); });
+    Snap(dialog, PicturePath(dlg::InsertDlg::kResourceId),
+         [](TDialogTester& t) { t.Type(dlg::InsertDlg::kLengthId, "12:3:120"); });
 }
 
 void DeleteRegion() {
@@ -245,7 +243,8 @@ void DeleteRegion() {
 // Layout on the context's starting values.
 void Select() {
     zt::test::NoteWorld world;
-    for (int i = 0; i < 128; ++i) world.context.GetSupportLists().patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
+    for (int i = 0; i < 128; ++i)
+        world.context.GetSupportLists().patchNames.push_back("Acoustic Grand Piano " + std::to_string(i));
     dlg::SelectArgs args;
     args.lowBeat = "12:3:120";
     dlg::FillSelectLists(args, *world.song, world.context);

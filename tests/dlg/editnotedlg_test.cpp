@@ -30,7 +30,8 @@ using D = EditNoteDlg;
 class EditNoteDlgTest : public ::testing::Test {
 protected:
     EditNoteDlgTest() {
-        for (int i = 0; i < 128; ++i) world.context.GetSupportLists().patchNames.push_back("Patch " + std::to_string(i));
+        for (int i = 0; i < 128; ++i)
+            world.context.GetSupportLists().patchNames.push_back("Patch " + std::to_string(i));
         world.context.GetSupportLists().drumNames.assign(128, "");
         world.context.GetSupportLists().drumNames[61] = "Low Bongo";
         world.context.SetNoteEditor(&editor);
@@ -160,8 +161,7 @@ TEST_F(EditNoteDlgTest, ADrumEntryIsSpelledInTheKey) {
     for (const Case c : {Case{0, "C", D::kSharpId}, Case{-1, "D", D::kFlatId}}) {
         zt::test::NoteWorld local;
         local.context.GetSupportLists().drumNames.assign(128, "");
-        auto signature = CreateKeySig(local.Services(), local.stave, 0,
-                                      KeyRecord{c.key, 0, 0});
+        auto signature = CreateKeySig(local.Services(), local.stave, 0, KeyRecord{c.key, 0, 0});
         signature->AddToSongList(0);
         auto drum = local.Listed({.headKind = Note::kDrumHead});
         auto person = Person([&](TDialog&, TDialogTester& t) {

@@ -62,14 +62,13 @@ protected:
     // Runs the dialog over the piano track; act works it and ends it.
     template <class Act>
     int RunDialog(EditTrackArgs& args, Act act) {
-        EditTrackDlg dialog(nullptr, args, &world.context, piano,
-                            [this](const std::string& name) { return world.Tracks().FindTrackByName(name); },
-                            colour);
+        EditTrackDlg dialog(
+            nullptr, args, &world.context, piano,
+            [this](const std::string& name) { return world.Tracks().FindTrackByName(name); }, colour);
         TDialogDriverScope driver([&](TDialog& d) {
             TDialogTester t(d);
             act(d, t);
-            if (!d.IsEnded())
-                t.Press(IDCANCEL);
+            if (!d.IsEnded()) t.Press(IDCANCEL);
         });
         return dialog.Execute();
     }
@@ -83,40 +82,40 @@ protected:
 TEST_F(EditTrackDlgTest, ShowsTheRecordAndReadsTheChangedFieldsBackOnOk) {
     EditTrackArgs args = Args(6);
     EXPECT_EQ(RunDialog(args,
-                  [&](TDialog& d, TDialogTester& t) {
-                      EXPECT_EQ(t.Caption(), "Edit Track");
-                      EXPECT_EQ(t.Text(D::kTitleId), "Piano");
-                      EXPECT_EQ(t.Items(D::kInstrumentId).size(), 128u);
-                      EXPECT_EQ(t.SelIndex(D::kInstrumentId), 5);  // shown 6, one-based
-                      EXPECT_EQ(t.Check(D::kVisibleId), BF_CHECKED);
-                      EXPECT_EQ(t.Check(D::kEditableId), BF_UNCHECKED);
-                      EXPECT_EQ(t.Check(D::kPrintableId), BF_CHECKED);
-                      EXPECT_EQ(t.Check(D::kSelectedId), BF_UNCHECKED);
-                      EXPECT_EQ(t.Check(D::kSelectNotesId), BF_INDETERMINATE);
-                      EXPECT_EQ(t.Text(D::kChannelId), "3");
-                      EXPECT_EQ(t.Text(D::kPatchId), "6");
-                      EXPECT_EQ(t.Text(D::kPitchOffsetId), "-3");
-                      EXPECT_EQ(t.Text(D::kVelocityId), "100");
-                      EXPECT_EQ(t.Text(D::kNotesId), "42");
-                      EXPECT_EQ(t.Text(D::kBeamsId), "7");
-                      EXPECT_EQ(t.Text(D::kTiesId), "3");
-                      EXPECT_EQ(t.Text(D::kSlursId), "1");
-                      auto* shown = d.GetControl<zt::dlg::TColourControl>(D::kColourId);
-                      ASSERT_NE(shown, nullptr);
-                      EXPECT_EQ(shown->GetColour(), RGB(10, 20, 30));
+                        [&](TDialog& d, TDialogTester& t) {
+                            EXPECT_EQ(t.Caption(), "Edit Track");
+                            EXPECT_EQ(t.Text(D::kTitleId), "Piano");
+                            EXPECT_EQ(t.Items(D::kInstrumentId).size(), 128u);
+                            EXPECT_EQ(t.SelIndex(D::kInstrumentId), 5);  // shown 6, one-based
+                            EXPECT_EQ(t.Check(D::kVisibleId), BF_CHECKED);
+                            EXPECT_EQ(t.Check(D::kEditableId), BF_UNCHECKED);
+                            EXPECT_EQ(t.Check(D::kPrintableId), BF_CHECKED);
+                            EXPECT_EQ(t.Check(D::kSelectedId), BF_UNCHECKED);
+                            EXPECT_EQ(t.Check(D::kSelectNotesId), BF_INDETERMINATE);
+                            EXPECT_EQ(t.Text(D::kChannelId), "3");
+                            EXPECT_EQ(t.Text(D::kPatchId), "6");
+                            EXPECT_EQ(t.Text(D::kPitchOffsetId), "-3");
+                            EXPECT_EQ(t.Text(D::kVelocityId), "100");
+                            EXPECT_EQ(t.Text(D::kNotesId), "42");
+                            EXPECT_EQ(t.Text(D::kBeamsId), "7");
+                            EXPECT_EQ(t.Text(D::kTiesId), "3");
+                            EXPECT_EQ(t.Text(D::kSlursId), "1");
+                            auto* shown = d.GetControl<zt::dlg::TColourControl>(D::kColourId);
+                            ASSERT_NE(shown, nullptr);
+                            EXPECT_EQ(shown->GetColour(), RGB(10, 20, 30));
 
-                      t.Type(D::kTitleId, "Grand");
-                      t.Click(D::kVisibleId);
-                      t.Click(D::kEditableId);
-                      t.Click(D::kSelectedId);
-                      t.Click(D::kSelectNotesId);  // indeterminate -> unchecked
-                      t.Type(D::kChannelId, "10");
-                      t.Type(D::kPitchOffsetId, "12");
-                      t.Type(D::kVelocityId, "64");
-                      t.Select(D::kInstrumentId, 40);
-                      t.Press(IDOK);
-                      EXPECT_TRUE(d.IsEnded());
-                  }),
+                            t.Type(D::kTitleId, "Grand");
+                            t.Click(D::kVisibleId);
+                            t.Click(D::kEditableId);
+                            t.Click(D::kSelectedId);
+                            t.Click(D::kSelectNotesId);  // indeterminate -> unchecked
+                            t.Type(D::kChannelId, "10");
+                            t.Type(D::kPitchOffsetId, "12");
+                            t.Type(D::kVelocityId, "64");
+                            t.Select(D::kInstrumentId, 40);
+                            t.Press(IDOK);
+                            EXPECT_TRUE(d.IsEnded());
+                        }),
               IDOK);
     EXPECT_EQ(args.title, "Grand");
     EXPECT_FALSE(args.visible);
@@ -195,9 +194,10 @@ TEST_F(EditTrackDlgTest, LeavingThePatchEditKeepsTheInstrumentListInStep) {
         bool keepsFocus;
     };
     const Case cases[] = {
-        {true, "1", 0, false},     {true, "128", 127, false}, {true, "129", 5, true},  {true, "0", -1, false},
-        {true, "-7", -1, false},   {true, "abc", 5, false},   {true, "", 5, false},    {true, "2x", 5, false},
-        {false, "0", 0, false},    {false, "127", 127, false}, {false, "128", 6, true}, {false, " 9 ", 9, false},
+        {true, "1", 0, false},          {true, "128", 127, false},        {true, "129", 5, true},
+        {true, "0", -1, false},         {true, "-7", -1, false},          {true, "abc", 5, false},
+        {true, "", 5, false},           {true, "2x", 5, false},           {false, "0", 0, false},
+        {false, "127", 127, false},     {false, "128", 6, true},          {false, " 9 ", 9, false},
         {false, "2147483647", 6, true}, {true, "-2147483648", -1, false},
     };
     for (const Case& c : cases) {
@@ -246,8 +246,7 @@ TEST_F(EditTrackDlgTest, ColourChooserStartsOnTheColourAndOnlyConfirmingChangesI
             ASSERT_EQ(seen.size(), 1u);
             EXPECT_EQ(seen[0].color, RGB(10, 20, 30));
             EXPECT_EQ(seen[0].flags, CC_PREVENTFULLOPEN);
-            for (const COLORREF custom : seen[0].customColors)
-                EXPECT_EQ(custom, 0xFFFFFFu);
+            for (const COLORREF custom : seen[0].customColors) EXPECT_EQ(custom, 0xFFFFFFu);
             const COLORREF expected = answer == IDOK ? RGB(200, 0, 50) : RGB(10, 20, 30);
             EXPECT_EQ(colour, expected);
             EXPECT_EQ(d.GetControl<zt::dlg::TColourControl>(D::kColourId)->GetColour(), expected);
@@ -258,14 +257,14 @@ TEST_F(EditTrackDlgTest, ColourChooserStartsOnTheColourAndOnlyConfirmingChangesI
 TEST_F(EditTrackDlgTest, CancelAfterChangesLeavesTheRecordAsFilled) {
     EditTrackArgs args = Args(6);
     EXPECT_EQ(RunDialog(args,
-                  [&](TDialog&, TDialogTester& t) {
-                      t.Type(D::kTitleId, "Other");
-                      t.Click(D::kPrintableId);
-                      t.Click(D::kSelectNotesId);
-                      t.Select(D::kInstrumentId, 20);
-                      t.Type(D::kChannelId, "9");
-                      t.PressEscape();
-                  }),
+                        [&](TDialog&, TDialogTester& t) {
+                            t.Type(D::kTitleId, "Other");
+                            t.Click(D::kPrintableId);
+                            t.Click(D::kSelectNotesId);
+                            t.Select(D::kInstrumentId, 20);
+                            t.Type(D::kChannelId, "9");
+                            t.PressEscape();
+                        }),
               IDCANCEL);
     const EditTrackArgs filled = Args(6);
     EXPECT_EQ(args.title, filled.title);

@@ -19,8 +19,8 @@ TEST(GotoTarget, ReadsTheLetterAndTheNumber) {
         const char* number;
         bool page;
     } const cases[] = {
-        {"", "", true}, {"p12", "12", true}, {"b34", "34", false}, {"B34", "34", false},
-        {"x7", "7", true}, {"12", "12", true}, {"b", "", false},
+        {"", "", true},    {"p12", "12", true}, {"b34", "34", false}, {"B34", "34", false},
+        {"x7", "7", true}, {"12", "12", true},  {"b", "", false},
     };
     for (const Case& c : cases) {
         const dlg::GotoArgs read = dlg::ParseGotoTarget(c.text);
@@ -35,7 +35,7 @@ TEST(GotoTarget, WritesTheLetterOfThePageFlag) {
         bool page;
         const char* text;
     } const cases[] = {
-        {"", true, "p"}, {"", false, "b"}, {"p1", true, "p1"}, {"b12", true, "p12"},
+        {"", true, "p"},       {"", false, "b"},     {"p1", true, "p1"}, {"b12", true, "p12"},
         {"p12", false, "b12"}, {"34", false, "b34"}, {"7", true, "p7"},
     };
     for (const Case& c : cases) EXPECT_EQ(dlg::FormatGotoTarget(c.number, c.page), c.text) << c.number;
@@ -59,12 +59,13 @@ protected:
 
 TEST_F(GotoDialog, OpensOnPageOneAndReadsBackTheNumberWithoutItsLetter) {
     EXPECT_EQ(Run([](owl::TDialogTester& t) {
-        EXPECT_EQ(t.Caption(), "Go To");
-        EXPECT_EQ(t.Text(dlg::GotoDlg::kTargetId), "p1");
-        EXPECT_EQ(t.Check(dlg::GotoDlg::kPageId), BF_CHECKED);
-        EXPECT_EQ(t.Check(dlg::GotoDlg::kBarId), BF_UNCHECKED);
-        t.Type(dlg::GotoDlg::kTargetId, "b34");
-    }), IDOK);
+                  EXPECT_EQ(t.Caption(), "Go To");
+                  EXPECT_EQ(t.Text(dlg::GotoDlg::kTargetId), "p1");
+                  EXPECT_EQ(t.Check(dlg::GotoDlg::kPageId), BF_CHECKED);
+                  EXPECT_EQ(t.Check(dlg::GotoDlg::kBarId), BF_UNCHECKED);
+                  t.Type(dlg::GotoDlg::kTargetId, "b34");
+              }),
+              IDOK);
     EXPECT_EQ(args.target, "34");
     EXPECT_FALSE(args.page);
 }
@@ -92,22 +93,27 @@ TEST_F(GotoDialog, TheValidatorRefusesOtherLettersWhileTypingAndAnIncompleteText
     EXPECT_EQ(args.target, "0");
     EXPECT_EQ(boxes.Count(), 0u);
     // A refused OK leaves the dialog open.
-    EXPECT_EQ(Run([](owl::TDialogTester& t) {
-        t.Type(dlg::GotoDlg::kTargetId, "b");
-        t.Press(IDOK);
-    }, IDCANCEL), IDCANCEL);
+    EXPECT_EQ(Run(
+                  [](owl::TDialogTester& t) {
+                      t.Type(dlg::GotoDlg::kTargetId, "b");
+                      t.Press(IDOK);
+                  },
+                  IDCANCEL),
+              IDCANCEL);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "Invalid goto value");
 }
 
 TEST_F(GotoDialog, EachControlExplainsItself) {
-    Run([](owl::TDialogTester& t) {
-        auto& dialog = static_cast<dlg::GotoDlg&>(t.Dialog());
-        EXPECT_EQ(dialog.TooltipText(dlg::GotoDlg::kTargetId),
-                  "p for page or b for bar followed by number e.g. p1 or b34");
-        EXPECT_EQ(dialog.TooltipText(dlg::GotoDlg::kPageId), "go to a page number");
-        EXPECT_EQ(dialog.TooltipText(dlg::GotoDlg::kBarId), "go to a page containing bar number");
-    }, IDCANCEL);
+    Run(
+        [](owl::TDialogTester& t) {
+            auto& dialog = static_cast<dlg::GotoDlg&>(t.Dialog());
+            EXPECT_EQ(dialog.TooltipText(dlg::GotoDlg::kTargetId),
+                      "p for page or b for bar followed by number e.g. p1 or b34");
+            EXPECT_EQ(dialog.TooltipText(dlg::GotoDlg::kPageId), "go to a page number");
+            EXPECT_EQ(dialog.TooltipText(dlg::GotoDlg::kBarId), "go to a page containing bar number");
+        },
+        IDCANCEL);
 }
 
 }  // namespace gotodlg_test

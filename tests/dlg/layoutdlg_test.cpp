@@ -19,7 +19,9 @@ namespace layoutdlg_test {
 namespace dlg = zt::dlg;
 using Dlg = dlg::LayoutDlg;
 
-owl::TScrollBar& Bar(owl::TDialogTester& t, int id) { return *t.Dialog().GetControl<owl::TScrollBar>(id); }
+owl::TScrollBar& Bar(owl::TDialogTester& t, int id) {
+    return *t.Dialog().GetControl<owl::TScrollBar>(id);
+}
 
 TEST(LayoutArgs, TheContextGivesTheIndexOfItsStaveSizeAndTheFactorsFromAQuarterToFour) {
     struct Case {
@@ -80,14 +82,16 @@ TEST_F(LayoutDialog, OpeningBringsTheContextsValuesIntoRangeAndShowsTheSizeInThe
     for (const Case& c : cases) {
         args.staveSizeIndex = c.index;
         args.widthPercent = c.width;
-        Run([&](owl::TDialogTester& t) {
-            EXPECT_EQ(t.Caption(), "Layout");
-            EXPECT_EQ(t.Text(Dlg::kStaveSizeId), c.indexShown);
-            EXPECT_EQ(t.Text(Dlg::kWidthId), c.widthShown);
-            EXPECT_EQ(std::to_string(Bar(t, Dlg::kStaveSizeBarId).GetPosition()), c.indexShown);
-            EXPECT_EQ(std::to_string(Bar(t, Dlg::kWidthBarId).GetPosition()), c.widthShown);
-            EXPECT_EQ(t.Text(Dlg::kStaveSizeTextId), c.size);
-        }, IDCANCEL);
+        Run(
+            [&](owl::TDialogTester& t) {
+                EXPECT_EQ(t.Caption(), "Layout");
+                EXPECT_EQ(t.Text(Dlg::kStaveSizeId), c.indexShown);
+                EXPECT_EQ(t.Text(Dlg::kWidthId), c.widthShown);
+                EXPECT_EQ(std::to_string(Bar(t, Dlg::kStaveSizeBarId).GetPosition()), c.indexShown);
+                EXPECT_EQ(std::to_string(Bar(t, Dlg::kWidthBarId).GetPosition()), c.widthShown);
+                EXPECT_EQ(t.Text(Dlg::kStaveSizeTextId), c.size);
+            },
+            IDCANCEL);
     }
 }
 
@@ -134,21 +138,25 @@ TEST_F(LayoutDialog, ALeftEditIsBoundedAndMovesItsBarAndAMovedBarWritesItsEdit) 
     for (const Case& c : cases) {
         args.staveSizeIndex = 2;
         args.widthPercent = 100;
-        Run([&](owl::TDialogTester& t) {
-            t.Type(c.edit, c.typed);
-            t.Focus(Dlg::kTripletsId);
-            EXPECT_EQ(t.Text(c.edit), c.shown) << c.typed;
-            EXPECT_EQ(Bar(t, c.bar).GetPosition(), c.position) << c.typed;
-        }, IDCANCEL);
+        Run(
+            [&](owl::TDialogTester& t) {
+                t.Type(c.edit, c.typed);
+                t.Focus(Dlg::kTripletsId);
+                EXPECT_EQ(t.Text(c.edit), c.shown) << c.typed;
+                EXPECT_EQ(Bar(t, c.bar).GetPosition(), c.position) << c.typed;
+            },
+            IDCANCEL);
     }
-    Run([](owl::TDialogTester& t) {
-        Bar(t, Dlg::kStaveSizeBarId).UserScroll(SB_LINEDOWN, 3);
-        EXPECT_EQ(t.Text(Dlg::kStaveSizeId), "3");
-        EXPECT_EQ(t.Text(Dlg::kStaveSizeTextId), "2.50 mm");
-        Bar(t, Dlg::kWidthBarId).UserScroll(SB_PAGEDOWN, 110);
-        EXPECT_EQ(t.Text(Dlg::kWidthId), "110");
-        EXPECT_EQ(Bar(t, Dlg::kWidthBarId).GetPageMagnitude(), 10);
-    }, IDCANCEL);
+    Run(
+        [](owl::TDialogTester& t) {
+            Bar(t, Dlg::kStaveSizeBarId).UserScroll(SB_LINEDOWN, 3);
+            EXPECT_EQ(t.Text(Dlg::kStaveSizeId), "3");
+            EXPECT_EQ(t.Text(Dlg::kStaveSizeTextId), "2.50 mm");
+            Bar(t, Dlg::kWidthBarId).UserScroll(SB_PAGEDOWN, 110);
+            EXPECT_EQ(t.Text(Dlg::kWidthId), "110");
+            EXPECT_EQ(Bar(t, Dlg::kWidthBarId).GetPageMagnitude(), 10);
+        },
+        IDCANCEL);
 }
 
 TEST_F(LayoutDialog, OkHandsBackTheEditsSwitchesAndTypedFactorAndCancelNothing) {
@@ -166,10 +174,13 @@ TEST_F(LayoutDialog, OkHandsBackTheEditsSwitchesAndTypedFactorAndCancelNothing) 
     EXPECT_EQ(args.divisionFactors.GetSelString(), "1.5");
 
     const dlg::LayoutArgs before = args;
-    EXPECT_EQ(Run([](owl::TDialogTester& t) {
-        t.Type(Dlg::kWidthId, "60");
-        t.Click(Dlg::kTripletsId);
-    }, IDCANCEL), IDCANCEL);
+    EXPECT_EQ(Run(
+                  [](owl::TDialogTester& t) {
+                      t.Type(Dlg::kWidthId, "60");
+                      t.Click(Dlg::kTripletsId);
+                  },
+                  IDCANCEL),
+              IDCANCEL);
     EXPECT_EQ(args.widthPercent, before.widthPercent);
     EXPECT_EQ(args.triplets, before.triplets);
 }

@@ -59,7 +59,9 @@ protected:
     std::shared_ptr<Event> Control(Bytes data, bool onTrack = true) {
         return Listed<Event>(CreateEvent, 0xB0, std::move(data), onTrack);
     }
-    std::shared_ptr<PitchWheel> Wheel(Bytes data) { return Listed<PitchWheel>(CreatePitchWheel, 0xE0, std::move(data)); }
+    std::shared_ptr<PitchWheel> Wheel(Bytes data) {
+        return Listed<PitchWheel>(CreatePitchWheel, 0xE0, std::move(data));
+    }
     std::shared_ptr<SysEx> Message(Bytes data) { return Listed<SysEx>(CreateSysEx, 0xF0, std::move(data)); }
 
     TDialogDriverScope Person(int resourceId, zt::test::DialogStep act) {
@@ -126,8 +128,8 @@ TEST_F(MidiEventDialogs, ValuesShowAndReadInTheBaseTheSettingAsks) {
         std::uint8_t stored;
     };
     const Case cases[] = {
-        {true, 10, "0x0A", "7F", 127},  {true, 0, "0x00", "0x10", 16}, {false, 10, "10", "0x7F", 127},
-        {false, 10, "10", "010", 8},    {false, 127, "127", "64", 64},
+        {true, 10, "0x0A", "7F", 127}, {true, 0, "0x00", "0x10", 16}, {false, 10, "10", "0x7F", 127},
+        {false, 10, "10", "010", 8},   {false, 127, "127", "64", 64},
     };
     for (const Case& c : cases) {
         SetHex(c.hex);
@@ -135,8 +137,8 @@ TEST_F(MidiEventDialogs, ValuesShowAndReadInTheBaseTheSettingAsks) {
         auto wheel = Wheel({c.byte, 0});
         TDialogDriverScope driver([&](TDialog& d) {
             TDialogTester t(d);
-            const int valueId = d.GetTemplateId() == MidiEventDlg::kResourceId ? MidiEventDlg::kValueId
-                                                                                : PitchWheelDlg::kData1Id;
+            const int valueId =
+                d.GetTemplateId() == MidiEventDlg::kResourceId ? MidiEventDlg::kValueId : PitchWheelDlg::kData1Id;
             EXPECT_EQ(t.Text(valueId), c.shown) << c.typed;
             t.Type(valueId, c.typed);
             t.Press(IDOK);

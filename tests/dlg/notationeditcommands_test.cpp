@@ -17,17 +17,17 @@
 #include "notation/marker.h"
 #include "notation/scaleregion.h"
 #include "platform/kit/dialog.h"
-#include "song/playrangemarkers.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "song/playrangemarkers.h"
 #include "support/page_world.h"
 
 namespace zt::test {
 namespace {
 
-using ::testing::Contains;
 using owl::TDialog;
 using owl::TDialogTester;
+using ::testing::Contains;
 using D = owl::TDialogDriverScope;
 
 class NotationEditCommandsTest : public ::testing::Test {

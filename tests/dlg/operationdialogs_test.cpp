@@ -64,12 +64,12 @@ TEST(ShiftAndReplicateDlgTest, NumbersComeBackAndLettersCannotBeTyped) {
     dlg::ShiftArgs shift;
     dlg::ShiftDlg shiftDialog(nullptr, shift);
     EXPECT_EQ(RunDialog(shiftDialog,
-                  [](owl::TDialogTester& t) {
-                      EXPECT_EQ(t.Text(dlg::ShiftDlg::kBarsId), "0");
-                      t.Type(dlg::ShiftDlg::kBarsId, "2");
-                      t.Type(dlg::ShiftDlg::kBeatsId, "120");
-                      t.Press(IDOK);
-                  }),
+                        [](owl::TDialogTester& t) {
+                            EXPECT_EQ(t.Text(dlg::ShiftDlg::kBarsId), "0");
+                            t.Type(dlg::ShiftDlg::kBarsId, "2");
+                            t.Type(dlg::ShiftDlg::kBeatsId, "120");
+                            t.Press(IDOK);
+                        }),
               IDOK);
     EXPECT_EQ(shift.bars, 2);
     EXPECT_EQ(shift.beats, 120);

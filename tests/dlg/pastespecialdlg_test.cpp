@@ -21,8 +21,7 @@ using Map = PasteSpecialDlg::FilterMap;
 
 std::vector<std::string> ControllerNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < 128; ++i)
-        names.push_back("Controller " + std::to_string(i));
+    for (int i = 0; i < 128; ++i) names.push_back("Controller " + std::to_string(i));
     return names;
 }
 
@@ -52,8 +51,7 @@ MidiFilter Mixed() {
 
 Map Filters() {
     Map map;
-    for (MidiFilterKind kind : kMidiFilterKinds)
-        map[kind] = MidiFilter();
+    for (MidiFilterKind kind : kMidiFilterKinds) map[kind] = MidiFilter();
     map[MidiFilterKind::FileIn] = Mixed();
     return map;
 }
@@ -66,8 +64,7 @@ protected:
         TDialogDriverScope driver([&](TDialog& d) {
             TDialogTester t(d);
             act(t);
-            if (!d.IsEnded())
-                t.Press(IDCANCEL);
+            if (!d.IsEnded()) t.Press(IDCANCEL);
         });
         return dialog.Execute();
     }
@@ -75,23 +72,36 @@ protected:
     Map map = Filters();
 };
 
-bool Checked(const TDialogTester& t, int id) { return t.Check(id) == BF_CHECKED; }
+bool Checked(const TDialogTester& t, int id) {
+    return t.Check(id) == BF_CHECKED;
+}
 
 TEST_F(PasteSpecialDlgTest, ShowsEachBitOfTheFilterAndItsControllers) {
     Run(D::kChooseFilterIndex, [&](TDialogTester& t) {
         EXPECT_EQ(t.Caption(), "Set Filters");
         EXPECT_EQ(t.Items(D::kControllerListId), ControllerNames());
         const std::pair<int, bool> shown[] = {
-            {D::kTracksId, true},           {D::kUseCurrentTrackId, false}, {D::kStavesId, false},
-            {D::kUseCurrentStaveId, true},  {D::kTimeSignaturesId, true},   {D::kKeySignaturesId, false},
-            {D::kTempoId, true},            {D::kTrackNameId, false},       {D::kInstrumentNameId, true},
-            {D::kLyricsId, false},          {D::kExtendedFlagId, true},     {D::kSystemExclusiveId, false},
-            {D::kGuitarTabId, true},        {D::kOrnamentId, false},        {D::kNoteOnOffId, true},
-            {D::kPatchId, true},            {D::kPitchBendId, false},       {D::kAfterTouchId, false},
+            {D::kTracksId, true},
+            {D::kUseCurrentTrackId, false},
+            {D::kStavesId, false},
+            {D::kUseCurrentStaveId, true},
+            {D::kTimeSignaturesId, true},
+            {D::kKeySignaturesId, false},
+            {D::kTempoId, true},
+            {D::kTrackNameId, false},
+            {D::kInstrumentNameId, true},
+            {D::kLyricsId, false},
+            {D::kExtendedFlagId, true},
+            {D::kSystemExclusiveId, false},
+            {D::kGuitarTabId, true},
+            {D::kOrnamentId, false},
+            {D::kNoteOnOffId, true},
+            {D::kPatchId, true},
+            {D::kPitchBendId, false},
+            {D::kAfterTouchId, false},
             {D::kChannelPressureId, false},
         };
-        for (const auto& [id, on] : shown)
-            EXPECT_EQ(Checked(t, id), on) << id;
+        for (const auto& [id, on] : shown) EXPECT_EQ(Checked(t, id), on) << id;
         EXPECT_EQ(t.Check(D::kDefeatControlChangesId), BF_INDETERMINATE);
         // The six boxes differ, whatever bit 4 holds.
         EXPECT_EQ(t.Check(D::kMidiEventsId), BF_INDETERMINATE);
@@ -106,15 +116,15 @@ TEST_F(PasteSpecialDlgTest, ShowsEachBitOfTheFilterAndItsControllers) {
 TEST_F(PasteSpecialDlgTest, OkGivesBackExactlyTheEditedBits) {
     const Map before = map;
     const int result = Run(D::kChooseFilterIndex, [&](TDialogTester& t) {
-        t.Click(D::kLyricsId);             // on
-        t.Click(D::kTempoId);              // off
-        t.Click(D::kUseCurrentTrackId);    // replaces Tracks
-        t.Click(D::kStavesId);             // replaces Use current stave
-        t.Click(D::kPitchBendId);          // on
+        t.Click(D::kLyricsId);           // on
+        t.Click(D::kTempoId);            // off
+        t.Click(D::kUseCurrentTrackId);  // replaces Tracks
+        t.Click(D::kStavesId);           // replaces Use current stave
+        t.Click(D::kPitchBendId);        // on
         t.Select(D::kControllerListId, 64);
-        t.Click(D::kOnId);                 // controller 64 on
+        t.Click(D::kOnId);  // controller 64 on
         t.Select(D::kControllerListId, 7);
-        t.Click(D::kOnId);                 // controller 7 off
+        t.Click(D::kOnId);  // controller 7 off
         t.Press(IDOK);
     });
     EXPECT_EQ(result, IDOK);
@@ -182,16 +192,19 @@ TEST_F(PasteSpecialDlgTest, AGivenFilterIsShownAndCannotBeSwitched) {
     const std::pair<int, const char*> cases[] = {{0, "Open Special"}, {1, "Save As Special"}, {4, "Paste Special"}};
     for (const auto& [index, caption] : cases) {
         map[static_cast<MidiFilterKind>(index)] = Mixed();
-        Run(index, [&, index = index, caption = caption](TDialogTester& t) {
-            EXPECT_EQ(t.Caption(), caption);
-            for (int i = 0; i < D::kFilterButtonCount; ++i) {
-                EXPECT_EQ(Checked(t, D::kFirstFilterButtonId + i), i == index) << caption << i;
-                EXPECT_FALSE(t.IsEnabled(D::kFirstFilterButtonId + i)) << caption << i;
-            }
-            EXPECT_TRUE(Checked(t, D::kTracksId));
-            t.Click(D::kOrnamentId);
-            t.Press(IDOK);
-        }, caption);
+        Run(
+            index,
+            [&, index = index, caption = caption](TDialogTester& t) {
+                EXPECT_EQ(t.Caption(), caption);
+                for (int i = 0; i < D::kFilterButtonCount; ++i) {
+                    EXPECT_EQ(Checked(t, D::kFirstFilterButtonId + i), i == index) << caption << i;
+                    EXPECT_FALSE(t.IsEnabled(D::kFirstFilterButtonId + i)) << caption << i;
+                }
+                EXPECT_TRUE(Checked(t, D::kTracksId));
+                t.Click(D::kOrnamentId);
+                t.Press(IDOK);
+            },
+            caption);
         EXPECT_TRUE(map.at(static_cast<MidiFilterKind>(index)).Test(MidiFilterFlag::Ornament)) << caption;
     }
 }
@@ -201,10 +214,10 @@ TEST_F(PasteSpecialDlgTest, WithoutTrackAndStaveChoicesOnlyTheFreeItemsCanBeChan
     Run(D::kChooseFilterIndex, [&](TDialogTester& t) {
         for (int id : {D::kTracksId, D::kUseCurrentTrackId, D::kStavesId, D::kUseCurrentStaveId})
             EXPECT_FALSE(Checked(t, id));
-        for (int id : {D::kMidiEventsId, D::kTimeSignaturesId, D::kKeySignaturesId, D::kTempoId, D::kTrackNameId,
-                       D::kInstrumentNameId, D::kExtendedFlagId, D::kNoteOnOffId, D::kPatchId, D::kPitchBendId,
-                       D::kAfterTouchId, D::kChannelPressureId, D::kDefeatControlChangesId, D::kOnId, D::kAllOnId,
-                       D::kAllOffId, D::kRestoreId})
+        for (int id :
+             {D::kMidiEventsId, D::kTimeSignaturesId, D::kKeySignaturesId, D::kTempoId, D::kTrackNameId,
+              D::kInstrumentNameId, D::kExtendedFlagId, D::kNoteOnOffId, D::kPatchId, D::kPitchBendId, D::kAfterTouchId,
+              D::kChannelPressureId, D::kDefeatControlChangesId, D::kOnId, D::kAllOnId, D::kAllOffId, D::kRestoreId})
             EXPECT_FALSE(t.IsEnabled(id)) << id;
         for (int id : {D::kLyricsId, D::kSystemExclusiveId, D::kGuitarTabId, D::kOrnamentId})
             EXPECT_TRUE(t.IsEnabled(id)) << id;
@@ -226,8 +239,7 @@ TEST_F(PasteSpecialDlgTest, ControllerButtonsWorkOnlyWhileEachControllerDecides)
             ASSERT_EQ(t.Check(D::kDefeatControlChangesId), expected);
             t.Select(D::kControllerListId, 3);
             EXPECT_EQ(t.SelIndex(D::kControllerListId), 3);
-            for (int id : {D::kOnId, D::kAllOnId, D::kAllOffId, D::kRestoreId})
-                EXPECT_FALSE(t.IsEnabled(id)) << id;
+            for (int id : {D::kOnId, D::kAllOnId, D::kAllOffId, D::kRestoreId}) EXPECT_FALSE(t.IsEnabled(id)) << id;
         }
         t.Click(D::kDefeatControlChangesId);
         EXPECT_EQ(t.Check(D::kDefeatControlChangesId), BF_INDETERMINATE);
@@ -251,23 +263,20 @@ TEST_F(PasteSpecialDlgTest, ControllerButtonsWorkOnlyWhileEachControllerDecides)
 }
 
 TEST_F(PasteSpecialDlgTest, MidiEventsChecksAndClearsTheSixBoxesBelowIt) {
-    const int boxes[] = {D::kNoteOnOffId, D::kPatchId, D::kPitchBendId, D::kAfterTouchId, D::kChannelPressureId,
-                         D::kDefeatControlChangesId};
+    const int boxes[] = {D::kNoteOnOffId,  D::kPatchId,           D::kPitchBendId,
+                         D::kAfterTouchId, D::kChannelPressureId, D::kDefeatControlChangesId};
     Run(D::kChooseFilterIndex, [&](TDialogTester& t) {
         t.Click(D::kMidiEventsId);  // from mixed: unchecked
-        for (int id : boxes)
-            EXPECT_EQ(t.Check(id), BF_UNCHECKED) << id;
+        for (int id : boxes) EXPECT_EQ(t.Check(id), BF_UNCHECKED) << id;
         EXPECT_FALSE(t.IsEnabled(D::kAfterTouchId));
         t.Click(D::kMidiEventsId);
         EXPECT_EQ(t.Check(D::kMidiEventsId), BF_CHECKED);
-        for (int id : boxes)
-            EXPECT_EQ(t.Check(id), BF_CHECKED) << id;
+        for (int id : boxes) EXPECT_EQ(t.Check(id), BF_CHECKED) << id;
         EXPECT_FALSE(t.IsEnabled(D::kOnId));  // every controller passes
         // A checked box can be cleared again by a click.
         t.Click(D::kMidiEventsId);
         EXPECT_EQ(t.Check(D::kMidiEventsId), BF_UNCHECKED);
-        for (int id : boxes)
-            EXPECT_EQ(t.Check(id), BF_UNCHECKED) << id;
+        for (int id : boxes) EXPECT_EQ(t.Check(id), BF_UNCHECKED) << id;
         t.Click(D::kNoteOnOffId);
         EXPECT_EQ(t.Check(D::kMidiEventsId), BF_INDETERMINATE);
         EXPECT_TRUE(t.IsEnabled(D::kAfterTouchId));

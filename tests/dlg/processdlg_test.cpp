@@ -15,7 +15,9 @@ namespace {
 
 using zt::dlg::ProcessDlg;
 
-std::string Shown(ProcessDlg& dialog) { return owl::TDialogTester(dialog).Text(ProcessDlg::kTextId); }
+std::string Shown(ProcessDlg& dialog) {
+    return owl::TDialogTester(dialog).Text(ProcessDlg::kTextId);
+}
 
 TEST(ProcessDlg, IsAModelessWindowThatSaysPleaseWaitAndClosesWithCancel) {
     ProcessDlg dialog(nullptr);

@@ -158,8 +158,8 @@ TEST_F(RegionDialogsTest, ARepeatBracketsDialogChoosesItsEndingByRadioButton) {
 
 TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) {
     world.context.GetSupportLists().guitarTabDefinitions = {std::make_shared<GuitarTabDefinition>("G", "G", "", ""),
-                                          std::make_shared<GuitarTabDefinition>("Am", "Am", "", ""),
-                                          std::make_shared<GuitarTabDefinition>("C", "C", "", "")};
+                                                            std::make_shared<GuitarTabDefinition>("Am", "Am", "", ""),
+                                                            std::make_shared<GuitarTabDefinition>("C", "C", "", "")};
     LOGFONTA font{};
     font.lfHeight = -8;
     std::strncpy(font.lfFaceName, GuitarTab::kFontFace, LF_FACESIZE - 1);

@@ -35,8 +35,8 @@ protected:
 TEST_F(SelectRecord, TheCommandFillsEveryListEndingInAllAndKeepsTheLastTrackWhileItExists) {
     EXPECT_EQ(args.tracks.GetStrings(), (std::vector<std::string>{"Piano", "[all]"}));
     EXPECT_EQ(args.staves.GetStrings(), (std::vector<std::string>{"Treble", "[all]"}));
-    EXPECT_EQ(args.patch.GetStrings(),
-              (std::vector<std::string>{"Patch 0", "Patch 1", "Patch 2", "Patch 3", "[Use Patch from Layer]", "[all]"}));
+    EXPECT_EQ(args.patch.GetStrings(), (std::vector<std::string>{"Patch 0", "Patch 1", "Patch 2", "Patch 3",
+                                                                 "[Use Patch from Layer]", "[all]"}));
     EXPECT_EQ(args.patch.GetSelString(), "[all]");
     EXPECT_EQ(args.duration.GetStrings().size(), world.context.GetDurationNames()->GetEntries().size() + 1);
     EXPECT_EQ(args.lowOctave.GetStrings().front(), "1");
@@ -226,22 +226,21 @@ TEST_F(SelectDialog, ATypedMidiValueSpellsTheSideWhenTheFieldIsLeft) {
         const char* letter;
         int button;  // -1: the side stays as it was
     } const cases[] = {
-        {"60", "5", "C", 2},
-        {"61", "5", "C", 1},
-        {"70", "5", "A", 1},
-        {"[all]", "[all]", "[all]", -1},
+        {"60", "5", "C", 2},           {"61", "5", "C", 1}, {"70", "5", "A", 1}, {"[all]", "[all]", "[all]", -1},
         {"129", "[all]", "[all]", -1},  // refused: the lists stay as they were
     };
     for (const Case& c : cases) {
-        Run([&](owl::TDialogTester& t) {
-            t.Type(Dlg::kLowMidiId, c.typed);
-            t.Focus(Dlg::kLowBeatId);
-            EXPECT_EQ(t.Text(Dlg::kLowOctaveId), c.octave) << c.typed;
-            EXPECT_EQ(t.Text(Dlg::kLowPitchId), c.letter) << c.typed;
-            for (int i = 0; i < Dlg::kAccidentalButtons && c.button >= 0; ++i) {
-                EXPECT_EQ(t.Check(Dlg::kLowFlatId + i), i == c.button ? BF_CHECKED : BF_UNCHECKED) << c.typed << i;
-            }
-        }, IDCANCEL);
+        Run(
+            [&](owl::TDialogTester& t) {
+                t.Type(Dlg::kLowMidiId, c.typed);
+                t.Focus(Dlg::kLowBeatId);
+                EXPECT_EQ(t.Text(Dlg::kLowOctaveId), c.octave) << c.typed;
+                EXPECT_EQ(t.Text(Dlg::kLowPitchId), c.letter) << c.typed;
+                for (int i = 0; i < Dlg::kAccidentalButtons && c.button >= 0; ++i) {
+                    EXPECT_EQ(t.Check(Dlg::kLowFlatId + i), i == c.button ? BF_CHECKED : BF_UNCHECKED) << c.typed << i;
+                }
+            },
+            IDCANCEL);
     }
     // A refused value keeps the dialog open at OK.
     const std::size_t before = boxes.Count();
@@ -263,10 +262,12 @@ TEST_F(SelectDialog, OkHandsBackEveryControlAndCancelNothing) {
 
     dlg::SelectArgs before;
     before.Assign(args);
-    Run([](owl::TDialogTester& t) {
-        t.Type(Dlg::kLowBeatId, "7");
-        t.Click(Dlg::kAddToSelectionId);
-    }, IDCANCEL);
+    Run(
+        [](owl::TDialogTester& t) {
+            t.Type(Dlg::kLowBeatId, "7");
+            t.Click(Dlg::kAddToSelectionId);
+        },
+        IDCANCEL);
     EXPECT_EQ(args.lowBeat, before.lowBeat);
     EXPECT_EQ(args.addToSelection, before.addToSelection);
 }

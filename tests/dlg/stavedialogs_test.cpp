@@ -15,9 +15,9 @@
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
+#include "song/displayobjecttype.h"
 #include "support/dialog_person.h"
 #include "support/message_boxes.h"
-#include "song/displayobjecttype.h"
 #include "support/note_world.h"
 
 namespace stavedialogs_test {

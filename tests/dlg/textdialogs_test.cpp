@@ -236,8 +236,8 @@ TEST_F(TextDialogsTest, TheOrnamentDialogIsCaptionedByTheGlyph) {
     const struct {
         int glyph;
         const char* caption;
-    } cases[] = {{111, "Edit Ornament"}, {112, "Edit Rest"}, {116, "Edit Rest"}, {126, "Edit Rest"},
-                 {127, "Edit Ornament"}, {161, "Edit Ornament"}};
+    } cases[] = {{111, "Edit Ornament"}, {112, "Edit Rest"},     {116, "Edit Rest"},
+                 {126, "Edit Rest"},     {127, "Edit Ornament"}, {161, "Edit Ornament"}};
     for (const auto& c : cases) {
         auto ornament = MakeOrnament(c.glyph);
         std::string caption;

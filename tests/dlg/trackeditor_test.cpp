@@ -25,7 +25,8 @@ using D = EditTrackDlg;
 class TrackEditorTest : public ::testing::Test {
 protected:
     TrackEditorTest() {
-        for (int i = 0; i < 128; ++i) world.context.GetSupportLists().patchNames.push_back("Patch " + std::to_string(i));
+        for (int i = 0; i < 128; ++i)
+            world.context.GetSupportLists().patchNames.push_back("Patch " + std::to_string(i));
         world.Listed();
         world.Listed({.tick = 240});
         world.track->SetPatch(4);

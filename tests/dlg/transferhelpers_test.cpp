@@ -60,8 +60,7 @@ protected:
         TransferIntEdit(info, kStaticId, a.shown);
         TransferRadioButtonData(info, kFirstRadioId, a.radio);
         if (info.Operation == tdSetData) {
-            for (const char* voice : {"Soprano", "Alto", "Tenor"})
-                voices.AddString(voice);
+            for (const char* voice : {"Soprano", "Alto", "Tenor"}) voices.AddString(voice);
             TransferComboBoxData(info, kComboId, a.voice);
         } else if (info.Operation == tdGetData) {
             a.voice = GetComboBoxText(voices);
@@ -117,9 +116,11 @@ TEST(TransferHelpers, TypedTextReadsLikeCsPercentIAndLeavesTheFieldWhenNoNumberS
         int number;
     };
     const Case cases[] = {
-        {"-5", -5},       {"0", 0},        {"  7", 99},  {"7  ", 7},   {"0x1F", 31}, {"0X1f", 31},
-        {"017", 15},      {"010", 8},      {"08", 0},    {"+3", 3},    {"", 99},     {"12 bars", 12},
-        {"bars", 99},     {"-", 99},       {"2147483647", 2147483647},
+        {"-5", -5},          {"0", 0},     {"  7", 99},
+        {"7  ", 7},          {"0x1F", 31}, {"0X1f", 31},
+        {"017", 15},         {"010", 8},   {"08", 0},
+        {"+3", 3},           {"", 99},     {"12 bars", 12},
+        {"bars", 99},        {"-", 99},    {"2147483647", 2147483647},
         {"99999999999", 99},  // does not fit: the field keeps its value rather than a clamped one
     };
     for (const Case& c : cases) {
@@ -153,8 +154,7 @@ TEST(TransferHelpers, RadioIndexOutsideTheRunShowsNoButtonAndReadsBackMinusOne) 
         NumberArgs args;
         args.radio = index;
         RunDialog(args, [&](TDialogTester& t) {
-            for (int id = kFirstRadioId; id < kFirstRadioId + 3; ++id)
-                EXPECT_EQ(t.Check(id), BF_UNCHECKED) << id;
+            for (int id = kFirstRadioId; id < kFirstRadioId + 3; ++id) EXPECT_EQ(t.Check(id), BF_UNCHECKED) << id;
         });
         EXPECT_EQ(args.radio, -1);
     }

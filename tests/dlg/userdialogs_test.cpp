@@ -105,7 +105,8 @@ public:
         zt::dlg::ProcessDlg::TextPoster poster;
     };
     WatchedWindow(std::unique_ptr<zt::IProgressWindow> window, Seen& seen)
-        : m_window(std::move(window)), m_dialog(dynamic_cast<zt::dlg::ProgressWindow&>(*m_window).GetDialog()),
+        : m_window(std::move(window)),
+          m_dialog(dynamic_cast<zt::dlg::ProgressWindow&>(*m_window).GetDialog()),
           m_seen(seen) {
         ++m_seen.made;
         m_seen.templateId = m_dialog.GetTemplateId();

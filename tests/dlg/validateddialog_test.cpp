@@ -36,12 +36,9 @@ struct VoiceArgs {
 };
 
 constexpr TControlTemplate kControls[] = {
-    EditText(kVoiceId, 4, 4, 60, 12),
-    EditText(kOffsetId, 4, 20, 60, 12),
-    EditText(kMixedId, 4, 36, 60, 12),
-    Auto3State("Stem down", kTriStateId, 4, 52, 60, 10),
-    DefPushButton("OK", IDOK, 4, 70, 38, 14),
-    PushButton("Cancel", IDCANCEL, 50, 70, 38, 14),
+    EditText(kVoiceId, 4, 4, 60, 12),         EditText(kOffsetId, 4, 20, 60, 12),
+    EditText(kMixedId, 4, 36, 60, 12),        Auto3State("Stem down", kTriStateId, 4, 52, 60, 10),
+    DefPushButton("OK", IDOK, 4, 70, 38, 14), PushButton("Cancel", IDCANCEL, 50, 70, 38, 14),
 };
 constexpr TDialogTemplate kDialog{902, "Voice", 0, 0, 110, 90, "MS Shell Dlg", 8, WS_CAPTION, kControls};
 
@@ -190,8 +187,7 @@ TEST(ValidatedDialog, TriStateBoxShowsTheValueAndReadsBackZeroOneOrTwo) {
         TDialogDriverScope driver([&](TDialog& d) {
             TDialogTester t(d);
             EXPECT_EQ(t.Check(kTriStateId), c.shown);
-            if (c.click)
-                t.Click(kTriStateId);
+            if (c.click) t.Click(kTriStateId);
             t.Press(IDOK);
         });
         EXPECT_EQ(dialog.Execute(), IDOK);

@@ -143,8 +143,8 @@ TEST(DialogValidators, CompositeAsksEveryMemberAndAcceptsAny) {
         bool typed;
         bool finished;
     };
-    for (const Case& c : {Case{"64", true, true}, Case{"Bass", true, true}, Case{"129", true, false},
-                          Case{"Soprano", true, false}}) {
+    for (const Case& c :
+         {Case{"64", true, true}, Case{"Bass", true, true}, Case{"129", true, false}, Case{"Soprano", true, false}}) {
         std::string typed = c.text;
         EXPECT_EQ(either.IsValidInput(typed, false), c.typed) << c.text;
         EXPECT_EQ(either.IsValid(c.text), c.finished) << c.text;

@@ -7,9 +7,9 @@
 
 #include "core/context.h"
 #include "core/messagetext.h"
+#include "core/resmessagebox.h"
 #include "core/resourcestrings.h"
 #include "core/userdialogs.h"
-#include "core/resmessagebox.h"
 #include "dlg/warningdlg.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/dialogdriver.h"
@@ -50,7 +50,9 @@ struct DialogCase {
     bool result;
     bool flagAfter;
 };
-void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const DialogCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ShowWarningDlgTest : public testing::TestWithParam<DialogCase> {};
 

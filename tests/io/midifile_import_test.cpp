@@ -23,8 +23,8 @@
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/list_objects.h"
-#include "support/smf_bytes.h"
 #include "support/log_capture.h"
+#include "support/smf_bytes.h"
 #include "support/song_world.h"
 #include "support/temp_dir.h"
 #include "support/user_dialogs.h"
@@ -81,7 +81,8 @@ TEST(MidiImportTest, FormatZeroSplitsChannelsIntoTracksAndStaves) {
     EXPECT_EQ(world.TrackNamed("Track 0C9")->GetColor(), 9u);
     auto notes = world.Notes<Note>();
     ASSERT_EQ(notes.size(), 2u);
-    for (const auto& note : notes) EXPECT_EQ(note->GetStave()->GetName(), note->GetTrack()->GetName() == "Track 0C0" ? "Stave 0C0" : "Stave 0C9");
+    for (const auto& note : notes)
+        EXPECT_EQ(note->GetStave()->GetName(), note->GetTrack()->GetName() == "Track 0C0" ? "Stave 0C0" : "Stave 0C9");
     EXPECT_EQ(result.counts.at("Note"), 2);
     EXPECT_EQ(result.counts.at("Track"), 2);
 }

@@ -78,9 +78,9 @@ struct Imported {
     template <typename T>
     int Count() const {
         int count = 0;
-        for (const auto* list : {static_cast<const NoteList*>(song->GetNoteList()),
-                                 static_cast<const NoteList*>(song->GetGlobalList()),
-                                 static_cast<const NoteList*>(song->GetKeySigList())})
+        for (const auto* list :
+             {static_cast<const NoteList*>(song->GetNoteList()), static_cast<const NoteList*>(song->GetGlobalList()),
+              static_cast<const NoteList*>(song->GetKeySigList())})
             for (const auto& entry : *list) count += std::dynamic_pointer_cast<T>(entry.second) ? 1 : 0;
         return count;
     }
@@ -97,14 +97,23 @@ struct Imported {
 // key, then one named track per instrument, each with its program and volume.
 SmfBytes NotationProgramFile() {
     SmfTrackBytes conductor;
-    conductor.Text(0, 0x03, "Sonatina").Text(0, 0x02, "(c) 2026 A. Writer")
-        .Meta(0, 0x58, {3, 2, 24, 8}).Meta(0, 0x59, {0xFE, 0}).Tempo(0, 600000).End(1440);
+    conductor.Text(0, 0x03, "Sonatina")
+        .Text(0, 0x02, "(c) 2026 A. Writer")
+        .Meta(0, 0x58, {3, 2, 24, 8})
+        .Meta(0, 0x59, {0xFE, 0})
+        .Tempo(0, 600000)
+        .End(1440);
     SmfTrackBytes flute;
-    flute.Text(0, 0x03, "Flute").Channel(0, 0xC0, {73}).Channel(0, 0xB0, {7, 100})
-        .NoteOn(0, 0, 72, 80).NoteOff(480, 0, 72).NoteOn(0, 0, 74, 80).NoteOff(480, 0, 74).End();
+    flute.Text(0, 0x03, "Flute")
+        .Channel(0, 0xC0, {73})
+        .Channel(0, 0xB0, {7, 100})
+        .NoteOn(0, 0, 72, 80)
+        .NoteOff(480, 0, 72)
+        .NoteOn(0, 0, 74, 80)
+        .NoteOff(480, 0, 74)
+        .End();
     SmfTrackBytes cello;
-    cello.Text(0, 0x03, "Cello").Channel(0, 0xC1, {42})
-        .NoteOn(0, 1, 48, 70).NoteOff(960, 1, 48, 64).End();
+    cello.Text(0, 0x03, "Cello").Channel(0, 0xC1, {42}).NoteOn(0, 1, 48, 70).NoteOff(960, 1, 48, 64).End();
     return SmfFileBytes(1, 480, {conductor, flute, cello});
 }
 
@@ -113,9 +122,11 @@ SmfBytes NotationProgramFile() {
 SmfBytes SequencerTypeZeroFile() {
     SmfTrackBytes track;
     track.Tempo(0, 500000)
-        .Channel(0, 0x99, {36, 110}).Raw({0x00, 42, 90})   // kick and hat under one status
-        .Raw({0x60, 36, 0, 0x00, 42, 0})                   // both off by velocity 0
-        .Channel(0, 0x91, {40, 100}).Raw({0x81, 0x40, 40, 0})
+        .Channel(0, 0x99, {36, 110})
+        .Raw({0x00, 42, 90})              // kick and hat under one status
+        .Raw({0x60, 36, 0, 0x00, 42, 0})  // both off by velocity 0
+        .Channel(0, 0x91, {40, 100})
+        .Raw({0x81, 0x40, 40, 0})
         .End();
     return SmfFileBytes(0, 192, {track});
 }
@@ -125,10 +136,16 @@ SmfBytes SequencerTypeZeroFile() {
 SmfBytes KeyboardFile() {
     SmfTrackBytes track;
     track.SysEx(0, {0x7E, 0x7F, 0x09, 0x01, 0xF7})
-        .Channel(0, 0xB0, {64, 127}).NoteOn(10, 0, 60, 64).NoteOn(5, 0, 64, 70)
-        .Channel(20, 0xE0, {0, 70}).Raw({0x05, 0, 80, 0x05, 0, 64})
-        .NoteOff(200, 0, 60, 40).NoteOff(3, 0, 64, 38).Channel(10, 0xB0, {64, 0})
-        .Raw({0x00, 0xF0, 0x03, 0x43, 0x10, 0x4C}).Raw({0x00, 0xF7, 0x02, 0x00, 0xF7})
+        .Channel(0, 0xB0, {64, 127})
+        .NoteOn(10, 0, 60, 64)
+        .NoteOn(5, 0, 64, 70)
+        .Channel(20, 0xE0, {0, 70})
+        .Raw({0x05, 0, 80, 0x05, 0, 64})
+        .NoteOff(200, 0, 60, 40)
+        .NoteOff(3, 0, 64, 38)
+        .Channel(10, 0xB0, {64, 0})
+        .Raw({0x00, 0xF0, 0x03, 0x43, 0x10, 0x4C})
+        .Raw({0x00, 0xF7, 0x02, 0x00, 0xF7})
         .End();
     return SmfFileBytes(0, 96, {track});
 }
@@ -141,18 +158,33 @@ TEST(MidiFilesOfManyOrigins, EachImportsOrIsRefusedWithAReason) {
     SmfTrackBytes unended;
     unended.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
     SmfTrackBytes lyrics;
-    lyrics.Raw({0x00, 0xFF, 0x05, 0x04, 'c', 'a', 'f', 0xE9})                    // Latin-1
+    lyrics
+        .Raw({0x00, 0xFF, 0x05, 0x04, 'c', 'a', 'f', 0xE9})                     // Latin-1
         .Raw({0x00, 0xFF, 0x05, 0x07, 0xEF, 0xBB, 0xBF, 'n', 0xC3, 0xA9, 'e'})  // UTF-8 with its mark
         .Raw({0x00, 0xFF, 0x05, 0x04, 0x93, 0xFA, 0x96, 0x7B})                  // Shift-JIS
         .Raw({0x00, 0xFF, 0x01, 0x03, 0xFF, 0x00, 0x80})                        // bytes of no encoding
-        .NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).End();
+        .NoteOn(0, 0, 60, 100)
+        .NoteOff(96, 0, 60)
+        .End();
     SmfTrackBytes keys;
-    keys.Meta(0, 0x59, {2, 0}).NoteOn(0, 0, 66, 100).NoteOff(384, 0, 66)
-        .Meta(0, 0x59, {0xFD, 1}).NoteOn(0, 0, 63, 100).NoteOff(384, 0, 63)
-        .Meta(0, 0x59, {0, 0}).NoteOn(0, 0, 60, 100).NoteOff(384, 0, 60).End();
+    keys.Meta(0, 0x59, {2, 0})
+        .NoteOn(0, 0, 66, 100)
+        .NoteOff(384, 0, 66)
+        .Meta(0, 0x59, {0xFD, 1})
+        .NoteOn(0, 0, 63, 100)
+        .NoteOff(384, 0, 63)
+        .Meta(0, 0x59, {0, 0})
+        .NoteOn(0, 0, 60, 100)
+        .NoteOff(384, 0, 60)
+        .End();
     SmfTrackBytes odd;
-    odd.Meta(0, 0x7F, {0x00, 0x00, 0x41, 0x01}).Meta(0, 0x21, {0}).Meta(0, 0x20, {0}).Meta(0, 0x60, {1, 2, 3})
-        .NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).End();
+    odd.Meta(0, 0x7F, {0x00, 0x00, 0x41, 0x01})
+        .Meta(0, 0x21, {0})
+        .Meta(0, 0x20, {0})
+        .Meta(0, 0x60, {1, 2, 3})
+        .NoteOn(0, 0, 60, 100)
+        .NoteOff(96, 0, 60)
+        .End();
 
     struct Case {
         const char* name;
@@ -204,7 +236,9 @@ TEST(MidiFilesOfManyOrigins, EachImportsOrIsRefusedWithAReason) {
         {"lyrics and texts in other encodings", SmfFileBytes(1, 96, {lyrics}), true, "",
          [](const Imported& i) {
              // Kept byte for byte, as the file holds them.
-             EXPECT_EQ(i.Lyrics(), (std::vector<std::string>{"caf\xE9", "\x93\xFA\x96\x7B", "\xEF\xBB\xBFn\xC3\xA9" "e"}));
+             EXPECT_EQ(i.Lyrics(), (std::vector<std::string>{"caf\xE9", "\x93\xFA\x96\x7B",
+                                                             "\xEF\xBB\xBFn\xC3\xA9"
+                                                             "e"}));
          }},
         {"key signatures changing in mid-file", SmfFileBytes(1, 96, {keys}), true, "",
          [](const Imported& i) {
@@ -224,15 +258,20 @@ TEST(MidiFilesOfManyOrigins, EachImportsOrIsRefusedWithAReason) {
          }(),
          true, "", [](const Imported& i) { EXPECT_EQ(i.Count<Note>(), 1); }},
         {"time in SMPTE frames", SmfFileBytes(1, 0xE728, {piano}), false, "SMPTE", {}},
-        {"a header naming more tracks than the file holds", FileOfChunks(1, 3, 96, {piano.Chunk(), strings.Chunk()}),
-         false, "fewer than its header names", {}},
+        {"a header naming more tracks than the file holds",
+         FileOfChunks(1, 3, 96, {piano.Chunk(), strings.Chunk()}),
+         false,
+         "fewer than its header names",
+         {}},
         {"a file cut in the middle of a track",
          [&] {
              SmfBytes file = SmfFileBytes(1, 96, {piano, strings});
              file.resize(file.size() - 6);
              return file;
          }(),
-         false, "runs past the end of the file", {}},
+         false,
+         "runs past the end of the file",
+         {}},
         {"a RIFF file wrapping the MIDI file", RiffMidi(SmfFileBytes(1, 96, {piano})), true, "",
          [](const Imported& i) { EXPECT_EQ(i.Count<Note>(), 1); }},
         {"a RIFF file of another kind", RiffMidi(SmfFileBytes(1, 96, {piano}), "WAVE"), false, "not a MIDI file", {}},

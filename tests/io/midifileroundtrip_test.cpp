@@ -89,8 +89,8 @@ Bytes SourceFile() {
 std::string ChannelOf(const BaseNoteImpl& object) {
     const auto track = object.GetTrack();
     const int channel = object.GetChannel() != BaseNoteImpl::kTrackChannel ? object.GetChannel()
-                        : track                                           ? track->GetChannel()
-                                                                          : -1;
+                        : track                                            ? track->GetChannel()
+                                                                           : -1;
     return std::to_string(channel);
 }
 

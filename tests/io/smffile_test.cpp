@@ -18,15 +18,32 @@ using zt::io::SmfTrack;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Header(std::uint16_t format, std::uint16_t tracks, std::uint16_t division) {
-    return {'M', 'T', 'h', 'd', 0, 0, 0, 6, static_cast<std::uint8_t>(format >> 8), static_cast<std::uint8_t>(format),
-            static_cast<std::uint8_t>(tracks >> 8), static_cast<std::uint8_t>(tracks),
-            static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division)};
+    return {'M',
+            'T',
+            'h',
+            'd',
+            0,
+            0,
+            0,
+            6,
+            static_cast<std::uint8_t>(format >> 8),
+            static_cast<std::uint8_t>(format),
+            static_cast<std::uint8_t>(tracks >> 8),
+            static_cast<std::uint8_t>(tracks),
+            static_cast<std::uint8_t>(division >> 8),
+            static_cast<std::uint8_t>(division)};
 }
 
 Bytes Chunk(const Bytes& body) {
     const auto size = static_cast<std::uint32_t>(body.size());
-    Bytes chunk{'M', 'T', 'r', 'k', static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-                static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
+    Bytes chunk{'M',
+                'T',
+                'r',
+                'k',
+                static_cast<std::uint8_t>(size >> 24),
+                static_cast<std::uint8_t>(size >> 16),
+                static_cast<std::uint8_t>(size >> 8),
+                static_cast<std::uint8_t>(size)};
     chunk.insert(chunk.end(), body.begin(), body.end());
     return chunk;
 }
@@ -205,7 +222,8 @@ TEST(SmfTrackTest, EventsAreReadWithRunningStatus) {
         {"end of track is delivered with the end flag",
          {0x00, 0x90, 0x3C, 0x64, 0x60, 0xFF, 0x2F, 0x00, 0x00, 0x90, 0x40, 0x40},
          {{0x80, 0x90, {0x3C, 0x64}, 0, 0}, {0xFF, 0x2F, {}, 0x60, 1}}},
-        {"a system message has no data bytes", {0x00, 0xF8, 0x00, 0x90, 0x3C, 0x64},
+        {"a system message has no data bytes",
+         {0x00, 0xF8, 0x00, 0x90, 0x3C, 0x64},
          {{0x80, 0xF8, {}, 0, 0}, {0x80, 0x90, {0x3C, 0x64}, 0, 0}}},
     };
     for (const auto& c : cases) {
@@ -306,7 +324,9 @@ TEST(SmfTrackTest, WriterProducesTheseBytes) {
               }),
               (Bytes{0x00, 0x90, 0x3C, 0x64, 0x00, 0xF8, 0x00, 0xF8, 0x00, 0x90, 0x40, 0x64}));
     // A first message of bare data bytes gets the running status written before it.
-    EXPECT_EQ(Written([&](SmfTrack& t) { t.WriteChannelEvent(0, Bytes{0x3C, 0x64}); }),
+    EXPECT_EQ(Written([&](SmfTrack& t) {
+                  t.WriteChannelEvent(0, Bytes{0x3C, 0x64});
+              }),
               (Bytes{0x00, 0x90, 0x3C, 0x64}));
 }
 
@@ -326,11 +346,12 @@ TEST(SmfTrackTest, DeltasAndDataBytesAreHeldToTheFormat) {
     for (const auto& c : cases) {
         Bytes expected = c.bytes;
         expected.insert(expected.end(), {0xC0, 0x05});
-        EXPECT_EQ(Written([&](SmfTrack& t) { t.WriteChannelEvent(c.delta, Bytes{0xC0, 0x05}); }), expected)
-            << c.delta;
+        EXPECT_EQ(Written([&](SmfTrack& t) { t.WriteChannelEvent(c.delta, Bytes{0xC0, 0x05}); }), expected) << c.delta;
     }
     // Data bytes of 8 bits would read as status bytes.
-    EXPECT_EQ(Written([&](SmfTrack& t) { t.WriteChannelEvent(0, Bytes{0x90, 0xBC, 0xFF}); }),
+    EXPECT_EQ(Written([&](SmfTrack& t) {
+                  t.WriteChannelEvent(0, Bytes{0x90, 0xBC, 0xFF});
+              }),
               (Bytes{0x00, 0x90, 0x7F, 0x7F}));
     EXPECT_EQ(SmfTrack::DataByte(300), 127);
     EXPECT_EQ(SmfTrack::DataByte(-3), 0);

@@ -130,9 +130,9 @@ TEST(SymbolList, FieldsRunsOfCommasAndNumbers) {
         "Zentavo Symbol File\n"
         "  Segno,,ZTW Symbols,22,S,-4,+7  \n"  // ",," is one separator; blanks at the ends go
         "\n"
-        "Coda,ZTW Symbols,big,C,0,0\n"         // a size that is no number is 0
-        "Five,Font,1,T,0,\n"                   // six fields, the last empty: skipped
-        "Bad,Font,1,T,x,0\n"                   // an offset that is no number: skipped
+        "Coda,ZTW Symbols,big,C,0,0\n"  // a size that is no number is 0
+        "Five,Font,1,T,0,\n"            // six fields, the last empty: skipped
+        "Bad,Font,1,T,x,0\n"            // an offset that is no number: skipped
         "Few,Font,1,T\n"
         "Trill,Times New Roman,8,tr,0,0\n");
     const auto list = zt::ReadSymbolDefinitions(in, "symbol.lst");
@@ -173,9 +173,9 @@ TEST(DamagedSupportFiles, GarbageTruncatedAndOverLongLinesGiveTheFallbacks) {
         EXPECT_TRUE(zt::ReadSymbolDefinitions(symbols, "symbol.lst").empty());
         std::istringstream record(garbage);
         EXPECT_EQ(zt::ReadRecordPatchList(record, zt::NumberNames()), zt::IdentityRecordPatchTable());
-        EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"invalid patch file patch.lst", "invalid drum file drum.lst",
-                                                          "invalid symbol file symbol.lst",
-                                                          "invalid record patch file record.lst"}));
+        EXPECT_EQ(Texts(boxes),
+                  (std::vector<std::string>{"invalid patch file patch.lst", "invalid drum file drum.lst",
+                                            "invalid symbol file symbol.lst", "invalid record patch file record.lst"}));
     }
     {
         MessageBoxRecorder boxes;
@@ -262,7 +262,8 @@ TEST(LocateSupportFile, ACancelledPromptGivesEachListItsFallback) {
     SupportFolderWorld world;
     MessageBoxRecorder boxes;
     owl::TFileDialogDriverScope dialog([](bool, owl::TOpenSaveData&) { return IDCANCEL; });
-    world.context.GetSupportLists().symbolDefinitions.push_back(std::make_shared<SymbolDefinition>("old", "f", 1, "t", 0, 0));
+    world.context.GetSupportLists().symbolDefinitions.push_back(
+        std::make_shared<SymbolDefinition>("old", "f", 1, "t", 0, 0));
 
     zt::LoadPatchList(world.context);
     zt::LoadRecordPatchList(world.context);

@@ -69,23 +69,24 @@ const std::string kNut = std::string(1, '\xD5') + "\xD1\xD1\xD1\xD1\xB8";
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, SupportFileLimits,
-    testing::Values(
-        LimitCase{"SymbolNamesLongerThanThePackedForm", fuzz::SupportFileKind::Symbol,
-                  "Zentavo Symbol File\n" + std::string(300, 'n') + "," + std::string(200, 'f') + ",22," +
-                      std::string(140, 't') + ",0,0\n"},
-        LimitCase{"SymbolSizesAndOffsetsPastAByte", fuzz::SupportFileKind::Symbol,
-                  "Zentavo Symbol File\nA,B,300,x,-1000,70000\nC,D,-129,y,2147483647,-2147483648\n"},
-        LimitCase{"GuitarTabNamesPastALengthByteAndRowsPastASignedOne", fuzz::SupportFileKind::GuitarTab,
-                  "Zentavo Guitar Tab File\n[" + std::string(300, 'C') + "]\n" + std::string(300, 'C') +
-                      "\nx..o.o\n" + kNut + "\n" + [] {
-                          std::string rows;
-                          for (int i = 0; i < 130; ++i) rows += "\xB3\xFE\xB3\xB3\xB3\xB3\n";
-                          return rows;
-                      }()},
-        LimitCase{"GuitarTabWithoutMarksOrGlyph", fuzz::SupportFileKind::GuitarTab,
-                  "Zentavo Guitar Tab File\n[]\n" + kNut + "\n"},
-        LimitCase{"RecordPatchLinesNamingNoPatch", fuzz::SupportFileKind::RecordPatch,
-                  "Zentavo Record Patch File\ncomment\n127\n\n200\n-1\n" + std::string(255, 'x') + "\n5\n"}),
+    testing::Values(LimitCase{"SymbolNamesLongerThanThePackedForm", fuzz::SupportFileKind::Symbol,
+                              "Zentavo Symbol File\n" + std::string(300, 'n') + "," + std::string(200, 'f') + ",22," +
+                                  std::string(140, 't') + ",0,0\n"},
+                    LimitCase{"SymbolSizesAndOffsetsPastAByte", fuzz::SupportFileKind::Symbol,
+                              "Zentavo Symbol File\nA,B,300,x,-1000,70000\nC,D,-129,y,2147483647,-2147483648\n"},
+                    LimitCase{"GuitarTabNamesPastALengthByteAndRowsPastASignedOne", fuzz::SupportFileKind::GuitarTab,
+                              "Zentavo Guitar Tab File\n[" + std::string(300, 'C') + "]\n" + std::string(300, 'C') +
+                                  "\nx..o.o\n" + kNut + "\n" +
+                                  [] {
+                                      std::string rows;
+                                      for (int i = 0; i < 130; ++i) rows += "\xB3\xFE\xB3\xB3\xB3\xB3\n";
+                                      return rows;
+                                  }()},
+                    LimitCase{"GuitarTabWithoutMarksOrGlyph", fuzz::SupportFileKind::GuitarTab,
+                              "Zentavo Guitar Tab File\n[]\n" + kNut + "\n"},
+                    LimitCase{
+                        "RecordPatchLinesNamingNoPatch", fuzz::SupportFileKind::RecordPatch,
+                        "Zentavo Record Patch File\ncomment\n127\n\n200\n-1\n" + std::string(255, 'x') + "\n5\n"}),
     [](const testing::TestParamInfo<LimitCase>& info) { return info.param.what; });
 
 }  // namespace

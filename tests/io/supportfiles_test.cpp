@@ -18,16 +18,15 @@ std::vector<std::string> ReadLines(const std::string& name) {
     std::ifstream in(zt::test::SourceTree() / "resources" / "support" / name, std::ios::binary);
     EXPECT_TRUE(in) << name;
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
 TEST(SupportFiles, EachFileStartsWithItsTitleAndHasPlainLines) {
     const std::pair<const char*, const char*> files[] = {
-        {"patch.lst", "Zentavo Patch File"},     {"drum.lst", "Zentavo Drum File"},
+        {"patch.lst", "Zentavo Patch File"},         {"drum.lst", "Zentavo Drum File"},
         {"record.lst", "Zentavo Record Patch File"}, {"zt_tabs.lst", "Zentavo Guitar Tab File"},
-        {"symbol.lst", "Zentavo Symbol File"},   {"controls.lst", "Zentavo Control Changes File"},
+        {"symbol.lst", "Zentavo Symbol File"},       {"controls.lst", "Zentavo Control Changes File"},
     };
     for (const auto& [name, title] : files) {
         const auto lines = ReadLines(name);
@@ -96,8 +95,7 @@ TEST(SupportFiles, EverySymbolLineGivesSixFieldsWithNumbers) {
             }
         }
         ASSERT_EQ(fields.size(), 6u) << lines[i];
-        for (int n : {2, 4, 5})
-            EXPECT_NO_THROW((void)std::stoi(fields[n])) << lines[i];
+        for (int n : {2, 4, 5}) EXPECT_NO_THROW((void)std::stoi(fields[n])) << lines[i];
         EXPECT_TRUE(names.insert(zt::ToLowerCopy(fields[0])).second) << "duplicate " << fields[0];
     }
 }
@@ -113,8 +111,7 @@ std::vector<Chord> ReadChords() {
     const auto lines = ReadLines("zt_tabs.lst");
     for (size_t i = 1; i < lines.size(); ++i) {
         const auto& line = lines[i];
-        if (line.empty() || line[0] == ';')
-            continue;
+        if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             chords.push_back({line.substr(1, line.size() - 2), {}, {}, {}, {}});
             EXPECT_EQ(line.back(), ']') << line;
@@ -136,8 +133,8 @@ std::vector<Chord> ReadChords() {
 TEST(SupportFiles, GuitarChordsSoundAsNamedInStandardTuning) {
     constexpr char kNut = '\xD5', kString = '\xB3', kDot = '\xFE';
     const int tuning[6] = {4, 9, 2, 7, 11, 4};  // E A D G B E
-    const std::map<std::string, int> roots = {{"C", 0}, {"C#", 1}, {"D", 2}, {"Eb", 3}, {"E", 4},  {"F", 5},
-                                              {"F#", 6}, {"G", 7}, {"Ab", 8}, {"A", 9},  {"Bb", 10}, {"B", 11}};
+    const std::map<std::string, int> roots = {{"C", 0},  {"C#", 1}, {"D", 2},  {"Eb", 3}, {"E", 4},   {"F", 5},
+                                              {"F#", 6}, {"G", 7},  {"Ab", 8}, {"A", 9},  {"Bb", 10}, {"B", 11}};
     const std::map<std::string, std::set<int>> kinds = {
         {"", {0, 4, 7}}, {"m", {0, 3, 7}}, {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}}};
 
@@ -157,8 +154,7 @@ TEST(SupportFiles, GuitarChordsSoundAsNamedInStandardTuning) {
         const auto kind = kinds.find(chord.name.substr(rootLength));
         ASSERT_TRUE(root != roots.end() && kind != kinds.end());
         std::set<int> expected;
-        for (int interval : kind->second)
-            expected.insert((root->second + interval) % 12);
+        for (int interval : kind->second) expected.insert((root->second + interval) % 12);
 
         std::set<int> sounding;
         for (int string = 0; string < 6; ++string) {
@@ -180,22 +176,17 @@ TEST(SupportFiles, GuitarChordsSoundAsNamedInStandardTuning) {
             }
             const int fret = mark == 'o' ? 0 : (dots.size() == 1 ? dots[0] : -1);
             EXPECT_TRUE(mark == 'o' ? dots.empty() : mark == '.' && dots.size() == 1) << "string " << string;
-            if (fret >= 0)
-                sounding.insert((tuning[string] + fret) % 12);
+            if (fret >= 0) sounding.insert((tuning[string] + fret) % 12);
         }
         // Every chord tone sounds, and nothing else; a seventh chord may leave out its fifth.
         std::set<int> required = expected;
-        if (kind->second.size() == 4)
-            required.erase((root->second + 7) % 12);
-        for (int tone : required)
-            EXPECT_TRUE(sounding.count(tone)) << "missing pitch class " << tone;
-        for (int tone : sounding)
-            EXPECT_TRUE(expected.count(tone)) << "foreign pitch class " << tone;
+        if (kind->second.size() == 4) required.erase((root->second + 7) % 12);
+        for (int tone : required) EXPECT_TRUE(sounding.count(tone)) << "missing pitch class " << tone;
+        for (int tone : sounding) EXPECT_TRUE(expected.count(tone)) << "foreign pitch class " << tone;
         EXPECT_TRUE(seen.insert(chord.name).second) << "duplicate";
     }
     for (const auto& [root, pitch] : roots)
-        for (const auto& [kind, intervals] : kinds)
-            EXPECT_TRUE(seen.count(root + kind)) << root + kind << " missing";
+        for (const auto& [kind, intervals] : kinds) EXPECT_TRUE(seen.count(root + kind)) << root + kind << " missing";
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ const std::string kN = "\xD5\xD1\xD1\xD1\xD1\xB8";  // nut row
 const std::string kS = "\xB3";                      // plain string
 
 struct Read {
-    explicit Read(const std::string& text) : in(text), reader(in, [this](const std::string& e) { errors.push_back(e); }) {}
+    explicit Read(const std::string& text)
+        : in(text), reader(in, [this](const std::string& e) { errors.push_back(e); }) {}
     std::vector<std::string> Lines() const { return {reader.Begin(), reader.End()}; }
     std::istringstream in;
     std::vector<std::string> errors;
@@ -25,18 +26,23 @@ struct Read {
 };
 
 TEST(TabFileReader, DropsCommentsAndEmptyLinesAndCutsEachBlockAtItsNut) {
-    Read read("ZENTAVO guitar tab file\r\n"
-              "; comment\n"
-              "   ; indented comment\n"
-              " \t \n"
-              "    [C]  \n"
-              "    C\n"
-              "    x..o.o\t\n"
-              "    " + kN + "\n"
-              "    " + kS + "o" + kS + kS + kS + " \n"  // the blank at the end goes
-              "  [D]\n"          // no nut of its own: cut at the column of the last one
-              "    D\n"
-              "  x\n");          // shorter than the cut column: left out
+    Read read(
+        "ZENTAVO guitar tab file\r\n"
+        "; comment\n"
+        "   ; indented comment\n"
+        " \t \n"
+        "    [C]  \n"
+        "    C\n"
+        "    x..o.o\t\n"
+        "    " +
+        kN +
+        "\n"
+        "    " +
+        kS + "o" + kS + kS + kS +
+        " \n"      // the blank at the end goes
+        "  [D]\n"  // no nut of its own: cut at the column of the last one
+        "    D\n"
+        "  x\n");  // shorter than the cut column: left out
     EXPECT_TRUE(read.errors.empty());
     EXPECT_EQ(read.Lines(), (std::vector<std::string>{"[C]", "C", "x..o.o", kN, kS + "o" + kS + kS + kS, "]", "D"}));
 }
@@ -54,12 +60,17 @@ TEST(TabFileReader, AWrongTitleReportsAndReadsNothing) {
 }
 
 TEST(BuildGuitarTabDefinitions, MakesOneDefinitionPerNameWithItsRows) {
-    Read read("Zentavo Guitar Tab File\n"
-              "[Am]\nAm\nxo...o\n" + kN + "\n" + kS + "o" + kS + kS + " " + kS + "\n" + kS + kS + kS + kS + kS + "*\n"
-              "[E]\n"                     // no glyph line: keeps the glyph before
-              "o..ooo\n" + kN + "\n" + kS + kS + kS + kS + kS + kS + "\n" +
-              kN + "\n" + kS + "q" + kS + kS + kS + kS + "\n"   // a second grid adds to the first
-              "[G\nG\n...ooo\n" + kN + "\n");
+    Read read(
+        "Zentavo Guitar Tab File\n"
+        "[Am]\nAm\nxo...o\n" +
+        kN + "\n" + kS + "o" + kS + kS + " " + kS + "\n" + kS + kS + kS + kS + kS +
+        "*\n"
+        "[E]\n"  // no glyph line: keeps the glyph before
+        "o..ooo\n" +
+        kN + "\n" + kS + kS + kS + kS + kS + kS + "\n" + kN + "\n" + kS + "q" + kS + kS + kS + kS +
+        "\n"  // a second grid adds to the first
+        "[G\nG\n...ooo\n" +
+        kN + "\n");
     const auto list = BuildGuitarTabDefinitions(read.reader);
     ASSERT_EQ(list.size(), 3u);
 

@@ -30,9 +30,9 @@ TEST(VersionNumber, OnlyTheRunningVersionSkipsTheFirstRun) {
         const char* recorded;
         bool same;
     };
-    for (const Case& c : {Case{"2.6.44.0", true}, Case{"2.6.44.0.7", true}, Case{"2.6.44.1", false},
-                          Case{"2.6.43.0", false}, Case{"2.6.45.0", false}, Case{"1.0.0.0", false},
-                          Case{"garbage", false}, Case{"2.6", false}}) {
+    for (const Case& c :
+         {Case{"2.6.44.0", true}, Case{"2.6.44.0.7", true}, Case{"2.6.44.1", false}, Case{"2.6.43.0", false},
+          Case{"2.6.45.0", false}, Case{"1.0.0.0", false}, Case{"garbage", false}, Case{"2.6", false}}) {
         EXPECT_EQ(IsRunningVersion(c.recorded), c.same) << c.recorded;
     }
 }

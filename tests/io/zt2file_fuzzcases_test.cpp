@@ -32,63 +32,55 @@ TEST_P(SongFileFuzzCase, PassesTheFuzzersCheck) {
     EXPECT_EQ(check.loaded, GetParam().loads);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Found, SongFileFuzzCase,
-    testing::Values(
-        // A note left out for its pitch still took a slur's end, so the slur kept a missing
-        // start note and was written without it.
-        FuzzCase{"slur-end-on-a-note-out-of-range.ztw", true},
-        // A slur whose start note lies after its end note is listed by the note read first,
-        // so the first file orders the connectors otherwise than one written after reading
-        // it back; nothing is lost.
-        FuzzCase{"backwards-slur.ztw", true},
-        // A second connector record under an id whose slur had one note already dropped the
-        // first from the table but left it in the song with its missing end.
-        FuzzCase{"duplicate-slur-id-after-one-end.ztw", true},
-        // A beam keeps the list key of its first note read; read back, its record moves.
-        FuzzCase{"beam-record-moves-when-read-back.ztw", true},
-        // Bar lines of one kind at one tick in a track's object list were all kept, and
-        // merged into one when the written file was read.
-        FuzzCase{"bar-lines-twice-at-one-tick-in-an-object-list.ztw", true},
-        FuzzCase{"end-marks-and-bar-lines-twice-in-an-object-list.ztw", true},
-        FuzzCase{"repeat-marks-twice-in-an-object-list.ztw", true},
-        FuzzCase{"many-bar-lines-at-one-tick-in-object-lists.ztw", true},
-        // Track names of 80 characters without a terminating zero that differ only after
-        // the 78th made tracks of their own, which the written file, holding 78 characters
-        // of a name, joined into one.
-        FuzzCase{"track-names-alike-in-their-first-78-characters.ztw", true},
-        // A beam record took over the id of a tie that had one of its notes so far; the tie
-        // stayed in the song with its missing end, was written so, and dropped when read back.
-        FuzzCase{"tie-id-taken-over-by-a-beam.ztw", true},
-        // Further finds of the faults above, from the long run.
-        FuzzCase{"found-0516ff43.ztw", true},
-        FuzzCase{"found-0a9078f9.ztw", true},
-        FuzzCase{"found-25794772.ztw", true},
-        FuzzCase{"found-30ddf81a.ztw", true},
-        FuzzCase{"found-435aae61.ztw", true},
-        FuzzCase{"found-4443d23c.ztw", true},
-        FuzzCase{"found-6c65427e.ztw", true},
-        FuzzCase{"found-7718a703.ztw", true},
-        FuzzCase{"found-884d6724.ztw", true},
-        FuzzCase{"found-b5227d33.ztw", true},
-        FuzzCase{"found-be90bad1.ztw", true},
-        FuzzCase{"found-cdcfdf78.ztw", true},
-        FuzzCase{"found-d3de7718.ztw", true},
-        FuzzCase{"found-d853c6fe.ztw", true},
-        FuzzCase{"found-ddb33a00.ztw", true},
-        FuzzCase{"found-ee9c6106.ztw", true},
-        // An example song, saved and read back by a user, that did not come back as it was.
-        FuzzCase{"little-waltz-round-trip.ztw", true},
-        // A tempo of 0 is reported as left out; the file written without it reads back alike.
-        FuzzCase{"tempo-of-0-left-out.ztw", true},
-        // A second tempo and time signature at one tick replace the first: counted once.
-        FuzzCase{"tempo-and-time-twice-at-one-tick.ztw", true},
-        // The oldest files keep the song's tempo in their header: it is counted as a tempo.
-        FuzzCase{"old-header-tempo.ztw", true}),
-    [](const testing::TestParamInfo<FuzzCase>& info) {
-        std::string name;
-        for (const char* c = info.param.file; *c && *c != '.'; ++c) name += std::isalnum(*c) ? *c : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Found, SongFileFuzzCase,
+                         testing::Values(
+                             // A note left out for its pitch still took a slur's end, so the slur kept a missing
+                             // start note and was written without it.
+                             FuzzCase{"slur-end-on-a-note-out-of-range.ztw", true},
+                             // A slur whose start note lies after its end note is listed by the note read first,
+                             // so the first file orders the connectors otherwise than one written after reading
+                             // it back; nothing is lost.
+                             FuzzCase{"backwards-slur.ztw", true},
+                             // A second connector record under an id whose slur had one note already dropped the
+                             // first from the table but left it in the song with its missing end.
+                             FuzzCase{"duplicate-slur-id-after-one-end.ztw", true},
+                             // A beam keeps the list key of its first note read; read back, its record moves.
+                             FuzzCase{"beam-record-moves-when-read-back.ztw", true},
+                             // Bar lines of one kind at one tick in a track's object list were all kept, and
+                             // merged into one when the written file was read.
+                             FuzzCase{"bar-lines-twice-at-one-tick-in-an-object-list.ztw", true},
+                             FuzzCase{"end-marks-and-bar-lines-twice-in-an-object-list.ztw", true},
+                             FuzzCase{"repeat-marks-twice-in-an-object-list.ztw", true},
+                             FuzzCase{"many-bar-lines-at-one-tick-in-object-lists.ztw", true},
+                             // Track names of 80 characters without a terminating zero that differ only after
+                             // the 78th made tracks of their own, which the written file, holding 78 characters
+                             // of a name, joined into one.
+                             FuzzCase{"track-names-alike-in-their-first-78-characters.ztw", true},
+                             // A beam record took over the id of a tie that had one of its notes so far; the tie
+                             // stayed in the song with its missing end, was written so, and dropped when read back.
+                             FuzzCase{"tie-id-taken-over-by-a-beam.ztw", true},
+                             // Further finds of the faults above, from the long run.
+                             FuzzCase{"found-0516ff43.ztw", true}, FuzzCase{"found-0a9078f9.ztw", true},
+                             FuzzCase{"found-25794772.ztw", true}, FuzzCase{"found-30ddf81a.ztw", true},
+                             FuzzCase{"found-435aae61.ztw", true}, FuzzCase{"found-4443d23c.ztw", true},
+                             FuzzCase{"found-6c65427e.ztw", true}, FuzzCase{"found-7718a703.ztw", true},
+                             FuzzCase{"found-884d6724.ztw", true}, FuzzCase{"found-b5227d33.ztw", true},
+                             FuzzCase{"found-be90bad1.ztw", true}, FuzzCase{"found-cdcfdf78.ztw", true},
+                             FuzzCase{"found-d3de7718.ztw", true}, FuzzCase{"found-d853c6fe.ztw", true},
+                             FuzzCase{"found-ddb33a00.ztw", true}, FuzzCase{"found-ee9c6106.ztw", true},
+                             // An example song, saved and read back by a user, that did not come back as it was.
+                             FuzzCase{"little-waltz-round-trip.ztw", true},
+                             // A tempo of 0 is reported as left out; the file written without it reads back alike.
+                             FuzzCase{"tempo-of-0-left-out.ztw", true},
+                             // A second tempo and time signature at one tick replace the first: counted once.
+                             FuzzCase{"tempo-and-time-twice-at-one-tick.ztw", true},
+                             // The oldest files keep the song's tempo in their header: it is counted as a tempo.
+                             FuzzCase{"old-header-tempo.ztw", true}),
+                         [](const testing::TestParamInfo<FuzzCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.file; *c && *c != '.'; ++c)
+                                 name += std::isalnum(*c) ? *c : '_';
+                             return name;
+                         });
 
 }  // namespace

@@ -152,12 +152,11 @@ TEST(NativeFileNotes, NotesOfAnotherDivisionKeepTheirTimesAndLengthsInProportion
         int tick, duration, touchOffset;  // as stored
         int songTick, songDuration, songTouchOffset;
     } cases[] = {
-        {96, 100, 48, 10, 250, 120, 25},     // 2.5 song ticks a file tick, not 2
-        {96, 3, 1, 1, 8, 3, 3},              // each value rounded once
-        {960, 1000, 480, 3, 250, 120, 1},    // finer than the song
-        {100, 7, 33, 1, 17, 79, 2},
-        {48, 3, 12, 2, 15, 60, 10},
-        {1, 1, 30000, 0, 240, 0xFFFF, 0},   // a length the file cannot hold keeps the longest
+        {96, 100, 48, 10, 250, 120, 25},   // 2.5 song ticks a file tick, not 2
+        {96, 3, 1, 1, 8, 3, 3},            // each value rounded once
+        {960, 1000, 480, 3, 250, 120, 1},  // finer than the song
+        {100, 7, 33, 1, 17, 79, 2},       {48, 3, 12, 2, 15, 60, 10},
+        {1, 1, 30000, 0, 240, 0xFFFF, 0},  // a length the file cannot hold keeps the longest
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.division);

@@ -66,7 +66,9 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
     }
     void KnowChord(const std::string& name) {
         zt::GuitarTabDefinition chord(name, "x32010", "x  o o", "\xD5=====");
-        chord.ParseGridRow("\xB3\xB3\xB3\xB3" "1\xB3");
+        chord.ParseGridRow(
+            "\xB3\xB3\xB3\xB3"
+            "1\xB3");
         context.GetGuitarTabDefinitionList()->push_back(std::make_shared<zt::GuitarTabDefinition>(chord));
     }
     void KnowSymbol(const std::string& name) {
@@ -316,7 +318,8 @@ TEST(NativeFileObjects, ChordDefinitionsJoinTheContextsListOnce) {
     world.context.GetSymbolDefinitions()->clear();
     world.Forget();
     ASSERT_TRUE(world.Load(saved).success);
-    EXPECT_EQ(std::count(world.notifier.events.begin(), world.notifier.events.end(), zt::GuitarTabDefinitionsChanged), 1)
+    EXPECT_EQ(std::count(world.notifier.events.begin(), world.notifier.events.end(), zt::GuitarTabDefinitionsChanged),
+              1)
         << "the chord palette is told once";
     EXPECT_EQ(std::count(world.notifier.events.begin(), world.notifier.events.end(), zt::SymbolDefinitionsChanged), 1);
     ASSERT_EQ(world.context.GetGuitarTabDefinitions().size(), 1u);
@@ -333,7 +336,8 @@ TEST(NativeFileObjects, ChordDefinitionsJoinTheContextsListOnce) {
     world.KnowSymbol("CODA");
     world.Forget();
     ASSERT_TRUE(world.Load(saved).success);
-    EXPECT_EQ(std::count(world.notifier.events.begin(), world.notifier.events.end(), zt::GuitarTabDefinitionsChanged), 0);
+    EXPECT_EQ(std::count(world.notifier.events.begin(), world.notifier.events.end(), zt::GuitarTabDefinitionsChanged),
+              0);
     ASSERT_EQ(world.context.GetGuitarTabDefinitions().size(), 1u);
     EXPECT_EQ(world.context.GetGuitarTabDefinitions()[0]->GetGlyphText(), "known");
     ASSERT_EQ(world.context.GetSymbolDefinitions()->size(), 1u);
@@ -492,7 +496,12 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
         std::function<void(ObjectFileWorld&)> check;
     } cases[] = {
         {"ornament of revision 60 under a bass clef: tone less 65, raised by the clef", 60, 1,
-         [](ByteWriter& out) { Fixed(out, 60, 14, [](ByteWriter& f) { f.S32(240); Words(f, {105, 0, 100, 9}); }); },
+         [](ByteWriter& out) {
+             Fixed(out, 60, 14, [](ByteWriter& f) {
+                 f.S32(240);
+                 Words(f, {105, 0, 100, 9});
+             });
+         },
          [](ObjectFileWorld& w) {
              auto o = w.All<Ornament>();
              ASSERT_EQ(o.size(), 1u);
@@ -501,20 +510,38 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
              EXPECT_EQ(o[0]->GetGlyph(), 100);
          }},
         {"ornament of revision 60 under a treble clef", 60, 0,
-         [](ByteWriter& out) { Fixed(out, 60, 14, [](ByteWriter& f) { f.S32(0); Words(f, {105, 0, 100}); }); },
+         [](ByteWriter& out) {
+             Fixed(out, 60, 14, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {105, 0, 100});
+             });
+         },
          [](ObjectFileWorld& w) { EXPECT_EQ(w.All<Ornament>().at(0)->GetTone(), 34); }},
         {"ornament of revision 71: the tone as stored", 71, 1,
-         [](ByteWriter& out) { Fixed(out, 71, 14, [](ByteWriter& f) { f.S32(0); Words(f, {40, 0, 100}); }); },
+         [](ByteWriter& out) {
+             Fixed(out, 71, 14, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {40, 0, 100});
+             });
+         },
          [](ObjectFileWorld& w) { EXPECT_EQ(w.All<Ornament>().at(0)->GetTone(), 40); }},
         {"code 14 of revision 33 is an ornament", 33, 0,
-         [](ByteWriter& out) { Fixed(out, 33, 14, [](ByteWriter& f) { f.S32(0); Words(f, {71, 0, 100}); }); },
+         [](ByteWriter& out) {
+             Fixed(out, 33, 14, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {71, 0, 100});
+             });
+         },
          [](ObjectFileWorld& w) {
              EXPECT_EQ(w.All<Ornament>().size(), 1u);
              EXPECT_TRUE(w.All<Note>().empty());
          }},
         {"end mark of revision 72 in an object list: ignore from offset 14, the other flags by default", 72, 0,
          [](ByteWriter& out) {
-             Fixed(out, 72, 31, [](ByteWriter& f) { f.S32(0); Words(f, {0, 0, 0, 0, 0, 1, 1, 0}); });
+             Fixed(out, 72, 31, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {0, 0, 0, 0, 0, 1, 1, 0});
+             });
              Fixed(out, 72, 33, [](ByteWriter& f) { f.S32(480); });
          },
          [](ObjectFileWorld& w) {
@@ -531,19 +558,38 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
              EXPECT_EQ(repeatEnds, 1);
          }},
         {"text of revision 28: a fixed record with a 16-bit tick", 28, 0,
-         [](ByteWriter& out) { Fixed(out, 28, 11, [](ByteWriter& f) { Words(f, {0, 0}); f.Text("Tiny", 5); }); },
+         [](ByteWriter& out) {
+             Fixed(out, 28, 11, [](ByteWriter& f) {
+                 Words(f, {0, 0});
+                 f.Text("Tiny", 5);
+             });
+         },
          [](ObjectFileWorld& w) {
              auto t = w.Texts();
              ASSERT_EQ(t.size(), 1u);
              EXPECT_EQ(t[0]->GetText(), "Tiny");
          }},
         {"ornament of revision 45 has no offset", 45, 0,
-         [](ByteWriter& out) { Fixed(out, 45, 14, [](ByteWriter& f) { f.S32(0); Words(f, {71, 0, 100, 9}); }); },
+         [](ByteWriter& out) {
+             Fixed(out, 45, 14, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {71, 0, 100, 9});
+             });
+         },
          [](ObjectFileWorld& w) { EXPECT_EQ(w.All<Ornament>().at(0)->GetXOffset(), 0); }},
         {"pedal region of revision 70 under a bass clef reads 12 higher; a repeat region does not", 70, 1,
          [](ByteWriter& out) {
-             Fixed(out, 70, 41, [](ByteWriter& f) { f.S32(0); Words(f, {20, 0}); f.S32(480); });
-             Fixed(out, 70, 46, [](ByteWriter& f) { f.S32(0); Words(f, {20, 0}); f.S32(480); f.S32(2); });
+             Fixed(out, 70, 41, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {20, 0});
+                 f.S32(480);
+             });
+             Fixed(out, 70, 46, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {20, 0});
+                 f.S32(480);
+                 f.S32(2);
+             });
          },
          [](ObjectFileWorld& w) {
              EXPECT_EQ(w.All<PedalRegion>().at(0)->GetTone(), 32);
@@ -552,10 +598,22 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
              EXPECT_EQ(w.All<RepeatRegion>().at(0)->GetNumber(), 2);
          }},
         {"pedal region of revision 70 under a treble clef keeps its tone", 70, 0,
-         [](ByteWriter& out) { Fixed(out, 70, 41, [](ByteWriter& f) { f.S32(0); Words(f, {20, 0}); f.S32(480); }); },
+         [](ByteWriter& out) {
+             Fixed(out, 70, 41, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {20, 0});
+                 f.S32(480);
+             });
+         },
          [](ObjectFileWorld& w) { EXPECT_EQ(w.All<PedalRegion>().at(0)->GetTone(), 20); }},
         {"text of revision 34: no font, no position", 34, 0,
-         [](ByteWriter& out) { OwnLength(out, 11, [](ByteWriter& f) { f.S32(0); f.U16(0); f.Text("Old", 4); }); },
+         [](ByteWriter& out) {
+             OwnLength(out, 11, [](ByteWriter& f) {
+                 f.S32(0);
+                 f.U16(0);
+                 f.Text("Old", 4);
+             });
+         },
          [](ObjectFileWorld& w) {
              auto t = w.Texts();
              ASSERT_EQ(t.size(), 1u);
@@ -566,7 +624,11 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
         {"text of revision 42: font and position, no alignment", 42, 0,
          [](ByteWriter& out) {
              OwnLength(out, 11, [](ByteWriter& f) {
-                 f.S32(0); f.U16(0xFFFF); f.Zeros(90); Words(f, {50, 60, 1}); f.Text("Mid", 4);
+                 f.S32(0);
+                 f.U16(0xFFFF);
+                 f.Zeros(90);
+                 Words(f, {50, 60, 1});
+                 f.Text("Mid", 4);
              });
          },
          [](ObjectFileWorld& w) {
@@ -578,7 +640,12 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
          }},
         {"lyric of revision 41: font, no offset, tone less 65", 41, 0,
          [](ByteWriter& out) {
-             OwnLength(out, 12, [](ByteWriter& f) { f.S32(0); Words(f, {70, 0}); f.Zeros(90); f.Text("doh", 4); });
+             OwnLength(out, 12, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {70, 0});
+                 f.Zeros(90);
+                 f.Text("doh", 4);
+             });
          },
          [](ObjectFileWorld& w) {
              auto l = w.All<Lyric>();
@@ -589,7 +656,8 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
         {"chord of revision 63: both shown, the definition at offset 12", 63, 0,
          [](ByteWriter& out) {
              OwnLength(out, 17, [](ByteWriter& f) {
-                 f.S32(0); Words(f, {0, 0});
+                 f.S32(0);
+                 Words(f, {0, 0});
                  f.Append(zt::GuitarTabDefinition("Dm", "xx0231", "", "").ToBytes());
              });
          },
@@ -605,7 +673,8 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
         {"symbol of revision 60 under a bass clef", 60, 1,
          [](ByteWriter& out) {
              OwnLength(out, 70, [](ByteWriter& f) {
-                 f.S32(0); Words(f, {65, 0, 4});
+                 f.S32(0);
+                 Words(f, {65, 0, 4});
                  f.Append(SymbolDefinition("Fermata", "Music", 20, "U", 0, 0).ToBytes());
              });
          },
@@ -616,7 +685,9 @@ TEST(NativeFileObjectRevisions, EachRevisionGateReadsItsLayout) {
              EXPECT_EQ(s[0]->GetXOffset(), 4);
          }},
         {"control change of revision 29: a 16-bit tick", 29, 0,
-         [](ByteWriter& out) { Fixed(out, 29, 6, [](ByteWriter& f) { Words(f, {960, 0, 2, 64, 127}); }); },
+         [](ByteWriter& out) { Fixed(out, 29, 6, [](ByteWriter& f) {
+                                   Words(f, {960, 0, 2, 64, 127});
+                               }); },
          [](ObjectFileWorld& w) {
              auto e = w.All<Event>();
              ASSERT_EQ(e.size(), 1u);
@@ -686,13 +757,29 @@ TEST(NativeFileObjectDamage, LengthsThatRunPastTheirRecordOrTheFileAreRefused) {
         std::function<void(ByteWriter&)> records;
     } cases[] = {
         {"sysex data past the end of the file",
-         [](ByteWriter& out) { Fixed(out, 74, 21, [](ByteWriter& f) { f.S32(0); Words(f, {0, 0, 500}); }); }},
+         [](ByteWriter& out) {
+             Fixed(out, 74, 21, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {0, 0, 500});
+             });
+         }},
         {"chord definition past its record",
          [](ByteWriter& out) {
-             OwnLength(out, 17, [](ByteWriter& f) { f.S32(0); Words(f, {0, 0, 1, 1}); f.U8(40); f.Text("C", 2); });
+             OwnLength(out, 17, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {0, 0, 1, 1});
+                 f.U8(40);
+                 f.Text("C", 2);
+             });
          }},
         {"symbol definition past its record",
-         [](ByteWriter& out) { OwnLength(out, 70, [](ByteWriter& f) { f.S32(0); Words(f, {0, 0, 0}); f.U8(9); }); }},
+         [](ByteWriter& out) {
+             OwnLength(out, 70, [](ByteWriter& f) {
+                 f.S32(0);
+                 Words(f, {0, 0, 0});
+                 f.U8(9);
+             });
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -708,7 +795,10 @@ TEST(NativeFileObjectDamage, LengthsThatRunPastTheirRecordOrTheFileAreRefused) {
 TEST(NativeFileObjectDamage, ATimeBeyondTheSongsTicksIsRefused) {
     ObjectFileWorld world;
     Bytes file = OldSong(74, 0, [](ByteWriter& out) {
-        Fixed(out, 74, 14, [](ByteWriter& f) { f.S32(0x7FFFFFF0); Words(f, {0, 0, 100}); });
+        Fixed(out, 74, 14, [](ByteWriter& f) {
+            f.S32(0x7FFFFFF0);
+            Words(f, {0, 0, 100});
+        });
     });
     ASSERT_TRUE(world.Load(file).success);
     auto loaded = world.Song();
@@ -719,12 +809,33 @@ TEST(NativeFileObjectDamage, ATimeBeyondTheSongsTicksIsRefused) {
 TEST(NativeFileObjectDamage, RecordsOnStavesTheFileLacksAreDroppedAndTheLoadGoesOn) {
     ObjectFileWorld world;
     auto result = world.Load(OldSong(74, 0, [](ByteWriter& out) {
-        Fixed(out, 74, 14, [](ByteWriter& f) { f.S32(0); Words(f, {0, 300, 100}); });  // past the stave table
-        Fixed(out, 74, 41, [](ByteWriter& f) { f.S32(0); Words(f, {0, 7}); f.S32(10); });  // an empty entry
-        OwnLength(out, 12, [](ByteWriter& f) { f.S32(0); Words(f, {0, 9}); f.Zeros(94); f.Text("la", 3); });
-        Fixed(out, 74, 18, [](ByteWriter& f) { f.S32(0); Words(f, {0, 0, 64}); });
+        Fixed(out, 74, 14, [](ByteWriter& f) {
+            f.S32(0);
+            Words(f, {0, 300, 100});
+        });  // past the stave table
+        Fixed(out, 74, 41, [](ByteWriter& f) {
+            f.S32(0);
+            Words(f, {0, 7});
+            f.S32(10);
+        });  // an empty entry
+        OwnLength(out, 12, [](ByteWriter& f) {
+            f.S32(0);
+            Words(f, {0, 9});
+            f.Zeros(94);
+            f.Text("la", 3);
+        });
+        Fixed(out, 74, 18, [](ByteWriter& f) {
+            f.S32(0);
+            Words(f, {0, 0, 64});
+        });
         // A lyric whose text has no terminating zero takes the rest of its record.
-        OwnLength(out, 12, [](ByteWriter& f) { f.S32(0); Words(f, {0, 0}); f.Zeros(94); f.U8('a'); f.U8('b'); });
+        OwnLength(out, 12, [](ByteWriter& f) {
+            f.S32(0);
+            Words(f, {0, 0});
+            f.Zeros(94);
+            f.U8('a');
+            f.U8('b');
+        });
     }));
     ASSERT_TRUE(result.success);
     EXPECT_TRUE(world.All<Ornament>().empty());

@@ -171,9 +171,8 @@ TEST(FileTypes, TheExtensionNamesTheKindWhateverItsCase) {
     struct Case {
         const char* path;
         zt::io::FileType type;
-    } cases[] = {{"a/song.MID", 0}, {"song.Mid", 0},   {"song.mid", 0},  {"song.zt", 1},   {"song", 1},
-                 {"song.txt", 1},   {"dir.x/song", 1}, {"song.ZTW", 2},  {"song.zto", 3},  {"song.dmp", 4},
-                 {".mid", 0}};
+    } cases[] = {{"a/song.MID", 0}, {"song.Mid", 0}, {"song.mid", 0}, {"song.zt", 1},  {"song", 1}, {"song.txt", 1},
+                 {"dir.x/song", 1}, {"song.ZTW", 2}, {"song.zto", 3}, {"song.dmp", 4}, {".mid", 0}};
     for (const auto& c : cases) EXPECT_EQ(zt::io::FileTypeByExtension(c.path), c.type) << c.path;
     EXPECT_EQ(zt::io::FileObjectKind(0), 1);
     EXPECT_EQ(zt::io::FileObjectKind(2), 0);
@@ -288,7 +287,7 @@ TEST(NativeFile, RecordsHaveTheirStoredForm) {
     Bytes key(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 12);
     EXPECT_EQ(key, (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFD, 0xFF}));
     at += 12;
-    EXPECT_EQ(WordAt(bytes, at), 0xFFFF);  // end of the stave's sub-records
+    EXPECT_EQ(WordAt(bytes, at), 0xFFFF);      // end of the stave's sub-records
     EXPECT_EQ(WordAt(bytes, at + 2), 0xFFFF);  // end of the stave section
     at += 4;
     // Tempo: 20 bytes, then the end of the global section.
@@ -464,7 +463,8 @@ TEST(NativeFileRevisions, ATempoOf0IsLeftOutAndReported) {
         const char* name;
         Bytes file;
     } cases[] = {
-        {"revision 74", [] {
+        {"revision 74",
+         [] {
              OldFile file(74);
              file.Words({0xFFFF, 5});
              file.Tick(0);
@@ -472,14 +472,16 @@ TEST(NativeFileRevisions, ATempoOf0IsLeftOutAndReported) {
              file.Words({0xFFFF, 0xFFFF});
              return file.Data();
          }()},
-        {"revision 40", [] {
+        {"revision 40",
+         [] {
              OldFile file(40);
              file.Words({0xFFFF, 3});
              file.Tick(0);
              file.Words({0, 0, 0, 0xFFFF});
              return file.Data();
          }()},
-        {"the song start of revision 25", [] {
+        {"the song start of revision 25",
+         [] {
              OldFile file(25, 240, 0);
              file.Words({0xFFFF, 0xFFFF});
              return file.Data();
@@ -537,8 +539,8 @@ TEST(NativeFileRevisions, Revision62ClefTakesItsSizeAtOffset8AndTheNextCodeAt10)
     file.Stave("S", 1);
     file.Words({5});
     file.Tick(240);
-    file.Words({2, 60});       // alto, 60 percent
-    file.Words({5});           // next: a second clef at the same tick
+    file.Words({2, 60});  // alto, 60 percent
+    file.Words({5});      // next: a second clef at the same tick
     file.Tick(240);
     file.Words({1, 90, 0xFFFF});
     file.Words({0xFFFF});
@@ -670,7 +672,8 @@ TEST_F(DamagedFile, EveryTruncationIsRefused) {
     // Cut just before the track section, the file is whole: a song without tracks.
     std::size_t tracksStart = good.size() - 105 - 2;
     for (std::size_t size = 0; size < good.size(); size += (size < kStaveSectionAt ? 97 : 1))
-        if (size != tracksStart) ExpectRefused(Bytes(good.begin(), good.begin() + static_cast<long>(size)), std::to_string(size));
+        if (size != tracksStart)
+            ExpectRefused(Bytes(good.begin(), good.begin() + static_cast<long>(size)), std::to_string(size));
 }
 
 TEST_F(DamagedFile, FramingFaultsAreRefused) {

@@ -137,8 +137,9 @@ TEST_F(BarLinesTest, EachMarkDrawsItsBarsAndDots) {
         Canvas canvas(1000, 800);
         auto mark = each.make(c, world.song, n, u);
         world.page.calls.clear();
-        mark->Draw(canvas.Dc(), 500, 400,
-                   DisplayItem(Item{.kind = 100, .position = {500, 400}, .rect = {350, 200, 650, 600}, .object = mark}));
+        mark->Draw(
+            canvas.Dc(), 500, 400,
+            DisplayItem(Item{.kind = 100, .position = {500, 400}, .rect = {350, 200, 650, 600}, .object = mark}));
         EXPECT_THAT(world.page.calls, ElementsAreArray(each.bars)) << each.name;
         const bool dots = each.dotsX != 0 && IsInk(canvas.Bitmap().GetPixel(each.dotsX, 350)) &&
                           IsInk(canvas.Bitmap().GetPixel(each.dotsX, 450));

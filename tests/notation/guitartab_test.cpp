@@ -10,10 +10,10 @@
 
 #include "core/displaysettings.h"
 #include "core/undo.h"
-#include "platform/gdi/dcguards.h"
-#include "platform/gdi/font.h"
 #include "notation/guitartab.h"
 #include "notation/guitartabdefinition.h"
+#include "platform/gdi/dcguards.h"
+#include "platform/gdi/font.h"
 #include "song/notelist.h"
 #include "support/list_objects.h"
 #include "support/notation_canvas.h"

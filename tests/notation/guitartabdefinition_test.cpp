@@ -118,7 +118,7 @@ TEST(SymbolDefinition, LookupIgnoresLetterCaseAndTakesTheFirst) {
 // and letters that differ only by their accent stay apart.
 TEST(SymbolDefinition, LookupIgnoresTheCaseOfAccentedLetters) {
     std::vector<std::shared_ptr<SymbolDefinition>> list{
-        std::make_shared<SymbolDefinition>("Caf\xC9", "F", 20, "S", 0, 0),          // CafÉ
+        std::make_shared<SymbolDefinition>("Caf\xC9", "F", 20, "S", 0, 0),         // CafÉ
         std::make_shared<SymbolDefinition>("\xC6olian \x8A", "F", 20, "S", 0, 0),  // Æolian Š
         std::make_shared<SymbolDefinition>("\xD7", "F", 20, "S", 0, 0)};           // × (no case)
     EXPECT_EQ(FindSymbolDefinition(list, "caf\xE9"), list[0]);

@@ -52,21 +52,22 @@ TEST(AccidentalPositions, FollowThePatternOfTheKindMovedForTheClef) {
         int kind, count, clef;
         std::vector<int> positions;
     } cases[] = {
-        {kSharpKind, 2, 0, {-4, -1}},                       // D major, treble
-        {kSharpKind, 2, 3, {2, -2}},                        // D major, tenor: its own pattern
-        {kSharpKind, 7, 1, {-2, 1, -3, 0, 3, -1, 2}},       // bass
-        {kSharpKind, 3, 2, {-3, 0, -4}},                    // alto
-        {kFlatKind, 3, 0, {0, -3, 1}},                      // treble
-        {kFlatKind, 2, 1, {2, -1}},                         // bass
-        {kFlatKind, 2, 3, {-1, -4}},                        // tenor
-        {kFlatKind, 1, 9, {0}},                             // an unknown clef: no offset
+        {kSharpKind, 2, 0, {-4, -1}},                  // D major, treble
+        {kSharpKind, 2, 3, {2, -2}},                   // D major, tenor: its own pattern
+        {kSharpKind, 7, 1, {-2, 1, -3, 0, 3, -1, 2}},  // bass
+        {kSharpKind, 3, 2, {-3, 0, -4}},               // alto
+        {kFlatKind, 3, 0, {0, -3, 1}},                 // treble
+        {kFlatKind, 2, 1, {2, -1}},                    // bass
+        {kFlatKind, 2, 3, {-1, -4}},                   // tenor
+        {kFlatKind, 1, 9, {0}},                        // an unknown clef: no offset
         {kSharpKind, 0, 0, {}},
         // Counts from a damaged file stay within the patterns.
         {kSharpKind, 40, 0, {-4, -1, -5, -2, 1, -3, 0}},
         {kFlatKind, -3, 0, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(AccidentalPositions(c.kind, c.count, c.clef), c.positions) << c.kind << " " << c.count << " " << c.clef;
+        EXPECT_EQ(AccidentalPositions(c.kind, c.count, c.clef), c.positions)
+            << c.kind << " " << c.count << " " << c.clef;
     }
 }
 

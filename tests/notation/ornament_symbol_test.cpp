@@ -39,8 +39,8 @@ protected:
 TEST(RestGlyphs, FollowTheNoteValueAndDots) {
     const struct {
         int value, dots, glyph;
-    } cases[] = {{6, 0, 115}, {6, 1, 113}, {5, 0, 114}, {5, 1, 126}, {4, 0, 116}, {4, 1, 121}, {3, 0, 117},
-                 {0, 0, 120}, {0, 1, 125}, {7, 0, 116}, {4, 2, 116}, {8, 1, 116}};
+    } cases[] = {{6, 0, 115}, {6, 1, 113}, {5, 0, 114}, {5, 1, 126}, {4, 0, 116}, {4, 1, 121},
+                 {3, 0, 117}, {0, 0, 120}, {0, 1, 125}, {7, 0, 116}, {4, 2, 116}, {8, 1, 116}};
     for (const auto& c : cases) {
         EXPECT_EQ(Ornament::RestGlyphFor(c.value, c.dots), c.glyph) << c.value << " with " << c.dots << " dots";
     }
@@ -82,7 +82,8 @@ TEST_F(OrnamentsTest, EveryRestStandsOnThePositionItWasPlacedAt) {
         int glyph;
         int aboveAtLeast;  // spacings of ink above the position
         int belowAtLeast;  // spacings of ink below it
-    } cases[] = {{114, 0, 0}, {115, 0, 0}, {116, 1, 1}, {117, 0, 1}, {118, 0, 1}, {120, 1, 2}, {121, 1, 1}, {126, 0, 0}};
+    } cases[] = {{114, 0, 0}, {115, 0, 0}, {116, 1, 1}, {117, 0, 1},
+                 {118, 0, 1}, {120, 1, 2}, {121, 1, 1}, {126, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.glyph);
         auto rest = MakeOrnament(c.glyph);

@@ -157,8 +157,8 @@ TEST_F(LayoutMarksTest, ACustomSpacesMarkStandsAtTheTopOfItsLineOrStaveOnTheScre
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(a[0].kind, ScaleRegion::kSpaceDisplayKind);
-    EXPECT_EQ(a[0].anchor, (owl::TPoint{470, 300}));       // line top 200 + s
-    EXPECT_EQ(b[0].anchor, (owl::TPoint{470, 900}));       // line top + the stave's screen offset
+    EXPECT_EQ(a[0].anchor, (owl::TPoint{470, 300}));  // line top 200 + s
+    EXPECT_EQ(b[0].anchor, (owl::TPoint{470, 900}));  // line top + the stave's screen offset
     EXPECT_EQ(a[0].rect, (owl::TRect{420, 200, 820, 400}));
     world.context.GetDisplaySettings()->LayoutMarks = 0;
     EXPECT_THAT(free->Placements(), IsEmpty());

@@ -67,7 +67,9 @@ public:
         int DisplayPitchToY(const std::shared_ptr<Stave>&, int pitch, int) const override {
             return m_top + 1000 - 50 * pitch;
         }
-        int YToDisplayPitch(const std::shared_ptr<Stave>&, int y, int) const override { return (m_top + 1000 - y) / 50; }
+        int YToDisplayPitch(const std::shared_ptr<Stave>&, int y, int) const override {
+            return (m_top + 1000 - y) / 50;
+        }
         int GetTop() const override { return m_top; }
         int GetStartTick() const override { return m_start; }
         int GetEndTick() const override { return m_start + 960; }

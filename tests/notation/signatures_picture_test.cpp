@@ -38,7 +38,8 @@ TEST(SignaturesPicture, DrawsSignaturesOnTrebleAndBassStaves) {
         auto gMajor = CreateKeySig(zt::ModelServices{c, song, n, u}, row.stave, 960, {1, 0, 0});
         aMajor->AddToSongList(0);
         gMajor->AddToSongList(0);
-        picture.Draw(*row.stave, {.kind = 0, .position = {100, row.y}, .rect = {100, row.y - 2 * s, 4100, row.y + 2 * s}});
+        picture.Draw(*row.stave,
+                     {.kind = 0, .position = {100, row.y}, .rect = {100, row.y - 2 * s, 4100, row.y + 2 * s}});
         picture.Draw(*row.stave, {.kind = 2020, .position = {200, row.y + 2 * s}});
         picture.Draw(*aMajor, {.kind = 61, .position = {700, row.y}, .index = -1});
         picture.Draw(*sixEight, {.kind = 60, .position = {1300, row.y}});

@@ -48,8 +48,8 @@ TEST(TextsPicture, DrawsTitleOrnamentsRestsDynamicsSymbolAndLyrics) {
     const struct {
         int glyph, x, tone;
     } marks[] = {{148, 400, 41}, {132, 800, 41}, {134, 1200, 41}, {140, 1600, 41}, {154, 2000, 41},
-                 {115, 400, 37},  {114, 800, 35}, {116, 1200, 31}, {117, 1600, 31}, {118, 2000, 31},
-                 {161, 400, 25},  {166, 800, 25}, {168, 1200, 25}, {171, 1600, 25}};
+                 {115, 400, 37}, {114, 800, 35}, {116, 1200, 31}, {117, 1600, 31}, {118, 2000, 31},
+                 {161, 400, 25}, {166, 800, 25}, {168, 1200, 25}, {171, 1600, 25}};
     for (const auto& m : marks) {
         auto ornament = CreateOrnament(zt::ModelServices{c, song, n, u}, {}, stave, 0, m.tone, m.glyph, 0);
         picture.Draw(*ornament, {.kind = 11, .position = {m.x, y - (m.tone - 35) * s / 2}});

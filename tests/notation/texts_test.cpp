@@ -84,8 +84,8 @@ TEST_F(TextsTest, PlacementsChooseThePages) {
     const struct {
         int placement;
         std::vector<int> shownOn;  // of pages 1 to 4
-    } cases[] = {{AllPages, {1, 2, 3, 4}}, {AllButFirst, {2, 3, 4}}, {OddPages, {1, 3}},
-                 {EvenPages, {2, 4}},      {4, {4}},                 {CurrentPage, {}}};
+    } cases[] = {{AllPages, {1, 2, 3, 4}}, {AllButFirst, {2, 3, 4}}, {OddPages, {1, 3}}, {EvenPages, {2, 4}}, {4, {4}},
+                 {CurrentPage, {}}};
     for (const auto& c : cases) {
         auto text = MakeText("x", {100, 200}, c.placement);
         std::vector<int> shown;
@@ -193,7 +193,8 @@ TEST_F(TextsTest, OperationsWithoutTheSongLogTheirFileAndLine) {
     for (const auto& [file, lines] : {std::pair{"text.cpp", std::vector{219, 249, 447, 458, 469}},
                                       std::pair{"lyric.cpp", std::vector{178, 214, 232, 257, 387, 398, 409}},
                                       std::pair{"ornament.cpp", std::vector{214, 262, 277, 300, 411, 422, 433}}}) {
-        for (int line : lines) expected.push_back(std::string(file) + " " + std::to_string(line) + " attempting to lock song");
+        for (int line : lines)
+            expected.push_back(std::string(file) + " " + std::to_string(line) + " attempting to lock song");
     }
     EXPECT_EQ(log.Lines(), expected);
     for (const auto& record : log.Records()) EXPECT_EQ(record.severity, "error") << record.message;

@@ -112,7 +112,8 @@ TEST_F(TimeSigTest, TwoDigitSignaturesAreTwiceAsWide) {
         {3, 16, {-2 * kS, -2 * kS, 2 * kS, 2 * kS}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Make(0, c.numerator, c.denominator)->GetBoundingRect(), c.rect) << c.numerator << "/" << c.denominator;
+        EXPECT_EQ(Make(0, c.numerator, c.denominator)->GetBoundingRect(), c.rect)
+            << c.numerator << "/" << c.denominator;
     }
     world.context.SetWidth(101);  // odd: the left half is the smaller
     EXPECT_EQ(Make(0, 6, 8)->GetBoundingRect(), owl::TRect(-101, -202, 101, 202));
@@ -146,7 +147,9 @@ struct DrawCase {
     // Expected glyphs: code and offset from the anchor.
     std::vector<std::tuple<char, int, int>> glyphs;
 };
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TimeSigDrawingTest : public TimeSigTest, public ::testing::WithParamInterface<DrawCase> {};
 
@@ -165,8 +168,7 @@ TEST_P(TimeSigDrawingTest, DrawsDigitsCentredOrTheSign) {
 // Digits are d = 6s/5 = 120 apart; a group of n starts n*d/2 left of the anchor.
 INSTANTIATE_TEST_SUITE_P(
     Forms, TimeSigDrawingTest,
-    ::testing::Values(DrawCase{"common", 4, 4, true, {{47, 0, 2 * kS}}},
-                      DrawCase{"cut", 2, 2, true, {{45, 0, 2 * kS}}},
+    ::testing::Values(DrawCase{"common", 4, 4, true, {{47, 0, 2 * kS}}}, DrawCase{"cut", 2, 2, true, {{45, 0, 2 * kS}}},
                       DrawCase{"fourFourAsDigits", 4, 4, false, {{'4', -60, 0}, {'4', -60, 2 * kS}}},
                       DrawCase{"threeFourAlternate", 3, 4, true, {{'3', -60, 0}, {'4', -60, 2 * kS}}},
                       DrawCase{"twelveEight", 12, 8, false, {{'1', -120, 0}, {'2', 0, 0}, {'8', -60, 2 * kS}}}),
@@ -190,8 +192,7 @@ TEST_F(TimeSigTest, DragFeedbackIsABoxRightOfTheBarOnTheStave) {
     auto timeSig = Make(0, 3, 4);
     timeSig->DrawDragImage(picture.Dc(), {}, 960, -1, stave, false);
     timeSig->DrawDragImage(picture.Dc(), {}, 500, -1, stave, false);
-    EXPECT_THAT(world.page.calls,
-                ::testing::ElementsAre("XorRect(900,200)(1100,600)", "XorRect(500,200)(700,600)"));
+    EXPECT_THAT(world.page.calls, ::testing::ElementsAre("XorRect(900,200)(1100,600)", "XorRect(500,200)(700,600)"));
 }
 
 TEST_F(TimeSigTest, DumpsOneLine) {

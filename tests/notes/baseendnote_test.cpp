@@ -32,11 +32,17 @@ TEST(BaseEndNote, AnAfterTouchPointCarriesItsValueAndNoVelocity) {
 TEST(BaseEndNote, DumpsThePitchInTheKeyOfItsStave) {
     NoteWorld world;
     world.song->AddToList(CreateKeySig(world.Services(), world.stave, 0, KeyRecord{2, 0, 0}));
-    NoteEnd end({.context = &world.context, .track = world.track, .time = 480, .key = 38, .channel = 255,
-                 .staveIndex = world.stave->GetNumber(), .velocity = 64});
+    NoteEnd end({.context = &world.context,
+                 .track = world.track,
+                 .time = 480,
+                 .key = 38,
+                 .channel = 255,
+                 .staveIndex = world.stave->GetNumber(),
+                 .velocity = 64});
     std::ostringstream out;
     end.Dump(out);
-    EXPECT_EQ(out.str(), "   480\tnoteoff\t\tchan\t3\tpitch\t66\tvel\t64\n") << "F sharp in D major, the track's channel";
+    EXPECT_EQ(out.str(), "   480\tnoteoff\t\tchan\t3\tpitch\t66\tvel\t64\n")
+        << "F sharp in D major, the track's channel";
 
     NoteEnd detached({.time = 7});
     std::ostringstream tickOnly;

@@ -29,7 +29,7 @@ TEST_F(BaseNoteTest, AbsolutePitchTextsTakeOctaveLetterAndKind) {
         int kind;
         int tone;
     } cases[] = {
-        {"5", "C", 1, 35}, {"5", "c", 3, 35}, {"5", "H", 2, 35}, {"5", "", 2, 35},
+        {"5", "C", 1, 35}, {"5", "c", 3, 35}, {"5", "H", 2, 35},   {"5", "", 2, 35},
         {"0", "B", 1, 6},  {"4", "a", 5, 33}, {"6", "Gis", 4, 46},
     };
     for (const auto& c : cases) {
@@ -46,10 +46,10 @@ TEST_F(BaseNoteTest, RelativePitchTextsMoveBySemitonesAndOctavesAndRespell) {
         const char* note;
         int tone, kind, pitch;
     } cases[] = {
-        {"", "+1", 36, 1, 62},   // C sharp up a semitone is D
-        {"+1", "C", 42, 3, 73},  // up an octave; the letter counts as 0
-        {"-1", "-1", 28, 1, 48}, // down an octave and a semitone
-        {"+0", "", 35, 3, 61},   // relative by nothing: same pitch, spelt in the key
+        {"", "+1", 36, 1, 62},    // C sharp up a semitone is D
+        {"+1", "C", 42, 3, 73},   // up an octave; the letter counts as 0
+        {"-1", "-1", 28, 1, 48},  // down an octave and a semitone
+        {"+0", "", 35, 3, 61},    // relative by nothing: same pitch, spelt in the key
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.tone = 35, .sharpOrFlat = 3});
@@ -62,7 +62,7 @@ TEST_F(BaseNoteTest, RelativePitchTextsMoveBySemitonesAndOctavesAndRespell) {
 }
 
 TEST_F(BaseNoteTest, RelativePitchTextsSpellInTheKeyInForce) {
-    AddKey(0, 1);  // G major: F is sharpened by the signature
+    AddKey(0, 1);                                              // G major: F is sharpened by the signature
     auto note = world.Listed({.tone = 37, .sharpOrFlat = 1});  // E
     note->SetPitchFromText("", "+2", 1);
     EXPECT_EQ(note->GetTone(), 38);
@@ -92,9 +92,8 @@ TEST_F(BaseNoteTest, ChannelTexts) {
         int result;
     } cases[] = {
         {0, "-1", false, 255}, {0, "-1", true, 255},  // the track's channel
-        {0, "3", true, 2},     {0, "3", false, 3},    {5, "+1", true, 6},  {5, "+1", false, 6},
-        {0, "", true, 255},    {0, "", false, 0},     {255, "+1", false, 0}, {4, "x", false, 0},
-        {0, "257", false, 1},
+        {0, "3", true, 2},     {0, "3", false, 3},    {5, "+1", true, 6}, {5, "+1", false, 6},  {0, "", true, 255},
+        {0, "", false, 0},     {255, "+1", false, 0}, {4, "x", false, 0}, {0, "257", false, 1},
     };
     for (const auto& c : cases) {
         world.context.GetAppSettings()->oneBasedChannels = c.oneBased;
@@ -120,7 +119,7 @@ TEST_F(BaseNoteTest, ChannelChangesAreUndoneAndRefusedOnALockedTrack) {
 }
 
 TEST_F(BaseNoteTest, TransposeChromaticAndDiatonic) {
-    AddKey(0, -1);  // F major
+    AddKey(0, -1);                                             // F major
     auto note = world.Listed({.tone = 41, .sharpOrFlat = 1});  // B flat, pitch 70
     ASSERT_EQ(note->GetPitch(), 70);
 
@@ -143,7 +142,7 @@ TEST_F(BaseNoteTest, TransposeChromaticAndDiatonic) {
 TEST_F(BaseNoteTest, TransposeWithKeySignaturesKeepsTheDegree) {
     AddKey(0, 0);
     auto note = world.Listed({.tone = 37, .sharpOrFlat = 1});  // E in C major
-    note->Transpose({.amount = 2}, true, true);  // into D major: F, sharpened by D major's signature
+    note->Transpose({.amount = 2}, true, true);                // into D major: F, sharpened by D major's signature
     EXPECT_EQ(note->GetTone(), 38);
     EXPECT_EQ(note->GetSharpOrFlat(), 1);
 }

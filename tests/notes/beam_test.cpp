@@ -95,10 +95,16 @@ TEST_F(BeamTest, TheLineFollowsTheNotesWithItsSlopeCapped) {
         {"falling, stems up", {{.tick = 0, .tone = 34}, {.tick = 240, .tone = 30}}, 1, 42, 40},
         {"gentle slope kept", {{.tick = 0, .tone = 30}, {.tick = 240, .tone = 31}}, 1, 38, 39},
         {"a middle note lifts the line",
-         {{.tick = 0, .tone = 30}, {.tick = 120, .tone = 36}, {.tick = 240, .tone = 32}}, 1, 43, 45},
+         {{.tick = 0, .tone = 30}, {.tick = 120, .tone = 36}, {.tick = 240, .tone = 32}},
+         1,
+         43,
+         45},
         {"one chord", {{.tick = 0, .tone = 30}, {.tick = 0, .tone = 32}, {.tick = 0, .tone = 35}}, 1, 42, 42},
         {"one short chord",
-         {{.tick = 0, .tone = 30, .duration = 30}, {.tick = 0, .tone = 32, .duration = 30}}, 1, 41, 41},
+         {{.tick = 0, .tone = 30, .duration = 30}, {.tick = 0, .tone = 32, .duration = 30}},
+         1,
+         41,
+         41},
         {"one chord, stems down", {{.tick = 0, .tone = 30}, {.tick = 0, .tone = 35}}, 0, 22, 22},
         {"grace notes", {{.tick = 0, .tone = 30, .grace = 1}, {.tick = 240, .tone = 30, .grace = 1}}, 1, 34, 34},
     };
@@ -107,8 +113,7 @@ TEST_F(BeamTest, TheLineFollowsTheNotesWithItsSlopeCapped) {
         for (const auto& fields : c.notes) notes.push_back(world.Note(fields));
         auto beam = MakeBeam(notes, c.stem);
         beam->ComputeGeometry();
-        EXPECT_EQ(std::make_pair(beam->GetLeftEnd(), beam->GetRightEnd()), std::make_pair(c.left, c.right))
-            << c.name;
+        EXPECT_EQ(std::make_pair(beam->GetLeftEnd(), beam->GetRightEnd()), std::make_pair(c.left, c.right)) << c.name;
     }
 }
 
@@ -249,11 +254,10 @@ TEST_F(BeamTest, FixBeamsErasesBeamsOfFewerThanTwoNotes) {
     EXPECT_TRUE(world.notifier.actions.empty());
     EXPECT_EQ(world.Store().GetUndoCount(), 0);
     EXPECT_THAT(log.Lines(),
-                ::testing::UnorderedElementsAre(
-                    "notelist 496 FixBeams beam id " + std::to_string(single->GetId()) +
-                        " attached to only one note  pitch left 0 right 0 beat -1",
-                    "notelist 501 FixBeams beam id " + std::to_string(empty->GetId()) +
-                        " has no attachments  pitch left 38 right 0 beat -1"));
+                ::testing::UnorderedElementsAre("notelist 496 FixBeams beam id " + std::to_string(single->GetId()) +
+                                                    " attached to only one note  pitch left 0 right 0 beat -1",
+                                                "notelist 501 FixBeams beam id " + std::to_string(empty->GetId()) +
+                                                    " has no attachments  pitch left 38 right 0 beat -1"));
     EXPECT_EQ(extras.FixBeams(), 0);
 }
 

@@ -42,7 +42,9 @@ public:
     int GetKind() const override { return 299; }
     std::string GetClassName() const override { return "Note"; }
     void Dump(std::ostream& out) const override { out << "Note " << GetTick(); }
-    bool IsInSongList() const override { return List() && List()->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf())); }
+    bool IsInSongList() const override {
+        return List() && List()->Contains(std::const_pointer_cast<MusicObjectImpl>(GetSelf()));
+    }
     void AddToSongList(int mode) override {
         if (auto* list = List()) list->Add(GetSelf(), mode);
     }
@@ -86,9 +88,7 @@ struct ConnectorWorld : SongWorld {
         context.SetPageView(&page);
         context.SetDumpMode(2);
     }
-    ~ConnectorWorld() {
-        context.SetPageView(nullptr);
-    }
+    ~ConnectorWorld() { context.SetPageView(nullptr); }
 
     // Made, put in the song's note list, and the records and notices of that forgotten.
     std::shared_ptr<LinkNote> Note(const LinkNote::Fields& fields, std::shared_ptr<Track> onTrack = nullptr,

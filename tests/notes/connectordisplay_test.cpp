@@ -51,7 +51,8 @@ private:
 class DisplayPage : public TestPageView {
 public:
     void SetStave(const std::shared_ptr<Stave>& stave) {
-        lines = {std::make_shared<DisplayLine>(0, 960, 0, stave), std::make_shared<DisplayLine>(960, 1920, 3000, stave)};
+        lines = {std::make_shared<DisplayLine>(0, 960, 0, stave),
+                 std::make_shared<DisplayLine>(960, 1920, 3000, stave)};
         current = lines.front();
     }
     std::shared_ptr<zt::IPageLine> FindLine(int tick) const override {
@@ -90,8 +91,8 @@ struct ShownPiece {
 };
 
 std::ostream& operator<<(std::ostream& out, const ShownPiece& p) {
-    return out << p.kind << " @(" << p.anchor.x << "," << p.anchor.y << ") [" << p.rect.left << "," << p.rect.top
-               << "," << p.rect.right << "," << p.rect.bottom << "] line " << p.lineTop;
+    return out << p.kind << " @(" << p.anchor.x << "," << p.anchor.y << ") [" << p.rect.left << "," << p.rect.top << ","
+               << p.rect.right << "," << p.rect.bottom << "] line " << p.lineTop;
 }
 
 std::vector<ShownPiece> ShownPiecesOf(MusicObjectImpl& object) {
@@ -140,8 +141,8 @@ TEST_F(ConnectorDisplayTest, OnOneLineTheCurveAndBothHandles) {
     // Heads at (600, 550) and (800, 550); flip 0: control points 20 below the ends' 600.
     const auto expected = [](int main, int left, int right) {
         return std::vector<ShownPiece>{{main, {700, 660}, {500, 380, 900, 860}, 0},
-                                  {left, {600, 620}, {600, 620, 600, 620}, 0},
-                                  {right, {800, 620}, {800, 620, 800, 620}, 0}};
+                                       {left, {600, 620}, {600, 620, 600, 620}, 0},
+                                       {right, {800, 620}, {800, 620, 800, 620}, 0}};
     };
     auto a = NoteAt(100);
     auto b = NoteAt(300);
@@ -162,9 +163,9 @@ TEST_F(ConnectorDisplayTest, AcrossALineBreakOnePieceOnEachLine) {
     // edge is at 9000 and the second line starts at x 500.
     auto tie = TieOf(NoteAt(800), NoteAt(1000));
     const std::vector<ShownPiece> both{{Kind::Tie, {5150, 660}, {1200, 380, 9100, 900}, 0},
-                                  {Kind::TieLeft, {1300, 620}, {1300, 620, 1300, 620}, 0},
-                                  {Kind::Tie, {420, 3660}, {200, 3380, 640, 3900}, 3000},
-                                  {Kind::TieRight, {540, 3620}, {540, 3620, 540, 3620}, 3000}};
+                                       {Kind::TieLeft, {1300, 620}, {1300, 620, 1300, 620}, 0},
+                                       {Kind::Tie, {420, 3660}, {200, 3380, 640, 3900}, 3000},
+                                       {Kind::TieRight, {540, 3620}, {540, 3620, 540, 3620}, 3000}};
     EXPECT_EQ(ShownPiecesOf(*tie), both);
 
     page.lines.pop_back();  // the second line is on the next page
@@ -243,15 +244,15 @@ TEST_F(BeamDisplayTest, TheBeamAndItsTwoEnds) {
     // Notes at steps 9 and 11 (y 550 and 450), the line at steps 17 and 19 (y 150 and 50).
     auto beam = BeamOf({NoteAt(100, 9, 120), NoteAt(300, 11, 120)}, 1, 17, 19);
     const std::vector<ShownPiece> up{{Kind::Beam, {700 + 65, 100}, {400, -50, 1000, 650}, 0},
-                                {Kind::BeamLeft, {665, 150}, {665, 150, 665, 150}, 0},
-                                {Kind::BeamRight, {865, 50}, {865, 50, 865, 50}, 0}};
+                                     {Kind::BeamLeft, {665, 150}, {665, 150, 665, 150}, 0},
+                                     {Kind::BeamRight, {865, 50}, {865, 50, 865, 50}, 0}};
     EXPECT_EQ(ShownPiecesOf(*beam), up) << "stems up: from the line down to the lowest head";
 
     auto down = BeamOf({NoteAt(100, 9, 120, 0), NoteAt(300, 11, 120, 0)}, 0, 1, 3);
     // The line at steps 1 and 3 (y 950 and 850); stems hang left of the heads.
     const std::vector<ShownPiece> hanging{{Kind::Beam, {700 - 65, 900}, {400, 350, 1000, 1050}, 0},
-                                     {Kind::BeamLeft, {535, 950}, {535, 950, 535, 950}, 0},
-                                     {Kind::BeamRight, {735, 850}, {735, 850, 735, 850}, 0}};
+                                          {Kind::BeamLeft, {535, 950}, {535, 950, 535, 950}, 0},
+                                          {Kind::BeamRight, {735, 850}, {735, 850, 735, 850}, 0}};
     EXPECT_EQ(ShownPiecesOf(*down), hanging) << "stems down: from the highest head down to the line";
 
     world.context.GetAppSettings()->selectBeamEnds = false;
@@ -264,9 +265,9 @@ TEST_F(BeamDisplayTest, AChordBeamHasNoEndsAndAGraceBeamAQuarterHeadOffset) {
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].anchor, (owl::TPoint{600 + 65, -50}));
 
-    auto grace = BeamOf({world.Note({.tick = 100, .tone = 9, .duration = 120, .grace = 1}, world.track, stave),
-                         NoteAt(300, 9, 120)},
-                        1, 17, 17);
+    auto grace = BeamOf(
+        {world.Note({.tick = 100, .tone = 9, .duration = 120, .grace = 1}, world.track, stave), NoteAt(300, 9, 120)}, 1,
+        17, 17);
     EXPECT_EQ(ShownPiecesOf(*grace)[0].anchor.x, 700 + 32);
 }
 

@@ -134,7 +134,7 @@ TEST_F(EventTest, MarkersFollowTheDisplaySetting) {
         int target;
         bool volume, pan, pressure;
     } cases[] = {
-        {7, 1, true, false, false},   {128, 1, true, true, true},  {-1, 1, false, false, false},
+        {7, 1, true, false, false},    {128, 1, true, true, true},  {-1, 1, false, false, false},
         {127, 1, false, false, false}, {0, 1, false, false, false}, {128, 2, false, false, false},
     };
     for (const auto& c : cases) {
@@ -168,7 +168,8 @@ TEST_F(EventTest, APrototypeDroppedOnThePageAddsACopy) {
     prototype->Incorporate(0, world.stave, world.track, 960, 40);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Add MIDI EventImpl");
     ASSERT_EQ(world.song->GetNoteList()->size(), 1);
-    auto placed = std::dynamic_pointer_cast<PitchWheel>(world.song->GetNoteList()->FindIf([](const auto&) { return true; }));
+    auto placed =
+        std::dynamic_pointer_cast<PitchWheel>(world.song->GetNoteList()->FindIf([](const auto&) { return true; }));
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->GetTick(), 960);
     EXPECT_EQ(placed->GetTrack(), world.track);
@@ -224,8 +225,7 @@ struct EventClassCase {
 
 const EventClassCase kEventClasses[] = {
     {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
-         return CreateSysEx(w.Services(), w.track, w.stave, 240, 255, 0xF0,
-                            {1, 2, 0xF7});
+         return CreateSysEx(w.Services(), w.track, w.stave, 240, 255, 0xF0, {1, 2, 0xF7});
      },
      "sysex 113 attempting to lock song"},
     {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
@@ -233,13 +233,11 @@ const EventClassCase kEventClasses[] = {
      },
      "event 116 attempting to lock song"},
     {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
-         return CreateChannelPressure(w.Services(), w.track, w.stave, 240, 5, 0xD5,
-                                      {33});
+         return CreateChannelPressure(w.Services(), w.track, w.stave, 240, 5, 0xD5, {33});
      },
      "channelpressure 97 attempting to lock song"},
     {[](NoteWorld& w) -> std::shared_ptr<EventImpl> {
-         return CreatePitchWheel(w.Services(), w.track, w.stave, 240, 6, 0xE6,
-                                 {0, 64});
+         return CreatePitchWheel(w.Services(), w.track, w.stave, 240, 6, 0xE6, {0, 64});
      },
      "pitchwheel 107 attempting to lock song"},
 };

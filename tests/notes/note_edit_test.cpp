@@ -47,14 +47,13 @@ protected:
                 << note->GetDuration() << " " << int(note->GetChannel()) << " " << note->GetPatch() << " "
                 << note->GetStemDirection() << " " << note->IsHeadFlipped() << " " << note->GetHeadKind() << " "
                 << note->GetArticulation() << " " << note->IsGraceNote() << " " << note->GetTripletNote() << " "
-                << note->IsTailHidden() << " " << note->GetPlayStartOffset() << " " << note->GetDurationOffset()
-                << " " << note->GetXOffset() << " " << (note->GetStave() ? note->GetStave()->GetName() : "-")
-                << " |";
-            for (const auto& point : note->GetAfterTouches()) out << " " << point.GetOffset() << ":" << point.GetValue();
+                << note->IsTailHidden() << " " << note->GetPlayStartOffset() << " " << note->GetDurationOffset() << " "
+                << note->GetXOffset() << " " << (note->GetStave() ? note->GetStave()->GetName() : "-") << " |";
+            for (const auto& point : note->GetAfterTouches())
+                out << " " << point.GetOffset() << ":" << point.GetValue();
             out << " | links";
-            for (const auto& link : {note->GetTieLeft(), note->GetTieRight(), note->GetSlurLeft(),
-                                     note->GetSlurRight(), note->GetTripletLeft(), note->GetTripletRight(),
-                                     note->GetBeam()}) {
+            for (const auto& link : {note->GetTieLeft(), note->GetTieRight(), note->GetSlurLeft(), note->GetSlurRight(),
+                                     note->GetTripletLeft(), note->GetTripletRight(), note->GetBeam()}) {
                 const auto* object = dynamic_cast<const MusicObjectImpl*>(link.get());
                 out << " " << (object ? object->GetId() : 0);
             }
@@ -205,7 +204,8 @@ TEST_F(NoteEditTest, MovingATiesEndNoteBeforeItsStartBreaksTheTie) {
     EXPECT_FALSE(InExtras(tie));
     bool removed = false;
     for (const auto& record : world.notifier.actions) {
-        removed |= record.action == ActionType::Removed && record.object.get() == dynamic_cast<IPersistable*>(tie.get());
+        removed |=
+            record.action == ActionType::Removed && record.object.get() == dynamic_cast<IPersistable*>(tie.get());
     }
     EXPECT_TRUE(removed);
     world.song->Undo();

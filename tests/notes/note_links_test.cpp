@@ -19,9 +19,8 @@ protected:
         std::ostringstream out;
         for (const auto& note : notes) {
             note->Dump(out);
-            for (const auto& link : {note->GetTieLeft(), note->GetTieRight(), note->GetSlurLeft(),
-                                     note->GetSlurRight(), note->GetTripletLeft(), note->GetTripletRight(),
-                                     note->GetBeam()}) {
+            for (const auto& link : {note->GetTieLeft(), note->GetTieRight(), note->GetSlurLeft(), note->GetSlurRight(),
+                                     note->GetTripletLeft(), note->GetTripletRight(), note->GetBeam()}) {
                 const auto* object = dynamic_cast<const MusicObjectImpl*>(link.get());
                 out << (object ? object->GetId() : 0) << " ";
             }

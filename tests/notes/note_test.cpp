@@ -65,8 +65,8 @@ TEST_F(NoteTest, ClassAnswers) {
 TEST_F(NoteTest, FromFileKeepsWhatTheFileSays) {
     const MusicObjectImpl::Links links{};
     auto note =
-        CreateNoteFromFile(world.Services(), world.track, world.stave, 480, 36, 240, 90, 12, 4, 1, Note::kStemDown, true,
-                           Note::kNormalHead, Note::kStaccato, false, NoteFlags{2, true, false, true}, true,
+        CreateNoteFromFile(world.Services(), world.track, world.stave, 480, 36, 240, 90, 12, 4, 1, Note::kStemDown,
+                           true, Note::kNormalHead, Note::kStaccato, false, NoteFlags{2, true, false, true}, true,
                            {AfterTouch(10, 20)}, 1, -5, 6, 30, true, -40, links);
     EXPECT_TRUE(note->IsSelected());
     EXPECT_EQ(note->GetXOffset(), 30);

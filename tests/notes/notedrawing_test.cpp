@@ -157,8 +157,8 @@ TEST_F(NoteDrawing, HeadsByValueAndKind) {
         char glyph;
         int dx;
     } cases[] = {
-        {kCrotchet, Note::kNormalHead, 99, 0},   {kQuaver, Note::kNormalHead, 99, 0},
-        {kMinim, Note::kNormalHead, 98, 0},      {kSemiBreve, Note::kNormalHead, 97, -kS / 4},
+        {kCrotchet, Note::kNormalHead, 99, 0},    {kQuaver, Note::kNormalHead, 99, 0},
+        {kMinim, Note::kNormalHead, 98, 0},       {kSemiBreve, Note::kNormalHead, 97, -kS / 4},
         {kBreve, Note::kNormalHead, 96, -kS / 2}, {kSemiBreve, Note::kDrumHead, 100, 0},
     };
     for (const auto& c : cases) {
@@ -215,7 +215,7 @@ TEST_F(NoteDrawing, TailsByValueAndStemDirection) {
         char glyph;
     } cases[] = {
         {kQuaver, Note::kStemUp, 103}, {kSemiQuaver, Note::kStemUp, 104}, {30, Note::kStemUp, 105},
-        {15, Note::kStemUp, 106},     {kQuaver, Note::kStemDown, 76},    {15, Note::kStemDown, 79},
+        {15, Note::kStemUp, 106},      {kQuaver, Note::kStemDown, 76},    {15, Note::kStemDown, 79},
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.tick = 1000, .tone = 41, .duration = c.duration, .stemDirection = c.direction});

@@ -44,8 +44,8 @@ struct Piece {
 };
 
 std::ostream& operator<<(std::ostream& out, const Piece& p) {
-    return out << p.kind << " @(" << p.anchor.x << "," << p.anchor.y << ") [" << p.rect.left << "," << p.rect.top
-               << "," << p.rect.right << "," << p.rect.bottom << "]";
+    return out << p.kind << " @(" << p.anchor.x << "," << p.anchor.y << ") [" << p.rect.left << "," << p.rect.top << ","
+               << p.rect.right << "," << p.rect.bottom << "]";
 }
 
 class NoteGeometryTest : public ::testing::Test {
@@ -79,10 +79,10 @@ TEST_F(NoteGeometryTest, StemLengthsAndBeamCounts) {
     struct Case {
         int duration, direction, length, beams;
     } cases[] = {
-        {kCrotchet, Note::kStemUp, 350, 0},   {kCrotchet, Note::kStemDown, -350, 0}, {kQuaver, Note::kStemDown, -400, 1},
-        {kQuaver, Note::kStemUp, 350, 1},     {kSemiQuaver, Note::kStemUp, 400, 2},  {kSemiBreve, Note::kStemUp, 0, 0},
-        {30, Note::kStemUp, 450, 3},         {30, Note::kStemDown, -450, 3},       {15, Note::kStemUp, 500, 4},
-        {15, Note::kStemDown, -550, 4},      {kMinim, Note::kStemDown, -350, 0},    {1920, Note::kStemDown, 0, 0},
+        {kCrotchet, Note::kStemUp, 350, 0}, {kCrotchet, Note::kStemDown, -350, 0}, {kQuaver, Note::kStemDown, -400, 1},
+        {kQuaver, Note::kStemUp, 350, 1},   {kSemiQuaver, Note::kStemUp, 400, 2},  {kSemiBreve, Note::kStemUp, 0, 0},
+        {30, Note::kStemUp, 450, 3},        {30, Note::kStemDown, -450, 3},        {15, Note::kStemUp, 500, 4},
+        {15, Note::kStemDown, -550, 4},     {kMinim, Note::kStemDown, -350, 0},    {1920, Note::kStemDown, 0, 0},
     };
     for (const auto& c : cases) {
         auto note = world.Listed({.duration = c.duration, .stemDirection = c.direction});
@@ -124,8 +124,8 @@ TEST_F(NoteGeometryTest, AStemUpCrotchetBelowTheStave) {
 
 TEST_F(NoteGeometryTest, AStemDownQuaverAboveTheStaveWithFlippedHead) {
     // B above the top line's F at y 650: a ledger piece above, the head flipped left of the stem.
-    auto note = world.Listed({.tick = 0, .tone = 47, .duration = kQuaver, .stemDirection = Note::kStemDown,
-                              .headFlipped = true});
+    auto note = world.Listed(
+        {.tick = 0, .tone = 47, .duration = kQuaver, .stemDirection = Note::kStemDown, .headFlipped = true});
     const auto pieces = Pieces(note);
     const std::vector<int> kinds = {Kind::NoteLedgerLines, Kind::Note, Kind::NoteStem, Kind::NoteTail};
     ASSERT_EQ(Kinds(pieces), kinds);
@@ -202,8 +202,7 @@ TEST_F(NoteGeometryTest, ArticulationsSitOnTheHeadSideOrAboveTheStemEnd) {
 TEST_F(NoteGeometryTest, AGraceNoteIsHalfSizeButKeepsFullLedgerLinesAndStemWidth) {
     auto note = world.Listed({.tone = 35, .sharpOrFlat = 3, .graceNote = 1});
     const auto pieces = Pieces(note);
-    ASSERT_EQ(Kinds(pieces),
-              (std::vector<int>{Kind::NoteLedgerLines, Kind::Note, Kind::NoteAccident, Kind::NoteStem}));
+    ASSERT_EQ(Kinds(pieces), (std::vector<int>{Kind::NoteLedgerLines, Kind::Note, Kind::NoteAccident, Kind::NoteStem}));
     EXPECT_EQ(pieces[0].rect, (owl::TRect{-100, 1150, 100, 1275})) << "ledger lines at the full spacing";
     EXPECT_EQ(pieces[1].rect, (owl::TRect{-50, 1224, 50, 1276})) << "head at half size";
     EXPECT_EQ(pieces[2].rect, (owl::TRect{-75, 1150, -25, 1350})) << "accidental at half size";

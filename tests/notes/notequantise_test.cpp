@@ -104,8 +104,8 @@ TEST_F(NoteQuantiseTest, QuantiseSnapsToTheGrid) {
         {170, 50, {120, false, kQuantiseToGrid}, 170, 120},       // rounds to 0, then the grid
         {170, 170, {120, false, kQuantiseToGrid}, 170, 120},
         {170, 180, {120, true, kQuantiseToGrid}, 120, 240},
-        {0, 500, {0, false, kQuantiseToNearestNote}, 0, 480},     // the crotchet is 480
-        {0, 500, {0, true, kQuantiseToGrid}, 0, 500},             // no grid: nothing
+        {0, 500, {0, false, kQuantiseToNearestNote}, 0, 480},  // the crotchet is 480
+        {0, 500, {0, true, kQuantiseToGrid}, 0, 500},          // no grid: nothing
         {170, 170, {120, false, kQuantiseLeaveLength}, 170, 170},
     };
     for (const auto& c : cases) {
@@ -162,8 +162,8 @@ TEST_F(NoteQuantiseTest, VisualQuantiseWritesTiedPiecesThatCrossNoBarLine) {
         std::vector<Piece> want;
     };
     const Case cases[] = {
-        {0, 1440, 0, 0, {{0, 1440, 0, 0}}},                      // one dotted minim
-        {0, 1440, 0, 1, {{0, 960, 0, 0}, {960, 480, 0, 0}}},     // minim tied to crotchet
+        {0, 1440, 0, 0, {{0, 1440, 0, 0}}},                         // one dotted minim
+        {0, 1440, 0, 1, {{0, 960, 0, 0}, {960, 480, 0, 0}}},        // minim tied to crotchet
         {1440, 960, 0, 1, {{1440, 480, 0, 0}, {1920, 480, 0, 0}}},  // split at the bar line
         {1440, 960, 0, 0, {{1440, 480, 0, 0}, {1920, 480, 0, 0}}},
         // Heard 15 late: written on the grid, the offsets keep what is heard (255 to 735 below).
@@ -182,8 +182,8 @@ TEST_F(NoteQuantiseTest, VisualQuantiseWritesTiedPiecesThatCrossNoBarLine) {
         std::shared_ptr<ITieable> previous;
         for (const auto& [key, entry] : *fresh.song->GetNoteList()) {
             auto piece = std::dynamic_pointer_cast<Note>(entry);
-            pieces.push_back({piece->GetTick(), piece->GetDuration(), piece->GetPlayStartOffset(),
-                              piece->GetDurationOffset()});
+            pieces.push_back(
+                {piece->GetTick(), piece->GetDuration(), piece->GetPlayStartOffset(), piece->GetDurationOffset()});
             if (previous) {
                 ASSERT_NE(piece->GetTieLeft(), nullptr);
                 EXPECT_EQ(FromOf(piece->GetTieLeft()), previous);

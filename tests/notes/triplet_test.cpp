@@ -30,11 +30,10 @@ TEST_F(TripletTest, ScaleTupletLengthRecoversTheSpan) {
     struct Case {
         int n, duration, offset, span;
     } cases[] = {
-        {3, 240, 0, 2},    // three in the time of two
-        {5, 240, 0, 4},
-        {3, 240, -80, 2},  // already compressed
-        {3, 240, -60, 2},  // 180 × 3 / 240 = 2.25
-        {5, 240, -120, 3}, // 2.5 rounds away from zero
+        {3, 240, 0, 2},                       // three in the time of two
+        {5, 240, 0, 4},    {3, 240, -80, 2},  // already compressed
+        {3, 240, -60, 2},                     // 180 × 3 / 240 = 2.25
+        {5, 240, -120, 3},                    // 2.5 rounds away from zero
         {3, 0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -48,8 +48,7 @@ TEST(MessageBox, StylesShowTheirButtons) {
         {MB_YESNO | MB_ICONQUESTION, {IDYES, IDNO}},
         {MB_YESNOCANCEL | MB_ICONERROR, {IDYES, IDNO, IDCANCEL}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MessageBoxButtons(c.style), c.buttons) << c.style;
+    for (const Case& c : cases) EXPECT_EQ(MessageBoxButtons(c.style), c.buttons) << c.style;
     EXPECT_EQ(MB_ICONERROR, 0x10u);
     EXPECT_EQ(MB_ICONWARNING, 0x30u);
     EXPECT_EQ(MB_ICONINFORMATION, 0x40u);
@@ -167,8 +166,7 @@ TEST(RealCommonDialogs, MessageBoxShowsInTheDialogFaceWithItsButtons) {
     TModalWatch watch([](const TModalWatch& box) {
         EXPECT_EQ(box.Caption(), "Zentavo");
         EXPECT_EQ(box.FaceName(), "MS Shell Dlg");
-        for (const char* button : {"Yes", "No", "Cancel"})
-            EXPECT_TRUE(box.HasButton(button)) << button;
+        for (const char* button : {"Yes", "No", "Cancel"}) EXPECT_TRUE(box.HasButton(button)) << button;
         EXPECT_TRUE(box.SaveImage(Picture("message-box")));
     });
     EXPECT_EQ(::MessageBox(nullptr, "Save changes to \"Song 1\" before closing?", "Zentavo",
@@ -224,8 +222,7 @@ TEST(RealCommonDialogs, ColourChooserOpensTheCustomPanelOnlyAsAsked) {
             EXPECT_EQ(dialog.HasButton("Add to Custom Colors"), c.panelShown) << c.picture;
             EXPECT_EQ(dialog.IsButtonEnabled("Define Custom Colors >>"), c.mayOpen) << c.picture;
             EXPECT_TRUE(dialog.SaveImage(Picture(c.picture)));
-            if (!c.mayOpen)
-                return;
+            if (!c.mayOpen) return;
             const TSize closed = dialog.Size();
             dialog.Click("Define Custom Colors >>");
             EXPECT_TRUE(dialog.HasButton("Add to Custom Colors"));

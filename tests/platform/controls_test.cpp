@@ -103,8 +103,7 @@ TEST(ComboBox, ItemsAddedBeforeTheWindowExistsAreSortedIn) {
 TEST(ListBox, ItemsAddedBeforeTheWindowExistsAreSortedIn) {
     TDialog dialog(nullptr, kDialog);
     TListBox sorted(&dialog, 3);
-    for (const char* text : {"minim", "breve", "Crotchet"})
-        sorted.SetItemData(sorted.AddString(text), text[0]);
+    for (const char* text : {"minim", "breve", "Crotchet"}) sorted.SetItemData(sorted.AddString(text), text[0]);
     sorted.SetSelIndex(0);
     ASSERT_TRUE(dialog.Create());
     TDialogTester t(dialog);
@@ -140,8 +139,7 @@ TEST(ControlState, QueriesAgreeBeforeAndAfterTheWindowExists) {
         shown.push_back("combo " + std::to_string(combo.GetSelIndex()) + " " + combo.GetText());
         for (int i = 0; i < list.GetCount(); ++i)
             shown.push_back(list.GetString(i) + " " + static_cast<char>(list.GetItemData(i)));
-        for (int index : list.GetSelIndexes())
-            shown.push_back("list " + std::to_string(index));
+        for (int index : list.GetSelIndexes()) shown.push_back("list " + std::to_string(index));
         shown.push_back("edit " + edit.GetText() + (edit.IsModified() ? " modified" : ""));
         return shown;
     };
@@ -361,7 +359,8 @@ TEST(ComboBoxList, ANarrowBoxOpensAListWideEnoughForItsLongestText) {
     ASSERT_TRUE(combo.Create());
     QComboBox* box = nullptr;
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* candidate = qobject_cast<QComboBox*>(widget); candidate && candidate->findText(QString::fromStdString(longest)) >= 0)
+        if (auto* candidate = qobject_cast<QComboBox*>(widget);
+            candidate && candidate->findText(QString::fromStdString(longest)) >= 0)
             box = candidate;
     ASSERT_NE(box, nullptr);
     box->showPopup();

@@ -43,14 +43,13 @@ TEST(Dialog, TemplateControlsSitAtTheirPixelRectanglesForTheDialogFont) {
         owl::TRect pixels;
     };
     const Case cases[] = {
-        {103, {6, 7, 90, 20}},     // 4, 4, 56, 8
-        {3000, {6, 26, 66, 46}},   // 4, 16, 40, 12
-        {IDOK, {5, 57, 62, 80}},   // 3, 35, 38, 14
+        {103, {6, 7, 90, 20}},          // 4, 4, 56, 8
+        {3000, {6, 26, 66, 46}},        // 4, 16, 40, 12
+        {IDOK, {5, 57, 62, 80}},        // 3, 35, 38, 14
         {IDCANCEL, {77, 57, 134, 80}},  // 51, 35, 38, 14
     };
     owl::TDialogTester tester(dialog);
-    for (const Case& c : cases)
-        EXPECT_EQ(tester.Rect(c.id), c.pixels) << "control " << c.id;
+    for (const Case& c : cases) EXPECT_EQ(tester.Rect(c.id), c.pixels) << "control " << c.id;
     EXPECT_EQ(dialog.GetClientRect(), owl::TRect(0, 0, 146, 94));
     EXPECT_EQ(tester.Caption(), "Multi-bar Rest");
     EXPECT_EQ(tester.Text(103), "Number to show");

@@ -19,18 +19,10 @@ namespace {
 using namespace owl;
 
 constexpr TMenuItemTemplate kMenuItems[] = {
-    {0, 0, "&File", MF_POPUP},
-    {1, 24331, "&New\tCtrl+N"},
-    {1, 24332, "&Open...\tCtrl+O"},
-    {1, 0, "", MF_SEPARATOR},
-    {1, 24310, "E&xit"},
-    {0, 0, "&View", MF_POPUP},
-    {1, 520, "Pl&ayer", MF_CHECKED},
-    {1, 0, "&Zoom", MF_POPUP},
-    {2, 512, "Zoom &In"},
-    {2, 513, "Zoom &Out", MF_GRAYED},
-    {0, 0, "P&layer", MF_POPUP},
-    {1, 322, "P&lay\tCtrl+L"},
+    {0, 0, "&File", MF_POPUP},        {1, 24331, "&New\tCtrl+N"},  {1, 24332, "&Open...\tCtrl+O"},
+    {1, 0, "", MF_SEPARATOR},         {1, 24310, "E&xit"},         {0, 0, "&View", MF_POPUP},
+    {1, 520, "Pl&ayer", MF_CHECKED},  {1, 0, "&Zoom", MF_POPUP},   {2, 512, "Zoom &In"},
+    {2, 513, "Zoom &Out", MF_GRAYED}, {0, 0, "P&layer", MF_POPUP}, {1, 322, "P&lay\tCtrl+L"},
     {1, 328, "A&uto Rewind"},
 };
 constexpr TMenuTemplate kMenu{7001, kMenuItems, "TEST_MENU"};

@@ -50,13 +50,12 @@ TEST(DialogUnits, MapToPixelsRoundingHalvesUp) {
     };
     const Case cases[] = {
         {{0, 0, 4, 8}, {6, 13}, {0, 0, 6, 13}},
-        {{4, 16, 44, 28}, {6, 13}, {6, 26, 66, 46}},   // 45.5 rounds to 46
+        {{4, 16, 44, 28}, {6, 13}, {6, 26, 66, 46}},      // 45.5 rounds to 46
         {{97, 58, 97, 58}, {6, 13}, {146, 94, 146, 94}},  // 145.5 -> 146, 94.25 -> 94
         {{1, 1, 2, 3}, {7, 15}, {2, 2, 4, 6}},
         {{-2, -4, 0, 0}, {6, 13}, {-3, -7, 0, 0}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(owl::MapDialogRect(c.du, c.base), c.px) << c.du.left << "," << c.du.top;
+    for (const Case& c : cases) EXPECT_EQ(owl::MapDialogRect(c.du, c.base), c.px) << c.du.left << "," << c.du.top;
 }
 
 }  // namespace

@@ -30,8 +30,7 @@ public:
         painted.push_back(rect);
         TBrush black(TColor::Black);
         TBrush white(TColor::White);
-        for (int y = 0; y < 2000; y += 10)
-            dc.FillRect(TRect(0, y, 1000, y + 10), (y / 10) % 2 == 0 ? black : white);
+        for (int y = 0; y < 2000; y += 10) dc.FillRect(TRect(0, y, 1000, y + 10), (y / 10) % 2 == 0 ? black : white);
     }
 };
 
@@ -61,7 +60,8 @@ TEST_F(ScrollerTest, PositionsStayBetweenZeroAndRangeLessPage) {
     struct Case {
         long x, y, wantX, wantY;
     };
-    for (const Case& c : {Case{50, 60, 50, 60}, Case{900, 450, 800, 400}, Case{-5, -7, 0, 0}, Case{800, 400, 800, 400}}) {
+    for (const Case& c :
+         {Case{50, 60, 50, 60}, Case{900, 450, 800, 400}, Case{-5, -7, 0, 0}, Case{800, 400, 800, 400}}) {
         s().ScrollTo(c.x, c.y);
         EXPECT_EQ(s().XPos, c.wantX) << c.x;
         EXPECT_EQ(s().YPos, c.wantY) << c.y;
@@ -82,9 +82,9 @@ TEST_F(ScrollerTest, ScrollBarActionsMoveByLinePageAndThumb) {
         long want;
     };
     const Case cases[] = {
-        {SB_LINEDOWN, 0, 5},   {SB_PAGEDOWN, 0, 105},   {SB_LINEUP, 0, 100},    {SB_PAGEUP, 0, 0},
-        {SB_THUMBTRACK, 70, 0},  // not tracking: the thumb alone does not scroll
-        {SB_THUMBPOSITION, 70, 70}, {SB_BOTTOM, 0, 400}, {SB_TOP, 0, 0},
+        {SB_LINEDOWN, 0, 5},        {SB_PAGEDOWN, 0, 105},  {SB_LINEUP, 0, 100},
+        {SB_PAGEUP, 0, 0},          {SB_THUMBTRACK, 70, 0},  // not tracking: the thumb alone does not scroll
+        {SB_THUMBPOSITION, 70, 70}, {SB_BOTTOM, 0, 400},    {SB_TOP, 0, 0},
     };
     for (const Case& c : cases) {
         window.EvVScroll(c.code, static_cast<UINT>(c.thumb), nullptr);
@@ -111,8 +111,7 @@ TEST_F(ScrollerTest, TheViewScrollsAndOnlyWhatComesIntoViewIsPainted) {
     EXPECT_EQ(screen.ShownPixel(5, 99), TColor::White);  // view row 134: drawn after the move
     // Paint rectangles are in view pixels, and only the stripes that came into view.
     ASSERT_FALSE(window.painted.empty());
-    for (const TRect& r : window.painted)
-        EXPECT_LE(r.Height(), 30) << r.top << ".." << r.bottom;
+    for (const TRect& r : window.painted) EXPECT_LE(r.Height(), 30) << r.top << ".." << r.bottom;
     EXPECT_EQ(window.painted.back().bottom, 135);
 }
 

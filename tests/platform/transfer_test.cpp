@@ -39,8 +39,7 @@ constexpr TControlTemplate kAllControls[] = {
     DefPushButton("OK", IDOK, 4, 170, 40, 14),
     PushButton("Cancel", IDCANCEL, 50, 170, 40, 14),
 };
-constexpr TDialogTemplate kAllDialog{900, "All Controls", 0, 0, 180, 190, "MS Shell Dlg", 8, WS_CAPTION,
-                                     kAllControls};
+constexpr TDialogTemplate kAllDialog{900, "All Controls", 0, 0, 180, 190, "MS Shell Dlg", 8, WS_CAPTION, kAllControls};
 
 struct AllArgs {
     std::string title;
@@ -87,17 +86,13 @@ AllArgs FilledArgs() {
     a.selectNotes = 5;  // any state but 0 and 1 shows indeterminate
     a.clef = 2;
     a.brace = 0;
-    for (const char* name : {"Piano", "Organ", "Flute"})
-        a.instruments.AddString(name);
+    for (const char* name : {"Piano", "Organ", "Flute"}) a.instruments.AddString(name);
     a.instruments.Select(1);
-    for (const char* name : {"Quaver", "Crotchet", "Minim"})
-        a.durations.AddString(name, std::string(name) == "Minim");
-    for (const char* name : {"Tenor", "Alto", "Bass", "Soprano"})
-        a.tracks.AddString(name);
+    for (const char* name : {"Quaver", "Crotchet", "Minim"}) a.durations.AddString(name, std::string(name) == "Minim");
+    for (const char* name : {"Tenor", "Alto", "Bass", "Soprano"}) a.tracks.AddString(name);
     a.tracks.Select(0);
     a.tracks.Select(3);
-    for (const char* name : {"Top", "Middle", "Bottom"})
-        a.staves.AddString(name);
+    for (const char* name : {"Top", "Middle", "Bottom"}) a.staves.AddString(name);
     a.staves.Select(2);
     a.volume = {0, 127, 100};
     a.channel = "3";
@@ -114,8 +109,7 @@ public:
 protected:
     void SetupWindow() override {
         auto* channels = GetControl<TComboBox>(44);
-        for (int i = 1; i <= 16; ++i)
-            channels->AddString(std::to_string(i));
+        for (int i = 1; i <= 16; ++i) channels->AddString(std::to_string(i));
         AllDlg::SetupWindow();
     }
 };
@@ -172,7 +166,7 @@ TEST_F(TransferTest, WhatAPersonChangesComesOutOnOk) {
         t.Click(21);
         t.Click(31);
         t.Select(40, 2);
-        t.Type(41, "Breve");  // typed, not in the list
+        t.Type(41, "Breve");       // typed, not in the list
         t.SelectMany(42, {0, 1});  // Alto, Bass in the sorted list
         t.Select(43, 0);
         d.GetControl<TScrollBar>(50)->UserScroll(SB_THUMBPOSITION, 64);
@@ -205,13 +199,8 @@ TEST_F(TransferTest, RadioGroupReadsTheFirstEnabledCheckedButtonOrNone) {
     };
     const Case cases[] = {
         {"none checked", [](TDialog& d) { d.GetControl<TRadioButton>(22)->Uncheck(); }, -1},
-        {"checked but disabled",
-         [](TDialog& d) {
-             d.GetControl<TRadioButton>(22)->EnableWindow(false);
-         },
-         -1},
-        {"two checked by the program",
-         [](TDialog& d) { d.GetControl<TRadioButton>(21)->Check(); }, 1},
+        {"checked but disabled", [](TDialog& d) { d.GetControl<TRadioButton>(22)->EnableWindow(false); }, -1},
+        {"two checked by the program", [](TDialog& d) { d.GetControl<TRadioButton>(21)->Check(); }, 1},
     };
     for (const Case& c : cases) {
         AllArgs args = FilledArgs();
@@ -247,12 +236,13 @@ TEST_F(TransferTest, NotificationsReachTheDialogsHandlers) {
     AllArgs args = FilledArgs();
     ChannelDlg dialog(nullptr, args);
     std::vector<std::string> log;
-    dialog.SetNotifyHandler(40, CBN_SELCHANGE, [&] { log.push_back("instrument " + std::to_string(dialog.GetControl<TComboBox>(40)->GetSelIndex())); });
+    dialog.SetNotifyHandler(40, CBN_SELCHANGE, [&] {
+        log.push_back("instrument " + std::to_string(dialog.GetControl<TComboBox>(40)->GetSelIndex()));
+    });
     dialog.SetNotifyHandler(10, EN_KILLFOCUS, [&] { log.emplace_back("title lost focus"); });
     dialog.SetNotifyHandler(10, EN_CHANGE, [&] { log.push_back("title " + dialog.title.GetText()); });
     dialog.SetNotifyHandler(41, [&](int code) {
-        if (code == CBN_EDITCHANGE || code == CBN_KILLFOCUS)
-            log.push_back("duration " + std::to_string(code));
+        if (code == CBN_EDITCHANGE || code == CBN_KILLFOCUS) log.push_back("duration " + std::to_string(code));
     });
     dialog.SetNotifyHandler(42, LBN_SELCHANGE, [&] { log.push_back("tracks"); });
     dialog.SetCommandHandler(60, [&] { log.push_back("colour"); });
@@ -275,9 +265,9 @@ TEST_F(TransferTest, NotificationsReachTheDialogsHandlers) {
         t.Press(IDCANCEL);
     });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
-    const std::vector<std::string> expected{
-        "title V", "title V2", "title lost focus", "instrument 2", "duration 5", "duration 5", "duration 4", "colour", "tracks",
-        "visible clicked"};
+    const std::vector<std::string> expected{"title V",    "title V2",       "title lost focus", "instrument 2",
+                                            "duration 5", "duration 5",     "duration 4",       "colour",
+                                            "tracks",     "visible clicked"};
     EXPECT_EQ(log, expected);
 }
 
@@ -288,8 +278,7 @@ TEST_F(TransferTest, AFocusLostHandlerCanTakeTheFocusBack) {
     ChannelDlg dialog(nullptr, args);
     int refusals = 0;
     dialog.SetNotifyHandler(10, EN_KILLFOCUS, [&] {
-        if (!dialog.title.GetText().empty())
-            return;
+        if (!dialog.title.GetText().empty()) return;
         ++refusals;
         dialog.title.SetFocus();
     });

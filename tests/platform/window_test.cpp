@@ -36,8 +36,7 @@ TEST(PostedMessages, ArriveOnTheInterfaceThreadInOrder) {
     });
     constexpr int kCount = 500;
     std::thread player([&] {
-        for (int i = 0; i < kCount; ++i)
-            window.PostMessage(WM_USER + 1, 7, i);
+        for (int i = 0; i < kCount; ++i) window.PostMessage(WM_USER + 1, 7, i);
     });
     player.join();
     PumpUntil([&] { return received.size() == kCount; });

@@ -22,7 +22,9 @@ namespace windowinput_test {
 
 using namespace owl;
 
-std::string At(const TPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string At(const TPoint& p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
 
 // Writes every message it gets into a log.
 class LoggingWindow : public TWindow {
@@ -90,9 +92,9 @@ TEST_F(TwoPanes, MouseMessagesCarryClientPointsAndKeyStates) {
     mouse.ButtonUp(MK_RBUTTON, TPoint(7, 8));
     mouse.DoubleClick(MK_RBUTTON, TPoint(9, 9));
     const std::vector<std::string> expected{
-        "move 4 10,20", "ldown 9 11,21", "lup 0 12,22",                   // keys: MK_LBUTTON | MK_CONTROL = 9
-        "ldown 1 5,6",  "lup 0 5,6",     "ldbl 1 5,6",   "lup 0 5,6",     // the second press is the double click
-        "rdown 2 7,8",  "rdown 2 9,9",   "rdbl 2 9,9",                     // right button up is the toolkit's
+        "move 4 10,20", "ldown 9 11,21", "lup 0 12,22",               // keys: MK_LBUTTON | MK_CONTROL = 9
+        "ldown 1 5,6",  "lup 0 5,6",     "ldbl 1 5,6",  "lup 0 5,6",  // the second press is the double click
+        "rdown 2 7,8",  "rdown 2 9,9",   "rdbl 2 9,9",                // right button up is the toolkit's
     };
     EXPECT_EQ(left.log, expected);
     EXPECT_TRUE(right.log.empty());
@@ -237,8 +239,7 @@ public:
     bool destroyOnTick = false;
     void EvTimer(UINT id) override {
         ticks.push_back(id);
-        if (destroyOnTick)
-            Destroy();
+        if (destroyOnTick) Destroy();
     }
 };
 
@@ -288,7 +289,8 @@ public:
     bool swallowCursor = false;
     void EvMouseMove(UINT, const TPoint&) override { SetCursor(cursor); }
     bool EvSetCursor(TWindow* over, UINT hitTest, UINT mouseMessage) override {
-        asked.push_back(std::to_string(over == this) + " " + std::to_string(hitTest) + " " + std::to_string(mouseMessage));
+        asked.push_back(std::to_string(over == this) + " " + std::to_string(hitTest) + " " +
+                        std::to_string(mouseMessage));
         return swallowCursor;
     }
 };
@@ -312,7 +314,7 @@ TEST(Cursors, SetCursorShowsOverTheWindowTheMouseIsOver) {
     otherMouse.MoveMouse(TPoint(5, 5));
     EXPECT_EQ(otherMouse.ShownCursor(), LoadCursor(IDC_ARROW));
     EXPECT_EQ(pageMouse.ShownCursor(), LoadCursor(IDC_CROSS));  // each keeps its own
-    EXPECT_EQ(SetCursor(nullptr), LoadCursor(IDC_ARROW));        // the one before comes back
+    EXPECT_EQ(SetCursor(nullptr), LoadCursor(IDC_ARROW));       // the one before comes back
 }
 
 TEST(Cursors, ParentsAreAskedFirstAndCanTakeTheCursorOver) {

@@ -21,7 +21,8 @@ using Journal = std::vector<std::string>;
 // Records every call with its name, and its own destruction.
 class RecordingPlayer : public zt::IMidiEventPlayer {
 public:
-    RecordingPlayer(std::string name, Journal& journal, int result) : m_name(std::move(name)), m_journal(journal), m_result(result) {}
+    RecordingPlayer(std::string name, Journal& journal, int result)
+        : m_name(std::move(name)), m_journal(journal), m_result(result) {}
     ~RecordingPlayer() override { Note("destroyed"); }
 
     void ConnectPositionUpdate(PositionCallback) override { Note("ConnectPositionUpdate"); }
@@ -51,8 +52,8 @@ private:
 
 TEST(CompositeMidiEventPlayer, ForwardsFirstThenSecondAndAnswersTheSecondsResult) {
     Journal journal;
-    auto composite = std::make_shared<zt::CompositeMidiEventPlayer>(std::make_shared<RecordingPlayer>("a", journal, 10),
-                                                                    std::make_shared<RecordingPlayer>("b", journal, 20));
+    auto composite = std::make_shared<zt::CompositeMidiEventPlayer>(
+        std::make_shared<RecordingPlayer>("a", journal, 10), std::make_shared<RecordingPlayer>("b", journal, 20));
     char data[3] = {};
     MIDIHDR header;
     header.lpData = data;
@@ -68,14 +69,23 @@ TEST(CompositeMidiEventPlayer, ForwardsFirstThenSecondAndAnswersTheSecondsResult
     composite->ConnectNotification([](int, int) {});
     composite.reset();
     EXPECT_EQ(journal, (Journal{
-                           "a: SendShortMsg 5 144 c", "b: SendShortMsg 5 144 c",
-                           "a: SendLongMsg 6 3", "b: SendLongMsg 6 3",
-                           "a: SignalCountInEnd", "b: SignalCountInEnd",
-                           "a: Notify 11 4", "b: Notify 11 4",
-                           "a: SignalPositionUpdate 1 2", "b: SignalPositionUpdate 1 2",
-                           "a: SignalAuxiliary", "b: SignalAuxiliary",
-                           "a: ConnectPositionUpdate", "a: ConnectCountInEnd", "a: ConnectNotification",
-                           "b: destroyed", "a: destroyed",
+                           "a: SendShortMsg 5 144 c",
+                           "b: SendShortMsg 5 144 c",
+                           "a: SendLongMsg 6 3",
+                           "b: SendLongMsg 6 3",
+                           "a: SignalCountInEnd",
+                           "b: SignalCountInEnd",
+                           "a: Notify 11 4",
+                           "b: Notify 11 4",
+                           "a: SignalPositionUpdate 1 2",
+                           "b: SignalPositionUpdate 1 2",
+                           "a: SignalAuxiliary",
+                           "b: SignalAuxiliary",
+                           "a: ConnectPositionUpdate",
+                           "a: ConnectCountInEnd",
+                           "a: ConnectNotification",
+                           "b: destroyed",
+                           "a: destroyed",
                        }));
 }
 
@@ -91,8 +101,8 @@ TEST(CompositeMidiEventPlayer, RefusesAMissingPlayer) {
 TEST(CompositeMidiEventPlayer, DebugPairSignalsOnceAndLogsWhatWasSent) {
     zt::test::TempDir dir;
     const auto log = dir / "playerlog.txt";
-    auto composite = std::make_shared<zt::CompositeMidiEventPlayer>(std::make_shared<zt::WindowsMidiEventPlayer>(),
-                                                                    std::make_shared<zt::FileMidiEventPlayer>(log.string()));
+    auto composite = std::make_shared<zt::CompositeMidiEventPlayer>(
+        std::make_shared<zt::WindowsMidiEventPlayer>(), std::make_shared<zt::FileMidiEventPlayer>(log.string()));
     int positions = 0, countIns = 0, notifications = 0;
     composite->ConnectPositionUpdate([&](int, int) { ++positions; });
     composite->ConnectCountInEnd([&] { ++countIns; });

@@ -36,7 +36,8 @@ TEST_F(FileMidiEventPlayerTest, ShortMessageLines) {
     const Case cases[] = {
         {1234, 0x00643C90, "", "time     1234 data 0x90  144 0x3c   60 0x0064    100 note on"},
         {0, 0x00003C91, "", "time        0 data 0x91  145 0x3c   60 000000      0 note on"},
-        {0, 0x00003C80, "stopping buf 1", "time        0 data 0x80  128 0x3c   60 000000      0  stopping buf 1 note off"},
+        {0, 0x00003C80, "stopping buf 1",
+         "time        0 data 0x80  128 0x3c   60 000000      0  stopping buf 1 note off"},
         {99999999, 0x007F07B5, "", "time 99999999 data 0xb5  181 0x07    7 0x007f    127"},
         {5, 0x000000C0, "patch", "time        5 data 0xc0  192 0000    0 000000      0  patch"},
         {-20, 0x00402010, "", "time      -20 data 0x10   16 0x20   32 0x0040     64"},
@@ -112,12 +113,12 @@ TEST_F(FileMidiEventPlayerTest, UnopenableLogIsSilentlyDisabled) {
 TEST_F(FileMidiEventPlayerTest, SignalsReachConnectedCallbacksInOrder) {
     auto player = std::make_shared<zt::FileMidiEventPlayer>(log.string());
     std::vector<std::string> calls;
-    player->ConnectPositionUpdate([&](int a, int b) { calls.push_back("pos1 " + std::to_string(a) + " " + std::to_string(b)); });
+    player->ConnectPositionUpdate(
+        [&](int a, int b) { calls.push_back("pos1 " + std::to_string(a) + " " + std::to_string(b)); });
     player->ConnectPositionUpdate([&](int a, int) { calls.push_back("pos2 " + std::to_string(a)); });
     player->ConnectCountInEnd([&] { calls.push_back("countin"); });
-    player->ConnectNotification([&](int code, int value) {
-        calls.push_back("notify " + std::to_string(code) + " " + std::to_string(value));
-    });
+    player->ConnectNotification(
+        [&](int code, int value) { calls.push_back("notify " + std::to_string(code) + " " + std::to_string(value)); });
     player->SignalPositionUpdate(480, 7);
     player->SignalCountInEnd();
     player->Notify(13, 2);

@@ -28,8 +28,8 @@ TEST(MetronomeClickGenerator, FourFourFromABarLineClicksDownUpUpUp) {
     PlayWorld world;
     MetronomeClickGenerator generator(&world.context);
     generator.Setup(false);
-    EXPECT_EQ(Clicks(generator, 0, 1920), (Lines{"0 d", "240 u", "480 u", "720 u", "960 d", "1200 u", "1440 u",
-                                                 "1680 u", "1920 d"}));
+    EXPECT_EQ(Clicks(generator, 0, 1920),
+              (Lines{"0 d", "240 u", "480 u", "720 u", "960 d", "1200 u", "1440 u", "1680 u", "1920 d"}));
 }
 
 TEST(MetronomeClickGenerator, TheBeatOfANewTimeSignatureHoldsFromItsSecondClick) {

@@ -31,12 +31,18 @@ TEST(NotePlayer, EveryNoteSendsProgramVolumesNoteOnAndNoteOff) {
         std::vector<DWORD> expected;
     };
     const Case cases[] = {
-        {2, 40, 60, 100,
+        {2,
+         40,
+         60,
+         100,
          {PackShortMessage(0xC2, 40), PackShortMessage(0xB2, 7, 127), PackShortMessage(0xB2, 27, 127),
           PackShortMessage(0x92, 60, 100), PackShortMessage(0x82, 60, 0)}},
         // Only the low bits count: channel 16 is channel 0, patch 256 is program 0; data
         // bytes never carry bit 7.
-        {16, 256, 200, 255,
+        {16,
+         256,
+         200,
+         255,
          {PackShortMessage(0xC0, 0), PackShortMessage(0xB0, 7, 127), PackShortMessage(0xB0, 27, 127),
           PackShortMessage(0x90, 0x48, 0x7F), PackShortMessage(0x80, 0x48, 0)}},
     };

@@ -32,7 +32,8 @@ namespace zt::test {
 inline std::string Describe(int time, const std::vector<std::uint8_t>& bytes) {
     std::ostringstream out;
     out << time << ":";
-    for (std::uint8_t byte : bytes) out << " " << std::hex << std::setw(2) << std::setfill('0') << int(byte) << std::dec;
+    for (std::uint8_t byte : bytes)
+        out << " " << std::hex << std::setw(2) << std::setfill('0') << int(byte) << std::dec;
     return out.str();
 }
 
@@ -61,8 +62,7 @@ inline std::vector<std::string> Describe(const std::vector<PlayMessage>& message
 
 struct PlayWorld : NoteWorld {
     explicit PlayWorld(const std::string& settings = "")
-        : NoteWorld("Warnings { TieDifferentPitchNotes false TieUnconsecutiveNotes false } " + settings) {
-    }
+        : NoteWorld("Warnings { TieDifferentPitchNotes false TieUnconsecutiveNotes false } " + settings) {}
 
     void AddTempo(int tick, int tempo) {
         song->AddToList(CreateTempo(Services(), tick, static_cast<std::uint16_t>(tempo)));

@@ -19,18 +19,19 @@ using Lines = std::vector<std::string>;
 struct SmallSong : PlayerWorld {
     SmallSong() {
         AddTempo(960, 60);
-        Listed({.tick = 240, .duration = 240});            // C: 0 - 500 ms
-        Listed({.tick = 720, .tone = 37, .duration = 480});  // E: 1000 - 2500 ms
+        Listed({.tick = 240, .duration = 240});               // C: 0 - 500 ms
+        Listed({.tick = 720, .tone = 37, .duration = 480});   // E: 1000 - 2500 ms
         Listed({.tick = 1200, .tone = 36, .duration = 240});  // D: 2500 - 3500 ms
         strings = AddTrack("Strings", 5, 90);
-        AddEvent(960, 0xB0, {10, 64}, strings);              // pan: 1500 ms
+        AddEvent(960, 0xB0, {10, 64}, strings);                          // pan: 1500 ms
         ListedOn(strings, {.tick = 1080, .tone = 39, .duration = 120});  // G: 2000 - 2500 ms
     }
     std::shared_ptr<Track> strings;
 };
 
 PlayMessage AsPlayMessage(const StampedMessage& message) {
-    return {message.time, 0,
+    return {message.time,
+            0,
             {std::uint8_t(message.Status()), std::uint8_t(message.Data1()), std::uint8_t(message.Data2())}};
 }
 

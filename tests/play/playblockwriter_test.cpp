@@ -18,8 +18,7 @@ TEST(PlayBlockWriter, ANoteGetsTheTrackSetUpItsVolumeAndItsOnAndOff) {
     world.Listed({.tick = 240, .duration = 240});
     // Set-up: program 0 and volume 100 on the track's channel; then the volume again before
     // the channel's first note, and the note from 500 to 1000 ms.
-    EXPECT_EQ(world.Write(), (Lines{"0: c3 00 00", "0: b3 07 64", "500: b3 07 64", "500: 93 3c 64",
-                                                "1000: 83 3c 00"}));
+    EXPECT_EQ(world.Write(), (Lines{"0: c3 00 00", "0: b3 07 64", "500: b3 07 64", "500: 93 3c 64", "1000: 83 3c 00"}));
 }
 
 TEST(PlayBlockWriter, ATrackPlaysAtItsVolumeAndPlayingRecordsNoUndoStep) {
@@ -118,14 +117,13 @@ TEST(PlayBlockWriter, AnAccidentalCarriesToTheEndOfItsBarOnItsOwnStave) {
     auto sparse = world.AddStave("Alto", 7);
     world.AddKey(sparse, 0, 2);
     world.Listed({.tick = 0, .tone = 38, .sharpOrFlat = 3});  // F sharp
-    world.Listed({.tick = 240, .tone = 38});                   // F: the sharp still holds
-    world.Listed({.tick = 960, .tone = 38});                   // next bar: F again
-    auto onSparse = world.Make({.tick = 1200, .tone = 38});     // F of D major: F sharp
+    world.Listed({.tick = 240, .tone = 38});                  // F: the sharp still holds
+    world.Listed({.tick = 960, .tone = 38});                  // next bar: F again
+    auto onSparse = world.Make({.tick = 1200, .tone = 38});   // F of D major: F sharp
     onSparse->SetStave(sparse);
     world.song->GetNoteList()->Attach(onSparse);
-    EXPECT_EQ(world.Block(), (Lines{"0: b3 07 64", "0: 93 42 64", "500: 83 42 00", "500: 93 42 64",
-                                    "1000: 83 42 00", "2000: 93 41 64", "2500: 83 41 00", "2500: 93 42 64",
-                                    "3000: 83 42 00"}));
+    EXPECT_EQ(world.Block(), (Lines{"0: b3 07 64", "0: 93 42 64", "500: 83 42 00", "500: 93 42 64", "1000: 83 42 00",
+                                    "2000: 93 41 64", "2500: 83 41 00", "2500: 93 42 64", "3000: 83 42 00"}));
 }
 
 TEST(PlayBlockWriter, AtOneTimeNoteOffsComeFirstAndNoteOnsLast) {
@@ -170,9 +168,13 @@ TEST(PlayBlockWriter, ChannelsAreAlwaysZeroToFifteen) {
         {"", 6, {"0: c3 00 00", "0: b3 07 64", "0: b6 07 64", "0: 96 3c 64", "500: 86 3c 00"}},
         // No channel: the track's.
         {"", 200, {"0: c3 00 00", "0: b3 07 64", "0: b3 07 64", "0: 93 3c 64", "500: 83 3c 00"}},
-        {"Play { SingleChannelPatch 9 }", 6, {"0: c3 00 00", "0: b3 07 64", "0: b9 07 64", "0: 99 3c 64", "500: 89 3c 00"}},
+        {"Play { SingleChannelPatch 9 }",
+         6,
+         {"0: c3 00 00", "0: b3 07 64", "0: b9 07 64", "0: 99 3c 64", "500: 89 3c 00"}},
         // A forced channel that is none is not forced.
-        {"Play { SingleChannelPatch 16 }", 255, {"0: c3 00 00", "0: b3 07 64", "0: b3 07 64", "0: 93 3c 64", "500: 83 3c 00"}},
+        {"Play { SingleChannelPatch 16 }",
+         255,
+         {"0: c3 00 00", "0: b3 07 64", "0: b3 07 64", "0: 93 3c 64", "500: 83 3c 00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.settings) + " channel " + std::to_string(c.noteChannel));

@@ -73,7 +73,7 @@ TEST(Player, TheClockRunsAtTimeDelayOverTimeResolution) {
 
 TEST(Player, LateTicksDoNotSlowTheMusic) {
     PlayerWorld world;
-    world.Listed({.tick = 240});           // 500 ms
+    world.Listed({.tick = 240});              // 500 ms
     world.Listed({.tick = 480, .tone = 36});  // 1000 ms
     world.Start(0, 0);
     for (int i = 0; i < 30; ++i) world.Tick();
@@ -267,8 +267,8 @@ TEST(Player, APassOnThePlatformTimerEndsByItselfAndLowersTheResolution) {
         slot.eventPlayer = sink;
         slot.player = std::make_shared<Player>(sink, slot.mutex);
     }
-    slot.player->StartPlay(&world.context, std::make_shared<TrackListEventGrabber>(*world.song->GetNoteList()),
-                           nullptr, nullptr, 10, 0, 0, nullptr, true, false, nullptr);
+    slot.player->StartPlay(&world.context, std::make_shared<TrackListEventGrabber>(*world.song->GetNoteList()), nullptr,
+                           nullptr, 10, 0, 0, nullptr, true, false, nullptr);
     ASSERT_TRUE(StartPlayerTimer(slot, 1));
     auto end = ended.get_future();
     // A generous bound against a hang, not a measure of speed.

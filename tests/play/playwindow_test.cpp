@@ -9,21 +9,21 @@
 #include <thread>
 
 #include "core/resourceids.h"
-#include "notation/marker.h"
-#include "song/imarker.h"
 #include "display/qrbbitbutton.h"
+#include "notation/marker.h"
 #include "platform/kit/application.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/windowtester.h"
 #include "platform/timer/timeperiod.h"
+#include "play/play_world.h"
 #include "play/playbar.h"
 #include "play/playmessages.h"
 #include "play/playwindow.h"
 #include "play/readout.h"
 #include "play/recordwindow.h"
+#include "song/imarker.h"
 #include "song/playrangemarkers.h"
 #include "support/message_boxes.h"
-#include "play/play_world.h"
 
 namespace playwindow_test {
 
@@ -31,7 +31,9 @@ using namespace zt::test;
 using namespace zt::play;
 
 // Stand-in handles that no device knows: every call on them fails harmlessly.
-HMIDIOUT Out(std::uintptr_t n) { return reinterpret_cast<HMIDIOUT>(n); }
+HMIDIOUT Out(std::uintptr_t n) {
+    return reinterpret_cast<HMIDIOUT>(n);
+}
 
 struct CountingDevices : IPlayDevices {
     bool outputs = true;
@@ -222,7 +224,8 @@ TEST(PlayWindow, NothingStartsWithoutAnOutputOrWithoutNotes) {
         int notes;
         const char* message;
     };
-    for (const Case& c : {Case{false, 2, "No valid MIDI output devices found"}, Case{true, 0, "There is no data to play"}}) {
+    for (const Case& c :
+         {Case{false, 2, "No valid MIDI output devices found"}, Case{true, 0, "There is no data to play"}}) {
         WindowWorld world;
         world.Notes(c.notes);
         world.devices->outputs = c.outputs;
@@ -447,8 +450,8 @@ TEST(RecordWindow, DraggingOneTrianglePastTheOtherSwapsTheRange) {
     strip->EvLButtonUp(0, owl::TPoint(leftX, 2));
     const int expected = RecordWindow::XToTick(leftX, 1920, width, margin);
     EXPECT_EQ(world.Range().GetRecordFrom(), expected);
-    EXPECT_EQ(world.Range().GetRecordTo(), RecordWindow::XToTick(RecordWindow::TickToX(480, 1920, width, margin), 1920,
-                                                                 width, margin));
+    EXPECT_EQ(world.Range().GetRecordTo(),
+              RecordWindow::XToTick(RecordWindow::TickToX(480, 1920, width, margin), 1920, width, margin));
 }
 
 // The window as a person sees it: buttons, bar, record strip and readout side by side.

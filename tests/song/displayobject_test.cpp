@@ -15,8 +15,8 @@ TEST(DisplayObjectType, NamedKindsStandForThemselvesAndOthersForZero) {
 
 TEST(DisplayObjectType, NamesForDiagnostics) {
     const std::pair<int, const char*> cases[] = {
-        {0, "Stave"},      {10, "Note"},           {20, "Tie"},      {1100, "NoteAccident"}, {2024, "BarNumber"},
-        {2100, "RegionThru"}, {132, "Invalid"},    {2022, "Invalid"}, {-1, "Invalid"},
+        {0, "Stave"},         {10, "Note"},     {20, "Tie"},       {1100, "NoteAccident"}, {2024, "BarNumber"},
+        {2100, "RegionThru"}, {132, "Invalid"}, {2022, "Invalid"}, {-1, "Invalid"},
     };
     for (const auto& [code, name] : cases) EXPECT_STREQ(zt::DisplayObjectTypeName(code), name) << code;
 }
@@ -24,13 +24,30 @@ TEST(DisplayObjectType, NamesForDiagnostics) {
 TEST(DisplayObjectFactory, EachKindGetsItsDrawingClass) {
     using C = zt::DisplayClass;
     const std::pair<int, C> cases[] = {
-        {20, C::Tie},       {1011, C::Tie},         {2050, C::Tie},        {45, C::Triplet},   {2070, C::Triplet},
-        {30, C::Beam},      {1021, C::Beam},        {10, C::Note},         {1100, C::Note},    {2035, C::Note},
-        {70, C::Event},     {132, C::ChannelPressure}, {133, C::PitchWheel}, {134, C::SysEx}, {80, C::GuitarTab},
+        {20, C::Tie},
+        {1011, C::Tie},
+        {2050, C::Tie},
+        {45, C::Triplet},
+        {2070, C::Triplet},
+        {30, C::Beam},
+        {1021, C::Beam},
+        {10, C::Note},
+        {1100, C::Note},
+        {2035, C::Note},
+        {70, C::Event},
+        {132, C::ChannelPressure},
+        {133, C::PitchWheel},
+        {134, C::SysEx},
+        {80, C::GuitarTab},
         {2090, C::GuitarTab},
         // The slur names and the gap between stem and dot are drawn by the plain object.
-        {40, C::Plain},     {1030, C::Plain},       {1031, C::Plain},      {2060, C::Plain},   {2032, C::Plain},
-        {0, C::Plain},      {-5, C::Plain},
+        {40, C::Plain},
+        {1030, C::Plain},
+        {1031, C::Plain},
+        {2060, C::Plain},
+        {2032, C::Plain},
+        {0, C::Plain},
+        {-5, C::Plain},
     };
     for (const auto& [kind, expected] : cases) EXPECT_EQ(zt::DisplayClassOfKind(kind), expected) << kind;
 }
@@ -61,7 +78,8 @@ TEST_F(InstalledMaker, CreateMakesTheClassOfTheKindWithTheValuesPassed) {
     EXPECT_EQ(tie->GetIndex(), 3);
 
     // Kinds of other classes, and slur names, stay plain.
-    for (int kind : {10, 40, 2060}) EXPECT_FALSE(dynamic_cast<Marked*>(CreateDisplayObject({}, {}, nullptr, kind, nullptr, -1).get()));
+    for (int kind : {10, 40, 2060})
+        EXPECT_FALSE(dynamic_cast<Marked*>(CreateDisplayObject({}, {}, nullptr, kind, nullptr, -1).get()));
 }
 
 TEST_F(InstalledMaker, DragObjectsHaveNoLineAndNoExtent) {

@@ -47,8 +47,8 @@ struct Conversion {
 };
 
 TEST_F(TimeBaseTest, WithoutTimeSignaturesBarsAreFourCrotchets) {
-    for (const auto& [tick, bar] : {Conversion{-50, 0}, Conversion{0, 0}, Conversion{959, 0}, Conversion{960, 1},
-                                    Conversion{2880, 3}}) {
+    for (const auto& [tick, bar] :
+         {Conversion{-50, 0}, Conversion{0, 0}, Conversion{959, 0}, Conversion{960, 1}, Conversion{2880, 3}}) {
         EXPECT_EQ(Globals().TimeToBar(tick, kC), bar) << tick;
     }
     EXPECT_EQ(Globals().BarToTime(3, kC), 2880);
@@ -64,8 +64,8 @@ TEST_F(TimeBaseTest, WithoutTimeSignaturesBarsAreFourCrotchets) {
 TEST_F(TimeBaseTest, AChangeInsideABarTakesEffectAtTheNextBarLine) {
     AddTimeSig(0, 4, 4);
     AddTimeSig(1000, 3, 4);
-    for (const auto& [tick, bar] : {Conversion{1500, 1}, Conversion{1919, 1}, Conversion{1920, 2},
-                                    Conversion{2639, 2}, Conversion{2640, 3}}) {
+    for (const auto& [tick, bar] :
+         {Conversion{1500, 1}, Conversion{1919, 1}, Conversion{1920, 2}, Conversion{2639, 2}, Conversion{2640, 3}}) {
         EXPECT_EQ(Globals().TimeToBar(tick, kC), bar) << tick;
         EXPECT_EQ(Globals().BarToTime(bar, kC) <= tick, true) << tick;
     }

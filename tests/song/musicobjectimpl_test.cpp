@@ -37,18 +37,17 @@ TEST_F(MusicObjectImplTest, IsBeforeComparesSoundingPositionThenStoredType) {
         int otherTick, otherOffset, otherType;
         bool before;
     } cases[] = {
-        {10, -5, 15, 6, 0, 15, true},  // sounds at 5, before 6
-        {6, 0, 15, 10, -5, 15, false},
-        {10, -4, 2, 6, 0, 15, true},   // same sounding position: the lower type first
-        {0, 0, 1, 0, 0, 15, true},     // key signature before note
-        {0, 0, 15, 0, 0, 1, false},
-        {0, 0, 15, 0, 0, 15, false},   // notes at one position are not ordered
-        {0, 0, 2, 0, 0, 5, true},      // time signature before tempo
+        {10, -5, 15, 6, 0, 15, true},                                // sounds at 5, before 6
+        {6, 0, 15, 10, -5, 15, false}, {10, -4, 2, 6, 0, 15, true},  // same sounding position: the lower type first
+        {0, 0, 1, 0, 0, 15, true},                                   // key signature before note
+        {0, 0, 15, 0, 0, 1, false},    {0, 0, 15, 0, 0, 15, false},  // notes at one position are not ordered
+        {0, 0, 2, 0, 0, 5, true},                                    // time signature before tempo
     };
     for (const auto& c : cases) {
         auto a = world.Make({.tick = c.tick, .objectType = c.type, .playStartOffset = c.offset});
         auto b = world.Make({.tick = c.otherTick, .objectType = c.otherType, .playStartOffset = c.otherOffset});
-        EXPECT_EQ(a->IsBefore(*b), c.before) << c.tick << "+" << c.offset << " vs " << c.otherTick << "+" << c.otherOffset;
+        EXPECT_EQ(a->IsBefore(*b), c.before)
+            << c.tick << "+" << c.offset << " vs " << c.otherTick << "+" << c.otherOffset;
     }
 }
 

@@ -9,8 +9,8 @@
 #include "song/iglyphobject.h"
 #include "song/objectids.h"
 #include "support/log_capture.h"
-#include "support/user_dialogs.h"
 #include "support/model_fakes.h"
+#include "support/user_dialogs.h"
 
 using namespace zt::test;
 using ::testing::ElementsAre;
@@ -23,7 +23,8 @@ protected:
     // Ticks of the list in order.
     std::vector<int> Ticks(const NoteList& list) {
         std::vector<int> ticks;
-        for (const auto& [key, entry] : list) ticks.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(entry)->GetTick());
+        for (const auto& [key, entry] : list)
+            ticks.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(entry)->GetTick());
         return ticks;
     }
 
@@ -310,8 +311,12 @@ TEST_F(NoteListTest, DetachWithoutDeleteWhileRecordingWarnsAndStillRecords) {
 
 TEST_F(NoteListTest, SearchesWalkInKeyOrderFromEitherEnd) {
     for (int value : {1, 2, 3, 4}) Notes().Attach(world.Make({.tick = value * 10, .value = value % 2}));
-    auto isOdd = [](const NoteList::Entry& entry) { return std::dynamic_pointer_cast<TestObject>(entry)->GetValue() == 1; };
-    auto tickOf = [](const NoteList::Entry& entry) { return std::dynamic_pointer_cast<MusicObjectImpl>(entry)->GetTick(); };
+    auto isOdd = [](const NoteList::Entry& entry) {
+        return std::dynamic_pointer_cast<TestObject>(entry)->GetValue() == 1;
+    };
+    auto tickOf = [](const NoteList::Entry& entry) {
+        return std::dynamic_pointer_cast<MusicObjectImpl>(entry)->GetTick();
+    };
     EXPECT_EQ(tickOf(Notes().FindIf(isOdd)), 10);
     EXPECT_EQ(tickOf(Notes().FindLastIf(isOdd)), 30);
     EXPECT_EQ(Notes().FindIf([](const NoteList::Entry&) { return false; }), nullptr);
@@ -325,8 +330,9 @@ TEST_F(NoteListTest, LookupsAtATickAnswerAsAWalkOfTheList) {
     constexpr int high = std::numeric_limits<std::int16_t>::max();
     const struct {
         int tick, tone;
-    } placed[] = {{0, -1}, {0, low}, {0, high}, {1, low}, {-1, high}, {-1, 0}, {-2, low}, {-2, high},
-                  {163, low}, {164, low}, {164, high}, {165, 0}, {2'000'000, 7}, {2'000'000, low}, {1'999'999, high}};
+    } placed[] = {{0, -1},     {0, low},  {0, high},      {1, low},         {-1, high},
+                  {-1, 0},     {-2, low}, {-2, high},     {163, low},       {164, low},
+                  {164, high}, {165, 0},  {2'000'000, 7}, {2'000'000, low}, {1'999'999, high}};
     int value = 0;
     for (const auto& at : placed) {
         Notes().Attach(world.Make({.tick = at.tick, .tone = at.tone, .value = value++}));
@@ -385,7 +391,10 @@ TEST_F(NoteListTest, CountOfTypeFiltersByTheVeryStaveAndTrack) {
         std::shared_ptr<Stave> stave;
         std::shared_ptr<Track> track;
         int count;
-    } cases[] = {{nullptr, nullptr, 3}, {stave, nullptr, 2}, {nullptr, track, 2}, {stave, track, 1},
+    } cases[] = {{nullptr, nullptr, 3},
+                 {stave, nullptr, 2},
+                 {nullptr, track, 2},
+                 {stave, track, 1},
                  {MakeStaveToken(), nullptr, 0}};
     for (const auto& c : cases) EXPECT_EQ(Notes().CountOfType(15, c.stave, c.track), c.count);
 }
@@ -394,8 +403,7 @@ TEST_F(NoteListTest, CountOfTypeFiltersByTheVeryStaveAndTrack) {
 class GlyphObject : public TestObject, public zt::IGlyphObject {
 public:
     GlyphObject(ModelWorld& world, int glyph, std::weak_ptr<Stave> stave)
-        : TestObject(world.song, &world.notifier, &world.manager, {.objectType = 14, .stave = stave}),
-          m_glyph(glyph) {}
+        : TestObject(world.song, &world.notifier, &world.manager, {.objectType = 14, .stave = stave}), m_glyph(glyph) {}
     int GetGlyphCode() const override { return m_glyph; }
 
 private:
@@ -404,7 +412,8 @@ private:
 
 TEST_F(NoteListTest, RestsAndOtherOrnamentsAreCountedApartByGlyph) {
     auto stave = MakeStaveToken();
-    for (const int glyph : {112, 113, 126, 127, 160}) Notes().Attach(std::make_shared<GlyphObject>(world, glyph, stave));
+    for (const int glyph : {112, 113, 126, 127, 160})
+        Notes().Attach(std::make_shared<GlyphObject>(world, glyph, stave));
     Notes().Attach(std::make_shared<GlyphObject>(world, 120, std::weak_ptr<Stave>{}));
     Notes().Attach(world.Make({.objectType = 14}));  // tells no glyph: not a rest
     Notes().Attach(world.Make({.objectType = 15}));
@@ -428,19 +437,22 @@ TEST_F(NoteListTest, TimesOfTheList) {
 TEST_F(NoteListTest, DestroyingAListDeselectsItsSelectedObjects) {
     using Object = std::shared_ptr<TestObject>;
     const std::pair<const char*, std::function<Object()>> ways[] = {
-        {"marked", [&] {
+        {"marked",
+         [&] {
              auto object = world.Make({});
              object->MarkSelected();
              return object;
          }},
-        {"copied from a selected one", [&] {
+        {"copied from a selected one",
+         [&] {
              auto original = world.Make({});
              original->MarkSelected();
              auto copy = std::make_shared<TestObject>(*original);
              original->MarkDeselected();
              return copy;
          }},
-        {"restored from a selected snapshot", [&] {
+        {"restored from a selected snapshot",
+         [&] {
              auto snapshot = world.Make({});
              snapshot->MarkSelected();
              auto object = world.Make({});
@@ -466,7 +478,8 @@ TEST_F(NoteListTest, UndoAndRedoOfMixedOperationsRestoreTheListsExactly) {
     auto stave = MakeStaveToken();
     auto& globals = *world.song->GetGlobalList();
     std::vector<std::shared_ptr<TestObject>> notes;
-    for (int i = 0; i < 5; ++i) notes.push_back(world.Make({.tick = i * 120, .tone = 30 + i, .value = i, .stave = stave}));
+    for (int i = 0; i < 5; ++i)
+        notes.push_back(world.Make({.tick = i * 120, .tone = 30 + i, .value = i, .stave = stave}));
     auto tempo = world.Make({.tick = 0, .objectType = 5, .listType = 4, .value = 120});
     world.song->StartNewOperation("Can't Undo");
 

@@ -135,8 +135,8 @@ TEST_F(SelectListTest, TickRangeIsZeroWithoutPlacedObjects) {
     EXPECT_EQ(simple.GetEarliest(), nullptr);
     auto single = world.Make({.tick = 7});
     simple.Append(single);
-    EXPECT_EQ(simple.GetLatestAndEarliest(), std::make_pair(std::shared_ptr<MusicObjectImpl>(single),
-                                                           std::shared_ptr<MusicObjectImpl>(single)));
+    EXPECT_EQ(simple.GetLatestAndEarliest(),
+              std::make_pair(std::shared_ptr<MusicObjectImpl>(single), std::shared_ptr<MusicObjectImpl>(single)));
 }
 
 TEST_F(SelectListTest, EarliestOnStaveLeavesOutObjectsWithoutAStave) {

@@ -58,9 +58,7 @@ protected:
         world.song->GetTrackList()->AddTrack(track);
         return track;
     }
-    std::vector<RecordView> UndoRecords() {
-        return ViewRecords(static_cast<Undo&>(world.Store()).GetUndoList());
-    }
+    std::vector<RecordView> UndoRecords() { return ViewRecords(static_cast<Undo&>(world.Store()).GetUndoList()); }
 
     SongWorld world;
 };
@@ -147,7 +145,8 @@ TEST_F(SongTest, FindInListSearchesOnlyTheGlobalList) {
 
 TEST_F(SongTest, AnOperationWithoutChangesCannotBeUndone) {
     world.song->StartNewOperation("Add Note");
-    EXPECT_EQ(UndoRecords(), (std::vector<RecordView>{{UndoKind::Marker, "Can't Undo"}, {UndoKind::Marker, "Add Note"}}));
+    EXPECT_EQ(UndoRecords(),
+              (std::vector<RecordView>{{UndoKind::Marker, "Can't Undo"}, {UndoKind::Marker, "Add Note"}}));
     world.song->Undo();
     EXPECT_EQ(world.Store().GetUndoCount(), 2);
     EXPECT_EQ(world.notifier.notices.back(), (std::pair<std::string, std::string>{"StartNewOperation", "Add Note"}));
@@ -160,8 +159,8 @@ TEST_F(SongTest, CantUndoInAnyLetterCaseDropsTheHistoryAndTheGroupDepth) {
         world.song->AddToList(timeSig);
         EXPECT_TRUE(world.Manager().IsInGroup());
         world.song->StartNewOperation(name);
-        EXPECT_EQ(UndoRecords(), (std::vector<RecordView>{{UndoKind::Marker, "Add Time Signature"},
-                                                          {UndoKind::Marker, name}}))
+        EXPECT_EQ(UndoRecords(),
+                  (std::vector<RecordView>{{UndoKind::Marker, "Add Time Signature"}, {UndoKind::Marker, name}}))
             << name;
         EXPECT_FALSE(world.Manager().IsInGroup()) << name;
     }
@@ -192,9 +191,9 @@ TEST_F(SongTest, SetTickResortsTheListAndLeavesOneChangedRecord) {
     world.song->StartNewOperation("Move Note");
     second->SetTick(50);
     EXPECT_EQ(world.song->GetNoteList()->begin()->second, second);
-    EXPECT_EQ(UndoRecords(), (std::vector<RecordView>{{UndoKind::Marker, "Can't Undo"},
-                                                      {UndoKind::Marker, "Move Note"},
-                                                      {UndoKind::Changed, ""}}));
+    EXPECT_EQ(UndoRecords(),
+              (std::vector<RecordView>{
+                  {UndoKind::Marker, "Can't Undo"}, {UndoKind::Marker, "Move Note"}, {UndoKind::Changed, ""}}));
     world.song->Undo();
     EXPECT_EQ(second->GetTick(), 200);
     EXPECT_EQ(world.song->GetNoteList()->begin()->second, first);

@@ -46,10 +46,19 @@ TEST_F(SongEditsTest, EachEditIsOneUndoOperation) {
     };
     const Edit edits[] = {
         {"Quantise", [](Song& s) { s.QuantiseSelection(120, true, kQuantiseToGrid, false); }},
-        {"Transpose", [](Song& s) { s.TransposeSelection({3, 0, 0}, false, true); }},
+        {"Transpose",
+         [](Song& s) {
+             s.TransposeSelection({3, 0, 0}, false, true);
+         }},
         {"Shift", [](Song& s) { s.ShiftSelection(1, 10); }},
-        {"Insert Region", [](Song& s) { s.InsertRegion({1, 0, 0}, nullptr); }},
-        {"Delete Region", [](Song& s) { s.DeleteRegion({0, 1, 0}, nullptr); }},
+        {"Insert Region",
+         [](Song& s) {
+             s.InsertRegion({1, 0, 0}, nullptr);
+         }},
+        {"Delete Region",
+         [](Song& s) {
+             s.DeleteRegion({0, 1, 0}, nullptr);
+         }},
         {"Tie Selected Notes", [](Song& s) { s.TieSelectedNotes(); }},
         {"Slur Selected Notes", [](Song& s) { s.SlurSelectedNotes(); }},
         {"Translate Patches", [](Song& s) { s.TranslatePatches(); }},

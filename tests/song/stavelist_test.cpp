@@ -33,7 +33,7 @@ protected:
     }
     std::vector<std::string> Titles() { return Staves().GetStaveNames(); }
     std::shared_ptr<::Stave> Unlisted(const std::string& title, int number, bool visible = true, bool printable = true,
-                                 int spaceAbove = 0) {
+                                      int spaceAbove = 0) {
         ::Stave::Layout layout;
         layout.spaceAbove = spaceAbove;
         return ::MakeStave(world.Services(), layout, title, number, visible, printable);

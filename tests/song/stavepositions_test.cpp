@@ -53,8 +53,8 @@ protected:
     PageWithLine page;
 };
 
-constexpr int kNoShift = 2;      // a stave type whose clef does not move the steps
-constexpr int kShiftDown3 = 1;   // one that moves them 3 spacings
+constexpr int kNoShift = 2;     // a stave type whose clef does not move the steps
+constexpr int kShiftDown3 = 1;  // one that moves them 3 spacings
 
 TEST_F(StavePositions, PitchesAndYOnAStaveWhoseMiddleLineIs1400) {
     auto stave = Add(kNoShift, 0);

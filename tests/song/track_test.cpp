@@ -21,10 +21,9 @@ namespace {
 std::string View(const Track& t) {
     std::ostringstream out;
     out << "id " << t.GetId() << " name " << t.GetName() << " instr " << t.GetInstrumentName() << " ch "
-        << t.GetChannel() << " patch " << t.GetPatch() << " vol " << t.GetVolume() << " cur "
-        << t.GetCurrentVolume() << " off " << t.GetPitchOffset() << " col " << t.GetColor() << " res "
-        << int(t.GetReserved()) << " flags " << t.GetFlags().value << t.IsVisible() << t.IsPrintable()
-        << t.IsEditable();
+        << t.GetChannel() << " patch " << t.GetPatch() << " vol " << t.GetVolume() << " cur " << t.GetCurrentVolume()
+        << " off " << t.GetPitchOffset() << " col " << t.GetColor() << " res " << int(t.GetReserved()) << " flags "
+        << t.GetFlags().value << t.IsVisible() << t.IsPrintable() << t.IsEditable();
     return out.str();
 }
 
@@ -37,7 +36,8 @@ protected:
 TEST_F(TrackTest, MakeTrackKeepsTheCreatorsValuesAndStartsOutsideTheSong) {
     auto track = MakeTrack(zt::ModelServices{&world.context, {}, &notifier, &world.model.manager}, "Bass", 255, 0,
                            "Fretless", 0, 0, 127, 0, TrackFlags(1, 1, 1, 1));
-    EXPECT_EQ(View(*track), "id 0 name Bass instr Fretless ch 255 patch 0 vol 127 cur 127 off 0 col 0 res 0 flags 1111");
+    EXPECT_EQ(View(*track),
+              "id 0 name Bass instr Fretless ch 255 patch 0 vol 127 cur 127 off 0 col 0 res 0 flags 1111");
     EXPECT_EQ(track->GetUndoOperation(), -1);
     EXPECT_FALSE(track->IsSelected());
     EXPECT_FALSE(track->IsMarked());
@@ -353,8 +353,8 @@ TEST_F(TrackSelectionTest, ForEachObjectVisitsEveryEntryAndSelectingSkipsWhatIsN
     piano->ForEachObject([&](const std::shared_ptr<zt::IPersistable>& entry, NoteList&, const std::string& list) {
         visited.push_back(list + " " + entry->GetClassName());
     });
-    EXPECT_THAT(visited, ElementsAre("notelist track", "notelist TestObject", "notelist TestObject",
-                                     "extraslist TestObject"));
+    EXPECT_THAT(visited,
+                ElementsAre("notelist track", "notelist TestObject", "notelist TestObject", "extraslist TestObject"));
 
     LogCapture log;
     piano->SelectAllObjects();

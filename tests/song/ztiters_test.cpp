@@ -33,7 +33,8 @@ protected:
     // The values handed out until the grabber gives empty.
     static std::vector<int> Drain(TrackListEventGrabber& grabber, int from, int to) {
         std::vector<int> values;
-        while (auto event = grabber.GrabNext(from, to)) values.push_back(std::static_pointer_cast<TestObject>(event)->GetValue());
+        while (auto event = grabber.GrabNext(from, to))
+            values.push_back(std::static_pointer_cast<TestObject>(event)->GetValue());
         return values;
     }
 };

@@ -9,7 +9,9 @@ Canvas::Canvas(int width, int height, owl::TColor background) : m_bitmap(width, 
     m_dc.FillRect(owl::TRect(0, 0, width, height), brush);
 }
 
-bool IsInk(owl::TColor colour) { return colour.Red() + colour.Green() + colour.Blue() < 3 * 128; }
+bool IsInk(owl::TColor colour) {
+    return colour.Red() + colour.Green() + colour.Blue() < 3 * 128;
+}
 
 std::optional<owl::TRect> Canvas::BoxOf(const std::function<bool(owl::TColor)>& test) const {
     std::optional<owl::TRect> box;
@@ -17,8 +19,7 @@ std::optional<owl::TRect> Canvas::BoxOf(const std::function<bool(owl::TColor)>& 
     const int width = m_bitmap.Width();
     for (int y = 0; y < m_bitmap.Height(); ++y) {
         for (int x = 0; x < width; ++x) {
-            if (!test(pixels[static_cast<size_t>(y) * width + x]))
-                continue;
+            if (!test(pixels[static_cast<size_t>(y) * width + x])) continue;
             if (!box) {
                 box = owl::TRect(x, y, x + 1, y + 1);
                 continue;
@@ -32,16 +33,19 @@ std::optional<owl::TRect> Canvas::BoxOf(const std::function<bool(owl::TColor)>& 
     return box;
 }
 
-std::optional<owl::TRect> Canvas::InkBox() const { return BoxOf(IsInk); }
+std::optional<owl::TRect> Canvas::InkBox() const {
+    return BoxOf(IsInk);
+}
 
 int Canvas::CountPixels(const std::function<bool(owl::TColor)>& test) const {
     int count = 0;
-    for (const auto pixel : m_bitmap.GetPixels())
-        count += test(pixel) ? 1 : 0;
+    for (const auto pixel : m_bitmap.GetPixels()) count += test(pixel) ? 1 : 0;
     return count;
 }
 
-int Canvas::CountInk() const { return CountPixels(IsInk); }
+int Canvas::CountInk() const {
+    return CountPixels(IsInk);
+}
 
 void Canvas::FillWithPattern() {
     for (int y = 0; y < m_bitmap.Height(); y += 4) {

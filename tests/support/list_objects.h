@@ -17,7 +17,8 @@ std::vector<std::shared_ptr<T>> ObjectsOf(const List& list) {
             } else {
                 return item;
             }
-        }();
+        }
+        ();
         if (auto object = std::dynamic_pointer_cast<T>(entry)) found.push_back(object);
     }
     return found;

@@ -18,7 +18,9 @@ INotifier::Connection RecordingNotifier::ConnectAction(ActionHandler handler) {
     return {};
 }
 
-void RecordingNotifier::Notify(const std::string& name, const std::string& value) { notices.emplace_back(name, value); }
+void RecordingNotifier::Notify(const std::string& name, const std::string& value) {
+    notices.emplace_back(name, value);
+}
 
 void RecordingNotifier::FireAction(ActionType action, std::shared_ptr<const IPersistable> object) {
     actions.push_back({action, object});
@@ -30,9 +32,10 @@ FakeSong::FakeSong(INotifier* notifier, IUndoManager* undoManager)
 
 std::string FakeSong::DumpLists() const {
     std::ostringstream out;
-    const std::pair<const char*, const NoteList*> lists[] = {
-        {"notelist", GetNoteList()}, {"extraslist", GetExtrasList()}, {"keySiglist", GetKeySigList()},
-        {"globalslist", GetGlobalList()}};
+    const std::pair<const char*, const NoteList*> lists[] = {{"notelist", GetNoteList()},
+                                                             {"extraslist", GetExtrasList()},
+                                                             {"keySiglist", GetKeySigList()},
+                                                             {"globalslist", GetGlobalList()}};
     for (const auto& [name, list] : lists) {
         out << name << "\n";
         for (const auto& [key, entry] : *list) {
@@ -54,22 +57,27 @@ TestObject::TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, 
 
 void TestObject::Dump(std::ostream& out) const {
     // The undo operation number is bookkeeping that moves on with every restore, not state.
-    out << "id " << m_id << " sel " << m_selected << " flags " << m_flags.m_sharpOrFlat
-        << m_flags.m_visible << m_flags.m_printable << m_flags.m_spareShowFlag << " tick " << m_tick << " tone "
-        << m_tone << " type " << m_objectType << " offsets " << m_playStartOffset << "," << m_durationOffset << ","
-        << m_horizontalOffset << " grace " << m_graceNote << " triplet " << m_tripletNote << " stave "
-        << m_stave.lock().get() << " track " << m_track.lock().get() << " value " << m_value << "\n";
+    out << "id " << m_id << " sel " << m_selected << " flags " << m_flags.m_sharpOrFlat << m_flags.m_visible
+        << m_flags.m_printable << m_flags.m_spareShowFlag << " tick " << m_tick << " tone " << m_tone << " type "
+        << m_objectType << " offsets " << m_playStartOffset << "," << m_durationOffset << "," << m_horizontalOffset
+        << " grace " << m_graceNote << " triplet " << m_tripletNote << " stave " << m_stave.lock().get() << " track "
+        << m_track.lock().get() << " value " << m_value << "\n";
 }
 
 NoteList* TestObject::OwnList() const {
     auto song = m_song.lock();
     if (!song) return nullptr;
     switch (m_listType) {
-    case 1: return song->GetNoteList();
-    case 2: return song->GetExtrasList();
-    case 3: return song->GetKeySigList();
-    case 4: return song->GetGlobalList();
-    default: return nullptr;
+    case 1:
+        return song->GetNoteList();
+    case 2:
+        return song->GetExtrasList();
+    case 3:
+        return song->GetKeySigList();
+    case 4:
+        return song->GetGlobalList();
+    default:
+        return nullptr;
     }
 }
 
@@ -86,7 +94,9 @@ void TestObject::RemoveFromSongList(int mode) {
     if (auto* list = OwnList()) list->Detach(GetSelf(), mode);
 }
 
-std::shared_ptr<IUndoable> TestObject::CreateUndoCopy() const { return std::make_shared<TestObject>(*this); }
+std::shared_ptr<IUndoable> TestObject::CreateUndoCopy() const {
+    return std::make_shared<TestObject>(*this);
+}
 
 void TestObject::RestoreUndoData(const IUndoable& snapshot) {
     if (const auto* that = dynamic_cast<const TestObject*>(&snapshot)) RestoreBaseUndoData(*that);
@@ -98,7 +108,9 @@ void TestObject::RestoreBaseUndoData(const IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
 }
 
-void TestObject::AddToSelectionSummary(SelectionValues& summary) const { summary.durations.insert(m_value); }
+void TestObject::AddToSelectionSummary(SelectionValues& summary) const {
+    summary.durations.insert(m_value);
+}
 
 void TestObject::SetValue(int value) {
     if (value == m_value) return;

@@ -11,16 +11,16 @@
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
-#include "core/undo.h"
 #include "core/songlayoutsettings.h"
+#include "core/undo.h"
 #include "core/undomanager.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/song.h"
-#include "song/tracklist.h"
 #include "song/stavelist.h"
+#include "song/tracklist.h"
 
 namespace zt {
 class IUndoManager;
@@ -84,7 +84,8 @@ public:
         bool midi = false;  // answers IsMidiNoteOrEvent
     };
 
-    TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager, const Fields& fields);
+    TestObject(const std::shared_ptr<ISong>& song, INotifier* notifier, IUndoManager* undoManager,
+               const Fields& fields);
     TestObject(const TestObject&) = default;
 
     int GetKind() const override { return 999; }

@@ -34,7 +34,9 @@ StaveTitleFontScope::StaveTitleFontScope(IContext& context) : m_context(context)
     m_context.SetStaveTitleFont(&m_font);
 }
 
-StaveTitleFontScope::~StaveTitleFontScope() { m_context.SetStaveTitleFont(nullptr); }
+StaveTitleFontScope::~StaveTitleFontScope() {
+    m_context.SetStaveTitleFont(nullptr);
+}
 
 std::shared_ptr<Stave> AppendStave(IContext& context, const std::shared_ptr<ISong>& song, const std::string& title,
                                    int type, int spaces) {
@@ -47,8 +49,7 @@ std::shared_ptr<Stave> AppendStave(IContext& context, const std::shared_ptr<ISon
     return stave;
 }
 
-std::vector<std::shared_ptr<Stave>> BuildTwoStaveSong(IContext& context, const std::shared_ptr<ISong>& song,
-                                                      int bars) {
+std::vector<std::shared_ptr<Stave>> BuildTwoStaveSong(IContext& context, const std::shared_ptr<ISong>& song, int bars) {
     std::vector<std::shared_ptr<Stave>> staves;
     for (const char* title : {"Upper", "Lower"}) staves.push_back(AppendStave(context, song, title, 0, 1));
     song->AddToList(CreateEndOfSong(zt::ModelServices{&context, song, context.GetNotifier(), context.GetUndoManager()},

@@ -46,7 +46,6 @@ std::shared_ptr<Stave> AppendStave(IContext& context, const std::shared_ptr<ISon
 
 // Two treble staves, "Upper" and "Lower", one stave spacing above and below each, and the
 // song's end after `bars` bars of 960 ticks.
-std::vector<std::shared_ptr<Stave>> BuildTwoStaveSong(IContext& context, const std::shared_ptr<ISong>& song,
-                                                      int bars);
+std::vector<std::shared_ptr<Stave>> BuildTwoStaveSong(IContext& context, const std::shared_ptr<ISong>& song, int bars);
 
 }  // namespace zt::test

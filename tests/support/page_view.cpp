@@ -68,15 +68,21 @@ void TestPageView::DrawHandle(owl::TDC& dc, int x, int y, bool highlight) {
     scope.Rectangle(x - 30, y - 30, x + 30, y + 30);
 }
 
-void TestPageView::InvalidateAround(owl::TDC&, int x, int y) { calls.push_back(Call("InvalidateAround", x, y)); }
+void TestPageView::InvalidateAround(owl::TDC&, int x, int y) {
+    calls.push_back(Call("InvalidateAround", x, y));
+}
 
 void TestPageView::DrawXorRect(owl::TDC&, const owl::TPoint& from, const owl::TPoint& to) {
     calls.push_back(Call("XorRect", from.x, from.y) + Call("", to.x, to.y));
 }
 
-void TestPageView::DrawXorHorizontalGuide(int y) { calls.push_back("HGuide(" + std::to_string(y) + ")"); }
+void TestPageView::DrawXorHorizontalGuide(int y) {
+    calls.push_back("HGuide(" + std::to_string(y) + ")");
+}
 
-void TestPageView::DrawXorVerticalGuide(int x) { calls.push_back("VGuide(" + std::to_string(x) + ")"); }
+void TestPageView::DrawXorVerticalGuide(int x) {
+    calls.push_back("VGuide(" + std::to_string(x) + ")");
+}
 
 void TestPageView::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width) {
     calls.push_back(Call("BarLine", x, width));
@@ -90,7 +96,9 @@ std::shared_ptr<IPageLine> TestPageView::FindLine(int tick) const {
     return Holds(tick) ? std::make_shared<Line>(*this) : nullptr;
 }
 
-int TestPageView::TickToX(int tick, int mode) const { return MarkOrTickX(tick, mode); }
+int TestPageView::TickToX(int tick, int mode) const {
+    return MarkOrTickX(tick, mode);
+}
 
 int TestPageView::MarkOrTickX(int tick, int mode) const {
     if (mode >= 10) {
@@ -123,7 +131,9 @@ void TestPageView::RebuildLineOfObject(const IDisplayItem& item) {
 int TestPageView::GetGapToPreviousStave(const Stave& stave) const {
     const auto above = GetPreviousVisibleStave(stave);
     if (!above) return 0;
-    const auto middle = [&](const Stave& each) { return each.GetScreenOffset() + (each.GetSpaceAbove() + 2) * spacing; };
+    const auto middle = [&](const Stave& each) {
+        return each.GetScreenOffset() + (each.GetSpaceAbove() + 2) * spacing;
+    };
     return middle(stave) - middle(*above);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A real song on a page of one line: ticks 0..1919 at one unit a tick, the line's top at 200,
 // a stave spacing of 100 and a horizontal scale of 130, the song's staves on the line, a play
-// play state whose playing flag the test sets, the edit commands of the dialogs, and a white picture to draw on in the page's way
-// (music font of the spacing, baseline alignment, transparent background).
+// play state whose playing flag the test sets, the edit commands of the dialogs, and a white picture to draw on in the
+// page's way (music font of the spacing, baseline alignment, transparent background).
 
 #include <filesystem>
 #include <memory>
@@ -17,8 +17,8 @@
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "support/canvas.h"
-#include "support/page_view.h"
 #include "support/notation_world.h"
+#include "support/page_view.h"
 #include "support/song_world.h"
 
 namespace zt::test {
@@ -70,8 +70,12 @@ struct PageWorld : SongWorld {
 
 // An item of the page for an object's display object.
 inline DisplayItem ItemFor(const std::shared_ptr<MusicObjectImpl>& object, const DisplayPlacement& spec) {
-    return DisplayItem(Item{.kind = spec.kind, .position = spec.anchor, .rect = spec.rect, .tick = object->GetTick(),
-                            .index = spec.index, .object = object});
+    return DisplayItem(Item{.kind = spec.kind,
+                            .position = spec.anchor,
+                            .rect = spec.rect,
+                            .tick = object->GetTick(),
+                            .index = spec.index,
+                            .object = object});
 }
 
 }  // namespace zt::test

@@ -83,8 +83,8 @@ public:
     std::shared_ptr<Note> MakeNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
         return CreateNote(zt::ModelServices{&context, song, notifier, context.GetUndoManager()}, track, stave, tick,
                           tone, duration, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0,
-                          NoteFlags{});
+                          nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0,
+                          0, NoteFlags{});
     }
     std::shared_ptr<Note> AddNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
         auto note = MakeNote(stave, tick, tone, duration);
@@ -165,9 +165,9 @@ public:
             if (const auto owner = object->GetTrack()) text += " " + owner->GetName();
             const char* names[] = {"tieL", "tieR", "slurL", "slurR", "tupL", "tupR", "beam"};
             int link = 0;
-            for (const auto& linked : {object->GetTieLeft(), object->GetTieRight(), object->GetSlurLeft(),
-                                       object->GetSlurRight(), object->GetTripletLeft(), object->GetTripletRight(),
-                                       object->GetBeam()}) {
+            for (const auto& linked :
+                 {object->GetTieLeft(), object->GetTieRight(), object->GetSlurLeft(), object->GetSlurRight(),
+                  object->GetTripletLeft(), object->GetTripletRight(), object->GetBeam()}) {
                 if (linked) text += std::string(" ") + names[link] + " " + number(linked);
                 ++link;
             }

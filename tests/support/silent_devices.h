@@ -16,7 +16,8 @@ struct SilentDevices : zt::play::IPlayDevices {
     bool HasOutput() override { return true; }
     bool HasInput() override { return true; }
     OutHandle OpenOutput(unsigned device) override {
-        return std::make_shared<zt::play::SharedMidiOutHandle>(reinterpret_cast<HMIDIOUT>(std::uintptr_t{0x1000} + (device & 0xFF)));
+        return std::make_shared<zt::play::SharedMidiOutHandle>(
+            reinterpret_cast<HMIDIOUT>(std::uintptr_t{0x1000} + (device & 0xFF)));
     }
     InHandle OpenInput(unsigned) override {
         return std::make_shared<zt::play::SharedMidiInHandle>(reinterpret_cast<HMIDIIN>(std::uintptr_t{0x2000}));

@@ -59,21 +59,40 @@ SmfTrackBytes& SmfTrackBytes::SysEx(std::uint32_t delta, const SmfBytes& data) {
     return Raw(data);
 }
 
-SmfTrackBytes& SmfTrackBytes::End(std::uint32_t delta) { return Meta(delta, 0x2F, {}); }
+SmfTrackBytes& SmfTrackBytes::End(std::uint32_t delta) {
+    return Meta(delta, 0x2F, {});
+}
 
 SmfBytes SmfTrackBytes::Chunk() const {
     const auto size = static_cast<std::uint32_t>(m_body.size());
-    SmfBytes chunk{'M', 'T', 'r', 'k', static_cast<std::uint8_t>(size >> 24), static_cast<std::uint8_t>(size >> 16),
-                   static_cast<std::uint8_t>(size >> 8), static_cast<std::uint8_t>(size)};
+    SmfBytes chunk{'M',
+                   'T',
+                   'r',
+                   'k',
+                   static_cast<std::uint8_t>(size >> 24),
+                   static_cast<std::uint8_t>(size >> 16),
+                   static_cast<std::uint8_t>(size >> 8),
+                   static_cast<std::uint8_t>(size)};
     chunk.insert(chunk.end(), m_body.begin(), m_body.end());
     return chunk;
 }
 
 SmfBytes SmfFileBytes(int format, int division, const std::vector<SmfTrackBytes>& tracks) {
     const auto count = tracks.size();
-    SmfBytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<std::uint8_t>(format),
-                  static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count),
-                  static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division)};
+    SmfBytes file{'M',
+                  'T',
+                  'h',
+                  'd',
+                  0,
+                  0,
+                  0,
+                  6,
+                  0,
+                  static_cast<std::uint8_t>(format),
+                  static_cast<std::uint8_t>(count >> 8),
+                  static_cast<std::uint8_t>(count),
+                  static_cast<std::uint8_t>(division >> 8),
+                  static_cast<std::uint8_t>(division)};
     for (const auto& track : tracks) {
         const auto chunk = track.Chunk();
         file.insert(file.end(), chunk.begin(), chunk.end());

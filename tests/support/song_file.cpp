@@ -8,8 +8,7 @@
 
 namespace zt::test {
 
-SongFileWorld::SongFileWorld() : NoteWorld("Warnings { TieDifferentPitchNotes false }"), file(&context, "Zentavo") {
-}
+SongFileWorld::SongFileWorld() : NoteWorld("Warnings { TieDifferentPitchNotes false }"), file(&context, "Zentavo") {}
 
 std::vector<std::uint8_t> SongFileWorld::Save() {
     return file.SaveBytes(0, zt::io::ZT2File::kSaveRevision, true, nullptr).value_or(std::vector<std::uint8_t>{});
@@ -23,10 +22,9 @@ std::string DumpWholeSong(const ISong& song) {
     std::ostringstream out;
     for (const auto& stave : *song.GetStaveList()) stave->Dump(out);
     for (const auto& track : *song.GetTrackList()) track->Dump(out);
-    for (const NoteList* list : {static_cast<const NoteList*>(song.GetGlobalList()),
-                                 static_cast<const NoteList*>(song.GetKeySigList()),
-                                 static_cast<const NoteList*>(song.GetNoteList()),
-                                 static_cast<const NoteList*>(song.GetExtrasList())})
+    for (const NoteList* list :
+         {static_cast<const NoteList*>(song.GetGlobalList()), static_cast<const NoteList*>(song.GetKeySigList()),
+          static_cast<const NoteList*>(song.GetNoteList()), static_cast<const NoteList*>(song.GetExtrasList())})
         for (const auto& entry : *list) {
             entry.second->Dump(out);
             out << '|' << entry.second->GetClassName() << '\n';

@@ -56,8 +56,7 @@ public:
     }
     int SendLongMsg(int time, HMIDIOUT device, MIDIHDR* header) override {
         std::vector<unsigned char> bytes;
-        if (header && header->lpData)
-            bytes.assign(header->lpData, header->lpData + header->dwBufferLength);
+        if (header && header->lpData) bytes.assign(header->lpData, header->lpData + header->dwBufferLength);
         Locked([&] { messages.push_back({m_clock(), time, device, 0, std::move(bytes), {}}); });
         return 0;
     }

@@ -6,7 +6,9 @@ namespace zt::test {
 
 RecordingUserDialogs::RecordingUserDialogs() : m_previous(SetUserDialogs(this)) {}
 
-RecordingUserDialogs::~RecordingUserDialogs() { SetUserDialogs(m_previous); }
+RecordingUserDialogs::~RecordingUserDialogs() {
+    SetUserDialogs(m_previous);
+}
 
 bool RecordingUserDialogs::ShowWarning(const std::string& message, const std::optional<std::string>& caption,
                                        bool& dontShowAgain) {

@@ -14,10 +14,10 @@ namespace zt::test {
 struct UserRequest {
     enum class Kind { Warning, Message, Question, Progress };
     Kind kind = Kind::Message;
-    int stringId = -1;            // -1 for literal texts and warnings
-    std::string text;             // the string-table text for ids
+    int stringId = -1;                   // -1 for literal texts and warnings
+    std::string text;                    // the string-table text for ids
     std::optional<std::string> caption;  // warnings only; none: the main window's
-    UINT style = 0;               // message boxes only
+    UINT style = 0;                      // message boxes only
 };
 
 class RecordingUserDialogs : public IUserDialogs {

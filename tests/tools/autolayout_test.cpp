@@ -81,39 +81,57 @@ struct StepCase {
 };
 
 const StepCase kStepCases[] = {
-    {"ThreeCrotchetGapFromTheBarLineIsAMinimAndACrotchetRest", [](AutoLayoutArgs& a) { a.AutoRest = true; },
+    {"ThreeCrotchetGapFromTheBarLineIsAMinimAndACrotchetRest",
+     [](AutoLayoutArgs& a) { a.AutoRest = true; },
      {{.tick = 0, .duration = 960}, {.tick = 1680, .duration = 240}},
      "n0:35/960u r960:114 r1440:116 n1680:35/240u"},
-    {"AGapHalfACrotchetIntoTheBarStartsWithAQuaverRest", [](AutoLayoutArgs& a) { a.AutoRest = true; },
-     {{.tick = 0, .duration = 120}, {.tick = 480, .duration = 240}}, "n0:35/120u r120:117 r240:116 n480:35/240u"},
-    {"AGapUnderHalfAGridUnitMakesNoRest", [](AutoLayoutArgs& a) { a.AutoRest = true; },
-     {{.tick = 0, .duration = 240}, {.tick = 247, .duration = 240}}, "n0:35/240u n247:35/240u"},
-    {"TheLongestNoteOfAChordEndsTheGapAndNoRestFollowsTheLast", [](AutoLayoutArgs& a) { a.AutoRest = true; },
+    {"AGapHalfACrotchetIntoTheBarStartsWithAQuaverRest",
+     [](AutoLayoutArgs& a) { a.AutoRest = true; },
+     {{.tick = 0, .duration = 120}, {.tick = 480, .duration = 240}},
+     "n0:35/120u r120:117 r240:116 n480:35/240u"},
+    {"AGapUnderHalfAGridUnitMakesNoRest",
+     [](AutoLayoutArgs& a) { a.AutoRest = true; },
+     {{.tick = 0, .duration = 240}, {.tick = 247, .duration = 240}},
+     "n0:35/240u n247:35/240u"},
+    {"TheLongestNoteOfAChordEndsTheGapAndNoRestFollowsTheLast",
+     [](AutoLayoutArgs& a) { a.AutoRest = true; },
      {{.tick = 0, .duration = 240}, {.tick = 0, .tone = 37, .duration = 480}, {.tick = 960, .duration = 240}},
      "n0:35/240u n0:37/480u r480:114 n960:35/240u"},
-    {"SecondsInAChordFlipEveryOtherHead", [](AutoLayoutArgs& a) { a.AutoFlip = true; },
-     {{.tick = 0, .tone = 35}, {.tick = 0, .tone = 36}, {.tick = 0, .tone = 37}, {.tick = 0, .tone = 39},
+    {"SecondsInAChordFlipEveryOtherHead",
+     [](AutoLayoutArgs& a) { a.AutoFlip = true; },
+     {{.tick = 0, .tone = 35},
+      {.tick = 0, .tone = 36},
+      {.tick = 0, .tone = 37},
+      {.tick = 0, .tone = 39},
       {.tick = 240, .tone = 40, .headFlipped = true}},
      "n0:35/240u n0:36/240uf n0:37/240u n0:39/240u n240:40/240u"},
-    {"StemsPointAwayFromTheMiddleLine", [](AutoLayoutArgs& a) { a.AutoOrient = true; },
+    {"StemsPointAwayFromTheMiddleLine",
+     [](AutoLayoutArgs& a) { a.AutoOrient = true; },
      {{.tick = 0, .tone = 41, .stemDirection = Note::kStemDown},
       {.tick = 240, .tone = 42},
       {.tick = 480, .tone = 30, .stemDirection = Note::kStemDown}},
      "n0:41/240u n240:42/240d n480:30/240u"},
-    {"AnAccidentalShowsOncePerBarUntilANaturalCancelsIt", [](AutoLayoutArgs& a) { a.AutoAccident = true; },
+    {"AnAccidentalShowsOncePerBarUntilANaturalCancelsIt",
+     [](AutoLayoutArgs& a) { a.AutoAccident = true; },
      {{.tick = 0, .tone = 38, .sharpOrFlat = 3},
       {.tick = 240, .tone = 38, .sharpOrFlat = 3},
       {.tick = 480, .tone = 38, .sharpOrFlat = 4},
       {.tick = 720, .tone = 38, .sharpOrFlat = 3},
       {.tick = 960, .tone = 38, .sharpOrFlat = 3}},
      "n0:38/240u# n240:38/240u n480:38/240u# n720:38/240u# n960:38/240u#"},
-    {"OverlappingNotesBecomeTiedChords", [](AutoLayoutArgs& a) { a.AutoSplit = true; },
-     {{.tick = 0, .tone = 35, .duration = 720}, {.tick = 0, .tone = 39, .duration = 240},
+    {"OverlappingNotesBecomeTiedChords",
+     [](AutoLayoutArgs& a) { a.AutoSplit = true; },
+     {{.tick = 0, .tone = 35, .duration = 720},
+      {.tick = 0, .tone = 39, .duration = 240},
       {.tick = 240, .tone = 37, .duration = 240}},
      "n0:35/240u~ n0:39/240u n240:35/480u n240:37/240u"},
-    {"QuaversAreBeamedBeatByBeat", [](AutoLayoutArgs& a) { a.AutoBeam = true; },
-     {{.tick = 0, .duration = 120}, {.tick = 120, .duration = 120}, {.tick = 240, .duration = 120},
-      {.tick = 360, .duration = 120}, {.tick = 480, .duration = 240}},
+    {"QuaversAreBeamedBeatByBeat",
+     [](AutoLayoutArgs& a) { a.AutoBeam = true; },
+     {{.tick = 0, .duration = 120},
+      {.tick = 120, .duration = 120},
+      {.tick = 240, .duration = 120},
+      {.tick = 360, .duration = 120},
+      {.tick = 480, .duration = 240}},
      "n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u= n480:35/240u"},
 };
 
@@ -140,29 +158,37 @@ struct PlayedRhythm {
 
 const PlayedRhythm kPlayedRhythms[] = {
     {"DottedQuaverAndSemiquaverThenACrotchet",
-     {{.tick = 3, .tone = 35, .duration = 165}, {.tick = 185, .tone = 36, .duration = 50},
+     {{.tick = 3, .tone = 35, .duration = 165},
+      {.tick = 185, .tone = 36, .duration = 50},
       {.tick = 238, .tone = 37, .duration = 220}},
      "n0:35/180u= n180:36/60u= n240:37/240u"},
     {"SemiquaverAndDottedQuaver",
-     {{.tick = 2, .tone = 35, .duration = 55}, {.tick = 62, .tone = 37, .duration = 170},
+     {{.tick = 2, .tone = 35, .duration = 55},
+      {.tick = 62, .tone = 37, .duration = 170},
       {.tick = 245, .tone = 36, .duration = 230}},
      // Each piece starts on a multiple of itself: the dot is written as a tied quaver.
      "n0:35/60u= n60:37/60u~= n120:37/120u= n240:36/240u"},
     {"FourSemiquaversUnevenlyPlayed",
-     {{.tick = 5, .tone = 35, .duration = 55}, {.tick = 58, .tone = 36, .duration = 50},
-      {.tick = 125, .tone = 37, .duration = 52}, {.tick = 178, .tone = 38, .duration = 60}},
+     {{.tick = 5, .tone = 35, .duration = 55},
+      {.tick = 58, .tone = 36, .duration = 50},
+      {.tick = 125, .tone = 37, .duration = 52},
+      {.tick = 178, .tone = 38, .duration = 60}},
      "n0:35/60u= n60:36/60u= n120:37/60u= n180:38/60u="},
     {"DottedCrotchetAndQuaver",
-     {{.tick = 0, .tone = 35, .duration = 350}, {.tick = 365, .tone = 36, .duration = 110},
+     {{.tick = 0, .tone = 35, .duration = 350},
+      {.tick = 365, .tone = 36, .duration = 110},
       {.tick = 475, .tone = 37, .duration = 470}},
      "n0:35/360u n360:36/120u n480:37/480u"},
     {"AQuaverASemiquaverRestAndASemiquaver",
-     {{.tick = 0, .tone = 35, .duration = 110}, {.tick = 182, .tone = 36, .duration = 55},
+     {{.tick = 0, .tone = 35, .duration = 110},
+      {.tick = 182, .tone = 36, .duration = 55},
       {.tick = 240, .tone = 37, .duration = 230}},
      "n0:35/120u= r120:118 n180:36/60u= n240:37/240u"},
     {"QuaversPlayedLegatoAndDetached",
-     {{.tick = 0, .tone = 35, .duration = 130}, {.tick = 118, .tone = 36, .duration = 95},
-      {.tick = 244, .tone = 37, .duration = 125}, {.tick = 362, .tone = 38, .duration = 100}},
+     {{.tick = 0, .tone = 35, .duration = 130},
+      {.tick = 118, .tone = 36, .duration = 95},
+      {.tick = 244, .tone = 37, .duration = 125},
+      {.tick = 362, .tone = 38, .duration = 100}},
      "n0:35/120u= n120:36/120u= n240:37/120u= n360:38/120u="},
 };
 
@@ -237,7 +263,7 @@ TEST_F(AutoLayoutTest, TiedChainsMergeWhileTheyAreContiguousOnOneStep) {
     auto first = Played({.tick = 0, .duration = 240});
     auto second = Played({.tick = 240, .duration = 240});
     auto third = Played({.tick = 480, .duration = 240});
-    auto apart = Played({.tick = 960, .duration = 240});  // after a gap
+    auto apart = Played({.tick = 960, .duration = 240});               // after a gap
     auto other = Played({.tick = 1200, .tone = 37, .duration = 240});  // another step
     first->TieTo(second);
     second->TieTo(third);
@@ -273,11 +299,11 @@ TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
     const std::string before = DumpSongState(*world.song);
 
     Run(AutoLayoutArgs{});
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "Concatenating tied notes...", "Visual quantising...", "Splitting overlapping notes...",
-                         "Clearing old rests...", "Generating new rests...", "Setting stem orientations...",
-                         "Flipping note heads...", "Setting note accidentals...", "Beaming notes...",
-                         "Setting beam orientations..."}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Concatenating tied notes...", "Visual quantising...",
+                                               "Splitting overlapping notes...", "Clearing old rests...",
+                                               "Generating new rests...", "Setting stem orientations...",
+                                               "Flipping note heads...", "Setting note accidentals...",
+                                               "Beaming notes...", "Setting beam orientations..."}));
     // Quavers beamed in the first beat; the held E tied across the chord on beat three and
     // on to beat four; a minim rest fills the gap before the D.
     EXPECT_EQ(Notation(),

@@ -49,9 +49,9 @@ protected:
 
 TEST_F(EditSelectedTest, ListsShowTheCommonValueOrMultiple) {
     for (int velocity : {64, 64, 80}) Selected({.tick = 0, .duration = 240, .velocity = velocity});
-    const auto args = BuildEditSelectedArgs(world.song->GetSelectList()->GetSelectionValues(),
-                                            world.context.GetDurationNames(), {}, {"Piano", "Organ"}, {"Piano"},
-                                            {"Treble"});
+    const auto args =
+        BuildEditSelectedArgs(world.song->GetSelectList()->GetSelectionValues(), world.context.GetDurationNames(), {},
+                              {"Piano", "Organ"}, {"Piano"}, {"Treble"});
     EXPECT_EQ(args.velocity.GetStrings(), std::vector<std::string>{kMultipleText});
     EXPECT_EQ(args.velocity.GetSelString(), kMultipleText);
     EXPECT_EQ(args.beat.GetStrings(), std::vector<std::string>{"1:1:0"});
@@ -79,22 +79,26 @@ TEST_F(EditSelectedTest, DifferentPitchesAndFlagsShowMultiple) {
     }
     EXPECT_EQ(args.octave.GetStrings().size(), 11u);
     EXPECT_EQ(args.texts.stemDown, 2);
-    RunCommand([](owl::TDialogTester& t) {
-        EXPECT_EQ(t.Text(EditSelectedDlg::kOctaveId), kMultipleText);
-        EXPECT_EQ(t.Check(EditSelectedDlg::kStemDownId), static_cast<UINT>(BF_INDETERMINATE));
-        // A mixed drum head still offers the drum list.
-        EXPECT_TRUE(t.IsEnabled(EditSelectedDlg::kDrumId));
-        EXPECT_FALSE(t.IsEnabled(EditSelectedDlg::kNoneId));
-    }, "-mixed");
+    RunCommand(
+        [](owl::TDialogTester& t) {
+            EXPECT_EQ(t.Text(EditSelectedDlg::kOctaveId), kMultipleText);
+            EXPECT_EQ(t.Check(EditSelectedDlg::kStemDownId), static_cast<UINT>(BF_INDETERMINATE));
+            // A mixed drum head still offers the drum list.
+            EXPECT_TRUE(t.IsEnabled(EditSelectedDlg::kDrumId));
+            EXPECT_FALSE(t.IsEnabled(EditSelectedDlg::kNoneId));
+        },
+        "-mixed");
 }
 
 TEST_F(EditSelectedTest, LeavingMultipleChangesNothingAndATypedValueChangesEveryNoteInOneOperation) {
     std::vector<std::shared_ptr<Note>> notes;
     for (int velocity : {64, 64, 80}) notes.push_back(Selected({.tick = 0, .velocity = velocity}));
-    EXPECT_TRUE(RunCommand([](owl::TDialogTester& t) {
-        EXPECT_EQ(t.Text(EditSelectedDlg::kVelocityId), kMultipleText);
-        t.Press(IDOK);
-    }, "-multiple"));
+    EXPECT_TRUE(RunCommand(
+        [](owl::TDialogTester& t) {
+            EXPECT_EQ(t.Text(EditSelectedDlg::kVelocityId), kMultipleText);
+            t.Press(IDOK);
+        },
+        "-multiple"));
     EXPECT_EQ(notes[0]->GetVelocity(), 64);
     EXPECT_EQ(notes[2]->GetVelocity(), 80);
 
@@ -136,17 +140,19 @@ TEST_F(EditSelectedTest, CancelChangesNothing) {
 TEST_F(EditSelectedTest, ACommonPitchIsSpelledInCWithItsAccidentalAndDrum) {
     Selected({.tick = 0, .tone = 35, .sharpOrFlat = 3});  // C sharp, 61
     Selected({.tick = 240, .tone = 35, .sharpOrFlat = 3});
-    RunCommand([](owl::TDialogTester& t) {
-        EXPECT_EQ(t.Text(EditSelectedDlg::kMidiId), "61");
-        EXPECT_EQ(t.Text(EditSelectedDlg::kOctaveId), "5");
-        EXPECT_EQ(t.Text(EditSelectedDlg::kNoteId), "C");
-        EXPECT_EQ(t.Check(EditSelectedDlg::kNoneId + 1), static_cast<UINT>(BF_CHECKED));
-        EXPECT_EQ(t.SelIndex(EditSelectedDlg::kDrumId), 61);
-        // The drum list is for drum heads only.
-        EXPECT_FALSE(t.IsEnabled(EditSelectedDlg::kDrumId));
-        t.Click(EditSelectedDlg::kDrumHeadId);
-        EXPECT_TRUE(t.IsEnabled(EditSelectedDlg::kDrumId));
-    }, "");
+    RunCommand(
+        [](owl::TDialogTester& t) {
+            EXPECT_EQ(t.Text(EditSelectedDlg::kMidiId), "61");
+            EXPECT_EQ(t.Text(EditSelectedDlg::kOctaveId), "5");
+            EXPECT_EQ(t.Text(EditSelectedDlg::kNoteId), "C");
+            EXPECT_EQ(t.Check(EditSelectedDlg::kNoneId + 1), static_cast<UINT>(BF_CHECKED));
+            EXPECT_EQ(t.SelIndex(EditSelectedDlg::kDrumId), 61);
+            // The drum list is for drum heads only.
+            EXPECT_FALSE(t.IsEnabled(EditSelectedDlg::kDrumId));
+            t.Click(EditSelectedDlg::kDrumHeadId);
+            EXPECT_TRUE(t.IsEnabled(EditSelectedDlg::kDrumId));
+        },
+        "");
 }
 
 TEST_F(EditSelectedTest, PitchFieldsFollowEachOther) {

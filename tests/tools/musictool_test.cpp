@@ -48,7 +48,9 @@ protected:
             return type >= 1 && type <= 10 ? std::make_shared<ProbeTool>(context, notifier, type) : nullptr;
         });
     }
-    std::shared_ptr<ProbeTool> Tool() const { return std::dynamic_pointer_cast<ProbeTool>(world.context.GetMusicTool()); }
+    std::shared_ptr<ProbeTool> Tool() const {
+        return std::dynamic_pointer_cast<ProbeTool>(world.context.GetMusicTool());
+    }
     // The note tool carrying a crotchet.
     void HoldNote() {
         world.context.SetMusicTool(2);

@@ -19,7 +19,9 @@ constexpr int kIds[] = {2106, 2107, 2110, 2111, 2112, 2113, 2116, 2117, 2120, 21
                         2104, 2000, 2001, 2002, 2003, 2004, 2005, 2008, 2009, 2006, 2007, 2127, 2128, 2225,
                         2226, 2227, 2228, 2229, 2230, 2231, 2232, 2233, 2234, 2235, 2236, 2237, 2238};
 
-bool IsInk(const owl::TColor& colour) { return colour.Red() < 100 && colour.Green() < 100 && colour.Blue() < 100; }
+bool IsInk(const owl::TColor& colour) {
+    return colour.Red() < 100 && colour.Green() < 100 && colour.Blue() < 100;
+}
 
 TEST(NotePalettePictures, EveryPictureHasInkAndNoneOnItsEdge) {
     pictures::AddNotePalettePictures();

@@ -12,11 +12,11 @@
 #include "core/inoteplayer.h"
 #include "core/keyrecord.h"
 #include "display/rulerlist.h"
-#include "notation/inotationeditor.h"
 #include "notation/clef.h"
+#include "notation/inotationeditor.h"
 #include "notation/keysig.h"
-#include "notation/pedalregion.h"
 #include "notation/ornament.h"
+#include "notation/pedalregion.h"
 #include "platform/gdi/clientdc.h"
 #include "song/keysiglist.h"
 #include "support/message_boxes.h"
@@ -110,8 +110,9 @@ TEST_F(NoteToolTest, EachClickAddsOneCopyAsItsOwnAddNote) {
         dumps.push_back(score.Dump());
     }
     EXPECT_EQ(dumps[1], "1 Note @480 tone 41 Treble Piano\n");
-    EXPECT_EQ(dumps[3], "1 Note @480 tone 41 Treble Piano\n2 Note @480 tone 41 Treble Piano\n"
-                        "3 Note @480 tone 41 Treble Piano\n");
+    EXPECT_EQ(dumps[3],
+              "1 Note @480 tone 41 Treble Piano\n2 Note @480 tone 41 Treble Piano\n"
+              "3 Note @480 tone 41 Treble Piano\n");
     EXPECT_EQ(tool->GetUserCursorObject()->GetTick(), 0) << "the prototype stays as it was";
     for (int click = 3; click >= 1; --click) {
         score.song->Undo();
@@ -213,7 +214,8 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
 
     ASSERT_TRUE(Click(At(480, 41)));
     EXPECT_EQ(Base().GetPitch(), shownPitch);
-    EXPECT_EQ(score.Dump(), "1 Note @240 tone 41 Treble Piano\n2 Ornament @480 tone " + std::to_string(shownPitch) + " Treble Piano\n")
+    EXPECT_EQ(score.Dump(), "1 Note @240 tone 41 Treble Piano\n2 Ornament @480 tone " + std::to_string(shownPitch) +
+                                " Treble Piano\n")
         << "the rest sits on the step the cursor showed";
 }
 
@@ -222,9 +224,9 @@ TEST_F(NoteToolTest, ARestCursorLeavesNoTrailAndIsPlacedWhereItShowed) {
 TEST(LedgerLines, RunFromTheStaveToTheHeadAndNoFurther) {
     ScoreWindow score;
     auto stave = score.AddStave("Drums", 0, 2);
-    score.EndAt(3 * 960);  // one line: nothing else below or above the stave
-    auto low = score.AddNote(stave, 240, 21);    // eight spacings below the bottom line
-    auto high = score.AddNote(stave, 960, 55);   // five spacings above the top line
+    score.EndAt(3 * 960);                       // one line: nothing else below or above the stave
+    auto low = score.AddNote(stave, 240, 21);   // eight spacings below the bottom line
+    auto high = score.AddNote(stave, 960, 55);  // five spacings above the top line
     score.Show(900, 600, 10);
     score.Save("ledger_lines_far_off_the_stave");
     const int s = score.context.GetWidth();

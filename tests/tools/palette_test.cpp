@@ -15,10 +15,11 @@ struct GridCase {
 };
 
 TEST(PaletteGrid, SizesFollowTheGridWithTheStripAndTheBorder) {
-    const GridCase cases[] = {{"Notes", 2, 10, 74, 280}, {"Rests", 2, 4, 74, 124},  {"Key Sigs", 2, 7, 74, 202},
-                              {"Clefs", 1, 4, 38, 124},  {"Time Signatures", 3, 4, 110, 124},
-                              {"Play Marks", 2, 2, 74, 72}};
-    for (const GridCase& c : cases) EXPECT_EQ(Palette::GridSize(c.columns, c.rows), owl::TSize(c.width, c.height)) << c.palette;
+    const GridCase cases[] = {{"Notes", 2, 10, 74, 280},           {"Rests", 2, 4, 74, 124},
+                              {"Key Sigs", 2, 7, 74, 202},         {"Clefs", 1, 4, 38, 124},
+                              {"Time Signatures", 3, 4, 110, 124}, {"Play Marks", 2, 2, 74, 72}};
+    for (const GridCase& c : cases)
+        EXPECT_EQ(Palette::GridSize(c.columns, c.rows), owl::TSize(c.width, c.height)) << c.palette;
     EXPECT_EQ(Palette::CellPlace(1, 0), owl::TPoint(36, 18));
     // Fractional rows are cut to whole pixels: 18 + 1.5 * 26 = 57, 18 + 0.3 * 26 = 25.8.
     EXPECT_EQ(Palette::CellPlace(0, 1.5), owl::TPoint(0, 57));

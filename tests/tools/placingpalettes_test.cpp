@@ -5,12 +5,12 @@
 // prototype, which a click on the page places.
 #include <gtest/gtest.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <strings.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,13 +171,20 @@ TEST_F(PlacingPalettes, EachRegionButtonMakesItsKindOfPrototype) {
         int id;
         const char* className;
         owl::TPoint place;
-    } rows[] = {{3000, "PedalRegion", {0, 18}},           {3001, "PedalUpRegion", {36, 18}},
-                {3002, "DoubleBar", {0, 44}},             {3003, "EndOfSong", {36, 44}},
-                {3004, "RepeatStart", {0, 70}},           {3005, "RepeatEnd", {36, 70}},
-                {3006, "CrescendoRegion", {0, 96}},       {3007, "DecrescendoRegion", {36, 96}},
-                {3008, "LowOctaveRegion", {0, 122}},      {3009, "HighOctaveRegion", {36, 122}},
-                {3010, "RepeatRegion", {0, 148}},         {3011, "RepeatContinue", {36, 148}},
-                {3012, "Pad", {0, 174}},                  {3013, "ScaleRegion", {36, 174}},
+    } rows[] = {{3000, "PedalRegion", {0, 18}},
+                {3001, "PedalUpRegion", {36, 18}},
+                {3002, "DoubleBar", {0, 44}},
+                {3003, "EndOfSong", {36, 44}},
+                {3004, "RepeatStart", {0, 70}},
+                {3005, "RepeatEnd", {36, 70}},
+                {3006, "CrescendoRegion", {0, 96}},
+                {3007, "DecrescendoRegion", {36, 96}},
+                {3008, "LowOctaveRegion", {0, 122}},
+                {3009, "HighOctaveRegion", {36, 122}},
+                {3010, "RepeatRegion", {0, 148}},
+                {3011, "RepeatContinue", {36, 148}},
+                {3012, "Pad", {0, 174}},
+                {3013, "ScaleRegion", {36, 174}},
                 {3014, nullptr, {18, 200}}};  // a multi-bar rest, below
     for (const auto& row : rows) {
         SCOPED_TRACE(row.id);
@@ -278,8 +285,7 @@ TEST_F(PlacingPalettes, ChoosingAnEntrySetsTheContextsChoiceAndHandsAPrototype) 
 
 TEST_F(PlacingPalettes, ClosingHidesEachPaletteThroughItsOwnToggle) {
     for (Palette* palette : palettes) palette->OnClose();
-    EXPECT_EQ(desk.toggles,
-              (std::vector<std::string>{"Ornaments", "Dyn.", "Regions", "Symbols", "Guitar Chords"}));
+    EXPECT_EQ(desk.toggles, (std::vector<std::string>{"Ornaments", "Dyn.", "Regions", "Symbols", "Guitar Chords"}));
 }
 
 // A person choosing in each palette and clicking on the page: the note tool places a copy.
@@ -312,8 +318,7 @@ TEST_F(PlacingPalettes, TheNoteToolPlacesWhatEachPaletteOffers) {
         step.choose();
         click(step.tick, 45);
         const std::string dump = score.Dump();
-        EXPECT_NE(dump.find(std::string(step.className) + " @" + std::to_string(step.tick)), std::string::npos)
-            << dump;
+        EXPECT_NE(dump.find(std::string(step.className) + " @" + std::to_string(step.tick)), std::string::npos) << dump;
     }
     int glyphs = 0;
     for (const auto& [key, entry] : *score.song->GetExtrasList())
@@ -366,7 +371,9 @@ TEST_F(PlacingPalettes, AnOrnamentIsStoredAndDrawnWhereItWasClicked) {
     }
 }
 
-bool IsPictureInk(const owl::TColor& colour) { return colour.Red() < 100 && colour.Green() < 100 && colour.Blue() < 100; }
+bool IsPictureInk(const owl::TColor& colour) {
+    return colour.Red() < 100 && colour.Green() < 100 && colour.Blue() < 100;
+}
 
 // Every picture the buttons name is drawn, with ink inside its frame and none on its edge (a
 // clipped glyph would touch it), and centred; all of them go on one sheet to look at.
@@ -434,8 +441,8 @@ TEST_F(PlacingPalettes, ThePalettesAsShown) {
         Palette* palette;
         int width;
         int height;
-    } sizes[] = {{ornaments, 74, 332}, {dynamics, 38, 306}, {regions, 74, 228},
-                 {symbols, 152, 170},  {chords, 152, 170}};
+    } sizes[] = {
+        {ornaments, 74, 332}, {dynamics, 38, 306}, {regions, 74, 228}, {symbols, 152, 170}, {chords, 152, 170}};
     for (const auto& size : sizes) {
         EXPECT_EQ(size.palette->GetWindowRect().Width(), size.width) << size.palette->GetText();
         EXPECT_EQ(size.palette->GetWindowRect().Height(), size.height) << size.palette->GetText();

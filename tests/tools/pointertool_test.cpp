@@ -19,12 +19,12 @@
 #include "notes/slur.h"
 #include "notes/tie.h"
 #include "notes/triplet.h"
-#include "song/keysiglist.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/kit/menu.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
 #include "platform/shell/clipboard.h"
+#include "song/keysiglist.h"
 #include "support/dialog_person.h"
 #include "support/message_boxes.h"
 #include "support/score_window.h"
@@ -119,7 +119,8 @@ protected:
         for (const auto& entry : *score.song->GetSelectList()) {
             selected.push_back(std::dynamic_pointer_cast<MusicObjectImpl>(entry));
         }
-        std::sort(selected.begin(), selected.end(), [](const auto& a, const auto& b) { return a->GetTick() < b->GetTick(); });
+        std::sort(selected.begin(), selected.end(),
+                  [](const auto& a, const auto& b) { return a->GetTick() < b->GetTick(); });
         return selected;
     }
     std::vector<std::shared_ptr<MusicObjectImpl>> NotesAt(std::initializer_list<int> indexes) const {
@@ -400,7 +401,8 @@ ShownMenu OpenedMenu(const std::function<void()>& act) {
         for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
             const auto position = static_cast<UINT>(i);
             const UINT state = menu.GetMenuState(position, MF_BYPOSITION);
-            if ((state & (MF_SEPARATOR | MF_GRAYED)) == 0) shown.enabled.push_back(menu.GetMenuString(position, MF_BYPOSITION));
+            if ((state & (MF_SEPARATOR | MF_GRAYED)) == 0)
+                shown.enabled.push_back(menu.GetMenuString(position, MF_BYPOSITION));
         }
         shown.at = point;
         return 0u;
@@ -455,13 +457,30 @@ TEST(PointerContextMenu, ItemsInOrderWithTheirCommands) {
         items.emplace_back(menu.GetMenuItemID(i), menu.GetMenuString(position, MF_BYPOSITION));
     }
     using namespace zt::cmd;
-    const std::vector<std::pair<UINT, std::string>> expected{
-        {kEditCut, "Cut"},       {kEditCopy, "Copy"},     {kEditPaste, "Paste"},   {kPasteSpecial, "Paste Special"},
-        {kEditClear, "Clear"},   {0, ""},                 {kSelectAll, "Select All"}, {kSelect, "Select..."},
-        {kDeselectAll, "Deselect All"}, {0, ""},          {kEditSelectedNotes, "Edit Selected"}, {0, ""},
-        {kBeamTool, "Beam"},     {kTieTool, "Tie"},       {kSlurTool, "Slur"},     {kTupletTool, "Tuplet"},
-        {0, ""},                 {kQuantise, "Quantise"}, {kTranspose, "Transpose"}, {kShift, "Shift"},
-        {kCompressExpand, "Compress/Expand"}, {kAutoLayout, "Auto Layout"}, {0, ""}, {kPlaySelection, "Play Selected"}};
+    const std::vector<std::pair<UINT, std::string>> expected{{kEditCut, "Cut"},
+                                                             {kEditCopy, "Copy"},
+                                                             {kEditPaste, "Paste"},
+                                                             {kPasteSpecial, "Paste Special"},
+                                                             {kEditClear, "Clear"},
+                                                             {0, ""},
+                                                             {kSelectAll, "Select All"},
+                                                             {kSelect, "Select..."},
+                                                             {kDeselectAll, "Deselect All"},
+                                                             {0, ""},
+                                                             {kEditSelectedNotes, "Edit Selected"},
+                                                             {0, ""},
+                                                             {kBeamTool, "Beam"},
+                                                             {kTieTool, "Tie"},
+                                                             {kSlurTool, "Slur"},
+                                                             {kTupletTool, "Tuplet"},
+                                                             {0, ""},
+                                                             {kQuantise, "Quantise"},
+                                                             {kTranspose, "Transpose"},
+                                                             {kShift, "Shift"},
+                                                             {kCompressExpand, "Compress/Expand"},
+                                                             {kAutoLayout, "Auto Layout"},
+                                                             {0, ""},
+                                                             {kPlaySelection, "Play Selected"}};
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (expected[i].first == 0) {
@@ -550,9 +569,9 @@ TEST_F(ToolPage, RefusedPressesAndDropsSayWhyAndChangeNothing) {
         EXPECT_EQ(score.Pixels(), pixels) << c.text << ": no line or handle is left behind";
     }
     // The curves start only at objects placed by pitch.
-    for (const auto& [tool, text] : {std::pair{kTie, "Can't tie from that object."},
-                                     std::pair{kSlur, "Can't slur from that object."},
-                                     std::pair{kTuplet, "Can't tripletise from that object."}}) {
+    for (const auto& [tool, text] :
+         {std::pair{kTie, "Can't tie from that object."}, std::pair{kSlur, "Can't slur from that object."},
+          std::pair{kTuplet, "Can't tripletise from that object."}}) {
         Choose(tool);
         MessageBoxRecorder boxes;
         Drag(At(clef), PixelsAway(At(clef), 30, -30));

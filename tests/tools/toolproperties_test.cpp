@@ -15,11 +15,14 @@ namespace {
 
 using Heard = std::vector<std::pair<std::string, std::string>>;
 
-const std::vector<std::string> kNames{
-    "CurrentToolProperties.NoteType",    "CurrentToolProperties.Dot",
-    "CurrentToolProperties.Orientation", "CurrentToolProperties.Accent",
-    "CurrentToolProperties.SharpOrFlat", "CurrentToolProperties.HeadType",
-    "CurrentToolProperties.TimeSig.AlternateDisplay", "CurrentToolProperties.TimeSig.TimeSig"};
+const std::vector<std::string> kNames{"CurrentToolProperties.NoteType",
+                                      "CurrentToolProperties.Dot",
+                                      "CurrentToolProperties.Orientation",
+                                      "CurrentToolProperties.Accent",
+                                      "CurrentToolProperties.SharpOrFlat",
+                                      "CurrentToolProperties.HeadType",
+                                      "CurrentToolProperties.TimeSig.AlternateDisplay",
+                                      "CurrentToolProperties.TimeSig.TimeSig"};
 
 class ToolPropertiesTest : public ::testing::Test {
 protected:
@@ -100,19 +103,33 @@ TEST_F(ToolPropertiesTest, CommandsStepThroughTheirCyclesAndWrap) {
         std::vector<int> want;
     };
     const Case cases[] = {
-        {"note from crotchet", &ToolProperties::SetNoteType, &ToolProperties::NextNoteType,
-         &ToolProperties::NoteType, 4, {3, 2, 1, 0, 7, 6}},
-        {"note from none", &ToolProperties::SetNoteType, &ToolProperties::NextNoteType,
-         &ToolProperties::NoteType, 8, {7, 6}},
+        {"note from crotchet",
+         &ToolProperties::SetNoteType,
+         &ToolProperties::NextNoteType,
+         &ToolProperties::NoteType,
+         4,
+         {3, 2, 1, 0, 7, 6}},
+        {"note from none",
+         &ToolProperties::SetNoteType,
+         &ToolProperties::NextNoteType,
+         &ToolProperties::NoteType,
+         8,
+         {7, 6}},
         {"dot", &ToolProperties::SetDot, &ToolProperties::NextDot, &ToolProperties::Dot, 0, {1, 2, 0}},
-        {"accidental", &ToolProperties::SetSharpOrFlat, &ToolProperties::NextSharpOrFlat,
-         &ToolProperties::SharpOrFlat, 1, {3, 6, 2, 5, 4, 1}},
-        {"accidental outside", &ToolProperties::SetSharpOrFlat, &ToolProperties::NextSharpOrFlat,
-         &ToolProperties::SharpOrFlat, 0, {1}},
-        {"accent", &ToolProperties::SetAccent, &ToolProperties::NextAccent, &ToolProperties::Accent, 5,
-         {6, 1, 2}},
-        {"head", &ToolProperties::SetHeadType, &ToolProperties::NextHeadType, &ToolProperties::HeadType, 1,
-         {2, 1}},
+        {"accidental",
+         &ToolProperties::SetSharpOrFlat,
+         &ToolProperties::NextSharpOrFlat,
+         &ToolProperties::SharpOrFlat,
+         1,
+         {3, 6, 2, 5, 4, 1}},
+        {"accidental outside",
+         &ToolProperties::SetSharpOrFlat,
+         &ToolProperties::NextSharpOrFlat,
+         &ToolProperties::SharpOrFlat,
+         0,
+         {1}},
+        {"accent", &ToolProperties::SetAccent, &ToolProperties::NextAccent, &ToolProperties::Accent, 5, {6, 1, 2}},
+        {"head", &ToolProperties::SetHeadType, &ToolProperties::NextHeadType, &ToolProperties::HeadType, 1, {2, 1}},
     };
     for (const Case& c : cases) {
         (properties.*c.set)(c.from);

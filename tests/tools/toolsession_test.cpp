@@ -110,12 +110,14 @@ TEST_F(ToolSession, PlaceDragTieAndBeamThenUndoAndRedoEverything) {
     const auto first = NoteAt(0);
     score.context.SetMusicTool(kTieTool);
     Drag(PixelOf(first), PixelOf(second));
-    record("1 Note @0 tone 41 Treble Piano tieR 3\n2 Note @120 tone 41 Treble Piano tieL 3\n"
-           "3 Tie @-1 tone -1 Treble Piano\n");
+    record(
+        "1 Note @0 tone 41 Treble Piano tieR 3\n2 Note @120 tone 41 Treble Piano tieL 3\n"
+        "3 Tie @-1 tone -1 Treble Piano\n");
     score.context.SetMusicTool(kBeamTool);
     Drag(PixelOf(first), PixelOf(second));
-    record("1 Note @0 tone 41 Treble Piano tieR 3 beam 4\n2 Note @120 tone 41 Treble Piano tieL 3 beam 4\n"
-           "3 Tie @-1 tone -1 Treble Piano\n4 Beam @-1 tone -1 Treble Piano\n");
+    record(
+        "1 Note @0 tone 41 Treble Piano tieR 3 beam 4\n2 Note @120 tone 41 Treble Piano tieL 3 beam 4\n"
+        "3 Tie @-1 tone -1 Treble Piano\n4 Beam @-1 tone -1 Treble Piano\n");
 
     const std::vector<std::string> names = {"", "Add Note", "Add Note", "Edit Note", "Tie Notes", "Beam Notes"};
     for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i].undoName, names[i]) << "step " << i;

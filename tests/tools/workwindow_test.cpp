@@ -37,7 +37,8 @@ private:
 class Palettes : public testing::Test {
 protected:
     Palettes() {
-        for (int key : {0, 1}) connections.push_back(notifier.ConnectEvent(key, [this, key] { events.push_back(key); }));
+        for (int key : {0, 1})
+            connections.push_back(notifier.ConnectEvent(key, [this, key] { events.push_back(key); }));
     }
     ~Palettes() override {
         for (auto& connection : connections) connection.disconnect();
@@ -56,11 +57,12 @@ protected:
         }
         ASSERT_TRUE(work->Create());
         // The program's own palettes that the test did not replace stay out of the way.
-        for (const char* name : {"KeySignaturePalette", "ClefPalette", "NotePalette", "MidiEventPalette",
-                                 "TimeSignaturePalette", "StavePalette", "OrnamentPalette", "RestPalette",
-                                 "DynamicPalette", "RegionPalette", "TrackPalette", "SymbolPalette",
-                                 "GuitarTabPalette", "PlayerPalette"})
-            if (std::find(names.begin(), names.end(), name) == names.end() && Palette(name)) Palette(name)->Show(SW_HIDE);
+        for (const char* name :
+             {"KeySignaturePalette", "ClefPalette", "NotePalette", "MidiEventPalette", "TimeSignaturePalette",
+              "StavePalette", "OrnamentPalette", "RestPalette", "DynamicPalette", "RegionPalette", "TrackPalette",
+              "SymbolPalette", "GuitarTabPalette", "PlayerPalette"})
+            if (std::find(names.begin(), names.end(), name) == names.end() && Palette(name))
+                Palette(name)->Show(SW_HIDE);
         work->Show(SW_SHOW);
         owl::TDialogTester::Pump();
     }
@@ -80,7 +82,8 @@ TEST_F(Palettes, OnTheFirstRunEveryPaletteStartsHiddenAndTheListsAreToldToFill) 
     ASSERT_TRUE(work->GetPageWindow());
     Palette("NotePalette")->Show(SW_SHOW);
     work->RestorePaletteLayout();
-    for (const char* name : {"NotePalette", "TrackPalette", "SymbolPalette"}) EXPECT_FALSE(Palette(name)->IsWindowVisible());
+    for (const char* name : {"NotePalette", "TrackPalette", "SymbolPalette"})
+        EXPECT_FALSE(Palette(name)->IsWindowVisible());
     // The stave list's event, then the symbol list filled, then the track list's event.
     EXPECT_EQ(events, (std::vector<int>{0, 1}));
     EXPECT_NE(std::find(heard.begin(), heard.end(), "fill symbols"), heard.end());

@@ -14,7 +14,8 @@ namespace {
 void StoreFont(const QFont& font, TChooseFontData& data) {
     LOGFONTA& lf = data.logFont;
     const QFontInfo info(font);
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : static_cast<int>(font.pointSizeF() * 96.0 / 72.0 + 0.5);
+    const int pixels =
+        font.pixelSize() > 0 ? font.pixelSize() : static_cast<int>(font.pointSizeF() * 96.0 / 72.0 + 0.5);
     lf.lfHeight = -pixels;
     lf.lfWidth = 0;
     lf.lfWeight = font.weight();
@@ -26,13 +27,14 @@ void StoreFont(const QFont& font, TChooseFontData& data) {
 }
 }  // namespace
 
-TChooseFontDriver SetChooseFontDriver(TChooseFontDriver driver) { return ReplaceDriver(std::move(driver)); }
+TChooseFontDriver SetChooseFontDriver(TChooseFontDriver driver) {
+    return ReplaceDriver(std::move(driver));
+}
 
 int TChooseFontDialog::Execute() {
     if (const TChooseFontDriver driver = InstalledDriver<TChooseFontDriver>()) {
         TChooseFontData answer = m_data;
-        if (driver(answer) != IDOK)
-            return IDCANCEL;
+        if (driver(answer) != IDOK) return IDCANCEL;
         answer.logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
         const int pixels = answer.logFont.lfHeight < 0 ? -answer.logFont.lfHeight : answer.logFont.lfHeight;
         answer.pointSize = pixels * 720 / 96;
@@ -42,8 +44,7 @@ int TChooseFontDialog::Execute() {
     QFontDialog dialog(FontFromLogFont(m_data.logFont), WidgetOf(m_parent));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     UseDialogFace(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return IDCANCEL;
+    if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
     StoreFont(dialog.selectedFont(), m_data);
     return IDOK;
 }

@@ -16,32 +16,44 @@ namespace owl {
 namespace {
 QString ButtonText(int id) {
     switch (id) {
-    case IDOK: return QStringLiteral("OK");
-    case IDCANCEL: return QStringLiteral("Cancel");
-    case IDABORT: return QStringLiteral("&Abort");
-    case IDRETRY: return QStringLiteral("&Retry");
-    case IDIGNORE: return QStringLiteral("&Ignore");
-    case IDYES: return QStringLiteral("&Yes");
-    case IDNO: return QStringLiteral("&No");
-    default: return QString::number(id);
+    case IDOK:
+        return QStringLiteral("OK");
+    case IDCANCEL:
+        return QStringLiteral("Cancel");
+    case IDABORT:
+        return QStringLiteral("&Abort");
+    case IDRETRY:
+        return QStringLiteral("&Retry");
+    case IDIGNORE:
+        return QStringLiteral("&Ignore");
+    case IDYES:
+        return QStringLiteral("&Yes");
+    case IDNO:
+        return QStringLiteral("&No");
+    default:
+        return QString::number(id);
     }
 }
 
 QMessageBox::Icon IconOf(UINT style) {
     switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
-    case MB_ICONASTERISK: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
 // The window a box without an owner stands over: the modal window in front, else the program's
 // main window, so that the box can neither fall behind it nor be left unanswered under it.
 QWidget* DefaultOwner() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     const TApplication* application = TApplication::Current();
     QWidget* main = application ? WidgetOf(application->GetMainWindow()) : nullptr;
     return main != nullptr && main->isVisible() ? main->window() : nullptr;
@@ -49,22 +61,29 @@ QWidget* DefaultOwner() {
 
 // What closing the box without a button means.
 int EscapeResult(const std::vector<int>& buttons) {
-    if (std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end())
-        return IDCANCEL;
+    if (std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end()) return IDCANCEL;
     return buttons.size() == 1 ? buttons.front() : buttons.back();
 }
 }  // namespace
 
-TMessageBoxDriver SetMessageBoxDriver(TMessageBoxDriver driver) { return ReplaceDriver(std::move(driver)); }
+TMessageBoxDriver SetMessageBoxDriver(TMessageBoxDriver driver) {
+    return ReplaceDriver(std::move(driver));
+}
 
 std::vector<int> MessageBoxButtons(UINT style) {
     switch (style & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {IDOK, IDCANCEL};
-    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-    case MB_YESNO: return {IDYES, IDNO};
-    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    default: return {IDOK};
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
     }
 }
 
@@ -77,26 +96,24 @@ int TWindow::MessageBox(const std::string& text, const std::string& caption, UIN
 int MessageBox(owl::TWindow* owner, const std::string& text, const std::string& caption, UINT style) {
     const owl::TMessageBoxRequest request{owner, text, caption.empty() ? std::string("Error") : caption, style};
     const std::vector<int> buttons = owl::MessageBoxButtons(style);
-    if (const owl::TMessageBoxDriver driver = owl::InstalledDriver<owl::TMessageBoxDriver>())
-        return driver(request);
+    if (const owl::TMessageBoxDriver driver = owl::InstalledDriver<owl::TMessageBoxDriver>()) return driver(request);
 
     QMessageBox box(owl::IconOf(style), QString::fromStdString(request.caption), QString::fromStdString(text),
                     QMessageBox::NoButton, owl::WidgetOf(owner) ? owl::WidgetOf(owner)->window() : owl::DefaultOwner());
     owl::UseDialogFace(&box);
     std::vector<std::pair<QPushButton*, int>> made;
     for (int id : buttons) {
-        auto role = id == IDCANCEL ? QMessageBox::RejectRole : id == IDNO ? QMessageBox::NoRole
+        auto role = id == IDCANCEL ? QMessageBox::RejectRole
+                    : id == IDNO   ? QMessageBox::NoRole
                     : id == IDYES  ? QMessageBox::YesRole
                                    : QMessageBox::AcceptRole;
         made.emplace_back(box.addButton(owl::ButtonText(id), role), id);
     }
     const std::size_t defaultIndex = (style & MB_DEFMASK) >> 8;
-    if (defaultIndex < made.size())
-        box.setDefaultButton(made[defaultIndex].first);
+    if (defaultIndex < made.size()) box.setDefaultButton(made[defaultIndex].first);
     box.exec();
     for (const auto& [button, id] : made) {
-        if (box.clickedButton() == button)
-            return id;
+        if (box.clickedButton() == button) return id;
     }
     return owl::EscapeResult(buttons);
 }

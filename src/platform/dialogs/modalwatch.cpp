@@ -15,8 +15,7 @@ struct TModalWatch::Impl {
     bool seen = false;
 
     QAbstractButton* Button(const std::string& text) const {
-        if (window == nullptr)
-            return nullptr;
+        if (window == nullptr) return nullptr;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (button->isVisibleTo(window) && button->text().remove(QLatin1Char('&')).toStdString() == text)
                 return button;
@@ -30,14 +29,12 @@ TModalWatch::TModalWatch(Look look) : m_impl(std::make_unique<Impl>()) {
     m_impl->timer.setInterval(5);
     QObject::connect(&m_impl->timer, &QTimer::timeout, &m_impl->timer, [this] {
         QWidget* window = QApplication::activeModalWidget();
-        if (window == nullptr || !window->isVisible())
-            return;
+        if (window == nullptr || !window->isVisible()) return;
         m_impl->timer.stop();
         QApplication::processEvents();  // lets the window finish its layout
         m_impl->window = window;
         m_impl->seen = true;
-        if (m_impl->look)
-            m_impl->look(*this);
+        if (m_impl->look) m_impl->look(*this);
         m_impl->window = nullptr;
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->reject();
@@ -49,7 +46,9 @@ TModalWatch::TModalWatch(Look look) : m_impl(std::make_unique<Impl>()) {
 
 TModalWatch::~TModalWatch() = default;
 
-bool TModalWatch::Seen() const { return m_impl->seen; }
+bool TModalWatch::Seen() const {
+    return m_impl->seen;
+}
 
 std::string TModalWatch::Caption() const {
     return m_impl->window != nullptr ? m_impl->window->windowTitle().toStdString() : std::string();
@@ -67,7 +66,9 @@ bool TModalWatch::SaveImage(const std::string& path) const {
     return m_impl->window != nullptr && m_impl->window->grab().save(QString::fromStdString(path));
 }
 
-bool TModalWatch::HasButton(const std::string& text) const { return m_impl->Button(text) != nullptr; }
+bool TModalWatch::HasButton(const std::string& text) const {
+    return m_impl->Button(text) != nullptr;
+}
 
 bool TModalWatch::IsButtonEnabled(const std::string& text) const {
     const QAbstractButton* button = m_impl->Button(text);

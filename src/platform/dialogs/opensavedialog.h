@@ -27,10 +27,10 @@ constexpr UINT OFN_CREATEPROMPT = 0x00002000;
 struct TOpenSaveData {
     UINT flags = 0;
     std::string filter;
-    int filterIndex = 1;       // 1 is the first filter; on return, the one chosen
-    std::string fileName;      // the name offered; on return, the path chosen
+    int filterIndex = 1;   // 1 is the first filter; on return, the one chosen
+    std::string fileName;  // the name offered; on return, the path chosen
     std::string initialDir;
-    std::string defaultExt;    // added, without its dot, to a chosen name that has no ending
+    std::string defaultExt;  // added, without its dot, to a chosen name that has no ending
     std::string title;
 };
 

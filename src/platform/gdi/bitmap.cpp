@@ -22,8 +22,7 @@ int TBitmap::Height() const {
 
 TColor TBitmap::GetPixel(int x, int y) const {
     auto image = gdi::ImageOf(m_handle.Get());
-    if (!image || !image->valid(x, y))
-        return TColor::Black;
+    if (!image || !image->valid(x, y)) return TColor::Black;
     const QRgb pixel = image->pixel(x, y);
     return TColor(gdi::FromQRgb(pixel));
 }
@@ -31,13 +30,11 @@ TColor TBitmap::GetPixel(int x, int y) const {
 std::vector<TColor> TBitmap::GetPixels() const {
     std::vector<TColor> pixels;
     auto image = gdi::ImageOf(m_handle.Get());
-    if (!image)
-        return pixels;
+    if (!image) return pixels;
     pixels.reserve(static_cast<size_t>(image->width()) * image->height());
     for (int y = 0; y < image->height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
-        for (int x = 0; x < image->width(); ++x)
-            pixels.emplace_back(gdi::FromQRgb(row[x]));
+        for (int x = 0; x < image->width(); ++x) pixels.emplace_back(gdi::FromQRgb(row[x]));
     }
     return pixels;
 }

@@ -17,8 +17,7 @@ std::map<int, QImage>& AddedPictures() {
 QImage CompiledInPicture(int id) {
     for (const char* extension : {".png", ".bmp"}) {
         QImage image(QStringLiteral(":/bitmaps/%1%2").arg(id).arg(QLatin1String(extension)));
-        if (!image.isNull())
-            return image;
+        if (!image.isNull()) return image;
     }
     return {};
 }
@@ -31,21 +30,20 @@ std::unique_ptr<TBitmap> BitmapOf(const QImage& image) {
 }  // namespace
 
 std::unique_ptr<TBitmap> LoadBitmapResource(int id) {
-    if (auto it = AddedPictures().find(id); it != AddedPictures().end())
-        return BitmapOf(it->second);
+    if (auto it = AddedPictures().find(id); it != AddedPictures().end()) return BitmapOf(it->second);
     const QImage image = CompiledInPicture(id);
-    if (image.isNull())
-        return nullptr;
+    if (image.isNull()) return nullptr;
     return BitmapOf(image);
 }
 
 void AddBitmapResource(int id, const TBitmap& picture) {
     const auto image = gdi::ImageOf(picture);
-    if (!image)
-        return;
+    if (!image) return;
     AddedPictures()[id] = image->copy();
 }
 
-void RemoveBitmapResource(int id) { AddedPictures().erase(id); }
+void RemoveBitmapResource(int id) {
+    AddedPictures().erase(id);
+}
 
 }  // namespace owl

@@ -9,11 +9,9 @@ namespace {
 // Shows a changed part of the buffer on the screen; nothing is painted again.
 TBufferDC::TChangeHook ShowChanges(const TWindow& window) {
     QPointer<QWidget> widget = window.GetImpl().widget;
-    if (!widget)
-        return {};
+    if (!widget) return {};
     return [widget](const TRect& changed) {
-        if (widget)
-            widget->update(changed.left, changed.top, changed.Width(), changed.Height());
+        if (widget) widget->update(changed.left, changed.top, changed.Width(), changed.Height());
     };
 }
 

@@ -7,7 +7,9 @@
 
 namespace owl::gdi {
 
-inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // The opaque colour of a pixel or a choice; an alpha part is dropped.
 inline COLORREF FromQRgb(QRgb rgb) {

@@ -23,14 +23,12 @@ using gdi::ToQColor;
 // ---------------------------------------------------------------- device size and mapping
 
 int DeviceWidth(const HDC__& dc) {
-    if (dc.caps.horzRes >= 0)
-        return dc.caps.horzRes;
+    if (dc.caps.horzRes >= 0) return dc.caps.horzRes;
     return dc.image ? dc.image->width() : 0;
 }
 
 int DeviceHeight(const HDC__& dc) {
-    if (dc.caps.vertRes >= 0)
-        return dc.caps.vertRes;
+    if (dc.caps.vertRes >= 0) return dc.caps.vertRes;
     return dc.image ? dc.image->height() : 0;
 }
 
@@ -43,22 +41,21 @@ QRegion DeviceBounds(const HDC__& dc) {
 // What drawing reaches: the selected clip region inside the paint's part, else the device.
 QRegion VisibleRegion(const HDC__& dc) {
     const auto& clip = dc.state.clip;
-    if (!clip)
-        return DeviceBounds(dc);
+    if (!clip) return DeviceBounds(dc);
     return dc.visible ? clip->intersected(*dc.visible) : *clip;
 }
 
-int Millimetres(int pixels, int dpi) { return dpi > 0 ? static_cast<int>(std::lround(pixels * 25.4 / dpi)) : 0; }
+int Millimetres(int pixels, int dpi) {
+    return dpi > 0 ? static_cast<int>(std::lround(pixels * 25.4 / dpi)) : 0;
+}
 
 double ScaleX(const DcState& s) {
-    if (s.mapMode == MM_TEXT || s.windowExt.cx == 0)
-        return 1.0;
+    if (s.mapMode == MM_TEXT || s.windowExt.cx == 0) return 1.0;
     return static_cast<double>(s.viewportExt.cx) / s.windowExt.cx;
 }
 
 double ScaleY(const DcState& s) {
-    if (s.mapMode == MM_TEXT || s.windowExt.cy == 0)
-        return 1.0;
+    if (s.mapMode == MM_TEXT || s.windowExt.cy == 0) return 1.0;
     return static_cast<double>(s.viewportExt.cy) / s.windowExt.cy;
 }
 
@@ -98,14 +95,14 @@ QRect ToDeviceRect(const DcState& s, int left, int top, int right, int bottom) {
 // viewport extent, as an isotropic mapping does.
 void FixIsotropic(HDC__& dc) {
     auto& s = dc.state;
-    if (s.mapMode != MM_ISOTROPIC || s.windowExt.cx == 0 || s.windowExt.cy == 0)
-        return;
+    if (s.mapMode != MM_ISOTROPIC || s.windowExt.cx == 0 || s.windowExt.cy == 0) return;
     const double dpiRatio = static_cast<double>(std::max(dc.caps.logPixelsY, 1)) / std::max(dc.caps.logPixelsX, 1);
     const double rx = std::abs(static_cast<double>(s.viewportExt.cx) / s.windowExt.cx);
     const double ry = std::abs(static_cast<double>(s.viewportExt.cy) / s.windowExt.cy) / dpiRatio;
     auto sign = [](int v) { return v < 0 ? -1 : 1; };
     if (rx < ry)
-        s.viewportExt.cy = sign(s.viewportExt.cy) * static_cast<int>(std::lround(std::abs(s.windowExt.cy) * rx * dpiRatio));
+        s.viewportExt.cy =
+            sign(s.viewportExt.cy) * static_cast<int>(std::lround(std::abs(s.windowExt.cy) * rx * dpiRatio));
     else if (ry < rx)
         s.viewportExt.cx = sign(s.viewportExt.cx) * static_cast<int>(std::lround(std::abs(s.windowExt.cx) * ry));
 }
@@ -123,8 +120,7 @@ public:
             m_painter->save();
             m_persistent = true;
         } else if (dc.image && !dc.image->isNull()) {
-            if (!m_local.begin(dc.image.get()))
-                return;
+            if (!m_local.begin(dc.image.get())) return;
             m_painter = &m_local;
         } else {
             return;
@@ -164,22 +160,52 @@ bool ApplyRop(QPainter* painter, int rop, QColor& colour) {
     using M = QPainter::CompositionMode;
     M mode = M::CompositionMode_SourceOver;
     switch (rop) {
-    case R2_NOP: return false;
-    case R2_BLACK: colour = Qt::black; break;
-    case R2_WHITE: colour = Qt::white; break;
-    case R2_NOTMERGEPEN: mode = M::RasterOp_NotSourceAndNotDestination; break;
-    case R2_MASKNOTPEN: mode = M::RasterOp_NotSourceAndDestination; break;
-    case R2_NOTCOPYPEN: mode = M::RasterOp_NotSource; break;
-    case R2_MASKPENNOT: mode = M::RasterOp_SourceAndNotDestination; break;
-    case R2_NOT: mode = M::RasterOp_NotDestination; break;
-    case R2_XORPEN: mode = M::RasterOp_SourceXorDestination; break;
-    case R2_NOTMASKPEN: mode = M::RasterOp_NotSourceOrNotDestination; break;
-    case R2_MASKPEN: mode = M::RasterOp_SourceAndDestination; break;
-    case R2_NOTXORPEN: mode = M::RasterOp_NotSourceXorDestination; break;
-    case R2_MERGENOTPEN: mode = M::RasterOp_NotSourceOrDestination; break;
-    case R2_MERGEPENNOT: mode = M::RasterOp_SourceOrNotDestination; break;
-    case R2_MERGEPEN: mode = M::RasterOp_SourceOrDestination; break;
-    default: break;
+    case R2_NOP:
+        return false;
+    case R2_BLACK:
+        colour = Qt::black;
+        break;
+    case R2_WHITE:
+        colour = Qt::white;
+        break;
+    case R2_NOTMERGEPEN:
+        mode = M::RasterOp_NotSourceAndNotDestination;
+        break;
+    case R2_MASKNOTPEN:
+        mode = M::RasterOp_NotSourceAndDestination;
+        break;
+    case R2_NOTCOPYPEN:
+        mode = M::RasterOp_NotSource;
+        break;
+    case R2_MASKPENNOT:
+        mode = M::RasterOp_SourceAndNotDestination;
+        break;
+    case R2_NOT:
+        mode = M::RasterOp_NotDestination;
+        break;
+    case R2_XORPEN:
+        mode = M::RasterOp_SourceXorDestination;
+        break;
+    case R2_NOTMASKPEN:
+        mode = M::RasterOp_NotSourceOrNotDestination;
+        break;
+    case R2_MASKPEN:
+        mode = M::RasterOp_SourceAndDestination;
+        break;
+    case R2_NOTXORPEN:
+        mode = M::RasterOp_NotSourceXorDestination;
+        break;
+    case R2_MERGENOTPEN:
+        mode = M::RasterOp_NotSourceOrDestination;
+        break;
+    case R2_MERGEPENNOT:
+        mode = M::RasterOp_SourceOrNotDestination;
+        break;
+    case R2_MERGEPEN:
+        mode = M::RasterOp_SourceOrDestination;
+        break;
+    default:
+        break;
     }
     painter->setCompositionMode(mode);
     return true;
@@ -187,14 +213,17 @@ bool ApplyRop(QPainter* painter, int rop, QColor& colour) {
 
 // The device width of the selected pen; 0 stands for the one-pixel pen.
 int DevicePenWidth(const DcState& s) {
-    if (s.penData.width <= 0)
-        return 0;
+    if (s.penData.width <= 0) return 0;
     const int width = static_cast<int>(std::lround(s.penData.width * std::abs(ScaleX(s))));
     return width <= 1 ? 0 : width;
 }
 
-bool HasPen(const DcState& s) { return s.penData.style != PS_NULL; }
-bool HasBrush(const DcState& s) { return s.brushData.style != BS_NULL; }
+bool HasPen(const DcState& s) {
+    return s.penData.style != PS_NULL;
+}
+bool HasBrush(const DcState& s) {
+    return s.brushData.style != BS_NULL;
+}
 
 QPen MakePen(const DcState& s, const QColor& colour) {
     const int width = DevicePenWidth(s);
@@ -204,11 +233,20 @@ QPen MakePen(const DcState& s, const QColor& colour) {
         pen.setWidth(0);
         pen.setCapStyle(Qt::FlatCap);
         switch (s.penData.style) {
-        case PS_DASH: pen.setDashPattern({18, 6}); break;
-        case PS_DOT: pen.setDashPattern({3, 3}); break;
-        case PS_DASHDOT: pen.setDashPattern({9, 6, 3, 6}); break;
-        case PS_DASHDOTDOT: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-        default: break;
+        case PS_DASH:
+            pen.setDashPattern({18, 6});
+            break;
+        case PS_DOT:
+            pen.setDashPattern({3, 3});
+            break;
+        case PS_DASHDOT:
+            pen.setDashPattern({9, 6, 3, 6});
+            break;
+        case PS_DASHDOTDOT:
+            pen.setDashPattern({9, 3, 3, 3, 3, 3});
+            break;
+        default:
+            break;
         }
         return pen;
     }
@@ -220,23 +258,21 @@ QPen MakePen(const DcState& s, const QColor& colour) {
 }
 
 void Notify(const HDC__& dc, const QRect& rect) {
-    if (dc.changed && !rect.isEmpty())
-        dc.changed(rect);
+    if (dc.changed && !rect.isEmpty()) dc.changed(rect);
 }
 
-int Margin(const DcState& s) { return DevicePenWidth(s) / 2 + 1; }
+int Margin(const DcState& s) {
+    return DevicePenWidth(s) / 2 + 1;
+}
 
 // Strokes a path of device points with the pen, under the raster operation.
 void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
     const auto& s = dc.state;
-    if (!HasPen(s))
-        return;
+    if (!HasPen(s)) return;
     Painter painter(dc);
-    if (!painter)
-        return;
+    if (!painter) return;
     QColor colour = ToQColor(s.penData.color);
-    if (!ApplyRop(painter.operator->(), s.rop2, colour))
-        return;
+    if (!ApplyRop(painter.operator->(), s.rop2, colour)) return;
     if (s.bkMode == OPAQUE && s.penData.style != PS_SOLID && s.penData.style != PS_INSIDEFRAME &&
         DevicePenWidth(s) == 0 && s.rop2 == R2_COPYPEN) {
         // Gaps of a styled pen take the background colour on an opaque background.
@@ -255,23 +291,22 @@ void StrokeWith(HDC__& dc, const std::function<void(QPainter*)>& draw, const QRe
 
 void FillWith(HDC__& dc, COLORREF colourRef, int rop, const std::function<void(QPainter*)>& draw, const QRect& bounds) {
     Painter painter(dc);
-    if (!painter)
-        return;
+    if (!painter) return;
     QColor colour = ToQColor(colourRef);
-    if (!ApplyRop(painter.operator->(), rop, colour))
-        return;
+    if (!ApplyRop(painter.operator->(), rop, colour)) return;
     painter->setPen(Qt::NoPen);
     painter->setBrush(colour);
     draw(painter.operator->());
     Notify(dc, bounds);
 }
 
-QRect BoundsOf(const QPolygon& polygon) { return polygon.boundingRect(); }
+QRect BoundsOf(const QPolygon& polygon) {
+    return polygon.boundingRect();
+}
 
 QPolygon ToDevicePolygon(const DcState& s, const TPoint* points, int count) {
     QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << ToDevice(s, points[i].x, points[i].y);
+    for (int i = 0; i < count; ++i) polygon << ToDevice(s, points[i].x, points[i].y);
     return polygon;
 }
 
@@ -298,8 +333,7 @@ TextLayout LayOut(const DcState& s, const char* text, int length, const int* dx)
     layout.descent = metrics.descent();
     layout.advances = shaped.advances;
     layout.width = shaped.width;
-    if (!dx && s.justifyBreaks <= 0)
-        return layout;
+    if (!dx && s.justifyBreaks <= 0) return layout;
     const bool symbol = gdi::IsSymbolFont(s.fontData);
     const QChar breakChar = symbol ? QChar(char16_t(0xF020)) : QChar(u' ');
     int breaksSeen = 0;
@@ -318,8 +352,7 @@ TextLayout LayOut(const DcState& s, const char* text, int length, const int* dx)
 }
 
 int TextLength(const char* text, int length) {
-    if (!text)
-        return 0;
+    if (!text) return 0;
     return length < 0 ? static_cast<int>(std::strlen(text)) : length;
 }
 
@@ -331,11 +364,12 @@ TDC::TDC(HDC handle) : m_handle(handle) {}
 
 TDC::TDC(gdi::DcPtr owned) : m_owned(std::move(owned)), m_handle(m_owned.get()) {}
 
-TDC::~TDC() { RestoreObjects(); }
+TDC::~TDC() {
+    RestoreObjects();
+}
 
 HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
-    if (!m_handle)
-        return nullptr;
+    if (!m_handle) return nullptr;
     const auto data = gdi::Lookup(object);
     auto& s = m_handle->state;
     if (const auto* pen = gdi::As<gdi::PenData>(data)) {
@@ -359,9 +393,15 @@ HGDIOBJ TDC::SelectAny(HGDIOBJ object) {
     return nullptr;
 }
 
-void TDC::SelectObject(const TPen& pen) { SelectObject(static_cast<HPEN>(pen)); }
-void TDC::SelectObject(const TBrush& brush) { SelectObject(static_cast<HBRUSH>(brush)); }
-void TDC::SelectObject(const TFont& font) { SelectObject(static_cast<HFONT>(font)); }
+void TDC::SelectObject(const TPen& pen) {
+    SelectObject(static_cast<HPEN>(pen));
+}
+void TDC::SelectObject(const TBrush& brush) {
+    SelectObject(static_cast<HBRUSH>(brush));
+}
+void TDC::SelectObject(const TFont& font) {
+    SelectObject(static_cast<HFONT>(font));
+}
 
 namespace {
 
@@ -369,11 +409,9 @@ namespace {
 // original for the Restore calls.
 template <class Data, class Handle, class Select>
 Handle SelectOfKind(Handle object, Handle& original, Select select) {
-    if (!gdi::As<Data>(gdi::Lookup(gdi::ToObject(object))))
-        return nullptr;
+    if (!gdi::As<Data>(gdi::Lookup(gdi::ToObject(object)))) return nullptr;
     const auto previous = gdi::FromObject<Handle>(select(gdi::ToObject(object)));
-    if (!original)
-        original = previous;
+    if (!original) original = previous;
     return previous;
 }
 
@@ -404,18 +442,15 @@ void TDC::SelectStockObject(int index) {
 
 // An original that was deleted meanwhile cannot come back; the copy selected stays.
 void TDC::RestorePen() {
-    if (m_originalPen)
-        SelectAny(gdi::ToObject(std::exchange(m_originalPen, nullptr)));
+    if (m_originalPen) SelectAny(gdi::ToObject(std::exchange(m_originalPen, nullptr)));
 }
 
 void TDC::RestoreBrush() {
-    if (m_originalBrush)
-        SelectAny(gdi::ToObject(std::exchange(m_originalBrush, nullptr)));
+    if (m_originalBrush) SelectAny(gdi::ToObject(std::exchange(m_originalBrush, nullptr)));
 }
 
 void TDC::RestoreFont() {
-    if (m_originalFont)
-        SelectAny(gdi::ToObject(std::exchange(m_originalFont, nullptr)));
+    if (m_originalFont) SelectAny(gdi::ToObject(std::exchange(m_originalFont, nullptr)));
 }
 
 void TDC::RestoreObjects() {
@@ -424,62 +459,82 @@ void TDC::RestoreObjects() {
     RestoreFont();
 }
 
-HPEN TDC::GetCurrentPen() const { return m_handle ? m_handle->state.pen : nullptr; }
-HBRUSH TDC::GetCurrentBrush() const { return m_handle ? m_handle->state.brush : nullptr; }
-HFONT TDC::GetCurrentFont() const { return m_handle ? m_handle->state.font : nullptr; }
+HPEN TDC::GetCurrentPen() const {
+    return m_handle ? m_handle->state.pen : nullptr;
+}
+HBRUSH TDC::GetCurrentBrush() const {
+    return m_handle ? m_handle->state.brush : nullptr;
+}
+HFONT TDC::GetCurrentFont() const {
+    return m_handle ? m_handle->state.font : nullptr;
+}
 
 int TDC::SaveDC() {
-    if (!m_handle)
-        return 0;
+    if (!m_handle) return 0;
     m_handle->saved.push_back(m_handle->state);
     return static_cast<int>(m_handle->saved.size());
 }
 
 bool TDC::RestoreDC(int savedIndex) {
-    if (!m_handle || savedIndex == 0)
-        return false;
+    if (!m_handle || savedIndex == 0) return false;
     auto& saved = m_handle->saved;
     const long index = savedIndex < 0 ? static_cast<long>(saved.size()) + savedIndex : savedIndex - 1;
-    if (index < 0 || index >= static_cast<long>(saved.size()))
-        return false;
+    if (index < 0 || index >= static_cast<long>(saved.size())) return false;
     m_handle->state = saved[index];
     saved.resize(index);
     return true;
 }
 
 int TDC::GetDeviceCaps(int index) const {
-    if (!m_handle)
-        return 0;
+    if (!m_handle) return 0;
     const auto& dc = *m_handle;
     const auto& caps = dc.caps;
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return caps.technology;
-    case HORZSIZE: return caps.horzSize >= 0 ? caps.horzSize : Millimetres(DeviceWidth(dc), caps.logPixelsX);
-    case VERTSIZE: return caps.vertSize >= 0 ? caps.vertSize : Millimetres(DeviceHeight(dc), caps.logPixelsY);
-    case HORZRES: return DeviceWidth(dc);
-    case VERTRES: return DeviceHeight(dc);
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case ASPECTX: return 36;
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
-    case LOGPIXELSX: return caps.logPixelsX;
-    case LOGPIXELSY: return caps.logPixelsY;
-    case PHYSICALWIDTH: return caps.physicalWidth >= 0 ? caps.physicalWidth : DeviceWidth(dc);
-    case PHYSICALHEIGHT: return caps.physicalHeight >= 0 ? caps.physicalHeight : DeviceHeight(dc);
-    case PHYSICALOFFSETX: return caps.physicalOffsetX;
-    case PHYSICALOFFSETY: return caps.physicalOffsetY;
-    default: return 0;
+    case DRIVERVERSION:
+        return 0x4000;
+    case TECHNOLOGY:
+        return caps.technology;
+    case HORZSIZE:
+        return caps.horzSize >= 0 ? caps.horzSize : Millimetres(DeviceWidth(dc), caps.logPixelsX);
+    case VERTSIZE:
+        return caps.vertSize >= 0 ? caps.vertSize : Millimetres(DeviceHeight(dc), caps.logPixelsY);
+    case HORZRES:
+        return DeviceWidth(dc);
+    case VERTRES:
+        return DeviceHeight(dc);
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
+    case ASPECTX:
+        return 36;
+    case ASPECTY:
+        return 36;
+    case ASPECTXY:
+        return 51;
+    case LOGPIXELSX:
+        return caps.logPixelsX;
+    case LOGPIXELSY:
+        return caps.logPixelsY;
+    case PHYSICALWIDTH:
+        return caps.physicalWidth >= 0 ? caps.physicalWidth : DeviceWidth(dc);
+    case PHYSICALHEIGHT:
+        return caps.physicalHeight >= 0 ? caps.physicalHeight : DeviceHeight(dc);
+    case PHYSICALOFFSETX:
+        return caps.physicalOffsetX;
+    case PHYSICALOFFSETY:
+        return caps.physicalOffsetY;
+    default:
+        return 0;
     }
 }
 
 // ---------------------------------------------------------------- mapping
 
 int TDC::SetMapMode(int mode) {
-    if (!m_handle || mode < MM_TEXT || mode > MM_ANISOTROPIC)
-        return 0;
+    if (!m_handle || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
     auto& s = m_handle->state;
     const int previous = s.mapMode;
     s.mapMode = mode;
@@ -503,15 +558,24 @@ int TDC::SetMapMode(int mode) {
     case MM_TEXT:
         s.windowExt = s.viewportExt = TSize(1, 1);
         break;
-    case MM_LOMETRIC: metric(10); break;
-    case MM_HIMETRIC: metric(100); break;
-    case MM_LOENGLISH: metric(100 / 25.4); break;
-    case MM_HIENGLISH: metric(1000 / 25.4); break;
-    case MM_TWIPS: metric(1440 / 25.4); break;
+    case MM_LOMETRIC:
+        metric(10);
+        break;
+    case MM_HIMETRIC:
+        metric(100);
+        break;
+    case MM_LOENGLISH:
+        metric(100 / 25.4);
+        break;
+    case MM_HIENGLISH:
+        metric(1000 / 25.4);
+        break;
+    case MM_TWIPS:
+        metric(1440 / 25.4);
+        break;
     case MM_ISOTROPIC:
         // Starts from the metric extents, as an isotropic mapping does, until the caller sets its own.
-        if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC)
-            StartScalable(metric);
+        if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC) StartScalable(metric);
         FixIsotropic(*m_handle);
         break;
     case MM_ANISOTROPIC:
@@ -519,18 +583,20 @@ int TDC::SetMapMode(int mode) {
         if (previous != MM_ISOTROPIC && previous != MM_ANISOTROPIC && m_handle->caps.technology == DT_METAFILE)
             StartScalable(metric);
         break;
-    default: break;
+    default:
+        break;
     }
     if (s.windowExt.cx == 0 || s.windowExt.cy == 0 || s.viewportExt.cx == 0 || s.viewportExt.cy == 0)
         s.windowExt = s.viewportExt = TSize(1, 1);
     return previous;
 }
 
-int TDC::GetMapMode() const { return m_handle ? m_handle->state.mapMode : 0; }
+int TDC::GetMapMode() const {
+    return m_handle ? m_handle->state.mapMode : 0;
+}
 
 int TDC::SetGraphicsMode(int mode) {
-    if (!m_handle || (mode != GM_COMPATIBLE && mode != GM_ADVANCED))
-        return 0;
+    if (!m_handle || (mode != GM_COMPATIBLE && mode != GM_ADVANCED)) return 0;
     return std::exchange(m_handle->state.graphicsMode, mode);
 }
 
@@ -538,25 +604,19 @@ namespace {
 
 // Sets one origin of the mapping; the old one goes to old when asked for.
 bool SetOrigin(HDC__* dc, TPoint DcState::*origin, const TPoint& value, TPoint* old) {
-    if (!dc)
-        return false;
-    if (old)
-        *old = dc->state.*origin;
+    if (!dc) return false;
+    if (old) *old = dc->state.*origin;
     dc->state.*origin = value;
     return true;
 }
 
 // Extents only change in the two scalable modes; a zero extent is refused.
 bool SetExtent(HDC__* dc, TSize DcState::*extent, const TSize& value, TSize* old) {
-    if (!dc)
-        return false;
+    if (!dc) return false;
     auto& s = dc->state;
-    if (old)
-        *old = s.*extent;
-    if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC)
-        return true;
-    if (value.cx == 0 || value.cy == 0)
-        return false;
+    if (old) *old = s.*extent;
+    if (s.mapMode != MM_ISOTROPIC && s.mapMode != MM_ANISOTROPIC) return true;
+    if (value.cx == 0 || value.cy == 0) return false;
     s.*extent = value;
     FixIsotropic(*dc);
     return true;
@@ -580,14 +640,21 @@ bool TDC::SetViewportExt(const TSize& extent, TSize* oldExtent) {
     return SetExtent(m_handle, &DcState::viewportExt, extent, oldExtent);
 }
 
-TPoint TDC::GetWindowOrg() const { return m_handle ? m_handle->state.windowOrg : TPoint(); }
-TPoint TDC::GetViewportOrg() const { return m_handle ? m_handle->state.viewportOrg : TPoint(); }
-TSize TDC::GetWindowExt() const { return m_handle ? m_handle->state.windowExt : TSize(); }
-TSize TDC::GetViewportExt() const { return m_handle ? m_handle->state.viewportExt : TSize(); }
+TPoint TDC::GetWindowOrg() const {
+    return m_handle ? m_handle->state.windowOrg : TPoint();
+}
+TPoint TDC::GetViewportOrg() const {
+    return m_handle ? m_handle->state.viewportOrg : TPoint();
+}
+TSize TDC::GetWindowExt() const {
+    return m_handle ? m_handle->state.windowExt : TSize();
+}
+TSize TDC::GetViewportExt() const {
+    return m_handle ? m_handle->state.viewportExt : TSize();
+}
 
 bool TDC::LPtoDP(TPoint* points, int count) const {
-    if (!m_handle || !points || count < 0)
-        return false;
+    if (!m_handle || !points || count < 0) return false;
     for (int i = 0; i < count; ++i) {
         const QPoint p = ToDevice(m_handle->state, points[i].x, points[i].y);
         points[i] = TPoint(p.x(), p.y());
@@ -596,25 +663,21 @@ bool TDC::LPtoDP(TPoint* points, int count) const {
 }
 
 bool TDC::DPtoLP(TPoint* points, int count) const {
-    if (!m_handle || !points || count < 0)
-        return false;
-    for (int i = 0; i < count; ++i)
-        points[i] = ToLogical(m_handle->state, points[i].x, points[i].y);
+    if (!m_handle || !points || count < 0) return false;
+    for (int i = 0; i < count; ++i) points[i] = ToLogical(m_handle->state, points[i].x, points[i].y);
     return true;
 }
 
 bool TDC::LPtoDP(TRect& rect) const {
     TPoint corners[2] = {rect.TopLeft(), rect.BottomRight()};
-    if (!LPtoDP(corners, 2))
-        return false;
+    if (!LPtoDP(corners, 2)) return false;
     rect = TRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     return true;
 }
 
 bool TDC::DPtoLP(TRect& rect) const {
     TPoint corners[2] = {rect.TopLeft(), rect.BottomRight()};
-    if (!DPtoLP(corners, 2))
-        return false;
+    if (!DPtoLP(corners, 2)) return false;
     rect = TRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     return true;
 }
@@ -622,48 +685,52 @@ bool TDC::DPtoLP(TRect& rect) const {
 // ---------------------------------------------------------------- modes and colours
 
 int TDC::SetROP2(int mode) {
-    if (!m_handle || mode < R2_BLACK || mode > R2_WHITE)
-        return 0;
+    if (!m_handle || mode < R2_BLACK || mode > R2_WHITE) return 0;
     return std::exchange(m_handle->state.rop2, mode);
 }
 
-int TDC::GetROP2() const { return m_handle ? m_handle->state.rop2 : 0; }
+int TDC::GetROP2() const {
+    return m_handle ? m_handle->state.rop2 : 0;
+}
 
 int TDC::SetBkMode(int mode) {
-    if (!m_handle || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
+    if (!m_handle || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     return std::exchange(m_handle->state.bkMode, mode);
 }
 
-int TDC::GetBkMode() const { return m_handle ? m_handle->state.bkMode : 0; }
+int TDC::GetBkMode() const {
+    return m_handle ? m_handle->state.bkMode : 0;
+}
 
 TColor TDC::SetBkColor(const TColor& color) {
-    if (!m_handle)
-        return TColor();
+    if (!m_handle) return TColor();
     return std::exchange(m_handle->state.bkColor, static_cast<COLORREF>(color));
 }
 
-TColor TDC::GetBkColor() const { return m_handle ? TColor(m_handle->state.bkColor) : TColor(); }
+TColor TDC::GetBkColor() const {
+    return m_handle ? TColor(m_handle->state.bkColor) : TColor();
+}
 
 TColor TDC::SetTextColor(const TColor& color) {
-    if (!m_handle)
-        return TColor();
+    if (!m_handle) return TColor();
     return std::exchange(m_handle->state.textColor, static_cast<COLORREF>(color));
 }
 
-TColor TDC::GetTextColor() const { return m_handle ? TColor(m_handle->state.textColor) : TColor(); }
+TColor TDC::GetTextColor() const {
+    return m_handle ? TColor(m_handle->state.textColor) : TColor();
+}
 
 UINT TDC::SetTextAlign(UINT flags) {
-    if (!m_handle)
-        return GDI_ERROR;
+    if (!m_handle) return GDI_ERROR;
     return std::exchange(m_handle->state.textAlign, flags);
 }
 
-UINT TDC::GetTextAlign() const { return m_handle ? m_handle->state.textAlign : GDI_ERROR; }
+UINT TDC::GetTextAlign() const {
+    return m_handle ? m_handle->state.textAlign : GDI_ERROR;
+}
 
 bool TDC::SetTextJustification(int extra, int breakCount) {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     m_handle->state.justifyExtra = breakCount > 0 ? extra : 0;
     m_handle->state.justifyBreaks = std::max(breakCount, 0);
     return true;
@@ -674,32 +741,30 @@ bool TDC::SetTextJustification(int extra, int breakCount) {
 namespace {
 
 int KindOf(const QRegion& region) {
-    if (region.isEmpty())
-        return NULLREGION;
+    if (region.isEmpty()) return NULLREGION;
     return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 }  // namespace
 
-int TDC::SelectClipRgn(const TRegion& region) { return SelectClipRgn(static_cast<HRGN>(region)); }
+int TDC::SelectClipRgn(const TRegion& region) {
+    return SelectClipRgn(static_cast<HRGN>(region));
+}
 
 int TDC::SelectClipRgn(HRGN region) {
-    if (!m_handle)
-        return RGN_ERROR;
+    if (!m_handle) return RGN_ERROR;
     if (!region) {
         m_handle->state.clip.reset();
         return SIMPLEREGION;
     }
     const auto* data = gdi::As<gdi::RegionData>(gdi::Lookup(gdi::ToObject(region)));
-    if (!data)
-        return RGN_ERROR;
+    if (!data) return RGN_ERROR;
     m_handle->state.clip = data->region;
     return KindOf(data->region);
 }
 
 int TDC::IntersectClipRect(const TRect& rect) {
-    if (!m_handle)
-        return RGN_ERROR;
+    if (!m_handle) return RGN_ERROR;
     auto& s = m_handle->state;
     const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
     s.clip = (s.clip ? *s.clip : DeviceBounds(*m_handle)).intersected(device);
@@ -707,8 +772,7 @@ int TDC::IntersectClipRect(const TRect& rect) {
 }
 
 int TDC::GetClipBox(TRect& rect) const {
-    if (!m_handle)
-        return RGN_ERROR;
+    if (!m_handle) return RGN_ERROR;
     const QRegion visible = VisibleRegion(*m_handle);
     const QRect box = visible.boundingRect();
     rect = TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
@@ -718,16 +782,14 @@ int TDC::GetClipBox(TRect& rect) const {
 }
 
 bool TDC::PtVisible(const TPoint& point) const {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     const auto& s = m_handle->state;
     const QPoint p = ToDevice(s, point.x, point.y);
     return VisibleRegion(*m_handle).contains(p);
 }
 
 bool TDC::RectVisible(const TRect& rect) const {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     const auto& s = m_handle->state;
     const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
     return VisibleRegion(*m_handle).intersects(device);
@@ -753,15 +815,12 @@ double CoverageOnWhite(QRgb d, QRgb s) {
     const int channels[3][2] = {{qRed(d), qRed(s)}, {qGreen(d), qGreen(s)}, {qBlue(d), qBlue(s)}};
     int widest = 0;
     for (int c = 1; c < 3; ++c) {
-        if (255 - channels[c][1] > 255 - channels[widest][1])
-            widest = c;
+        if (255 - channels[c][1] > 255 - channels[widest][1]) widest = c;
     }
     const double a = double(255 - channels[widest][0]) / (255 - channels[widest][1]);
-    if (a < -0.02 || a > 1.02)
-        return -1;
+    if (a < -0.02 || a > 1.02) return -1;
     for (const auto& [dc, sc] : channels) {
-        if (std::abs(dc - (255 + (sc - 255) * a)) > 3)
-            return -1;
+        if (std::abs(dc - (255 + (sc - 255) * a)) > 3) return -1;
     }
     return std::clamp(a, 0.0, 1.0);
 }
@@ -778,8 +837,7 @@ void Lay(QImage& under, const QImage& layer, QRgb inkColour) {
         auto* pixel = reinterpret_cast<QRgb*>(under.scanLine(y));
         for (int x = 0; x < layer.width(); ++x) {
             const int shade = std::min({qRed(drawn[x]), qGreen(drawn[x]), qBlue(drawn[x])});
-            if (shade == 255)
-                continue;  // no ink here
+            if (shade == 255) continue;  // no ink here
             const QRgb white = qRgb(255, 255, 255);
             const double a = std::min((255 - shade) / span, 1.0);
             // Full ink, or plain page: no need to know what the pixel held.
@@ -824,8 +882,7 @@ void DrawAsInk(QPainter& painter, const QRectF& bounds, QRgb inkColour, const st
     }
     const QTransform toDevice = painter.worldTransform();
     const QRect area = toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) & device->rect();
-    if (area.isEmpty())
-        return;
+    if (area.isEmpty()) return;
     QImage layer(area.size(), QImage::Format_RGB32);
     layer.fill(Qt::white);
     {
@@ -853,8 +910,7 @@ bool TDC::TextOut(const TPoint& point, const std::string& text) {
 }
 
 bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* text, int length, const int* dx) {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     length = TextLength(text, length);
     auto& s = m_handle->state;
     const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
@@ -863,20 +919,29 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
 
     double left = 0;
     switch (s.textAlign & TA_CENTER) {
-    case TA_CENTER: left = -layout.width / 2; break;
-    case TA_RIGHT: left = -layout.width; break;
-    default: break;
+    case TA_CENTER:
+        left = -layout.width / 2;
+        break;
+    case TA_RIGHT:
+        left = -layout.width;
+        break;
+    default:
+        break;
     }
     double baseline = layout.ascent;  // TA_TOP
     switch (s.textAlign & TA_BASELINE) {
-    case TA_BASELINE: baseline = 0; break;
-    case TA_BOTTOM: baseline = -layout.descent; break;
-    default: break;
+    case TA_BASELINE:
+        baseline = 0;
+        break;
+    case TA_BOTTOM:
+        baseline = -layout.descent;
+        break;
+    default:
+        break;
     }
 
     Painter painter(*m_handle);
-    if (!painter)
-        return false;
+    if (!painter) return false;
     QRect changed;
     if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED))) {
         const QRect device = ToDeviceRect(s, rect->left, rect->top, rect->right, rect->bottom);
@@ -892,21 +957,18 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     QTransform transform;
     transform.translate(origin.x(), origin.y());
     transform.scale(std::abs(ScaleX(s)), std::abs(ScaleY(s)));
-    if (s.fontData.lfEscapement != 0)
-        transform.rotate(-s.fontData.lfEscapement / 10.0);
+    if (s.fontData.lfEscapement != 0) transform.rotate(-s.fontData.lfEscapement / 10.0);
     painter.SetTransform(transform);
 
     const QRectF cell(left, baseline - layout.ascent, layout.width, layout.ascent + layout.descent);
-    if (s.bkMode == OPAQUE && !(options & ETO_OPAQUE))
-        painter->fillRect(cell, ToQColor(s.bkColor));
+    if (s.bkMode == OPAQUE && !(options & ETO_OPAQUE)) painter->fillRect(cell, ToQColor(s.bkColor));
     const bool evenlySpaced = !dx && s.justifyBreaks == 0;
     const auto draw = [&](QPainter& target) {
         target.setRenderHint(QPainter::TextAntialiasing, true);
         target.setFont(layout.font);
         target.setPen(ToQColor(s.textColor));
         if (evenlySpaced && !layout.shaped->glyphs.empty()) {
-            for (const QGlyphRun& run : layout.shaped->glyphs)
-                target.drawGlyphRun(QPointF(left, baseline), run);
+            for (const QGlyphRun& run : layout.shaped->glyphs) target.drawGlyphRun(QPointF(left, baseline), run);
             return;
         }
         if (evenlySpaced) {
@@ -934,17 +996,21 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     if (updateCp) {
         const int advance = static_cast<int>(std::lround(layout.width));
         switch (s.textAlign & TA_CENTER) {
-        case TA_CENTER: break;
-        case TA_RIGHT: s.position.x -= advance; break;
-        default: s.position.x += advance; break;
+        case TA_CENTER:
+            break;
+        case TA_RIGHT:
+            s.position.x -= advance;
+            break;
+        default:
+            s.position.x += advance;
+            break;
         }
     }
     return true;
 }
 
 bool TDC::GetTextExtentPoint32(const char* text, int length, TSize& size) const {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     length = TextLength(text, length);
     const TextLayout layout = LayOut(m_handle->state, text, length, nullptr);
     size = TSize(static_cast<int>(std::lround(layout.width)),
@@ -959,8 +1025,7 @@ TSize TDC::GetTextExtent(const std::string& text) const {
 }
 
 bool TDC::GetTextMetrics(TEXTMETRICA& metrics) const {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     const auto& s = m_handle->state;
     const auto resolved = gdi::ResolveFont(s.fontData);
     const QFont& font = resolved->font;
@@ -991,69 +1056,70 @@ bool TDC::GetTextMetrics(TEXTMETRICA& metrics) const {
 // ---------------------------------------------------------------- lines and shapes
 
 TPoint TDC::MoveTo(int x, int y) {
-    if (!m_handle)
-        return TPoint();
+    if (!m_handle) return TPoint();
     return std::exchange(m_handle->state.position, TPoint(x, y));
 }
 
-TPoint TDC::GetCurrentPosition() const { return m_handle ? m_handle->state.position : TPoint(); }
+TPoint TDC::GetCurrentPosition() const {
+    return m_handle ? m_handle->state.position : TPoint();
+}
 
 bool TDC::LineTo(int x, int y) {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     auto& s = m_handle->state;
     const QPoint from = ToDevice(s, s.position.x, s.position.y);
     const QPoint to = ToDevice(s, x, y);
     s.position = TPoint(x, y);
-    StrokeWith(*m_handle, [&](QPainter* p) { p->drawLine(from, to); }, QRect(from, to).normalized());
+    StrokeWith(
+        *m_handle, [&](QPainter* p) { p->drawLine(from, to); }, QRect(from, to).normalized());
     return true;
 }
 
 bool TDC::Rectangle(int left, int top, int right, int bottom) {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     const auto& s = m_handle->state;
     const QRect r = ToDeviceRect(s, left, top, right, bottom);
-    if (r.isEmpty())
-        return true;
+    if (r.isEmpty()) return true;
     const bool thinPen = HasPen(s) && DevicePenWidth(s) == 0;
     if (thinPen && (r.width() <= 2 || r.height() <= 2)) {
         // Nothing is left inside the frame: the pen covers it all.
-        FillWith(*m_handle, s.penData.color, s.rop2, [&](QPainter* p) { p->drawRect(r); }, r);
+        FillWith(
+            *m_handle, s.penData.color, s.rop2, [&](QPainter* p) { p->drawRect(r); }, r);
         return true;
     }
     if (HasBrush(s)) {
         // The fill stays inside a thin frame, so a raster operation touches each pixel once.
         const QRect inside = thinPen ? r.adjusted(1, 1, -1, -1) : r;
-        FillWith(*m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRect(inside); }, inside);
+        FillWith(
+            *m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRect(inside); }, inside);
     }
     if (thinPen)
-        StrokeWith(*m_handle, [&](QPainter* p) { p->drawRect(r.adjusted(0, 0, -1, -1)); }, r);
+        StrokeWith(
+            *m_handle, [&](QPainter* p) { p->drawRect(r.adjusted(0, 0, -1, -1)); }, r);
     else if (HasPen(s))
-        StrokeWith(*m_handle, [&](QPainter* p) { p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); }, r);
+        StrokeWith(
+            *m_handle, [&](QPainter* p) { p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); }, r);
     return true;
 }
 
 bool TDC::Ellipse(int left, int top, int right, int bottom) {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     const auto& s = m_handle->state;
     const QRect r = ToDeviceRect(s, left, top, right, bottom);
-    if (r.isEmpty())
-        return true;
+    if (r.isEmpty()) return true;
     if (HasBrush(s))
-        FillWith(*m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawEllipse(r); }, r);
-    StrokeWith(*m_handle, [&](QPainter* p) { p->drawEllipse(r.adjusted(0, 0, -1, -1)); }, r);
+        FillWith(
+            *m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawEllipse(r); }, r);
+    StrokeWith(
+        *m_handle, [&](QPainter* p) { p->drawEllipse(r.adjusted(0, 0, -1, -1)); }, r);
     return true;
 }
 
 bool TDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     const auto& s = m_handle->state;
     const QRect r = ToDeviceRect(s, left, top, right, bottom);
-    if (r.isEmpty())
-        return true;
+    if (r.isEmpty()) return true;
     const QRect corner = ToDeviceRect(s, 0, 0, ellipseWidth, ellipseHeight);
     const qreal rx = corner.width() / 2.0;
     const qreal ry = corner.height() / 2.0;
@@ -1061,74 +1127,78 @@ bool TDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
     if (HasBrush(s)) {
         // As for a rectangle, the fill stays inside a thin frame.
         const QRect inside = thinPen ? r.adjusted(1, 1, -1, -1) : r;
-        FillWith(*m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRoundedRect(inside, rx, ry); }, inside);
+        FillWith(
+            *m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawRoundedRect(inside, rx, ry); }, inside);
     }
-    StrokeWith(*m_handle, [&](QPainter* p) { p->drawRoundedRect(r.adjusted(0, 0, -1, -1), rx, ry); }, r);
+    StrokeWith(
+        *m_handle, [&](QPainter* p) { p->drawRoundedRect(r.adjusted(0, 0, -1, -1), rx, ry); }, r);
     return true;
 }
 
 bool TDC::Polygon(const TPoint* points, int count) {
-    if (!m_handle || !points || count < 2)
-        return false;
+    if (!m_handle || !points || count < 2) return false;
     const auto& s = m_handle->state;
     const QPolygon polygon = ToDevicePolygon(s, points, count);
     if (HasBrush(s))
-        FillWith(*m_handle, s.brushData.color, s.rop2,
-                 [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); }, BoundsOf(polygon));
+        FillWith(
+            *m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawPolygon(polygon, Qt::OddEvenFill); },
+            BoundsOf(polygon));
     QPolygon closed = polygon;
     closed << polygon.first();
-    StrokeWith(*m_handle, [&](QPainter* p) { p->drawPolyline(closed); }, BoundsOf(polygon));
+    StrokeWith(
+        *m_handle, [&](QPainter* p) { p->drawPolyline(closed); }, BoundsOf(polygon));
     return true;
 }
 
 bool TDC::Polyline(const TPoint* points, int count) {
-    if (!m_handle || !points || count < 2)
-        return false;
+    if (!m_handle || !points || count < 2) return false;
     const QPolygon polyline = ToDevicePolygon(m_handle->state, points, count);
-    StrokeWith(*m_handle, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
+    StrokeWith(
+        *m_handle, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
     return true;
 }
 
-bool TDC::FillRect(const TRect& rect, const TBrush& brush) { return FillRect(rect, static_cast<HBRUSH>(brush)); }
+bool TDC::FillRect(const TRect& rect, const TBrush& brush) {
+    return FillRect(rect, static_cast<HBRUSH>(brush));
+}
 
 bool TDC::FillRect(const TRect& rect, HBRUSH brush) {
     const auto* data = gdi::As<gdi::BrushData>(gdi::Lookup(gdi::ToObject(brush)));
-    if (!m_handle || !data)
-        return false;
-    if (data->style == BS_NULL)
-        return true;
+    if (!m_handle || !data) return false;
+    if (data->style == BS_NULL) return true;
     const QRect r = ToDeviceRect(m_handle->state, rect.left, rect.top, rect.right, rect.bottom);
-    FillWith(*m_handle, data->color, R2_COPYPEN, [&](QPainter* p) { p->drawRect(r); }, r);
+    FillWith(
+        *m_handle, data->color, R2_COPYPEN, [&](QPainter* p) { p->drawRect(r); }, r);
     return true;
 }
 
 // ---------------------------------------------------------------- copies and pixels
 
 bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sourceX, int sourceY, DWORD rop) {
-    if (!m_handle)
-        return false;
+    if (!m_handle) return false;
     const auto& s = m_handle->state;
     const QRect target = ToDeviceRect(s, x, y, x + width, y + height);
     const bool needsSource = rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS && rop != PATCOPY;
     QImage picture;
     if (needsSource) {
         HDC from = source.GetHDC();
-        if (!from || !from->image)
-            return false;
+        if (!from || !from->image) return false;
         const QRect area = ToDeviceRect(from->state, sourceX, sourceY, sourceX + width, sourceY + height);
         // A copy first: source and target may be the same picture.
         picture = from->image->copy(area);
     }
     Painter painter(*m_handle);
-    if (!painter)
-        return false;
+    if (!painter) return false;
     using M = QPainter::CompositionMode;
     switch (rop) {
-    case BLACKNESS: painter->fillRect(target, Qt::black); break;
-    case WHITENESS: painter->fillRect(target, Qt::white); break;
+    case BLACKNESS:
+        painter->fillRect(target, Qt::black);
+        break;
+    case WHITENESS:
+        painter->fillRect(target, Qt::white);
+        break;
     case PATCOPY:
-        if (HasBrush(s))
-            painter->fillRect(target, ToQColor(s.brushData.color));
+        if (HasBrush(s)) painter->fillRect(target, ToQColor(s.brushData.color));
         break;
     case DSTINVERT:
         painter->setCompositionMode(M::RasterOp_NotDestination);
@@ -1154,16 +1224,14 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
 }
 
 bool TDC::BitBlt(const TRect& destination, const TDC& source, const TPoint& sourcePoint, DWORD rop) {
-    return BitBlt(destination.left, destination.top, destination.Width(), destination.Height(), source,
-                  sourcePoint.x, sourcePoint.y, rop);
+    return BitBlt(destination.left, destination.top, destination.Width(), destination.Height(), source, sourcePoint.x,
+                  sourcePoint.y, rop);
 }
 
 TColor TDC::GetPixel(int x, int y) const {
-    if (!m_handle || !m_handle->image)
-        return TColor::Black;
+    if (!m_handle || !m_handle->image) return TColor::Black;
     const QPoint p = ToDevice(m_handle->state, x, y);
-    if (!m_handle->image->valid(p))
-        return TColor::Black;
+    if (!m_handle->image->valid(p)) return TColor::Black;
     const QRgb pixel = m_handle->image->pixel(p);
     return TColor(gdi::FromQRgb(pixel));
 }

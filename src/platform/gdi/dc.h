@@ -125,8 +125,7 @@ public:
     bool FillRect(const TRect& rect, HBRUSH brush);
 
     // Copies between contexts; sizes in logical units of each context.
-    bool BitBlt(int x, int y, int width, int height, const TDC& source, int sourceX, int sourceY,
-                DWORD rop = SRCCOPY);
+    bool BitBlt(int x, int y, int width, int height, const TDC& source, int sourceX, int sourceY, DWORD rop = SRCCOPY);
     bool BitBlt(const TRect& destination, const TDC& source, const TPoint& sourcePoint, DWORD rop = SRCCOPY);
 
     // The colour of the device pixel under a logical point; black outside the device.

@@ -10,8 +10,7 @@ class TDCStateGuard {
 public:
     explicit TDCStateGuard(TDC& dc) : m_dc(dc), m_saved(dc.SaveDC()) {}
     ~TDCStateGuard() {
-        if (m_saved > 0)
-            m_dc.RestoreDC(m_saved);
+        if (m_saved > 0) m_dc.RestoreDC(m_saved);
     }
     TDCStateGuard(const TDCStateGuard&) = delete;
     TDCStateGuard& operator=(const TDCStateGuard&) = delete;
@@ -57,8 +56,7 @@ class TSelectGuard {
 public:
     TSelectGuard(TDC& dc, Handle object) : m_dc(dc), m_previous(dc.SelectObject(object)) {}
     ~TSelectGuard() {
-        if (m_previous)
-            m_dc.SelectObject(m_previous);
+        if (m_previous) m_dc.SelectObject(m_previous);
     }
     TSelectGuard(const TSelectGuard&) = delete;
     TSelectGuard& operator=(const TSelectGuard&) = delete;

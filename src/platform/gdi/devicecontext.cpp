@@ -4,7 +4,9 @@
 
 namespace owl::gdi {
 
-void DcDeleter::operator()(HDC__* dc) const { std::default_delete<HDC__>()(dc); }
+void DcDeleter::operator()(HDC__* dc) const {
+    std::default_delete<HDC__>()(dc);
+}
 
 namespace {
 
@@ -18,7 +20,9 @@ void SetDefaultObjects(HDC__& dc) {
     GetLogFont(state.font, state.fontData);
 }
 
-DcPtr NewDc() { return DcPtr(std::make_unique<HDC__>().release()); }
+DcPtr NewDc() {
+    return DcPtr(std::make_unique<HDC__>().release());
+}
 
 }  // namespace
 
@@ -66,18 +70,15 @@ std::unordered_map<const QImage*, QPainter*>& HeldPainters() {
 }  // namespace
 
 HeldPainter::HeldPainter(std::shared_ptr<QImage> image) : m_image(std::move(image)) {
-    if (!m_image || m_image->isNull() || HeldPainters().contains(m_image.get()))
-        return;
+    if (!m_image || m_image->isNull() || HeldPainters().contains(m_image.get())) return;
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(m_image.get()))
-        return;
+    if (!painter->begin(m_image.get())) return;
     m_painter = std::move(painter);
     HeldPainters()[m_image.get()] = m_painter.get();
 }
 
 HeldPainter::~HeldPainter() {
-    if (!m_painter)
-        return;
+    if (!m_painter) return;
     HeldPainters().erase(m_image.get());
     m_painter->end();
 }

@@ -6,8 +6,8 @@ namespace owl {
 
 TFont::TFont(const LOGFONTA& description) : m_handle(CreateFontIndirectA(&description)) {}
 
-TFont::TFont(const char* face, int height, int width, int escapement, int orientation, int weight,
-             BYTE pitchAndFamily, BYTE italic, BYTE underline, BYTE strikeout, BYTE charSet) {
+TFont::TFont(const char* face, int height, int width, int escapement, int orientation, int weight, BYTE pitchAndFamily,
+             BYTE italic, BYTE underline, BYTE strikeout, BYTE charSet) {
     LOGFONTA description;
     description.lfHeight = height;
     description.lfWidth = width;
@@ -19,8 +19,7 @@ TFont::TFont(const char* face, int height, int width, int escapement, int orient
     description.lfStrikeOut = strikeout;
     description.lfCharSet = charSet;
     description.lfPitchAndFamily = pitchAndFamily;
-    if (face)
-        SetFaceName(description, face);
+    if (face) SetFaceName(description, face);
     m_handle = gdi::OwnedHandle<HFONT>(CreateFontIndirectA(&description));
 }
 

@@ -25,12 +25,10 @@ namespace owl::gdi {
 namespace {
 
 constexpr FaceSubstitute kSubstitutes[] = {
-    {"Times New Roman", "Liberation Serif"}, {"Times", "Liberation Serif"},
-    {"Arial", "Liberation Sans"},            {"Helvetica", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},     {"MS Shell Dlg 2", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},    {"Small Fonts", "Liberation Sans"},
-    {"Tahoma", "Liberation Sans"},           {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},
+    {"Times New Roman", "Liberation Serif"}, {"Times", "Liberation Serif"},       {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},        {"MS Shell Dlg", "Liberation Sans"}, {"MS Shell Dlg 2", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},    {"Small Fonts", "Liberation Sans"},  {"Tahoma", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},      {"Courier", "Liberation Mono"},
 };
 
 // The em of a font with no height given (logical units).
@@ -38,21 +36,20 @@ constexpr int kDefaultEm = 12;
 
 QString FamilyForPitchAndFamily(BYTE pitchAndFamily) {
     const int family = pitchAndFamily & 0xF0;
-    if (family == FF_ROMAN)
-        return QStringLiteral("Liberation Serif");
-    if (family == FF_MODERN || (pitchAndFamily & 0x03) == FIXED_PITCH)
-        return QStringLiteral("Liberation Mono");
+    if (family == FF_ROMAN) return QStringLiteral("Liberation Serif");
+    if (family == FF_MODERN || (pitchAndFamily & 0x03) == FIXED_PITCH) return QStringLiteral("Liberation Mono");
     return QStringLiteral("Liberation Sans");
 }
 
 }  // namespace
 
-std::span<const FaceSubstitute> FaceSubstitutes() { return kSubstitutes; }
+std::span<const FaceSubstitute> FaceSubstitutes() {
+    return kSubstitutes;
+}
 
 QString ResolveFamily(const LOGFONTA& description) {
     const QString face = QString::fromLatin1(description.lfFaceName).trimmed();
-    if (face.isEmpty())
-        return FamilyForPitchAndFamily(description.lfPitchAndFamily);
+    if (face.isEmpty()) return FamilyForPitchAndFamily(description.lfPitchAndFamily);
     for (const auto& substitute : kSubstitutes) {
         if (face.compare(QLatin1String(substitute.face), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(substitute.family);
@@ -68,13 +65,10 @@ QFont MakeFont(const LOGFONTA& description) {
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     QFont::StyleStrategy strategy = QFont::PreferOutline;
-    if (IsSymbolFont(description))
-        strategy = QFont::StyleStrategy(strategy | QFont::NoFontMerging);
-    if (description.lfQuality == NONANTIALIASED_QUALITY)
-        strategy = QFont::StyleStrategy(strategy | QFont::NoAntialias);
+    if (IsSymbolFont(description)) strategy = QFont::StyleStrategy(strategy | QFont::NoFontMerging);
+    if (description.lfQuality == NONANTIALIASED_QUALITY) strategy = QFont::StyleStrategy(strategy | QFont::NoAntialias);
     font.setStyleStrategy(strategy);
-    if (description.lfWeight > 0)
-        font.setWeight(QFont::Weight(std::clamp<int>(description.lfWeight, 1, 1000)));
+    if (description.lfWeight > 0) font.setWeight(QFont::Weight(std::clamp<int>(description.lfWeight, 1, 1000)));
     font.setItalic(description.lfItalic != 0);
     font.setUnderline(description.lfUnderline != 0);
     font.setStrikeOut(description.lfStrikeOut != 0);
@@ -127,10 +121,8 @@ std::shared_ptr<const ResolvedFont> ResolveFont(const LOGFONTA& description) {
     const LOGFONTA key = Normalised(description);
     const std::string bytes = KeyOf(key);
     std::lock_guard lock(mutex);
-    if (auto it = cache.find(bytes); it != cache.end())
-        return it->second;
-    if (cache.size() >= kCapacity)
-        cache.clear();
+    if (auto it = cache.find(bytes); it != cache.end()) return it->second;
+    if (cache.size() >= kCapacity) cache.clear();
     const QFont font = MakeFont(key);
     auto resolved = std::make_shared<const ResolvedFont>(ResolvedFont{font, QFontMetricsF(font)});
     cache.emplace(bytes, resolved);
@@ -145,12 +137,10 @@ std::shared_ptr<const ShapedText> ShapeText(const LOGFONTA& description, const c
     // The whole description is in the key: any change of face, size, weight or charset
     // measures again.
     std::string key = KeyOf(Normalised(description));
-    if (text && length > 0)
-        key.append(text, static_cast<size_t>(length));
+    if (text && length > 0) key.append(text, static_cast<size_t>(length));
     {
         std::lock_guard lock(mutex);
-        if (auto it = cache.find(key); it != cache.end())
-            return it->second;
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
     }
     auto shaped = std::make_shared<ShapedText>();
     shaped->resolved = ResolveFont(description);
@@ -172,32 +162,27 @@ std::shared_ptr<const ShapedText> ShapeText(const LOGFONTA& description, const c
             // From the baseline's start, as a text drawn at a point.
             for (QGlyphRun run : runs) {
                 auto positions = run.positions();
-                for (auto& p : positions)
-                    p.ry() -= line.ascent();
+                for (auto& p : positions) p.ry() -= line.ascent();
                 run.setPositions(positions);
                 shaped->glyphs.push_back(run);
             }
         }
     }
     std::lock_guard lock(mutex);
-    if (cache.size() >= kCapacity)
-        cache.clear();
+    if (cache.size() >= kCapacity) cache.clear();
     return cache.emplace(std::move(key), std::move(shaped)).first->second;
 }
 
 QString DecodeText(const char* text, int length, bool symbolFont) {
-    if (!text || length <= 0)
-        return {};
+    if (!text || length <= 0) return {};
     if (symbolFont) {
         QString result(length, Qt::Uninitialized);
-        for (int i = 0; i < length; ++i)
-            result[i] = QChar(char16_t(0xF000 + static_cast<unsigned char>(text[i])));
+        for (int i = 0; i < length; ++i) result[i] = QChar(char16_t(0xF000 + static_cast<unsigned char>(text[i])));
         return result;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString result = utf8.decode(QByteArrayView(text, length));
-    if (!utf8.hasError())
-        return result;
+    if (!utf8.hasError()) return result;
     return QString::fromLatin1(text, length);
 }
 
@@ -210,21 +195,18 @@ const char* const kFontFiles[] = {"ZTWSymbols.otf", "ZTWGuitarTabs.otf"};
 
 bool HoldsFonts(const QString& folder) {
     for (const char* file : kFontFiles) {
-        if (!QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(file)))
-            return false;
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(file))) return false;
     }
     return true;
 }
 }  // namespace
 
 std::string MusicFontFolder() {
-    if (const char* folder = std::getenv("ZT_FONT_DIR"); folder && *folder)
-        return folder;
+    if (const char* folder = std::getenv("ZT_FONT_DIR"); folder && *folder) return folder;
     if (QCoreApplication::instance()) {
         const QString installed =
             QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/zentavo/fonts"));
-        if (HoldsFonts(installed))
-            return QDir::cleanPath(installed).toStdString();
+        if (HoldsFonts(installed)) return QDir::cleanPath(installed).toStdString();
     }
     return std::string(ZT_BINARY_DIR) + "/fonts";
 }
@@ -234,18 +216,14 @@ bool RegisterMusicFonts() {
     static bool attempted = false;
     static bool loaded = false;
     std::lock_guard lock(mutex);
-    if (attempted)
-        return loaded;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
+    if (attempted) return loaded;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     const QString folder = QString::fromStdString(MusicFontFolder());
     bool all = true;
     for (const char* file : kFontFiles) {
-        if (QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + QLatin1String(file)) < 0)
-            all = false;
+        if (QFontDatabase::addApplicationFont(folder + QLatin1Char('/') + QLatin1String(file)) < 0) all = false;
     }
-    if (!all)
-        qWarning("The music fonts could not be loaded from %s", qPrintable(folder));
+    if (!all) qWarning("The music fonts could not be loaded from %s", qPrintable(folder));
     // Once tried, never again: adding a font twice would make two faces of one family.
     attempted = true;
     loaded = all;

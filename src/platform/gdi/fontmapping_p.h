@@ -59,6 +59,8 @@ QString ResolveFamily(const LOGFONTA& description);
 // bytes as UTF-8 when they are valid UTF-8, else as Latin-1.
 QString DecodeText(const char* text, int length, bool symbolFont);
 
-inline bool IsSymbolFont(const LOGFONTA& description) { return description.lfCharSet == SYMBOL_CHARSET; }
+inline bool IsSymbolFont(const LOGFONTA& description) {
+    return description.lfCharSet == SYMBOL_CHARSET;
+}
 
 }  // namespace owl::gdi

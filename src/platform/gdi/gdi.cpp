@@ -48,20 +48,32 @@ LOGFONTA StockFont(const char* face, LONG height, LONG weight, BYTE pitchAndFami
 
 ObjectData StockData(int index) {
     switch (index) {
-    case WHITE_BRUSH: return BrushData{BS_SOLID, RGB(255, 255, 255)};
-    case LTGRAY_BRUSH: return BrushData{BS_SOLID, RGB(192, 192, 192)};
-    case GRAY_BRUSH: return BrushData{BS_SOLID, RGB(128, 128, 128)};
-    case DKGRAY_BRUSH: return BrushData{BS_SOLID, RGB(64, 64, 64)};
-    case BLACK_BRUSH: return BrushData{BS_SOLID, RGB(0, 0, 0)};
-    case NULL_BRUSH: return BrushData{BS_NULL, 0};
-    case WHITE_PEN: return PenData{PS_SOLID, 0, RGB(255, 255, 255)};
-    case BLACK_PEN: return PenData{PS_SOLID, 0, RGB(0, 0, 0)};
-    case NULL_PEN: return PenData{PS_NULL, 0, 0};
+    case WHITE_BRUSH:
+        return BrushData{BS_SOLID, RGB(255, 255, 255)};
+    case LTGRAY_BRUSH:
+        return BrushData{BS_SOLID, RGB(192, 192, 192)};
+    case GRAY_BRUSH:
+        return BrushData{BS_SOLID, RGB(128, 128, 128)};
+    case DKGRAY_BRUSH:
+        return BrushData{BS_SOLID, RGB(64, 64, 64)};
+    case BLACK_BRUSH:
+        return BrushData{BS_SOLID, RGB(0, 0, 0)};
+    case NULL_BRUSH:
+        return BrushData{BS_NULL, 0};
+    case WHITE_PEN:
+        return PenData{PS_SOLID, 0, RGB(255, 255, 255)};
+    case BLACK_PEN:
+        return PenData{PS_SOLID, 0, RGB(0, 0, 0)};
+    case NULL_PEN:
+        return PenData{PS_NULL, 0, 0};
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: return FontData{StockFont("Courier New", -13, FW_NORMAL, FIXED_PITCH | FF_MODERN)};
-    case SYSTEM_FONT: return FontData{StockFont("Arial", -13, FW_BOLD, VARIABLE_PITCH | FF_SWISS)};
-    default: return FontData{StockFont("MS Shell Dlg", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS)};
+    case SYSTEM_FIXED_FONT:
+        return FontData{StockFont("Courier New", -13, FW_NORMAL, FIXED_PITCH | FF_MODERN)};
+    case SYSTEM_FONT:
+        return FontData{StockFont("Arial", -13, FW_BOLD, VARIABLE_PITCH | FF_SWISS)};
+    default:
+        return FontData{StockFont("MS Shell Dlg", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS)};
     }
 }
 
@@ -69,7 +81,9 @@ constexpr int kStockCount = 18;
 
 }  // namespace
 
-HGDIOBJ Register(ObjectData data) { return Add(std::move(data), false); }
+HGDIOBJ Register(ObjectData data) {
+    return Add(std::move(data), false);
+}
 
 std::shared_ptr<const ObjectData> Lookup(HGDIOBJ handle) {
     auto& registry = TheRegistry();
@@ -82,8 +96,7 @@ bool Unregister(HGDIOBJ handle) {
     auto& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     auto it = registry.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == registry.objects.end() || it->second.stock)
-        return false;
+    if (it == registry.objects.end() || it->second.stock) return false;
     registry.objects.erase(it);
     return true;
 }
@@ -114,25 +127,23 @@ HGDIOBJ GetStockObject(int index) {
     static std::array<HGDIOBJ, kStockCount> stock{};
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int i = 0; i < kStockCount; ++i)
-            stock[i] = Add(StockData(i), true);
+        for (int i = 0; i < kStockCount; ++i) stock[i] = Add(StockData(i), true);
     });
-    if (index < 0 || index >= kStockCount || index == 9 || index == 15)
-        return nullptr;
+    if (index < 0 || index >= kStockCount || index == 9 || index == 15) return nullptr;
     return stock[index];
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME)
-        style = PS_SOLID;
+    if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
     return FromObject<HPEN>(Register(PenData{style, std::max(width, 0), color}));
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return FromObject<HBRUSH>(Register(BrushData{BS_SOLID, color})); }
+HBRUSH CreateSolidBrush(COLORREF color) {
+    return FromObject<HBRUSH>(Register(BrushData{BS_SOLID, color}));
+}
 
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
-    if (!font)
-        return nullptr;
+    if (!font) return nullptr;
     FontData data{*font};
     data.description.lfFaceName[LF_FACESIZE - 1] = '\0';
     return FromObject<HFONT>(Register(data));
@@ -143,25 +154,35 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     return FromObject<HRGN>(Register(RegionData{QRegion(r.left, r.top, r.Width(), r.Height())}));
 }
 
-bool DeleteObject(HGDIOBJ object) { return Unregister(object); }
-bool DeleteObject(HPEN object) { return Unregister(ToObject(object)); }
-bool DeleteObject(HBRUSH object) { return Unregister(ToObject(object)); }
-bool DeleteObject(HFONT object) { return Unregister(ToObject(object)); }
-bool DeleteObject(HBITMAP object) { return Unregister(ToObject(object)); }
-bool DeleteObject(HRGN object) { return Unregister(ToObject(object)); }
+bool DeleteObject(HGDIOBJ object) {
+    return Unregister(object);
+}
+bool DeleteObject(HPEN object) {
+    return Unregister(ToObject(object));
+}
+bool DeleteObject(HBRUSH object) {
+    return Unregister(ToObject(object));
+}
+bool DeleteObject(HFONT object) {
+    return Unregister(ToObject(object));
+}
+bool DeleteObject(HBITMAP object) {
+    return Unregister(ToObject(object));
+}
+bool DeleteObject(HRGN object) {
+    return Unregister(ToObject(object));
+}
 
 bool GetLogFont(HFONT font, LOGFONTA& description) {
     const auto* data = As<FontData>(Lookup(ToObject(font)));
-    if (!data)
-        return false;
+    if (!data) return false;
     description = data->description;
     return true;
 }
 
 bool RectInRegion(HRGN region, const owl::TRect* rect) {
     const auto* data = As<RegionData>(Lookup(ToObject(region)));
-    if (!data || !rect)
-        return false;
+    if (!data || !rect) return false;
     const owl::TRect r = rect->Normalized();
     return data->region.intersects(QRect(r.left, r.top, r.Width(), r.Height()));
 }

@@ -21,9 +21,13 @@ namespace {
 // Device units are hundredths of a millimetre.
 constexpr int kUnitsPerInch = 2540;
 
-TSize UsableFrame(const TSize& frame) { return TSize(std::max(frame.cx, 1), std::max(frame.cy, 1)); }
+TSize UsableFrame(const TSize& frame) {
+    return TSize(std::max(frame.cx, 1), std::max(frame.cy, 1));
+}
 
-QString SvgMillimetres(int hundredths) { return QString::number(hundredths / 100.0, 'f', 2) + QStringLiteral("mm"); }
+QString SvgMillimetres(int hundredths) {
+    return QString::number(hundredths / 100.0, 'f', 2) + QStringLiteral("mm");
+}
 
 }  // namespace
 
@@ -35,8 +39,7 @@ struct TMetaFileDC::Recorder {
         generator.setViewBox(QRect(0, 0, frame.cx, frame.cy));
         generator.setResolution(kUnitsPerInch);
         // A viewer shows the picture under its file's name, as it does a document's.
-        if (!name.empty())
-            generator.setTitle(QFileInfo(QString::fromStdString(name)).completeBaseName());
+        if (!name.empty()) generator.setTitle(QFileInfo(QString::fromStdString(name)).completeBaseName());
         painter.begin(&generator);
     }
 
@@ -62,22 +65,20 @@ struct TMetaFileDC::Recorder {
 TMetaFileDC::TMetaFileDC(const std::string& fileName, const TSize& frame)
     : TMetaFileDC(std::make_unique<Recorder>(fileName, frame)) {}
 
-TMetaFileDC::TMetaFileDC(std::unique_ptr<Recorder> recorder) : TDC(recorder->MakeDc()), m_recorder(std::move(recorder)) {}
+TMetaFileDC::TMetaFileDC(std::unique_ptr<Recorder> recorder)
+    : TDC(recorder->MakeDc()), m_recorder(std::move(recorder)) {}
 
 TMetaFileDC::~TMetaFileDC() {
-    if (!m_recorder->closed)
-        Close();
+    if (!m_recorder->closed) Close();
 }
 
 TMetaFilePict TMetaFileDC::Close() {
-    if (m_recorder->closed)
-        return {};
+    if (m_recorder->closed) return {};
     m_recorder->closed = true;
     m_recorder->painter.end();
     GetHDC()->painter = nullptr;  // later drawing reaches nothing
     TMetaFilePict picture(m_recorder->buffer.data().toStdString(), m_recorder->frame);
-    if (!m_recorder->fileName.empty() && !picture.Save(m_recorder->fileName))
-        return {};
+    if (!m_recorder->fileName.empty() && !picture.Save(m_recorder->fileName)) return {};
     return picture;
 }
 
@@ -94,14 +95,12 @@ TMetaFilePict TMetaFilePict::Resized(const TSize& frame) const {
 
 std::vector<unsigned char> TMetaFilePict::RenderPng(int dotsPerInch) const {
     QSvgRenderer renderer(QByteArray::fromStdString(m_svg));
-    if (!renderer.isValid() || dotsPerInch <= 0)
-        return {};
+    if (!renderer.isValid() || dotsPerInch <= 0) return {};
     const auto pixels = [dotsPerInch](int hundredths) {
         return std::max(1, static_cast<int>(std::lround(hundredths / 2540.0 * dotsPerInch)));
     };
     QImage image(pixels(m_frame.cx), pixels(m_frame.cy), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return {};
+    if (image.isNull()) return {};
     const int dotsPerMetre = static_cast<int>(std::lround(dotsPerInch / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
@@ -113,15 +112,13 @@ std::vector<unsigned char> TMetaFilePict::RenderPng(int dotsPerInch) const {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return {};
+    if (!image.save(&buffer, "PNG")) return {};
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 bool TMetaFilePict::Save(const std::string& fileName) const {
     QSaveFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     if (file.write(m_svg.data(), static_cast<qint64>(m_svg.size())) != static_cast<qint64>(m_svg.size())) {
         file.cancelWriting();
         return false;
@@ -134,23 +131,22 @@ bool TMetaFilePict::Save(const std::string& fileName) const {
 namespace zt::platform {
 
 HANDLE AddMetaFile(owl::TMetaFilePict picture) {
-    if (picture.IsEmpty())
-        return nullptr;
+    if (picture.IsEmpty()) return nullptr;
     return AddHandle(std::make_shared<MetaFileObject>(std::move(picture)));
 }
 
 }  // namespace zt::platform
 
-HMETAFILE CloseMetaFile(owl::TMetaFileDC& dc) { return zt::platform::AddMetaFile(dc.Close()); }
+HMETAFILE CloseMetaFile(owl::TMetaFileDC& dc) {
+    return zt::platform::AddMetaFile(dc.Close());
+}
 
 UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* buffer) {
     using namespace zt::platform;
     const auto object = FindHandleOf<MetaFileObject>(metafile);
-    if (!object)
-        return 0;
+    if (!object) return 0;
     const std::string& svg = object->picture.GetSvg();
-    if (!buffer)
-        return static_cast<UINT>(svg.size());
+    if (!buffer) return static_cast<UINT>(svg.size());
     const std::size_t n = std::min<std::size_t>(size, svg.size());
     std::memcpy(buffer, svg.data(), n);
     return static_cast<UINT>(n);
@@ -158,8 +154,7 @@ UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void* buffer) {
 
 BOOL DeleteMetaFile(HMETAFILE metafile) {
     using namespace zt::platform;
-    if (!FindHandleOf<MetaFileObject>(metafile))
-        return FALSE;
+    if (!FindHandleOf<MetaFileObject>(metafile)) return FALSE;
     RemoveHandle(metafile);
     return TRUE;
 }

@@ -28,8 +28,7 @@ public:
 
 private:
     void Release() {
-        if (m_handle)
-            DeleteObject(m_handle);
+        if (m_handle) DeleteObject(m_handle);
         m_handle = nullptr;
     }
     Handle m_handle = nullptr;

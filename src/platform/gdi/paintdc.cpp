@@ -7,7 +7,8 @@
 
 namespace owl {
 
-TPaintDC::TPaintDC(TWindow& window) : TBufferDC(BackBufferOf(window), {}, PixelsPerInchOf(window).width(), PixelsPerInchOf(window).height()) {
+TPaintDC::TPaintDC(TWindow& window)
+    : TBufferDC(BackBufferOf(window), {}, PixelsPerInchOf(window).width(), PixelsPerInchOf(window).height()) {
     TWindow::Impl& impl = window.GetImpl();
     const auto image = gdi::ImageOf(*impl.backBuffer);
     const QRegion invalid = impl.pending.intersected(image->rect());

@@ -16,7 +16,9 @@ QRect ToQRect(const TRect& rect) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-HRGN Make(const QRegion& region) { return gdi::FromObject<HRGN>(gdi::Register(gdi::RegionData{region})); }
+HRGN Make(const QRegion& region) {
+    return gdi::FromObject<HRGN>(gdi::Register(gdi::RegionData{region}));
+}
 
 }  // namespace
 
@@ -24,18 +26,26 @@ TRegion::TRegion() : m_handle(Make(QRegion())) {}
 
 TRegion::TRegion(const TRect& rect) : m_handle(Make(QRegion(ToQRect(rect)))) {}
 
-void TRegion::Replace(HRGN handle) { m_handle = gdi::OwnedHandle<HRGN>(handle); }
+void TRegion::Replace(HRGN handle) {
+    m_handle = gdi::OwnedHandle<HRGN>(handle);
+}
 
-bool TRegion::Contains(const TPoint& point) const { return RegionOf(m_handle.Get()).contains(QPoint(point.x, point.y)); }
+bool TRegion::Contains(const TPoint& point) const {
+    return RegionOf(m_handle.Get()).contains(QPoint(point.x, point.y));
+}
 
-bool TRegion::Touches(const TRect& rect) const { return RectInRegion(m_handle.Get(), &rect); }
+bool TRegion::Touches(const TRect& rect) const {
+    return RectInRegion(m_handle.Get(), &rect);
+}
 
 TRect TRegion::GetRgnBox() const {
     const QRect box = RegionOf(m_handle.Get()).boundingRect();
     return box.isEmpty() ? TRect() : TRect(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
 }
 
-bool TRegion::IsEmpty() const { return RegionOf(m_handle.Get()).isEmpty(); }
+bool TRegion::IsEmpty() const {
+    return RegionOf(m_handle.Get()).isEmpty();
+}
 
 TRegion& TRegion::operator|=(const TRect& rect) {
     Replace(Make(RegionOf(m_handle.Get()).united(ToQRect(rect))));

@@ -1,5 +1,9 @@
 #include "platform/kit/application.h"
 
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -8,12 +12,8 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
-#include <pthread.h>
 #include <cstdlib>
 #include <string>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/gdi/musicfonts.h"
 #include "platform/kit/fonts_p.h"
@@ -26,8 +26,7 @@ TApplication* g_current = nullptr;
 // Qt warns when the runtime folder is unset; tests run where it often is. The folder is the
 // user's own (one per user, kept between runs) or, when that name is taken, a fresh one.
 void EnsureRuntimeDir() {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
     const std::string shared = QDir::tempPath().toStdString() + "/zentavo-runtime-" + std::to_string(getuid());
     ::mkdir(shared.c_str(), 0700);
     struct stat info {};
@@ -35,8 +34,7 @@ void EnsureRuntimeDir() {
     const bool ours = ::lstat(shared.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
     if (!ours) {
         std::string pattern = shared + "-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
+        if (::mkdtemp(pattern.data()) == nullptr) return;
         dir = pattern;
     } else {
         ::chmod(shared.c_str(), 0700);
@@ -66,8 +64,7 @@ void SetSignalDisposition(void (*handler)(int)) {
     for (const int signal : kTerminationSignals) {
         // A signal the starter chose to ignore (nohup) stays ignored.
         struct sigaction current {};
-        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
-            continue;
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
         ::sigaction(signal, &action, nullptr);
         sigaddset(&requests, signal);
     }
@@ -84,32 +81,28 @@ struct TApplication::Impl {
     std::unique_ptr<QSocketNotifier> signalNotifier;
 
     void ListenForSignals() {
-        if (signalNotifier)
-            return;
-        if (g_signalSockets[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0,
-                                                   g_signalSockets) != 0)
+        if (signalNotifier) return;
+        if (g_signalSockets[0] < 0 &&
+            ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalSockets) != 0)
             return;
         signalNotifier = std::make_unique<QSocketNotifier>(g_signalSockets[1], QSocketNotifier::Read);
         QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, [this] {
             char bytes[16];
-            while (::read(g_signalSockets[1], bytes, sizeof bytes) > 0) {
-            }
+            while (::read(g_signalSockets[1], bytes, sizeof bytes) > 0) {}
             RunTerminationHandler();
         });
         SetSignalDisposition(WriteTerminationByte);
     }
 
     void StopListening() {
-        if (!signalNotifier)
-            return;
+        if (!signalNotifier) return;
         SetSignalDisposition(SIG_DFL);
         signalNotifier.reset();
     }
 
     // A modal dialog's loop is never pulled from under it: the handler waits until it ends.
     void RunTerminationHandler() {
-        if (!terminationHandler)
-            return;
+        if (!terminationHandler) return;
         if (QApplication::activeModalWidget() != nullptr) {
             QTimer::singleShot(250, app.get(), [this] { RunTerminationHandler(); });
             return;
@@ -135,19 +128,28 @@ TApplication::TApplication(int& argc, char** argv, bool offscreen) : m_impl(std:
 
 TApplication::~TApplication() {
     m_impl->StopListening();
-    if (g_current == this)
-        g_current = nullptr;
+    if (g_current == this) g_current = nullptr;
 }
 
-int TApplication::Run() { return QApplication::exec(); }
+int TApplication::Run() {
+    return QApplication::exec();
+}
 
-void TApplication::Quit(int code) { QApplication::exit(code); }
+void TApplication::Quit(int code) {
+    QApplication::exit(code);
+}
 
-void TApplication::PumpWaitingMessages() { QApplication::processEvents(); }
+void TApplication::PumpWaitingMessages() {
+    QApplication::processEvents();
+}
 
-void TApplication::SetMainWindow(TWindow* window) { m_impl->mainWindow = window; }
+void TApplication::SetMainWindow(TWindow* window) {
+    m_impl->mainWindow = window;
+}
 
-TWindow* TApplication::GetMainWindow() const { return m_impl->mainWindow; }
+TWindow* TApplication::GetMainWindow() const {
+    return m_impl->mainWindow;
+}
 
 void TApplication::SetTerminationHandler(std::function<void()> handler) {
     m_impl->terminationHandler = std::move(handler);
@@ -165,6 +167,8 @@ bool TApplication::HasDisplay() {
     return has("DISPLAY") || has("WAYLAND_DISPLAY") || has("QT_QPA_PLATFORM");
 }
 
-TApplication* TApplication::Current() { return g_current; }
+TApplication* TApplication::Current() {
+    return g_current;
+}
 
 }  // namespace owl

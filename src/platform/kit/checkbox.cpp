@@ -8,8 +8,7 @@
 namespace owl {
 
 void ClickableCheckBox::nextCheckState() {
-    if (auto* box = dynamic_cast<TCheckBox*>(OwnerOf(this)))
-        box->Clicked();
+    if (auto* box = dynamic_cast<TCheckBox*>(OwnerOf(this))) box->Clicked();
 }
 
 TCheckBox::TCheckBox(TWindow* parent, int id) : TControl(parent, id) {}
@@ -35,19 +34,20 @@ void TCheckBox::MakeWidget() {
 void TCheckBox::ApplyState() {
     auto* button = qobject_cast<QAbstractButton*>(GetImpl().widget.data());
     if (auto* box = qobject_cast<QCheckBox*>(button)) {
-        box->setCheckState(m_state == BF_CHECKED ? Qt::Checked
+        box->setCheckState(m_state == BF_CHECKED     ? Qt::Checked
                            : m_state == BF_UNCHECKED ? Qt::Unchecked
-                                                    : Qt::PartiallyChecked);
+                                                     : Qt::PartiallyChecked);
     } else if (button != nullptr) {
         button->setChecked(m_state == BF_CHECKED);
     }
 }
 
-UINT TCheckBox::GetCheck() const { return m_state; }
+UINT TCheckBox::GetCheck() const {
+    return m_state;
+}
 
 void TCheckBox::SetCheck(UINT state) {
-    if (state != BF_UNCHECKED && state != BF_CHECKED)
-        state = IsThreeState() ? BF_INDETERMINATE : BF_CHECKED;
+    if (state != BF_UNCHECKED && state != BF_CHECKED) state = IsThreeState() ? BF_INDETERMINATE : BF_CHECKED;
     m_state = state;
     ApplyState();
 }

@@ -16,7 +16,9 @@
 namespace owl {
 
 namespace {
-QComboBox* BoxOf(const TComboBox& combo) { return qobject_cast<QComboBox*>(combo.GetImpl().widget.data()); }
+QComboBox* BoxOf(const TComboBox& combo) {
+    return qobject_cast<QComboBox*>(combo.GetImpl().widget.data());
+}
 
 // The id an editable combo box's edit field has.
 constexpr int kComboEditId = 1001;
@@ -32,8 +34,8 @@ public:
         int widest = 0;
         for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
         // Room for the item's margins, the frame and a scroll bar.
-        const int chrome = 4 * metrics.averageCharWidth() + 2 * list->frameWidth() +
-                           list->verticalScrollBar()->sizeHint().width();
+        const int chrome =
+            4 * metrics.averageCharWidth() + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
         list->setMinimumWidth(std::max(width(), widest + chrome));
         QComboBox::showPopup();
     }
@@ -75,8 +77,7 @@ void TComboBox::MakeWidget() {
     };
     GetImpl().getText = [this] { return QString::fromStdString(m_edit ? m_edit->GetText() : GetString(m_selIndex)); };
     QObject::connect(box, qOverload<int>(&QComboBox::activated), box, [box](int index) {
-        if (auto* owner = dynamic_cast<TComboBox*>(OwnerOf(box)))
-            owner->UserSelect(index);
+        if (auto* owner = dynamic_cast<TComboBox*>(OwnerOf(box))) owner->UserSelect(index);
     });
     ApplyState();
     // A drop-down's height in the template covers the open list; the closed box is one line.
@@ -86,8 +87,7 @@ void TComboBox::MakeWidget() {
 
 void TComboBox::ApplyState() {
     QComboBox* box = BoxOf(*this);
-    if (box == nullptr)
-        return;
+    if (box == nullptr) return;
     {
         // The toolkit moves the edit field's text along with its current item; the edit's own
         // state is shown again below.
@@ -99,11 +99,9 @@ void TComboBox::ApplyState() {
             [box](int i, const QString& text) { box->insertItem(i, text); },
         };
         MirrorRows(rows, GetCount(), [this](int i) { return QString::fromStdString(GetString(i)); });
-        if (box->currentIndex() != m_selIndex)
-            box->setCurrentIndex(m_selIndex);
+        if (box->currentIndex() != m_selIndex) box->setCurrentIndex(m_selIndex);
     }
-    if (m_edit)
-        m_edit->ApplyState();
+    if (m_edit) m_edit->ApplyState();
 }
 
 bool TComboBox::HasEdit() const {
@@ -111,13 +109,14 @@ bool TComboBox::HasEdit() const {
     return kind == CBS_DROPDOWN || kind == CBS_SIMPLE;
 }
 
-bool TComboBox::CanClose() { return !m_edit || m_edit->CanClose(); }
+bool TComboBox::CanClose() {
+    return !m_edit || m_edit->CanClose();
+}
 
 void TComboBox::Destroy() {
     const bool created = IsCreated();
     TControl::Destroy();
-    if (!created)
-        return;
+    if (!created) return;
     m_items.clear();
     m_selIndex = -1;
 }
@@ -132,39 +131,34 @@ bool TComboBox::EvCommand(int id, int notifyCode) {
 
 int TComboBox::InsertAt(const std::string& text, int index) {
     m_items.insert(m_items.begin() + index, {text, 0});
-    if (m_selIndex >= index)
-        ++m_selIndex;
+    if (m_selIndex >= index) ++m_selIndex;
     ApplyState();
     return index;
 }
 
 int TComboBox::AddString(const std::string& text) {
     const int count = GetCount();
-    if (!IsSorted())
-        return InsertAt(text, count);
-    return InsertAt(text, SortedInsertIndex(count, [this](int i) { return GetString(i); }, text));
+    if (!IsSorted()) return InsertAt(text, count);
+    return InsertAt(text, SortedInsertIndex(
+                              count, [this](int i) { return GetString(i); }, text));
 }
 
 int TComboBox::InsertString(const std::string& text, int index) {
     const int count = GetCount();
-    if (index == -1)
-        index = count;
-    if (index < 0 || index > count)
-        return -1;
+    if (index == -1) index = count;
+    if (index < 0 || index > count) return -1;
     return InsertAt(text, index);
 }
 
 // Losing the selected item loses the selection, and with it an edit field's text.
 int TComboBox::DeleteString(int index) {
-    if (index < 0 || index >= GetCount())
-        return -1;
+    if (index < 0 || index >= GetCount()) return -1;
     m_items.erase(m_items.begin() + index);
     if (m_selIndex == index) {
         SetSelIndex(-1);
         return GetCount();
     }
-    if (m_selIndex > index)
-        --m_selIndex;
+    if (m_selIndex > index) --m_selIndex;
     ApplyState();
     return GetCount();
 }
@@ -177,63 +171,61 @@ void TComboBox::ClearList() {
         ApplyState();
 }
 
-int TComboBox::GetCount() const { return static_cast<int>(m_items.size()); }
+int TComboBox::GetCount() const {
+    return static_cast<int>(m_items.size());
+}
 
 std::string TComboBox::GetString(int index) const {
-    if (index < 0 || index >= GetCount())
-        return {};
+    if (index < 0 || index >= GetCount()) return {};
     return m_items[static_cast<std::size_t>(index)].first;
 }
 
 void TComboBox::SetItemData(int index, std::uintptr_t data) {
-    if (index >= 0 && index < GetCount())
-        m_items[static_cast<std::size_t>(index)].second = data;
+    if (index >= 0 && index < GetCount()) m_items[static_cast<std::size_t>(index)].second = data;
 }
 
 std::uintptr_t TComboBox::GetItemData(int index) const {
-    if (index < 0 || index >= GetCount())
-        return 0;
+    if (index < 0 || index >= GetCount()) return 0;
     return m_items[static_cast<std::size_t>(index)].second;
 }
 
 int TComboBox::FindString(const std::string& text, int indexStart) const {
-    return FindItem(GetCount(), [this](int i) { return GetString(i); }, text, indexStart, false);
+    return FindItem(
+        GetCount(), [this](int i) { return GetString(i); }, text, indexStart, false);
 }
 
 int TComboBox::FindStringExact(const std::string& text, int indexStart) const {
-    return FindItem(GetCount(), [this](int i) { return GetString(i); }, text, indexStart, true);
+    return FindItem(
+        GetCount(), [this](int i) { return GetString(i); }, text, indexStart, true);
 }
 
 int TComboBox::GetSelIndex() const {
     // Typing into the edit field leaves no item selected unless the text is the item's.
-    if (m_selIndex >= 0 && HasEdit() && GetText() != GetString(m_selIndex))
-        return -1;
+    if (m_selIndex >= 0 && HasEdit() && GetText() != GetString(m_selIndex)) return -1;
     return m_selIndex;
 }
 
 int TComboBox::SetSelIndex(int index) {
-    if (index < -1 || index >= GetCount())
-        index = -1;
+    if (index < -1 || index >= GetCount()) index = -1;
     m_selIndex = index;
     // The edit field shows the chosen item; no choice clears it.
-    if (HasEdit())
-        SetText(GetString(index));
+    if (HasEdit()) SetText(GetString(index));
     ApplyState();
     return index;
 }
 
 int TComboBox::SetSelString(const std::string& text, int indexStart) {
     const int index = FindString(text, indexStart);
-    if (index >= 0)
-        SetSelIndex(index);
+    if (index >= 0) SetSelIndex(index);
     return index;
 }
 
-std::string TComboBox::GetSelString() const { return GetString(GetSelIndex()); }
+std::string TComboBox::GetSelString() const {
+    return GetString(GetSelIndex());
+}
 
 void TComboBox::UserSelect(int index) {
-    if (SetSelIndex(index) != index)
-        return;
+    if (SetSelIndex(index) != index) return;
     NotifyParent(CBN_SELCHANGE);
 }
 

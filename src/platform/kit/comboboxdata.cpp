@@ -2,12 +2,13 @@
 
 namespace owl {
 
-void TComboBoxData::AddString(const std::string& text, bool select) { AddStringItem(text, 0, select); }
+void TComboBoxData::AddString(const std::string& text, bool select) {
+    AddStringItem(text, 0, select);
+}
 
 void TComboBoxData::AddStringItem(const std::string& text, std::uintptr_t itemData, bool select) {
     const int index = AppendItem(text, itemData);
-    if (select)
-        Select(index);
+    if (select) Select(index);
 }
 
 void TComboBoxData::Clear() {

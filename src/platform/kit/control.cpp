@@ -27,8 +27,7 @@ std::map<std::string, TControlFactory>& ControlClasses() {
 TControl* ControlAt(QWidget* widget) {
     for (QObject* object = widget; object != nullptr; object = object->parent()) {
         TWindow* owner = OwnerOf(object);
-        if (owner == nullptr)
-            continue;
+        if (owner == nullptr) continue;
         return dynamic_cast<TControl*>(owner);
     }
     return nullptr;
@@ -37,20 +36,15 @@ TControl* ControlAt(QWidget* widget) {
 // Focus moves are reported to the dialog as the controls' focus notifications.
 void TrackFocus() {
     static bool connected = false;
-    if (connected || qApp == nullptr)
-        return;
+    if (connected || qApp == nullptr) return;
     connected = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
-        if (FocusReportPause::Paused())
-            return;
+        if (FocusReportPause::Paused()) return;
         TControl* lost = ControlAt(old);
         TControl* gained = ControlAt(now);
-        if (lost == gained)
-            return;
-        if (lost != nullptr && lost->KillFocusCode() >= 0)
-            lost->NotifyParent(lost->KillFocusCode());
-        if (gained != nullptr && gained->SetFocusCode() >= 0)
-            gained->NotifyParent(gained->SetFocusCode());
+        if (lost == gained) return;
+        if (lost != nullptr && lost->KillFocusCode() >= 0) lost->NotifyParent(lost->KillFocusCode());
+        if (gained != nullptr && gained->SetFocusCode() >= 0) gained->NotifyParent(gained->SetFocusCode());
     });
 }
 }  // namespace
@@ -63,8 +57,7 @@ TControl::TControl(TWindow* parent, int id) : TWindow(parent) {
 TControl::~TControl() = default;
 
 void TControl::NotifyParent(int code) {
-    if (GetParent() != nullptr)
-        GetParent()->EvCommand(GetId(), code);
+    if (GetParent() != nullptr) GetParent()->EvCommand(GetId(), code);
 }
 
 void AttachButton(TControl& control, QAbstractButton* button) {
@@ -72,16 +65,14 @@ void AttachButton(TControl& control, QAbstractButton* button) {
     control.GetImpl().setText = [button](const QString& text) { button->setText(text); };
     control.GetImpl().getText = [button] { return button->text(); };
     QObject::connect(button, &QAbstractButton::clicked, button, [button] {
-        if (auto* owner = dynamic_cast<TControl*>(OwnerOf(button)))
-            owner->NotifyParent(BN_CLICKED);
+        if (auto* owner = dynamic_cast<TControl*>(OwnerOf(button))) owner->NotifyParent(BN_CLICKED);
     });
 }
 
 void TControl::BindTemplate(const TControlTemplate* entry, const TRect& pixels) {
     m_template = entry;
     m_rect = pixels;
-    if (entry != nullptr && entry->text != nullptr && GetText().empty())
-        SetText(entry->text);
+    if (entry != nullptr && entry->text != nullptr && GetText().empty()) SetText(entry->text);
 }
 
 void TControl::MakeWidget() {
@@ -91,8 +82,7 @@ void TControl::MakeWidget() {
 
 void TControl::PlaceWidget() {
     QWidget* widget = GetImpl().widget;
-    if (widget == nullptr)
-        return;
+    if (widget == nullptr) return;
     widget->setGeometry(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height());
     const DWORD style = GetStyle();
     widget->setEnabled((style & WS_DISABLED) == 0);

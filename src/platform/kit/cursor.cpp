@@ -46,16 +46,14 @@ QPoint HotSpotOf(const QImage& image) {
     if (parts.size() == 2) {
         const int x = parts[0].trimmed().toInt(&xOk);
         const int y = parts[1].trimmed().toInt(&yOk);
-        if (xOk && yOk)
-            return {x, y};
+        if (xOk && yOk) return {x, y};
     }
     return {image.width() / 2, image.height() / 2};
 }
 
 std::unique_ptr<TCursorData> CompiledInCursor(int id) {
     const QImage image(QStringLiteral(":/cursors/%1.png").arg(id));
-    if (image.isNull())
-        return nullptr;
+    if (image.isNull()) return nullptr;
     const QPoint hotSpot = HotSpotOf(image);
     return std::make_unique<TCursorData>(TCursorData{QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y())});
 }
@@ -63,15 +61,13 @@ std::unique_ptr<TCursorData> CompiledInCursor(int id) {
 
 HCURSOR LoadCursor(int id) {
     auto& cursors = Cursors();
-    if (auto it = cursors.find(id); it != cursors.end())
-        return it->second.get();
+    if (auto it = cursors.find(id); it != cursors.end()) return it->second.get();
     std::unique_ptr<TCursorData> made;
     if (const auto shape = SystemShape(id))
         made = std::make_unique<TCursorData>(TCursorData{QCursor(*shape)});
     else
         made = CompiledInCursor(id);
-    if (!made)
-        return nullptr;
+    if (!made) return nullptr;
     return (cursors[id] = std::move(made)).get();
 }
 
@@ -89,22 +85,19 @@ void AddCursorImage(int id, const QImage& image, const TPoint& hotSpot) {
 
 void AddCursorResource(int id, const TBitmap& picture, const TPoint& hotSpot) {
     const auto image = gdi::ImageOf(picture);
-    if (!image)
-        return;
+    if (!image) return;
     AddCursorImage(id, *image, hotSpot);
 }
 
 void AddCursorResource(int id, const TBitmap& picture, const TBitmap& mask, const TPoint& hotSpot) {
     const auto image = gdi::ImageOf(picture);
     const auto maskImage = gdi::ImageOf(mask);
-    if (!image || !maskImage)
-        return;
+    if (!image || !maskImage) return;
     QImage shown = image->convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const bool clear = !maskImage->valid(x, y) || (maskImage->pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
-            if (clear)
-                shown.setPixel(x, y, 0u);
+            if (clear) shown.setPixel(x, y, 0u);
         }
     }
     AddCursorImage(id, shown, hotSpot);
@@ -115,8 +108,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     g_currentCursor = cursor;
     TWindow* window = MouseWindow();
     QWidget* widget = window ? window->GetImpl().widget.data() : nullptr;
-    if (widget == nullptr)
-        return previous;
+    if (widget == nullptr) return previous;
     widget->setProperty(kCursorProperty, QVariant::fromValue(const_cast<void*>(static_cast<const void*>(cursor))));
     if (cursor != nullptr)
         widget->setCursor(cursor->cursor);
@@ -125,9 +117,13 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HCURSOR GetCursor() { return g_currentCursor; }
+HCURSOR GetCursor() {
+    return g_currentCursor;
+}
 
-bool DestroyCursor(HCURSOR) { return true; }
+bool DestroyCursor(HCURSOR) {
+    return true;
+}
 
 bool GetCursorPos(TPoint& point) {
     const QPoint pos = QCursor::pos();

@@ -17,8 +17,7 @@ namespace owl {
 namespace {
 const TDialogTemplate& TemplateOrThrow(int id) {
     const TDialogTemplate* found = FindDialogTemplate(id);
-    if (found == nullptr)
-        throw std::invalid_argument("no dialog template with id " + std::to_string(id));
+    if (found == nullptr) throw std::invalid_argument("no dialog template with id " + std::to_string(id));
     return *found;
 }
 
@@ -28,8 +27,7 @@ public:
     using QDialog::QDialog;
 
     void reject() override {
-        if (auto* dialog = dynamic_cast<TDialog*>(OwnerOf(this)))
-            dialog->EvCommand(IDCANCEL, BN_CLICKED);
+        if (auto* dialog = dynamic_cast<TDialog*>(OwnerOf(this))) dialog->EvCommand(IDCANCEL, BN_CLICKED);
     }
 
 protected:
@@ -46,10 +44,8 @@ protected:
 // A dialog that its program did not place opens centred on the window it belongs to (the
 // active window for one without a parent), within that window's screen.
 void CentreOnOwner(QWidget& dialog, const QWidget* owner) {
-    if (owner == nullptr)
-        owner = QApplication::activeWindow();
-    if (owner == nullptr || owner == &dialog)
-        return;
+    if (owner == nullptr) owner = QApplication::activeWindow();
+    if (owner == nullptr || owner == &dialog) return;
     const QRect over = owner->frameGeometry();
     QRect placed(QPoint(0, 0), dialog.size());
     placed.moveCenter(over.center());
@@ -63,9 +59,13 @@ void CentreOnOwner(QWidget& dialog, const QWidget* owner) {
 
 }  // namespace
 
-TDialogDriver SetDialogDriver(TDialogDriver driver) { return ReplaceDriver(std::move(driver)); }
+TDialogDriver SetDialogDriver(TDialogDriver driver) {
+    return ReplaceDriver(std::move(driver));
+}
 
-const TDialogDriver& GetDialogDriver() { return InstalledDriver<TDialogDriver>(); }
+const TDialogDriver& GetDialogDriver() {
+    return InstalledDriver<TDialogDriver>();
+}
 
 TDialog::TDialog(TWindow* parent, int resourceId) : TDialog(parent, TemplateOrThrow(resourceId)) {}
 
@@ -82,7 +82,9 @@ TSize TDialog::GetBaseUnits() const {
     return GetDialogBaseUnits(m_template.fontName ? m_template.fontName : "", m_template.pointSize);
 }
 
-TRect TDialog::MapDialogRect(const TRect& dialogUnits) const { return owl::MapDialogRect(dialogUnits, GetBaseUnits()); }
+TRect TDialog::MapDialogRect(const TRect& dialogUnits) const {
+    return owl::MapDialogRect(dialogUnits, GetBaseUnits());
+}
 
 void TDialog::MakeWidget() {
     auto* dialog = new DialogWidget(WidgetOf(GetParent()));
@@ -102,8 +104,7 @@ void TDialog::CreateChildren() {
     m_owned.clear();
     std::vector<TControl*> declared;
     for (TWindow* child : GetChildren()) {
-        if (auto* control = dynamic_cast<TControl*>(child))
-            declared.push_back(control);
+        if (auto* control = dynamic_cast<TControl*>(child)) declared.push_back(control);
     }
     for (const TControlTemplate& entry : m_template.controls) {
         auto it = std::find_if(declared.begin(), declared.end(), [&](TControl* c) { return c->GetId() == entry.id; });
@@ -125,16 +126,13 @@ void TDialog::CreateChildren() {
     if (!declared.empty())
         throw std::logic_error("control " + std::to_string(declared.front()->GetId()) + " is not in dialog template " +
                                std::to_string(m_template.id));
-    for (TControl* control : m_ordered)
-        control->Create();
+    for (TControl* control : m_ordered) control->Create();
     // Tab order follows the template.
     QWidget* previous = nullptr;
     for (TControl* control : m_ordered) {
         QWidget* widget = WidgetOf(control);
-        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (previous != nullptr)
-            QWidget::setTabOrder(previous, widget);
+        if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus) continue;
+        if (previous != nullptr) QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
 }
@@ -142,13 +140,11 @@ void TDialog::CreateChildren() {
 bool TDialog::Create() {
     m_ended = false;
     m_result = IDCANCEL;
-    if (!TWindow::Create())
-        return false;
+    if (!TWindow::Create()) return false;
     QWidget* widget = WidgetOf(this);
     // Modality only takes effect when set before the window shows: a modal run blocks the
     // other windows from its first moment.
-    if (m_modal)
-        widget->setWindowModality(Qt::ApplicationModal);
+    if (m_modal) widget->setWindowModality(Qt::ApplicationModal);
     if (!widget->testAttribute(Qt::WA_Moved)) {
         const QWidget* owner = WidgetOf(GetParent());
         CentreOnOwner(*widget, owner ? owner->window() : nullptr);
@@ -175,25 +171,21 @@ int TDialog::Execute() {
         explicit ModalScope(bool& m) : modal(m) { modal = true; }
         ~ModalScope() { modal = false; }
     } scope(m_modal);
-    if (!Create())
-        return -1;
+    if (!Create()) return -1;
     if (const TDialogDriver& driver = GetDialogDriver()) {
         const TDialogDriver copy = driver;
         copy(*this);
         // A driver that leaves the dialog open closes it as the window's close box would.
-        if (!m_ended)
-            Destroy(IDCANCEL);
+        if (!m_ended) Destroy(IDCANCEL);
     } else {
         WidgetOf(this)->setWindowModality(Qt::ApplicationModal);
         QEventLoop loop;
         m_loop = &loop;
-        if (!m_ended)
-            loop.exec(QEventLoop::DialogExec);
+        if (!m_ended) loop.exec(QEventLoop::DialogExec);
         m_loop = nullptr;
     }
     TWindow::Destroy();
-    if (QWidget* owner = WidgetOf(GetParent()))
-        ActivateNow(owner->window());
+    if (QWidget* owner = WidgetOf(GetParent())) ActivateNow(owner->window());
     return m_result;
 }
 
@@ -201,33 +193,33 @@ void TDialog::Destroy(int result) {
     m_ended = true;
     m_result = result;
     if (m_modal) {
-        if (m_loop != nullptr)
-            static_cast<QEventLoop*>(m_loop)->quit();
+        if (m_loop != nullptr) static_cast<QEventLoop*>(m_loop)->quit();
         return;
     }
     TWindow::Destroy();
 }
 
 void TDialog::CloseWindow(int result) {
-    if (!CanClose())
-        return;
+    if (!CanClose()) return;
     TransferData(tdGetData);
     Destroy(result);
 }
 
-void TDialog::CmOk() { CloseWindow(IDOK); }
+void TDialog::CmOk() {
+    CloseWindow(IDOK);
+}
 
-void TDialog::CmCancel() { Destroy(IDCANCEL); }
+void TDialog::CmCancel() {
+    Destroy(IDCANCEL);
+}
 
 bool TDialog::CanClose() {
     return std::all_of(m_ordered.begin(), m_ordered.end(), [](TControl* control) { return control->CanClose(); });
 }
 
 bool TDialog::EvCommand(int id, int notifyCode) {
-    if (TWindow::EvCommand(id, notifyCode))
-        return true;
-    if (notifyCode != BN_CLICKED || !IsCreated())
-        return false;
+    if (TWindow::EvCommand(id, notifyCode)) return true;
+    if (notifyCode != BN_CLICKED || !IsCreated()) return false;
     if (id == IDOK) {
         CmOk();
         return true;
@@ -241,27 +233,22 @@ bool TDialog::EvCommand(int id, int notifyCode) {
 
 TControl* TDialog::GetControl(int id) const {
     auto it = std::find_if(m_ordered.begin(), m_ordered.end(), [id](TControl* c) { return c->GetId() == id; });
-    if (it != m_ordered.end())
-        return *it;
+    if (it != m_ordered.end()) return *it;
     return dynamic_cast<TControl*>(ChildWithId(id));
 }
 
 std::vector<TControl*> TDialog::GroupOf(const TControl& control) const {
     auto it = std::find(m_ordered.begin(), m_ordered.end(), &control);
-    if (it == m_ordered.end())
-        return {};
-    while (it != m_ordered.begin() && ((*it)->GetStyle() & WS_GROUP) == 0)
-        --it;
+    if (it == m_ordered.end()) return {};
+    while (it != m_ordered.begin() && ((*it)->GetStyle() & WS_GROUP) == 0) --it;
     return RunFrom(**it);
 }
 
 std::vector<TControl*> TDialog::RunFrom(const TControl& control) const {
     auto it = std::find(m_ordered.begin(), m_ordered.end(), &control);
-    if (it == m_ordered.end())
-        return {};
+    if (it == m_ordered.end()) return {};
     std::vector<TControl*> run{*it};
-    for (++it; it != m_ordered.end() && ((*it)->GetStyle() & WS_GROUP) == 0; ++it)
-        run.push_back(*it);
+    for (++it; it != m_ordered.end() && ((*it)->GetStyle() & WS_GROUP) == 0; ++it) run.push_back(*it);
     return run;
 }
 

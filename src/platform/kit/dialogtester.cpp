@@ -20,8 +20,7 @@ namespace owl {
 namespace {
 TControl* TesterControlAt(QWidget* widget) {
     for (QObject* object = widget; object != nullptr; object = object->parent()) {
-        if (TWindow* owner = OwnerOf(object))
-            return dynamic_cast<TControl*>(owner);
+        if (TWindow* owner = OwnerOf(object)) return dynamic_cast<TControl*>(owner);
     }
     return nullptr;
 }
@@ -34,17 +33,19 @@ TControl& TDialogTester::Control(int id) const {
     return *control;
 }
 
-std::string TDialogTester::Caption() const { return m_dialog.GetText(); }
+std::string TDialogTester::Caption() const {
+    return m_dialog.GetText();
+}
 
-std::string TDialogTester::Text(int id) const { return Control(id).GetText(); }
+std::string TDialogTester::Text(int id) const {
+    return Control(id).GetText();
+}
 
 std::string TDialogTester::Type(int id, const std::string& text) {
     TControl& control = Control(id);
     TEdit* edit = dynamic_cast<TEdit*>(&control);
-    if (auto* combo = dynamic_cast<TComboBox*>(&control))
-        edit = combo->GetEdit();
-    if (edit == nullptr)
-        throw std::invalid_argument("control " + std::to_string(id) + " takes no typing");
+    if (auto* combo = dynamic_cast<TComboBox*>(&control)) edit = combo->GetEdit();
+    if (edit == nullptr) throw std::invalid_argument("control " + std::to_string(id) + " takes no typing");
     Focus(id);
     auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit));
     line->selectAll();
@@ -71,10 +72,8 @@ UINT TDialogTester::Check(int id) const {
 void TDialogTester::Click(int id) {
     TControl& control = Control(id);
     auto* button = qobject_cast<QAbstractButton*>(WidgetOf(&control));
-    if (button == nullptr)
-        throw std::invalid_argument("control " + std::to_string(id) + " is no button");
-    if (!button->isEnabled() || !button->isVisible())
-        return;
+    if (button == nullptr) throw std::invalid_argument("control " + std::to_string(id) + " is no button");
+    if (!button->isEnabled() || !button->isVisible()) return;
     Focus(id);
     button->click();
 }
@@ -99,24 +98,20 @@ void SendKey(QWidget* top, int key) {
 }  // namespace
 
 void TDialogTester::PressEnter() {
-    if (QWidget* top = WidgetOf(&m_dialog))
-        SendKey(top, Qt::Key_Return);
+    if (QWidget* top = WidgetOf(&m_dialog)) SendKey(top, Qt::Key_Return);
 }
 
 void TDialogTester::PressEscape() {
-    if (QWidget* top = WidgetOf(&m_dialog))
-        SendKey(top, Qt::Key_Escape);
+    if (QWidget* top = WidgetOf(&m_dialog)) SendKey(top, Qt::Key_Escape);
 }
 
 std::vector<std::string> TDialogTester::Items(int id) const {
     std::vector<std::string> items;
     TControl& control = Control(id);
     if (auto* combo = dynamic_cast<TComboBox*>(&control)) {
-        for (int i = 0; i < combo->GetCount(); ++i)
-            items.push_back(combo->GetString(i));
+        for (int i = 0; i < combo->GetCount(); ++i) items.push_back(combo->GetString(i));
     } else if (auto* list = dynamic_cast<TListBox*>(&control)) {
-        for (int i = 0; i < list->GetCount(); ++i)
-            items.push_back(list->GetString(i));
+        for (int i = 0; i < list->GetCount(); ++i) items.push_back(list->GetString(i));
     } else {
         throw std::invalid_argument("control " + std::to_string(id) + " has no list");
     }
@@ -125,17 +120,14 @@ std::vector<std::string> TDialogTester::Items(int id) const {
 
 int TDialogTester::SelIndex(int id) const {
     TControl& control = Control(id);
-    if (auto* combo = dynamic_cast<TComboBox*>(&control))
-        return combo->GetSelIndex();
-    if (auto* list = dynamic_cast<TListBox*>(&control))
-        return list->GetSelIndex();
+    if (auto* combo = dynamic_cast<TComboBox*>(&control)) return combo->GetSelIndex();
+    if (auto* list = dynamic_cast<TListBox*>(&control)) return list->GetSelIndex();
     throw std::invalid_argument("control " + std::to_string(id) + " has no list");
 }
 
 std::vector<int> TDialogTester::SelIndexes(int id) const {
     auto* list = dynamic_cast<TListBox*>(&Control(id));
-    if (list == nullptr)
-        return {SelIndex(id)};
+    if (list == nullptr) return {SelIndex(id)};
     return list->GetSelIndexes();
 }
 
@@ -151,8 +143,7 @@ void TDialogTester::Select(int id, int index) {
 
 void TDialogTester::SelectMany(int id, const std::vector<int>& indexes) {
     auto* list = dynamic_cast<TListBox*>(&Control(id));
-    if (list == nullptr)
-        throw std::invalid_argument("control " + std::to_string(id) + " is no list box");
+    if (list == nullptr) throw std::invalid_argument("control " + std::to_string(id) + " is no list box");
     Focus(id);
     list->UserSelect(indexes);
 }
@@ -169,11 +160,17 @@ int TDialogTester::FocusedId() const {
     return control ? control->GetId() : -1;
 }
 
-bool TDialogTester::IsEnabled(int id) const { return Control(id).IsWindowEnabled(); }
+bool TDialogTester::IsEnabled(int id) const {
+    return Control(id).IsWindowEnabled();
+}
 
-bool TDialogTester::IsVisible(int id) const { return Control(id).IsWindowVisible(); }
+bool TDialogTester::IsVisible(int id) const {
+    return Control(id).IsWindowVisible();
+}
 
-TRect TDialogTester::Rect(int id) const { return Control(id).GetWindowRect(); }
+TRect TDialogTester::Rect(int id) const {
+    return Control(id).GetWindowRect();
+}
 
 void TDialogTester::Pump() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -182,8 +179,7 @@ void TDialogTester::Pump() {
 
 bool TDialogTester::SaveImage(const std::string& path) const {
     QWidget* widget = WidgetOf(&m_dialog);
-    if (widget == nullptr)
-        return false;
+    if (widget == nullptr) return false;
     return widget->grab().save(QString::fromStdString(path));
 }
 

@@ -4,7 +4,9 @@
 
 namespace owl {
 
-TCharSet::TCharSet(const std::string& spec) { *this += spec; }
+TCharSet::TCharSet(const std::string& spec) {
+    *this += spec;
+}
 
 TCharSet& TCharSet::operator+=(char c) {
     m_bits.set(static_cast<unsigned char>(c));
@@ -25,8 +27,7 @@ TCharSet& TCharSet::operator+=(const std::string& spec) {
         }
         const auto from = static_cast<unsigned char>(spec[i]);
         const auto to = static_cast<unsigned char>(spec[i + 2]);
-        for (unsigned c = from; c <= to; ++c)
-            m_bits.set(c);
+        for (unsigned c = from; c <= to; ++c) m_bits.set(c);
         i += 2;
     }
     return *this;
@@ -40,13 +41,16 @@ bool TFilterValidator::AllAllowed(const std::string& text) const {
     return std::all_of(text.begin(), text.end(), [this](char c) { return m_validChars.Has(c); });
 }
 
-bool TFilterValidator::IsValidInput(std::string& input, bool) { return AllAllowed(input); }
+bool TFilterValidator::IsValidInput(std::string& input, bool) {
+    return AllAllowed(input);
+}
 
-bool TFilterValidator::IsValid(const std::string& input) { return AllAllowed(input); }
+bool TFilterValidator::IsValid(const std::string& input) {
+    return AllAllowed(input);
+}
 
 void TFilterValidator::Error(TWindow* owner) {
-    if (owner != nullptr)
-        owner->MessageBox("Invalid character in input", {}, MB_ICONEXCLAMATION | MB_OK);
+    if (owner != nullptr) owner->MessageBox("Invalid character in input", {}, MB_ICONEXCLAMATION | MB_OK);
 }
 
 }  // namespace owl

@@ -20,8 +20,7 @@ QFont DialogFont(const std::string& face, int pointSize) {
 }
 
 void UseDialogFace(QWidget* window) {
-    if (window != nullptr)
-        window->setFont(DialogFont("MS Shell Dlg", 8));
+    if (window != nullptr) window->setFont(DialogFont("MS Shell Dlg", 8));
 }
 
 QFont FontFromLogFont(const LOGFONTA& lf) {
@@ -31,8 +30,7 @@ QFont FontFromLogFont(const LOGFONTA& lf) {
     // toolkit's size.
     font.setHintingPreference(QFont::PreferDefaultHinting);
     font.setKerning(true);
-    if (lf.lfHeight == 0)
-        font.setPointSizeF(QGuiApplication::font().pointSizeF());
+    if (lf.lfHeight == 0) font.setPointSizeF(QGuiApplication::font().pointSizeF());
     return font;
 }
 

@@ -57,15 +57,12 @@ struct TFrameWindow::Shell : QObject {
     explicit Shell(TFrameWindow& frame) : frame(frame) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && watched == TopOf(frame))
-            return Close(static_cast<QCloseEvent*>(event));
+        if (event->type() == QEvent::Close && watched == TopOf(frame)) return Close(static_cast<QCloseEvent*>(event));
         const TAcceleratorTemplate* table = frame.m_table;
-        if (event->type() != QEvent::KeyPress || table == nullptr || !InsideFrame(frame, watched))
-            return false;
+        if (event->type() != QEvent::KeyPress || table == nullptr || !InsideFrame(frame, watched)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const UINT command = MatchAccelerator(*table, *key);
-        if (command == 0)
-            return false;
+        if (command == 0) return false;
         key->accept();
         frame.SendAcceleratorCommand(command);
         return true;
@@ -78,20 +75,16 @@ struct TFrameWindow::Shell : QObject {
     }
 
     void Rebuild() {
-        if (!bar)
-            return;
-        for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
-            old->deleteLater();
+        if (!bar) return;
+        for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
         bar->clear();
         TMenu::Data* data = frame.m_menu.GetData();
         bar->setVisible(data != nullptr);
-        if (data == nullptr)
-            return;
+        if (data == nullptr) return;
         auto command = [this](UINT id) { frame.EvCommand(static_cast<int>(id), 0); };
         auto opening = [this](TMenu::Data& items) { UpdateItems(items); };
         for (const TMenu::Data::Item& item : data->items) {
-            if (item.flags & MF_SEPARATOR)
-                continue;
+            if (item.flags & MF_SEPARATOR) continue;
             const QString text = QString::fromStdString(item.text);
             const bool enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
             if (item.popup) {
@@ -113,22 +106,20 @@ struct TFrameWindow::Shell : QObject {
 
     void RebuildLater() {
         if (bar)
-            QMetaObject::invokeMethod(bar.data(), [this] { Rebuild(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                bar.data(), [this] { Rebuild(); }, Qt::QueuedConnection);
     }
 
     void UpdateItems(TMenu::Data& data) {
         for (TMenu::Data::Item& item : data.items) {
-            if ((item.flags & MF_SEPARATOR) || item.popup)
-                continue;
+            if ((item.flags & MF_SEPARATOR) || item.popup) continue;
             TCommandEnabler enabler(item.id);
-            if (!frame.EvCommandEnable(enabler))
-                continue;
+            if (!frame.EvCommandEnable(enabler)) continue;
             if (const auto& enabled = enabler.Enabled())
                 item.flags = *enabled ? item.flags & ~(MF_GRAYED | MF_DISABLED) : item.flags | MF_GRAYED;
             if (const auto& check = enabler.Check())
                 item.flags = *check == BF_UNCHECKED ? item.flags & ~MF_CHECKED : item.flags | MF_CHECKED;
-            if (const auto& text = enabler.Text())
-                item.text = *text;
+            if (const auto& text = enabler.Text()) item.text = *text;
         }
     }
 
@@ -143,8 +134,7 @@ TFrameWindow::TFrameWindow(TWindow* parent, const std::string& title)
 
 TFrameWindow::~TFrameWindow() {
     m_menu.SetChangeHandler(nullptr);
-    if (qApp != nullptr)
-        qApp->removeEventFilter(m_shell.get());
+    if (qApp != nullptr) qApp->removeEventFilter(m_shell.get());
 }
 
 void TFrameWindow::MakeWidget() {
@@ -195,11 +185,17 @@ bool TFrameWindow::AssignMenu(const std::string& menuName) {
     return menu.IsOK();
 }
 
-void TFrameWindow::DrawMenuBar() { m_shell->Rebuild(); }
+void TFrameWindow::DrawMenuBar() {
+    m_shell->Rebuild();
+}
 
-void TFrameWindow::SetAcceleratorTable(int acceleratorId) { m_table = FindAcceleratorTemplate(acceleratorId); }
+void TFrameWindow::SetAcceleratorTable(int acceleratorId) {
+    m_table = FindAcceleratorTemplate(acceleratorId);
+}
 
-void TFrameWindow::SetAcceleratorTable(const TAcceleratorTemplate* table) { m_table = table; }
+void TFrameWindow::SetAcceleratorTable(const TAcceleratorTemplate* table) {
+    m_table = table;
+}
 
 bool TFrameWindow::EvCommand(int id, int notifyCode) {
     CommandStarting(id, notifyCode);
@@ -232,14 +228,11 @@ bool TFrameWindow::DispatchCommand(int id, int notifyCode) {
     if (notifyCode == 0) {
         TWindow* focus = NearestOwner(QApplication::focusWidget());
         for (TWindow* w = focus; w != nullptr && w != this; w = w->GetParent()) {
-            if (!InsideFrame(*this, WidgetOf(w)))
-                break;
-            if (w->EvCommand(id, notifyCode))
-                return true;
+            if (!InsideFrame(*this, WidgetOf(w))) break;
+            if (w->EvCommand(id, notifyCode)) return true;
         }
     }
-    if (TWindow::EvCommand(id, notifyCode))
-        return true;
+    if (TWindow::EvCommand(id, notifyCode)) return true;
     if (id == CM_EXIT && notifyCode == 0) {
         CloseWindow();
         return true;
@@ -250,17 +243,14 @@ bool TFrameWindow::DispatchCommand(int id, int notifyCode) {
 bool TFrameWindow::EvCommandEnable(TCommandEnabler& enabler) {
     TWindow* focus = NearestOwner(QApplication::focusWidget());
     for (TWindow* w = focus; w != nullptr && w != this; w = w->GetParent()) {
-        if (!InsideFrame(*this, WidgetOf(w)))
-            break;
-        if (w->EvCommandEnable(enabler))
-            return true;
+        if (!InsideFrame(*this, WidgetOf(w))) break;
+        if (w->EvCommandEnable(enabler)) return true;
     }
     return TWindow::EvCommandEnable(enabler);
 }
 
 void TFrameWindow::UpdateMenuItems(TMenu& menu) {
-    if (TMenu::Data* data = menu.GetData())
-        m_shell->UpdateItems(*data);
+    if (TMenu::Data* data = menu.GetData()) m_shell->UpdateItems(*data);
 }
 
 bool TFrameWindow::SendAcceleratorCommand(UINT id) {
@@ -272,8 +262,7 @@ bool TFrameWindow::SendAcceleratorCommand(UINT id) {
         const UINT state = m_menu.GetMenuState(id, MF_BYCOMMAND);
         enabled = state == 0xFFFFFFFF || (state & (MF_GRAYED | MF_DISABLED)) == 0;
     }
-    if (!enabled)
-        return false;
+    if (!enabled) return false;
     EvCommand(static_cast<int>(id), 0);
     return true;
 }
@@ -282,14 +271,12 @@ void TFrameWindow::CloseWindow() {
     // A close asked for while one is under way (a logout while CanClose waits for the player)
     // is the same close.
     static std::set<const TFrameWindow*> closing;
-    if (!IsCreated() || closing.count(this))
-        return;
+    if (!IsCreated() || closing.count(this)) return;
     struct Closing {
         const TFrameWindow* frame;
         ~Closing() { closing.erase(frame); }
     } scope{*closing.insert(this).first};
-    if (!CanClose())
-        return;
+    if (!CanClose()) return;
     Destroy();
     // The program lives as long as its main window: the loop ends once control returns to it.
     TApplication* application = TApplication::Current();

@@ -33,14 +33,12 @@ protected:
         painter.drawRect(frame.adjusted(1, 1, 0, 0));
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
-        if (m_title.isEmpty())
-            return;
+        if (m_title.isEmpty()) return;
         // The title starts one average character in, with a small gap on either side.
         const int gap = 2;
         const int left = metrics.averageCharWidth() + 2;
         const int width = std::min(metrics.horizontalAdvance(m_title), rect().width() - left - 2 * gap);
-        if (width <= 0)
-            return;
+        if (width <= 0) return;
         const QRect titleRect(left, 0, width + 2 * gap, metrics.height());
         painter.fillRect(titleRect, palette().color(QPalette::Window));
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));

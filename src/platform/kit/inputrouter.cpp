@@ -5,9 +5,9 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QStyleHints>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QStyleHints>
 #include <QUrl>
 #include <QWheelEvent>
 #include <vector>
@@ -32,7 +32,9 @@ QPointer<QWidget>& LastFocusLost() {
     return widget;
 }
 
-TPoint PointOf(const QPointF& point) { return {static_cast<int>(point.x()), static_cast<int>(point.y())}; }
+TPoint PointOf(const QPointF& point) {
+    return {static_cast<int>(point.x()), static_cast<int>(point.y())};
+}
 
 // Runs one handler for a toolkit event. A handler that does not ask for the toolkit's own
 // handling swallows the event, as a window procedure that does not pass a message on.
@@ -45,22 +47,18 @@ bool Dispatch(TWindow& owner, QObject* target, QEvent* event, Handler handler) {
     // The handler may destroy the window object; then there is nothing to restore.
     const std::weak_ptr<PostBox> alive = impl.postBox;
     handler();
-    if (alive.expired())
-        return true;
+    if (alive.expired()) return true;
     impl.dispatch = outer;
-    if (!current.defaultDone)
-        event->accept();
+    if (!current.defaultDone) event->accept();
     return true;
 }
 
 // Asks the windows from the top down whether they set the cursor themselves.
 void AskSetCursor(TWindow& window, UINT mouseMessage) {
     std::vector<TWindow*> chain;
-    for (TWindow* w = &window; w != nullptr; w = w->GetParent())
-        chain.push_back(w);
+    for (TWindow* w = &window; w != nullptr; w = w->GetParent()) chain.push_back(w);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if ((*it)->EvSetCursor(&window, HTCLIENT, mouseMessage))
-            return;
+        if ((*it)->EvSetCursor(&window, HTCLIENT, mouseMessage)) return;
     }
 }
 
@@ -99,8 +97,7 @@ bool RouteMouse(TWindow& owner, QObject* target, QMouseEvent* event) {
         return Dispatch(owner, target, event, [&] { owner.EvMouseMove(keys, point); });
     case QEvent::MouseButtonPress:
         MouseWidget() = owner.GetImpl().widget;
-        if (IsSecondClick(target, *event))
-            return true;
+        if (IsSecondClick(target, *event)) return true;
         if (button == Qt::LeftButton) {
             AskSetCursor(owner, WM_LBUTTONDOWN);
             return Dispatch(owner, target, event, [&] { owner.EvLButtonDown(keys, point); });
@@ -111,8 +108,7 @@ bool RouteMouse(TWindow& owner, QObject* target, QMouseEvent* event) {
         }
         return false;
     case QEvent::MouseButtonRelease:
-        if (button == Qt::LeftButton)
-            return Dispatch(owner, target, event, [&] { owner.EvLButtonUp(keys, point); });
+        if (button == Qt::LeftButton) return Dispatch(owner, target, event, [&] { owner.EvLButtonUp(keys, point); });
         return false;
     case QEvent::MouseButtonDblClick:
         if (button == Qt::LeftButton)
@@ -134,28 +130,23 @@ bool RouteKey(TWindow& owner, QObject* target, QKeyEvent* event) {
                                                                        : event->modifiers());
     return Dispatch(owner, target, event, [&] {
         owner.EvKeyDown(key, 1, flags);
-        if (character != 0)
-            owner.EvChar(character, 1, flags);
+        if (character != 0) owner.EvChar(character, 1, flags);
     });
 }
 
 std::vector<std::string> LocalFilesOf(const QMimeData* data) {
     std::vector<std::string> files;
-    if (data == nullptr)
-        return files;
+    if (data == nullptr) return files;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile())
-            files.push_back(url.toLocalFile().toStdString());
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
     }
     return files;
 }
 
 UINT SizeTypeOf(const TWindow& window) {
     const QWidget* top = TopOf(window);
-    if (top == nullptr || !top->isWindow())
-        return SIZE_RESTORED;
-    if (top->isMinimized())
-        return SIZE_MINIMIZED;
+    if (top == nullptr || !top->isWindow()) return SIZE_RESTORED;
+    if (top->isMinimized()) return SIZE_MINIMIZED;
     return top->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
 }
 
@@ -196,16 +187,14 @@ bool RouteOther(TWindow& owner, QObject* target, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (LocalFilesOf(drag->mimeData()).empty())
-            return false;
+        if (LocalFilesOf(drag->mimeData()).empty()) return false;
         drag->acceptProposedAction();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         std::vector<std::string> files = LocalFilesOf(drop->mimeData());
-        if (files.empty())
-            return false;
+        if (files.empty()) return false;
         drop->acceptProposedAction();
         return Dispatch(owner, target, event, [&] { owner.EvDropFiles(TDropInfo(std::move(files))); });
     }
@@ -231,8 +220,7 @@ bool IsInput(QEvent::Type type) {
 // While a window holds the capture, the mouse over any other window of ours is its.
 bool RouteToCapture(TWindow& captured, QMouseEvent* mouse) {
     QWidget* widget = captured.GetImpl().widget;
-    if (widget == nullptr)
-        return false;
+    if (widget == nullptr) return false;
     const QPointF local = widget->mapFromGlobal(mouse->globalPosition());
     QMouseEvent moved(mouse->type(), local, local, mouse->globalPosition(), mouse->button(), mouse->buttons(),
                       mouse->modifiers());
@@ -252,22 +240,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         TWindow* owner = OwnerOf(watched);
-        if (owner == nullptr || owner->GetImpl().widget.data() != watched)
-            return false;
+        if (owner == nullptr || owner->GetImpl().widget.data() != watched) return false;
         // DefaultProcessing of this very event passes through.
         if (const auto* current = owner->GetImpl().dispatch; current != nullptr && current->event == event)
             return false;
         // A disabled window gets no input.
-        if (!owner->GetImpl().widget->isEnabled() && IsInput(event->type()))
-            return false;
+        if (!owner->GetImpl().widget->isEnabled() && IsInput(event->type())) return false;
         if (auto* mouse = dynamic_cast<QMouseEvent*>(event)) {
             if (TWindow* captured = TWindow::GetCapture(); captured != nullptr && captured != owner)
                 return RouteToCapture(*captured, mouse);
             const bool routed = RouteMouse(*owner, watched, mouse);
             // Mouse messages belong to the window under the mouse; they never pass to its
             // parent as the toolkit's ignored events would.
-            if (routed)
-                mouse->accept();
+            if (routed) mouse->accept();
             return routed;
         }
         return RouteOther(*owner, watched, event);
@@ -307,8 +292,7 @@ QScrollBar* MakeBar(TWindow& window, Qt::Orientation orientation) {
     const bool horizontal = orientation == Qt::Horizontal;
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [&window, bar, horizontal](int action) {
         const UINT code = ScrollCodeOf(action);
-        if (code == SB_ENDSCROLL)
-            return;
+        if (code == SB_ENDSCROLL) return;
         SendScroll(window, horizontal, code, bar->sliderPosition());
         // The bar shows where the window went, not where the action alone would lead.
         if (code != SB_THUMBTRACK && window.Scroller)
@@ -323,8 +307,7 @@ QScrollBar* MakeBar(TWindow& window, Qt::Orientation orientation) {
 }
 
 void SyncBar(QScrollBar* bar, long pos, long range, long page, int line) {
-    if (bar == nullptr)
-        return;
+    if (bar == nullptr) return;
     const QSignalBlocker blocker(bar);
     const long top = std::max(0L, range - page);
     bar->setRange(0, static_cast<int>(top));
@@ -338,43 +321,34 @@ void SyncBar(QScrollBar* bar, long pos, long range, long page, int line) {
 
 void RouteInput(TWindow& window) {
     QWidget* widget = window.GetImpl().widget;
-    if (widget == nullptr)
-        return;
+    if (widget == nullptr) return;
     widget->installEventFilter(&InputRouter::Instance());
     // Every move reaches the window, not only those with a button held.
     widget->setMouseTracking(true);
-    if (window.Attr.ExStyle & WS_EX_ACCEPTFILES)
-        widget->setAcceptDrops(true);
+    if (window.Attr.ExStyle & WS_EX_ACCEPTFILES) widget->setAcceptDrops(true);
 }
 
 TWindow* MouseWindow() {
-    if (TWindow* captured = TWindow::GetCapture())
-        return captured;
+    if (TWindow* captured = TWindow::GetCapture()) return captured;
     return OwnerOf(MouseWidget().data());
 }
 
 void MakeScrollBars(TWindow& window) {
     TWindow::Impl& impl = window.GetImpl();
-    if (impl.widget == nullptr)
-        return;
-    if ((window.Attr.Style & WS_VSCROLL) && !impl.vBar)
-        impl.vBar = MakeBar(window, Qt::Vertical);
-    if ((window.Attr.Style & WS_HSCROLL) && !impl.hBar)
-        impl.hBar = MakeBar(window, Qt::Horizontal);
+    if (impl.widget == nullptr) return;
+    if ((window.Attr.Style & WS_VSCROLL) && !impl.vBar) impl.vBar = MakeBar(window, Qt::Vertical);
+    if ((window.Attr.Style & WS_HSCROLL) && !impl.hBar) impl.hBar = MakeBar(window, Qt::Horizontal);
     PlaceScrollBars(window);
     SyncScrollBars(window);
 }
 
 void PlaceScrollBars(TWindow& window) {
     TWindow::Impl& impl = window.GetImpl();
-    if (impl.widget == nullptr)
-        return;
+    if (impl.widget == nullptr) return;
     const QSize full = impl.widget->size();
     const QSize client = ClientSizeOf(window);
-    if (impl.vBar)
-        impl.vBar->setGeometry(client.width(), 0, full.width() - client.width(), client.height());
-    if (impl.hBar)
-        impl.hBar->setGeometry(0, client.height(), client.width(), full.height() - client.height());
+    if (impl.vBar) impl.vBar->setGeometry(client.width(), 0, full.width() - client.width(), client.height());
+    if (impl.hBar) impl.hBar->setGeometry(0, client.height(), client.width(), full.height() - client.height());
 }
 
 void SyncScrollBars(TWindow& window) {
@@ -391,8 +365,7 @@ void SyncScrollBars(TWindow& window) {
 
 void ScrollClientArea(TWindow& window, int dx, int dy) {
     TWindow::Impl& impl = window.GetImpl();
-    if (impl.widget == nullptr || (dx == 0 && dy == 0))
-        return;
+    if (impl.widget == nullptr || (dx == 0 && dy == 0)) return;
     const auto image = gdi::ImageOf(BackBufferOf(window));
     const QRegion all(image->rect());
     if (impl.painting) {

@@ -19,16 +19,13 @@ struct TRowEdits {
 inline void MirrorRows(const TRowEdits& rows, int wantedCount, const std::function<QString(int)>& wanted) {
     const int shown = rows.count();
     int head = 0;
-    while (head < shown && head < wantedCount && rows.text(head) == wanted(head))
-        ++head;
+    while (head < shown && head < wantedCount && rows.text(head) == wanted(head)) ++head;
     int tail = 0;
     while (tail < shown - head && tail < wantedCount - head &&
            rows.text(shown - 1 - tail) == wanted(wantedCount - 1 - tail))
         ++tail;
-    for (int i = shown - tail - 1; i >= head; --i)
-        rows.remove(i);
-    for (int i = head; i < wantedCount - tail; ++i)
-        rows.insert(i, wanted(i));
+    for (int i = shown - tail - 1; i >= head; --i) rows.remove(i);
+    for (int i = head; i < wantedCount - tail; ++i) rows.insert(i, wanted(i));
 }
 
 }  // namespace owl

@@ -6,8 +6,7 @@ namespace owl {
 
 int SortedInsertIndex(int count, const TItemText& item, const std::string& text) {
     int index = 0;
-    while (index < count && !LessIgnoringCase(text, item(index)))
-        ++index;
+    while (index < count && !LessIgnoringCase(text, item(index))) ++index;
     return index;
 }
 
@@ -26,8 +25,7 @@ int FindItem(int count, const TItemText& item, const std::string& text, int inde
     for (int step = 1; step <= count; ++step) {
         const int index = (start + step) % count;
         const std::string candidate = item(index);
-        if (exact ? EqualIgnoringCase(candidate, text) : StartsWithIgnoringCase(candidate, text))
-            return index;
+        if (exact ? EqualIgnoringCase(candidate, text) : StartsWithIgnoringCase(candidate, text)) return index;
     }
     return -1;
 }

@@ -24,8 +24,7 @@ int Reorder(std::vector<Item>& items, const std::vector<int>& order, int tracked
     std::vector<Item> ordered;
     int place = -1;
     for (int from : order) {
-        if (from == tracked)
-            place = static_cast<int>(ordered.size());
+        if (from == tracked) place = static_cast<int>(ordered.size());
         ordered.push_back(std::move(items[static_cast<std::size_t>(from)]));
     }
     items = std::move(ordered);

@@ -11,14 +11,17 @@ namespace owl {
 
 namespace {
 constexpr std::array<std::pair<int, WORD>, 22> kNamedKeys{{
-    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
-    {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
-    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Escape, VK_ESCAPE},
-    {Qt::Key_Space, VK_SPACE},    {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
-    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
-    {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
-    {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Period, VK_OEM_PERIOD},
-    {Qt::Key_Greater, VK_OEM_PERIOD},
+    {Qt::Key_Backspace, VK_BACK},    {Qt::Key_Tab, VK_TAB},
+    {Qt::Key_Backtab, VK_TAB},       {Qt::Key_Return, VK_RETURN},
+    {Qt::Key_Enter, VK_RETURN},      {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL},   {Qt::Key_Alt, VK_MENU},
+    {Qt::Key_Escape, VK_ESCAPE},     {Qt::Key_Space, VK_SPACE},
+    {Qt::Key_PageUp, VK_PRIOR},      {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},           {Qt::Key_Home, VK_HOME},
+    {Qt::Key_Left, VK_LEFT},         {Qt::Key_Up, VK_UP},
+    {Qt::Key_Right, VK_RIGHT},       {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},     {Qt::Key_Delete, VK_DELETE},
+    {Qt::Key_Period, VK_OEM_PERIOD}, {Qt::Key_Greater, VK_OEM_PERIOD},
 }};
 const Qt::KeyboardModifiers* g_keyEventModifiers = nullptr;
 }  // namespace
@@ -28,7 +31,9 @@ TKeyEventModifiers::TKeyEventModifiers(Qt::KeyboardModifiers modifiers)
     g_keyEventModifiers = &m_modifiers;
 }
 
-TKeyEventModifiers::~TKeyEventModifiers() { g_keyEventModifiers = m_previous; }
+TKeyEventModifiers::~TKeyEventModifiers() {
+    g_keyEventModifiers = m_previous;
+}
 
 short GetKeyState(int virtualKey) {
     const Qt::KeyboardModifiers modifiers =
@@ -48,11 +53,9 @@ UINT VirtualKeyOf(const QKeyEvent& event) {
     const int key = event.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return static_cast<UINT>(key);  // the same codes
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
     for (const auto& [qtKey, vk] : kNamedKeys) {
-        if (qtKey == key)
-            return vk;
+        if (qtKey == key) return vk;
     }
     return 0;
 }
@@ -63,8 +66,7 @@ Qt::Key QtKeyOf(UINT virtualKey) {
     if (virtualKey >= VK_F1 && virtualKey <= VK_F12)
         return static_cast<Qt::Key>(Qt::Key_F1 + static_cast<int>(virtualKey - VK_F1));
     for (const auto& [qtKey, vk] : kNamedKeys) {
-        if (vk == virtualKey)
-            return static_cast<Qt::Key>(qtKey);
+        if (vk == virtualKey) return static_cast<Qt::Key>(qtKey);
     }
     return Qt::Key_unknown;
 }
@@ -74,23 +76,17 @@ UINT CharacterOf(const QKeyEvent& event) {
     if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<UINT>(key - Qt::Key_A + 1);
     const QString text = event.text();
-    if (text.isEmpty())
-        return 0;
+    if (text.isEmpty()) return 0;
     return text.at(0).unicode();
 }
 
 UINT MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     UINT keys = 0;
-    if (buttons & Qt::LeftButton)
-        keys |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        keys |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
-        keys |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier)
-        keys |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        keys |= MK_CONTROL;
+    if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) keys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) keys |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) keys |= MK_CONTROL;
     return keys;
 }
 

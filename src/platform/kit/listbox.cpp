@@ -1,7 +1,7 @@
 #include "platform/kit/listbox.h"
 
-#include <QListWidget>
 #include <QApplication>
+#include <QListWidget>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -16,7 +16,9 @@
 namespace owl {
 
 namespace {
-QListWidget* ListOf(const TListBox& list) { return qobject_cast<QListWidget*>(list.GetImpl().widget.data()); }
+QListWidget* ListOf(const TListBox& list) {
+    return qobject_cast<QListWidget*>(list.GetImpl().widget.data());
+}
 
 // Draws item texts with their tabs expanded to the list's tab stops.
 class TabStopDelegate : public QStyledItemDelegate {
@@ -41,7 +43,8 @@ public:
         else
             layout.setTabArray(m_stops);
         painter->save();
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(
+            opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, layout);
         painter->restore();
     }
@@ -56,7 +59,9 @@ TListBox::TListBox(TWindow* parent, int id) : TControl(parent, id) {}
 
 TListBox::~TListBox() = default;
 
-bool TListBox::IsMultipleSelection() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+bool TListBox::IsMultipleSelection() const {
+    return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
 
 void TListBox::MakeWidget() {
     auto* list = new QListWidget(WidgetOf(GetParent()));
@@ -65,30 +70,25 @@ void TListBox::MakeWidget() {
     list->setSelectionMode(style & LBS_EXTENDEDSEL   ? QAbstractItemView::ExtendedSelection
                            : style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
                                                      : QAbstractItemView::SingleSelection);
-    if ((style & WS_BORDER) == 0)
-        list->setFrameShape(QFrame::NoFrame);
+    if ((style & WS_BORDER) == 0) list->setFrameShape(QFrame::NoFrame);
     // Items added before the style said the list sorts go in order.
     if (style & LBS_SORT)
         m_caret = Reorder(m_items, SortedOrder(GetCount(), [this](int i) { return GetString(i); }), m_caret);
     QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
         auto* owner = dynamic_cast<TListBox*>(OwnerOf(list));
-        if (owner == nullptr || owner->m_applying)
-            return;
+        if (owner == nullptr || owner->m_applying) return;
         std::vector<int> indexes;
         for (int i = 0; i < list->count(); ++i) {
-            if (list->item(i)->isSelected())
-                indexes.push_back(i);
+            if (list->item(i)->isSelected()) indexes.push_back(i);
         }
         owner->UserSelect(indexes);
     });
     QObject::connect(list, &QListWidget::currentRowChanged, list, [list](int row) {
         auto* owner = dynamic_cast<TListBox*>(OwnerOf(list));
-        if (owner != nullptr && !owner->m_applying)
-            owner->CaretMoved(row);
+        if (owner != nullptr && !owner->m_applying) owner->CaretMoved(row);
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] {
-        if (auto* owner = dynamic_cast<TListBox*>(OwnerOf(list)))
-            owner->NotifyParent(LBN_DBLCLK);
+        if (auto* owner = dynamic_cast<TListBox*>(OwnerOf(list))) owner->NotifyParent(LBN_DBLCLK);
     });
     ApplyTabStops();
     ApplyState();
@@ -97,8 +97,7 @@ void TListBox::MakeWidget() {
 
 void TListBox::ApplyState() {
     QListWidget* list = ListOf(*this);
-    if (list == nullptr)
-        return;
+    if (list == nullptr) return;
     const QScopedValueRollback applying(m_applying, true);
     const TRowEdits rows{
         [list] { return list->count(); },
@@ -109,36 +108,33 @@ void TListBox::ApplyState() {
     MirrorRows(rows, GetCount(), [this](int i) { return QString::fromStdString(GetString(i)); });
     for (int i = 0; i < GetCount(); ++i) {
         const bool selected = m_items[static_cast<std::size_t>(i)].selected;
-        if (list->item(i)->isSelected() != selected)
-            list->item(i)->setSelected(selected);
+        if (list->item(i)->isSelected() != selected) list->item(i)->setSelected(selected);
     }
-    if (list->currentRow() != m_caret)
-        list->setCurrentRow(m_caret, QItemSelectionModel::NoUpdate);
+    if (list->currentRow() != m_caret) list->setCurrentRow(m_caret, QItemSelectionModel::NoUpdate);
 }
 
-void TListBox::CaretMoved(int index) { m_caret = index; }
+void TListBox::CaretMoved(int index) {
+    m_caret = index;
+}
 
 void TListBox::Destroy() {
     const bool created = IsCreated();
     TControl::Destroy();
-    if (!created)
-        return;
+    if (!created) return;
     m_items.clear();
     m_caret = -1;
 }
 
 void TListBox::ApplyTabStops() {
     QListWidget* list = ListOf(*this);
-    if (list == nullptr || (GetStyle() & LBS_USETABSTOPS) == 0)
-        return;
+    if (list == nullptr || (GetStyle() & LBS_USETABSTOPS) == 0) return;
     auto* dialog = dynamic_cast<TDialog*>(GetParent());
     // Outside a dialog the stops are in the system's dialog base units, those of its 8 by 16
     // system font, as the window system converts them.
     const TSize base = dialog ? dialog->GetBaseUnits() : TSize(8, 16);
     auto pixels = [&](int du) { return static_cast<qreal>(MapDialogRect(TRect(du, 0, du, 0), base).left); };
     QList<qreal> stops;
-    for (int du : m_tabStops)
-        stops.push_back(pixels(du));
+    for (int du : m_tabStops) stops.push_back(pixels(du));
     // Without stops of its own a list has one every 32 dialog units.
     list->setItemDelegate(new TabStopDelegate(list, stops, pixels(32)));
 }
@@ -148,41 +144,37 @@ void TListBox::SetTabStops(const std::vector<int>& dialogUnits) {
     ApplyTabStops();
 }
 
-int TListBox::GetCount() const { return static_cast<int>(m_items.size()); }
+int TListBox::GetCount() const {
+    return static_cast<int>(m_items.size());
+}
 
 std::string TListBox::GetString(int index) const {
-    if (index < 0 || index >= GetCount())
-        return {};
+    if (index < 0 || index >= GetCount()) return {};
     return m_items[static_cast<std::size_t>(index)].text;
 }
 
 int TListBox::InsertString(const std::string& text, int index) {
     const int count = GetCount();
-    if (index == -1)
-        index = count;
-    if (index < 0 || index > count)
-        return -1;
+    if (index == -1) index = count;
+    if (index < 0 || index > count) return -1;
     m_items.insert(m_items.begin() + index, Item{text});
-    if (m_caret >= index)
-        ++m_caret;
+    if (m_caret >= index) ++m_caret;
     ApplyState();
     return index;
 }
 
 int TListBox::AddString(const std::string& text) {
     const int count = GetCount();
-    if ((GetStyle() & LBS_SORT) == 0)
-        return InsertString(text, count);
-    return InsertString(text, SortedInsertIndex(count, [this](int i) { return GetString(i); }, text));
+    if ((GetStyle() & LBS_SORT) == 0) return InsertString(text, count);
+    return InsertString(text, SortedInsertIndex(
+                                  count, [this](int i) { return GetString(i); }, text));
 }
 
 int TListBox::DeleteString(int index) {
-    if (index < 0 || index >= GetCount())
-        return -1;
+    if (index < 0 || index >= GetCount()) return -1;
     m_items.erase(m_items.begin() + index);
     // The caret stays on the item that takes the place of the one removed.
-    if (m_caret > index || m_caret == GetCount())
-        --m_caret;
+    if (m_caret > index || m_caret == GetCount()) --m_caret;
     ApplyState();
     return GetCount();
 }
@@ -194,29 +186,28 @@ void TListBox::ClearList() {
 }
 
 void TListBox::SetItemData(int index, std::uintptr_t data) {
-    if (index >= 0 && index < GetCount())
-        m_items[static_cast<std::size_t>(index)].data = data;
+    if (index >= 0 && index < GetCount()) m_items[static_cast<std::size_t>(index)].data = data;
 }
 
 std::uintptr_t TListBox::GetItemData(int index) const {
-    if (index < 0 || index >= GetCount())
-        return 0;
+    if (index < 0 || index >= GetCount()) return 0;
     return m_items[static_cast<std::size_t>(index)].data;
 }
 
 int TListBox::FindString(const std::string& text, int indexStart) const {
-    return FindItem(GetCount(), [this](int i) { return GetString(i); }, text, indexStart, false);
+    return FindItem(
+        GetCount(), [this](int i) { return GetString(i); }, text, indexStart, false);
 }
 
 int TListBox::FindExactString(const std::string& text, int indexStart) const {
-    return FindItem(GetCount(), [this](int i) { return GetString(i); }, text, indexStart, true);
+    return FindItem(
+        GetCount(), [this](int i) { return GetString(i); }, text, indexStart, true);
 }
 
 std::vector<int> TListBox::GetSelIndexes() const {
     std::vector<int> indexes;
     for (int i = 0; i < GetCount(); ++i) {
-        if (m_items[static_cast<std::size_t>(i)].selected)
-            indexes.push_back(i);
+        if (m_items[static_cast<std::size_t>(i)].selected) indexes.push_back(i);
     }
     return indexes;
 }
@@ -226,18 +217,18 @@ int TListBox::GetSelIndex() const {
     return indexes.empty() ? -1 : indexes.front();
 }
 
-std::string TListBox::GetSelString() const { return GetString(GetSelIndex()); }
+std::string TListBox::GetSelString() const {
+    return GetString(GetSelIndex());
+}
 
 void TListBox::Select(int index, bool select) {
     for (int i = 0; i < GetCount(); ++i) {
-        if (index == -1 || i == index)
-            m_items[static_cast<std::size_t>(i)].selected = select;
+        if (index == -1 || i == index) m_items[static_cast<std::size_t>(i)].selected = select;
     }
 }
 
 void TListBox::SetSel(int index, bool select) {
-    if (index < -1 || index >= GetCount())
-        return;
+    if (index < -1 || index >= GetCount()) return;
     Select(index, select);
     ApplyState();
 }
@@ -257,10 +248,8 @@ int TListBox::SetSelIndex(int index) {
 void TListBox::SetSelIndexes(const std::vector<int>& indexes) {
     Select(-1, false);
     for (int index : indexes) {
-        if (index >= -1 && index < GetCount())
-            Select(index, true);
-        if (!IsMultipleSelection())
-            break;
+        if (index >= -1 && index < GetCount()) Select(index, true);
+        if (!IsMultipleSelection()) break;
     }
     ApplyState();
 }

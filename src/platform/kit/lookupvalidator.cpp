@@ -2,6 +2,8 @@
 
 namespace owl {
 
-bool TLookupValidator::Lookup(const std::string&) { return true; }
+bool TLookupValidator::Lookup(const std::string&) {
+    return true;
+}
 
 }  // namespace owl

@@ -7,8 +7,7 @@
 namespace owl {
 
 void ClickableRadioButton::nextCheckState() {
-    if (auto* radio = dynamic_cast<TRadioButton*>(OwnerOf(this)))
-        radio->Clicked();
+    if (auto* radio = dynamic_cast<TRadioButton*>(OwnerOf(this))) radio->Clicked();
 }
 
 TRadioButton::TRadioButton(TWindow* parent, int id) : TCheckBox(parent, id) {}
@@ -26,12 +25,10 @@ void TRadioButton::Clicked() {
     }
     SetCheck(BF_CHECKED);
     auto* dialog = dynamic_cast<TDialog*>(GetParent());
-    if (dialog == nullptr)
-        return;
+    if (dialog == nullptr) return;
     for (TControl* other : dialog->GroupOf(*this)) {
         auto* radio = dynamic_cast<TRadioButton*>(other);
-        if (radio != nullptr && radio != this)
-            radio->Uncheck();
+        if (radio != nullptr && radio != this) radio->Uncheck();
     }
 }
 

@@ -9,12 +9,10 @@ namespace {
 // The whole text as a decimal number with an optional sign; false when it is not one.
 bool ParseWhole(const std::string& text, long& value) {
     const std::size_t start = !text.empty() && text[0] == '+' ? 1 : 0;
-    if (start == text.size())
-        return false;
+    if (start == text.size()) return false;
     const char* first = text.data() + start;
     const char* last = text.data() + text.size();
-    if (start == 1 && *first == '-')
-        return false;
+    if (start == 1 && *first == '-') return false;
     auto [end, error] = std::from_chars(first, last, value);
     return error == std::errc() && end == last;
 }
@@ -26,8 +24,7 @@ TRangeValidator::TRangeValidator(long min, long max) : TFilterValidator("0-9+-")
 
 void TRangeValidator::UpdateSigns() {
     TCharSet chars("0-9+");
-    if (m_min < 0)
-        chars += '-';
+    if (m_min < 0) chars += '-';
     SetValidChars(chars);
 }
 
@@ -36,11 +33,12 @@ void TRangeValidator::SetMin(long min) {
     UpdateSigns();
 }
 
-void TRangeValidator::SetMax(long max) { m_max = max; }
+void TRangeValidator::SetMax(long max) {
+    m_max = max;
+}
 
 bool TRangeValidator::IsValid(const std::string& input) {
-    if (!TFilterValidator::IsValid(input))
-        return false;
+    if (!TFilterValidator::IsValid(input)) return false;
     long value = 0;
     return ParseWhole(input, value) && value >= m_min && value <= m_max;
 }
@@ -52,8 +50,7 @@ void TRangeValidator::Error(TWindow* owner) {
 }
 
 std::size_t TRangeValidator::Transfer(std::string& text, TValidatorData& data, TTransferDirection direction) {
-    if (!HasOption(voTransfer))
-        return 0;
+    if (!HasOption(voTransfer)) return 0;
     if (direction == tdGetData) {
         long value = 0;
         data = static_cast<std::int32_t>(ParseWhole(text, value) ? value : 0);

@@ -19,8 +19,7 @@ auto FindById(Table table, int id) -> decltype(&table[0]) {
 
 // Rounds a * b / c to the nearest whole number, halves away from zero.
 int MulDiv(int a, int b, int c) {
-    if (c == 0)
-        return 0;
+    if (c == 0) return 0;
     const long long product = static_cast<long long>(a) * b;
     const long long half = (c > 0 ? c : -c) / 2;
     const long long rounded = product >= 0 ? product + half : product - half;
@@ -28,8 +27,12 @@ int MulDiv(int a, int b, int c) {
 }
 }  // namespace
 
-const TDialogTemplate* FindDialogTemplate(int id) { return FindById(res::DialogTable(), id); }
-const TMenuTemplate* FindMenuTemplate(int id) { return FindById(res::MenuTable(), id); }
+const TDialogTemplate* FindDialogTemplate(int id) {
+    return FindById(res::DialogTable(), id);
+}
+const TMenuTemplate* FindMenuTemplate(int id) {
+    return FindById(res::MenuTable(), id);
+}
 
 const TMenuTemplate* FindMenuTemplate(const std::string& name) {
     const auto table = res::MenuTable();
@@ -37,18 +40,17 @@ const TMenuTemplate* FindMenuTemplate(const std::string& name) {
                            [&name](const TMenuTemplate& m) { return m.name != nullptr && name == m.name; });
     return it == table.end() ? nullptr : &*it;
 }
-const TAcceleratorTemplate* FindAcceleratorTemplate(int id) { return FindById(res::AcceleratorTable(), id); }
+const TAcceleratorTemplate* FindAcceleratorTemplate(int id) {
+    return FindById(res::AcceleratorTable(), id);
+}
 
 std::string LoadString(UINT id, int bufferSize) {
-    if (bufferSize <= 1)
-        return {};
+    if (bufferSize <= 1) return {};
     const auto table = res::StringTable();
     auto it = std::find_if(table.begin(), table.end(), [id](const TStringEntry& e) { return e.id == id; });
-    if (it == table.end() || it->text == nullptr)
-        return {};
+    if (it == table.end() || it->text == nullptr) return {};
     std::string text(it->text);
-    if (text.size() > static_cast<std::size_t>(bufferSize - 1))
-        text.resize(static_cast<std::size_t>(bufferSize - 1));
+    if (text.size() > static_cast<std::size_t>(bufferSize - 1)) text.resize(static_cast<std::size_t>(bufferSize - 1));
     return text;
 }
 
@@ -57,7 +59,8 @@ TSize GetDialogBaseUnits(const std::string& fontName, int pointSize) {
     const QFontMetrics metrics(font);
     const QFontMetricsF exact(font);
     // The average width of the 52 letters, rounded to the nearest pixel.
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     // The cell height with ascent and descent each rounded up to whole pixels.
     const int height = static_cast<int>(std::ceil(exact.ascent())) + static_cast<int>(std::ceil(exact.descent()));
     return {(letters / 26 + 1) / 2, height};

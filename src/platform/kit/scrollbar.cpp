@@ -8,18 +8,28 @@
 namespace owl {
 
 namespace {
-QScrollBar* BarOf(const TScrollBar& bar) { return qobject_cast<QScrollBar*>(bar.GetImpl().widget.data()); }
+QScrollBar* BarOf(const TScrollBar& bar) {
+    return qobject_cast<QScrollBar*>(bar.GetImpl().widget.data());
+}
 
 int CodeOf(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-    case QAbstractSlider::SliderToMinimum: return SB_TOP;
-    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
-    default: return SB_ENDSCROLL;
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    case QAbstractSlider::SliderMove:
+        return SB_THUMBTRACK;
+    default:
+        return SB_ENDSCROLL;
     }
 }
 }  // namespace
@@ -32,17 +42,14 @@ void TScrollBar::MakeWidget() {
     Apply();
     QObject::connect(bar, &QScrollBar::actionTriggered, bar, [bar](int action) {
         auto* owner = dynamic_cast<TScrollBar*>(OwnerOf(bar));
-        if (owner == nullptr || action == QAbstractSlider::SliderNoAction)
-            return;
+        if (owner == nullptr || action == QAbstractSlider::SliderNoAction) return;
         owner->m_position = bar->sliderPosition();
-        if (owner->GetParent())
-            owner->GetParent()->EvCommand(owner->GetId(), CodeOf(action));
+        if (owner->GetParent()) owner->GetParent()->EvCommand(owner->GetId(), CodeOf(action));
     });
     // Letting the thumb go drops it where it is and ends the scroll, as the user's release does.
     QObject::connect(bar, &QScrollBar::sliderReleased, bar, [bar] {
         auto* owner = dynamic_cast<TScrollBar*>(OwnerOf(bar));
-        if (owner == nullptr || owner->GetParent() == nullptr)
-            return;
+        if (owner == nullptr || owner->GetParent() == nullptr) return;
         owner->m_position = bar->sliderPosition();
         owner->GetParent()->EvCommand(owner->GetId(), SB_THUMBPOSITION);
         owner->GetParent()->EvCommand(owner->GetId(), SB_ENDSCROLL);
@@ -76,7 +83,9 @@ void TScrollBar::SetPosition(int position) {
     Apply();
 }
 
-int TScrollBar::GetPosition() const { return m_position; }
+int TScrollBar::GetPosition() const {
+    return m_position;
+}
 
 void TScrollBar::SetLineMagnitude(int step) {
     m_line = std::max(1, step);
@@ -90,8 +99,7 @@ void TScrollBar::SetPageMagnitude(int step) {
 
 void TScrollBar::UserScroll(int code, int position) {
     SetPosition(position);
-    if (GetParent())
-        GetParent()->EvCommand(GetId(), code);
+    if (GetParent()) GetParent()->EvCommand(GetId(), code);
 }
 
 }  // namespace owl

@@ -8,7 +8,10 @@
 namespace owl {
 
 TScroller::TScroller(TWindow* window, int xUnit, int yUnit, long xRange, long yRange)
-    : Window(window), XUnit(std::max(xUnit, 1)), YUnit(std::max(yUnit, 1)), XRange(std::max(0L, xRange)),
+    : Window(window),
+      XUnit(std::max(xUnit, 1)),
+      YUnit(std::max(yUnit, 1)),
+      XRange(std::max(0L, xRange)),
       YRange(std::max(0L, yRange)) {
     SetPageSize();
 }
@@ -23,44 +26,45 @@ void TScroller::SetUnits(int xUnit, int yUnit) {
 }
 
 void TScroller::SetPageSize() {
-    if (Window == nullptr)
-        return;
+    if (Window == nullptr) return;
     const TRect client = Window->GetClientRect();
     XPage = std::max(1L, static_cast<long>(client.Width() / XUnit));
     YPage = std::max(1L, static_cast<long>(client.Height() / YUnit));
-    if (Window->IsCreated())
-        SyncScrollBars(*Window);
+    if (Window->IsCreated()) SyncScrollBars(*Window);
 }
 
 void TScroller::SetRange(long xRange, long yRange) {
     XRange = std::max(0L, xRange);
     YRange = std::max(0L, yRange);
     ScrollTo(XPos, YPos);
-    if (Window != nullptr && Window->IsCreated())
-        SyncScrollBars(*Window);
+    if (Window != nullptr && Window->IsCreated()) SyncScrollBars(*Window);
 }
 
 void TScroller::ScrollTo(long x, long y) {
     const long newX = std::clamp(x, 0L, std::max(0L, XRange - XPage));
     const long newY = std::clamp(y, 0L, std::max(0L, YRange - YPage));
-    if (newX == XPos && newY == YPos)
-        return;
+    if (newX == XPos && newY == YPos) return;
     const int dx = static_cast<int>((XPos - newX) * XUnit);
     const int dy = static_cast<int>((YPos - newY) * YUnit);
     XPos = newX;
     YPos = newY;
-    if (Window == nullptr || !Window->IsCreated())
-        return;
+    if (Window == nullptr || !Window->IsCreated()) return;
     SyncScrollBars(*Window);
     ScrollClientArea(*Window, dx, dy);
     Window->UpdateWindow();
 }
 
-void TScroller::ScrollBy(long dx, long dy) { ScrollTo(XPos + dx, YPos + dy); }
+void TScroller::ScrollBy(long dx, long dy) {
+    ScrollTo(XPos + dx, YPos + dy);
+}
 
-void TScroller::HScroll(UINT scrollCode, int thumbPos) { Scroll(scrollCode, thumbPos, true); }
+void TScroller::HScroll(UINT scrollCode, int thumbPos) {
+    Scroll(scrollCode, thumbPos, true);
+}
 
-void TScroller::VScroll(UINT scrollCode, int thumbPos) { Scroll(scrollCode, thumbPos, false); }
+void TScroller::VScroll(UINT scrollCode, int thumbPos) {
+    Scroll(scrollCode, thumbPos, false);
+}
 
 void TScroller::Scroll(UINT scrollCode, int thumbPos, bool horizontal) {
     const long line = horizontal ? XLine : YLine;
@@ -81,8 +85,7 @@ void TScroller::Scroll(UINT scrollCode, int thumbPos, bool horizontal) {
         target += page;
         break;
     case SB_THUMBTRACK:
-        if (!TrackMode)
-            return;
+        if (!TrackMode) return;
         target = thumbPos;
         break;
     case SB_THUMBPOSITION:
@@ -103,11 +106,12 @@ void TScroller::Scroll(UINT scrollCode, int thumbPos, bool horizontal) {
         ScrollTo(XPos, target);
 }
 
-TPoint TScroller::Origin() const { return {static_cast<int>(XPos * XUnit), static_cast<int>(YPos * YUnit)}; }
+TPoint TScroller::Origin() const {
+    return {static_cast<int>(XPos * XUnit), static_cast<int>(YPos * YUnit)};
+}
 
 void TScroller::SetSBarRange() {
-    if (Window != nullptr && Window->IsCreated())
-        SyncScrollBars(*Window);
+    if (Window != nullptr && Window->IsCreated()) SyncScrollBars(*Window);
 }
 
 }  // namespace owl

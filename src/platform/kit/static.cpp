@@ -16,7 +16,9 @@ TPictureResolver& Resolver() {
 }
 }  // namespace
 
-void SetPictureResolver(TPictureResolver resolver) { Resolver() = std::move(resolver); }
+void SetPictureResolver(TPictureResolver resolver) {
+    Resolver() = std::move(resolver);
+}
 
 TStatic::TStatic(TWindow* parent, int id, int textLimit) : TControl(parent, id), m_textLimit(textLimit) {}
 
@@ -30,8 +32,7 @@ void TStatic::MakeWidget() {
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     else
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (style & SS_SUNKEN)
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (style & SS_SUNKEN) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setWordWrap(kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT);
     label->setTextFormat(Qt::PlainText);
     const bool picture = kind == SS_BITMAP || kind == SS_ICON;
@@ -62,20 +63,17 @@ void TStatic::MakeWidget() {
 
 // A picture named by a number is the bitmap resource of that id.
 void TStatic::ShowBitmapResource(const std::string& name) {
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9)
-        return;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos || name.size() > 9) return;
     const auto bitmap = LoadBitmapResource(std::stoi(name));
     auto* label = qobject_cast<QLabel*>(GetImpl().widget.data());
     const auto image = bitmap ? gdi::ImageOf(*bitmap) : nullptr;
-    if (label != nullptr && image)
-        label->setPixmap(QPixmap::fromImage(*image));
+    if (label != nullptr && image) label->setPixmap(QPixmap::fromImage(*image));
 }
 
 bool TStatic::SetImage(const std::string& path) {
     auto* label = qobject_cast<QLabel*>(GetImpl().widget.data());
     QPixmap pixmap;
-    if (label == nullptr || !pixmap.load(QString::fromStdString(path)))
-        return false;
+    if (label == nullptr || !pixmap.load(QString::fromStdString(path))) return false;
     label->setPixmap(pixmap);
     return true;
 }

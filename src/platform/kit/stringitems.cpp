@@ -18,7 +18,8 @@ void TStringItems::ClearItems() {
 }
 
 int TStringItems::IndexOfText(const std::string& text) const {
-    auto it = std::find_if(m_strings.begin(), m_strings.end(), [&](const std::string& s) { return EqualIgnoringCase(s, text); });
+    auto it = std::find_if(m_strings.begin(), m_strings.end(),
+                           [&](const std::string& s) { return EqualIgnoringCase(s, text); });
     return it == m_strings.end() ? -1 : static_cast<int>(it - m_strings.begin());
 }
 

@@ -9,11 +9,12 @@ void TStringLookupValidator::NewStringList(std::unique_ptr<TSortedStringArray> s
     m_strings = strings ? std::move(strings) : std::make_unique<TSortedStringArray>();
 }
 
-bool TStringLookupValidator::Lookup(const std::string& input) { return m_strings->Contains(input); }
+bool TStringLookupValidator::Lookup(const std::string& input) {
+    return m_strings->Contains(input);
+}
 
 void TStringLookupValidator::Error(TWindow* owner) {
-    if (owner != nullptr)
-        owner->MessageBox("Input is not in the list of valid values", {}, MB_ICONEXCLAMATION | MB_OK);
+    if (owner != nullptr) owner->MessageBox("Input is not in the list of valid values", {}, MB_ICONEXCLAMATION | MB_OK);
 }
 
 }  // namespace owl

@@ -33,16 +33,14 @@ int GetSystemMetrics(int index) {
 }
 
 bool SystemParametersInfo(UINT action, UINT, void* value, UINT) {
-    if (action != SPI_GETWHEELSCROLLLINES || value == nullptr)
-        return false;
+    if (action != SPI_GETWHEELSCROLLLINES || value == nullptr) return false;
     *static_cast<UINT*>(value) = static_cast<UINT>(QApplication::wheelScrollLines());
     return true;
 }
 
 TRect GetDesktopWindowRect() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {};
+    if (screen == nullptr) return {};
     const QRect g = screen->geometry();
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }

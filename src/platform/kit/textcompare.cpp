@@ -22,7 +22,8 @@ char Lower(char c) {
 }  // namespace
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
@@ -32,8 +33,7 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
     const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                                    [](char x, char y) { return Lower(x) < Lower(y); });
-    if (less || EqualIgnoringCase(a, b) == false)
-        return less;
+    if (less || EqualIgnoringCase(a, b) == false) return less;
     return a < b;
 }
 

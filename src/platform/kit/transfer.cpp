@@ -28,28 +28,22 @@ T& ControlOf(const TTransferInfo& info, int id) {
 // The index in the record's list of the control's item: the same index unless the control
 // sorts, then the first record text equal to it.
 int RecordIndex(const std::vector<std::string>& strings, bool sorted, int controlIndex, const std::string& text) {
-    if (controlIndex < 0)
-        return -1;
-    if (!sorted)
-        return controlIndex;
+    if (controlIndex < 0) return -1;
+    if (!sorted) return controlIndex;
     auto it = std::find(strings.begin(), strings.end(), text);
     return it == strings.end() ? -1 : static_cast<int>(it - strings.begin());
 }
 
 template <class Value>
 bool ThroughValidator(const TTransferInfo& info, int id, Value& value) {
-    if (info.Operation == tdSizeData)
-        return false;
+    if (info.Operation == tdSizeData) return false;
     auto& edit = ControlOf<TEdit>(info, id);
     TValidator* validator = edit.GetValidator();
-    if (validator == nullptr || !validator->HasOption(voTransfer))
-        return false;
+    if (validator == nullptr || !validator->HasOption(voTransfer)) return false;
     std::string text = edit.GetText();
     TValidatorData data;
-    if (info.Operation == tdSetData)
-        data = value;
-    if (validator->Transfer(text, data, info.Operation) == 0)
-        return false;
+    if (info.Operation == tdSetData) data = value;
+    if (validator->Transfer(text, data, info.Operation) == 0) return false;
     if (info.Operation == tdSetData) {
         edit.SetText(text);
     } else if (auto* read = std::get_if<Value>(&data)) {
@@ -101,8 +95,7 @@ void TransferComboBoxData(const TTransferInfo& info, int id, std::string& text) 
     auto& combo = ControlOf<TComboBox>(info, id);
     if (info.Operation == tdSetData) {
         combo.SetSelIndex(combo.FindStringExact(text));
-        if (combo.HasEdit())
-            combo.SetText(text);
+        if (combo.HasEdit()) combo.SetText(text);
     } else if (info.Operation == tdGetData) {
         text = combo.HasEdit() ? combo.GetText() : combo.GetSelString();
     }
@@ -117,15 +110,12 @@ void TransferComboBoxData(const TTransferInfo& info, TComboBox& combo, TComboBox
         }
         const int selected = data.GetSelIndex();
         int index = -1;
-        if (selected >= 0)
-            index = combo.IsSorted() ? combo.FindStringExact(data.GetSelString()) : selected;
+        if (selected >= 0) index = combo.IsSorted() ? combo.FindStringExact(data.GetSelString()) : selected;
         combo.SetSelIndex(index);
-        if (index < 0 && combo.HasEdit())
-            combo.SetText(data.GetSelString());
+        if (index < 0 && combo.HasEdit()) combo.SetText(data.GetSelString());
         return;
     }
-    if (info.Operation != tdGetData)
-        return;
+    if (info.Operation != tdGetData) return;
     const int index = combo.GetSelIndex();
     const std::string text = combo.HasEdit() ? combo.GetText() : combo.GetSelString();
     const int recordIndex = RecordIndex(data.GetStrings(), combo.IsSorted(), index, text);
@@ -157,8 +147,7 @@ void TransferListBoxData(const TTransferInfo& info, TListBox& list, TListBoxData
         list.SetSelIndexes(indexes);
         return;
     }
-    if (info.Operation != tdGetData)
-        return;
+    if (info.Operation != tdGetData) return;
     data.ResetSelections();
     for (int index : list.GetSelIndexes())
         data.Select(RecordIndex(data.GetStrings(), sorted, index, list.GetString(index)));
@@ -169,14 +158,12 @@ void TransferListBoxData(const TTransferInfo& info, int id, TListBoxData& data) 
 }
 
 void TransferRadioButtonData(const TTransferInfo& info, int firstId, int& index) {
-    if (info.Operation == tdSizeData)
-        return;
+    if (info.Operation == tdSizeData) return;
     auto& first = ControlOf<TRadioButton>(info, firstId);
     auto* dialog = dynamic_cast<TDialog*>(info.Window);
     std::vector<TRadioButton*> radios;
     for (TControl* control : dialog ? dialog->RunFrom(first) : std::vector<TControl*>{&first}) {
-        if (auto* radio = dynamic_cast<TRadioButton*>(control))
-            radios.push_back(radio);
+        if (auto* radio = dynamic_cast<TRadioButton*>(control)) radios.push_back(radio);
     }
     if (info.Operation == tdSetData) {
         for (std::size_t i = 0; i < radios.size(); ++i)
@@ -207,6 +194,8 @@ bool TransferValidatorData(const TTransferInfo& info, int id, std::int32_t& valu
     return ThroughValidator(info, id, value);
 }
 
-bool TransferValidatorData(const TTransferInfo& info, int id, double& value) { return ThroughValidator(info, id, value); }
+bool TransferValidatorData(const TTransferInfo& info, int id, double& value) {
+    return ThroughValidator(info, id, value);
+}
 
 }  // namespace owl

@@ -62,8 +62,7 @@ public:
         : Base(parent, dialogTemplate), TTransferWindow<T>(data) {}
 
     void TransferData(TTransferDirection direction) override {
-        if (direction == tdSizeData)
-            return;
+        if (direction == tdSizeData) return;
         const TTransferInfo info{direction, this};
         this->DoTransferData(info, this->GetTransferBuffer());
     }

@@ -27,12 +27,13 @@ void TUrlLink::SetURL(const std::string& url) {
     Refresh();
 }
 
-std::string TUrlLink::GetURL() const { return m_url.empty() ? GetText() : m_url; }
+std::string TUrlLink::GetURL() const {
+    return m_url.empty() ? GetText() : m_url;
+}
 
 void TUrlLink::Refresh() {
     auto* label = qobject_cast<QLabel*>(GetImpl().widget.data());
-    if (label == nullptr)
-        return;
+    if (label == nullptr) return;
     const QString text = label->property("zt_text").toString();
     const QString url = QString::fromStdString(GetURL());
     label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()));

@@ -27,11 +27,9 @@ QEvent::Type PostedMessageEvent::EventType() {
 }
 
 void MessageReceiver::customEvent(QEvent* event) {
-    if (event->type() != PostedMessageEvent::EventType())
-        return;
+    if (event->type() != PostedMessageEvent::EventType()) return;
     // Messages still queued when the window was destroyed go with it.
-    if (!m_owner->IsCreated())
-        return;
+    if (!m_owner->IsCreated()) return;
     auto* posted = static_cast<PostedMessageEvent*>(event);
     m_owner->WindowProc(posted->message, posted->wParam, posted->lParam);
 }
@@ -40,8 +38,7 @@ void MessageReceiver::timerEvent(QTimerEvent* event) {
     const auto& timers = m_owner->GetImpl().timers;
     auto it = std::find_if(timers.begin(), timers.end(),
                            [event](const auto& entry) { return entry.second == event->timerId(); });
-    if (it != timers.end() && m_owner->IsCreated())
-        m_owner->EvTimer(it->first);
+    if (it != timers.end() && m_owner->IsCreated()) m_owner->EvTimer(it->first);
 }
 
 QWidget* TopOf(const TWindow& window) {
@@ -51,19 +48,15 @@ QWidget* TopOf(const TWindow& window) {
 
 QSize ClientSizeOf(const TWindow& window) {
     const TWindow::Impl& impl = window.GetImpl();
-    if (!impl.widget)
-        return {0, 0};
+    if (!impl.widget) return {0, 0};
     QSize size = impl.widget->size();
-    if (impl.vBar)
-        size.rwidth() -= impl.vBar->sizeHint().width();
-    if (impl.hBar)
-        size.rheight() -= impl.hBar->sizeHint().height();
+    if (impl.vBar) size.rwidth() -= impl.vBar->sizeHint().width();
+    if (impl.hBar) size.rheight() -= impl.hBar->sizeHint().height();
     return size.expandedTo(QSize(0, 0));
 }
 
 TWindow* OwnerOf(const QObject* object) {
-    if (object == nullptr)
-        return nullptr;
+    if (object == nullptr) return nullptr;
     return static_cast<TWindow*>(object->property(kOwnerProperty).value<void*>());
 }
 
@@ -73,15 +66,13 @@ void SetOwner(QObject* object, TWindow* owner) {
 
 TWindow* NearestOwner(QObject* object) {
     for (; object != nullptr; object = object->parent()) {
-        if (TWindow* owner = OwnerOf(object))
-            return owner;
+        if (TWindow* owner = OwnerOf(object)) return owner;
     }
     return nullptr;
 }
 
 void ActivateNow(QWidget* top) {
-    if (top == nullptr || top == QApplication::activeWindow())
-        return;
+    if (top == nullptr || top == QApplication::activeWindow()) return;
     top->activateWindow();
     // The direct call is the only one that takes effect before the loop runs again.
 #pragma GCC diagnostic push
@@ -91,25 +82,25 @@ void ActivateNow(QWidget* top) {
 }
 
 QRect WindowRectOf(const QWidget& widget) {
-    if (!widget.isWindow())
-        return widget.geometry();
+    if (!widget.isWindow()) return widget.geometry();
     return {widget.frameGeometry().topLeft(), widget.size()};
 }
 
 void PlaceWidget(QWidget& widget, const QPoint* place, const QSize* size) {
-    if (size != nullptr)
-        widget.resize(*size);
-    if (place == nullptr)
-        return;
+    if (size != nullptr) widget.resize(*size);
+    if (place == nullptr) return;
     // For a top window the toolkit's move places the frame, not the client area.
-    if (widget.isWindow() && *place == WindowRectOf(widget).topLeft())
-        return;
+    if (widget.isWindow() && *place == WindowRectOf(widget).topLeft()) return;
     widget.move(*place);
 }
 
-QWidget* WidgetOf(const TWindow* window) { return window ? window->GetImpl().widget.data() : nullptr; }
+QWidget* WidgetOf(const TWindow* window) {
+    return window ? window->GetImpl().widget.data() : nullptr;
+}
 
-QColor BackgroundOf(const QWidget& widget) { return widget.palette().color(QPalette::Window); }
+QColor BackgroundOf(const QWidget& widget) {
+    return widget.palette().color(QPalette::Window);
+}
 
 QSize PixelsPerInchOf(const TWindow& window) {
     const QWidget* widget = window.GetImpl().widget.data();
@@ -133,8 +124,7 @@ TBitmap& BackBufferOf(TWindow& window) {
 
 void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
     TWindow* owner = OwnerOf(widget);
-    if (owner == nullptr)
-        return;
+    if (owner == nullptr) return;
     TWindow::Impl& impl = owner->GetImpl();
     // Held here: a paint handler may resize or destroy the window, which replaces the buffer.
     const auto image = gdi::ImageOf(BackBufferOf(*owner));
@@ -146,8 +136,7 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
                 TWindow::Impl& impl;
                 std::weak_ptr<PostBox> alive;
                 ~PaintingEnd() {
-                    if (!alive.expired())
-                        impl.painting = false;
+                    if (!alive.expired()) impl.painting = false;
                 }
             } paintingEnd{impl, impl.postBox};
             TPaintDC dc(*owner);
@@ -161,21 +150,21 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
             owner->Paint(dc, dc.Erased(), rect);
         }
         // Invalid parts outside this event are shown by the next one.
-        if (const QRegion rest = invalid - event->region(); !rest.isEmpty())
-            widget->update(rest);
+        if (const QRegion rest = invalid - event->region(); !rest.isEmpty()) widget->update(rest);
     }
     const QRect area = event->rect();
     QPainter screen(widget);
     screen.drawImage(area, *image, area);
 }
 
-void WindowWidget::paintEvent(QPaintEvent* event) { PaintThroughOwner(this, event); }
+void WindowWidget::paintEvent(QPaintEvent* event) {
+    PaintThroughOwner(this, event);
+}
 
 TWindow::TWindow(TWindow* parent, const std::string& title) : m_parent(parent), m_impl(std::make_unique<Impl>()) {
     m_impl->text = title;
     m_impl->receiver = std::make_unique<MessageReceiver>(this);
-    if (m_parent != nullptr)
-        m_parent->AddChild(this);
+    if (m_parent != nullptr) m_parent->AddChild(this);
 }
 
 TWindow::~TWindow() {
@@ -187,35 +176,33 @@ TWindow::~TWindow() {
     if (m_impl->widget) {
         const FocusReportPause pause;
         SetOwner(m_impl->widget, nullptr);
-        if (m_impl->ownsWidget)
-            delete TopOf(*this);
+        if (m_impl->ownsWidget) delete TopOf(*this);
     }
-    for (TWindow* child : m_children)
-        child->m_parent = nullptr;
-    if (m_parent != nullptr)
-        m_parent->RemoveChild(this);
+    for (TWindow* child : m_children) child->m_parent = nullptr;
+    if (m_parent != nullptr) m_parent->RemoveChild(this);
 }
 
-void TWindow::AddChild(TWindow* child) { m_children.push_back(child); }
+void TWindow::AddChild(TWindow* child) {
+    m_children.push_back(child);
+}
 
 void TWindow::RemoveChild(TWindow* child) {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
 }
 
-bool TWindow::IsCreated() const { return !m_impl->widget.isNull(); }
+bool TWindow::IsCreated() const {
+    return !m_impl->widget.isNull();
+}
 
 bool TWindow::Create() {
-    if (IsCreated())
-        return false;
+    if (IsCreated()) return false;
     MakeWidget();
-    if (!m_impl->widget)
-        return false;
+    if (!m_impl->widget) return false;
     SetOwner(m_impl->widget, this);
     RouteInput(*this);
     MakeScrollBars(*this);
     // A new toolkit window has no text; an empty one would only undo a list's selection.
-    if (m_impl->setText && !m_impl->text.empty())
-        m_impl->setText(QString::fromStdString(m_impl->text));
+    if (m_impl->setText && !m_impl->text.empty()) m_impl->setText(QString::fromStdString(m_impl->text));
     CreateChildren();
     {
         std::lock_guard lock(m_impl->postBox->mutex);
@@ -234,12 +221,9 @@ void TWindow::MakeWidget() {
         m_impl->setText = [widget](const QString& text) { widget->setWindowTitle(text); };
         m_impl->getText = [widget] { return widget->windowTitle(); };
         Qt::WindowFlags flags = widget->windowFlags();
-        if (Attr.Style & WS_POPUP)
-            flags |= Qt::FramelessWindowHint;
-        if (Attr.ExStyle & WS_EX_TOPMOST)
-            flags |= Qt::WindowStaysOnTopHint;
-        if (Attr.ExStyle & WS_EX_TOOLWINDOW)
-            flags |= Qt::Tool;
+        if (Attr.Style & WS_POPUP) flags |= Qt::FramelessWindowHint;
+        if (Attr.ExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+        if (Attr.ExStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
         widget->setWindowFlags(flags);
     }
     if (Attr.W > 0 || Attr.H > 0) {
@@ -247,33 +231,27 @@ void TWindow::MakeWidget() {
         widget->resize(std::max(Attr.W, 1), std::max(Attr.H, 1));
         widget->move(Attr.X, Attr.Y);
     }
-    if (m_parent != nullptr)
-        widget->setVisible((Attr.Style & WS_VISIBLE) != 0);
+    if (m_parent != nullptr) widget->setVisible((Attr.Style & WS_VISIBLE) != 0);
 }
 
 void TWindow::CreateChildren() {
     const std::vector<TWindow*> children = m_children;
     for (TWindow* child : children) {
-        if (!child->IsCreated() && child->CreatesWithParent())
-            child->Create();
+        if (!child->IsCreated() && child->CreatesWithParent()) child->Create();
     }
 }
 
 void TWindow::Destroy() {
     const FocusReportPause pause;
-    for (TWindow* child : m_children)
-        child->Destroy();
-    for (const auto& [id, qtId] : m_impl->timers)
-        m_impl->receiver->killTimer(qtId);
+    for (TWindow* child : m_children) child->Destroy();
+    for (const auto& [id, qtId] : m_impl->timers) m_impl->receiver->killTimer(qtId);
     m_impl->timers.clear();
-    if (GetCapture() == this)
-        ReleaseCapture();
+    if (GetCapture() == this) ReleaseCapture();
     {
         std::lock_guard lock(m_impl->postBox->mutex);
         m_impl->postBox->open = false;
     }
-    if (!m_impl->widget)
-        return;
+    if (!m_impl->widget) return;
     m_impl->text = GetText();
     QWidget* widget = TopOf(*this);
     SetOwner(m_impl->widget, nullptr);
@@ -291,7 +269,9 @@ void TWindow::Destroy() {
     }
 }
 
-void TWindow::SetupWindow() { TransferData(tdSetData); }
+void TWindow::SetupWindow() {
+    TransferData(tdSetData);
+}
 
 void TWindow::TransferData(TTransferDirection) {}
 
@@ -301,20 +281,17 @@ bool TWindow::CanClose() {
 
 void TWindow::SetText(const std::string& text) {
     m_impl->text = text;
-    if (m_impl->widget && m_impl->setText)
-        m_impl->setText(QString::fromStdString(text));
+    if (m_impl->widget && m_impl->setText) m_impl->setText(QString::fromStdString(text));
 }
 
 std::string TWindow::GetText() const {
-    if (m_impl->widget && m_impl->getText)
-        return m_impl->getText().toStdString();
+    if (m_impl->widget && m_impl->getText) return m_impl->getText().toStdString();
     return m_impl->text;
 }
 
 void TWindow::Show(int cmdShow) {
     QWidget* widget = TopOf(*this);
-    if (widget == nullptr)
-        return;
+    if (widget == nullptr) return;
     widget->setAttribute(Qt::WA_ShowWithoutActivating, cmdShow == SW_SHOWNOACTIVATE);
     switch (cmdShow) {
     case SW_HIDE:
@@ -332,16 +309,21 @@ void TWindow::Show(int cmdShow) {
     }
 }
 
-bool TWindow::IsWindowVisible() const { return TopOf(*this) && TopOf(*this)->isVisible(); }
+bool TWindow::IsWindowVisible() const {
+    return TopOf(*this) && TopOf(*this)->isVisible();
+}
 
-bool TWindow::IsIconic() const { return TopOf(*this) && TopOf(*this)->isMinimized(); }
+bool TWindow::IsIconic() const {
+    return TopOf(*this) && TopOf(*this)->isMinimized();
+}
 
-bool TWindow::IsZoomed() const { return TopOf(*this) && TopOf(*this)->isMaximized(); }
+bool TWindow::IsZoomed() const {
+    return TopOf(*this) && TopOf(*this)->isMaximized();
+}
 
 bool TWindow::SetWindowPos(TInsertAfter insertAfter, int x, int y, int cx, int cy, UINT flags) {
     QWidget* widget = TopOf(*this);
-    if (widget == nullptr)
-        return false;
+    if (widget == nullptr) return false;
     const QPoint place(x, y);
     const QSize size(cx, cy);
     PlaceWidget(*widget, (flags & SWP_NOMOVE) ? nullptr : &place, (flags & SWP_NOSIZE) ? nullptr : &size);
@@ -364,47 +346,42 @@ bool TWindow::SetWindowPos(TInsertAfter insertAfter, int x, int y, int cx, int c
         widget->setAttribute(Qt::WA_ShowWithoutActivating, (flags & SWP_NOACTIVATE) != 0);
         widget->show();
     }
-    if (flags & SWP_HIDEWINDOW)
-        widget->hide();
+    if (flags & SWP_HIDEWINDOW) widget->hide();
     return true;
 }
 
 void TWindow::BringWindowToTop() {
-    if (QWidget* widget = TopOf(*this))
-        widget->raise();
+    if (QWidget* widget = TopOf(*this)) widget->raise();
 }
 
 void TWindow::EnableWindow(bool enable) {
-    if (m_impl->widget)
-        m_impl->widget->setEnabled(enable);
+    if (m_impl->widget) m_impl->widget->setEnabled(enable);
 }
 
-bool TWindow::IsWindowEnabled() const { return m_impl->widget && m_impl->widget->isEnabled(); }
+bool TWindow::IsWindowEnabled() const {
+    return m_impl->widget && m_impl->widget->isEnabled();
+}
 
 void TWindow::SetFocus() {
-    if (m_impl->widget)
-        m_impl->widget->setFocus(Qt::OtherFocusReason);
+    if (m_impl->widget) m_impl->widget->setFocus(Qt::OtherFocusReason);
 }
 
 bool TWindow::HasFocus() const {
-    if (!m_impl->widget)
-        return false;
+    if (!m_impl->widget) return false;
     QWidget* top = m_impl->widget->window();
     QWidget* focused = top ? top->focusWidget() : nullptr;
     return focused != nullptr && (focused == m_impl->widget || m_impl->widget->isAncestorOf(focused));
 }
 
 void TWindow::Invalidate(bool erase) {
-    if (!m_impl->widget)
-        return;
+    if (!m_impl->widget) return;
     m_impl->eraseNext = m_impl->eraseNext || erase;
     m_impl->pending = QRect(QPoint(0, 0), ClientSizeOf(*this));
     m_impl->widget->update();
 }
 
 void TWindow::InvalidateRect(const TRect& rect, bool erase) {
-    if (!m_impl->widget)
-        return;
+    if (!m_impl->widget) return;
     m_impl->eraseNext = m_impl->eraseNext || erase;
     const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
     m_impl->pending += area;
@@ -418,14 +395,14 @@ void TWindow::UpdateWindow() {
 }
 
 void TWindow::SetRedraw(bool redraw) {
-    if (m_impl->redrawOff == !redraw)
-        return;
+    if (m_impl->redrawOff == !redraw) return;
     m_impl->redrawOff = !redraw;
-    if (redraw)
-        Invalidate(true);
+    if (redraw) Invalidate(true);
 }
 
-bool TWindow::IsRedrawOn() const { return !m_impl->redrawOff; }
+bool TWindow::IsRedrawOn() const {
+    return !m_impl->redrawOff;
+}
 
 TRect TWindow::GetClientRect() const {
     const QSize size = ClientSizeOf(*this);
@@ -434,30 +411,26 @@ TRect TWindow::GetClientRect() const {
 
 TRect TWindow::GetWindowRect() const {
     const QWidget* widget = TopOf(*this);
-    if (widget == nullptr)
-        return {};
+    if (widget == nullptr) return {};
     const QRect g = WindowRectOf(*widget);
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 void TWindow::ScreenToClient(TPoint& point) const {
-    if (!m_impl->widget)
-        return;
+    if (!m_impl->widget) return;
     const QPoint local = m_impl->widget->mapFromGlobal(QPoint(point.x, point.y));
     point = {local.x(), local.y()};
 }
 
 void TWindow::ClientToScreen(TPoint& point) const {
-    if (!m_impl->widget)
-        return;
+    if (!m_impl->widget) return;
     const QPoint global = m_impl->widget->mapToGlobal(QPoint(point.x, point.y));
     point = {global.x(), global.y()};
 }
 
 void TWindow::MoveWindow(const TRect& rect) {
     QWidget* widget = TopOf(*this);
-    if (!widget)
-        return;
+    if (!widget) return;
     // A dialog's frame is fixed to its size; moving it to a new size keeps it fixed there.
     if (widget->isWindow() && widget->minimumSize() == widget->maximumSize())
         widget->setFixedSize(rect.Width(), rect.Height());
@@ -469,17 +442,22 @@ void TWindow::MoveWindow(const TRect& rect) {
 bool TWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<PostBox> box = m_impl->postBox;
     std::lock_guard lock(box->mutex);
-    if (!box->open || box->receiver == nullptr)
-        return false;
+    if (!box->open || box->receiver == nullptr) return false;
     QCoreApplication::postEvent(box->receiver, new PostedMessageEvent(message, wParam, lParam));
     return true;
 }
 
-LRESULT TWindow::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
+LRESULT TWindow::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
 
-void TWindow::SetMessageHandler(UINT message, TMessageHandler handler) { m_messageHandlers[message] = std::move(handler); }
+void TWindow::SetMessageHandler(UINT message, TMessageHandler handler) {
+    m_messageHandlers[message] = std::move(handler);
+}
 
-void TWindow::SetCommandHandler(int id, std::function<void()> handler) { m_commandHandlers[id] = std::move(handler); }
+void TWindow::SetCommandHandler(int id, std::function<void()> handler) {
+    m_commandHandlers[id] = std::move(handler);
+}
 
 void TWindow::SetCommandEnabler(int id, std::function<void(TCommandEnabler&)> enabler) {
     m_commandEnablers[id] = std::move(enabler);
@@ -487,8 +465,7 @@ void TWindow::SetCommandEnabler(int id, std::function<void(TCommandEnabler&)> en
 
 bool TWindow::EvCommandEnable(TCommandEnabler& enabler) {
     auto it = m_commandEnablers.find(static_cast<int>(enabler.GetId()));
-    if (it == m_commandEnablers.end())
-        return false;
+    if (it == m_commandEnablers.end()) return false;
     it->second(enabler);
     enabler.SetHandled();
     return true;
@@ -498,7 +475,9 @@ void TWindow::SetNotifyHandler(int id, int code, std::function<void()> handler) 
     m_notifyHandlers[{id, code}] = std::move(handler);
 }
 
-void TWindow::SetNotifyHandler(int id, std::function<void(int)> handler) { m_anyNotifyHandlers[id] = std::move(handler); }
+void TWindow::SetNotifyHandler(int id, std::function<void(int)> handler) {
+    m_anyNotifyHandlers[id] = std::move(handler);
+}
 
 bool TWindow::EvCommand(int id, int notifyCode) {
     if (auto it = m_notifyHandlers.find({id, notifyCode}); it != m_notifyHandlers.end()) {
@@ -530,64 +509,85 @@ LRESULT TWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TWindow::Paint(TDC&, bool, TRect&) {}
 
-void TWindow::EvMouseMove(UINT, const TPoint&) { DefaultProcessing(); }
+void TWindow::EvMouseMove(UINT, const TPoint&) {
+    DefaultProcessing();
+}
 
-void TWindow::EvMouseLeave() { DefaultProcessing(); }
-void TWindow::EvLButtonDown(UINT, const TPoint&) { DefaultProcessing(); }
-void TWindow::EvLButtonUp(UINT, const TPoint&) { DefaultProcessing(); }
-void TWindow::EvLButtonDblClk(UINT, const TPoint&) { DefaultProcessing(); }
-void TWindow::EvRButtonDown(UINT, const TPoint&) { DefaultProcessing(); }
-void TWindow::EvRButtonDblClk(UINT, const TPoint&) { DefaultProcessing(); }
-void TWindow::EvMouseWheel(UINT, int, const TPoint&) { DefaultProcessing(); }
-void TWindow::EvKeyDown(UINT, UINT, UINT) { DefaultProcessing(); }
-void TWindow::EvChar(UINT, UINT, UINT) { DefaultProcessing(); }
-void TWindow::EvSetFocus(TWindow*) { DefaultProcessing(); }
-void TWindow::EvKillFocus(TWindow*) { DefaultProcessing(); }
-void TWindow::EvShowWindow(bool, UINT) { DefaultProcessing(); }
-bool TWindow::EvSetCursor(TWindow*, UINT, UINT) { return false; }
+void TWindow::EvMouseLeave() {
+    DefaultProcessing();
+}
+void TWindow::EvLButtonDown(UINT, const TPoint&) {
+    DefaultProcessing();
+}
+void TWindow::EvLButtonUp(UINT, const TPoint&) {
+    DefaultProcessing();
+}
+void TWindow::EvLButtonDblClk(UINT, const TPoint&) {
+    DefaultProcessing();
+}
+void TWindow::EvRButtonDown(UINT, const TPoint&) {
+    DefaultProcessing();
+}
+void TWindow::EvRButtonDblClk(UINT, const TPoint&) {
+    DefaultProcessing();
+}
+void TWindow::EvMouseWheel(UINT, int, const TPoint&) {
+    DefaultProcessing();
+}
+void TWindow::EvKeyDown(UINT, UINT, UINT) {
+    DefaultProcessing();
+}
+void TWindow::EvChar(UINT, UINT, UINT) {
+    DefaultProcessing();
+}
+void TWindow::EvSetFocus(TWindow*) {
+    DefaultProcessing();
+}
+void TWindow::EvKillFocus(TWindow*) {
+    DefaultProcessing();
+}
+void TWindow::EvShowWindow(bool, UINT) {
+    DefaultProcessing();
+}
+bool TWindow::EvSetCursor(TWindow*, UINT, UINT) {
+    return false;
+}
 void TWindow::EvTimer(UINT) {}
 void TWindow::EvDropFiles(TDropInfo) {}
 
 void TWindow::EvSize(UINT, const TSize&) {
-    if (Scroller)
-        Scroller->SetPageSize();
+    if (Scroller) Scroller->SetPageSize();
     DefaultProcessing();
 }
 
 void TWindow::EvHScroll(UINT scrollCode, UINT thumbPos, TWindow*) {
-    if (Scroller)
-        Scroller->HScroll(scrollCode, static_cast<int>(thumbPos));
+    if (Scroller) Scroller->HScroll(scrollCode, static_cast<int>(thumbPos));
 }
 
 void TWindow::EvVScroll(UINT scrollCode, UINT thumbPos, TWindow*) {
-    if (Scroller)
-        Scroller->VScroll(scrollCode, static_cast<int>(thumbPos));
+    if (Scroller) Scroller->VScroll(scrollCode, static_cast<int>(thumbPos));
 }
 
 void TWindow::DefaultProcessing() {
     Impl::Dispatch* dispatch = m_impl->dispatch;
-    if (dispatch == nullptr || dispatch->defaultDone)
-        return;
+    if (dispatch == nullptr || dispatch->defaultDone) return;
     dispatch->defaultDone = true;
     // The object's own handling, past the event filters (the router among them).
     dispatch->target->event(dispatch->event);
 }
 
 bool TWindow::SetTimer(UINT timerId, UINT elapse) {
-    if (!m_impl->widget)
-        return false;
+    if (!m_impl->widget) return false;
     KillTimer(timerId);
     const int qtId = m_impl->receiver->startTimer(static_cast<int>(std::max<UINT>(elapse, 1)), Qt::PreciseTimer);
-    if (qtId == 0)
-        return false;
+    if (qtId == 0) return false;
     m_impl->timers[timerId] = qtId;
     return true;
 }
 
 bool TWindow::KillTimer(UINT timerId) {
     auto it = m_impl->timers.find(timerId);
-    if (it == m_impl->timers.end())
-        return false;
+    if (it == m_impl->timers.end()) return false;
     m_impl->receiver->killTimer(it->second);
     m_impl->timers.erase(it);
     return true;
@@ -601,36 +601,33 @@ QPointer<QWidget>& CaptureWidget() {
 }  // namespace
 
 void TWindow::SetCapture() {
-    if (!m_impl->widget)
-        return;
-    if (QWidget* previous = CaptureWidget(); previous && previous != m_impl->widget)
-        previous->releaseMouse();
+    if (!m_impl->widget) return;
+    if (QWidget* previous = CaptureWidget(); previous && previous != m_impl->widget) previous->releaseMouse();
     m_impl->widget->grabMouse();
     CaptureWidget() = m_impl->widget;
 }
 
 void TWindow::ReleaseCapture() {
     QWidget* captured = CaptureWidget();
-    if (captured == nullptr)
-        return;
+    if (captured == nullptr) return;
     captured->releaseMouse();
     CaptureWidget() = nullptr;
 }
 
-TWindow* TWindow::GetCapture() { return OwnerOf(CaptureWidget().data()); }
+TWindow* TWindow::GetCapture() {
+    return OwnerOf(CaptureWidget().data());
+}
 
 void TWindow::DragAcceptFiles(bool accept) {
     if (accept)
         Attr.ExStyle |= WS_EX_ACCEPTFILES;
     else
         Attr.ExStyle &= ~WS_EX_ACCEPTFILES;
-    if (m_impl->widget)
-        m_impl->widget->setAcceptDrops(accept);
+    if (m_impl->widget) m_impl->widget->setAcceptDrops(accept);
 }
 
 void TWindow::SetBkgndColor(COLORREF color) {
-    if (!m_impl->widget)
-        return;
+    if (!m_impl->widget) return;
     QPalette palette = m_impl->widget->palette();
     palette.setColor(QPalette::Window, gdi::ToQColor(color));
     m_impl->widget->setPalette(palette);
@@ -639,8 +636,7 @@ void TWindow::SetBkgndColor(COLORREF color) {
 }
 
 void TWindow::SetWindowFont(const LOGFONTA& font) {
-    if (m_impl->widget)
-        m_impl->widget->setFont(FontFromLogFont(font));
+    if (m_impl->widget) m_impl->widget->setFont(FontFromLogFont(font));
 }
 
 TWindow* TWindow::ChildWithId(int id) const {

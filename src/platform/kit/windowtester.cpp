@@ -26,8 +26,7 @@ namespace owl {
 struct TWindowTester::Impl : QObject {
     explicit Impl(TWindow& window) : window(window) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            shown += static_cast<QPaintEvent*>(event)->region();
+        if (event->type() == QEvent::Paint) shown += static_cast<QPaintEvent*>(event)->region();
         return false;
     }
     TWindow& window;
@@ -38,8 +37,7 @@ struct TWindowTester::Impl : QObject {
 };
 
 TWindowTester::TWindowTester(TWindow& window) : m_impl(std::make_unique<Impl>(window)) {
-    if (QWidget* widget = WidgetOf(&window))
-        widget->installEventFilter(m_impl.get());
+    if (QWidget* widget = WidgetOf(&window)) widget->installEventFilter(m_impl.get());
 }
 
 TWindowTester::~TWindowTester() = default;
@@ -56,19 +54,16 @@ std::string TWindowTester::FontFamily() const {
 
 TColor TWindowTester::ShownPixel(int x, int y) const {
     QWidget* widget = WidgetOf(&m_impl->window);
-    if (widget == nullptr)
-        return TColor::Black;
+    if (widget == nullptr) return TColor::Black;
     const QImage shown = widget->grab().toImage();
-    if (!shown.valid(x, y))
-        return TColor::Black;
+    if (!shown.valid(x, y)) return TColor::Black;
     return TColor(gdi::FromQRgb(shown.pixel(x, y)));
 }
 
 namespace {
 void SendMouse(TWindow& window, QEvent::Type type, const TPoint& point) {
     QWidget* widget = WidgetOf(&window);
-    if (widget == nullptr)
-        return;
+    if (widget == nullptr) return;
     const QPointF local(point.x, point.y);
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
     QMouseEvent event(type, local, widget->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
@@ -76,9 +71,13 @@ void SendMouse(TWindow& window, QEvent::Type type, const TPoint& point) {
 }
 }  // namespace
 
-void TWindowTester::PressMouse(const TPoint& point) { SendMouse(m_impl->window, QEvent::MouseButtonPress, point); }
+void TWindowTester::PressMouse(const TPoint& point) {
+    SendMouse(m_impl->window, QEvent::MouseButtonPress, point);
+}
 
-void TWindowTester::ReleaseMouse(const TPoint& point) { SendMouse(m_impl->window, QEvent::MouseButtonRelease, point); }
+void TWindowTester::ReleaseMouse(const TPoint& point) {
+    SendMouse(m_impl->window, QEvent::MouseButtonRelease, point);
+}
 
 }  // namespace owl
 
@@ -86,24 +85,22 @@ namespace owl {
 
 namespace {
 
-Qt::MouseButton QtButtonOf(UINT button) { return button == MK_RBUTTON ? Qt::RightButton : Qt::LeftButton; }
+Qt::MouseButton QtButtonOf(UINT button) {
+    return button == MK_RBUTTON ? Qt::RightButton : Qt::LeftButton;
+}
 
 Qt::KeyboardModifiers ModifiersOf(UINT keys) {
     Qt::KeyboardModifiers mods;
-    if (keys & MK_SHIFT)
-        mods |= Qt::ShiftModifier;
-    if (keys & MK_CONTROL)
-        mods |= Qt::ControlModifier;
+    if (keys & MK_SHIFT) mods |= Qt::ShiftModifier;
+    if (keys & MK_CONTROL) mods |= Qt::ControlModifier;
     return mods;
 }
 
 // The top window's desktop window, shown and active so that it takes input.
 QWindow* InputWindowOf(TWindow& window) {
     QWidget* top = WidgetOf(&window) ? WidgetOf(&window)->window() : nullptr;
-    if (top == nullptr)
-        return nullptr;
-    if (!top->isVisible())
-        top->show();
+    if (top == nullptr) return nullptr;
+    if (!top->isVisible()) top->show();
     ActivateNow(top);
     return top->windowHandle();
 }
@@ -115,8 +112,7 @@ QMenuBar* MenuBarOf(const TWindow& window) {
 
 QMenu* BarMenuAt(const TWindow& window, int position) {
     QMenuBar* bar = MenuBarOf(window);
-    if (bar == nullptr || position < 0 || position >= bar->actions().size())
-        return nullptr;
+    if (bar == nullptr || position < 0 || position >= bar->actions().size()) return nullptr;
     return bar->actions().at(position)->menu();
 }
 
@@ -127,16 +123,13 @@ struct TWindowTester::Input {
         TWindow& window = tester.m_impl->window;
         QWindow* handle = InputWindowOf(window);
         QWidget* widget = WidgetOf(&window);
-        if (handle == nullptr || widget == nullptr)
-            return;
+        if (handle == nullptr || widget == nullptr) return;
         const QPointF inTop = widget->mapTo(widget->window(), QPointF(point.x, point.y));
         const QPointF global = widget->mapToGlobal(QPointF(point.x, point.y));
         const Qt::MouseButton qtButton = type == QEvent::MouseMove ? Qt::NoButton : QtButtonOf(button);
         Qt::MouseButtons& held = tester.m_impl->held;
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-            held |= qtButton;
-        if (type == QEvent::MouseButtonRelease)
-            held &= ~Qt::MouseButtons(qtButton);
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= qtButton;
+        if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(qtButton);
         QMouseEvent event(type, inTop, inTop, global, qtButton, held, ModifiersOf(keys));
         event.setTimestamp(tester.m_impl->clock);
         QApplication::sendEvent(handle, &event);
@@ -171,8 +164,7 @@ void TWindowTester::DoubleClick(UINT button, const TPoint& point, UINT keys) {
 void TWindowTester::Wheel(int delta, const TPoint& point, UINT keys) {
     QWindow* handle = InputWindowOf(m_impl->window);
     QWidget* widget = WidgetOf(&m_impl->window);
-    if (handle == nullptr || widget == nullptr)
-        return;
+    if (handle == nullptr || widget == nullptr) return;
     const QPointF inTop = widget->mapTo(widget->window(), QPointF(point.x, point.y));
     const QPointF global = widget->mapToGlobal(QPointF(point.x, point.y));
     QWheelEvent event(inTop, global, QPoint(), QPoint(0, delta), m_impl->held, ModifiersOf(keys), Qt::NoScrollPhase,
@@ -182,19 +174,16 @@ void TWindowTester::Wheel(int delta, const TPoint& point, UINT keys) {
 
 void TWindowTester::MouseLeaves() {
     QWindow* handle = InputWindowOf(m_impl->window);
-    if (handle == nullptr)
-        return;
+    if (handle == nullptr) return;
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(handle, &leave);
 }
 
 void TWindowTester::PressKey(UINT virtualKey, UINT keys, const std::string& text) {
     QWindow* handle = InputWindowOf(m_impl->window);
-    if (handle == nullptr)
-        return;
+    if (handle == nullptr) return;
     Qt::Key key = QtKeyOf(virtualKey);
-    if (key == Qt::Key_Tab && (keys & MK_SHIFT))
-        key = Qt::Key_Backtab;  // as the desktop reports Shift+Tab
+    if (key == Qt::Key_Tab && (keys & MK_SHIFT)) key = Qt::Key_Backtab;  // as the desktop reports Shift+Tab
     const QString typed = QString::fromStdString(text);
     QKeyEvent down(QEvent::KeyPress, key, ModifiersOf(keys), typed);
     QApplication::sendEvent(handle, &down);
@@ -204,18 +193,15 @@ void TWindowTester::PressKey(UINT virtualKey, UINT keys, const std::string& text
 
 void TWindowTester::DropFiles(const std::vector<std::string>& paths, const TPoint& point) {
     QWidget* widget = WidgetOf(&m_impl->window);
-    if (widget == nullptr)
-        return;
+    if (widget == nullptr) return;
     QMimeData data;
     QList<QUrl> urls;
-    for (const std::string& path : paths)
-        urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+    for (const std::string& path : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
     data.setUrls(urls);
     const QPointF at(point.x, point.y);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &enter);
-    if (!enter.isAccepted())
-        return;
+    if (!enter.isAccepted()) return;
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drop);
 }
@@ -227,8 +213,7 @@ HCURSOR TWindowTester::ShownCursor() const {
 
 std::string TWindowTester::ShowToolTip() {
     QWidget* widget = WidgetOf(&m_impl->window);
-    if (widget == nullptr)
-        return {};
+    if (widget == nullptr) return {};
     QToolTip::hideText();
     const QPoint middle = widget->rect().center();
     QHelpEvent help(QEvent::ToolTip, middle, widget->mapToGlobal(middle));
@@ -240,8 +225,7 @@ std::string TWindowTester::ShowToolTip() {
 std::vector<TWindowTester::TShownMenuItem> TWindowTester::OpenMenu(int position) {
     std::vector<TShownMenuItem> shown;
     QMenu* menu = BarMenuAt(m_impl->window, position);
-    if (menu == nullptr)
-        return shown;
+    if (menu == nullptr) return shown;
     // What the toolkit does just before the menu appears.
     Q_EMIT menu->aboutToShow();
     for (QAction* action : menu->actions()) {
@@ -260,12 +244,10 @@ std::vector<TWindowTester::TShownMenuItem> TWindowTester::OpenMenu(int position)
 bool TWindowTester::ChooseMenuItem(int position, UINT id) {
     OpenMenu(position);
     QMenu* menu = BarMenuAt(m_impl->window, position);
-    if (menu == nullptr)
-        return false;
+    if (menu == nullptr) return false;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator() && action->menu() == nullptr && action->data().toUInt() == id) {
-            if (!action->isEnabled())
-                return false;
+            if (!action->isEnabled()) return false;
             action->trigger();
             return true;
         }
@@ -276,16 +258,14 @@ bool TWindowTester::ChooseMenuItem(int position, UINT id) {
 std::vector<std::string> TWindowTester::MenuBarTexts() const {
     std::vector<std::string> texts;
     if (QMenuBar* bar = MenuBarOf(m_impl->window); bar && bar->isVisible()) {
-        for (QAction* action : bar->actions())
-            texts.push_back(action->text().toStdString());
+        for (QAction* action : bar->actions()) texts.push_back(action->text().toStdString());
     }
     return texts;
 }
 
 TRect TWindowTester::ShownFrameRect() const {
     const QWidget* top = TopOf(m_impl->window);
-    if (top == nullptr)
-        return {};
+    if (top == nullptr) return {};
     const QRect g = top->frameGeometry();
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
@@ -297,8 +277,7 @@ bool TWindowTester::IsTopmost() const {
 
 bool TWindowTester::SaveShownImage(const std::string& path) const {
     QWidget* top = TopOf(m_impl->window);
-    if (top == nullptr)
-        return false;
+    if (top == nullptr) return false;
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     return top->grab().save(QString::fromStdString(path), "PNG");
 }

@@ -50,7 +50,9 @@ std::string NoSoundFontText() {
            "fluid-soundfont-gm, or name a SoundFont file under the setting \"Play.SoundFont\".";
 }
 
-bool IsChannelMessage(BYTE status) { return status >= 0x80 && status < 0xF0; }
+bool IsChannelMessage(BYTE status) {
+    return status >= 0x80 && status < 0xF0;
+}
 
 // The synthesizer's own answers (a note off for a note that no longer sounds) are no failure
 // of the device, so nothing is returned.
@@ -60,14 +62,29 @@ void PlayChannelMessage(fluid_synth_t* synth, DWORD message) {
     const int data1 = DataByte1(message) & 0x7F;
     const int data2 = DataByte2(message) & 0x7F;
     switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(synth, channel, data1); break;
-    case 0x90: fluid_synth_noteon(synth, channel, data1, data2); break;
-    case 0xA0: fluid_synth_key_pressure(synth, channel, data1, data2); break;
-    case 0xB0: fluid_synth_cc(synth, channel, data1, data2); break;
-    case 0xC0: fluid_synth_program_change(synth, channel, data1); break;
-    case 0xD0: fluid_synth_channel_pressure(synth, channel, data1); break;
-    case 0xE0: fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7)); break;
-    default: break;
+    case 0x80:
+        fluid_synth_noteoff(synth, channel, data1);
+        break;
+    case 0x90:
+        fluid_synth_noteon(synth, channel, data1, data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth, channel, data1 | (data2 << 7));
+        break;
+    default:
+        break;
     }
 }
 
@@ -293,9 +310,15 @@ BuiltInSynth::BuiltInSynth(const Options& options) : m_impl(std::make_unique<Imp
 
 BuiltInSynth::~BuiltInSynth() = default;
 
-bool BuiltInSynth::CanPlay() const { return m_impl->loaded; }
-bool BuiltInSynth::HasAudio() const { return m_impl->audio != nullptr; }
-std::string BuiltInSynth::GetStatus() const { return m_impl->status; }
+bool BuiltInSynth::CanPlay() const {
+    return m_impl->loaded;
+}
+bool BuiltInSynth::HasAudio() const {
+    return m_impl->audio != nullptr;
+}
+std::string BuiltInSynth::GetStatus() const {
+    return m_impl->status;
+}
 
 bool BuiltInSynth::IsAudible() const {
     std::lock_guard guard(m_impl->pullLock);

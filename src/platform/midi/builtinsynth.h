@@ -41,7 +41,7 @@ public:
         std::string soundFont;  // the file to load; empty when none was found
         Output output = Output::System;
         double sampleRate = 44100.0;
-        Clock clock = {};       // the steady clock when empty
+        Clock clock = {};  // the steady clock when empty
     };
 
     explicit BuiltInSynth(const Options& options);

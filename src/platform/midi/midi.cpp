@@ -43,7 +43,9 @@ constexpr int kMapperVoices = 256;
 // How long opening the mapper waits for the sound server to let the synthesizer be heard.
 constexpr std::chrono::milliseconds kAudibleWait{3000};
 
-bool IsMapper(UINT_PTR id) { return id == MIDI_MAPPER || id == static_cast<UINT_PTR>(-1); }
+bool IsMapper(UINT_PTR id) {
+    return id == MIDI_MAPPER || id == static_cast<UINT_PTR>(-1);
+}
 
 MMRESULT FindPort(UINT_PTR id, bool outputs, PortAddress& found) {
     const std::vector<PortAddress> ports = Sequencer::Instance().Ports(outputs);
@@ -107,29 +109,48 @@ SynthHolder& Synth() {
 
 const char* ErrorText(MMRESULT error) {
     switch (error) {
-    case MMSYSERR_NOERROR: return "No error.";
-    case MMSYSERR_ERROR: return "An unspecified error occurred.";
-    case MMSYSERR_BADDEVICEID: return "The device number is out of range for this system.";
-    case MMSYSERR_NOTENABLED: return "The driver is not enabled.";
-    case MMSYSERR_ALLOCATED: return "The device is already in use. Wait until it is free and try again.";
-    case MMSYSERR_INVALHANDLE: return "The device handle is not valid.";
-    case MMSYSERR_NODRIVER: return "No MIDI driver is available on this system.";
-    case MMSYSERR_NOMEM: return "There is not enough memory for this task.";
-    case MMSYSERR_NOTSUPPORTED: return "The device does not support this function.";
-    case MMSYSERR_BADERRNUM: return "The error number is not known.";
-    case MMSYSERR_INVALFLAG: return "A flag passed to the device is not valid.";
-    case MMSYSERR_INVALPARAM: return "A parameter passed to the device is not valid.";
-    case MIDIERR_UNPREPARED: return "The buffer header has not been prepared.";
-    case MIDIERR_STILLPLAYING: return "The device is still using the buffer.";
+    case MMSYSERR_NOERROR:
+        return "No error.";
+    case MMSYSERR_ERROR:
+        return "An unspecified error occurred.";
+    case MMSYSERR_BADDEVICEID:
+        return "The device number is out of range for this system.";
+    case MMSYSERR_NOTENABLED:
+        return "The driver is not enabled.";
+    case MMSYSERR_ALLOCATED:
+        return "The device is already in use. Wait until it is free and try again.";
+    case MMSYSERR_INVALHANDLE:
+        return "The device handle is not valid.";
+    case MMSYSERR_NODRIVER:
+        return "No MIDI driver is available on this system.";
+    case MMSYSERR_NOMEM:
+        return "There is not enough memory for this task.";
+    case MMSYSERR_NOTSUPPORTED:
+        return "The device does not support this function.";
+    case MMSYSERR_BADERRNUM:
+        return "The error number is not known.";
+    case MMSYSERR_INVALFLAG:
+        return "A flag passed to the device is not valid.";
+    case MMSYSERR_INVALPARAM:
+        return "A parameter passed to the device is not valid.";
+    case MIDIERR_UNPREPARED:
+        return "The buffer header has not been prepared.";
+    case MIDIERR_STILLPLAYING:
+        return "The device is still using the buffer.";
     // What the mapper answers when the built-in synthesizer has no SoundFont to play.
     case MIDIERR_NOMAP:
         return "The built-in synthesizer has no SoundFont. Install the package timgm6mb-soundfont or "
                "fluid-soundfont-gm, or name a SoundFont file under the setting \"Play.SoundFont\".";
-    case MIDIERR_NOTREADY: return "The MIDI device is busy.";
-    case MIDIERR_NODEVICE: return "The MIDI device is not present.";
-    case MIDIERR_INVALIDSETUP: return "The MIDI setup is not valid.";
-    case MIDIERR_BADOPENMODE: return "The operation is not possible in the mode the device was opened in.";
-    default: return nullptr;
+    case MIDIERR_NOTREADY:
+        return "The MIDI device is busy.";
+    case MIDIERR_NODEVICE:
+        return "The MIDI device is not present.";
+    case MIDIERR_INVALIDSETUP:
+        return "The MIDI setup is not valid.";
+    case MIDIERR_BADOPENMODE:
+        return "The operation is not possible in the mode the device was opened in.";
+    default:
+        return nullptr;
     }
 }
 
@@ -229,15 +250,21 @@ std::size_t ShortMessageLength(DWORD message) {
     if (status < 0xF0) return 3;
     switch (status) {
     case 0xF0:
-    case 0xF7: return 0;
+    case 0xF7:
+        return 0;
     case 0xF1:
-    case 0xF3: return 2;
-    case 0xF2: return 3;
-    default: return 1;
+    case 0xF3:
+        return 2;
+    case 0xF2:
+        return 3;
+    default:
+        return 1;
     }
 }
 
-void SetSoundFontPath(const std::string& path) { Synth().SetSoundFont(path); }
+void SetSoundFontPath(const std::string& path) {
+    Synth().SetSoundFont(path);
+}
 
 void StartBuiltInSynth() {
     if (!BuiltInSynthAvailable()) return;
@@ -251,7 +278,9 @@ bool BuiltInSynthAvailable() {
     return std::filesystem::is_regular_file(Synth().SoundFont(), error);
 }
 
-std::string GetBuiltInSynthStatus() { return Synth().Status(); }
+std::string GetBuiltInSynthStatus() {
+    return Synth().Status();
+}
 
 MMRESULT SetInputDelivery(HMIDIIN handle, const InputDelivery& delivery) {
     const auto device = Inputs().Find(handle);
@@ -275,7 +304,9 @@ MMRESULT ReceiveOnInput(HMIDIIN handle, const seq::Incoming& incoming, InputDevi
 
 }  // namespace zt::midi
 
-UINT midiOutGetNumDevs() { return static_cast<UINT>(Sequencer::Instance().Ports(true).size()); }
+UINT midiOutGetNumDevs() {
+    return static_cast<UINT>(Sequencer::Instance().Ports(true).size());
+}
 
 MMRESULT midiOutGetDevCapsA(UINT_PTR deviceId, MIDIOUTCAPSA* caps, UINT capsSize) {
     if (!caps || capsSize < sizeof(MIDIOUTCAPSA)) return MMSYSERR_INVALPARAM;
@@ -394,7 +425,9 @@ MMRESULT midiOutCacheDrumPatches(HMIDIOUT handle, UINT, WORD*, UINT) {
     return Outputs().Find(handle) ? MMSYSERR_NOTSUPPORTED : MMSYSERR_INVALHANDLE;
 }
 
-UINT midiInGetNumDevs() { return static_cast<UINT>(Sequencer::Instance().Ports(false).size()); }
+UINT midiInGetNumDevs() {
+    return static_cast<UINT>(Sequencer::Instance().Ports(false).size());
+}
 
 MMRESULT midiInGetDevCapsA(UINT_PTR deviceId, MIDIINCAPSA* caps, UINT capsSize) {
     if (!caps || capsSize < sizeof(MIDIINCAPSA)) return MMSYSERR_INVALPARAM;

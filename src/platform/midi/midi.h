@@ -173,8 +173,8 @@ void StartBuiltInSynth();
 // short message its time (milliseconds since midiInStart) as timeMessage, then the packed
 // message as shortMessage; for every buffer it fills and hands back, the time, then the
 // buffer's MIDIHDR address as longDataMessage, with the header's dwUser in wParam; all in
-// arrival order, each in lParam. A message number of 0 is not posted. The window must be told (an empty delivery) or the
-// device closed before the window goes.
+// arrival order, each in lParam. A message number of 0 is not posted. The window must be told (an empty delivery) or
+// the device closed before the window goes.
 struct InputDelivery {
     owl::TWindow* window = nullptr;
     UINT timeMessage = 0;
@@ -191,8 +191,14 @@ std::size_t ShortMessageLength(DWORD message);
 constexpr DWORD PackShortMessage(BYTE status, BYTE data1, BYTE data2 = 0) {
     return static_cast<DWORD>(status) | (static_cast<DWORD>(data1) << 8) | (static_cast<DWORD>(data2) << 16);
 }
-constexpr BYTE StatusByte(DWORD message) { return static_cast<BYTE>(message & 0xFF); }
-constexpr BYTE DataByte1(DWORD message) { return static_cast<BYTE>((message >> 8) & 0xFF); }
-constexpr BYTE DataByte2(DWORD message) { return static_cast<BYTE>((message >> 16) & 0xFF); }
+constexpr BYTE StatusByte(DWORD message) {
+    return static_cast<BYTE>(message & 0xFF);
+}
+constexpr BYTE DataByte1(DWORD message) {
+    return static_cast<BYTE>((message >> 8) & 0xFF);
+}
+constexpr BYTE DataByte2(DWORD message) {
+    return static_cast<BYTE>((message >> 16) & 0xFF);
+}
 
 }  // namespace zt::midi

@@ -26,7 +26,7 @@ void QuietLibraryErrors(const char*, int, const char*, int, const char*, ...) {}
 struct Sequencer::Impl {
     snd_seq_t* seq = nullptr;
     int self = -1;
-    std::mutex lock;  // every call on seq: sends come from several threads
+    std::mutex lock;           // every call on seq: sends come from several threads
     std::mutex receiversLock;  // held while a receiver runs, so closing waits for it
     std::map<int, Receiver> receivers;
     std::thread reader;
@@ -53,7 +53,8 @@ struct Sequencer::Impl {
             if (got == -ENOSPC) continue;  // an overrun lost events; the rest still count
             if (got < 0 || !event) break;
             Incoming incoming = DecodeEvent(*event);
-            if (incoming.message != 0 || !incoming.sysex.empty()) batch.emplace_back(event->dest.port, std::move(incoming));
+            if (incoming.message != 0 || !incoming.sysex.empty())
+                batch.emplace_back(event->dest.port, std::move(incoming));
         }
         return batch;
     }
@@ -77,7 +78,8 @@ struct Sequencer::Impl {
 
     int CreatePort(const char* name, unsigned caps) {
         std::lock_guard guard(lock);
-        return snd_seq_create_simple_port(seq, name, caps, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        return snd_seq_create_simple_port(seq, name, caps,
+                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     }
 
     void DeletePort(int port) {
@@ -86,7 +88,9 @@ struct Sequencer::Impl {
     }
 };
 
-Sequencer::Sequencer() : m_impl(new Impl) { m_impl->Open(); }
+Sequencer::Sequencer() : m_impl(new Impl) {
+    m_impl->Open();
+}
 
 Sequencer& Sequencer::Instance() {
     // Kept to the end of the process: the reader thread and devices closed late at exit may

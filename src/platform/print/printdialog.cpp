@@ -27,8 +27,7 @@ int RunQtDialog(TWindow* parent, TPrintDialog::TData& data) {
                                              data.Margin.right / 100.0, data.Margin.bottom / 100.0),
                                    QPageLayout::Millimeter);
         QPageSetupDialog dialog(&printer, WidgetOf(parent));
-        if (dialog.exec() != QDialog::Accepted)
-            return IDCANCEL;
+        if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
         ReadPageSetup(printer, data);
         return IDOK;
     }
@@ -38,20 +37,20 @@ int RunQtDialog(TWindow* parent, TPrintDialog::TData& data) {
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     } else {
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, (data.Flags & PD_NOPAGENUMS) == 0);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, (data.Flags & PD_NOSELECTION) == 0 &&
-                                                                   (data.Flags & PD_SELECTION) != 0);
-        if (data.MinPage > 0 && data.MaxPage >= data.MinPage)
-            dialog.setMinMax(data.MinPage, data.MaxPage);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection,
+                         (data.Flags & PD_NOSELECTION) == 0 && (data.Flags & PD_SELECTION) != 0);
+        if (data.MinPage > 0 && data.MaxPage >= data.MinPage) dialog.setMinMax(data.MinPage, data.MaxPage);
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return IDCANCEL;
+    if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
     print::ReadData(printer, data);
     return IDOK;
 }
 
 }  // namespace
 
-TPrintDialogDriver SetPrintDialogDriver(TPrintDialogDriver driver) { return ReplaceDriver(std::move(driver)); }
+TPrintDialogDriver SetPrintDialogDriver(TPrintDialogDriver driver) {
+    return ReplaceDriver(std::move(driver));
+}
 
 int TPrintDialog::Execute() {
     TData answer = m_data;
@@ -60,8 +59,7 @@ int TPrintDialog::Execute() {
         result = driver(answer);
     else
         result = RunQtDialog(m_parent, answer);
-    if (result != IDOK)
-        return IDCANCEL;
+    if (result != IDOK) return IDCANCEL;
     m_data = answer;
     return IDOK;
 }
@@ -69,8 +67,7 @@ int TPrintDialog::Execute() {
 }  // namespace owl
 
 BOOL PrintDlgA(PRINTDLGA* record) {
-    if (!record)
-        return FALSE;
+    if (!record) return FALSE;
     owl::TPrintDialog::TData data;
     data.Flags = record->Flags;
     data.FromPage = record->nFromPage;
@@ -78,8 +75,7 @@ BOOL PrintDlgA(PRINTDLGA* record) {
     data.MinPage = record->nMinPage;
     data.MaxPage = record->nMaxPage;
     data.Copies = record->nCopies;
-    if (owl::TPrintDialog(record->hwndOwner, data).Execute() != IDOK)
-        return FALSE;
+    if (owl::TPrintDialog(record->hwndOwner, data).Execute() != IDOK) return FALSE;
     record->Flags = data.Flags;
     record->nFromPage = static_cast<WORD>(std::max(data.FromPage, 0));
     record->nToPage = static_cast<WORD>(std::max(data.ToPage, 0));

@@ -52,8 +52,7 @@ public:
         std::string OutputFile;   // the PDF file written when there is no printer
 
         TPrintDialogKind Kind() const {
-            if (DoPageSetup)
-                return TPrintDialogKind::PageSetup;
+            if (DoPageSetup) return TPrintDialogKind::PageSetup;
             return (Flags & PD_PRINTSETUP) ? TPrintDialogKind::PrintSetup : TPrintDialogKind::Print;
         }
     };

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QImage>
 #include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPageLayout>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -28,13 +28,10 @@ std::string DefaultPdfPath(const std::string& title) {
     QString name = QString::fromStdString(title).trimmed();
     static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
     for (QChar& c : name)
-        if (forbidden.contains(c) || c.unicode() < 32)
-            c = QLatin1Char('_');
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
-        name.prepend(QStringLiteral("print"));
+        if (forbidden.contains(c) || c.unicode() < 32) c = QLatin1Char('_');
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name.prepend(QStringLiteral("print"));
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     return QDir(folder).filePath(name + QStringLiteral(".pdf")).toStdString();
 }
 
@@ -87,10 +84,8 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
     data.ToPage = selected ? selTo : maxPage;
     data.Flags = (data.Flags & ~(PD_PRINTSETUP | PD_PAGENUMS)) | (selected ? PD_PAGENUMS : 0);
     data.DoPageSetup = false;
-    if (!print::HasPrinter() && data.OutputFile.empty())
-        data.OutputFile = DefaultPdfPath(printout.GetTitle());
-    if (prompt && TPrintDialog(parent, data).Execute() != IDOK)
-        return false;
+    if (!print::HasPrinter() && data.OutputFile.empty()) data.OutputFile = DefaultPdfPath(printout.GetTitle());
+    if (prompt && TPrintDialog(parent, data).Execute() != IDOK) return false;
     m_data.PrinterName = data.PrinterName;
     m_data.Copies = data.Copies;
 
@@ -142,8 +137,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
 
 bool PrintPageToPng(TPrintout& printout, int page, const TPrintDialog::TData& setup, int dotsPerInch,
                     const std::string& path) {
-    if (dotsPerInch <= 0 || !printout.HasPage(page))
-        return false;
+    if (dotsPerInch <= 0 || !printout.HasPage(page)) return false;
     const QSizeF paper = setup.PaperSize.cx > 0 && setup.PaperSize.cy > 0
                              ? QSizeF(setup.PaperSize.cx / 100.0, setup.PaperSize.cy / 100.0)
                              : QSizeF(210, 297);

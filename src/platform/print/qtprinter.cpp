@@ -11,18 +11,23 @@
 namespace owl::print {
 
 namespace {
-double Millimetres(int hundredths) { return hundredths / 100.0; }
-int Hundredths(double millimetres) { return static_cast<int>(std::lround(millimetres * 100)); }
+double Millimetres(int hundredths) {
+    return hundredths / 100.0;
+}
+int Hundredths(double millimetres) {
+    return static_cast<int>(std::lround(millimetres * 100));
+}
 }  // namespace
 
-bool HasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+bool HasPrinter() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 void ApplyData(const TPrintDialog::TData& data, QPrinter& printer) {
     const QString name = QString::fromStdString(data.PrinterName);
     const bool toPrinter = HasPrinter() && data.OutputFile.empty();
     if (toPrinter) {
-        if (!name.isEmpty())
-            printer.setPrinterName(name);
+        if (!name.isEmpty()) printer.setPrinterName(name);
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(data.OutputFile));

@@ -24,10 +24,10 @@ bool WriteMarkdownAsPdf(const std::string& markdown, const std::string& title, c
         QPdfWriter writer(QString::fromStdString(partial.string()));
         writer.setTitle(QString::fromStdString(title));
         writer.setCreator(QStringLiteral("Zentavo"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,
-                                                   kMarginMillimetres),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                        QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+                        QPageLayout::Millimeter));
         QTextDocument document;
         QFont body(QStringLiteral("DejaVu Sans"));
         body.setPointSize(kBodyPointSize);

@@ -31,8 +31,8 @@ constexpr int kPngDotsPerInch = 150;
 struct ClipboardState {
     std::map<std::string, UINT> formats;  // by name
     bool open = false;
-    std::unique_ptr<QMimeData> pending;   // contents being written, published on close
-    std::vector<HGLOBAL> handedOut;       // blocks of GetClipboardData, freed on close
+    std::unique_ptr<QMimeData> pending;     // contents being written, published on close
+    std::vector<HGLOBAL> handedOut;         // blocks of GetClipboardData, freed on close
     std::vector<HANDLE> handedOutPictures;  // their metafiles, deleted on close
 };
 
@@ -43,17 +43,14 @@ ClipboardState& State() {
 
 // The type a format's bytes travel under; empty for a format that carries none.
 QString MimeType(UINT format) {
-    if (format == CF_TEXT)
-        return QStringLiteral("text/plain");
+    if (format == CF_TEXT) return QStringLiteral("text/plain");
     for (const auto& [name, number] : State().formats)
-        if (number == format)
-            return QString::fromLatin1(kPrivatePrefix) + QString::fromStdString(name);
+        if (number == format) return QString::fromLatin1(kPrivatePrefix) + QString::fromStdString(name);
     return {};
 }
 
 const QMimeData* Current() {
-    if (State().pending)
-        return State().pending.get();
+    if (State().pending) return State().pending.get();
     return QGuiApplication::clipboard()->mimeData();
 }
 
@@ -62,20 +59,17 @@ QMimeData& Pending() {
     if (!pending) {
         pending = std::make_unique<QMimeData>();
         if (const QMimeData* now = QGuiApplication::clipboard()->mimeData())
-            for (const QString& type : now->formats())
-                pending->setData(type, now->data(type));
+            for (const QString& type : now->formats()) pending->setData(type, now->data(type));
     }
     return *pending;
 }
 
 bool PutPicture(const GlobalBlock& block) {
-    if (block.bytes.size() < sizeof(METAFILEPICT))
-        return false;
+    if (block.bytes.size() < sizeof(METAFILEPICT)) return false;
     METAFILEPICT header;
     std::memcpy(&header, block.bytes.data(), sizeof header);
     const auto metafile = FindHandleOf<MetaFileObject>(header.hMF);
-    if (!metafile)
-        return false;
+    if (!metafile) return false;
     owl::TMetaFilePict picture = metafile->picture;
     if ((header.mm == MM_ANISOTROPIC || header.mm == MM_ISOTROPIC) && header.xExt > 0 && header.yExt > 0)
         picture = picture.Resized(owl::TSize(header.xExt, header.yExt));
@@ -94,15 +88,12 @@ bool PutPicture(const GlobalBlock& block) {
 // A METAFILEPICT block over a new metafile of the clipboard's picture; null without one. A
 // picture from another program has no frame of ours: it comes with extents of 0.
 HGLOBAL PictureBlock(const QMimeData& current) {
-    if (!current.hasFormat(QString::fromLatin1(kSvgType)))
-        return nullptr;
+    if (!current.hasFormat(QString::fromLatin1(kSvgType))) return nullptr;
     owl::TSize frame;
     const QList<QByteArray> parts = current.data(QString::fromLatin1(kFrameType)).split(' ');
-    if (parts.size() == 2)
-        frame = owl::TSize(parts[0].toInt(), parts[1].toInt());
+    if (parts.size() == 2) frame = owl::TSize(parts[0].toInt(), parts[1].toInt());
     HANDLE metafile = AddMetaFile(owl::TMetaFilePict(current.data(QString::fromLatin1(kSvgType)).toStdString(), frame));
-    if (!metafile)
-        return nullptr;
+    if (!metafile) return nullptr;
     METAFILEPICT header;
     header.mm = MM_ANISOTROPIC;
     header.xExt = frame.cx;
@@ -117,68 +108,54 @@ HGLOBAL PictureBlock(const QMimeData& current) {
 }  // namespace
 
 UINT RegisterClipboardFormatA(const char* name) {
-    if (!name || !*name)
-        return 0;
+    if (!name || !*name) return 0;
     auto& formats = State().formats;
     const auto [entry, added] = formats.emplace(name, 0);
-    if (added)
-        entry->second = kFirstPrivateFormat + static_cast<UINT>(formats.size()) - 1;
+    if (added) entry->second = kFirstPrivateFormat + static_cast<UINT>(formats.size()) - 1;
     return entry->second;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
     const QMimeData* data = Current();
-    if (!data)
-        return FALSE;
-    if (format == CF_METAFILEPICT)
-        return data->hasFormat(QString::fromLatin1(kSvgType)) ? TRUE : FALSE;
+    if (!data) return FALSE;
+    if (format == CF_METAFILEPICT) return data->hasFormat(QString::fromLatin1(kSvgType)) ? TRUE : FALSE;
     const QString type = MimeType(format);
     return !type.isEmpty() && data->hasFormat(type) ? TRUE : FALSE;
 }
 
 BOOL OpenClipboard(owl::TWindow*) {
-    if (State().open)
-        return FALSE;
+    if (State().open) return FALSE;
     State().open = true;
     return TRUE;
 }
 
 BOOL CloseClipboard() {
     auto& state = State();
-    if (!state.open)
-        return FALSE;
+    if (!state.open) return FALSE;
     state.open = false;
-    for (HGLOBAL block : state.handedOut)
-        GlobalFree(block);
+    for (HGLOBAL block : state.handedOut) GlobalFree(block);
     state.handedOut.clear();
-    for (HANDLE picture : state.handedOutPictures)
-        DeleteMetaFile(picture);
+    for (HANDLE picture : state.handedOutPictures) DeleteMetaFile(picture);
     state.handedOutPictures.clear();
-    if (state.pending)
-        QGuiApplication::clipboard()->setMimeData(state.pending.release());
+    if (state.pending) QGuiApplication::clipboard()->setMimeData(state.pending.release());
     return TRUE;
 }
 
 BOOL EmptyClipboard() {
-    if (!State().open)
-        return FALSE;
+    if (!State().open) return FALSE;
     State().pending = std::make_unique<QMimeData>();
     return TRUE;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
-    if (!State().open)
-        return nullptr;
+    if (!State().open) return nullptr;
     const auto block = FindHandleOf<GlobalBlock>(data);
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     if (format == CF_METAFILEPICT) {
-        if (!PutPicture(*block))
-            return nullptr;
+        if (!PutPicture(*block)) return nullptr;
     } else {
         const QString type = MimeType(format);
-        if (type.isEmpty())
-            return nullptr;
+        if (type.isEmpty()) return nullptr;
         Pending().setData(type, QByteArray(block->bytes.data(), static_cast<qsizetype>(block->bytes.size())));
     }
     RemoveHandle(data);
@@ -186,22 +163,18 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
 }
 
 HANDLE GetClipboardData(UINT format) {
-    if (!State().open)
-        return nullptr;
+    if (!State().open) return nullptr;
     const QMimeData* current = Current();
     if (format == CF_METAFILEPICT) {
         HGLOBAL block = current ? PictureBlock(*current) : nullptr;
-        if (block)
-            State().handedOut.push_back(block);
+        if (block) State().handedOut.push_back(block);
         return block;
     }
     const QString type = MimeType(format);
-    if (!current || type.isEmpty() || !current->hasFormat(type))
-        return nullptr;
+    if (!current || type.isEmpty() || !current->hasFormat(type)) return nullptr;
     const QByteArray bytes = current->data(type);
     std::vector<char> copy(bytes.begin(), bytes.end());
-    if (format == CF_TEXT)
-        copy.push_back('\0');
+    if (format == CF_TEXT) copy.push_back('\0');
     HGLOBAL block = NewGlobalBlock(std::move(copy));
     State().handedOut.push_back(block);
     return block;

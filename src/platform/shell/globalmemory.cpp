@@ -39,8 +39,7 @@ void* GlobalLock(HGLOBAL block) {
 
 BOOL GlobalUnlock(HGLOBAL block) {
     const auto object = FindHandleOf<GlobalBlock>(block);
-    if (!object || object->locks == 0)
-        return FALSE;
+    if (!object || object->locks == 0) return FALSE;
     return --object->locks > 0 ? TRUE : FALSE;
 }
 
@@ -50,8 +49,7 @@ SIZE_T GlobalSize(HGLOBAL block) {
 }
 
 HGLOBAL GlobalFree(HGLOBAL block) {
-    if (!FindHandleOf<GlobalBlock>(block))
-        return block;
+    if (!FindHandleOf<GlobalBlock>(block)) return block;
     RemoveHandle(block);
     return nullptr;
 }

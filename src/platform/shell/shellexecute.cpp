@@ -10,7 +10,9 @@
 
 namespace {
 
-HINSTANCE Result(int code) { return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code)); }
+HINSTANCE Result(int code) {
+    return reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(code));
+}
 
 // What ShellExecuteA gives when the document was opened.
 constexpr int kOpened = 42;
@@ -19,22 +21,20 @@ constexpr int kOpened = 42;
 
 namespace zt::shell {
 
-TOpenDocumentDriver SetOpenDocumentDriver(TOpenDocumentDriver driver) { return owl::ReplaceDriver(std::move(driver)); }
+TOpenDocumentDriver SetOpenDocumentDriver(TOpenDocumentDriver driver) {
+    return owl::ReplaceDriver(std::move(driver));
+}
 
 }  // namespace zt::shell
 
 HINSTANCE ShellExecuteA(owl::TWindow*, const char* verb, const char* file, const char*, const char* directory, int) {
-    if (verb && *verb && std::strcmp(verb, "open") != 0)
-        return Result(SE_ERR_NOASSOC);
-    if (!file || !*file)
-        return Result(SE_ERR_FNF);
+    if (verb && *verb && std::strcmp(verb, "open") != 0) return Result(SE_ERR_NOASSOC);
+    if (!file || !*file) return Result(SE_ERR_FNF);
     QFileInfo info(QString::fromLocal8Bit(file));
     if (info.isRelative() && directory && *directory)
         info.setFile(QDir(QString::fromLocal8Bit(directory)), QString::fromLocal8Bit(file));
-    if (!info.exists())
-        return Result(SE_ERR_FNF);
-    if (!info.isReadable())
-        return Result(SE_ERR_ACCESSDENIED);
+    if (!info.exists()) return Result(SE_ERR_FNF);
+    if (!info.isReadable()) return Result(SE_ERR_ACCESSDENIED);
     const std::string path = info.absoluteFilePath().toStdString();
     bool opened = false;
     if (const auto driver = owl::InstalledDriver<zt::shell::TOpenDocumentDriver>())

@@ -40,19 +40,16 @@ DWORD WaitForEvents(const std::shared_ptr<EventObject>* events, DWORD count, boo
     const auto satisfied = [&]() -> int {
         if (waitAll) {
             for (DWORD i = 0; i < count; ++i)
-                if (!events[i]->m_signalled)
-                    return -1;
+                if (!events[i]->m_signalled) return -1;
             return 0;
         }
         for (DWORD i = 0; i < count; ++i)
-            if (events[i]->m_signalled)
-                return static_cast<int>(i);
+            if (events[i]->m_signalled) return static_cast<int>(i);
         return -1;
     };
     const auto consume = [&](int index) {
         for (DWORD i = 0; i < count; ++i)
-            if ((waitAll || static_cast<int>(i) == index) && !events[i]->m_manualReset)
-                events[i]->m_signalled = false;
+            if ((waitAll || static_cast<int>(i) == index) && !events[i]->m_manualReset) events[i]->m_signalled = false;
     };
     std::unique_lock lock(EventMutex());
     int index = satisfied();
@@ -60,8 +57,7 @@ DWORD WaitForEvents(const std::shared_ptr<EventObject>* events, DWORD count, boo
         EventChanged().wait(lock, [&] { return (index = satisfied()) >= 0; });
     } else {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        if (!EventChanged().wait_until(lock, deadline, [&] { return (index = satisfied()) >= 0; }))
-            return WAIT_TIMEOUT;
+        if (!EventChanged().wait_until(lock, deadline, [&] { return (index = satisfied()) >= 0; })) return WAIT_TIMEOUT;
     }
     consume(index);
     return WAIT_OBJECT_0 + static_cast<DWORD>(index);

@@ -13,7 +13,8 @@ public:
     void Reset();
 
 private:
-    friend DWORD WaitForEvents(const std::shared_ptr<EventObject>* events, DWORD count, bool waitAll, DWORD milliseconds);
+    friend DWORD WaitForEvents(const std::shared_ptr<EventObject>* events, DWORD count, bool waitAll,
+                               DWORD milliseconds);
     const bool m_manualReset;
     bool m_signalled;
 };

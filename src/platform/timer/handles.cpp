@@ -43,8 +43,7 @@ std::shared_ptr<KernelObject> RemoveHandle(HANDLE handle) {
     HandleTable& table = Table();
     std::lock_guard lock(table.mutex);
     const auto found = table.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (found == table.objects.end())
-        return nullptr;
+    if (found == table.objects.end()) return nullptr;
     std::shared_ptr<KernelObject> object = std::move(found->second);
     table.objects.erase(found);
     return object;
@@ -63,5 +62,9 @@ BOOL CloseHandle(HANDLE handle) {
     return TRUE;
 }
 
-DWORD GetLastError() { return lastError; }
-void SetLastError(DWORD error) { lastError = error; }
+DWORD GetLastError() {
+    return lastError;
+}
+void SetLastError(DWORD error) {
+    lastError = error;
+}

@@ -15,8 +15,7 @@ std::multiset<UINT>& Periods() {
 }  // namespace
 
 MMRESULT timeBeginPeriod(UINT period) {
-    if (period == 0)
-        return TIMERR_NOCANDO;
+    if (period == 0) return TIMERR_NOCANDO;
     std::lock_guard lock(PeriodMutex());
     Periods().insert(period);
     return TIMERR_NOERROR;
@@ -25,8 +24,7 @@ MMRESULT timeBeginPeriod(UINT period) {
 MMRESULT timeEndPeriod(UINT period) {
     std::lock_guard lock(PeriodMutex());
     const auto found = Periods().find(period);
-    if (found == Periods().end())
-        return TIMERR_NOCANDO;
+    if (found == Periods().end()) return TIMERR_NOCANDO;
     Periods().erase(found);
     return TIMERR_NOERROR;
 }

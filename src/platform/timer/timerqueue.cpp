@@ -108,15 +108,13 @@ private:
             callback(parameter, TRUE);
             lock.lock();
         }
-        if (m_completion)
-            m_completion->Set();
+        if (m_completion) m_completion->Set();
     }
 
     QueueTimer* Earliest() {
         QueueTimer* earliest = nullptr;
         for (QueueTimer& timer : m_timers)
-            if (!timer.done && (!earliest || timer.due < earliest->due))
-                earliest = &timer;
+            if (!timer.done && (!earliest || timer.due < earliest->due)) earliest = &timer;
         return earliest;
     }
 
@@ -127,8 +125,7 @@ private:
         }
         timer.due += timer.period;
         const auto late = Clock::now() - timer.due;
-        if (late > kGiveUpAfter)
-            timer.due += (late / timer.period + 1) * timer.period;
+        if (late > kGiveUpAfter) timer.due += (late / timer.period + 1) * timer.period;
     }
 
     std::mutex m_mutex;
@@ -145,10 +142,12 @@ private:
 
 using namespace zt::platform;
 
-HANDLE CreateTimerQueue() { return AddHandle(TimerQueue::Start()); }
+HANDLE CreateTimerQueue() {
+    return AddHandle(TimerQueue::Start());
+}
 
-BOOL CreateTimerQueueTimer(PHANDLE newTimer, HANDLE queue, WAITORTIMERCALLBACK callback, PVOID parameter,
-                           DWORD dueTime, DWORD period, ULONG flags) {
+BOOL CreateTimerQueueTimer(PHANDLE newTimer, HANDLE queue, WAITORTIMERCALLBACK callback, PVOID parameter, DWORD dueTime,
+                           DWORD period, ULONG flags) {
     if (!newTimer || !callback) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -186,4 +185,6 @@ BOOL DeleteTimerQueueEx(HANDLE queue, HANDLE completionEvent) {
     return TRUE;
 }
 
-BOOL DeleteTimerQueue(HANDLE queue) { return DeleteTimerQueueEx(queue, nullptr); }
+BOOL DeleteTimerQueue(HANDLE queue) {
+    return DeleteTimerQueueEx(queue, nullptr);
+}

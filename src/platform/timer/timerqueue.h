@@ -30,8 +30,8 @@ HANDLE CreateTimerQueue();
 // WT_EXECUTEONLYONCE: only once). The timer handle lives as long as its queue. FALSE with
 // ERROR_INVALID_PARAMETER or ERROR_INVALID_HANDLE when there is no callback, no place for the
 // handle or no such queue.
-BOOL CreateTimerQueueTimer(PHANDLE newTimer, HANDLE queue, WAITORTIMERCALLBACK callback, PVOID parameter,
-                           DWORD dueTime, DWORD period, ULONG flags);
+BOOL CreateTimerQueueTimer(PHANDLE newTimer, HANDLE queue, WAITORTIMERCALLBACK callback, PVOID parameter, DWORD dueTime,
+                           DWORD period, ULONG flags);
 
 // Cancels every timer of the queue: no callback starts after the call. completionEvent says
 // what the call waits for:

@@ -41,8 +41,7 @@ TEST(BitmapResource, AnAddedPictureLoadsAsItsOwnCopy) {
 }
 
 TEST(BitmapResource, AnUnknownIdLoadsNothing) {
-    for (int id : {0, -1, 9399})
-        EXPECT_FALSE(owl::LoadBitmapResource(id)) << id;
+    for (int id : {0, -1, 9399}) EXPECT_FALSE(owl::LoadBitmapResource(id)) << id;
 }
 
 }  // namespace

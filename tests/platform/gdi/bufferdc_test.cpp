@@ -11,7 +11,8 @@ using owl::TRect;
 TEST(BufferDC, DrawsIntoTheBufferAndReportsTheChangedArea) {
     owl::TBitmap buffer(200, 100);
     std::vector<TRect> changes;
-    owl::TBufferDC dc(buffer, [&](const TRect& r) { changes.push_back(r); }, 120, 120);
+    owl::TBufferDC dc(
+        buffer, [&](const TRect& r) { changes.push_back(r); }, 120, 120);
     EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 120);
     EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 200);
 

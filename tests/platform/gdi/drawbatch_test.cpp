@@ -16,7 +16,8 @@ namespace {
 std::vector<owl::TColor> DrawFrames(bool batched, int& reported) {
     owl::TBitmap buffer(120, 80);
     owl::TBufferDC dc(buffer, [&](const owl::TRect&) { ++reported; });
-    for (int x = 0; x < 120; x += 7) dc.FillRect(owl::TRect(x, 0, x + 4, 80), owl::TBrush(owl::TColor(40 * (x % 5), 90, 200)));
+    for (int x = 0; x < 120; x += 7)
+        dc.FillRect(owl::TRect(x, 0, x + 4, 80), owl::TBrush(owl::TColor(40 * (x % 5), 90, 200)));
     const owl::TPen pen(owl::TColor(0, 120, 255), 0, PS_DOT);
     dc.SelectObject(pen);
     dc.SelectStockObject(NULL_BRUSH);

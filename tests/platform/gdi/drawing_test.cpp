@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "support/canvas.h"
 #include "platform/gdi/dcguards.h"
+#include "support/canvas.h"
 
 using owl::TColor;
 using owl::TPoint;
@@ -29,21 +29,40 @@ struct XorCase {
 TEST(RasterOperation, DrawingTheSameFigureTwiceRestoresThePicture) {
     const TPoint zigzag[] = {{5, 5}, {60, 40}, {10, 70}, {70, 75}};
     const XorCase cases[] = {
-        {"notxor line", R2_NOTXORPEN, PS_SOLID, 0, NULL_BRUSH, [](owl::TDC& dc) { dc.MoveTo(3, 7); dc.LineTo(77, 61); }},
-        {"xor line", R2_XORPEN, PS_SOLID, 0, NULL_BRUSH, [](owl::TDC& dc) { dc.MoveTo(70, 2); dc.LineTo(4, 77); }},
-        {"not line", R2_NOT, PS_SOLID, 0, NULL_BRUSH, [](owl::TDC& dc) { dc.MoveTo(0, 40); dc.LineTo(79, 40); }},
+        {"notxor line", R2_NOTXORPEN, PS_SOLID, 0, NULL_BRUSH,
+         [](owl::TDC& dc) {
+             dc.MoveTo(3, 7);
+             dc.LineTo(77, 61);
+         }},
+        {"xor line", R2_XORPEN, PS_SOLID, 0, NULL_BRUSH,
+         [](owl::TDC& dc) {
+             dc.MoveTo(70, 2);
+             dc.LineTo(4, 77);
+         }},
+        {"not line", R2_NOT, PS_SOLID, 0, NULL_BRUSH,
+         [](owl::TDC& dc) {
+             dc.MoveTo(0, 40);
+             dc.LineTo(79, 40);
+         }},
         {"notxor dotted rectangle", R2_NOTXORPEN, PS_DOT, 0, NULL_BRUSH,
          [](owl::TDC& dc) { dc.Rectangle(10, 12, 66, 50); }},
-        {"notxor wide line", R2_NOTXORPEN, PS_SOLID, 5, NULL_BRUSH, [](owl::TDC& dc) { dc.MoveTo(10, 10); dc.LineTo(60, 70); }},
+        {"notxor wide line", R2_NOTXORPEN, PS_SOLID, 5, NULL_BRUSH,
+         [](owl::TDC& dc) {
+             dc.MoveTo(10, 10);
+             dc.LineTo(60, 70);
+         }},
         {"xor polyline", R2_XORPEN, PS_SOLID, 0, NULL_BRUSH, [&](owl::TDC& dc) { dc.Polyline(zigzag, 4); }},
         {"notxor joined lines", R2_NOTXORPEN, PS_SOLID, 0, NULL_BRUSH,
-         [](owl::TDC& dc) { dc.MoveTo(10, 60); dc.LineTo(40, 20); dc.LineTo(70, 60); }},
+         [](owl::TDC& dc) {
+             dc.MoveTo(10, 60);
+             dc.LineTo(40, 20);
+             dc.LineTo(70, 60);
+         }},
         {"notxor rectangle, white brush", R2_NOTXORPEN, PS_DOT, 0, WHITE_BRUSH,
          [](owl::TDC& dc) { dc.Rectangle(10, 12, 66, 50); }},
         {"notxor filled rectangle", R2_NOTXORPEN, PS_SOLID, 0, BLACK_BRUSH,
          [](owl::TDC& dc) { dc.Rectangle(20, 12, 66, 50); }},
-        {"xor ellipse outline", R2_XORPEN, PS_SOLID, 0, NULL_BRUSH,
-         [](owl::TDC& dc) { dc.Ellipse(5, 12, 70, 60); }},
+        {"xor ellipse outline", R2_XORPEN, PS_SOLID, 0, NULL_BRUSH, [](owl::TDC& dc) { dc.Ellipse(5, 12, 70, 60); }},
     };
     for (const auto& c : cases) {
         Canvas canvas(80, 80);
@@ -244,8 +263,8 @@ TEST(Region, RectInRegionFindsAnyOverlap) {
         TRect rect;
         bool touches;
     } cases[] = {
-        {{150, 120, 160, 130}, true},  {{50, 50, 101, 101}, true},   {{200, 100, 250, 150}, false},
-        {{0, 0, 100, 100}, false},     {{199, 149, 300, 300}, true}, {{300, 300, 200, 200}, false},
+        {{150, 120, 160, 130}, true}, {{50, 50, 101, 101}, true},   {{200, 100, 250, 150}, false},
+        {{0, 0, 100, 100}, false},    {{199, 149, 300, 300}, true}, {{300, 300, 200, 200}, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(region.Touches(c.rect), c.touches) << c.rect.left << "," << c.rect.top;
@@ -269,8 +288,7 @@ TEST(Copy, BitBltCopiesAndInvertsBetweenContexts) {
     Canvas target(40, 40);
     ASSERT_TRUE(target.Dc().BitBlt(5, 5, 20, 10, source.Dc(), 8, 12));
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(target.Dc().GetPixel(5 + x, 5 + y), source.Dc().GetPixel(8 + x, 12 + y));
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(target.Dc().GetPixel(5 + x, 5 + y), source.Dc().GetPixel(8 + x, 12 + y));
     EXPECT_EQ(target.Dc().GetPixel(4, 4), TColor::White);
     EXPECT_EQ(target.Dc().GetPixel(25, 15), TColor::White);
 

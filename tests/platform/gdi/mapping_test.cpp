@@ -1,8 +1,8 @@
 // Mapping modes: page units (1/50 mm) onto the screen, the printer and back.
 #include <gtest/gtest.h>
 
-#include "support/canvas.h"
 #include "platform/gdi/dcguards.h"
+#include "support/canvas.h"
 
 using owl::TPoint;
 using owl::TRect;
@@ -32,8 +32,7 @@ TEST(Mapping, AnisotropicPageUnitsMapBothWays) {
     auto& dc = canvas.Dc();
     MapA4Anisotropic(dc);
     const MappedPoint cases[] = {
-        {{0, 0}, {-30, -40}},
-        {{10500, 14850}, {764, 1083}},
+        {{0, 0}, {-30, -40}},       {{10500, 14850}, {764, 1083}},
         {{5250, 7425}, {367, 522}},  // 396.999.. - 30 and 561.5 - 40 (halves round away from zero)
         {{1270, 1270}, {66, 56}},    // one inch: 96.03 and 96.04 pixels
         {{-500, 100}, {-68, -32}},

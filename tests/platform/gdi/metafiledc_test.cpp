@@ -56,9 +56,9 @@ TEST(MetaFileDC, APageDrawnInPageUnitsHasThePageSizeInMillimetres) {
     const QImage image = Png(picture, 100);  // 100 dpi: 1 mm is 3.94 pixels
     ASSERT_EQ(image.width(), 827);
     ASSERT_EQ(image.height(), 1169);
-    EXPECT_EQ(image.pixelColor(150, 150), QColor(Qt::black));   // 38 mm in
-    EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::white));     // 15 mm in, outside the margin
-    EXPECT_EQ(image.pixelColor(250, 250), QColor(Qt::white));   // 63 mm in, past the square
+    EXPECT_EQ(image.pixelColor(150, 150), QColor(Qt::black));  // 38 mm in
+    EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::white));    // 15 mm in, outside the margin
+    EXPECT_EQ(image.pixelColor(250, 250), QColor(Qt::white));  // 63 mm in, past the square
     std::filesystem::create_directories("screenshots");
     EXPECT_TRUE(image.save("screenshots/metafile-page.png"));
 }

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/canvas.h"
-#include "support/source_tree.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/musicfonts.h"
+#include "support/canvas.h"
+#include "support/source_tree.h"
 
 using owl::TColor;
 using owl::TPoint;
@@ -50,8 +50,7 @@ std::vector<int> GlyphTableCodes() {
     while (std::getline(in, line)) {
         std::istringstream words(line.substr(0, line.find('#')));
         std::string first;
-        if (!(words >> first) || first == "kern")
-            continue;
+        if (!(words >> first) || first == "kern") continue;
         codes.push_back(std::stoi(first));
     }
     return codes;
@@ -75,8 +74,7 @@ std::optional<Box> GlyphBox(int code) {
     const char glyph = static_cast<char>(code);
     dc.TextOut(kOriginX, kOriginY, &glyph, 1);
     const auto ink = canvas.InkBox();
-    if (!ink)
-        return std::nullopt;
+    if (!ink) return std::nullopt;
     return Box{double(ink->left - kOriginX) / kSpacing, double(ink->right - kOriginX) / kSpacing,
                double(kOriginY - ink->bottom) / kSpacing, double(kOriginY - ink->top) / kSpacing};
 }
@@ -164,8 +162,7 @@ TEST(MusicFonts, CrotchetHeadIs130PageUnitsWide) {
 TEST(MusicFonts, EveryCodeOfTheGlyphTableDrawsAndOthersDrawNothing) {
     const auto codes = GlyphTableCodes();
     ASSERT_GT(codes.size(), 100u);
-    for (int code : codes)
-        EXPECT_TRUE(DrawsInk(code)) << "code " << code;
+    for (int code : codes) EXPECT_TRUE(DrawsInk(code)) << "code " << code;
     // Codes without a glyph are empty, never a character of another font nor a missing-glyph box.
     for (int code : {0x00, 0x01, 0x1F, 0x21, 0x41, 0x80, 0xAD, 0xAF, 0xFF})
         EXPECT_FALSE(DrawsInk(code)) << "code " << code;
@@ -206,8 +203,7 @@ TEST(MusicFonts, GlyphBoxesHoldWhereTheDrawingCodeNeedsThem) {
         }
     }
     // Pedal and octave marks stay clear of the continuation line, 3 s to the right.
-    for (int code : {149, 150, 151})
-        EXPECT_LE(GlyphBox(code)->right, 2.8 + tolerance) << code;
+    for (int code : {149, 150, 151}) EXPECT_LE(GlyphBox(code)->right, 2.8 + tolerance) << code;
 }
 
 TEST(MusicFonts, DrawnShapesHaveTheirForm) {
@@ -221,7 +217,7 @@ TEST(MusicFonts, DrawnShapesHaveTheirForm) {
     for (const Mark& m : {Mark{34, false, 1.3}, Mark{35, false, 0.7}, Mark{36, true, 1.3}, Mark{37, true, 0.7}}) {
         const DrawnGlyph glyph(m.code);
         EXPECT_EQ(glyph.InkAt(m.flagX, 2.5), m.filled) << m.code;
-        EXPECT_TRUE(glyph.InkAt(m.flagX, 2.8)) << m.code;  // the flag's edge
+        EXPECT_TRUE(glyph.InkAt(m.flagX, 2.8)) << m.code;       // the flag's edge
         EXPECT_FALSE(glyph.InkAt(2 - m.flagX, 2.5)) << m.code;  // nothing on the other side
     }
     // The arpeggio stands upright: a tall, narrow wavy line.
@@ -235,8 +231,7 @@ TEST(MusicFonts, DrawnShapesHaveTheirForm) {
     // The finger dot is solid where the string runs through it.
     const DrawnGlyph dot(0xFE, "ZTW Guitar Tabs", -300);
     const double axis = 0.301 * 3, middle = 0.30 * 3;  // the em is 3 spacings here
-    for (double dx : {-0.2, -0.05, 0.0, 0.05, 0.2})
-        EXPECT_TRUE(dot.InkAt(axis + dx, middle)) << dx;
+    for (double dx : {-0.2, -0.05, 0.0, 0.05, 0.2}) EXPECT_TRUE(dot.InkAt(axis + dx, middle)) << dx;
 }
 
 // Bytes 0x80-0x9F differ between Latin-1 and code page 1252; a symbol font must draw its own.
@@ -323,24 +318,17 @@ namespace {
 // Where the drawing code puts a glyph's origin, in stave spacings above the stave's bottom
 // line, for a picture of each glyph in its place.
 double OriginAboveBottomLine(int code) {
-    if (code >= 48 && code <= 57)
-        return 2;  // a numerator, on the middle line
+    if (code >= 48 && code <= 57) return 2;  // a numerator, on the middle line
     if (code == 69 || (code >= 72 && code <= 112))
-        return 1.5;  // heads and what goes with them: a note on the middle line
-    if (code == 113 || code == 115)
-        return 3;  // semibreve rests hang from the fourth line
-    if (code == 114 || code == 126)
-        return 2;
+        return 1.5;                            // heads and what goes with them: a note on the middle line
+    if (code == 113 || code == 115) return 3;  // semibreve rests hang from the fourth line
+    if (code == 114 || code == 126) return 2;
     if (code == 130 || code == 131 || (code >= 161 && code <= 171) || code == 149)
-        return -2.5;  // dynamics and the pedal below the stave
-    if (code == 182)
-        return 2;  // the bracket's top end: the bar ends on the top line, 2 s above the origin
-    if (code == 183)
-        return -2;  // and its bottom end, on the bottom line
-    if (code == 180)
-        return 0;  // the brace, from the bottom line up, as if the staves touched
-    if (code >= 130)
-        return 5;  // ornaments, tuplet digits and marks above it
+        return -2.5;             // dynamics and the pedal below the stave
+    if (code == 182) return 2;   // the bracket's top end: the bar ends on the top line, 2 s above the origin
+    if (code == 183) return -2;  // and its bottom end, on the bottom line
+    if (code == 180) return 0;   // the brace, from the bottom line up, as if the staves touched
+    if (code >= 130) return 5;   // ornaments, tuplet digits and marks above it
     return 0;
 }
 
@@ -389,16 +377,14 @@ TEST(MusicFonts, OverlappingSymbolsDrawAsOneInk) {
     const auto pixels = canvas.Bitmap().GetPixels();
     const auto column = [&](int x) {
         std::vector<int> shades;
-        for (int y = 30; y < 50; ++y)
-            shades.push_back(pixels[static_cast<std::size_t>(y) * 200 + x].Red());
+        for (int y = 30; y < 50; ++y) shades.push_back(pixels[static_cast<std::size_t>(y) * 200 + x].Red());
         return shades;
     };
     const int alone = 40 + static_cast<int>(0.301 * 22) - 12;  // on the first arm only
-    const int overlap = 60;                                      // where both arms lie (58.2 to 62)
+    const int overlap = 60;                                    // where both arms lie (58.2 to 62)
     const auto single = column(alone), both = column(overlap);
     ASSERT_NE(std::count(single.begin(), single.end(), 255), 20) << "no line at the test column";
-    for (std::size_t i = 0; i < single.size(); ++i)
-        EXPECT_NEAR(both[i], single[i], 2) << "row " << i;
+    for (std::size_t i = 0; i < single.size(); ++i) EXPECT_NEAR(both[i], single[i], 2) << "row " << i;
 
     // Ink of another colour is covered as usual: a red head hides the black line under it.
     Canvas head(300, 300);
@@ -453,8 +439,8 @@ TEST(MusicFonts, WritesTheBraceAndBracketOnAGrandStave) {
     dc.SetBkMode(TRANSPARENT);
     int x = 20;
     for (int s : {6, 10, 16}) {
-        const int gap = 3 * s;                     // between the staves
-        const int bottom = 60 + 8 * s + gap;       // the lower stave's bottom line
+        const int gap = 3 * s;                // between the staves
+        const int bottom = 60 + 8 * s + gap;  // the lower stave's bottom line
         const int span = 8 * s + gap;
         owl::TFont brace(MusicFont(-(529 * span + 400) / 800));
         DrawStave(dc, x + 2 * s, x + 14 * s, bottom - 4 * s - gap, s);

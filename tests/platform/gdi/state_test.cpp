@@ -1,9 +1,9 @@
 // Selecting objects, saving and restoring the state, and the scope guards.
 #include <gtest/gtest.h>
 
-#include "support/canvas.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/region.h"
+#include "support/canvas.h"
 
 #include <type_traits>
 
@@ -107,15 +107,13 @@ TEST(Guards, PutBackWhatTheyChangedOnEveryWayOut) {
         owl::TSelectGuard<HFONT> selected(dc, static_cast<HFONT>(font));
         owl::TJustificationGuard justification(dc);
         dc.SetTextJustification(10, 2);
-        if (leaveEarly)
-            throw std::runtime_error("early");
+        if (leaveEarly) throw std::runtime_error("early");
     };
     const owl::TSize plain = dc.GetTextExtent("a b c");
     for (bool early : {false, true}) {
         try {
             draw(early);
-        } catch (const std::runtime_error&) {
-        }
+        } catch (const std::runtime_error&) {}
         EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
         EXPECT_EQ(dc.GetBkMode(), OPAQUE);
         EXPECT_EQ(dc.GetTextAlign(), TA_LEFT | TA_TOP);

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "support/canvas.h"
 #include "platform/gdi/dcguards.h"
+#include "support/canvas.h"
 
 using owl::TColor;
 using owl::TPoint;
@@ -61,9 +61,15 @@ TEST(Text, AlignmentPlacesTheTextAroundThePoint) {
         EXPECT_NEAR(box->Height(), 0.716 * 40, 1.5) << c.name;
         const int inkMiddle = (box->left + box->right) / 2;
         switch (c.align & TA_CENTER) {
-        case TA_CENTER: EXPECT_NEAR(inkMiddle, 150, 2) << c.name; break;
-        case TA_RIGHT: EXPECT_NEAR(box->right, 150, 4) << c.name; break;
-        default: EXPECT_NEAR(box->left, 150, 4) << c.name; break;
+        case TA_CENTER:
+            EXPECT_NEAR(inkMiddle, 150, 2) << c.name;
+            break;
+        case TA_RIGHT:
+            EXPECT_NEAR(box->right, 150, 4) << c.name;
+            break;
+        default:
+            EXPECT_NEAR(box->left, 150, 4) << c.name;
+            break;
         }
         EXPECT_NEAR(box->Width(), extent.cx, 8) << c.name;
     }

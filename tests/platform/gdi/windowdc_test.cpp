@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "support/canvas.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
 #include "platform/kit/windowtester.h"
+#include "support/canvas.h"
 
 using owl::TColor;
 using owl::TPoint;
@@ -56,8 +56,7 @@ public:
         paints.push_back({erase, rect, clip, dc.GetPixel(rect.left, rect.top)});
         owl::TBrush brush(colour);
         dc.FillRect(rect, brush);
-        if (alsoWhilePainting)
-            alsoWhilePainting();
+        if (alsoWhilePainting) alsoWhilePainting();
     }
 };
 
@@ -163,8 +162,7 @@ TEST_F(WindowDrawing, APaintRedrawsOnlyTheInvalidRegion) {
                 const TColor pixel = buffer.GetPixel(x, y);
                 EXPECT_EQ(pixel, invalid ? kBlue : kRed) << x << "," << y;
                 blue += pixel == kBlue ? 1 : 0;
-                if (pixel != (invalid ? kBlue : kRed))
-                    return;
+                if (pixel != (invalid ? kBlue : kRed)) return;
             }
         }
         EXPECT_EQ(blue, area);
@@ -225,7 +223,7 @@ TEST_F(WindowDrawing, AClientDcDrawsDuringAPaintAndAfterIt) {
 struct FeedbackCase {
     const char* name;
     int penStyle;
-    int penWidth;    // logical units
+    int penWidth;       // logical units
     int unitsPerPixel;  // of the mapping the client DC is given
 };
 

@@ -23,7 +23,9 @@ constexpr int kRate = 44100;
 constexpr double kSounding = 1e-3;
 constexpr double kSilent = 1e-4;
 
-std::string InstalledSoundFont() { return zt::midi::FindSoundFont(""); }
+std::string InstalledSoundFont() {
+    return zt::midi::FindSoundFont("");
+}
 
 class OfflineSynth {
 public:

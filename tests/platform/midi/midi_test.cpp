@@ -50,23 +50,22 @@ TEST(MidiShortMessage, LengthFollowsTheStatusByte) {
         std::size_t length;
     };
     const Case cases[] = {
-        {0x00007F80, 3},  // note off
-        {0x00643C9F, 3},  // note on, channel 16
-        {0x00007FA0, 3},  // key pressure
-        {0x000007B0, 3},  // control change
-        {0x000005C0, 2},  // program change
-        {0x000040D0, 2},  // channel pressure
-        {0x004000E0, 3},  // pitch bend
-        {0x000001F1, 2},  // time code quarter frame
-        {0x000010F2, 3},  // song position
-        {0x000003F3, 2},  // song select
-        {0x000000F6, 1},  // tune request
-        {0x000000F8, 1},  // clock
-        {0x000000FF, 1},  // system reset
-        {0x000000F0, 0},  // system exclusive goes as a long message
-        {0x000000F7, 0},
-        {0x0000403C, 0},  // no status byte
-        {0xFF000090, 3},  // the high byte is not part of the message
+        {0x00007F80, 3},                   // note off
+        {0x00643C9F, 3},                   // note on, channel 16
+        {0x00007FA0, 3},                   // key pressure
+        {0x000007B0, 3},                   // control change
+        {0x000005C0, 2},                   // program change
+        {0x000040D0, 2},                   // channel pressure
+        {0x004000E0, 3},                   // pitch bend
+        {0x000001F1, 2},                   // time code quarter frame
+        {0x000010F2, 3},                   // song position
+        {0x000003F3, 2},                   // song select
+        {0x000000F6, 1},                   // tune request
+        {0x000000F8, 1},                   // clock
+        {0x000000FF, 1},                   // system reset
+        {0x000000F0, 0},                   // system exclusive goes as a long message
+        {0x000000F7, 0}, {0x0000403C, 0},  // no status byte
+        {0xFF000090, 3},                   // the high byte is not part of the message
     };
     for (const Case& c : cases) EXPECT_EQ(ShortMessageLength(c.message), c.length) << std::hex << c.message;
 }
@@ -76,11 +75,11 @@ using GetErrorText = MMRESULT (*)(MMRESULT, char*, UINT);
 class MidiErrorText : public ::testing::TestWithParam<GetErrorText> {};
 
 TEST_P(MidiErrorText, EveryCodeCallersMeetHasItsOwnText) {
-    const MMRESULT codes[] = {MMSYSERR_NOERROR,     MMSYSERR_ERROR,       MMSYSERR_BADDEVICEID, MMSYSERR_NOTENABLED,
-                              MMSYSERR_ALLOCATED,   MMSYSERR_INVALHANDLE, MMSYSERR_NODRIVER,    MMSYSERR_NOMEM,
-                              MMSYSERR_NOTSUPPORTED, MMSYSERR_INVALFLAG,  MMSYSERR_INVALPARAM,  MIDIERR_UNPREPARED,
-                              MIDIERR_STILLPLAYING, MIDIERR_NOMAP,        MIDIERR_NOTREADY,     MIDIERR_NODEVICE,
-                              MIDIERR_INVALIDSETUP, MIDIERR_BADOPENMODE};
+    const MMRESULT codes[] = {MMSYSERR_NOERROR,      MMSYSERR_ERROR,       MMSYSERR_BADDEVICEID, MMSYSERR_NOTENABLED,
+                              MMSYSERR_ALLOCATED,    MMSYSERR_INVALHANDLE, MMSYSERR_NODRIVER,    MMSYSERR_NOMEM,
+                              MMSYSERR_NOTSUPPORTED, MMSYSERR_INVALFLAG,   MMSYSERR_INVALPARAM,  MIDIERR_UNPREPARED,
+                              MIDIERR_STILLPLAYING,  MIDIERR_NOMAP,        MIDIERR_NOTREADY,     MIDIERR_NODEVICE,
+                              MIDIERR_INVALIDSETUP,  MIDIERR_BADOPENMODE};
     std::set<std::string> texts;
     for (MMRESULT code : codes) {
         char text[MAXERRORLENGTH] = "stale";
@@ -109,7 +108,9 @@ TEST_P(MidiErrorText, ShortBufferGetsATerminatedPrefix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputAndInput, MidiErrorText, ::testing::Values(&midiOutGetErrorTextA, &midiInGetErrorTextA),
-                         [](const auto& info) { return std::string(info.param == &midiOutGetErrorTextA ? "Out" : "In"); });
+                         [](const auto& info) {
+                             return std::string(info.param == &midiOutGetErrorTextA ? "Out" : "In");
+                         });
 
 TEST(MidiWithoutSequencer, NoNumberedDevicesAndTheirOpensFail) {
     if (midiOutGetNumDevs() != 0 || midiInGetNumDevs() != 0) GTEST_SKIP() << "this machine has MIDI ports";

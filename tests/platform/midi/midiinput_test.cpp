@@ -29,8 +29,12 @@ std::string Entry(char kind, const std::string& text) {
     entry += text;
     return entry;
 }
-std::string ShortEntry(DWORD message) { return Entry('s', std::to_string(message)); }
-std::string LongEntry(int index, const std::string& bytes) { return Entry('l', std::to_string(index) + ":" + bytes); }
+std::string ShortEntry(DWORD message) {
+    return Entry('s', std::to_string(message));
+}
+std::string LongEntry(int index, const std::string& bytes) {
+    return Entry('l', std::to_string(index) + ":" + bytes);
+}
 
 class Recorder {
 public:

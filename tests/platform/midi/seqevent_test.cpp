@@ -74,7 +74,8 @@ TEST(SequencerEvents, EveryShortMessageKindEncodesAndComesBack) {
 }
 
 TEST(SequencerEvents, WhatNoShortEventCarriesIsRefused) {
-    for (DWORD message : {DWORD{0x0000403C}, DWORD{0xF0}, DWORD{0xF7}, DWORD{0xF4}, DWORD{0xF5}, DWORD{0xF9}, DWORD{0xFD}}) {
+    for (DWORD message :
+         {DWORD{0x0000403C}, DWORD{0xF0}, DWORD{0xF7}, DWORD{0xF4}, DWORD{0xF5}, DWORD{0xF9}, DWORD{0xFD}}) {
         snd_seq_event_t event;
         EXPECT_FALSE(seq::EncodeShortMessage(message, event)) << std::hex << message;
     }

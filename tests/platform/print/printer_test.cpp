@@ -151,8 +151,7 @@ TEST(PrintDialog, ThePageSetupAndPrinterSetupFormsReachTheDriverAndCancelKeepsTh
     std::vector<owl::TPrintDialogKind> kinds;
     owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
         kinds.push_back(data.Kind());
-        if (data.Kind() != owl::TPrintDialogKind::PageSetup)
-            return IDCANCEL;
+        if (data.Kind() != owl::TPrintDialogKind::PageSetup) return IDCANCEL;
         data.PaperSize = owl::TSize(21590, 27940);
         data.Margin = owl::TRect(1000, 1000, 1000, 1000);
         return IDOK;
@@ -172,9 +171,9 @@ TEST(PrintDialog, ThePageSetupAndPrinterSetupFormsReachTheDriverAndCancelKeepsTh
     EXPECT_EQ(setup.Flags, owl::PD_PRINTSETUP);
     owl::TPrinter printer;
     printer.Setup(nullptr);
-    EXPECT_EQ(kinds, (std::vector<owl::TPrintDialogKind>{owl::TPrintDialogKind::PageSetup,
-                                                          owl::TPrintDialogKind::PrintSetup,
-                                                          owl::TPrintDialogKind::PrintSetup}));
+    EXPECT_EQ(kinds,
+              (std::vector<owl::TPrintDialogKind>{owl::TPrintDialogKind::PageSetup, owl::TPrintDialogKind::PrintSetup,
+                                                  owl::TPrintDialogKind::PrintSetup}));
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 
 namespace {
 
-std::intptr_t Code(HINSTANCE result) { return reinterpret_cast<std::intptr_t>(result); }
+std::intptr_t Code(HINSTANCE result) {
+    return reinterpret_cast<std::intptr_t>(result);
+}
 
 // Points HOME and the XDG variables at a fresh folder for the test's lifetime.
 class HomeScope {

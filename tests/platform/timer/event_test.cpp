@@ -34,8 +34,7 @@ TEST(Event, WaitForAnyGivesTheLowestSignalledIndexWaitForAllNeedsEvery) {
     // The satisfied wait for all consumed the auto-reset event, and only it.
     EXPECT_EQ(WaitForSingleObject(events[2], 0), WAIT_TIMEOUT);
     EXPECT_EQ(WaitForMultipleObjects(2, events, TRUE, 0), WAIT_OBJECT_0);
-    for (HANDLE event : events)
-        CloseHandle(event);
+    for (HANDLE event : events) CloseHandle(event);
 }
 
 TEST(Event, AWaitWithoutLimitEndsWhenAnotherThreadSetsTheEvent) {

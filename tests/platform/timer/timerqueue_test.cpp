@@ -37,10 +37,8 @@ struct Probe {
             probe.times.push_back(Clock::now());
         }
         const int n = ++probe.calls;
-        if (probe.extra)
-            probe.extra(probe);
-        if (n == probe.signalAfter)
-            SetEvent(probe.reached);
+        if (probe.extra) probe.extra(probe);
+        if (n == probe.signalAfter) SetEvent(probe.reached);
     }
     bool Reached() { return WaitForSingleObject(reached, 5000) == WAIT_OBJECT_0; }
 };
@@ -67,8 +65,7 @@ TEST(TimerQueue, ALateCallDoesNotShiftTheDeadlinesAfterIt) {
     // The first call overruns three and a half periods; the three calls whose deadlines it
     // covered follow at once instead of a period apart.
     probe.extra = [](Probe& p) {
-        if (p.calls == 1)
-            std::this_thread::sleep_for(milliseconds(175));
+        if (p.calls == 1) std::this_thread::sleep_for(milliseconds(175));
     };
     HANDLE queue = CreateTimerQueue();
     HANDLE timer = nullptr;
@@ -107,8 +104,7 @@ TEST(TimerQueue, DeletingFromItsOwnCallbackNeitherDeadlocksNorCallsAgain) {
         HANDLE queue = CreateTimerQueue();
         HANDLE returned = CreateEvent(nullptr, TRUE, FALSE, nullptr);
         probe.extra = [&](Probe& p) {
-            if (p.calls == 3 && DeleteTimerQueueEx(queue, how))
-                SetEvent(returned);
+            if (p.calls == 3 && DeleteTimerQueueEx(queue, how)) SetEvent(returned);
         };
         HANDLE timer = nullptr;
         ASSERT_TRUE(CreateTimerQueueTimer(&timer, queue, Probe::Callback, &probe, 0, 1, WT_EXECUTEDEFAULT));
@@ -161,8 +157,7 @@ TEST(TimerQueue, ANonWaitingDeleteReturnsAtOnceAndSetsTheCompletionEventLater) {
     SetEvent(release);
     EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(probe.calls, 1);
-    for (HANDLE event : {release, idle, completion})
-        CloseHandle(event);
+    for (HANDLE event : {release, idle, completion}) CloseHandle(event);
 }
 
 TEST(TimerQueue, BadHandlesAndArgumentsFail) {
