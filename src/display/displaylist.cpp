@@ -274,9 +274,13 @@ DisplayList::Entry DisplayList::EditObjectAt(int x, int y) const {
 }
 
 DisplayList::Entry DisplayList::PressObjectAt(int x, int y) const {
-    return FindObjectAt(x, y, [x, y](const std::shared_ptr<MusicObjectImpl>& object, int kind) {
-        if (object) object->DrawHandleAt(x, y, kind);
-    });
+    const Entry found = FindObjectAt(x, y, {});
+    const auto object = found ? found->GetMusicObject() : nullptr;
+    if (!object) return found;
+    // Where every handle of the object stands, not under the mouse: hiding it looks only there.
+    const owl::TPoint at = found->GetPosition();
+    object->DrawHandleAt(at.x, at.y, found->GetKind());
+    return found;
 }
 
 DisplayList::Entry DisplayList::EditSelectionAt(int x, int y) const {

@@ -276,22 +276,42 @@ TEST_F(ToolPage, DraggingASelectedNoteMovesTheWholeSelectionAsOneStep) {
 
 // A dragged note's outline is drawn over the page as it goes: once the note is dropped, the page
 // shows exactly what a full repaint shows, with nothing left where the note stood, at every zoom.
+// A hand grabs the head off its centre, and the note may be selected already; the handle the
+// press shows goes too, also when the press is a mere click that repaints nothing of its own.
 TEST_F(ToolPage, ADroppedNoteLeavesNoMarkWhereItStood) {
     Choose(kPointer);
-    for (const double pixelsPerSpace : {7.6, 12.0, 19.0, 31.0}) {
-        SCOPED_TRACE(pixelsPerSpace);
-        score.context.SetZoom(pixelsPerSpace * 2540 / (2 * 96 * score.context.GetWidth()));
-        score.Repaint();
-        const TPoint from = At(notes[0]);
-        const TPoint to{from.x, from.y - score.context.GetWidth()};
-        Drag(from, to);
-        owl::TDialogTester::Pump();
-        ASSERT_NE(At(notes[0]).y, from.y);
-        const auto dropped = score.Pixels();
-        score.Save("pointer_drop");
-        score.Repaint();
-        EXPECT_TRUE(dropped == score.Pixels());
-        score.song->Undo();
+    const std::shared_ptr<MusicObjectImpl> crotchet = score.AddNote(stave, 1920, 37, 480);
+    const struct {
+        const char* name;
+        int dx, dy;  // screen pixels from the note's centre
+        bool selected;
+        bool dragged;
+    } grabs[] = {{"dragged from the centre", 0, 0, false, true},
+                 {"dragged from up and left of the centre", -4, -3, false, true},
+                 {"dragged from up and left of the centre, selected", -4, -3, true, true},
+                 {"clicked up and left of the centre", -4, -3, false, false}};
+    for (const double pixelsPerSpace : {7.0, 12.0, 19.0, 31.0}) {
+        for (const auto& note : {notes[0], crotchet}) {
+            for (const auto& grab : grabs) {
+                SCOPED_TRACE(testing::Message() << pixelsPerSpace << " pixels a space, "
+                                                << (note == crotchet ? "crotchet, " : "quaver, ") << grab.name);
+                score.context.SetZoom(pixelsPerSpace * 2540 / (2 * 96 * score.context.GetWidth()));
+                if (grab.selected) Click(At(note));
+                score.Repaint();
+                const TPoint centre = At(note);
+                const TPoint from = PixelsAway(centre, grab.dx, grab.dy);
+                const TPoint to = grab.dragged ? TPoint(from.x, from.y - score.context.GetWidth()) : from;
+                Drag(from, to);
+                owl::TDialogTester::Pump();
+                ASSERT_EQ(At(note).y != centre.y, grab.dragged);
+                const auto dropped = score.Pixels();
+                score.Save("pointer_drop");
+                score.Repaint();
+                EXPECT_TRUE(dropped == score.Pixels());
+                if (grab.dragged) score.song->Undo();
+                score.song->DeselectAll();
+            }
+        }
     }
 }
 
