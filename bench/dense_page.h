@@ -66,10 +66,9 @@ struct DensePage {
             for (int bar = 0; bar < kBars; ++bar) {
                 for (int n = 0; n < kBarTicks / kEighth; ++n) {
                     const int tick = bar * kBarTicks + n * kEighth;
-                    auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick,
-                                           33 + (n * 3) % 9, kEighth, 100, Note::kTrackPatch, 255, nullptr, nullptr,
-                                           nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false,
-                                           Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, NoteFlags{});
+                    auto note =
+                        CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave,
+                                   {.tick = tick, .tone = 33 + (n * 3) % 9}, {.duration = kEighth, .velocity = 100});
                     song->GetNoteList()->Attach(note);
                 }
                 for (int half = 0; half < 2; ++half) {

@@ -360,10 +360,8 @@ std::shared_ptr<zt::IPersistable> MakeAgain(zt::Context& context, const std::sha
     auto* undo = context.GetUndoManager();
     switch (recipe.kind) {
     case Recipe::Kind::Note:
-        return CreateNote(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave, recipe.tick,
-                          recipe.tone, 120, 100, Note::kTrackPatch, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true,
-                          Note::AfterTouches{}, 0, 0, 0, 0, NoteFlags{});
+        return CreateNote(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave,
+                          {.tick = recipe.tick, .tone = recipe.tone, .channel = 0}, {.duration = 120, .velocity = 100});
     case Recipe::Kind::Event:
         return CreateEvent(zt::ModelServices{&context, song, notifier, undo}, recipe.track, recipe.stave, recipe.tick,
                            0, 0xB0, recipe.data);

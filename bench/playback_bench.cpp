@@ -212,16 +212,14 @@ struct DenseSong {
         for (int bar = 0; bar * 960 < ticks; bar += 2)
             song->AddToList(CreateTempo(zt::ModelServices{context.get(), song, notifier, undo}, bar * 960,
                                         (bar / 2) % 2 ? 90 : 120));
-        NoteFlags flags;
         for (int t = 0; t < 8; ++t) {
             auto track = MakeTrack(zt::ModelServices{context.get(), {}, notifier, undo}, "Track " + std::to_string(t),
                                    t, t * 8, "", 0, 0, 100, 0, TrackFlags(1, true, true, true));
             song->GetTrackList()->AddTrack(track);
             for (int tick = t * 3; tick < ticks; tick += 30) {
-                auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick,
-                                       28 + t + tick / 30 % 7, 25, 90, Note::kTrackPatch, 255, nullptr, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false,
-                                       Note::kNormalHead, Note::kNone, true, {AfterTouch(10, 40)}, 0, 0, 0, 0, flags);
+                auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave,
+                                       {.tick = tick, .tone = 28 + t + tick / 30 % 7},
+                                       {.duration = 25, .velocity = 90, .afterTouches = {AfterTouch(10, 40)}});
                 song->GetNoteList()->Attach(note);
                 if (tick % 240 == t * 3)
                     song->GetNoteList()->Attach(CreateEvent(zt::ModelServices{context.get(), song, notifier, undo},

@@ -48,15 +48,11 @@ struct SelectedSong {
         song->GetTrackList()->AddTrack(track);
         auto stave = MakeStave(zt::ModelServices{context.get(), song, notifier, undo}, {}, "Treble", 0);
         song->GetStaveList()->AddStave(stave);
-        NoteFlags flags;
-        flags.m_sharpOrFlat = 1;
         for (int i = 0; i < kNotes; ++i) {
             // Every note off the grid of 120, on a few pitches.
             const int tick = i * 97 + 13;
-            auto note =
-                CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave, tick, 30 + i % 12, 90,
-                           100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                           nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, flags);
+            auto note = CreateNote(zt::ModelServices{context.get(), song, notifier, undo}, track, stave,
+                                   {.tick = tick, .tone = 30 + i % 12}, {.duration = 90, .velocity = 100});
             song->GetNoteList()->Attach(note);
             song->GetSelectList()->Add(note, true);
         }

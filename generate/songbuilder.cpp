@@ -80,10 +80,10 @@ void SongBuilder::AddKey(const std::shared_ptr<Stave>& stave, int tick, int key)
 
 std::shared_ptr<Note> SongBuilder::AddNote(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
                                            int tick, int tone, int duration, bool stemUp) {
-    auto note = CreateNote(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()},
-                           track, stave, tick, tone, duration, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, 0, nullptr, stemUp ? Note::kStemUp : Note::kStemDown, false,
-                           Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, NoteFlags{});
+    auto note =
+        CreateNote(zt::ModelServices{&m_context, m_song, m_context.GetNotifier(), m_context.GetUndoManager()}, track,
+                   stave, {.tick = tick, .tone = tone},
+                   {.duration = duration, .velocity = 100, .stemDirection = stemUp ? Note::kStemUp : Note::kStemDown});
     m_song->GetNoteList()->Attach(note);
     return note;
 }

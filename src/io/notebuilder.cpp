@@ -123,14 +123,16 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
     UndoRecordingPause pause(m_context->GetUndoManager());
     // A track with channel 0 plays its notes on their own channel only when asked.
     const bool ownChannel = !m_usePresetChannel && import && track->GetChannel() != 0;
-    const int channel = ownChannel ? pending.channel : 255;
-    NoteFlags flags;
-    flags.m_sharpOrFlat = pending.accidental;
-    auto note =
-        CreateNote(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()}, track,
-                   StaveAt(pending.slot), pending.tick, pending.tone, tick - pending.tick, pending.velocity,
-                   pending.patch, channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                   Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, pending.afterTouches, 0, 0, 0, 0, flags);
+    auto note = CreateNote(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
+                           track, StaveAt(pending.slot),
+                           {.tick = pending.tick,
+                            .tone = pending.tone,
+                            .flags = {.m_sharpOrFlat = pending.accidental},
+                            .channel = ownChannel ? pending.channel : BaseNoteImpl::kTrackChannel},
+                           {.duration = tick - pending.tick,
+                            .velocity = pending.velocity,
+                            .patch = pending.patch,
+                            .afterTouches = pending.afterTouches});
     if (!note) return false;
     if (m_attachRun) {
         m_attachRun->push_back(m_song->GetNoteList()->Prepare(note));

@@ -31,16 +31,22 @@ bool NoteBuilder::FinishStepRecorded(const PendingNote& pending, int& noteCounte
     const int marker = m_context->GetMarkerTick();
     // The played channel stays on the note unless the track's own is asked for or is 0.
     const bool trackChannel = m_usePresetChannel || (slotTrack && slotTrack->GetChannel() == 0);
-    NoteFlags flags;
-    flags.m_sharpOrFlat = pending.accidental;
     std::shared_ptr<Note> note;
     {
         UndoRecordingPause pause(m_context->GetUndoManager());
         note = CreateNote(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
-                          track, stave, marker < 0 ? 0 : marker, pending.tone, style.length, pending.velocity,
-                          pending.patch, trackChannel ? 255 : pending.channel, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr, 0, nullptr, style.stemDirection, false, style.headKind, style.articulation,
-                          true, pending.afterTouches, 0, 0, 0, 0, flags);
+                          track, stave,
+                          {.tick = marker < 0 ? 0 : marker,
+                           .tone = pending.tone,
+                           .flags = {.m_sharpOrFlat = pending.accidental},
+                           .channel = trackChannel ? BaseNoteImpl::kTrackChannel : pending.channel},
+                          {.duration = style.length,
+                           .velocity = pending.velocity,
+                           .patch = pending.patch,
+                           .stemDirection = style.stemDirection,
+                           .headKind = style.headKind,
+                           .articulation = style.articulation,
+                           .afterTouches = pending.afterTouches});
     }
     if (!note) return false;
     // Each note can be taken back on its own, as one placed with the note tool.

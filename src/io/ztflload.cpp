@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <tuple>
+#include <utility>
 
 #include "core/enumnames.h"
 #include "core/icontext.h"
@@ -520,10 +521,27 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     if (m_revision >= 28) links = ReadNoteLinks(ids, track);
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
-    auto note = CreateNoteFromFile(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                                   stave, tick, tone, duration, velocity, patch, channel, tripletNote, stemDirection,
-                                   headFlipped, headKind, articulation, showAccidental, flags, false, points, graceNote,
-                                   playStart, durationOffset, horizontalOffset, false, accidentalOffset, links);
+    auto note = CreateNote(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track, stave,
+                           {.tick = tick,
+                            .tone = tone,
+                            .flags = flags,
+                            .channel = channel,
+                            .graceNote = graceNote,
+                            .tripletNote = tripletNote,
+                            .playStartOffset = playStart,
+                            .durationOffset = durationOffset,
+                            .horizontalOffset = horizontalOffset},
+                           {.duration = duration,
+                            .velocity = velocity,
+                            .patch = patch,
+                            .stemDirection = stemDirection,
+                            .headFlipped = headFlipped,
+                            .headKind = headKind,
+                            .articulation = articulation,
+                            .showAccidental = showAccidental,
+                            .afterTouches = std::move(points),
+                            .accidentalOffset = accidentalOffset},
+                           links);
     note->SetNoteOptionUnrecorded(option);
     AttachLoadedNote(note, links);
     note->AddToSongList(0);

@@ -50,14 +50,14 @@ bool SameAfterTouches(const Note::AfterTouches& a, const Note::AfterTouches& b) 
 }  // namespace
 
 Note::Note(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-           std::int32_t tick, int tone, NoteFlags flags, bool selected, std::int32_t tripletNote,
-           std::int32_t graceNote, std::int32_t playStartOffset, std::int32_t durationOffset,
-           std::int32_t horizontalOffset, const Links& links, bool hideTail, std::uint8_t channel, Fields fields)
-    : BaseNoteImpl(services, track, stave, tick, tone, ObjectType, flags, selected, tripletNote, graceNote,
-                   playStartOffset, durationOffset, horizontalOffset, links, hideTail, channel, kNoteOn),
+           const Placement& placement, Fields fields, const Links& links)
+    : BaseNoteImpl(services, track, stave, placement.tick, placement.tone, ObjectType, placement.flags,
+                   /*selected=*/false, placement.tripletNote, placement.graceNote, placement.playStartOffset,
+                   placement.durationOffset, placement.horizontalOffset, links, /*hideTail=*/false,
+                   static_cast<std::uint8_t>(placement.channel), kNoteOn),
       m_duration(fields.duration),
-      m_velocity(fields.velocity),
-      m_patch(fields.patch),
+      m_velocity(static_cast<std::uint16_t>(fields.velocity)),
+      m_patch(static_cast<std::uint16_t>(fields.patch)),
       m_stemDirection(fields.stemDirection),
       m_headFlipped(fields.headFlipped),
       m_headKind(fields.headKind),
@@ -170,51 +170,10 @@ void Note::SetAfterTouches(const AfterTouches& points) {
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
-std::shared_ptr<Note> CreateNote(
-    const zt::ModelServices& services, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-    int tick, int tone, int duration, int velocity, int patch, int channel,
-    const std::shared_ptr<zt::ITieable>& tieLeft, const std::shared_ptr<zt::ITieable>& tieRight,
-    const std::shared_ptr<zt::ITieable>& slurLeft, const std::shared_ptr<zt::ITieable>& slurRight,
-    const std::shared_ptr<zt::ITieable>& tripletLeft, const std::shared_ptr<zt::ITieable>& tripletRight,
-    int tripletNote, const std::shared_ptr<zt::ITieable>& beam, int stemDirection, bool headFlipped, int headKind,
-    int articulation, bool showAccidental, const Note::AfterTouches& afterTouches, int graceNote, int playStartOffset,
-    int durationOffset, int accidentalOffset, NoteFlags flags) {
-    const MusicObjectImpl::Links links{tieLeft, tieRight, slurLeft, slurRight, tripletLeft, tripletRight, beam};
-    Note::Fields fields{duration,
-                        static_cast<std::uint16_t>(velocity),
-                        static_cast<std::uint16_t>(patch),
-                        stemDirection,
-                        headFlipped,
-                        headKind,
-                        articulation,
-                        showAccidental,
-                        afterTouches,
-                        accidentalOffset};
-    return std::make_shared<Note>(services, track, stave, tick, tone, flags, false, tripletNote, graceNote,
-                                  playStartOffset, durationOffset, 0, links, false, static_cast<std::uint8_t>(channel),
-                                  std::move(fields));
-}
-
-std::shared_ptr<Note> CreateNoteFromFile(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
-                                         const std::shared_ptr<Stave>& stave, int tick, int tone, int duration,
-                                         int velocity, int patch, int channel, int tripletNote, int stemDirection,
-                                         bool headFlipped, int headKind, int articulation, bool showAccidental,
-                                         NoteFlags flags, bool selected, const Note::AfterTouches& afterTouches,
-                                         int graceNote, int playStartOffset, int durationOffset, int horizontalOffset,
-                                         bool hideTail, int accidentalOffset, const MusicObjectImpl::Links& links) {
-    Note::Fields fields{duration,
-                        static_cast<std::uint16_t>(velocity),
-                        static_cast<std::uint16_t>(patch),
-                        stemDirection,
-                        headFlipped,
-                        headKind,
-                        articulation,
-                        showAccidental,
-                        afterTouches,
-                        accidentalOffset};
-    return std::make_shared<Note>(services, track, stave, tick, tone, flags, selected, tripletNote, graceNote,
-                                  playStartOffset, durationOffset, horizontalOffset, links, hideTail,
-                                  static_cast<std::uint8_t>(channel), std::move(fields));
+std::shared_ptr<Note> CreateNote(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                 const std::shared_ptr<Stave>& stave, const Note::Placement& placement,
+                                 Note::Fields fields, const MusicObjectImpl::Links& links) {
+    return std::make_shared<Note>(services, track, stave, placement, std::move(fields), links);
 }
 
 std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int duration, int stemDirection,
@@ -222,17 +181,12 @@ std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int d
     const auto* settings = services.context ? services.context->GetAppSettings() : nullptr;
     // The preference's own default when no preferences are loaded.
     const int velocity = settings ? settings->defaultNoteVelocity : 64;
-    Note::Fields fields;
-    fields.duration = duration;
-    fields.velocity = static_cast<std::uint16_t>(velocity);
-    fields.stemDirection = stemDirection;
-    fields.headKind = headKind;
-    fields.articulation = articulation;
-    NoteFlags flags;
-    flags.m_sharpOrFlat = sharpOrFlat;
-    return std::make_shared<Note>(services, std::weak_ptr<Track>{}, std::weak_ptr<Stave>{}, 0, 0, flags, false, 0, 0, 0,
-                                  0, 0, MusicObjectImpl::Links{}, false, BaseNoteImpl::kTrackChannel,
-                                  std::move(fields));
+    return CreateNote(services, nullptr, nullptr, {.flags = {.m_sharpOrFlat = sharpOrFlat}},
+                      {.duration = duration,
+                       .velocity = velocity,
+                       .stemDirection = stemDirection,
+                       .headKind = headKind,
+                       .articulation = articulation});
 }
 
 // Geometry

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/modelservices.h"
+#include "core/noteflags.h"
 #include "core/notelengths.h"
 #include "notes/aftertouch.h"
 #include "notes/basenoteimpl.h"
@@ -43,24 +44,38 @@ public:
         std::shared_ptr<Stave> stave;
     };
 
+    // Where a note stands and what it plays on: what every note has beside its own Fields.
+    struct Placement {
+        std::int32_t tick = 0;
+        int tone = 0;
+        NoteFlags flags{};
+        // Kept in 8 bits.
+        int channel = kTrackChannel;
+        std::int32_t graceNote = 0;
+        std::int32_t tripletNote = 0;
+        std::int32_t playStartOffset = 0;
+        std::int32_t durationOffset = 0;
+        std::int32_t horizontalOffset = 0;
+    };
+
     // What a note adds to the notation object; the factories fill it.
     struct Fields {
         std::int32_t duration = 0;
-        std::uint16_t velocity = 0;
-        std::uint16_t patch = kTrackPatch;
+        // Velocity and patch are kept in 16 bits.
+        int velocity = 0;
+        int patch = kTrackPatch;
         std::int32_t stemDirection = kStemUp;
         bool headFlipped = false;
         std::int32_t headKind = kNormalHead;
         std::int32_t articulation = kNone;
         bool showAccidental = true;
-        AfterTouches afterTouches;
+        AfterTouches afterTouches{};
         std::int32_t accidentalOffset = 0;
     };
 
+    // A new note is unselected and shows its tail: the selection and the note dialog change those.
     Note(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
-         std::int32_t tick, int tone, NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
-         std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset, const Links& links,
-         bool hideTail, std::uint8_t channel, Fields fields);
+         const Placement& placement, Fields fields, const Links& links);
     // Snapshots and clones: every field, the after-touch list element by element.
     Note(const Note& other) = default;
 
@@ -228,25 +243,10 @@ private:
 // without ":" are skipped.
 [[nodiscard]] Note::AfterTouches ParseAfterTouchList(const std::string& text);
 
-// The full maker of MIDI import, the note builder, the metronome, splitting and quantising.
-std::shared_ptr<Note> CreateNote(
-    const zt::ModelServices& services, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
-    int tick, int tone, int duration, int velocity, int patch, int channel,
-    const std::shared_ptr<zt::ITieable>& tieLeft, const std::shared_ptr<zt::ITieable>& tieRight,
-    const std::shared_ptr<zt::ITieable>& slurLeft, const std::shared_ptr<zt::ITieable>& slurRight,
-    const std::shared_ptr<zt::ITieable>& tripletLeft, const std::shared_ptr<zt::ITieable>& tripletRight,
-    int tripletNote, const std::shared_ptr<zt::ITieable>& beam, int stemDirection, bool headFlipped, int headKind,
-    int articulation, bool showAccidental, const Note::AfterTouches& afterTouches, int graceNote, int playStartOffset,
-    int durationOffset, int accidentalOffset, NoteFlags flags);
-
-// The song file reader's maker; it resolves the link block afterwards.
-std::shared_ptr<Note> CreateNoteFromFile(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
-                                         const std::shared_ptr<Stave>& stave, int tick, int tone, int duration,
-                                         int velocity, int patch, int channel, int tripletNote, int stemDirection,
-                                         bool headFlipped, int headKind, int articulation, bool showAccidental,
-                                         NoteFlags flags, bool selected, const Note::AfterTouches& afterTouches,
-                                         int graceNote, int playStartOffset, int durationOffset, int horizontalOffset,
-                                         bool hideTail, int accidentalOffset, const MusicObjectImpl::Links& links);
+// Every note is made here. Only the song file reader has links to give: the ones it has read.
+std::shared_ptr<Note> CreateNote(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
+                                 const std::shared_ptr<Stave>& stave, const Note::Placement& placement,
+                                 Note::Fields fields, const MusicObjectImpl::Links& links = {});
 
 // The note palette's prototype: no track, stave, tick or tone, the track's channel and
 // patch, the preferred velocity.

@@ -85,10 +85,23 @@ int LargestFit(int breve, int smallest, int position, int barLength, int remaini
 }  // namespace
 
 std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffset, int durationOffset) const {
-    return CreateNote(Services(), GetTrack(), GetStave(), tick, GetTone(), duration, m_velocity, m_patch, m_channel,
-                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, m_tripletNote, nullptr, m_stemDirection,
-                      false, m_headKind, m_articulation, m_showAccidental, {}, IsGraceNote(), playStartOffset,
-                      durationOffset, m_accidentalOffset, m_flags);
+    return CreateNote(Services(), GetTrack(), GetStave(),
+                      {.tick = tick,
+                       .tone = GetTone(),
+                       .flags = m_flags,
+                       .channel = m_channel,
+                       .graceNote = IsGraceNote(),
+                       .tripletNote = m_tripletNote,
+                       .playStartOffset = playStartOffset,
+                       .durationOffset = durationOffset},
+                      {.duration = duration,
+                       .velocity = m_velocity,
+                       .patch = m_patch,
+                       .stemDirection = m_stemDirection,
+                       .headKind = m_headKind,
+                       .articulation = m_articulation,
+                       .showAccidental = m_showAccidental,
+                       .accidentalOffset = m_accidentalOffset});
 }
 
 std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {

@@ -33,9 +33,9 @@ void MetronomeClickGenerator::Setup(bool countInWanted) {
     NoteFlags cleared{0, false, false, false};
     auto song = m_context->GetSong();
     const auto make = [&](int pitch, int velocity, int duration, int patch, int channel) {
-        return CreateNote(zt::ModelServices{m_context, song, nullptr, nullptr}, nullptr, nullptr, 0, pitch, duration,
-                          velocity, patch, channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                          Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, cleared);
+        return CreateNote(zt::ModelServices{m_context, song, nullptr, nullptr}, nullptr, nullptr,
+                          {.tone = pitch, .flags = cleared, .channel = channel},
+                          {.duration = duration, .velocity = velocity, .patch = patch});
     };
     m_downClick = make(downPitch, downVelocity, downDuration, downPatch, downChannel);
     m_upClick = make(upPitch, upVelocity, upDuration, upPatch, upChannel);

@@ -51,10 +51,9 @@ protected:
     std::shared_ptr<Note> Played(int tick, int tone, int duration, bool selected = true) {
         const auto stave = *song->GetStaveList()->begin();
         const auto track = *song->GetTrackList()->begin();
-        auto note = CreateNote(zt::ModelServices{&Context(), song, Context().GetNotifier(), Context().GetUndoManager()},
-                               track, stave, tick, tone, duration, 90, Note::kTrackPatch, 0, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead,
-                               Note::kNone, true, {}, 0, 0, 0, 0, NoteFlags{});
+        auto note =
+            CreateNote(zt::ModelServices{&Context(), song, Context().GetNotifier(), Context().GetUndoManager()}, track,
+                       stave, {.tick = tick, .tone = tone, .channel = 0}, {.duration = duration, .velocity = 90});
         song->GetNoteList()->Attach(note);
         if (selected) song->GetSelectList()->Add(note, true);
         return note;

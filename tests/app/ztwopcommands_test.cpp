@@ -68,10 +68,8 @@ protected:
                               "Treble", 0);
             song->GetStaveList()->AddStave(stave);
         }
-        auto note =
-            CreateNote(zt::ModelServices{&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager()}, track, stave, tick,
-                       tone, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                       nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {});
+        auto note = CreateNote(zt::ModelServices{&Ctx(), song, Ctx().GetNotifier(), Ctx().GetUndoManager()}, track,
+                               stave, {.tick = tick, .tone = tone}, {.duration = 240, .velocity = 100});
         song->GetNoteList()->Attach(note);
         song->GetSelectList()->Add(note, true);
         return note;

@@ -29,10 +29,9 @@ protected:
 
     // A crotchet on a track and stave of its own name, listed.
     std::shared_ptr<Note> Listed(int tick, int tone, const std::shared_ptr<Track>& track) {
-        auto note = CreateNote(
-            zt::ModelServices{&Context(), Song(), Context().GetNotifier(), Context().GetUndoManager()}, track, stave,
-            tick, tone, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-            nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {});
+        auto note =
+            CreateNote(zt::ModelServices{&Context(), Song(), Context().GetNotifier(), Context().GetUndoManager()},
+                       track, stave, {.tick = tick, .tone = tone}, {.duration = 240, .velocity = 100});
         Song()->GetNoteList()->Attach(note);
         return note;
     }

@@ -88,9 +88,7 @@ protected:
     }
     std::shared_ptr<Note> AddNote(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave, int tick) {
         auto note = CreateNote(zt::ModelServices{&Ctx(), Ctx().GetSong(), Ctx().GetNotifier(), Ctx().GetUndoManager()},
-                               track, stave, tick, 35, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead,
-                               Note::kNone, true, {}, 0, 0, 0, 0, NoteFlags{});
+                               track, stave, {.tick = tick, .tone = 35}, {.duration = 240, .velocity = 100});
         Song().GetNoteList()->Attach(note);
         return note;
     }

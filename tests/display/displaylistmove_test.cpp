@@ -61,9 +61,8 @@ protected:
 
     // A crotchet listed on the stave, with its head entry on the page where the test page puts it.
     std::shared_ptr<Note> NoteAt(int tick, int tone, const std::shared_ptr<Stave>& on) {
-        auto note = CreateNote(world.Services(), track, on, tick, tone, 240, 100, Note::kTrackPatch, 255, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false,
-                               Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, NoteFlags{});
+        auto note =
+            CreateNote(world.Services(), track, on, {.tick = tick, .tone = tone}, {.duration = 240, .velocity = 100});
         world.song->GetNoteList()->Attach(note);
         Show(note, {tick, YOf(tone)}, Kind::Note);
         return note;

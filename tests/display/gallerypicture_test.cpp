@@ -95,11 +95,14 @@ protected:
         int head = Note::kNormalHead;
     };
     std::shared_ptr<Note> Add(const std::shared_ptr<Stave>& stave, const N& n) {
-        NoteFlags flags;
-        flags.m_sharpOrFlat = n.sharpOrFlat;
-        auto note = CreateNote(world.Services(), track, stave, n.tick, n.tone, n.duration, 100, Note::kTrackPatch, 255,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, n.stem, false, n.head,
-                               n.articulation, true, {}, n.grace, 0, 0, 0, flags);
+        auto note = CreateNote(
+            world.Services(), track, stave,
+            {.tick = n.tick, .tone = n.tone, .flags = {.m_sharpOrFlat = n.sharpOrFlat}, .graceNote = n.grace},
+            {.duration = n.duration,
+             .velocity = 100,
+             .stemDirection = n.stem,
+             .headKind = n.head,
+             .articulation = n.articulation});
         world.song->GetNoteList()->Attach(note);
         return note;
     }

@@ -122,9 +122,8 @@ TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
     world.song->GetTrackList()->AddTrack(track);
     std::vector<std::shared_ptr<Note>> notes;
     for (int i = 0; i < 6; ++i) {
-        auto note = CreateNote(world.Services(), track, stave, i * 120, 39, 120, 100, Note::kTrackPatch, 255, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false,
-                               Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {});
+        auto note = CreateNote(world.Services(), track, stave, {.tick = i * 120, .tone = 39},
+                               {.duration = 120, .velocity = 100});
         world.song->GetNoteList()->Attach(note);
         notes.push_back(note);
     }

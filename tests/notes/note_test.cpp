@@ -62,26 +62,53 @@ TEST_F(NoteTest, ClassAnswers) {
     EXPECT_TRUE(note->UsesPitchPosition() && note->IsNoteLike());
 }
 
-TEST_F(NoteTest, FromFileKeepsWhatTheFileSays) {
-    const MusicObjectImpl::Links links{};
-    auto note =
-        CreateNoteFromFile(world.Services(), world.track, world.stave, 480, 36, 240, 90, 12, 4, 1, Note::kStemDown,
-                           true, Note::kNormalHead, Note::kStaccato, false, NoteFlags{2, true, false, true}, true,
-                           {AfterTouch(10, 20)}, 1, -5, 6, 30, true, -40, links);
-    EXPECT_TRUE(note->IsSelected());
-    EXPECT_EQ(note->GetXOffset(), 30);
-    EXPECT_TRUE(note->IsTailHidden());
-    EXPECT_TRUE(note->IsHeadFlipped());
-    EXPECT_FALSE(note->GetShowAccidental());
-    EXPECT_EQ(note->GetAccidentalOffset(), -40);
-    EXPECT_EQ(note->GetAfterTouchCount(), 1);
+// Every value has a value of its own, so that one put in another's place shows.
+TEST_F(NoteTest, ANewNoteKeepsEveryValueGiven) {
+    auto note = CreateNote(world.Services(), world.track, world.stave,
+                           {.tick = 480,
+                            .tone = 36,
+                            .flags = {.m_sharpOrFlat = 2, .m_printable = false},
+                            .channel = 4,
+                            .graceNote = 1,
+                            .tripletNote = 3,
+                            .playStartOffset = -5,
+                            .durationOffset = 6,
+                            .horizontalOffset = 30},
+                           {.duration = 240,
+                            .velocity = 90,
+                            .patch = 12,
+                            .stemDirection = Note::kStemDown,
+                            .headFlipped = true,
+                            .headKind = Note::kDrumHead,
+                            .articulation = Note::kStaccato,
+                            .showAccidental = false,
+                            .afterTouches = {AfterTouch(10, 20)},
+                            .accidentalOffset = -40});
+    EXPECT_EQ(note->GetTick(), 480);
+    EXPECT_EQ(note->GetTone(), 36);
+    EXPECT_EQ(note->GetSharpOrFlat(), 2);
+    EXPECT_FALSE(note->IsPrintable());
+    EXPECT_EQ(note->GetChannel(), 4);
+    EXPECT_EQ(note->IsGraceNote(), 1);
+    EXPECT_EQ(note->GetTripletNote(), 3);
     EXPECT_EQ(note->GetPlayStartOffset(), -5);
     EXPECT_EQ(note->GetDurationOffset(), 6);
-    EXPECT_EQ(note->IsGraceNote(), 1);
-    EXPECT_EQ(note->GetTripletNote(), 1);
-    EXPECT_FALSE(note->IsPrintable());
+    EXPECT_EQ(note->GetXOffset(), 30);
+    EXPECT_EQ(note->GetDuration(), 240);
+    EXPECT_EQ(note->GetVelocity(), 90);
     EXPECT_EQ(note->GetPatch(), 12);
-    EXPECT_EQ(note->GetChannel(), 4);
+    EXPECT_EQ(note->GetStemDirection(), Note::kStemDown);
+    EXPECT_TRUE(note->IsHeadFlipped());
+    EXPECT_EQ(note->GetHeadKind(), Note::kDrumHead);
+    EXPECT_EQ(note->GetArticulation(), Note::kStaccato);
+    EXPECT_FALSE(note->GetShowAccidental());
+    ASSERT_EQ(note->GetAfterTouchCount(), 1);
+    EXPECT_EQ(note->GetAfterTouches()[0].GetValue(), 20);
+    EXPECT_EQ(note->GetAccidentalOffset(), -40);
+    EXPECT_EQ(note->GetTrack(), world.track);
+    EXPECT_EQ(note->GetStave(), world.stave);
+    EXPECT_FALSE(note->IsSelected()) << "selecting is the selection's";
+    EXPECT_FALSE(note->IsTailHidden());
 }
 
 TEST_F(NoteTest, AnUndoCopyIsTheSameNoteWithItsOwnAfterTouchList) {
@@ -175,10 +202,10 @@ TEST(NoteDumpWithoutSong, StopsAfterTheChannelAndLogs) {
 
 TEST_F(NoteTest, ABeamedNoteFollowsTheBeamsStem) {
     for (int beamDirection : {0, 1}) {
-        auto beam = std::make_shared<StemBeam>(world.song, beamDirection);
-        auto note =
-            CreateNote(world.Services(), world.track, world.stave, 0, 35, 120, 100, 0, 0, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, 0, beam, 1 - beamDirection, false, 1, 1, true, {}, 0, 0, 0, 0, {});
+        MusicObjectImpl::Links links{};
+        links[MusicObjectImpl::BeamLink] = std::make_shared<StemBeam>(world.song, beamDirection);
+        auto note = CreateNote(world.Services(), world.track, world.stave, {.tone = 35},
+                               {.duration = 120, .velocity = 100, .stemDirection = 1 - beamDirection}, links);
         EXPECT_EQ(note->HasTail(), beamDirection == 1);
         EXPECT_EQ(note->GetTailFlag(), 1 - beamDirection) << "its own direction stays";
     }

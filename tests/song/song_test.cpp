@@ -417,9 +417,8 @@ TEST(SongServices, ASongKeptPastItsContextIsEditedAndDroppedWithoutReachingIt) {
     song->GetStaveList()->AddStave(stave);
     std::vector<std::shared_ptr<Note>> notes;
     for (int tick : {0, 240}) {
-        notes.push_back(CreateNote(services, track, stave, tick, 35, 240, 100, Note::kTrackPatch, 255, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, 0, nullptr, Note::kStemUp, false,
-                                   Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {}));
+        notes.push_back(
+            CreateNote(services, track, stave, {.tick = tick, .tone = 35}, {.duration = 240, .velocity = 100}));
         song->GetNoteList()->Attach(notes.back());
     }
     ASSERT_EQ(notes[0]->GetContext(), context.get());

@@ -64,9 +64,8 @@ TEST(SongEditsThreadTest, LayoutStepsOnAWorkerWhileTheInterfacePumpsMessages) {
     song->GetStaveList()->AddStave(stave);
     constexpr int Count = 200;
     for (int i = 0; i < Count; ++i) {
-        auto note = CreateNote(zt::ModelServices{&context, song, notifier, undo}, track, stave, i * 250 + 7, 35, 700,
-                               100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                               nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0, 0, {});
+        auto note = CreateNote(zt::ModelServices{&context, song, notifier, undo}, track, stave,
+                               {.tick = i * 250 + 7, .tone = 35}, {.duration = 700, .velocity = 100});
         song->GetNoteList()->Attach(note);
         song->GetSelectList()->Add(note, true);
     }

@@ -41,12 +41,18 @@ struct NoteWorld : SongWorld {
     }
 
     std::shared_ptr<Note> Make(const NoteSpec& spec = {}) {
-        NoteFlags flags;
-        flags.m_sharpOrFlat = spec.sharpOrFlat;
-        return CreateNote(Services(), track, stave, spec.tick, spec.tone, spec.duration, spec.velocity,
-                          Note::kTrackPatch, spec.channel, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
-                          nullptr, spec.stemDirection, spec.headFlipped, spec.headKind, spec.articulation, true, {},
-                          spec.graceNote, 0, 0, 0, flags);
+        return CreateNote(Services(), track, stave,
+                          {.tick = spec.tick,
+                           .tone = spec.tone,
+                           .flags = {.m_sharpOrFlat = spec.sharpOrFlat},
+                           .channel = spec.channel,
+                           .graceNote = spec.graceNote},
+                          {.duration = spec.duration,
+                           .velocity = spec.velocity,
+                           .stemDirection = spec.stemDirection,
+                           .headFlipped = spec.headFlipped,
+                           .headKind = spec.headKind,
+                           .articulation = spec.articulation});
     }
     // Made, attached to the note list, and the records and notices forgotten.
     std::shared_ptr<Note> Listed(const NoteSpec& spec = {}) {

@@ -81,10 +81,8 @@ public:
     }
     // A crotchet (or the duration) on the track, not in the song: a palette's prototype.
     std::shared_ptr<Note> MakeNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
-        return CreateNote(zt::ModelServices{&context, song, notifier, context.GetUndoManager()}, track, stave, tick,
-                          tone, duration, 100, Note::kTrackPatch, 255, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, 0, nullptr, Note::kStemUp, false, Note::kNormalHead, Note::kNone, true, {}, 0, 0, 0,
-                          0, NoteFlags{});
+        return CreateNote(zt::ModelServices{&context, song, notifier, context.GetUndoManager()}, track, stave,
+                          {.tick = tick, .tone = tone}, {.duration = duration, .velocity = 100});
     }
     std::shared_ptr<Note> AddNote(const std::shared_ptr<Stave>& stave, int tick, int tone, int duration = 240) {
         auto note = MakeNote(stave, tick, tone, duration);
