@@ -342,8 +342,8 @@ bool CZTBaseWnd::SaveSongAs() {
     auto config = m_context->GetConfig();
     const fs::path current = m_context->GetSongFilePath();
     // A saved song is offered under its own name and folder.
-    const std::string folder = current.has_parent_path() ? current.parent_path().string()
-                                                         : zt::setting::Get(*config, zt::setting::kDirectoriesLoadData);
+    const std::string folder =
+        current.has_parent_path() ? current.parent_path().string() : zt::SongDialogFolder(m_context.get());
     const fs::path path =
         zt::ShowSaveFileDialog(nullptr, this, zt::ids::kSaveSongFilterString, zt::ids::kSongExtensionString, folder,
                                "Save Music File", current.filename().string());

@@ -1,10 +1,13 @@
 #include "io/filedialogs.h"
 
+#include <system_error>
+
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/resourceids.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "platform/kit/resource.h"
+#include "platform/shell/folders.h"
 
 namespace zt {
 
@@ -12,6 +15,19 @@ namespace {
 
 // The path a Windows name buffer of 260 bytes could hold.
 constexpr std::size_t kMaxFileName = 259;
+
+// An existing folder named by a whole path.
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return path.is_absolute() && std::filesystem::is_directory(path, error);
+}
+
+// The shell's folder when it exists; empty otherwise.
+std::filesystem::path ShellFolder(int folder) {
+    char path[MAX_PATH] = {};
+    if (SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return {};
+    return path;
+}
 
 std::filesystem::path Run(owl::TWindow* owner, owl::TOpenSaveData& data, int filterId, int extensionId, bool save) {
     data.filter = owl::LoadString(filterId);
@@ -45,12 +61,19 @@ std::filesystem::path ShowSaveFileDialog(void*, owl::TWindow* owner, int filterI
     return Run(owner, data, filterId, extensionId, true);
 }
 
+std::string SongDialogFolder(const IContext* context) {
+    const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
+    // The stored default ("music\\") and a path written on another system name no folder here;
+    // a relative one would start the dialog wherever the program happened to be started.
+    if (settings && IsFolder(settings->loadDataFolder)) return settings->loadDataFolder.string();
+    const std::filesystem::path music = ShellFolder(CSIDL_MYMUSIC);
+    return IsFolder(music) ? music.string() : ShellFolder(CSIDL_PROFILE).string();
+}
+
 std::filesystem::path ShowOpenMusicFileDialog(IContext* context, void* instance, owl::TWindow* owner,
                                               const std::string& initialFile) {
-    const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
-    std::string folder = settings ? settings->loadDataFolder.string() : std::string("music\\");
     return ShowOpenFileDialog(instance, owner, ids::kOpenSongFilterString, ids::kSongExtensionString, initialFile,
-                              folder);
+                              SongDialogFolder(context));
 }
 
 }  // namespace zt

@@ -23,8 +23,13 @@ std::filesystem::path ShowSaveFileDialog(void* instance, owl::TWindow* owner, in
                                          const std::string& initialFolder, const std::string& title = "Save Music File",
                                          const std::string& initialFile = {});
 
+// The folder the song dialogs start in: the load-data folder (the folder of the song last
+// opened or saved, the user's music folder at start) while it is a folder here, else the
+// user's music folder, else the home folder. Never a relative or another system's path.
+std::string SongDialogFolder(const IContext* context);
+
 // The open dialog for songs: the song filter (string 2), extension "ztw" (string 3), starting
-// in the setting "Directories.LoadData".
+// in SongDialogFolder.
 std::filesystem::path ShowOpenMusicFileDialog(IContext* context, void* instance, owl::TWindow* owner,
                                               const std::string& initialFile);
 

@@ -327,6 +327,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_format = header->format;
     m_continue = true;
     m_bars.Clear();
+    m_placed.Clear();
 
     try {
         for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
@@ -723,8 +724,7 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         auto made =
             CreateTempo(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                         state.tick, tempo);
-        m_song->GetGlobalList()->Add(made, 2);
-        Count("Tempo");
+        if (m_placed.AddFirst(*m_song->GetGlobalList(), made)) Count("Tempo");
         break;
     }
     case 0x54: {
@@ -748,9 +748,8 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
         auto made =
             CreateTimeSig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                           state.tick, data[0], denominator, false);
-        m_song->GetGlobalList()->Add(made, 2);
+        if (m_placed.AddFirst(*m_song->GetGlobalList(), made)) Count("Time");
         m_bars.Clear();
-        Count("Time");
         log("Time Signature - numerator " + std::to_string(data[0]) + " denominator " + std::to_string(denominator) +
             " handled ");
         break;
@@ -792,11 +791,14 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
         return;
     }
     const KeyRecord key{sharps, data[1] != 0 ? 1 : 0, 0};
+    // One event is one key signature however many staves it is put on; one that only changes
+    // the signatures this import put at its tick is not counted again.
+    bool added = false;
     auto add = [&](int slot) {
         auto made =
             CreateKeySig(zt::ModelServices{m_context, m_song, m_context->GetNotifier(), m_context->GetUndoManager()},
                          state.staves[static_cast<std::size_t>(slot)], state.tick, key);
-        m_song->GetKeySigList()->Add(made, 2);
+        added = m_placed.AddFirst(*m_song->GetKeySigList(), made) || added;
         state.keyRestart[static_cast<std::size_t>(slot)] = true;
     };
     if (state.index == 0) {
@@ -808,7 +810,7 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     } else {
         add(state.staveIndex < state.staveCount ? state.staveIndex : 0);
     }
-    Count("Key");
+    if (added) Count("Key");
 }
 
 void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {

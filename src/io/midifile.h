@@ -23,6 +23,7 @@
 #include "core/tones.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
+#include "io/loadcounts.h"
 #include "io/notebuilder.h"
 #include "song/notelist.h"
 
@@ -169,6 +170,7 @@ private:
     int m_staveFlags = 3;
     std::unique_ptr<KeySigList> m_firstTrackKeySigs;
     std::map<std::string, int> m_counts;
+    PlacedObjects m_placed;
     // Entries of m_counts, made on their first count as a count by name would.
     std::array<int*, static_cast<std::size_t>(Counted::Kinds)> m_counters{};
     BarAccidentalTable m_barAccidentals{};

@@ -214,6 +214,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_staveTable = {};
         m_deferred.clear();
         m_counts.clear();
+        m_placed.Clear();
         m_pendingLinks.clear();
         ByteReader in(bytes);
         try {

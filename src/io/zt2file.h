@@ -25,6 +25,7 @@
 #include "io/connectobject.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
+#include "io/loadcounts.h"
 #include "platform/wintypes.h"
 
 class ISong;
@@ -239,6 +240,7 @@ private:
     const MidiFilter* m_filter = nullptr;
     int m_revision = 0;
     std::map<std::string, int> m_counts;
+    PlacedObjects m_placed;
     int m_division = 48;
     double m_timeScale = 1.0;
     int m_bar = 0;

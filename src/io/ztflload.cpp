@@ -154,7 +154,7 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
 }
 
 void ZT2File::AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind) {
-    if (list->Add(object, 2) == std::static_pointer_cast<IPersistable>(object)) Count(kind);
+    if (m_placed.AddFirst(*list, object)) Count(kind);
 }
 
 std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {

@@ -49,6 +49,7 @@ struct FileDialogAnswers {
     FileDialogAnswers()
         : scope([this](bool save, owl::TOpenSaveData& data) {
               asked.push_back(save);
+              folders.emplace_back(data.initialDir);
               offered.push_back(fs::path(data.initialDir) / data.fileName);
               if (answers.empty()) return IDCANCEL;
               data.fileName = answers.front().string();
@@ -57,6 +58,7 @@ struct FileDialogAnswers {
           }) {}
     std::vector<fs::path> answers;
     std::vector<bool> asked;
+    std::vector<fs::path> folders;  // the folder each dialog opened in
     std::vector<fs::path> offered;  // the folder and name each dialog opened with
     owl::TFileDialogDriverScope scope;
 };
@@ -488,6 +490,23 @@ TEST_F(MainWindow, SaveAsOffersTheSongsOwnNameAndFolder) {
     frame->CmFileSaveAs();
     ASSERT_EQ(dialogs.offered.size(), 1u);
     EXPECT_EQ(dialogs.offered[0], song);
+}
+
+// An untitled song's dialogs start in the user's music folder, never in the stored default
+// "music\\"; once a song was opened elsewhere, in its folder, for the next new song too.
+TEST_F(MainWindow, TheFileDialogsStartInTheMusicFolderThenInTheFolderOfTheLastSong) {
+    Open();
+    const fs::path music = home / "Music", elsewhere = home / "elsewhere";
+    frame->CmFileSaveAs();
+    frame->CmFileOpen();
+    fs::create_directories(elsewhere);
+    fs::copy_file(Context().GetPrototypeFilePath(), elsewhere / "tune.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(elsewhere / "tune.ztw", MidiFilterKind::Default));
+    frame->CmFileNew();
+    frame->CmFileSaveAs();
+    frame->CmFileOpen();
+    EXPECT_EQ(dialogs.folders, (std::vector<fs::path>{music, music, elsewhere, elsewhere}));
+    EXPECT_EQ(dialogs.asked, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(MainWindow, SaveAsAMidiFileLeavesNoDirectSaveSoTheNextSaveAsksForANameAgain) {

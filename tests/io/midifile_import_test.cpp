@@ -280,6 +280,53 @@ TEST(MidiImportTest, MetaEventsMakeSongTextsAndNotationObjects) {
     EXPECT_EQ(world.TrackNamed("Track 0C0")->GetInstrumentName(), "Piano");
 }
 
+// The report after an import counts the tempos and signatures the file set: one that replaces
+// another of the file's at its tick (in its own track or another) is counted once, and one
+// that replaces File New's own at tick 0 is counted too.
+TEST(MidiImportTest, ATempoOrSignatureReplacingOneAtItsTickIsCountedOnce) {
+    struct Meta {
+        int track;
+        std::uint32_t delta;
+        std::uint8_t type;
+        SmfBytes data;
+    };
+    const SmfBytes crotchetsOf120 = {0x07, 0xA1, 0x20}, crotchetsOf60 = {0x0F, 0x42, 0x40};
+    const SmfBytes threeFour = {3, 2, 24, 8}, sixEight = {6, 3, 24, 8};
+    const SmfBytes gMajor = {1, 0}, dMajor = {2, 0};
+    const struct Case {
+        const char* name;
+        std::vector<Meta> metas;
+        int tempos, times, keys;
+    } cases[] = {
+        {"two tempos at one tick", {{0, 0, 0x51, crotchetsOf120}, {0, 0, 0x51, crotchetsOf60}}, 1, 0, 0},
+        {"tempos at two ticks", {{0, 0, 0x51, crotchetsOf120}, {0, 96, 0x51, crotchetsOf60}}, 2, 0, 0},
+        {"one tick, two tracks", {{0, 0, 0x51, crotchetsOf120}, {1, 0, 0x51, crotchetsOf60}}, 1, 0, 0},
+        {"two time signatures at one tick", {{0, 0, 0x58, threeFour}, {0, 0, 0x58, sixEight}}, 0, 1, 0},
+        {"time signatures at two ticks", {{0, 0, 0x58, threeFour}, {0, 96, 0x58, sixEight}}, 0, 2, 0},
+        {"two key signatures at one tick", {{0, 0, 0x59, gMajor}, {0, 0, 0x59, dMajor}}, 0, 0, 1},
+        {"key signatures at two ticks", {{0, 0, 0x59, gMajor}, {0, 96, 0x59, dMajor}}, 0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world;
+        world.context.SetSongMaker([](zt::Context& context, bool) {
+            auto song = MakeSong(zt::ModelServices{&context, {}, context.GetNotifier(), context.GetUndoManager()},
+                                 context.GetConfig().get(), context.GetCrotchetDuration());
+            song->GetGlobalList()->Add(CreateTimeSig(song->GetServices(), 0, 4, 4, false), 2);
+            song->GetGlobalList()->Add(CreateTempo(song->GetServices(), 0, 120), 2);
+            return song;
+        });
+        SmfTrackBytes tracks[2];
+        for (const auto& meta : c.metas) tracks[meta.track].Meta(meta.delta, meta.type, meta.data);
+        tracks[1].NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60);
+        const auto result = world.Load(SmfFileBytes(1, 96, {tracks[0].End(), tracks[1].End()}));
+        ASSERT_TRUE(result.success) << c.name;
+        const auto count = [&](const char* kind) { return result.counts.contains(kind) ? result.counts.at(kind) : 0; };
+        EXPECT_EQ(count("Tempo"), c.tempos) << c.name;
+        EXPECT_EQ(count("Time"), c.times) << c.name;
+        EXPECT_EQ(count("Key"), c.keys) << c.name;
+    }
+}
+
 TEST(MidiImportTest, AnImportStartsAFreshSongAndAMergeKeepsTheTexts) {
     ImportWorld world;
     world.context.SetSongTitle("Old");

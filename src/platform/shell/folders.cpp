@@ -16,6 +16,8 @@ QString FolderPath(int folder) {
         return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
     case CSIDL_PERSONAL:
         return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    case CSIDL_PROFILE:
+        return QDir::homePath();
     default:
         return {};
     }
@@ -23,7 +25,7 @@ QString FolderPath(int folder) {
 
 bool KnownFolder(int folder) {
     return folder == CSIDL_APPDATA || folder == CSIDL_LOCAL_APPDATA || folder == CSIDL_MYMUSIC ||
-           folder == CSIDL_PERSONAL;
+           folder == CSIDL_PERSONAL || folder == CSIDL_PROFILE;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The user's folders, from the desktop's (XDG) settings: local application data is the
 // configuration folder ($XDG_CONFIG_HOME, normally ~/.config), the documents and music folders
-// are the XDG user folders (normally ~/Documents and ~/Music).
+// are the XDG user folders (normally ~/Documents and ~/Music), the profile is the home folder.
 
 #include "platform/wintypes.h"
 
@@ -20,6 +20,7 @@ constexpr int CSIDL_PERSONAL = 0x0005;
 constexpr int CSIDL_MYMUSIC = 0x000d;
 constexpr int CSIDL_APPDATA = 0x001a;
 constexpr int CSIDL_LOCAL_APPDATA = 0x001c;
+constexpr int CSIDL_PROFILE = 0x0028;
 // Or-ed into the folder number: create the folder when it is missing.
 constexpr int CSIDL_FLAG_CREATE = 0x8000;
 

@@ -56,15 +56,18 @@ TEST(ShellFolders, LocalApplicationDataIsTheXdgConfigurationFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
-TEST(ShellFolders, TheMusicFolderIsTheXdgOneAndUnknownFoldersAreRefused) {
+TEST(ShellFolders, TheMusicFolderIsTheXdgOneTheProfileIsHomeAndUnknownFoldersAreRefused) {
     zt::test::TempDir home;
     HomeScope scope(home.Path());
     std::filesystem::create_directories(home / "config");
     std::ofstream(home / "config" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Noten\"\n";
-    std::filesystem::create_directories(home / "Noten");
     char path[MAX_PATH];
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_MYMUSIC, nullptr, 0, path), E_FAIL) << "not made yet";
+    std::filesystem::create_directories(home / "Noten");
     EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_MYMUSIC, nullptr, 0, path), S_OK);
     EXPECT_EQ(std::string(path), (home / "Noten").string());
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PROFILE, nullptr, 0, path), S_OK);
+    EXPECT_EQ(std::string(path), home.Path().string());
     EXPECT_EQ(SHGetFolderPathA(nullptr, 0x7F, nullptr, 0, path), E_INVALIDARG);
     EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_MYMUSIC, nullptr, 0, nullptr), E_INVALIDARG);
 }
