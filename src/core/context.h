@@ -178,6 +178,8 @@ public:
     void SetCrotchetDuration(int ticks) override { m_crotchetDuration = ticks; }
     int GetDragNotePlayDuration() const override { return m_dragNotePlayDuration; }
     void SetDragNotePlayDuration(int ticks) override { m_dragNotePlayDuration = ticks; }
+    NoteToneRange GetNoteToneRange() const override { return m_noteToneRange; }
+    void SetNoteToneRange(NoteToneRange range) override { m_noteToneRange = range; }
     void SetSongFilePath(const std::filesystem::path& path) override { m_songFilePath = path; }
     std::filesystem::path GetSongFilePath() const override { return m_songFilePath; }
     std::filesystem::path GetSongFileName() const override { return m_songFilePath.filename(); }
@@ -309,6 +311,7 @@ private:
     int m_pageCount = 1;
     int m_crotchetDuration = 240;
     int m_dragNotePlayDuration = 24;
+    NoteToneRange m_noteToneRange;
     LOGFONTA m_currentFont{};
     int m_horizontalScale = 130;  // percent
     int m_editMode = 0;

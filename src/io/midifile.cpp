@@ -281,7 +281,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     // Both stay in force after the import (placed events, the Select command's pitch range).
     m_toneRange = {zt::setting::Get(*config, zt::setting::kLimitsLowestPitch),
                    zt::setting::Get(*config, zt::setting::kLimitsHighestPitch)};
-    SetNoteToneRange(m_toneRange.lowest, m_toneRange.highest);
+    m_context->SetNoteToneRange(m_toneRange);
     SetCurrentLowestPitch(m_toneRange.lowest);
     m_bassBreak = zt::setting::Get(*config, zt::setting::kMidiFileChangeToBassBreak);
     m_staveFlags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);

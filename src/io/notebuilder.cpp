@@ -12,26 +12,8 @@
 
 namespace zt::io {
 
-namespace {
-
-NoteToneRange g_toneRangeInForce;
-
-}  // namespace
-
-void SetNoteToneRange(int lowest, int highest) {
-    g_toneRangeInForce = {lowest, highest};
-}
-
-int GetLowestNoteTone() {
-    return g_toneRangeInForce.lowest;
-}
-
-int GetHighestNoteTone() {
-    return g_toneRangeInForce.highest;
-}
-
-void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner) {
-    owner = std::make_unique<NoteBuilder>(g_toneRangeInForce);
+void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner, NoteToneRange range) {
+    owner = std::make_unique<NoteBuilder>(range);
 }
 
 void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>> tracks,
