@@ -12,6 +12,7 @@
 #include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
+#include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "display/pagewindow.h"
 #include "platform/gdi/brush.h"
@@ -76,7 +77,8 @@ HFONT PageWindow::CreateMusicFont(double factor, LOGFONTA& description) const {
     description.lfQuality = PROOF_QUALITY;
     description.lfPitchAndFamily = VARIABLE_PITCH;
     const AppSettings* settings = m_context->GetAppSettings();
-    SetFaceName(description, settings ? settings->musicFontName : std::string("ZTW Symbols"));
+    SetFaceName(description,
+                settings ? settings->musicFontName : std::string(zt::setting::kDefaultsMusicFontName.fallback));
     return CreateFontIndirectA(&description);
 }
 

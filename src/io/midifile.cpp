@@ -303,7 +303,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         return {m_counts, false, header.Error()};
     }
     m_crotchet = zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration);
-    if (m_crotchet < 1) m_crotchet = 240;
+    if (m_crotchet < 1) m_crotchet = zt::setting::kLimitsCrotchetDuration.fallback;
     m_tickOffset = tickOffset;
     const double factor = static_cast<double>(m_crotchet) / header->division;
     if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error};

@@ -224,7 +224,7 @@ bool TieImpl::AllowDoubleDots() const {
 
 int TieImpl::ConfigInt(const zt::setting::IntKey& key) const {
     auto config = m_context ? m_context->GetConfig() : nullptr;
-    return config ? zt::setting::Get(*config, key) : key.fallback;
+    return zt::setting::GetOrDefault(config.get(), key);
 }
 
 void TieImpl::StartOperation(const std::string& name) const {
