@@ -5,6 +5,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/iconfig.h"
+#include "core/icontext.h"
 #include "core/settingkeys.h"
 
 namespace {
@@ -191,6 +192,12 @@ void Write(const AppSettings& record, const AppSetting& entry, zt::IConfig& s) {
 
 std::span<const AppSetting> AppSettingsTable() {
     return kTable;
+}
+
+const AppSettings& PreferencesOf(const zt::IContext* context) {
+    if (const AppSettings* loaded = context ? context->GetAppSettings() : nullptr) return *loaded;
+    static const AppSettings defaults(nullptr, nullptr);
+    return defaults;
 }
 
 AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), settings(store) {

@@ -241,7 +241,7 @@ void Context::Announce(const std::string& name, const std::string& value) {
 void Context::SetZoom(double zoom) {
     // A value that is not a number has no place between the limits; keep the current zoom.
     if (std::isnan(zoom)) return;
-    const DisplaySettings limits = m_displaySettings ? *m_displaySettings : DisplaySettings{};
+    const DisplaySettings& limits = DisplaySettingsOf(this);
     const double minimum = limits.MinimumZoom / 100.0;
     const double maximum = limits.MaximumZoom / 100.0;
     double value = zoom >= maximum ? maximum : zoom;

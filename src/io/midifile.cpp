@@ -291,8 +291,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_lyricTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultLyricPitch));
     m_markerTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultMarkerPitch));
     m_cuePointTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultCuePointPitch));
-    const auto* display = m_context->GetDisplaySettings();
-    m_allowDoubleDots = (display ? display->AllowDoubleDottedNotes : DisplaySettings{}.AllowDoubleDottedNotes) != 0;
+    m_allowDoubleDots = DisplaySettingsOf(m_context).AllowDoubleDottedNotes != 0;
 
     // The whole file is read once before the song changes, so that a damaged one changes nothing.
     SmfFile file;

@@ -23,10 +23,10 @@ void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>
     m_staves = staves;
     m_finished.assign(tracks.size(), 0);
     m_song = song ? std::move(song) : (context ? context->GetSong() : nullptr);
-    const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
-    m_usePresetChannel = settings != nullptr && settings->usePresetChannelWhileRecording;
-    m_channelFix = settings == nullptr || settings->channelFixWhileRecording;
-    m_showNotes = settings != nullptr && settings->showNotesWhileRecording;
+    const AppSettings& settings = PreferencesOf(context);
+    m_usePresetChannel = settings.usePresetChannelWhileRecording;
+    m_channelFix = settings.channelFixWhileRecording;
+    m_showNotes = settings.showNotesWhileRecording;
 }
 
 void NoteBuilder::Release() {

@@ -218,8 +218,7 @@ int TieImpl::HorizontalScale() const {
 }
 
 bool TieImpl::AllowDoubleDots() const {
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    return !settings || settings->AllowDoubleDottedNotes != 0;
+    return DisplaySettingsOf(m_context).AllowDoubleDottedNotes != 0;
 }
 
 int TieImpl::ConfigInt(const zt::setting::IntKey& key) const {
