@@ -173,7 +173,7 @@ GraceSize::GraceSize(zt::IContext& context, owl::TDC& dc, bool grace) {
         LOGFONTA font = view->GetMusicFont();
         const auto song = context.GetSong();
         const auto* layout = song ? song->GetLayoutSettings() : nullptr;
-        const int percent = layout ? layout->graceFontSize : 50;
+        const int percent = layout ? layout->graceFontSize : zt::setting::kDisplayGraceFontSize.fallback;
         font.lfHeight = font.lfHeight * percent / 100;
         m_font.emplace(font);
         m_selected.emplace(dc, static_cast<HFONT>(*m_font));
