@@ -326,8 +326,7 @@ std::string StatusWindow::PitchText(const zt::CursorLocation& location) const {
         if (pitch >= 1 && pitch <= 127 && static_cast<std::size_t>(pitch) < drums.size()) return drums[pitch];
         return std::to_string(pitch);
     }
-    const AppSettings* settings = m_context->GetAppSettings();
-    if (!settings || settings->displayPitchAsMidi) return std::to_string(pitch);
+    if (PreferencesOf(m_context).displayPitchAsMidi) return std::to_string(pitch);
     const int step = location.pitch;
     // Truncation toward zero, and a remainder with the step's sign, as the table expects.
     return std::to_string(step / 7) + ":" + std::string(1, KeySpelling::WholeToneEntry(step % 7).letter);

@@ -105,8 +105,7 @@ void CZTBaseWnd::CmAutoLayout() {
             m_pageWindow->HoldInput(on);
         });
 
-        const auto* display = context.GetDisplaySettings();
-        const bool allowDoubleDots = !display || display->AllowDoubleDottedNotes != 0;
+        const bool allowDoubleDots = DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0;
         auto engine = zt::CreateAutoLayout(song, context.GetCrotchetDuration(), *names, &args, allowDoubleDots,
                                            zt::MakeSongRestCreator(context));
         engine->ConnectProgress(

@@ -60,10 +60,8 @@ std::string RecentKey(int n) {
     return zt::setting::NameOf(zt::setting::kRecentFile, std::to_string(n));
 }
 
-// The backup setting as a number; the words true and false stand for 1 and 0.
 int BackupMode(zt::IConfig& config) {
-    const int fromWord = config.GetBool(zt::setting::kFilesMakeBackup.name, true) ? 1 : 0;
-    return config.GetInt(zt::setting::kFilesMakeBackup.name, fromWord);
+    return zt::setting::GetNumberOrWord(config, zt::setting::kFilesMakeBackup);
 }
 
 const MidiFilter* FilterOf(zt::Context& context, MidiFilterKind kind) {

@@ -12,6 +12,7 @@
 #include "core/isong.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
+#include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "display/displaylist.h"
 #include "display/pagesize.h"
@@ -109,10 +110,13 @@ void CZTBaseWnd::CmPageSetup() {
 void CZTBaseWnd::CmCompositionInfo() {
     const auto song = m_context->GetSong();
     SongLayoutSettings* layout = song ? song->GetLayoutSettings() : nullptr;
-    zt::dlg::InformationArgs args{m_context->GetSongTitle(),           m_context->GetComposer(),
-                                  m_context->GetUserString1(),         m_context->GetUserString2(),
-                                  m_context->GetUserString3(),         m_context->GetCopyright(),
-                                  layout ? layout->startPageNumber : 1};
+    zt::dlg::InformationArgs args{m_context->GetSongTitle(),
+                                  m_context->GetComposer(),
+                                  m_context->GetUserString1(),
+                                  m_context->GetUserString2(),
+                                  m_context->GetUserString3(),
+                                  m_context->GetCopyright(),
+                                  layout ? layout->startPageNumber : zt::setting::kDisplayStartPageNumber.fallback};
     if (zt::dlg::InformationDlg(this, args).Execute() != IDOK) return;
     m_context->SetSongTitle(args.songTitle);
     m_context->SetComposer(args.composer);

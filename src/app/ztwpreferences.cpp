@@ -86,8 +86,8 @@ struct UnitChoice {
 };
 constexpr UnitChoice kPrefsUnits[] = {
     {50, "mm"}, {500, "cm"}, {1270, "inches"}, {211.6667, "picas"}, {17.63889, "points"}};
-constexpr const char* kAmericanLanguage = "ztwusa";
-constexpr const char* kEuropeanLanguage = "ztweng";
+constexpr const char* kAmericanLanguage = zt::setting::kAmericanLanguage;
+constexpr const char* kEuropeanLanguage = zt::setting::kPreferencesLanguage.fallback;
 
 // The shortest text that reads back as the same number, whatever the locale.
 std::string FactorText(double factor) {
@@ -214,7 +214,7 @@ void CZTBaseWnd::CmUserPreferences() {
     config->SetBool(zt::setting::kPreferencesDisableWarnings.name, !args.showWarnings);
     if (!args.showWarnings) {
         // The "do not show again" choices go, so that warnings ask afresh once shown again.
-        config->ClearChildren("Warnings");
+        config->ClearChildren(zt::setting::kWarningsSection);
         config->SetString(zt::setting::kWarningsSection, "");
     }
     config->SetBool(zt::setting::kPreferencesOpenFilesAtLastLocation.name, args.openAtLastLocation);

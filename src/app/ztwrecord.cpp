@@ -63,7 +63,7 @@ void CZTBaseWnd::RegisterRecordingMessages() {
 }
 
 void CZTBaseWnd::StartNoteBuilder(RecordingState& state) {
-    zt::io::CreateNoteBuilder(state.noteBuilder);
+    zt::io::CreateNoteBuilder(state.noteBuilder, m_context->GetNoteToneRange());
     // Step-recorded notes are the note tool's current note.
     if (auto* builder = dynamic_cast<zt::io::NoteBuilder*>(state.noteBuilder.get()))
         builder->SetStepNoteStyle([context = m_context.get()] {

@@ -13,7 +13,6 @@
 #include "core/resourceids.h"
 #include "dlg/layoutdlg.h"
 #include "dlg/selectdlg.h"
-#include "io/notebuilder.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/resource.h"
 #include "platform/kit/waitcursor.h"
@@ -36,9 +35,9 @@ void CZTBaseWnd::CmSelect() {
 
     zt::dlg::SelectCriteria criteria;
     try {
-        // Without a pitch choice the range is the one the song loaders allow.
-        criteria = zt::dlg::MakeSelectCriteria(args, *song, *m_context, zt::io::GetLowestNoteTone(),
-                                               zt::io::GetHighestNoteTone());
+        // Without a pitch choice the range is the one the last song load allowed.
+        const zt::NoteToneRange loaded = m_context->GetNoteToneRange();
+        criteria = zt::dlg::MakeSelectCriteria(args, *song, *m_context, loaded.lowest, loaded.highest);
     } catch (const std::exception& error) {
         // A beat text of the right form whose number is too large to read.
         ::MessageBox(this, error.what(), owl::LoadString(zt::ids::kProductNameString), MB_OK | MB_ICONEXCLAMATION);

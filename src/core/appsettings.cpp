@@ -5,6 +5,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/iconfig.h"
+#include "core/icontext.h"
 #include "core/settingkeys.h"
 
 namespace {
@@ -108,10 +109,10 @@ T ReadNarrow(zt::IConfig& s, const char* key, T def) {
 
 // Device numbers are written back unsigned; reading them as int alone would turn the
 // largest ones (the MIDI mapper is 0xFFFFFFFF) into 0 at the next start.
-std::uint32_t ReadDevice(zt::IConfig& s, const char* key) {
+std::uint32_t ReadDevice(zt::IConfig& s, const char* key, std::uint32_t def) {
     const std::uint32_t asUnsigned = s.GetValue(key, std::uint32_t{0});
     if (asUnsigned != 0) return asUnsigned;
-    return ReadNarrow<std::uint32_t>(s, key, 0);
+    return ReadNarrow<std::uint32_t>(s, key, def);
 }
 
 template <typename T>
@@ -151,7 +152,7 @@ void Read(AppSettings& record, const AppSetting& entry, zt::IConfig& s) {
                 } else if constexpr (std::is_same_v<T, int>) {
                     record.*field = s.GetInt(entry.key, def);
                 } else if constexpr (std::is_same_v<T, std::uint32_t>) {
-                    record.*field = ReadDevice(s, entry.key);
+                    record.*field = ReadDevice(s, entry.key, def);
                 } else if constexpr (std::is_integral_v<T>) {
                     record.*field = ReadNarrow<T>(s, entry.key, def);
                 } else {
@@ -191,6 +192,12 @@ void Write(const AppSettings& record, const AppSetting& entry, zt::IConfig& s) {
 
 std::span<const AppSetting> AppSettingsTable() {
     return kTable;
+}
+
+const AppSettings& PreferencesOf(const zt::IContext* context) {
+    if (const AppSettings* loaded = context ? context->GetAppSettings() : nullptr) return *loaded;
+    static const AppSettings defaults(nullptr, nullptr);
+    return defaults;
 }
 
 AppSettings::AppSettings(zt::IContext* ctx, zt::IConfig* store) : context(ctx), settings(store) {

@@ -159,3 +159,6 @@ struct AppSetting {
 
 // The settings in the order they are written back; the read-only ones follow.
 std::span<const AppSetting> AppSettingsTable();
+
+// The context's preferences, or the keys' defaults while it has none (no context, no store).
+[[nodiscard]] const AppSettings& PreferencesOf(const zt::IContext* context);

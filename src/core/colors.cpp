@@ -8,21 +8,21 @@
 namespace zt {
 namespace {
 
+// Each colour's default is that of a fresh ContextColors.
 struct ColorKey {
     const char* name;
     COLORREF ContextColors::*member;
-    COLORREF fallback;
 };
 
 constexpr ColorKey kColorKeys[] = {
-    {"PageColor", &ContextColors::page, RGB(255, 255, 255)},
-    {"MarginColor", &ContextColors::margin, RGB(252, 252, 252)},
-    {"HandleColor", &ContextColors::handle, RGB(255, 0, 0)},
-    {"HighlightColor", &ContextColors::highlight, RGB(0, 0, 255)},
-    {"RulerDivisionColor", &ContextColors::rulerDivision, RGB(0, 0, 0)},
-    {"RulerTripletColor", &ContextColors::rulerTriplet, RGB(0, 255, 0)},
-    {"RulerBarColor", &ContextColors::rulerBar, RGB(255, 0, 0)},
-    {"RulerMarkerColor", &ContextColors::rulerMarker, RGB(0, 0, 0)},
+    {"PageColor", &ContextColors::page},
+    {"MarginColor", &ContextColors::margin},
+    {"HandleColor", &ContextColors::handle},
+    {"HighlightColor", &ContextColors::highlight},
+    {"RulerDivisionColor", &ContextColors::rulerDivision},
+    {"RulerTripletColor", &ContextColors::rulerTriplet},
+    {"RulerBarColor", &ContextColors::rulerBar},
+    {"RulerMarkerColor", &ContextColors::rulerMarker},
 };
 
 std::string KeyOf(const ColorKey& c, const char* part) {
@@ -32,11 +32,13 @@ std::string KeyOf(const ColorKey& c, const char* part) {
 }  // namespace
 
 void LoadColors(Context& context) {
+    const ContextColors defaults;
     for (const ColorKey& c : kColorKeys) {
         auto settings = context.GetConfig();
-        const int red = settings->GetInt(KeyOf(c, ".red"), GetRValue(c.fallback));
-        const int green = settings->GetInt(KeyOf(c, ".green"), GetGValue(c.fallback));
-        const int blue = settings->GetInt(KeyOf(c, ".blue"), GetBValue(c.fallback));
+        const COLORREF fallback = defaults.*c.member;
+        const int red = settings->GetInt(KeyOf(c, ".red"), GetRValue(fallback));
+        const int green = settings->GetInt(KeyOf(c, ".green"), GetGValue(fallback));
+        const int blue = settings->GetInt(KeyOf(c, ".blue"), GetBValue(fallback));
         context.GetColors().*c.member = RGB(static_cast<BYTE>(red), static_cast<BYTE>(green), static_cast<BYTE>(blue));
     }
 }

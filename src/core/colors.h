@@ -1,6 +1,6 @@
 #pragma once
 // The eight drawing colours the context keeps, stored under "Colors." + name + ".red",
-// ".green" and ".blue", each 0..255.
+// ".green" and ".blue", each 0..255. The values below stand where the store has none.
 
 #include "platform/wintypes.h"
 

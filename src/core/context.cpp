@@ -33,8 +33,6 @@
 namespace zt {
 namespace {
 
-constexpr const char* kDefaultLanguage = "ztweng";
-
 const char* BoolText(bool value) {
     return value ? "true" : "false";
 }
@@ -106,7 +104,8 @@ Context::Context()
       m_displaySettings(std::make_unique<DisplaySettings>()),
       m_resourceStrings(std::make_unique<ResourceStrings>()),
       m_addStaveArgs(std::make_unique<data::AddStaveArgs>()),
-      m_durationNames(std::make_unique<DurationNameTable>(m_crotchetDuration, kDefaultLanguage)) {
+      m_durationNames(
+          std::make_unique<DurationNameTable>(m_crotchetDuration, zt::setting::kPreferencesLanguage.fallback)) {
     m_addStaveArgs->spaceAbove = 4;
     m_addStaveArgs->spaceBelow = 4;
     m_undoManager = std::make_shared<UndoManager>(this);
@@ -211,7 +210,7 @@ void Context::ReadSettings() {
 }
 
 void Context::NewSong() {
-    const int steps = m_config ? zt::setting::Get(*m_config, zt::setting::kDebugFileNewTest) : 0xFFFF;
+    const int steps = zt::setting::GetOrDefault(m_config.get(), zt::setting::kDebugFileNewTest);
     if (m_songMaker) {
         // The old song goes before the new one is made, so that its objects are gone for
         // everyone who still held them through the context.
@@ -227,7 +226,7 @@ void Context::NewSong() {
     m_userString3.clear();
     m_copyright.clear();
     m_zoom = 1.0;
-    if (!m_config || zt::setting::Get(*m_config, zt::setting::kFilesReadDivisionSetting)) {
+    if (zt::setting::GetOrDefault(m_config.get(), zt::setting::kFilesReadDivisionSetting)) {
         m_width = 100;
         m_staveSize = 100;
         SetTicksPerDivision(m_crotchetDuration);
@@ -242,7 +241,7 @@ void Context::Announce(const std::string& name, const std::string& value) {
 void Context::SetZoom(double zoom) {
     // A value that is not a number has no place between the limits; keep the current zoom.
     if (std::isnan(zoom)) return;
-    const DisplaySettings limits = m_displaySettings ? *m_displaySettings : DisplaySettings{};
+    const DisplaySettings& limits = DisplaySettingsOf(this);
     const double minimum = limits.MinimumZoom / 100.0;
     const double maximum = limits.MaximumZoom / 100.0;
     double value = zoom >= maximum ? maximum : zoom;

@@ -17,6 +17,7 @@
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
 #include "core/programfolders.h"
+#include "core/settingkeys.h"
 #include "core/supportlists.h"
 
 namespace zt {
@@ -29,8 +30,8 @@ struct SelectArgs;
 
 // Number and byte size of the MIDI input buffers.
 struct RecordBufferSettings {
-    std::int32_t numberOfBuffers = 2;
-    std::int32_t sizeOfBuffers = 10240;
+    std::int32_t numberOfBuffers = setting::kRecordNumberOfBuffers.fallback;
+    std::int32_t sizeOfBuffers = setting::kRecordSizeOfBuffers.fallback;
 };
 
 class Context : public IContext {
@@ -178,6 +179,8 @@ public:
     void SetCrotchetDuration(int ticks) override { m_crotchetDuration = ticks; }
     int GetDragNotePlayDuration() const override { return m_dragNotePlayDuration; }
     void SetDragNotePlayDuration(int ticks) override { m_dragNotePlayDuration = ticks; }
+    NoteToneRange GetNoteToneRange() const override { return m_noteToneRange; }
+    void SetNoteToneRange(NoteToneRange range) override { m_noteToneRange = range; }
     void SetSongFilePath(const std::filesystem::path& path) override { m_songFilePath = path; }
     std::filesystem::path GetSongFilePath() const override { return m_songFilePath; }
     std::filesystem::path GetSongFileName() const override { return m_songFilePath.filename(); }
@@ -307,8 +310,9 @@ private:
     int m_markerTick = 0;
     std::int16_t m_markerPitch = 0;
     int m_pageCount = 1;
-    int m_crotchetDuration = 240;
-    int m_dragNotePlayDuration = 24;
+    int m_crotchetDuration = setting::kLimitsCrotchetDuration.fallback;
+    int m_dragNotePlayDuration = setting::kLimitsDragNotePlayDuration.fallback;
+    NoteToneRange m_noteToneRange;
     LOGFONTA m_currentFont{};
     int m_horizontalScale = 130;  // percent
     int m_editMode = 0;
@@ -318,7 +322,7 @@ private:
     int m_width = 100;
     int m_staveSize = 100;
     bool m_reservedFlag = false;
-    bool m_divisionsMatchNote = true;
+    bool m_divisionsMatchNote = setting::kPreferencesDivisionsMatchNote.fallback;
     std::shared_ptr<PageTable> m_pageTable;
     std::shared_ptr<RulerList> m_rulerList;
     int m_staveTitlePosition = 0;
@@ -333,7 +337,7 @@ private:
     std::shared_ptr<IContext> m_lifetime;
     std::shared_ptr<ToolProperties> m_toolProperties;
     WindowHandle m_mainWindowHandle = nullptr;
-    bool m_disableWarnings = true;
+    bool m_disableWarnings = setting::kPreferencesDisableWarnings.fallback;
     double m_zoom = 1.0;
     const int m_zoomStep = 20;
     ClipboardFormat m_clipboardFormat = 0;
@@ -342,19 +346,19 @@ private:
     std::filesystem::path m_songFilePath;
     std::string m_applicationTitle;
     std::unique_ptr<DurationNameTable> m_durationNames;
-    bool m_dragOnlySelectedNotes = true;
+    bool m_dragOnlySelectedNotes = setting::kModesDragOnlySelectedNotes.fallback;
     PlayWindow* m_playWindow = nullptr;
     bool m_playBusy = false;
     LOGFONTA m_guitarTabFont{};
     LOGFONTA m_fontTemplate{};
-    int m_snap = 1;
-    int m_ticksPerDivision = 240;
+    int m_snap = setting::kModesSnap.fallback ? 1 : 0;
+    int m_ticksPerDivision = setting::kLimitsCrotchetDuration.fallback / setting::kLimitsDivisionGap.fallback;
     bool m_playNoteWhenDragging = false;
-    bool m_showHandles = false;
+    bool m_showHandles = setting::kPreferencesShowHandles.fallback;
     bool m_printAbort = false;
     bool m_useTriplets = false;
-    double m_divisionFactor = 1.0;
-    double m_unitsFactor = 50.0;
+    double m_divisionFactor = setting::kPreferencesDivisionFactor.fallback;
+    double m_unitsFactor = setting::kPreferencesUnits.fallback;
     int m_currentPage = 1;
     std::shared_ptr<IMusicTool> m_musicTool;
     MusicToolFactory m_musicToolFactory;
@@ -376,8 +380,8 @@ private:
     RecordBufferSettings m_recordBufferSettings;
     int m_dumpMode = 0;
     std::string m_unitsName{"mm"};
-    int m_fileListSize = 5;
-    bool m_useSavedLocation = false;
+    int m_fileListSize = setting::kPreferencesFileListSize.fallback;
+    bool m_useSavedLocation = setting::kPreferencesUseSavedLocation.fallback;
     std::array<std::int32_t, 7> m_userPreferencesRecord{};
     std::shared_ptr<dlg::SelectArgs> m_selectArgs;
 };

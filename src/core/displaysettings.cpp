@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/iconfig.h"
+#include "core/icontext.h"
 #include "core/settingkeys.h"
 
 namespace {
@@ -56,4 +57,10 @@ void DisplaySettings::WritePreferences(zt::IConfig& s) const {
     for (std::size_t i = kFirstPreference; i < std::size(kDisplayFields); ++i)
         s.SetInt(kDisplayFields[i].key, this->*kDisplayFields[i].member);
     s.SetTribool(zt::setting::kDisplayShowTabBodies.name, ShowTabBodies);
+}
+
+const DisplaySettings& DisplaySettingsOf(const zt::IContext* context) {
+    if (const DisplaySettings* loaded = context ? context->GetDisplaySettings() : nullptr) return *loaded;
+    static const DisplaySettings defaults;
+    return defaults;
 }

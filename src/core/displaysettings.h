@@ -6,7 +6,8 @@
 
 namespace zt {
 class IConfig;
-}
+class IContext;
+}  // namespace zt
 
 struct DisplaySettings {
     DisplaySettings() = default;
@@ -46,3 +47,6 @@ struct DisplaySettings {
     int CancelKeySignatures = 0;
     boost::logic::tribool ShowTabBodies{boost::logic::indeterminate};
 };
+
+// The context's display settings, or the defaults above while it has none.
+[[nodiscard]] const DisplaySettings& DisplaySettingsOf(const zt::IContext* context);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/isongholder.h"
+#include "core/notetonerange.h"
 #include "core/supportlists.h"
 #include "platform/wintypes.h"
 
@@ -224,6 +225,11 @@ public:
     virtual void SetCrotchetDuration(int ticks) = 0;
     virtual int GetDragNotePlayDuration() const = 0;
     virtual void SetDragNotePlayDuration(int ticks) = 0;
+    // The range the last song load allowed ("Limits.LowestPitch" to "Limits.HighestPitch"); it
+    // stays in force after the load for the Select command's pitch range and the notes recorded
+    // from the keyboard. The default range before any load.
+    [[nodiscard]] virtual NoteToneRange GetNoteToneRange() const = 0;
+    virtual void SetNoteToneRange(NoteToneRange range) = 0;
     virtual void SetSongFilePath(const std::filesystem::path& path) = 0;
     virtual std::filesystem::path GetSongFilePath() const = 0;
     virtual std::filesystem::path GetSongFileName() const = 0;

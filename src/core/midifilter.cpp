@@ -42,6 +42,11 @@ std::optional<std::bitset<N>> ParseBits(const std::string& text) {
     }
 }
 
+// The three keys of a filter, each "Filters." + the kind's name + "." + field.
+constexpr const char* kOverrideField = "OverrideControlChange";
+constexpr const char* kFlagsField = "Flags";
+constexpr const char* kControlChangesField = "ControlChanges";
+
 std::string Key(const std::string& name, const char* field) {
     return "Filters." + name + "." + field;
 }
@@ -56,14 +61,17 @@ std::bitset<N> ReadBits(zt::IConfig& config, const std::string& key, const std::
     return *parse(def);
 }
 
-boost::logic::tribool ReadOverride(zt::IConfig& config, const std::string& key) {
-    const std::string text = config.GetString(key, "true");
-    if (text == "true") return true;
-    if (text == "false") return false;
-    if (text == "indeterminate") return boost::logic::indeterminate;
+// The store reads a text it does not know as indeterminate; here it gives the default, with a
+// log record.
+boost::logic::tribool ReadOverride(zt::IConfig& config, const std::string& key, boost::logic::tribool fallback) {
+    const boost::logic::tribool value = config.GetTribool(key, fallback);
+    if (!boost::logic::indeterminate(value)) return value;
+    constexpr const char* kIndeterminateText = "indeterminate";
+    const std::string text = config.GetString(key, kIndeterminateText);
+    if (text == kIndeterminateText) return value;
     BOOST_LOG_TRIVIAL(warning) << __FILE__ << " " << __LINE__ << " MidiFilter::Load: \"" << key << "\" holds \"" << text
-                               << "\"; the default true is used";
-    return true;
+                               << "\"; the default is used";
+    return fallback;
 }
 
 }  // namespace
@@ -133,17 +141,17 @@ bool MidiFilter::PassesControlChange(int controller) const {
 
 MidiFilter MidiFilter::Load(zt::IConfig& config, const std::string& name) {
     MidiFilter filter;
-    filter.OverrideControlChange = ReadOverride(config, Key(name, "OverrideControlChange"));
-    filter.Flags = ReadBits<kFlagCount>(config, Key(name, "Flags"), kDefaultFlagsText, ParseMidiFilterFlags);
-    filter.ControlChanges = ReadBits<kControlChangeCount>(config, Key(name, "ControlChanges"),
+    filter.OverrideControlChange = ReadOverride(config, Key(name, kOverrideField), filter.OverrideControlChange);
+    filter.Flags = ReadBits<kFlagCount>(config, Key(name, kFlagsField), kDefaultFlagsText, ParseMidiFilterFlags);
+    filter.ControlChanges = ReadBits<kControlChangeCount>(config, Key(name, kControlChangesField),
                                                           DefaultControlChangesText(), ParseMidiFilterControlChanges);
     return filter;
 }
 
 void MidiFilter::Save(zt::IConfig& config, const std::string& name) const {
-    config.SetTribool(Key(name, "OverrideControlChange"), OverrideControlChange);
-    config.SetString(Key(name, "Flags"), Flags.to_string());
-    config.SetString(Key(name, "ControlChanges"), ControlChanges.to_string());
+    config.SetTribool(Key(name, kOverrideField), OverrideControlChange);
+    config.SetString(Key(name, kFlagsField), Flags.to_string());
+    config.SetString(Key(name, kControlChangesField), ControlChanges.to_string());
 }
 
 bool operator==(const MidiFilter& a, const MidiFilter& b) {

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/settingkeys.h"
+
 namespace {
 
 struct NoteValueInfo {
@@ -75,9 +77,6 @@ constexpr std::array<NamedLength, 21> kNamedLengths = {{
     {224, "Double-dotted Double Whole Note", "Double-dotted Breve"},
 }};
 
-// The value of "Preferences.Language" for US English.
-constexpr const char* kUsLanguage = "ztwusa";
-
 }  // namespace
 
 NoteValue ParseNoteValueName(const std::string& name) {
@@ -144,7 +143,7 @@ DurationNameTable::DurationNameTable(int crotchetLength, const std::string& lang
     if (crotchetLength <= 0) {
         return;
     }
-    const bool us = language == kUsLanguage;
+    const bool us = language == zt::setting::kAmericanLanguage;
     m_entries.reserve(kNamedLengths.size());
     for (const auto& named : kNamedLengths) {
         m_entries.push_back({us ? named.us : named.uk, Scale(crotchetLength, named.numerator, 16)});

@@ -230,6 +230,14 @@ double Get(IConfig& config, const DoubleKey& key) {
 std::string Get(IConfig& config, const TextKey& key) {
     return config.GetString(key.name, key.fallback);
 }
+int GetNumberOrWord(IConfig& config, const IntKey& key) {
+    // The flag reader gives back its default for anything that is no word, so two readers
+    // with opposite defaults agree only on a word.
+    const bool onUnlessWord = config.GetBool(key.name, true);
+    const bool offUnlessWord = config.GetBool(key.name, false);
+    const int fromWord = onUnlessWord == offUnlessWord ? (onUnlessWord ? 1 : 0) : key.fallback;
+    return config.GetInt(key.name, fromWord);
+}
 
 bool Get(IConfig& config, const Family<bool>& family, std::string_view member) {
     return config.GetBool(NameOf(family, member), family.fallback);

@@ -42,6 +42,14 @@ struct Family {
 [[nodiscard]] int Get(IConfig& config, const IntKey& key);
 [[nodiscard]] double Get(IConfig& config, const DoubleKey& key);
 [[nodiscard]] std::string Get(IConfig& config, const TextKey& key);
+// The key's value, or its default while there is no store.
+template <typename T>
+[[nodiscard]] auto GetOrDefault(IConfig* config, const Key<T>& key) -> decltype(Get(*config, key)) {
+    if (!config) return key.fallback;
+    return Get(*config, key);
+}
+// A number that older stores may hold as a word: "true" stands for 1, "false" for 0.
+[[nodiscard]] int GetNumberOrWord(IConfig& config, const IntKey& key);
 [[nodiscard]] bool Get(IConfig& config, const Family<bool>& family, std::string_view member);
 [[nodiscard]] std::string Get(IConfig& config, const Family<const char*>& family, std::string_view member);
 
@@ -231,7 +239,9 @@ inline constexpr BoolKey kPreferencesDisableWarnings{"Preferences.DisableWarning
 inline constexpr DoubleKey kPreferencesDivisionFactor{"Preferences.DivisionFactor", 1.0};
 inline constexpr BoolKey kPreferencesDivisionsMatchNote{"Preferences.DivisionsMatchNote", true};
 inline constexpr IntKey kPreferencesFileListSize{"Preferences.FileListSize", 5};
+// The note-length names' wording: the default is British, this value American.
 inline constexpr TextKey kPreferencesLanguage{"Preferences.Language", "ztweng"};
+inline constexpr const char* kAmericanLanguage = "ztwusa";
 inline constexpr IntKey kPreferencesMouseMoveTolerance{"Preferences.MouseMoveTolerance", 3};
 inline constexpr BoolKey kPreferencesOneBasedChannels{"Preferences.OneBasedChannels", true};
 inline constexpr BoolKey kPreferencesOneBasedPatches{"Preferences.OneBasedPatches", true};

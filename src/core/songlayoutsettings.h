@@ -11,20 +11,20 @@ class IConfig;
 }
 
 struct SongLayoutSettings {
-    // Reads every field from the store, with the defaults below.
+    // Reads every field from the store, its key's default where the store has none.
     explicit SongLayoutSettings(zt::IConfig& settings);
 
     std::string GetCustomBarNumbers() const { return customBarNumbers; }
 
-    int startBarNumber = 1;
-    int numberFromBar = 1;
-    BarNumberType barNumberType = BarNumberType::All;
-    int barNumberInterval = 1;
+    int startBarNumber;
+    int numberFromBar;
+    BarNumberType barNumberType;
+    int barNumberInterval;
     // Bar numbers and ranges of them.
     std::string customBarNumbers;
-    bool alwaysShowLeftBarLine = true;
-    bool alwaysShowRightBarLine = true;
-    int staveFontSize = 199;
-    int graceFontSize = 50;  // percent of the normal size
-    int startPageNumber = 1;
+    bool alwaysShowLeftBarLine;
+    bool alwaysShowRightBarLine;
+    int staveFontSize;
+    int graceFontSize;  // percent of the normal size
+    int startPageNumber;
 };

@@ -205,8 +205,7 @@ void DisplayList::ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& ob
 }
 
 int DisplayList::ExtentsBits() const {
-    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
-    return settings ? settings->showObjectExtents : 0;
+    return PreferencesOf(m_context).showObjectExtents;
 }
 
 void DisplayList::DrawEntry(owl::TDC& dc, zt::IDisplayable& entry, int extentsBits) const {
@@ -253,8 +252,7 @@ void DisplayList::DrawAll(owl::TDC& dc) {
 }
 
 DisplayList::Entry DisplayList::FindObjectAt(int x, int y, const HitAction& action) const {
-    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
-    const zt::HitProbe probe{x, y, settings ? settings->pickArea : 5};
+    const zt::HitProbe probe{x, y, PreferencesOf(m_context).pickArea};
     const auto hit = std::find_if(m_objects.begin(), m_objects.end(),
                                   [&probe](const Entry& entry) { return entry->HitTest(probe); });
     if (hit == m_objects.end()) return nullptr;

@@ -126,8 +126,7 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
     // Double signs are shown as two signs, unless the double sharp has its own.
     const owl::TPoint sign{head.x - s, head.y};
     const owl::TPoint second{head.x - 2 * s, head.y};
-    const auto* settings = context->GetAppSettings();
-    const bool doubleSharpSign = !settings || settings->doubleSharpSymbol;
+    const bool doubleSharpSign = PreferencesOf(context).doubleSharpSymbol;
     switch (note->GetSharpOrFlat()) {
     case 2:
         notes::DrawGlyph(dc, notes::glyph::Flat, sign);

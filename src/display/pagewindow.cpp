@@ -171,10 +171,9 @@ void PageWindow::SetWorld(owl::TDC& dc) {
         break;
     }
     case kMetafile: {
-        const AppSettings* settings = m_context->GetAppSettings();
-        const int method = settings ? settings->metafileSizeMethod : 2;
-        owl::TSize millimetres(settings ? settings->metafilePageWidthMM : 210,
-                               settings ? settings->metafilePageHeightMM : 297);
+        const AppSettings& settings = PreferencesOf(m_context);
+        const int method = settings.metafileSizeMethod;
+        owl::TSize millimetres(settings.metafilePageWidthMM, settings.metafilePageHeightMM);
         if (method & 2) {
             const owl::TSize paper = PaperSize();
             millimetres = owl::TSize(paper.cx / 50, paper.cy / 50);

@@ -12,6 +12,7 @@
 #include "core/icontext.h"
 #include "core/ipagesize.h"
 #include "core/isong.h"
+#include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "display/pagewindow.h"
 #include "platform/gdi/brush.h"
@@ -59,7 +60,7 @@ private:
 int GraceSizePercent(const zt::IContext& context) {
     const auto song = context.GetSong();
     const SongLayoutSettings* layout = song ? song->GetLayoutSettings() : nullptr;
-    return layout ? layout->graceFontSize : 50;
+    return layout ? layout->graceFontSize : zt::setting::kDisplayGraceFontSize.fallback;
 }
 
 }  // namespace
@@ -75,8 +76,7 @@ HFONT PageWindow::CreateMusicFont(double factor, LOGFONTA& description) const {
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     description.lfQuality = PROOF_QUALITY;
     description.lfPitchAndFamily = VARIABLE_PITCH;
-    const AppSettings* settings = m_context->GetAppSettings();
-    SetFaceName(description, settings ? settings->musicFontName : std::string("ZTW Symbols"));
+    SetFaceName(description, PreferencesOf(m_context).musicFontName);
     return CreateFontIndirectA(&description);
 }
 
@@ -179,8 +179,7 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
     owl::TBrush brush(owl::TColor::Black);
     owl::TSelectGuard<HPEN> selectedPen(dc, static_cast<HPEN>(pen));
     owl::TSelectGuard<HBRUSH> selectedBrush(dc, static_cast<HBRUSH>(brush));
-    const AppSettings* settings = m_context->GetAppSettings();
-    const bool lineFix = !settings || settings->verticalLineFix;
+    const bool lineFix = PreferencesOf(m_context).verticalLineFix;
     // On the screen a bar under two pixels wide would come out one or two pixels wide by where
     // it falls; the hairline alone gives every such bar the same weight.
     owl::TPoint extent[2] = {{0, 0}, {width, 0}};
@@ -344,8 +343,7 @@ std::vector<owl::TPoint> CurveOutline(int x1, int y1, int x2, int y2, int steps,
 
 void PageWindow::DrawCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int height, int thickness,
                            double arc) {
-    const DisplaySettings* display = m_context->GetDisplaySettings();
-    const int steps = display ? display->CurveAccuracy : 64;
+    const int steps = DisplaySettingsOf(m_context).CurveAccuracy;
     if (steps < 1) return;
     const auto outline = CurveOutline(x1, y1, x2, y2, steps, ShapeOf(steps, height, thickness, arc), false);
     owl::TPen pen(colour, 0);
@@ -357,8 +355,7 @@ void PageWindow::DrawCurve(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2
 
 void PageWindow::DrawCurveInRect(owl::TDC& dc, COLORREF colour, int x1, int y1, int x2, int y2, int left, int top,
                                  int right, int bottom, int height, int thickness, double arc) {
-    const DisplaySettings* display = m_context->GetDisplaySettings();
-    const int steps = display ? display->CurveAccuracy : 64;
+    const int steps = DisplaySettingsOf(m_context).CurveAccuracy;
     if (steps < 1) return;
     auto outline = CurveOutline(x1, y1, x2, y2, steps, ShapeOf(steps, height, thickness, arc), true);
     std::erase_if(outline,
@@ -445,9 +442,8 @@ void PageWindow::DrawBeamLines(owl::TDC& dc, int x1, int y1, int x2, int y2, int
 void PageWindow::DrawBeamStem(owl::TDC& dc, int x1, int y1, int x2, int y2, int noteX, int noteY, int stemsUp,
                               COLORREF colour) {
     if (x2 == x1) return;
-    const DisplaySettings* display = m_context->GetDisplaySettings();
     // A thickness of 0 or less has no meaning in the formula: it draws the default stem.
-    const int setting = std::max(1, display ? display->StemLineThickness : 1);
+    const int setting = std::max(1, DisplaySettingsOf(m_context).StemLineThickness);
     const int w = 50 / (setting * 10);
     owl::TPen pen(colour, w);
     owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));

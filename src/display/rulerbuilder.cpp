@@ -99,13 +99,12 @@ void LineWalk::Setup(int a) {
     m_barTicks = m_global.GetBarLengthAt(a, m_crotchet);
     m_beatTicks = m_global.GetBeatLengthAt(a, m_crotchet);
     m_beatWidth = m_context.GetStaveSize() * (m_context.GetHorizontalScale() * 3) / 100.0;
-    const auto* display = m_context.GetDisplaySettings();
-    const int afterPercent = display ? display->SpaceAfterBarLine : 50;
-    const int beforePercent = display ? display->SpaceBeforeBarLine : 50;
+    const DisplaySettings& display = DisplaySettingsOf(&m_context);
+    const int afterPercent = display.SpaceAfterBarLine;
+    const int beforePercent = display.SpaceBeforeBarLine;
     m_spaceAfterBar = static_cast<int>(std::round(afterPercent / 100.0 * m_beatWidth));
     m_spaceBeforeBar = static_cast<int>(std::round(beforePercent / 100.0 * m_beatWidth));
-    const auto* settings = m_context.GetAppSettings();
-    m_justify = settings ? settings->justifyLastSystem : true;
+    m_justify = PreferencesOf(&m_context).justifyLastSystem;
     m_lastTick = m_nextBarTick = m_barTick = m_nextDivisionTick = m_endTick = a;
 
     const auto inForce = m_global.GetScaleRegionAt(a);
@@ -273,9 +272,9 @@ int LineWalk::Run(int a, int xs, int xe, int songEnd) {
         if (m_stop) break;
     }
 
-    const auto* settings = m_context.GetAppSettings();
-    const bool clip = settings ? settings->clipRulers : true;
-    const bool resize = settings ? settings->resizeRulers : true;
+    const AppSettings& settings = PreferencesOf(&m_context);
+    const bool clip = settings.clipRulers;
+    const bool resize = settings.resizeRulers;
     // The marks of a bar that did not fit, and any signs after the last bar line, go.
     if (m_barsOnLine > 1 && clip) m_line.ClipAfterBar(m_endTick);
     if (resize && (!m_endedAtEnd || m_justify)) m_line.StretchTo(xe);

@@ -281,7 +281,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     // Both stay in force after the import (placed events, the Select command's pitch range).
     m_toneRange = {zt::setting::Get(*config, zt::setting::kLimitsLowestPitch),
                    zt::setting::Get(*config, zt::setting::kLimitsHighestPitch)};
-    SetNoteToneRange(m_toneRange.lowest, m_toneRange.highest);
+    m_context->SetNoteToneRange(m_toneRange);
     SetCurrentLowestPitch(m_toneRange.lowest);
     m_bassBreak = zt::setting::Get(*config, zt::setting::kMidiFileChangeToBassBreak);
     m_staveFlags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);
@@ -291,8 +291,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_lyricTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultLyricPitch));
     m_markerTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultMarkerPitch));
     m_cuePointTone = static_cast<std::int16_t>(zt::setting::Get(*config, zt::setting::kMidiFileDefaultCuePointPitch));
-    const auto* display = m_context->GetDisplaySettings();
-    m_allowDoubleDots = (display ? display->AllowDoubleDottedNotes : DisplaySettings{}.AllowDoubleDottedNotes) != 0;
+    m_allowDoubleDots = DisplaySettingsOf(m_context).AllowDoubleDottedNotes != 0;
 
     // The whole file is read once before the song changes, so that a damaged one changes nothing.
     SmfFile file;
@@ -303,7 +302,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         return {m_counts, false, header.Error()};
     }
     m_crotchet = zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration);
-    if (m_crotchet < 1) m_crotchet = 240;
+    if (m_crotchet < 1) m_crotchet = zt::setting::kLimitsCrotchetDuration.fallback;
     m_tickOffset = tickOffset;
     const double factor = static_cast<double>(m_crotchet) / header->division;
     if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error};

@@ -166,8 +166,8 @@ private:
     std::string m_error;
     std::unique_ptr<SharedFont> m_fileFont;
     std::array<int, 16> m_bassCounters{};
-    int m_bassBreak = 60;
-    int m_staveFlags = 3;
+    int m_bassBreak = setting::kMidiFileChangeToBassBreak.fallback;
+    int m_staveFlags = kDefaultStaveFlags;
     std::unique_ptr<KeySigList> m_firstTrackKeySigs;
     std::map<std::string, int> m_counts;
     PlacedObjects m_placed;
@@ -198,15 +198,15 @@ private:
     // The tone range of this import's notes.
     NoteToneRange m_toneRange;
     int m_tickOffset = 0;
-    int m_crotchet = 240;
+    int m_crotchet = setting::kLimitsCrotchetDuration.fallback;
     int m_format = 1;
     bool m_continue = true;
-    bool m_deleteEmptyTracks = true;
+    bool m_deleteEmptyTracks = setting::kMidiFileDeleteEmptyTracks.fallback;
     std::string m_trebleTitle;
     std::string m_bassTitle;
-    int m_lyricTone = 25;
-    int m_markerTone = 19;
-    int m_cuePointTone = 13;
+    int m_lyricTone = setting::kMidiFileDefaultLyricPitch.fallback;
+    int m_markerTone = setting::kMidiFileDefaultMarkerPitch.fallback;
+    int m_cuePointTone = setting::kMidiFileDefaultCuePointPitch.fallback;
     bool m_allowDoubleDots = false;
 };
 

@@ -280,11 +280,11 @@ void WriteGlobalEvent(const MusicObjectImpl& object, MidiExportState& state) {
     if (object.GetObjectType() == TimeSig::ObjectType) {
         const auto* timeSig = dynamic_cast<const TimeSig*>(&object);
         if (!timeSig || !StaveChoiceAnd(state.filter, MidiFilterFlag::TimeSignatures)) return;
-        const auto* settings = state.context->GetAppSettings();
+        const AppSettings& settings = PreferencesOf(state.context);
         state.Meta(kMetaTimeSignature, SoundingTime(object),
                    {static_cast<std::uint8_t>(timeSig->GetNumerator()), DenominatorPower(timeSig->GetDenominator()),
-                    static_cast<std::uint8_t>(settings ? settings->midiFileWriteTime1 : 24),
-                    static_cast<std::uint8_t>(settings ? settings->midiFileWriteTime2 : 8)});
+                    static_cast<std::uint8_t>(settings.midiFileWriteTime1),
+                    static_cast<std::uint8_t>(settings.midiFileWriteTime2)});
     } else if (object.GetObjectType() == Tempo::ObjectType) {
         const auto* tempo = dynamic_cast<const Tempo*>(&object);
         if (!tempo || !StaveChoiceAnd(state.filter, MidiFilterFlag::Tempo)) return;
@@ -355,8 +355,7 @@ std::optional<std::vector<std::uint8_t>> MidiFile::SaveBytes(const MidiFilter* f
         ReportError(true, state.path, "Unable to create midi file");
         return std::nullopt;
     }
-    const auto* settings = m_context->GetAppSettings();
-    state.tieTolerance = settings ? settings->tieTolerance : 2;
+    state.tieTolerance = PreferencesOf(m_context).tieTolerance;
     state.crotchet = std::max(1, m_context->GetCrotchetDuration());
     // A crotchet too fine for the division is written at a whole fraction of its ticks.
     state.factor = (state.crotchet + kLargestDivision - 1) / kLargestDivision;

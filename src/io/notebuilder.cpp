@@ -12,26 +12,8 @@
 
 namespace zt::io {
 
-namespace {
-
-NoteToneRange g_toneRangeInForce;
-
-}  // namespace
-
-void SetNoteToneRange(int lowest, int highest) {
-    g_toneRangeInForce = {lowest, highest};
-}
-
-int GetLowestNoteTone() {
-    return g_toneRangeInForce.lowest;
-}
-
-int GetHighestNoteTone() {
-    return g_toneRangeInForce.highest;
-}
-
-void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner) {
-    owner = std::make_unique<NoteBuilder>(g_toneRangeInForce);
+void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner, NoteToneRange range) {
+    owner = std::make_unique<NoteBuilder>(range);
 }
 
 void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>> tracks,
@@ -41,10 +23,10 @@ void NoteBuilder::Init(IContext* context, std::span<const std::shared_ptr<Track>
     m_staves = staves;
     m_finished.assign(tracks.size(), 0);
     m_song = song ? std::move(song) : (context ? context->GetSong() : nullptr);
-    const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
-    m_usePresetChannel = settings != nullptr && settings->usePresetChannelWhileRecording;
-    m_channelFix = settings == nullptr || settings->channelFixWhileRecording;
-    m_showNotes = settings != nullptr && settings->showNotesWhileRecording;
+    const AppSettings& settings = PreferencesOf(context);
+    m_usePresetChannel = settings.usePresetChannelWhileRecording;
+    m_channelFix = settings.channelFixWhileRecording;
+    m_showNotes = settings.showNotesWhileRecording;
 }
 
 void NoteBuilder::Release() {

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "core/notetonerange.h"
 #include "notes/note.h"
 #include "song/notelist.h"
 
@@ -25,20 +26,6 @@ class IContext;
 }
 
 namespace zt::io {
-
-// The stave steps a note may have; a builder refuses notes outside its range.
-struct NoteToneRange {
-    int lowest = 10;
-    int highest = 180;
-    [[nodiscard]] constexpr bool Holds(int tone) const { return tone >= lowest && tone <= highest; }
-};
-
-// The range the last song load allowed ("Limits.LowestPitch", "Limits.HighestPitch"), which
-// stays in force after it: the Select command's pitch range and the notes recorded from the
-// keyboard. A load only hands it on; its own builders keep their own copy.
-void SetNoteToneRange(int lowest, int highest);
-[[nodiscard]] int GetLowestNoteTone();
-[[nodiscard]] int GetHighestNoteTone();
 
 class INoteBuilder {
 public:
@@ -141,7 +128,7 @@ private:
     std::function<StepNoteStyle()> m_stepNoteStyle;
 };
 
-// Makes a new builder into the owner, with the tone range in force.
-void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner);
+// Makes a new builder into the owner; it refuses notes outside the range.
+void CreateNoteBuilder(std::unique_ptr<INoteBuilder>& owner, NoteToneRange range);
 
 }  // namespace zt::io

@@ -200,7 +200,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     // The limits stay in force after the load: placed events take the lowest as their tone,
     // and the Select command's pitch range defaults to both.
     SetCurrentLowestPitch(m_lowestPitch);
-    SetNoteToneRange(m_lowestPitch, m_highestPitch);
+    m_context->SetNoteToneRange({m_lowestPitch, m_highestPitch});
     m_tickOffset = tickOffset;
     m_bar = bar;
     m_atBar = atBar;

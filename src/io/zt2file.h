@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/settingkeys.h"
 #include "io/connectobject.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
@@ -252,8 +253,8 @@ private:
     StaveTable m_staveTable;
     std::vector<std::function<void()>> m_deferred;
     PendingLinks m_pendingLinks;
-    int m_lowestPitch = 10;
-    int m_highestPitch = 75;
+    int m_lowestPitch = setting::kLimitsLowestPitch.fallback;
+    int m_highestPitch = setting::kLimitsHighestPitch.fallback;
 };
 
 }  // namespace zt::io

@@ -16,11 +16,11 @@
 namespace {
 
 int InLineClefSize(zt::IContext* context) {
-    if (!context) return 80;
+    if (!context) return zt::setting::kDisplayInLineClefSize.fallback;
     try {
         return zt::setting::Get(*context->GetConfig(), zt::setting::kDisplayInLineClefSize);
     } catch (const std::exception&) {
-        return 80;  // no settings store yet
+        return zt::setting::kDisplayInLineClefSize.fallback;  // no settings store yet
     }
 }
 

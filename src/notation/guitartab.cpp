@@ -154,8 +154,7 @@ std::vector<zt::DisplayPlacement> GuitarTab::Placements() const {
 }
 
 bool GuitarTab::ShowsDiagram() const {
-    const auto* settings = m_context->GetDisplaySettings();
-    const auto bodies = settings ? settings->ShowTabBodies : boost::logic::tribool(boost::logic::indeterminate);
+    const auto bodies = DisplaySettingsOf(m_context).ShowTabBodies;
     if (boost::logic::indeterminate(bodies)) return m_showMatrix != 0;
     return static_cast<bool>(bodies);
 }

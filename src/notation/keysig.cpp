@@ -240,8 +240,7 @@ int KeySig::GetXPosition(int tick) const {
 }
 
 std::shared_ptr<KeySig> KeySig::CancelledKeySig(const ISong& song) const {
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (!settings || settings->CancelKeySignatures == 0 || !song.GetKeySigList()) return nullptr;
+    if (DisplaySettingsOf(m_context).CancelKeySignatures == 0 || !song.GetKeySigList()) return nullptr;
     return std::dynamic_pointer_cast<KeySig>(song.GetKeySigList()->GetKeySigAt(m_tick - 1, GetStave()));
 }
 

@@ -9,8 +9,7 @@
 namespace {
 
 int DefaultKey(zt::IContext* context) {
-    const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
-    return settings ? settings->defaultKeySignature : 0;
+    return PreferencesOf(context).defaultKeySignature;
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ int RegionImpl::PrintableRight() const {
 }
 
 int RegionImpl::MinimumSpan() const {
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    return settings ? settings->MinimumRegionSpan : DisplaySettings{}.MinimumRegionSpan;
+    return Settings().MinimumRegionSpan;
 }
 
 void RegionImpl::SetEndTick(int tick) {
@@ -241,9 +240,7 @@ std::optional<RegionImpl::Stroke> RegionImpl::StrokeOf(int y, const zt::IDisplay
 }
 
 const DisplaySettings& RegionImpl::Settings() const {
-    static const DisplaySettings defaults;
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    return settings ? *settings : defaults;
+    return DisplaySettingsOf(m_context);
 }
 
 void RegionImpl::DrawMarkLine(owl::TDC& dc, const Stroke& stroke, const MarkLine& shape) {

@@ -88,8 +88,7 @@ int Tempo::GetY() const {
 }
 
 zt::DisplayObjectList Tempo::CreateDisplayObjects() {
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (!settings || settings->MidiEvents <= kShowMarksAbove || m_context->GetDrawTarget() != kTempoScreenTarget)
+    if (DisplaySettingsOf(m_context).MidiEvents <= kShowMarksAbove || m_context->GetDrawTarget() != kTempoScreenTarget)
         return {};
     const int x = GetX();
     if (x < 0) return {};

@@ -9,8 +9,7 @@
 namespace {
 
 std::uint16_t DefaultTempo(zt::IContext* context) {
-    const AppSettings* settings = context ? context->GetAppSettings() : nullptr;
-    return settings ? settings->defaultTempo : 120;
+    return PreferencesOf(context).defaultTempo;
 }
 
 }  // namespace

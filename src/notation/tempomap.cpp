@@ -6,6 +6,7 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
+#include "core/settingkeys.h"
 #include "notation/tempo.h"
 #include "platform/dialogs/messagebox.h"
 #include "song/globallist.h"
@@ -31,9 +32,8 @@ TempoMap::TempoMap(zt::IContext* context, const GlobalList* list, int startOffse
 }
 
 int TempoMap::DefaultTempo() const {
-    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
-    const int tempo = settings ? settings->defaultTempo : 120;
-    return tempo > 0 ? tempo : 120;
+    const int tempo = PreferencesOf(m_context).defaultTempo;
+    return tempo > 0 ? tempo : zt::setting::kDefaultsTempo.fallback;
 }
 
 void TempoMap::StartSegment() {

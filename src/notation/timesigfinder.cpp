@@ -10,9 +10,9 @@ TimeSigFinder::TimeSigFinder(zt::IContext* context, const GlobalList* globalList
     : BaseFinder(context, TimeSig::ObjectType, globalList) {}
 
 bool TimeSigFinder::FindFirst() {
-    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
-    const int numerator = settings ? settings->defaultTimeSigNumerator : 4;
-    const int denominator = settings ? settings->defaultTimeSigDenominator : 4;
+    const AppSettings& settings = PreferencesOf(m_context);
+    const int numerator = settings.defaultTimeSigNumerator;
+    const int denominator = settings.defaultTimeSigDenominator;
     const auto song = m_context ? m_context->GetSong() : nullptr;
     const auto probe = CreateTimeSig(zt::ModelServices{m_context, song, m_context ? m_context->GetNotifier() : nullptr,
                                                        m_context ? m_context->GetUndoManager() : nullptr},

@@ -370,9 +370,8 @@ void Beam::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 // Geometry
 
 int Beam::Extension(bool shortest) const {
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    int extension =
-        shortest ? (settings ? settings->MinBeamExtension : 6) : (settings ? settings->DefaultBeamExtension : 8);
+    const DisplaySettings& settings = DisplaySettingsOf(m_context);
+    int extension = shortest ? settings.MinBeamExtension : settings.DefaultBeamExtension;
     const auto notes = GetLiveNotes();
     if (!notes.empty() && notes.front()->IsGraceNote() != 0) extension /= 2;
     return extension;
@@ -608,8 +607,7 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
     zt::DisplayObjectList objects;
     objects.push_back(CreateDisplayObject({(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
                                           {ends.x1 - 2 * w, top - w, ends.x2 + 2 * w, bottom + w}, self, 30, line, -1));
-    const auto* settings = m_context->GetAppSettings();
-    const bool selectEnds = !settings || settings->selectBeamEnds;
+    const bool selectEnds = PreferencesOf(m_context).selectBeamEnds;
     const bool apart = firstTick != lastTick || extremes.first->GetXOffset() != extremes.last->GetXOffset();
     if (!selectEnds || !apart) return objects;
     const owl::TPoint left{ends.x1 + offset, ends.y1};

@@ -178,9 +178,7 @@ std::shared_ptr<Note> CreateNote(const zt::ModelServices& services, const std::s
 
 std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int duration, int stemDirection,
                                         int headKind, int articulation, int sharpOrFlat) {
-    const auto* settings = services.context ? services.context->GetAppSettings() : nullptr;
-    // The preference's own default when no preferences are loaded.
-    const int velocity = settings ? settings->defaultNoteVelocity : 64;
+    const int velocity = PreferencesOf(services.context).defaultNoteVelocity;
     return CreateNote(services, nullptr, nullptr, {.flags = {.m_sharpOrFlat = sharpOrFlat}},
                       {.duration = duration,
                        .velocity = velocity,
@@ -192,8 +190,7 @@ std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int d
 // Geometry
 
 int Note::AllowDoubleDots() const {
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    return settings ? settings->AllowDoubleDottedNotes : DisplaySettings{}.AllowDoubleDottedNotes;
+    return DisplaySettingsOf(m_context).AllowDoubleDottedNotes;
 }
 
 NoteLengthEntry Note::GetNoteValue(int duration, int allowDoubleDots) const {
@@ -353,8 +350,7 @@ void Note::AddAccidental(Layout& l) {
     const int u = l.u;
     // Half a sign's width left of the head, moved by the accidental offset.
     const int a = l.xh - l.headHalfWidth - u / 2 + m_accidentalOffset;
-    const auto* settings = m_context->GetAppSettings();
-    const bool doubleSharpSign = !settings || settings->doubleSharpSymbol;
+    const bool doubleSharpSign = PreferencesOf(m_context).doubleSharpSymbol;
     if (kind == 5 || (kind == 6 && !doubleSharpSign)) {
         AddPiece(l, Kind::NoteAccident, {a - u + u / 2, l.y}, {a - u, l.y - 2 * u, a, l.y + 2 * u});
     }
@@ -383,8 +379,7 @@ void Note::AddStemAndTail(Layout& l) {
     const int value = l.length.value;
     // A beam draws its notes' stems; semibreves and breves have none.
     if (value == 6 || value == 7 || GetBeam()) return;
-    const auto* display = m_context->GetDisplaySettings();
-    const int t = display ? display->StemLineThickness : DisplaySettings{}.StemLineThickness;
+    const int t = DisplaySettingsOf(m_context).StemLineThickness;
     const int reach = l.h / 2 - 5 * t / 2;
     const int sx = l.up ? l.x + reach : l.x - reach;
     int o = m_headKind == kDrumHead ? l.u / 2 : (m_headFlipped ? -l.u / 10 : l.u / 10);
@@ -589,9 +584,8 @@ void Note::SetDurationFromText(const std::string& text, int allowDoubleDots) {
 
 void Note::SetVelocityFromText(const std::string& text) {
     if (text.empty()) return;
-    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
     int velocity = m_velocity;
-    if (!settings || settings->variableVelocity) {
+    if (PreferencesOf(m_context).variableVelocity) {
         const auto song = LockSongAt(kVelocityLine);
         if (!song) return;
         const ValueOrRange parsed = ParseValueOrRange(text);

@@ -7,6 +7,7 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
 #include "notes/note.h"
 #include "platform/gdi/dc.h"
@@ -36,21 +37,23 @@ constexpr int kNatural = 4;
 constexpr int kDoubleFlat = 5;
 constexpr int kDoubleSharp = 6;
 
-int SettingOr(int value, int fallback) {
-    return value > 0 ? value : fallback;
+// A glyph setting of 0 or below names no glyph: the key's default stands.
+int GlyphOr(int value, const zt::setting::IntKey& key) {
+    return value > 0 ? value : key.fallback;
 }
 
-int HeadGlyph(const Note& note, int value, const AppSettings* settings) {
-    if (note.GetHeadKind() == Note::kDrumHead) return SettingOr(settings ? settings->drumHeadGlyph : 0, 100);
+int HeadGlyph(const Note& note, int value, const AppSettings& settings) {
+    namespace setting = zt::setting;
+    if (note.GetHeadKind() == Note::kDrumHead) return GlyphOr(settings.drumHeadGlyph, setting::kNotesDrumHead);
     switch (value) {
     case kMinim:
-        return SettingOr(settings ? settings->minimHeadGlyph : 0, 98);
+        return GlyphOr(settings.minimHeadGlyph, setting::kNotesMinimHead);
     case kSemibreve:
-        return SettingOr(settings ? settings->semibreveHeadGlyph : 0, 97);
+        return GlyphOr(settings.semibreveHeadGlyph, setting::kNotesSemiBreveHead);
     case kBreve:
-        return SettingOr(settings ? settings->breveHeadGlyph : 0, 96);
+        return GlyphOr(settings.breveHeadGlyph, setting::kNotesBreveHead);
     default:
-        return SettingOr(settings ? settings->crotchetHeadGlyph : 0, 99);
+        return GlyphOr(settings.crotchetHeadGlyph, setting::kNotesCrotchetHead);
     }
 }
 
@@ -72,13 +75,11 @@ int ArticulationGlyph(int articulation) {
 }
 
 bool UsesDoubleSharpSign(const zt::IContext& context) {
-    const auto* settings = context.GetAppSettings();
-    return !settings || settings->doubleSharpSymbol;
+    return PreferencesOf(&context).doubleSharpSymbol;
 }
 
 int LineWidth(const zt::IContext& context, int DisplaySettings::*thickness) {
-    const auto* display = context.GetDisplaySettings();
-    return 5 * (display ? display->*thickness : DisplaySettings{}.*thickness);
+    return 5 * (DisplaySettingsOf(&context).*thickness);
 }
 
 void DrawHead(const Note& note, owl::TDC& dc, const owl::TPoint& at, int value, const zt::IContext& context) {
@@ -89,7 +90,7 @@ void DrawHead(const Note& note, owl::TDC& dc, const owl::TPoint& at, int value, 
         if (value == kSemibreve) point.x -= s / 4;
         if (value == kBreve) point.x -= s / 2;
     }
-    DrawGlyph(dc, HeadGlyph(note, value, context.GetAppSettings()), point);
+    DrawGlyph(dc, HeadGlyph(note, value, PreferencesOf(&context)), point);
 }
 
 void DrawStem(const Note& note, owl::TDC& dc, const zt::IDisplayItem& item, const zt::IContext& context) {
@@ -172,7 +173,7 @@ GraceSize::GraceSize(zt::IContext& context, owl::TDC& dc, bool grace) {
         LOGFONTA font = view->GetMusicFont();
         const auto song = context.GetSong();
         const auto* layout = song ? song->GetLayoutSettings() : nullptr;
-        const int percent = layout ? layout->graceFontSize : 50;
+        const int percent = layout ? layout->graceFontSize : zt::setting::kDisplayGraceFontSize.fallback;
         font.lfHeight = font.lfHeight * percent / 100;
         m_font.emplace(font);
         m_selected.emplace(dc, static_cast<HFONT>(*m_font));

@@ -56,13 +56,12 @@ void Triplet::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     auto* view = PageView();
     const int s = m_context->GetWidth();
     const int g = 2 * s / 3;
-    const auto* display = m_context->GetDisplaySettings();
-    const DisplaySettings defaults;
-    const bool square = (display ? display->UseSquareTriplets : defaults.UseSquareTriplets) != 0;
+    const DisplaySettings& display = DisplaySettingsOf(m_context);
+    const bool square = display.UseSquareTriplets != 0;
     const COLORREF colour = notes::DisplayColour(*this);
     const auto [p, q] = *stretch;
     if (square) {
-        const int thickness = display ? display->SquareTripletLineThickness : defaults.SquareTripletLineThickness;
+        const int thickness = display.SquareTripletLineThickness;
         view->DrawTupletBracket(dc, colour, p.x, p.y, q.x, q.y, x - g, x + g, GetCurveHeight(), thickness);
     } else {
         view->DrawTupletCurve(dc, colour, p.x, p.y, q.x, q.y, x - g, x + g, GetCurveHeight(), GetHandleRadius(),

@@ -218,13 +218,12 @@ int TieImpl::HorizontalScale() const {
 }
 
 bool TieImpl::AllowDoubleDots() const {
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    return !settings || settings->AllowDoubleDottedNotes != 0;
+    return DisplaySettingsOf(m_context).AllowDoubleDottedNotes != 0;
 }
 
 int TieImpl::ConfigInt(const zt::setting::IntKey& key) const {
     auto config = m_context ? m_context->GetConfig() : nullptr;
-    return config ? zt::setting::Get(*config, key) : key.fallback;
+    return zt::setting::GetOrDefault(config.get(), key);
 }
 
 void TieImpl::StartOperation(const std::string& name) const {

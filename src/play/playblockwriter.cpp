@@ -204,8 +204,7 @@ void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note
     const int startTime = TimeOf(tempoMap, offset, start);
 
     const int program = note.GetPatch() == Note::kTrackPatch ? (track ? track->GetPatch() : 0) : note.GetPatch();
-    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
-    const bool writeVolumes = !settings || settings->writeVelocityChanges;
+    const bool writeVolumes = PreferencesOf(m_context).writeVelocityChanges;
     // The track's volume as it stands: the track itself is left alone, as its setters record
     // undo steps and refuse a locked track.
     if (writeVolumes && track && track->GetVolume() != m_lastVolume[channel]) {

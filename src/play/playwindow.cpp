@@ -183,7 +183,7 @@ void PlayWindow::SetupWindow() {
 void PlayWindow::EvSize(UINT sizeType, const owl::TSize& size) {
     owl::TWindow::EvSize(sizeType, size);
     const int width = GetClientRect().Width();
-    int barHeight = 16;
+    int barHeight = zt::setting::kPlayerBarScrollBarHeight.fallback;
     if (m_context) {
         try {
             barHeight = zt::setting::Get(*m_context->GetConfig(), zt::setting::kPlayerBarScrollBarHeight);

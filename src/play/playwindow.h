@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/iplaystate.h"
+#include "core/settingkeys.h"
 #include "platform/kit/window.h"
 #include "play/playdevices.h"
 #include "play/playerslot.h"
@@ -182,8 +183,8 @@ private:
     bool m_playerCreated = false;
     bool m_paused = false;
     bool m_songChangedWhilePlaying = false;
-    int m_timeResolution = 10;
-    int m_timeDelay = 10;
+    int m_timeResolution = zt::setting::kPlayTimeResolution.fallback;
+    int m_timeDelay = zt::setting::kPlayTimeDelay.fallback;
     zt::play::IPlayDevices::OutHandle m_playOut;
     zt::play::IPlayDevices::OutHandle m_metronomeOut;
     zt::play::IPlayDevices::OutHandle m_passThroughOut;

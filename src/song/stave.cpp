@@ -363,8 +363,7 @@ void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
 
 void Stave::DrawLines(owl::TDC& dc, const zt::IDisplayItem& item) {
     const int s = m_context->GetWidth();
-    const auto* display = m_context->GetDisplaySettings();
-    const int thickness = (display ? display->StaveLineThickness : 1) * 5;
+    const int thickness = DisplaySettingsOf(m_context).StaveLineThickness * 5;
     const auto rect = item.GetRect();
     const int py = item.GetPosition().y;
     {
@@ -449,8 +448,7 @@ void Stave::DrawBarLine(owl::TDC& dc, const zt::IDisplayItem& item) const {
         const bool last = layout->alwaysShowRightBarLine && item.GetIndex() == item.GetLastIndexOfLine();
         if (!first && !last) return;
     }
-    const auto* display = m_context->GetDisplaySettings();
-    const int width = (display ? display->BarLineThickness : 2) * 5;
+    const int width = DisplaySettingsOf(m_context).BarLineThickness * 5;
     const auto rect = item.GetRect();
     view->DrawBarLine(dc, item.GetPosition().x, rect.top, rect.bottom, width);
 }

@@ -77,10 +77,7 @@ COLORREF Track::GetDisplayColor() const {
     if (!m_context) return m_color;
     const int target = m_context->GetDrawTarget();
     if (target != zt::kPrinterTarget && target != zt::kMetafileTarget) return m_color;
-    // Without loaded preferences the preference's default (on) holds.
-    const AppSettings* preferences = m_context->GetAppSettings();
-    const bool allBlack = preferences ? preferences->printAllColorsBlack : true;
-    return allBlack ? 0 : m_color;
+    return PreferencesOf(m_context).printAllColorsBlack ? 0 : m_color;
 }
 
 bool Track::IsShownInOutput() const {

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kDefaultMoveTolerance = 3;
-
 // Items of the context menu that need a selection (S) or our data on the clipboard (P).
 enum class Needs { Nothing, Selection, Clipboard };
 
@@ -101,8 +99,7 @@ void PointerTool::ShowWarning(int id) const {
 }
 
 bool PointerTool::IsNearPress(owl::TDC& dc, int x, int y) const {
-    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
-    int tolerance = settings ? settings->mouseMoveTolerance : kDefaultMoveTolerance;
+    int tolerance = PreferencesOf(m_context).mouseMoveTolerance;
     if (auto* page = GetPageWindow()) page->DeviceToLogicalLength(dc, tolerance);
     return std::abs(m_pressPoint.x - x) <= tolerance && std::abs(m_pressPoint.y - y) <= tolerance;
 }

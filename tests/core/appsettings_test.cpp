@@ -9,6 +9,9 @@
 #include <variant>
 
 #include "core/appsettings.h"
+#include "core/context.h"
+#include "core/displaysettings.h"
+#include "core/settingkeys.h"
 #include "support/config_text.h"
 
 namespace appsettings_test {
@@ -414,6 +417,21 @@ TEST(AppSettingsTable, WritesBackExactlyThePersistedRows) {
     std::sort(written.begin(), written.end());
     std::sort(persisted.begin(), persisted.end());
     EXPECT_EQ(written, persisted);
+}
+
+// The drawing and editing code asks through these, with or without a loaded store; the
+// context's own records win, and nothing else brings a default of its own.
+TEST(AppSettingsTable, ARecordIsTheContextsOwnOrTheKeysDefaults) {
+    zt::Context loaded(nullptr, ConfigFromText("Preferences { PickArea 9 }\nDisplay { CurveAccuracy 12 }"));
+    EXPECT_EQ(PreferencesOf(&loaded).pickArea, 9);
+    EXPECT_EQ(DisplaySettingsOf(&loaded).CurveAccuracy, 12);
+    zt::Context bare;
+    for (const zt::IContext* context :
+         {static_cast<const zt::IContext*>(&bare), static_cast<const zt::IContext*>(nullptr)}) {
+        EXPECT_EQ(PreferencesOf(context).pickArea, zt::setting::kPreferencesPickArea.fallback);
+        EXPECT_EQ(PreferencesOf(context).defaultTempo, zt::setting::kDefaultsTempo.fallback);
+        EXPECT_EQ(DisplaySettingsOf(context).CurveAccuracy, DisplaySettings{}.CurveAccuracy);
+    }
 }
 
 }  // namespace appsettings_test

@@ -43,15 +43,28 @@ TEST(SettingKeys, EachNameIsListedOnceAndEveryKeyOfTheHeaderIsListed) {
     }
 }
 
-// A key text at a store call outside the list brings its own default with it.
-TEST(SettingKeys, NoSourceReadsOrWritesTheStoreByAKeyTextOfItsOwn) {
-    const std::regex literalKey(R"((?:->|\.)(?:Get|Set)(?:Int|Bool|String|Double|Rect|Point|Tribool|Value)\(\s*")");
+// A key text at a store call outside the list brings its own default with it; so does a
+// listed key with a default read by its name alone, past Get.
+TEST(SettingKeys, NoSourceReadsOrWritesTheStoreByAKeyTextOrADefaultOfItsOwn) {
+    const std::regex literalKey(
+        R"((?:->|\.)(?:(?:Get|Set)(?:Int|Bool|String|Double|Rect|Point|Tribool|Value)|ClearChildren)\(\s*")");
+    const std::regex readByName(R"((?:->|\.)Get(?:Int|Bool|String|Double|Value)\(\s*(?:zt::)?setting::(k\w+)\.name)");
+    const std::string header = ReadText(zt::test::SourceTree() / "src" / "core" / "settingkeys.h");
+    const std::regex withDefault(R"(inline constexpr (?:Bool|Int|Double|Text)Key (k\w+)\{)");
+    std::set<std::string> keysWithDefault;
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), withDefault); it != std::sregex_iterator(); ++it)
+        keysWithDefault.insert((*it)[1]);
+    ASSERT_TRUE(keysWithDefault.count("kFilesMakeBackup"));
+
     std::vector<std::string> offenders;
     for (const auto& entry : fs::recursive_directory_iterator(zt::test::SourceTree() / "src")) {
         const auto extension = entry.path().extension();
         if (extension != ".cpp" && extension != ".h") continue;
         const std::string text = ReadText(entry.path());
-        if (std::regex_search(text, literalKey)) offenders.push_back(entry.path().filename().string());
+        const std::string file = entry.path().filename().string();
+        if (std::regex_search(text, literalKey)) offenders.push_back(file);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), readByName); it != std::sregex_iterator(); ++it)
+            if (keysWithDefault.count((*it)[1])) offenders.push_back(file + ": " + (*it)[1].str());
     }
     EXPECT_TRUE(offenders.empty()) << testing::PrintToString(offenders);
 }
@@ -84,6 +97,23 @@ TEST(SettingKeys, GetGivesTheStoredValueOrTheKeysDefault) {
     config->SetString(zt::setting::NameOf(zt::setting::kRecentFile, "3"), "/m/a.ztw");
     EXPECT_EQ(zt::setting::Get(*config, zt::setting::kRecentFile, "3"), "/m/a.ztw");
     EXPECT_EQ(config->GetString("Files.Recent.File_3", ""), "/m/a.ztw");
+}
+
+// Older stores keep the backup choice as a word.
+TEST(SettingKeys, ANumberMayBeStoredAsAWord) {
+    const struct {
+        const char* stored;
+        int expected;
+    } cases[] = {{nullptr, 1}, {"true", 1}, {"false", 0}, {"0", 0}, {"2", 2}, {"maybe", 1}};
+    for (const auto& c : cases) {
+        auto config = ConfigFromText("");
+        if (c.stored) config->SetString(zt::setting::kFilesMakeBackup.name, c.stored);
+        EXPECT_EQ(zt::setting::GetNumberOrWord(*config, zt::setting::kFilesMakeBackup), c.expected)
+            << (c.stored ? c.stored : "missing");
+    }
+    auto config = ConfigFromText("Debug { StartNewOpOnOpen junk }");
+    const zt::setting::IntKey elsewhere{"Debug.StartNewOpOnOpen", 7};
+    EXPECT_EQ(zt::setting::GetNumberOrWord(*config, elsewhere), 7) << "neither word nor number: the key's default";
 }
 
 }  // namespace settingkeys_test

@@ -315,8 +315,33 @@ TEST(MidiFilesOfManyOrigins, AnImportHandsItsPitchLimitsOn) {
     for (const auto& entry : *world.context.GetSong()->GetNoteList())
         if (auto event = std::dynamic_pointer_cast<Event>(entry.second)) tones.push_back(event->GetTone());
     EXPECT_EQ(tones, std::vector<int>{14}) << "a placed event takes the lowest pitch as its tone";
-    EXPECT_EQ(zt::io::GetLowestNoteTone(), 14);
-    EXPECT_EQ(zt::io::GetHighestNoteTone(), 90);
+    EXPECT_EQ(world.context.GetNoteToneRange().lowest, 14);
+    EXPECT_EQ(world.context.GetNoteToneRange().highest, 90);
+}
+
+// Each context keeps the range of its own last import, and a recording takes its context's
+// range: an import for another context in between changes neither.
+TEST(MidiFilesOfManyOrigins, EachContextKeepsTheRangeOfItsOwnImport) {
+    const zt::test::PitchLimitsScope restore;
+    zt::test::SongWorld wide("Limits { LowestPitch 14\n HighestPitch 90 }");
+    zt::test::SongWorld narrow("Limits { LowestPitch 30\n HighestPitch 40 }");
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).End();
+    for (zt::test::SongWorld* world : {&wide, &narrow}) {
+        zt::io::MidiFile file(&world->context, "Zentavo");
+        ASSERT_TRUE(file.LoadBytes(SmfFileBytes(1, 96, {track}), "range.mid", 0, false, nullptr).success);
+    }
+    EXPECT_EQ(wide.context.GetNoteToneRange().lowest, 14);
+    EXPECT_EQ(wide.context.GetNoteToneRange().highest, 90);
+    EXPECT_EQ(narrow.context.GetNoteToneRange().lowest, 30);
+    EXPECT_EQ(narrow.context.GetNoteToneRange().highest, 40);
+
+    std::unique_ptr<zt::io::INoteBuilder> recording;
+    zt::io::CreateNoteBuilder(recording, wide.context.GetNoteToneRange());
+    int counter = 0;
+    EXPECT_TRUE(recording->AddNote(0, 80, 80, 100, 0, 0, 0x90, 0, 1, counter, false, false, false))
+        << "tone 80 lies in the wide range only";
+    EXPECT_FALSE(recording->AddNote(0, 96, 95, 100, 0, 0, 0x90, 0, 1, counter, false, false, false));
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ struct BuilderWorld : zt::test::SongWorld {
                               127, 0, TrackFlags(1, true, true, true));
         staves[0] = MakeStave(Services(), Stave::Layout{}, "S", 0);
         builder.Init(&context, tracks, staves);
-        zt::io::SetNoteToneRange(10, 180);
     }
 
     bool On(int tick, int key, int velocity = 100, int channel = 0) {

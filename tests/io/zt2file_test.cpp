@@ -510,8 +510,8 @@ TEST(NativeFileRevisions, ALoadHandsItsPitchLimitsOn) {
     file.Words({0xFFFF, 0xFFFF, 0xFFFF});
     ASSERT_TRUE(world.Load(file.Data()).success);
     EXPECT_EQ(GetCurrentLowestPitch(), 14) << "the tone of placed events";
-    EXPECT_EQ(zt::io::GetLowestNoteTone(), 14) << "the Select command's range";
-    EXPECT_EQ(zt::io::GetHighestNoteTone(), 90);
+    EXPECT_EQ(world.context.GetNoteToneRange().lowest, 14) << "the Select command's range";
+    EXPECT_EQ(world.context.GetNoteToneRange().highest, 90);
 }
 
 TEST(NativeFileRevisions, KeySignaturesOfRevision40ReadTheirAccidentalCode) {
