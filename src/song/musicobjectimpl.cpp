@@ -112,12 +112,13 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
 }
 
 MusicObjectImpl::~MusicObjectImpl() {
-    CountSelected(m_selected, -1);
     auto song = LockSong(160, LockSeverity::Debug);
-    if (!song || !m_selected) return;
-    if (auto* selection = song->GetSelectList()) {
-        selection->Remove(static_cast<zt::ISelectable&>(*this));
+    // Leaving the song's selection deselects, which counts the mark off already: counted
+    // twice, the mark would hide a selected object from AnySelected.
+    if (song && m_selected) {
+        if (auto* selection = song->GetSelectList()) selection->Remove(static_cast<zt::ISelectable&>(*this));
     }
+    CountSelected(m_selected, -1);
 }
 
 std::shared_ptr<ISong> MusicObjectImpl::LockSong(int line, LockSeverity severity) const {
