@@ -335,22 +335,21 @@ bool MusicObjectImpl::AnySelected() {
     return g_selectedObjects.load(std::memory_order_relaxed) > 0;
 }
 
-void MusicObjectImpl::StoreSelected(bool selected) {
-    if (selected == m_selected) return;
+bool MusicObjectImpl::StoreSelected(bool selected) {
+    if (selected == m_selected) return false;
     CountSelected(true, selected ? 1 : -1);
     m_selected = selected;
+    return true;
 }
 
 bool MusicObjectImpl::MarkSelected() {
-    if (m_selected) return false;
-    StoreSelected(true);
+    if (!StoreSelected(true)) return false;
     FireAction(static_cast<int>(zt::ActionType::Changed));
     return true;
 }
 
 bool MusicObjectImpl::MarkDeselected() {
-    if (!m_selected) return false;
-    StoreSelected(false);
+    if (!StoreSelected(false)) return false;
     FireAction(static_cast<int>(zt::ActionType::Changed));
     return true;
 }
