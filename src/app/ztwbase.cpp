@@ -11,6 +11,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/iconfig.h"
+#include "core/idisplayupdater.h"
 #include "core/imusictool.h"
 #include "core/ipersistable.h"
 #include "core/isong.h"
@@ -344,7 +345,7 @@ LRESULT CZTBaseWnd::WMDisplayChanges(WPARAM, LPARAM) {
         changes.swap(m_displayChanges);
     }
     if (changes.empty()) return 0;
-    if (changes.size() > kMaxSingleDisplayChanges) {
+    if (changes.size() > zt::kMaxSingleDisplayChanges) {
         // One rebuild of the page shows them all, where one by one each would look its object
         // up and repaint.
         if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);

@@ -156,11 +156,10 @@ public:
 
     // Model-change routing: the reports of added, removed or changed objects wait in order
     // for one message posted to this window, handled on the interface thread once the edit is
-    // done. A few are taken to the page one by one; more (select all, a song-wide edit) rebuild
-    // the page once.
+    // done. A few (zt::kMaxSingleDisplayChanges) are taken to the page one by one; more (a
+    // song-wide edit) rebuild the page once.
     void RouteModelChange(zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object);
     LRESULT WMDisplayChanges(WPARAM, LPARAM);
-    static constexpr std::size_t kMaxSingleDisplayChanges = 64;
     LRESULT WMRefreshDisplayed(WPARAM, LPARAM id);
     LRESULT WMRemoveFromDisplay(WPARAM, LPARAM id);
     LRESULT WMAddToDisplay(WPARAM, LPARAM id);

@@ -13,6 +13,9 @@ public:
     // Both answer whether the mark changed.
     virtual bool MarkSelected() = 0;
     virtual bool MarkDeselected() = 0;
+    // Sets the mark as those do but without the object's own change notice: for the
+    // selection's changes of many objects at once, which it shows on the page in one go.
+    virtual bool StoreSelected(bool selected) = 0;
     virtual int GetObjectType() const = 0;
     virtual int GetKind() const = 0;
     virtual bool IsInSongList() const = 0;

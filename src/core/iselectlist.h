@@ -25,8 +25,12 @@ public:
 
     virtual std::unique_ptr<ISelectList> Clone() const = 0;
     virtual void Add(const Entry& entry, bool keep) = 0;
+    // Adds each entry as Add with keep does. The selection marks many at once without a change
+    // notice each and rebuilds the page once for them (see kMaxSingleDisplayChanges).
+    virtual void AddAll(std::vector<Entry> entries) = 0;
     virtual void Remove(ISelectable& object) = 0;
     virtual void Remove(const Entry& entry) = 0;
+    // Empties the list; the selection deselects its entries as AddAll marks them.
     virtual void Clear() = 0;
     virtual void DeleteObjects() = 0;
     virtual std::shared_ptr<MusicObjectImpl> GetEarliest() const = 0;
@@ -47,7 +51,8 @@ public:
     virtual void Discard() = 0;
     virtual int size() const = 0;
     virtual bool empty() const = 0;
-    // The page that deleting objects updates; without one only the song changes.
+    // The page that deleting objects and marking many at once update; without one only the
+    // song changes.
     virtual void SetDisplayUpdater(IDisplayUpdater* updater) = 0;
 };
 

@@ -112,12 +112,13 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
 }
 
 MusicObjectImpl::~MusicObjectImpl() {
-    CountSelected(m_selected, -1);
     auto song = LockSong(160, LockSeverity::Debug);
-    if (!song || !m_selected) return;
-    if (auto* selection = song->GetSelectList()) {
-        selection->Remove(static_cast<zt::ISelectable&>(*this));
+    // Leaving the song's selection deselects, which counts the mark off already: counted
+    // twice, the mark would hide a selected object from AnySelected.
+    if (song && m_selected) {
+        if (auto* selection = song->GetSelectList()) selection->Remove(static_cast<zt::ISelectable&>(*this));
     }
+    CountSelected(m_selected, -1);
 }
 
 std::shared_ptr<ISong> MusicObjectImpl::LockSong(int line, LockSeverity severity) const {
@@ -334,22 +335,21 @@ bool MusicObjectImpl::AnySelected() {
     return g_selectedObjects.load(std::memory_order_relaxed) > 0;
 }
 
-void MusicObjectImpl::StoreSelected(bool selected) {
-    if (selected == m_selected) return;
+bool MusicObjectImpl::StoreSelected(bool selected) {
+    if (selected == m_selected) return false;
     CountSelected(true, selected ? 1 : -1);
     m_selected = selected;
+    return true;
 }
 
 bool MusicObjectImpl::MarkSelected() {
-    if (m_selected) return false;
-    StoreSelected(true);
+    if (!StoreSelected(true)) return false;
     FireAction(static_cast<int>(zt::ActionType::Changed));
     return true;
 }
 
 bool MusicObjectImpl::MarkDeselected() {
-    if (!m_selected) return false;
-    StoreSelected(false);
+    if (!StoreSelected(false)) return false;
     FireAction(static_cast<int>(zt::ActionType::Changed));
     return true;
 }

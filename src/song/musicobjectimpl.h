@@ -211,6 +211,8 @@ public:
     static std::uint64_t KeySigListStaveChanges();
     bool MarkSelected() override;
     bool MarkDeselected() override;
+    // Every change of the selected flag goes through here, which keeps AnySelected true.
+    bool StoreSelected(bool selected) override;
     bool IsInSongList() const override = 0;
     void AddToSongList(int mode) override = 0;
     void RemoveFromSongList(int mode) override = 0;
@@ -335,8 +337,6 @@ protected:
     KeyRecord KeyInForce(const ISong& song) const;
     // The installed page view of the context, or none.
     zt::IPageView* PageView() const;
-    // Every change of the selected flag goes through here, which keeps AnySelected true.
-    void StoreSelected(bool selected);
     // Every stave change of a listed object goes through here.
     void StoreStave(const std::weak_ptr<Stave>& stave);
 

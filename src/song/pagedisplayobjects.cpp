@@ -46,14 +46,16 @@ zt::DisplayObjectList NoteList::GetDisplayObjectsInRange(const std::shared_ptr<T
     const std::int64_t lowest = std::int64_t{first} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
     const auto start = lowest > 0 ? m_entries.lower_bound(static_cast<zt::SortKey>(lowest)) : m_entries.begin();
     for (auto it = start; it != m_entries.end(); ++it) {
-        const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(it->second);
+        // The kind answers for the song's own classes: each track walks the page's objects, so
+        // a cast across the hierarchy for each would cost the rebuild of every page dearly.
+        auto* object = AsNotationObject(it->second.get());
         if (!object) continue;
         if (object->GetTick() > last) break;
         if (object->GetTick() < first) continue;
         if (track && object->GetTrack() != track) continue;
         const auto stave = object->GetStave();
         if (stave && (!staves || !staves->IsShown(*stave) || !LineHolds(*line, *stave))) continue;
-        objects.push_back(object);
+        objects.emplace_back(it->second, object);
     }
     for (const auto& object : objects) Append(result, object->CreateDisplayObjects());
     return result;

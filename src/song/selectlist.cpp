@@ -1,5 +1,8 @@
 #include "song/selectlist.h"
 
+#include <utility>
+
+#include "core/idisplayupdater.h"
 #include "core/iselectable.h"
 #include "song/simpleselectlist.h"
 
@@ -23,6 +26,21 @@ void SelectList::Add(const Entry& entry, bool keep) {
     m_entries.push_back(entry);
 }
 
+void SelectList::AddAll(std::vector<Entry> entries) {
+    if (entries.size() <= zt::kMaxSingleDisplayChanges) {
+        for (const auto& entry : entries) Add(entry, true);
+        return;
+    }
+    const std::size_t before = m_entries.size();
+    m_entries.reserve(before + entries.size());
+    for (auto& entry : entries) {
+        // One pass, touching each object once: an object already selected, or met twice, is
+        // left as it is.
+        if (entry && entry->StoreSelected(true)) m_entries.push_back(std::move(entry));
+    }
+    if (m_entries.size() != before && m_displayUpdater) m_displayUpdater->RebuildPage();
+}
+
 void SelectList::Remove(zt::ISelectable& object) {
     object.MarkDeselected();
     EraseAll(object);
@@ -33,7 +51,16 @@ void SelectList::Remove(const Entry& entry) {
 }
 
 void SelectList::Clear() {
-    // Deselecting may reach back into this list; walk a copy.
+    if (m_entries.size() > zt::kMaxSingleDisplayChanges) {
+        // Marked quietly, nothing reaches back into the list: no copy to walk.
+        for (const auto& entry : m_entries) {
+            if (entry) entry->StoreSelected(false);
+        }
+        m_entries.clear();
+        if (m_displayUpdater) m_displayUpdater->RebuildPage();
+        return;
+    }
+    // Each notice may reach back into this list; walk a copy.
     const auto listed = m_entries;
     for (const auto& entry : listed) {
         if (entry) entry->MarkDeselected();

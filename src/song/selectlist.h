@@ -10,6 +10,7 @@ public:
 
     std::unique_ptr<zt::ISelectList> Clone() const override;
     void Add(const Entry& entry, bool keep) override;
+    void AddAll(std::vector<Entry> entries) override;
     void Remove(zt::ISelectable& object) override;
     void Remove(const Entry& entry) override;
     void Clear() override;

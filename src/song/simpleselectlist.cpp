@@ -1,5 +1,6 @@
 #include "song/simpleselectlist.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "core/iselectable.h"
@@ -18,6 +19,14 @@ std::unique_ptr<ISelectList> SimpleSelectList::Clone() const {
 void SimpleSelectList::Add(const Entry& entry, bool) {
     if (!entry || Contains(*entry)) return;
     m_entries.push_back(entry);
+}
+
+void SimpleSelectList::AddAll(std::vector<Entry> entries) {
+    std::unordered_set<const ISelectable*> held;
+    for (const auto& entry : m_entries) held.insert(entry.get());
+    for (auto& entry : entries) {
+        if (entry && held.insert(entry.get()).second) m_entries.push_back(std::move(entry));
+    }
 }
 
 void SimpleSelectList::Remove(ISelectable& object) {

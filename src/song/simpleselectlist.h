@@ -17,6 +17,7 @@ public:
 
     std::unique_ptr<ISelectList> Clone() const override;
     void Add(const Entry& entry, bool keep) override;
+    void AddAll(std::vector<Entry> entries) override;
     void Remove(ISelectable& object) override;
     void Remove(const Entry& entry) override;
     void Clear() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include <boost/log/trivial.hpp>
 
@@ -350,22 +351,27 @@ void Song::RevertToUndoMark(const UndoMark& mark) {
 // Selection
 
 void Song::ForEachNotationObject(const ListPredicate& lists, int line,
-                                 const std::function<void(MusicObjectImpl&)>& action) const {
-    ForEachObject(lists, [&](const Object& entry, const std::string& listName) {
-        auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+                                 const std::function<void(std::shared_ptr<MusicObjectImpl>)>& action) const {
+    ForEachObject(lists, [&](const Object& entry, std::string_view listName) {
+        // The kind answers for the song's own classes: no cast across the hierarchy for each.
+        auto* object = AsNotationObject(entry.get());
         if (!object) {
             BOOST_LOG_TRIVIAL(info) << "song " << line << " operator ()"
                                     << " error casting object of " << (entry ? entry->GetClassName() : std::string())
                                     << " to MusicObjectImpl in " << listName;
             return;
         }
-        action(*object);
+        // A share of the list's own entry, with no look-up of the object's own reference.
+        action(std::shared_ptr<MusicObjectImpl>(entry, object));
     });
 }
 
 void Song::SelectAll() {
-    ForEachNotationObject([](int) { return true; }, 411,
-                          [this](MusicObjectImpl& object) { m_selection->Add(object.GetSelf(), true); });
+    std::vector<zt::ISelectList::Entry> entries;
+    ForEachNotationObject(
+        [](int) { return true; }, 411,
+        [&entries](std::shared_ptr<MusicObjectImpl> object) { entries.push_back(std::move(object)); });
+    m_selection->AddAll(std::move(entries));
 }
 
 void Song::SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std::int16_t highest,
@@ -373,8 +379,9 @@ void Song::SelectMatching(int firstTick, int lastTick, std::int16_t lowest, std:
                           int extra2) {
     const SongObjectFilter filter{firstTick, lastTick, lowest, highest, track, stave, extra1, extra2};
     const auto notStavesOrTracks = [](int listType) { return listType != 5 && listType != 6 && listType != 7; };
-    ForEachNotationObject(notStavesOrTracks, 438,
-                          [&filter](MusicObjectImpl& object) { object.SelectIfMatching(filter); });
+    ForEachNotationObject(notStavesOrTracks, 438, [&filter](const std::shared_ptr<MusicObjectImpl>& object) {
+        object->SelectIfMatching(filter);
+    });
 }
 
 void Song::DeselectAll() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/isong.h"
@@ -21,7 +22,7 @@ class IUndoManager;
 class Song : public ISong, public std::enable_shared_from_this<Song> {
 public:
     using ListPredicate = std::function<bool(int listType)>;
-    using ObjectAction = std::function<void(const Object& object, const std::string& listName)>;
+    using ObjectAction = std::function<void(const Object& object, std::string_view listName)>;
 
     // Without a settings store the layout settings take their defaults.
     // The services' song is ignored: the song is its own.
@@ -117,7 +118,7 @@ public:
     void ForEachObject(const ListPredicate& lists, const ObjectAction& action) const;
     // ForEachObject over the notation objects only; other entries are logged with the line.
     void ForEachNotationObject(const ListPredicate& lists, int line,
-                               const std::function<void(MusicObjectImpl&)>& action) const;
+                               const std::function<void(std::shared_ptr<MusicObjectImpl>)>& action) const;
     // The name of the current undo operation.
     const std::string& GetLastOperationText() const { return m_lastOperationText; }
 

@@ -345,15 +345,16 @@ bool Track::IsSelected() const {
 }
 
 bool Track::MarkSelected() {
-    if (m_selected) return false;
-    m_selected = true;
-    return true;
+    return StoreSelected(true);
 }
 
 bool Track::MarkDeselected() {
-    if (!m_selected) return false;
-    m_selected = false;
-    return true;
+    return StoreSelected(false);
+}
+
+// A track announces no change of its mark.
+bool Track::StoreSelected(bool selected) {
+    return std::exchange(m_selected, selected) != selected;
 }
 
 void Track::SetFlagBits() {

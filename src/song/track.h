@@ -141,6 +141,7 @@ public:
     // zt::ISelectable
     bool IsSelected() const override;
     bool MarkSelected() override;
+    bool StoreSelected(bool selected) override;
     void SetFlagBits() override;
     void AddToSelectionSummary(zt::SelectionValues& summary) const override;
 

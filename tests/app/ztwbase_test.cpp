@@ -13,6 +13,7 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "core/iconfig.h"
+#include "core/idisplayupdater.h"
 #include "core/ipersistable.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
@@ -358,12 +359,12 @@ TEST_F(ModelChanges, ManyChangesAtOnceRebuildThePageOnce) {
     auto object = AnObject();
     ASSERT_TRUE(object);
     auto* list = frame->GetPageWindow()->GetDisplayList();
-    for (const std::size_t changes : {CZTBaseWnd::kMaxSingleDisplayChanges, CZTBaseWnd::kMaxSingleDisplayChanges + 1}) {
+    for (const std::size_t changes : {zt::kMaxSingleDisplayChanges, zt::kMaxSingleDisplayChanges + 1}) {
         received.clear();
         list->SetNeedsRebuild(false);
         for (std::size_t n = 0; n < changes; ++n) Context().GetNotifier()->FireAction(zt::ActionType::Changed, object);
         frame->WMDisplayChanges(0, 0);
-        const bool many = changes > CZTBaseWnd::kMaxSingleDisplayChanges;
+        const bool many = changes > zt::kMaxSingleDisplayChanges;
         EXPECT_EQ(received.size(), many ? 0u : changes) << changes;
         EXPECT_EQ(list->NeedsRebuild(), many) << changes;
         owl::TDialogTester::Pump();

@@ -1,5 +1,6 @@
 // The main window's selection, undo, page set-up and information commands, and the keys that
 // act at the keyboard marker or choose the pointer tool, on an example song.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/idisplayupdater.h"
 #include "core/imusictool.h"
 #include "core/isong.h"
 #include "core/iundo.h"
@@ -22,11 +24,13 @@
 #include "dlg/configurationdlg.h"
 #include "dlg/informationdlg.h"
 #include "dlg/statisticsdlg.h"
+#include "platform/gdi/clientdc.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windowtester.h"
 #include "platform/print/printdialog.h"
+#include "song/displayobjecttype.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/objectids.h"
@@ -48,6 +52,39 @@ TEST_F(EditCommands, SelectAllTakesEveryObjectAndDeselectAllNone) {
     EXPECT_GE(Song()->GetSelectionCount(), NoteListSize());
     Command(zt::cmd::kDeselectAll);
     EXPECT_EQ(Song()->GetSelectionCount(), 0);
+}
+
+// More objects than the page refreshes one by one change their marks without a notice each:
+// the page is still shown afresh, each note with its highlighted handle, then with none.
+TEST_F(EditCommands, ThePageShowsEveryNotesHandleAfterSelectAllAndNoneAfterDeselectAll) {
+    OpenExample();
+    ASSERT_GT(static_cast<std::size_t>(NoteListSize()), zt::kMaxSingleDisplayChanges);
+    auto* page = frame->GetPageWindow();
+    owl::TWindowTester shown(*page);
+    const owl::TColor highlight(Context().GetHighlightColor());
+    // Whether each note's handle on the page shows in the highlight colour.
+    const auto handles = [&] {
+        std::vector<bool> highlighted;
+        owl::TClientDC dc(*page);
+        page->SetWorld(dc);
+        const owl::TRect client = page->GetClientRect();
+        for (const auto& entry : Display().GetObjects()) {
+            const auto object = entry->GetMusicObject();
+            if (!object || !object->IsNote() || entry->GetKind() != zt::DisplayObjectType::Note) continue;
+            owl::TPoint at = entry->GetPosition();
+            dc.LPtoDP(&at);
+            if (client.Contains(at)) highlighted.push_back(shown.ShownPixel(at.x, at.y) == highlight);
+        }
+        return highlighted;
+    };
+    const auto before = handles();
+    ASSERT_FALSE(before.empty());
+    EXPECT_THAT(before, testing::Each(false));
+
+    Command(zt::cmd::kSelectAll);
+    EXPECT_THAT(handles(), testing::Each(true));
+    Command(zt::cmd::kDeselectAll);
+    EXPECT_THAT(handles(), testing::Each(false));
 }
 
 // The undone objects' reports are not routed one by one; the page is rebuilt once instead.

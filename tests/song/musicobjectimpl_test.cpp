@@ -147,6 +147,18 @@ TEST_F(MusicObjectImplTest, DestructionWithTheSongAliveLogsNothing) {
     EXPECT_TRUE(log.Records().empty());
 }
 
+TEST_F(MusicObjectImplTest, ASelectedObjectDroppedWithItsSongAliveCountsItsMarkOffOnce) {
+    {
+        auto dropped = world.Make({});
+        dropped->MarkSelected();
+        world.notifier.actions.clear();  // the notices hold the object too
+    }
+    auto selected = world.Make({});
+    selected->MarkSelected();
+    EXPECT_TRUE(MusicObjectImpl::AnySelected());
+    selected->MarkDeselected();
+}
+
 TEST(ObjectKindsTest, TheTableNamesEachClassOnce) {
     EXPECT_EQ(std::size(zt::kObjectKinds), 35u);
     std::set<int> kinds;

@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "core/idisplayupdater.h"
 #include "song/selectlist.h"
 #include "song/simpleselectlist.h"
@@ -18,6 +22,7 @@ public:
     bool IsSelected() const override { return selected; }
     bool MarkSelected() override { return !std::exchange(selected, true); }
     bool MarkDeselected() override { return std::exchange(selected, false); }
+    bool StoreSelected(bool mark) override { return std::exchange(selected, mark) != mark; }
     int GetObjectType() const override { return 13; }
     int GetKind() const override { return 341; }
     bool IsInSongList() const override { return false; }
@@ -103,6 +108,61 @@ TEST_F(SelectListTest, ClearDeselectsOnlyForTheSelection) {
     EXPECT_FALSE(a->IsSelected());
     EXPECT_FALSE(b->IsSelected());
     EXPECT_TRUE(selection.empty());
+}
+
+// A few objects announce their own change, for the page to refresh them one by one; more are
+// marked without a notice each, and the page is rebuilt once for all of them.
+TEST_F(SelectListTest, SelectingOrClearingManyRebuildsThePageOnceInsteadOfANoticeEach) {
+    RecordingUpdater updater;
+    selection.SetDisplayUpdater(&updater);
+    for (const std::size_t count : {zt::kMaxSingleDisplayChanges, zt::kMaxSingleDisplayChanges + 1}) {
+        SCOPED_TRACE(count);
+        const bool many = count > zt::kMaxSingleDisplayChanges;
+        std::vector<std::shared_ptr<TestObject>> objects;
+        for (std::size_t i = 0; i < count; ++i) objects.push_back(world.Make({.tick = static_cast<int>(i)}));
+        world.notifier.actions.clear();
+        updater.rebuilds = 0;
+
+        selection.AddAll(std::vector<zt::ISelectList::Entry>(objects.begin(), objects.end()));
+        EXPECT_EQ(selection.size(), static_cast<int>(count));
+        EXPECT_TRUE(std::all_of(objects.begin(), objects.end(), [](const auto& o) { return o->IsSelected(); }));
+        EXPECT_TRUE(MusicObjectImpl::AnySelected());
+        EXPECT_EQ(world.notifier.actions.size(), many ? 0u : count);
+        EXPECT_EQ(updater.rebuilds, many ? 1 : 0);
+
+        selection.Clear();
+        EXPECT_TRUE(selection.empty());
+        EXPECT_TRUE(std::none_of(objects.begin(), objects.end(), [](const auto& o) { return o->IsSelected(); }));
+        EXPECT_EQ(world.notifier.actions.size(), many ? 0u : 2 * count);
+        EXPECT_EQ(updater.rebuilds, many ? 2 : 0);
+    }
+}
+
+TEST_F(SelectListTest, SelectingManyKeepsWhatIsSelectedAndTakesAnObjectGivenTwiceOnce) {
+    RecordingUpdater updater;
+    selection.SetDisplayUpdater(&updater);
+    auto first = world.Make({});
+    selection.Add(first, false);
+    std::vector<zt::ISelectList::Entry> entries{first, nullptr};
+    auto twice = world.Make({});
+    for (std::size_t i = 0; i < zt::kMaxSingleDisplayChanges; ++i) entries.push_back(twice);
+    selection.AddAll(entries);
+    EXPECT_TRUE(first->IsSelected()) << "AddAll never toggles";
+    EXPECT_TRUE(twice->IsSelected());
+    std::vector<zt::ISelectable*> listed;
+    for (const auto& entry : selection) listed.push_back(entry.get());
+    EXPECT_THAT(listed, ElementsAre(first.get(), twice.get()));
+    EXPECT_EQ(updater.rebuilds, 1);
+
+    selection.AddAll(entries);
+    EXPECT_EQ(selection.size(), 2);
+    EXPECT_EQ(updater.rebuilds, 1) << "nothing changed, nothing to show";
+
+    simple.Add(first, false);
+    simple.AddAll(entries);
+    std::vector<zt::ISelectable*> held;
+    for (const auto& entry : simple) held.push_back(entry.get());
+    EXPECT_THAT(held, ElementsAre(first.get(), twice.get())) << "the plain list holds each object once";
 }
 
 TEST_F(SelectListTest, DiscardLeavesTheMarks) {
