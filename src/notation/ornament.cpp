@@ -123,7 +123,7 @@ owl::TRect Ornament::GetBoundingRect() const {
         w = dc.GetTextExtent(std::string(1, glyph)).cx;
     }
     // A rest is centred on its staff position: the short ones reach up to three spacings below.
-    const int below = IsRestGlyph(m_glyph) ? 4 * s : s;
+    const int below = zt::IsRestGlyph(m_glyph) ? 4 * s : s;
     return {-half, -(2 * half + 4 * s), w + half, below};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // One character of the music font at a tick and a display pitch on a stave: ornaments and
-// other signs, rests (glyph codes 112 to 126) and dynamic marks. The glyph code is fixed when
+// other signs, rests (glyph codes 113 to 126) and dynamic marks. The glyph code is fixed when
 // the ornament is made.
 
 #include <memory>
@@ -24,8 +24,11 @@ public:
 
     [[nodiscard]] int GetGlyph() const { return m_glyph; }
     int GetGlyphCode() const override { return m_glyph; }
-    // The rest glyphs: the edit dialog is captioned "Edit Rest" for them.
-    [[nodiscard]] static bool IsRestGlyph(int glyph) { return glyph >= 112 && glyph <= 126; }
+    // The glyphs whose edit dialog is captioned "Edit Rest": the rests and the double sharp
+    // just below them (112), which no palette places and which songs have always edited so.
+    [[nodiscard]] static bool IsEditedAsRest(int glyph) {
+        return glyph >= zt::kFirstRestGlyph - 1 && glyph <= zt::kLastRestGlyph;
+    }
     // The rest glyph of a note value (0 hemidemisemiquaver .. 6 semibreve) and dot count; 116
     // for any other combination.
     [[nodiscard]] static int RestGlyphFor(int noteValue, int dots);
