@@ -109,18 +109,12 @@ owl::TRect GuitarTab::GetBoundingRect() const {
 }
 
 int GuitarTab::GetX() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
-    return position.valid ? position.x : -1;
+    return TickXOnStave();
 }
 
 int GuitarTab::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    if (!position.valid) return -1;
-    return position.y - (m_tone - kReferenceStep) * (Spacing() / 2);
+    const auto y = StaveReferenceY();
+    return y ? *y - (m_tone - kReferenceStep) * (Spacing() / 2) : -1;
 }
 
 LOGFONTA GuitarTab::TitleFont() const {

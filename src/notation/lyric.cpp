@@ -67,11 +67,7 @@ void Lyric::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sha
 }
 
 int Lyric::GetXPosition(int tick) const {
-    const auto line = FindLine(tick);
-    if (!line) return -1;
-    if (const int x = line->TickToX(tick, zt::BarMark); x >= 0) return x;
-    // The line's last tick lies on its end mark.
-    return line->TickToX(tick, tick + 1 == line->GetEndTick() ? 0 : zt::InterpolatedMark);
+    return BarOrTickX(tick);
 }
 
 owl::TRect Lyric::GetBoundingRect() const {
@@ -86,17 +82,12 @@ void Lyric::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 int Lyric::GetX() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
-    return position.valid ? position.x : -1;
+    return TickXOnStave();
 }
 
 int Lyric::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    return position.valid ? zt::text::DisplayPitchY(position.y, m_tone, Spacing()) : -1;
+    const auto y = StaveReferenceY();
+    return y ? zt::text::DisplayPitchY(*y, m_tone, Spacing()) : -1;
 }
 
 std::vector<zt::DisplayPlacement> Lyric::Placements() const {

@@ -133,10 +133,8 @@ void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 int Ornament::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    return position.valid ? zt::text::DisplayPitchY(position.y, m_tone, Spacing()) : -1;
+    const auto y = StaveReferenceY();
+    return y ? zt::text::DisplayPitchY(*y, m_tone, Spacing()) : -1;
 }
 
 std::vector<zt::DisplayPlacement> Ornament::Placements() const {

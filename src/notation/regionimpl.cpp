@@ -121,7 +121,7 @@ void RegionImpl::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int t
         const int length = std::max(m_endTick - m_tick, MinimumSpan());
         left = GetXPosition(tick);
         right = tick + length < line->GetEndTick() ? BarOrTickX(*line, tick + length)
-                                                   : line->TickToX(line->GetEndTick(), notation::kTickMark);
+                                                   : line->TickToX(line->GetEndTick(), zt::kInterpolatedMark);
     }
     view->DrawXorRect(dc, {left, y - s}, {right, y + s});
 }
@@ -131,7 +131,7 @@ int RegionImpl::GetXPosition(int tick) const {
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return -1;
     if (tick > line->GetStartTick()) return BarOrTickX(*line, m_tick);
-    return line->TickToX(line->GetStartTick(), notation::kTickMark);
+    return line->TickToX(line->GetStartTick(), zt::kInterpolatedMark);
 }
 
 bool RegionImpl::IsInSongList() const {
@@ -187,7 +187,7 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
         // tick belongs to the next line.
         xE = m_endTick == endLine->GetEndTick() - 1 ? PrintableRight() : BarOrTickX(*endLine, m_endTick);
         yE = endLine->DisplayPitchToY(stave, m_tone, -1);
-        xL = endLine->TickToX(endLine->GetStartTick(), notation::kTickMark);
+        xL = endLine->TickToX(endLine->GetStartTick(), zt::kInterpolatedMark);
     }
     xS += s / 4;
     xE -= s / 4;

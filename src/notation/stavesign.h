@@ -23,12 +23,7 @@ public:
     int GetKind() const override { return Derived::kKind; }
     void RestoreUndoData(const zt::IUndoable& snapshot) override { this->RestoreUndoDataAcrossTracks(snapshot); }
     // The x of the tick on the sign's stave; -1 off the page.
-    int GetX() const override {
-        auto* view = this->PageView();
-        if (!view) return -1;
-        const auto position = view->GetObjectPosition(this->m_tick, this->m_tone, this->GetStave());
-        return position.valid ? position.x : -1;
-    }
+    int GetX() const override { return this->TickXOnStave(); }
     zt::DisplayObjectList CreateDisplayObjects() override {
         return this->Place(static_cast<const Derived&>(*this).Placements());
     }

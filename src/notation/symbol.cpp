@@ -75,7 +75,7 @@ void Symbol::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int
     const auto line = FindLine(tick);
     if (!line) return;
     const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y, -1), -1);
-    const int x = line->TickToX(tick, zt::InterpolatedMark);
+    const int x = line->TickToX(tick, zt::kInterpolatedMark);
     DrawText(dc, x, y);
 }
 
@@ -84,7 +84,7 @@ void Symbol::DrawHandles(owl::TDC& dc, const owl::TPoint&, int tick, int tone, c
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
-    const int x = line->TickToX(tick, zt::InterpolatedMark);
+    const int x = line->TickToX(tick, zt::kInterpolatedMark);
     const int y = line->DisplayPitchToY(stave, tone, -1);
     zt::text::DrawXorOutline(*view, dc, GetBoundingRect().OffsetBy(x, y));
 }
@@ -133,10 +133,8 @@ void Symbol::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 int Symbol::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    return position.valid ? position.y - (m_tone - 35) * (Spacing() / 2) : -1;
+    const auto y = StaveReferenceY();
+    return y ? *y - (m_tone - 35) * (Spacing() / 2) : -1;
 }
 
 std::vector<zt::DisplayPlacement> Symbol::Placements() const {

@@ -495,7 +495,7 @@ int Beam::ClampedX(int tick, const BeamEndPoints& ends) const {
     const int clampedTick =
         std::clamp(tick, notes.front()->GetTick(), std::max(notes.front()->GetTick(), notes.back()->GetTick()));
     const auto* view = m_context ? m_context->GetPageView() : nullptr;
-    const int x = view ? view->TickToX(clampedTick, 1) : ends.x1;
+    const int x = view ? view->TickToX(clampedTick, zt::kInterpolatedMark) : ends.x1;
     return std::clamp(x, std::min(ends.x1, ends.x2), std::max(ends.x1, ends.x2));
 }
 

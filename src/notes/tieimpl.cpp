@@ -339,7 +339,7 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
         top.y = place(mid.y, m_curvature);
         if (crossesLines) {
             if (auto line = view->FindLine(to->GetTick())) {
-                startControl.x = line->TickToX(line->GetFirstTick(), 1) - 2 * w;
+                startControl.x = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 2 * w;
                 top.x = Midway(startControl.x, endControl.x);
             }
         }
@@ -426,7 +426,7 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
         handle(startControl, GetLeftHandleKind(), line);
     }
     if (const auto line = view->FindLine(toTick)) {
-        const int x0 = line->TickToX(line->GetFirstTick(), 1) - 2 * w;
+        const int x0 = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 2 * w;
         const int y = endControl.y;
         add({Midway(x0, endControl.x), y + h},
             {x0 - w, std::min(y, y + h) - bulge - 2 * w, endControl.x + w, std::max(y, y + h) + bulge + 2 * w},
