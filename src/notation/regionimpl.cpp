@@ -271,6 +271,28 @@ void RegionImpl::DrawHairpin(owl::TDC& dc, const Stroke& stroke, int width, cons
     dc.Polyline(points.data(), static_cast<int>(points.size()));
 }
 
+void RegionImpl::DrawHairpinRegion(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item, bool opens, int gap,
+                                   int penWidth) {
+    const auto stroke = StrokeOf(y, item);
+    if (!stroke) return;
+    const int half = (5 * gap) / 2;
+    const int point = opens ? stroke->x0 : stroke->x1;
+    const int mouth = opens ? stroke->x1 : stroke->x0;
+    DrawHairpin(dc, *stroke, 5 * penWidth, {{{mouth, y - half}, {point, y}, {mouth, y + half}}});
+    FinishDraw(dc, x, y);
+}
+
+void RegionImpl::DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item, bool above) {
+    const auto stroke = StrokeOf(y, item);
+    if (!stroke) return;
+    const int s = stroke->s;
+    const auto& settings = Settings();
+    const int lineY = above ? y - s : y + s;
+    const int hookY = above ? lineY + (3 * s) / 2 : lineY - (3 * s) / 2;
+    DrawMarkLine(dc, *stroke, {OctaveMark(settings), y + s, lineY, hookY, 5 * settings.OctaveRegionLineThickness, true});
+    FinishDraw(dc, x, y);
+}
+
 int RegionImpl::OctaveMark(const DisplaySettings& settings) {
     return settings.OctaveRegionUse8va == 0 ? 150 : 151;
 }
