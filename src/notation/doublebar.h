@@ -16,8 +16,6 @@ public:
     static constexpr jump::Style kBarStyle = jump::Style::DoubleBar;
 
     using BarLineMark::BarLineMark;
-
-    std::string GetClassName() const override { return "DoubleBar"; }
 };
 
 std::shared_ptr<DoubleBar> CreateDoubleBar(const zt::ModelServices& services, int tick);

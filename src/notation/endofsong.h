@@ -33,7 +33,6 @@ public:
     void SetJustifySystem(bool on) { Change(m_justifySystem, on ? 1 : 0); }
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "EndOfSong"; }
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
     // Any object restores the base fields; only another end mark brings its flags.

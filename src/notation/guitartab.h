@@ -40,7 +40,6 @@ public:
     [[nodiscard]] std::shared_ptr<zt::GuitarTabDefinition> FindDefinition() const;
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "GuitarTab"; }
     // Only in the debug dump: the class, " Beat " and the tick, then "Pitch " and the tone.
     void Dump(std::ostream& out) const override;
     bool AffectsLayout() const override { return false; }

@@ -23,7 +23,6 @@ public:
           int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment);
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "Lyric"; }
     void Dump(std::ostream& out) const override;
     // Edit Lyric; on OK the lyric announces its change.
     void Activate(int x, int y, int partKind) override;

@@ -62,6 +62,7 @@ class NotationObject : public MusicObjectImpl {
 public:
     using MusicObjectImpl::MusicObjectImpl;
 
+    std::string GetClassName() const override { return zt::ClassNameOf<Derived::kKind>(); }
     int GetListType() const override { return ListTypeValue; }
     int GetDisplayObjectType() const override {
         const auto info = zt::FindObjectKind(Derived::kKind);

@@ -33,7 +33,6 @@ public:
     // for any other combination.
     [[nodiscard]] static int RestGlyphFor(int noteValue, int dots);
 
-    std::string GetClassName() const override { return "Ornament"; }
     // Only in dump mode 2, without a final line end.
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;

@@ -16,8 +16,6 @@ public:
     static constexpr jump::Style kBarStyle = jump::Style::RepeatEnd;
 
     using BarLineMark::BarLineMark;
-
-    std::string GetClassName() const override { return "RepeatEnd"; }
 };
 
 std::shared_ptr<RepeatEnd> CreateRepeatEnd(const zt::ModelServices& services, int tick);

@@ -16,8 +16,6 @@ public:
     static constexpr jump::Style kBarStyle = jump::Style::RepeatStart;
 
     using BarLineMark::BarLineMark;
-
-    std::string GetClassName() const override { return "RepeatStart"; }
 };
 
 std::shared_ptr<RepeatStart> CreateRepeatStart(const zt::ModelServices& services, int tick);

@@ -27,7 +27,6 @@ public:
     // The definition's font at the stave spacing.
     [[nodiscard]] LOGFONTA FontOf(const SymbolDefinition& definition) const;
 
-    std::string GetClassName() const override { return "Symbol"; }
     // Only in dump mode 2, without a final line end.
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;

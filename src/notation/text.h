@@ -45,7 +45,6 @@ public:
     [[nodiscard]] std::string ExpandFields(const std::string& text) const;
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "Text"; }
     void Dump(std::ostream& out) const override;
     // Edit Text; on OK the text announces its change.
     void Activate(int x, int y, int partKind) override;

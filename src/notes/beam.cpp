@@ -23,6 +23,7 @@
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
 #include "song/notelist.h"
+#include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/track.h"
 
@@ -328,7 +329,7 @@ owl::TRect Beam::GetBoundingRect() const {
 }
 
 int Beam::GetDisplayObjectType() const {
-    return 30;
+    return zt::DisplayKindOf(zt::kBeamKind);
 }
 
 // Song list and undo

@@ -23,6 +23,7 @@
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
 #include "song/notelist.h"
+#include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/track.h"
 
@@ -88,7 +89,8 @@ owl::TRect TieImpl::GetBoundingRect() const {
 }
 
 int TieImpl::GetDisplayObjectType() const {
-    return 20;
+    const auto info = zt::FindObjectKind(GetKind());
+    return info ? info->displayKind : 0;
 }
 
 void TieImpl::SelectIfMatching(const SongObjectFilter&) {
@@ -188,7 +190,7 @@ void TieImpl::SetToNote(const std::shared_ptr<zt::ITieable>& note) {
 // Display kinds
 
 int TieImpl::GetMainDisplayKind() const {
-    return 20;
+    return GetDisplayObjectType();
 }
 
 int TieImpl::GetLeftHandleKind() const {
