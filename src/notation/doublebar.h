@@ -2,7 +2,6 @@
 // Two thin bar lines.
 
 #include <memory>
-#include <string>
 
 #include "core/modelservices.h"
 
@@ -12,7 +11,6 @@ class DoubleBar : public BarLineMark<DoubleBar> {
 public:
     static constexpr int kKind = zt::kDoubleBarKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kDoubleBarKind);
-    static constexpr const char* kSourceFile = "doublebar.cpp";
     static constexpr jump::Style kBarStyle = jump::Style::DoubleBar;
 
     using BarLineMark::BarLineMark;

@@ -17,8 +17,6 @@ class EndOfSong : public JumpImpl<EndOfSong>, public zt::IEndOfSong {
 public:
     static constexpr int kKind = zt::kEndOfSongKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kEndOfSongKind);
-    static constexpr const char* kSourceFile = "endofsong.cpp";
-    static constexpr const char* kAddText = "Add End of Song";
     static constexpr jump::Style kBarStyle = jump::Style::EndOfSong;
 
     EndOfSong(const zt::ModelServices& services, int tick);
