@@ -43,14 +43,16 @@ void LogSongLockFailure(const std::string& sourceFile, int line);
 // The source file of a class: the class name in lower case with ".cpp".
 std::string NotationSourceFile(const std::string& className);
 
-// The lines by which the log knows the song-lock records of the shared list and move
-// operations of a class. A class may fix them (Derived::kSongLockLines) so that its records
-// keep their lines whatever this header holds; 0 takes the line of the shared code.
+// The lines by which the log knows the song-lock records of the shared list, move, drop and
+// add operations of a class, in this order. A class may fix them (Derived::kSongLockLines) so
+// that its records keep their lines whatever the code holds; 0 takes the line of the code.
 struct SongLockLines {
     int moveTo = 0;
     int isInSongList = 0;
     int addToSongList = 0;
     int removeFromSongList = 0;
+    int dropAt = 0;
+    int incorporate = 0;
 };
 
 // The display kind of the copies of an object drawn on further staves: drawn, never hit.
