@@ -68,6 +68,8 @@ enum ObjectKind : int {
     kTripletKind = 343,
 };
 
+// A multi-bar rest answers RepeatRegion's class name: the log records that name an object's
+// class have always called it so.
 // clang-format off
 inline constexpr ObjectKindInfo kObjectKinds[] = {
     // kind                  class name            disp list  object type                annot. layout pitch. note   midi   text
