@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/pagemarks.h"
 #include "platform/geometry.h"
 #include "platform/wintypes.h"
 
@@ -42,9 +43,9 @@ class IPageLine {
 public:
     virtual ~IPageLine() = default;
 
-    // -1 outside the line. Modes 0 and 1 give the x of a mark at the tick or else the x
-    // between the marks around it; any other mode is a mark kind (11 TimeSig, 12 KeySig,
-    // 13 Bar, 15 Pad, 17 Clef) and gives only a mark of that kind at exactly the tick.
+    // -1 outside the line. kInterpolatedMark (or 0) gives the x of a mark at the tick or else
+    // the x between the marks around it; a mark kind (PageMarkKind) gives only a mark of that
+    // kind at exactly the tick.
     virtual int TickToX(int tick, int mode) const = 0;
     // -1 when the stave is not on the line; clef tick -1 places the pitch without a clef.
     virtual int DisplayPitchToY(const std::shared_ptr<Stave>& stave, int displayPitch, int clefTick) const = 0;

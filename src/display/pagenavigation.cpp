@@ -226,7 +226,7 @@ void PageWindow::SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int st
     owl::TPoint target = m_markerPoint;
     if (placed) {
         target.y = staves ? staves->StavePositionToY(StavePosition{staves->FindStaveByNumber(stave), pitch}, tick) : 0;
-        target.x = lines ? lines->TickToX(tick, kInterpolateMarkAlt) : -1;
+        target.x = lines ? lines->TickToX(tick, zt::kInterpolatedMark) : -1;
     }
     target = BringIntoView(dc, target);
 
@@ -299,7 +299,7 @@ void PageWindow::MoveMarkerByTicks(int direction) {
     int step = 1;
     if (m_context->GetSnap() == 1) {
         const auto line = lines ? lines->GetCurrentRuler() : nullptr;
-        const int x = lines ? lines->TickToX(m_context->GetMarkerTick(), kInterpolateMarkAlt) : -1;
+        const int x = lines ? lines->TickToX(m_context->GetMarkerTick(), zt::kInterpolatedMark) : -1;
         m_context->SetMarkerTick(line ? line->XToTick(x, 1) : -1);
         step = m_context->GetTicksPerDivision();
     }
@@ -338,7 +338,7 @@ void PageWindow::StepMarker(int direction) {
     auto* lines = m_context->GetPageLayout();
     const auto line = lines ? lines->FindRuler(m_context->GetMarkerTick()) : nullptr;
     if (line) {
-        const int snapped = line->XToTick(line->TickToX(m_context->GetMarkerTick(), kInterpolateMarkAlt), 1);
+        const int snapped = line->XToTick(line->TickToX(m_context->GetMarkerTick(), zt::kInterpolatedMark), 1);
         m_context->SetMarkerTick(snapped);
         SetMarkerPos(*dc, snapped + direction * m_context->GetTicksPerDivision(), m_context->GetMarkerPitch(),
                      m_markerStave, true);

@@ -423,7 +423,7 @@ int PageWindow::RebuildLineOfObject(const std::shared_ptr<Ruler>& line) {
     }
     const int oldEnd = line->GetEndTick();
     if (list) list->RemoveObjectsOfRuler(line);
-    const int x0 = line->TickToX(line->GetStartTick(), kInterpolateMark);
+    const int x0 = line->TickToX(line->GetStartTick(), zt::kInterpolatedMark);
     const int right = PaperSize().cx - Margins().right;
     const int newEnd = ConstructRuler(line, line->GetStartTick(), x0, right);
     owl::TClientDC dc(*this);

@@ -45,7 +45,7 @@ void Ruler::StretchTo(int target) {
 }
 
 int Ruler::TickToX(int tick, int kind) const {
-    if (kind != kInterpolateMark && kind != kInterpolateMarkAlt) {
+    if (!zt::IsInterpolatingKind(kind)) {
         const auto found = std::find_if(m_marks.begin(), m_marks.end(), [tick, kind](const auto& mark) {
             return mark.tick == tick && static_cast<int>(mark.kind) == kind;
         });

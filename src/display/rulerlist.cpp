@@ -123,7 +123,7 @@ ObjectPosition RulerList::GetObjectPosition(int tick, short displayPitch, const 
     const int target = m_context ? m_context->GetDrawTarget() : kRulerListScreenTarget;
     if ((target == kRulerListScreenTarget || target == kRulerListMetafileTarget) && !stave.IsVisible()) return {};
     if (target == kRulerListPrinterTarget && !stave.IsPrintable()) return {};
-    const int x = line->TickToX(tick, kInterpolateMarkAlt);
+    const int x = line->TickToX(tick, zt::kInterpolatedMark);
     int y = 0;
     if (displayPitch < 0) {
         const int s = m_context ? m_context->GetWidth() : 0;
@@ -147,7 +147,7 @@ void RulerList::RebuildFollowingLines(const std::shared_ptr<Ruler>& line, const 
         const auto& following = *next;
         if (removeObjects) removeObjects(following);
         // Staves start where the line's opening signs ended, as it was laid out.
-        const int staveStart = following->TickToX(following->GetStartTick(), kInterpolateMark);
+        const int staveStart = following->TickToX(following->GetStartTick(), zt::kInterpolatedMark);
         const int end = builder.ConstructRuler(following, tick, staveStart, staveEnd);
         // Past the end of the song: the remaining lines have nothing to show.
         if (end < 0) break;

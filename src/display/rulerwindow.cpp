@@ -136,7 +136,7 @@ void RulerWindow::SetMarker(int pageX) {
     if (!lines || !page || !IsCreated()) return;
     const auto line = lines->GetCurrentRuler();
     const int tick = line ? line->XToTick(pageX, m_context->GetSnap()) : -1;
-    const int x = lines->TickToX(tick, kInterpolateMarkAlt);
+    const int x = lines->TickToX(tick, zt::kInterpolatedMark);
     if (m_markerShown) {
         DrawMarkerLine(m_markerX);
         m_markerShown = false;

@@ -171,7 +171,7 @@ zt::DisplayObjectList ComputeStavesInRuler(zt::IContext& context, const std::sha
     const int titleColumn = TitleColumnWidth(context, *staves, measurer);
     const int leftMargin = pageSize->GetMargins().left;
     const int left = leftMargin + 2 * s;
-    const int endX = line->TickToX(line->GetEndTick(), kInterpolateMarkAlt);
+    const int endX = line->TickToX(line->GetEndTick(), zt::kInterpolatedMark);
     const int first = line->GetFirstStave() ? line->GetFirstStave()->GetNumber() : 0;
     const int last = line->GetLastStave() ? line->GetLastStave()->GetNumber() : 0;
 

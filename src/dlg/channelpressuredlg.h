@@ -2,13 +2,11 @@
 // The Channel Pressure dialog: the event's position, its pressure and its track.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/resourceids.h"
+#include "dlg/databytesdlg.h"
 #include "platform/kit/comboboxdata.h"
-#include "platform/kit/edit.h"
-#include "platform/kit/transfer.h"
 
 class ChannelPressure;
 
@@ -24,32 +22,17 @@ struct ChannelPressureArgs {
     owl::TComboBoxData tracks;
 };
 
-// A MIDI data byte typed by the user: base 16 when hex is shown, else decimal, or octal or
-// hexadecimal by their C prefixes; empty for anything but a whole number 0..127.
-[[nodiscard]] std::optional<int> ParseMidiByte(const std::string& text, bool hex);
-
-class ChannelPressureDlg : public owl::TTransferDialog<ChannelPressureArgs> {
+class ChannelPressureDlg : public DataBytesDlg<ChannelPressureArgs, 1> {
 public:
     static constexpr int kResourceId = ids::kChannelPressureDialog;
     static constexpr int kBeatId = ids::kPressureBeat;
     static constexpr int kPressureId = ids::kPressureValue;
     static constexpr int kTrackId = ids::kPressureTrack;
+    static constexpr Layout kLayout{
+        kResourceId, kBeatId, kTrackId, {{{kPressureId, "Pressure", &ChannelPressureArgs::pressure}}}};
 
-    // hex: how the pressure is written, so that OK can read it back.
     ChannelPressureDlg(owl::TWindow* parent, ChannelPressureArgs& args, bool hex = false)
-        : TTransferDialog(parent, kResourceId, args), m_hex(hex) {}
-
-    // A beat that is no position, or a pressure that is no data byte, keeps the dialog open:
-    // a pressure above 127 would be sent as a status byte.
-    bool CanClose() override;
-
-protected:
-    void DoTransferData(const owl::TTransferInfo& info, ChannelPressureArgs& args) override;
-
-private:
-    bool m_hex;
-    owl::TEdit m_beat{this, kBeatId};
-    owl::TEdit m_pressure{this, kPressureId};
+        : DataBytesDlg(parent, args, hex, kLayout) {}
 };
 
 // Runs the dialog on the event; on OK, in the operation "Edit Channel Pressure", moves it to

@@ -2,7 +2,6 @@
 
 #include "core/icontext.h"
 #include "core/isong.h"
-#include "dlg/channelpressuredlg.h"
 #include "dlg/midieventedit.h"
 #include "dlg/notationeditcommands.h"
 #include "dlg/notationeditor.h"
@@ -37,15 +36,8 @@ int ChosenController(const owl::TComboBoxData& controllers, int unchanged) {
 }  // namespace
 
 void MidiEventDlg::DoTransferData(const owl::TTransferInfo& info, MidiEventArgs& args) {
-    owl::TransferEditData(info, m_beat, args.beat);
-    owl::TransferEditData(info, m_value, args.value);
-    owl::TransferComboBoxData(info, kTrackId, args.tracks);
+    DataBytesDlg::DoTransferData(info, args);
     owl::TransferComboBoxData(info, kControllerId, args.controllers);
-}
-
-bool MidiEventDlg::CanClose() {
-    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) &&
-           CheckMidiByteEdit(this, m_value, "Value", m_hex);
 }
 
 bool EditMidiEvent(IContext& context, const std::shared_ptr<Event>& event) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/resourceids.h"
+#include "dlg/databytesdlg.h"
 #include "platform/kit/comboboxdata.h"
-#include "platform/kit/edit.h"
 #include "platform/kit/transfer.h"
 
 class Event;
@@ -24,28 +24,21 @@ struct MidiEventArgs {
     owl::TComboBoxData controllers;
 };
 
-class MidiEventDlg : public owl::TTransferDialog<MidiEventArgs> {
+// The value is the second data byte; the controller, the first, is chosen by name.
+class MidiEventDlg : public DataBytesDlg<MidiEventArgs, 1> {
 public:
     static constexpr int kResourceId = ids::kMidiEventDialog;
     static constexpr int kBeatId = ids::kMidiEventBeat;
     static constexpr int kValueId = ids::kMidiEventValue;
     static constexpr int kTrackId = ids::kMidiEventTrack;
     static constexpr int kControllerId = ids::kMidiEventController;
+    static constexpr Layout kLayout{kResourceId, kBeatId, kTrackId, {{{kValueId, "Value", &MidiEventArgs::value}}}};
 
-    // hex: how the value is written, so that OK can read it back.
     MidiEventDlg(owl::TWindow* parent, MidiEventArgs& args, bool hex = false)
-        : TTransferDialog(parent, kResourceId, args), m_hex(hex) {}
-
-    // A beat that is no position, or a value that is no data byte, keeps the dialog open.
-    bool CanClose() override;
+        : DataBytesDlg(parent, args, hex, kLayout) {}
 
 protected:
     void DoTransferData(const owl::TTransferInfo& info, MidiEventArgs& args) override;
-
-private:
-    bool m_hex;
-    owl::TEdit m_beat{this, kBeatId};
-    owl::TEdit m_value{this, kValueId};
 };
 
 // Runs the dialog on the control change; on OK, in the operation "Edit MIDI Event", moves it

@@ -1,16 +1,38 @@
 #include "dlg/midieventedit.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "core/appsettings.h"
+#include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
 #include "core/isong.h"
 #include "core/resourceids.h"
-#include "dlg/channelpressuredlg.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/resource.h"
 
 namespace zt::dlg {
+
+namespace {
+
+constexpr int kLargestDataByte = 127;
+
+}  // namespace
+
+std::optional<int> ParseMidiByte(const std::string& text, bool hex) {
+    const std::string number = TrimCopy(text, kBlanksAndTabs);
+    if (number.empty()) return std::nullopt;
+    const char* begin = number.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, hex ? 16 : 0);
+    if (end == begin || errno != 0) return std::nullopt;
+    if (end != begin + number.size()) return std::nullopt;
+    if (value < 0 || value > kLargestDataByte) return std::nullopt;
+    return static_cast<int>(value);
+}
 
 bool MidiEventsShownInHex(const IContext& context) {
     const auto* settings = context.GetAppSettings();

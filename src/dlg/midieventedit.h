@@ -3,6 +3,7 @@
 // accepted edit to the event as one undoable operation.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "notes/eventimpl.h"
@@ -19,6 +20,10 @@ class IContext;
 }
 
 namespace zt::dlg {
+
+// A MIDI data byte typed by the user: base 16 when hex is shown, else decimal, or octal or
+// hexadecimal by their C prefixes; empty for anything but a whole number 0..127.
+[[nodiscard]] std::optional<int> ParseMidiByte(const std::string& text, bool hex);
 
 // "Preferences.UseHexForMidiEvents": data bytes shown as 0x.. and typed in base 16.
 [[nodiscard]] bool MidiEventsShownInHex(const IContext& context);

@@ -58,7 +58,7 @@ bool EditPlacedObject(IContext& context, MusicObjectImpl& object, const std::str
 
 bool EditOrnament(IContext& context, const std::shared_ptr<Ornament>& ornament) {
     if (!ornament) return false;
-    const char* caption = Ornament::IsRestGlyph(ornament->GetGlyph()) ? "Edit Rest" : "Edit Ornament";
+    const char* caption = Ornament::IsEditedAsRest(ornament->GetGlyph()) ? "Edit Rest" : "Edit Ornament";
     return EditPlacedObject(context, *ornament, caption, LoadResString(ids::kEditOrnamentString));
 }
 

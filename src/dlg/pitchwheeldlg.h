@@ -5,9 +5,8 @@
 #include <string>
 
 #include "core/resourceids.h"
+#include "dlg/databytesdlg.h"
 #include "platform/kit/comboboxdata.h"
-#include "platform/kit/edit.h"
-#include "platform/kit/transfer.h"
 
 class PitchWheel;
 
@@ -24,29 +23,21 @@ struct PitchWheelArgs {
     owl::TComboBoxData tracks;
 };
 
-class PitchWheelDlg : public owl::TTransferDialog<PitchWheelArgs> {
+class PitchWheelDlg : public DataBytesDlg<PitchWheelArgs, 2> {
 public:
     static constexpr int kResourceId = ids::kPitchWheelDialog;
     static constexpr int kBeatId = ids::kPitchWheelBeat;
     static constexpr int kData1Id = ids::kPitchWheelData1;
     static constexpr int kData2Id = ids::kPitchWheelData2;
     static constexpr int kTrackId = ids::kPitchWheelTrack;
+    static constexpr Layout kLayout{
+        kResourceId,
+        kBeatId,
+        kTrackId,
+        {{{kData1Id, "Data 1", &PitchWheelArgs::data1}, {kData2Id, "Data 2", &PitchWheelArgs::data2}}}};
 
-    // hex: how the data bytes are written, so that OK can read them back.
     PitchWheelDlg(owl::TWindow* parent, PitchWheelArgs& args, bool hex = false)
-        : TTransferDialog(parent, kResourceId, args), m_hex(hex) {}
-
-    // A beat that is no position, or a data text that is no data byte, keeps the dialog open.
-    bool CanClose() override;
-
-protected:
-    void DoTransferData(const owl::TTransferInfo& info, PitchWheelArgs& args) override;
-
-private:
-    bool m_hex;
-    owl::TEdit m_beat{this, kBeatId};
-    owl::TEdit m_data1{this, kData1Id};
-    owl::TEdit m_data2{this, kData2Id};
+        : DataBytesDlg(parent, args, hex, kLayout) {}
 };
 
 // Runs the dialog on the change; on OK, in the operation "Edit Pitch Wheel", moves it to the

@@ -146,14 +146,11 @@ void CClef::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
 
 int CClef::GetX() const {
     auto* view = PageView();
-    return view ? view->TickToX(m_tick, notation::kClefMark) : -1;
+    return view ? view->TickToX(m_tick, zt::kClefMark) : -1;
 }
 
 int CClef::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    return position.valid ? position.y : -1;
+    return StaveReferenceY().value_or(-1);
 }
 
 std::vector<zt::DisplayPlacement> CClef::Placements() const {

@@ -30,7 +30,6 @@ public:
     static int GlyphOf(int clefType);
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "CClef"; }
     // Only in dump mode 2, without a line end.
     void Dump(std::ostream& out) const override;
     bool AffectsLayout() const override { return true; }

@@ -3,13 +3,8 @@
 #include "core/displaysettings.h"
 
 void CrescendoRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    const auto stroke = StrokeOf(y, item);
-    if (!stroke) return;
     const auto& settings = Settings();
-    const int half = (5 * settings.CrescendoGap) / 2;
-    DrawHairpin(dc, *stroke, 5 * settings.CrescendoLineThickness,
-                {{{stroke->x1, y - half}, {stroke->x0, y}, {stroke->x1, y + half}}});
-    FinishDraw(dc, x, y);
+    DrawHairpinRegion(dc, x, y, item, true, settings.CrescendoGap, settings.CrescendoLineThickness);
 }
 
 std::shared_ptr<CrescendoRegion> CreateCrescendoRegion(const zt::ModelServices& services,

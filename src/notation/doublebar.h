@@ -2,7 +2,6 @@
 // Two thin bar lines.
 
 #include <memory>
-#include <string>
 
 #include "core/modelservices.h"
 
@@ -12,12 +11,9 @@ class DoubleBar : public BarLineMark<DoubleBar> {
 public:
     static constexpr int kKind = zt::kDoubleBarKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kDoubleBarKind);
-    static constexpr const char* kSourceFile = "doublebar.cpp";
     static constexpr jump::Style kBarStyle = jump::Style::DoubleBar;
 
     using BarLineMark::BarLineMark;
-
-    std::string GetClassName() const override { return "DoubleBar"; }
 };
 
 std::shared_ptr<DoubleBar> CreateDoubleBar(const zt::ModelServices& services, int tick);

@@ -33,8 +33,8 @@ std::vector<zt::DisplayPlacement> EndOfSong::Placements() const {
     if (!line) return {};
     // Laying out a line moves a mark off its last tick to the line's end, as a change of the mark.
     if (m_tick == line->GetEndTick() - 1) const_cast<EndOfSong*>(this)->SetTick(line->GetEndTick());
-    int x = line->TickToX(m_tick, notation::kBarMark);
-    if (x == -1) x = line->TickToX(m_tick, notation::kInterpolatedMark);
+    int x = line->TickToX(m_tick, zt::kBarMark);
+    if (x == -1) x = line->TickToX(m_tick, zt::kInterpolatedMark);
     return jump::MakeDisplayObjects(m_context, x, line, m_context->GetWidth());
 }
 

@@ -17,8 +17,6 @@ class EndOfSong : public JumpImpl<EndOfSong>, public zt::IEndOfSong {
 public:
     static constexpr int kKind = zt::kEndOfSongKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kEndOfSongKind);
-    static constexpr const char* kSourceFile = "endofsong.cpp";
-    static constexpr const char* kAddText = "Add End of Song";
     static constexpr jump::Style kBarStyle = jump::Style::EndOfSong;
 
     EndOfSong(const zt::ModelServices& services, int tick);
@@ -33,7 +31,6 @@ public:
     void SetJustifySystem(bool on) { Change(m_justifySystem, on ? 1 : 0); }
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "EndOfSong"; }
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
     // Any object restores the base fields; only another end mark brings its flags.

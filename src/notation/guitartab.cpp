@@ -30,7 +30,7 @@ constexpr double kPointsToPageUnits = -17.63888888888889;
 GuitarTab::GuitarTab(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                      const std::weak_ptr<Stave>& stave, int tick, int tone, std::string name, bool showName,
                      bool showMatrix)
-    : NotationObject(services, track, stave, tick, tone, ObjectType, NoteFlags{}, false, 0, 0, 0, 0, 0, {}, false),
+    : StaveSign(services, track, stave, tick, tone, ObjectType, 0),
       m_name(std::move(name)),
       m_showName(showName ? 1 : 0),
       m_showMatrix(showMatrix ? 1 : 0) {}
@@ -50,12 +50,6 @@ std::shared_ptr<zt::GuitarTabDefinition> GuitarTab::FindDefinition() const {
     return zt::FindGuitarTabDefinition(m_context->GetGuitarTabDefinitions(), m_name);
 }
 
-void GuitarTab::Dump(std::ostream& out) const {
-    if (!m_context || m_context->GetDumpMode() != 2) return;
-    out << GetClassName() << " Beat " << m_tick << "\n"
-        << "Pitch " << m_tone;
-}
-
 void GuitarTab::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
     if (const auto* other = dynamic_cast<const GuitarTab*>(&snapshot)) {
@@ -65,40 +59,13 @@ void GuitarTab::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     }
 }
 
-void GuitarTab::RestoreUndoData(const zt::IUndoable& snapshot) {
-    const auto* other = dynamic_cast<const GuitarTab*>(&snapshot);
-    if (!other) return;
-    const auto mine = GetTrack();
-    const auto theirs = other->GetTrack();
-    const bool relist = mine && theirs && mine != theirs;
-    if (relist) RemoveFromSongList(0);
-    NotationObject::RestoreUndoData(snapshot);
-    if (relist) AddToSongList(0);
-}
-
 void GuitarTab::Activate(int, int, int) {
     if (auto* editor = Editor()) editor->EditGuitarTab(Self());
 }
 
-void GuitarTab::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
-                       int) {
-    if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
-    const int tone = DisplayPitchAt(tick, stave, to.y);
-    SetTick(tick);
-    SetTone(static_cast<std::int16_t>(tone));
-    SetStave(stave);
-    FireAction(static_cast<int>(zt::ActionType::Changed));
-}
-
-void GuitarTab::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
-                            int displayPitch) {
-    if (IsSongPlaying()) return;
-    const auto song = LockSongAt(__LINE__);
-    if (!song) return;
-    const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
-    auto tab = CreateGuitarTab(Services(), track, stave, tick, tone, m_name, true, true);
-    song->StartNewOperation(OperationName(zt::NotationOperation::Add));
-    tab->AddToSongList(0);
+std::shared_ptr<GuitarTab> GuitarTab::PlacedCopy(const std::shared_ptr<Track>& track,
+                                                 const std::shared_ptr<Stave>& stave, int tick, int tone) const {
+    return CreateGuitarTab(Services(), track, stave, tick, tone, m_name, true, true);
 }
 
 owl::TRect GuitarTab::GetBoundingRect() const {
@@ -108,19 +75,9 @@ owl::TRect GuitarTab::GetBoundingRect() const {
     return {left, top, left + 3 * s, top + 5 * s};
 }
 
-int GuitarTab::GetX() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
-    return position.valid ? position.x : -1;
-}
-
 int GuitarTab::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    if (!position.valid) return -1;
-    return position.y - (m_tone - kReferenceStep) * (Spacing() / 2);
+    const auto y = StaveReferenceY();
+    return y ? *y - (m_tone - kReferenceStep) * (Spacing() / 2) : -1;
 }
 
 LOGFONTA GuitarTab::TitleFont() const {

@@ -10,18 +10,17 @@
 
 #include "core/displayplacement.h"
 #include "core/modelservices.h"
-#include "notation/notationobject.h"
+#include "notation/stavesign.h"
 #include "song/listtype.h"
 
 namespace zt {
 class GuitarTabDefinition;
 }
 
-class GuitarTab : public NotationObject<GuitarTab, zt::kNoteListType> {
+class GuitarTab : public StaveSign<GuitarTab> {
 public:
     static constexpr int kKind = zt::kGuitarTabKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kGuitarTabKind);
-    static constexpr const char* kSourceFile = "guitartab.cpp";
     // The display kinds of the diagram and of the title drawn above it.
     static constexpr int kDiagramKind = 80;
     static constexpr int kTitleKind = 2090;
@@ -39,30 +38,22 @@ public:
     // The definition named, from the context's list; empty when there is none.
     [[nodiscard]] std::shared_ptr<zt::GuitarTabDefinition> FindDefinition() const;
 
-    int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "GuitarTab"; }
-    // Only in the debug dump: the class, " Beat " and the tick, then "Pitch " and the tone.
-    void Dump(std::ostream& out) const override;
     bool AffectsLayout() const override { return false; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
-    // A change of track leaves and rejoins the song list, so the chord sits under its key.
-    void RestoreUndoData(const zt::IUndoable& snapshot) override;
 
     // Opens Edit Guitar Tab on the chord.
     void Activate(int x, int y, int partKind) override;
-    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
-                int displayPitch, int partKind) override;
-    // Adds a chord of this prototype's name at the position clicked, title and diagram shown.
-    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
-                     int displayPitch) override;
     owl::TRect GetBoundingRect() const override;
-    int GetX() const override;
     int GetY() const override;
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
+    // A tool carries a chord as the base's guide lines, not drawn.
+    bool HasOpaqueCursor() const override { return false; }
 
-    zt::DisplayObjectList CreateDisplayObjects() override { return this->Place(Placements()); }
     // The diagram and the title, both anchored at the chord's point; none off the page.
     std::vector<zt::DisplayPlacement> Placements() const;
+    // A chord of this prototype's name at the place, title and diagram shown.
+    std::shared_ptr<GuitarTab> PlacedCopy(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                          int tick, int tone) const;
     // The title's rectangle about the anchor, measured on its text in the guitar tab font.
     [[nodiscard]] owl::TRect GetTitleRect() const;
 

@@ -1,17 +1,7 @@
 #include "notation/highoctaveregion.h"
 
-#include "core/displaysettings.h"
-
 void HighOctaveRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    const auto stroke = StrokeOf(y, item);
-    if (!stroke) return;
-    const int s = stroke->s;
-    const auto& settings = Settings();
-    const int lineY = y - s;
-    DrawMarkLine(
-        dc, *stroke,
-        {OctaveMark(settings), y + s, lineY, lineY + (3 * s) / 2, 5 * settings.OctaveRegionLineThickness, true});
-    FinishDraw(dc, x, y);
+    DrawOctaveRegion(dc, x, y, item, true);
 }
 
 std::shared_ptr<HighOctaveRegion> CreateHighOctaveRegion(const zt::ModelServices& services,

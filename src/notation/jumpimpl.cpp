@@ -42,9 +42,9 @@ int GetXPosition(const zt::IContext* context, int tick) {
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return -1;
     const bool last = tick + 1 == line->GetEndTick();
-    int x = line->TickToX(tick, notation::kBarMark);
-    if (x == -1 && last) x = line->TickToX(tick + 1, notation::kBarMark);
-    if (x == -1) x = line->TickToX(tick, last ? notation::kInterpolatedMark : notation::kTickMark);
+    int x = line->TickToX(tick, zt::kBarMark);
+    if (x == -1 && last) x = line->TickToX(tick + 1, zt::kBarMark);
+    if (x == -1) x = line->TickToX(tick, zt::kInterpolatedMark);
     return x;
 }
 
@@ -62,10 +62,10 @@ void DrawDragImage(const zt::IContext* context, owl::TDC& dc, int tick) {
 }
 
 int RepeatX(const zt::IPageLine& line, int tick, int spacing) {
-    if (tick == line.GetStartTick()) return line.TickToX(tick, notation::kTickMark) - 5 * spacing / 2;
-    int x = line.TickToX(tick + 1, notation::kBarMark);
-    if (x == -1) x = line.TickToX(tick, notation::kBarMark);
-    if (x == -1) x = line.TickToX(tick, notation::kInterpolatedMark);
+    if (tick == line.GetStartTick()) return line.TickToX(tick, zt::kInterpolatedMark) - 5 * spacing / 2;
+    int x = line.TickToX(tick + 1, zt::kBarMark);
+    if (x == -1) x = line.TickToX(tick, zt::kBarMark);
+    if (x == -1) x = line.TickToX(tick, zt::kInterpolatedMark);
     return x;
 }
 

@@ -59,7 +59,9 @@ public:
     }
 
     void MoveTo(const owl::TPoint&, int) override {
-        if (auto song = this->LockNamed("jumpimpl.cpp", __LINE__)) song->StartNewOperation("Move Bar zt::IPersistable");
+        if (auto song = this->LockNamed("jumpimpl.cpp", __LINE__)) {
+            song->StartNewOperation(this->OperationName(zt::NotationOperation::Move));
+        }
     }
     void DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) override {
         if (this->IsSongPlaying()) return;
@@ -79,7 +81,7 @@ public:
         auto song = this->LockSongAt(__LINE__);
         if (!song) return;
         auto mark = std::make_shared<Derived>(this->Services(), tick);
-        song->StartNewOperation(Derived::kAddText);
+        song->StartNewOperation(this->OperationName(zt::NotationOperation::Add));
         Derived::AddNew(*mark, this->m_context);
     }
 
@@ -110,12 +112,10 @@ protected:
 };
 
 // The plain bar lines (repeat start, repeat end, double bar): a mark at a tick with nothing of
-// its own. The class names its Kind, ObjectType, SourceFile and BarStyle.
+// its own. The class names its Kind, ObjectType and BarStyle.
 template <typename Derived>
 class BarLineMark : public JumpImpl<Derived> {
 public:
-    static constexpr const char* kAddText = "Add Bar zt::IPersistable";
-
     BarLineMark(const zt::ModelServices& services, int tick) : JumpImpl<Derived>(services, tick, Derived::ObjectType) {}
 
     int GetKind() const override { return Derived::kKind; }

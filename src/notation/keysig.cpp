@@ -292,14 +292,11 @@ void KeySig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
 
 int KeySig::GetX() const {
     const auto line = FindLine(m_tick);
-    return line ? line->TickToX(m_tick, zt::KeySigMark) : -1;
+    return line ? line->TickToX(m_tick, zt::kKeySigMark) : -1;
 }
 
 int KeySig::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    return position.valid ? position.y : -1;
+    return StaveReferenceY().value_or(-1);
 }
 
 zt::DisplayObjectList KeySig::CreateDisplayObjects() {

@@ -68,7 +68,6 @@ public:
     void SetTone(std::int16_t) override {}
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "KeySig"; }
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;

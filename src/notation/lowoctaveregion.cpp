@@ -1,17 +1,7 @@
 #include "notation/lowoctaveregion.h"
 
-#include "core/displaysettings.h"
-
 void LowOctaveRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    const auto stroke = StrokeOf(y, item);
-    if (!stroke) return;
-    const int s = stroke->s;
-    const auto& settings = Settings();
-    const int lineY = y + s;
-    DrawMarkLine(
-        dc, *stroke,
-        {OctaveMark(settings), lineY, lineY, lineY - (3 * s) / 2, 5 * settings.OctaveRegionLineThickness, true});
-    FinishDraw(dc, x, y);
+    DrawOctaveRegion(dc, x, y, item, false);
 }
 
 std::shared_ptr<LowOctaveRegion> CreateLowOctaveRegion(const zt::ModelServices& services,

@@ -18,10 +18,8 @@ int DisplayPitchY(int referenceY, int tone, int spacing) {
 
 namespace {
 
-// The log knows each operation's song-lock record by a fixed line, whatever this file holds.
-constexpr int kDrawDragImageLockLine = 178;
-constexpr int kDropAtLockLine = 232;
-constexpr int kIncorporateLockLine = 257;
+// The log knows the drag image's song-lock record by a fixed line, whatever this file holds.
+constexpr int kLyricDragImageLockLine = 178;
 
 }  // namespace
 
@@ -41,13 +39,13 @@ void Lyric::Activate(int, int, int) {
 
 void Lyric::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int, int) {
     if (IsSongPlaying()) return;
-    if (!LockSongAt(kDropAtLockLine)) return;
+    if (!LockSongAt(SongLockLine(&zt::SongLockLines::dropAt, __LINE__))) return;
     DropOnStave(tick, DisplayPitchAt(tick, stave, to.y), stave);
 }
 
 void Lyric::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
                           bool) {
-    if (!LockSongAt(kDrawDragImageLockLine)) return;
+    if (!LockSongAt(kLyricDragImageLockLine)) return;
     const auto line = FindLine(tick);
     auto* view = PageView();
     if (!line || !view) return;
@@ -58,7 +56,7 @@ void Lyric::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int,
 void Lyric::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                         int displayPitch) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(kIncorporateLockLine);
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::incorporate, __LINE__));
     if (!song) return;
     auto lyric = CreateLyric(Services(), track, stave, tick, displayPitch, m_horizontalOffset, GetText(), GetFont(),
                              GetAlignment());
@@ -67,11 +65,7 @@ void Lyric::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sha
 }
 
 int Lyric::GetXPosition(int tick) const {
-    const auto line = FindLine(tick);
-    if (!line) return -1;
-    if (const int x = line->TickToX(tick, zt::BarMark); x >= 0) return x;
-    // The line's last tick lies on its end mark.
-    return line->TickToX(tick, tick + 1 == line->GetEndTick() ? 0 : zt::InterpolatedMark);
+    return BarOrTickX(tick);
 }
 
 owl::TRect Lyric::GetBoundingRect() const {
@@ -86,17 +80,12 @@ void Lyric::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 int Lyric::GetX() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, m_tone, GetStave());
-    return position.valid ? position.x : -1;
+    return TickXOnStave();
 }
 
 int Lyric::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    return position.valid ? zt::text::DisplayPitchY(position.y, m_tone, Spacing()) : -1;
+    const auto y = StaveReferenceY();
+    return y ? zt::text::DisplayPitchY(*y, m_tone, Spacing()) : -1;
 }
 
 std::vector<zt::DisplayPlacement> Lyric::Placements() const {

@@ -17,13 +17,12 @@ public:
     static constexpr int kKind = zt::kLyricKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kLyricKind);
     static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kLyricKind);
-    static constexpr zt::SongLockLines kSongLockLines{214, 387, 398, 409};
+    static constexpr zt::SongLockLines kSongLockLines{214, 387, 398, 409, 232, 257};
 
     Lyric(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
           int tick, int tone, int xOffset, std::string text, const SharedFont& font, int alignment);
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "Lyric"; }
     void Dump(std::ostream& out) const override;
     // Edit Lyric; on OK the lyric announces its change.
     void Activate(int x, int y, int partKind) override;

@@ -120,8 +120,8 @@ std::vector<zt::DisplayPlacement> Marker::Placements() const {
     auto line = view ? view->FindLine(m_tick) : nullptr;
     if (!line) return {};
     const int s = m_context->GetWidth();
-    int x = line->TickToX(m_tick, notation::kBarMark);
-    if (x == -1) x = line->TickToX(m_tick, notation::kTickMark);
+    int x = line->TickToX(m_tick, zt::kBarMark);
+    if (x == -1) x = line->TickToX(m_tick, zt::kInterpolatedMark);
     const owl::TPoint anchor{x, line->GetTop() + s};
     return {{anchor, GetBoundingRect().OffsetBy(anchor.x, anchor.y), kDisplayKind, -1}};
 }

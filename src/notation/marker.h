@@ -23,7 +23,6 @@ public:
     unsigned GetMarkerCode() const override { return m_code; }
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "Marker"; }
     void Dump(std::ostream&) const override {}
     bool IsInSongList() const override { return false; }
     void AddToSongList(int) override {}

@@ -33,13 +33,13 @@ void DrawDashedLine(owl::TDC& dc, int x0, int y, int x1, int period) {
 }
 
 int BarOrTickX(const zt::IPageLine& line, int tick) {
-    const int x = line.TickToX(tick, kBarMark);
-    return x != -1 ? x : line.TickToX(tick, kTickMark);
+    const int x = line.TickToX(tick, zt::kBarMark);
+    return x != -1 ? x : line.TickToX(tick, zt::kInterpolatedMark);
 }
 
 int BarOrTickX(const zt::IPageView& view, int tick) {
-    const int x = view.TickToX(tick, kBarMark);
-    return x != -1 ? x : view.TickToX(tick, kTickMark);
+    const int x = view.TickToX(tick, zt::kBarMark);
+    return x != -1 ? x : view.TickToX(tick, zt::kInterpolatedMark);
 }
 
 zt::INotationEditor* Editor(const zt::IContext* context) {

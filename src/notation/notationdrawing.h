@@ -20,12 +20,6 @@ class ISong;
 
 namespace notation {
 
-// Mark kinds of a page line.
-inline constexpr int kInterpolatedMark = 0;
-inline constexpr int kTickMark = 1;
-inline constexpr int kBarMark = 13;
-inline constexpr int kClefMark = 17;
-
 // The song, or empty after one error record: source, a blank, the line and
 // " attempting to lock song".
 std::shared_ptr<ISong> LockSong(const std::weak_ptr<ISong>& song, const char* source, int line);

@@ -17,6 +17,7 @@
 #include "core/iplaystate.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "notation/notationdrawing.h"
 #include "notation/operationnames.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
@@ -42,18 +43,17 @@ void LogSongLockFailure(const std::string& sourceFile, int line);
 // The source file of a class: the class name in lower case with ".cpp".
 std::string NotationSourceFile(const std::string& className);
 
-// The lines by which the log knows the song-lock records of the shared list and move
-// operations of a class. A class may fix them (Derived::kSongLockLines) so that its records
-// keep their lines whatever this header holds; 0 takes the line of the shared code.
+// The lines by which the log knows the song-lock records of the shared list, move, drop and
+// add operations of a class, in this order. A class may fix them (Derived::kSongLockLines) so
+// that its records keep their lines whatever the code holds; 0 takes the line of the code.
 struct SongLockLines {
     int moveTo = 0;
     int isInSongList = 0;
     int addToSongList = 0;
     int removeFromSongList = 0;
+    int dropAt = 0;
+    int incorporate = 0;
 };
-
-// Kinds of the page line's marks that notation objects look up.
-enum NotationMarkKind : int { InterpolatedMark = 1, TimeSigMark = 11, KeySigMark = 12, BarMark = 13 };
 
 // The display kind of the copies of an object drawn on further staves: drawn, never hit.
 inline constexpr int kDrawnOnlyCopyKind = DisplayObjectType::SupRegion;
@@ -64,6 +64,7 @@ class NotationObject : public MusicObjectImpl {
 public:
     using MusicObjectImpl::MusicObjectImpl;
 
+    std::string GetClassName() const override { return zt::ClassNameOf<Derived::kKind>(); }
     int GetListType() const override { return ListTypeValue; }
     int GetDisplayObjectType() const override {
         const auto info = zt::FindObjectKind(Derived::kKind);
@@ -161,9 +162,20 @@ protected:
     // The x of the line's Bar mark at the tick, else the x between the marks around it.
     int BarOrTickX(int tick) const {
         const auto line = FindLine(tick);
-        if (!line) return -1;
-        const int x = line->TickToX(tick, zt::BarMark);
-        return x >= 0 ? x : line->TickToX(tick, zt::InterpolatedMark);
+        return line ? notation::BarOrTickX(*line, tick) : -1;
+    }
+    // The x of the object's tick on its stave, without its horizontal offset; -1 off the page.
+    int TickXOnStave() const {
+        auto* view = PageView();
+        const auto position = view ? view->GetObjectPosition(m_tick, m_tone, GetStave()) : zt::PagePosition{};
+        return position.valid ? position.x : -1;
+    }
+    // The y of the stave's reference line (display pitch 35) at the object's tick; empty off
+    // the page.
+    std::optional<int> StaveReferenceY() const {
+        auto* view = PageView();
+        const auto position = view ? view->GetObjectPosition(m_tick, -1, GetStave()) : zt::PagePosition{};
+        return position.valid ? std::optional<int>(position.y) : std::nullopt;
     }
     // The stave's reference y on the line: its middle line.
     int StaveYOnLine(const zt::IPageLine& line, const Stave& stave) const {

@@ -27,10 +27,8 @@ std::string PointText(const owl::TPoint& point) {
     return text.str();
 }
 
-// The log knows each operation's song-lock record by a fixed line, whatever this file holds.
+// The log knows the drag image's song-lock record by a fixed line, whatever this file holds.
 constexpr int kOrnamentDragImageLockLine = 214;
-constexpr int kOrnamentDropAtLockLine = 277;
-constexpr int kOrnamentIncorporateLockLine = 300;
 
 }  // namespace
 
@@ -63,50 +61,38 @@ void Ornament::Activate(int, int, int) {
     if (auto* editor = Editor()) editor->EditOrnament(Self());
 }
 
-void Ornament::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
-                      int) {
-    if (IsSongPlaying() || !LockSongAt(kOrnamentDropAtLockLine)) return;
-    const int pitch = DisplayPitchAt(tick, stave, to.y);
+void Ornament::LogDrop(const owl::TPoint& to, int pitch) const {
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 283 << " Finish " << PointText(to) << " pitch " << pitch;
-    DropOnStave(tick, pitch, stave);
 }
 
 void Ornament::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
                              bool) {
     if (!LockSongAt(kOrnamentDragImageLockLine)) return;
-    const auto line = FindLine(tick);
+    const auto at = CarriedUnder(tick, stave, point.y);
     auto* view = PageView();
-    if (!line || !view) return;
-    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y, -1), -1);
+    if (!at || !view) return;
     const owl::TFont music(view->GetMusicFont());
     const owl::TSelectGuard<HFONT> font(dc, static_cast<HFONT>(music));
     const owl::TBkModeGuard background(dc, TRANSPARENT);
     const owl::TTextAlignGuard align(dc, TA_BASELINE | TA_LEFT);
-    notation::DrawMusicChar(dc, m_glyph, GetXPosition(tick), y);
+    notation::DrawMusicChar(dc, m_glyph, at->x, at->y);
 }
 
 void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone,
                            const std::shared_ptr<Stave>& stave, bool) {
-    const auto line = FindLine(tick);
+    const auto at = CarriedAt(tick, stave, tone);
     auto* view = PageView();
-    if (!line || !view || !m_context) return;
-    const owl::TPoint at{GetXPosition(tick), line->DisplayPitchToY(stave, tone, -1)};
+    if (!at || !view || !m_context) return;
     const int halfWidth = m_context->GetHorizontalScale() / 2;
     const int halfHeight = Spacing() / 2;
-    view->DrawXorRect(dc, {at.x - halfWidth, at.y - halfHeight}, {at.x + halfWidth, at.y + halfHeight});
+    view->DrawXorRect(dc, {at->x - halfWidth, at->y - halfHeight}, {at->x + halfWidth, at->y + halfHeight});
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 255 << " FastDrag " << PointText(point) << " whereTo "
-                            << PointText(at);
+                            << PointText(*at);
 }
 
-void Ornament::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
-                           int displayPitch) {
-    if (IsSongPlaying()) return;
-    const auto song = LockSongAt(kOrnamentIncorporateLockLine);
-    if (!song) return;
-    const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
-    auto ornament = CreateOrnament(Services(), track, stave, tick, tone, m_glyph, m_horizontalOffset);
-    song->StartNewOperation(OperationName(zt::NotationOperation::Add));
-    ornament->AddToSongList(0);
+std::shared_ptr<Ornament> Ornament::PlacedCopy(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                               int tick, int tone) const {
+    return CreateOrnament(Services(), track, stave, tick, tone, m_glyph, m_horizontalOffset);
 }
 
 owl::TRect Ornament::GetBoundingRect() const {
@@ -123,7 +109,7 @@ owl::TRect Ornament::GetBoundingRect() const {
         w = dc.GetTextExtent(std::string(1, glyph)).cx;
     }
     // A rest is centred on its staff position: the short ones reach up to three spacings below.
-    const int below = IsRestGlyph(m_glyph) ? 4 * s : s;
+    const int below = zt::IsRestGlyph(m_glyph) ? 4 * s : s;
     return {-half, -(2 * half + 4 * s), w + half, below};
 }
 
@@ -133,10 +119,8 @@ void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 int Ornament::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    return position.valid ? zt::text::DisplayPitchY(position.y, m_tone, Spacing()) : -1;
+    const auto y = StaveReferenceY();
+    return y ? zt::text::DisplayPitchY(*y, m_tone, Spacing()) : -1;
 }
 
 std::vector<zt::DisplayPlacement> Ornament::Placements() const {

@@ -1,6 +1,6 @@
 #pragma once
 // One character of the music font at a tick and a display pitch on a stave: ornaments and
-// other signs, rests (glyph codes 112 to 126) and dynamic marks. The glyph code is fixed when
+// other signs, rests (glyph codes 113 to 126) and dynamic marks. The glyph code is fixed when
 // the ornament is made.
 
 #include <memory>
@@ -17,44 +17,45 @@ public:
     static constexpr int kKind = zt::kOrnamentKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kOrnamentKind);
     static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kOrnamentKind);
-    static constexpr zt::SongLockLines kSongLockLines{262, 411, 422, 433};
+    static constexpr zt::SongLockLines kSongLockLines{262, 411, 422, 433, 277, 300};
 
     Ornament(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
              int tick, int tone, int glyph, int horizontalOffset, const Links& links = {});
 
     [[nodiscard]] int GetGlyph() const { return m_glyph; }
     int GetGlyphCode() const override { return m_glyph; }
-    // The rest glyphs: the edit dialog is captioned "Edit Rest" for them.
-    [[nodiscard]] static bool IsRestGlyph(int glyph) { return glyph >= 112 && glyph <= 126; }
+    // The glyphs whose edit dialog is captioned "Edit Rest": the rests and the double sharp
+    // just below them (112), which no palette places and which songs have always edited so.
+    [[nodiscard]] static bool IsEditedAsRest(int glyph) {
+        return glyph >= zt::kFirstRestGlyph - 1 && glyph <= zt::kLastRestGlyph;
+    }
     // The rest glyph of a note value (0 hemidemisemiquaver .. 6 semibreve) and dot count; 116
     // for any other combination.
     [[nodiscard]] static int RestGlyphFor(int noteValue, int dots);
 
-    std::string GetClassName() const override { return "Ornament"; }
-    // Only in dump mode 2, without a final line end.
+    // Only in dump mode 2, without a final line end: the glyph code follows the tone.
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
     // Edit Ornament (or Edit Rest).
     void Activate(int x, int y, int partKind) override;
-    // Takes the tick, the stave and the display pitch under the drop; keeps offset and glyph.
-    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
-                int displayPitch, int partKind) override;
     // The ornament itself at the candidate place.
     void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                        bool erase) override;
     // The quick feedback: a dotted box a horizontal scale wide and a spacing high.
     void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                      bool erase) override;
-    // A new ornament with the tone display pitch - 6 and this one's glyph and offset.
-    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
-                     int displayPitch) override;
     owl::TRect GetBoundingRect() const override;
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override;
 
     int GetY() const override;
     // One piece at (x + offset, y); none when either is negative.
     std::vector<zt::DisplayPlacement> Placements() const;
+    // A new ornament at the place with this one's glyph and offset.
+    std::shared_ptr<Ornament> PlacedCopy(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                         int tick, int tone) const;
+    // The log record of a drop: where it ended and the display pitch found there.
+    void LogDrop(const owl::TPoint& to, int pitch) const;
 
 private:
     int m_glyph;

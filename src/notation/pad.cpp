@@ -63,7 +63,7 @@ void Pad::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<
 
 int Pad::GetXPosition(int tick) const {
     auto* view = PageView();
-    return view ? view->TickToX(tick, notation::kInterpolatedMark) : -1;
+    return view ? view->TickToX(tick, zt::kInterpolatedMark) : -1;
 }
 
 owl::TRect Pad::GetBoundingRect() const {
@@ -93,7 +93,7 @@ std::vector<zt::DisplayPlacement> Pad::Placements() const {
     auto line = view ? view->FindLine(m_tick) : nullptr;
     if (!line) return {};
     const int s = m_context->GetWidth();
-    const owl::TPoint anchor{line->TickToX(m_tick, notation::kInterpolatedMark), line->GetTop() + s};
+    const owl::TPoint anchor{line->TickToX(m_tick, zt::kInterpolatedMark), line->GetTop() + s};
     const auto rect = GetBoundingRect().OffsetBy(anchor.x, anchor.y);
     return {{anchor, rect, kBodyKind, -1}, {anchor, rect, kEndKind, -1}};
 }

@@ -22,7 +22,6 @@ public:
     void SetWidth(int width);
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "Pad"; }
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;

@@ -120,7 +120,7 @@ void RegionImpl::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int t
         const int length = std::max(m_endTick - m_tick, MinimumSpan());
         left = GetXPosition(tick);
         right = tick + length < line->GetEndTick() ? BarOrTickX(*line, tick + length)
-                                                   : line->TickToX(line->GetEndTick(), notation::kTickMark);
+                                                   : line->TickToX(line->GetEndTick(), zt::kInterpolatedMark);
     }
     view->DrawXorRect(dc, {left, y - s}, {right, y + s});
 }
@@ -130,7 +130,7 @@ int RegionImpl::GetXPosition(int tick) const {
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return -1;
     if (tick > line->GetStartTick()) return BarOrTickX(*line, m_tick);
-    return line->TickToX(line->GetStartTick(), notation::kTickMark);
+    return line->TickToX(line->GetStartTick(), zt::kInterpolatedMark);
 }
 
 bool RegionImpl::IsInSongList() const {
@@ -186,7 +186,7 @@ std::vector<RegionImpl::Part> RegionImpl::Parts() const {
         // tick belongs to the next line.
         xE = m_endTick == endLine->GetEndTick() - 1 ? PrintableRight() : BarOrTickX(*endLine, m_endTick);
         yE = endLine->DisplayPitchToY(stave, m_tone, -1);
-        xL = endLine->TickToX(endLine->GetStartTick(), notation::kTickMark);
+        xL = endLine->TickToX(endLine->GetStartTick(), zt::kInterpolatedMark);
     }
     xS += s / 4;
     xE -= s / 4;
@@ -266,6 +266,28 @@ void RegionImpl::DrawHairpin(owl::TDC& dc, const Stroke& stroke, int width, cons
     owl::TPen pen(owl::TColor(stroke.colour), width);
     owl::TSelectGuard<HPEN> selected(dc, static_cast<HPEN>(pen));
     dc.Polyline(points.data(), static_cast<int>(points.size()));
+}
+
+void RegionImpl::DrawHairpinRegion(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item, bool opens, int gap,
+                                   int penWidth) {
+    const auto stroke = StrokeOf(y, item);
+    if (!stroke) return;
+    const int half = (5 * gap) / 2;
+    const int point = opens ? stroke->x0 : stroke->x1;
+    const int mouth = opens ? stroke->x1 : stroke->x0;
+    DrawHairpin(dc, *stroke, 5 * penWidth, {{{mouth, y - half}, {point, y}, {mouth, y + half}}});
+    FinishDraw(dc, x, y);
+}
+
+void RegionImpl::DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item, bool above) {
+    const auto stroke = StrokeOf(y, item);
+    if (!stroke) return;
+    const int s = stroke->s;
+    const auto& settings = Settings();
+    const int lineY = above ? y - s : y + s;
+    const int hookY = above ? lineY + (3 * s) / 2 : lineY - (3 * s) / 2;
+    DrawMarkLine(dc, *stroke, {OctaveMark(settings), y + s, lineY, hookY, 5 * settings.OctaveRegionLineThickness, true});
+    FinishDraw(dc, x, y);
 }
 
 int RegionImpl::OctaveMark(const DisplaySettings& settings) {

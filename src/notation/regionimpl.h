@@ -126,6 +126,13 @@ protected:
     static void DrawMarkLine(owl::TDC& dc, const Stroke& stroke, const MarkLine& shape);
     // The two strokes of a hairpin through the three points, drawn on every part.
     static void DrawHairpin(owl::TDC& dc, const Stroke& stroke, int width, const std::array<owl::TPoint, 3>& points);
+    // A part of a hairpin region, each a whole hairpin about the anchor's y: closed at its
+    // start and open by the gap at its end when it opens, the other way round when it closes.
+    // Gap and pen width are settings, in fifths of a page unit.
+    void DrawHairpinRegion(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item, bool opens, int gap, int penWidth);
+    // A part of an octave region: the octave mark, then a dashed line a spacing above the
+    // anchor with its hook pointing down, or a spacing below it with its hook pointing up.
+    void DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item, bool above);
     // Music-font characters of the marks: pedal, and the octave mark, "8va" when the setting
     // asks for it.
     static constexpr int kPedalMark = 149;
@@ -168,10 +175,7 @@ public:
     using RegionImpl::RegionImpl;
 
     int GetKind() const override { return Derived::kKind; }
-    std::string GetClassName() const override {
-        const auto info = zt::FindObjectKind(Derived::kKind);
-        return info ? std::string(info->className) : std::string();
-    }
+    std::string GetClassName() const override { return zt::ClassNameOf<Derived::kKind>(); }
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }

@@ -2,7 +2,6 @@
 // The repeat bar line that closes a repeated passage.
 
 #include <memory>
-#include <string>
 
 #include "core/modelservices.h"
 
@@ -12,12 +11,9 @@ class RepeatEnd : public BarLineMark<RepeatEnd> {
 public:
     static constexpr int kKind = zt::kRepeatEndKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kRepeatEndKind);
-    static constexpr const char* kSourceFile = "repeatend.cpp";
     static constexpr jump::Style kBarStyle = jump::Style::RepeatEnd;
 
     using BarLineMark::BarLineMark;
-
-    std::string GetClassName() const override { return "RepeatEnd"; }
 };
 
 std::shared_ptr<RepeatEnd> CreateRepeatEnd(const zt::ModelServices& services, int tick);

@@ -2,7 +2,6 @@
 // The repeat bar line that opens a repeated passage.
 
 #include <memory>
-#include <string>
 
 #include "core/modelservices.h"
 
@@ -12,12 +11,9 @@ class RepeatStart : public BarLineMark<RepeatStart> {
 public:
     static constexpr int kKind = zt::kRepeatStartKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kRepeatStartKind);
-    static constexpr const char* kSourceFile = "repeatstart.cpp";
     static constexpr jump::Style kBarStyle = jump::Style::RepeatStart;
 
     using BarLineMark::BarLineMark;
-
-    std::string GetClassName() const override { return "RepeatStart"; }
 };
 
 std::shared_ptr<RepeatStart> CreateRepeatStart(const zt::ModelServices& services, int tick);

@@ -29,7 +29,6 @@ public:
     void SetExtent(int extent) { Change(m_extent, extent); }
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "ScaleRegion"; }
     void Dump(std::ostream&) const override {}
     bool AffectsLayout() const override { return true; }
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;

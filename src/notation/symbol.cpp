@@ -50,11 +50,6 @@ LOGFONTA Symbol::FontOf(const SymbolDefinition& definition) const {
     return font;
 }
 
-void Symbol::Dump(std::ostream& out) const {
-    if (!m_context || m_context->GetDumpMode() != 2) return;
-    out << GetClassName() << " Beat " << m_tick << std::endl << "Pitch " << m_tone;
-}
-
 void Symbol::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     if (const auto* other = dynamic_cast<const Symbol*>(&snapshot)) m_name = other->m_name;
     MusicObjectImpl::RestoreBaseUndoData(snapshot);
@@ -64,40 +59,21 @@ void Symbol::Activate(int, int, int) {
     if (auto* editor = Editor()) editor->EditSymbol(Self());
 }
 
-void Symbol::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
-                    int) {
-    if (IsSongPlaying() || !LockSongAt(__LINE__)) return;
-    DropOnStave(tick, DisplayPitchAt(tick, stave, to.y), stave);
-}
-
 void Symbol::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, const std::shared_ptr<Stave>& stave,
                            bool) {
-    const auto line = FindLine(tick);
-    if (!line) return;
-    const int y = line->DisplayPitchToY(stave, line->YToDisplayPitch(stave, point.y, -1), -1);
-    const int x = line->TickToX(tick, zt::InterpolatedMark);
-    DrawText(dc, x, y);
+    if (const auto at = CarriedUnder(tick, stave, point.y)) DrawText(dc, at->x, at->y);
 }
 
 void Symbol::DrawHandles(owl::TDC& dc, const owl::TPoint&, int tick, int tone, const std::shared_ptr<Stave>& stave,
                          bool) {
-    const auto line = FindLine(tick);
+    const auto at = CarriedAt(tick, stave, tone);
     auto* view = PageView();
-    if (!line || !view) return;
-    const int x = line->TickToX(tick, zt::InterpolatedMark);
-    const int y = line->DisplayPitchToY(stave, tone, -1);
-    zt::text::DrawXorOutline(*view, dc, GetBoundingRect().OffsetBy(x, y));
+    if (at && view) zt::text::DrawXorOutline(*view, dc, GetBoundingRect().OffsetBy(at->x, at->y));
 }
 
-void Symbol::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
-                         int displayPitch) {
-    if (IsSongPlaying()) return;
-    const auto song = LockSongAt(__LINE__);
-    if (!song) return;
-    const int tone = DisplayPitchToPitch(stave, 1, displayPitch);
-    auto symbol = CreateSymbol(Services(), track, stave, tick, tone, m_name, 0);
-    song->StartNewOperation("Add Symbol");
-    symbol->AddToSongList(0);
+std::shared_ptr<Symbol> Symbol::PlacedCopy(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                           int tick, int tone) const {
+    return CreateSymbol(Services(), track, stave, tick, tone, m_name, 0);
 }
 
 owl::TRect Symbol::GetBoundingRect() const {
@@ -133,10 +109,8 @@ void Symbol::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 int Symbol::GetY() const {
-    auto* view = PageView();
-    if (!view) return -1;
-    const auto position = view->GetObjectPosition(m_tick, -1, GetStave());
-    return position.valid ? position.y - (m_tone - 35) * (Spacing() / 2) : -1;
+    const auto y = StaveReferenceY();
+    return y ? *y - (m_tone - 35) * (Spacing() / 2) : -1;
 }
 
 std::vector<zt::DisplayPlacement> Symbol::Placements() const {

@@ -27,23 +27,16 @@ public:
     // The definition's font at the stave spacing.
     [[nodiscard]] LOGFONTA FontOf(const SymbolDefinition& definition) const;
 
-    std::string GetClassName() const override { return "Symbol"; }
-    // Only in dump mode 2, without a final line end.
-    void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
     // Edit Symbol: offset, stave and track through the ornament dialog.
     void Activate(int x, int y, int partKind) override;
-    void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
-                int displayPitch, int partKind) override;
     // The symbol itself at the candidate place.
     void DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                        bool erase) override;
     // The dotted outline of the bounding rectangle at the tick and display pitch.
     void DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int tone, const std::shared_ptr<Stave>& stave,
                      bool erase) override;
-    void Incorporate(int mode, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
-                     int displayPitch) override;
     // Empty when the definition is missing.
     owl::TRect GetBoundingRect() const override;
     // Draws nothing but the handle when the definition is missing.
@@ -53,6 +46,9 @@ public:
     // Ties and slurs may end on a symbol.
     bool IsConnectable() const override { return true; }
     std::vector<zt::DisplayPlacement> Placements() const;
+    // A new symbol of this one's name at the place, without offset.
+    std::shared_ptr<Symbol> PlacedCopy(const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave,
+                                       int tick, int tone) const;
 
 private:
     // The definition's text in its font, placed by the offsets about the anchor.

@@ -79,7 +79,7 @@ void Tempo::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 
 int Tempo::GetX() const {
     const auto line = FindLine(m_tick);
-    return line ? line->TickToX(m_tick, zt::InterpolatedMark) : -1;
+    return line ? line->TickToX(m_tick, zt::kInterpolatedMark) : -1;
 }
 
 int Tempo::GetY() const {

@@ -24,7 +24,6 @@ public:
     void SetTempo(std::uint16_t tempo) { Change(m_tempo, tempo); }
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "Tempo"; }
     void Dump(std::ostream& out) const override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 

@@ -23,12 +23,6 @@ void ReplaceAll(std::string& text, const std::string& code, const std::string& r
     }
 }
 
-// The log knows each operation's song-lock record by a fixed line, whatever this file holds.
-constexpr int kIncorporateLockLine = 249;
-constexpr int kIsInSongListLockLine = 447;
-constexpr int kAddToSongListLockLine = 458;
-constexpr int kRemoveFromSongListLockLine = 469;
-
 }  // namespace
 
 Text::Text(const zt::ModelServices& services, const std::weak_ptr<Track>& track, std::pair<int, int> position,
@@ -111,7 +105,7 @@ void Text::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int, int, const
 
 void Text::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>& track, int, int) {
     if (IsSongPlaying()) return;
-    const auto song = LockSongAt(kIncorporateLockLine);
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::incorporate, __LINE__));
     if (!song) return;
     const int placement = m_placement == CurrentPage && m_context ? m_context->GetCurrentPage() : m_placement;
     // The tool hands the clicked point over as the new text's position.
@@ -134,17 +128,19 @@ void Text::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 bool Text::IsInSongList() const {
-    const auto song = LockSongAt(kIsInSongListLockLine);
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::isInSongList, __LINE__));
     const auto* list = song ? song->GetTextList() : nullptr;
     return list && std::find(list->begin(), list->end(), GetSelf()) != list->end();
 }
 
 void Text::AddToSongList(int mode) {
-    if (const auto song = LockSongAt(kAddToSongListLockLine)) song->AddToList(GetSelf(), mode);
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::addToSongList, __LINE__));
+    if (song) song->AddToList(GetSelf(), mode);
 }
 
 void Text::RemoveFromSongList(int mode) {
-    if (const auto song = LockSongAt(kRemoveFromSongListLockLine)) song->DetachFromList(GetSelf(), mode);
+    const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::removeFromSongList, __LINE__));
+    if (song) song->DetachFromList(GetSelf(), mode);
 }
 
 void Text::RestoreBaseUndoData(const zt::IPersistable& snapshot) {

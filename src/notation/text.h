@@ -28,7 +28,7 @@ public:
     static constexpr int kKind = zt::kTextKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kTextKind);
     static constexpr int kDisplayKind = zt::DisplayKindOf(zt::kTextKind);
-    static constexpr zt::SongLockLines kSongLockLines{.moveTo = 219};
+    static constexpr zt::SongLockLines kSongLockLines{219, 447, 458, 469, 0, 249};
     // Expanded texts are cut to this many characters.
     static constexpr std::size_t kMaxShown = 256;
 
@@ -45,7 +45,6 @@ public:
     [[nodiscard]] std::string ExpandFields(const std::string& text) const;
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "Text"; }
     void Dump(std::ostream& out) const override;
     // Edit Text; on OK the text announces its change.
     void Activate(int x, int y, int partKind) override;

@@ -115,8 +115,8 @@ void TimeSig::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
 zt::DisplayObjectList TimeSig::CreateDisplayObjects() {
     const auto line = FindLine(m_tick);
     if (!line || !LockSongAt(__LINE__)) return {};
-    int x = line->TickToX(m_tick, zt::TimeSigMark);
-    if (x < 0) x = line->TickToX(m_tick, 0);
+    int x = line->TickToX(m_tick, zt::kTimeSigMark);
+    if (x < 0) x = line->TickToX(m_tick, zt::kInterpolatedMark);
     return PlaceOnEveryStave(line, x);
 }
 

@@ -28,7 +28,6 @@ public:
     void SetDenominator(int denominator) { Change(m_denominator, denominator); }
 
     int GetKind() const override { return kKind; }
-    std::string GetClassName() const override { return "TimeSig"; }
     void Dump(std::ostream& out) const override;
     bool AffectsLayout() const override { return true; }
     // Takes over the other's numerator, denominator and display form, then the base fields:

@@ -23,6 +23,7 @@
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
 #include "song/notelist.h"
+#include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/track.h"
 
@@ -328,7 +329,7 @@ owl::TRect Beam::GetBoundingRect() const {
 }
 
 int Beam::GetDisplayObjectType() const {
-    return 30;
+    return zt::DisplayKindOf(zt::kBeamKind);
 }
 
 // Song list and undo
@@ -494,7 +495,7 @@ int Beam::ClampedX(int tick, const BeamEndPoints& ends) const {
     const int clampedTick =
         std::clamp(tick, notes.front()->GetTick(), std::max(notes.front()->GetTick(), notes.back()->GetTick()));
     const auto* view = m_context ? m_context->GetPageView() : nullptr;
-    const int x = view ? view->TickToX(clampedTick, 1) : ends.x1;
+    const int x = view ? view->TickToX(clampedTick, zt::kInterpolatedMark) : ends.x1;
     return std::clamp(x, std::min(ends.x1, ends.x2), std::max(ends.x1, ends.x2));
 }
 

@@ -20,7 +20,6 @@ public:
 
     using EventOf::EventOf;
 
-    std::string GetClassName() const override { return "ChannelPressure"; }
     int GetMarkerKind() const override { return 132; }
     std::string GetMarkerGlyph() const override { return "<"; }
     std::string GetLabel() const override { return "CP"; }

@@ -20,7 +20,6 @@ public:
 
     using EventOf::EventOf;
 
-    std::string GetClassName() const override { return "Event"; }
     int GetMarkerKind() const override { return 70; }
     std::string GetMarkerGlyph() const override { return ":"; }
 };

@@ -86,7 +86,7 @@ void EventImpl::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, c
     auto* view = PageView();
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;
-    const int x = line->TickToX(tick, 1);
+    const int x = line->TickToX(tick, zt::kInterpolatedMark);
     const int y = line->GetTop() + (m_context ? m_context->GetWidth() : 0);
     const auto box = GetBoundingRect().OffsetBy(x, y);
     view->DrawXorRect(dc, {box.left, box.top}, {box.right, box.bottom});
@@ -131,7 +131,7 @@ void EventImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 int EventImpl::GetX() const {
     auto* view = PageView();
     const auto line = view ? view->FindLine(GetTick()) : nullptr;
-    return line ? line->TickToX(GetTick(), 1) : -1;
+    return line ? line->TickToX(GetTick(), zt::kInterpolatedMark) : -1;
 }
 
 int EventImpl::GetY() const {

@@ -106,6 +106,7 @@ public:
     using EventImpl::EventImpl;
 
     int GetKind() const override { return Derived::kKind; }
+    std::string GetClassName() const override { return zt::ClassNameOf<Derived::kKind>(); }
     void Dump(std::ostream& out) const override { DumpChannelMessage(out, Derived::kDumpKeyword); }
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));

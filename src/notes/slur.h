@@ -21,8 +21,6 @@ public:
 
     using NoteCurve::NoteCurve;
 
-    std::string GetClassName() const override { return "Slur"; }
-
     static std::string FlipName() { return "Flip Slur"; }
     // "Edit Slur", from the string table.
     static std::string EditName();

@@ -20,7 +20,6 @@ public:
 
     using EventOf::EventOf;
 
-    std::string GetClassName() const override { return "SysEx"; }
     // The tick, "sysex" and the data bytes as raw characters, without a channel.
     void Dump(std::ostream& out) const override;
     int GetMarkerKind() const override { return 134; }

@@ -20,8 +20,6 @@ public:
 
     using NoteCurve::NoteCurve;
 
-    std::string GetClassName() const override { return "Tie"; }
-
     // "Flip Tie" and "Edit Tie", from the string table.
     static std::string FlipName();
     static std::string EditName();

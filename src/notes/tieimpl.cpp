@@ -23,6 +23,7 @@
 #include "notes/pageplacement.h"
 #include "song/displayobject.h"
 #include "song/notelist.h"
+#include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/track.h"
 
@@ -88,7 +89,8 @@ owl::TRect TieImpl::GetBoundingRect() const {
 }
 
 int TieImpl::GetDisplayObjectType() const {
-    return 20;
+    const auto info = zt::FindObjectKind(GetKind());
+    return info ? info->displayKind : 0;
 }
 
 void TieImpl::SelectIfMatching(const SongObjectFilter&) {
@@ -188,7 +190,7 @@ void TieImpl::SetToNote(const std::shared_ptr<zt::ITieable>& note) {
 // Display kinds
 
 int TieImpl::GetMainDisplayKind() const {
-    return 20;
+    return GetDisplayObjectType();
 }
 
 int TieImpl::GetLeftHandleKind() const {
@@ -338,7 +340,7 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
         top.y = place(mid.y, m_curvature);
         if (crossesLines) {
             if (auto line = view->FindLine(to->GetTick())) {
-                startControl.x = line->TickToX(line->GetFirstTick(), 1) - 2 * w;
+                startControl.x = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 2 * w;
                 top.x = Midway(startControl.x, endControl.x);
             }
         }
@@ -425,7 +427,7 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
         handle(startControl, GetLeftHandleKind(), line);
     }
     if (const auto line = view->FindLine(toTick)) {
-        const int x0 = line->TickToX(line->GetFirstTick(), 1) - 2 * w;
+        const int x0 = line->TickToX(line->GetFirstTick(), zt::kInterpolatedMark) - 2 * w;
         const int y = endControl.y;
         add({Midway(x0, endControl.x), y + h},
             {x0 - w, std::min(y, y + h) - bulge - 2 * w, endControl.x + w, std::max(y, y + h) + bulge + 2 * w},

@@ -48,6 +48,7 @@ public:
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick,
                 int displayPitch, int partKind) override;
     owl::TRect GetBoundingRect() const override;
+    // The class's display kind in the kinds table.
     int GetDisplayObjectType() const override;
     // Joins the selection when either note is selected; the criteria are not looked at.
     void SelectIfMatching(const SongObjectFilter& criteria) override;
@@ -81,7 +82,8 @@ public:
     void SetFromNote(const std::shared_ptr<zt::ITieable>& note) override;
     void SetToNote(const std::shared_ptr<zt::ITieable>& note) override;
 
-    // Display kinds of the whole curve, its two handles and its extra piece.
+    // Display kinds of the whole curve (the class's own, unless it draws another), its two
+    // handles and its extra piece.
     virtual int GetMainDisplayKind() const;
     virtual int GetLeftHandleKind() const;
     virtual int GetRightHandleKind() const;
@@ -163,6 +165,7 @@ public:
     using TieImpl::TieImpl;
 
     int GetKind() const override { return Derived::kKind; }
+    std::string GetClassName() const override { return zt::ClassNameOf<Derived::kKind>(); }
     std::shared_ptr<zt::IUndoable> CreateUndoCopy() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }

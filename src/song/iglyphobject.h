@@ -11,12 +11,13 @@ public:
     virtual int GetGlyphCode() const = 0;
 };
 
-// The rests' glyph codes, as counted by type 74 ("Rest").
-inline constexpr int FirstRestGlyph = 113;
-inline constexpr int LastRestGlyph = 126;
+// The rests' glyph codes of the music font: the rests that count as type 74 ("Rest") and that
+// Auto Layout clears. 112, just below, is the double sharp.
+inline constexpr int kFirstRestGlyph = 113;
+inline constexpr int kLastRestGlyph = 126;
 
 constexpr bool IsRestGlyph(int code) {
-    return code >= FirstRestGlyph && code <= LastRestGlyph;
+    return code >= kFirstRestGlyph && code <= kLastRestGlyph;
 }
 
 }  // namespace zt

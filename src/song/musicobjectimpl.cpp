@@ -758,7 +758,7 @@ void MusicObjectImpl::DrawHandles(owl::TDC& dc, const owl::TPoint&, int tick, in
     if (!view) return;
     auto line = view->FindLine(tick);
     if (!line) return;
-    const int x = line->TickToX(tick, 1);
+    const int x = line->TickToX(tick, zt::kInterpolatedMark);
     const int y = line->DisplayPitchToY(stave, tone, GetClefTick(tick));
     const int w = m_context->GetHorizontalScale();
     const int h = m_context->GetWidth();
@@ -780,7 +780,7 @@ owl::TRect MusicObjectImpl::GetBoundingRect() const {
 
 int MusicObjectImpl::GetXPosition(int tick) const {
     auto* view = PageView();
-    return view ? view->TickToX(tick, 1) : -1;
+    return view ? view->TickToX(tick, zt::kInterpolatedMark) : -1;
 }
 
 int MusicObjectImpl::GetX() const {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "core/objecttypes.h"
@@ -67,6 +68,8 @@ enum ObjectKind : int {
     kTripletKind = 343,
 };
 
+// A multi-bar rest answers RepeatRegion's class name: the log records that name an object's
+// class have always called it so.
 // clang-format off
 inline constexpr ObjectKindInfo kObjectKinds[] = {
     // kind                  class name            disp list  object type                annot. layout pitch. note   midi   text
@@ -132,6 +135,12 @@ constexpr int DisplayKindOf(ObjectKind kind) {
 }
 constexpr int ListTypeOf(ObjectKind kind) {
     return KindInfo(kind).listType;
+}
+// The class name of a class's kind, for its GetClassName.
+template <int Kind>
+std::string ClassNameOf() {
+    static constexpr std::string_view kName = KindInfo(static_cast<ObjectKind>(Kind)).className;
+    return std::string(kName);
 }
 
 // Whether a stored object type is one of the connectors that join notes: tie, slur, beam, tuplet.

@@ -36,8 +36,6 @@ namespace {
 constexpr int kNoAccidental = 1;
 constexpr int kNatural = 4;
 constexpr int kStepCount = 256;
-constexpr int kFirstRestGlyph = 113;
-constexpr int kLastRestGlyph = 126;
 
 struct RestChoice {
     int glyph;

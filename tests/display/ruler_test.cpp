@@ -87,8 +87,8 @@ TEST_F(RulerTest, ClippingAndStretching) {
     std::vector<int> xs;
     for (const auto& mark : signed_->GetMarks()) xs.push_back(mark.x);
     EXPECT_EQ(xs, (std::vector<int>{100, 300, 500, 900}));
-    EXPECT_EQ(signed_->TickToX(0, kInterpolateMark), 300) << "the right-most mark at the first tick";
-    EXPECT_EQ(signed_->TickToX(120, kInterpolateMark), 400);
+    EXPECT_EQ(signed_->TickToX(0, zt::kInterpolatedMark), 300) << "the right-most mark at the first tick";
+    EXPECT_EQ(signed_->TickToX(120, zt::kInterpolatedMark), 400);
 }
 
 TEST_F(RulerTest, PitchesMapToYOnTheStavesOfTheLine) {

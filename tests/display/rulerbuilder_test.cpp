@@ -175,12 +175,12 @@ TEST_F(StretchedLineTest, JustificationMovesTheSignsAtTheFirstTickWithTheRest) {
 
     // A note at the line's first tick stands at the stretched first division.
     const int firstDivision = MarksOf(*line, MarkType::Division)[0].x;
-    EXPECT_EQ(world.Lines().TickToX(0, kInterpolateMark), firstDivision);
+    EXPECT_EQ(world.Lines().TickToX(0, zt::kInterpolatedMark), firstDivision);
     const auto at = world.Lines().GetObjectPosition(0, 35, *stave, true);
     EXPECT_TRUE(at.valid);
     EXPECT_EQ(at.x, firstDivision);
     EXPECT_EQ(
-        world.Lines().TickToX(120, kInterpolateMark),
+        world.Lines().TickToX(120, zt::kInterpolatedMark),
         firstDivision + static_cast<int>(std::round((MarksOf(*line, MarkType::Division)[1].x - firstDivision) / 2.0)));
 }
 

@@ -8,6 +8,7 @@
 
 #include "io/smffile.h"
 #include "io/smftrack.h"
+#include "support/smf_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -15,44 +16,18 @@ namespace {
 using zt::io::SmfEvent;
 using zt::io::SmfFile;
 using zt::io::SmfTrack;
-using Bytes = std::vector<std::uint8_t>;
+using zt::test::SmfHeaderBytes;
+using zt::test::SmfTrackBytes;
+using Bytes = zt::test::SmfBytes;
 
-Bytes Header(std::uint16_t format, std::uint16_t tracks, std::uint16_t division) {
-    return {'M',
-            'T',
-            'h',
-            'd',
-            0,
-            0,
-            0,
-            6,
-            static_cast<std::uint8_t>(format >> 8),
-            static_cast<std::uint8_t>(format),
-            static_cast<std::uint8_t>(tracks >> 8),
-            static_cast<std::uint8_t>(tracks),
-            static_cast<std::uint8_t>(division >> 8),
-            static_cast<std::uint8_t>(division)};
-}
-
+// A track chunk around the bytes given as they stand.
 Bytes Chunk(const Bytes& body) {
-    const auto size = static_cast<std::uint32_t>(body.size());
-    Bytes chunk{'M',
-                'T',
-                'r',
-                'k',
-                static_cast<std::uint8_t>(size >> 24),
-                static_cast<std::uint8_t>(size >> 16),
-                static_cast<std::uint8_t>(size >> 8),
-                static_cast<std::uint8_t>(size)};
-    chunk.insert(chunk.end(), body.begin(), body.end());
-    return chunk;
+    return SmfTrackBytes().Raw(body).Chunk();
 }
 
+// A format 0 file of one track of the bytes given, at 96 ticks a crotchet.
 Bytes FileOf(const Bytes& trackBody) {
-    Bytes file = Header(0, 1, 96);
-    const Bytes chunk = Chunk(trackBody);
-    file.insert(file.end(), chunk.begin(), chunk.end());
-    return file;
+    return zt::test::SmfFileBytes(0, 96, {SmfTrackBytes().Raw(trackBody)});
 }
 
 struct ReadEvent {
@@ -91,8 +66,8 @@ TEST(SmfFileTest, HeaderIsCheckedBeforeAnythingIsRead) {
     } cases[] = {
         {"RIFF file", {'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 1, 0, 1, 0, 96}, "not a MIDI file"},
         {"short header", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1}, "too short"},
-        {"division 0", Header(1, 1, 0), "time division of 0"},
-        {"SMPTE division", Header(1, 1, 0xE728), "SMPTE"},
+        {"division 0", SmfHeaderBytes(1, 1, 0), "time division of 0"},
+        {"SMPTE division", SmfHeaderBytes(1, 1, 0xE728), "SMPTE"},
         {"header length 4", {'M', 'T', 'h', 'd', 0, 0, 0, 4, 0, 1, 0, 1, 0, 96}, "header is too short"},
         {"header longer than file", {'M', 'T', 'h', 'd', 0, 0, 1, 0, 0, 1, 0, 1, 0, 96}, "runs past the end"},
     };
@@ -131,7 +106,7 @@ TEST(SmfFileTest, OpensFromDiskAndRefusesASecondOpen) {
 }
 
 TEST(SmfFileTest, ChunksAreFoundByLengthAndALyingLengthIsRefused) {
-    Bytes file = Header(1, 3, 96);
+    Bytes file = SmfHeaderBytes(1, 3, 96);
     for (const Bytes& body : {Bytes{0x00, 0xFF, 0x2F, 0x00}, Bytes{0x00, 0xC0, 0x05, 0x00, 0xFF, 0x2F, 0x00}}) {
         const Bytes chunk = Chunk(body);
         file.insert(file.end(), chunk.begin(), chunk.end());
@@ -155,7 +130,7 @@ TEST(SmfFileTest, ChunksAreFoundByLengthAndALyingLengthIsRefused) {
 }
 
 TEST(SmfFileTest, ChunksOfOtherTypesAreSteppedOverAndOnlyTracksCount) {
-    Bytes file = Header(1, 2, 96);
+    Bytes file = SmfHeaderBytes(1, 2, 96);
     auto append = [&file](const Bytes& bytes) { file.insert(file.end(), bytes.begin(), bytes.end()); };
     Bytes vendor = Chunk({1, 2, 3});
     std::copy_n("XFIH", 4, vendor.begin());

@@ -44,10 +44,18 @@ TEST(RestGlyphs, FollowTheNoteValueAndDots) {
     for (const auto& c : cases) {
         EXPECT_EQ(Ornament::RestGlyphFor(c.value, c.dots), c.glyph) << c.value << " with " << c.dots << " dots";
     }
-    EXPECT_TRUE(Ornament::IsRestGlyph(112));
-    EXPECT_TRUE(Ornament::IsRestGlyph(126));
-    EXPECT_FALSE(Ornament::IsRestGlyph(111));
-    EXPECT_FALSE(Ornament::IsRestGlyph(127));
+}
+
+// The dialog takes the double sharp below the rests (112) for a rest as well; nothing else does.
+TEST(RestGlyphs, TheEditDialogsRangeReachesOneBelowTheRests) {
+    const struct {
+        int glyph;
+        bool rest, editedAsRest;
+    } cases[] = {{111, false, false}, {112, false, true}, {113, true, true}, {126, true, true}, {127, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsRestGlyph(c.glyph), c.rest) << c.glyph;
+        EXPECT_EQ(Ornament::IsEditedAsRest(c.glyph), c.editedAsRest) << c.glyph;
+    }
 }
 
 TEST_F(OrnamentsTest, APlacedCopyTakesTheDisplayPitchLessSixAndThePrototypesGlyph) {
@@ -65,12 +73,18 @@ TEST_F(OrnamentsTest, APlacedCopyTakesTheDisplayPitchLessSixAndThePrototypesGlyp
     EXPECT_EQ(world.model.song->GetNoteList()->size(), 1) << "nothing is added while the song plays";
 }
 
-TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {
-    const auto box = MakeOrnament(148)->GetBoundingRect();
-    EXPECT_EQ(box.left, -50);
-    EXPECT_EQ(box.top, -500);
-    EXPECT_EQ(box.bottom, 100);
-    EXPECT_GT(box.right, 50) << "the glyph's width and half a spacing";
+// A rest's box reaches four spacings below its position, any other glyph's one.
+TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelowOrFourForARest) {
+    const struct {
+        int glyph, bottom;
+    } cases[] = {{148, 100}, {112, 100}, {113, 400}, {126, 400}, {127, 100}};
+    for (const auto& c : cases) {
+        const auto box = MakeOrnament(c.glyph)->GetBoundingRect();
+        EXPECT_EQ(box.left, -50) << c.glyph;
+        EXPECT_EQ(box.top, -500) << c.glyph;
+        EXPECT_EQ(box.bottom, c.bottom) << c.glyph;
+        EXPECT_GT(box.right, 50) << c.glyph << ": the glyph's width and half a spacing";
+    }
 }
 
 // Clicked on the middle line, every rest stands there: the minim sits on it, the semibreve

@@ -77,22 +77,25 @@ SmfBytes SmfTrackBytes::Chunk() const {
     return chunk;
 }
 
+SmfBytes SmfHeaderBytes(int format, int trackCount, int division) {
+    return {'M',
+            'T',
+            'h',
+            'd',
+            0,
+            0,
+            0,
+            6,
+            static_cast<std::uint8_t>(format >> 8),
+            static_cast<std::uint8_t>(format),
+            static_cast<std::uint8_t>(trackCount >> 8),
+            static_cast<std::uint8_t>(trackCount),
+            static_cast<std::uint8_t>(division >> 8),
+            static_cast<std::uint8_t>(division)};
+}
+
 SmfBytes SmfFileBytes(int format, int division, const std::vector<SmfTrackBytes>& tracks) {
-    const auto count = tracks.size();
-    SmfBytes file{'M',
-                  'T',
-                  'h',
-                  'd',
-                  0,
-                  0,
-                  0,
-                  6,
-                  0,
-                  static_cast<std::uint8_t>(format),
-                  static_cast<std::uint8_t>(count >> 8),
-                  static_cast<std::uint8_t>(count),
-                  static_cast<std::uint8_t>(division >> 8),
-                  static_cast<std::uint8_t>(division)};
+    SmfBytes file = SmfHeaderBytes(format, static_cast<int>(tracks.size()), division);
     for (const auto& track : tracks) {
         const auto chunk = track.Chunk();
         file.insert(file.end(), chunk.begin(), chunk.end());

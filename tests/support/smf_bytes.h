@@ -36,7 +36,10 @@ private:
     SmfBytes m_body;
 };
 
-// A whole file: the 14-byte header and the tracks' chunks.
+// The 14-byte header of a file: "MThd", length 6, the format, the number of tracks it claims
+// and the division.
+SmfBytes SmfHeaderBytes(int format, int trackCount, int division);
+// A whole file: the header and the tracks' chunks.
 SmfBytes SmfFileBytes(int format, int division, const std::vector<SmfTrackBytes>& tracks);
 
 }  // namespace zt::test
