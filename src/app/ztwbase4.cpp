@@ -21,6 +21,7 @@
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
+#include "display/rulerlist.h"
 #include "dlg/aboutdlg.h"
 #include "dlg/pastespecialdlg.h"
 #include "io/filedialogs.h"
@@ -111,6 +112,9 @@ void CZTBaseWnd::ResetScroll() {
 
 void CZTBaseWnd::AfterSongReplaced() {
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
+    // The lines belong to the song that went, or to a layout of the new one made while opening
+    // it; with none current, the next layout shows the first line of the page.
+    if (auto* lines = m_context->GetPageLayout()) lines->Clear();
     m_context->SetHorizontalScale(static_cast<int>(m_context->GetWidth() * 1.3));
     if (m_pageWindow) m_pageWindow->BuildMusicFonts();
     m_notifier->FireEvent(0);

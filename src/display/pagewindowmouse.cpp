@@ -58,7 +58,9 @@ void PageWindow::EvMouseMove(UINT modKeys, const owl::TPoint& point) {
 
 void PageWindow::EvMouseLeave() {
     const auto tool = m_context->GetMusicTool();
-    if (!tool || !tool->IsActive()) return;
+    // Told even with its cursor taken away: a click that opens a dialog erases the cursor
+    // first, and the tool must not show it again until the mouse is back.
+    if (!tool) return;
     owl::TClientDC dc(*this);
     SetWorld(dc);
     tool->OnMouseLeave(dc);

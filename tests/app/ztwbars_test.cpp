@@ -3,6 +3,8 @@
 // show it, the mode toggles, and the status line's readouts and text field.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/statuswindow.h"
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
@@ -29,6 +31,7 @@
 #include "song/stavelist.h"
 #include "support/main_frame.h"
 #include "support/null_music_tool.h"
+#include "support/smf_bytes.h"
 #include "tools/definitionlistpalette.h"
 #include "tools/iconwindow.h"
 #include "tools/notepalette.h"
@@ -365,6 +368,34 @@ TEST_F(Bars, TheRulerTicksEveryMarkOfTheCurrentLineAndLabelsTheBars) {
     Context().GetPageLayout()->Clear();
     ruler->Invalidate(true);
     EXPECT_EQ(tester.ShownPixel(lastDivisionX, 20), owl::TColor(RulerWindow::kBackground));
+}
+
+// Opening a song lays its page out twice: once to find the page last shown, once to paint it.
+// The ruler must show the page's first line, not the last line the first layout made, nor
+// the line the user was on in the song before.
+TEST_F(Bars, AfterASongIsOpenedTheRulerShowsTheFirstLineOfThePage) {
+    Open();
+    zt::test::SmfTrackBytes track;
+    for (int bar = 0; bar < 60; ++bar) track.NoteOn(0, 0, 60 + bar % 12, 100).NoteOff(4 * 96, 0, 60 + bar % 12);
+    const auto bytes = zt::test::SmfFileBytes(1, 96, {track.End()});
+    const fs::path midi = home / "long.mid";
+    std::ofstream(midi, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path songs[] = {midi, ExamplePath(), midi};
+    for (const auto& path : songs) {
+        SCOPED_TRACE(path.filename().string());
+        ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default));
+        frame->GetPageWindow()->UpdateWindow();
+        owl::TDialogTester::Pump();
+        RulerList& lines = *Context().GetPageLayout();
+        ASSERT_GE(lines.GetCount(), 3);
+        ASSERT_TRUE(lines.GetCurrentRuler());
+        EXPECT_EQ(lines.GetCurrentRuler()->GetStartTick(), 0);
+        // The user moves to a later line before opening the next song.
+        const auto third = lines.GetLines()[2];
+        lines.SetCurrentRuler((third->GetTop() + third->GetBottom()) / 2);
+        ASSERT_EQ(lines.GetCurrentRuler(), third);
+    }
 }
 
 // The status line.

@@ -11,13 +11,17 @@
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/iconfig.h"
 #include "core/imusictool.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
+#include "dlg/timesigdlg.h"
+#include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
 #include "play/playwindow.h"
+#include "support/dialog_person.h"
 #include "support/main_frame.h"
 #include "support/null_music_tool.h"
 #include "tools/notepalette.h"
@@ -194,6 +198,47 @@ TEST_F(FrameTools, TheNoteCursorLeavesNothingBehindWhenTheToolChangesOrTheMouseG
         owl::TDialogTester::Pump();
         EXPECT_EQ(ShownPicture(pageWindow, home.Path()), before);
     }
+}
+
+// A click with the palette's "?/?" asks for the signature's values in a dialog. The window
+// system takes the mouse from the page as the dialog opens: the cursor the click erased does
+// not come back with a paint while the dialog is open, nor after it closed where the mouse
+// was before.
+TEST_F(FrameTools, ATimeSignatureAskedForInADialogLeavesNoCursorBehind) {
+    frame->MoveWindow(owl::TRect(0, 0, 1000, 760));
+    frame->GetContext().GetConfig()->SetBool("Warnings.SetCurrentTrack", false);
+    auto* times = frame->GetWorkWindow()->FindPalette("TimeSignaturePalette");
+    ASSERT_NE(times, nullptr);
+    PageWindow& pageWindow = *frame->GetPageWindow();
+    const std::string before = ShownPicture(pageWindow, home.Path());
+    times->EvCommand(2309, BN_CLICKED);
+    owl::TWindowTester page(pageWindow);
+    owl::TPoint point;
+    for (point = {300, 20}; point.y < 400 && !frame->GetContext().GetMusicTool()->IsActive(); point.y += 7)
+        page.MoveMouse(point);
+    ASSERT_TRUE(frame->GetContext().GetMusicTool()->IsActive());
+    ASSERT_NE(ShownPicture(pageWindow, home.Path()), before);
+
+    int shown = 0;
+    const owl::TDialogDriverScope driver(ActOnDialog(shown, dlg::TimeSigDlg::kResourceId, [&](owl::TDialogTester& t) {
+        page.MouseLeaves();
+        pageWindow.Invalidate(false);
+        pageWindow.UpdateWindow();
+        EXPECT_EQ(ShownPicture(pageWindow, home.Path()), before) << "while the dialog is open";
+        t.Type(dlg::TimeSigDlg::kNumeratorId, "12");
+        t.Type(dlg::TimeSigDlg::kDenominatorId, "8");
+        t.Press(IDOK);
+    }));
+    page.PressMouse(point);
+    page.ReleaseMouse(point);
+    owl::TDialogTester::Pump();
+    ASSERT_EQ(shown, 1);
+    const std::string placed = ShownPicture(pageWindow, home.Path());
+    // The same page drawn afresh, with no tool that could show a cursor.
+    frame->EvCommand(cmd::kPointerTool, 0);
+    pageWindow.Invalidate(false);
+    pageWindow.UpdateWindow();
+    EXPECT_EQ(placed, ShownPicture(pageWindow, home.Path())) << "after the dialog closed";
 }
 
 // A tool that writes down where its button went down and up.

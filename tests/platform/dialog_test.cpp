@@ -1,9 +1,13 @@
-// Dialogs made from templates: geometry, modal runs through a driver, modeless use, the
-// screenshot a reviewer can look at.
+// Dialogs made from templates: geometry and room for the title, modal runs through a driver,
+// modeless use, the screenshot a reviewer can look at.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <filesystem>
+#include <utility>
 
+#include "platform/dialogs/messagebox.h"
 #include "platform/dialogs/modalwatch.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
@@ -48,13 +52,88 @@ TEST(Dialog, TemplateControlsSitAtTheirPixelRectanglesForTheDialogFont) {
         {IDOK, {5, 57, 62, 80}},        // 3, 35, 38, 14
         {IDCANCEL, {77, 57, 134, 80}},  // 51, 35, 38, 14
     };
+    // The template is 146 x 94 pixels; its title needs a wider window, into whose middle the
+    // controls move together.
+    const owl::TRect client = dialog.GetClientRect();
+    EXPECT_EQ(client.Height(), 94);
+    ASSERT_GE(client.Width(), 146);
+    const int margin = (client.Width() - 146) / 2;
     owl::TDialogTester tester(dialog);
-    for (const Case& c : cases) EXPECT_EQ(tester.Rect(c.id), c.pixels) << "control " << c.id;
-    EXPECT_EQ(dialog.GetClientRect(), owl::TRect(0, 0, 146, 94));
+    for (const Case& c : cases) EXPECT_EQ(tester.Rect(c.id), c.pixels.OffsetBy(margin, 0)) << "control " << c.id;
+    EXPECT_EQ(dialog.MapDialogRect(owl::TRect(51, 35, 89, 49)), tester.Rect(IDCANCEL));
     EXPECT_EQ(tester.Caption(), "Multi-bar Rest");
     EXPECT_EQ(tester.Text(103), "Number to show");
     EXPECT_EQ(tester.Text(IDOK), "OK");
     dialog.Destroy();
+}
+
+// The width the desktop's window manager needs to show a whole title: openbox draws it in
+// "sans" 8 points bold in the middle of the bar, clear of the three buttons on the right, which
+// with their padding take 55 pixels, and of as much on the left.
+int OpenboxTitleWidth(const std::string& title) {
+    QFont font("sans");
+    font.setPointSize(8);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(QString::fromStdString(title)) + 2 * 55;
+}
+
+// A button in the middle of a dialog 120 x 30 dialog units (180 x 49 pixels) large.
+constexpr owl::TControlTemplate kMiddleButton[] = {
+    {IDOK, owl::TControlClass::Button, BS_DEFPUSHBUTTON | WS_TABSTOP, 40, 8, 40, 14, "OK"}};
+
+// The space left and right of the button.
+std::pair<int, int> ButtonMargins(owl::TDialog& dialog) {
+    const owl::TRect button = owl::TDialogTester(dialog).Rect(IDOK);
+    return {button.left, dialog.GetClientRect().Width() - button.right};
+}
+
+TEST(Dialog, ANarrowDialogWidensUntilItsWholeTitleShowsWithItsControlsInTheMiddle) {
+    struct Case {
+        const char* caption;
+        bool widened;
+    };
+    const Case cases[] = {
+        {"Tempo", false},
+        {"Replicate", true},
+        {"Multi-bar Rest", true},
+        {"Zentavo - Zentavo 2.6 for Linux - Untitled", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const owl::TDialogTemplate narrow{905, c.caption, 0, 0, 120, 30, "MS Shell Dlg", 8, WS_CAPTION, kMiddleButton};
+        owl::TDialog dialog(nullptr, narrow);
+        ASSERT_TRUE(dialog.Create());
+        const owl::TRect client = dialog.GetClientRect();
+        EXPECT_EQ(client.Height(), 49);
+        EXPECT_EQ(client.Width() > 180, c.widened);
+        EXPECT_GE(client.Width(), OpenboxTitleWidth(c.caption));
+        const auto [left, right] = ButtonMargins(dialog);
+        EXPECT_NEAR(left, right, 1);
+
+        // A longer title given later widens the dialog again; it never narrows.
+        const std::string longer = std::string(c.caption) + " - Stave 1 Treble Clef";
+        dialog.SetCaption(longer);
+        EXPECT_GE(dialog.GetClientRect().Width(), OpenboxTitleWidth(longer));
+        const auto [leftAfter, rightAfter] = ButtonMargins(dialog);
+        EXPECT_NEAR(leftAfter, rightAfter, 1);
+        dialog.SetCaption("T");
+        EXPECT_GE(dialog.GetClientRect().Width(), OpenboxTitleWidth(longer));
+        dialog.Destroy();
+    }
+}
+
+// A message box sizes itself to its text: a short report still shows its whole caption.
+TEST(Dialog, AMessageBoxWithAShortTextShowsItsWholeCaption) {
+    owl::TMessageBoxDriverScope none{owl::TMessageBoxDriver()};
+    int width = 0;
+    owl::TModalWatch watch([&width](const owl::TModalWatch& box) {
+        width = box.Size().cx;
+        std::filesystem::create_directories("screenshots");
+        EXPECT_TRUE(box.SaveImage("screenshots/short-report-box.png"));
+    });
+    ::MessageBox(nullptr, "Key 1\nNote 1\nStave 1\nTrack 1\n", "Zentavo", MB_OK);
+    ASSERT_TRUE(watch.Seen());
+    EXPECT_GE(width, OpenboxTitleWidth("Zentavo"));
 }
 
 TEST(Dialog, ModalRunGoesThroughTheDriverAfterSetUpAndTransfer) {

@@ -1,8 +1,10 @@
 #include "platform/dialogs/messagebox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <algorithm>
 #include <vector>
 
@@ -59,6 +61,18 @@ QWidget* DefaultOwner() {
     return main != nullptr && main->isVisible() ? main->window() : nullptr;
 }
 
+// The box sizes itself to its text and buttons when it shows; a row as wide as the title bar
+// needs keeps a short text's box from cutting its caption.
+void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = TitleBarWidth(box.windowTitle()) - margins.left() - margins.right();
+    if (width <= 0) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // What closing the box without a button means.
 int EscapeResult(const std::vector<int>& buttons) {
     if (std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end()) return IDCANCEL;
@@ -111,6 +125,7 @@ int MessageBox(owl::TWindow* owner, const std::string& text, const std::string& 
     }
     const std::size_t defaultIndex = (style & MB_DEFMASK) >> 8;
     if (defaultIndex < made.size()) box.setDefaultButton(made[defaultIndex].first);
+    owl::FitTitle(box);
     box.exec();
     for (const auto& [button, id] : made) {
         if (box.clickedButton() == button) return id;

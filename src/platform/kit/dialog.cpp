@@ -83,17 +83,36 @@ TSize TDialog::GetBaseUnits() const {
 }
 
 TRect TDialog::MapDialogRect(const TRect& dialogUnits) const {
-    return owl::MapDialogRect(dialogUnits, GetBaseUnits());
+    return owl::MapDialogRect(dialogUnits, GetBaseUnits()).OffsetBy(m_titleMargin, 0);
+}
+
+void TDialog::FitTitle() {
+    QWidget* dialog = WidgetOf(this);
+    if (dialog == nullptr) return;
+    const int extra = TitleBarWidth(dialog->windowTitle()) - dialog->width();
+    if (extra <= 0) return;
+    m_titleWidening += extra;
+    const int shift = m_titleWidening / 2 - m_titleMargin;
+    for (TControl* control : m_ordered) {
+        if (QWidget* widget = WidgetOf(control)) widget->move(widget->pos() + QPoint(shift, 0));
+    }
+    m_titleMargin += shift;
+    dialog->setFixedSize(dialog->width() + extra, dialog->height());
 }
 
 void TDialog::MakeWidget() {
     auto* dialog = new DialogWidget(WidgetOf(GetParent()));
     GetImpl().widget = dialog;
     dialog->setFont(DialogFont(m_template.fontName ? m_template.fontName : "", m_template.pointSize));
-    const TRect client = MapDialogRect(TRect(0, 0, m_template.cx, m_template.cy));
+    const TRect client = owl::MapDialogRect(TRect(0, 0, m_template.cx, m_template.cy), GetBaseUnits());
     dialog->setFixedSize(client.Width(), client.Height());
     dialog->setSizeGripEnabled(false);
-    GetImpl().setText = [dialog](const QString& text) { dialog->setWindowTitle(text); };
+    m_titleMargin = 0;
+    m_titleWidening = 0;
+    GetImpl().setText = [this, dialog](const QString& text) {
+        dialog->setWindowTitle(text);
+        FitTitle();
+    };
     GetImpl().getText = [dialog] { return dialog->windowTitle(); };
 }
 

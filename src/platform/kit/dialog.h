@@ -43,7 +43,8 @@ public:
 
     const TDialogTemplate& GetDialogTemplate() const { return m_template; }
     int GetTemplateId() const { return m_template.id; }
-    // The dialog font's base units and the dialog-unit rectangle as client pixels.
+    // The dialog font's base units and the dialog-unit rectangle as client pixels (a dialog
+    // widened for its title keeps the template's controls in its middle).
     TSize GetBaseUnits() const;
     TRect MapDialogRect(const TRect& dialogUnits) const;
 
@@ -67,6 +68,10 @@ protected:
     bool CreatesWithParent() const override { return false; }
 
 private:
+    // Widens the dialog until the window manager can show its whole title, moving the
+    // controls to keep them in the middle; never narrows it.
+    void FitTitle();
+
     TDialogTemplate m_template;
     std::vector<std::unique_ptr<TControl>> m_owned;
     std::vector<TControl*> m_ordered;
@@ -74,6 +79,8 @@ private:
     bool m_ended = false;
     int m_result = IDCANCEL;
     void* m_loop = nullptr;
+    int m_titleWidening = 0;  // pixels added for the title
+    int m_titleMargin = 0;    // pixels the controls stand right of their template place
 };
 
 }  // namespace owl

@@ -1,5 +1,7 @@
 #include "platform/kit/fonts_p.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -21,6 +23,19 @@ QFont DialogFont(const std::string& face, int pointSize) {
 
 void UseDialogFace(QWidget* window) {
     if (window != nullptr) window->setFont(DialogFont("MS Shell Dlg", 8));
+}
+
+int TitleBarWidth(const QString& title) {
+    constexpr int kButtons = 3;  // minimise, maximise, close
+    constexpr int kButtonPadding = 4;
+    constexpr int kLabelPadding = 16;  // both ends of the title together
+    if (title.isEmpty()) return 0;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // The title stands in the middle of the whole bar: the buttons' room is kept on both sides.
+    const int buttons = kButtons * (metrics.height() + kButtonPadding);
+    return metrics.horizontalAdvance(title) + kLabelPadding + 2 * buttons;
 }
 
 QFont FontFromLogFont(const LOGFONTA& lf) {

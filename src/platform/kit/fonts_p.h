@@ -21,6 +21,12 @@ QFont DialogFont(const std::string& face, int pointSize);
 // of the program's dialogs, "MS Shell Dlg" at 8 points, in place of the toolkit's default.
 void UseDialogFace(QWidget* window);
 
+// The width a top window needs for its whole title in the window manager's title bar: the
+// title in the desktop's font made bold, as title bars draw it, in the middle of the bar, with
+// room on either side for the minimise, maximise and close buttons, each about as wide as the
+// bar is high.
+int TitleBarWidth(const QString& title);
+
 // A logical font on the screen, where logical units are pixels: a negative height is the
 // character height, a positive one the cell height.
 QFont FontFromLogFont(const LOGFONTA& font);
