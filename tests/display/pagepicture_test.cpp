@@ -207,12 +207,7 @@ TEST_F(PagePicture, EveryBarLineOfAPageIsAsWideAsTheThicknessAndZoomMake) {
             owl::TPoint at(item.GetPosition().x, item.GetPosition().y - 3 * s / 2);
             dc.LPtoDP(&at, 1);
             if (!client.Contains(at)) return;
-            const auto ink = [&](int x) { return IsInk(shown.Bitmap().GetPixel(x, at.y)); };
-            int left = at.x;
-            int right = at.x;
-            while (ink(left - 1) && left > at.x - 20) --left;
-            while (ink(right) && right < at.x + 20) ++right;
-            widths.push_back(right - left);
+            widths.push_back(shown.InkRunThrough(at.x, at.y));
         });
         ASSERT_GE(widths.size(), 4u) << c.zoom;
         EXPECT_EQ(widths, std::vector<int>(widths.size(), c.pixels))

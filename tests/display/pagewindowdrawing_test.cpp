@@ -241,11 +241,7 @@ TEST_F(Primitives, ABarLineIsAsWideWhereverItFalls) {
                 window->DrawBarLine(d, x, 0, 1000, c.width);
                 TPoint at(x, 500);
                 d.LPtoDP(&at, 1);
-                int left = at.x;
-                int right = at.x;
-                while (IsInk(page.Bitmap().GetPixel(left - 1, at.y)) && left > at.x - 10) --left;
-                while (IsInk(page.Bitmap().GetPixel(right, at.y)) && right < at.x + 10) ++right;
-                widths.push_back(right - left);
+                widths.push_back(page.InkRunThrough(at.x, at.y));
             }
             EXPECT_EQ(widths, std::vector<int>(widths.size(), c.pixels))
                 << "target " << target << ", width " << c.width;
