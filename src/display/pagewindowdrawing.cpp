@@ -28,6 +28,21 @@ namespace {
 // A music font's em is 5.29 stave spacings.
 constexpr double kMusicFontEm = -5.29;
 
+// A bar line's bar in whole device pixels: the width is rounded once, to at least a pixel, and
+// the bar laid around the pixel of x, so that bars of one width come out equally wide wherever
+// they fall (rounding each edge where it falls makes some a pixel wider than others).
+void FillBarOnDevice(owl::TDC& dc, int x, int top, int bottom, int width) {
+    owl::TPoint points[4] = {{0, 0}, {width, 0}, {x, top}, {x, bottom}};
+    dc.LPtoDP(points, 4);
+    const int pixels = std::max(1, std::abs(points[1].x - points[0].x));
+    const int left = points[2].x - pixels / 2;
+    owl::TDCStateGuard state(dc);
+    dc.SetMapMode(MM_TEXT);
+    dc.SetViewportOrg(owl::TPoint(0, 0));
+    dc.SetWindowOrg(owl::TPoint(0, 0));
+    dc.Rectangle(left, std::min(points[2].y, points[3].y), left + pixels, std::max(points[2].y, points[3].y));
+}
+
 // The pen, brush, background mode and raster operation of the feedback lines, put back when
 // it goes.
 class XorFeedback {
@@ -179,16 +194,9 @@ void PageWindow::DrawBarLine(owl::TDC& dc, int x, int top, int bottom, int width
     owl::TBrush brush(owl::TColor::Black);
     owl::TSelectGuard<HPEN> selectedPen(dc, static_cast<HPEN>(pen));
     owl::TSelectGuard<HBRUSH> selectedBrush(dc, static_cast<HBRUSH>(brush));
-    const bool lineFix = PreferencesOf(m_context).verticalLineFix;
-    // On the screen a bar under two pixels wide would come out one or two pixels wide by where
-    // it falls; the hairline alone gives every such bar the same weight.
-    owl::TPoint extent[2] = {{0, 0}, {width, 0}};
-    if (m_context->GetDrawTarget() != zt::kPrinterTarget && m_context->GetDrawTarget() != zt::kMetafileTarget)
-        dc.LPtoDP(extent, 2);
-    const bool hairline = lineFix && std::abs(extent[1].x - extent[0].x) < 2;
-    if (!hairline) dc.Rectangle(x - width / 2, top, x + width / 2, bottom);
-    // A bar narrower than a pixel at this zoom would vanish; the line keeps it visible.
-    if (lineFix) {
+    if (width > 0) FillBarOnDevice(dc, x, top, bottom, width);
+    // A bar of no width leaves no mark of its own; the line keeps it visible.
+    if (PreferencesOf(m_context).verticalLineFix) {
         dc.MoveTo(x, top);
         dc.LineTo(x, bottom);
     }

@@ -171,6 +171,50 @@ TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
     }
 }
 
+// Every bar line of a page comes out as wide as every other at a zoom, however its x falls on
+// the pixels, and as wide as the thickness setting makes it: 1/10 mm a step (5 page units),
+// 0.0756 pixels a page unit at 96 dpi and zoom 1, never less than a pixel.
+TEST_F(PagePicture, EveryBarLineOfAPageIsAsWideAsTheThicknessAndZoomMake) {
+    AppendStave(world.context, world.song, "Flute", 0);
+    const int end = 12 * 960;
+    world.song->AddToList(CreateEndOfSong(world.Services(), end));
+    world.context.SetPageCount(1);
+    ShowWithClient(840, 1188);
+    struct Case {
+        double zoom;
+        int thickness;
+        int pixels;
+    };
+    for (const Case& c : {Case{1.0, 1, 1}, Case{1.0, 2, 1}, Case{1.0, 4, 2}, Case{1.0, 10, 4}, Case{2.0, 1, 1},
+                          Case{2.0, 2, 2}, Case{2.0, 4, 3}, Case{0.5, 4, 1}, Case{0.5, 10, 2}, Case{3.0, 4, 5}}) {
+        world.context.GetDisplaySettings()->BarLineThickness = c.thickness;
+        world.context.SetZoom(c.zoom);
+        window->Invalidate(true);
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+        const owl::TRect client = window->GetClientRect();
+        Canvas shown(client.Width(), client.Height());
+        owl::TClientDC dc(*window);
+        shown.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+        window->SetWorld(dc);
+        const int s = world.context.GetWidth();
+
+        // The ink run through each bar line's own pixel, half a spacing below the middle line
+        // where only the bar line crosses; the song's closing bar line carries the end mark.
+        std::vector<int> widths;
+        window->GetDisplayList()->ForEach([&](const zt::IDisplayable& item) {
+            if (item.GetKind() != Kind::StaveBar || item.GetTick() == end) return;
+            owl::TPoint at(item.GetPosition().x, item.GetPosition().y - 3 * s / 2);
+            dc.LPtoDP(&at, 1);
+            if (!client.Contains(at)) return;
+            widths.push_back(shown.InkRunThrough(at.x, at.y));
+        });
+        ASSERT_GE(widths.size(), 4u) << c.zoom;
+        EXPECT_EQ(widths, std::vector<int>(widths.size(), c.pixels))
+            << "zoom " << c.zoom << ", thickness " << c.thickness;
+    }
+}
+
 // Titles above the first staves of Flute, Violin, Cello, each stave with that room above and below
 // it: the title and clef boxes of the first line, per stave in list order.
 class PageTitles : public PagePicture {

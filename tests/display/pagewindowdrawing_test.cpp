@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
@@ -216,6 +217,39 @@ TEST_F(Primitives, ABarLineIsAFilledBarAndAHairlineKeepsAThinOneVisible) {
     Canvas bare(100, 100);
     window->DrawBarLine(bare.Dc(), 50, 10, 90, 0);
     EXPECT_EQ(bare.InkBox(), std::nullopt);
+}
+
+// Bars stepped 201 units apart, so that x falls on every part of a pixel in turn, at 0.0756
+// pixels a unit (96 dpi, zoom 1): each bar of one width is as wide as every other, on the
+// screen and on paper, and the page mapping is left as it was.
+TEST_F(Primitives, ABarLineIsAsWideWhereverItFalls) {
+    struct Case {
+        int width;
+        int pixels;
+    };
+    for (int target : {kScreen, kPrinter}) {
+        world.context.SetDrawTarget(target);
+        for (const Case& c : {Case{5, 1}, Case{12, 1}, Case{20, 2}, Case{50, 4}}) {
+            Canvas page(700, 100);
+            auto& d = page.Dc();
+            d.SetMapMode(MM_ANISOTROPIC);
+            d.SetWindowExt(owl::TSize(10000, 10000));
+            d.SetViewportExt(owl::TSize(756, 756));
+            std::vector<int> widths;
+            for (int i = 0; i < 40; ++i) {
+                const int x = 100 + 201 * i;
+                window->DrawBarLine(d, x, 0, 1000, c.width);
+                TPoint at(x, 500);
+                d.LPtoDP(&at, 1);
+                widths.push_back(page.InkRunThrough(at.x, at.y));
+            }
+            EXPECT_EQ(widths, std::vector<int>(widths.size(), c.pixels))
+                << "target " << target << ", width " << c.width;
+            EXPECT_EQ(d.GetMapMode(), MM_ANISOTROPIC);
+            EXPECT_EQ(d.GetWindowExt(), owl::TSize(10000, 10000));
+            EXPECT_EQ(d.GetViewportExt(), owl::TSize(756, 756));
+        }
+    }
 }
 
 TEST_F(Primitives, AHandleIsSixPixelsSquareAtEveryZoomAndOnlyOnTheScreen) {

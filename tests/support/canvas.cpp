@@ -47,6 +47,16 @@ int Canvas::CountInk() const {
     return CountPixels(IsInk);
 }
 
+int Canvas::InkRunThrough(int x, int y) const {
+    const auto ink = [&](int at) { return at >= 0 && at < m_bitmap.Width() && IsInk(m_bitmap.GetPixel(at, y)); };
+    if (!ink(x)) return 0;
+    int left = x;
+    int right = x + 1;
+    while (ink(left - 1)) --left;
+    while (ink(right)) ++right;
+    return right - left;
+}
+
 void Canvas::FillWithPattern() {
     for (int y = 0; y < m_bitmap.Height(); y += 4) {
         for (int x = 0; x < m_bitmap.Width(); x += 4) {

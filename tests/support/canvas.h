@@ -24,6 +24,9 @@ public:
     std::optional<owl::TRect> InkBox() const;
     int CountPixels(const std::function<bool(owl::TColor)>& test) const;
     int CountInk() const;
+    // How many ink pixels run along row y through column x (none when (x, y) is not ink): the
+    // width of a vertical stroke drawn there.
+    int InkRunThrough(int x, int y) const;
     // Paints a pattern of many colours, so that raster operations have something to change.
     void FillWithPattern();
 
