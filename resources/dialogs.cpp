@@ -535,30 +535,32 @@ constexpr TControlTemplate kStatistics[] = {
     DefPushButton("OK", IDOK, 47, 173, 50, 14),
 };
 
-// Auto Layout: the quantising choices on the left, the tidy-up steps on the right.
+// Auto Layout: the quantising choices on the left, the tidy-up steps on the right. The
+// resolution list has a row of its own, wide enough for the longest note-length name of
+// either wording ("Double-dotted Double Whole Note").
 constexpr TControlTemplate kAutoLayout[] = {
     AutoCheckBox("&Concatenate Tied Notes", ids::kAutoLayoutConcatenate, 10, 8, 140, 10, WS_GROUP),
-    GroupBox("Smart Quantising", ids::kAutoLayoutQuantiseGroup, 6, 22, 152, 154),
+    GroupBox("Smart Quantising", ids::kAutoLayoutQuantiseGroup, 6, 22, 160, 166),
     AutoCheckBox("Audio &Quantise", ids::kAutoLayoutAudioQuantise, 14, 34, 100, 10),
     AutoCheckBox("&Visual Quantise", ids::kAutoLayoutVisualQuantise, 14, 46, 100, 10),
-    GroupBox("Resolution", ids::kAutoLayoutResolutionGroup, 12, 60, 140, 32),
-    AutoCheckBox("A&utomatic", ids::kAutoLayoutAutoResolution, 18, 73, 50, 10),
-    ComboBox(ids::kAutoLayoutResolution, 70, 71, 76, 110, CBS_DROPDOWNLIST | WS_VSCROLL),
-    GroupBox("Note Splitting", ids::kAutoLayoutSplittingGroup, 12, 96, 140, 38),
-    AutoRadioButton("Prefer &Dotted Notes", ids::kAutoLayoutPreferDotted, 18, 108, 120, 10, WS_GROUP | WS_TABSTOP),
-    AutoRadioButton("Prefer &Tied Notes", ids::kAutoLayoutPreferTied, 18, 120, 120, 10),
-    GroupBox("Staccato Compensation", ids::kAutoLayoutStaccatoGroup, 12, 138, 140, 30, WS_GROUP),
-    AutoRadioButton("&None", ids::kAutoLayoutStaccatoNone, 18, 151, 38, 10, WS_GROUP | WS_TABSTOP),
-    AutoRadioButton("&Mild", ids::kAutoLayoutStaccatoMild, 60, 151, 38, 10),
-    AutoRadioButton("&Heavy", ids::kAutoLayoutStaccatoHeavy, 102, 151, 44, 10),
-    AutoCheckBox("Auto &Split Overlaps", ids::kAutoLayoutAutoSplit, 168, 26, 96, 10, WS_GROUP),
-    AutoCheckBox("Auto &Rests", ids::kAutoLayoutAutoRest, 168, 40, 96, 10),
-    AutoCheckBox("Auto &Orientation", ids::kAutoLayoutAutoOrient, 168, 54, 96, 10),
-    AutoCheckBox("Auto Head &Flip", ids::kAutoLayoutAutoFlip, 168, 68, 96, 10),
-    AutoCheckBox("Auto &Accidentals", ids::kAutoLayoutAutoAccident, 168, 82, 96, 10),
-    AutoCheckBox("Auto &Beam", ids::kAutoLayoutAutoBeam, 168, 96, 96, 10),
-    DefPushButton("OK", IDOK, 186, 140, 56, 14, WS_GROUP),
-    PushButton("Cancel", IDCANCEL, 186, 160, 56, 14),
+    GroupBox("Resolution", ids::kAutoLayoutResolutionGroup, 12, 60, 148, 44),
+    AutoCheckBox("A&utomatic", ids::kAutoLayoutAutoResolution, 18, 72, 60, 10),
+    ComboBox(ids::kAutoLayoutResolution, 18, 85, 136, 110, CBS_DROPDOWNLIST | WS_VSCROLL),
+    GroupBox("Note Splitting", ids::kAutoLayoutSplittingGroup, 12, 108, 148, 38),
+    AutoRadioButton("Prefer &Dotted Notes", ids::kAutoLayoutPreferDotted, 18, 120, 120, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("Prefer &Tied Notes", ids::kAutoLayoutPreferTied, 18, 132, 120, 10),
+    GroupBox("Staccato Compensation", ids::kAutoLayoutStaccatoGroup, 12, 150, 148, 30, WS_GROUP),
+    AutoRadioButton("&None", ids::kAutoLayoutStaccatoNone, 18, 163, 40, 10, WS_GROUP | WS_TABSTOP),
+    AutoRadioButton("&Mild", ids::kAutoLayoutStaccatoMild, 64, 163, 40, 10),
+    AutoRadioButton("&Heavy", ids::kAutoLayoutStaccatoHeavy, 110, 163, 44, 10),
+    AutoCheckBox("Auto &Split Overlaps", ids::kAutoLayoutAutoSplit, 176, 26, 96, 10, WS_GROUP),
+    AutoCheckBox("Auto &Rests", ids::kAutoLayoutAutoRest, 176, 40, 96, 10),
+    AutoCheckBox("Auto &Orientation", ids::kAutoLayoutAutoOrient, 176, 54, 96, 10),
+    AutoCheckBox("Auto Head &Flip", ids::kAutoLayoutAutoFlip, 176, 68, 96, 10),
+    AutoCheckBox("Auto &Accidentals", ids::kAutoLayoutAutoAccident, 176, 82, 96, 10),
+    AutoCheckBox("Auto &Beam", ids::kAutoLayoutAutoBeam, 176, 96, 96, 10),
+    DefPushButton("OK", IDOK, 194, 152, 56, 14, WS_GROUP),
+    PushButton("Cancel", IDCANCEL, 194, 172, 56, 14),
 };
 
 // Edit Track: title, instrument, flags, MIDI numbers, colour and the track's counts.
@@ -941,7 +943,7 @@ constexpr TDialogTemplate kDialogs[] = {
     {ids::kConfigurationDialog, "Configuration", 20, 20, 300, 122, "MS Shell Dlg", 8, kModalDialog, kConfiguration},
     {ids::kInformationDialog, "Information", 20, 20, 257, 145, "MS Shell Dlg", 8, kModalDialog, kInformation},
     {ids::kStatisticsDialog, "Song Statistics", 20, 20, 144, 194, "MS Shell Dlg", 8, kModalDialog, kStatistics},
-    {ids::kAutoLayoutDialog, "Auto Layout", 20, 20, 272, 184, "MS Shell Dlg", 8, kModalDialog, kAutoLayout},
+    {ids::kAutoLayoutDialog, "Auto Layout", 20, 20, 280, 196, "MS Shell Dlg", 8, kModalDialog, kAutoLayout},
     {ids::kWarningDialog, "Zentavo", 20, 20, 200, 105, "MS Shell Dlg", 8, kModalDialog, kWarning},
     {ids::kSetFiltersDialog, "Set Filters", 20, 20, 321, 236, "MS Shell Dlg", 8, kModalDialog, kMidiFilters},
     {ids::kEditTrackDialog, "Edit Track", 20, 20, 170, 186, "MS Shell Dlg", 8, kModalDialog, kEditTrack},

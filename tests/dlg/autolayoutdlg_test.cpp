@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/iconfig.h"
+#include "core/notelengths.h"
+#include "core/settingkeys.h"
 #include "dlg/autolayoutdlg.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -81,6 +83,30 @@ TEST(AutoLayoutDlg, EveryControlCarriesItsFieldBothWays) {
     EXPECT_EQ(args.DotsOrTiesIndex, 0);
     EXPECT_EQ(args.StaccatoIndex, 2);
     EXPECT_EQ(args.resolutionList.GetSelString(), "Semiquaver");
+}
+
+// The resolution box offers every note-length name of either wording, and each shows whole
+// once chosen, the longest ("Double-dotted Semiquaver", "Double-dotted Double Whole Note") too.
+TEST(AutoLayoutDlg, EveryResolutionNameShowsWholeInTheBox) {
+    for (const std::string language : {zt::setting::kPreferencesLanguage.fallback, zt::setting::kAmericanLanguage}) {
+        SCOPED_TRACE(language);
+        const DurationNameTable names(240, language);
+        AutoLayoutArgs args;
+        for (const auto& entry : names.GetEntries()) args.resolutionList.AddString(entry.name, false);
+        owl::TDialogDriverScope driver([&](owl::TDialog& dialog) {
+            owl::TDialogTester t(dialog);
+            constexpr int box = zt::ids::kAutoLayoutResolution;
+            EXPECT_EQ(t.Items(box).size(), names.GetEntries().size());
+            for (int i = 0; i < static_cast<int>(t.Items(box).size()); ++i) {
+                t.Select(box, i);
+                const std::string shown = t.Text(box);
+                EXPECT_EQ(shown, names.GetEntries()[i].name);
+                EXPECT_TRUE(t.ShowsWhole(box, shown)) << shown;
+            }
+            t.Press(IDCANCEL);
+        });
+        AutoLayoutDlg(nullptr, args).Execute();
+    }
 }
 
 }  // namespace autolayoutdlg_test

@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <stdexcept>
 
 #include "platform/kit/checkbox.h"
@@ -170,6 +173,20 @@ bool TDialogTester::IsVisible(int id) const {
 
 TRect TDialogTester::Rect(int id) const {
     return Control(id).GetWindowRect();
+}
+
+bool TDialogTester::ShowsWhole(int id, const std::string& text) const {
+    auto* combo = qobject_cast<QComboBox*>(WidgetOf(&Control(id)));
+    if (combo == nullptr) throw std::invalid_argument("control " + std::to_string(id) + " is no combo box");
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    // The style draws the label one pixel in from each side of the field.
+    const int room = field.width() - 2;
+    return combo->fontMetrics().horizontalAdvance(QString::fromStdString(text)) <= room;
 }
 
 void TDialogTester::Pump() {

@@ -54,6 +54,9 @@ public:
     bool IsVisible(int id) const;
     // The control's rectangle in the dialog's client pixels.
     TRect Rect(int id) const;
+    // Whether the combo box's field, beside its arrow, has room for the whole text in the
+    // box's font, so that no choice shows cut off.
+    bool ShowsWhole(int id, const std::string& text) const;
 
     // Lets the toolkit handle what is queued (paints, deferred deletes).
     static void Pump();
