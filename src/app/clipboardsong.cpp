@@ -14,6 +14,7 @@
 #include "core/iundo.h"
 #include "core/iundoable.h"
 #include "core/iundomanager.h"
+#include "core/sharedtexts.h"
 #include "io/filetype.h"
 #include "io/ifileloader.h"
 #include "song/globallist.h"
@@ -26,9 +27,6 @@ namespace fs = std::filesystem;
 namespace zt {
 
 namespace {
-
-constexpr const char* kClipboardProduct = "Zentavo";
-constexpr int kNativeFileKind = 0;
 
 // Every object of the song's lists, in list order: notes and events, connectors, global
 // objects, key signatures, texts.
@@ -79,7 +77,7 @@ bool MergeClipboardSong(Context& context, const fs::path& path, MidiFilterKind k
     const auto song = context.GetSong();
     const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<IPersistable>>{};
     try {
-        auto loader = io::MakeFileObject(kNativeFileKind, &context, kClipboardProduct);
+        auto loader = io::MakeFileObject(io::kNativeFileObjectKind, &context, kProductName);
         loaded = loader &&
                  loader->Load(path, loaderValue, position, loaderFlag, true, &context.GetMidiFilters()[kind]).success;
     } catch (const std::exception& failure) {

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kButtonWidth = 30;
-constexpr int kButtonHeight = 22;
+constexpr int kStatusButtonWidth = 30;
+constexpr int kStatusButtonHeight = 22;
 constexpr int kPositionLabel = 38;
 constexpr int kLabel = 44;
 constexpr COLORREF kFrameEdge = 0x00AA9682;
@@ -43,7 +43,7 @@ struct ButtonSpec {
 };
 
 // Previous and next page are placed by the layout; the four mode buttons stay at the left.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonSpec kStatusButtons[] = {
     {3074, 0, 2189, 0, zt::cmd::kPreviousPage},
     {3075, 30, 2105, 0, zt::cmd::kNextPage},
     {3084, 0, 2025, 2026, zt::cmd::kTogglePlayNoteWhenDragging},
@@ -199,9 +199,9 @@ StatusWindow::StatusWindow(owl::TWindow* parent, zt::IContext* context, zt::INot
     Attr.W = 470;
     Attr.H = 24;
     AddStatusPictures();
-    for (const ButtonSpec& spec : kButtons) {
-        m_buttons.push_back(std::make_unique<zt::QRBBitButton>(this, spec.id, spec.x, 0, kButtonWidth, kButtonHeight,
-                                                               spec.up, spec.down, 0, 0));
+    for (const ButtonSpec& spec : kStatusButtons) {
+        m_buttons.push_back(std::make_unique<zt::QRBBitButton>(this, spec.id, spec.x, 0, kStatusButtonWidth,
+                                                               kStatusButtonHeight, spec.up, spec.down, 0, 0));
         const int id = spec.id;
         SetCommandHandler(id, [this, id] { ButtonClicked(id); });
     }
@@ -251,7 +251,7 @@ void StatusWindow::FollowMode(int buttonId, const std::string& value) {
 }
 
 void StatusWindow::ButtonClicked(int id) {
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonSpec& spec : kStatusButtons) {
         if (spec.id != id) continue;
         if (auto* main = m_context->GetMainWindowHandle()) main->PostMessage(WM_COMMAND, spec.command, 0);
         return;

@@ -30,6 +30,7 @@
 #include "core/positiontext.h"
 #include "core/resourceids.h"
 #include "core/settingkeys.h"
+#include "core/sharedtexts.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/editmodescope.h"
@@ -55,8 +56,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kClipboardProduct = "Zentavo";
-constexpr int kNativeFileKind = 0;
 constexpr int kClipboardRevision = 74;
 // "MetaFile.RecalcPage": how the page window catches up after the page was drawn elsewhere.
 constexpr int kRecalcDrawNow = 1;
@@ -98,7 +97,7 @@ private:
 class CopyProgressScope {
 public:
     CopyProgressScope(owl::TWindow* frame, zt::IContext* context)
-        : m_frame(frame), m_dialog(frame, context, context->GetSongFilePath().string(), kClipboardProduct) {
+        : m_frame(frame), m_dialog(frame, context, context->GetSongFilePath().string(), kProductName) {
         m_dialog.Create();
         m_frame->EnableWindow(false);
     }
@@ -217,7 +216,7 @@ bool CZTBaseWnd::WriteClipboardSong(int baseTick) {
     BOOST_LOG_TRIVIAL(info) << "temporary file name for rendering " << path.string();
     bool saved = false;
     if (!path.empty()) {
-        auto saver = zt::io::MakeFileSaver(kNativeFileKind, m_context.get(), kClipboardProduct);
+        auto saver = zt::io::MakeFileSaver(zt::io::kNativeFileObjectKind, m_context.get(), kProductName);
         saved = saver && saver->Save(path, baseTick, kClipboardRevision, false,
                                      &m_context->GetMidiFilters()[MidiFilterKind::Default]);
     }
@@ -338,11 +337,11 @@ void CZTBaseWnd::CopyPageAsMetaFile(const std::string& fileName) {
             if (metafile) DeleteMetaFile(metafile);
         };
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
-        if (!block) return fail("insufficient memory to write to clipboard", kClipboardProduct);
+        if (!block) return fail("insufficient memory to write to clipboard", kProductName);
         auto* picture = static_cast<METAFILEPICT*>(GlobalLock(block));
         if (!picture) {
             GlobalFree(block);
-            return fail("could not lock memory to write to clipboard", kClipboardProduct);
+            return fail("could not lock memory to write to clipboard", kProductName);
         }
         picture->mm = MM_ANISOTROPIC;
         picture->xExt = extents.cx;

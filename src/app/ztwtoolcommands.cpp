@@ -3,20 +3,11 @@
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/notelengths.h"
 #include "display/pagewindow.h"
 #include "tools/notepalette.h"
 #include "tools/toolproperties.h"
 #include "tools/workwindow.h"
-
-namespace {
-
-constexpr int kSemiQuaverValue = 2;
-constexpr int kQuaverValue = 3;
-constexpr int kCrotchetValue = 4;
-constexpr int kMinimValue = 5;
-constexpr int kBreveValue = 7;
-
-}  // namespace
 
 void CZTBaseWnd::RegisterToolPropertyCommands(const std::function<void(int, std::function<void()>)>& command) {
     using namespace zt::cmd;

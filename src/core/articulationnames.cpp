@@ -6,30 +6,31 @@ namespace zt {
 
 namespace {
 
-constexpr std::array<const char*, 6> kNames = {"None", "Staccato", "Staccatissimo", "Martelato", "Marcato", "Tenuto"};
+constexpr std::array<const char*, 6> kArticulationNames = {"None",      "Staccato", "Staccatissimo",
+                                                           "Martelato", "Marcato",  "Tenuto"};
 
 }  // namespace
 
 std::string ArticulationName(int articulation) {
-    if (articulation < 1 || articulation > static_cast<int>(kNames.size())) return "Invalid";
-    return kNames[static_cast<std::size_t>(articulation - 1)];
+    if (articulation < 1 || articulation > static_cast<int>(kArticulationNames.size())) return "Invalid";
+    return kArticulationNames[static_cast<std::size_t>(articulation - 1)];
 }
 
 int ArticulationFromName(const std::string& name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (name == kNames[i]) return static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < kArticulationNames.size(); ++i) {
+        if (name == kArticulationNames[i]) return static_cast<int>(i) + 1;
     }
     return 0;
 }
 
 std::vector<int> ListArticulations() {
     std::vector<int> values;
-    for (std::size_t i = 0; i < kNames.size(); ++i) values.push_back(static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < kArticulationNames.size(); ++i) values.push_back(static_cast<int>(i) + 1);
     return values;
 }
 
 int NextArticulation(int articulation) {
-    if (articulation < 1 || articulation >= static_cast<int>(kNames.size())) return 1;
+    if (articulation < 1 || articulation >= static_cast<int>(kArticulationNames.size())) return 1;
     return articulation + 1;
 }
 

@@ -181,6 +181,8 @@ public:
     void SetDragNotePlayDuration(int ticks) override { m_dragNotePlayDuration = ticks; }
     NoteToneRange GetNoteToneRange() const override { return m_noteToneRange; }
     void SetNoteToneRange(NoteToneRange range) override { m_noteToneRange = range; }
+    int GetCurrentLowestPitch() const override { return m_currentLowestPitch; }
+    void SetCurrentLowestPitch(int pitch) override { m_currentLowestPitch = pitch; }
     void SetSongFilePath(const std::filesystem::path& path) override { m_songFilePath = path; }
     std::filesystem::path GetSongFilePath() const override { return m_songFilePath; }
     std::filesystem::path GetSongFileName() const override { return m_songFilePath.filename(); }
@@ -313,6 +315,7 @@ private:
     int m_crotchetDuration = setting::kLimitsCrotchetDuration.fallback;
     int m_dragNotePlayDuration = setting::kLimitsDragNotePlayDuration.fallback;
     NoteToneRange m_noteToneRange;
+    int m_currentLowestPitch = kLowestPitchBeforeLoad;
     LOGFONTA m_currentFont{};
     int m_horizontalScale = 130;  // percent
     int m_editMode = 0;

@@ -6,6 +6,10 @@
 
 namespace zt {
 
+// Page units (1/50 mm) to the point, negative: a font height in points times this asks for
+// that character height in page units.
+inline constexpr double kPointsToPageUnits = -17.63888888888889;
+
 class Font : public IFont {
 public:
     Font() = default;

@@ -230,6 +230,10 @@ public:
     // from the keyboard. The default range before any load.
     [[nodiscard]] virtual NoteToneRange GetNoteToneRange() const = 0;
     virtual void SetNoteToneRange(NoteToneRange range) = 0;
+    // The tone of newly placed MIDI events: the lowest pitch the last song load allowed,
+    // kLowestPitchBeforeLoad before any.
+    [[nodiscard]] virtual int GetCurrentLowestPitch() const = 0;
+    virtual void SetCurrentLowestPitch(int pitch) = 0;
     virtual void SetSongFilePath(const std::filesystem::path& path) = 0;
     virtual std::filesystem::path GetSongFilePath() const = 0;
     virtual std::filesystem::path GetSongFileName() const = 0;

@@ -11,6 +11,14 @@
 // 0 hemidemisemiquaver .. 7 breve; 8 is "Invalid".
 using NoteValue = int;
 
+inline constexpr NoteValue kHemiDemiSemiQuaverValue = 0;
+inline constexpr NoteValue kDemiSemiQuaverValue = 1;
+inline constexpr NoteValue kSemiQuaverValue = 2;
+inline constexpr NoteValue kQuaverValue = 3;
+inline constexpr NoteValue kCrotchetValue = 4;
+inline constexpr NoteValue kMinimValue = 5;
+inline constexpr NoteValue kSemibreveValue = 6;
+inline constexpr NoteValue kBreveValue = 7;
 inline constexpr NoteValue kInvalidNoteValue = 8;
 // The relative length of a crotchet; every relative length below is counted in these units.
 inline constexpr int kRelativeCrotchetLength = 64;

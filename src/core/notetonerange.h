@@ -10,4 +10,8 @@ struct NoteToneRange {
     [[nodiscard]] constexpr bool Holds(int tone) const { return tone >= lowest && tone <= highest; }
 };
 
+// The tone of MIDI events placed before any song load has set the lowest pitch (the context's
+// CurrentLowestPitch), and of those made without a context.
+inline constexpr int kLowestPitchBeforeLoad = 1;
+
 }  // namespace zt

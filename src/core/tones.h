@@ -13,6 +13,9 @@ protected:
     BaseTone& operator=(const BaseTone&) = default;
 };
 
+// Stave steps to the octave, one for each letter C to B.
+inline constexpr int kStepsPerOctave = 7;
+
 // A stave step: octave × 7 + letter (C 0, D 1, E 2, F 3, G 4, A 5, B 6). In C major step 35,
 // the C of octave 5, sounds as MIDI pitch 60.
 class WholeTone : public BaseTone {
@@ -22,7 +25,7 @@ public:
     // 'A'..'G' or 'a'..'g' in the octave; any other character gives the octave's C.
     WholeTone(int octave, char letter);
 
-    int StepsPerOctave() const override { return 7; }
+    int StepsPerOctave() const override { return kStepsPerOctave; }
 
     int tone = 0;
 };
@@ -33,8 +36,14 @@ public:
     int StepsPerOctave() const override { return 12; }
 };
 
-// A stave step with its accidental kind: 1 none (the key signature decides), 2 flat,
-// 3 sharp, 4 natural, 5 double flat, 6 double sharp.
+// The accidental kinds of a spelled step; kind 1 leaves the accidental to the key signature.
+inline constexpr int kFlatKind = 2;
+inline constexpr int kSharpKind = 3;
+inline constexpr int kNaturalKind = 4;
+inline constexpr int kDoubleFlatKind = 5;
+inline constexpr int kDoubleSharpKind = 6;
+
+// A stave step with its accidental kind.
 class ToneAndSharpOrFlat : public WholeTone {
 public:
     ToneAndSharpOrFlat() = default;

@@ -7,6 +7,8 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
+#include "core/notelengths.h"
+#include "core/tones.h"
 #include "display/pagewindow.h"
 #include "notes/note.h"
 #include "notes/notedrawing.h"
@@ -17,22 +19,15 @@
 // Named, not anonymous: the sources are compiled in batches.
 namespace note_preview {
 
-// Note values and sharp-or-flat codes as the note gives them.
-constexpr int kSemibreve = 6;
-constexpr int kBreve = 7;
-constexpr int kMinim = 5;
-constexpr int kDoubleFlat = 5;
-constexpr int kDoubleSharp = 6;
-
 // The preview's heads are fixed codes: breve, semibreve, minim, crotchet; the drum head for all.
 int PreviewHead(const Note& note, int value) {
     if (note.GetHeadKind() != Note::kNormalHead) return 100;
     switch (value) {
-    case kBreve:
+    case kBreveValue:
         return 96;
-    case kSemibreve:
+    case kSemibreveValue:
         return 97;
-    case kMinim:
+    case kMinimValue:
         return 98;
     default:
         return 99;
@@ -47,10 +42,10 @@ int StemFactor(int value) {
     case 2:
     case 3:
     case 4:
-    case kMinim:
+    case kMinimValue:
         return 8;
-    case kSemibreve:
-    case kBreve:
+    case kSemibreveValue:
+    case kBreveValue:
         return 2;
     default:
         return 11;
@@ -111,12 +106,12 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
 
     const auto [dots, value] = note->GetNoteValue(note->GetDuration(), note->AllowDoubleDots());
     const bool normal = note->GetHeadKind() == Note::kNormalHead;
-    const bool whole = value == note_preview::kSemibreve || value == note_preview::kBreve;
+    const bool whole = value == kSemibreveValue || value == kBreveValue;
     owl::TPoint head{x - w / 2, y + s / 2};
     owl::TPoint dot = head;
     if (whole && normal) {
-        head.x -= value == note_preview::kSemibreve ? 3 * s / 4 : s;
-        dot.x += value == note_preview::kSemibreve ? s / 2 : s;
+        head.x -= value == kSemibreveValue ? 3 * s / 4 : s;
+        dot.x += value == kSemibreveValue ? s / 2 : s;
     }
     notes::DrawGlyph(dc, note_preview::PreviewHead(*note, value), head);
     if (!whole) notes::DrawNoteStemAndTail(*note, dc, {x, y}, 0);
@@ -137,11 +132,11 @@ void zt::DisplayNote::DrawPart(owl::TDC& dc, const owl::TPoint&, int tick, std::
     case 4:
         notes::DrawGlyph(dc, notes::glyph::Natural, sign);
         break;
-    case note_preview::kDoubleFlat:
+    case kDoubleFlatKind:
         notes::DrawGlyph(dc, notes::glyph::Flat, sign);
         notes::DrawGlyph(dc, notes::glyph::Flat, second);
         break;
-    case note_preview::kDoubleSharp:
+    case kDoubleSharpKind:
         if (doubleSharpSign) {
             notes::DrawGlyph(dc, notes::glyph::DoubleSharp, sign);
         } else {

@@ -6,22 +6,16 @@
 #include "core/icontext.h"
 #include "core/notelengths.h"
 
-namespace {
-
-constexpr NoteValue kCrotchet = 4;
-
-}  // namespace
-
 DivisionSpacing::DivisionSpacing(const zt::IContext& context)
     : DivisionSpacing(context.GetCrotchetDuration(), context.GetUseTriplets(), context.GetDivisionFactor()) {}
 
 int DivisionSpacing::DivisionLength(int barTicks, int ticksPerDivision) const {
     if (ticksPerDivision != 0 && barTicks % ticksPerDivision == 0) return ticksPerDivision;
-    NoteValue value = kCrotchet;
+    NoteValue value = kCrotchetValue;
     if (ticksPerDivision != 0 && m_crotchetTicks > 0) {
         value = GetNoteLengthEntry(NoteDurationTable::GetLong(), m_crotchetTicks, ticksPerDivision).value;
     }
-    return m_crotchetTicks * GetNoteTypeLength(value) / GetNoteTypeLength(kCrotchet);
+    return m_crotchetTicks * GetNoteTypeLength(value) / GetNoteTypeLength(kCrotchetValue);
 }
 
 int DivisionSpacing::NextDivisionTick(int tick, int barTicks, int divisionLength) const {

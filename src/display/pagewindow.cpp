@@ -33,9 +33,6 @@
 
 namespace {
 
-constexpr int kScreen = 1;
-constexpr int kPrinter = 2;
-constexpr int kMetafile = 4;
 // Device pixels around an object's box that a repaint of it takes in.
 constexpr int kInkMargin = 1;
 
@@ -156,7 +153,7 @@ void PageWindow::SetupDC(owl::TDC& dc) {
 
 void PageWindow::SetWorld(owl::TDC& dc) {
     switch (m_context->GetDrawTarget()) {
-    case kPrinter: {
+    case zt::kPrinterTarget: {
         int horzRes = dc.GetDeviceCaps(HORZRES);
         int vertRes = dc.GetDeviceCaps(VERTRES);
         int horzSize = dc.GetDeviceCaps(HORZSIZE);
@@ -170,7 +167,7 @@ void PageWindow::SetWorld(owl::TDC& dc) {
         dc.SetViewportExt(owl::TSize(horzRes, vertRes));
         break;
     }
-    case kMetafile: {
+    case zt::kMetafileTarget: {
         const AppSettings& settings = PreferencesOf(m_context);
         const int method = settings.metafileSizeMethod;
         owl::TSize millimetres(settings.metafilePageWidthMM, settings.metafilePageHeightMM);
@@ -328,7 +325,7 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
     }
     // The paint drew over the marker inside the painted area; outside it the cross stands,
     // and the paint's clipping keeps this drawing inside.
-    if (m_markerShown && m_context->GetDrawTarget() == kScreen) DrawMarker(dc);
+    if (m_markerShown && m_context->GetDrawTarget() == zt::kScreenTarget) DrawMarker(dc);
     if (m_notifier) m_notifier->Notify("PageWindow.Paint", "finish");
 }
 

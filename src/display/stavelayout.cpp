@@ -25,8 +25,6 @@
 namespace {
 
 using Kind = zt::DisplayObjectType;
-// The clef kinds of a line's start: 2101 + the clef type 1 to 4, 2101 for any other type.
-constexpr int kFirstClefKind = 2101;
 
 constexpr int kTitlesLeft = 2;
 constexpr int kNoTitles = 3;
@@ -36,7 +34,7 @@ int ClefKindAt(const KeySigList* keys, int tick, const std::shared_ptr<Stave>& s
     const auto clef = keys ? std::dynamic_pointer_cast<zt::IClef>(keys->GetClefAt(tick, stave)) : nullptr;
     if (!clef) return Kind::StaveClef;
     const int type = clef->GetClefType();
-    return kFirstClefKind + (type >= 1 && type <= 4 ? type : 0);
+    return zt::kFirstLineClefKind + (type >= 1 && type <= 4 ? type : 0);
 }
 
 // The widest title of the list, one stave spacing included, when the titles stand left of the

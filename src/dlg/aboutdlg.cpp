@@ -25,7 +25,7 @@ constexpr int kLeft = 30;
 constexpr int kRight = kWidth - 60;  // the box shows about 460 pixels of the width
 // The music font's em is 5.29 stave spacings.
 constexpr int kFontHeight = -(529 * kSpacing + 50) / 100;
-constexpr char kTrebleClef = 'G';
+constexpr char kTrebleClefGlyph = 'G';
 constexpr char kCrotchetHead = 'c';
 constexpr int kHeadWidth = kSpacing * 13 / 10;
 constexpr int kStemLength = kSpacing * 7 / 2;
@@ -77,7 +77,7 @@ void RegisterAboutPicture() {
             const owl::TSelectGuard<HPEN> keep(dc, static_cast<HPEN>(pen));
             const owl::TBkModeGuard transparent(dc, TRANSPARENT);
             StaveLines(dc);
-            Glyph(dc, kLeft + 10, kBottomLine - kSpacing, kTrebleClef);
+            Glyph(dc, kLeft + 10, kBottomLine - kSpacing, kTrebleClefGlyph);
             Phrase(dc);
         }
         owl::AddBitmapResource(ids::kAboutBitmap, picture);

@@ -8,6 +8,7 @@
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/positiontext.h"
+#include "core/tones.h"
 #include "dlg/compositevalidator.h"
 #include "dlg/doublerangevalidator.h"
 #include "dlg/notationeditcommands.h"
@@ -20,7 +21,6 @@ namespace zt::dlg {
 
 namespace {
 
-constexpr int kLetters = 7;
 constexpr int kHighestPitch = 127;
 constexpr int kOffsetLimit = 100;
 constexpr double kHorizontalLimit = 100.0;
@@ -81,8 +81,8 @@ int AccidentalIndexOfKind(int kind) {
 PitchFields PitchToPitchFields(int pitch, const KeyRecord& key) {
     const ToneAndSharpOrFlat spelled = KeySpelling::PitchToTone(key, pitch);
     PitchFields fields;
-    fields.octaveText = std::to_string(FloorDiv(spelled.tone, kLetters));
-    fields.noteIndex = FloorMod(spelled.tone, kLetters);
+    fields.octaveText = std::to_string(FloorDiv(spelled.tone, kStepsPerOctave));
+    fields.noteIndex = FloorMod(spelled.tone, kStepsPerOctave);
     fields.kind = spelled.sharpOrFlat;
     return fields;
 }
@@ -171,7 +171,7 @@ int EditNoteDlg::PitchFromFields() const {
     int letter = 0;
     if (!noteText.empty()) {
         const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(noteText[0])));
-        for (int i = 0; i < kLetters; ++i) {
+        for (int i = 0; i < kStepsPerOctave; ++i) {
             if (KeySpelling::WholeToneEntry(i).letter == first) {
                 letter = i;
                 break;
@@ -186,7 +186,8 @@ int EditNoteDlg::PitchFromFields() const {
             break;
         }
     }
-    return KeySpelling::ToneToPitch(m_key, ToneAndSharpOrFlat(SafeStringToInt(octaveText) * kLetters + letter, kind));
+    return KeySpelling::ToneToPitch(m_key,
+                                    ToneAndSharpOrFlat(SafeStringToInt(octaveText) * kStepsPerOctave + letter, kind));
 }
 
 void EditNoteDlg::SetMidiText(int pitch) {

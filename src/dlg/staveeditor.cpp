@@ -6,6 +6,7 @@
 #include "core/inotifier.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "core/objecttypes.h"
 #include "core/resourcestrings.h"
 #include "dlg/addstavedlg.h"
 #include "dlg/editmodescope.h"
@@ -18,7 +19,6 @@ namespace zt::dlg {
 
 namespace {
 
-constexpr int kNoteObjectType = 15;
 constexpr int kLastClefType = 4;
 constexpr int kLastBraceType = 1;
 
@@ -51,7 +51,7 @@ data::AddStaveArgs ArgsOf(IContext& context, ISong& song, const std::shared_ptr<
     args.title = stave->GetName();
     args.join = stave->GetJoinToLast();
     args.brace = stave->GetBraceToLast();
-    args.notesCount = song.CountObjectsOnStave(kNoteObjectType, stave);
+    args.notesCount = song.CountObjectsOnStave(NoteObjectType, stave);
     return args;
 }
 

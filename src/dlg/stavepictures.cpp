@@ -7,29 +7,29 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/memorydc.h"
 #include "platform/gdi/pen.h"
+#include "song/stave.h"
 
 namespace zt::dlg {
 
 namespace {
 
 // Pixels: the pictures stand beside radio buttons at the dialog font's size.
-constexpr int kWidth = 24;
-constexpr int kHeight = 48;
-constexpr int kSpacing = 6;  // between stave lines
-constexpr int kTopLine = 12;
-constexpr int kBottomLine = kTopLine + 4 * kSpacing;
+constexpr int kStavePictureWidth = 24;
+constexpr int kStavePictureHeight = 48;
+constexpr int kStavePictureSpacing = 6;  // between stave lines
+constexpr int kStavePictureTopLine = 12;
+constexpr int kStavePictureBottomLine = kStavePictureTopLine + 4 * kStavePictureSpacing;
 // The music font's em is 5.29 stave spacings.
-constexpr int kFontHeight = -(529 * kSpacing + 50) / 100;
-constexpr char kBraceGlyph = static_cast<char>(0xB4);
+constexpr int kStavePictureFontHeight = -(529 * kStavePictureSpacing + 50) / 100;
 
 void Lines(owl::TDC& dc, int left, int right) {
     for (int i = 0; i < 5; ++i) {
-        dc.MoveTo(left, kTopLine + i * kSpacing);
-        dc.LineTo(right, kTopLine + i * kSpacing);
+        dc.MoveTo(left, kStavePictureTopLine + i * kStavePictureSpacing);
+        dc.LineTo(right, kStavePictureTopLine + i * kStavePictureSpacing);
     }
 }
 
-void Glyph(owl::TDC& dc, int x, int y, char glyph, int height = kFontHeight) {
+void Glyph(owl::TDC& dc, int x, int y, char glyph, int height = kStavePictureFontHeight) {
     owl::TFont font("ZTW Symbols", height);
     dc.SelectObject(font);
     dc.SetBkMode(TRANSPARENT);
@@ -40,10 +40,10 @@ void Glyph(owl::TDC& dc, int x, int y, char glyph, int height = kFontHeight) {
 
 template <class Draw>
 void Add(int id, Draw draw) {
-    owl::TBitmap picture(kWidth, kHeight);
+    owl::TBitmap picture(kStavePictureWidth, kStavePictureHeight);
     {
         owl::TMemoryDC dc(picture);
-        dc.FillRect(owl::TRect(0, 0, kWidth, kHeight), owl::TBrush(owl::TColor(255, 255, 255)));
+        dc.FillRect(owl::TRect(0, 0, kStavePictureWidth, kStavePictureHeight), owl::TBrush(owl::TColor(255, 255, 255)));
         owl::TPen pen(owl::TColor(0, 0, 0));
         dc.SelectObject(pen);
         draw(dc);
@@ -54,8 +54,8 @@ void Add(int id, Draw draw) {
 
 void AddClef(int id, char glyph) {
     Add(id, [glyph](owl::TDC& dc) {
-        Lines(dc, 0, kWidth);
-        Glyph(dc, 3, kBottomLine, glyph);
+        Lines(dc, 0, kStavePictureWidth);
+        Glyph(dc, 3, kStavePictureBottomLine, glyph);
     });
 }
 
@@ -72,16 +72,16 @@ void RegisterStavePictures() {
         Add(ids::kBraceBitmap, [](owl::TDC& dc) {
             // Two short staves joined at the left.
             constexpr int top = 4;
-            constexpr int bottom = kHeight - 4;
-            Glyph(dc, 2, bottom, kBraceGlyph, -(bottom - top) * 529 / 800);
+            constexpr int bottom = kStavePictureHeight - 4;
+            Glyph(dc, 2, bottom, Stave::kBraceGlyph, -(bottom - top) * 529 / 800);
             for (int y : {top, top + 6, top + 12, bottom - 12, bottom - 6, bottom}) {
                 dc.MoveTo(12, y);
-                dc.LineTo(kWidth, y);
+                dc.LineTo(kStavePictureWidth, y);
             }
         });
         Add(ids::kBracketBitmap, [](owl::TDC& dc) {
             constexpr int top = 4;
-            constexpr int bottom = kHeight - 4;
+            constexpr int bottom = kStavePictureHeight - 4;
             owl::TPen thick(owl::TColor(0, 0, 0), 3);
             dc.SelectObject(thick);
             dc.MoveTo(9, top);
@@ -94,12 +94,12 @@ void RegisterStavePictures() {
             dc.SelectObject(thin);
             for (int y : {top, top + 6, top + 12, bottom - 12, bottom - 6, bottom}) {
                 dc.MoveTo(14, y);
-                dc.LineTo(kWidth, y);
+                dc.LineTo(kStavePictureWidth, y);
             }
         });
         Add(ids::kStaveIconBitmap, [](owl::TDC& dc) {
-            Lines(dc, 0, kWidth);
-            Glyph(dc, 3, kBottomLine, 'G');
+            Lines(dc, 0, kStavePictureWidth);
+            Glyph(dc, 3, kStavePictureBottomLine, 'G');
         });
         return true;
     }();

@@ -23,9 +23,6 @@ namespace zt::dlg {
 
 namespace {
 
-// Stave step of the stave's reference line; the dialog counts positions from it.
-constexpr int kReferenceStep = 35;
-
 // The definitions' names in ascending byte order, the chord's own selected.
 owl::TComboBoxData ChordNames(const IContext& context, const std::string& current) {
     std::vector<std::string> names;
@@ -69,7 +66,7 @@ bool EditGuitarTab(IContext& context, const std::shared_ptr<GuitarTab>& tab) {
     TabArgs args{TrackNames(*song, tab->GetTrack()),
                  ChordNames(context, tab->GetName()),
                  BeatText(*song, tab->GetTick()),
-                 tab->GetTone() - kReferenceStep,
+                 tab->GetTone() - GuitarTab::kReferenceStep,
                  tab->IsShowName(),
                  tab->IsShowMatrix(),
                  &font};
@@ -79,7 +76,7 @@ bool EditGuitarTab(IContext& context, const std::shared_ptr<GuitarTab>& tab) {
     song->StartNewOperation(LoadResString(ids::kEditTabString));
     if (args.chords.GetSelIndex() >= 0) tab->SetName(args.chords.GetSelString());
     tab->SetTick(*tick);
-    tab->SetTone(static_cast<std::int16_t>(args.position + kReferenceStep));
+    tab->SetTone(static_cast<std::int16_t>(args.position + GuitarTab::kReferenceStep));
     context.SetGuitarTabFont(font);
     if (const auto* tracks = song->GetTrackList()) {
         if (auto track = tracks->FindTrackByName(args.tracks.GetSelString())) tab->SetTrack(track);

@@ -33,18 +33,18 @@ FileType FileTypeByExtension(const std::filesystem::path& path) {
 }
 
 int FileObjectKind(FileType type) {
-    if (type == kMidiFileType) return 1;
+    if (type == kMidiFileType) return kMidiFileObjectKind;
     if (type == kDumpFileType) return -1;
-    return 0;
+    return kNativeFileObjectKind;
 }
 
 std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const std::string& productName) {
-    if (kind == 1) return std::make_shared<MidiFile>(context, productName);
+    if (kind == kMidiFileObjectKind) return std::make_shared<MidiFile>(context, productName);
     return std::make_shared<ZT2File>(context, productName);
 }
 
 std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std::string& productName) {
-    if (kind == 1) return std::make_shared<MidiFile>(context, productName);
+    if (kind == kMidiFileObjectKind) return std::make_shared<MidiFile>(context, productName);
     return std::make_shared<ZT2File>(context, productName);
 }
 

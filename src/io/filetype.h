@@ -27,11 +27,13 @@ inline constexpr FileType kDumpFileType = 4;
 // Letter case of the extension does not matter.
 [[nodiscard]] FileType FileTypeByExtension(const std::filesystem::path& path);
 
-// The kind argument of MakeFileObject and MakeFileSaver: 1 for MIDI, 0 for native; -1 for a
-// file type that no file object handles.
+// The kind argument of MakeFileObject and MakeFileSaver.
+inline constexpr int kNativeFileObjectKind = 0;
+inline constexpr int kMidiFileObjectKind = 1;
+// The kind of file object for the type; -1 for a file type that no file object handles.
 [[nodiscard]] int FileObjectKind(FileType type);
 
-// Kind 1 is a Standard MIDI File object, any other kind a native one.
+// The MIDI kind is a Standard MIDI File object, any other kind a native one.
 std::shared_ptr<IFileLoader> MakeFileObject(int kind, IContext* context, const std::string& productName);
 std::shared_ptr<IFileSaver> MakeFileSaver(int kind, IContext* context, const std::string& productName);
 

@@ -282,7 +282,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_toneRange = {zt::setting::Get(*config, zt::setting::kLimitsLowestPitch),
                    zt::setting::Get(*config, zt::setting::kLimitsHighestPitch)};
     m_context->SetNoteToneRange(m_toneRange);
-    SetCurrentLowestPitch(m_toneRange.lowest);
+    m_context->SetCurrentLowestPitch(m_toneRange.lowest);
     m_bassBreak = zt::setting::Get(*config, zt::setting::kMidiFileChangeToBassBreak);
     m_staveFlags = zt::setting::Get(*config, zt::setting::kMidiFileFixStaves);
     m_deleteEmptyTracks = zt::setting::Get(*config, zt::setting::kMidiFileDeleteEmptyTracks);

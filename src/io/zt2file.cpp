@@ -32,7 +32,6 @@
 #include "io/notebuilder.h"
 #include "notation/sharedfont.h"
 #include "notation/tempo.h"
-#include "notes/eventimpl.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
@@ -199,7 +198,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     m_highestPitch = zt::setting::Get(*config, zt::setting::kLimitsHighestPitch);
     // The limits stay in force after the load: placed events take the lowest as their tone,
     // and the Select command's pitch range defaults to both.
-    SetCurrentLowestPitch(m_lowestPitch);
+    m_context->SetCurrentLowestPitch(m_lowestPitch);
     m_context->SetNoteToneRange({m_lowestPitch, m_highestPitch});
     m_tickOffset = tickOffset;
     m_bar = bar;

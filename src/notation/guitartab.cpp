@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "core/displaysettings.h"
+#include "core/font.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
@@ -17,15 +18,6 @@
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/memorydc.h"
 #include "song/pitchutils.h"
-
-namespace {
-
-// Stave step of the stave's reference line.
-constexpr int kReferenceStep = 35;
-// Points to page units, with the sign that asks for a character height.
-constexpr double kPointsToPageUnits = -17.63888888888889;
-
-}  // namespace
 
 GuitarTab::GuitarTab(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                      const std::weak_ptr<Stave>& stave, int tick, int tone, std::string name, bool showName,
@@ -82,7 +74,7 @@ int GuitarTab::GetY() const {
 
 LOGFONTA GuitarTab::TitleFont() const {
     LOGFONTA font = m_context ? m_context->GetGuitarTabFont() : LOGFONTA{};
-    font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * kPointsToPageUnits));
+    font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * zt::kPointsToPageUnits));
     return font;
 }
 

@@ -25,6 +25,8 @@ public:
     static constexpr int kDiagramKind = 80;
     static constexpr int kTitleKind = 2090;
     static constexpr const char* kFontFace = "ZTW Guitar Tabs";
+    // The stave step of the stave's reference line, from which the tone counts.
+    static constexpr int kReferenceStep = 35;
 
     GuitarTab(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
               int tick, int tone, std::string name, bool showName, bool showMatrix);

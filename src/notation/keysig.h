@@ -8,6 +8,7 @@
 
 #include "core/keyrecord.h"
 #include "core/modelservices.h"
+#include "core/tones.h"
 #include "notation/notationobject.h"
 #include "song/ikeysig.h"
 #include "song/listtype.h"
@@ -27,9 +28,7 @@ inline constexpr int kCMajorIndex = 7;
 // The key combo's order: C major, the sharp keys upward, then the flat keys.
 [[nodiscard]] std::vector<int> MakeKeyComboOrder();
 
-// Accidental kinds of a key signature and their music-font glyphs.
-inline constexpr int kFlatKind = 2;
-inline constexpr int kSharpKind = 3;
+// The music-font glyphs of a key signature's accidentals (kinds kFlatKind and kSharpKind).
 inline constexpr char kSharpGlyph = 109;
 inline constexpr char kFlatGlyph = 110;
 inline constexpr char kNaturalGlyph = 111;

@@ -17,7 +17,7 @@ struct OperationNames {
 };
 
 // clang-format off
-constexpr OperationNames kNames[] = {
+constexpr OperationNames kOperationNames[] = {
     {kCClefKind,              "Add Clef",                 "Move Clef",                 "Edit Clef",           0},
     {kCrescendoRegionKind,    "Add Crescendo",            "Move RegionImpl",           nullptr,               0},
     {kDecrescendoRegionKind,  "Add Diminuendo",           "Move RegionImpl",           nullptr,               0},
@@ -49,7 +49,7 @@ constexpr OperationNames kNames[] = {
 }  // namespace
 
 std::string NotationOperationName(int kind, NotationOperation operation) {
-    for (const auto& names : kNames) {
+    for (const auto& names : kOperationNames) {
         if (names.kind != kind) continue;
         switch (operation) {
         case NotationOperation::Add:

@@ -1,6 +1,5 @@
 #include "notes/eventimpl.h"
 
-#include <atomic>
 #include <cstdio>
 #include <ostream>
 
@@ -13,28 +12,25 @@
 #include "core/ipageview.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
+#include "core/notetonerange.h"
 #include "notes/inoteeditor.h"
 #include "song/displayobject.h"
 #include "song/track.h"
 
 namespace {
 
-std::atomic<int> g_lowestPitch{1};
-
 constexpr int kControlChangeType = 6;
 constexpr int kEventChangedAction = static_cast<int>(zt::ActionType::Changed);
 // Markers of every event show from this "Display.MidiEvents" value on.
 constexpr int kShowAllEvents = 128;
 
+// The lowest pitch of the last load into the event's own context: a load into another
+// context meanwhile changes nothing here.
+int PlacedEventTone(const zt::IContext* context) {
+    return context ? context->GetCurrentLowestPitch() : zt::kLowestPitchBeforeLoad;
+}
+
 }  // namespace
-
-int GetCurrentLowestPitch() {
-    return g_lowestPitch.load();
-}
-
-void SetCurrentLowestPitch(int pitch) {
-    g_lowestPitch.store(pitch);
-}
 
 std::string FormatMidiByte(bool hex, std::uint8_t byte) {
     char text[8];
@@ -45,8 +41,8 @@ std::string FormatMidiByte(bool hex, std::uint8_t byte) {
 EventImpl::EventImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                      const std::weak_ptr<Stave>& stave, int tick, std::uint8_t channel, std::uint8_t status, Data data,
                      int objectType)
-    : BaseNoteImpl(services, track, stave, tick, GetCurrentLowestPitch(), objectType, NoteFlags{}, false, 0, 0, 0, 0, 0,
-                   Links{}, false, channel, status),
+    : BaseNoteImpl(services, track, stave, tick, PlacedEventTone(services.context.get()), objectType, NoteFlags{},
+                   false, 0, 0, 0, 0, 0, Links{}, false, channel, status),
       m_data(std::move(data)) {}
 
 EventImpl::EventImpl(const zt::ModelServices& services, int objectType, std::uint8_t status)

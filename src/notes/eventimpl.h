@@ -91,11 +91,6 @@ protected:
 // One byte as "0x%02X" when hex is asked for, else in decimal.
 [[nodiscard]] std::string FormatMidiByte(bool hex, std::uint8_t byte);
 
-// The tone of newly placed events: the song loaders set it from "Limits.LowestPitch"; 1
-// before any song is loaded.
-[[nodiscard]] int GetCurrentLowestPitch();
-void SetCurrentLowestPitch(int pitch);
-
 // What the four event classes share beyond EventImpl: their kind, undo copies and clones of
 // their own class, the dump line of a channel message, and the factory behind their free
 // functions. The class names its Kind, ObjectType, PaletteStatus, DumpKeyword, and the

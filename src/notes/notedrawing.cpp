@@ -7,8 +7,10 @@
 #include "core/icontext.h"
 #include "core/ipageview.h"
 #include "core/isong.h"
+#include "core/notelengths.h"
 #include "core/settingkeys.h"
 #include "core/songlayoutsettings.h"
+#include "core/tones.h"
 #include "notes/note.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/pen.h"
@@ -21,22 +23,6 @@ namespace {
 
 using Kind = zt::DisplayObjectType;
 
-// Note values as Note::GetNoteValue gives them.
-constexpr int kThirtySecond = 1;
-constexpr int kSixteenth = 2;
-constexpr int kEighth = 3;
-constexpr int kCrotchet = 4;
-constexpr int kMinim = 5;
-constexpr int kSemibreve = 6;
-constexpr int kBreve = 7;
-
-// Sharp-or-flat codes of a note.
-constexpr int kFlat = 2;
-constexpr int kSharp = 3;
-constexpr int kNatural = 4;
-constexpr int kDoubleFlat = 5;
-constexpr int kDoubleSharp = 6;
-
 // A glyph setting of 0 or below names no glyph: the key's default stands.
 int GlyphOr(int value, const zt::setting::IntKey& key) {
     return value > 0 ? value : key.fallback;
@@ -46,11 +32,11 @@ int HeadGlyph(const Note& note, int value, const AppSettings& settings) {
     namespace setting = zt::setting;
     if (note.GetHeadKind() == Note::kDrumHead) return GlyphOr(settings.drumHeadGlyph, setting::kNotesDrumHead);
     switch (value) {
-    case kMinim:
+    case kMinimValue:
         return GlyphOr(settings.minimHeadGlyph, setting::kNotesMinimHead);
-    case kSemibreve:
+    case kSemibreveValue:
         return GlyphOr(settings.semibreveHeadGlyph, setting::kNotesSemiBreveHead);
-    case kBreve:
+    case kBreveValue:
         return GlyphOr(settings.breveHeadGlyph, setting::kNotesBreveHead);
     default:
         return GlyphOr(settings.crotchetHeadGlyph, setting::kNotesCrotchetHead);
@@ -87,8 +73,8 @@ void DrawHead(const Note& note, owl::TDC& dc, const owl::TPoint& at, int value, 
     const int w = context.GetHorizontalScale();
     owl::TPoint point{at.x - w / 2, at.y + s / 2};
     if (note.GetHeadKind() != Note::kDrumHead) {
-        if (value == kSemibreve) point.x -= s / 4;
-        if (value == kBreve) point.x -= s / 2;
+        if (value == kSemibreveValue) point.x -= s / 4;
+        if (value == kBreveValue) point.x -= s / 2;
     }
     DrawGlyph(dc, HeadGlyph(note, value, PreferencesOf(&context)), point);
 }
@@ -119,17 +105,17 @@ void DrawAccidental(const Note& note, owl::TDC& dc, const owl::TPoint& at, const
     const int s = context.GetWidth();
     const owl::TPoint point{at.x - s / 2, at.y + s / 2};
     switch (note.GetSharpOrFlat()) {
-    case kFlat:
-    case kDoubleFlat:
+    case kFlatKind:
+    case kDoubleFlatKind:
         DrawGlyph(dc, glyph::Flat, point);
         break;
-    case kSharp:
+    case kSharpKind:
         DrawGlyph(dc, glyph::Sharp, point);
         break;
-    case kNatural:
+    case kNaturalKind:
         DrawGlyph(dc, glyph::Natural, point);
         break;
-    case kDoubleSharp:
+    case kDoubleSharpKind:
         DrawGlyph(dc, UsesDoubleSharpSign(context) ? glyph::DoubleSharp : glyph::Sharp, point);
         break;
     default:
@@ -189,9 +175,9 @@ COLORREF DisplayColour(const MusicObjectImpl& object) {
 }
 
 int TailGlyph(int value, bool up) {
-    if (value >= kCrotchet && value <= kBreve) return 0;
+    if (value >= kCrotchetValue && value <= kBreveValue) return 0;
     // 8th, 16th, 32nd; the 64th and anything unknown take the 64th's tail.
-    const int step = value >= kThirtySecond && value <= kEighth ? kEighth - value : 3;
+    const int step = value >= kDemiSemiQuaverValue && value <= kQuaverValue ? kQuaverValue - value : 3;
     return (up ? glyph::kTailUp8th : glyph::kTailDown8th) + step;
 }
 
@@ -215,20 +201,20 @@ void DrawNoteStemAndTail(const Note& note, owl::TDC& dc, const owl::TPoint& p, i
     const owl::TPoint start{p.x + h, p.y + d};
 
     const int value = note.GetNoteValue(note.GetDuration(), note.AllowDoubleDots()).value;
-    if (value == kSemibreve || value == kBreve) return;
+    if (value == kSemibreveValue || value == kBreveValue) return;
     int reach = 0;
     switch (value) {
-    case kThirtySecond:
+    case kDemiSemiQuaverValue:
         reach = 9 * s / 2;
         break;
-    case kSixteenth:
+    case kSemiQuaverValue:
         reach = 4 * s;
         break;
-    case kEighth:
+    case kQuaverValue:
         reach = up ? 7 * s / 2 : 4 * s;
         break;
-    case kCrotchet:
-    case kMinim:
+    case kCrotchetValue:
+    case kMinimValue:
         reach = 7 * s / 2;
         break;
     default:

@@ -13,6 +13,7 @@
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/midifilter.h"
+#include "core/objecttypes.h"
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
 #include "core/settingkeys.h"
@@ -51,9 +52,8 @@ constexpr int kNoInputString = zt::ids::kNoMidiInputString;
 constexpr int kNoDataString = zt::ids::kNoDataToPlayString;
 constexpr int kNoTimerString = zt::ids::kUnableToSetTimerString;
 
-constexpr int kNoteObjectType = 15;
-constexpr int kButtonWidth = 36;
-constexpr int kButtonHeight = 26;
+constexpr int kTransportButtonWidth = 36;
+constexpr int kTransportButtonHeight = 26;
 constexpr int kButtonStep = 35;
 constexpr int kReadoutWidth = 70;
 constexpr int kWindowHeight = 28;
@@ -113,8 +113,8 @@ PlayWindow::PlayWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
         {&m_recordButton, kRecordButtonId, kRecordBitmap, kRecordDownBitmap},
     };
     for (const ButtonSpec& spec : buttons) {
-        *spec.member = std::make_unique<zt::QRBBitButton>(this, spec.id, m_controlsLeft, 0, kButtonWidth, kButtonHeight,
-                                                          static_cast<std::uint16_t>(spec.up),
+        *spec.member = std::make_unique<zt::QRBBitButton>(this, spec.id, m_controlsLeft, 0, kTransportButtonWidth,
+                                                          kTransportButtonHeight, static_cast<std::uint16_t>(spec.up),
                                                           static_cast<std::uint16_t>(spec.down));
         m_controlsLeft += kButtonStep;
     }
@@ -224,7 +224,7 @@ bool PlayWindow::SongHasNotes() const {
     // The first note answers; counting them all would walk a long song to its end.
     const NoteList& notes = *song->GetNoteList();
     return std::any_of(notes.begin(), notes.end(), [](const auto& entry) {
-        return entry.second && entry.second->GetObjectType() == kNoteObjectType;
+        return entry.second && entry.second->GetObjectType() == zt::NoteObjectType;
     });
 }
 

@@ -9,12 +9,12 @@
 namespace {
 
 // Pixels: the picture inside a button of 36 by 26 with a border of 3.
-constexpr int kWidth = 30;
-constexpr int kHeight = 20;
-constexpr int kMiddle = kHeight / 2;
+constexpr int kTransportPictureWidth = 30;
+constexpr int kTransportPictureHeight = 20;
+constexpr int kMiddle = kTransportPictureHeight / 2;
 
 void Add(int id, COLORREF background, COLORREF ink, const std::function<void(owl::TDC&)>& draw) {
-    zt::pictures::Add(id, kWidth, kHeight, background, draw, ink);
+    zt::pictures::Add(id, kTransportPictureWidth, kTransportPictureHeight, background, draw, ink);
 }
 
 void Triangle(owl::TDC& dc, int left, int right, bool pointsRight) {

@@ -69,6 +69,10 @@ struct DisplayObjectType {
 // The first code of the parts and of the decorations.
 inline constexpr int kFirstPartKind = 1000;
 inline constexpr int kFirstDecorationKind = 2000;
+// The clef at a line's start where a clef change is in force: the first kind + the clef type
+// 1 to 4, the first kind itself for any other type. Decorations without a name of their own.
+inline constexpr int kFirstLineClefKind = 2101;
+inline constexpr int kLastLineClefKind = 2105;
 
 // The code itself when it is a named kind, else 0 (so unnamed codes count as whole objects).
 int ToDisplayObjectType(int code);

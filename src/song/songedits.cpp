@@ -59,7 +59,7 @@ BarBeatTick Negated(const BarBeatTick& length) {
     return {-length.bar, -length.beat, -length.tick, length.relative};
 }
 
-const char* kAttachmentQuestion =
+const char* kMoveToStaveQuestion =
     "Some notes have attachments. Do you wish to remove the notes from the attachments so that they can be changed "
     "to different staves?";
 
@@ -105,7 +105,7 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
         const bool joined = std::any_of(selected.begin(), selected.end(), [](const ObjectPtr& object) {
             return IsNoteKind(*object) && !object->ReleaseAttachments(false);
         });
-        if (joined && zt::UserDialogs().ShowMessageText(kAttachmentQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (joined && zt::UserDialogs().ShowMessageText(kMoveToStaveQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) {
             return;
         }
     }

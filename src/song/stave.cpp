@@ -32,20 +32,14 @@ namespace {
 constexpr int kStaveKind = 0;
 constexpr int kStaveTitleKind = 1050;
 constexpr int kStaveClefKind = 2020;
-constexpr int kFirstClefKind = 2101;
-constexpr int kLastClefKind = 2105;
 constexpr int kStaveBraceKind = 2021;
 constexpr int kStaveBarKind = 2023;
 constexpr int kBarNumberKind = 2024;
 
 // Characters of the music font.
 constexpr char kClefGlyphs[] = {'G', 'F', 'C', 'D', 'B'};
-constexpr char kBraceGlyph = static_cast<char>(0xB4);
 constexpr char kBracketTopGlyph = static_cast<char>(0xB6);
 constexpr char kBracketBottomGlyph = static_cast<char>(0xB7);
-
-// Points to page units (1/50 mm), negative: a character height.
-constexpr double kPointsToPageUnits = -17.63888888888889;
 
 void DrawMusicChar(owl::TDC& dc, int x, int y, char glyph) {
     dc.TextOut(x, y, &glyph, 1);
@@ -56,7 +50,7 @@ std::optional<LOGFONTA> StaveTitleFont(const zt::IContext& context) {
     const auto* font = dynamic_cast<const zt::Font*>(context.GetStaveTitleFont());
     if (!font) return std::nullopt;
     LOGFONTA description = font->GetLogFont();
-    description.lfHeight = static_cast<LONG>(std::lround(description.lfHeight * kPointsToPageUnits));
+    description.lfHeight = static_cast<LONG>(std::lround(description.lfHeight * zt::kPointsToPageUnits));
     return description;
 }
 
@@ -346,7 +340,7 @@ void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
         DrawLines(dc, item);
     } else if (kind == kStaveTitleKind) {
         DrawTitle(dc, item);
-    } else if (kind == kStaveClefKind || (kind >= kFirstClefKind && kind <= kLastClefKind)) {
+    } else if (kind == kStaveClefKind || (kind >= zt::kFirstLineClefKind && kind <= zt::kLastLineClefKind)) {
         DrawClef(dc, item);
     } else if (kind == kStaveBraceKind) {
         if (m_layout.braceType == 0) {
@@ -393,7 +387,8 @@ void Stave::DrawTitle(owl::TDC& dc, const zt::IDisplayItem& item) const {
 void Stave::DrawClef(owl::TDC& dc, const zt::IDisplayItem& item) const {
     if (m_layout.hideClef) return;
     const int kind = item.GetKind();
-    const int clef = (kind >= kFirstClefKind && kind <= kLastClefKind) ? kind - kFirstClefKind : m_layout.staveType;
+    const int clef = (kind >= zt::kFirstLineClefKind && kind <= zt::kLastLineClefKind) ? kind - zt::kFirstLineClefKind
+                                                                                       : m_layout.staveType;
     if (clef < 0 || clef > 4) return;
     DrawMusicChar(dc, item.GetPosition().x, item.GetPosition().y, kClefGlyphs[clef]);
 }

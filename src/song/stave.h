@@ -20,6 +20,8 @@ public:
     static constexpr int kKind = zt::kStaveKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kStaveKind);
     static constexpr int ListType = zt::ListTypeOf(zt::kStaveKind);
+    // The music font's curly brace, drawn left of staves braced together.
+    static constexpr char kBraceGlyph = static_cast<char>(0xB4);
 
     struct Layout {
         int staveType = 0;  // 0 G, 1 F, 2 C clef, 3 and 4 two further clef signs

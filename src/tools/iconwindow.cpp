@@ -17,32 +17,32 @@ struct ButtonRow {
 };
 
 // Groups are 5 pixels apart: file, tools, zoom, divisions and width.
-constexpr double kGap = 5.0 / 36;
-constexpr ButtonRow kButtons[] = {
+constexpr double kGroupGap = 5.0 / 36;
+constexpr ButtonRow kToolBarButtons[] = {
     {4073, 0, 132, 0, 0, 24331},
     {4001, 1, 2088, 0, 0, 24332},
     {4002, 2, 2240, 0, 0, 24333},
     {4003, 3, 2190, 0, 0, 24337},
-    {2001, 4 + kGap, 2187, 2188, 1, 0},
-    {2002, 5 + kGap, 2129, 2130, 2, 0},
-    {2015, 6 + kGap, 2017, 2018, 7, 0},
-    {2014, 7 + kGap, 2259, 2260, 4, 0},
-    {2018, 8 + kGap, 2243, 2244, 5, 0},
-    {2012, 9 + kGap, 2269, 2270, 6, 0},
-    {2019, 10 + kGap, 2091, 2092, 9, 0},
-    {2013, 11 + kGap, 2257, 2258, 10, 0},
-    {2006, 12 + 2 * kGap, 2289, 2290, 8, 0},
-    {2007, 13 + 2 * kGap, 2291, 0, 0, 513},
-    {2021, 14 + 2 * kGap, 2293, 0, 0, 514},
-    {2020, 15 + 2 * kGap, 2292, 0, 0, 515},
-    {2008, 16 + 3 * kGap, 2024, 0, 0, 545},
-    {2009, 17 + 3 * kGap, 2022, 0, 0, 546},
-    {2010, 18 + 3 * kGap, 2262, 0, 0, 547},
-    {2011, 19 + 3 * kGap, 2090, 0, 0, 548},
+    {2001, 4 + kGroupGap, 2187, 2188, 1, 0},
+    {2002, 5 + kGroupGap, 2129, 2130, 2, 0},
+    {2015, 6 + kGroupGap, 2017, 2018, 7, 0},
+    {2014, 7 + kGroupGap, 2259, 2260, 4, 0},
+    {2018, 8 + kGroupGap, 2243, 2244, 5, 0},
+    {2012, 9 + kGroupGap, 2269, 2270, 6, 0},
+    {2019, 10 + kGroupGap, 2091, 2092, 9, 0},
+    {2013, 11 + kGroupGap, 2257, 2258, 10, 0},
+    {2006, 12 + 2 * kGroupGap, 2289, 2290, 8, 0},
+    {2007, 13 + 2 * kGroupGap, 2291, 0, 0, 513},
+    {2021, 14 + 2 * kGroupGap, 2293, 0, 0, 514},
+    {2020, 15 + 2 * kGroupGap, 2292, 0, 0, 515},
+    {2008, 16 + 3 * kGroupGap, 2024, 0, 0, 545},
+    {2009, 17 + 3 * kGroupGap, 2022, 0, 0, 546},
+    {2010, 18 + 3 * kGroupGap, 2262, 0, 0, 547},
+    {2011, 19 + 3 * kGroupGap, 2090, 0, 0, 548},
 };
 
 // The right edge of the client area at the last size change, shared by all tool bars.
-int lastRightEdge = 0;
+int lastToolBarRightEdge = 0;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ IconWindow::IconWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     : owl::TWindow(parent, "IconWindow"), m_context(context), m_notifier(notifier) {
     Attr.Style |= WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER;
     zt::pictures::AddToolBarPictures();
-    for (const ButtonRow& row : kButtons) {
+    for (const ButtonRow& row : kToolBarButtons) {
         ButtonEntry entry;
         entry.id = row.id;
         entry.position = row.position;
@@ -126,7 +126,7 @@ void IconWindow::OnMusicTool(const std::string& name) {
 
 void IconWindow::EvSize(UINT, const owl::TSize&) {
     owl::TRect strip = GetClientRect();
-    strip.left = lastRightEdge < 6 ? 0 : lastRightEdge - 5;
-    lastRightEdge = strip.right;
+    strip.left = lastToolBarRightEdge < 6 ? 0 : lastToolBarRightEdge - 5;
+    lastToolBarRightEdge = strip.right;
     InvalidateRect(strip, true);
 }

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kScreen = 1;
-
 // Objects that stay on their stave and take only the pitch under the mouse.
 bool StaysOnStave(const MusicObjectImpl& object) {
     switch (object.GetKind()) {
@@ -327,7 +325,7 @@ MusicToolBase::ShowCursorAtCurrentGuard::~ShowCursorAtCurrentGuard() {
 
 MusicToolBase::KeyboardMarkerGuard::~KeyboardMarkerGuard() {
     auto* view = m_context ? m_context->GetPageView() : nullptr;
-    if (!view || view->IsMarkerShown() || m_context->GetDrawTarget() != kScreen) return;
+    if (!view || view->IsMarkerShown() || m_context->GetDrawTarget() != zt::kScreenTarget) return;
     if (auto dc = view->MakeClientDC()) view->DrawMarker(*dc);
     view->SetMarkerShown(true);
 }

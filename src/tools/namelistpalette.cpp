@@ -15,8 +15,8 @@ constexpr int kTabStop = 18;  // dialog units
 constexpr int kListTop = Palette::kCaptionHeight;
 constexpr int kListWidth = 180;
 constexpr int kListHeight = 100;
-constexpr int kButtonWidth = 90;
-constexpr int kButtonHeight = 26;
+constexpr int kNameButtonWidth = 90;
+constexpr int kNameButtonHeight = 26;
 
 LOGFONTA ListFont() {
     LOGFONTA font;
@@ -57,7 +57,7 @@ void NameListPalette::SetupWindow() {
 void NameListPalette::AddPushButton(int id, int x, int y, const std::string& text) {
     auto button = std::make_unique<owl::TButton>(this, id);
     button->SetStyle(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
-    button->SetPlacement(owl::TRect(x, y, x + kButtonWidth, y + kButtonHeight));
+    button->SetPlacement(owl::TRect(x, y, x + kNameButtonWidth, y + kNameButtonHeight));
     button->SetText(text);
     m_buttons.push_back(std::move(button));
 }

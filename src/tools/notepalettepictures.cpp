@@ -12,11 +12,9 @@ namespace zt::pictures {
 
 namespace {
 
-constexpr int kWidth = 30;  // inside a 36 by 26 button with a border of 3
-constexpr int kHeight = 20;
 // Stave spacings of the pictures, in pixels: the short values' flags and rests need a smaller
 // one to fit.
-constexpr int kSpacing = 4;
+constexpr int kNormalSpacing = 4;
 constexpr int kSmallSpacing = 3;
 constexpr int kLargeSpacing = 5;
 
@@ -73,7 +71,7 @@ void Note(owl::TDC& dc, int value) {
         Head(dc, 12, 10, value == 7 ? kBreveHead : kSemibreveHead, kLargeSpacing);
         return;
     }
-    const int s = value <= 2 ? kSmallSpacing : kSpacing;
+    const int s = value <= 2 ? kSmallSpacing : kNormalSpacing;
     const int x = 12;
     const int centreY = 16;
     Head(dc, x, centreY, value == 5 ? kMinimHead : kCrotchetHead, s);
@@ -107,9 +105,9 @@ void Dotted(owl::TDC& dc, int dots) {
 
 // A stem up turning into a stem down.
 void Stems(owl::TDC& dc) {
-    Head(dc, 2, 14, kCrotchetHead, kSpacing);
-    Line(dc, StemX(2, kSpacing), 14, StemX(2, kSpacing), 2);
-    Head(dc, 21, 6, kCrotchetHead, kSpacing);
+    Head(dc, 2, 14, kCrotchetHead, kNormalSpacing);
+    Line(dc, StemX(2, kNormalSpacing), 14, StemX(2, kNormalSpacing), 2);
+    Head(dc, 21, 6, kCrotchetHead, kNormalSpacing);
     Line(dc, 21, 6, 21, 18);
     const owl::TPoint arrow[] = {{15, 10}, {12, 7}, {12, 13}};
     dc.Polygon(arrow, 3);
@@ -117,15 +115,15 @@ void Stems(owl::TDC& dc) {
 }
 
 void AddLit(int id, const std::function<void(owl::TDC&)>& draw) {
-    Add(id, kWidth, kHeight, kLit, draw);
+    Add(id, kPalettePictureWidth, kPalettePictureHeight, kLit, draw);
 }
 
 void AddNote(int upId, int downId, const std::function<void(owl::TDC&)>& draw) {
-    AddPair(upId, downId, kWidth, kHeight, draw);
+    AddPair(upId, downId, kPalettePictureWidth, kPalettePictureHeight, draw);
 }
 
 // A rest on a short line of the stave: the semibreve hangs from it, the minim sits on it.
-void Rest(owl::TDC& dc, unsigned char glyph, int lineY, int spacing = kSpacing) {
+void Rest(owl::TDC& dc, unsigned char glyph, int lineY, int spacing = kNormalSpacing) {
     if (lineY > 0) Line(dc, 7, lineY, 23, lineY);
     // The short rests are centred on their origin; the semiquaver's and the hemidemisemiquaver's
     // hooks reach further down than up, so they go up a little to centre in the picture.
@@ -174,9 +172,9 @@ void AddRestPalettePictures() {
         int down;
         unsigned char glyph;
         int spacing;
-    } rests[] = {{2229, 2230, 116, kSpacing},
-                 {2231, 2232, 117, kSpacing},
-                 {2233, 2234, 118, kSpacing},
+    } rests[] = {{2229, 2230, 116, kNormalSpacing},
+                 {2231, 2232, 117, kNormalSpacing},
+                 {2233, 2234, 118, kNormalSpacing},
                  {2235, 2236, 119, kSmallSpacing},
                  {2237, 2238, 120, kSmallSpacing}};
     for (const auto& entry : rests)

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "io/midifile.h"
 #include "io/notebuilder.h"
@@ -21,7 +23,6 @@
 #include "song/notelist.h"
 #include "song/tracklist.h"
 #include "support/log_capture.h"
-#include "support/pitch_limits_scope.h"
 #include "support/smf_bytes.h"
 #include "support/song_world.h"
 #include "support/user_dialogs.h"
@@ -305,7 +306,6 @@ TEST(MidiFilesOfManyOrigins, AFileThatIsNoMidiFileIsReportedAsUnableToOpen) {
 }
 
 TEST(MidiFilesOfManyOrigins, AnImportHandsItsPitchLimitsOn) {
-    const zt::test::PitchLimitsScope restore;
     zt::test::SongWorld world("Limits { LowestPitch 14\n HighestPitch 90 }");
     zt::io::MidiFile file(&world.context, "Zentavo");
     SmfTrackBytes track;
@@ -319,14 +319,14 @@ TEST(MidiFilesOfManyOrigins, AnImportHandsItsPitchLimitsOn) {
     EXPECT_EQ(world.context.GetNoteToneRange().highest, 90);
 }
 
-// Each context keeps the range of its own last import, and a recording takes its context's
-// range: an import for another context in between changes neither.
-TEST(MidiFilesOfManyOrigins, EachContextKeepsTheRangeOfItsOwnImport) {
-    const zt::test::PitchLimitsScope restore;
+// Each context keeps the limits of its own last import: a recording takes its context's range,
+// and an event placed afterwards its context's lowest pitch. An import for another context in
+// between changes neither.
+TEST(MidiFilesOfManyOrigins, EachContextKeepsTheLimitsOfItsOwnImport) {
     zt::test::SongWorld wide("Limits { LowestPitch 14\n HighestPitch 90 }");
     zt::test::SongWorld narrow("Limits { LowestPitch 30\n HighestPitch 40 }");
     SmfTrackBytes track;
-    track.NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).End();
+    track.Channel(0, 0xB0, {1, 64}).NoteOn(0, 0, 60, 100).NoteOff(96, 0, 60).End();
     for (zt::test::SongWorld* world : {&wide, &narrow}) {
         zt::io::MidiFile file(&world->context, "Zentavo");
         ASSERT_TRUE(file.LoadBytes(SmfFileBytes(1, 96, {track}), "range.mid", 0, false, nullptr).success);
@@ -335,6 +335,16 @@ TEST(MidiFilesOfManyOrigins, EachContextKeepsTheRangeOfItsOwnImport) {
     EXPECT_EQ(wide.context.GetNoteToneRange().highest, 90);
     EXPECT_EQ(narrow.context.GetNoteToneRange().lowest, 30);
     EXPECT_EQ(narrow.context.GetNoteToneRange().highest, 40);
+
+    for (const auto& [world, lowest] : {std::pair{&wide, 14}, std::pair{&narrow, 30}}) {
+        std::shared_ptr<Event> imported;
+        for (const auto& entry : *world->context.GetSong()->GetNoteList())
+            if (auto event = std::dynamic_pointer_cast<Event>(entry.second)) imported = event;
+        ASSERT_NE(imported, nullptr);
+        const auto placed = imported->CloneEvent(imported->GetTrack(), imported->GetStave(), 480);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->GetTone(), lowest) << "an event placed after both imports";
+    }
 
     std::unique_ptr<zt::io::INoteBuilder> recording;
     zt::io::CreateNoteBuilder(recording, wide.context.GetNoteToneRange());

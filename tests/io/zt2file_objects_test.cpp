@@ -9,6 +9,7 @@
 #include "core/iconfig.h"
 #include "core/icontext.h"
 #include "core/midifilter.h"
+#include "core/settingkeys.h"
 #include "io/bytereader.h"
 #include "io/zt2file.h"
 #include "notation/crescendoregion.h"
@@ -43,7 +44,6 @@
 #include "song/notelist.h"
 #include "support/list_objects.h"
 #include "support/log_capture.h"
-#include "support/pitch_limits_scope.h"
 #include "support/song_file.h"
 
 namespace {
@@ -55,7 +55,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct ObjectFileWorld : zt::test::SongFileWorld {
     ObjectFileWorld() {
         // Events placed here take the tone that a load gives the events it reads.
-        SetCurrentLowestPitch(context.GetConfig()->GetInt("Limits.LowestPitch", 10));
+        context.SetCurrentLowestPitch(zt::setting::Get(*context.GetConfig(), zt::setting::kLimitsLowestPitch));
         context.SetDumpMode(2);
         bass = MakeStave(Services(), {.staveType = 1}, "Bass", 1);
         song->GetStaveList()->AddStave(bass);
@@ -84,7 +84,6 @@ struct ObjectFileWorld : zt::test::SongFileWorld {
     std::vector<std::shared_ptr<Text>> Texts() const { return zt::test::ObjectsOf<Text>(*Song()->GetTextList()); }
     void Add(const std::shared_ptr<MusicObjectImpl>& object) { object->AddToSongList(0); }
 
-    zt::test::PitchLimitsScope pitchLimits;
     std::shared_ptr<Stave> bass;
     SharedFont font;
 };

@@ -33,7 +33,6 @@
 #include "song/tracklist.h"
 #include "support/list_objects.h"
 #include "support/log_capture.h"
-#include "support/pitch_limits_scope.h"
 #include "support/song_file.h"
 #include "support/song_world.h"
 #include "support/temp_dir.h"
@@ -504,12 +503,11 @@ TEST(NativeFileRevisions, ATempoOf0IsLeftOutAndReported) {
 }
 
 TEST(NativeFileRevisions, ALoadHandsItsPitchLimitsOn) {
-    const zt::test::PitchLimitsScope restore;
     FileWorld world("Limits { LowestPitch 14\n HighestPitch 90 }");
     OldFile file(74);
     file.Words({0xFFFF, 0xFFFF, 0xFFFF});
     ASSERT_TRUE(world.Load(file.Data()).success);
-    EXPECT_EQ(GetCurrentLowestPitch(), 14) << "the tone of placed events";
+    EXPECT_EQ(world.context.GetCurrentLowestPitch(), 14) << "the tone of placed events";
     EXPECT_EQ(world.context.GetNoteToneRange().lowest, 14) << "the Select command's range";
     EXPECT_EQ(world.context.GetNoteToneRange().highest, 90);
 }

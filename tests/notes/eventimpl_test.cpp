@@ -76,9 +76,10 @@ TEST_F(EventTest, ClassesAndPrototypes) {
 }
 
 TEST_F(EventTest, PlacedEventsTakeTheCurrentLowestPitchAsTone) {
-    SetCurrentLowestPitch(10);
+    EXPECT_EQ(ControlChange(7, 240)->GetTone(), 1) << "before any load";
+    world.context.SetCurrentLowestPitch(10);
     auto event = ControlChange(7);
-    SetCurrentLowestPitch(1);
+    world.context.SetCurrentLowestPitch(1);
     EXPECT_EQ(event->GetTone(), 10);
     EXPECT_TRUE(world.song->GetNoteList()->Contains(event));
 }
