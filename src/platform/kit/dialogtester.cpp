@@ -178,15 +178,21 @@ TRect TDialogTester::Rect(int id) const {
 bool TDialogTester::ShowsWhole(int id, const std::string& text) const {
     auto* combo = qobject_cast<QComboBox*>(WidgetOf(&Control(id)));
     if (combo == nullptr) throw std::invalid_argument("control " + std::to_string(id) + " is no combo box");
+    const int advance = combo->fontMetrics().horizontalAdvance(QString::fromStdString(text));
+    if (const QLineEdit* edit = combo->lineEdit()) {
+        // A line edit keeps its text two pixels in from each side, and scrolls it once the
+        // text and the one-pixel cursor no longer fit.
+        const int room = edit->contentsRect().marginsRemoved(edit->textMargins()).width() - 2 * 2 - 1;
+        return advance <= room;
+    }
     QStyleOptionComboBox option;
     option.initFrom(combo);
-    option.editable = combo->isEditable();
     option.frame = combo->hasFrame();
     const QRect field =
         combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     // The style draws the label one pixel in from each side of the field.
     const int room = field.width() - 2;
-    return combo->fontMetrics().horizontalAdvance(QString::fromStdString(text)) <= room;
+    return advance <= room;
 }
 
 void TDialogTester::Pump() {

@@ -54,8 +54,8 @@ public:
     bool IsVisible(int id) const;
     // The control's rectangle in the dialog's client pixels.
     TRect Rect(int id) const;
-    // Whether the combo box's field, beside its arrow, has room for the whole text in the
-    // box's font, so that no choice shows cut off.
+    // Whether the combo box's field beside its arrow (its edit field, when it takes typing)
+    // has room for the whole text in the box's font, so that no choice shows cut off.
     bool ShowsWhole(int id, const std::string& text) const;
 
     // Lets the toolkit handle what is queued (paints, deferred deletes).
