@@ -88,6 +88,9 @@ void CZTBaseWnd::CmAutoLayout() {
     if (zt::dlg::AutoLayoutDlg(this, args).Execute() != IDOK) return;
     args.Resolution = args.resolutionList.GetSelIndex() >= 0 ? args.resolutionList.GetSelString() : std::string();
     args.Save(*settings);
+    // The engine only works on the selection: without one there is nothing to change, and an
+    // empty operation would still count as an unsaved change and an undo step.
+    if (song->GetSelectionCount() == 0) return;
 
     const FrameFlagScope busy([this](bool on) { SetBusy(on); });
     const zt::dlg::EditModeScope editMode(context, 2);

@@ -15,6 +15,8 @@
 #include "core/context.h"
 #include "core/iconfig.h"
 #include "core/iselectlist.h"
+#include "core/iundo.h"
+#include "core/iundomanager.h"
 #include "core/notelengths.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -261,6 +263,34 @@ TEST_F(FrameAutoLayout, CancelChangesNeitherTheSettingsNorTheSong) {
     EXPECT_EQ(Settings().GetString("Dialogs.AutoLayout.Resolution", ""), "no such length");
     EXPECT_TRUE(Settings().GetBool("Dialogs.AutoLayout.AutoBeam", true));
     EXPECT_EQ(DumpSongState(*song), before);
+}
+
+// With nothing selected the run would change nothing: the answers are still remembered, but
+// the song gets no undo step and File > Exit has nothing to ask.
+TEST_F(FrameAutoLayout, NothingSelectedLeavesTheSongUnchanged) {
+    Played(4, 37, 112, false);
+    Played(118, 38, 110, false);
+    ASSERT_EQ(song->GetSelectionCount(), 0);
+    ASSERT_FALSE(Context().GetUndoManager()->IsInGroup());
+    const std::string before = DumpSongState(*song);
+    const std::string operation = song->GetLastOperationText();
+    const int undoRecords = Context().GetUndoManager()->GetUndo().GetUndoCount();
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) {
+                                        t.Select(3012, 2);
+                                        t.Press(IDOK);
+                                    }},
+                                    kOptionsDialog);
+        EXPECT_TRUE(frame->EvCommand(cmd::kAutoLayout, 0));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Settings().GetString("Dialogs.AutoLayout.Resolution", ""),
+              Context().GetDurationNames()->GetEntries()[2].name);
+    EXPECT_EQ(DumpSongState(*song), before);
+    EXPECT_EQ(song->GetLastOperationText(), operation);
+    EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+    EXPECT_EQ(Context().GetUndoManager()->GetUndo().GetUndoCount(), undoRecords);
 }
 
 TEST_F(FrameAutoLayout, NothingHappensWhileTheSongPlays) {
