@@ -319,8 +319,7 @@ std::string StatusWindow::PitchText(const zt::CursorLocation& location) const {
     const auto stave = std::dynamic_pointer_cast<Stave>(location.object.lock());
     const KeySigList* keys = song ? song->GetKeySigList() : nullptr;
     const KeyRecord key = keys ? keys->GetKeyAt(location.tick, stave) : KeyRecord{};
-    constexpr int kNoAccidental = 1;
-    const int pitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(location.pitch, kNoAccidental));
+    const int pitch = KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(location.pitch, kNoAccidentalKind));
     if (location.flag) {
         const auto drums = m_context->GetDrumNames();
         if (pitch >= 1 && pitch <= 127 && static_cast<std::size_t>(pitch) < drums.size()) return drums[pitch];

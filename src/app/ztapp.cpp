@@ -11,6 +11,7 @@
 #include "app/ztwbase.h"
 #include "core/context.h"
 #include "core/iundomanager.h"
+#include "core/sharedtexts.h"
 #include "display/pagewindow.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/dc.h"
@@ -127,7 +128,7 @@ void CZTTitleWindow::Paint(owl::TDC& dc, bool, owl::TRect&) {
     owl::TFont title("Arial", 56, 0, 0, 0, FW_BOLD);
     dc.SelectObject(title);
     dc.SetTextColor(owl::TColor(255, 255, 255));
-    dc.TextOut(30, 50, "Zentavo");
+    dc.TextOut(30, 50, kProductName);
     dc.RestoreFont();
     owl::TFont notice("Arial", 14, 0, 0, 0, 400);
     dc.SelectObject(notice);

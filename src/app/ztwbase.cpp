@@ -18,6 +18,7 @@
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
 #include "core/resourceids.h"
+#include "core/sharedtexts.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
@@ -70,7 +71,7 @@ CZTBaseWnd::CZTBaseWnd(const std::string& title, const std::string& configPath,
 
     m_context = zt::StartContext({configPath, installationFolder});
     m_notifier = m_context->GetNotifier();
-    m_context->SetApplicationTitle("Zentavo");
+    m_context->SetApplicationTitle(kProductName);
     m_context->SetSongFilePath({});
     m_lastTicksPerDivision = m_context->GetTicksPerDivision();
 

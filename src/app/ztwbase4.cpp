@@ -17,6 +17,7 @@
 #include "core/positiontext.h"
 #include "core/resourceids.h"
 #include "core/settingkeys.h"
+#include "core/sharedtexts.h"
 #include "core/undorecordingpause.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -40,7 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kProduct = "Zentavo";
 constexpr int kCurrentRevision = 74;
 constexpr int kMostRecentFiles = 10;
 
@@ -72,7 +72,7 @@ const MidiFilter* FilterOf(zt::Context& context, MidiFilterKind kind) {
 std::shared_ptr<zt::io::IFileLoader> LoaderFor(zt::Context& context, zt::io::FileType type) {
     const int kind = zt::io::FileObjectKind(type);
     if (kind < 0) return {};
-    return zt::io::MakeFileObject(kind, &context, kProduct);
+    return zt::io::MakeFileObject(kind, &context, kProductName);
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ void CZTBaseWnd::ShowLoadReport(const std::map<std::string, int>& counts, std::s
     std::string text;
     for (const auto& [what, count] : counts) text += what + " " + std::to_string(count) + "\n";
     if (text.size() > bufferSize - 1) text.resize(bufferSize - 1);
-    ::MessageBox(m_pageWindow, text, kProduct, MB_OK);
+    ::MessageBox(m_pageWindow, text, kProductName, MB_OK);
 }
 
 void CZTBaseWnd::ShowLoadFailure(const std::string& what, const fs::path& path, const std::string& reason) {
@@ -325,7 +325,7 @@ bool CZTBaseWnd::SaveSong() {
                      MB_ICONERROR);
         return false;
     }
-    auto saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
+    auto saver = zt::io::MakeFileSaver(zt::io::kNativeFileObjectKind, m_context.get(), kProductName);
     const bool saved =
         saver && saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default));
     if (!saved) {
@@ -365,8 +365,10 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
         return false;
     }
     std::shared_ptr<zt::io::IFileSaver> saver;
-    if (type == zt::io::kMidiFileType) saver = zt::io::MakeFileSaver(1, m_context.get(), kProduct);
-    if (type == zt::io::kZtwFileType) saver = zt::io::MakeFileSaver(0, m_context.get(), kProduct);
+    if (type == zt::io::kMidiFileType)
+        saver = zt::io::MakeFileSaver(zt::io::kMidiFileObjectKind, m_context.get(), kProductName);
+    if (type == zt::io::kZtwFileType)
+        saver = zt::io::MakeFileSaver(zt::io::kNativeFileObjectKind, m_context.get(), kProductName);
     if (!saver) {
         ::MessageBox(this,
                      "Zentavo cannot save files of this type: " + path.string() +

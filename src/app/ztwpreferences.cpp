@@ -19,6 +19,7 @@
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/settingkeys.h"
+#include "core/sharedtexts.h"
 #include "core/songlayoutsettings.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -202,7 +203,7 @@ void CZTBaseWnd::CmUserPreferences() {
     if (wasAmerican != (args.language == 0)) {
         config->SetString(zt::setting::kPreferencesLanguage.name, wasAmerican ? kEuropeanLanguage : kAmericanLanguage);
         ::MessageBox(this, "Changes to language settings will take effect the next time the program is started.",
-                     "Zentavo", 0);
+                     kProductName, 0);
     }
     if (args.units >= 0 && args.units < static_cast<int>(std::size(kPrefsUnits))) {
         context.SetUnitsFactor(kPrefsUnits[args.units].factor);

@@ -320,7 +320,7 @@ private:
     int m_horizontalScale = 130;  // percent
     int m_editMode = 0;
     std::unique_ptr<Font> m_staveTitleFont;
-    int m_drawTarget = 1;
+    int m_drawTarget = kScreenTarget;
     std::unique_ptr<IPageSize> m_pageSize;
     int m_width = 100;
     int m_staveSize = 100;

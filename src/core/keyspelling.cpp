@@ -78,17 +78,17 @@ int KeySpelling::TonicStep(int key) {
 
 int KeySpelling::AccidentalOffset(int kind) {
     switch (kind) {
-    case 1:
+    case kNoAccidentalKind:
         return -127;
-    case 2:
+    case kFlatKind:
         return -1;
-    case 3:
+    case kSharpKind:
         return 1;
-    case 4:
+    case kNaturalKind:
         return 0;
-    case 5:
+    case kDoubleFlatKind:
         return -2;
-    case 6:
+    case kDoubleSharpKind:
         return 2;
     default:
         return 127;
@@ -98,17 +98,17 @@ int KeySpelling::AccidentalOffset(int kind) {
 int KeySpelling::AccidentalFromOffset(int offset) {
     switch (offset) {
     case -127:
-        return 1;
+        return kNoAccidentalKind;
     case -2:
-        return 5;
+        return kDoubleFlatKind;
     case -1:
-        return 2;
+        return kFlatKind;
     case 0:
-        return 4;
+        return kNaturalKind;
     case 1:
-        return 3;
+        return kSharpKind;
     case 2:
-        return 6;
+        return kDoubleSharpKind;
     default:
         return 0;
     }
@@ -127,7 +127,7 @@ int KeySpelling::ToneToPitch(const KeyRecord& key, const ToneAndSharpOrFlat& ton
     const int steps = tone.StepsPerOctave();
     const int octave = tone.tone / steps;
     const int letter = tone.tone % steps;
-    if (tone.sharpOrFlat == 1) {
+    if (tone.sharpOrFlat == kNoAccidentalKind) {
         return 12 * octave + TonicSemitone(key.key) + Natural(letter - TonicStep(key.key));
     }
     return 12 * octave + Natural(letter) + AccidentalOffset(tone.sharpOrFlat);
@@ -139,8 +139,9 @@ ToneAndSharpOrFlat KeySpelling::PitchToTone(const KeyRecord& key, int pitch) {
     const int s = zt::FloorMod(pitch - tonic, 12);
     const int degree = DegreeOfSemitone(key, s);
     const int deviation = s - Natural(degree);
-    const int kind =
-        deviation == 0 ? 1 : AccidentalFromOffset(deviation + AccidentalOffset(KeyAccidentalOfDegree(key, degree)));
+    const int kind = deviation == 0
+                         ? kNoAccidentalKind
+                         : AccidentalFromOffset(deviation + AccidentalOffset(KeyAccidentalOfDegree(key, degree)));
     return ToneAndSharpOrFlat(7 * octave + TonicStep(key.key) + degree, kind);
 }
 
@@ -161,14 +162,14 @@ ToneAndSharpOrFlat& KeySpelling::TransposeTone(const KeyRecord& from, const KeyR
     const int steps = tone.StepsPerOctave();
     const int letter = tone.tone % steps;
     const int degree = letter - TonicStep(from.key);
-    const int deviation = tone.sharpOrFlat == 1 ? 0
-                                                : Natural(letter) + AccidentalOffset(tone.sharpOrFlat) -
-                                                      TonicSemitone(from.key) - Natural(degree);
+    const int deviation = tone.sharpOrFlat == kNoAccidentalKind ? 0
+                                                                : Natural(letter) + AccidentalOffset(tone.sharpOrFlat) -
+                                                                      TonicSemitone(from.key) - Natural(degree);
     const int target = TonicSemitone(to.key) + Natural(degree) + deviation;
     const int step = degree + TonicStep(to.key);
 
     ToneAndSharpOrFlat moved(steps * (tone.tone / steps) + step + 7 * to.octave, tone.sharpOrFlat);
-    if (tone.sharpOrFlat != 1) {
+    if (tone.sharpOrFlat != kNoAccidentalKind) {
         moved.sharpOrFlat = AccidentalFromOffset(target - Natural(step));
     }
     const bool wasSpelled = AccidentalOffset(tone.sharpOrFlat) != 127;

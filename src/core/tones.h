@@ -36,7 +36,8 @@ public:
     int StepsPerOctave() const override { return 12; }
 };
 
-// The accidental kinds of a spelled step; kind 1 leaves the accidental to the key signature.
+// The accidental kinds of a spelled step; the first leaves the accidental to the key signature.
+inline constexpr int kNoAccidentalKind = 1;
 inline constexpr int kFlatKind = 2;
 inline constexpr int kSharpKind = 3;
 inline constexpr int kNaturalKind = 4;
@@ -53,5 +54,5 @@ public:
         return a.tone == b.tone && a.sharpOrFlat == b.sharpOrFlat;
     }
 
-    int sharpOrFlat = 1;
+    int sharpOrFlat = kNoAccidentalKind;
 };

@@ -46,6 +46,11 @@ void MusicGlyph(owl::TDC& dc, int x, int baseline, unsigned char glyph, int em, 
     dc.TextOut(x, baseline, &text, 1);
 }
 
+void Line(owl::TDC& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
 void Crotchet(owl::TDC& dc, int x, int y, int s) {
     // A tilted head is too fine at these sizes: a round one reads better.
     dc.Ellipse(x, y - 2, x + 5, y + 3);

@@ -24,8 +24,8 @@ void Add(int id, int width, int height, COLORREF face, const std::function<void(
 // The same twice: an up picture on the face and a down picture on the lit colour.
 void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw);
 
-// The palettes' buttons (36 by 26 with a border of 3) show pictures of 30 by 20, an up and a
-// down one each.
+// The palettes', tool bar's and transport's buttons (36 by 26 with a border of 3) show pictures
+// of 30 by 20; a palette's an up and a down one each.
 constexpr int kPalettePictureWidth = 30;
 constexpr int kPalettePictureHeight = 20;
 void AddPalettePair(int upId, int downId, const std::function<void(owl::TDC&)>& draw);
@@ -33,6 +33,9 @@ void AddPalettePair(int upId, int downId, const std::function<void(owl::TDC&)>& 
 // A music-font glyph of an em of that many pixels, its origin on the baseline; align is the
 // horizontal text alignment (TA_LEFT, TA_CENTER, TA_RIGHT).
 void MusicGlyph(owl::TDC& dc, int x, int baseline, unsigned char glyph, int em, UINT align = 0);
+
+// A one-pixel line in the selected pen from (x1, y1) to (x2, y2).
+void Line(owl::TDC& dc, int x1, int y1, int x2, int y2);
 
 // A crotchet with the stem up 3.5 stave spacings s: its head's left edge at x, its centre at y.
 void Crotchet(owl::TDC& dc, int x, int y, int s);

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kListPrinterTarget = 2;
 constexpr int kEditSelectedNotesCommand = 216;
 // "Debug.ShowObjectExtents": frames after each drawing, and a second pass over everything.
 constexpr int kExtentsFrames = 2;
@@ -219,12 +218,12 @@ void DisplayList::ShowObjects(owl::TDC& dc, const owl::TRect& clip) {
     // Drawing may change the list (a text measuring itself lays its line out again).
     const auto objects = m_objects;
     if (window) window->StartDraw(dc);
-    const bool printing = m_context && m_context->GetDrawTarget() == kListPrinterTarget;
+    const bool printing = m_context && m_context->GetDrawTarget() == zt::kPrinterTarget;
     for (const auto& entry : objects) {
         if (printing && m_context->GetPrintAbort()) break;
         if (EntryMeets(entry->GetRect().Normalized(), clip)) DrawEntry(dc, *entry, extents);
     }
-    if (m_context && m_context->GetShowHandles() && m_context->GetDrawTarget() != kListPrinterTarget) {
+    if (m_context && m_context->GetShowHandles() && m_context->GetDrawTarget() != zt::kPrinterTarget) {
         ShowHandlesInRect(clip);
     }
     if (window) window->EndDraw(dc);

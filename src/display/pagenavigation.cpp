@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kNavigationScreen = 1;
 constexpr int kDefaultWheelLines = 3;
 // The cross reaches this many pixels from the marker point.
 constexpr int kMarkerArm = 10;
@@ -145,7 +144,7 @@ void PageWindow::DrawMarker(owl::TDC& dc) {
 }
 
 void PageWindow::ShowMarker(owl::TDC& dc) {
-    if (m_context->GetDrawTarget() != kNavigationScreen) return;
+    if (m_context->GetDrawTarget() != zt::kScreenTarget) return;
     if (!m_markerShown) DrawMarker(dc);
     m_markerShown = true;
 }
@@ -230,7 +229,7 @@ void PageWindow::SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int st
     }
     target = BringIntoView(dc, target);
 
-    const bool screen = m_context->GetDrawTarget() == kNavigationScreen;
+    const bool screen = m_context->GetDrawTarget() == zt::kScreenTarget;
     if (screen && m_markerShown) DrawMarker(dc);
     m_markerShown = false;
     SetMarkerPoint(target);
@@ -262,7 +261,7 @@ void PageWindow::SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int
     const auto line = lines ? lines->GetCurrentRuler() : nullptr;
     const int tick = line ? line->XToTick(x, m_context->GetSnap()) : -1;
     const auto position = staves->YToStavePosition(found, y, tick);
-    if (m_context->GetDrawTarget() == kNavigationScreen && m_markerShown) DrawMarker(dc);
+    if (m_context->GetDrawTarget() == zt::kScreenTarget && m_markerShown) DrawMarker(dc);
     m_markerShown = false;
     SetMarkerPoint({x, y});
     if (position.stave) {

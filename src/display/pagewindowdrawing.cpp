@@ -13,6 +13,7 @@
 #include "core/ipagesize.h"
 #include "core/isong.h"
 #include "core/settingkeys.h"
+#include "core/sharedtexts.h"
 #include "core/songlayoutsettings.h"
 #include "display/pagewindow.h"
 #include "platform/gdi/brush.h"
@@ -163,7 +164,7 @@ void PageWindow::StartDraw(owl::TDC& dc) {
     if (!musicFont) {
         const char* text = "Error selecting MusicFont. It is not yet initialised";
         BOOST_LOG_TRIVIAL(error) << "pagewindowdrawing.cpp " << __LINE__ << " StartDraw " << text;
-        MessageBox(text, "Zentavo", MB_OK);
+        MessageBox(text, kProductName, MB_OK);
         return;
     }
     m_pass.open = true;

@@ -12,14 +12,6 @@
 #include "song/stave.h"
 #include "song/stavelist.h"
 
-namespace {
-
-constexpr int kRulerListScreenTarget = 1;
-constexpr int kRulerListPrinterTarget = 2;
-constexpr int kRulerListMetafileTarget = 4;
-
-}  // namespace
-
 RulerList::RulerList(zt::IContext* context) : m_context(context) {}
 
 void RulerList::AddRuler(const std::shared_ptr<Ruler>& line) {
@@ -120,9 +112,9 @@ void RulerList::TellStavesOfCurrentLine() const {
 ObjectPosition RulerList::GetObjectPosition(int tick, short displayPitch, const Stave& stave, bool useTick) const {
     const auto line = FindRuler(tick);
     if (!line) return {};
-    const int target = m_context ? m_context->GetDrawTarget() : kRulerListScreenTarget;
-    if ((target == kRulerListScreenTarget || target == kRulerListMetafileTarget) && !stave.IsVisible()) return {};
-    if (target == kRulerListPrinterTarget && !stave.IsPrintable()) return {};
+    const int target = m_context ? m_context->GetDrawTarget() : zt::kScreenTarget;
+    if ((target == zt::kScreenTarget || target == zt::kMetafileTarget) && !stave.IsVisible()) return {};
+    if (target == zt::kPrinterTarget && !stave.IsPrintable()) return {};
     const int x = line->TickToX(tick, zt::kInterpolatedMark);
     int y = 0;
     if (displayPitch < 0) {

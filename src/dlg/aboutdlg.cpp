@@ -42,7 +42,7 @@ void StaveLines(owl::TDC& dc) {
 }
 
 // A glyph at its baseline-left origin.
-void Glyph(owl::TDC& dc, int x, int y, char glyph) {
+void AboutGlyph(owl::TDC& dc, int x, int y, char glyph) {
     const owl::TFont font("ZTW Symbols", kFontHeight);
     const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
     const owl::TTextAlignGuard baseline(dc, TA_BASELINE | TA_LEFT);
@@ -55,7 +55,7 @@ void Phrase(owl::TDC& dc) {
     int x = kLeft + 70;
     for (int step : kSteps) {
         const int centre = kBottomLine - step * kSpacing / 2;
-        Glyph(dc, x, centre + kSpacing / 2, kCrotchetHead);
+        AboutGlyph(dc, x, centre + kSpacing / 2, kCrotchetHead);
         // Stems up below the middle line, down from it.
         const bool up = step < 4;
         const int stemX = up ? x + kHeadWidth - 1 : x;
@@ -77,7 +77,7 @@ void RegisterAboutPicture() {
             const owl::TSelectGuard<HPEN> keep(dc, static_cast<HPEN>(pen));
             const owl::TBkModeGuard transparent(dc, TRANSPARENT);
             StaveLines(dc);
-            Glyph(dc, kLeft + 10, kBottomLine - kSpacing, kTrebleClefGlyph);
+            AboutGlyph(dc, kLeft + 10, kBottomLine - kSpacing, kTrebleClefGlyph);
             Phrase(dc);
         }
         owl::AddBitmapResource(ids::kAboutBitmap, picture);

@@ -38,8 +38,7 @@ constexpr int kSelectNaturalButton = 2;
 constexpr int kSelectAnyPatch = 0xFFFE;
 constexpr int kSelectTrackPatch = 0xFFFF;
 // The accidental kinds of the buttons Fl, Sh, Nat, Dbl Fl, Dbl Sh.
-constexpr int kSelectButtonKinds[] = {2, 3, 4, 5, 6};
-constexpr int kSelectNoAccidentalKind = 1;
+constexpr int kSelectButtonKinds[] = {kFlatKind, kSharpKind, kNaturalKind, kDoubleFlatKind, kDoubleSharpKind};
 
 bool IsSelectAllText(const std::string& text) {
     return text == kSelectAllText;
@@ -315,7 +314,7 @@ void SelectDlg::MidiFromPitch(const Side& side) {
     }
     const int step = SelectLetterIndex(letterText) + kSelectLetterCount * SafeStringToInt(octaveText);
     const int button = CheckedAccidental(side);
-    const int kind = button < 0 ? kSelectNoAccidentalKind : kSelectButtonKinds[button];
+    const int kind = button < 0 ? kNoAccidentalKind : kSelectButtonKinds[button];
     const int pitch = KeySpelling::ToneToPitch(KeyRecord{}, ToneAndSharpOrFlat(step, kind));
     ShowSelectComboText(side.midi, std::to_string(pitch));
 }

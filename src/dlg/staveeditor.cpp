@@ -35,7 +35,7 @@ owl::TWindow* ParentOr(IContext& context, owl::TWindow* parent) {
     return parent ? parent : context.GetMainWindowHandle();
 }
 
-data::AddStaveArgs ArgsOf(IContext& context, ISong& song, const std::shared_ptr<Stave>& stave) {
+data::AddStaveArgs StaveArgsOf(IContext& context, ISong& song, const std::shared_ptr<Stave>& stave) {
     data::AddStaveArgs args;
     if (const auto* last = context.GetAddStaveArgs()) args = *last;
     if (stave->GetStaveType() >= 0 && stave->GetStaveType() <= kLastClefType) args.clefType = stave->GetStaveType();
@@ -74,7 +74,8 @@ void Hide(ISong& song, const std::shared_ptr<Stave>& stave) {
     if (auto next = staves->GetNextStaveOnLine(nullptr)) staves->SetCurrentStave(next);
 }
 
-void Apply(IContext& context, ISong& song, const std::shared_ptr<Stave>& stave, const data::AddStaveArgs& args) {
+void ApplyStaveArgs(IContext& context, ISong& song, const std::shared_ptr<Stave>& stave,
+                    const data::AddStaveArgs& args) {
     context.SetAddStaveArgs(args);
     song.StartNewOperation(LoadResString(ids::kEditStaveString));
     {
@@ -106,10 +107,10 @@ void Apply(IContext& context, ISong& song, const std::shared_ptr<Stave>& stave, 
 bool EditStave(IContext& context, const std::shared_ptr<Stave>& stave, owl::TWindow* parent) {
     const auto song = context.GetSong();
     if (!stave || !song || IsSongPlaying(context)) return false;
-    data::AddStaveArgs args = ArgsOf(context, *song, stave);
+    data::AddStaveArgs args = StaveArgsOf(context, *song, stave);
     AddStaveDlg dialog(ParentOr(context, parent), args, context, stave, LookupIn(context));
     if (dialog.Execute() != IDOK) return false;
-    Apply(context, *song, stave, args);
+    ApplyStaveArgs(context, *song, stave, args);
     return true;
 }
 

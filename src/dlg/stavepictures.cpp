@@ -29,7 +29,7 @@ void Lines(owl::TDC& dc, int left, int right) {
     }
 }
 
-void Glyph(owl::TDC& dc, int x, int y, char glyph, int height = kStavePictureFontHeight) {
+void StaveGlyph(owl::TDC& dc, int x, int y, char glyph, int height = kStavePictureFontHeight) {
     owl::TFont font("ZTW Symbols", height);
     dc.SelectObject(font);
     dc.SetBkMode(TRANSPARENT);
@@ -39,7 +39,7 @@ void Glyph(owl::TDC& dc, int x, int y, char glyph, int height = kStavePictureFon
 }
 
 template <class Draw>
-void Add(int id, Draw draw) {
+void AddStavePicture(int id, Draw draw) {
     owl::TBitmap picture(kStavePictureWidth, kStavePictureHeight);
     {
         owl::TMemoryDC dc(picture);
@@ -53,9 +53,9 @@ void Add(int id, Draw draw) {
 }
 
 void AddClef(int id, char glyph) {
-    Add(id, [glyph](owl::TDC& dc) {
+    AddStavePicture(id, [glyph](owl::TDC& dc) {
         Lines(dc, 0, kStavePictureWidth);
-        Glyph(dc, 3, kStavePictureBottomLine, glyph);
+        StaveGlyph(dc, 3, kStavePictureBottomLine, glyph);
     });
 }
 
@@ -69,17 +69,17 @@ void RegisterStavePictures() {
         AddClef(ids::kAltoClefBitmap, 'C');
         AddClef(ids::kTenorClefBitmap, 'D');
         AddClef(ids::kFifthClefBitmap, 'B');
-        Add(ids::kBraceBitmap, [](owl::TDC& dc) {
+        AddStavePicture(ids::kBraceBitmap, [](owl::TDC& dc) {
             // Two short staves joined at the left.
             constexpr int top = 4;
             constexpr int bottom = kStavePictureHeight - 4;
-            Glyph(dc, 2, bottom, Stave::kBraceGlyph, -(bottom - top) * 529 / 800);
+            StaveGlyph(dc, 2, bottom, Stave::kBraceGlyph, -(bottom - top) * 529 / 800);
             for (int y : {top, top + 6, top + 12, bottom - 12, bottom - 6, bottom}) {
                 dc.MoveTo(12, y);
                 dc.LineTo(kStavePictureWidth, y);
             }
         });
-        Add(ids::kBracketBitmap, [](owl::TDC& dc) {
+        AddStavePicture(ids::kBracketBitmap, [](owl::TDC& dc) {
             constexpr int top = 4;
             constexpr int bottom = kStavePictureHeight - 4;
             owl::TPen thick(owl::TColor(0, 0, 0), 3);
@@ -97,9 +97,9 @@ void RegisterStavePictures() {
                 dc.LineTo(kStavePictureWidth, y);
             }
         });
-        Add(ids::kStaveIconBitmap, [](owl::TDC& dc) {
+        AddStavePicture(ids::kStaveIconBitmap, [](owl::TDC& dc) {
             Lines(dc, 0, kStavePictureWidth);
-            Glyph(dc, 3, kStavePictureBottomLine, 'G');
+            StaveGlyph(dc, 3, kStavePictureBottomLine, 'G');
         });
         return true;
     }();

@@ -33,7 +33,7 @@ OneBased Shifts(const IContext& context) {
     return {settings->oneBasedChannels ? 1 : 0, settings->oneBasedPatches ? 1 : 0};
 }
 
-EditTrackArgs ArgsOf(const IContext& context, const ISong& song, const std::shared_ptr<Track>& track) {
+EditTrackArgs TrackArgsOf(const IContext& context, const ISong& song, const std::shared_ptr<Track>& track) {
     const OneBased shift = Shifts(context);
     EditTrackArgs args;
     args.title = track->GetName();
@@ -66,8 +66,8 @@ COLORREF ColourShown(const IContext& context, const Track& track) {
     return black ? 0 : track.GetColor();
 }
 
-void Apply(IContext& context, ISong& song, const std::shared_ptr<Track>& track, const EditTrackArgs& args,
-           COLORREF colour) {
+void ApplyTrackArgs(IContext& context, ISong& song, const std::shared_ptr<Track>& track, const EditTrackArgs& args,
+                    COLORREF colour) {
     const OneBased shift = Shifts(context);
     song.StartNewOperation(LoadResString(ids::kEditTrackString));
     {
@@ -99,7 +99,7 @@ void Apply(IContext& context, ISong& song, const std::shared_ptr<Track>& track, 
 bool EditTrack(IContext& context, const std::shared_ptr<Track>& track) {
     const auto song = context.GetSong();
     if (!track || !song || IsSongPlaying(context)) return false;
-    EditTrackArgs args = ArgsOf(context, *song, track);
+    EditTrackArgs args = TrackArgsOf(context, *song, track);
     COLORREF colour = ColourShown(context, *track);
     auto lookup = [&context](const std::string& name) -> std::shared_ptr<Track> {
         const auto current = context.GetSong();
@@ -108,7 +108,7 @@ bool EditTrack(IContext& context, const std::shared_ptr<Track>& track) {
     };
     EditTrackDlg dialog(context.GetMainWindowHandle(), args, &context, track, lookup, colour);
     if (dialog.Execute() != IDOK) return false;
-    Apply(context, *song, track, args, colour);
+    ApplyTrackArgs(context, *song, track, args, colour);
     return true;
 }
 

@@ -19,9 +19,9 @@ std::array<char, 6> SixCharacters(const std::string& text) {
 }
 
 // Reads the fields of a packed form in order, refusing any length that runs past the end.
-class PackedReader {
+class PackedTabReader {
 public:
-    explicit PackedReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    explicit PackedTabReader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
 
     std::optional<std::uint8_t> Byte() {
         if (m_at >= m_bytes.size()) return std::nullopt;
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> GuitarTabDefinition::ToBytes() const {
 
 std::optional<GuitarTabDefinition> GuitarTabDefinition::FromBytes(std::span<const std::uint8_t> bytes,
                                                                   std::size_t* used) {
-    PackedReader reader(bytes);
+    PackedTabReader reader(bytes);
     auto name = reader.Counted();
     auto glyph = name ? reader.Counted() : std::nullopt;
     const auto marks = glyph ? reader.Counted() : std::nullopt;

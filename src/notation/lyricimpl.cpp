@@ -78,7 +78,7 @@ void DrawXorOutline(zt::IPageView& view, owl::TDC& dc, const owl::TRect& box) {
 }
 
 MarkerHidden::MarkerHidden(zt::IContext* context, owl::TDC& dc) : m_dc(dc) {
-    if (!context || context->GetDrawTarget() != 1) return;
+    if (!context || context->GetDrawTarget() != zt::kScreenTarget) return;
     m_view = context->GetPageView();
     // Shown again at the end on the screen, also where it was not shown before.
     if (!m_view || !m_view->IsMarkerShown()) return;

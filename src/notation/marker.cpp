@@ -127,7 +127,7 @@ std::vector<zt::DisplayPlacement> Marker::Placements() const {
 }
 
 void Marker::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
-    if (!m_context || m_context->GetDrawTarget() != 1) return;
+    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return;
     const int s = m_context->GetWidth();
     notation::DrawMusicChar(dc, static_cast<int>(m_code), x - s, y + s);
     m_handleShown = 0;

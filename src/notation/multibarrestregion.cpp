@@ -56,7 +56,7 @@ void MultiBarRestRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem
     if (!stroke) return;
     const auto song = LockSongAt(kSourceName, __LINE__);
     if (!song) return;
-    if (m_context->GetDrawTarget() == 2) {
+    if (m_context->GetDrawTarget() == zt::kPrinterTarget) {
         const auto* staves = song->GetStaveList();
         const auto single = staves ? staves->GetSingleVisibleStave() : nullptr;
         if (!single || single != GetStave()) return;

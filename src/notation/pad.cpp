@@ -86,7 +86,7 @@ void Pad::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, c
 }
 
 std::vector<zt::DisplayPlacement> Pad::Placements() const {
-    if (!m_context || m_context->GetDrawTarget() != 1) return {};
+    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return {};
     const auto* settings = m_context->GetDisplaySettings();
     if (!settings || settings->LayoutMarks == 0) return {};
     auto* view = PageView();
@@ -99,7 +99,7 @@ std::vector<zt::DisplayPlacement> Pad::Placements() const {
 }
 
 void Pad::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    if (!m_context || m_context->GetDrawTarget() != 1) return;
+    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return;
     const int s = m_context->GetWidth();
     if (item.GetKind() == kBodyKind) {
         notation::DrawMusicChar(dc, 38, x - 2 * s, y + s);

@@ -80,7 +80,7 @@ void ScaleRegion::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int,
 }
 
 void ScaleRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
-    if (!m_context || m_context->GetDrawTarget() != 1) return;
+    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return;
     const int s = m_context->GetWidth();
     dc.TextOut(x, y + s, "(", 1);
     m_handleShown = 0;
@@ -88,7 +88,7 @@ void ScaleRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
 }
 
 std::vector<zt::DisplayPlacement> ScaleRegion::Placements() const {
-    if (!m_context || m_context->GetDrawTarget() != 1) return {};
+    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return {};
     const auto* settings = m_context->GetDisplaySettings();
     auto* view = PageView();
     if (!settings || settings->LayoutMarks == 0 || !view) return {};

@@ -39,9 +39,9 @@ void PutNumber(std::vector<std::uint8_t>& out, std::int32_t value, std::size_t w
 }
 
 // Reads the packed fields in order, refusing any that would run past the record.
-class PackedReader {
+class PackedSymbolReader {
 public:
-    explicit PackedReader(std::span<const std::uint8_t> record) : m_record(record) {}
+    explicit PackedSymbolReader(std::span<const std::uint8_t> record) : m_record(record) {}
 
     std::int32_t SignedByte() {
         Need(1);
@@ -86,7 +86,7 @@ std::vector<std::uint8_t> SymbolDefinition::ToBytes() const {
 }
 
 std::shared_ptr<SymbolDefinition> SymbolDefinition::FromBytes(std::span<const std::uint8_t> record) {
-    PackedReader reader(record);
+    PackedSymbolReader reader(record);
     auto name = reader.Text();
     auto fontName = reader.Text();
     const std::int32_t size = reader.Number(4);

@@ -5,6 +5,7 @@
 
 #include "core/displaysettings.h"
 #include "core/iconfig.h"
+#include "core/icontext.h"
 #include "core/settingkeys.h"
 #include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr char kTempoGlyph = '>';
-constexpr int kTempoScreenTarget = 1;
 // "Display.MidiEvents" above this shows tempo marks.
 constexpr int kShowMarksAbove = 127;
 
@@ -88,7 +88,7 @@ int Tempo::GetY() const {
 }
 
 zt::DisplayObjectList Tempo::CreateDisplayObjects() {
-    if (DisplaySettingsOf(m_context).MidiEvents <= kShowMarksAbove || m_context->GetDrawTarget() != kTempoScreenTarget)
+    if (DisplaySettingsOf(m_context).MidiEvents <= kShowMarksAbove || m_context->GetDrawTarget() != zt::kScreenTarget)
         return {};
     const int x = GetX();
     if (x < 0) return {};

@@ -8,13 +8,11 @@
 
 namespace {
 
-// Pixels: the picture inside a button of 36 by 26 with a border of 3.
-constexpr int kTransportPictureWidth = 30;
-constexpr int kTransportPictureHeight = 20;
-constexpr int kMiddle = kTransportPictureHeight / 2;
+constexpr int kMiddle = zt::pictures::kPalettePictureHeight / 2;
 
-void Add(int id, COLORREF background, COLORREF ink, const std::function<void(owl::TDC&)>& draw) {
-    zt::pictures::Add(id, kTransportPictureWidth, kTransportPictureHeight, background, draw, ink);
+void AddTransportPicture(int id, COLORREF background, COLORREF ink, const std::function<void(owl::TDC&)>& draw) {
+    zt::pictures::Add(id, zt::pictures::kPalettePictureWidth, zt::pictures::kPalettePictureHeight, background, draw,
+                      ink);
 }
 
 void Triangle(owl::TDC& dc, int left, int right, bool pointsRight) {
@@ -48,12 +46,12 @@ void RecordDot(owl::TDC& dc) {
 void AddTransportPictures() {
     const COLORREF black = 0x00000000;
     const COLORREF red = 0x000000C0;
-    Add(PlayWindow::kRewindBitmap, zt::pictures::kFace, black, Rewind);
-    Add(PlayWindow::kPlayBitmap, zt::pictures::kFace, black, PlayArrow);
-    Add(PlayWindow::kPlayDownBitmap, zt::pictures::kLit, 0x00008000, PlayArrow);
-    Add(PlayWindow::kPauseBitmap, zt::pictures::kFace, black, PauseBars);
-    Add(PlayWindow::kPauseDownBitmap, zt::pictures::kLit, black, PauseBars);
-    Add(PlayWindow::kStopBitmap, zt::pictures::kFace, black, StopSquare);
-    Add(PlayWindow::kRecordBitmap, zt::pictures::kFace, red, RecordDot);
-    Add(PlayWindow::kRecordDownBitmap, zt::pictures::kLit, 0x000000FF, RecordDot);
+    AddTransportPicture(PlayWindow::kRewindBitmap, zt::pictures::kFace, black, Rewind);
+    AddTransportPicture(PlayWindow::kPlayBitmap, zt::pictures::kFace, black, PlayArrow);
+    AddTransportPicture(PlayWindow::kPlayDownBitmap, zt::pictures::kLit, 0x00008000, PlayArrow);
+    AddTransportPicture(PlayWindow::kPauseBitmap, zt::pictures::kFace, black, PauseBars);
+    AddTransportPicture(PlayWindow::kPauseDownBitmap, zt::pictures::kLit, black, PauseBars);
+    AddTransportPicture(PlayWindow::kStopBitmap, zt::pictures::kFace, black, StopSquare);
+    AddTransportPicture(PlayWindow::kRecordBitmap, zt::pictures::kFace, red, RecordDot);
+    AddTransportPicture(PlayWindow::kRecordDownBitmap, zt::pictures::kLit, 0x000000FF, RecordDot);
 }

@@ -28,14 +28,6 @@
 
 namespace {
 
-// Display kinds the page layout makes for a stave.
-constexpr int kStaveKind = 0;
-constexpr int kStaveTitleKind = 1050;
-constexpr int kStaveClefKind = 2020;
-constexpr int kStaveBraceKind = 2021;
-constexpr int kStaveBarKind = 2023;
-constexpr int kBarNumberKind = 2024;
-
 // Characters of the music font.
 constexpr char kClefGlyphs[] = {'G', 'F', 'C', 'D', 'B'};
 constexpr char kBracketTopGlyph = static_cast<char>(0xB6);
@@ -256,9 +248,9 @@ void Stave::Activate(int, int, int partKind) {
     auto* editor = context ? context->GetStaveEditor() : nullptr;
     auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
     if (!editor || !self) return;
-    if (partKind == static_cast<int>(zt::DisplayObjectType::Stave)) {
+    if (partKind == zt::DisplayObjectType::Stave) {
         (void)editor->EditStave(self);
-    } else if (partKind == static_cast<int>(zt::DisplayObjectType::StaveTitle)) {
+    } else if (partKind == zt::DisplayObjectType::StaveTitle) {
         (void)editor->EditStaveTitles(self);
     }
 }
@@ -282,7 +274,7 @@ void Stave::MoveTo(const owl::TPoint&, int) {
 void Stave::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
                    int partKind) {
     if (m_context && m_context->IsPlayBusy()) return;
-    if (partKind != kStaveKind) return;
+    if (partKind != zt::DisplayObjectType::Stave) return;
     auto song = LockStaveSong(483);
     auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
     auto* view = PageView();
@@ -336,21 +328,22 @@ void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
         musicFontGuard.emplace(dc, static_cast<HFONT>(*musicFont));
     }
     const int kind = item.GetKind();
-    if (kind == kStaveKind) {
+    if (kind == zt::DisplayObjectType::Stave) {
         DrawLines(dc, item);
-    } else if (kind == kStaveTitleKind) {
+    } else if (kind == zt::DisplayObjectType::StaveTitle) {
         DrawTitle(dc, item);
-    } else if (kind == kStaveClefKind || (kind >= zt::kFirstLineClefKind && kind <= zt::kLastLineClefKind)) {
+    } else if (kind == zt::DisplayObjectType::StaveClef ||
+               (kind >= zt::kFirstLineClefKind && kind <= zt::kLastLineClefKind)) {
         DrawClef(dc, item);
-    } else if (kind == kStaveBraceKind) {
+    } else if (kind == zt::DisplayObjectType::StaveBrace) {
         if (m_layout.braceType == 0) {
             DrawBrace(dc, item);
         } else {
             DrawBracket(dc, item);
         }
-    } else if (kind == kStaveBarKind) {
+    } else if (kind == zt::DisplayObjectType::StaveBar) {
         DrawBarLine(dc, item);
-    } else if (kind == kBarNumberKind) {
+    } else if (kind == zt::DisplayObjectType::BarNumber) {
         DrawBarNumber(dc, item);
     }
 }

@@ -15,6 +15,7 @@
 #include "core/iselectlist.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
+#include "core/tones.h"
 #include "dlg/autolayoutdlg.h"
 #include "notation/ornament.h"
 #include "notes/beam.h"
@@ -32,9 +33,6 @@ namespace zt {
 
 namespace {
 
-// Sharp-or-flat values of a note.
-constexpr int kNoAccidental = 1;
-constexpr int kNatural = 4;
 constexpr int kStepCount = 256;
 
 struct RestChoice {
@@ -529,18 +527,18 @@ void AutoLayout::SetAccidentals() {
     BarsAndBeats& meter = *m_meter;
     ForEachWalk(*song, [this, &meter](const NoteGroup& notes) {
         std::array<int, kStepCount> shown{};
-        shown.fill(kNoAccidental);
+        shown.fill(kNoAccidentalKind);
         int barEnd = 0;
         for (const auto& note : notes) {
             if (note->GetTick() >= barEnd) {
-                shown.fill(kNoAccidental);
+                shown.fill(kNoAccidentalKind);
                 barEnd = meter.BarToTime(meter.TimeToBar(note->GetTick()) + 1);
             }
             const int tone = note->GetTone();
             if (!InStepTable(tone)) continue;
             const int value = note->GetSharpOrFlat();
-            if (value != kNoAccidental) note->SetShowAccidental(value != shown[tone]);
-            shown[tone] = value == kNatural ? kNoAccidental : value;
+            if (value != kNoAccidentalKind) note->SetShowAccidental(value != shown[tone]);
+            shown[tone] = value == kNaturalKind ? kNoAccidentalKind : value;
         }
     });
 }

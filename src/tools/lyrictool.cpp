@@ -27,8 +27,6 @@
 namespace {
 
 constexpr int kLyricCursor = 1007;
-// The context's output mode while the page draws on the screen.
-constexpr int kEntryOnScreen = 1;
 
 }  // namespace
 
@@ -140,7 +138,7 @@ namespace {
 // Takes the keyboard marker off the screen; the caller's guard brings it back.
 void HideEntryMarker(zt::IContext* context, owl::TDC& dc) {
     auto* view = context ? context->GetPageView() : nullptr;
-    if (!view || context->GetDrawTarget() != kEntryOnScreen || !view->IsMarkerShown()) return;
+    if (!view || context->GetDrawTarget() != zt::kScreenTarget || !view->IsMarkerShown()) return;
     view->DrawMarker(dc);
     view->SetMarkerShown(false);
 }

@@ -19,7 +19,7 @@ constexpr int kSmallSpacing = 3;
 constexpr int kLargeSpacing = 5;
 
 // Glyph codes of the music font.
-enum Glyph : unsigned char {
+enum NoteGlyphCode : unsigned char {
     kStaccato = 72,
     kStaccatissimo = 73,
     kMartelato = 74,
@@ -39,7 +39,7 @@ enum Glyph : unsigned char {
 };
 
 // Draws glyphs with their origin on the baseline at the left, as the page does.
-void Glyph(owl::TDC& dc, int x, int y, unsigned char glyph, int spacing) {
+void NoteGlyph(owl::TDC& dc, int x, int y, unsigned char glyph, int spacing) {
     // The music font's em is 5.29 stave spacings.
     const owl::TFont font("ZTW Symbols", -(529 * spacing + 50) / 100);
     const owl::TSelectGuard<HFONT> keep(dc, static_cast<HFONT>(font));
@@ -49,14 +49,9 @@ void Glyph(owl::TDC& dc, int x, int y, unsigned char glyph, int spacing) {
     dc.TextOut(x, y, &text, 1);
 }
 
-void Line(owl::TDC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-}
-
 // A note head with its centre at (x, centreY); the glyph's baseline is half a spacing lower.
 void Head(owl::TDC& dc, int x, int centreY, unsigned char glyph, int spacing) {
-    Glyph(dc, x, centreY + spacing / 2, glyph, spacing);
+    NoteGlyph(dc, x, centreY + spacing / 2, glyph, spacing);
 }
 
 // The head's right edge, where an up stem stands (1.3 spacings).
@@ -80,7 +75,7 @@ void Note(owl::TDC& dc, int value) {
     if (value == 1) reach = 9 * s / 2;
     if (value == 0) reach = 5 * s;
     Line(dc, StemX(x, s), centreY, StemX(x, s), centreY - reach);
-    if (value <= 3) Glyph(dc, x, centreY + s / 2, static_cast<unsigned char>(kFirstUpFlag + 3 - value), s);
+    if (value <= 3) NoteGlyph(dc, x, centreY + s / 2, static_cast<unsigned char>(kFirstUpFlag + 3 - value), s);
 }
 
 // An articulation over a crotchet head.
@@ -88,19 +83,20 @@ void Articulation(owl::TDC& dc, unsigned char glyph) {
     const int x = 11;
     const int centreY = 15;
     Head(dc, x, centreY, kCrotchetHead, kLargeSpacing);
-    Glyph(dc, x, centreY + kLargeSpacing / 2 - 2 * kLargeSpacing, glyph, kLargeSpacing);
+    NoteGlyph(dc, x, centreY + kLargeSpacing / 2 - 2 * kLargeSpacing, glyph, kLargeSpacing);
 }
 
 void Accidental(owl::TDC& dc, unsigned char glyph, int count = 1) {
     const int x = count == 1 ? 13 : 9;
-    for (int i = 0; i < count; ++i) Glyph(dc, x + i * 7, 13, glyph, kLargeSpacing);
+    for (int i = 0; i < count; ++i) NoteGlyph(dc, x + i * 7, 13, glyph, kLargeSpacing);
 }
 
 void Dotted(owl::TDC& dc, int dots) {
     const int x = 7;
     const int centreY = 10;
     Head(dc, x, centreY, kCrotchetHead, kLargeSpacing);
-    for (int i = 0; i < dots; ++i) Glyph(dc, x + i * kLargeSpacing, centreY + kLargeSpacing / 2, kDot, kLargeSpacing);
+    for (int i = 0; i < dots; ++i)
+        NoteGlyph(dc, x + i * kLargeSpacing, centreY + kLargeSpacing / 2, kDot, kLargeSpacing);
 }
 
 // A stem up turning into a stem down.
@@ -128,7 +124,7 @@ void Rest(owl::TDC& dc, unsigned char glyph, int lineY, int spacing = kNormalSpa
     // The short rests are centred on their origin; the semiquaver's and the hemidemisemiquaver's
     // hooks reach further down than up, so they go up a little to centre in the picture.
     const int lift = glyph == 118 || glyph == 120 ? spacing * 3 / 5 : 0;
-    Glyph(dc, 12, lineY > 0 ? lineY : 10 - lift, glyph, spacing);
+    NoteGlyph(dc, 12, lineY > 0 ? lineY : 10 - lift, glyph, spacing);
 }
 
 }  // namespace

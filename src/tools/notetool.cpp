@@ -24,8 +24,6 @@
 namespace {
 
 constexpr int kPlaceCursor = 1000;
-// The pitch as the key in force spells it: the key's own step, no accidental of its own.
-constexpr int kKeysOwnAccidental = 1;
 
 }  // namespace
 
@@ -96,7 +94,7 @@ void NoteTool::SoundNote(const Placement& placement) {
     if (!track || !keys) return;
     const KeyRecord key = keys->GetKeyAt(placement.tick, placement.position.stave);
     const int pitch =
-        KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kKeysOwnAccidental));
+        KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kNoAccidentalKind));
     m_notePlayer->PlayNote(track->GetChannel(), track->GetPatch(), pitch, track->GetVolume(),
                            m_context->GetDragNotePlayDuration());
 }

@@ -97,8 +97,8 @@ std::string GlyphRun(std::initializer_list<int> codes) {
 }
 
 void AddCentredPair(int up, int down, const FittedGlyphs& run) {
-    AddPair(up, down, kPictureWidth, kPictureHeight,
-            [run](owl::TDC& dc) { DrawCentred(dc, run, kPictureWidth / 2, kPictureHeight / 2); });
+    AddPair(up, down, kPalettePictureWidth, kPalettePictureHeight,
+            [run](owl::TDC& dc) { DrawCentred(dc, run, kPalettePictureWidth / 2, kPalettePictureHeight / 2); });
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void AddGlyphPictures(std::span<const GlyphPicture> pictures) {
         // Drawn once: a palette made again finds its pictures there.
         if (owl::LoadBitmapResource(each.up)) continue;
         AddCentredPair(each.up, each.down,
-                       FitGlyphs(GlyphRun({each.glyph}), kOrnamentHeight, kPictureWidth, kPictureHeight));
+                       FitGlyphs(GlyphRun({each.glyph}), kOrnamentHeight, kPalettePictureWidth, kPalettePictureHeight));
     }
 }
 
@@ -116,7 +116,8 @@ void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures) {
     if (pictures.empty() || owl::LoadBitmapResource(pictures.front().up)) return;
     int height = kDynamicHeight;
     for (const GlyphPicture& each : pictures)
-        height = std::min(height, FitGlyphs(GlyphRun({each.glyph}), height, kPictureWidth, kPictureHeight).height);
+        height = std::min(
+            height, FitGlyphs(GlyphRun({each.glyph}), height, kPalettePictureWidth, kPalettePictureHeight).height);
     for (const GlyphPicture& each : pictures)
         AddCentredPair(each.up, each.down, MeasureGlyphs(GlyphRun({each.glyph}), height));
 }

@@ -25,10 +25,6 @@ void AddGlyphPictures(std::span<const GlyphPicture> pictures);
 // All glyphs at one size, the largest at which each fits (the dynamics, letters of one font).
 void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures);
 
-// The size of a palette button's picture (inside a 36 by 26 button with a border of 3).
-constexpr int kPictureWidth = 30;
-constexpr int kPictureHeight = 20;
-
 // Music-font glyphs as one run, at a font height of at most `height` pixels and no larger
 // than fits in a width by height box with a pixel to spare each side.
 struct FittedGlyphs {

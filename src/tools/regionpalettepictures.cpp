@@ -16,20 +16,15 @@ namespace zt::pictures::regions {
 
 namespace {
 
-constexpr int kW = kPictureWidth;
-constexpr int kH = kPictureHeight;
+constexpr int kW = kPalettePictureWidth;
+constexpr int kH = kPalettePictureHeight;
 
 // A five-line stave across the picture, lines 3 pixels apart from y 4 to 16.
 constexpr int kTop = 4;
 constexpr int kGap = 3;
 constexpr int kBottom = kTop + 4 * kGap;
 
-enum Glyph : int { kPed = 149, kEightVe = 150, kEightVa = 151, kDigitOne = 211, kDigitTwo = 212 };
-
-void Line(owl::TDC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-}
+enum RegionGlyph : int { kPed = 149, kEightVe = 150, kEightVa = 151, kDigitOne = 211, kDigitTwo = 212 };
 
 void Stave(owl::TDC& dc, int from = 2, int to = kW - 2) {
     for (int i = 0; i < 5; ++i) Line(dc, from, kTop + i * kGap, to, kTop + i * kGap);
@@ -49,13 +44,13 @@ void RepeatDots(owl::TDC& dc, int x) {
         dc.FillRect(owl::TRect(x, y - 1, x + 2, y + 1), owl::TBrush(owl::TColor(kInk)));
 }
 
-std::string Glyph(int code) {
+std::string GlyphText(int code) {
     return std::string(1, static_cast<char>(code));
 }
 
 // A glyph as large as fits a box of width by height, its ink centred on (x, y).
 void GlyphAt(owl::TDC& dc, int code, int width, int height, int x, int y) {
-    DrawCentred(dc, FitGlyphs(Glyph(code), 2 * kH, width, height), x, y);
+    DrawCentred(dc, FitGlyphs(GlyphText(code), 2 * kH, width, height), x, y);
 }
 
 // A dashed line from x1 to x2 at y, as the octave marks continue.
@@ -124,46 +119,46 @@ void MultiBarRest(owl::TDC& dc) {
     Line(dc, kW - 7, y - 5, kW - 7, y + 5);
 }
 
-void Add(int up, int down, const std::function<void(owl::TDC&)>& draw) {
+void AddRegionPair(int up, int down, const std::function<void(owl::TDC&)>& draw) {
     AddPair(up, down, kW, kH, draw);
 }
 
 }  // namespace
 
 void AddAll() {
-    Add(2207, 2208, [](owl::TDC& dc) { Pedal(dc, false); });
-    Add(2209, 2210, [](owl::TDC& dc) { Pedal(dc, true); });
-    Add(2211, 2212, [](owl::TDC& dc) {
+    AddRegionPair(2207, 2208, [](owl::TDC& dc) { Pedal(dc, false); });
+    AddRegionPair(2209, 2210, [](owl::TDC& dc) { Pedal(dc, true); });
+    AddRegionPair(2211, 2212, [](owl::TDC& dc) {
         Stave(dc, 2, 20);
         Thin(dc, 16);
         Thin(dc, 19);
     });
-    Add(2213, 2214, [](owl::TDC& dc) {
+    AddRegionPair(2213, 2214, [](owl::TDC& dc) {
         Stave(dc, 2, 21);
         Thin(dc, 14);
         Thick(dc, 18);
     });
-    Add(2215, 2216, [](owl::TDC& dc) {
+    AddRegionPair(2215, 2216, [](owl::TDC& dc) {
         Stave(dc, 8);
         Thick(dc, 8);
         Thin(dc, 13);
         RepeatDots(dc, 16);
     });
-    Add(2217, 2218, [](owl::TDC& dc) {
+    AddRegionPair(2217, 2218, [](owl::TDC& dc) {
         Stave(dc, 2, 21);
         RepeatDots(dc, 10);
         Thin(dc, 14);
         Thick(dc, 18);
     });
-    Add(2219, 2220, [](owl::TDC& dc) { Hairpin(dc, true); });
-    Add(2221, 2222, [](owl::TDC& dc) { Hairpin(dc, false); });
-    Add(2223, 2224, [](owl::TDC& dc) { Octave(dc, false); });
-    Add(2197, 2198, [](owl::TDC& dc) { Octave(dc, true); });
-    Add(2199, 2200, [](owl::TDC& dc) { Ending(dc, true, kDigitOne); });
-    Add(2201, 2202, [](owl::TDC& dc) { Ending(dc, false, kDigitTwo); });
-    Add(2203, 2204, [](owl::TDC& dc) { Space(dc, false); });
-    Add(2205, 2206, [](owl::TDC& dc) { Space(dc, true); });
-    Add(2294, 2295, MultiBarRest);
+    AddRegionPair(2219, 2220, [](owl::TDC& dc) { Hairpin(dc, true); });
+    AddRegionPair(2221, 2222, [](owl::TDC& dc) { Hairpin(dc, false); });
+    AddRegionPair(2223, 2224, [](owl::TDC& dc) { Octave(dc, false); });
+    AddRegionPair(2197, 2198, [](owl::TDC& dc) { Octave(dc, true); });
+    AddRegionPair(2199, 2200, [](owl::TDC& dc) { Ending(dc, true, kDigitOne); });
+    AddRegionPair(2201, 2202, [](owl::TDC& dc) { Ending(dc, false, kDigitTwo); });
+    AddRegionPair(2203, 2204, [](owl::TDC& dc) { Space(dc, false); });
+    AddRegionPair(2205, 2206, [](owl::TDC& dc) { Space(dc, true); });
+    AddRegionPair(2294, 2295, MultiBarRest);
 }
 
 }  // namespace zt::pictures::regions

@@ -1,6 +1,7 @@
 #include "tools/stavepalettepictures.h"
 
 #include "core/resourceids.h"
+#include "display/buttonpictures.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bitmapresource.h"
 #include "platform/gdi/brush.h"
@@ -14,8 +15,8 @@ namespace zt::pictures {
 // Named, not anonymous: the sources are compiled in batches.
 namespace stave_palette_pictures {
 
-constexpr int kWidth = 30;  // inside a 36 by 26 button with a border of 3
-constexpr int kHeight = 20;
+constexpr int kWidth = kPalettePictureWidth;
+constexpr int kHeight = kPalettePictureHeight;
 constexpr int kSpacing = 3;  // between stave lines
 constexpr int kBottomLine = 16;
 // The music font's em is 5.29 stave spacings.

@@ -15,8 +15,8 @@ namespace zt::pictures {
 // Named, not anonymous: the sources are compiled in batches.
 namespace toolbar_pictures {
 
-constexpr int kWidth = 30;  // inside a 36 by 26 button with a border of 3
-constexpr int kHeight = 20;
+constexpr int kWidth = kPalettePictureWidth;
+constexpr int kHeight = kPalettePictureHeight;
 
 COLORREF Rgb(int r, int g, int b) {
     return RGB(r, g, b);
@@ -26,11 +26,6 @@ void Filled(owl::TDC& dc, COLORREF fill, const std::function<void()>& draw) {
     const owl::TBrush brush{owl::TColor(fill)};
     const owl::TSelectGuard<HBRUSH> keep(dc, static_cast<HBRUSH>(brush));
     draw();
-}
-
-void Line(owl::TDC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
 }
 
 // A sheet of paper with its top right corner turned down.

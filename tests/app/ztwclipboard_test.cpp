@@ -297,7 +297,7 @@ TEST_P(CopyPage, PutsThePagesPictureOnTheClipboardAtItsSize) {
     Context().GetPageSize()->SetPaperSize(owl::TSize(10500, 14850));
     Command(zt::cmd::kCopyPage);
     EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(Context().GetDrawTarget(), 1);
+    EXPECT_EQ(Context().GetDrawTarget(), zt::kScreenTarget);
     EXPECT_TRUE(ClipboardPath().empty()) << "the picture replaces what was there";
     ASSERT_TRUE(OpenClipboard(nullptr));
     HGLOBAL block = GetClipboardData(CF_METAFILEPICT);
@@ -338,7 +338,7 @@ TEST_F(Clipboard, WriteMetaFileGoesToTheClipboardOrToTheNamedFile) {
     std::ifstream in(file);
     const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_EQ(Context().GetDrawTarget(), 1);
+    EXPECT_EQ(Context().GetDrawTarget(), zt::kScreenTarget);
 }
 
 // With no file named in the settings the picture goes beside the song, named after it.

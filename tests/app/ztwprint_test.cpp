@@ -105,7 +105,7 @@ TEST_F(Printing, PrintWritesOneSheetPerScorePageAndLeavesTheScreensPage) {
     EXPECT_EQ(asked[0].MaxPage, 2);
     EXPECT_EQ(PrintedPdfPages(pdf), 2);
     EXPECT_EQ(Context().GetPageCount(), 1) << "the page shown before printing";
-    EXPECT_EQ(Context().GetDrawTarget(), 1);
+    EXPECT_EQ(Context().GetDrawTarget(), zt::kScreenTarget);
     EXPECT_EQ(ShownIds(), shownBefore) << "the screen shows its own page again, not the last one printed";
     EXPECT_EQ(boxes.Count(), boxesBefore);
     EXPECT_FALSE(zt::Printout("ZT", &Context()).HasPage(3));
@@ -250,7 +250,7 @@ TEST_F(Printing, TheFirstPrintedPageAsAPicture) {
     ASSERT_TRUE(owl::PrintPageToPng(printout, 1, a4, 100, "pictures/printed-page-1.png"));
     EXPECT_GT(fs::file_size("pictures/printed-page-1.png"), 10000u);
     EXPECT_FALSE(owl::PrintPageToPng(printout, LastPage() + 1, a4, 100, "pictures/none.png"));
-    EXPECT_EQ(Context().GetDrawTarget(), 1);
+    EXPECT_EQ(Context().GetDrawTarget(), zt::kScreenTarget);
 }
 
 }  // namespace

@@ -148,13 +148,13 @@ TEST_F(DisplayListTest, AnAbortedPrintStopsThePaintWalkOnlyWhenPrinting) {
     world.context.SetPrintAbort(true);
     list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
     EXPECT_EQ(shown->draws, 2) << "the screen is drawn whatever the flag";
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
     EXPECT_EQ(shown->draws, 2);
     world.context.SetPrintAbort(false);
     list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
     EXPECT_EQ(shown->draws, 4);
-    world.context.SetDrawTarget(1);
+    world.context.SetDrawTarget(zt::kScreenTarget);
 }
 
 TEST_F(DisplayListTest, ExtentsSettingOneDrawsEveryEntryASecondTime) {

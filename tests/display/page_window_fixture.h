@@ -13,11 +13,6 @@
 
 namespace zt::test {
 
-// The context's output modes.
-constexpr int kScreen = 1;
-constexpr int kPrinter = 2;
-constexpr int kMetafile = 4;
-
 class PageWindowFixture : public ::testing::Test {
 protected:
     explicit PageWindowFixture(const std::string& settings = "")

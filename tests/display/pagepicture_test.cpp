@@ -146,21 +146,21 @@ TEST_F(PagePicture, ConnectorsGoWithTheNotesOfATrackNotShown) {
                 ++kinds[kind];
             }
         }
-        world.context.SetDrawTarget(kScreen);
+        world.context.SetDrawTarget(zt::kScreenTarget);
         return kinds;
     };
     // A slur draws as a tie does.
     const std::map<int, int> all{{Kind::Note, 6}, {Kind::Tie, 2}, {Kind::Triplet, 1}, {Kind::Beam, 1}};
-    ASSERT_EQ(connectors(kScreen), all);
-    ASSERT_EQ(connectors(kPrinter), all);
+    ASSERT_EQ(connectors(zt::kScreenTarget), all);
+    ASSERT_EQ(connectors(zt::kPrinterTarget), all);
 
     track->SetPrintable(false);
-    EXPECT_EQ(connectors(kScreen), all) << "a track not printed stays on the screen";
-    EXPECT_TRUE(connectors(kPrinter).empty());
+    EXPECT_EQ(connectors(zt::kScreenTarget), all) << "a track not printed stays on the screen";
+    EXPECT_TRUE(connectors(zt::kPrinterTarget).empty());
 
     track->SetPrintable(true);
     track->SetHidden(true);
-    EXPECT_TRUE(connectors(kScreen).empty());
+    EXPECT_TRUE(connectors(zt::kScreenTarget).empty());
     window->GetDisplayList()->SetNeedsRebuild(true);
     window->Invalidate(true);
     window->UpdateWindow();

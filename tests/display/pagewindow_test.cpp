@@ -74,7 +74,7 @@ TEST_F(PageMapping, TheScreenWorldFollowsTheScrollPositionAndLengthsConvertBothW
 }
 
 TEST_F(PageMapping, APrinterGetsFiftyUnitsPerMillimetreOfItsReportedSize) {
-    world.context.SetDrawTarget(kPrinter);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     Canvas sheet(2000, 1000);  // 96 dpi: 529 by 265 mm
     window->SetWorld(sheet.Dc());
     const int millimetresX = sheet.Dc().GetDeviceCaps(HORZSIZE);
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(MetafileMapping, SizeMethodZeroMapsToTheSettingsMillimetresWhateverThePaper) {
     world.context.GetPageSize()->SetPaperSize({7400, 10500});  // A5
-    world.context.SetDrawTarget(kMetafile);
+    world.context.SetDrawTarget(zt::kMetafileTarget);
     owl::TMetaFileDC picture("", TSize(21000, 29700));
     window->SetWorld(picture);
     EXPECT_EQ(picture.GetMapMode(), MM_ANISOTROPIC);
@@ -102,7 +102,7 @@ TEST_F(MetafileMapping, SizeMethodZeroMapsToTheSettingsMillimetresWhateverThePap
 
 TEST_F(PageMapping, SizeMethodTwoMapsTheMetafileToThePaper) {
     world.context.GetPageSize()->SetPaperSize({7400, 10500});
-    world.context.SetDrawTarget(kMetafile);
+    world.context.SetDrawTarget(zt::kMetafileTarget);
     owl::TMetaFileDC picture("", TSize(14800, 21000));
     window->SetWorld(picture);
     EXPECT_EQ(picture.GetWindowExt(), TSize(148 * 50, 210 * 50));

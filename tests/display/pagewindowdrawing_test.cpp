@@ -123,7 +123,7 @@ TEST_F(MusicFonts, AFontReplacedDuringADrawingPassStaysUsableUntilThePassEnds) {
 }
 
 TEST_F(MusicFonts, AMetafilePassEndsWithTheMusicFontSelected) {
-    world.context.SetDrawTarget(kMetafile);
+    world.context.SetDrawTarget(zt::kMetafileTarget);
     owl::TMetaFileDC picture("", owl::TSize(21000, 29700));
     window->StartDraw(picture);
     window->EndDraw(picture);
@@ -227,7 +227,7 @@ TEST_F(Primitives, ABarLineIsAsWideWhereverItFalls) {
         int width;
         int pixels;
     };
-    for (int target : {kScreen, kPrinter}) {
+    for (int target : {zt::kScreenTarget, zt::kPrinterTarget}) {
         world.context.SetDrawTarget(target);
         for (const Case& c : {Case{5, 1}, Case{12, 1}, Case{20, 2}, Case{50, 4}}) {
             Canvas page(700, 100);
@@ -265,7 +265,7 @@ TEST_F(Primitives, AHandleIsSixPixelsSquareAtEveryZoomAndOnlyOnTheScreen) {
         window->DrawHandle(screen.Dc(), 1000, 1000, true);
         EXPECT_EQ(DevicePixel(screen, c, c), TColor(0, 0, 255));  // highlighted
     }
-    for (int target : {kPrinter, kMetafile}) {
+    for (int target : {zt::kPrinterTarget, zt::kMetafileTarget}) {
         world.context.SetDrawTarget(target);
         Canvas page(300, 300);
         window->SetWorld(page.Dc());
@@ -279,7 +279,7 @@ TEST_F(Primitives, AHandleIsSixPixelsSquareAtEveryZoomAndOnlyOnTheScreen) {
 }
 
 TEST_F(Primitives, AMetafilePictureOfThePageHasNoHandlesAndKeepsThePageMapping) {
-    world.context.SetDrawTarget(kMetafile);
+    world.context.SetDrawTarget(zt::kMetafileTarget);
     auto pictureWith = [&](bool handle, bool blueBar) {
         owl::TMetaFileDC picture("", owl::TSize(21000, 29700));
         window->SetWorld(picture);

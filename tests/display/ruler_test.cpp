@@ -196,9 +196,9 @@ TEST_F(RulerListTest, ObjectPositionsFollowTheShownRule) {
 
     stave->SetHidden(true);
     EXPECT_FALSE(world.Lines().GetObjectPosition(480, 35, *stave, false).valid);
-    world.context.SetDrawTarget(4);
+    world.context.SetDrawTarget(zt::kMetafileTarget);
     EXPECT_FALSE(world.Lines().GetObjectPosition(480, 35, *stave, false).valid);
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     const auto printed = world.Lines().GetObjectPosition(480, 35, *stave, false);
     EXPECT_TRUE(printed.valid) << "printable, though hidden on the screen";
     EXPECT_EQ(printed.y, 1000 + 200 + 300);

@@ -99,13 +99,13 @@ TEST_F(LayoutMarksTest, PadsShowBodyAndEndOnTheScreenOnlyWithLayoutMarks) {
     EXPECT_GE(ink->top, 200);
     EXPECT_LE(ink->bottom, 401);
 
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     Canvas printed(1000, 600);
     world.PrepareCanvas(printed);
     pad->Draw(printed.Dc(), 480, 300, ItemFor(pad, objects[0]));
     EXPECT_EQ(printed.CountInk(), 0);
     EXPECT_THAT(pad->Placements(), IsEmpty());
-    world.context.SetDrawTarget(1);
+    world.context.SetDrawTarget(zt::kScreenTarget);
     world.context.GetDisplaySettings()->LayoutMarks = 0;
     EXPECT_THAT(pad->Placements(), IsEmpty());
 }
@@ -134,7 +134,7 @@ TEST_F(LayoutMarksTest, ACustomSpaceDrawsItsMarkOnTheScreenAndNeverWhilePlayingM
     space->Draw(canvas.Dc(), 480, 200, DisplayItem(Item{.kind = ScaleRegion::kSpaceDisplayKind, .object = space}));
     EXPECT_GT(canvas.CountInk(), 0);
     EXPECT_TRUE(canvas.Bitmap().SaveAsPng(PageWorld::PicturePath("custom-space")));
-    world.context.SetDrawTarget(4);
+    world.context.SetDrawTarget(zt::kMetafileTarget);
     Canvas metafile(800, 600);
     space->Draw(metafile.Dc(), 480, 200, DisplayItem(Item{.kind = ScaleRegion::kSpaceDisplayKind, .object = space}));
     EXPECT_EQ(metafile.CountInk(), 0);
@@ -163,7 +163,7 @@ TEST_F(LayoutMarksTest, ACustomSpacesMarkStandsAtTheTopOfItsLineOrStaveOnTheScre
     world.context.GetDisplaySettings()->LayoutMarks = 0;
     EXPECT_THAT(free->Placements(), IsEmpty());
     world.context.GetDisplaySettings()->LayoutMarks = 1;
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     EXPECT_THAT(free->Placements(), IsEmpty());
 }
 
@@ -221,7 +221,7 @@ TEST_F(LayoutMarksTest, AMarkerIsDrawnOnTheScreenAndNotPrinted) {
     EXPECT_GE(ink->left, 380);  // drawn from x - s, on the baseline y + s
     EXPECT_LE(ink->bottom, 401);
 
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     Canvas printed(1000, 700);
     world.PrepareCanvas(printed);
     marker->Draw(printed.Dc(), 480, 300, ItemFor(marker, objects[0]));

@@ -382,14 +382,14 @@ TEST_F(RegionsTest, AMultiBarRestCentresItsNumberOverTheBar) {
 TEST_F(RegionsTest, AMultiBarRestPrintsOnlyWhenItsStaveIsTheOneStavePrinted) {
     auto rest = Listed<MultiBarRestRegion>(0, 240, 20, 3);
     auto other = world.ListedStave("Bass");
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     EXPECT_EQ(DrawPart(*rest)->Ink(), 0) << "two staves printed";
     other->SetHidden(true);
     EXPECT_GT(DrawPart(*rest)->Ink(), 0) << "only its own stave printed";
     stave->SetHidden(true);
     other->SetHidden(false);
     EXPECT_EQ(DrawPart(*rest)->Ink(), 0) << "another stave printed alone";
-    world.context.SetDrawTarget(4);
+    world.context.SetDrawTarget(zt::kMetafileTarget);
     EXPECT_GT(DrawPart(*rest)->Ink(), 0) << "metafiles always show it";
 }
 

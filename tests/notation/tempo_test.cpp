@@ -100,11 +100,11 @@ TEST_F(TempoTest, ShowsAMarkOnlyOnScreenAndOnlyWhenMidiEventsAreShown) {
     EXPECT_EQ(shown[0]->GetIndex(), -1);
     EXPECT_EQ(shown[0]->GetMusicObject(), tempo);
     ASSERT_TRUE(shown[0]->GetRuler());
-    for (const int target : {2, 4}) {
+    for (const int target : {zt::kPrinterTarget, zt::kMetafileTarget}) {
         world.context.SetDrawTarget(target);
         EXPECT_TRUE(tempo->CreateDisplayObjects().empty()) << target;
     }
-    world.context.SetDrawTarget(1);
+    world.context.SetDrawTarget(zt::kScreenTarget);
     world.page.lineEnd = 200;
     EXPECT_TRUE(tempo->CreateDisplayObjects().empty()) << "off the page";
 }

@@ -149,13 +149,13 @@ TEST(TextFonts, TheStoredHeightBecomesPageUnits) {
 TEST_F(TextsTest, DrawingOnTheScreenHidesTheKeyboardMarkerAndShowsItAgain) {
     owl::TMemoryDC dc;
     const DisplayItem item(Item{.kind = 51});
-    world.context.SetDrawTarget(1);
+    world.context.SetDrawTarget(zt::kScreenTarget);
     world.page.markerShown = true;
     MakeText("")->Draw(dc, 100, 200, item);
     EXPECT_THAT(world.page.calls, ::testing::ElementsAre("DrawMarker", "DrawMarker")) << "also for an empty text";
     EXPECT_TRUE(world.page.markerShown);
     world.page.calls.clear();
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     MakeLyric(0, 35)->Draw(dc, 100, 200, item);
     EXPECT_TRUE(world.page.calls.empty()) << "not on paper";
 }

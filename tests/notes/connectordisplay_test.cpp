@@ -218,7 +218,7 @@ TEST_F(ConnectorDisplayTest, NothingUnlessTheStartStaveIsShownOnTheCurrentLineAn
         world.context.SetDrawTarget(c.target);
         EXPECT_EQ(ShownPiecesOf(*shown).size(), c.shown ? 3u : 0u) << "target " << c.target;
     }
-    world.context.SetDrawTarget(1);
+    world.context.SetDrawTarget(zt::kScreenTarget);
 
     auto gone = std::make_shared<LinkNote>(&world.context, world.song, &world.Manager(), world.track, stave,
                                            LinkNote::Fields{.tick = 100, .tone = 9});
@@ -282,11 +282,11 @@ TEST_F(BeamDisplayTest, NothingUnlessBothEndsAreOnThePageAndTheStaveShown) {
     page.range = {0, 1920};
     world.context.SetDrawTarget(3);
     EXPECT_TRUE(ShownPiecesOf(*beam).empty()) << "an output other than screen, printer and metafile";
-    world.context.SetDrawTarget(1);
+    world.context.SetDrawTarget(zt::kScreenTarget);
     stave->SetPrintable(false);
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     EXPECT_TRUE(ShownPiecesOf(*beam).empty()) << "a stave that is not printed";
-    world.context.SetDrawTarget(1);
+    world.context.SetDrawTarget(zt::kScreenTarget);
     EXPECT_EQ(ShownPiecesOf(*BeamOf({}, 1, 0, 0)).size(), 0u) << "a beam without notes";
 }
 

@@ -145,7 +145,7 @@ TEST_F(EventTest, MarkersFollowTheDisplaySetting) {
         EXPECT_EQ(pan->CreateDisplayObjects().size(), c.pan ? 1u : 0u) << c.setting << " " << c.target;
         EXPECT_EQ(pressure->CreateDisplayObjects().size(), c.pressure ? 1u : 0u) << c.setting << " " << c.target;
     }
-    world.context.SetDrawTarget(1);
+    world.context.SetDrawTarget(zt::kScreenTarget);
 }
 
 TEST_F(EventTest, AMarkerIsItsBoxAtTheLinesTop) {

@@ -124,10 +124,10 @@ TEST_F(StaveListTest, TheOutputDecidesWhichFlagShowsAStave) {
     auto onScreen = Listed("screen", 0, true, false);
     auto onPaper = Listed("paper", 1, false, true);
     EXPECT_EQ(Staves().GetSingleVisibleStave(), onScreen);
-    world.context.SetDrawTarget(2);
+    world.context.SetDrawTarget(zt::kPrinterTarget);
     EXPECT_EQ(Staves().GetSingleVisibleStave(), onPaper);
     EXPECT_THAT(Staves().GetVisibleStaves(), ElementsAre(onScreen)) << "the visible flag alone";
-    world.context.SetDrawTarget(4);
+    world.context.SetDrawTarget(zt::kMetafileTarget);
     EXPECT_EQ(Staves().GetSingleVisibleStave(), onScreen);
     world.context.SetDrawTarget(7);
     EXPECT_EQ(Staves().GetSingleVisibleStave(), nullptr) << "any other output shows both";

@@ -17,14 +17,14 @@ struct Entry {
     bool stock = false;
 };
 
-struct Registry {
+struct GdiObjectRegistry {
     std::mutex mutex;
     std::unordered_map<std::uintptr_t, Entry> objects;
     std::uintptr_t next = 1;
 };
 
-Registry& TheRegistry() {
-    static Registry registry;
+GdiObjectRegistry& TheRegistry() {
+    static GdiObjectRegistry registry;
     return registry;
 }
 

@@ -173,7 +173,7 @@ bool ValidHeader(const MIDIHDR* header, UINT headerSize) {
 
 // Open devices by handle.
 template <typename Device>
-class Registry {
+class DeviceRegistry {
 public:
     using Handle = Device*;
     Handle Add(std::shared_ptr<Device> device) {
@@ -201,13 +201,13 @@ private:
     std::map<Handle, std::shared_ptr<Device>> m_devices;
 };
 
-Registry<HMIDIOUT__>& Outputs() {
-    static Registry<HMIDIOUT__> registry;
+DeviceRegistry<HMIDIOUT__>& Outputs() {
+    static DeviceRegistry<HMIDIOUT__> registry;
     return registry;
 }
 
-Registry<HMIDIIN__>& Inputs() {
-    static Registry<HMIDIIN__> registry;
+DeviceRegistry<HMIDIIN__>& Inputs() {
+    static DeviceRegistry<HMIDIIN__> registry;
     return registry;
 }
 
