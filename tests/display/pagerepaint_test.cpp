@@ -73,11 +73,12 @@ protected:
         // A paint may ask for the next.
         owl::TDialogTester::Pump();
         score.window->UpdateWindow();
-        const auto shown = score.Pixels();
-        score.Save("page_repaint_" + name);
+        const owl::TBitmap shown = score.Shown();
         score.Repaint();
-        if (shown == score.Pixels()) return;
-        score.Save("page_repaint_" + name + "_full");
+        const owl::TBitmap full = score.Shown();
+        if (shown.GetPixels() == full.GetPixels()) return;
+        ScoreWindow::SavePicture(shown, "page_repaint_" + name);
+        ScoreWindow::SavePicture(full, "page_repaint_" + name + "_full");
         ADD_FAILURE() << "pictures/page_repaint_" << name << ".png differs from the full repaint, _full.png";
     }
 
