@@ -3,6 +3,8 @@
 // two fermatas over each bar, on A4 shown whole (offscreen, 96 dpi).
 //   FullRepaint: the page window's paint of the whole client area (paper, margins, every
 //     display object, handles) on the offscreen platform, the page already laid out.
+//   PartialRepaint/side:N: the paint of an N-pixel square in the middle of the page (a hidden
+//     handle, a strip scrolled into view), which draws only the entries that may ink it.
 //   HitTest/hit: a click on a note head in the middle of the display list.
 //   HitTest/miss: a click on empty paper, which tests every entry.
 //
@@ -51,6 +53,17 @@ void FullRepaint(benchmark::State& state) {
     counter.disconnect();
 }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMillisecond);
+
+void PartialRepaint(benchmark::State& state) {
+    auto& page = Page();
+    auto* application = owl::TApplication::Current();
+    const int side = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        page.window->InvalidateRect(owl::TRect(300, 400, 300 + side, 400 + side), false);
+        application->PumpWaitingMessages();
+    }
+}
+BENCHMARK(PartialRepaint)->Arg(12)->Arg(100)->ArgNames({"side"})->Unit(benchmark::kMillisecond);
 
 void HitTest(benchmark::State& state) {
     auto& page = Page();

@@ -1,6 +1,7 @@
 #include "display/displaylist.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -15,6 +16,7 @@
 #include "display/ruler.h"
 #include "notation/inotationeditor.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dcguards.h"
 #include "platform/kit/application.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/window.h"
@@ -34,6 +36,15 @@ constexpr int kHandleMargin = 4;
 
 bool EntryMeets(const owl::TRect& a, const owl::TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Encloses(const owl::TRect& outer, const owl::TRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+owl::TRect Union(const owl::TRect& a, const owl::TRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 bool HasId(const zt::IDisplayable& entry, int id) {
@@ -71,6 +82,7 @@ void DisplayList::Flush() {
     BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " flushing display list";
     m_needsRebuild = true;
     m_objects.clear();
+    m_inks.clear();
 }
 
 void DisplayList::AddObjects(const zt::DisplayObjectList& objects) {
@@ -109,7 +121,7 @@ void DisplayList::Invalidate(const owl::TRect& rect) const {
 
 void DisplayList::RemoveEntries(const std::function<bool(const zt::IDisplayable&)>& matches) {
     for (const auto& entry : m_objects) {
-        if (matches(*entry)) Invalidate(entry->GetRect());
+        if (matches(*entry)) Invalidate(ReachOf(*entry));
     }
     std::erase_if(m_objects, [&matches](const Entry& entry) { return matches(*entry); });
 }
@@ -195,7 +207,7 @@ void DisplayList::ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& ob
     }
     for (const auto& entry : m_objects) {
         if (entry->GetMusicObject() != object) continue;
-        const auto rect = entry->GetRect();
+        const auto rect = ReachOf(*entry);
         BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " invalidating id " << object->GetId() << " at beat "
                                 << object->GetTick() << " loc " << rect.left << "," << rect.top << "," << rect.right
                                 << "," << rect.bottom;
@@ -212,16 +224,26 @@ void DisplayList::DrawEntry(owl::TDC& dc, zt::IDisplayable& entry, int extentsBi
     if (extentsBits & kExtentsFrames) entry.DrawExtents(dc);
 }
 
-void DisplayList::ShowObjects(owl::TDC& dc, const owl::TRect& clip) {
+std::vector<owl::TRect> DisplayList::ShowObjects(owl::TDC& dc, const owl::TRect& clip) {
     auto* window = m_context ? m_context->GetPageWindow() : nullptr;
+    auto* view = m_context ? m_context->GetPageView() : nullptr;
     const int extents = ExtentsBits();
+    const int handleReach = view ? view->DeviceToLogicalLength(kHandleMargin) : 0;
+    ForgetInksOfOtherMappings(dc);
     // Drawing may change the list (a text measuring itself lays its line out again).
     const auto objects = m_objects;
+    std::vector<owl::TRect> newInk;
     if (window) window->StartDraw(dc);
     const bool printing = m_context && m_context->GetDrawTarget() == zt::kPrinterTarget;
-    for (const auto& entry : objects) {
-        if (printing && m_context->GetPrintAbort()) break;
-        if (EntryMeets(entry->GetRect().Normalized(), clip)) DrawEntry(dc, *entry, extents);
+    {
+        const owl::TBoundsGuard bounds(dc);
+        for (const auto& entry : objects) {
+            if (printing && m_context->GetPrintAbort()) break;
+            const Ink* known = KnownInk(*entry);
+            if (known && !EntryMeets(ReachOf(*entry, known), clip)) continue;
+            DrawEntry(dc, *entry, extents);
+            if (const auto grown = RecordInk(dc, entry, handleReach)) newInk.push_back(*grown);
+        }
     }
     if (m_context && m_context->GetShowHandles() && m_context->GetDrawTarget() != zt::kPrinterTarget) {
         ShowHandlesInRect(clip);
@@ -230,6 +252,42 @@ void DisplayList::ShowObjects(owl::TDC& dc, const owl::TRect& clip) {
     if (extents & kExtentsSecondPass) {
         for (const auto& entry : objects) DrawEntry(dc, *entry, extents);
     }
+    return newInk;
+}
+
+const DisplayList::Ink* DisplayList::KnownInk(const zt::IDisplayable& entry) const {
+    const auto found = m_inks.find(&entry);
+    return found == m_inks.end() || found->second.entry.expired() ? nullptr : &found->second;
+}
+
+owl::TRect DisplayList::ReachOf(const zt::IDisplayable& entry) const {
+    return ReachOf(entry, KnownInk(entry));
+}
+
+owl::TRect DisplayList::ReachOf(const zt::IDisplayable& entry, const Ink* ink) {
+    const owl::TRect rect = entry.GetRect().Normalized();
+    return ink ? Union(rect, ink->rect) : rect;
+}
+
+std::optional<owl::TRect> DisplayList::RecordInk(owl::TDC& dc, const Entry& entry, int handleReach) {
+    const owl::TPoint at = entry->GetPosition();
+    // A selected object shows a handle there, drawn outside paints too.
+    owl::TRect reach(at.x - handleReach, at.y - handleReach, at.x + handleReach, at.y + handleReach);
+    owl::TRect inked;
+    if (dc.GetBoundsRect(inked, DCB_RESET) == DCB_SET) reach = Union(reach, inked);
+    const Ink* known = KnownInk(*entry);
+    const bool grew = !known || !Encloses(known->rect, reach);
+    m_inks[entry.get()] = Ink{entry, reach};
+    return grew ? std::optional(reach) : std::nullopt;
+}
+
+void DisplayList::ForgetInksOfOtherMappings(const owl::TDC& dc) {
+    const auto mapping = std::make_pair(dc.GetWindowExt(), dc.GetViewportExt());
+    if (mapping != m_inkMapping) m_inks.clear();
+    m_inkMapping = mapping;
+    // Entries let go of leave their records behind; now and then they are swept out.
+    if (m_inks.size() > 2 * m_objects.size() + 64)
+        std::erase_if(m_inks, [](const auto& record) { return record.second.entry.expired(); });
 }
 
 void DisplayList::DrawAll(owl::TDC& dc) {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/idisplayupdater.h"
@@ -60,9 +63,14 @@ public:
     // Repaints the object's entries unless the object is hidden.
     void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object);
 
-    // Draws the entries whose rectangle meets the clip rectangle, inside a drawing pass of
-    // the page window, and the handles there when they are shown.
-    void ShowObjects(owl::TDC& dc, const owl::TRect& clip);
+    // Draws, inside a drawing pass of the page window, every entry that may ink the clip
+    // rectangle, and the handles there when they are shown. What an entry inks may reach beyond
+    // its rectangle (a sign left of its head, the smoothed edge of a glyph): each drawing is
+    // measured, and an entry is left out only when neither its rectangle nor what it inked when
+    // last drawn at this mapping meets the clip. Entries not yet measured are drawn. Answers
+    // the areas, in page units, of the entries that inked for the first time or beyond what
+    // they inked before: a paint shows them only where it painted.
+    std::vector<owl::TRect> ShowObjects(owl::TDC& dc, const owl::TRect& clip);
     // Every entry, for printed pages and pictures of the page.
     void DrawAll(owl::TDC& dc);
 
@@ -107,9 +115,27 @@ public:
     void ClearObjectFromDisplay(const MusicObjectImpl& object) override;
 
 private:
+    // What an entry inked when it was last drawn in a paint, with the handle square at its
+    // position, in page units. The entry is held weakly: an entry made later at a freed one's
+    // address is not taken for it.
+    struct Ink {
+        std::weak_ptr<zt::IDisplayable> entry;
+        owl::TRect rect;
+    };
+
     // Repaints the entries the predicate picks and removes them.
     void RemoveEntries(const std::function<bool(const zt::IDisplayable&)>& matches);
     void Invalidate(const owl::TRect& rect) const;
+    // What the entry was last seen to ink; none before it was drawn.
+    [[nodiscard]] const Ink* KnownInk(const zt::IDisplayable& entry) const;
+    // Where the entry may paint: its rectangle and what it inked when last drawn.
+    [[nodiscard]] owl::TRect ReachOf(const zt::IDisplayable& entry) const;
+    [[nodiscard]] static owl::TRect ReachOf(const zt::IDisplayable& entry, const Ink* ink);
+    // Keeps what the entry's drawing just done on the context inked; answers it when it reaches
+    // beyond what was known of the entry.
+    std::optional<owl::TRect> RecordInk(owl::TDC& dc, const Entry& entry, int handleReach);
+    // Inks measured at another mapping (another zoom, another device) say nothing of this one.
+    void ForgetInksOfOtherMappings(const owl::TDC& dc);
     void DrawEntry(owl::TDC& dc, zt::IDisplayable& entry, int extentsBits) const;
     [[nodiscard]] int ExtentsBits() const;
     // A context on the page window outside a paint; none before the window exists.
@@ -118,5 +144,8 @@ private:
     zt::IContext* m_context;
     bool m_needsRebuild = true;
     std::vector<Entry> m_objects;
+    std::unordered_map<const zt::IDisplayable*, Ink> m_inks;
+    // The window and viewport extents the inks were measured with.
+    std::pair<owl::TSize, owl::TSize> m_inkMapping;
     std::vector<zt::INotifier::Connection> m_connections;
 };

@@ -285,10 +285,15 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
     owl::TWaitCursor wait;
     if (m_notifier) m_notifier->Notify("PageWindow.Paint", "start");
     // The rectangle arrives in view pixels; the mapping below adds the scroll origin again.
-    owl::TRect clip = invalid.OffsetBy(-static_cast<int>(Scroller->XPos), -static_cast<int>(Scroller->YPos));
+    const owl::TRect painted = invalid.OffsetBy(-static_cast<int>(Scroller->XPos), -static_cast<int>(Scroller->YPos));
+    owl::TRect clip = painted;
+    // Several invalid rectangles paint only theirs, not the whole box around them.
+    owl::TRect box;
+    const bool paintsWholeBox = dc.GetClipBox(box) == SIMPLEREGION;
     SetWorld(dc);
     dc.DPtoLP(clip);
-    clip = clip.Normalized();
+    // A unit more each way: the rounding must not leave out the edge of a pixel.
+    clip = clip.Normalized().InflatedBy(1, 1);
 
     auto* lines = m_context->GetPageLayout();
     const auto keptLine = lines ? lines->GetCurrentRuler() : nullptr;
@@ -318,7 +323,8 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
         EndDraw(dc);
         if (!rebuilt) m_contents->RestoreCurrentLine();
     } else if (auto* list = m_displayList.get()) {
-        list->ShowObjects(dc, clip);
+        // What new entries inked outside this paint is painted by the next one.
+        InvalidateBeyond(dc, paintsWholeBox ? painted : owl::TRect(), list->ShowObjects(dc, clip));
         // Drawing may have moved the current line.
         if (!rebuilt && lines) lines->RestoreCurrentRuler(keptLine);
         if (rebuilt && lines) ShowLineAfterLayout(*lines, keptLine);
@@ -339,6 +345,34 @@ void PageWindow::ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Rul
     if (before && before->GetStartTick() >= page.startTick && before->GetStartTick() < page.endTick)
         tick = before->GetStartTick();
     if (lines.FindRuler(tick)) lines.SelectRulerAtTick(tick);
+}
+
+void PageWindow::InvalidateBeyond(owl::TDC& dc, const owl::TRect& painted, const std::vector<owl::TRect>& areas) {
+    const owl::TRect client = GetClientRect();
+    for (const owl::TRect& area : areas) {
+        owl::TRect device = area;
+        dc.LPtoDP(device);
+        device = device.Normalized().InflatedBy(kInkMargin, kInkMargin);
+        device = {std::max(device.left, client.left), std::max(device.top, client.top),
+                  std::min(device.right, client.right), std::min(device.bottom, client.bottom)};
+        if (device.IsEmpty()) continue;
+        if (painted.IsEmpty()) {
+            InvalidateRect(device, false);
+            continue;
+        }
+        // The strips of the area above, below, left and right of the painted rectangle.
+        const int top = std::max(device.top, painted.top);
+        const int bottom = std::min(device.bottom, painted.bottom);
+        const owl::TRect strips[] = {
+            {device.left, device.top, device.right, std::min(device.bottom, painted.top)},
+            {device.left, std::max(device.top, painted.bottom), device.right, device.bottom},
+            {device.left, top, std::min(device.right, painted.left), bottom},
+            {std::max(device.left, painted.right), top, device.right, bottom},
+        };
+        for (const owl::TRect& strip : strips) {
+            if (!strip.IsEmpty()) InvalidateRect(strip, false);
+        }
+    }
 }
 
 bool PageWindow::IsRebuildNeeded() const {

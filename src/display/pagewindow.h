@@ -263,6 +263,9 @@ private:
 
     bool IsRebuildNeeded() const;
     void ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before);
+    // Asks for the parts of the areas (page units) that lie outside the painted client
+    // rectangle to be painted next; all of them when no rectangle was painted whole.
+    void InvalidateBeyond(owl::TDC& dc, const owl::TRect& painted, const std::vector<owl::TRect>& areas);
     // Lays out the page and paints it at once.
     void ShowPage(int page);
     // Repaints without erasing, at once.

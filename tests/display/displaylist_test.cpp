@@ -35,9 +35,12 @@ public:
     }
     void Draw(owl::TDC& dc, int, int, const IDisplayItem& item) override {
         ++draws;
-        dc.Rectangle(item.GetRect());
+        const owl::TRect rect = item.GetRect();
+        dc.Rectangle(rect);
+        if (spill > 0) dc.Rectangle(rect.left - spill, rect.top, rect.left, rect.bottom);
     }
     int y = 500;
+    int spill = 0;  // a mark this far left of the rectangle
     int wholeKind = 10;
     int draws = 0;
 };
@@ -128,17 +131,30 @@ TEST_F(DisplayListTest, HitsTakeTheFirstEntryAndPassItsKind) {
     EXPECT_EQ(kindSeen, 0) << "no hit, no call";
 }
 
-TEST_F(DisplayListTest, PaintsOnlyWhatMeetsTheClip) {
+// What an entry inks may reach beyond its rectangle: the first paint draws every entry it has
+// not seen drawn and answers what they inked; later ones draw what may ink their clip.
+TEST_F(DisplayListTest, PaintsWhatMayInkTheClipOnceItHasSeenItDrawn) {
     auto left = Make(100);
     auto right = Make(1000);
+    right->spill = 300;  // inks from 680, its rectangles from 980
     Show(left);
     Show(right);
     Canvas canvas(1200, 700);
-    list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
+    const auto inked = list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
     EXPECT_EQ(left->draws, 2);
-    EXPECT_EQ(right->draws, 0);
-    list.DrawAll(canvas.Dc());
     EXPECT_EQ(right->draws, 2);
+    ASSERT_EQ(inked.size(), 4u);
+    EXPECT_TRUE(inked[0].left <= 80 && inked[0].right >= 120) << inked[0].left << " " << inked[0].right;
+    EXPECT_TRUE(inked[2].left <= 680 && inked[2].right >= 1020) << inked[2].left << " " << inked[2].right;
+
+    EXPECT_TRUE(list.ShowObjects(canvas.Dc(), {0, 0, 500, 700}).empty()) << "nothing new inked";
+    EXPECT_EQ(left->draws, 4);
+    EXPECT_EQ(right->draws, 2);
+    list.ShowObjects(canvas.Dc(), {600, 0, 700, 700});
+    EXPECT_EQ(left->draws, 4);
+    EXPECT_EQ(right->draws, 4) << "the clip meets only what it inks left of its rectangles";
+    list.DrawAll(canvas.Dc());
+    EXPECT_EQ(right->draws, 6);
 }
 
 TEST_F(DisplayListTest, AnAbortedPrintStopsThePaintWalkOnlyWhenPrinting) {
@@ -160,8 +176,10 @@ TEST_F(DisplayListTest, AnAbortedPrintStopsThePaintWalkOnlyWhenPrinting) {
 TEST_F(DisplayListTest, ExtentsSettingOneDrawsEveryEntryASecondTime) {
     auto outside = Make(1000);
     Show(outside);
-    world.context.GetAppSettings()->showObjectExtents = 1;
     Canvas canvas(100, 100);
+    list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});  // seen drawn once
+    outside->draws = 0;
+    world.context.GetAppSettings()->showObjectExtents = 1;
     list.ShowObjects(canvas.Dc(), {0, 0, 500, 700});
     EXPECT_EQ(outside->draws, 2) << "the second pass skips the clip test";
     world.context.GetAppSettings()->showObjectExtents = 0;

@@ -235,9 +235,10 @@ TEST_F(PagePaint, APaintDrawsMarginsAndPageAndLaysThePageOutOnlyWhenAsked) {
     EXPECT_EQ(contents.laidOutPage, 3);
     EXPECT_EQ(contents.fontWhileDrawing, window->musicFont);
     EXPECT_EQ(contents.alignWhileDrawing, TA_BASELINE);
-    // The whole client area, in page units: about 21160 x 15870 at a quarter of real size.
+    // The whole client area, in page units: about 21160 x 15870 at a quarter of real size, and
+    // a unit more each way.
     const TRect clip = contents.clips.back();
-    EXPECT_EQ(clip.TopLeft(), TPoint(0, 0));
+    EXPECT_EQ(clip.TopLeft(), TPoint(-1, -1));
     EXPECT_NEAR(clip.right, 400 * 2540 / 192 * 4, 60);
     EXPECT_NEAR(clip.bottom, 300 * 2540 / 192 * 4, 60);
 

@@ -75,12 +75,16 @@ QPoint ToDevice(const DcState& s, int x, int y) {
     return {RoundToUnit(p.x()), RoundToUnit(p.y())};
 }
 
-TPoint ToLogical(const DcState& s, int x, int y) {
+QPointF ToLogicalF(const DcState& s, int x, int y) {
     const double sx = ScaleX(s);
     const double sy = ScaleY(s);
-    const double lx = sx != 0 ? (x - s.viewportOrg.x) / sx + s.windowOrg.x : s.windowOrg.x;
-    const double ly = sy != 0 ? (y - s.viewportOrg.y) / sy + s.windowOrg.y : s.windowOrg.y;
-    return {RoundToUnit(lx), RoundToUnit(ly)};
+    return {sx != 0 ? (x - s.viewportOrg.x) / sx + s.windowOrg.x : s.windowOrg.x,
+            sy != 0 ? (y - s.viewportOrg.y) / sy + s.windowOrg.y : s.windowOrg.y};
+}
+
+TPoint ToLogical(const DcState& s, int x, int y) {
+    const QPointF p = ToLogicalF(s, x, y);
+    return {RoundToUnit(p.x()), RoundToUnit(p.y())};
 }
 
 // The device rectangle of a logical one, normalised; right and bottom stay outside.
@@ -257,8 +261,12 @@ QPen MakePen(const DcState& s, const QColor& colour) {
     return pen;
 }
 
-void Notify(const HDC__& dc, const QRect& rect) {
-    if (dc.changed && !rect.isEmpty()) dc.changed(rect);
+// Reports what a drawing call may have changed: to the window that shows the picture, and to
+// the bounds while they accumulate.
+void Notify(HDC__& dc, const QRect& rect) {
+    if (rect.isEmpty()) return;
+    if (dc.accumulateBounds) dc.bounds |= rect;
+    if (dc.changed) dc.changed(rect);
 }
 
 int Margin(const DcState& s) {
@@ -793,6 +801,32 @@ bool TDC::RectVisible(const TRect& rect) const {
     const auto& s = m_handle->state;
     const QRect device = ToDeviceRect(s, rect.left, rect.top, rect.right, rect.bottom);
     return VisibleRegion(*m_handle).intersects(device);
+}
+
+UINT TDC::SetBoundsRect(UINT flags) {
+    if (!m_handle) return 0;
+    auto& dc = *m_handle;
+    const UINT before = (dc.accumulateBounds ? DCB_ENABLE : DCB_DISABLE) | (dc.bounds.isEmpty() ? DCB_RESET : DCB_SET);
+    if (flags & DCB_RESET) dc.bounds = QRect();
+    if (flags & DCB_ENABLE) dc.accumulateBounds = true;
+    if (flags & DCB_DISABLE) dc.accumulateBounds = false;
+    return before;
+}
+
+UINT TDC::GetBoundsRect(TRect& rect, UINT flags) {
+    rect = TRect();
+    if (!m_handle) return 0;
+    auto& dc = *m_handle;
+    if (dc.bounds.isEmpty()) return DCB_RESET;
+    // Rounded outwards, so that the rectangle mapped back covers every pixel of the bounds.
+    const QRect& device = dc.bounds;
+    const QPointF a = ToLogicalF(dc.state, device.left(), device.top());
+    const QPointF b = ToLogicalF(dc.state, device.left() + device.width(), device.top() + device.height());
+    rect = TRect(
+        static_cast<int>(std::floor(std::min(a.x(), b.x()))), static_cast<int>(std::floor(std::min(a.y(), b.y()))),
+        static_cast<int>(std::ceil(std::max(a.x(), b.x()))), static_cast<int>(std::ceil(std::max(a.y(), b.y()))));
+    if (flags & DCB_RESET) dc.bounds = QRect();
+    return DCB_SET;
 }
 
 // ---------------------------------------------------------------- text

@@ -98,6 +98,17 @@ public:
     bool PtVisible(const TPoint& point) const;
     bool RectVisible(const TRect& rect) const;
 
+    // Bounds accumulation, which the context's saved states leave alone. While it is enabled,
+    // every drawing call adds to the bounds the device pixels it may touch, whatever the clip
+    // lets through. SetBoundsRect takes DCB_ENABLE or DCB_DISABLE, with DCB_RESET to empty the
+    // bounds first, and answers the state before: DCB_ENABLE or DCB_DISABLE, with DCB_SET when
+    // the bounds held something, else DCB_RESET.
+    UINT SetBoundsRect(UINT flags);
+    // The bounds as the logical rectangle that covers all their pixels; DCB_RESET in the flags
+    // empties them afterwards. DCB_SET when something was drawn, else DCB_RESET and an empty
+    // rectangle.
+    UINT GetBoundsRect(TRect& rect, UINT flags);
+
     // Text, placed by the text alignment; length -1 takes the text up to its terminating zero.
     bool TextOut(int x, int y, const char* text, int length = -1);
     bool TextOut(const TPoint& point, const std::string& text);

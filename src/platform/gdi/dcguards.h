@@ -66,6 +66,21 @@ private:
     Handle m_previous;
 };
 
+// Bounds accumulation on, from empty bounds, while it lives; off again after unless it was on.
+class TBoundsGuard {
+public:
+    explicit TBoundsGuard(TDC& dc) : m_dc(dc), m_wasOn((dc.SetBoundsRect(DCB_ENABLE | DCB_RESET) & DCB_ENABLE) != 0) {}
+    ~TBoundsGuard() {
+        if (!m_wasOn) m_dc.SetBoundsRect(DCB_DISABLE);
+    }
+    TBoundsGuard(const TBoundsGuard&) = delete;
+    TBoundsGuard& operator=(const TBoundsGuard&) = delete;
+
+private:
+    TDC& m_dc;
+    bool m_wasOn;
+};
+
 // Resets the text justification when it goes.
 class TJustificationGuard {
 public:

@@ -101,4 +101,8 @@ struct HDC__ {
     // The part of the device a window's paint may draw on (its invalid region), device units;
     // none: all of it. The clip region that the code selects is kept within it.
     std::optional<QRegion> visible;
+    // Bounds accumulation: while on, every drawing call adds the device rectangle it may touch,
+    // before clipping, to the bounds.
+    bool accumulateBounds = false;
+    QRect bounds;
 };

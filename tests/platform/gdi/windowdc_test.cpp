@@ -220,6 +220,20 @@ TEST_F(WindowDrawing, AClientDcDrawsDuringAPaintAndAfterIt) {
     EXPECT_EQ(Buffer().GetPixel(60, 70), kBlue);
 }
 
+// What a paint finds it must paint beyond its own rectangle is painted by the next paint.
+TEST_F(WindowDrawing, AnInvalidationDuringAPaintIsPaintedByTheNextOne) {
+    window.alsoWhilePainting = [&] {
+        window.alsoWhilePainting = nullptr;
+        window.colour = kBlue;
+        window.InvalidateRect(TRect(150, 60, 170, 90), false);
+    };
+    window.InvalidateRect(TRect(10, 20, 30, 40), false);
+    PumpUntil([&] { return window.paints.size() >= 2; });
+    ASSERT_EQ(window.paints.size(), 2u);
+    EXPECT_EQ(window.paints[1].rect, TRect(150, 60, 170, 90));
+    EXPECT_EQ(Buffer().GetPixel(160, 70), kBlue);
+}
+
 struct FeedbackCase {
     const char* name;
     int penStyle;
