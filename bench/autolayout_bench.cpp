@@ -3,12 +3,14 @@
 // inside one undo operation, as the command runs it (undo records included, no page).
 //   AutoLayout/song: the whole song, each round on a fresh import.
 //
-//   build/bench/autolayout_bench [song.mid] [--dump=listing.txt] [benchmark options]
+//   build/bench/autolayout_bench [song.mid] [--dump=listing.txt] [--state=state.txt] [options]
 //
 // One round per run (each lays out a fresh import); --benchmark_repetitions=N gives more.
 //
 // --dump writes every object of the laid-out song, list by list, so that two builds' layouts
-// can be compared with diff.
+// can be compared with diff. --state writes all a layout may change: each listed object with
+// its id, selected flag and mark word, the selection in its order and the song file's bytes,
+// then the same once the layout is undone.
 
 #include <benchmark/benchmark.h>
 
@@ -26,13 +28,16 @@
 
 #include "core/config.h"
 #include "core/context.h"
+#include "core/iselectlist.h"
 #include "core/logging.h"
 #include "core/notifier.h"
 #include "dlg/autolayoutdlg.h"
 #include "io/midifile.h"
+#include "io/zt2file.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "song/globallist.h"
+#include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/song.h"
@@ -112,6 +117,36 @@ public:
         }
     }
 
+    // Everything the layout and its undo may change, for comparing two builds byte by byte.
+    void DumpState(std::ostream& out) {
+        const auto song = m_context.GetSong();
+        const std::initializer_list<const NoteList*> lists{song->GetNoteList(), song->GetExtrasList(),
+                                                           song->GetKeySigList(), song->GetGlobalList()};
+        for (const NoteList* list : lists) {
+            out << "== list " << list->size() << "\n";
+            for (const auto& [key, entry] : *list) {
+                out << key << " #" << entry->GetId();
+                if (const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get()))
+                    out << " sel " << object->IsSelected() << " mark " << object->GetMarkWord();
+                out << "\n";
+            }
+        }
+        out << "== selection " << song->GetSelectList()->size() << "\n";
+        for (const auto& entry : *song->GetSelectList()) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+            out << (object ? object->GetId() : -1) << "\n";
+        }
+        const auto bytes =
+            zt::io::ZT2File(&m_context, "Zentavo").SaveBytes(0, zt::io::ZT2File::kSaveRevision, true, nullptr);
+        out << "== song file " << (bytes ? bytes->size() : 0) << "\n";
+        if (bytes) {
+            for (std::size_t i = 0; i < bytes->size(); ++i)
+                out << std::hex << static_cast<int>((*bytes)[i]) << std::dec << ((i % 32) == 31 ? "\n" : " ");
+        }
+        out << "\n";
+    }
+    void Undo() { m_context.GetSong()->Undo(); }
+
 private:
     std::shared_ptr<zt::IConfig> m_config = std::make_shared<zt::Config>(nullptr);
     zt::Context m_context;
@@ -151,15 +186,31 @@ int DumpLayout(const std::string& path) {
     return out ? 0 : 1;
 }
 
+int DumpState(const std::string& path) {
+    SelectedSong song;
+    if (!song.Imported()) return 1;
+    song.RunAutoLayout();
+    std::ofstream out(path);
+    out << "==== laid out\n";
+    song.DumpState(out);
+    song.Undo();
+    out << "==== undone\n";
+    song.DumpState(out);
+    return out ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<char*> rest;
     std::string dumpPath;
+    std::string statePath;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--dump=", 0) == 0) {
             dumpPath = arg.substr(7);
+        } else if (arg.rfind("--state=", 0) == 0) {
+            statePath = arg.substr(8);
         } else if (i > 0 && arg.rfind("--", 0) != 0) {
             TheInput().name = arg;
         } else {
@@ -173,6 +224,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!dumpPath.empty()) return DumpLayout(dumpPath);
+    if (!statePath.empty()) return DumpState(statePath);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RegisterBenchmark("AutoLayout/song", AutoLayoutSong)->Unit(benchmark::kMillisecond)->Iterations(1);
