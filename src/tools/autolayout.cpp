@@ -7,11 +7,13 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
+#include "core/iselectable.h"
 #include "core/iselectlist.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
@@ -23,6 +25,7 @@
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
+#include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -70,15 +73,30 @@ std::shared_ptr<MusicObjectImpl> AsObject(const std::shared_ptr<ITieable>& link)
     return std::dynamic_pointer_cast<MusicObjectImpl>(link);
 }
 
+// The notation object of a selection entry. The kind names the class: no cast across the
+// hierarchy for each of a long selection's objects.
+MusicObjectImpl* SelectedObject(ISelectable* entry) {
+    if (!entry) return nullptr;
+    if (FindObjectKind(entry->GetKind())) return static_cast<MusicObjectImpl*>(entry);
+    return dynamic_cast<MusicObjectImpl*>(entry);
+}
+
 // The selection as it stands now, held while a step changes it.
 std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects(ISong& song) {
     std::vector<std::shared_ptr<MusicObjectImpl>> objects;
     if (const auto* selection = song.GetSelectList()) {
+        objects.reserve(static_cast<std::size_t>(selection->size()));
         for (const auto& entry : *selection) {
-            if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry)) objects.push_back(std::move(object));
+            if (auto* object = SelectedObject(entry.get())) objects.emplace_back(entry, object);
         }
     }
     return objects;
+}
+
+// Of the kind asked, the object as its class; null for any other.
+template <typename Class>
+Class* OfKind(MusicObjectImpl& object) {
+    return object.GetKind() == Class::kKind ? static_cast<Class*>(&object) : nullptr;
 }
 
 }  // namespace
@@ -114,16 +132,6 @@ private:
     int m_crotchet;
     std::unordered_map<int, int> m_bars, m_barStarts, m_barLengths, m_beatLengths;
 };
-
-namespace {
-
-// Takes an object out of the selection and then out of the song.
-void RemoveObject(MusicObjectImpl& object) {
-    object.Deselect();
-    object.RemoveFromSongList(2);
-}
-
-}  // namespace
 
 AutoLayout::AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
                        const dlg::AutoLayoutArgs* options, bool allowDoubleDots, RestCreator restCreator)
@@ -180,9 +188,9 @@ int AutoLayout::Run() {
     MarkSelection();
     if (options.ConcatenateNotes) {
         Announce("Concatenating tied notes...");
+        // The merging only takes objects out, of the song and the selection at once: the
+        // marks still are the selection, with nothing to gather again.
         ConcatenateTiedNotes();
-        ClearMarks();
-        MarkSelection();
     }
     SmartQuantiseRequest request;
     request.automatic = options.AutoResolution;
@@ -196,16 +204,12 @@ int AutoLayout::Run() {
     if (options.VisualQuantise) {
         Announce("Visual quantising...");
         song->VisualQuantiseSelection(request, m_crotchet);
-        ReselectMarked();
-        ClearMarks();
-        MarkSelection();
+        ReselectMarked(true);
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
         SplitOverlappingNotes();
-        ReselectMarked();
-        ClearMarks();
-        MarkSelection();
+        ReselectMarked(true);
     }
     if (options.AutoRest) {
         Announce("Clearing old rests...");
@@ -228,9 +232,7 @@ int AutoLayout::Run() {
     if (options.AutoBeam) {
         Announce("Beaming notes...");
         BeamNotes();
-        ReselectMarked();
-        ClearMarks();
-        MarkSelection();
+        ReselectMarked(true);
         if (options.AutoOrient) {
             Announce("Setting beam orientations...");
             SetBeamOrientations();
@@ -238,9 +240,10 @@ int AutoLayout::Run() {
     }
     // The passage laid out stays selected, new rests included, and the marks go: other
     // operations use the same bit.
-    ReselectMarked();
-    ClearMarks();
+    ReselectMarked(false);
     m_meter.reset();
+    m_walks.reset();
+    m_working.reset();
     return 0;
 }
 
@@ -252,24 +255,29 @@ void AutoLayout::ClearMarks() {
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (!list) continue;
         for (const auto& [key, entry] : *list) {
-            if (auto* object = AsNotationObject(entry.get())) object->SetMarkWord(0);
+            auto* object = ::AsNotationObject(entry.get());
+            if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
         }
     }
 }
 
 void AutoLayout::MarkSelection() {
     const auto song = LockSong(__LINE__);
-    if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) object->SetFlagBits();
+    if (!song || !song->GetSelectList()) return;
+    for (const auto& entry : *song->GetSelectList()) {
+        if (auto* object = SelectedObject(entry.get())) object->SetFlagBits();
+    }
 }
 
-void AutoLayout::ReselectMarked() {
+void AutoLayout::ReselectMarked(bool keepMarks) {
+    m_walks.reset();
+    m_working.emplace();
     const auto song = LockSong(__LINE__);
     if (!song || !song->GetSelectList() || !song->GetTrackList()) return;
-    ISelectList& selection = *song->GetSelectList();
-    selection.Discard();
     // Track by track in track-list order, each track's marked objects of the note list and then
-    // of the extras list in list order: gathered in one pass over each list.
+    // of the extras list in list order: gathered in one pass over each list. A marked object
+    // of no listed track leaves the working set and loses its mark, and so does every other
+    // bit of an unmarked object's mark word.
     std::unordered_map<const Track*, std::size_t> trackIndex;
     for (const auto& track : *song->GetTrackList()) trackIndex.emplace(track.get(), trackIndex.size());
     using Marked = std::vector<std::shared_ptr<MusicObjectImpl>>;
@@ -278,43 +286,94 @@ void AutoLayout::ReselectMarked() {
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (list) {
             for (const auto& [key, entry] : *list) {
-                auto* object = AsNotationObject(entry.get());
-                if (!object || (object->GetMarkWord() & 1u) == 0) continue;
+                auto* object = ::AsNotationObject(entry.get());
+                if (!object) continue;
+                const std::uint16_t word = object->GetMarkWord();
+                if ((word & 1u) == 0) {
+                    if (word != 0) object->SetMarkWord(0);
+                    continue;
+                }
                 const auto found = trackIndex.find(object->GetTrackLink().lock().get());
-                if (found != trackIndex.end()) marked[found->second][listIndex].emplace_back(entry, object);
+                if (found == trackIndex.end()) {
+                    object->SetMarkWord(0);
+                    continue;
+                }
+                marked[found->second][listIndex].emplace_back(entry, object);
             }
         }
         ++listIndex;
     }
+    // The selection becomes the working set in that order. An object selected already stays
+    // so: it is the same object before and after, with nothing to announce.
+    ISelectList& selection = *song->GetSelectList();
+    selection.Discard();
     for (auto& lists : marked) {
         for (auto& objects : lists) {
-            for (const auto& object : objects) {
-                object->MarkDeselected();
-                selection.Add(object, true);
-                object->SetMarkWord(0);
+            for (auto& object : objects) {
+                if (!object->IsSelected()) object->MarkSelected();
+                object->SetMarkWord(keepMarks ? 1u : 0u);
+                selection.Append(object);
+                m_working->push_back(std::move(object));
             }
         }
     }
 }
 
+void AutoLayout::RemoveObject(MusicObjectImpl& object) {
+    object.MarkDeselected();
+    m_leavingSelection.insert(static_cast<const ISelectable*>(&object));
+    object.RemoveFromSongList(2);
+}
+
+void AutoLayout::DropLeavingFromSelection() {
+    if (m_leavingSelection.empty()) return;
+    const auto leaving = [this](const auto& entry) {
+        return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.get()));
+    };
+    if (m_working) std::erase_if(*m_working, leaving);
+    if (const auto song = LockSong(__LINE__); song && song->GetSelectList()) {
+        ISelectList& selection = *song->GetSelectList();
+        std::vector<ISelectList::Entry> staying;
+        staying.reserve(static_cast<std::size_t>(selection.size()));
+        for (const auto& entry : selection) {
+            if (!leaving(entry)) staying.push_back(entry);
+        }
+        selection.Discard();
+        for (const auto& entry : staying) selection.Append(entry);
+    }
+    m_leavingSelection.clear();
+}
+
+const std::vector<std::shared_ptr<MusicObjectImpl>>& AutoLayout::Working(ISong& song) {
+    if (!m_working) m_working = SelectedObjects(song);
+    return *m_working;
+}
+
 // Walks
 
-void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) const {
-    if (!song.GetNoteList() || !song.GetStaveList() || !song.GetTrackList()) return;
-    std::map<std::pair<const Stave*, const Track*>, NoteGroup> walks;
+void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) {
+    if (!m_walks) m_walks = CollectWalks(song);
+    for (const auto& notes : *m_walks) walk(notes);
+}
+
+std::vector<AutoLayout::NoteGroup> AutoLayout::CollectWalks(ISong& song) const {
+    std::vector<NoteGroup> walks;
+    if (!song.GetNoteList() || !song.GetStaveList() || !song.GetTrackList()) return walks;
+    std::map<std::pair<const Stave*, const Track*>, NoteGroup> byStaveAndTrack;
     for (const auto& [key, entry] : *song.GetNoteList()) {
         // The kind names the class: no cast across the hierarchy for each of the song's notes.
         if (entry->GetKind() != Note::kKind) continue;
-        auto note = std::static_pointer_cast<Note>(entry);
+        auto* note = static_cast<Note*>(entry.get());
         if (!note->IsSelected()) continue;
-        walks[{note->GetStave().get(), note->GetTrackLink().lock().get()}].push_back(std::move(note));
+        byStaveAndTrack[{note->GetStave().get(), note->GetTrackLink().lock().get()}].emplace_back(entry, note);
     }
     for (const auto& stave : *song.GetStaveList()) {
         for (const auto& track : *song.GetTrackList()) {
-            const auto found = walks.find({stave.get(), track.get()});
-            if (found != walks.end()) walk(found->second);
+            const auto found = byStaveAndTrack.find({stave.get(), track.get()});
+            if (found != byStaveAndTrack.end()) walks.push_back(std::move(found->second));
         }
     }
+    return walks;
 }
 
 // The step on the stave's middle line under the clef in force at the tick. The clef in force
@@ -350,7 +409,7 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
 void AutoLayout::ConcatenateTiedNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) {
+    for (const auto& object : Working(*song)) {
         if (object->GetKind() != Note::kKind || !object->IsInSongList()) continue;
         const auto first = std::static_pointer_cast<Note>(object);
         for (;;) {
@@ -380,6 +439,7 @@ void AutoLayout::ConcatenateTiedNotes() {
             RemoveObject(*next);
         }
     }
+    DropLeavingFromSelection();
 }
 
 // Splitting overlapping notes
@@ -419,11 +479,12 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
 void AutoLayout::ClearOldRests() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) {
-        const auto* ornament = dynamic_cast<const Ornament*>(object.get());
+    for (const auto& object : Working(*song)) {
+        const auto* ornament = OfKind<Ornament>(*object);
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
         RemoveObject(*object);
     }
+    DropLeavingFromSelection();
 }
 
 void AutoLayout::GenerateRests() {
@@ -477,15 +538,14 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
 void AutoLayout::SetStemOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) {
-        if (auto* note = dynamic_cast<Note*>(object.get())) {
+    for (const auto& object : Working(*song)) {
+        if (auto* note = OfKind<Note>(*object)) {
             const auto stave = note->GetStave();
             if (!stave) continue;
             const bool up = note->GetTone() <= MiddleLine(*stave, note->GetTick());
             note->SetStemDirection(up ? Note::kStemUp : Note::kStemDown);
-        } else if (object->GetKind() == Tie::kKind) {
-            auto* tie = dynamic_cast<TieImpl*>(object.get());
-            const auto start = tie ? tie->GetFromNote() : nullptr;
+        } else if (auto* tie = OfKind<Tie>(*object)) {
+            const auto start = tie->GetFromNote();
             const auto stave = start ? start->GetStave() : nullptr;
             if (!stave) continue;
             tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
@@ -602,8 +662,8 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
 void AutoLayout::SetBeamOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) {
-        auto* beam = dynamic_cast<Beam*>(object.get());
+    for (const auto& object : Working(*song)) {
+        auto* beam = OfKind<Beam>(*object);
         const auto stave = beam ? beam->GetStave() : nullptr;
         if (!stave) continue;
         auto reference = beam->FindNote();

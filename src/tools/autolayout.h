@@ -13,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class DurationNameTable;
+class MusicObjectImpl;
 class ISong;
 class Note;
 class Stave;
@@ -24,6 +26,7 @@ class Track;
 namespace zt {
 
 class IContext;
+class ISelectable;
 class BarsAndBeats;
 
 namespace dlg {
@@ -62,13 +65,23 @@ private:
     std::shared_ptr<ISong> LockSong(int line) const;
     void Announce(const std::string& text) const;
     // The selected notes of each stave and track, stave-list then track-list order, each in
-    // list order (tick, then step).
-    void ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) const;
+    // list order (tick, then step). Gathered once for the steps between two changes of the
+    // working set: setting stems, heads, accidentals and beams adds or takes away no note.
+    void ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk);
+    [[nodiscard]] std::vector<NoteGroup> CollectWalks(ISong& song) const;
     [[nodiscard]] int MiddleLine(const Stave& stave, int tick) const;
 
     void ClearMarks();
     void MarkSelection();
-    void ReselectMarked();
+    // Makes the marked objects the selection and the working set, in the order the steps
+    // take them; with keepMarks they stay marked, else no mark is left.
+    void ReselectMarked(bool keepMarks);
+    // The working set in selection order: the selection as the last reselecting left it.
+    const std::vector<std::shared_ptr<MusicObjectImpl>>& Working(ISong& song);
+    // Takes an object out of the selection and then out of the song. The selection itself is
+    // tidied once at the end of the step (DropLeavingFromSelection), not searched for each.
+    void RemoveObject(MusicObjectImpl& object);
+    void DropLeavingFromSelection();
     void ConcatenateTiedNotes();
     void SplitOverlappingNotes();
     void SplitGroupAt(NoteGroup& group, int limit);
@@ -98,6 +111,10 @@ private:
     mutable std::map<const Stave*, std::vector<std::optional<int>>> m_middleLines;
     // Bars and beats of the song, remembered for the run.
     std::unique_ptr<BarsAndBeats> m_meter;
+    std::optional<std::vector<std::shared_ptr<MusicObjectImpl>>> m_working;
+    std::optional<std::vector<NoteGroup>> m_walks;
+    // Objects that left the selection during the step.
+    std::unordered_set<const ISelectable*> m_leavingSelection;
 };
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
