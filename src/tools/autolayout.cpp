@@ -183,7 +183,12 @@ int AutoLayout::Run() {
     const auto song = LockSong(__LINE__);
     if (!song || !m_options) return 0;
     const dlg::AutoLayoutArgs& options = *m_options;
-    if (song->GetGlobalList()) m_meter = std::make_unique<BarsAndBeats>(*song->GetGlobalList(), m_crotchet);
+    // The run changes no time signature, and asks bars and beats for every note it writes.
+    std::optional<GlobalList::MeterHold> meterHold;
+    if (const GlobalList* globals = song->GetGlobalList()) {
+        meterHold.emplace(*globals, m_crotchet);
+        m_meter = std::make_unique<BarsAndBeats>(*globals, m_crotchet);
+    }
     ClearMarks();
     MarkSelection();
     if (options.ConcatenateNotes) {
@@ -571,15 +576,24 @@ void AutoLayout::FlipNoteHeads() {
 
 // Of each run of adjacent steps the lowest head stays, the next flips, the next stays...
 void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
-    std::array<int, kStepCount> state{};
+    // The chord's steps in order, each once: a chord holds a few of the table's steps.
+    std::vector<int> steps;
+    steps.reserve(chord.size());
     for (const auto& note : chord) {
-        if (InStepTable(note->GetTone())) state[note->GetTone()] = 1;
+        if (InStepTable(note->GetTone())) steps.push_back(note->GetTone());
     }
-    for (int step = 1; step < kStepCount; ++step) {
-        if (state[step] != 0 && state[step - 1] == 1) state[step] = 2;
+    std::sort(steps.begin(), steps.end());
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    // A step flips when it lies an odd number of steps above the foot of its run.
+    std::vector<bool> flipped(steps.size());
+    for (std::size_t i = 1, foot = 0; i < steps.size(); ++i) {
+        if (steps[i] != steps[i - 1] + 1) foot = i;
+        flipped[i] = (i - foot) % 2 == 1;
     }
     for (const auto& note : chord) {
-        if (InStepTable(note->GetTone())) note->SetHeadFlipped(state[note->GetTone()] == 2);
+        if (!InStepTable(note->GetTone())) continue;
+        const auto at = std::lower_bound(steps.begin(), steps.end(), note->GetTone());
+        note->SetHeadFlipped(flipped[static_cast<std::size_t>(at - steps.begin())]);
     }
 }
 
