@@ -38,6 +38,22 @@ NoteList::~NoteList() {
     }
 }
 
+namespace {
+
+// The entry as a notation object, or as an undoable: the kind names a notation class, so
+// only other entries are cast across the hierarchy.
+std::shared_ptr<MusicObjectImpl> AsNotation(const NoteList::Entry& entry) {
+    auto* object = AsNotationObject(entry.get());
+    return object ? std::shared_ptr<MusicObjectImpl>(entry, object) : nullptr;
+}
+
+std::shared_ptr<zt::IUndoable> AsUndoable(const NoteList::Entry& entry) {
+    if (auto* object = AsNotationObject(entry.get())) return {entry, object};
+    return std::dynamic_pointer_cast<zt::IUndoable>(entry);
+}
+
+}  // namespace
+
 void NoteList::FireAction(int actionType, const Entry& object) const {
     if (m_notifier) m_notifier->FireAction(static_cast<zt::ActionType>(actionType), object);
 }
@@ -59,7 +75,7 @@ int NoteList::Attach(const Entry& object) {
 void NoteList::RecordAttached(const Entry& object) {
     // Loads run with recording off: ask that before the costly cast.
     if (!m_undoFlag || !m_undoManager || !m_undoManager->IsEnabled()) return;
-    auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
+    auto undoable = AsUndoable(object);
     if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber())) {
         m_undoManager->GetUndo().Add(undoable, nullptr, "");
     }
@@ -225,7 +241,7 @@ NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const
 }
 
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {
-    auto incoming = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    auto incoming = AsNotation(object);
     if (!incoming) return nullptr;
     if (mode != 2) {
         Attach(object);
@@ -265,7 +281,7 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     if (!object) return 0;
     const bool recording = m_undoFlag && m_undoManager && m_undoManager->IsEnabled();
     if (recording) {
-        if (auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(object)) notation->DetachAttachments();
+        if (auto* notation = AsNotationObject(object.get())) notation->DetachAttachments();
         if (deleteMode == 0) ShowMessage(kDetachNoDeleteMessage);
     }
     auto it = Find(object);
@@ -276,7 +292,7 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     FireAction(static_cast<int>(zt::ActionType::Removed), keep);
     EraseEntry(it);
     if (recording) {
-        if (auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(keep)) {
+        if (auto undoable = AsUndoable(keep)) {
             m_undoManager->GetUndo().Add(nullptr, undoable, "");
         }
     }

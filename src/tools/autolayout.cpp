@@ -25,7 +25,6 @@
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
 #include "song/notelist.h"
-#include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -73,21 +72,13 @@ std::shared_ptr<MusicObjectImpl> AsObject(const std::shared_ptr<ITieable>& link)
     return std::dynamic_pointer_cast<MusicObjectImpl>(link);
 }
 
-// The notation object of a selection entry. The kind names the class: no cast across the
-// hierarchy for each of a long selection's objects.
-MusicObjectImpl* SelectedObject(ISelectable* entry) {
-    if (!entry) return nullptr;
-    if (FindObjectKind(entry->GetKind())) return static_cast<MusicObjectImpl*>(entry);
-    return dynamic_cast<MusicObjectImpl*>(entry);
-}
-
 // The selection as it stands now, held while a step changes it.
 std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects(ISong& song) {
     std::vector<std::shared_ptr<MusicObjectImpl>> objects;
     if (const auto* selection = song.GetSelectList()) {
         objects.reserve(static_cast<std::size_t>(selection->size()));
         for (const auto& entry : *selection) {
-            if (auto* object = SelectedObject(entry.get())) objects.emplace_back(entry, object);
+            if (auto* object = ::AsNotationObject(entry.get())) objects.emplace_back(entry, object);
         }
     }
     return objects;
@@ -270,7 +261,7 @@ void AutoLayout::MarkSelection() {
     const auto song = LockSong(__LINE__);
     if (!song || !song->GetSelectList()) return;
     for (const auto& entry : *song->GetSelectList()) {
-        if (auto* object = SelectedObject(entry.get())) object->SetFlagBits();
+        if (auto* object = ::AsNotationObject(entry.get())) object->SetFlagBits();
     }
 }
 

@@ -209,9 +209,7 @@ TEST_F(TimeBaseTest, AfterAHoldChangesShowAgainAndAHoldWithinAHoldKeepsTheFirst)
     world.song->AddToList(waltz);
     {
         const GlobalList::MeterHold hold(Globals(), kC);
-        {
-            const GlobalList::MeterHold inner(Globals(), kC);
-        }
+        { const GlobalList::MeterHold inner(Globals(), kC); }
         // Changing a signature while held breaks the hold's rule; the answers stay the table's.
         waltz->SetNumerator(2);
         EXPECT_EQ(Globals().BarToTime(2, kC), 1440);
