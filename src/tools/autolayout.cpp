@@ -228,15 +228,15 @@ int AutoLayout::Run() {
     if (options.AutoBeam) {
         Announce("Beaming notes...");
         BeamNotes();
-        ReselectMarked(true);
-        if (options.AutoOrient) {
-            Announce("Setting beam orientations...");
-            SetBeamOrientations();
-        }
     }
-    // The passage laid out stays selected, new rests included, and the marks go: other
-    // operations use the same bit.
+    // The passage laid out stays selected, new rests and beams included, and the marks go:
+    // other operations use the same bit. Setting the beams' stems reads no mark and adds,
+    // takes out or selects nothing.
     ReselectMarked(false);
+    if (options.AutoBeam && options.AutoOrient) {
+        Announce("Setting beam orientations...");
+        SetBeamOrientations();
+    }
     m_meter.reset();
     m_walks.reset();
     m_working.reset();
