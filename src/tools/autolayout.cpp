@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include <boost/log/trivial.hpp>
@@ -72,22 +71,10 @@ std::shared_ptr<MusicObjectImpl> AsObject(const std::shared_ptr<ITieable>& link)
     return std::dynamic_pointer_cast<MusicObjectImpl>(link);
 }
 
-// The selection as it stands now, held while a step changes it.
-std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects(ISong& song) {
-    std::vector<std::shared_ptr<MusicObjectImpl>> objects;
-    if (const auto* selection = song.GetSelectList()) {
-        objects.reserve(static_cast<std::size_t>(selection->size()));
-        for (const auto& entry : *selection) {
-            if (auto* object = ::AsNotationObject(entry.get())) objects.emplace_back(entry, object);
-        }
-    }
-    return objects;
-}
-
-// Of the kind asked, the object as its class; null for any other.
+// Of the kind asked, the working set's object as its class; null for any other.
 template <typename Class>
-Class* OfKind(MusicObjectImpl& object) {
-    return object.GetKind() == Class::kKind ? static_cast<Class*>(&object) : nullptr;
+Class* OfKind(const AutoLayout::WorkingEntry& entry) {
+    return entry.kind == Class::kKind ? static_cast<Class*>(entry.object) : nullptr;
 }
 
 }  // namespace
@@ -200,12 +187,12 @@ int AutoLayout::Run() {
     if (options.VisualQuantise) {
         Announce("Visual quantising...");
         song->VisualQuantiseSelection(request, m_crotchet);
-        ReselectMarked(true);
+        GatherWorkingSet(false);
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
         SplitOverlappingNotes();
-        ReselectMarked(true);
+        GatherWorkingSet(false);
     }
     if (options.AutoRest) {
         Announce("Clearing old rests...");
@@ -232,7 +219,7 @@ int AutoLayout::Run() {
     // The passage laid out stays selected, new rests and beams included, and the marks go:
     // other operations use the same bit. Setting the beams' stems reads no mark and adds,
     // takes out or selects nothing.
-    ReselectMarked(false);
+    GatherWorkingSet(true);
     if (options.AutoBeam && options.AutoOrient) {
         Announce("Setting beam orientations...");
         SetBeamOrientations();
@@ -265,59 +252,79 @@ void AutoLayout::MarkSelection() {
     }
 }
 
-void AutoLayout::ReselectMarked(bool keepMarks) {
+void AutoLayout::GatherWorkingSet(bool last) {
     m_walks.reset();
-    m_working.emplace();
+    m_working.reset();
     const auto song = LockSong(__LINE__);
     if (!song || !song->GetSelectList() || !song->GetTrackList()) return;
-    // Track by track in track-list order, each track's marked objects of the note list and then
-    // of the extras list in list order: gathered in one pass over each list. A marked object
-    // of no listed track leaves the working set and loses its mark, and so does every other
-    // bit of an unmarked object's mark word.
+    m_working.emplace();
     std::unordered_map<const Track*, std::size_t> trackIndex;
     for (const auto& track : *song->GetTrackList()) trackIndex.emplace(track.get(), trackIndex.size());
-    using Marked = std::vector<std::shared_ptr<MusicObjectImpl>>;
-    std::vector<std::array<Marked, 2>> marked(trackIndex.size());
+    // The last gathering takes a share of each object for the selection.
+    struct Gathered {
+        WorkingEntry working;
+        std::shared_ptr<ISelectable> share;
+    };
+    std::vector<std::array<std::vector<Gathered>, 2>> marked(trackIndex.size());
+    std::size_t count = 0;
+    WalksByStaveAndTrack walks;
+    const std::uint16_t kept = last ? 0u : 1u;
+    // One pass over each list does all that is asked of an object while it is at hand,
+    // selecting it too, as Select All does in its walk.
     std::size_t listIndex = 0;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (list) {
             for (const auto& [key, entry] : *list) {
                 auto* object = ::AsNotationObject(entry.get());
                 if (!object) continue;
+                const int kind = object->GetKind();
+                const bool walked = !last && listIndex == 0 && kind == Note::kKind;
+                const bool selected = object->IsSelected();
                 const std::uint16_t word = object->GetMarkWord();
-                if ((word & 1u) == 0) {
-                    if (word != 0) object->SetMarkWord(0);
-                    continue;
-                }
-                const auto found = trackIndex.find(object->GetTrackLink().lock().get());
-                if (found == trackIndex.end()) {
+                const bool isMarked = (word & 1u) != 0;
+                const Track* track = isMarked || (walked && selected) ? object->GetTrackLink().lock().get() : nullptr;
+                const auto found = isMarked ? trackIndex.find(track) : trackIndex.end();
+                const bool member = found != trackIndex.end();
+                if (member) {
+                    if (word != kept) object->SetMarkWord(kept);
+                    if (!selected) object->MarkSelected();
+                    auto share = last ? std::shared_ptr<ISelectable>(entry, object) : nullptr;
+                    marked[found->second][listIndex].push_back({{object, kind}, std::move(share)});
+                    ++count;
+                } else if (word != 0) {
                     object->SetMarkWord(0);
-                    continue;
                 }
-                marked[found->second][listIndex].emplace_back(entry, object);
+                if (walked && (selected || member)) {
+                    auto* note = static_cast<Note*>(object);
+                    walks[{note->GetStave().get(), track}].emplace_back(entry, note);
+                }
             }
         }
         ++listIndex;
     }
-    // The selection becomes the working set in that order. An object selected already stays
-    // so: it is the same object before and after, with nothing to announce.
-    ISelectList& selection = *song->GetSelectList();
-    selection.Discard();
-    for (auto& lists : marked) {
-        for (auto& objects : lists) {
-            for (auto& object : objects) {
-                if (!object->IsSelected()) object->MarkSelected();
-                object->SetMarkWord(keepMarks ? 1u : 0u);
-                selection.Append(object);
-                m_working->push_back(std::move(object));
+    m_working->reserve(count);
+    for (const auto& lists : marked) {
+        for (const auto& objects : lists) {
+            for (const auto& gathered : objects) m_working->push_back(gathered.working);
+        }
+    }
+    if (last) {
+        ISelectList& selection = *song->GetSelectList();
+        selection.Discard();
+        for (const auto& lists : marked) {
+            for (const auto& objects : lists) {
+                for (const auto& gathered : objects) selection.Append(gathered.share);
             }
         }
+    } else {
+        m_walks = OrderWalks(*song, walks);
     }
 }
 
 void AutoLayout::RemoveObject(MusicObjectImpl& object) {
     object.MarkDeselected();
-    m_leavingSelection.insert(static_cast<const ISelectable*>(&object));
+    // Held until the step ends, when the selection and the working set let it go.
+    m_leavingSelection.emplace(static_cast<const ISelectable*>(&object), object.GetSelf());
     object.RemoveFromSongList(2);
 }
 
@@ -326,7 +333,11 @@ void AutoLayout::DropLeavingFromSelection() {
     const auto leaving = [this](const auto& entry) {
         return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.get()));
     };
-    if (m_working) std::erase_if(*m_working, leaving);
+    if (m_working) {
+        std::erase_if(*m_working, [this](const WorkingEntry& entry) {
+            return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.object));
+        });
+    }
     if (const auto song = LockSong(__LINE__); song && song->GetSelectList()) {
         ISelectList& selection = *song->GetSelectList();
         std::vector<ISelectList::Entry> staying;
@@ -340,8 +351,15 @@ void AutoLayout::DropLeavingFromSelection() {
     m_leavingSelection.clear();
 }
 
-const std::vector<std::shared_ptr<MusicObjectImpl>>& AutoLayout::Working(ISong& song) {
-    if (!m_working) m_working = SelectedObjects(song);
+const std::vector<AutoLayout::WorkingEntry>& AutoLayout::Working(ISong& song) {
+    if (!m_working) {
+        m_working.emplace();
+        if (const auto* selection = song.GetSelectList()) {
+            for (const auto& entry : *selection) {
+                if (auto* object = ::AsNotationObject(entry.get())) m_working->push_back({object, object->GetKind()});
+            }
+        }
+    }
     return *m_working;
 }
 
@@ -353,23 +371,28 @@ void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGro
 }
 
 std::vector<AutoLayout::NoteGroup> AutoLayout::CollectWalks(ISong& song) const {
-    std::vector<NoteGroup> walks;
-    if (!song.GetNoteList() || !song.GetStaveList() || !song.GetTrackList()) return walks;
-    std::map<std::pair<const Stave*, const Track*>, NoteGroup> byStaveAndTrack;
+    WalksByStaveAndTrack walks;
+    if (!song.GetNoteList()) return {};
     for (const auto& [key, entry] : *song.GetNoteList()) {
         // The kind names the class: no cast across the hierarchy for each of the song's notes.
         if (entry->GetKind() != Note::kKind) continue;
         auto* note = static_cast<Note*>(entry.get());
         if (!note->IsSelected()) continue;
-        byStaveAndTrack[{note->GetStave().get(), note->GetTrackLink().lock().get()}].emplace_back(entry, note);
+        walks[{note->GetStave().get(), note->GetTrackLink().lock().get()}].emplace_back(entry, note);
     }
+    return OrderWalks(song, walks);
+}
+
+std::vector<AutoLayout::NoteGroup> AutoLayout::OrderWalks(ISong& song, WalksByStaveAndTrack& walks) {
+    std::vector<NoteGroup> ordered;
+    if (!song.GetStaveList() || !song.GetTrackList()) return ordered;
     for (const auto& stave : *song.GetStaveList()) {
         for (const auto& track : *song.GetTrackList()) {
-            const auto found = byStaveAndTrack.find({stave.get(), track.get()});
-            if (found != byStaveAndTrack.end()) walks.push_back(std::move(found->second));
+            const auto found = walks.find({stave.get(), track.get()});
+            if (found != walks.end()) ordered.push_back(std::move(found->second));
         }
     }
-    return walks;
+    return ordered;
 }
 
 // The step on the stave's middle line under the clef in force at the tick. The clef in force
@@ -405,9 +428,9 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
 void AutoLayout::ConcatenateTiedNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : Working(*song)) {
-        if (object->GetKind() != Note::kKind || !object->IsInSongList()) continue;
-        const auto first = std::static_pointer_cast<Note>(object);
+    for (const auto& [object, kind] : Working(*song)) {
+        if (kind != Note::kKind || !object->IsInSongList()) continue;
+        const auto first = std::static_pointer_cast<Note>(object->GetSelf());
         for (;;) {
             const auto tie = AsObject(first->GetTieRight());
             auto* join = dynamic_cast<IConnector*>(tie.get());
@@ -475,10 +498,10 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
 void AutoLayout::ClearOldRests() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : Working(*song)) {
-        const auto* ornament = OfKind<Ornament>(*object);
+    for (const auto& entry : Working(*song)) {
+        const auto* ornament = OfKind<Ornament>(entry);
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
-        RemoveObject(*object);
+        RemoveObject(*entry.object);
     }
     DropLeavingFromSelection();
 }
@@ -534,13 +557,13 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
 void AutoLayout::SetStemOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : Working(*song)) {
-        if (auto* note = OfKind<Note>(*object)) {
+    for (const auto& entry : Working(*song)) {
+        if (auto* note = OfKind<Note>(entry)) {
             const auto stave = note->GetStave();
             if (!stave) continue;
             const bool up = note->GetTone() <= MiddleLine(*stave, note->GetTick());
             note->SetStemDirection(up ? Note::kStemUp : Note::kStemDown);
-        } else if (auto* tie = OfKind<Tie>(*object)) {
+        } else if (auto* tie = OfKind<Tie>(entry)) {
             const auto start = tie->GetFromNote();
             const auto stave = start ? start->GetStave() : nullptr;
             if (!stave) continue;
@@ -667,8 +690,8 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
 void AutoLayout::SetBeamOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : Working(*song)) {
-        auto* beam = OfKind<Beam>(*object);
+    for (const auto& entry : Working(*song)) {
+        auto* beam = OfKind<Beam>(entry);
         const auto stave = beam ? beam->GetStave() : nullptr;
         if (!stave) continue;
         auto reference = beam->FindNote();

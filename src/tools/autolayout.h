@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 class DurationNameTable;
@@ -52,6 +52,14 @@ class AutoLayout : public IAutoLayout {
 public:
     using NoteRef = std::shared_ptr<Note>;
     using NoteGroup = std::vector<NoteRef>;
+    // An object of the working set, with its kind read when it was gathered. The working set
+    // holds no share of its objects, which saves two counts for each of them at every
+    // gathering: it is read only while the song's lists or the selection hold each of them,
+    // before anything but RemoveObject has taken one out since it was gathered.
+    struct WorkingEntry {
+        MusicObjectImpl* object;
+        int kind;
+    };
 
     // The options are the caller's and must live for the whole run.
     AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
@@ -64,20 +72,28 @@ public:
 private:
     std::shared_ptr<ISong> LockSong(int line) const;
     void Announce(const std::string& text) const;
+    using WalksByStaveAndTrack = std::map<std::pair<const Stave*, const Track*>, NoteGroup>;
     // The selected notes of each stave and track, stave-list then track-list order, each in
-    // list order (tick, then step). Gathered once for the steps between two changes of the
-    // working set: setting stems, heads, accidentals and beams adds or takes away no note.
+    // list order (tick, then step). Gathered with the working set for the steps up to its
+    // next change: clearing rests and setting rests, stems, heads, accidentals and beams adds
+    // or takes away no note.
     void ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk);
     [[nodiscard]] std::vector<NoteGroup> CollectWalks(ISong& song) const;
+    [[nodiscard]] static std::vector<NoteGroup> OrderWalks(ISong& song, WalksByStaveAndTrack& walks);
     [[nodiscard]] int MiddleLine(const Stave& stave, int tick) const;
 
     void ClearMarks();
     void MarkSelection();
-    // Makes the marked objects the selection and the working set, in the order the steps
-    // take them; with keepMarks they stay marked, else no mark is left.
-    void ReselectMarked(bool keepMarks);
-    // The working set in selection order: the selection as the last reselecting left it.
-    const std::vector<std::shared_ptr<MusicObjectImpl>>& Working(ISong& song);
+    // The working set is the marked objects, track by track in track-list order, each
+    // track's objects of the note list and then of the extras list in list order: the order
+    // in which the steps take them. Gathering it selects every marked object; a marked object
+    // of no listed track leaves it and loses its mark, as do the other bits of an unmarked
+    // object's mark word. Between steps the selection list is left as it is: no step after the
+    // visual quantising reads it. The last gathering makes it the working set and leaves no
+    // mark.
+    void GatherWorkingSet(bool last);
+    // The working set as last gathered; before that, the selection.
+    const std::vector<WorkingEntry>& Working(ISong& song);
     // Takes an object out of the selection and then out of the song. The selection itself is
     // tidied once at the end of the step (DropLeavingFromSelection), not searched for each.
     void RemoveObject(MusicObjectImpl& object);
@@ -111,10 +127,10 @@ private:
     mutable std::map<const Stave*, std::vector<std::optional<int>>> m_middleLines;
     // Bars and beats of the song, remembered for the run.
     std::unique_ptr<BarsAndBeats> m_meter;
-    std::optional<std::vector<std::shared_ptr<MusicObjectImpl>>> m_working;
+    std::optional<std::vector<WorkingEntry>> m_working;
     std::optional<std::vector<NoteGroup>> m_walks;
     // Objects that left the selection during the step.
-    std::unordered_set<const ISelectable*> m_leavingSelection;
+    std::unordered_map<const ISelectable*, std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's
