@@ -429,7 +429,8 @@ void AutoLayout::ConcatenateTiedNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
     for (const auto& [object, kind] : Working(*song)) {
-        if (kind != Note::kKind || !object->IsInSongList()) continue;
+        // A note tied on to none has nothing to merge: only the others are looked up in the list.
+        if (kind != Note::kKind || !object->GetTieRight() || !object->IsInSongList()) continue;
         const auto first = std::static_pointer_cast<Note>(object->GetSelf());
         for (;;) {
             const auto tie = AsObject(first->GetTieRight());
