@@ -2,15 +2,19 @@
 // given), imported, every object selected, then the layout engine with the options' defaults
 // inside one undo operation, as the command runs it (undo records included, no page).
 //   AutoLayout/song: the whole song, each round on a fresh import.
+//   AutoLayout/again: the song laid out once more, as it stands after the first run with the
+//     passage still selected: the old rests, ties and beams are cleared and merged again.
 //
-//   build/bench/autolayout_bench [song.mid] [--dump=listing.txt] [--state=state.txt] [options]
+//   build/bench/autolayout_bench [song.mid] [--dump=listing.txt] [--state=state.txt] [--again]
+//                                [benchmark options]
 //
 // One round per run (each lays out a fresh import); --benchmark_repetitions=N gives more.
 //
 // --dump writes every object of the laid-out song, list by list, so that two builds' layouts
 // can be compared with diff. --state writes all a layout may change: each listed object with
 // its id, selected flag and mark word, the selection in its order and the song file's bytes,
-// then the same once the layout is undone.
+// then the same once the layout is undone. With --again both lay the song out twice and undo
+// the second run.
 
 #include <benchmark/benchmark.h>
 
@@ -153,7 +157,7 @@ private:
     bool m_imported = false;
 };
 
-void AutoLayoutSong(benchmark::State& state) {
+void AutoLayoutSong(benchmark::State& state, bool again) {
     int notes = 0;
     double best = 1e9;
     for (auto _ : state) {
@@ -163,6 +167,7 @@ void AutoLayoutSong(benchmark::State& state) {
             state.SkipWithError("the import failed");
             break;
         }
+        if (again) song->RunAutoLayout();
         notes = song->NoteCount();
         state.ResumeTiming();
         const auto start = Clock::now();
@@ -177,18 +182,20 @@ void AutoLayoutSong(benchmark::State& state) {
     state.counters["best_ms"] = best;
 }
 
-int DumpLayout(const std::string& path) {
+int DumpLayout(const std::string& path, bool again) {
     SelectedSong song;
     if (!song.Imported()) return 1;
+    if (again) song.RunAutoLayout();
     song.RunAutoLayout(true);
     std::ofstream out(path);
     song.Dump(out);
     return out ? 0 : 1;
 }
 
-int DumpState(const std::string& path) {
+int DumpState(const std::string& path, bool again) {
     SelectedSong song;
     if (!song.Imported()) return 1;
+    if (again) song.RunAutoLayout();
     song.RunAutoLayout();
     std::ofstream out(path);
     out << "==== laid out\n";
@@ -205,9 +212,12 @@ int main(int argc, char** argv) {
     std::vector<char*> rest;
     std::string dumpPath;
     std::string statePath;
+    bool again = false;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--dump=", 0) == 0) {
+        if (arg == "--again") {
+            again = true;
+        } else if (arg.rfind("--dump=", 0) == 0) {
             dumpPath = arg.substr(7);
         } else if (arg.rfind("--state=", 0) == 0) {
             statePath = arg.substr(8);
@@ -223,11 +233,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no song %s\n", input.name.c_str());
         return 1;
     }
-    if (!dumpPath.empty()) return DumpLayout(dumpPath);
-    if (!statePath.empty()) return DumpState(statePath);
+    if (!dumpPath.empty()) return DumpLayout(dumpPath, again);
+    if (!statePath.empty()) return DumpState(statePath, again);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
-    benchmark::RegisterBenchmark("AutoLayout/song", AutoLayoutSong)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("AutoLayout/song", AutoLayoutSong, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("AutoLayout/again", AutoLayoutSong, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     zt::ShutdownLogging();

@@ -265,11 +265,22 @@ NoteList::Entry NoteList::Add(const Entry& object, int mode) {
 }
 
 NoteList::Entries::iterator NoteList::Find(const Entry& object) {
-    auto [first, last] = m_entries.equal_range(object->GetSortKey());
     auto same = [&object](const auto& item) { return item.second == object; };
+    // By its id: many entries may share a key (the beams do), and an object's key may have
+    // changed since it was filed (a connector's follows its notes).
+    auto [idFirst, idLast] = m_ids.equal_range(object->GetId());
+    Entries::iterator filed = m_entries.end();
+    int count = 0;
+    for (auto indexed = idFirst; indexed != idLast; ++indexed) {
+        if (!same(*indexed->second)) continue;
+        filed = indexed->second;
+        ++count;
+    }
+    if (count == 1) return filed;
+    // Not filed under its id, or filed twice: the first by its key, else by a walk.
+    auto [first, last] = m_entries.equal_range(object->GetSortKey());
     auto it = std::find_if(first, last, same);
     if (it != last) return it;
-    // The object's key changed since it was filed.
     return std::find_if(m_entries.begin(), m_entries.end(), same);
 }
 
