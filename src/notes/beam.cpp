@@ -371,15 +371,17 @@ void Beam::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 // Geometry
 
 int Beam::Extension(bool shortest) const {
+    return Extension(GetLiveNotes(), shortest);
+}
+
+int Beam::Extension(const Notes& notes, bool shortest) const {
     const DisplaySettings& settings = DisplaySettingsOf(m_context);
     int extension = shortest ? settings.MinBeamExtension : settings.DefaultBeamExtension;
-    const auto notes = GetLiveNotes();
     if (!notes.empty() && notes.front()->IsGraceNote() != 0) extension /= 2;
     return extension;
 }
 
-TieablePtr Beam::ChordEdge(bool top, bool last) const {
-    const auto notes = GetLiveNotes();
+TieablePtr Beam::ChordEdge(const Notes& notes, bool top, bool last) {
     if (notes.empty()) return nullptr;
     TieablePtr choice = notes.front();
     int tick = choice->GetTick();
@@ -400,30 +402,30 @@ TieablePtr Beam::ChordEdge(bool top, bool last) const {
 }
 
 TieablePtr Beam::FirstChordTop() const {
-    return ChordEdge(true, false);
+    return ChordEdge(GetLiveNotes(), true, false);
 }
 
 TieablePtr Beam::LastChordTop() const {
-    return ChordEdge(true, true);
+    return ChordEdge(GetLiveNotes(), true, true);
 }
 
 TieablePtr Beam::FirstChordBottom() const {
-    return ChordEdge(false, false);
+    return ChordEdge(GetLiveNotes(), false, false);
 }
 
 TieablePtr Beam::LastChordBottom() const {
-    return ChordEdge(false, true);
+    return ChordEdge(GetLiveNotes(), false, true);
 }
 
-TieablePtr Beam::FarthestFromLine(bool above) const {
-    const auto a = above ? FirstChordTop() : FirstChordBottom();
-    const auto b = above ? LastChordTop() : LastChordBottom();
+TieablePtr Beam::FarthestFromLine(const Notes& notes, bool above) {
+    const auto a = ChordEdge(notes, above, false);
+    const auto b = ChordEdge(notes, above, true);
     if (!a || !b || b->GetTick() - a->GetTick() < 1) return a;
     const double span = b->GetTick() - a->GetTick();
     const double rise = b->GetTone() - a->GetTone();
     TieablePtr choice;
     double best = above ? -9999 : 9999;
-    for (const auto& note : GetLiveNotes()) {
+    for (const auto& note : notes) {
         const double deviation = note->GetTone() - (a->GetTone() + rise * (note->GetTick() - a->GetTick()) / span);
         if (above ? deviation > best : deviation < best) {
             best = deviation;
@@ -434,11 +436,11 @@ TieablePtr Beam::FarthestFromLine(bool above) const {
 }
 
 TieablePtr Beam::FarthestAboveLine() const {
-    return FarthestFromLine(true);
+    return FarthestFromLine(GetLiveNotes(), true);
 }
 
 TieablePtr Beam::FarthestBelowLine() const {
-    return FarthestFromLine(false);
+    return FarthestFromLine(GetLiveNotes(), false);
 }
 
 void Beam::ComputeGeometry() {
@@ -446,10 +448,10 @@ void Beam::ComputeGeometry() {
     const auto notes = GetLiveNotes();
     if (notes.empty()) return;
     const bool up = m_stemDirection == 1;
-    const int extension = Extension(false);
-    const auto a = up ? FirstChordTop() : FirstChordBottom();
-    const auto b = up ? LastChordTop() : LastChordBottom();
-    const auto c = up ? FarthestAboveLine() : FarthestBelowLine();
+    const int extension = Extension(notes, false);
+    const auto a = ChordEdge(notes, up, false);
+    const auto b = ChordEdge(notes, up, true);
+    const auto c = FarthestFromLine(notes, up);
     if (!a || !b || !c) return;
     int target = up ? c->GetTone() + extension : c->GetTone() - extension;
     int left = 0;

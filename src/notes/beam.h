@@ -146,14 +146,17 @@ private:
     void DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, int yLow) const;
     void SortNotes();
     bool SetEnd(int& field, int step);
+    using Notes = std::vector<std::shared_ptr<zt::ITieable>>;
     // Default and shortest stem extension, halved for a beam of grace notes.
     int Extension(bool shortest) const;
+    int Extension(const Notes& notes, bool shortest) const;
     // The page x of the tick clamped to the notes' range and to the ends' x.
     int ClampedX(int tick, const BeamEndPoints& ends) const;
     // Whether the drag may act: the first and last entries exist and differ in place.
     bool HasDraggableEnds() const;
-    std::shared_ptr<zt::ITieable> ChordEdge(bool top, bool last) const;
-    std::shared_ptr<zt::ITieable> FarthestFromLine(bool above) const;
+    // These take the live notes, gathered once by whoever asks several of them.
+    static std::shared_ptr<zt::ITieable> ChordEdge(const Notes& notes, bool top, bool last);
+    static std::shared_ptr<zt::ITieable> FarthestFromLine(const Notes& notes, bool above);
     // Moves the ends the tick names one step away from the notes; false when none moved.
     bool RaiseEndsAt(int tick);
 

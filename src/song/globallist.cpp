@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/appsettings.h"
 #include "core/helpers.h"
@@ -37,6 +41,12 @@ int BeatLength(int denominator, int ticksPerCrotchet) {
 
 int BarLength(int numerator, int denominator, int ticksPerCrotchet) {
     return std::max(1, BeatLength(denominator, ticksPerCrotchet) * numerator);
+}
+
+// The first bar line at or after the tick, counting bars of the length from the boundary. For
+// a tick before the boundary the truncating division may give an earlier line.
+std::int64_t NextBarLine(std::int64_t boundary, std::int64_t tick, std::int64_t length) {
+    return boundary + ((tick - boundary - 1 + length) / length) * length;
 }
 
 const char* MarkerName(unsigned code) {
@@ -102,22 +112,158 @@ const std::vector<GlobalList::TimeSigEntry>& GlobalList::TimeSigs() const {
     return m_timeSigs;
 }
 
-const GlobalList::TimeSigEntry* GlobalList::TimeSigEntryAt(int tick) const {
+// The walks of TimeToBar and BarToTime along every time signature, made once as if to the end
+// of time: each step's state and how far the walk had reached by then. A question's own walk
+// is the same up to the first step that reaches its tick or bar, which a search finds; the
+// answer follows from that step's state as the walk's own arithmetic gives it.
+struct GlobalList::MeterTable {
+    // TimeToBar's walk, the state before the step of a time signature.
+    struct BarStep {
+        std::int64_t reach;  // the latest boundary or next bar line up to this step
+        std::int64_t bars;
+        std::int64_t boundary;
+        std::int64_t length;
+    };
+    // BarToTime's walk, the state after the step of a time signature.
+    struct TimeStep {
+        std::int64_t reach;  // the most bars counted up to this step
+        std::int64_t bars;
+        std::int64_t result;
+        std::int64_t length;  // of the bars counted in this step
+    };
+    struct WalkEnd {
+        std::int64_t bars;
+        std::int64_t boundary;
+        std::int64_t length;
+    };
+
+    int ticksPerCrotchet = 0;
+    std::vector<TimeSigEntry> timeSigs;
+    std::vector<BarStep> barSteps;
+    WalkEnd barEnd{};
+    std::vector<TimeStep> timeSteps;
+    WalkEnd timeEnd{};
+    // By tick: each tick with the highest list index of the time signatures at or before it.
+    std::vector<std::pair<int, std::size_t>> inForce;
+
+    [[nodiscard]] TimeSigEntry EntryAt(int tick) const {
+        const auto after = std::upper_bound(inForce.begin(), inForce.end(), tick,
+                                            [](int at, const auto& item) { return at < item.first; });
+        return after == inForce.begin() ? TimeSigEntry{} : timeSigs[std::prev(after)->second];
+    }
+
+    [[nodiscard]] int TimeToBar(int tick) const {
+        const std::int64_t target = tick;
+        const auto step = std::partition_point(barSteps.begin(), barSteps.end(),
+                                               [target](const BarStep& at) { return at.reach < target; });
+        if (step == barSteps.end()) {
+            const std::int64_t rest = barEnd.boundary < target ? (target - barEnd.boundary) / barEnd.length : 0;
+            return static_cast<int>(barEnd.bars + rest);
+        }
+        if (step->boundary >= target) return static_cast<int>(step->bars);
+        return static_cast<int>(step->bars + (target - step->boundary) / step->length);
+    }
+
+    [[nodiscard]] int BarToTime(int bar) const {
+        if (bar <= 0) return 0;
+        const auto step = std::partition_point(timeSteps.begin(), timeSteps.end(),
+                                               [bar](const TimeStep& at) { return at.reach < bar; });
+        if (step == timeSteps.end()) return static_cast<int>(timeEnd.boundary + (bar - timeEnd.bars) * timeEnd.length);
+        return static_cast<int>(step->result - (step->bars - bar) * step->length);
+    }
+};
+
+std::shared_ptr<const GlobalList::MeterTable> GlobalList::MakeMeterTable(int ticksPerCrotchet) const {
+    auto table = std::make_shared<MeterTable>();
+    table->ticksPerCrotchet = ticksPerCrotchet;
+    table->timeSigs = TimeSigs();
+    std::int64_t bars = 0;
+    std::int64_t boundary = 0;
+    std::int64_t length = BarLengthOf(nullptr, ticksPerCrotchet);
+    std::int64_t reach = std::numeric_limits<std::int64_t>::min();
+    for (const TimeSigEntry& timeSig : table->timeSigs) {
+        const std::int64_t start = timeSig.object->GetTick();
+        MeterTable::BarStep step{0, bars, boundary, length};
+        reach = std::max(reach, boundary);
+        if (start > 0) {
+            const std::int64_t next = NextBarLine(boundary, start, length);
+            reach = std::max(reach, next);
+            bars += (next - boundary) / length;
+            boundary = next;
+        } else {
+            boundary = start;
+        }
+        step.reach = reach;
+        table->barSteps.push_back(step);
+        length = BarLengthOf(timeSig.fields, ticksPerCrotchet);
+    }
+    table->barEnd = {bars, boundary, length};
+
+    bars = 0;
+    boundary = 0;
+    length = GetBarLengthAt(0, ticksPerCrotchet);
+    reach = 0;
+    for (const TimeSigEntry& timeSig : table->timeSigs) {
+        const std::int64_t start = timeSig.object->GetTick();
+        std::int64_t result = start;
+        if (start > 0) {
+            result = NextBarLine(boundary, start, length);
+            bars += (result - boundary) / length;
+        }
+        reach = std::max(reach, bars);
+        table->timeSteps.push_back({reach, bars, result, length});
+        boundary = result;
+        length = BarLengthOf(timeSig.fields, ticksPerCrotchet);
+    }
+    table->timeEnd = {bars, boundary, length};
+
+    for (std::size_t i = 0; i < table->timeSigs.size(); ++i)
+        table->inForce.emplace_back(table->timeSigs[i].object->GetTick(), i);
+    std::stable_sort(table->inForce.begin(), table->inForce.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < table->inForce.size(); ++i)
+        table->inForce[i].second = std::max(table->inForce[i].second, table->inForce[i - 1].second);
+    return table;
+}
+
+std::shared_ptr<const GlobalList::MeterTable> GlobalList::HeldMeter() const {
+    if (!m_meterHeld.load(std::memory_order_acquire)) return nullptr;
+    const std::lock_guard lock(m_timeSigsLock);
+    return m_heldMeter;
+}
+
+GlobalList::MeterHold::MeterHold(const GlobalList& list, int ticksPerCrotchet) : m_list(list) {
+    if (list.HeldMeter()) return;
+    auto table = list.MakeMeterTable(ticksPerCrotchet);
+    const std::lock_guard lock(list.m_timeSigsLock);
+    if (list.m_heldMeter) return;
+    list.m_heldMeter = std::move(table);
+    list.m_meterHeld.store(true, std::memory_order_release);
+    m_holding = true;
+}
+
+GlobalList::MeterHold::~MeterHold() {
+    if (!m_holding) return;
+    const std::lock_guard lock(m_list.m_timeSigsLock);
+    m_list.m_meterHeld.store(false, std::memory_order_release);
+    m_list.m_heldMeter.reset();
+}
+
+GlobalList::TimeSigEntry GlobalList::TimeSigEntryAt(int tick) const {
+    if (const auto table = HeldMeter()) return table->EntryAt(tick);
     const auto& timeSigs = TimeSigs();
     for (auto it = timeSigs.rbegin(); it != timeSigs.rend(); ++it) {
-        if (it->object->GetTick() <= tick) return &*it;
+        if (it->object->GetTick() <= tick) return *it;
     }
-    return nullptr;
+    return {};
 }
 
 int GlobalList::GetBarLengthAt(int tick, int ticksPerCrotchet) const {
-    const TimeSigEntry* timeSig = TimeSigEntryAt(tick);
-    return BarLengthOf(timeSig ? timeSig->fields : nullptr, ticksPerCrotchet);
+    return BarLengthOf(TimeSigEntryAt(tick).fields, ticksPerCrotchet);
 }
 
 int GlobalList::GetBeatLengthAt(int tick, int ticksPerCrotchet) const {
-    const TimeSigEntry* timeSig = TimeSigEntryAt(tick);
-    const Meter meter = MeterOf(timeSig ? timeSig->fields : nullptr);
+    const Meter meter = MeterOf(TimeSigEntryAt(tick).fields);
     return BeatLength(meter.denominator, ticksPerCrotchet);
 }
 
@@ -155,13 +301,16 @@ Object LastOfKindAtOrBefore(const NoteList::Entries& entries, int tick, int kind
 }  // namespace
 
 Object GlobalList::GetTimeSigAt(int tick) const {
-    const TimeSigEntry* timeSig = TimeSigEntryAt(tick);
-    if (!timeSig) return nullptr;
+    const TimeSigEntry timeSig = TimeSigEntryAt(tick);
+    if (!timeSig.object) return nullptr;
     // The entry's own count, so that the answer lives as long as the caller holds it.
-    return {*timeSig->entry, timeSig->object};
+    return {*timeSig.entry, timeSig.object};
 }
 
 int GlobalList::TimeToBar(int tick, int ticksPerCrotchet) const {
+    if (const auto table = HeldMeter(); table && table->ticksPerCrotchet == ticksPerCrotchet) {
+        return table->TimeToBar(tick);
+    }
     const std::int64_t target = tick;
     std::int64_t bars = 0;
     std::int64_t boundary = 0;
@@ -170,7 +319,7 @@ int GlobalList::TimeToBar(int tick, int ticksPerCrotchet) const {
         if (boundary >= target) break;
         const std::int64_t start = timeSig.object->GetTick();
         if (start > 0) {
-            const std::int64_t next = boundary + ((start - boundary - 1 + length) / length) * length;
+            const std::int64_t next = NextBarLine(boundary, start, length);
             bars += (std::min(next, target) - boundary) / length;
             boundary = next;
         } else {
@@ -183,6 +332,9 @@ int GlobalList::TimeToBar(int tick, int ticksPerCrotchet) const {
 }
 
 int GlobalList::BarToTime(int bar, int ticksPerCrotchet) const {
+    if (const auto table = HeldMeter(); table && table->ticksPerCrotchet == ticksPerCrotchet) {
+        return table->BarToTime(bar);
+    }
     std::int64_t result = 0;
     std::int64_t boundary = 0;
     std::int64_t bars = 0;
@@ -192,7 +344,7 @@ int GlobalList::BarToTime(int bar, int ticksPerCrotchet) const {
         const std::int64_t start = timeSig.object->GetTick();
         result = start;
         if (start > 0) {
-            result = boundary + ((start - boundary - 1 + length) / length) * length;
+            result = NextBarLine(boundary, start, length);
             bars += (result - boundary) / length;
             if (bars > bar) result -= (bars - bar) * length;
         }

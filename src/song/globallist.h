@@ -3,6 +3,7 @@
 // objects ("globalslist"), with the time base: bars and beats follow from the time
 // signatures held here. Every conversion takes the ticks per crotchet.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,24 @@ struct EndMarkInfo {
 
 class GlobalList : public NoteList {
 public:
+    // While a hold lives, the bar arithmetic (TimeToBar, BarToTime, GetBarLengthAt,
+    // GetBeatLengthAt, GetTimeSigAt) answers from a table of the time signatures made when it
+    // began: a search in place of a walk along them for each question, with the same answers.
+    // Meanwhile neither the time signatures nor the default one may change. The automatic
+    // layout holds it for its run, which asks for every note and changes no time signature.
+    // A hold made while another lives changes nothing.
+    class MeterHold {
+    public:
+        MeterHold(const GlobalList& list, int ticksPerCrotchet);
+        ~MeterHold();
+        MeterHold(const MeterHold&) = delete;
+        MeterHold& operator=(const MeterHold&) = delete;
+
+    private:
+        const GlobalList& m_list;
+        bool m_holding = false;
+    };
+
     GlobalList(const zt::ModelServices& services);
     ~GlobalList() override;
 
@@ -99,8 +118,12 @@ private:
     // of a layout, walks these few instead of the whole list. Built again after the list
     // changed; their ticks and fields are read as they are at each question.
     const std::vector<TimeSigEntry>& TimeSigs() const;
-    // The last in list order at or before the tick; null for none.
-    const TimeSigEntry* TimeSigEntryAt(int tick) const;
+    // The last in list order at or before the tick; no object for none.
+    TimeSigEntry TimeSigEntryAt(int tick) const;
+    // The table of the hold in force; none without a hold.
+    struct MeterTable;
+    [[nodiscard]] std::shared_ptr<const MeterTable> HeldMeter() const;
+    [[nodiscard]] std::shared_ptr<const MeterTable> MakeMeterTable(int ticksPerCrotchet) const;
     std::shared_ptr<MusicObjectImpl> FindFirstAfter(int tick, int kind) const;
     ScaleRegionInfo MakeScaleRegionInfo(const std::shared_ptr<MusicObjectImpl>& region) const;
 
@@ -109,6 +132,9 @@ private:
     mutable std::vector<TimeSigEntry> m_timeSigs;
     mutable bool m_timeSigsBuilt = false;
     mutable std::uint64_t m_timeSigsFilings = 0;
+    // Set while a hold lives, so that the questions asked without one take no lock for it.
+    mutable std::atomic<bool> m_meterHeld = false;
+    mutable std::shared_ptr<const MeterTable> m_heldMeter;
 };
 
 std::unique_ptr<GlobalList> CreateGlobalList(const zt::ModelServices& services);

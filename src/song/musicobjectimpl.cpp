@@ -863,12 +863,18 @@ void MusicObjectImpl::MoveToPositionText(const std::string& barText, const std::
 
 MusicObjectImpl* AsNotationObject(zt::IPersistable* entry) {
     if (!entry) return nullptr;
-    if (zt::FindObjectKind(entry->GetKind())) return static_cast<MusicObjectImpl*>(entry);
+    if (zt::IsNotationKind(entry->GetKind())) return static_cast<MusicObjectImpl*>(entry);
     return dynamic_cast<MusicObjectImpl*>(entry);
 }
 
 const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
     if (!entry) return nullptr;
-    if (zt::FindObjectKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
+    if (zt::IsNotationKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
     return dynamic_cast<const MusicObjectImpl*>(entry);
+}
+
+MusicObjectImpl* AsNotationObject(zt::ISelectable* entry) {
+    if (!entry) return nullptr;
+    if (zt::IsNotationKind(entry->GetKind())) return static_cast<MusicObjectImpl*>(entry);
+    return dynamic_cast<MusicObjectImpl*>(entry);
 }

@@ -371,3 +371,5 @@ protected:
 // table names a notation class, so only other entries are cast across the hierarchy.
 MusicObjectImpl* AsNotationObject(zt::IPersistable* entry);
 const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry);
+// The same for an entry of a selection.
+MusicObjectImpl* AsNotationObject(zt::ISelectable* entry);

@@ -38,6 +38,22 @@ NoteList::~NoteList() {
     }
 }
 
+namespace {
+
+// The entry as a notation object, or as an undoable: the kind names a notation class, so
+// only other entries are cast across the hierarchy.
+std::shared_ptr<MusicObjectImpl> AsNotation(const NoteList::Entry& entry) {
+    auto* object = AsNotationObject(entry.get());
+    return object ? std::shared_ptr<MusicObjectImpl>(entry, object) : nullptr;
+}
+
+std::shared_ptr<zt::IUndoable> AsUndoable(const NoteList::Entry& entry) {
+    if (auto* object = AsNotationObject(entry.get())) return {entry, object};
+    return std::dynamic_pointer_cast<zt::IUndoable>(entry);
+}
+
+}  // namespace
+
 void NoteList::FireAction(int actionType, const Entry& object) const {
     if (m_notifier) m_notifier->FireAction(static_cast<zt::ActionType>(actionType), object);
 }
@@ -59,7 +75,7 @@ int NoteList::Attach(const Entry& object) {
 void NoteList::RecordAttached(const Entry& object) {
     // Loads run with recording off: ask that before the costly cast.
     if (!m_undoFlag || !m_undoManager || !m_undoManager->IsEnabled()) return;
-    auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(object);
+    auto undoable = AsUndoable(object);
     if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber())) {
         m_undoManager->GetUndo().Add(undoable, nullptr, "");
     }
@@ -225,7 +241,7 @@ NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const
 }
 
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {
-    auto incoming = std::dynamic_pointer_cast<MusicObjectImpl>(object);
+    auto incoming = AsNotation(object);
     if (!incoming) return nullptr;
     if (mode != 2) {
         Attach(object);
@@ -249,11 +265,22 @@ NoteList::Entry NoteList::Add(const Entry& object, int mode) {
 }
 
 NoteList::Entries::iterator NoteList::Find(const Entry& object) {
-    auto [first, last] = m_entries.equal_range(object->GetSortKey());
     auto same = [&object](const auto& item) { return item.second == object; };
+    // By its id: many entries may share a key (the beams do), and an object's key may have
+    // changed since it was filed (a connector's follows its notes).
+    auto [idFirst, idLast] = m_ids.equal_range(object->GetId());
+    Entries::iterator filed = m_entries.end();
+    int count = 0;
+    for (auto indexed = idFirst; indexed != idLast; ++indexed) {
+        if (!same(*indexed->second)) continue;
+        filed = indexed->second;
+        ++count;
+    }
+    if (count == 1) return filed;
+    // Not filed under its id, or filed twice: the first by its key, else by a walk.
+    auto [first, last] = m_entries.equal_range(object->GetSortKey());
     auto it = std::find_if(first, last, same);
     if (it != last) return it;
-    // The object's key changed since it was filed.
     return std::find_if(m_entries.begin(), m_entries.end(), same);
 }
 
@@ -265,7 +292,7 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     if (!object) return 0;
     const bool recording = m_undoFlag && m_undoManager && m_undoManager->IsEnabled();
     if (recording) {
-        if (auto notation = std::dynamic_pointer_cast<MusicObjectImpl>(object)) notation->DetachAttachments();
+        if (auto* notation = AsNotationObject(object.get())) notation->DetachAttachments();
         if (deleteMode == 0) ShowMessage(kDetachNoDeleteMessage);
     }
     auto it = Find(object);
@@ -276,7 +303,7 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     FireAction(static_cast<int>(zt::ActionType::Removed), keep);
     EraseEntry(it);
     if (recording) {
-        if (auto undoable = std::dynamic_pointer_cast<zt::IUndoable>(keep)) {
+        if (auto undoable = AsUndoable(keep)) {
             m_undoManager->GetUndo().Add(nullptr, undoable, "");
         }
     }

@@ -3,10 +3,14 @@
 // class name, its display kind, the song list that holds it and the stored object type it
 // passes to the object base, with its answers to the class-dependent yes/no questions.
 
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/objecttypes.h"
 
@@ -111,12 +115,40 @@ inline constexpr ObjectKindInfo kObjectKinds[] = {
 };
 // clang-format on
 
+namespace detail {
+
+// Each kind number's place in the table, -1 for none: asked for every object of a list walk,
+// the answer is a look at one slot, not a search of the table.
+inline constexpr auto kKindRange = [] {
+    std::pair<int, int> range{kObjectKinds[0].kind, kObjectKinds[0].kind};
+    for (const auto& info : kObjectKinds) range = {std::min(range.first, info.kind), std::max(range.second, info.kind)};
+    return range;
+}();
+inline constexpr auto kKindPlaces = [] {
+    std::array<int, kKindRange.second - kKindRange.first + 1> places{};
+    places.fill(-1);
+    for (std::size_t i = 0; i < std::size(kObjectKinds); ++i)
+        places[static_cast<std::size_t>(kObjectKinds[i].kind - kKindRange.first)] = static_cast<int>(i);
+    return places;
+}();
+
+constexpr int KindPlace(int kind) {
+    if (kind < kKindRange.first || kind > kKindRange.second) return -1;
+    return kKindPlaces[static_cast<std::size_t>(kind - kKindRange.first)];
+}
+
+}  // namespace detail
+
 // The constants of a notation class by its kind number; none for other numbers (a track too).
 constexpr std::optional<ObjectKindInfo> FindObjectKind(int kind) {
-    for (const auto& info : kObjectKinds) {
-        if (info.kind == kind) return info;
-    }
-    return std::nullopt;
+    const int place = detail::KindPlace(kind);
+    if (place < 0) return std::nullopt;
+    return kObjectKinds[place];
+}
+
+// Whether the kind number names a notation class.
+constexpr bool IsNotationKind(int kind) {
+    return detail::KindPlace(kind) >= 0;
 }
 
 // The constants of a kind of the table, for the classes' own constants: a kind the table lacks

@@ -69,7 +69,7 @@ Objects Song::SelectedObjects() const {
     Objects objects;
     objects.reserve(static_cast<std::size_t>(m_selection->size()));
     for (const auto& entry : *m_selection) {
-        if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry)) objects.push_back(std::move(object));
+        if (auto* object = AsNotationObject(entry.get())) objects.emplace_back(entry, object);
     }
     return objects;
 }

@@ -12,6 +12,7 @@
 #include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
+#include "core/iselectable.h"
 #include "core/iselectlist.h"
 #include "core/notelengths.h"
 #include "core/quantiserequest.h"
@@ -66,15 +67,10 @@ std::shared_ptr<MusicObjectImpl> AsObject(const std::shared_ptr<ITieable>& link)
     return std::dynamic_pointer_cast<MusicObjectImpl>(link);
 }
 
-// The selection as it stands now, held while a step changes it.
-std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects(ISong& song) {
-    std::vector<std::shared_ptr<MusicObjectImpl>> objects;
-    if (const auto* selection = song.GetSelectList()) {
-        for (const auto& entry : *selection) {
-            if (auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry)) objects.push_back(std::move(object));
-        }
-    }
-    return objects;
+// Of the kind asked, the working set's object as its class; null for any other.
+template <typename Class>
+Class* OfKind(const AutoLayout::WorkingEntry& entry) {
+    return entry.kind == Class::kKind ? static_cast<Class*>(entry.object) : nullptr;
 }
 
 }  // namespace
@@ -110,16 +106,6 @@ private:
     int m_crotchet;
     std::unordered_map<int, int> m_bars, m_barStarts, m_barLengths, m_beatLengths;
 };
-
-namespace {
-
-// Takes an object out of the selection and then out of the song.
-void RemoveObject(MusicObjectImpl& object) {
-    object.Deselect();
-    object.RemoveFromSongList(2);
-}
-
-}  // namespace
 
 AutoLayout::AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
                        const dlg::AutoLayoutArgs* options, bool allowDoubleDots, RestCreator restCreator)
@@ -171,14 +157,19 @@ int AutoLayout::Run() {
     const auto song = LockSong(__LINE__);
     if (!song || !m_options) return 0;
     const dlg::AutoLayoutArgs& options = *m_options;
-    if (song->GetGlobalList()) m_meter = std::make_unique<BarsAndBeats>(*song->GetGlobalList(), m_crotchet);
+    // The run changes no time signature, and asks bars and beats for every note it writes.
+    std::optional<GlobalList::MeterHold> meterHold;
+    if (const GlobalList* globals = song->GetGlobalList()) {
+        meterHold.emplace(*globals, m_crotchet);
+        m_meter = std::make_unique<BarsAndBeats>(*globals, m_crotchet);
+    }
     ClearMarks();
     MarkSelection();
     if (options.ConcatenateNotes) {
         Announce("Concatenating tied notes...");
+        // The merging only takes objects out, of the song and the selection at once: the
+        // marks still are the selection, with nothing to gather again.
         ConcatenateTiedNotes();
-        ClearMarks();
-        MarkSelection();
     }
     SmartQuantiseRequest request;
     request.automatic = options.AutoResolution;
@@ -192,16 +183,12 @@ int AutoLayout::Run() {
     if (options.VisualQuantise) {
         Announce("Visual quantising...");
         song->VisualQuantiseSelection(request, m_crotchet);
-        ReselectMarked();
-        ClearMarks();
-        MarkSelection();
+        GatherWorkingSet(false);
     }
     if (options.AutoSplit) {
         Announce("Splitting overlapping notes...");
         SplitOverlappingNotes();
-        ReselectMarked();
-        ClearMarks();
-        MarkSelection();
+        GatherWorkingSet(false);
     }
     if (options.AutoRest) {
         Announce("Clearing old rests...");
@@ -224,19 +211,18 @@ int AutoLayout::Run() {
     if (options.AutoBeam) {
         Announce("Beaming notes...");
         BeamNotes();
-        ReselectMarked();
-        ClearMarks();
-        MarkSelection();
-        if (options.AutoOrient) {
-            Announce("Setting beam orientations...");
-            SetBeamOrientations();
-        }
     }
-    // The passage laid out stays selected, new rests included, and the marks go: other
-    // operations use the same bit.
-    ReselectMarked();
-    ClearMarks();
+    // The passage laid out stays selected, new rests and beams included, and the marks go:
+    // other operations use the same bit. Setting the beams' stems reads no mark and adds,
+    // takes out or selects nothing.
+    GatherWorkingSet(true);
+    if (options.AutoBeam && options.AutoOrient) {
+        Announce("Setting beam orientations...");
+        SetBeamOrientations();
+    }
     m_meter.reset();
+    m_walks.reset();
+    m_working.reset();
     return 0;
 }
 
@@ -248,69 +234,161 @@ void AutoLayout::ClearMarks() {
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (!list) continue;
         for (const auto& [key, entry] : *list) {
-            if (auto* object = AsNotationObject(entry.get())) object->SetMarkWord(0);
+            auto* object = ::AsNotationObject(entry.get());
+            if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
         }
     }
 }
 
 void AutoLayout::MarkSelection() {
     const auto song = LockSong(__LINE__);
-    if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) object->SetFlagBits();
+    if (!song || !song->GetSelectList()) return;
+    for (const auto& entry : *song->GetSelectList()) {
+        if (auto* object = ::AsNotationObject(entry.get())) object->SetFlagBits();
+    }
 }
 
-void AutoLayout::ReselectMarked() {
+void AutoLayout::GatherWorkingSet(bool last) {
+    m_walks.reset();
+    m_working.reset();
     const auto song = LockSong(__LINE__);
     if (!song || !song->GetSelectList() || !song->GetTrackList()) return;
-    ISelectList& selection = *song->GetSelectList();
-    selection.Discard();
-    // Track by track in track-list order, each track's marked objects of the note list and then
-    // of the extras list in list order: gathered in one pass over each list.
+    m_working.emplace();
     std::unordered_map<const Track*, std::size_t> trackIndex;
     for (const auto& track : *song->GetTrackList()) trackIndex.emplace(track.get(), trackIndex.size());
-    using Marked = std::vector<std::shared_ptr<MusicObjectImpl>>;
-    std::vector<std::array<Marked, 2>> marked(trackIndex.size());
+    // The last gathering takes a share of each object for the selection.
+    struct Gathered {
+        WorkingEntry working;
+        std::shared_ptr<ISelectable> share;
+    };
+    std::vector<std::array<std::vector<Gathered>, 2>> marked(trackIndex.size());
+    std::size_t count = 0;
+    WalksByStaveAndTrack walks;
+    const std::uint16_t kept = last ? 0u : 1u;
+    // One pass over each list does all that is asked of an object while it is at hand,
+    // selecting it too, as Select All does in its walk.
     std::size_t listIndex = 0;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (list) {
             for (const auto& [key, entry] : *list) {
-                auto* object = AsNotationObject(entry.get());
-                if (!object || (object->GetMarkWord() & 1u) == 0) continue;
-                const auto found = trackIndex.find(object->GetTrackLink().lock().get());
-                if (found != trackIndex.end()) marked[found->second][listIndex].emplace_back(entry, object);
+                auto* object = ::AsNotationObject(entry.get());
+                if (!object) continue;
+                const int kind = object->GetKind();
+                const bool walked = !last && listIndex == 0 && kind == Note::kKind;
+                const bool selected = object->IsSelected();
+                const std::uint16_t word = object->GetMarkWord();
+                const bool isMarked = (word & 1u) != 0;
+                const Track* track = isMarked || (walked && selected) ? object->GetTrackLink().lock().get() : nullptr;
+                const auto found = isMarked ? trackIndex.find(track) : trackIndex.end();
+                const bool member = found != trackIndex.end();
+                if (member) {
+                    if (word != kept) object->SetMarkWord(kept);
+                    if (!selected) object->MarkSelected();
+                    auto share = last ? std::shared_ptr<ISelectable>(entry, object) : nullptr;
+                    marked[found->second][listIndex].push_back({{object, kind}, std::move(share)});
+                    ++count;
+                } else if (word != 0) {
+                    object->SetMarkWord(0);
+                }
+                if (walked && (selected || member)) {
+                    auto* note = static_cast<Note*>(object);
+                    walks[{note->GetStave().get(), track}].emplace_back(entry, note);
+                }
             }
         }
         ++listIndex;
     }
-    for (auto& lists : marked) {
-        for (auto& objects : lists) {
-            for (const auto& object : objects) {
-                object->MarkDeselected();
-                selection.Add(object, true);
-                object->SetMarkWord(0);
+    m_working->reserve(count);
+    for (const auto& lists : marked) {
+        for (const auto& objects : lists) {
+            for (const auto& gathered : objects) m_working->push_back(gathered.working);
+        }
+    }
+    if (last) {
+        ISelectList& selection = *song->GetSelectList();
+        selection.Discard();
+        for (const auto& lists : marked) {
+            for (const auto& objects : lists) {
+                for (const auto& gathered : objects) selection.Append(gathered.share);
+            }
+        }
+    } else {
+        m_walks = OrderWalks(*song, walks);
+    }
+}
+
+void AutoLayout::RemoveObject(MusicObjectImpl& object) {
+    object.MarkDeselected();
+    // Held until the step ends, when the selection and the working set let it go.
+    m_leavingSelection.emplace(static_cast<const ISelectable*>(&object), object.GetSelf());
+    object.RemoveFromSongList(2);
+}
+
+void AutoLayout::DropLeavingFromSelection() {
+    if (m_leavingSelection.empty()) return;
+    const auto leaving = [this](const auto& entry) {
+        return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.get()));
+    };
+    if (m_working) {
+        std::erase_if(*m_working, [this](const WorkingEntry& entry) {
+            return m_leavingSelection.contains(static_cast<const ISelectable*>(entry.object));
+        });
+    }
+    if (const auto song = LockSong(__LINE__); song && song->GetSelectList()) {
+        ISelectList& selection = *song->GetSelectList();
+        std::vector<ISelectList::Entry> staying;
+        staying.reserve(static_cast<std::size_t>(selection.size()));
+        for (const auto& entry : selection) {
+            if (!leaving(entry)) staying.push_back(entry);
+        }
+        selection.Discard();
+        for (const auto& entry : staying) selection.Append(entry);
+    }
+    m_leavingSelection.clear();
+}
+
+const std::vector<AutoLayout::WorkingEntry>& AutoLayout::Working(ISong& song) {
+    if (!m_working) {
+        m_working.emplace();
+        if (const auto* selection = song.GetSelectList()) {
+            for (const auto& entry : *selection) {
+                if (auto* object = ::AsNotationObject(entry.get())) m_working->push_back({object, object->GetKind()});
             }
         }
     }
+    return *m_working;
 }
 
 // Walks
 
-void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) const {
-    if (!song.GetNoteList() || !song.GetStaveList() || !song.GetTrackList()) return;
-    std::map<std::pair<const Stave*, const Track*>, NoteGroup> walks;
+void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) {
+    if (!m_walks) m_walks = CollectWalks(song);
+    for (const auto& notes : *m_walks) walk(notes);
+}
+
+std::vector<AutoLayout::NoteGroup> AutoLayout::CollectWalks(ISong& song) const {
+    WalksByStaveAndTrack walks;
+    if (!song.GetNoteList()) return {};
     for (const auto& [key, entry] : *song.GetNoteList()) {
         // The kind names the class: no cast across the hierarchy for each of the song's notes.
         if (entry->GetKind() != Note::kKind) continue;
-        auto note = std::static_pointer_cast<Note>(entry);
+        auto* note = static_cast<Note*>(entry.get());
         if (!note->IsSelected()) continue;
-        walks[{note->GetStave().get(), note->GetTrackLink().lock().get()}].push_back(std::move(note));
+        walks[{note->GetStave().get(), note->GetTrackLink().lock().get()}].emplace_back(entry, note);
     }
+    return OrderWalks(song, walks);
+}
+
+std::vector<AutoLayout::NoteGroup> AutoLayout::OrderWalks(ISong& song, WalksByStaveAndTrack& walks) {
+    std::vector<NoteGroup> ordered;
+    if (!song.GetStaveList() || !song.GetTrackList()) return ordered;
     for (const auto& stave : *song.GetStaveList()) {
         for (const auto& track : *song.GetTrackList()) {
             const auto found = walks.find({stave.get(), track.get()});
-            if (found != walks.end()) walk(found->second);
+            if (found != walks.end()) ordered.push_back(std::move(found->second));
         }
     }
+    return ordered;
 }
 
 // The step on the stave's middle line under the clef in force at the tick. The clef in force
@@ -346,9 +424,10 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
 void AutoLayout::ConcatenateTiedNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) {
-        if (object->GetKind() != Note::kKind || !object->IsInSongList()) continue;
-        const auto first = std::static_pointer_cast<Note>(object);
+    for (const auto& [object, kind] : Working(*song)) {
+        // A note tied on to none has nothing to merge: only the others are looked up in the list.
+        if (kind != Note::kKind || !object->GetTieRight() || !object->IsInSongList()) continue;
+        const auto first = std::static_pointer_cast<Note>(object->GetSelf());
         for (;;) {
             const auto tie = AsObject(first->GetTieRight());
             auto* join = dynamic_cast<IConnector*>(tie.get());
@@ -376,6 +455,7 @@ void AutoLayout::ConcatenateTiedNotes() {
             RemoveObject(*next);
         }
     }
+    DropLeavingFromSelection();
 }
 
 // Splitting overlapping notes
@@ -415,11 +495,12 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
 void AutoLayout::ClearOldRests() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) {
-        const auto* ornament = dynamic_cast<const Ornament*>(object.get());
+    for (const auto& entry : Working(*song)) {
+        const auto* ornament = OfKind<Ornament>(entry);
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
-        RemoveObject(*object);
+        RemoveObject(*entry.object);
     }
+    DropLeavingFromSelection();
 }
 
 void AutoLayout::GenerateRests() {
@@ -473,15 +554,14 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
 void AutoLayout::SetStemOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) {
-        if (auto* note = dynamic_cast<Note*>(object.get())) {
+    for (const auto& entry : Working(*song)) {
+        if (auto* note = OfKind<Note>(entry)) {
             const auto stave = note->GetStave();
             if (!stave) continue;
             const bool up = note->GetTone() <= MiddleLine(*stave, note->GetTick());
             note->SetStemDirection(up ? Note::kStemUp : Note::kStemDown);
-        } else if (object->GetKind() == Tie::kKind) {
-            auto* tie = dynamic_cast<TieImpl*>(object.get());
-            const auto start = tie ? tie->GetFromNote() : nullptr;
+        } else if (auto* tie = OfKind<Tie>(entry)) {
+            const auto start = tie->GetFromNote();
             const auto stave = start ? start->GetStave() : nullptr;
             if (!stave) continue;
             tie->SetFlip(start->GetTone() > MiddleLine(*stave, start->GetTick()) ? 1 : 0);
@@ -507,15 +587,24 @@ void AutoLayout::FlipNoteHeads() {
 
 // Of each run of adjacent steps the lowest head stays, the next flips, the next stays...
 void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
-    std::array<int, kStepCount> state{};
+    // The chord's steps in order, each once: a chord holds a few of the table's steps.
+    std::vector<int> steps;
+    steps.reserve(chord.size());
     for (const auto& note : chord) {
-        if (InStepTable(note->GetTone())) state[note->GetTone()] = 1;
+        if (InStepTable(note->GetTone())) steps.push_back(note->GetTone());
     }
-    for (int step = 1; step < kStepCount; ++step) {
-        if (state[step] != 0 && state[step - 1] == 1) state[step] = 2;
+    std::sort(steps.begin(), steps.end());
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    // A step flips when it lies an odd number of steps above the foot of its run.
+    std::vector<bool> flipped(steps.size());
+    for (std::size_t i = 1, foot = 0; i < steps.size(); ++i) {
+        if (steps[i] != steps[i - 1] + 1) foot = i;
+        flipped[i] = (i - foot) % 2 == 1;
     }
     for (const auto& note : chord) {
-        if (InStepTable(note->GetTone())) note->SetHeadFlipped(state[note->GetTone()] == 2);
+        if (!InStepTable(note->GetTone())) continue;
+        const auto at = std::lower_bound(steps.begin(), steps.end(), note->GetTone());
+        note->SetHeadFlipped(flipped[static_cast<std::size_t>(at - steps.begin())]);
     }
 }
 
@@ -598,8 +687,8 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
 void AutoLayout::SetBeamOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& object : SelectedObjects(*song)) {
-        auto* beam = dynamic_cast<Beam*>(object.get());
+    for (const auto& entry : Working(*song)) {
+        auto* beam = OfKind<Beam>(entry);
         const auto stave = beam ? beam->GetStave() : nullptr;
         if (!stave) continue;
         auto reference = beam->FindNote();

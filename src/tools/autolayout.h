@@ -13,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DurationNameTable;
+class MusicObjectImpl;
 class ISong;
 class Note;
 class Stave;
@@ -24,6 +26,7 @@ class Track;
 namespace zt {
 
 class IContext;
+class ISelectable;
 class BarsAndBeats;
 
 namespace dlg {
@@ -49,6 +52,14 @@ class AutoLayout : public IAutoLayout {
 public:
     using NoteRef = std::shared_ptr<Note>;
     using NoteGroup = std::vector<NoteRef>;
+    // An object of the working set, with its kind read when it was gathered. The working set
+    // holds no share of its objects, which saves two counts for each of them at every
+    // gathering: it is read only while the song's lists or the selection hold each of them,
+    // before anything but RemoveObject has taken one out since it was gathered.
+    struct WorkingEntry {
+        MusicObjectImpl* object;
+        int kind;
+    };
 
     // The options are the caller's and must live for the whole run.
     AutoLayout(const std::shared_ptr<ISong>& song, int crotchet, const DurationNameTable& durationNames,
@@ -61,14 +72,32 @@ public:
 private:
     std::shared_ptr<ISong> LockSong(int line) const;
     void Announce(const std::string& text) const;
+    using WalksByStaveAndTrack = std::map<std::pair<const Stave*, const Track*>, NoteGroup>;
     // The selected notes of each stave and track, stave-list then track-list order, each in
-    // list order (tick, then step).
-    void ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) const;
+    // list order (tick, then step). Gathered with the working set for the steps up to its
+    // next change: clearing rests and setting rests, stems, heads, accidentals and beams adds
+    // or takes away no note.
+    void ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk);
+    [[nodiscard]] std::vector<NoteGroup> CollectWalks(ISong& song) const;
+    [[nodiscard]] static std::vector<NoteGroup> OrderWalks(ISong& song, WalksByStaveAndTrack& walks);
     [[nodiscard]] int MiddleLine(const Stave& stave, int tick) const;
 
     void ClearMarks();
     void MarkSelection();
-    void ReselectMarked();
+    // The working set is the marked objects, track by track in track-list order, each
+    // track's objects of the note list and then of the extras list in list order: the order
+    // in which the steps take them. Gathering it selects every marked object; a marked object
+    // of no listed track leaves it and loses its mark, as do the other bits of an unmarked
+    // object's mark word. Between steps the selection list is left as it is: no step after the
+    // visual quantising reads it. The last gathering makes it the working set and leaves no
+    // mark.
+    void GatherWorkingSet(bool last);
+    // The working set as last gathered; before that, the selection.
+    const std::vector<WorkingEntry>& Working(ISong& song);
+    // Takes an object out of the selection and then out of the song. The selection itself is
+    // tidied once at the end of the step (DropLeavingFromSelection), not searched for each.
+    void RemoveObject(MusicObjectImpl& object);
+    void DropLeavingFromSelection();
     void ConcatenateTiedNotes();
     void SplitOverlappingNotes();
     void SplitGroupAt(NoteGroup& group, int limit);
@@ -98,6 +127,10 @@ private:
     mutable std::map<const Stave*, std::vector<std::optional<int>>> m_middleLines;
     // Bars and beats of the song, remembered for the run.
     std::unique_ptr<BarsAndBeats> m_meter;
+    std::optional<std::vector<WorkingEntry>> m_working;
+    std::optional<std::vector<NoteGroup>> m_walks;
+    // Objects that left the selection during the step.
+    std::unordered_map<const ISelectable*, std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };
 
 // The rest maker of the Auto Layout command: an ornament of the rest glyph on the context's

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "notation/endofsong.h"
 #include "notation/marker.h"
@@ -140,6 +143,78 @@ TEST_F(TimeBaseTest, DamagedTimeSignaturesCountAsTheDefaultInsteadOfDividingByZe
     // A song without ticks per crotchet still answers.
     EXPECT_GE(Globals().GetBarLengthAt(0, 0), 1);
     EXPECT_GE(Globals().TimeToBar(100, 0), 0);
+}
+
+// A hold answers from a table made at its start; every answer must be the walk's own, on
+// signatures in order and out of it, inside bars, damaged, and before the song's start (whose
+// keys sort last in the list).
+struct Signature {
+    int tick;
+    int numerator;
+    int denominator;
+};
+
+struct HeldCase {
+    const char* name;
+    std::vector<Signature> signatures;
+};
+
+const HeldCase kHeldCases[] = {
+    {"None", {}},
+    {"InOrder", {{0, 4, 4}, {1920, 3, 4}, {3360, 6, 8}, {5000, 5, 4}}},
+    {"FirstAfterTheStart", {{960, 3, 4}, {2880, 2, 2}}},
+    {"SeveralBeforeOneBarLine", {{0, 4, 4}, {1000, 3, 4}, {1500, 2, 4}, {1700, 1, 8}, {1710, 7, 8}}},
+    {"ShortBarsThenALateChangeInsideOne", {{0, 1, 16}, {2000, 9, 8}, {2001, 3, 4}}},
+    // The second counts back from the bar line the first waits for: bars run backwards.
+    {"ShortBarsFromAChangeInsideALongBar", {{100, 1, 16}, {200, 3, 4}, {2000, 2, 4}}},
+    {"BeforeTheStart", {{-500, 3, 4}, {1920, 2, 4}, {-4000, 1, 8}}},
+    {"TwoAtOneTick", {{0, 3, 4}, {1440, 2, 4}, {1440, 5, 8}}},
+    {"Damaged", {{0, 3, 0}, {960, 0, 4}, {1920, 5, -8}}},
+};
+
+class MeterHoldTest : public TimeBaseTest, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    // Every answer of the bar arithmetic over a stretch of ticks and bars, as one text.
+    std::string Answers() {
+        std::ostringstream out;
+        for (int tick = -5000; tick <= 12000; tick += 37) {
+            const auto timeSig = Globals().GetTimeSigAt(tick);
+            out << tick << ":" << Globals().TimeToBar(tick, kC) << "," << Globals().GetBarLengthAt(tick, kC) << ","
+                << Globals().GetBeatLengthAt(tick, kC) << "," << (timeSig ? timeSig->GetTick() : -1) << " ";
+        }
+        for (int bar = -3; bar <= 40; ++bar) out << bar << ">" << Globals().BarToTime(bar, kC) << " ";
+        return out.str();
+    }
+};
+
+TEST_P(MeterHoldTest, AnswersAsTheWalkAlongTheSignaturesDoes) {
+    for (const auto& [tick, numerator, denominator] : GetParam().signatures)
+        Globals().Attach(CreateTimeSig(world.Services(), tick, numerator, denominator, false));
+    const std::string walked = Answers();
+    const int otherCrotchet = Globals().BarToTime(7, 2 * kC);
+    {
+        const GlobalList::MeterHold hold(Globals(), kC);
+        EXPECT_EQ(Answers(), walked);
+        // Other ticks per crotchet are answered by the walk.
+        EXPECT_EQ(Globals().BarToTime(7, 2 * kC), otherCrotchet);
+    }
+    EXPECT_EQ(Answers(), walked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signatures, MeterHoldTest, ::testing::ValuesIn(kHeldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TimeBaseTest, AfterAHoldChangesShowAgainAndAHoldWithinAHoldKeepsTheFirst) {
+    auto waltz = CreateTimeSig(world.Services(), 0, 3, 4, false);
+    world.song->AddToList(waltz);
+    {
+        const GlobalList::MeterHold hold(Globals(), kC);
+        { const GlobalList::MeterHold inner(Globals(), kC); }
+        // Changing a signature while held breaks the hold's rule; the answers stay the table's.
+        waltz->SetNumerator(2);
+        EXPECT_EQ(Globals().BarToTime(2, kC), 1440);
+    }
+    EXPECT_EQ(Globals().BarToTime(2, kC), 960);
 }
 
 class DefaultTimeSigTest : public TimeBaseTest {

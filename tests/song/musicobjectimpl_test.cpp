@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <sstream>
 
@@ -183,6 +184,16 @@ TEST(ObjectKindsTest, TheTableNamesEachClassOnce) {
         EXPECT_EQ(info->objectType, c.type);
     }
     EXPECT_FALSE(zt::FindObjectKind(zt::kTrackKind));
+    // Every kind of the table finds its own row; numbers beside and between them find none.
+    for (const auto& info : zt::kObjectKinds) {
+        EXPECT_TRUE(zt::IsNotationKind(info.kind)) << info.kind;
+        EXPECT_EQ(zt::FindObjectKind(info.kind)->className, info.className);
+    }
+    for (const int other : std::initializer_list<int>{-1, 0, 261, zt::kAfterTouchKind, zt::kBaseEndNoteKind,
+                                                      zt::kTrackKind, 344, 100000}) {
+        EXPECT_FALSE(zt::IsNotationKind(other)) << other;
+        EXPECT_FALSE(zt::FindObjectKind(other)) << other;
+    }
 
     std::set<std::string_view> layout, midi, annotation, pitched, note, text;
     for (const auto& info : zt::kObjectKinds) {

@@ -270,21 +270,41 @@ TEST_F(NoteListTest, AddOfAnObjectThatIsNotANotationObjectDoesNothing) {
     EXPECT_TRUE(Notes().empty());
 }
 
-TEST_F(NoteListTest, DetachFindsAnObjectWhoseKeyChangedAndReportsAbsentOnes) {
+TEST_F(NoteListTest, DetachFindsAnObjectWhoseKeyOrIdChangedAndReportsAbsentOnes) {
     auto moved = world.Make({.tick = 10});
+    auto renamed = world.Make({.tick = 40});
     Notes().Attach(world.Make({.tick = 0}));
     Notes().Attach(moved);
     Notes().Attach(world.Make({.tick = 30}));
+    Notes().Attach(renamed);
     moved->ChangeTickInPlace(20);
+    renamed->SetId(renamed->GetId() + 1000);
 
     auto stray = world.Make({.tick = 20});
     EXPECT_FALSE(Notes().Contains(stray));
     EXPECT_EQ(Notes().Detach(stray, 2), 0);
 
-    EXPECT_TRUE(Notes().Contains(moved));
-    EXPECT_EQ(Notes().Detach(moved, 2), 1);
-    EXPECT_FALSE(Notes().Contains(moved));
-    EXPECT_EQ(Notes().size(), 2);
+    for (const auto& object : {moved, renamed}) {
+        EXPECT_TRUE(Notes().Contains(object));
+        EXPECT_EQ(Notes().Detach(object, 2), 1);
+        EXPECT_FALSE(Notes().Contains(object));
+    }
+    EXPECT_THAT(Ticks(Notes()), ElementsAre(0, 30));
+}
+
+// Beams all share one key: each is found among the others, which keep their order.
+TEST_F(NoteListTest, DetachAmongEqualKeysTakesOutThatOneAlone) {
+    std::vector<std::shared_ptr<TestObject>> objects;
+    for (int value = 1; value <= 5; ++value) {
+        objects.push_back(world.Make({.tick = 4, .value = value}));
+        Notes().Attach(objects.back());
+    }
+    EXPECT_EQ(Notes().Detach(objects[1], 2), 1);
+    EXPECT_EQ(Notes().Detach(objects[3], 2), 1);
+    EXPECT_EQ(Notes().Detach(objects[3], 2), 0);
+    std::vector<int> values;
+    for (const auto& [key, entry] : Notes()) values.push_back(std::dynamic_pointer_cast<TestObject>(entry)->GetValue());
+    EXPECT_THAT(values, ElementsAre(1, 3, 5));
 }
 
 TEST_F(NoteListTest, DetachWithoutDeleteWhileRecordingWarnsAndStillRecords) {
