@@ -75,9 +75,10 @@ void ApplyDeviceChoice(const owl::TComboBoxData& list, const std::vector<MidiDev
 }
 
 MetronomeValues ReadMetronomeValues(IConfig& config, const AppSettings& settings) {
+    // Where the settings hold nothing the dialog shows its own starting values.
     MetronomeValues values;
     for (const MetronomeKey& key : kMetronomeKeys)
-        values.*key.field = setting::Get(config, key.key) + ShownOffset(settings, key);
+        values.*key.field = setting::GetOr(config, key.key, values.*key.field) + ShownOffset(settings, key);
     values.onRecord = (settings.metronomeMode & kMetronomeOnRecord) != 0;
     values.onPlay = (settings.metronomeMode & kMetronomeOnPlay) != 0;
     return values;

@@ -100,12 +100,10 @@ void CZTBaseWnd::CmAutoLayout() {
         ProgressDialogScope progress(this, m_progressDialog);
         progress.Dialog().PostText("Initialising...");
         const FrameFlagScope longOperation([this](bool on) { SetSuppressDisplayUpdates(on); });
-        // The page keeps its last picture and takes no clicks: painting and tools would read
-        // and change the objects the worker changes.
+        // The page keeps its last picture: painting would read the objects the worker
+        // changes. (Being busy keeps every click and key from the page.)
         const FrameFlagScope pageHeld([this](bool on) {
-            if (!m_pageWindow) return;
-            m_pageWindow->SetRedraw(!on);
-            m_pageWindow->HoldInput(on);
+            if (m_pageWindow) m_pageWindow->SetRedraw(!on);
         });
 
         const bool allowDoubleDots = DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0;

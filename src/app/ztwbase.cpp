@@ -309,6 +309,13 @@ bool CZTBaseWnd::IsPlaying() const {
     return m_context->IsPlayBusy();
 }
 
+void CZTBaseWnd::SetBusy(bool busy) {
+    m_busy = busy;
+    EnableWindow(!busy);
+    // Disabling took the keyboard away from the page.
+    if (!busy && m_pageWindow && m_pageWindow->IsCreated()) m_pageWindow->SetFocus();
+}
+
 void CZTBaseWnd::CeNotBusy(owl::TCommandEnabler& enabler) {
     enabler.Enable(!IsPlaying() && !m_busy);
 }

@@ -170,8 +170,12 @@ public:
     // The not-busy rule: enabled unless the song plays or records or Auto Layout runs.
     void CeNotBusy(owl::TCommandEnabler& enabler);
     [[nodiscard]] bool IsPlaying() const;
+    // Busy while Auto Layout's worker changes the song: the frame refuses and greys every
+    // command and does not close, and the window is disabled, so that no click, key or
+    // dropped file reaches anything in it (palettes, player bar, page). Dialogs opened
+    // meanwhile are windows of their own.
     [[nodiscard]] bool IsBusy() const { return m_busy; }
-    void SetBusy(bool busy) { m_busy = busy; }
+    void SetBusy(bool busy);
 
     // Page navigation, the keyboard marker's arrow keys, redrawing, and the two layout scales
     // of the tool bar (ztwnavcommands.cpp).

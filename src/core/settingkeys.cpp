@@ -239,6 +239,10 @@ int GetNumberOrWord(IConfig& config, const IntKey& key) {
     return config.GetInt(key.name, fromWord);
 }
 
+int GetOr(IConfig& config, const IntKey& key, int unset) {
+    return config.GetInt(key.name, unset);
+}
+
 bool Get(IConfig& config, const Family<bool>& family, std::string_view member) {
     return config.GetBool(NameOf(family, member), family.fallback);
 }

@@ -50,6 +50,9 @@ template <typename T>
 }
 // A number that older stores may hold as a word: "true" stands for 1, "false" for 0.
 [[nodiscard]] int GetNumberOrWord(IConfig& config, const IntKey& key);
+// The key's value, or a starting value of the caller's own while the store holds none: for a
+// dialog whose fields start elsewhere than the key's other readers do.
+[[nodiscard]] int GetOr(IConfig& config, const IntKey& key, int unset);
 [[nodiscard]] bool Get(IConfig& config, const Family<bool>& family, std::string_view member);
 [[nodiscard]] std::string Get(IConfig& config, const Family<const char*>& family, std::string_view member);
 
@@ -159,16 +162,16 @@ inline constexpr IntKey kMetronomeCountIn{"Metronome.CountIn", 0};
 inline constexpr IntKey kMetronomeDevice{"Metronome.Device", 0};
 inline constexpr TextKey kMetronomeDeviceName{"Metronome.DeviceName", ""};
 inline constexpr IntKey kMetronomeDownChannel{"Metronome.DownChannel", 0};
-inline constexpr IntKey kMetronomeDownDuration{"Metronome.DownDuration", 300};
+inline constexpr IntKey kMetronomeDownDuration{"Metronome.DownDuration", 10};
 inline constexpr IntKey kMetronomeDownPatch{"Metronome.DownPatch", 0};
 inline constexpr IntKey kMetronomeDownPitch{"Metronome.DownPitch", 50};
-inline constexpr IntKey kMetronomeDownVelocity{"Metronome.DownVelocity", 120};
+inline constexpr IntKey kMetronomeDownVelocity{"Metronome.DownVelocity", 60};
 inline constexpr IntKey kMetronomeMode{"Metronome.Mode", 0};
 inline constexpr IntKey kMetronomeUpChannel{"Metronome.UpChannel", 0};
-inline constexpr IntKey kMetronomeUpDuration{"Metronome.UpDuration", 200};
+inline constexpr IntKey kMetronomeUpDuration{"Metronome.UpDuration", 5};
 inline constexpr IntKey kMetronomeUpPatch{"Metronome.UpPatch", 0};
 inline constexpr IntKey kMetronomeUpPitch{"Metronome.UpPitch", 60};
-inline constexpr IntKey kMetronomeUpVelocity{"Metronome.UpVelocity", 100};
+inline constexpr IntKey kMetronomeUpVelocity{"Metronome.UpVelocity", 40};
 
 inline constexpr IntKey kMidiTieTolerance{"Midi.TieTolerance", 2};
 

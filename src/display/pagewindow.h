@@ -79,9 +79,6 @@ public:
     // The mouse goes to the context's current tool, on a client context with the page's
     // mapping and with the point in page units; the window itself edits nothing. A move also
     // keeps the current line, the stave under the mouse and the status line in step.
-    // While input is held (a worker changes the song) the mouse and the keys reach no tool.
-    void HoldInput(bool held) { m_inputHeld = held; }
-    [[nodiscard]] bool IsInputHeld() const { return m_inputHeld; }
     void EvMouseMove(UINT modKeys, const owl::TPoint& point) override;
     // The tool's cursor goes with the mouse: nothing of it stays on the page.
     void EvMouseLeave() override;
@@ -302,7 +299,6 @@ private:
     std::int16_t m_markerPitch = 35;
     owl::TPoint m_markerPoint;
     bool m_markerShown = false;
-    bool m_inputHeld = false;
     bool m_markerPlaced = false;
     std::weak_ptr<Stave> m_staveUnderCursor;
     std::vector<HFONT> m_retiredFonts;

@@ -28,7 +28,6 @@ PageWindow::MouseContext PageWindow::PrepareMouse(const owl::TPoint& point) {
 }
 
 void PageWindow::EvMouseMove(UINT modKeys, const owl::TPoint& point) {
-    if (m_inputHeld) return;
     const auto tool = m_context->GetMusicTool();
     if (tool) owl::SetCursor(tool->GetCursor());
     auto mouse = PrepareMouse(point);
@@ -67,7 +66,6 @@ void PageWindow::EvMouseLeave() {
 }
 
 void PageWindow::EvLButtonDown(UINT modKeys, const owl::TPoint& point) {
-    if (m_inputHeld) return;
     SetFocus();
     auto mouse = PrepareMouse(point);
     if (const auto tool = m_context->GetMusicTool())
@@ -75,13 +73,11 @@ void PageWindow::EvLButtonDown(UINT modKeys, const owl::TPoint& point) {
 }
 
 void PageWindow::EvLButtonUp(UINT modKeys, const owl::TPoint& point) {
-    if (m_inputHeld) return;
     auto mouse = PrepareMouse(point);
     if (const auto tool = m_context->GetMusicTool()) tool->OnLButtonUp(*mouse.dc, mouse.point, modKeys);
 }
 
 void PageWindow::EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) {
-    if (m_inputHeld) return;
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
     auto mouse = PrepareMouse(point);
     if (const auto tool = m_context->GetMusicTool())
@@ -89,7 +85,6 @@ void PageWindow::EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) {
 }
 
 void PageWindow::EvRButtonDown(UINT modKeys, const owl::TPoint& point) {
-    if (m_inputHeld) return;
     const AppSettings* settings = m_context->GetAppSettings();
     if (!settings || !settings->rightButtonSetsPointer) return;
     {
@@ -101,14 +96,12 @@ void PageWindow::EvRButtonDown(UINT modKeys, const owl::TPoint& point) {
 }
 
 void PageWindow::EvRButtonDblClk(UINT modKeys, const owl::TPoint& point) {
-    if (m_inputHeld) return;
     auto mouse = PrepareMouse(point);
     if (const auto tool = m_context->GetMusicTool())
         tool->OnRButtonDblClk(*mouse.dc, mouse.point.x, mouse.point.y, modKeys);
 }
 
 void PageWindow::EvKeyDown(UINT key, UINT repeatCount, UINT flags) {
-    if (m_inputHeld) return;
     const auto tool = m_context->GetMusicTool();
     if (!tool) {
         owl::TWindow::EvKeyDown(key, repeatCount, flags);

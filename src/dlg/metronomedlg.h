@@ -22,19 +22,21 @@ class IContext;
 
 namespace zt::dlg {
 
-// The defaults are the settings' own.
+// A fresh record holds what the dialog shows while the settings hold nothing: the settings'
+// defaults, except for louder and longer clicks than the metronome sounds by default, which
+// the dialog opens with. Channel and patch start as stored.
 struct MetronomeArgs {
     bool onRecord = false;
     bool onPlay = false;
     int downPitch = setting::kMetronomeDownPitch.fallback;
-    int downVelocity = setting::kMetronomeDownVelocity.fallback;
-    int downDuration = setting::kMetronomeDownDuration.fallback;
+    int downVelocity = 120;
+    int downDuration = 300;
     int downChannel =
         setting::kMetronomeDownChannel.fallback;            // as shown: one more than stored when channels count from 1
     int downPatch = setting::kMetronomeDownPatch.fallback;  // as shown, likewise
     int upPitch = setting::kMetronomeUpPitch.fallback;
-    int upVelocity = setting::kMetronomeUpVelocity.fallback;
-    int upDuration = setting::kMetronomeUpDuration.fallback;
+    int upVelocity = 100;
+    int upDuration = 200;
     int upChannel = setting::kMetronomeUpChannel.fallback;
     int upPatch = setting::kMetronomeUpPatch.fallback;
     int countIn = setting::kMetronomeCountIn.fallback;

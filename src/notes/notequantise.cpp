@@ -184,10 +184,13 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
         const int position = start - globals->BarToTime(bar, crotchet);
         const int plain = LargestFit(breve, smallest, position, barLength, remaining, false);
         const int dotted = LargestFit(breve, smallest, position, barLength, remaining, true);
+        // A dotted note where one says what is held: to the end of the note or of the bar
+        // (a held 3/8 bar is a dotted crotchet, not a crotchet tied to a quaver).
+        const int dottedSpan = 3 * dotted / 2;
         int piece = plain;
-        if (request.dotsOrTies == 0 && plain <= dotted && 3 * dotted / 2 == remaining &&
-            3 * dotted / 2 <= barLength - position) {
-            piece = 3 * dotted / 2;
+        if (request.dotsOrTies == 0 && plain <= dotted && dottedSpan <= barLength - position &&
+            (dottedSpan == remaining || dottedSpan == barLength - position)) {
+            piece = dottedSpan;
         }
         // A remainder shorter than the smallest piece ends the chain exactly, so the notes
         // cover the written length and the last one still carries the length offset.

@@ -27,6 +27,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/windefs.h"
 #include "platform/kit/windowtester.h"
+#include "play/playwindow.h"
 #include "song/notelist.h"
 #include "song/song.h"
 #include "song/stavelist.h"
@@ -35,6 +36,9 @@
 #include "support/main_frame.h"
 #include "support/null_music_tool.h"
 #include "support/song_state.h"
+#include "tools/stavepalette.h"
+#include "tools/trackpalette.h"
+#include "tools/workwindow.h"
 
 namespace zt::test {
 namespace {
@@ -195,7 +199,8 @@ public:
 TEST_F(FrameAutoLayout, CommandsAndClicksDuringTheRunAreRefused) {
     auto tool = std::make_shared<PressCountingTool>();
     Context().SetMusicToolFactory([tool](IContext*, INotifier*, int) { return tool; });
-    Context().SetMusicTool(1);
+    Context().SetMusicTool(2);  // not the tool the window starts with, so the factory makes it
+    ASSERT_EQ(Context().GetMusicTool(), tool);
     PlayPhrase();
     auto apart = Played(2400, 35, 240, false);
     const std::string before = DumpSongState(*song);
@@ -216,7 +221,7 @@ TEST_F(FrameAutoLayout, CommandsAndClicksDuringTheRunAreRefused) {
         page.PressMouse({40, 40});
         page.MoveMouse({300, 300}, MK_LBUTTON);
         page.ReleaseMouse({300, 300});
-        frame->GetPageWindow()->EvKeyDown(VK_RETURN, 1, 0);
+        page.PressKey(VK_RETURN);
         return 0;
     });
     std::atomic<bool> seen{false};
@@ -240,9 +245,67 @@ TEST_F(FrameAutoLayout, CommandsAndClicksDuringTheRunAreRefused) {
     EXPECT_FALSE(apart->IsSelected());
     EXPECT_EQ(song->GetLastOperationText(), "Auto Layout");
 
-    // After the run the commands work again, and one Undo takes the whole layout back.
+    // After the run the page and the commands work again, and one Undo takes the whole
+    // layout back.
+    owl::TWindowTester(*frame->GetPageWindow()).PressMouse({40, 40});
+    EXPECT_EQ(tool->presses, 1);
     EXPECT_TRUE(frame->EvCommand(cmd::kEditUndo, 0));
     EXPECT_EQ(DumpSongState(*song), before);
+}
+
+// The palettes, the player bar and a file dropped on the window reach the song without a
+// command of the frame: each of them is tried while the worker runs, by hand.
+TEST_F(FrameAutoLayout, PalettesPlayerBarAndDroppedFilesDuringTheRunAreRefused) {
+    PlayPhrase();
+    auto* work = frame->GetWorkWindow();
+    auto* staves = dynamic_cast<StavePalette*>(work->FindPalette("StavePalette"));
+    auto* tracks = dynamic_cast<TrackPalette*>(work->FindPalette("TrackPalette"));
+    ASSERT_TRUE(staves && tracks);
+    staves->GetList().SetSelIndex(0);
+    tracks->GetList().SetSelIndex(0);
+    const int staveCount = song->GetStaveList()->size();
+    const int trackCount = song->GetTrackList()->size();
+    const std::size_t boxesBefore = boxes.Count();
+    const auto click = [](owl::TWindow* parent, int id) {
+        ASSERT_NE(parent->ChildWithId(id), nullptr) << id;
+        owl::TWindowTester hand(*parent->ChildWithId(id));
+        hand.PressMouse({4, 4});
+        hand.ReleaseMouse({4, 4});
+    };
+
+    constexpr UINT kMeddle = WM_USER + 902;
+    frame->SetMessageHandler(kMeddle, [&](WPARAM, LPARAM) -> LRESULT {
+        for (int id : {TrackPalette::kEditId, TrackPalette::kMergeId, TrackPalette::kDeleteId}) click(tracks, id);
+        for (int id : {StavePalette::kEditId, StavePalette::kDeleteId}) click(staves, id);
+        for (int id : {PlayWindow::kPlayButtonId, PlayWindow::kRecordButtonId}) click(frame->GetPlayWindow(), id);
+        owl::TWindowTester(*frame).DropFiles({ExamplePath().string()}, {200, 200});
+        return 0;
+    });
+    std::atomic<bool> seen{false};
+    auto watch = Context().GetNotifier()->ConnectAction([&](ActionType, const std::shared_ptr<const IPersistable>&) {
+        if (!seen.exchange(true)) frame->PostMessage(kMeddle);
+    });
+    int shown = 0;
+    {
+        auto person =
+            AnswerDialogs(shown, {[](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDOK); }}, kOptionsDialog);
+        EXPECT_TRUE(frame->EvCommand(cmd::kAutoLayout, 0));
+    }
+    watch.disconnect();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(shown, 1);  // no edit or merge dialog
+    EXPECT_EQ(boxes.Count(), boxesBefore);
+    EXPECT_EQ(Context().GetSong(), song);  // the dropped song was not opened
+    EXPECT_EQ(song->GetStaveList()->size(), staveCount);
+    EXPECT_EQ(song->GetTrackList()->size(), trackCount);
+    EXPECT_FALSE(Context().IsPlayBusy());
+    EXPECT_EQ(Notes(),
+              "n0:37/120u= n120:38/120u= n240:39/120u= n360:40/120u= n480:37/240u= n480:41/240u~= "
+              "n720:41/240u r960:114 n1440:39/240u n1680:38/120u= n1800:37/120u= ");
+
+    // Afterwards the window takes input again, the page the keys.
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_TRUE(frame->GetPageWindow()->HasFocus());
 }
 
 TEST_F(FrameAutoLayout, CancelChangesNeitherTheSettingsNorTheSong) {

@@ -295,6 +295,24 @@ TEST_F(MainWindow, MidiDevicesKeepsAChosenDeviceThatIsNotListedUntilAnotherIsCho
     EXPECT_EQ(settings.metronomeMode, 4 | 2);  // other bits kept
 }
 
+// The dialog opens with clicks of its own, louder and longer than those the metronome sounds
+// while nothing is stored; Cancel stores none of them.
+TEST_F(MainWindow, AFreshMetronomeDialogOpensWithItsOwnClicks) {
+    Open();
+    using Dlg = zt::dlg::MetronomeDlg;
+    std::vector<std::string> shown;
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        for (int id : {Dlg::kDownPitchId, Dlg::kDownVelocityId, Dlg::kDownDurationId, Dlg::kUpPitchId,
+                       Dlg::kUpVelocityId, Dlg::kUpDurationId})
+            shown.push_back(t.Text(id));
+        t.Press(IDCANCEL);
+    });
+    frame->EvCommand(zt::cmd::kMetronome, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"50", "120", "300", "60", "100", "200"}));
+    EXPECT_EQ(Config().GetInt("Metronome.DownVelocity", -1), -1);
+}
+
 TEST_F(MainWindow, MetronomeShowsChannelsFromOneAndStoresThemBackFromZero) {
     Open();
     Config().SetInt("Metronome.DownChannel", 9);

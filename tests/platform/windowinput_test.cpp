@@ -10,6 +10,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/kit/cursor.h"
+#include "platform/kit/dialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/dropinfo.h"
 #include "platform/kit/edit.h"
@@ -364,6 +365,46 @@ TEST(DroppedFiles, ReachOnlyAWindowThatAcceptsThemInOrder) {
     desktop.DropFiles({"/tmp/first song.zt", "/tmp/b.mid", "/tmp/c.zt"}, TPoint(5, 5));
     EXPECT_EQ(window.files, (std::vector<std::string>{"/tmp/first song.zt", "/tmp/b.mid", "/tmp/c.zt"}));
     EXPECT_EQ(window.firstCut, "/tmp/fi");  // cut to the buffer, always ended
+}
+
+// While a top window is disabled nothing inside it takes input, whichever way it comes; a
+// dialog opened meanwhile (a progress window) is a window of its own and enabled.
+TEST(DisabledWindows, PassNoInputToWhatIsInsideThem) {
+    TWindow top(nullptr, "busy");
+    top.Attr.W = 200;
+    top.Attr.H = 100;
+    LoggingWindow pane(&top, "pane", TRect(0, 0, 100, 100));
+    DropWindow inner(&top, "");
+    inner.Attr.X = 100;
+    inner.Attr.W = inner.Attr.H = 100;
+    inner.Attr.ExStyle |= WS_EX_ACCEPTFILES;
+    TDialog owned(&top, 4070);
+    ASSERT_TRUE(top.Create());
+    top.Show(SW_SHOW);
+    pane.SetFocus();
+    TDialogTester::Pump();
+
+    top.EnableWindow(false);
+    ASSERT_TRUE(owned.Create());
+    pane.Clear();
+    TWindowTester hand(pane);
+    hand.MoveMouse(TPoint(10, 10));
+    hand.ButtonDown(MK_LBUTTON, TPoint(10, 10));
+    hand.ButtonUp(MK_LBUTTON, TPoint(10, 10));
+    TWindowTester(pane).PressMouse(TPoint(10, 10));
+    hand.Wheel(WHEEL_DELTA, TPoint(10, 10));
+    hand.PressKey('A', 0, "a");
+    TWindowTester(inner).DropFiles({"/tmp/a.zt"}, TPoint(5, 5));
+    EXPECT_TRUE(pane.log.empty()) << testing::PrintToString(pane.log);
+    EXPECT_TRUE(inner.files.empty());
+    EXPECT_FALSE(pane.IsWindowEnabled());
+    EXPECT_TRUE(owned.IsWindowEnabled());
+
+    top.EnableWindow(true);
+    TWindowTester(inner).DropFiles({"/tmp/a.zt"}, TPoint(5, 5));
+    hand.ButtonDown(MK_LBUTTON, TPoint(10, 10));
+    EXPECT_EQ(inner.files, std::vector<std::string>{"/tmp/a.zt"});
+    EXPECT_EQ(pane.log, std::vector<std::string>{"ldown 1 10,10"});
 }
 
 TEST(SystemMetrics, GiveTheMeasuresTheWindowsRead) {

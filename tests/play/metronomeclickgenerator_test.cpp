@@ -90,6 +90,24 @@ TEST(MetronomeClickGenerator, ClicksAreTracklessNotesOnTheMetronomeDevice) {
     EXPECT_EQ(world.NotesOn().front().device, world.playOut->GetHandle());
 }
 
+// Never set in its dialog, the metronome sounds short, soft clicks: a down click of 10 ticks
+// at 60 and up clicks of 5 at 40, each over long before the next beat.
+TEST(MetronomeClickGenerator, FreshSettingsSoundShortSoftClicks) {
+    PlayerWorld world;
+    world.Listed({.tick = 0, .duration = 480});
+    MetronomeClickGenerator generator(&world.context);
+    generator.Setup(false);
+    world.Start(0, 0, 10, 10, false, &generator);
+    world.TickToEnd();
+    std::vector<std::string> sent;
+    for (const auto& message : world.sink->messages) {
+        if (message.device == world.metronomeOut->GetHandle() && message.time < 1000)
+            sent.push_back(Describe(message.time, {std::uint8_t(message.Status()), std::uint8_t(message.Data1()),
+                                                   std::uint8_t(message.Data2())}));
+    }
+    EXPECT_EQ(sent, (Lines{"0: 90 32 3c", "20: 80 32 00", "500: 90 3c 28", "510: 80 3c 00"}));
+}
+
 TEST(MetronomeClickGenerator, WithoutARangeEndTheClicksStopAtTheEndOfTheSong) {
     PlayerWorld world;
     world.Listed({.tick = 0, .duration = 960});

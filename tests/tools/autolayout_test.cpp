@@ -15,9 +15,12 @@
 #include "notation/timesig.h"
 #include "notes/beam.h"
 #include "notes/note.h"
+#include "song/musicobjectimpl.h"
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 #include "support/log_capture.h"
 #include "support/note_world.h"
 #include "support/song_state.h"
@@ -46,9 +49,12 @@ protected:
         engine->ConnectProgress([this](const std::string& text) { texts.push_back(text); });
         EXPECT_EQ(engine->Run(), 0);
     }
-    std::string Notation() const {
+    // The notation of one stave, or of all when none is given.
+    std::string Notation(const Stave* only = nullptr) const {
         std::ostringstream out;
         for (const auto& [key, entry] : *world.song->GetNoteList()) {
+            const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+            if (only && (!object || object->GetStave().get() != only)) continue;
             if (const auto* note = dynamic_cast<const Note*>(entry.get())) {
                 out << "n" << note->GetTick() << ":" << note->GetTone() << "/" << note->GetDuration()
                     << (note->GetStemDirection() == Note::kStemUp ? "u" : "d") << (note->IsHeadFlipped() ? "f" : "")
@@ -337,6 +343,59 @@ TEST_F(AutoLayoutTest, RestsStopAtTheBarLineOfAThreeFourBar) {
     args.AutoRest = true;
     Run(args);
     EXPECT_EQ(Notation(), "n0:35/480u r480:116 r720:114 n1200:35/240u");
+}
+
+// A note held over two whole bars: with dotted notes preferred each bar is one dotted note,
+// with tied notes preferred each bar is a tied chain.
+struct HeldBars {
+    const char* name;
+    int numerator, denominator, dotsOrTies;
+    const char* expected;
+};
+
+const HeldBars kHeldBars[] = {
+    {"ThreeEightDotted", 3, 8, 0, "n0:35/360u~ n360:35/360u n720:35/120u"},
+    {"ThreeEightTied", 3, 8, 1, "n0:35/240u~ n240:35/120u~ n360:35/240u~ n600:35/120u n720:35/120u"},
+    {"ThreeFourDotted", 3, 4, 0, "n0:35/720u~ n720:35/720u n1440:35/120u"},
+    {"ThreeFourTied", 3, 4, 1, "n0:35/480u~ n480:35/240u~ n720:35/480u~ n1200:35/240u n1440:35/120u"},
+};
+
+class AutoLayoutHeldBars : public AutoLayoutTest, public ::testing::WithParamInterface<HeldBars> {};
+
+TEST_P(AutoLayoutHeldBars, AreWrittenAsTheNoteSplittingAsks) {
+    const HeldBars& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+    const int bar = 960 * c.numerator / c.denominator;
+    // Played a little late and let go a little early, then the next bar's first note.
+    Played({.tick = 6, .duration = 2 * bar - 20});
+    Played({.tick = 2 * bar + 4, .duration = 110});
+    AutoLayoutArgs args;
+    args.DotsOrTiesIndex = c.dotsOrTies;
+    Run(args);
+    EXPECT_EQ(Notation(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, AutoLayoutHeldBars, ::testing::ValuesIn(kHeldBars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutoLayoutTest, APartThatComesInLaterHasRestsInItsOpeningBars) {
+    auto horn = MakeTrack(world.Services(), "Horn", 4, 60, "Horn", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(horn);
+    auto hornStave = MakeStave(world.Services(), {}, "Horn", 0);
+    world.song->GetStaveList()->AddStave(hornStave);
+    // The piano plays from the second beat of the first bar; the horn comes in on the second
+    // beat of the third.
+    Played({.tick = 240, .duration = 720});
+    Played({.tick = 960, .duration = 960});
+    Played({.tick = 1920, .duration = 960});
+    auto entry = CreateNote(world.Services(), horn, hornStave, {.tick = 2160, .tone = 35}, {.duration = 240});
+    world.song->GetNoteList()->Attach(entry);
+    world.song->GetSelectList()->Add(entry, true);
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    EXPECT_EQ(Notation(world.stave.get()), "r0:116 n240:35/720u n960:35/960u n1920:35/960u");
+    EXPECT_EQ(Notation(hornStave.get()), "r0:115 r960:115 r1920:116 n2160:35/240u");
 }
 
 TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
