@@ -337,6 +337,8 @@ void CZTBaseWnd::RouteModelChange(zt::ActionType action, const std::shared_ptr<c
         BOOST_LOG_TRIVIAL(error) << "ztwbase.cpp " << __LINE__ << " unable to cast MusicObjectImpl";
         return;
     }
+    if (action == zt::ActionType::Changed)
+        BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " sending object id " << id << " to be refreshed";
     bool first = false;
     {
         const std::lock_guard lock(m_displayChangesMutex);

@@ -107,8 +107,8 @@ T ReadNarrow(zt::IConfig& s, const char* key, T def) {
     return static_cast<T>(s.GetInt(key, static_cast<int>(def)));
 }
 
-// Device numbers are written back unsigned; reading them as int alone would turn the
-// largest ones (the MIDI mapper is 0xFFFFFFFF) into 0 at the next start.
+// Device numbers are written signed, so that the MIDI mapper (0xFFFFFFFF) reads -1 in the
+// file; files written unsigned by earlier versions still read back whole.
 std::uint32_t ReadDevice(zt::IConfig& s, const char* key, std::uint32_t def) {
     const std::uint32_t asUnsigned = s.GetValue(key, std::uint32_t{0});
     if (asUnsigned != 0) return asUnsigned;
@@ -175,7 +175,7 @@ void Write(const AppSettings& record, const AppSetting& entry, zt::IConfig& s) {
                 } else if constexpr (std::is_same_v<T, int>) {
                     s.SetInt(entry.key, record.*field);
                 } else if constexpr (std::is_same_v<T, std::uint32_t>) {
-                    s.SetValue(entry.key, record.*field);
+                    s.SetInt(entry.key, static_cast<std::int32_t>(record.*field));
                 } else if constexpr (std::is_integral_v<T>) {
                     s.SetInt(entry.key, static_cast<int>(record.*field));
                 } else if constexpr (std::is_same_v<T, std::filesystem::path>) {

@@ -58,7 +58,8 @@ public:
 
     int GetDumpMode() const override { return m_dumpMode; }
     std::shared_ptr<ISong> GetSong() const override { return m_song; }
-    DisplayList* GetDisplayList() const override { return m_displayList.get(); }
+    DisplayList* GetDisplayList() const override { return m_displayList; }
+    void SetDisplayList(DisplayList* list) override { m_displayList = list; }
     double GetZoom() const override { return m_zoom; }
     void SetZoom(double zoom) override;
     int GetMarkerTick() const override { return m_markerTick; }
@@ -298,9 +299,9 @@ private:
     void SaveSettings();
     void Announce(const std::string& name, const std::string& value);
 
-    // Owned objects of the layout code; made by the start-up sequence.
-    std::shared_ptr<DisplayList> m_displayList;
     std::shared_ptr<ISong> m_song;
+    // The page window and its display list, held by the window while it lives.
+    DisplayList* m_displayList = nullptr;
     PageWindow* m_pageWindow = nullptr;
     IPageView* m_pageView = nullptr;
     IPlayState* m_playState = nullptr;

@@ -78,7 +78,9 @@ public:
     virtual ~IContext() = default;
 
     virtual int GetDumpMode() const = 0;
+    // The page's display list, installed by the page window that owns it; empty without one.
     virtual DisplayList* GetDisplayList() const = 0;
+    virtual void SetDisplayList(DisplayList* list) = 0;
     virtual double GetZoom() const = 0;
     // Clamped to the display settings' zoom limits; repaints the ruler when it changes.
     virtual void SetZoom(double zoom) = 0;

@@ -10,6 +10,7 @@
 #include "core/icontext.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
+#include "core/reservedflagscope.h"
 #include "core/resmessagebox.h"
 #include "core/resourceids.h"
 #include "core/resourcestrings.h"
@@ -149,6 +150,7 @@ void DisplayList::MoveSelectedObjects(const owl::TPoint& press, const owl::TPoin
     }
 
     const owl::TWaitCursor wait;
+    const zt::ReservedFlagScope reserved(*m_context);
     song->StartNewOperation(
         LoadResString(selection->size() <= 1 ? zt::ids::kEditNoteString : zt::ids::kMoveSelectedObjectsString));
 

@@ -77,6 +77,7 @@ PageWindow::PageWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
     Attr.W = 470;
     Attr.H = 100;
     m_context->SetPageWindow(this);
+    m_context->SetDisplayList(m_displayList.get());
     m_context->SetPageView(this);
     if (auto* table = m_context->GetBarLayoutTable()) table->SetPageBuilder(this);
     Scroller = std::make_unique<owl::TScroller>(this, 1, 1, 10, 10);
@@ -91,6 +92,7 @@ PageWindow::PageWindow(owl::TWindow* parent, zt::IContext* context, zt::INotifie
 PageWindow::~PageWindow() {
     for (auto& connection : m_connections) connection.disconnect();
     if (m_context->GetPageWindow() == this) m_context->SetPageWindow(nullptr);
+    if (m_context->GetDisplayList() == m_displayList.get()) m_context->SetDisplayList(nullptr);
     if (m_context->GetPageView() == this) m_context->SetPageView(nullptr);
     if (auto* table = m_context->GetBarLayoutTable()) table->SetPageBuilder(nullptr);
     if (const auto song = m_context->GetSong()) {

@@ -127,7 +127,10 @@ PlayBlockWriter::Messages PlayBlockWriter::WriteTrackSetup(const MidiFilter* fil
     const auto sounding = playEmpty ? std::unordered_set<const Track*>{}
                                     : TracksWithNotesOrEvents(*m_song, m_song->GetTrackList()->GetTracks().size());
     for (const auto& track : *m_song->GetTrackList()) {
-        if (!track || !track->IsVisible()) continue;
+        if (!track) continue;
+        // Every track, set up or not: a note of any track then plays at its track's volume.
+        track->ResetCurrentVolume();
+        if (!track->IsVisible()) continue;
         if (!playEmpty && !sounding.contains(track.get())) continue;
         const int channel = IsChannel(track->GetChannel()) ? track->GetChannel() : 0;
         if (!filter || filter->PassesPatch()) out.push_back(PlayMessage::ProgramChange(0, 0, channel, 0));
@@ -205,10 +208,8 @@ void PlayBlockWriter::WriteNote(TempoMap& tempoMap, int offset, const Note& note
 
     const int program = note.GetPatch() == Note::kTrackPatch ? (track ? track->GetPatch() : 0) : note.GetPatch();
     const bool writeVolumes = PreferencesOf(m_context).writeVelocityChanges;
-    // The track's volume as it stands: the track itself is left alone, as its setters record
-    // undo steps and refuse a locked track.
-    if (writeVolumes && track && track->GetVolume() != m_lastVolume[channel]) {
-        m_lastVolume[channel] = track->GetVolume();
+    if (writeVolumes && track && track->GetCurrentVolume() != m_lastVolume[channel]) {
+        m_lastVolume[channel] = track->GetCurrentVolume();
         out.push_back(PlayMessage::Volume(startTime, metronome, channel, m_lastVolume[channel]));
     }
     const bool noteOn = (note.GetStatus() & 0xF0) == kNoteOn;

@@ -103,6 +103,9 @@ public:
     void SetPatch(int patch);
     void SetVolume(int volume);
     void SetCurrentVolume(int volume);
+    // The player's start: the current volume becomes the volume. Playing is no edit, so this
+    // takes no undo step, announces nothing and also acts on a locked track.
+    void ResetCurrentVolume() { m_currentVolume = m_volume; }
     void SetPitchOffset(std::int16_t offset);
     void SetColor(COLORREF color);
 

@@ -7,6 +7,7 @@
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/notelengths.h"
+#include "core/reservedflagscope.h"
 #include "core/sharedtexts.h"
 #include "dlg/editmodescope.h"
 #include "dlg/transferhelpers.h"
@@ -198,6 +199,7 @@ bool EditSelectedNotes(IContext& context, owl::TWindow* parent) {
     owl::TWaitCursor wait;
     song->FlagAllObjects();
     dlg::EditModeScope mode(context, 2);
+    const ReservedFlagScope reserved(context);
     const auto* display = context.GetDisplaySettings();
     // The song opens the operation "Edit Selected" itself.
     song->EditSelected(MakeSongEditArgs(args.texts), display == nullptr || display->AllowDoubleDottedNotes != 0);

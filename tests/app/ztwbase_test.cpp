@@ -1,5 +1,6 @@
 // The main window in a fresh user's home: its first size, what closing writes, the commands
 // greyed while the song plays, the routing of change reports, and the file commands.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -36,6 +37,7 @@
 #include "play/playwindow.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
+#include "support/log_capture.h"
 #include "support/main_frame.h"
 #include "support/message_boxes.h"
 #include "support/silent_devices.h"
@@ -357,10 +359,18 @@ TEST_F(ModelChanges, AddChangeAndRemoveInOneEditArriveAsThreeMessagesInOrderAfte
     auto object = AnObject();
     ASSERT_TRUE(object && object->GetId() != 0);
     auto* notifier = Context().GetNotifier();
+    zt::test::LogCapture log;
     notifier->FireAction(zt::ActionType::Added, object);
     notifier->FireAction(zt::ActionType::Changed, object);
     notifier->FireAction(zt::ActionType::Removed, object);
     EXPECT_TRUE(received.empty());
+    // Only the change is logged as it is sent.
+    std::vector<std::string> refreshes;
+    for (const auto& line : log.Lines())
+        if (line.find("to be refreshed") != std::string::npos) refreshes.push_back(line);
+    EXPECT_THAT(refreshes, testing::ElementsAre(testing::MatchesRegex("ztwbase\\.cpp [0-9]+ sending object id " +
+                                                                      std::to_string(object->GetId()) +
+                                                                      " to be refreshed")));
     owl::TDialogTester::Pump();
     const int id = object->GetId();
     EXPECT_EQ(received,

@@ -20,6 +20,8 @@
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
+#include "display/displaylist.h"
+#include "display/pagewindow.h"
 #include "notation/keysig.h"
 #include "notes/channelpressure.h"
 #include "notes/event.h"
@@ -144,6 +146,21 @@ TEST_F(Recording, NotesArriveAtTheirTickOnTheCurrentStaveAndTrackSpelledInTheKey
         EXPECT_EQ(note->GetPatch(), Note::kTrackPatch);
     }
     EXPECT_EQ(notes[0]->GetVelocity(), 100);
+}
+
+TEST_F(Recording, WithShowNotesEachNoteIsOnThePageAsSoonAsItEnds) {
+    WriteSettings("Record { ShowNotes true }");
+    Open();
+    owl::TDialogTester::Pump();  // the page as the user sees it
+    ASSERT_EQ(Window().StartMidiIn(), MMSYSERR_NOERROR);
+    At(0, 0x90, 67, 100);
+    At(682, 0x80, 67, 0);
+    const auto notes = Recorded<Note>();
+    ASSERT_EQ(notes.size(), 1u);
+    const auto& shown = frame->GetPageWindow()->GetDisplayList()->GetObjects();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [&](const auto& entry) { return entry->GetMusicObject() == notes[0]; }));
+    Window().Stop();
 }
 
 TEST_F(Recording, ControllersWheelPressureProgramAndSystemExclusiveBecomeTheirObjects) {

@@ -334,7 +334,7 @@ TEST(AppSettingsWriteBack, WritesItsKeysInTheirOrderWhenDestroyed) {
     EXPECT_EQ(config->GetString("Directories.SaveData", ""), "music\\");
 }
 
-TEST(AppSettingsWriteBack, ChangedFieldsAreWrittenAndDevicesAsUnsignedNumbers) {
+TEST(AppSettingsWriteBack, ChangedFieldsAreWrittenAndTheMapperDeviceAsMinusOne) {
     auto config = ConfigFromText("Play { AutoRepeat false }");
     {
         AppSettings settings(nullptr, config.get());
@@ -343,14 +343,15 @@ TEST(AppSettingsWriteBack, ChangedFieldsAreWrittenAndDevicesAsUnsignedNumbers) {
         settings.warnBeforeTransposing = false;
         settings.loadDataFolder = "/home/u/Music";
     }
-    EXPECT_EQ(config->GetString("Play.Device", ""), "4294967295");
+    EXPECT_EQ(config->GetString("Play.Device", ""), "-1");
     EXPECT_TRUE(config->GetBool("Play.AutoRepeat", false));
     EXPECT_FALSE(config->GetBool("Warnings.Transpose", true));
     EXPECT_EQ(config->GetString("Directories.SaveData", ""), "/home/u/Music");
 }
 
 TEST(AppSettingsWriteBack, DeviceNumbersReadBackAsTheyWereWritten) {
-    auto config = ConfigFromText("Record { Device -1 }");
+    // Earlier versions wrote the mapper unsigned.
+    auto config = ConfigFromText("Record { Device -1 }\nPassThrough { Device 4294967295 }");
     {
         AppSettings settings(nullptr, config.get());
         EXPECT_EQ(settings.recordDevice, 0xFFFFFFFFu);
@@ -362,6 +363,7 @@ TEST(AppSettingsWriteBack, DeviceNumbersReadBackAsTheyWereWritten) {
     EXPECT_EQ(again.playDevice, 0xFFFFFFFFu);
     EXPECT_EQ(again.recordDevice, 0xFFFFFFFFu);
     EXPECT_EQ(again.metronomeDevice, 7u);
+    EXPECT_EQ(again.midiThruDevice, 0xFFFFFFFFu);
 }
 
 TEST(AppSettingsWriteBack, AReloadedRecordWritesNothing) {

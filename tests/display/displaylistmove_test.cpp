@@ -35,10 +35,11 @@ public:
         int tick;
         int pitch;
         int kind;
+        bool reservedFlag;  // the context's, as the drop came
     };
     void DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int tick, int pitch,
                 int kind) override {
-        drops.push_back({from, to, tick, pitch, kind});
+        drops.push_back({from, to, tick, pitch, kind, GetContext()->GetReservedFlag()});
     }
     std::vector<Drop> drops;
 };
@@ -243,6 +244,8 @@ TEST_F(SelectionMoveTest, DropsCarryTheGrabbedObjectsOffsets) {
         EXPECT_EQ(other->drops[0].from, owl::TPoint(800, 600));
         EXPECT_EQ(other->drops[0].to, owl::TPoint(830, 560)) << "moved by the pointer's way";
         EXPECT_EQ(other->drops[0].kind, Kind::Ornament);
+        EXPECT_TRUE(other->drops[0].reservedFlag) << "beams are kept whole while the selection moves";
+        EXPECT_FALSE(world.context.GetReservedFlag());
     }
 }
 

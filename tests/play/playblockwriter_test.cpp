@@ -31,6 +31,7 @@ TEST(PlayBlockWriter, ATrackPlaysAtItsVolumeAndPlayingRecordsNoUndoStep) {
         world.NextOperation();
         const auto undoSteps = world.Store().GetUndoCount();
         EXPECT_EQ(world.Write(), (Lines{"0: c3 00 00", "0: b3 07 50", "0: b3 07 50", "0: 93 3c 64", "500: 83 3c 00"}));
+        EXPECT_EQ(world.track->GetCurrentVolume(), 80) << "the player sets it";
         EXPECT_EQ(world.Store().GetUndoCount(), undoSteps);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -110,6 +111,22 @@ TEST_F(EditSelectedTest, LeavingMultipleChangesNothingAndATypedValueChangesEvery
     EXPECT_EQ(notes[0]->GetVelocity(), 69);
     EXPECT_EQ(notes[2]->GetVelocity(), 85);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Edit Selected");
+}
+
+// While the whole selection changes, a note's beam is left whole even where a line break now
+// falls inside it.
+TEST_F(EditSelectedTest, TheEditRunsWithTheReservedFlagSet) {
+    Selected({.tick = 0, .velocity = 64});
+    world.Forget();
+    std::vector<bool> flags;
+    world.notifier.ConnectAction([&](ActionType, auto) { flags.push_back(world.context.GetReservedFlag()); });
+    EXPECT_TRUE(RunCommand([](owl::TDialogTester& t) {
+        t.Type(EditSelectedDlg::kVelocityId, "70");
+        t.Press(IDOK);
+    }));
+    ASSERT_FALSE(flags.empty());
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), false), 0);
+    EXPECT_FALSE(world.context.GetReservedFlag());
 }
 
 TEST_F(EditSelectedTest, SelectAttachedNotesAreEditedWithTheSelection) {
