@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <climits>
@@ -140,15 +141,18 @@ struct BuiltInSynth::Impl {
     std::int64_t latency = 0;
     std::int64_t idleAfter = 0;
 
-    // The timeline: messages by time, the frames rendered so far, and the frame that the
-    // clock's time anchorAt maps to (set at the first pull of each start of the output).
-    std::mutex lock;
+    // Messages come into the inbox from any thread. The puller alone owns the rest: the
+    // messages by time, the frames rendered so far, and the frame that the clock's time
+    // anchorAt maps to (set at the first pull of each start of the output). It never waits
+    // for a sender: a sender put off while it holds the inbox would hold up the sound.
+    std::mutex inboxLock;
+    std::vector<QueuedMessage> inbox;
     std::deque<QueuedMessage> queue;
     std::int64_t framesRendered = 0;
     bool anchored = false;
     std::int64_t anchorAt = 0;
     std::int64_t anchorFrame = 0;
-    std::int64_t lastMessageAt = INT64_MIN / 2;
+    std::atomic<std::int64_t> lastMessageAt{INT64_MIN / 2};
 
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
@@ -183,20 +187,29 @@ struct BuiltInSynth::Impl {
         const std::int64_t now = clock();
         if (at == kNow || at < now - kFarOff || at > now + kFarOff) at = now;
         {
-            std::lock_guard guard(lock);
+            std::lock_guard guard(inboxLock);
+            inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply)});
+        }
+        lastMessageAt = now;
+        if (pulse) pulse->Start();
+    }
+
+    // Moves what has come into the queue, unless a sender holds the inbox just now.
+    void TakeInbox() {
+        std::unique_lock guard(inboxLock, std::try_to_lock);
+        if (!guard.owns_lock()) return;
+        for (QueuedMessage& message : inbox) {
             // After every message of the same time or earlier, so that the order of sending holds.
             auto place = queue.end();
-            while (place != queue.begin() && std::prev(place)->at > at) --place;
-            queue.insert(place, QueuedMessage{at, std::forward<Apply>(apply)});
-            lastMessageAt = std::max(lastMessageAt, now);
+            while (place != queue.begin() && std::prev(place)->at > message.at) --place;
+            queue.insert(place, std::move(message));
         }
-        if (pulse) pulse->Start();
+        inbox.clear();
     }
 
     // Applies the messages due by the next frame and counts the frames, up to those asked for,
     // that may be rendered before the next one falls due.
     int TakeDueMessages(int frames) {
-        std::lock_guard guard(lock);
         const std::int64_t now = framesRendered;
         int count = frames;
         while (!queue.empty()) {
@@ -217,9 +230,9 @@ struct BuiltInSynth::Impl {
     // start of the output maps the clock's present to the frames from now on, a latency ahead.
     template <class RenderPart>
     bool Produce(int frames, bool newStart, RenderPart&& render) {
+        TakeInbox();
         if (output != Output::None) {
             const std::int64_t now = clock();
-            std::lock_guard guard(lock);
             if (newStart || !anchored) {
                 anchored = true;
                 anchorAt = now;
@@ -237,7 +250,6 @@ struct BuiltInSynth::Impl {
     // Sound is still to come: a message waits, a voice sounds, or one was sent lately.
     bool IsSounding() {
         const std::int64_t now = clock();
-        std::lock_guard guard(lock);
         return !queue.empty() || now - lastMessageAt < idleAfter || fluid_synth_get_active_voice_count(synth) > 0;
     }
 

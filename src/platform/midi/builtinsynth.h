@@ -44,13 +44,15 @@ public:
         Output output = Output::System;
         double sampleRate = 44100.0;
         Clock clock = {};  // the steady clock when empty
-        // The sound the sound server keeps queued, and the part it asks for at a time: enough
-        // that a desktop with every core busy does not run it dry.
-        std::chrono::microseconds buffer{40'000};
-        std::chrono::microseconds request{10'000};
+        // The sound the sound server keeps queued, and the part it asks for at a time. A
+        // busy desktop can keep the server from taking sound for tens of milliseconds; with
+        // every core busy 40 ms ran dry several times a minute, 60 ms seldom. More would
+        // delay the first note past a tenth of a second.
+        std::chrono::microseconds buffer{60'000};
+        std::chrono::microseconds request{15'000};
         // From a message's time to the frame it sounds at: the buffer, and room for a sender
         // (the play timer) that wakes late.
-        std::chrono::microseconds latency{70'000};
+        std::chrono::microseconds latency{90'000};
         // Once nothing has sounded for this long the output stops, until the next message.
         std::chrono::microseconds idleAfter{3'000'000};
     };

@@ -106,7 +106,9 @@ struct PulseOutput::Impl {
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.tlength = BytesIn(params.buffer, params.sampleRate);
-        attr.prebuf = static_cast<std::uint32_t>(-1);
+        // Playing from the start and on through a shortfall keeps the stream on the clock: a
+        // late write loses its late part instead of delaying everything after it.
+        attr.prebuf = 0;
         attr.minreq = BytesIn(params.request, params.sampleRate);
         attr.fragsize = static_cast<std::uint32_t>(-1);
         // The buffer asked for is the whole latency, the server's own part included.
