@@ -13,6 +13,7 @@
 #include "core/settingkeys.h"
 #include "notation/tempomap.h"
 #include "notes/note.h"
+#include "platform/midi/midi.h"
 #include "platform/timer/timeperiod.h"
 #include "platform/timer/timerqueue.h"
 #include "play/imidieventplayer.h"
@@ -485,6 +486,12 @@ std::int64_t Player::GetClockOrigin() const {
     return m_clockOrigin;
 }
 
+std::int64_t Player::IntendedTime(int time) const {
+    const std::int64_t step = m_timeStep;
+    const std::int64_t play = std::int64_t{std::abs(time)} * 1000;
+    return m_clockOrigin + (step > 0 ? play * RealPeriod() / (step * 1000) : play);
+}
+
 unsigned Player::GetRunNumber() const {
     const Lock lock(*m_mutex);
     return m_runNumber;
@@ -556,6 +563,8 @@ void Player::SendDue(zt::IMidiEventPlayer& eventPlayer, int now) {
     while (!buffer.AtEnd()) {
         PlayBufferEntry& entry = buffer.entries[buffer.cursor];
         if (std::abs(entry.time) > now) break;
+        // A device that plays through a buffer sounds it on the schedule, not when the tick came.
+        const zt::midi::MessageTimeScope intended(IntendedTime(entry.time));
         if (entry.sysEx)
             eventPlayer.SendLongMsg(entry.time, entry.device, &entry.sysEx->header);
         else

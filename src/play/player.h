@@ -112,6 +112,8 @@ private:
     // came late.
     int AdvanceClock();
     void StartClockAt(std::int64_t anchor);
+    // The clock's reading at which the play clock reaches a message's time (milliseconds).
+    [[nodiscard]] std::int64_t IntendedTime(int time) const;
     // One timer period of real time, in microseconds.
     [[nodiscard]] std::int64_t RealPeriod() const;
     // Raises one end notice per pass; later ends of the same pass stay silent.

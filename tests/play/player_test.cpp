@@ -109,6 +109,36 @@ TEST(Player, AFirstTickLateByWholePeriodsStartsTheMusicLaterOnTheTimersGrid) {
     }
 }
 
+// However late a tick sends a message, the message carries the time the schedule meant it for,
+// on the real-time clock, so that a buffered device can sound it then.
+TEST(Player, EveryMessageCarriesTheTimeTheScheduleMeantItFor) {
+    struct Case {
+        int timeDelay;
+        int resolution;
+        int lateTickMs;  // one tick this late on its grid
+    };
+    for (const Case& c : {Case{10, 10, 0}, Case{10, 10, 37}, Case{20, 10, 15}, Case{1, 1, 3}}) {
+        SCOPED_TRACE(std::to_string(c.timeDelay) + "/" + std::to_string(c.resolution) + " late " +
+                     std::to_string(c.lateTickMs));
+        PlayerWorld world;
+        world.Listed({.tick = 240});              // 500 ms
+        world.Listed({.tick = 480, .tone = 36});  // 1000 ms
+        world.Start(0, 0, c.timeDelay, c.resolution);
+        world.Tick();
+        while (world.player->GetElapsedTime() < 400) world.Tick();
+        world.Tick(c.resolution + c.lateTickMs);
+        ASSERT_TRUE(world.TickToEnd());
+        const std::int64_t origin = world.player->GetClockOrigin();
+        const auto notes = world.NotesOn();
+        ASSERT_EQ(notes.size(), 2u);
+        for (const auto& note : notes)
+            EXPECT_EQ(note.intendedAt - origin, std::int64_t{note.time} * 1000 * c.resolution / c.timeDelay);
+        EXPECT_GE(notes[0].sentAt, notes[0].intendedAt);
+    }
+    // Outside a tick's sending, nothing is stamped.
+    EXPECT_EQ(zt::midi::MessageTime(), zt::midi::kSentNow);
+}
+
 TEST(Player, AfterAPauseTheClockGoesOnFromWhereItStopped) {
     PlayerWorld world;
     world.Listed({.tick = 240});  // 500 ms

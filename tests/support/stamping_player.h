@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/midi/midi.h"
 #include "play/imidieventplayer.h"
 
 namespace zt::test {
@@ -21,6 +22,8 @@ struct StampedMessage {
     std::uint32_t message = 0;  // 0 for system exclusive
     std::vector<unsigned char> sysEx;
     std::string comment;
+    // The time the message was meant to sound at (the sender's MessageTimeScope).
+    std::int64_t intendedAt = zt::midi::kSentNow;
 
     int Status() const { return static_cast<int>(message & 0xFF); }
     int Data1() const { return static_cast<int>((message >> 8) & 0xFF); }
@@ -51,13 +54,13 @@ public:
         for (auto& callback : m_notice) callback(code, value);
     }
     int SendShortMsg(int time, HMIDIOUT device, std::uint32_t message, const std::string& comment) override {
-        Locked([&] { messages.push_back({m_clock(), time, device, message, {}, comment}); });
+        Locked([&] { messages.push_back({m_clock(), time, device, message, {}, comment, zt::midi::MessageTime()}); });
         return 0;
     }
     int SendLongMsg(int time, HMIDIOUT device, MIDIHDR* header) override {
         std::vector<unsigned char> bytes;
         if (header && header->lpData) bytes.assign(header->lpData, header->lpData + header->dwBufferLength);
-        Locked([&] { messages.push_back({m_clock(), time, device, 0, std::move(bytes), {}}); });
+        Locked([&] { messages.push_back({m_clock(), time, device, 0, std::move(bytes), {}, zt::midi::MessageTime()}); });
         return 0;
     }
     void SignalPositionUpdate(int first, int second) override {

@@ -1,5 +1,6 @@
 // The built-in synthesizer over FluidSynth. Its messages may come from the timer thread and
-// the user-interface thread at once; FluidSynth's synthesizer serialises them itself.
+// the user-interface thread at once; they wait in one queue, ordered by their times, and the
+// output's thread applies each as the frames reach it.
 
 #include "platform/midi/builtinsynth.h"
 
@@ -7,14 +8,18 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "platform/midi/pulseoutput_p.h"
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
+#include <climits>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -23,7 +28,6 @@ namespace zt::midi {
 namespace {
 
 constexpr double kDefaultGain = 0.2;
-constexpr const char* kAudioDrivers[] = {"pipewire", "pulseaudio", "alsa"};
 
 // FluidSynth writes its complaints to the terminal by default; keep errors and warnings in the
 // program's log, drop the chatter.
@@ -104,132 +108,166 @@ std::string FindSoundFont(const std::string& configured, const std::vector<std::
     return {};
 }
 
-// How long an output must have been pulling sound before it counts as heard.
-constexpr std::int64_t kSettleMicroseconds = 100'000;
-
 std::int64_t SteadyMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// The most output buffers a pull is split across; an output with more takes its held messages
+// The most output buffers a pull is split across; an output with more takes its due messages
 // at the start of each pull.
 constexpr int kMaxSplitBuffers = 32;
+// The synthesizer computes its sound in blocks of this many frames, and a message takes effect
+// at the start of a block: each is applied at the block start nearest its frame.
+constexpr std::int64_t kBlockFrames = 64;
+// A time this far from now is no time of this clock (a sender with a clock of its own).
+constexpr std::int64_t kFarOff = 10'000'000;
+// FluidSynth's drivers that can call back, tried when no sound server answers.
+constexpr const char* kFallbackDrivers[] = {"pipewire", "alsa"};
 
-// A message that came before the sound was heard, with the clock's time when it came.
-struct HeldMessage {
-    std::int64_t at = 0;
+std::int64_t NearestBlockStart(std::int64_t frame) {
+    return frame < 0 ? frame : (frame + kBlockFrames / 2) / kBlockFrames * kBlockFrames;
+}
+
+// A message waiting for its frame.
+struct QueuedMessage {
+    std::int64_t at = 0;  // the clock's time it is meant for
     std::function<void(fluid_synth_t*)> apply;
 };
 
 struct BuiltInSynth::Impl {
     BuiltInSynth::Clock clock;
     double sampleRate = 44100.0;
-    // The first pull of sound, and whether one came a settling time after it.
-    std::mutex pullLock;
-    std::condition_variable audibleChanged;
-    std::int64_t firstPull = -1;
-    bool audible = false;
-    // Under pullLock: messages wait here while holding; the frame the first of them sounds at
-    // once the sound is heard, and the frames pulled so far.
-    bool holding = false;
-    std::deque<HeldMessage> held;
-    std::int64_t firstHeldAt = 0;
-    std::int64_t firstHeldFrame = -1;
-    std::int64_t framesPulled = 0;
+    Output output = Output::None;
+    std::int64_t latency = 0;
+    std::int64_t idleAfter = 0;
+
+    // Messages come into the inbox from any thread. The puller alone owns the rest: the
+    // messages by time, the frames rendered so far, and the frame that the clock's time
+    // anchorAt maps to (set at the first pull of each start of the output). It never waits
+    // for a sender: a sender put off while it holds the inbox would hold up the sound.
+    std::mutex inboxLock;
+    std::vector<QueuedMessage> inbox;
+    std::deque<QueuedMessage> queue;
+    std::int64_t framesRendered = 0;
+    bool anchored = false;
+    std::int64_t anchorAt = 0;
+    std::int64_t anchorFrame = 0;
+    std::atomic<std::int64_t> lastMessageAt{INT64_MIN / 2};
 
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    std::unique_ptr<PulseOutput> pulse;
     fluid_audio_driver_t* audio = nullptr;
+    // A driver of FluidSynth's that pulls on its own: messages go straight in.
+    bool direct = false;
     std::string soundFont;
     std::string driverName;
     std::string status;
     bool loaded = false;
 
     ~Impl() {
-        // The audio driver pulls from the synthesizer on its own thread: it goes first.
+        // The outputs pull from the synthesizer on their own threads: they go first.
+        pulse.reset();
         if (audio) delete_fluid_audio_driver(audio);
         if (synth) delete_fluid_synth(synth);
         if (settings) delete_fluid_settings(settings);
-    }
-
-    // Every pull of sound, from the output's thread or from Render.
-    void NotePull() {
-        const std::int64_t now = clock();
-        std::lock_guard guard(pullLock);
-        if (audible) return;
-        if (firstPull < 0) {
-            firstPull = now;
-            return;
-        }
-        if (now - firstPull < kSettleMicroseconds) return;
-        audible = true;
-        audibleChanged.notify_all();
-    }
-
-    // A message for the synthesizer: held while the sound is not heard yet, else applied now.
-    template <class Apply>
-    void Send(Apply&& apply) {
-        {
-            std::lock_guard guard(pullLock);
-            if (holding) {
-                held.push_back({clock(), std::forward<Apply>(apply)});
-                return;
-            }
-        }
-        apply(synth);
     }
 
     std::int64_t FramesIn(std::int64_t microseconds) const {
         return std::llround(static_cast<double>(microseconds) * sampleRate / 1e6);
     }
 
-    // Applies the held messages due at the next frame and counts the frames, up to those asked
-    // for, that may be rendered before the next one falls due.
-    int TakeDueMessages(int frames) {
-        std::lock_guard guard(pullLock);
-        const std::int64_t now = framesPulled;
-        int count = frames;
-        if (holding && audible) {
-            if (firstHeldFrame < 0 && !held.empty()) {
-                firstHeldFrame = now;
-                firstHeldAt = held.front().at;
-            }
-            while (!held.empty()) {
-                const std::int64_t due = firstHeldFrame + FramesIn(held.front().at - firstHeldAt);
-                if (due > now) {
-                    count = static_cast<int>(std::min<std::int64_t>(frames, due - now));
-                    break;
-                }
-                held.front().apply(synth);
-                held.pop_front();
-            }
-            if (held.empty()) holding = false;
+    // A message for the synthesizer, queued by its time.
+    template <class Apply>
+    void Send(std::int64_t at, Apply&& apply) {
+        if (direct) {
+            apply(synth);
+            return;
         }
-        framesPulled += count;
+        const std::int64_t now = clock();
+        if (at == kNow || at < now - kFarOff || at > now + kFarOff) at = now;
+        {
+            std::lock_guard guard(inboxLock);
+            inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply)});
+        }
+        lastMessageAt = now;
+        if (pulse) pulse->Start();
+    }
+
+    // Moves what has come into the queue, unless a sender holds the inbox just now.
+    void TakeInbox() {
+        std::unique_lock guard(inboxLock, std::try_to_lock);
+        if (!guard.owns_lock()) return;
+        for (QueuedMessage& message : inbox) {
+            // After every message of the same time or earlier, so that the order of sending holds.
+            auto place = queue.end();
+            while (place != queue.begin() && std::prev(place)->at > message.at) --place;
+            queue.insert(place, std::move(message));
+        }
+        inbox.clear();
+    }
+
+    // Applies the messages due by the next frame and counts the frames, up to those asked for,
+    // that may be rendered before the next one falls due.
+    int TakeDueMessages(int frames) {
+        const std::int64_t now = framesRendered;
+        int count = frames;
+        while (!queue.empty()) {
+            const std::int64_t due =
+                anchored ? NearestBlockStart(anchorFrame + FramesIn(queue.front().at - anchorAt)) : now;
+            if (due > now) {
+                count = static_cast<int>(std::min<std::int64_t>(frames, due - now));
+                break;
+            }
+            queue.front().apply(synth);
+            queue.pop_front();
+        }
+        framesRendered += count;
         return count;
     }
 
-    // Pulls the frames in parts split where held messages fall due; render(offset, count).
+    // Pulls the frames in parts split where messages fall due; render(offset, count). A new
+    // start of the output maps the clock's present to the frames from now on, a latency ahead.
     template <class RenderPart>
-    void Produce(int frames, RenderPart&& render) {
-        NotePull();
+    bool Produce(int frames, bool newStart, RenderPart&& render) {
+        TakeInbox();
+        if (output != Output::None) {
+            const std::int64_t now = clock();
+            if (newStart || !anchored) {
+                anchored = true;
+                anchorAt = now;
+                anchorFrame = framesRendered + FramesIn(latency);
+            }
+        }
         for (int done = 0; done < frames;) {
             const int count = TakeDueMessages(frames - done);
             render(done, count);
             done += count;
         }
+        return IsSounding();
     }
 
-    static int Pull(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
+    // Sound is still to come: a message waits, a voice sounds, or one was sent lately.
+    bool IsSounding() {
+        const std::int64_t now = clock();
+        return !queue.empty() || now - lastMessageAt < idleAfter || fluid_synth_get_active_voice_count(synth) > 0;
+    }
+
+    bool PullInterleaved(float* buffer, int frames, bool newStream) {
+        return Produce(frames, newStream, [&](int offset, int count) {
+            fluid_synth_write_float(synth, count, buffer, 2 * offset, 2, buffer, 2 * offset + 1, 2);
+        });
+    }
+
+    static int PullSplit(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
         auto* self = static_cast<Impl*>(data);
         if (nfx > kMaxSplitBuffers || nout > kMaxSplitBuffers) {
-            self->NotePull();
+            self->Produce(0, false, [](int, int) {});
             self->TakeDueMessages(len);
             return fluid_synth_process(self->synth, len, nfx, fx, nout, out);
         }
         int result = FLUID_OK;
-        self->Produce(len, [&](int offset, int count) {
+        self->Produce(len, false, [&](int offset, int count) {
             std::array<float*, kMaxSplitBuffers> fxPart{};
             std::array<float*, kMaxSplitBuffers> outPart{};
             for (int i = 0; i < nfx; ++i) fxPart[i] = fx && fx[i] ? fx[i] + offset : nullptr;
@@ -244,25 +282,32 @@ struct BuiltInSynth::Impl {
         static_cast<std::vector<std::string>*>(data)->emplace_back(option);
     }
 
-    void StartAudio() {
+    void StartAudio(const Options& options) {
+        PulseOutput::Params params;
+        params.sampleRate = sampleRate;
+        params.buffer = options.buffer;
+        params.request = options.request;
+        pulse = PulseOutput::Open(
+            params, [this](float* buffer, int frames, bool newStream) { return PullInterleaved(buffer, frames, newStream); });
+        if (pulse) {
+            driverName = "the sound server";
+            return;
+        }
         // Only the drivers this build of the library has, so that no other is asked for.
         std::vector<std::string> built;
         fluid_settings_foreach_option(settings, "audio.driver", &built, &CollectDriver);
-        for (const char* driver : kAudioDrivers) {
+        const int periodFrames = static_cast<int>(std::max<std::int64_t>(64, FramesIn(options.request.count())));
+        fluid_settings_setint(settings, "audio.period-size", periodFrames);
+        fluid_settings_setint(settings, "audio.periods",
+                              static_cast<int>(std::max<std::int64_t>(2, options.buffer / options.request)));
+        for (const char* driver : kFallbackDrivers) {
             if (std::find(built.begin(), built.end(), driver) == built.end()) continue;
             if (fluid_settings_setstr(settings, "audio.driver", driver) != FLUID_OK) continue;
-            audio = new_fluid_audio_driver2(settings, &Impl::Pull, this);
-            if (audio) {
-                // Our callback pulls: messages wait until it has pulled for a while.
-                std::lock_guard guard(pullLock);
-                holding = true;
-            } else {
-                // A driver that cannot call back pulls on its own: its sound counts as heard.
+            audio = new_fluid_audio_driver2(settings, &Impl::PullSplit, this);
+            if (!audio) {
+                // A driver that cannot call back pulls on its own.
                 audio = new_fluid_audio_driver(settings, synth);
-                if (audio) {
-                    std::lock_guard guard(pullLock);
-                    audible = true;
-                }
+                direct = audio != nullptr;
             }
             if (audio) {
                 driverName = driver;
@@ -276,7 +321,7 @@ struct BuiltInSynth::Impl {
         if (!loaded)
             return "The SoundFont \"" + soundFont +
                    "\" could not be loaded: name a General MIDI SoundFont file under the setting \"Play.SoundFont\".";
-        if (audio) return "Playing the SoundFont \"" + soundFont + "\" through " + driverName + ".";
+        if (pulse || audio) return "Playing the SoundFont \"" + soundFont + "\" through " + driverName + ".";
         if (withAudio)
             return "The SoundFont \"" + soundFont +
                    "\" is loaded, but no audio output could be started (no sound server or sound card answered).";
@@ -289,11 +334,16 @@ BuiltInSynth::BuiltInSynth(const Options& options) : m_impl(std::make_unique<Imp
     Impl& d = *m_impl;
     d.clock = options.clock ? options.clock : BuiltInSynth::Clock(SteadyMicroseconds);
     d.sampleRate = options.sampleRate;
+    d.output = options.output;
+    d.latency = options.latency.count();
+    d.idleAfter = options.idleAfter.count();
     d.soundFont = options.soundFont;
     d.settings = new_fluid_settings();
     if (d.settings) {
         fluid_settings_setnum(d.settings, "synth.sample-rate", options.sampleRate);
         fluid_settings_setnum(d.settings, "synth.gain", kDefaultGain);
+        // One thread renders: more would wait for each other by spinning.
+        fluid_settings_setint(d.settings, "synth.cpu-cores", 1);
         d.synth = new_fluid_synth(d.settings);
     }
     if (d.synth && !d.soundFont.empty()) {
@@ -301,9 +351,7 @@ BuiltInSynth::BuiltInSynth(const Options& options) : m_impl(std::make_unique<Imp
         d.loaded = std::filesystem::is_regular_file(d.soundFont, error) &&
                    fluid_synth_sfload(d.synth, d.soundFont.c_str(), 1) != FLUID_FAILED;
     }
-    if (d.synth && d.loaded && options.output == Output::System) d.StartAudio();
-    // The caller pulls as an output does, held back at first like one.
-    if (options.output == Output::Caller) d.holding = true;
+    if (d.synth && d.loaded && options.output == Output::System) d.StartAudio(options);
     d.status =
         d.synth ? d.DescribeState(options.output == Output::System) : "The software synthesizer could not be started.";
 }
@@ -314,42 +362,39 @@ bool BuiltInSynth::CanPlay() const {
     return m_impl->loaded;
 }
 bool BuiltInSynth::HasAudio() const {
+    return m_impl->pulse || m_impl->audio;
+}
+bool BuiltInSynth::IsPlaying() const {
+    if (m_impl->pulse) return m_impl->pulse->IsPlaying();
     return m_impl->audio != nullptr;
+}
+int BuiltInSynth::Underruns() const {
+    return m_impl->pulse ? m_impl->pulse->Underruns() : 0;
 }
 std::string BuiltInSynth::GetStatus() const {
     return m_impl->status;
 }
 
-bool BuiltInSynth::IsAudible() const {
-    std::lock_guard guard(m_impl->pullLock);
-    return m_impl->audible;
-}
-
-bool BuiltInSynth::WaitUntilAudible(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(m_impl->pullLock);
-    return m_impl->audibleChanged.wait_for(lock, timeout, [this] { return m_impl->audible; });
-}
-
-MMRESULT BuiltInSynth::ShortMessage(DWORD message) {
+MMRESULT BuiltInSynth::ShortMessage(DWORD message, std::int64_t at) {
     if (!m_impl->synth) return MMSYSERR_ERROR;
     const BYTE status = StatusByte(message);
     if (IsChannelMessage(status)) {
-        m_impl->Send([message](fluid_synth_t* synth) { PlayChannelMessage(synth, message); });
+        m_impl->Send(at, [message](fluid_synth_t* synth) { PlayChannelMessage(synth, message); });
         return MMSYSERR_NOERROR;
     }
     if (ShortMessageLength(message) == 0) return MMSYSERR_INVALPARAM;
-    if (status == 0xFF) m_impl->Send([](fluid_synth_t* synth) { fluid_synth_system_reset(synth); });
+    if (status == 0xFF) m_impl->Send(at, [](fluid_synth_t* synth) { fluid_synth_system_reset(synth); });
     // Clock, song position and the like mean nothing to a synthesizer.
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length) {
+MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at) {
     if (!m_impl->synth) return MMSYSERR_ERROR;
     if (!bytes || length < 2 || bytes[0] != 0xF0) return MMSYSERR_INVALPARAM;
     // The synthesizer takes the bytes between the start and the end mark.
     std::size_t inner = length - 1;
     if (bytes[length - 1] == 0xF7) --inner;
-    m_impl->Send([data = std::string(reinterpret_cast<const char*>(bytes + 1), inner)](fluid_synth_t* s) {
+    m_impl->Send(at, [data = std::string(reinterpret_cast<const char*>(bytes + 1), inner)](fluid_synth_t* s) {
         fluid_synth_sysex(s, data.data(), static_cast<int>(data.size()), nullptr, nullptr, nullptr, 0);
     });
     return MMSYSERR_NOERROR;
@@ -357,7 +402,7 @@ MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length) {
 
 void BuiltInSynth::Reset() {
     if (!m_impl->synth) return;
-    m_impl->Send([](fluid_synth_t* s) {
+    m_impl->Send(kNow, [](fluid_synth_t* s) {
         for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 64, 0);
         fluid_synth_all_notes_off(s, -1);
         for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 121, 0);
@@ -370,9 +415,9 @@ void BuiltInSynth::SetVolume(DWORD volume) {
     fluid_synth_set_gain(m_impl->synth, static_cast<float>(kDefaultGain * share));
 }
 
-void BuiltInSynth::Render(float* left, float* right, int frames) {
-    if (!m_impl->synth || frames <= 0) return;
-    m_impl->Produce(frames, [&](int offset, int count) {
+bool BuiltInSynth::Render(float* left, float* right, int frames) {
+    if (!m_impl->synth || frames <= 0) return false;
+    return m_impl->Produce(frames, false, [&](int offset, int count) {
         fluid_synth_write_float(m_impl->synth, count, left, offset, 1, right, offset, 1);
     });
 }

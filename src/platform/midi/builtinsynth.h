@@ -29,12 +29,14 @@ class BuiltInSynth {
 public:
     // Microseconds of a steady clock.
     using Clock = std::function<std::int64_t()>;
+    // The time of a message that has none of its own: the moment it is sent.
+    static constexpr std::int64_t kNow = kSentNow;
 
     // What pulls the sound out of the synthesizer.
     enum class Output {
         System,  // the desktop's sound server or sound card, on its own thread
         Caller,  // the caller, through Render, as an audio output pulls it
-        None,    // nothing: Render hands the sound over offline
+        None,    // nothing: Render hands the sound over offline, each message at once
     };
 
     struct Options {
@@ -42,6 +44,17 @@ public:
         Output output = Output::System;
         double sampleRate = 44100.0;
         Clock clock = {};  // the steady clock when empty
+        // The sound the sound server keeps queued, and the part it asks for at a time. A
+        // busy desktop can keep the server from taking sound for tens of milliseconds; with
+        // every core busy 40 ms ran dry several times a minute, 60 ms seldom. More would
+        // delay the first note past a tenth of a second.
+        std::chrono::microseconds buffer{60'000};
+        std::chrono::microseconds request{15'000};
+        // From a message's time to the frame it sounds at: the buffer, and room for a sender
+        // (the play timer) that wakes late.
+        std::chrono::microseconds latency{90'000};
+        // Once nothing has sounded for this long the output stops, until the next message.
+        std::chrono::microseconds idleAfter{3'000'000};
     };
 
     explicit BuiltInSynth(const Options& options);
@@ -53,30 +66,30 @@ public:
     [[nodiscard]] bool CanPlay() const;
     // An audio output was started.
     [[nodiscard]] bool HasAudio() const;
-    // The sound is being heard: the output has pulled sound for a while. A sound server may
-    // take a new output's first stretch of sound and then hold it back for a second or two
-    // while it starts; messages sent meanwhile would all sound at once when it lets go, so a
-    // player waits for this before it times its first message.
-    [[nodiscard]] bool IsAudible() const;
-    // Messages that come before then are held, each with the time it came, and played at
-    // those times from the moment it is, so their intervals are kept; later messages queue
-    // behind them until the held ones have all sounded, then go straight to the synthesizer.
-    // Waits until IsAudible, at most the time given; whether it became audible.
-    bool WaitUntilAudible(std::chrono::milliseconds timeout);
+    // The output is playing now, rather than stopped for silence.
+    [[nodiscard]] bool IsPlaying() const;
+    // How often the sound server ran out of sound.
+    [[nodiscard]] int Underruns() const;
     // One sentence for the user on what the synthesizer plays through, or why it cannot play.
     [[nodiscard]] std::string GetStatus() const;
 
+    // Messages sound in the order of their times, each at the frame of its time (on the clock)
+    // plus the latency, so that a sender's lateness is not heard; one whose frame has already
+    // been rendered sounds at once. Frames are counted from the first pull after the output
+    // starts.
     // A packed short message; MMSYSERR_INVALPARAM for one that is no complete message.
-    MMRESULT ShortMessage(DWORD message);
+    MMRESULT ShortMessage(DWORD message, std::int64_t at = kNow);
     // A system-exclusive message, F0 ... F7 included.
-    MMRESULT LongMessage(const BYTE* bytes, std::size_t length);
-    // Every note off at once and the controllers back to their defaults.
+    MMRESULT LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at = kNow);
+    // Every note off at once and the controllers back to their defaults, after whatever was
+    // sent before.
     void Reset();
     // The low word is the volume, 0 silent to 0xFFFF full.
     void SetVolume(DWORD volume);
     // Renders the next frames (stereo, one float per channel and frame) into the buffers, as
-    // an audio output pulls them; held messages that fall due within them sound at their frame.
-    void Render(float* left, float* right, int frames);
+    // an audio output pulls them. Whether sound is still to come: false once everything has
+    // died away and nothing was sent for the idle time.
+    bool Render(float* left, float* right, int frames);
 
 private:
     struct Impl;

@@ -40,8 +40,9 @@ struct HMIDIIN__ : zt::midi::InputDevice {
 namespace {
 
 constexpr int kMapperVoices = 256;
-// How long opening the mapper waits for the sound server to let the synthesizer be heard.
-constexpr std::chrono::milliseconds kAudibleWait{3000};
+
+// The time of the messages this thread sends (MessageTimeScope).
+thread_local std::int64_t t_messageTime = zt::midi::kSentNow;
 
 bool IsMapper(UINT_PTR id) {
     return id == MIDI_MAPPER || id == static_cast<UINT_PTR>(-1);
@@ -66,25 +67,29 @@ void CopyName(const std::string& name, char (&target)[MAXPNAMELEN]) {
 class SynthHolder {
 public:
     void SetSoundFont(const std::string& path) {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(m_settingLock);
         m_configured = path;
     }
+    // Never waits for a synthesizer being started, so the user interface can always ask.
     std::string SoundFont() {
-        std::lock_guard guard(m_lock);
+        std::lock_guard guard(m_settingLock);
         return zt::midi::FindSoundFont(m_configured);
     }
     std::shared_ptr<BuiltInSynth> Get() {
-        std::lock_guard guard(m_lock);
-        const std::string soundFont = zt::midi::FindSoundFont(m_configured);
-        // A synthesizer that found nothing to load tries again, in case the file has come since.
-        if (m_synth && soundFont == m_synth->soundFont && m_synth->synth->CanPlay()) return m_synth->synth;
-        m_synth = Running{soundFont, std::make_shared<BuiltInSynth>(BuiltInSynth::Options{soundFont})};
-        return m_synth->synth;
+        std::lock_guard guard(m_startLock);
+        const std::string soundFont = SoundFont();
+        if (auto running = Running(soundFont)) return running;
+        auto synth = std::make_shared<BuiltInSynth>(BuiltInSynth::Options{soundFont});
+        std::lock_guard guard2(m_runningLock);
+        m_synth = std::make_pair(soundFont, synth);
+        return synth;
     }
     std::string Status() {
-        std::lock_guard guard(m_lock);
-        if (m_synth) return m_synth->synth->GetStatus();
-        const std::string soundFont = zt::midi::FindSoundFont(m_configured);
+        const std::string soundFont = SoundFont();
+        {
+            std::lock_guard guard(m_runningLock);
+            if (m_synth) return m_synth->second->GetStatus();
+        }
         std::error_code error;
         if (std::filesystem::is_regular_file(soundFont, error))
             return "The built-in synthesizer will play the SoundFont \"" + soundFont + "\" when it is first used.";
@@ -93,13 +98,20 @@ public:
     }
 
 private:
-    struct Running {
-        std::string soundFont;
-        std::shared_ptr<BuiltInSynth> synth;
-    };
-    std::mutex m_lock;
+    // The synthesizer started for this SoundFont, if it plays; a synthesizer that found
+    // nothing to load is started again, in case the file has come since.
+    std::shared_ptr<BuiltInSynth> Running(const std::string& soundFont) {
+        std::lock_guard guard(m_runningLock);
+        if (m_synth && m_synth->first == soundFont && m_synth->second->CanPlay()) return m_synth->second;
+        return nullptr;
+    }
+
+    std::mutex m_settingLock;
     std::string m_configured;
-    std::optional<Running> m_synth;
+    // Held while a synthesizer starts, which loads its SoundFont: only Get waits for it.
+    std::mutex m_startLock;
+    std::mutex m_runningLock;
+    std::optional<std::pair<std::string, std::shared_ptr<BuiltInSynth>>> m_synth;
 };
 
 SynthHolder& Synth() {
@@ -212,14 +224,14 @@ DeviceRegistry<HMIDIIN__>& Inputs() {
 }
 
 MMRESULT SendShort(HMIDIOUT__& device, DWORD message) {
-    if (device.synth) return device.synth->ShortMessage(message);
+    if (device.synth) return device.synth->ShortMessage(message, zt::midi::MessageTime());
     snd_seq_event_t event;
     if (!zt::midi::seq::EncodeShortMessage(message, event)) return MMSYSERR_INVALPARAM;
     return Sequencer::Instance().Send(device.port, event);
 }
 
 MMRESULT SendLong(HMIDIOUT__& device, const BYTE* bytes, std::size_t length) {
-    if (device.synth) return device.synth->LongMessage(bytes, length);
+    if (device.synth) return device.synth->LongMessage(bytes, length, zt::midi::MessageTime());
     snd_seq_event_t event;
     zt::midi::seq::EncodeLongMessage(bytes, length, event);
     return Sequencer::Instance().Send(device.port, event);
@@ -260,6 +272,18 @@ std::size_t ShortMessageLength(DWORD message) {
     default:
         return 1;
     }
+}
+
+MessageTimeScope::MessageTimeScope(std::int64_t steadyMicroseconds) : m_previous(t_messageTime) {
+    t_messageTime = steadyMicroseconds;
+}
+
+MessageTimeScope::~MessageTimeScope() {
+    t_messageTime = m_previous;
+}
+
+std::int64_t MessageTime() {
+    return t_messageTime;
 }
 
 void SetSoundFontPath(const std::string& path) {
@@ -345,9 +369,6 @@ MMRESULT midiOutOpen(HMIDIOUT* handle, UINT deviceId, DWORD_PTR, DWORD_PTR, DWOR
             OutputDebugStringA(device->synth->GetStatus().c_str());
             return MIDIERR_NOMAP;
         }
-        // What is sent before the sound server lets the sound through would all sound at once.
-        if (device->synth->HasAudio() && !device->synth->WaitUntilAudible(kAudibleWait))
-            OutputDebugStringA("the built-in synthesizer's output is not heard yet");
     } else {
         PortAddress port;
         if (const MMRESULT found = FindPort(deviceId, true, port); found != MMSYSERR_NOERROR) return found;

@@ -6,6 +6,7 @@
 // synthesizer (builtinsynth.h), present on every machine that has a SoundFont. Without a
 // sequencer there are no numbered devices and opening one fails with MMSYSERR_BADDEVICEID.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -163,6 +164,27 @@ void SetSoundFontPath(const std::string& path);
 // Starts the built-in synthesizer on a thread of its own, so that its SoundFont is loaded and
 // its sound heard by the time the user first plays; opening the mapper meanwhile waits for it.
 void StartBuiltInSynth();
+// A message's time when it has none of its own: the moment it is sent.
+constexpr std::int64_t kSentNow = INT64_MIN;
+
+// The time the messages sent on this thread are meant to sound at, while the scope lasts:
+// microseconds of the steady clock. A device that plays through a buffer (the built-in
+// synthesizer) sounds each message that much later than its time plus a fixed latency, rather
+// than when the sender got round to it; a device that plays at once ignores it. Without a
+// scope a message is meant for the moment it is sent.
+class MessageTimeScope {
+public:
+    explicit MessageTimeScope(std::int64_t steadyMicroseconds);
+    ~MessageTimeScope();
+    MessageTimeScope(const MessageTimeScope&) = delete;
+    MessageTimeScope& operator=(const MessageTimeScope&) = delete;
+
+private:
+    std::int64_t m_previous;
+};
+// The time of the messages this thread sends now: the innermost scope's, else kSentNow.
+[[nodiscard]] std::int64_t MessageTime();
+
 // Whether the built-in synthesizer can sound: a SoundFont is named or installed. Cheap: the
 // synthesizer is not started for it.
 [[nodiscard]] bool BuiltInSynthAvailable();

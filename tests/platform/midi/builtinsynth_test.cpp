@@ -71,26 +71,6 @@ TEST_F(BuiltInSynthOffline, NoteSoundsUntilReleasedThenFallsSilent) {
     EXPECT_LT(Rms(synth.Render(0.2)), kSilent) << "silent after the release tail";
 }
 
-// A new output's first stretch of sound may be held back by the sound server: it counts as
-// heard only once sound has been pulled for a while, and waiting for that ends when it is.
-TEST_F(BuiltInSynthOffline, TheSoundCountsAsHeardOnlyOnceItHasBeenPulledForAWhile) {
-    std::int64_t now = 0;  // microseconds
-    BuiltInSynth synth(
-        BuiltInSynth::Options{InstalledSoundFont(), BuiltInSynth::Output::Caller, kRate, [&] { return now; }});
-    std::vector<float> left(512), right(512);
-    EXPECT_FALSE(synth.IsAudible()) << "nothing pulled yet";
-    EXPECT_FALSE(synth.WaitUntilAudible(std::chrono::milliseconds(20)));
-    // The output's first pulls come at once (it fills its buffer), then it stalls for 2 s.
-    for (int i = 0; i < 8; ++i) synth.Render(left.data(), right.data(), 512);
-    now += 50'000;
-    synth.Render(left.data(), right.data(), 512);
-    EXPECT_FALSE(synth.IsAudible()) << "the first stretch may still be held back";
-    now += 2'000'000;
-    synth.Render(left.data(), right.data(), 512);
-    EXPECT_TRUE(synth.IsAudible());
-    EXPECT_TRUE(synth.WaitUntilAudible(std::chrono::milliseconds(0)));
-}
-
 // Where sounds start: the first sample of each 1 ms stretch that is four times as loud as the
 // loudest of the 50 ms before it and clearly sounds.
 std::vector<std::size_t> Onsets(const std::vector<float>& samples) {
@@ -111,40 +91,109 @@ std::vector<std::size_t> Onsets(const std::vector<float>& samples) {
     return onsets;
 }
 
-// The first play of a fresh program: the output starts, takes a first stretch of sound, and is
-// held back by the sound server for 2 s, while the player sends its first notes. Once the sound
-// is heard they sound their interval apart, and a note sent after them sounds at once.
-TEST_F(BuiltInSynthOffline, NotesSentBeforeTheSoundIsHeardKeepTheirIntervals) {
-    std::int64_t now = 0;  // microseconds
-    BuiltInSynth synth(
-        BuiltInSynth::Options{InstalledSoundFont(), BuiltInSynth::Output::Caller, kRate, [&] { return now; }});
-    constexpr int kBlock = 512;
-    std::vector<float> heard;
-    const auto pull = [&](int blocks) {
-        std::vector<float> left(kBlock), right(kBlock);
-        for (int i = 0; i < blocks; ++i) {
-            synth.Render(left.data(), right.data(), kBlock);
-            heard.insert(heard.end(), left.begin(), left.end());
-            now += kBlock * 1'000'000LL / kRate;
-        }
-    };
-    const DWORD stroke = PackShortMessage(0x99, 76, 127);  // a wood block on the drum channel
-    pull(8);
-    ASSERT_EQ(synth.ShortMessage(stroke), MMSYSERR_NOERROR);
-    now += 400'000;
-    ASSERT_EQ(synth.ShortMessage(stroke), MMSYSERR_NOERROR);
-    now += 1'600'000;
-    pull(100);
-    std::vector<std::size_t> onsets = Onsets(heard);
-    ASSERT_EQ(onsets.size(), 2u);
-    EXPECT_NEAR(static_cast<double>(onsets[1] - onsets[0]) / kRate, 0.4, 0.002);
+// An output pulled on the test's clock as a sound server pulls: it keeps one block ahead of
+// the clock, except while it stalls, after which it catches up at once.
+class PulledSynth {
+public:
+    static constexpr int kBlock = 512;
+    static constexpr std::chrono::microseconds kLatency{60'000};
 
-    const std::size_t sent = heard.size();
-    ASSERT_EQ(synth.ShortMessage(stroke), MMSYSERR_NOERROR);
-    pull(10);
-    onsets = Onsets(heard);
-    ASSERT_EQ(onsets.size(), 3u);
-    EXPECT_LT(onsets[2] - sent, static_cast<std::size_t>(kBlock)) << "once heard, a message waits for nothing";
+    PulledSynth()
+        : synth(BuiltInSynth::Options{.soundFont = InstalledSoundFont(),
+                                      .output = BuiltInSynth::Output::Caller,
+                                      .sampleRate = kRate,
+                                      .clock = [this] { return now; },
+                                      .latency = kLatency,
+                                      .idleAfter = std::chrono::seconds(1)}) {}
+
+    // Moves the clock on by a millisecond and pulls what the output would; whether sound is
+    // still to come.
+    bool Step(bool stalled = false) {
+        now += 1000;
+        bool sounding = true;
+        const std::int64_t wanted = now * kRate / 1'000'000 + kBlock;
+        while (!stalled && static_cast<std::int64_t>(heard.size()) < wanted) {
+            std::vector<float> left(kBlock), right(kBlock);
+            sounding = synth.Render(left.data(), right.data(), kBlock);
+            heard.insert(heard.end(), left.begin(), left.end());
+        }
+        return sounding;
+    }
+
+    std::int64_t now = 0;  // microseconds
+    std::vector<float> heard;
+    BuiltInSynth synth;
+};
+
+// The runs of 1 ms or more of exact silence between the first and the last sound.
+int SilentRuns(const std::vector<float>& samples) {
+    const auto first = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), [](float s) { return s != 0.0f; }).base();
+    int runs = 0;
+    std::size_t zeros = 0;
+    for (auto it = first; it < last; ++it) {
+        zeros = *it == 0.0f ? zeros + 1 : 0;
+        if (zeros == kRate / 1000) ++runs;
+    }
+    return runs;
+}
+
+// A sender that wakes late (a play timer on a busy machine) and an output that stalls for
+// 40 ms: each stroke still sounds at its own time plus the latency, and the sound goes on
+// without a gap.
+TEST_F(BuiltInSynthOffline, StampedMessagesSoundAtTheirTimesHoweverLateTheyCome) {
+    PulledSynth pulled;
+    const DWORD stroke = PackShortMessage(0x99, 76, 127);  // a wood block on the drum channel
+    const std::vector<int> lateMs = {0, 3, 17, 40, 9, 0, 30, 12, 5, 21, 44, 1};
+    std::vector<std::int64_t> times;
+    for (std::size_t k = 0; k < lateMs.size(); ++k) times.push_back(100'000 + static_cast<std::int64_t>(k) * 150'000);
+    std::size_t sent = 0;
+    while (pulled.now < 2'200'000) {
+        const bool stalled = pulled.now >= 700'000 && pulled.now < 740'000;
+        pulled.Step(stalled);
+        while (sent < times.size() && pulled.now >= times[sent] + lateMs[sent] * 1000) {
+            ASSERT_EQ(pulled.synth.ShortMessage(stroke, times[sent]), MMSYSERR_NOERROR);
+            ++sent;
+        }
+    }
+    const std::vector<std::size_t> onsets = Onsets(pulled.heard);
+    ASSERT_EQ(onsets.size(), times.size());
+    const auto frameOf = [](std::int64_t microseconds) { return static_cast<double>(microseconds) * kRate / 1e6; };
+    // The first pull came at 1 ms: frames count from there.
+    EXPECT_NEAR(static_cast<double>(onsets[0]), frameOf(times[0] - 1000 + PulledSynth::kLatency.count()),
+                0.0015 * kRate);
+    for (std::size_t k = 1; k < times.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(onsets[k] - onsets[0]), frameOf(times[k] - times[0]), 0.0015 * kRate)
+            << "stroke " << k << ", " << lateMs[k] << " ms late";
+    EXPECT_EQ(SilentRuns(pulled.heard), 0);
+}
+
+// Stop resets the output while notes it was sent still wait for their frames: none of them
+// may sound after the reset.
+TEST_F(BuiltInSynthOffline, ResetSilencesNotesStillWaitingForTheirFrames) {
+    PulledSynth pulled;
+    pulled.Step();
+    pulled.synth.ShortMessage(PackShortMessage(0x90, 60, 100), pulled.now);
+    pulled.synth.ShortMessage(PackShortMessage(0x91, 67, 100));
+    pulled.synth.Reset();
+    while (pulled.now < 3'500'000) pulled.Step();
+    const std::vector<float> end(pulled.heard.end() - kRate / 5, pulled.heard.end());
+    EXPECT_LT(Rms(end), kSilent) << "nothing holds on after the release";
+}
+
+// The output may stop once the sound has died away and nothing came for the idle time; the
+// next message wants it again.
+TEST_F(BuiltInSynthOffline, AfterTheSoundDiesAwayTheOutputMayStopUntilTheNextMessage) {
+    PulledSynth pulled;
+    pulled.synth.ShortMessage(PackShortMessage(0x90, 60, 100));
+    while (pulled.now < 300'000) EXPECT_TRUE(pulled.Step());
+    pulled.synth.ShortMessage(PackShortMessage(0x80, 60, 0));
+    while (pulled.now < 1'200'000) EXPECT_TRUE(pulled.Step()) << "the idle time runs from the last message";
+    bool sounding = true;
+    while (sounding && pulled.now < 10'000'000) sounding = pulled.Step();
+    EXPECT_FALSE(sounding) << "the release is over within seconds";
+    pulled.synth.ShortMessage(PackShortMessage(0x90, 64, 100));
+    EXPECT_TRUE(pulled.Step());
 }
 
 TEST_F(BuiltInSynthOffline, NoteOnWithVelocityZeroEndsTheNote) {

@@ -1,0 +1,208 @@
+// The playback stream over libpulse's threaded main loop. Everything on the stream happens
+// under the loop's lock; the loop's own thread runs the server's requests.
+
+#include "platform/midi/pulseoutput_p.h"
+
+#include <pthread.h>
+#include <pulse/pulseaudio.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace zt::midi {
+
+namespace {
+
+constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+// The same level as the play timer's: above ordinary work, below the sound server's.
+constexpr int kRealTimePriority = 10;
+
+std::uint32_t BytesIn(std::chrono::microseconds span, double sampleRate) {
+    const auto frames = static_cast<std::uint32_t>(static_cast<double>(span.count()) * sampleRate / 1e6);
+    return std::max<std::uint32_t>(frames, 64) * static_cast<std::uint32_t>(kFrameBytes);
+}
+
+class LoopLock {
+public:
+    explicit LoopLock(pa_threaded_mainloop* loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
+    LoopLock(const LoopLock&) = delete;
+    LoopLock& operator=(const LoopLock&) = delete;
+
+private:
+    pa_threaded_mainloop* m_loop;
+};
+
+}  // namespace
+
+struct PulseOutput::Impl {
+    Params params;
+    Pull pull;
+    pa_threaded_mainloop* loop = nullptr;
+    bool loopRunning = false;
+    pa_context* context = nullptr;
+    pa_defer_event* dropEvent = nullptr;
+    // Under the loop's lock.
+    pa_stream* stream = nullptr;
+    bool newStream = false;
+    bool priorityAsked = false;
+    // Start and the stream's going meet through these two: a Start counts itself and then
+    // reads whether a stream plays; a drop clears that and then checks that no Start came
+    // since the sound died away. One of the two always sees the other.
+    std::atomic<bool> playing{false};
+    std::atomic<unsigned> starts{0};
+    unsigned startsWhenSilent = 0;
+    std::atomic<int> underruns{0};
+
+    ~Impl() {
+        if (loop && loopRunning) pa_threaded_mainloop_stop(loop);
+        // The loop's thread has ended: nothing runs beside this.
+        DropStream();
+        if (dropEvent) pa_threaded_mainloop_get_api(loop)->defer_free(dropEvent);
+        if (context) {
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+        }
+        if (loop) pa_threaded_mainloop_free(loop);
+    }
+
+    static void Signal(pa_context*, void* data) {
+        pa_threaded_mainloop_signal(static_cast<Impl*>(data)->loop, 0);
+    }
+
+    bool Connect() {
+        loop = pa_threaded_mainloop_new();
+        if (!loop) return false;
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+        context = pa_context_new(api, "Zentavo");
+        if (!context) return false;
+        pa_context_set_state_callback(context, &Signal, this);
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
+        LoopLock lock(loop);
+        if (pa_threaded_mainloop_start(loop) < 0) return false;
+        loopRunning = true;
+        for (;;) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (state == PA_CONTEXT_READY) break;
+            if (!PA_CONTEXT_IS_GOOD(state)) return false;
+            pa_threaded_mainloop_wait(loop);
+        }
+        dropEvent = api->defer_new(api, &DropWhenStillSilent, this);
+        if (!dropEvent) return false;
+        api->defer_enable(dropEvent, 0);
+        return true;
+    }
+
+    // Under the loop's lock.
+    void CreateStream() {
+        if (stream || pa_context_get_state(context) != PA_CONTEXT_READY) return;
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(params.sampleRate), 2};
+        stream = pa_stream_new(context, "Zentavo Synthesizer", &spec, nullptr);
+        if (!stream) return;
+        pa_stream_set_write_callback(stream, &Write, this);
+        pa_stream_set_underflow_callback(stream, &Underflow, this);
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = BytesIn(params.buffer, params.sampleRate);
+        // Playing from the start and on through a shortfall keeps the stream on the clock: a
+        // late write loses its late part instead of delaying everything after it.
+        attr.prebuf = 0;
+        attr.minreq = BytesIn(params.request, params.sampleRate);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        // The buffer asked for is the whole latency, the server's own part included.
+        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+            pa_stream_unref(stream);
+            stream = nullptr;
+            return;
+        }
+        newStream = true;
+        playing = true;
+    }
+
+    // Under the loop's lock, or once the loop has stopped.
+    void DropStream() {
+        if (!stream) return;
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_set_underflow_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
+    }
+
+    static void DropWhenStillSilent(pa_mainloop_api* api, pa_defer_event* event, void* data) {
+        api->defer_enable(event, 0);
+        auto* self = static_cast<Impl*>(data);
+        self->playing = false;
+        if (self->starts.load() != self->startsWhenSilent) {
+            self->playing = true;
+            return;
+        }
+        self->DropStream();
+    }
+
+    void RaisePriority() {
+        if (std::exchange(priorityAsked, true)) return;
+        // Where the system allows it; otherwise the thread keeps the normal priority.
+        sched_param priority{};
+        priority.sched_priority = kRealTimePriority;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    }
+
+    static void Write(pa_stream* s, std::size_t bytes, void* data) {
+        auto* self = static_cast<Impl*>(data);
+        self->RaisePriority();
+        // Taken before the pulls: a message that comes after them counts as a start since.
+        const unsigned startsBefore = self->starts.load();
+        bool sounding = true;
+        while (bytes >= kFrameBytes) {
+            void* buffer = nullptr;
+            std::size_t size = bytes;
+            if (pa_stream_begin_write(s, &buffer, &size) < 0 || !buffer) return;
+            size = std::min(size, bytes);
+            size -= size % kFrameBytes;
+            if (size == 0) {
+                pa_stream_cancel_write(s);
+                return;
+            }
+            sounding = self->pull(static_cast<float*>(buffer), static_cast<int>(size / kFrameBytes),
+                                  std::exchange(self->newStream, false));
+            pa_stream_write(s, buffer, size, nullptr, 0, PA_SEEK_RELATIVE);
+            bytes -= size;
+        }
+        if (sounding) return;
+        self->startsWhenSilent = startsBefore;
+        pa_threaded_mainloop_get_api(self->loop)->defer_enable(self->dropEvent, 1);
+    }
+
+    static void Underflow(pa_stream*, void* data) { ++static_cast<Impl*>(data)->underruns; }
+};
+
+PulseOutput::PulseOutput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+PulseOutput::~PulseOutput() = default;
+
+std::unique_ptr<PulseOutput> PulseOutput::Open(const Params& params, Pull pull) {
+    auto impl = std::make_unique<Impl>();
+    impl->params = params;
+    impl->pull = std::move(pull);
+    if (!impl->Connect()) return nullptr;
+    return std::unique_ptr<PulseOutput>(new PulseOutput(std::move(impl)));
+}
+
+void PulseOutput::Start() {
+    ++m_impl->starts;
+    if (m_impl->playing.load()) return;
+    LoopLock lock(m_impl->loop);
+    m_impl->CreateStream();
+}
+
+bool PulseOutput::IsPlaying() const {
+    return m_impl->playing.load();
+}
+
+int PulseOutput::Underruns() const {
+    return m_impl->underruns.load();
+}
+
+}  // namespace zt::midi

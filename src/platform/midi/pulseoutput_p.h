@@ -1,0 +1,46 @@
+#pragma once
+// A playback stream on the desktop's sound server (PulseAudio, or PipeWire's PulseAudio
+// service), pulled on the server's request from a thread of its own. The stream exists only
+// while there is sound to play: the source says when it has fallen silent, the stream then
+// goes, and the next Start makes a new one, so that silence costs neither side anything.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace zt::midi {
+
+class PulseOutput {
+public:
+    struct Params {
+        double sampleRate = 44100.0;
+        // The sound the server keeps queued ahead of what is heard, and how much it asks for
+        // at a time.
+        std::chrono::microseconds buffer{};
+        std::chrono::microseconds request{};
+    };
+    // Fills the frames (stereo, interleaved floats); false when the sound has died away and the
+    // stream may go. newStream is set on the first pull of each new stream.
+    using Pull = std::function<bool(float* interleaved, int frames, bool newStream)>;
+
+    // Null when no sound server answers.
+    static std::unique_ptr<PulseOutput> Open(const Params& params, Pull pull);
+    ~PulseOutput();
+    PulseOutput(const PulseOutput&) = delete;
+    PulseOutput& operator=(const PulseOutput&) = delete;
+
+    // Makes sure a stream plays; cheap when one does. Any thread.
+    void Start();
+    [[nodiscard]] bool IsPlaying() const;
+    // How often the server ran out of sound since the output opened.
+    [[nodiscard]] int Underruns() const;
+
+private:
+    struct Impl;
+    explicit PulseOutput(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace zt::midi
