@@ -131,6 +131,8 @@ public:
     virtual void InvalidatePage(bool /*erase*/) {}
     // A length in screen pixels as page units at the page's zoom.
     virtual int DeviceToLogicalLength(int pixels) const { return pixels; }
+    // Half the side of a selection handle, in screen pixels, at the page's zoom.
+    virtual int HandleHalfSize() const { return 3; }
     // Lays out again the line that holds the display object and repaints it.
     virtual void RebuildLineOfObject(const IDisplayItem&) {}
     // The distance between the middle lines of the previous visible stave of the line and

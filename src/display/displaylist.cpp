@@ -31,8 +31,6 @@ constexpr int kEditSelectedNotesCommand = 216;
 // "Debug.ShowObjectExtents": frames after each drawing, and a second pass over everything.
 constexpr int kExtentsFrames = 2;
 constexpr int kExtentsSecondPass = 1;
-// Handles are looked for this many pixels around a repainted rectangle.
-constexpr int kHandleMargin = 4;
 
 bool EntryMeets(const owl::TRect& a, const owl::TRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -228,7 +226,7 @@ std::vector<owl::TRect> DisplayList::ShowObjects(owl::TDC& dc, const owl::TRect&
     auto* window = m_context ? m_context->GetPageWindow() : nullptr;
     auto* view = m_context ? m_context->GetPageView() : nullptr;
     const int extents = ExtentsBits();
-    const int handleReach = view ? view->DeviceToLogicalLength(kHandleMargin) : 0;
+    const int handleReach = view ? view->DeviceToLogicalLength(view->HandleHalfSize() + 1) : 0;
     ForgetInksOfOtherMappings(dc);
     // Drawing may change the list (a text measuring itself lays its line out again).
     const auto objects = m_objects;
@@ -409,7 +407,8 @@ void DisplayList::HideAllHandles() {
 void DisplayList::ShowHandlesInRect(const owl::TRect& rect) {
     const auto dc = MakeClientDC();
     if (!dc) return;
-    const int margin = m_context->GetPageView()->DeviceToLogicalLength(kHandleMargin);
+    auto* view = m_context->GetPageView();
+    const int margin = view->DeviceToLogicalLength(view->HandleHalfSize() + 1);
     const owl::TRect area = rect.Normalized().InflatedBy(margin, margin);
     for (const auto& entry : m_objects) {
         const auto at = entry->GetPosition();

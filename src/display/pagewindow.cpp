@@ -484,6 +484,16 @@ std::unique_ptr<owl::TDC> PageWindow::MakeClientDC() {
     return dc;
 }
 
+int PageWindow::HandleHalfSize() const {
+    // A small square marks an object while a note head is no bigger; once the zoom makes the
+    // head bigger, a square that small would be lost inside it, so the handle grows into a
+    // frame round the head.
+    owl::TClientDC dc(const_cast<PageWindow&>(*this));
+    int half = StaveSpacing() * 9 / 10;
+    const_cast<PageWindow*>(this)->LogicalToDeviceLength(dc, half);
+    return std::max(kSmallHandleHalf, half);
+}
+
 int PageWindow::DeviceToLogicalLength(int pixels) const {
     // A hit test asks this for every entry of the page; the answer changes only with the
     // zoom, the paper and the output.
@@ -610,7 +620,8 @@ void PageWindow::InvalidateAround(owl::TDC& dc, int x, int y) {
     owl::TPoint point(x, y);
     dc.LPtoDP(&point, 1);
     dc.SetMapMode(MM_TEXT);
-    InvalidateRect(owl::TRect(point.x - 5, point.y - 5, point.x + 5, point.y + 5), false);
+    const int reach = HandleHalfSize() + 2;
+    InvalidateRect(owl::TRect(point.x - reach, point.y - reach, point.x + reach, point.y + reach), false);
 }
 
 const char* BoolToString(bool value) {

@@ -221,6 +221,9 @@ public:
     void RebuildLineOfObject(const zt::IDisplayItem& item) override;
     int GetGapToPreviousStave(const Stave& stave) const override;
     int DeviceToLogicalLength(int pixels) const override;
+    int HandleHalfSize() const override;
+    // Up to this half side a handle is a filled square; bigger, a frame.
+    static constexpr int kSmallHandleHalf = 3;
     // The line the layout is at now, and the range of the page being laid out.
     std::shared_ptr<zt::IPageLine> GetCurrentLine() const override;
     zt::PageTickRange GetPageTickRange() const override;

@@ -216,11 +216,20 @@ void PageWindow::DrawHandle(owl::TDC& dc, int x, int y, bool selected) {
     dc.SetViewportOrg(owl::TPoint(0, 0));
     dc.SetWindowOrg(owl::TPoint(0, 0));
     const COLORREF colour = selected ? m_context->GetHighlightColor() : m_context->GetHandleColor();
-    owl::TPen pen(LightenColor(colour, 0.8), 0);
-    owl::TBrush brush(colour);
+    const int half = HandleHalfSize();
+    if (half <= kSmallHandleHalf) {
+        owl::TPen pen(LightenColor(colour, 0.8), 0);
+        owl::TBrush brush(colour);
+        owl::TSelectGuard<HPEN> selectedPen(dc, static_cast<HPEN>(pen));
+        owl::TSelectGuard<HBRUSH> selectedBrush(dc, static_cast<HBRUSH>(brush));
+        dc.Rectangle(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
+        return;
+    }
+    // A frame round the object's point, so that what it marks stays readable inside it.
+    owl::TPen pen(colour, 2);
     owl::TSelectGuard<HPEN> selectedPen(dc, static_cast<HPEN>(pen));
-    owl::TSelectGuard<HBRUSH> selectedBrush(dc, static_cast<HBRUSH>(brush));
-    dc.Rectangle(centre.x - 3, centre.y - 3, centre.x + 3, centre.y + 3);
+    const HollowBrush hollow(dc);
+    dc.Rectangle(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
 }
 
 COLORREF LightenColor(COLORREF colour, double f) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/icontext.h"
 #include "core/isong.h"
@@ -25,6 +26,8 @@ constexpr int kTickTop = 15;
 constexpr int kLabelY = 2;
 // A beat label needs this many pixels after the end of the previous one.
 constexpr int kLabelGap = 9;
+// And this many pixels between its ink and a bar number's.
+constexpr int kBarNumberGap = 3;
 
 // The right edge of the client area at the last size change, shared by all ruler windows.
 int lastRightEdge = 0;
@@ -50,7 +53,46 @@ void Label(owl::TDC& dc, int x, const std::string& text, COLORREF ink) {
     dc.TextOut(x, kLabelY, text.c_str());
 }
 
+// Whether a beat label centred on x, width wide, keeps clear of the bar label.
+bool ClearOfBarNumber(int x, int width, const RulerLabel& bar) {
+    const int left = x - width / 2;
+    const int right = x + (width + 1) / 2;
+    const int barLeft = bar.x - bar.width / 2 - kBarNumberGap;
+    const int barRight = bar.x + (bar.width + 1) / 2 + kBarNumberGap;
+    return right <= barLeft || left >= barRight;
+}
+
 }  // namespace
+
+std::vector<bool> ShownRulerLabels(const std::vector<RulerLabel>& labels) {
+    std::vector<bool> shown(labels.size(), false);
+    // The nearest bar labels before and after each label, by index.
+    std::vector<int> barBefore(labels.size(), -1);
+    std::vector<int> barAfter(labels.size(), -1);
+    for (int i = 0, last = -1; i < static_cast<int>(labels.size()); ++i) {
+        if (labels[i].barNumber) last = i;
+        barBefore[i] = last;
+    }
+    for (int i = static_cast<int>(labels.size()) - 1, next = -1; i >= 0; --i) {
+        if (labels[i].barNumber) next = i;
+        barAfter[i] = next;
+    }
+    int lastLabelEnd = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const RulerLabel& label = labels[i];
+        if (label.barNumber) {
+            shown[i] = true;
+            continue;
+        }
+        if (lastLabelEnd >= label.x - kLabelGap) continue;
+        const bool clear = (barBefore[i] < 0 || ClearOfBarNumber(label.x, label.width, labels[barBefore[i]])) &&
+                           (barAfter[i] < 0 || ClearOfBarNumber(label.x, label.width, labels[barAfter[i]]));
+        if (!clear) continue;
+        shown[i] = true;
+        lastLabelEnd = label.x + label.width;
+    }
+    return shown;
+}
 
 RulerWindow::RulerWindow(owl::TWindow* parent, zt::IContext* context)
     : owl::TWindow(parent, "RulerWindow"), m_context(context) {
@@ -98,7 +140,7 @@ void RulerWindow::DrawMarks(owl::TDC& dc, const owl::TRect& update) {
     const owl::TPen tripletPen{owl::TColor(m_context->GetRulerTripletColor())};
     const owl::TPen divisionPen{owl::TColor(m_context->GetRulerDivisionColor())};
     const owl::TPen white(owl::TColor(255, 255, 255));
-    int lastLabelEnd = 0;
+    std::vector<RulerLabel> labels;
     for (const RulerMark& mark : line->GetMarks()) {
         owl::TPoint point(mark.x, 0);
         pageDc.LPtoDP(&point);
@@ -113,19 +155,21 @@ void RulerWindow::DrawMarks(owl::TDC& dc, const owl::TRect& update) {
         dc.MoveTo(x + 1, kTickTop);
         dc.LineTo(x + 1, update.bottom);
         dc.RestorePen();
-        if (mark.kind == MarkType::Division && lastLabelEnd < x - kLabelGap) {
+        if (mark.kind == MarkType::Division) {
             const int bar = global->TimeToBar(mark.tick, crotchet);
             const int offset = mark.tick - global->BarToTime(bar, crotchet);
             const int beat = global->GetBeatLengthAt(mark.tick, crotchet);
-            if (beat > 0 && offset % beat == 0) {
-                const std::string text = std::to_string(offset / beat + 1);
-                Label(dc, x, text, RGB(0, 0, 0));
-                lastLabelEnd = x + dc.GetTextExtent(text).cx;
-            }
+            if (beat > 0 && offset % beat == 0) labels.push_back({x, 0, false, std::to_string(offset / beat + 1)});
         } else if (mark.kind == MarkType::Bar) {
-            // Bar numbers count from 1 and show even over a beat label.
-            Label(dc, x, std::to_string(global->TimeToBar(mark.tick, crotchet) + 1), RGB(255, 0, 0));
+            // Bar numbers count from 1.
+            labels.push_back({x, 0, true, std::to_string(global->TimeToBar(mark.tick, crotchet) + 1)});
         }
+    }
+    for (RulerLabel& label : labels) label.width = dc.GetTextExtent(label.text).cx;
+    const std::vector<bool> shown = ShownRulerLabels(labels);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!shown[i]) continue;
+        Label(dc, labels[i].x, labels[i].text, labels[i].barNumber ? RGB(255, 0, 0) : RGB(0, 0, 0));
     }
     dc.RestoreFont();
 }

@@ -3,11 +3,26 @@
 // bar and beat numbers, and a marker line under the mouse. It registers itself with the
 // context as the context's ruler window; the context repaints it when the zoom changes.
 
+#include <string>
+#include <vector>
+
 #include "platform/kit/window.h"
 
 namespace zt {
 class IContext;
 }
+
+// A number the ruler may write over a mark, centred on x (pixels), width pixels wide.
+struct RulerLabel {
+    int x = 0;
+    int width = 0;
+    bool barNumber = false;
+    std::string text;
+};
+
+// Which labels are written: every bar number; a beat number only where it keeps clear of the
+// beat number written before it and of the bar numbers on either side, however wide they are.
+std::vector<bool> ShownRulerLabels(const std::vector<RulerLabel>& labels);
 
 class RulerWindow : public owl::TWindow {
 public:

@@ -108,9 +108,7 @@ owl::TRect Ornament::GetBoundingRect() const {
         const char glyph = static_cast<char>(m_glyph);
         w = dc.GetTextExtent(std::string(1, glyph)).cx;
     }
-    // A rest is centred on its staff position: the short ones reach up to three spacings below.
-    const int below = zt::IsRestGlyph(m_glyph) ? 4 * s : s;
-    return {-half, -(2 * half + 4 * s), w + half, below};
+    return {-half, -(2 * half + 4 * s), w + half, s};
 }
 
 void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {

@@ -45,11 +45,11 @@ struct RestChoice {
 RestChoice RestForSize(int size, int c) {
     if (size >= 4 * c) return {115, 37};
     if (size >= 2 * c) return {114, 35};
-    if (size >= c) return {116, 35};
-    if (size >= c / 2) return {117, 35};
-    if (size >= c / 4) return {118, 35};
-    if (size >= c / 8) return {119, 35};
-    if (size >= c / 16) return {120, 35};
+    if (size >= c) return {116, 31};
+    if (size >= c / 2) return {117, 31};
+    if (size >= c / 4) return {118, 31};
+    if (size >= c / 8) return {119, 31};
+    if (size >= c / 16) return {120, 31};
     return {0, 0};
 }
 

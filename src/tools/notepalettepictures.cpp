@@ -121,10 +121,8 @@ void AddNote(int upId, int downId, const std::function<void(owl::TDC&)>& draw) {
 // A rest on a short line of the stave: the semibreve hangs from it, the minim sits on it.
 void Rest(owl::TDC& dc, unsigned char glyph, int lineY, int spacing = kNormalSpacing) {
     if (lineY > 0) Line(dc, 7, lineY, 23, lineY);
-    // The short rests are centred on their origin; the semiquaver's and the hemidemisemiquaver's
-    // hooks reach further down than up, so they go up a little to centre in the picture.
-    const int lift = glyph == 118 || glyph == 120 ? spacing * 3 / 5 : 0;
-    NoteGlyph(dc, 12, lineY > 0 ? lineY : 10 - lift, glyph, spacing);
+    // The short rests stand about two spacings above their origin: centred in the picture.
+    NoteGlyph(dc, 12, lineY > 0 ? lineY : 10 + 2 * spacing, glyph, spacing);
 }
 
 }  // namespace

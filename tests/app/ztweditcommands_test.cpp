@@ -63,6 +63,7 @@ TEST_F(EditCommands, ThePageShowsEveryNotesHandleAfterSelectAllAndNoneAfterDesel
     owl::TWindowTester shown(*page);
     const owl::TColor highlight(Context().GetHighlightColor());
     // Whether each note's handle on the page shows in the highlight colour.
+    const int reach = page->HandleHalfSize() + 1;
     const auto handles = [&] {
         std::vector<bool> highlighted;
         owl::TClientDC dc(*page);
@@ -73,7 +74,11 @@ TEST_F(EditCommands, ThePageShowsEveryNotesHandleAfterSelectAllAndNoneAfterDesel
             if (!object || !object->IsNote() || entry->GetKind() != zt::DisplayObjectType::Note) continue;
             owl::TPoint at = entry->GetPosition();
             dc.LPtoDP(&at);
-            if (client.Contains(at)) highlighted.push_back(shown.ShownPixel(at.x, at.y) == highlight);
+            if (!client.Contains(at)) continue;
+            // The handle: a square on the point, or a frame round it at this zoom.
+            bool lit = false;
+            for (int x = at.x - reach; x <= at.x + reach && !lit; ++x) lit = shown.ShownPixel(x, at.y) == highlight;
+            highlighted.push_back(lit);
         }
         return highlighted;
     };

@@ -307,10 +307,15 @@ TEST_F(PagePaint, InvalidatingAPartOfThePageRepaintsThatPart) {
         window->InvalidateAround(dc, 3000, 2000);
         EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
     }
+    // Round the point as far as a handle reaches at this zoom (nine tenths of a stave spacing,
+    // 90 page units), and a pixel or two more.
     clip = nextClip();
-    EXPECT_NEAR(clip.left, 3000 - 66, 27);
-    EXPECT_NEAR(clip.right, 3000 + 66, 27);
-    EXPECT_NEAR(clip.top, 2000 - 66, 27);
+    for (const auto& [edge, handleEdge] : {std::pair{clip.left, 3000 - 90}, {clip.top, 2000 - 90}}) {
+        EXPECT_LE(edge, handleEdge - 13);
+        EXPECT_GE(edge, handleEdge - 60);
+    }
+    EXPECT_GE(clip.right, 3000 + 90 + 13);
+    EXPECT_LE(clip.right, 3000 + 90 + 60);
 }
 
 TEST_F(PagePaint, GuidesStayInsideTheMarginsAndASecondOneErasesTheFirst) {

@@ -252,18 +252,39 @@ TEST_F(Primitives, ABarLineIsAsWideWhereverItFalls) {
     }
 }
 
-TEST_F(Primitives, AHandleIsSixPixelsSquareAtEveryZoomAndOnlyOnTheScreen) {
-    for (double zoom : {1.0, 3.0}) {
-        world.context.SetZoom(zoom);
+// A handle marks its object at every zoom: a small filled square while a note head is no
+// bigger, and once the head is bigger a frame round it that leaves the head to be read.
+TEST_F(Primitives, AHandleMarksItsObjectAtEveryZoomAndOnlyOnTheScreen) {
+    const double pixelsPerUnit = 192 / 2540.0;
+    {
+        world.context.SetZoom(1.0);
+        world.context.SetWidth(40);  // a stave spacing of three pixels
         Canvas screen(300, 300);
         window->DrawHandle(screen.Dc(), 1000, 1000, false);
-        const int c = static_cast<int>(std::lround(1000 * 192 / 2540.0 * zoom));
-        EXPECT_EQ(screen.BoxOf(NotWhite), TRect(c - 3, c - 3, c + 3, c + 3)) << zoom;
+        const int c = static_cast<int>(std::lround(1000 * pixelsPerUnit));
+        EXPECT_EQ(screen.BoxOf(NotWhite), TRect(c - 3, c - 3, c + 3, c + 3));
         EXPECT_EQ(screen.Dc().GetMapMode(), MM_ISOTROPIC);                // the page mapping is back
         EXPECT_EQ(DevicePixel(screen, c, c), TColor(255, 0, 0));          // the handle colour
         EXPECT_EQ(DevicePixel(screen, c - 3, c), TColor(255, 204, 204));  // its lightened edge
         window->DrawHandle(screen.Dc(), 1000, 1000, true);
         EXPECT_EQ(DevicePixel(screen, c, c), TColor(0, 0, 255));  // highlighted
+    }
+    world.context.SetWidth(100);
+    for (double zoom : {1.0, 3.0, 6.0}) {
+        world.context.SetZoom(zoom);
+        Canvas screen(800, 800);
+        window->DrawHandle(screen.Dc(), 1000, 1000, true);
+        const int c = static_cast<int>(std::lround(1000 * pixelsPerUnit * zoom));
+        const double spacing = world.context.GetWidth() * pixelsPerUnit * zoom;
+        const auto box = screen.BoxOf(NotWhite);
+        ASSERT_TRUE(box) << zoom;
+        EXPECT_NEAR(box->left + box->right, 2 * c, 2) << zoom << ": centred on the point";
+        EXPECT_NEAR(box->top + box->bottom, 2 * c, 2) << zoom;
+        EXPECT_GE(box->Width(), 1.3 * spacing + 2) << zoom << ": wider than a note head";
+        EXPECT_GE(box->Height(), 1.3 * spacing + 2) << zoom;
+        EXPECT_EQ(DevicePixel(screen, c, c), TColor(255, 255, 255)) << zoom << ": the head inside stays as it is";
+        EXPECT_EQ(DevicePixel(screen, box->left, c), TColor(0, 0, 255)) << zoom << ": highlighted";
+        EXPECT_EQ(screen.Dc().GetMapMode(), MM_ISOTROPIC) << zoom;
     }
     for (int target : {zt::kPrinterTarget, zt::kMetafileTarget}) {
         world.context.SetDrawTarget(target);

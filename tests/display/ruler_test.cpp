@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/divisionspacing.h"
+#include "display/rulerwindow.h"
 #include "notation/clef.h"
 #include "support/layout_world.h"
 
@@ -205,3 +206,23 @@ TEST_F(RulerListTest, ObjectPositionsFollowTheShownRule) {
 }
 
 }  // namespace
+
+// The ruler writes every bar number and leaves out a beat number that would run into one,
+// however many digits the bar number has, or into the beat number before it.
+TEST(RulerLabels, ABeatNumberKeepsClearOfTheBarNumbersBesideIt) {
+    const auto bar = [](int x, const std::string& text) { return RulerLabel{x, 7 * int(text.size()), true, text}; };
+    const auto beat = [](int x) { return RulerLabel{x, 7, false, "1"}; };
+    const struct {
+        const char* what;
+        std::vector<RulerLabel> labels;
+        std::vector<bool> shown;
+    } cases[] = {
+        {"a one-digit bar number leaves room for beat 1", {bar(100, "7"), beat(117)}, {true, true}},
+        {"a four-digit bar number reaches beat 1", {bar(100, "7661"), beat(117)}, {true, false}},
+        {"a beat further on shows", {bar(100, "7661"), beat(117), beat(140)}, {true, false, true}},
+        {"nor may the last beat run into the next bar number", {beat(85), bar(100, "1000")}, {false, true}},
+        {"a beat close to the beat before it stays out", {beat(20), beat(30), beat(40)}, {true, false, true}},
+        {"bar numbers show even when they meet", {bar(100, "1000"), bar(110, "1001")}, {true, true}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownRulerLabels(c.labels), c.shown) << c.what;
+}

@@ -73,48 +73,46 @@ TEST_F(OrnamentsTest, APlacedCopyTakesTheDisplayPitchLessSixAndThePrototypesGlyp
     EXPECT_EQ(world.model.song->GetNoteList()->size(), 1) << "nothing is added while the song plays";
 }
 
-// A rest's box reaches four spacings below its position, any other glyph's one.
-TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelowOrFourForARest) {
-    const struct {
-        int glyph, bottom;
-    } cases[] = {{148, 100}, {112, 100}, {113, 400}, {126, 400}, {127, 100}};
-    for (const auto& c : cases) {
-        const auto box = MakeOrnament(c.glyph)->GetBoundingRect();
-        EXPECT_EQ(box.left, -50) << c.glyph;
-        EXPECT_EQ(box.top, -500) << c.glyph;
-        EXPECT_EQ(box.bottom, c.bottom) << c.glyph;
-        EXPECT_GT(box.right, 50) << c.glyph << ": the glyph's width and half a spacing";
+TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {
+    for (const int glyph : {148, 112, 113, 116, 120, 126, 127}) {
+        const auto box = MakeOrnament(glyph)->GetBoundingRect();
+        EXPECT_EQ(box.left, -50) << glyph;
+        EXPECT_EQ(box.top, -500) << glyph;
+        EXPECT_EQ(box.bottom, 100) << glyph;
+        EXPECT_GT(box.right, 50) << glyph << ": the glyph's width and half a spacing";
     }
 }
 
-// Clicked on the middle line, every rest stands there: the minim sits on it, the semibreve
-// hangs from it, a crotchet rest or shorter is centred across it; none leaves its box.
-TEST_F(OrnamentsTest, EveryRestStandsOnThePositionItWasPlacedAt) {
+// Songs store a semibreve rest on the fourth line, a minim rest on the middle line and every
+// shorter rest on the bottom line. From there the semibreve hangs from its position, the minim
+// sits on it, and a shorter rest stands across the line two spacings up, the middle line, as a
+// printed rest does.
+TEST_F(OrnamentsTest, EveryRestStandsWhereSongsStoreIt) {
     constexpr int s = 100;
     const owl::TPoint at{600, 1000};
     const struct {
         int glyph;
-        int aboveAtLeast;  // spacings of ink above the position
-        int belowAtLeast;  // spacings of ink below it
-    } cases[] = {{114, 0, 0}, {115, 0, 0}, {116, 1, 1}, {117, 0, 1},
-                 {118, 0, 1}, {120, 1, 2}, {121, 1, 1}, {126, 0, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.glyph);
-        auto rest = MakeOrnament(c.glyph);
+        double top, bottom;  // spacings of the ink above the position, at most a fifth off
+    } hanging[] = {{115, 0, -0.6}, {113, 0.7, -0.6}, {114, 0.6, 0}, {126, 0.7, 0}};
+    const int shorter[] = {116, 117, 118, 119, 120, 121, 122, 123, 124, 125};
+    const auto inkOf = [&](int glyph) {
+        auto rest = MakeOrnament(glyph);
         NotationCanvas canvas(1200, 2000, s, 10);
         canvas.Draw(*rest, {.kind = Ornament::kDisplayKind, .position = at});
-        ASSERT_GT(canvas.Ink(), 0);
         const owl::TRect ink = canvas.InkBox();  // pixels, ten page units each
-        const int top = ink.top * 10;
-        const int bottom = ink.bottom * 10;
-        EXPECT_LE(top, at.y + 10) << "ink at or above the position";
-        EXPECT_GE(bottom, at.y - 10) << "ink at or below the position";
-        EXPECT_LE(top, at.y - c.aboveAtLeast * s + 10);
-        EXPECT_GE(bottom, at.y + c.belowAtLeast * s - 10);
-        EXPECT_GE(top, at.y - 2 * s - 10) << "never two spacings above: on the middle line it stays in the stave";
-        const owl::TRect box = rest->GetBoundingRect().OffsetBy(at.x, at.y);
-        EXPECT_GE(top, box.top);
-        EXPECT_LE(bottom, box.bottom);
+        // Spacings above the position, up positive.
+        return std::pair{(at.y - ink.top * 10) / double(s), (at.y - ink.bottom * 10) / double(s)};
+    };
+    for (const auto& c : hanging) {
+        const auto [top, bottom] = inkOf(c.glyph);
+        EXPECT_NEAR(top, c.top, 0.2) << c.glyph;
+        EXPECT_NEAR(bottom, c.bottom, 0.2) << c.glyph;
+    }
+    for (const int glyph : shorter) {
+        const auto [top, bottom] = inkOf(glyph);
+        EXPECT_GE(top, 2.5) << glyph << ": the middle line runs through the rest";
+        EXPECT_LE(bottom, 1.5) << glyph << ": the middle line runs through the rest";
+        EXPECT_LE(top, 4.0) << glyph << ": no higher than the top line";
     }
 }
 

@@ -398,6 +398,21 @@ TEST_F(AutoLayoutTest, APartThatComesInLaterHasRestsInItsOpeningBars) {
     EXPECT_EQ(Notation(hornStave.get()), "r0:115 r960:115 r1920:116 n2160:35/240u");
 }
 
+// Each rest stands where songs have always stored it: the semibreve on the fourth line, the
+// minim on the middle line and every shorter one on the bottom line, drawn across the middle.
+TEST_F(AutoLayoutTest, RestsGoWhereSongsStoreThem) {
+    Played({.tick = 0, .duration = 15});
+    Played({.tick = 1920, .duration = 240});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    std::ostringstream rests;
+    for (const auto& [key, entry] : *world.song->GetNoteList())
+        if (const auto* rest = dynamic_cast<const Ornament*>(entry.get()))
+            rests << rest->GetTick() << ":" << rest->GetGlyph() << "@" << rest->GetTone() << " ";
+    EXPECT_EQ(rests.str(), "15:120@31 30:119@31 60:118@31 120:117@31 240:116@31 480:114@35 960:115@37 ");
+}
+
 TEST_F(AutoLayoutTest, OldRestsInTheSelectionGiveWayToNewOnes) {
     Played({.tick = 0, .duration = 240});
     Played({.tick = 720, .duration = 240});
