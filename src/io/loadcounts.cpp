@@ -17,8 +17,8 @@ bool PlacedObjects::AddFirst(NoteList& list, const std::shared_ptr<IPersistable>
 namespace {
 
 // The kind's text is "singular|plural".
-std::string KindText(int kind, int count) {
-    const std::string both = LoadResString(kind);
+std::string KindText(int id, int count) {
+    const std::string both = LoadResString(id);
     const auto bar = both.find('|');
     if (bar == std::string::npos) return both;
     return count == 1 ? both.substr(0, bar) : both.substr(bar + 1);
