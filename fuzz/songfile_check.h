@@ -16,6 +16,7 @@
 #include "core/context.h"
 #include "core/iconfig.h"
 #include "core/notifier.h"
+#include "io/loadcounts.h"
 #include "io/zt2file.h"
 
 namespace zt::fuzz {
@@ -43,12 +44,6 @@ inline std::optional<std::vector<std::uint8_t>> ReadAndWrite(std::span<const std
     return file.SaveBytes(0, io::ZT2File::kSaveRevision, true, nullptr);
 }
 
-// A load's counts without its reports of what it left out.
-inline std::map<std::string, int> MadeObjects(std::map<std::string, int> counts) {
-    std::erase_if(counts, [](const auto& entry) { return entry.first.ends_with(" left out"); });
-    return counts;
-}
-
 inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     SongFileCheck check;
     auto context = MakeCheckContext();
@@ -68,9 +63,14 @@ inline SongFileCheck CheckSongFile(std::span<const std::uint8_t> input) {
     // What the first read made, the written file makes again; what it left out stays out.
     auto readContext = MakeCheckContext();
     io::ZT2File reader(readContext.get(), "Zentavo");
-    if (MadeObjects(reader.LoadBytes(check.written, 0, 0, false, false, nullptr).counts) !=
-        MadeObjects(loaded.counts)) {
+    const auto readAgain = reader.LoadBytes(check.written, 0, 0, false, false, nullptr);
+    if (readAgain.counts != loaded.counts) {
         check.failure = "the file read back makes other objects than were read";
+        return check;
+    }
+    // The writer writes only what the reader takes: a file it wrote loses nothing.
+    if (!readAgain.losses.empty()) {
+        check.failure = "the file read back leaves out " + io::DescribeLosses(readAgain.losses);
         return check;
     }
 

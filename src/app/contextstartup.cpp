@@ -11,6 +11,7 @@
 #include "core/appsettings.h"
 #include "core/config.h"
 #include "core/context.h"
+#include "core/filereplace.h"
 #include "core/logging.h"
 #include "core/mididevices.h"
 #include "core/notifier.h"
@@ -50,9 +51,12 @@ bool Exists(const fs::path& path) {
     return fs::exists(path, error);
 }
 
+// The settings are saved as a new file beside the old one, so its folder must take one too.
 bool IsWritableFile(const fs::path& path) {
     std::error_code error;
-    return fs::is_regular_file(path, error) && ::access(path.c_str(), W_OK) == 0;
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    return fs::is_regular_file(path, error) && ::access(path.c_str(), W_OK) == 0 && !IsWriteProtected(path) &&
+           ::access(folder.c_str(), W_OK) == 0 && !IsWriteProtected(folder);
 }
 
 // Makes an empty file unless one is there; true when the file exists afterwards.
@@ -89,7 +93,7 @@ fs::path AskForConfigFile(const fs::path& usual, const fs::path& userDataFolder)
     const auto chosen =
         ShowSaveFileDialog(nullptr, nullptr, ids::kConfigFileFilterString, ids::kConfigFileExtensionString,
                            folder.string(), "Select Configuration File");
-    if (chosen.empty() || !CreateIfMissing(chosen)) return {};
+    if (chosen.empty() || !CreateIfMissing(chosen) || !IsWritableFile(chosen)) return {};
     return chosen;
 }
 

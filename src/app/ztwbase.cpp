@@ -295,6 +295,8 @@ bool CZTBaseWnd::CanClose() {
     if (m_context->GetUndoManager()->IsInGroup() && AskSaveChanges() == SaveAnswer::Cancel) result = false;
     // Also when the close is cancelled: the song does not play on behind a kept window.
     StopPlayerForClose();
+    // Written while the window stands, so that the user sees a warning when they cannot be.
+    if (result) m_context->SaveSettingsNow();
     return result;
 }
 

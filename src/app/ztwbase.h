@@ -48,6 +48,9 @@ class RegionEditor;
 }
 class INoteEditor;
 class INotationEditor;
+namespace io {
+struct LoadResult;
+}
 namespace dlg {
 class ProcessDlg;
 }  // namespace dlg
@@ -230,6 +233,8 @@ public:
     bool SaveSong();
     bool SaveSongAs();
     bool SaveSongToPath(const std::filesystem::path& path);
+    // Says so and answers true when the file may not be written over.
+    bool RefuseReadOnly(const std::filesystem::path& path);
     // The user's answer to the save question once it was acted on.
     enum class SaveAnswer { Saved, NotSaved, Cancel };
     SaveAnswer AskSaveChanges();
@@ -434,7 +439,12 @@ private:
     void AfterSongReplaced();
     void UpdatePlayerBar();
     void ResetScroll();
-    void ShowLoadReport(const std::map<std::string, int>& counts, std::size_t bufferSize);
+    // The objects a load made, unless warnings are off; and, whatever the settings, what it left
+    // out of a damaged file.
+    void ShowLoadReport(const zt::io::LoadResult& result, const std::filesystem::path& path, std::size_t bufferSize);
+    // A song read with parts left out differs from its file: it opens as changed, and Save asks
+    // before it replaces the file.
+    void MarkOpenedDamaged(const std::filesystem::path& path);
     // "Unable to open file X." and the reason, for a load that failed.
     void ShowLoadFailure(const std::string& what, const std::filesystem::path& path, const std::string& reason);
     [[nodiscard]] int RecentFileCount() const;
@@ -468,6 +478,8 @@ private:
     int m_lastTicksPerDivision = 0;
     // The recent-file items now in the File menu, and whether their separator is there.
     int m_recentItemsShown = 0;
+    // The file the current song was read from with parts left out; empty otherwise.
+    std::filesystem::path m_damagedSongFile;
     std::vector<zt::INotifier::Connection> m_connections;
     bool m_speedRecord = false;
     std::unique_ptr<RecordingState> m_recording;

@@ -2,12 +2,15 @@
 // Save As and Save as Special; the save question, the backups, the caption and the help files.
 #include <cstdio>
 #include <fstream>
+#include <span>
+#include <sstream>
 #include <system_error>
 
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/filereplace.h"
 #include "core/flagscope.h"
 #include "core/helpers.h"
 #include "core/iconfig.h"
@@ -29,6 +32,7 @@
 #include "io/filetype.h"
 #include "io/ifileloader.h"
 #include "io/ifilesaver.h"
+#include "io/loadcounts.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/clientdc.h"
 #include "platform/kit/menu.h"
@@ -133,6 +137,7 @@ void CZTBaseWnd::CmFileNew() {
     auto* undo = m_context->GetUndoManager();
     undo->Enable(false);
     m_context->NewSong();
+    m_damagedSongFile.clear();
     ResetScroll();
     m_context->SetSongFilePath({});
     m_notifier->Notify("File.New", "");
@@ -174,12 +179,26 @@ void CZTBaseWnd::OpenPrototypeSong() {
     m_notifier->FireEvent(zt::TrackListChanged);
 }
 
-void CZTBaseWnd::ShowLoadReport(const std::map<std::string, int>& counts, std::size_t bufferSize) {
-    if (m_context->GetDisableWarnings() || counts.empty()) return;
+void CZTBaseWnd::ShowLoadReport(const zt::io::LoadResult& result, const fs::path& path, std::size_t bufferSize) {
     std::string text;
-    for (const auto& [what, count] : counts) text += what + " " + std::to_string(count) + "\n";
-    if (text.size() > bufferSize - 1) text.resize(bufferSize - 1);
-    ::MessageBox(m_pageWindow, text, kProductName, MB_OK);
+    if (!m_context->GetDisableWarnings()) {
+        for (const auto& [what, count] : result.counts) text += what + " " + std::to_string(count) + "\n";
+        if (text.size() > bufferSize - 1) text.resize(bufferSize - 1);
+    }
+    if (result.losses.empty()) {
+        if (!text.empty()) ::MessageBox(m_pageWindow, text, kProductName, MB_OK);
+        return;
+    }
+    // What was lost is never cut or hidden: the user must know the song differs from its file.
+    const std::string lost = FormatText(zt::ids::kDamagedSongString, path.filename().string()) + "\n" +
+                             zt::io::DescribeLosses(result.losses) + ".";
+    ::MessageBox(m_pageWindow, text.empty() ? lost : lost + "\n\n" + text, kProductName, MB_OK | MB_ICONWARNING);
+}
+
+void CZTBaseWnd::MarkOpenedDamaged(const fs::path& path) {
+    m_damagedSongFile = path;
+    m_context->GetUndoManager()->BeginGroup();
+    m_notifier->Notify("StartNewOperation", "");
 }
 
 void CZTBaseWnd::ShowLoadFailure(const std::string& what, const fs::path& path, const std::string& reason) {
@@ -227,7 +246,7 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     m_context->SetSongFilePath(path);
     m_notifier->Notify("File.Load", path.string());
     AddToRecentFiles(path.string());
-    ShowLoadReport(result.counts, 512);
+    ShowLoadReport(result, path, 512);
     UpdatePlayerBar();
     m_notifier->Notify("File.New", path.string());
     if (BackupMode(*m_context->GetConfig()) == 2) MakeBackupCopy(path);
@@ -245,6 +264,8 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
         m_pageWindow->SetupDC(dc);
         m_pageWindow->Invalidate(true);
     }
+    m_damagedSongFile.clear();
+    if (!result.losses.empty()) MarkOpenedDamaged(path);
     return true;
 }
 
@@ -296,7 +317,7 @@ void CZTBaseWnd::CmFileMerge() {
         ShowLoadFailure("Unable to merge file ", path, result.error);
         return;
     }
-    ShowLoadReport(result.counts, 4096);
+    ShowLoadReport(result, path, 4096);
     UpdatePlayerBar();
     // What was merged cannot be undone, so the history starts again; and it is not in the saved
     // file, so closing must ask about it.
@@ -319,6 +340,11 @@ bool CZTBaseWnd::SaveSong() {
                      Caption(), MB_ICONERROR);
         return false;
     }
+    if (!m_damagedSongFile.empty() && path == m_damagedSongFile &&
+        ::MessageBox(this, FormatText(zt::ids::kSaveOverDamagedString, path.filename().string()), Caption(),
+                     MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    if (RefuseReadOnly(path)) return false;
     std::error_code error;
     if (BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path)) {
         ::MessageBox(this, "Unable to make a backup copy of " + path.string() + ". The song was not saved", Caption(),
@@ -333,6 +359,13 @@ bool CZTBaseWnd::SaveSong() {
         return false;
     }
     m_context->GetUndoManager()->ResetGroup();
+    m_damagedSongFile.clear();
+    return true;
+}
+
+bool CZTBaseWnd::RefuseReadOnly(const fs::path& path) {
+    if (!zt::IsWriteProtected(path)) return false;
+    ::MessageBox(this, FormatText(zt::ids::kFileReadOnlyString, path.string()), Caption(), MB_ICONERROR);
     return true;
 }
 
@@ -359,9 +392,12 @@ bool CZTBaseWnd::SaveSongAs() {
 bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     const auto type = zt::io::FileTypeByExtension(path);
     if (type == zt::io::kDumpFileType) {
-        std::ofstream out(path);
+        std::ostringstream out;
         m_context->SetDumpMode(1);
         m_context->DumpSettings(out);
+        const std::string text = out.str();
+        if (!RefuseReadOnly(path))
+            zt::ReplaceFileContents(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         return false;
     }
     std::shared_ptr<zt::io::IFileSaver> saver;
@@ -376,6 +412,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
                      Caption(), MB_ICONERROR);
         return false;
     }
+    if (RefuseReadOnly(path)) return false;
     if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default))) {
         ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
         return false;
@@ -384,6 +421,7 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     AddToRecentFiles(path.string());
     m_notifier->Notify("File.Load", path.string());
     m_context->GetUndoManager()->ResetGroup();
+    m_damagedSongFile.clear();
     return true;
 }
 

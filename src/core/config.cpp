@@ -1,11 +1,8 @@
 #include "core/config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "core/filereplace.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <istream>
@@ -13,6 +10,7 @@
 #include <locale>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -544,99 +542,12 @@ void ReadConfigFile(IConfig& config, const std::filesystem::path& path) {
     }
 }
 
-namespace {
-
-// Owns a descriptor and, until Keep, the file it was made for.
-class NewFile {
-public:
-    explicit NewFile(std::string pathTemplate) : m_path(std::move(pathTemplate)) { m_fd = ::mkstemp(m_path.data()); }
-    ~NewFile() {
-        Close();
-        if (!m_kept) {
-            ::unlink(m_path.c_str());
-        }
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-
-    [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
-    const std::string& Path() const { return m_path; }
-
-    [[nodiscard]] bool WriteAll(const std::string& text) {
-        std::size_t done = 0;
-        while (done < text.size()) {
-            const auto written = ::write(m_fd, text.data() + done, text.size() - done);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                return false;
-            }
-            done += static_cast<std::size_t>(written);
-        }
-        return true;
-    }
-    // The old file's permissions, so that a save does not change who may read the settings.
-    void TakeModeOf(const std::filesystem::path& path) {
-        struct stat old {};
-        if (::stat(path.c_str(), &old) == 0) {
-            ::fchmod(m_fd, old.st_mode & 07777);
-        }
-    }
-    [[nodiscard]] bool SyncAndClose() {
-        const bool synced = ::fsync(m_fd) == 0;
-        return Close() && synced;
-    }
-    void Keep() { m_kept = true; }
-
-private:
-    bool Close() {
-        if (m_fd < 0) {
-            return true;
-        }
-        const bool closed = ::close(m_fd) == 0;
-        m_fd = -1;
-        return closed;
-    }
-
-    std::string m_path;
-    int m_fd = -1;
-    bool m_kept = false;
-};
-
-bool SaveFailed(const std::filesystem::path& path, const char* what) {
-    BOOST_LOG_TRIVIAL(error) << "config settings file " << path << " not saved: " << what << ": "
-                             << std::strerror(errno) << "; the previous file is kept";
-    return false;
-}
-
-}  // namespace
-
 bool WriteConfigFile(IConfig& config, const std::filesystem::path& path) {
     std::ostringstream text;
     config.Write(text, ' ', 4);
-    // Replace what a link points to, not the link.
-    std::error_code error;
-    auto target = path;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
-        target = std::filesystem::canonical(path, error);
-        if (error) {
-            return SaveFailed(path, "the link cannot be followed");
-        }
-    }
-    NewFile file((target.parent_path() / (target.filename().string() + ".XXXXXX")).string());
-    if (!file.IsOpen()) {
-        return SaveFailed(path, "no new file can be made beside it");
-    }
-    file.TakeModeOf(target);
-    if (!file.WriteAll(text.str()) || !file.SyncAndClose()) {
-        return SaveFailed(path, "the new file cannot be written");
-    }
-    if (::rename(file.Path().c_str(), target.c_str()) != 0) {
-        return SaveFailed(path, "the new file cannot replace it");
-    }
-    file.Keep();
-    return true;
+    const std::string bytes = text.str();
+    return ReplaceFileContents(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace zt

@@ -10,12 +10,25 @@ struct MidiFilter;
 
 namespace zt::io {
 
+// One kind of object a load left out of a damaged file, or took with a value it had to mend, for
+// one reason. Kind and reason are string-table ids: the kind's text is "singular|plural".
+struct LoadLoss {
+    int kind = 0;
+    int reason = 0;
+    bool mended = false;
+    auto operator<=>(const LoadLoss&) const = default;
+};
+// How many objects the load left out, by kind and reason.
+using LoadLosses = std::map<LoadLoss, int>;
+
 struct LoadResult {
     // How many objects of each kind ("Track", "Stave", "Key", ...) the load made.
     std::map<std::string, int> counts;
     bool success = false;
     // Why the load failed, in words for the user; empty when it succeeded.
     std::string error;
+    // What a load that succeeded could not take from the file; empty for a sound file.
+    LoadLosses losses;
 };
 
 class IFileLoader {

@@ -2,7 +2,10 @@
 // Counting what a load put in the song, for the report the user reads after it.
 
 #include <memory>
+#include <string>
 #include <unordered_set>
+
+#include "io/ifileloader.h"
 
 class NoteList;
 
@@ -27,5 +30,10 @@ public:
 private:
     std::unordered_set<const IPersistable*> m_placed;
 };
+
+// What a load left out or mended, in words for the user, one entry per kind and reason in the
+// order of the string table: "23 notes left out: out of range; 6 beams left out: a note
+// missing". Empty when nothing was.
+[[nodiscard]] std::string DescribeLosses(const LoadLosses& losses);
 
 }  // namespace zt::io

@@ -231,7 +231,7 @@ LoadResult MidiFile::Load(const std::filesystem::path& path, int /*bar*/, int ti
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ReportError(false, path.string(), "Unable to open file");
-        return {m_counts, false, "The file cannot be opened for reading."};
+        return {m_counts, false, "The file cannot be opened for reading.", {}};
     }
     // Block by block: a character at a time through a stream iterator took a twentieth of the import.
     std::vector<std::uint8_t> bytes;
@@ -241,7 +241,7 @@ LoadResult MidiFile::Load(const std::filesystem::path& path, int /*bar*/, int ti
     }
     if (in.bad()) {
         ReportError(false, path.string(), "Unable to open file");
-        return {m_counts, false, "The file cannot be read."};
+        return {m_counts, false, "The file cannot be read.", {}};
     }
     return LoadBytes(bytes, path, tickOffset, merge, filter);
 }
@@ -299,13 +299,13 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     if (!header) {
         ReportError(false, m_path, "Unable to open file");
         BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << header.Error();
-        return {m_counts, false, header.Error()};
+        return {m_counts, false, header.Error(), {}};
     }
     m_crotchet = zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration);
     if (m_crotchet < 1) m_crotchet = zt::setting::kLimitsCrotchetDuration.fallback;
     m_tickOffset = tickOffset;
     const double factor = static_cast<double>(m_crotchet) / header->division;
-    if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error};
+    if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error, {}};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
     if (!merge || !m_context->GetSong()) {
@@ -343,7 +343,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_song.reset();
     m_songRef.reset();
     m_filter = nullptr;
-    return {m_counts, m_continue, m_continue ? std::string() : "The file could not be imported whole."};
+    return {m_counts, m_continue, m_continue ? std::string() : "The file could not be imported whole.", {}};
 }
 
 bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state) {

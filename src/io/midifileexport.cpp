@@ -21,7 +21,7 @@
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/midifilter.h"
-#include "io/filereplace.h"
+#include "core/filereplace.h"
 #include "io/midifile.h"
 #include "io/smffile.h"
 #include "io/smftrack.h"

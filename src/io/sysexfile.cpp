@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "io/filereplace.h"
+#include "core/filereplace.h"
 
 namespace zt::io {
 
@@ -60,6 +60,7 @@ std::string WriteSysExFile(const std::filesystem::path& path, std::span<const st
         return "The message is not one system exclusive message (it must end with F7, and only the first byte may "
                "be F0), so it was not saved.";
     }
+    if (IsWriteProtected(path)) return SysExFileName(path) + " is read-only, so it was not saved.";
     if (!ReplaceFileContents(path, bytes)) return SysExFileName(path) + " could not be written.";
     return {};
 }

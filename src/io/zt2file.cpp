@@ -1,6 +1,6 @@
 #include "io/zt2file.h"
 
-#include "io/filereplace.h"
+#include "core/filereplace.h"
 
 #include <boost/log/trivial.hpp>
 
@@ -185,9 +185,9 @@ int ZT2File::ReportError(const std::string& text1, const std::string& text2) {
 LoadResult ZT2File::Load(const std::filesystem::path& path, int bar, int tickOffset, bool atBar, bool merge,
                          const MidiFilter* filter) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {m_counts, false, "The file cannot be opened for reading."};
+    if (!in) return {m_counts, false, "The file cannot be opened for reading.", {}};
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {m_counts, false, "The file cannot be read."};
+    if (in.bad()) return {m_counts, false, "The file cannot be read.", {}};
     return LoadBytes(bytes, bar, tickOffset, atBar, merge, filter);
 }
 
@@ -213,8 +213,10 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_staveTable = {};
         m_deferred.clear();
         m_counts.clear();
+        m_losses.clear();
         m_placed.Clear();
         m_pendingLinks.clear();
+        m_missingLinks.clear();
         ByteReader in(bytes);
         try {
             ReadFile(in, merge);
@@ -251,7 +253,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     m_notifier = nullptr;
     m_staveTable = {};
     m_pendingLinks.clear();
-    return {m_counts, ok, ok ? std::string() : error};
+    return {m_counts, ok, ok ? std::string() : error, ok ? m_losses : LoadLosses{}};
 }
 
 void ZT2File::ReadMagic(ByteReader& in) {
@@ -483,6 +485,7 @@ std::uint16_t ZT2File::ReadStaveRecord(ByteReader& in, std::shared_ptr<Stave>& s
         }
         staves->AddStave(stave);
         Count("Stave");
+        if (layout.staveType != type) Mend(ids::kLostStaveString, ids::kUnknownKindReasonString);
     }
     if (slot) *slot = stave;
     return firstCode;
@@ -552,7 +555,7 @@ int ZT2File::ScaleTick(std::int64_t stored) const {
 bool ZT2File::TakesTempo(int tempo) {
     if (tempo != 0) return true;
     ReportError(LoadResString(ids::kLoadFileString), "A tempo of 0 was left out.");
-    Count("Tempo of 0 left out");
+    Lose(ids::kLostTempoString, ids::kTempoZeroReasonString);
     return false;
 }
 
@@ -595,6 +598,16 @@ std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
         return nullptr;
     }
     return m_staveTable[static_cast<std::size_t>(index)];
+}
+
+void ZT2File::LoseUnplaced(int kind, bool staveMissing, bool trackMissing) {
+    auto chosenOut = [this](MidiFilterFlag some, MidiFilterFlag current) {
+        return m_filter && (!m_filter->Test(some) || m_filter->Test(current));
+    };
+    if (trackMissing && !chosenOut(MidiFilterFlag::Tracks, MidiFilterFlag::UseCurrentTrack))
+        Lose(kind, ids::kTrackMissingReasonString);
+    else if (staveMissing && !chosenOut(MidiFilterFlag::Staves, MidiFilterFlag::UseCurrentStave))
+        Lose(kind, ids::kStaveMissingReasonString);
 }
 
 bool ZT2File::Passes(MidiFilterFlag flag) const {

@@ -183,6 +183,15 @@ private:
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
     void Count(const std::string& kind) { ++m_counts[kind]; }
+    // An object of the kind (a string-table id) that the file held but the song does not get.
+    void Lose(int kind, int reason) { ++m_losses[{kind, reason, false}]; }
+    // An object taken with a value put right.
+    void Mend(int kind, int reason) { ++m_losses[{kind, reason, true}]; }
+    // The same for an object whose stave or track is missing, unless the filter chose to leave
+    // that stave or track out.
+    void LoseUnplaced(int kind, bool staveMissing, bool trackMissing);
+    // A connector or beam id that notes name but no record gave, counted once for all its notes.
+    void LoseMissingLink(int kind, std::uint16_t fileId);
     // Adds an object that replaces one of its kind at its tick, counting it only when it is new.
     void AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind);
     // Takes back counts of objects dropped after they were read, such as half-joined connectors.
@@ -241,6 +250,7 @@ private:
     const MidiFilter* m_filter = nullptr;
     int m_revision = 0;
     std::map<std::string, int> m_counts;
+    LoadLosses m_losses;
     PlacedObjects m_placed;
     int m_division = 48;
     double m_timeScale = 1.0;
@@ -253,6 +263,7 @@ private:
     StaveTable m_staveTable;
     std::vector<std::function<void()>> m_deferred;
     PendingLinks m_pendingLinks;
+    std::set<std::pair<int, std::uint16_t>> m_missingLinks;
     int m_lowestPitch = setting::kLimitsLowestPitch.fallback;
     int m_highestPitch = setting::kLimitsHighestPitch.fallback;
 };

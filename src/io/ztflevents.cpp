@@ -6,6 +6,7 @@
 
 #include "core/icontext.h"
 #include "core/midifilter.h"
+#include "core/resourceids.h"
 #include "io/bytereader.h"
 #include "io/zt2file.h"
 #include "notes/channelpressure.h"
@@ -55,9 +56,9 @@ void ZT2File::ReadEventRecord(ByteReader& in, const RecordBody& body, int kind, 
             break;
         }
     }
-    if (!passes || !track) return;
+    if (!passes) return;
     auto stave = StaveAt(staveIndex);
-    if (!stave) return;
+    if (!stave || !track) return LoseUnplaced(ids::kLostEventString, !stave, !track);
 
     auto* undo = m_context->GetUndoManager();
     auto low = static_cast<std::uint8_t>(first & 0xFF);

@@ -99,7 +99,10 @@ void ZT2File::ReadObjectRecord(ByteReader& in, const std::shared_ptr<Track>& tra
     }
     RecordBody body(in.Take(size), origin);
     // A type without a reader costs only its body.
-    if (const auto* codec = FindObjectRecordCodec(kind)) codec->read(*this, {in, body, kind, leadTick, track});
+    if (const auto* codec = FindObjectRecordCodec(kind))
+        codec->read(*this, {in, body, kind, leadTick, track});
+    else
+        Lose(ids::kLostRecordString, ids::kUnknownKindReasonString);
 }
 
 std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<Stave>& stave) {
@@ -119,9 +122,14 @@ std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<St
     }
     int key = KeyFromStored(body.U16(at), body.U16(at + 2));
     std::uint16_t next = NextCode(body);
-    if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !stave) return next;
+    if (!PassesWithStave(MidiFilterFlag::KeySignatures)) return next;
+    if (!stave) {
+        LoseUnplaced(ids::kLostKeySigString, true, false);
+        return next;
+    }
     if (key < -kMaximumKey || key > kMaximumKey) {
         ReportError(LoadResString(ids::kLoadFileString), "Key signature of " + std::to_string(key) + " accidentals.");
+        Lose(ids::kLostKeySigString, ids::kOutOfRangeReasonString);
         return next;
     }
     auto keySig = CreateKeySig(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, stave,
@@ -142,7 +150,11 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
         type = NormaliseStoredKind(body.U16(4));
     }
     std::uint16_t next = NextCode(body);
-    if (!PassesWithStave(MidiFilterFlag::KeySignatures) || !stave) return next;
+    if (!PassesWithStave(MidiFilterFlag::KeySignatures)) return next;
+    if (!stave) {
+        LoseUnplaced(ids::kLostClefString, true, false);
+        return next;
+    }
     auto clef =
         CreateClef(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, stave, tick, type);
     // Older files carry no size; theirs, and a size the clef dialog would not allow, stay at
@@ -178,7 +190,11 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         int numerator = body.U8(6);
         int denominator = body.U8(7);
         bool alternate = m_revision >= 67 && body.S16(8) == 1;
-        if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) break;
+        if (!PassesWithStave(MidiFilterFlag::TimeSignatures)) break;
+        if (numerator == 0 || denominator == 0) {
+            Lose(ids::kLostTimeSigString, ids::kOutOfRangeReasonString);
+            break;
+        }
         withFlags(CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator,
                                 alternate),
                   10, "Time");
@@ -190,6 +206,7 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         break;
     case JumpObjectType:
         BOOST_LOG_TRIVIAL(error) << "ztflload unexpected object type Jump found while loading file";
+        Lose(ids::kLostRecordString, ids::kUnknownKindReasonString);
         break;
     case EndOfSongObjectType: {
         auto end = CreateEndOfSong(zt::ModelServices{m_context, m_song, notifier, undo}, tick);
@@ -224,6 +241,7 @@ std::uint16_t ZT2File::ReadGlobalRecord(ByteReader& in, std::uint16_t code) {
         break;
     }
     default:
+        Lose(ids::kLostRecordString, ids::kUnknownKindReasonString);
         break;
     }
     return next;
@@ -281,11 +299,16 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
             std::uint16_t index = body.U16(field);
             if (index >= std::size(kOldTimeSignatures)) {
                 ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
+                Lose(ids::kLostTimeSigString, ids::kOutOfRangeReasonString);
                 return;
             }
             std::tie(numerator, denominator) = kOldTimeSignatures[index];
         }
-        if (numerator == 0 || denominator == 0 || !PassesWithStave(MidiFilterFlag::TimeSignatures)) return;
+        if (!PassesWithStave(MidiFilterFlag::TimeSignatures)) return;
+        if (numerator == 0 || denominator == 0) {
+            Lose(ids::kLostTimeSigString, ids::kOutOfRangeReasonString);
+            return;
+        }
         AddCounted(
             globals,
             CreateTimeSig(zt::ModelServices{m_context, m_song, notifier, undo}, tick, numerator, denominator, false),
@@ -298,6 +321,8 @@ void ZT2File::ReadOldGlobalRecord(const RecordBody& body, std::uint16_t code, in
         // The oldest pads have room for a 16-bit width only.
         int width = m_revision >= 30 ? body.S32(field) : body.S16(field);
         globals->Add(CreatePad(zt::ModelServices{m_context, m_song, notifier, undo}, tick, width), 2);
+    } else {
+        Lose(ids::kLostRecordString, ids::kUnknownKindReasonString);
     }
 }
 
@@ -313,6 +338,7 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
             if (!PassesWithStave(MidiFilterFlag::KeySignatures)) continue;
             if (key < -kMaximumKey || key > kMaximumKey) {
                 ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
+                Lose(ids::kLostKeySigString, ids::kOutOfRangeReasonString);
                 continue;
             }
             for (std::size_t number : {1u, 2u}) {
@@ -324,11 +350,13 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
         }
         if (code != kOldTimeSigCode) {
             ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
+            Lose(ids::kLostRecordString, ids::kUnknownKindReasonString);
             in.U16();
         }
         std::uint16_t index = in.U16();
         if (index >= std::size(kOldTimeSignatures)) {
             ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kInvalidEventString));
+            if (code == kOldTimeSigCode) Lose(ids::kLostTimeSigString, ids::kOutOfRangeReasonString);
             continue;
         }
         if (!PassesWithStave(MidiFilterFlag::TimeSignatures)) continue;
@@ -343,6 +371,20 @@ void ZT2File::ReadOldGlobalSection(ByteReader& in) {
 namespace {
 
 constexpr std::uint16_t kNoLink = 255;
+
+// The string-table kind of a connector or beam, for the load's losses.
+int LossKindOf(const MusicObjectImpl& object) {
+    if (object.GetKind() == Tie::kKind) return ids::kLostTieString;
+    if (object.GetKind() == Slur::kKind) return ids::kLostSlurString;
+    if (object.GetKind() == Triplet::kKind) return ids::kLostTupletString;
+    return ids::kLostBeamString;
+}
+
+// A pending connector that has not got both its notes, or a beam that has none yet.
+bool IsUnfinished(const CConnectObject& entry) {
+    if (std::dynamic_pointer_cast<Beam>(entry.object)) return !entry.secondEndAttached;
+    return !entry.firstEndAttached || !entry.secondEndAttached;
+}
 
 // Stored articulation and head type codes and the values they stand for.
 int ArticulationFromStored(std::uint16_t code) {
@@ -374,6 +416,7 @@ void ZT2File::DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track
     auto found = FindConnectObject(m_pendingLinks, fileId);
     if (found == m_pendingLinks.end()) return;
     if ((*found)->object->GetTrack() == track) ReportError(LoadResString(ids::kLoadFileString), duplicateText);
+    if (IsUnfinished(**found)) Lose(LossKindOf(*(*found)->object), ids::kIdTwiceReasonString);
     // The id is taken over by the new record, whatever its kind: a tie, slur or tuplet that got
     // one of its notes so far would stay in the song with a missing end (a beam keeps its notes).
     ReleasePendingEntry(**found);
@@ -513,6 +556,11 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     bool inRange = tone >= m_lowestPitch && tone <= m_highestPitch;
     if (!inRange || !stave || !track || (m_filter && !m_filter->PassesNoteOnOff())) {
         ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kNoteOutOfRangeString));
+        if (m_filter && !m_filter->PassesNoteOnOff()) return;
+        if (!inRange)
+            Lose(ids::kLostNoteString, ids::kOutOfRangeReasonString);
+        else
+            LoseUnplaced(ids::kLostNoteString, !stave, !track);
         return;
     }
     // Only a note that is placed takes its connectors' ends: one left out must leave them
@@ -570,6 +618,7 @@ ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& id
     auto found = FindConnectObject(m_pendingLinks, ids[6]);
     if (found == m_pendingLinks.end()) {
         BOOST_LOG_TRIVIAL(error) << "zt2file missing beam id " << ids[6] << " while loading file";
+        LoseMissingLink(ids::kLostBeamString, ids[6]);
         return links;
     }
     auto beam = std::dynamic_pointer_cast<Beam>((*found)->object);
@@ -593,11 +642,19 @@ std::shared_ptr<ITieable> ZT2File::AttachConnectorEnd(int kind, std::uint16_t fi
     auto found = FindConnectObject(m_pendingLinks, fileId);
     if (found == m_pendingLinks.end()) {
         ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kTieLeftNotStoredString));
+        LoseMissingLink(kind == Tie::kKind ? ids::kLostTieString
+                        : kind == Slur::kKind ? ids::kLostSlurString
+                                              : ids::kLostTupletString,
+                        fileId);
         return nullptr;
     }
     auto& entry = **found;
     bool& attached = end == 0 ? entry.firstEndAttached : entry.secondEndAttached;
-    if (entry.object->GetKind() != kind || attached) return nullptr;
+    if (entry.object->GetKind() != kind || attached) {
+        // A third note names it, or a note names it as another kind: the link is not made.
+        Lose(LossKindOf(*entry.object), ids::kIdTwiceReasonString);
+        return nullptr;
+    }
     entry.object->SetTrack(track);
     if (!entry.firstEndAttached && !entry.secondEndAttached) {
         entry.object->AddToSongList(0);
@@ -662,11 +719,21 @@ void ZT2File::ReleasePendingEntry(const CConnectObject& entry) {
 }
 
 void ZT2File::ResolvePendingLinks() {
-    for (const auto& entry : m_pendingLinks) ReleasePendingEntry(*entry);
+    for (const auto& entry : m_pendingLinks) {
+        // A beam that got a note joined the song; one left with a single note is taken out below.
+        if (IsUnfinished(*entry)) Lose(LossKindOf(*entry->object), ids::kNoteMissingReasonString);
+        ReleasePendingEntry(*entry);
+    }
     m_pendingLinks.clear();
+    m_missingLinks.clear();
     int unused = m_song->GetExtrasList()->FixBeams();
     BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " " << unused << " unused beams found in list";
     Uncount("Beam", unused);
+    for (int i = 0; i < unused; ++i) Lose(ids::kLostBeamString, ids::kNoteMissingReasonString);
+}
+
+void ZT2File::LoseMissingLink(int kind, std::uint16_t fileId) {
+    if (m_missingLinks.insert({kind, fileId}).second) Lose(kind, ids::kNotInFileReasonString);
 }
 
 }  // namespace zt::io

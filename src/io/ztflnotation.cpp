@@ -11,6 +11,7 @@
 #include "core/inotifier.h"
 #include "core/midifilter.h"
 #include "core/objecttypes.h"
+#include "core/resourceids.h"
 #include "io/bytereader.h"
 #include "io/zt2file.h"
 #include "notation/crescendoregion.h"
@@ -72,7 +73,7 @@ void ZT2File::ReadOrnamentRecord(const RecordBody& body, const std::shared_ptr<T
     int glyph = body.U16(at + 4);
     int offset = m_revision >= 46 ? body.S16(at + 6) : 0;
     auto stave = StaveAt(staveIndex);
-    if (!stave || !track) return;
+    if (!stave || !track) return LoseUnplaced(ids::kLostOrnamentString, !stave, !track);
     tone = ClefCorrected(tone, *stave, tick, 0);
     NoteLinks links{};
     if (m_revision >= 61) {
@@ -97,10 +98,10 @@ void ZT2File::ReadRegionRecord(const RecordBody& body, int kind, const std::shar
     int endTick = ReadTickField(body, at);
     if (kind == RegionObjectType) {
         BOOST_LOG_TRIVIAL(error) << "zt2file unexpected object type Region found while loading file";
-        return;
+        return Lose(ids::kLostRegionString, ids::kUnknownKindReasonString);
     }
     auto stave = StaveAt(staveIndex);
-    if (!stave || !track) return;
+    if (!stave || !track) return LoseUnplaced(ids::kLostRegionString, !stave, !track);
     bool repeat = kind == RepeatRegion::ObjectType || kind == RepeatContinue::ObjectType;
     if (!repeat) tone = ClefCorrected(tone, *stave, tick, 3);
 
@@ -144,7 +145,7 @@ void ZT2File::ReadRegionRecord(const RecordBody& body, int kind, const std::shar
                                           endTick, tone, body.S16(at));
         break;
     default:
-        return;
+        return Lose(ids::kLostRegionString, ids::kUnknownKindReasonString);
     }
     region->AddToSongList(0);
     Count("Region");
@@ -186,7 +187,7 @@ void ZT2File::ReadTextRecord(const RecordBody& body, const std::shared_ptr<Track
         at += 2;
     }
     std::string text = body.Text(at, std::numeric_limits<std::size_t>::max());
-    if (!track) return;
+    if (!track) return LoseUnplaced(ids::kLostTextString, false, true);
     auto made = CreateText(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
                            position, placement, text, font, alignment);
     made->AddToSongList(0);
@@ -212,9 +213,9 @@ void ZT2File::ReadLyricRecord(const RecordBody& body, const std::shared_ptr<Trac
         at += 2;
     }
     std::string text = body.Text(at, std::numeric_limits<std::size_t>::max());
-    if (text.empty() || !track) return;
+    if (text.empty()) return;
     auto stave = StaveAt(staveIndex);
-    if (!stave) return;
+    if (!stave || !track) return LoseUnplaced(ids::kLostLyricString, !stave, !track);
     auto lyric = CreateLyric(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
                              stave, tick, tone, offset, text, font, alignment);
     lyric->AddToSongList(0);
@@ -238,7 +239,7 @@ void ZT2File::ReadGuitarTabRecord(const RecordBody& body, const std::shared_ptr<
     auto definition = zt::GuitarTabDefinition::FromBytes(body.From(at));
     if (!definition) throw LoadFailure("A guitar chord's definition runs past its record.");
     auto stave = StaveAt(staveIndex);
-    if (!stave || !track) return;
+    if (!stave || !track) return LoseUnplaced(ids::kLostGuitarChordString, !stave, !track);
     tone = ClefCorrected(tone, *stave, tick, 0);
     // A definition of a name already known does not replace the known one.
     IContext* context = m_context;
@@ -266,7 +267,7 @@ void ZT2File::ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Tra
         throw LoadFailure("A symbol's definition runs past its record.");
     }
     auto stave = StaveAt(staveIndex);
-    if (!stave || !track) return;
+    if (!stave || !track) return LoseUnplaced(ids::kLostSymbolString, !stave, !track);
     tone = ClefCorrected(tone, *stave, tick, 0);
     std::string name = definition->GetName();
     if (auto known = FindSymbolDefinition(*m_context->GetSymbolDefinitions(), name)) {

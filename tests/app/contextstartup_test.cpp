@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "app/contextstartup.h"
 #include "core/context.h"
 #include "core/iconfig.h"
@@ -262,6 +264,26 @@ TEST_F(UnwritableConfigFolder, CancellingThePickTellsTheUserTheSettingsWereNotSa
     const auto complaints = Complaints(boxes);
     ASSERT_EQ(complaints.size(), 2u);
     EXPECT_EQ(complaints.back(), "Zentavo: No configuration file could be written. The settings could not be saved.");
+}
+
+// The settings are saved as a new file beside the old one: a folder that takes no new file is
+// told at start-up, as a file that cannot be written is, and the user picks another file.
+TEST_F(ContextStartUp, ASettingsFolderThatCannotBeWrittenIsToldAndAnotherFileIsPicked) {
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    const fs::path folder = home / "xdg" / "Zentavo2.6";
+    fs::create_directories(folder);
+    std::ofstream(folder / "zt.config") << "Limits\n{\n    CrotchetDuration 480\n}\n";
+    ::chmod(folder.c_str(), 0555);
+    FileDialogs dialogs;
+    dialogs.answer = home / "picked.ini";
+    zt::test::MessageBoxRecorder boxes;
+    fs::path used;
+    { used = Start()->GetFolders().configFile; }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(used, home / "picked.ini");
+    ASSERT_GE(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Unable to write to configuration file " + (folder / "zt.config").string());
+    EXPECT_EQ(dialogs.asked.size(), 1u);
 }
 
 TEST_F(ContextStartUp, ADamagedConfigurationFileIsToldAndKeptAside) {

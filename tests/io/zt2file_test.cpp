@@ -493,7 +493,7 @@ TEST(NativeFileRevisions, ATempoOf0IsLeftOutAndReported) {
         auto result = world.Load(c.file);
         ASSERT_TRUE(result.success);
         EXPECT_TRUE(world.Objects<Tempo>(*world.Song()->GetGlobalList()).empty());
-        EXPECT_EQ(result.counts["Tempo of 0 left out"], 1);
+        EXPECT_EQ((result.losses[{zt::ids::kLostTempoString, zt::ids::kTempoZeroReasonString}]), 1);
         EXPECT_EQ(result.counts.count("Tempo"), 0u);
         bool reported = false;
         for (const auto& record : log.Records())
