@@ -1,4 +1,5 @@
 #include "platform/print/textdocument.h"
+#include "platform/print/textdocument_p.h"
 
 #include <QFile>
 #include <QFont>
@@ -16,7 +17,17 @@ namespace {
 constexpr double kMarginMillimetres = 20.0;
 constexpr int kBodyPointSize = 10;
 
+// The reader's own flag for tables; the document's dialects offer tables only together with
+// strike-through (a "~" pair), underline and automatic links, which the guides do not mean.
+constexpr int kMarkdownTables = 0x0100;
+
 }  // namespace
+
+void SetDocumentMarkdown(QTextDocument& document, const std::string& markdown) {
+    const QTextDocument::MarkdownFeatures features(QTextDocument::MarkdownDialectCommonMark | kMarkdownTables |
+                                                   QTextDocument::MarkdownNoHTML);
+    document.setMarkdown(QString::fromUtf8(markdown.data(), static_cast<qsizetype>(markdown.size())), features);
+}
 
 bool WriteMarkdownAsPdf(const std::string& markdown, const std::string& title, const std::filesystem::path& path) {
     const std::filesystem::path partial = path.string() + ".part";
@@ -32,7 +43,7 @@ bool WriteMarkdownAsPdf(const std::string& markdown, const std::string& title, c
         QFont body(QStringLiteral("DejaVu Sans"));
         body.setPointSize(kBodyPointSize);
         document.setDefaultFont(body);
-        document.setMarkdown(QString::fromUtf8(markdown.data(), static_cast<qsizetype>(markdown.size())));
+        SetDocumentMarkdown(document, markdown);
         document.setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(title));
         document.print(&writer);
     }
