@@ -7,6 +7,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <system_error>
 
@@ -20,6 +22,20 @@ constexpr int kBodyPointSize = 10;
 // The reader's own flag for tables; the document's dialects offer tables only together with
 // strike-through (a "~" pair), underline and automatic links, which the guides do not mean.
 constexpr int kMarkdownTables = 0x0100;
+
+// Tables as read have their text against the cell lines and doubled borders: give them room
+// and single lines.
+void SpaceOutTables(QTextDocument& document) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) continue;
+        QTextTableFormat format = table->format();
+        format.setCellPadding(3);
+        format.setCellSpacing(0);
+        format.setBorderCollapse(true);
+        table->setFormat(format);
+    }
+}
 
 }  // namespace
 
@@ -44,6 +60,7 @@ bool WriteMarkdownAsPdf(const std::string& markdown, const std::string& title, c
         body.setPointSize(kBodyPointSize);
         document.setDefaultFont(body);
         SetDocumentMarkdown(document, markdown);
+        SpaceOutTables(document);
         document.setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(title));
         document.print(&writer);
     }
