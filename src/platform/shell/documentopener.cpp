@@ -8,14 +8,18 @@
 
 #include <boost/log/trivial.hpp>
 
+#include <string>
+
 namespace zt::shell {
 
 namespace {
 
 void LogOpenerFailure(QProcess& opener) {
     const QByteArray said = opener.readAllStandardError().trimmed();
-    BOOST_LOG_TRIVIAL(warning) << "document opener " << opener.program().toStdString() << " failed (exit code "
-                               << opener.exitCode() << ")" << (said.isEmpty() ? "" : ": ") << said.toStdString();
+    const std::string how = opener.exitStatus() == QProcess::CrashExit ? "ended by a signal"
+                                                                        : "exit code " + std::to_string(opener.exitCode());
+    BOOST_LOG_TRIVIAL(warning) << "document opener " << opener.program().toStdString() << " failed (" << how << ")"
+                               << (said.isEmpty() ? "" : ": ") << said.toStdString();
 }
 
 bool EndedWell(const QProcess& opener) {
