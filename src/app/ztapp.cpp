@@ -77,7 +77,7 @@ void ZTApp::InitMainWindow() {
     if (PageWindow* page = m_mainWindow->GetPageWindow()) page->BuildMusicFonts();
     undo->Enable(true);
     m_mainWindow->Create();
-    m_mainWindow->Show(SW_SHOW);
+    m_mainWindow->Show(m_mainWindow->GetStartShowCommand());
     SetMainWindow(m_mainWindow.get());
     SetTerminationHandler([this] {
         if (m_mainWindow) m_mainWindow->EndSession();

@@ -160,6 +160,12 @@ void CZTBaseWnd::SetupWindow() {
     m_pageWindow->Show(SW_SHOWNOACTIVATE);
 }
 
+int CZTBaseWnd::GetStartShowCommand() const {
+    constexpr int kClosedMaximised = 2;
+    return zt::setting::Get(*m_context->GetConfig(), zt::setting::kModesMainWindow) == kClosedMaximised ? SW_SHOWMAXIMIZED
+                                                                                                      : SW_SHOW;
+}
+
 void CZTBaseWnd::RestoreSavedLocation() {
     auto config = m_context->GetConfig();
     if (!zt::setting::Get(*config, zt::setting::kPreferencesUseSavedLocation)) return;

@@ -65,6 +65,9 @@ public:
     ~CZTBaseWnd() override;
 
     void SetupWindow() override;
+    // How the window first shows: maximised when it was closed maximised, otherwise as set up.
+    // A window closed minimised comes back in view.
+    [[nodiscard]] int GetStartShowCommand() const;
     bool CanClose() override;
     // While Auto Layout runs, its worker owns the song: every command that reaches the frame,
     // also through the messages handled during the run, is refused, and menus show it greyed.

@@ -494,9 +494,10 @@ void OpenHelpDocument(zt::Context& context, const char* name) {
     if (result == 0) text += ": Out of memory";
     if (result == 2) text += ": File not found";
     if (result == 3) text += ": Path not found";
-    // The document is there, but the desktop has nothing to show it with: say where it is.
+    // The document is there, but the desktop has nothing to show it with: say where it is, on a
+    // line of its own so that the path is not broken.
     if (result == SE_ERR_NOASSOC)
-        text += ": no program to show PDF documents was found. The document is " + document.string();
+        text += ": no program to show PDF documents was found. The document is:\n" + document.string();
     ::MessageBox(nullptr, text, Caption(), MB_ICONERROR);
 }
 

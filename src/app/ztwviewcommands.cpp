@@ -164,6 +164,8 @@ void CZTBaseWnd::TogglePalette(const std::string& layoutName) {
     }
     palette->Show(SW_SHOWNOACTIVATE);
     palette->BringWindowToTop();
+    // Its last place may lie beyond the window as it is now.
+    m_workWindow->KeepPalettesInView();
     config->SetBool(key, true);
 }
 

@@ -80,6 +80,31 @@ void WorkWindow::SetupWindow() {
 // The page window and the palettes cover the whole area.
 void WorkWindow::Paint(owl::TDC&, bool, owl::TRect&) {}
 
+void WorkWindow::EvSize(UINT sizeType, const owl::TSize& size) {
+    owl::TWindow::EvSize(sizeType, size);
+    KeepPalettesInView();
+}
+
+void WorkWindow::KeepPalettesInView() {
+    if (!IsCreated()) return;
+    const owl::TRect area = GetClientRect();
+    // Not laid out yet: there is nothing to fit into.
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+    for (auto& held : m_palettes) {
+        Palette& palette = *held.palette;
+        if (!IsShown(palette)) continue;
+        const owl::TRect rect = palette.GetWindowRect();
+        const owl::TPoint at(rect.left, rect.top);
+        // Found anywhere but where it was kept: someone put it there on purpose.
+        if (!held.keptAt || *held.keptAt != at) held.wanted = at;
+        // The top left stays in view before the rest: the caption is where it is grabbed.
+        const owl::TPoint fit(std::max(0, std::min(held.wanted.x, area.Width() - rect.Width())),
+                              std::max(0, std::min(held.wanted.y, area.Height() - rect.Height())));
+        if (fit != at) palette.SetWindowPos(HWND_TOP, fit.x, fit.y, 0, 0, kKeepPlace);
+        held.keptAt = fit;
+    }
+}
+
 std::string WorkWindow::LayoutNameOf(const std::string& className) {
     for (const auto& [name, layoutName] : kLayoutNames)
         if (className == name) return layoutName;
@@ -93,7 +118,7 @@ void WorkWindow::AddPalette(std::unique_ptr<Palette> palette, std::function<void
     const int order = OrderOf(layoutName);
     const auto place = std::find_if(m_palettes.begin(), m_palettes.end(),
                                     [order](const Held& each) { return OrderOf(each.layoutName) > order; });
-    m_palettes.insert(place, Held{std::move(palette), layoutName, std::move(fillList)});
+    m_palettes.insert(place, Held{std::move(palette), layoutName, std::move(fillList), {}, std::nullopt});
 }
 
 const WorkWindow::Held* WorkWindow::Find(const std::string& layoutName) const {
@@ -140,6 +165,8 @@ void WorkWindow::RestorePaletteLayout() {
     }
     for (const char* name : kRestoreLast) RestorePalette(name);
     if (m_notifier) m_notifier->FireEvent(zt::TrackListChanged);
+    // Saved on a larger screen or in a larger window, a palette may stand beyond this one.
+    KeepPalettesInView();
 }
 
 void WorkWindow::SavePalette(const std::string& layoutName) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
 
     void SetupWindow() override;
     void Paint(owl::TDC& dc, bool erase, owl::TRect& rect) override;
+    // A smaller area keeps the palettes in view.
+    void EvSize(UINT sizeType, const owl::TSize& size) override;
 
     PageWindow* GetPageWindow() const { return m_pageWindow.get(); }
 
@@ -47,12 +50,20 @@ public:
     // Two staircases from the top left: the list palettes from x 50, the button palettes
     // from the corner.
     void CascadePalettes();
+    // Moves each shown palette that stands wholly or partly outside the area back inside it, as
+    // little as it takes. A palette pushed in this way returns to where it stood when the area
+    // grows again, unless the user has moved it since.
+    void KeepPalettesInView();
 
 private:
     struct Held {
         std::unique_ptr<Palette> palette;
         std::string layoutName;
         std::function<void()> fillList;
+        // Where the palette was put (restored, cascaded or dragged) and where the area last
+        // had to show it instead.
+        owl::TPoint wanted;
+        std::optional<owl::TPoint> keptAt;
     };
 
     // The palettes this program has, in the family's order (workwindowpalettes.cpp).

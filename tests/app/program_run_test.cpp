@@ -139,6 +139,28 @@ TEST_F(ProgramRun, ExitEndsTheProcessWithTheSettingsWrittenAndTheNextStartReadsT
     EXPECT_NE(ReadFile(LogFile()).find("starting - "), std::string::npos) << ReadFile(LogFile());
 }
 
+TEST_F(ProgramRun, AWindowClosedMaximisedComesBackMaximisedWithItsPalettesInView) {
+    SkipFirstStartNotices();
+    pt::ptree settings = ReadSettings();
+    settings.put("Modes.MainWindow", 2);
+    // Dragged to the right of a larger screen than this one.
+    settings.put("Layout.RestPalette.Visible", true);
+    settings.put("Layout.RestPalette.x", 5000);
+    settings.put("Layout.RestPalette.y", 4000);
+    pt::write_info(ConfigFile().string(), settings);
+    EXPECT_EQ(RunCommands(kExit), 0);
+    const pt::ptree again = ReadSettings();
+    EXPECT_EQ(again.get<int>("Modes.MainWindow"), 2);
+    EXPECT_TRUE(again.get<bool>("Layout.RestPalette.Visible"));
+    // Within the window, which lies within the screen.
+    const int x = again.get<int>("Layout.RestPalette.x");
+    const int y = again.get<int>("Layout.RestPalette.y");
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LT(x, 1000);
+    EXPECT_LT(y, 1000);
+}
+
 TEST_F(ProgramRun, TheEndRequestOfALogoutClosesTheWindowAndWritesTheSettings) {
     SkipFirstStartNotices();
     // SIGTERM waits, blocked, until the program listens for it: as a logout right after start.

@@ -594,7 +594,7 @@ TEST_F(MainWindow, HelpOpensTheBuiltGuideAndWhatsNewWithTheDesktopsViewerOrSaysW
     frame->CmViewHelp();
     ASSERT_EQ(boxes.Count(), before + 1);
     EXPECT_EQ(boxes.Shown().back().text,
-              "Error starting help: no program to show PDF documents was found. The document is " +
+              "Error starting help: no program to show PDF documents was found. The document is:\n" +
                   (folder / "zt26.pdf").string());
     EXPECT_EQ(boxes.Shown().back().style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
 }

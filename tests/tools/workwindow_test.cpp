@@ -109,6 +109,43 @@ TEST_F(Palettes, SavedPlacesComeBackAndAHiddenPaletteKeepsItsOldPlace) {
     EXPECT_FALSE(Palette("RestPalette")->IsWindowVisible());
 }
 
+TEST_F(Palettes, APaletteBeyondTheAreaComesIntoViewAndBackToItsPlaceWhenTheAreaGrows) {
+    world.config->SetBool("Layout.RestPalette.Visible", true);
+    world.config->SetPoint("Layout.RestPalette", owl::TPoint(1000, 700));  // saved in a larger window
+    world.config->SetBool("Layout.NotePalette.Visible", true);
+    world.config->SetPoint("Layout.NotePalette", owl::TPoint(30, 40));
+    Make({"NotePalette", "RestPalette"});
+    const auto resize = [&](int width, int height) {
+        work->SetWindowPos(HWND_TOP, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        owl::TDialogTester::Pump();
+        return work->GetClientRect();
+    };
+    const auto at = [&](const char* name) { return Palette(name)->GetWindowRect().TopLeft(); };
+    work->RestorePaletteLayout();
+    owl::TRect area = work->GetClientRect();
+    EXPECT_EQ(at("RestPalette"), owl::TPoint(area.Width() - 60, area.Height() - 40)) << "in the corner, whole";
+    EXPECT_EQ(at("NotePalette"), owl::TPoint(30, 40)) << "one that fits stays";
+    work->SavePaletteLayout();
+    EXPECT_EQ(world.config->GetPoint("Layout.RestPalette", {}), at("RestPalette")) << "saved where it is seen";
+
+    resize(1200, 900);
+    EXPECT_EQ(at("RestPalette"), owl::TPoint(1000, 700));
+    area = resize(300, 200);
+    EXPECT_EQ(at("RestPalette"), owl::TPoint(area.Width() - 60, area.Height() - 40));
+    EXPECT_EQ(at("NotePalette"), owl::TPoint(30, 40));
+    // Narrower than a palette: its top left, where it is grabbed, stays in view.
+    resize(40, 30);
+    EXPECT_EQ(at("RestPalette"), owl::TPoint(0, 0));
+    EXPECT_EQ(at("NotePalette"), owl::TPoint(0, 0));
+
+    // Moved by the user while pushed in: it stays where the user put it.
+    resize(300, 200);
+    Palette("RestPalette")->SetWindowPos(HWND_TOP, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    resize(1200, 900);
+    EXPECT_EQ(at("RestPalette"), owl::TPoint(10, 20));
+    EXPECT_EQ(at("NotePalette"), owl::TPoint(30, 40));
+}
+
 TEST_F(Palettes, CascadingMakesTwoStaircasesAndSkipsHiddenPalettes) {
     Make({"NotePalette", "TrackPalette", "StavePalette", "ClefPalette", "KeySignaturePalette"});
     for (const char* name : {"NotePalette", "TrackPalette", "ClefPalette"}) {

@@ -1,4 +1,5 @@
 #include "platform/print/textdocument.h"
+#include "platform/print/textdocument_p.h"
 
 #include <QFile>
 #include <QFont>
@@ -6,6 +7,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <system_error>
 
@@ -16,7 +19,31 @@ namespace {
 constexpr double kMarginMillimetres = 20.0;
 constexpr int kBodyPointSize = 10;
 
+// The reader's own flag for tables; the document's dialects offer tables only together with
+// strike-through (a "~" pair), underline and automatic links, which the guides do not mean.
+constexpr int kMarkdownTables = 0x0100;
+
+// Tables as read have their text against the cell lines and doubled borders: give them room
+// and single lines.
+void SpaceOutTables(QTextDocument& document) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) continue;
+        QTextTableFormat format = table->format();
+        format.setCellPadding(3);
+        format.setCellSpacing(0);
+        format.setBorderCollapse(true);
+        table->setFormat(format);
+    }
+}
+
 }  // namespace
+
+void SetDocumentMarkdown(QTextDocument& document, const std::string& markdown) {
+    const QTextDocument::MarkdownFeatures features(QTextDocument::MarkdownDialectCommonMark | kMarkdownTables |
+                                                   QTextDocument::MarkdownNoHTML);
+    document.setMarkdown(QString::fromUtf8(markdown.data(), static_cast<qsizetype>(markdown.size())), features);
+}
 
 bool WriteMarkdownAsPdf(const std::string& markdown, const std::string& title, const std::filesystem::path& path) {
     const std::filesystem::path partial = path.string() + ".part";
@@ -32,7 +59,8 @@ bool WriteMarkdownAsPdf(const std::string& markdown, const std::string& title, c
         QFont body(QStringLiteral("DejaVu Sans"));
         body.setPointSize(kBodyPointSize);
         document.setDefaultFont(body);
-        document.setMarkdown(QString::fromUtf8(markdown.data(), static_cast<qsizetype>(markdown.size())));
+        SetDocumentMarkdown(document, markdown);
+        SpaceOutTables(document);
         document.setMetaInformation(QTextDocument::DocumentTitle, QString::fromStdString(title));
         document.print(&writer);
     }

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/shell/documentopener_p.h"
 
 namespace {
 
@@ -16,6 +19,22 @@ HINSTANCE Result(int code) {
 
 // What ShellExecuteA gives when the document was opened.
 constexpr int kOpened = 42;
+
+// How long the window waits for the opener's answer: a failing opener answers at once, and
+// one still running then has started a viewer that shows the document.
+constexpr std::chrono::milliseconds kOpenerAnswerWait{2000};
+
+bool OpenWithDesktop(const std::string& path) {
+    switch (zt::shell::RunDocumentOpener(path, kOpenerAnswerWait)) {
+    case zt::shell::OpenerResult::Opened:
+        return true;
+    case zt::shell::OpenerResult::Failed:
+        return false;
+    case zt::shell::OpenerResult::NoOpener:
+        break;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
 
 }  // namespace
 
@@ -40,6 +59,6 @@ HINSTANCE ShellExecuteA(owl::TWindow*, const char* verb, const char* file, const
     if (const auto driver = owl::InstalledDriver<zt::shell::TOpenDocumentDriver>())
         opened = driver(path);
     else
-        opened = QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+        opened = OpenWithDesktop(path);
     return Result(opened ? kOpened : SE_ERR_NOASSOC);
 }

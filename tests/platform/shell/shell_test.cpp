@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell/documentopener_p.h"
 #include "platform/shell/folders.h"
 #include "platform/shell/shellexecute.h"
 #include "platform/shell/tempfile.h"
@@ -90,6 +94,69 @@ TEST(ShellExecute, OpensAnExistingDocumentByItsFullPathOnly) {
     EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "zt26.pdf", nullptr, dir.c_str(), SW_SHOW)), SE_ERR_NOASSOC);
     const std::string full = (folder / "zt26.pdf").string();
     EXPECT_EQ(opened, (std::vector<std::string>{full, full, full}));
+}
+
+// A desktop whose opener program (xdg-open) is a script of the test's, found first on PATH.
+class FakeOpener {
+public:
+    explicit FakeOpener(const std::string& body) {
+        const auto script = m_folder / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        m_savedPath = path ? path : "";
+        setenv("PATH", (m_folder.Path().string() + ":" + m_savedPath).c_str(), 1);
+    }
+    ~FakeOpener() { setenv("PATH", m_savedPath.c_str(), 1); }
+    std::filesystem::path operator/(const std::string& name) const { return m_folder / name; }
+
+private:
+    zt::test::TempDir m_folder;
+    std::string m_savedPath;
+};
+
+TEST(ShellExecute, TheDesktopOpenersAnswerDecides) {
+    zt::test::TempDir folder;
+    std::ofstream(folder / "zt26.pdf") << "%PDF";
+    const std::string pdf = (folder / "zt26.pdf").string();
+    // The opener itself, not a test's stand-in for the whole step.
+    zt::shell::TOpenDocumentDriverScope noDriver({});
+    const struct {
+        const char* opener;
+        bool opened;
+    } cases[] = {
+        {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3", false},
+        {"exit 4", false},
+        {"kill -9 $$", false},
+        {"[ -f \"$1\" ] || exit 2; exit 0", true},
+    };
+    for (const auto& c : cases) {
+        FakeOpener opener(c.opener);
+        const auto result = Code(ShellExecuteA(nullptr, "open", pdf.c_str(), nullptr, nullptr, SW_SHOW));
+        if (c.opened)
+            EXPECT_GT(result, 32) << c.opener;
+        else
+            EXPECT_EQ(result, SE_ERR_NOASSOC) << c.opener;
+    }
+}
+
+TEST(ShellExecute, AnOpenerStillRunningAfterTheWaitShowsTheDocumentAndIsLeftToRun) {
+    zt::test::TempDir folder;
+    std::ofstream(folder / "zt26.pdf") << "%PDF";
+    // A viewer run in the foreground: the opener ends when the viewer closes.
+    FakeOpener opener("while [ ! -e \"$0.closed\" ]; do sleep 0.02; done; exit 0");
+    const auto result = zt::shell::RunDocumentOpener((folder / "zt26.pdf").string(), std::chrono::milliseconds(50));
+    EXPECT_EQ(result, zt::shell::OpenerResult::Opened);
+    auto running = [] { return QCoreApplication::instance()->findChildren<QProcess*>().size(); };
+    EXPECT_EQ(running(), 1);
+    std::ofstream(opener / "xdg-open.closed") << "";
+    QElapsedTimer clock;
+    clock.start();
+    while (running() > 0 && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(running(), 0) << "the opener is let go once it ends";
 }
 
 TEST(TempFile, NamesFollowTheModelAndAvoidFilesThatExist) {
