@@ -1,6 +1,8 @@
 #include "platform/print/printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QMarginsF>
@@ -15,6 +17,7 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/devicecontext_p.h"
 #include "platform/gdi/printdc.h"
+#include "platform/print/printerabortdlg.h"
 #include "platform/print/printout.h"
 #include "platform/print/qtprinter_p.h"
 
@@ -51,6 +54,20 @@ gdi::DeviceCaps PrinterCaps(const QPageLayout& layout, int resolution) {
     caps.physicalOffsetX = printable.left() - sheet.left();
     caps.physicalOffsetY = printable.top() - sheet.top();
     return caps;
+}
+
+// Where the pages go, as the Printing window says it.
+std::string DeviceText(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return "to " + QFileInfo(printer.outputFileName()).fileName().toStdString();
+    return "on " + printer.printerName().toStdString();
+}
+
+// Between pages the Printing window (and the rest of the program) handles what happened while
+// the page printed: a Cancel then stops the job before the next page.
+void AnswerBetweenPages(TPrinterAbortDlg& dialog, int page) {
+    QCoreApplication::processEvents();
+    if (const TPrinterAbortDriver driver = InstalledDriver<TPrinterAbortDriver>()) driver(dialog, page);
 }
 
 }  // namespace
@@ -114,6 +131,9 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
         return false;
     }
     const gdi::DeviceCaps caps = PrinterCaps(printer.pageLayout(), printer.resolution());
+    bool cancelled = false;
+    TPrinterAbortDlg dialog(parent, printout.GetTitle(), DeviceText(printer), [&cancelled] { cancelled = true; });
+    dialog.Create();
     {
         TPrintDC dc(gdi::CreatePainterDC(&painter, caps));
         printout.SetPrintParams(&dc, TSize(caps.horzRes, caps.vertRes));
@@ -124,14 +144,21 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
                 m_error = SP_ERROR;
                 break;
             }
+            dialog.SetPage(page, to);
             TRect band(0, 0, caps.horzRes, caps.vertRes);
             printout.PrintPage(page, band, 0);
+            AnswerBetweenPages(dialog, page);
+            if (cancelled) {
+                m_error = SP_USERABORT;
+                break;
+            }
         }
         printout.EndDocument();
         painter.end();
         printout.SetPrintParams(nullptr, TSize());
         printout.EndPrinting();
     }
+    if (dialog.IsCreated()) dialog.Destroy(IDCANCEL);
     return m_error == 0;
 }
 
