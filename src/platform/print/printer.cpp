@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStandardPaths>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +64,29 @@ std::string DeviceText(const QPrinter& printer) {
         return "to " + QFileInfo(printer.outputFileName()).fileName().toStdString();
     return "on " + printer.printerName().toStdString();
 }
+
+// Qt's PDF writer takes two buffers of 10 MB for every page it compresses and lets them go
+// again. With the allocator's defaults each page maps and unmaps them (or grows and trims the
+// heap), which costs more than drawing the page; during a job they stay in the heap, and the
+// memory goes back when it ends.
+class TPageBufferScope {
+public:
+    TPageBufferScope() {
+        mallopt(M_MMAP_THRESHOLD, kHeldBytes);
+        mallopt(M_TRIM_THRESHOLD, 2 * kHeldBytes);
+    }
+    ~TPageBufferScope() {
+        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        malloc_trim(0);
+    }
+    TPageBufferScope(const TPageBufferScope&) = delete;
+    TPageBufferScope& operator=(const TPageBufferScope&) = delete;
+
+private:
+    static constexpr int kHeldBytes = 32 * 1024 * 1024;
+    static constexpr int kDefaultThreshold = 128 * 1024;
+};
 
 // Between pages the Printing window (and the rest of the program) handles what happened while
 // the page printed: a Cancel then stops the job before the next page.
@@ -135,6 +160,7 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
     TPrinterAbortDlg dialog(parent, printout.GetTitle(), DeviceText(printer), [&cancelled] { cancelled = true; });
     dialog.Create();
     {
+        TPageBufferScope buffers;
         TPrintDC dc(gdi::CreatePainterDC(&painter, caps));
         printout.SetPrintParams(&dc, TSize(caps.horzRes, caps.vertRes));
         printout.BeginPrinting();
