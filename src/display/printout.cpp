@@ -11,30 +11,39 @@
 
 namespace {
 
+int CurrentLineTick(const zt::IContext& context) {
+    const RulerList* lines = context.GetPageLayout();
+    const auto current = lines ? lines->GetCurrentRuler() : nullptr;
+    return current ? current->GetStartTick() : -1;
+}
+
+// Laying other pages out leaves their lines in the list: the lines of the screen's page again,
+// with the line that was current (by its start tick, -1: none).
+void RestoreScreenLines(zt::IContext& context, int page, int lineTick) {
+    PageWindow* window = context.GetPageWindow();
+    PageTable* table = context.GetBarLayoutTable();
+    RulerList* lines = context.GetPageLayout();
+    if (!window || !table || !lines) return;
+    lines->Clear();
+    window->ConstructRulers(page, table->GetPageRange(page).startTick);
+    if (lineTick >= 0) lines->SelectRulerAtTick(lineTick);
+}
+
 // Made at the start of each printed page: however the page ends, the screen's output mode, the
-// page the user had and its lines (with the user's current line) are back before any message is
-// handled. The display list holds the printed page's objects until the screen's page is next
-// painted, which rebuilds it; nothing is drawn on the screen meanwhile.
+// page the user had and its lines are back before any message is handled. The display list
+// holds the printed page's objects until the screen's page is next painted, which rebuilds it;
+// nothing is drawn on the screen meanwhile.
 class PrintPageRestorer {
 public:
-    PrintPageRestorer(zt::IContext& context, int savedPage) : m_context(context), m_savedPage(savedPage) {
-        const RulerList* lines = context.GetPageLayout();
-        const auto current = lines ? lines->GetCurrentRuler() : nullptr;
-        m_savedLineTick = current ? current->GetStartTick() : -1;
-    }
+    PrintPageRestorer(zt::IContext& context, int savedPage)
+        : m_context(context), m_savedPage(savedPage), m_savedLineTick(CurrentLineTick(context)) {}
     ~PrintPageRestorer() {
         m_context.SetDrawTarget(zt::kScreenTarget);
-        PageTable* table = m_context.GetBarLayoutTable();
-        if (table) table->LayoutPages(m_savedPage);
+        if (PageTable* table = m_context.GetBarLayoutTable()) table->LayoutPages(m_savedPage);
         m_context.SetPageCount(m_savedPage);
         PageWindow* window = m_context.GetPageWindow();
-        if (!window) return;
-        if (DisplayList* list = window->GetDisplayList()) list->SetNeedsRebuild(true);
-        RulerList* lines = m_context.GetPageLayout();
-        if (!lines || !table) return;
-        lines->Clear();
-        window->ConstructRulers(m_savedPage, table->GetPageRange(m_savedPage).startTick);
-        if (m_savedLineTick >= 0) lines->SelectRulerAtTick(m_savedLineTick);
+        if (DisplayList* list = window ? window->GetDisplayList() : nullptr) list->SetNeedsRebuild(true);
+        RestoreScreenLines(m_context, m_savedPage, m_savedLineTick);
     }
     PrintPageRestorer(const PrintPageRestorer&) = delete;
     PrintPageRestorer& operator=(const PrintPageRestorer&) = delete;
@@ -57,7 +66,10 @@ int Printout::LastPage() const {
     const auto song = m_context->GetSong();
     PageTable* table = m_context->GetBarLayoutTable();
     if (!song || !table) return -1;
-    return table->FindPage(song->GetSongEndTime());
+    const int lineTick = CurrentLineTick(*m_context);
+    const int last = table->FindPage(song->GetSongEndTime());
+    RestoreScreenLines(*m_context, m_context->GetPageCount(), lineTick);
+    return last;
 }
 
 void Printout::GetDialogInfo(int& minPage, int& maxPage, int& selFromPage, int& selToPage) {

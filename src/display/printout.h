@@ -29,7 +29,7 @@ public:
     void PrintPage(int page, owl::TRect& rect, unsigned flags) override;
 
     // The page holding the later of the song's end mark and its last object's end, or -1
-    // when no page holds it. The current page number is unchanged.
+    // when no page holds it. The current page number and the screen's lines are unchanged.
     [[nodiscard]] int LastPage() const;
 
 private:

@@ -19,6 +19,8 @@
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
 #include "display/printout.h"
 #include "dlg/printabortdlg.h"
 #include "platform/dialogs/choosefontdialog.h"
@@ -179,6 +181,38 @@ TEST_F(Printing, ThePageWindowShowsTheSameAfterPrinting) {
     ASSERT_EQ(PrintedPdfPages(home / "both.pdf"), 2);
     ASSERT_TRUE(window.SaveShownClientImage(after.string()));
     EXPECT_TRUE(FileBytes(before) == FileBytes(after)) << "see " << before << " and " << after;
+}
+
+// Offering the pages lays every page out; the screen's page keeps its lines, and the line the
+// user had stays current, whether the print dialog goes on or is cancelled.
+TEST_F(Printing, OfferingThePagesLeavesTheScreensLines) {
+    FillTwoPages();
+    while (Context().GetPageCount() > 1) Command(zt::cmd::kPreviousPage);
+    RulerList& lines = *Context().GetPageLayout();
+    const auto LineTicks = [&lines] {
+        std::vector<int> ticks;
+        for (const auto& line : lines.GetLines()) ticks.push_back(line->GetStartTick());
+        return ticks;
+    };
+    ASSERT_GE(lines.GetLines().size(), 2u);
+    const int chosen = lines.GetLines()[1]->GetStartTick();
+    lines.SelectRulerAtTick(chosen);
+    const std::vector<int> shown = LineTicks();
+    for (const int answer : {IDCANCEL, IDOK}) {
+        // As for a song just opened: no page is laid out yet.
+        Context().GetBarLayoutTable()->ClearFrom(0);
+        std::vector<int> linesWhileAsked;
+        owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+            linesWhileAsked = LineTicks();
+            data.OutputFile = (home / "lines.pdf").string();
+            return answer;
+        });
+        Command(zt::cmd::kFilePrint);
+        EXPECT_EQ(linesWhileAsked, shown) << answer;
+        EXPECT_EQ(LineTicks(), shown) << answer;
+        ASSERT_TRUE(lines.GetCurrentRuler());
+        EXPECT_EQ(lines.GetCurrentRuler()->GetStartTick(), chosen) << answer;
+    }
 }
 
 TEST_F(Printing, APageRangePrintsOnlyThosePagesAndTheToolBarButtonPrintsToo) {
