@@ -18,10 +18,11 @@ constexpr TControlTemplate kPrintingControls[] = {
     DefPushButton("Cancel", IDCANCEL, 75, 48, 50, 14),
 };
 
-// No close box: Cancel is the one way to stop, and the printer closes the window.
+// No system menu: Cancel (or a close box the desktop adds, which cancels too) is the one way to
+// stop; the printer closes the window when the job ends.
+constexpr DWORD kPrintingStyle = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE;
 constexpr TDialogTemplate kPrintingDialog{
-    0, "Printing", 40, 40, 200, 70, "MS Shell Dlg", 8,
-    DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE, kPrintingControls};
+    0, "Printing", 40, 40, 200, 70, "MS Shell Dlg", 8, kPrintingStyle, kPrintingControls};
 
 }  // namespace
 
