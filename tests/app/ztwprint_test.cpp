@@ -17,11 +17,15 @@
 #include "core/commandids.h"
 #include "core/context.h"
 #include "display/displaylist.h"
+#include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/printout.h"
+#include "display/ruler.h"
+#include "display/rulerlist.h"
 #include "dlg/printabortdlg.h"
 #include "platform/dialogs/choosefontdialog.h"
 #include "platform/kit/dialogtester.h"
+#include "platform/kit/windowtester.h"
 #include "platform/print/printdialog.h"
 #include "platform/print/printer.h"
 #include "song/musicobjectimpl.h"
@@ -32,11 +36,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int PrintedPdfPages(const fs::path& path) {
+std::string FileBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    const std::string pdf = bytes.str();
+    return bytes.str();
+}
+
+// What a PDF file draws: its streams (pages, fonts) in order, without the dates around them.
+std::vector<std::string> PdfStreams(const fs::path& path) {
+    const std::string pdf = FileBytes(path);
+    std::vector<std::string> streams;
+    for (std::size_t at = pdf.find("stream\n"); at != std::string::npos; at = pdf.find("stream\n", at)) {
+        const std::size_t end = pdf.find("endstream", at);
+        if (end == std::string::npos) break;
+        streams.push_back(pdf.substr(at, end - at));
+        at = end + 9;
+    }
+    return streams;
+}
+
+int PrintedPdfPages(const fs::path& path) {
+    const std::string pdf = FileBytes(path);
     const std::regex page("/Type\\s*/Page[^s]");
     return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
 }
@@ -109,6 +130,89 @@ TEST_F(Printing, PrintWritesOneSheetPerScorePageAndLeavesTheScreensPage) {
     EXPECT_EQ(ShownIds(), shownBefore) << "the screen shows its own page again, not the last one printed";
     EXPECT_EQ(boxes.Count(), boxesBefore);
     EXPECT_FALSE(zt::Printout("ZT", &Context()).HasPage(3));
+}
+
+// A message handled while the job runs (here one that moves the play marker to the next page,
+// which turns the screen's page) changes nothing on the printed sheets.
+TEST_F(Printing, AMessageHandledWhilePrintingChangesNoPrintedPage) {
+    FillTwoPages();
+    while (Context().GetPageCount() > 1) Command(zt::cmd::kPreviousPage);
+    const fs::path quiet = home / "quiet.pdf";
+    {
+        owl::TPrintDialogDriverScope driver(PrintTo(quiet, 1, 1));
+        Command(zt::cmd::kFilePrint);
+    }
+    constexpr UINT kMoveMarker = WM_USER + 0x177;
+    const int secondPageTick = Context().GetBarLayoutTable()->GetPageRange(2).startTick;
+    int handled = 0;
+    frame->SetMessageHandler(kMoveMarker, [&](WPARAM, LPARAM) {
+        ++handled;
+        frame->GetPageWindow()->FollowPlayPosition(secondPageTick + 1);
+        return LRESULT{0};
+    });
+    const fs::path disturbed = home / "disturbed.pdf";
+    owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+        frame->PostMessage(kMoveMarker);
+        return PrintTo(disturbed, 1, 1)(data);
+    });
+    Command(zt::cmd::kFilePrint);
+    ASSERT_EQ(handled, 1);
+    EXPECT_EQ(Context().GetPageCount(), 2) << "the screen follows the marker";
+    EXPECT_EQ(Context().GetDrawTarget(), zt::kScreenTarget);
+    const auto printed = PdfStreams(disturbed);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_TRUE(printed == PdfStreams(quiet)) << "the first sheet is the score's first page all the same";
+}
+
+// Printing draws nothing on the screen: afterwards the page window shows what it showed
+// before, beside the paper as on it.
+TEST_F(Printing, ThePageWindowShowsTheSameAfterPrinting) {
+    FillTwoPages();
+    while (Context().GetPageCount() > 1) Command(zt::cmd::kPreviousPage);
+    Command(zt::cmd::kZoomPage);
+    owl::TWindowTester window(*frame->GetPageWindow());
+    const fs::path before = "pictures/screen-before-printing.png";
+    const fs::path after = "pictures/screen-after-printing.png";
+    ASSERT_TRUE(window.SaveShownClientImage(before.string()));
+    {
+        owl::TPrintDialogDriverScope driver(PrintTo(home / "both.pdf"));
+        Command(zt::cmd::kFilePrint);
+    }
+    ASSERT_EQ(PrintedPdfPages(home / "both.pdf"), 2);
+    ASSERT_TRUE(window.SaveShownClientImage(after.string()));
+    EXPECT_TRUE(FileBytes(before) == FileBytes(after)) << "see " << before << " and " << after;
+}
+
+// Offering the pages lays every page out; the screen's page keeps its lines, and the line the
+// user had stays current, whether the print dialog goes on or is cancelled.
+TEST_F(Printing, OfferingThePagesLeavesTheScreensLines) {
+    FillTwoPages();
+    while (Context().GetPageCount() > 1) Command(zt::cmd::kPreviousPage);
+    RulerList& lines = *Context().GetPageLayout();
+    const auto LineTicks = [&lines] {
+        std::vector<int> ticks;
+        for (const auto& line : lines.GetLines()) ticks.push_back(line->GetStartTick());
+        return ticks;
+    };
+    ASSERT_GE(lines.GetLines().size(), 2u);
+    const int chosen = lines.GetLines()[1]->GetStartTick();
+    lines.SelectRulerAtTick(chosen);
+    const std::vector<int> shown = LineTicks();
+    for (const int answer : {IDCANCEL, IDOK}) {
+        // As for a song just opened: no page is laid out yet.
+        Context().GetBarLayoutTable()->ClearFrom(0);
+        std::vector<int> linesWhileAsked;
+        owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+            linesWhileAsked = LineTicks();
+            data.OutputFile = (home / "lines.pdf").string();
+            return answer;
+        });
+        Command(zt::cmd::kFilePrint);
+        EXPECT_EQ(linesWhileAsked, shown) << answer;
+        EXPECT_EQ(LineTicks(), shown) << answer;
+        ASSERT_TRUE(lines.GetCurrentRuler());
+        EXPECT_EQ(lines.GetCurrentRuler()->GetStartTick(), chosen) << answer;
+    }
 }
 
 TEST_F(Printing, APageRangePrintsOnlyThosePagesAndTheToolBarButtonPrintsToo) {

@@ -163,7 +163,7 @@ bool TDialog::Create() {
     QWidget* widget = WidgetOf(this);
     // Modality only takes effect when set before the window shows: a modal run blocks the
     // other windows from its first moment.
-    if (m_modal) widget->setWindowModality(Qt::ApplicationModal);
+    if (m_modal || m_blocksOthers) widget->setWindowModality(Qt::ApplicationModal);
     if (!widget->testAttribute(Qt::WA_Moved)) {
         const QWidget* owner = WidgetOf(GetParent());
         CentreOnOwner(*widget, owner ? owner->window() : nullptr);

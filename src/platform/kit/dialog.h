@@ -63,6 +63,9 @@ public:
     std::vector<TControl*> RunFrom(const TControl& control) const;
 
 protected:
+    // A modeless dialog that, while it shows, takes the input of every other window of the
+    // program (a job's progress window); call before Create.
+    void BlockOtherWindows() { m_blocksOthers = true; }
     void MakeWidget() override;
     void CreateChildren() override;
     bool CreatesWithParent() const override { return false; }
@@ -76,6 +79,7 @@ private:
     std::vector<std::unique_ptr<TControl>> m_owned;
     std::vector<TControl*> m_ordered;
     bool m_modal = false;
+    bool m_blocksOthers = false;
     bool m_ended = false;
     int m_result = IDCANCEL;
     void* m_loop = nullptr;

@@ -282,4 +282,11 @@ bool TWindowTester::SaveShownImage(const std::string& path) const {
     return top->grab().save(QString::fromStdString(path), "PNG");
 }
 
+bool TWindowTester::SaveShownClientImage(const std::string& path) const {
+    QWidget* widget = WidgetOf(&m_impl->window);
+    if (widget == nullptr) return false;
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    return widget->grab().save(QString::fromStdString(path), "PNG");
+}
+
 }  // namespace owl

@@ -87,6 +87,8 @@ public:
 
     // Writes what the window's top window shows (frame, menu bar, children) as a PNG.
     bool SaveShownImage(const std::string& path) const;
+    // Writes what the tested window itself shows as a PNG, painting what is invalid first.
+    bool SaveShownClientImage(const std::string& path) const;
 
 private:
     struct Impl;

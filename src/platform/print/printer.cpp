@@ -1,7 +1,9 @@
 #include "platform/print/printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -9,12 +11,15 @@
 #include <QPainter>
 #include <QStandardPaths>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/devicecontext_p.h"
 #include "platform/gdi/printdc.h"
+#include "platform/print/printerabortdlg.h"
 #include "platform/print/printout.h"
 #include "platform/print/qtprinter_p.h"
 
@@ -51,6 +56,43 @@ gdi::DeviceCaps PrinterCaps(const QPageLayout& layout, int resolution) {
     caps.physicalOffsetX = printable.left() - sheet.left();
     caps.physicalOffsetY = printable.top() - sheet.top();
     return caps;
+}
+
+// Where the pages go, as the Printing window says it.
+std::string DeviceText(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return "to " + QFileInfo(printer.outputFileName()).fileName().toStdString();
+    return "on " + printer.printerName().toStdString();
+}
+
+// Qt's PDF writer takes two buffers of 10 MB for every page it compresses and lets them go
+// again. With the allocator's defaults each page maps and unmaps them (or grows and trims the
+// heap), which costs more than drawing the page; during a job they stay in the heap, and the
+// memory goes back when it ends.
+class TPageBufferScope {
+public:
+    TPageBufferScope() {
+        mallopt(M_MMAP_THRESHOLD, kHeldBytes);
+        mallopt(M_TRIM_THRESHOLD, 2 * kHeldBytes);
+    }
+    ~TPageBufferScope() {
+        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        malloc_trim(0);
+    }
+    TPageBufferScope(const TPageBufferScope&) = delete;
+    TPageBufferScope& operator=(const TPageBufferScope&) = delete;
+
+private:
+    static constexpr int kHeldBytes = 32 * 1024 * 1024;
+    static constexpr int kDefaultThreshold = 128 * 1024;
+};
+
+// Between pages the Printing window (and the rest of the program) handles what happened while
+// the page printed: a Cancel then stops the job before the next page.
+void AnswerBetweenPages(TPrinterAbortDlg& dialog, int page) {
+    QCoreApplication::processEvents();
+    if (const TPrinterAbortDriver driver = InstalledDriver<TPrinterAbortDriver>()) driver(dialog, page);
 }
 
 }  // namespace
@@ -114,7 +156,11 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
         return false;
     }
     const gdi::DeviceCaps caps = PrinterCaps(printer.pageLayout(), printer.resolution());
+    bool cancelled = false;
+    TPrinterAbortDlg dialog(parent, printout.GetTitle(), DeviceText(printer), [&cancelled] { cancelled = true; });
+    dialog.Create();
     {
+        TPageBufferScope buffers;
         TPrintDC dc(gdi::CreatePainterDC(&painter, caps));
         printout.SetPrintParams(&dc, TSize(caps.horzRes, caps.vertRes));
         printout.BeginPrinting();
@@ -124,14 +170,21 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
                 m_error = SP_ERROR;
                 break;
             }
+            dialog.SetPage(page, to);
             TRect band(0, 0, caps.horzRes, caps.vertRes);
             printout.PrintPage(page, band, 0);
+            AnswerBetweenPages(dialog, page);
+            if (cancelled) {
+                m_error = SP_USERABORT;
+                break;
+            }
         }
         printout.EndDocument();
         painter.end();
         printout.SetPrintParams(nullptr, TSize());
         printout.EndPrinting();
     }
+    if (dialog.IsCreated()) dialog.Destroy(IDCANCEL);
     return m_error == 0;
 }
 

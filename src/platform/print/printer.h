@@ -26,8 +26,12 @@ public:
     TPrinter& operator=(const TPrinter&) = delete;
 
     // Prints the printout's pages in the chosen range, asking with the print dialog first
-    // when prompt is set. False when the person cancelled, no page was in the range, or the
-    // job failed (GetError tells which; a failure is also shown in a message box).
+    // when prompt is set. While the pages go out the "Printing" window (TPrinterAbortDlg)
+    // shows the page being printed, and no other window takes input; the program handles its
+    // messages between pages, never while one is drawn. False when the person cancelled the
+    // print dialog, no page was in the range, the job failed (GetError tells which; a failure
+    // is also shown in a message box), or Cancel in the Printing window stopped the job after
+    // the page being printed (SP_USERABORT; the pages printed before it stay printed).
     virtual bool Print(TWindow* parent, TPrintout& printout, bool prompt);
     // The printer set-up dialog over this printer's data.
     virtual void Setup(TWindow* parent);

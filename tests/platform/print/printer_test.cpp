@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "platform/gdi/printdc.h"
+#include "platform/kit/dialogtester.h"
+#include "platform/kit/window.h"
 #include "platform/print/printer.h"
+#include "platform/print/printerabortdlg.h"
 #include "platform/print/printout.h"
 #include "support/message_boxes.h"
 #include "support/page_drawing.h"
@@ -145,6 +148,48 @@ TEST_F(PrintFixture, AFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_NE(boxes.Shown()[0].text.find(pdf.string()), std::string::npos);
     EXPECT_TRUE(printout.printed.empty());
+}
+
+// The Printing window shows the job's title, each page as it prints and where it goes; its
+// Cancel (the button or Escape) stops the job once the page printing then is done, and the
+// pages before stay in the file.
+TEST_F(PrintFixture, CancelInThePrintingWindowStopsAfterThePageBeingPrinted) {
+    struct Shown {
+        std::string caption, title, page, device;
+        bool cancelEnabled;
+    };
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        printout.printed.clear();
+        owl::TWindow parent(nullptr, "Score");
+        ASSERT_TRUE(parent.Create());
+        std::vector<Shown> shown;
+        owl::TPrinterAbortDriverScope person([&](owl::TPrinterAbortDlg& dialog, int page) {
+            owl::TDialogTester window(dialog);
+            shown.push_back({window.Caption(), window.Text(owl::TPrinterAbortDlg::IdTitle),
+                             window.Text(owl::TPrinterAbortDlg::IdPage), window.Text(owl::TPrinterAbortDlg::IdDevice),
+                             window.IsEnabled(IDCANCEL)});
+            EXPECT_EQ(printout.printed.back(), page) << "the page is done when the window answers";
+            if (page != 2) return;
+            if (escape)
+                window.PressEscape();
+            else
+                window.Press(IDCANCEL);
+        });
+        owl::TPrintDialogDriverScope driver(Choose(1, 4));
+        EXPECT_FALSE(printer.Print(&parent, printout, true));
+        EXPECT_EQ(printer.GetError(), owl::SP_USERABORT);
+        EXPECT_EQ(printout.printed, (std::vector<int>{1, 2}));
+        EXPECT_EQ(PdfPageCount(ReadFile(pdf)), 2);
+        ASSERT_EQ(shown.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(shown[i].caption, "Printing");
+            EXPECT_EQ(shown[i].title, "\"Score\"");
+            EXPECT_EQ(shown[i].page, "Page " + std::to_string(i + 1) + " of 4");
+            EXPECT_EQ(shown[i].device, "to score.pdf");
+            EXPECT_TRUE(shown[i].cancelEnabled);
+        }
+    }
 }
 
 TEST(PrintDialog, ThePageSetupAndPrinterSetupFormsReachTheDriverAndCancelKeepsTheData) {
