@@ -147,9 +147,11 @@ void CZTBaseWnd::CmTranspose() {
         zt::dlg::EditModeScope mode(*m_context, kEditModeOperation);
         owl::TWaitCursor wait;
         TransposeRequest request;
-        request.amount = args.octaves * 12 + args.semitones;
-        request.preferSharps = args.accidentals == 0 ? 1 : 0;
         const bool chromatic = args.diatonic != 0;
+        // The fields count semitones; a diatonic move counts the stave steps of their interval.
+        const int semitones = args.octaves * 12 + args.semitones;
+        request.amount = chromatic ? semitones : KeySpelling::StepsOfInterval(semitones);
+        request.preferSharps = args.accidentals == 0 ? 1 : 0;
         song->TransposeSelection(request, args.transposeKeySignatures, chromatic);
     }
     RedrawPage();

@@ -119,6 +119,15 @@ int KeySpelling::DegreeOfSemitone(const KeyRecord& key, int s) {
     return SpelledStep(key.key, tonic + s) - SpelledStep(key.key, tonic);
 }
 
+int KeySpelling::StepsOfInterval(int semitones) {
+    // Unison, minor and major second, minor and major third, fourth, augmented fourth, fifth,
+    // minor and major sixth, minor and major seventh.
+    static constexpr std::array<int, 12> kSteps = {0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
+    const int size = semitones < 0 ? -semitones : semitones;
+    const int steps = 7 * (size / 12) + kSteps[static_cast<std::size_t>(size % 12)];
+    return semitones < 0 ? -steps : steps;
+}
+
 int KeySpelling::KeyAccidentalOfDegree(const KeyRecord& key, int d) {
     return AccidentalFromOffset(TonicSemitone(key.key) + Natural(d) - Natural(TonicStep(key.key) + d));
 }

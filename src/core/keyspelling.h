@@ -66,6 +66,11 @@ public:
     // deviation from the scale; `to` is normally TransposeKey of `from`.
     static ToneAndSharpOrFlat& TransposeTone(const KeyRecord& from, const KeyRecord& to, ToneAndSharpOrFlat& tone);
 
+    // The stave steps of the interval that a number of semitones names: a second for 1 and 2,
+    // a third for 3 and 4, the augmented fourth for 6 (three whole tones), seven steps to the
+    // octave; negative downwards.
+    static int StepsOfInterval(int semitones);
+
     // Table rows; raise std::out_of_range outside -12..24 and -7..14.
     static KeyRow KeyTableEntry(int semitone);
     static NaturalRow WholeToneEntry(int step);

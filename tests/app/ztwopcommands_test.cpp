@@ -250,8 +250,8 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
                                             }});
         Run(cmd::kTranspose);
     }
-    // "Diatonic" is the default: two stave steps from C is E.
-    EXPECT_EQ(note->GetPitch(), 64);
+    // "Diatonic" is the default: two semitones name a second, and a second above C is D.
+    EXPECT_EQ(note->GetPitch(), 62);
     EXPECT_EQ(Undo().GetUndoDescription(), "Transpose");
     EXPECT_FALSE(Ctx().GetAppSettings()->warnBeforeTransposing);
     seen.clear();
@@ -263,7 +263,7 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
     EXPECT_EQ(seen, std::vector<int>{dlg::TransposeDlg::kResourceId});
 }
 
-TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSteps) {
+TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByTheIntervalTheyName) {
     Ctx().GetAppSettings()->warnBeforeTransposing = false;
     struct Case {
         bool chromatic;
@@ -272,9 +272,14 @@ TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSt
         int pitch;
     } const cases[] = {
         {true, "0", "7", 67},    // C up a fifth is G
-        {false, "0", "7", 72},   // seven stave steps: the C an octave up
+        {false, "0", "7", 67},   // seven semitones name a fifth: four stave steps, G
+        {false, "0", "2", 62},   // a second: D
+        {false, "0", "6", 65},   // the augmented fourth: F, in C major
+        {false, "1", "0", 72},   // an octave is seven stave steps
         {true, "1", "-1", 71},   // twelve less one semitone: B
-        {false, "0", "-2", 57},  // two stave steps down: A
+        {false, "1", "-1", 71},  // a major seventh: B
+        {false, "0", "-2", 59},  // a second down: B
+        {false, "-1", "-3", 45}, // an octave and a minor third down: A
     };
     for (const auto& c : cases) {
         Song()->GetSelectList()->Clear();

@@ -282,4 +282,16 @@ TEST(KeySpelling, TransposeToneRespellsWhatWouldNeedATripleAccidental) {
     EXPECT_EQ(KeySpelling::ToneToPitch(Key(0), fDoubleFlat), 56);
 }
 
+TEST(KeySpelling, StepsOfTheIntervalThatSemitonesName) {
+    const struct {
+        int semitones;
+        int steps;
+    } cases[] = {
+        {0, 0},   {1, 1},   {2, 1},   {3, 2},    {4, 2},    {5, 3},    {6, 3},   {7, 4},    {8, 5},
+        {9, 5},   {10, 6},  {11, 6},  {12, 7},   {13, 8},   {14, 8},   {19, 11}, {24, 14},  {-1, -1},
+        {-2, -1}, {-5, -3}, {-6, -3}, {-7, -4},  {-12, -7}, {-14, -8}, {100, 58}, {-100, -58},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeySpelling::StepsOfInterval(c.semitones), c.steps) << c.semitones;
+}
+
 }  // namespace
