@@ -119,6 +119,19 @@ int KeySpelling::DegreeOfSemitone(const KeyRecord& key, int s) {
     return SpelledStep(key.key, tonic + s) - SpelledStep(key.key, tonic);
 }
 
+ToneAndSharpOrFlat KeySpelling::MoveBySteps(const KeyRecord& key, const ToneAndSharpOrFlat& tone, int steps) {
+    const int step = tone.tone + steps;
+    const int offset = AccidentalOffset(tone.sharpOrFlat);
+    // Kind 1 follows the key wherever it lands; a kind that is none has no distance to keep.
+    if (offset < -2 || offset > 2) return {step, tone.sharpOrFlat};
+    const int deviation = ToneToPitch(key, tone) - ToneToPitch(key, {tone.tone, kNoAccidentalKind});
+    if (deviation == 0) return {step, kNoAccidentalKind};
+    const int target = ToneToPitch(key, {step, kNoAccidentalKind}) + deviation;
+    const int kind = AccidentalFromOffset(target - ToneToPitch(key, {step, kNaturalKind}));
+    // Beyond a double sharp or flat the pitch is spelled afresh.
+    return kind != 0 ? ToneAndSharpOrFlat(step, kind) : PitchToTone(key, target);
+}
+
 int KeySpelling::StepsOfInterval(int semitones) {
     // Unison, minor and major second, minor and major third, fourth, augmented fourth, fifth,
     // minor and major sixth, minor and major seventh.

@@ -300,6 +300,42 @@ TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByTheInte
     }
 }
 
+TEST_F(OperationCommands, TransposeDiatonicStaysInTheKeyAndMovesKeySignaturesBySemitones) {
+    Ctx().GetAppSettings()->warnBeforeTransposing = false;
+    for (const bool withKey : {false, true}) {
+        Song()->GetSelectList()->Clear();
+        // G major: F sharp, G, A, B, and an F sharp written with its sharp.
+        std::vector<std::shared_ptr<Note>> notes;
+        for (int tone : {38, 39, 40, 41}) notes.push_back(SelectedNote(240 * static_cast<int>(notes.size()), tone));
+        notes.push_back(SelectedNote(960, 38));
+        notes.back()->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(38, kSharpKind));
+        auto signature = CreateKeySig(zt::ModelServices{&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager()},
+                                      stave, 0, KeyRecord{1, 0, 0});
+        signature->AddToSongList(0);
+        if (withKey) Song()->GetSelectList()->Add(signature, true);
+        int shown = 0;
+        auto person = AnswerDialogs(shown,
+                                    {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        t.Type(dlg::TransposeDlg::kSemitonesId, "2");
+                                        t.Press(IDOK);
+                                    }},
+                                    dlg::TransposeDlg::kResourceId);
+        Run(cmd::kTranspose);
+        std::vector<int> pitches;
+        for (const auto& note : notes) pitches.push_back(note->GetPitch());
+        if (withKey) {
+            // A major: every note up a tone, as the key.
+            EXPECT_EQ(signature->GetKeyRecord().key, 3);
+            EXPECT_EQ(pitches, (std::vector<int>{68, 69, 71, 73, 68}));
+        } else {
+            EXPECT_EQ(pitches, (std::vector<int>{67, 69, 71, 72, 67})) << "G, A, B, C and G: a second in the key";
+            EXPECT_EQ(notes.back()->GetSharpOrFlat(), kNoAccidentalKind) << "no sharp left on the G";
+        }
+        signature->RemoveFromSongList(0);
+        for (const auto& note : notes) note->RemoveFromSongList(0);
+    }
+}
+
 TEST_F(OperationCommands, TransposeWithAKeySignatureSelectedNeverWarns) {
     SelectedNote(0);
     auto signature = CreateKeySig(zt::ModelServices{&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager()}, stave,
