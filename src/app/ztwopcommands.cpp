@@ -146,11 +146,15 @@ void CZTBaseWnd::CmTranspose() {
     {
         zt::dlg::EditModeScope mode(*m_context, kEditModeOperation);
         owl::TWaitCursor wait;
-        TransposeRequest request;
-        request.amount = args.octaves * 12 + args.semitones;
-        request.preferSharps = args.accidentals == 0 ? 1 : 0;
         const bool chromatic = args.diatonic != 0;
-        song->TransposeSelection(request, args.transposeKeySignatures, chromatic);
+        TransposeRequest keys;
+        keys.amount = args.octaves * 12 + args.semitones;
+        keys.preferSharps = args.accidentals == 0 ? 1 : 0;
+        // The fields count semitones; a diatonic move of the notes counts the stave steps of
+        // their interval, while the key signatures still move by the semitones.
+        TransposeRequest notes = keys;
+        if (!chromatic) notes.amount = KeySpelling::StepsOfInterval(keys.amount);
+        song->TransposeSelection(notes, keys, args.transposeKeySignatures, chromatic);
     }
     RedrawPage();
 }

@@ -148,8 +148,13 @@ public:
     virtual void EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) = 0;
     // Moves the connectors of the selected notes to their first note's stave or takes them apart.
     virtual void FixSelectionAttachments() = 0;
-    // "Transpose"
-    virtual void TransposeSelection(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) = 0;
+    // "Transpose": the selected notes by notes (stave steps when not chromatic), then, when asked,
+    // the selected key signatures by keys (always semitones).
+    virtual void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys,
+                                    bool transposeKeySignatures, bool chromatic) = 0;
+    void TransposeSelection(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) {
+        TransposeSelection(request, request, transposeKeySignatures, chromatic);
+    }
     // "Shift"
     virtual void ShiftSelection(int bars, int ticks) = 0;
     // "Delete Region" and "Insert Region", from the context's marker tick, on the stave or on

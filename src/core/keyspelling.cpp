@@ -119,6 +119,28 @@ int KeySpelling::DegreeOfSemitone(const KeyRecord& key, int s) {
     return SpelledStep(key.key, tonic + s) - SpelledStep(key.key, tonic);
 }
 
+ToneAndSharpOrFlat KeySpelling::MoveBySteps(const KeyRecord& key, const ToneAndSharpOrFlat& tone, int steps) {
+    const int step = tone.tone + steps;
+    const int offset = AccidentalOffset(tone.sharpOrFlat);
+    // Kind 1 follows the key wherever it lands; a kind that is none has no distance to keep.
+    if (offset < -2 || offset > 2) return {step, tone.sharpOrFlat};
+    const int deviation = ToneToPitch(key, tone) - ToneToPitch(key, {tone.tone, kNoAccidentalKind});
+    if (deviation == 0) return {step, kNoAccidentalKind};
+    const int target = ToneToPitch(key, {step, kNoAccidentalKind}) + deviation;
+    const int kind = AccidentalFromOffset(target - ToneToPitch(key, {step, kNaturalKind}));
+    // Beyond a double sharp or flat the pitch is spelled afresh.
+    return kind != 0 ? ToneAndSharpOrFlat(step, kind) : PitchToTone(key, target);
+}
+
+int KeySpelling::StepsOfInterval(int semitones) {
+    // Unison, minor and major second, minor and major third, fourth, augmented fourth, fifth,
+    // minor and major sixth, minor and major seventh.
+    static constexpr std::array<int, 12> kSteps = {0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6};
+    const int size = semitones < 0 ? -semitones : semitones;
+    const int steps = 7 * (size / 12) + kSteps[static_cast<std::size_t>(size % 12)];
+    return semitones < 0 ? -steps : steps;
+}
+
 int KeySpelling::KeyAccidentalOfDegree(const KeyRecord& key, int d) {
     return AccidentalFromOffset(TonicSemitone(key.key) + Natural(d) - Natural(TonicStep(key.key) + d));
 }

@@ -66,6 +66,15 @@ public:
     // deviation from the scale; `to` is normally TransposeKey of `from`.
     static ToneAndSharpOrFlat& TransposeTone(const KeyRecord& from, const KeyRecord& to, ToneAndSharpOrFlat& tone);
 
+    // Moves a spelled pitch by stave steps within the key: a note the key gives stays one the key
+    // gives (no sign), a note off the key keeps its distance from the key's degree.
+    static ToneAndSharpOrFlat MoveBySteps(const KeyRecord& key, const ToneAndSharpOrFlat& tone, int steps);
+
+    // The stave steps of the interval that a number of semitones names: a second for 1 and 2,
+    // a third for 3 and 4, the augmented fourth for 6 (three whole tones), seven steps to the
+    // octave; negative downwards.
+    static int StepsOfInterval(int semitones);
+
     // Table rows; raise std::out_of_range outside -12..24 and -7..14.
     static KeyRow KeyTableEntry(int semitone);
     static NaturalRow WholeToneEntry(int step);

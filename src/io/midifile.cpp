@@ -183,6 +183,9 @@ struct MidiFile::TrackImport {
     // Events made on each slot's track; with the builder's notes they decide whether it stays,
     // without a search of the whole note list for each slot.
     std::array<int, kMidiSlotCount> eventCount{};
+    // The name the file gives this track (after the first file track): it names the track and,
+    // with a stave for each track, titles the stave.
+    std::string givenName;
     bool traceEvents = MidiTraceLogged();
     std::unique_ptr<NoteBuilder> builder;
     std::int64_t fileTime = 0;
@@ -663,20 +666,15 @@ void MidiFile::HandleMeta(const SmfEvent& event, TrackImport& state) {
     case 0x02:
         if (Passes(kMidiSongTextsBit)) m_context->SetCopyright(ShortMetaText(data));
         break;
-    case 0x03: {
-        if (state.index == 0 && PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
-            const std::string text = MetaText(data);
-            const auto semicolon = text.find(';');
-            if (semicolon == std::string::npos) {
-                m_context->SetSongTitle(TrimCopy(text, kBlank));
-            } else {
-                m_context->SetSongTitle(TrimCopy(text.substr(0, semicolon), kBlank));
-                m_context->SetComposer(TrimCopy(text.substr(semicolon + 1), kBlank));
-            }
+    case 0x03:
+        if (PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::TrackName))) {
+            if (state.index == 0)
+                SetSongTitleFrom(MetaText(data));
+            else
+                NameTrackFrom(MetaText(data), state);
         }
         log("sequence/track name " + (state.tracks[0] ? state.tracks[0]->GetName() : std::string()) + " handled ");
         break;
-    }
     case 0x04:
         if (PassesTrackChoice(static_cast<std::size_t>(MidiFilterFlag::InstrumentName))) {
             const std::string text = MetaText(data);
@@ -812,6 +810,26 @@ void MidiFile::HandleKeySignature(const SmfEvent& event, TrackImport& state) {
     if (added) Count("Key");
 }
 
+void MidiFile::SetSongTitleFrom(const std::string& text) {
+    const auto semicolon = text.find(';');
+    if (semicolon == std::string::npos) {
+        m_context->SetSongTitle(TrimCopy(text, kBlank));
+        return;
+    }
+    m_context->SetSongTitle(TrimCopy(text.substr(0, semicolon), kBlank));
+    m_context->SetComposer(TrimCopy(text.substr(semicolon + 1), kBlank));
+}
+
+// The first name the track's own chunk gives wins over a name taken from a text event: the
+// text may be any remark, the sequence/track name is what the file calls the track.
+void MidiFile::NameTrackFrom(const std::string& text, TrackImport& state) {
+    if (!state.givenName.empty()) return;
+    state.givenName = TrimCopy(text, kBlank);
+    if (state.givenName.empty()) return;
+    for (int k = 0; k < state.slotCount; ++k)
+        if (auto& track = state.tracks[static_cast<std::size_t>(k)]) track->SetName(state.givenName);
+}
+
 void MidiFile::HandleTextEvent(const std::string& text, TrackImport& state) {
     const std::string logged = text.substr(0, std::min<std::size_t>(text.size(), 253));
     const bool patchesFromText = m_filter == nullptr || m_filter->GetPatchesFromText();
@@ -919,6 +937,7 @@ void MidiFile::FinishTrack(TrackImport& state) {
             track->SetName(tracks->MakeUniqueTrackName(track->GetName()));
         if (track->GetChannel() == 255) track->SetChannel(k);
         m_song->GetTrackList()->AddTrack(track);
+        if (stave && !state.givenName.empty()) stave->SetTitle(track->GetName());
         if (stave) {
             if (isBass(*track, k)) stave->SetStaveType(1);
             staveList->AppendStave(stave);

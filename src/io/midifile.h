@@ -133,6 +133,8 @@ private:
     void HandleSysEx(const SmfEvent& event, TrackImport& state);
     void HandleMeta(const SmfEvent& event, TrackImport& state);
     void HandleTextEvent(const std::string& text, TrackImport& state);
+    void SetSongTitleFrom(const std::string& text);
+    void NameTrackFrom(const std::string& text, TrackImport& state);
     void HandleKeySignature(const SmfEvent& event, TrackImport& state);
     void AddLyric(const std::string& text, int tone, TrackImport& state);
     // An object made for the note list: given its id now, attached with the rest of the

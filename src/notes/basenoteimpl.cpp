@@ -87,12 +87,13 @@ void BaseNoteImpl::Transpose(const TransposeRequest& request, bool transposeKeyS
     if (!IsEditAllowed() || request.amount == 0) return;
     auto song = LockNoteSong(__LINE__);
     if (!song) return;
-    if (!chromatic) {
-        SetTone(static_cast<std::int16_t>(GetTone() + request.amount));
-        return;
-    }
     const KeyRecord from = KeyInForce(*song);
     ToneAndSharpOrFlat tone(GetTone(), m_flags.m_sharpOrFlat);
+    if (!chromatic) {
+        // Stave steps within the key: an F sharp of G major a step up is G, not G sharp.
+        SetToneAndSharpOrFlat(KeySpelling::MoveBySteps(from, tone, request.amount));
+        return;
+    }
     if (transposeKeySignatures) {
         KeyRecord to = from;
         KeySpelling::TransposeKey(to, request);

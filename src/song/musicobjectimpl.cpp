@@ -612,8 +612,14 @@ void MusicObjectImpl::SetTone(std::int16_t tone) {
 void MusicObjectImpl::SetToneAndSharpOrFlat(const ToneAndSharpOrFlat& value) {
     if (!IsEditAllowed()) return;
     BuildUndoObject();
-    SetTone(static_cast<std::int16_t>(value.tone));
+    // The accidental is stored first: whoever hears of the change draws the note with it.
+    const bool newAccidental = m_flags.m_sharpOrFlat != value.sharpOrFlat;
     m_flags.m_sharpOrFlat = value.sharpOrFlat;
+    const auto tone = static_cast<std::int16_t>(value.tone);
+    if (m_tone != tone)
+        SetTone(tone);
+    else if (newAccidental)
+        FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
 void MusicObjectImpl::SetObjectType(int objectType) {

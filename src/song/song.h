@@ -103,7 +103,9 @@ public:
     void VisualQuantiseSelection(const SmartQuantiseRequest& request, int crotchet) override;
     void EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) override;
     void FixSelectionAttachments() override;
-    void TransposeSelection(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) override;
+    using ISong::TransposeSelection;
+    void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
+                            bool chromatic) override;
     void ShiftSelection(int bars, int ticks) override;
     void DeleteRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) override;
     void InsertRegion(const BarBeatTick& length, const std::shared_ptr<Stave>& stave) override;

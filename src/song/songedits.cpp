@@ -148,20 +148,21 @@ void Song::FixSelectionAttachments() {
 
 // Transposing and moving
 
-void Song::TransposeSelection(const TransposeRequest& request, bool transposeKeySignatures, bool chromatic) {
-    if (request.amount == 0) return;
+void Song::TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
+                              bool chromatic) {
+    if (notes.amount == 0) return;
     StartNewOperation(LoadResString(zt::ids::kTransposeString));
     const Objects selected = SelectedObjects();
     for (const auto& object : selected) {
         if (!IsNoteKind(*object)) continue;
         object->BuildUndoObject();
-        object->Transpose(request, transposeKeySignatures, chromatic);
+        object->Transpose(notes, transposeKeySignatures, chromatic);
     }
     if (transposeKeySignatures) {
         for (const auto& object : selected) {
             if (object->GetKind() != zt::kKeySigKind) continue;
             object->BuildUndoObject();
-            object->TransposeKeySignature(request, transposeKeySignatures, chromatic);
+            object->TransposeKeySignature(keys, transposeKeySignatures, chromatic);
         }
     }
     FixSelectionAttachments();

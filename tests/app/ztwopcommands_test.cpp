@@ -250,8 +250,8 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
                                             }});
         Run(cmd::kTranspose);
     }
-    // "Diatonic" is the default: two stave steps from C is E.
-    EXPECT_EQ(note->GetPitch(), 64);
+    // "Diatonic" is the default: two semitones name a second, and a second above C is D.
+    EXPECT_EQ(note->GetPitch(), 62);
     EXPECT_EQ(Undo().GetUndoDescription(), "Transpose");
     EXPECT_FALSE(Ctx().GetAppSettings()->warnBeforeTransposing);
     seen.clear();
@@ -263,7 +263,7 @@ TEST_F(OperationCommands, TransposeWarnsWithoutKeySignaturesUntilTheWarningIsSup
     EXPECT_EQ(seen, std::vector<int>{dlg::TransposeDlg::kResourceId});
 }
 
-TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSteps) {
+TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByTheIntervalTheyName) {
     Ctx().GetAppSettings()->warnBeforeTransposing = false;
     struct Case {
         bool chromatic;
@@ -272,9 +272,14 @@ TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSt
         int pitch;
     } const cases[] = {
         {true, "0", "7", 67},    // C up a fifth is G
-        {false, "0", "7", 72},   // seven stave steps: the C an octave up
+        {false, "0", "7", 67},   // seven semitones name a fifth: four stave steps, G
+        {false, "0", "2", 62},   // a second: D
+        {false, "0", "6", 65},   // the augmented fourth: F, in C major
+        {false, "1", "0", 72},   // an octave is seven stave steps
         {true, "1", "-1", 71},   // twelve less one semitone: B
-        {false, "0", "-2", 57},  // two stave steps down: A
+        {false, "1", "-1", 71},  // a major seventh: B
+        {false, "0", "-2", 59},  // a second down: B
+        {false, "-1", "-3", 45}, // an octave and a minor third down: A
     };
     for (const auto& c : cases) {
         Song()->GetSelectList()->Clear();
@@ -292,6 +297,42 @@ TEST_F(OperationCommands, TransposeChromaticMovesBySemitonesAndDiatonicByStaveSt
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(note->GetPitch(), c.pitch)
             << (c.chromatic ? "chromatic " : "diatonic ") << c.octaves << " " << c.semitones;
+    }
+}
+
+TEST_F(OperationCommands, TransposeDiatonicStaysInTheKeyAndMovesKeySignaturesBySemitones) {
+    Ctx().GetAppSettings()->warnBeforeTransposing = false;
+    for (const bool withKey : {false, true}) {
+        Song()->GetSelectList()->Clear();
+        // G major: F sharp, G, A, B, and an F sharp written with its sharp.
+        std::vector<std::shared_ptr<Note>> notes;
+        for (int tone : {38, 39, 40, 41}) notes.push_back(SelectedNote(240 * static_cast<int>(notes.size()), tone));
+        notes.push_back(SelectedNote(960, 38));
+        notes.back()->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(38, kSharpKind));
+        auto signature = CreateKeySig(zt::ModelServices{&Ctx(), Song(), Ctx().GetNotifier(), Ctx().GetUndoManager()},
+                                      stave, 0, KeyRecord{1, 0, 0});
+        signature->AddToSongList(0);
+        if (withKey) Song()->GetSelectList()->Add(signature, true);
+        int shown = 0;
+        auto person = AnswerDialogs(shown,
+                                    {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        t.Type(dlg::TransposeDlg::kSemitonesId, "2");
+                                        t.Press(IDOK);
+                                    }},
+                                    dlg::TransposeDlg::kResourceId);
+        Run(cmd::kTranspose);
+        std::vector<int> pitches;
+        for (const auto& note : notes) pitches.push_back(note->GetPitch());
+        if (withKey) {
+            // A major: every note up a tone, as the key.
+            EXPECT_EQ(signature->GetKeyRecord().key, 3);
+            EXPECT_EQ(pitches, (std::vector<int>{68, 69, 71, 73, 68}));
+        } else {
+            EXPECT_EQ(pitches, (std::vector<int>{67, 69, 71, 72, 67})) << "G, A, B, C and G: a second in the key";
+            EXPECT_EQ(notes.back()->GetSharpOrFlat(), kNoAccidentalKind) << "no sharp left on the G";
+        }
+        signature->RemoveFromSongList(0);
+        for (const auto& note : notes) note->RemoveFromSongList(0);
     }
 }
 

@@ -282,4 +282,48 @@ TEST(KeySpelling, TransposeToneRespellsWhatWouldNeedATripleAccidental) {
     EXPECT_EQ(KeySpelling::ToneToPitch(Key(0), fDoubleFlat), 56);
 }
 
+TEST(KeySpelling, StepsOfTheIntervalThatSemitonesName) {
+    const struct {
+        int semitones;
+        int steps;
+    } cases[] = {
+        {0, 0},   {1, 1},   {2, 1},   {3, 2},    {4, 2},    {5, 3},    {6, 3},   {7, 4},    {8, 5},
+        {9, 5},   {10, 6},  {11, 6},  {12, 7},   {13, 8},   {14, 8},   {19, 11}, {24, 14},  {-1, -1},
+        {-2, -1}, {-5, -3}, {-6, -3}, {-7, -4},  {-12, -7}, {-14, -8}, {100, 58}, {-100, -58},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeySpelling::StepsOfInterval(c.semitones), c.steps) << c.semitones;
+}
+
+TEST(KeySpelling, MoveByStepsStaysInTheKey) {
+    const struct {
+        int key;
+        ToneAndSharpOrFlat from;
+        int steps;
+        ToneAndSharpOrFlat to;
+    } cases[] = {
+        {1, {38, kNone}, 1, {39, kNone}},   // G major: F sharp a step up is G
+        {1, {38, Sharp}, 1, {39, kNone}},   // a sharp the key already gives goes with the move
+        {0, {38, Sharp}, 1, {39, Sharp}},   // C major: F sharp is raised, so is the G it becomes
+        {0, {38, Natural}, 1, {39, kNone}}, // a natural the key gives needs no sign
+        {1, {38, Natural}, 1, {39, Flat}},  // G major: F natural lowers the degree; G flat
+        {-1, {41, Natural}, 1, {42, Sharp}}, // F major: B natural raises it; C sharp
+        {0, {38, 6}, 1, {39, 6}},           // double sharps stay double
+        {1, {37, 6}, 1, {39, Sharp}},       // E double sharp up to F would be F triple sharp: G sharp
+        {0, {35, kNone}, -1, {34, kNone}},  // down
+        {2, {36, Flat}, 7, {43, Flat}},     // D major: D flat up an octave
+        {0, {35, 0}, 1, {36, 0}},           // no kind: only the step moves
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeySpelling::MoveBySteps(Key(c.key), c.from, c.steps), c.to)
+            << "key " << c.key << " step " << c.from.tone << " kind " << c.from.sharpOrFlat;
+        if (c.from.sharpOrFlat == 0 || c.to.tone != c.from.tone + c.steps) continue;
+        // Moved within the key, the note keeps its distance from the key's scale.
+        const int offKey = KeySpelling::ToneToPitch(Key(c.key), c.from) -
+                           KeySpelling::ToneToPitch(Key(c.key), ToneAndSharpOrFlat(c.from.tone, kNone));
+        EXPECT_EQ(KeySpelling::ToneToPitch(Key(c.key), c.to) -
+                      KeySpelling::ToneToPitch(Key(c.key), ToneAndSharpOrFlat(c.to.tone, kNone)),
+                  offKey);
+    }
+}
+
 }  // namespace

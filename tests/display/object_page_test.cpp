@@ -240,18 +240,25 @@ TEST_F(ObjectEditTest, SelectIfMatchingComparesMidiPitchesWhenThePreferenceIsSet
     EXPECT_TRUE(object->IsSelected());
 }
 
-TEST_F(ObjectEditTest, AnAccidentalAloneIsStoredWithASnapshotButNotAnnounced) {
+TEST_F(ObjectEditTest, ANewSpellingIsStoredWithASnapshotAndAnnouncedWithItsAccidental) {
     auto object = Listed({.tick = 0, .tone = 35});
     StartOperation("Spell");
+    object->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(35, 1));
+    EXPECT_EQ(ChangeRecords(), 1) << "the snapshot is taken even when nothing changes";
+    EXPECT_TRUE(world.model.notifier.actions.empty()) << "nothing changed, nothing to announce";
     object->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(35, 2));
     EXPECT_EQ(object->GetFlags().m_sharpOrFlat, 2);
-    EXPECT_EQ(ChangeRecords(), 1);
-    EXPECT_TRUE(world.model.notifier.actions.empty());
-    object->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(36, 2));
-    EXPECT_EQ(object->GetTone(), 36);
-    EXPECT_EQ(ChangeRecords(), 1) << "one snapshot per operation";
-    ASSERT_FALSE(world.model.notifier.actions.empty()) << "a new tone is announced";
+    ASSERT_EQ(world.model.notifier.actions.size(), 1u) << "an accidental alone changes the page";
     EXPECT_EQ(world.model.notifier.actions.back().action, zt::ActionType::Changed);
+    // Whoever hears of a new step must see the new accidental with it.
+    int heard = 0;
+    world.model.notifier.ConnectAction(
+        [&](zt::ActionType, const auto&) { heard = object->GetFlags().m_sharpOrFlat; });
+    object->SetToneAndSharpOrFlat(ToneAndSharpOrFlat(36, 3));
+    EXPECT_EQ(object->GetTone(), 36);
+    EXPECT_EQ(heard, 3);
+    EXPECT_EQ(ChangeRecords(), 1) << "one snapshot per operation";
+    world.model.notifier.actionHandlers.clear();
 }
 
 TEST_F(ObjectEditTest, EditSelectedMovesAndRehomesTheObject) {

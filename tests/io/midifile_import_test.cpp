@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "core/keyrecord.h"
 #include "core/midifilter.h"
@@ -177,6 +178,62 @@ TEST(MidiImportTest, BassTracksGoOnBassStaves) {
         EXPECT_EQ(world.Song()->GetStaveList()->FindStaveByName("Stave 0C0")->GetStaveType(), 1);
         EXPECT_EQ(world.Song()->GetStaveList()->FindStaveByName("Stave 1C0")->GetStaveType(), 0);
     }
+}
+
+// An orchestral file: a conductor track with the title, then one named track an instrument.
+SmfBytes OrchestraBytes() {
+    SmfTrackBytes conductor;
+    conductor.Text(0, 0x03, "Symphony").Tempo(0, 500000).End();
+    std::vector<SmfTrackBytes> tracks{conductor};
+    const struct {
+        const char* name;  // nullptr: no sequence/track name event
+        int key;
+    } parts[] = {{"Violin I", 76}, {" Bassoon ", 76}, {"Double Bass", 43}, {nullptr, 43}, {"Violin I", 72}};
+    for (const auto& part : parts) {
+        SmfTrackBytes track;
+        // A remark among the first events names no track that the file names itself.
+        if (part.name) track.Text(0, 0x01, "remark").Text(0, 0x03, part.name);
+        track.NoteOn(0, 0, part.key, 100).NoteOff(96, 0, part.key).End();
+        tracks.push_back(track);
+    }
+    return SmfFileBytes(1, 96, tracks);
+}
+
+TEST(MidiImportTest, TheTrackNamesOfTheFileNameTracksAndStaves) {
+    ImportWorld world;
+    ASSERT_TRUE(world.Load(OrchestraBytes()).success);
+    EXPECT_EQ(world.context.GetSongTitle(), "Symphony");
+    EXPECT_EQ(world.TrackNames(),
+              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Track 4C0", "Violin I 0"}));
+    EXPECT_EQ(world.StaveNames(),
+              (std::vector<std::string>{"Violin I", "Bassoon", "Double Bass", "Stave 4C0", "Violin I 0"}));
+    std::vector<int> types;
+    for (const auto& name : world.StaveNames())
+        types.push_back(world.Song()->GetStaveList()->FindStaveByName(name)->GetStaveType());
+    EXPECT_EQ(types, (std::vector<int>{0, 1, 1, 0, 0})) << "a track named for a bass stands on a bass stave";
+}
+
+TEST(MidiImportTest, TheTrackNamesOfTheFileChooseTheSharedBassStave) {
+    ImportWorld world("MidiFile { FixStaves 2 }");
+    ASSERT_TRUE(world.Load(OrchestraBytes()).success);
+    EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Treble Clef", "Bass Clef"}));
+    std::map<std::string, std::string> staveOf;
+    for (const auto& note : world.Notes<Note>()) staveOf[note->GetTrack()->GetName()] = note->GetStave()->GetName();
+    EXPECT_EQ(staveOf, (std::map<std::string, std::string>{{"Violin I", "Treble Clef"},
+                                                           {"Bassoon", "Bass Clef"},
+                                                           {"Double Bass", "Bass Clef"},
+                                                           {"Track 4C0", "Treble Clef"},
+                                                           {"Violin I 0", "Treble Clef"}}));
+}
+
+TEST(MidiImportTest, AFilterWithoutTrackNamesKeepsTheFixedTitles) {
+    ImportWorld world;
+    MidiFilter filter;
+    filter.SetTrackName(false);
+    ASSERT_TRUE(world.Load(OrchestraBytes(), false, 0, &filter).success);
+    EXPECT_EQ(world.TrackNames(),
+              (std::vector<std::string>{"Track 1C0", "Track 2C0", "Track 3C0", "Track 4C0", "Track 5C0"}));
+    EXPECT_EQ(world.context.GetSongTitle(), "Untitled Composition");
 }
 
 TEST(MidiImportTest, MergingTwiceReusesTheSharedStavesAndKeepsTrackNamesApart) {

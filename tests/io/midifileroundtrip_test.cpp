@@ -63,7 +63,7 @@ Bytes SourceFile() {
     }
     {
         Writer melody(file);
-        melody.On(0, {0xC0, 40}).On(0, {0xB0, 7, 90}).Meta(0, 0x05, "la");
+        melody.Meta(0, 0x03, "Melody").On(0, {0xC0, 40}).On(0, {0xB0, 7, 90}).Meta(0, 0x05, "la");
         // E flat, E flat, E natural, F sharp, F sharp in the first bar; E flat again in the next.
         melody.On(0, {0x90, 63, 80}).On(48, {0x80, 63, 0}).On(0, {0x90, 63, 81}).On(48, {0x80, 63, 0});
         melody.On(0, {0x90, 64, 82}).On(48, {0x80, 64, 0}).On(0, {0x90, 66, 83}).Meta(24, 0x05, "di");
@@ -75,7 +75,8 @@ Bytes SourceFile() {
     }
     {
         Writer bass(file);
-        bass.On(0, {0xC1, 33})
+        bass.Meta(0, 0x03, "Continuo")
+            .On(0, {0xC1, 33})
             .On(0, {0x91, 38, 70})
             .On(288, {0x81, 38, 0})
             .On(0, {0x91, 31, 71})
