@@ -6,7 +6,7 @@
 //     passage still selected: the old rests, ties and beams are cleared and merged again.
 //
 //   build/bench/autolayout_bench [song.mid] [--dump=listing.txt] [--state=state.txt] [--again]
-//                                [benchmark options]
+//                                [--memory[=RUNS]] [benchmark options]
 //
 // One round per run (each lays out a fresh import); --benchmark_repetitions=N gives more.
 //
@@ -14,13 +14,19 @@
 // can be compared with diff. --state writes all a layout may change: each listed object with
 // its id, selected flag and mark word, the selection in its order and the song file's bytes,
 // then the same once the layout is undone. With --again both lay the song out twice and undo
-// the second run.
+// the second run. --memory lays a fresh import out ten times (or RUNS) in the one process and
+// gives the memory after each run and after its song has gone.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -40,6 +46,7 @@
 #include "io/zt2file.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
+#include "platform/shell/largepageheap.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
@@ -182,6 +189,57 @@ void AutoLayoutSong(benchmark::State& state, bool again) {
     state.counters["best_ms"] = best;
 }
 
+// Resident and peak memory of the process, and what malloc holds in use and free, in MiB.
+struct MemoryFigures {
+    double resident = 0;
+    double peak = 0;
+    double inUse = 0;
+    double heldFree = 0;
+};
+
+MemoryFigures Memory() {
+    MemoryFigures figures;
+    long pages = 0;
+    long residentPages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
+        std::fclose(statm);
+    }
+    constexpr double kMiB = 1024.0 * 1024.0;
+    figures.resident = static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMiB;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    figures.peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const struct mallinfo2 info = mallinfo2();
+    figures.inUse = static_cast<double>(info.uordblks + info.hblkhd) / kMiB;
+    figures.heldFree = static_cast<double>(info.fordblks) / kMiB;
+    return figures;
+}
+
+// Lays a fresh import out `runs` times in this one process, the memory after each run (the
+// song still there) and after its song has gone: what a run leaves behind shows as growth.
+int MeasureMemory(int runs, bool again) {
+    const MemoryFigures start = Memory();
+    std::printf("before the first import: resident %.1f MiB\n", start.resident);
+    std::printf("%4s %10s %10s %10s %10s %10s %10s %10s\n", "run", "ms", "imported", "laid out", "peak", "released",
+                "in use", "free held");
+    for (int run = 1; run <= runs; ++run) {
+        auto song = std::make_unique<SelectedSong>();
+        if (!song->Imported()) return 1;
+        if (again) song->RunAutoLayout();
+        const MemoryFigures imported = Memory();
+        const auto begin = Clock::now();
+        song->RunAutoLayout();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        const MemoryFigures laidOut = Memory();
+        song.reset();
+        const MemoryFigures released = Memory();
+        std::printf("%4d %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f %10.1f\n", run, ms, imported.resident,
+                    laidOut.resident, laidOut.peak, released.resident, released.inUse, released.heldFree);
+    }
+    return 0;
+}
+
 int DumpLayout(const std::string& path, bool again) {
     SelectedSong song;
     if (!song.Imported()) return 1;
@@ -209,14 +267,19 @@ int DumpState(const std::string& path, bool again) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it up.
+    zt::platform::ReserveLargePageHeap(zt::platform::kProgramHeapReserve);
     std::vector<char*> rest;
     std::string dumpPath;
     std::string statePath;
     bool again = false;
+    int memoryRuns = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--again") {
             again = true;
+        } else if (arg.rfind("--memory", 0) == 0) {
+            memoryRuns = arg.size() > 9 ? std::atoi(arg.c_str() + 9) : 10;
         } else if (arg.rfind("--dump=", 0) == 0) {
             dumpPath = arg.substr(7);
         } else if (arg.rfind("--state=", 0) == 0) {
@@ -227,6 +290,8 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
         }
     }
+    // As the program logs by default: errors only, to a file.
+    zt::SetupLogging((std::filesystem::temp_directory_path() / "autolayout_bench.log").string(), "error", false, false);
     auto& input = TheInput();
     input.bytes = zt::bench::SongFileOrGenerated(input.name);
     if (input.bytes.empty()) {
@@ -235,6 +300,7 @@ int main(int argc, char** argv) {
     }
     if (!dumpPath.empty()) return DumpLayout(dumpPath, again);
     if (!statePath.empty()) return DumpState(statePath, again);
+    if (memoryRuns > 0) return MeasureMemory(memoryRuns, again);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RegisterBenchmark("AutoLayout/song", AutoLayoutSong, false)

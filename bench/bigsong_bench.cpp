@@ -40,6 +40,7 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/kit/application.h"
 #include "platform/kit/dialogtester.h"
+#include "platform/shell/largepageheap.h"
 #include "song/notelist.h"
 
 namespace {
@@ -145,6 +146,8 @@ std::string MakeHome() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it up.
+    zt::platform::ReserveLargePageHeap(zt::platform::kProgramHeapReserve);
     owl::TApplication application(argc, argv, /*offscreen=*/true);
     benchmark::Initialize(&argc, argv);
     const std::string home = MakeHome();

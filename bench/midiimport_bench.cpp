@@ -58,6 +58,7 @@
 #include "notes/note.h"
 #include "notes/pitchwheel.h"
 #include "notes/sysex.h"
+#include "platform/shell/largepageheap.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
@@ -480,6 +481,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it up.
+    zt::platform::ReserveLargePageHeap(zt::platform::kProgramHeapReserve);
     benchmark::Initialize(&argc, argv);
     std::string dumpPath;
     for (int i = 1; i < argc; ++i) {

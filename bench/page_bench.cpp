@@ -22,6 +22,7 @@
 #include "bench/dense_page.h"
 #include "core/logging.h"
 #include "platform/kit/application.h"
+#include "platform/shell/largepageheap.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ BENCHMARK(HitTest)->Arg(1)->Arg(0)->ArgNames({"hit"})->Unit(benchmark::kMicrosec
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it up.
+    zt::platform::ReserveLargePageHeap(zt::platform::kProgramHeapReserve);
     owl::TApplication application(argc, argv, /*offscreen=*/true);
     // As the program runs: errors only, to a file.
     zt::SetupLogging((std::filesystem::temp_directory_path() / "page_bench.log").string(), "error", false, false);

@@ -22,6 +22,7 @@
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/kit/application.h"
+#include "platform/shell/largepageheap.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it up.
+    zt::platform::ReserveLargePageHeap(zt::platform::kProgramHeapReserve);
     // The notes measure their glyphs through the window toolkit's fonts.
     owl::TApplication app(argc, argv, /*offscreen=*/true);
     // The reader logs what it skips; the figures are of the reading.

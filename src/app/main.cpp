@@ -1,21 +1,29 @@
 // Zentavo's entry point.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+
+#include <boost/log/trivial.hpp>
+#include <boost/signals2/connection.hpp>
 
 #include "app/ztapp.h"
 #include "app/ztwbase.h"
 #include "core/context.h"
 #include "core/logging.h"
+#include "core/notifier.h"
 #include "core/userdialogs.h"
 #include "display/displayclasses.h"
 #include "dlg/userdialogs.h"
 #include "notation/notationclasses.h"
 #include "notes/connectorclasses.h"
 #include "platform/midi/midi.h"
+#include "platform/shell/largepageheap.h"
 #include "tools/compressor.h"
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    zt::platform::ReserveLargePageHeap(zt::platform::kProgramHeapReserve);
     // The command line is read before any window: help and errors need no display.
     const CommandLine commandLine = ParseCommandLine(argc, argv, std::cout, std::cerr);
     if (commandLine.exitCode) return *commandLine.exitCode;
@@ -41,8 +49,23 @@ int main(int argc, char** argv) {
             if (!app.PostMenuCommands(commands))
                 std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
         }
-        // The SoundFont setting is read by now; the first Play then finds the sound running.
-        zt::midi::StartBuiltInSynth();
+        // What the window does not need waits until it is painted: the synthesizer loads its
+        // SoundFont then (the setting is read by now), and the first Play finds it running.
+        boost::signals2::scoped_connection firstPaint;
+        if (CZTBaseWnd* frame = app.GetMainWindow())
+            firstPaint = frame->GetContext().GetNotifier()->Subscribe(
+                "PageWindow.Paint", false, [&firstPaint, started](const std::string& value) {
+                    if (value != "finish") return;
+                    BOOST_LOG_TRIVIAL(info) << "main window painted "
+                                            << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - started)
+                                                   .count()
+                                            << " ms after the start";
+                    zt::midi::StartBuiltInSynth();
+                    firstPaint.disconnect();
+                });
+        else
+            zt::midi::StartBuiltInSynth();
         result = app.Run();
         zt::SetUserDialogs(nullptr);
     }

@@ -155,6 +155,8 @@ void NoteList::AttachRuns(std::span<Run> runs) {
         bounds.push_back(entries.size());
     }
     if (entries.empty()) return;
+    // The index grows once, not by doubling as the entries come.
+    m_ids.reserve(m_ids.size() + entries.size());
     SortRuns(entries, bounds);
     auto place = m_entries.upper_bound(entries.front().key);
     for (const auto& entry : entries) {

@@ -139,8 +139,9 @@ private:
     // track, so the next position is usually a few steps on from here.
     Entries::iterator m_lastAttached = m_entries.end();
     // Each entry by its id, so that a lookup by id is no walk: the id an entry had when filed
-    // (an object keeps its id while listed).
-    std::unordered_multimap<int, Entries::iterator> m_ids;
+    // (an object keeps its id while listed). Its nodes come from the entries' pool, as
+    // cheap to take and to hand back as the entries' own.
+    std::pmr::unordered_multimap<int, Entries::iterator> m_ids{&m_nodes};
     std::uint64_t m_filings = 0;
 };
 

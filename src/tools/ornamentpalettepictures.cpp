@@ -37,36 +37,30 @@ void DrawGlyphs(owl::TDC& dc, const std::string& glyphs, int height, int x, int 
     dc.TextOut(x, y, glyphs.data(), static_cast<int>(glyphs.size()));
 }
 
-FittedGlyphs MeasureGlyphs(const std::string& glyphs, int height) {
-    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
+namespace {
+
+// Measures on a sheet the caller keeps, so that fitting a run at one height after another
+// draws on the same pixels instead of making and touching a new sheet for each.
+FittedGlyphs MeasureOn(owl::TBitmap& sheet, const std::string& glyphs, int height) {
     {
         owl::TMemoryDC dc(sheet);
         dc.FillRect(owl::TRect(0, 0, kGlyphSheet, kGlyphSheet), owl::TBrush(owl::TColor(255, 255, 255)));
         const owl::TTextColorGuard black(dc, owl::TColor(0, 0, 0));
         DrawGlyphs(dc, glyphs, height, kGlyphSheetX, kGlyphSheetY);
     }
-    FittedGlyphs run{glyphs, height, kGlyphSheet, kGlyphSheet, -1, -1};
-    const std::vector<owl::TColor> pixels = sheet.GetPixels();
-    for (int y = 0; y < kGlyphSheet; ++y)
-        for (int x = 0; x < kGlyphSheet; ++x) {
-            const owl::TColor& pixel = pixels[static_cast<std::size_t>(y * kGlyphSheet + x)];
-            // Half-tone fringes count too: the ink is what reads as dark.
-            if (pixel.Red() >= 128 || pixel.Green() >= 128 || pixel.Blue() >= 128) continue;
-            run.left = std::min(run.left, x);
-            run.top = std::min(run.top, y);
-            run.right = std::max(run.right, x + 1);
-            run.bottom = std::max(run.bottom, y + 1);
-        }
-    if (run.right < 0) return FittedGlyphs{glyphs, height};
-    run.left -= kGlyphSheetX;
-    run.right -= kGlyphSheetX;
-    run.top -= kGlyphSheetY;
-    run.bottom -= kGlyphSheetY;
-    return run;
+    // Half-tone fringes count too: the ink is what reads as dark.
+    const owl::TRect ink = sheet.GetBoundsBelow(128);
+    if (ink.Width() <= 0) return FittedGlyphs{glyphs, height};
+    return FittedGlyphs{glyphs,
+                        height,
+                        ink.left - kGlyphSheetX,
+                        ink.top - kGlyphSheetY,
+                        ink.right - kGlyphSheetX,
+                        ink.bottom - kGlyphSheetY};
 }
 
-FittedGlyphs FitGlyphs(const std::string& glyphs, int height, int boxWidth, int boxHeight) {
-    FittedGlyphs run = MeasureGlyphs(glyphs, height);
+FittedGlyphs FitOn(owl::TBitmap& sheet, const std::string& glyphs, int height, int boxWidth, int boxHeight) {
+    FittedGlyphs run = MeasureOn(sheet, glyphs, height);
     // Ink grows with the font about in proportion: scale down by the larger overshoot, then
     // step down while rounding still leaves it too large.
     while (height > 6) {
@@ -76,9 +70,21 @@ FittedGlyphs FitGlyphs(const std::string& glyphs, int height, int boxWidth, int 
         const double scale = std::min(static_cast<double>(boxWidth - 2) / std::max(width, 1),
                                       static_cast<double>(boxHeight - 2) / std::max(tall, 1));
         height = std::max(6, std::min(height - 1, static_cast<int>(height * scale)));
-        run = MeasureGlyphs(glyphs, height);
+        run = MeasureOn(sheet, glyphs, height);
     }
     return run;
+}
+
+}  // namespace
+
+FittedGlyphs MeasureGlyphs(const std::string& glyphs, int height) {
+    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
+    return MeasureOn(sheet, glyphs, height);
+}
+
+FittedGlyphs FitGlyphs(const std::string& glyphs, int height, int boxWidth, int boxHeight) {
+    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
+    return FitOn(sheet, glyphs, height, boxWidth, boxHeight);
 }
 
 void DrawCentred(owl::TDC& dc, const FittedGlyphs& run, int x, int y) {
@@ -104,22 +110,26 @@ void AddCentredPair(int up, int down, const FittedGlyphs& run) {
 }  // namespace
 
 void AddGlyphPictures(std::span<const GlyphPicture> pictures) {
+    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
     for (const GlyphPicture& each : pictures) {
         // Drawn once: a palette made again finds its pictures there.
         if (owl::LoadBitmapResource(each.up)) continue;
-        AddCentredPair(each.up, each.down,
-                       FitGlyphs(GlyphRun({each.glyph}), kOrnamentHeight, kPalettePictureWidth, kPalettePictureHeight));
+        AddCentredPair(
+            each.up, each.down,
+            FitOn(sheet, GlyphRun({each.glyph}), kOrnamentHeight, kPalettePictureWidth, kPalettePictureHeight));
     }
 }
 
 void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures) {
     if (pictures.empty() || owl::LoadBitmapResource(pictures.front().up)) return;
+    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
     int height = kDynamicHeight;
     for (const GlyphPicture& each : pictures)
-        height = std::min(
-            height, FitGlyphs(GlyphRun({each.glyph}), height, kPalettePictureWidth, kPalettePictureHeight).height);
+        height = std::min(height, FitOn(sheet, GlyphRun({each.glyph}), height, kPalettePictureWidth,
+                                        kPalettePictureHeight)
+                                      .height);
     for (const GlyphPicture& each : pictures)
-        AddCentredPair(each.up, each.down, MeasureGlyphs(GlyphRun({each.glyph}), height));
+        AddCentredPair(each.up, each.down, MeasureOn(sheet, GlyphRun({each.glyph}), height));
 }
 
 }  // namespace zt::pictures

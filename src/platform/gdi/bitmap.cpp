@@ -1,5 +1,7 @@
 #include "platform/gdi/bitmap.h"
 
+#include <algorithm>
+
 #include "platform/gdi/color_p.h"
 #include "platform/gdi/gdiobject_p.h"
 
@@ -37,6 +39,24 @@ std::vector<TColor> TBitmap::GetPixels() const {
         for (int x = 0; x < image->width(); ++x) pixels.emplace_back(gdi::FromQRgb(row[x]));
     }
     return pixels;
+}
+
+TRect TBitmap::GetBoundsBelow(int level) const {
+    auto image = gdi::ImageOf(m_handle.Get());
+    if (!image) return {};
+    TRect bounds(image->width(), image->height(), -1, -1);
+    for (int y = 0; y < image->height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image->constScanLine(y));
+        for (int x = 0; x < image->width(); ++x) {
+            const QRgb pixel = row[x];
+            if (qRed(pixel) >= level || qGreen(pixel) >= level || qBlue(pixel) >= level) continue;
+            bounds.left = std::min(bounds.left, x);
+            bounds.top = std::min(bounds.top, y);
+            bounds.right = std::max(bounds.right, x + 1);
+            bounds.bottom = std::max(bounds.bottom, y + 1);
+        }
+    }
+    return bounds.right < 0 ? TRect() : bounds;
 }
 
 bool TBitmap::operator==(const TBitmap& other) const {

@@ -28,6 +28,9 @@ public:
     TColor GetPixel(int x, int y) const;
     // Every pixel, row by row from the top left.
     std::vector<TColor> GetPixels() const;
+    // The smallest box holding every pixel whose red, green and blue are all below `level`;
+    // an empty rectangle at (0, 0) when there is none. Read in place, without a copy.
+    TRect GetBoundsBelow(int level) const;
     bool operator==(const TBitmap& other) const;  // same size and pixels
     // Writes the picture as a PNG file; false when it cannot be written.
     bool SaveAsPng(const std::string& path) const;

@@ -22,6 +22,7 @@
 #include "platform/print/printerabortdlg.h"
 #include "platform/print/printout.h"
 #include "platform/print/qtprinter_p.h"
+#include "platform/shell/largepageheap.h"
 
 namespace owl {
 
@@ -69,13 +70,16 @@ std::string DeviceText(const QPrinter& printer) {
 // again. With the allocator's defaults each page maps and unmaps them (or grows and trims the
 // heap), which costs more than drawing the page; during a job they stay in the heap, and the
 // memory goes back when it ends.
+// A heap reserved for reuse at start keeps them already, and keeps its settings.
 class TPageBufferScope {
 public:
-    TPageBufferScope() {
+    TPageBufferScope() : m_active(!zt::platform::HeapKeptForReuse()) {
+        if (!m_active) return;
         mallopt(M_MMAP_THRESHOLD, kHeldBytes);
         mallopt(M_TRIM_THRESHOLD, 2 * kHeldBytes);
     }
     ~TPageBufferScope() {
+        if (!m_active) return;
         mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
         mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
         malloc_trim(0);
@@ -86,6 +90,7 @@ public:
 private:
     static constexpr int kHeldBytes = 32 * 1024 * 1024;
     static constexpr int kDefaultThreshold = 128 * 1024;
+    bool m_active;
 };
 
 // Between pages the Printing window (and the rest of the program) handles what happened while

@@ -1,6 +1,7 @@
-// Bitmap resources by id.
+// Bitmap resources by id, and reading a bitmap's pixels in place.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/bitmapresource.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/memorydc.h"
@@ -42,6 +43,32 @@ TEST(BitmapResource, AnAddedPictureLoadsAsItsOwnCopy) {
 
 TEST(BitmapResource, AnUnknownIdLoadsNothing) {
     for (int id : {0, -1, 9399}) EXPECT_FALSE(owl::LoadBitmapResource(id)) << id;
+}
+
+// The box of the dark pixels, read in place: what the palettes fit their glyphs by.
+TEST(BitmapBounds, BoxOfThePixelsBelowTheLevelInEveryChannel) {
+    struct Case {
+        const char* what;
+        owl::TRect ink;
+        TColor colour;
+        owl::TRect expected;
+    };
+    const Case cases[] = {
+        {"nothing drawn", {}, TColor::White, {}},
+        {"one dark block", {3, 2, 7, 5}, TColor(0, 0, 0), {3, 2, 7, 5}},
+        {"the corner pixels", {0, 0, 20, 10}, TColor(127, 127, 127), {0, 0, 20, 10}},
+        {"one channel at the level is light", {3, 2, 7, 5}, TColor(0, 128, 0), {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        owl::TBitmap sheet(20, 10);
+        {
+            owl::TMemoryDC dc(sheet);
+            dc.FillRect(owl::TRect(0, 0, 20, 10), owl::TBrush(TColor::White));
+            if (each.ink.Width() > 0) dc.FillRect(each.ink, owl::TBrush(each.colour));
+        }
+        EXPECT_EQ(sheet.GetBoundsBelow(128), each.expected);
+    }
 }
 
 }  // namespace

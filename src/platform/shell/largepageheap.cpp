@@ -1,0 +1,57 @@
+#include "platform/shell/largepageheap.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+namespace zt::platform {
+
+namespace {
+
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+// malloc's own default for what it asks of the system beyond a request.
+constexpr int kDefaultTopPad = 128 * 1024;
+// Blocks up to this size come from the heap and are reused there; larger ones are mapped
+// apart, as malloc does by default only above 128 KiB.
+constexpr int kMappedApart = 32 << 20;
+
+bool g_keptForReuse = false;
+
+std::uintptr_t Break() {
+    return reinterpret_cast<std::uintptr_t>(sbrk(0));
+}
+
+}  // namespace
+
+std::size_t ReserveLargePageHeap(std::size_t bytes) {
+    if (bytes == 0 || bytes > static_cast<std::size_t>(INT_MAX)) return 0;
+    const int size = static_cast<int>(bytes);
+    // The next growth of the heap asks for the whole reserve at once, and no free gives
+    // it back.
+    if (mallopt(M_MMAP_THRESHOLD, kMappedApart) == 0 || mallopt(M_TRIM_THRESHOLD, INT_MAX) == 0 ||
+        mallopt(M_TOP_PAD, size) == 0)
+        return 0;
+    const std::uintptr_t before = Break();
+    // Larger than what is left at the heap's top, so that the heap grows now; volatile, as
+    // a block freed unused may otherwise never be asked for.
+    void* volatile block = std::malloc(kLargePage);
+    std::free(block);
+    mallopt(M_TOP_PAD, kDefaultTopPad);
+    const std::uintptr_t after = Break();
+    const std::uintptr_t start = (before + kLargePage - 1) & ~(kLargePage - 1);
+    if (after <= start + kLargePage) return 0;
+    const std::uintptr_t end = after & ~(kLargePage - 1);
+    if (madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0) return 0;
+    g_keptForReuse = true;
+    return end - start;
+}
+
+bool HeapKeptForReuse() {
+    return g_keptForReuse;
+}
+
+}  // namespace zt::platform

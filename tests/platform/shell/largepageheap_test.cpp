@@ -1,0 +1,42 @@
+// The heap reserve the program makes at its start.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "platform/shell/largepageheap.h"
+
+namespace {
+
+std::uintptr_t Break() {
+    return reinterpret_cast<std::uintptr_t>(sbrk(0));
+}
+
+TEST(LargePageHeap, RefusesNothingAndMoreThanTheAllocatorCanBeToldOf) {
+    EXPECT_EQ(zt::platform::ReserveLargePageHeap(0), 0u);
+    EXPECT_EQ(zt::platform::ReserveLargePageHeap(std::size_t{std::numeric_limits<int>::max()} + 1), 0u);
+}
+
+// What is reserved stays the heap's: blocks come from it and the heap does not shrink when
+// they go, so the next song finds its memory in place.
+TEST(LargePageHeap, TheReserveStaysInTheHeapWhileBlocksComeAndGo) {
+    constexpr std::size_t kReserve = std::size_t{64} << 20;
+    const std::size_t reserved = zt::platform::ReserveLargePageHeap(kReserve);
+    // A sanitizer's allocator keeps no heap that grows in place.
+    if (reserved == 0) GTEST_SKIP() << "the heap does not grow by its break here";
+    EXPECT_LE(reserved, kReserve + (std::size_t{2} << 20));
+    EXPECT_GE(reserved, kReserve - (std::size_t{4} << 20));
+    EXPECT_EQ(reserved % (std::size_t{2} << 20), 0u);
+    const std::uintptr_t reservedBreak = Break();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 1000; ++i) blocks.push_back(std::malloc(16 * 1024));
+    EXPECT_EQ(Break(), reservedBreak) << "16 MB of blocks fit in the reserve";
+    for (void* block : blocks) std::free(block);
+    EXPECT_EQ(Break(), reservedBreak) << "freeing gives nothing back";
+}
+
+}  // namespace
