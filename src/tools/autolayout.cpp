@@ -463,19 +463,7 @@ void AutoLayout::ConcatenateTiedNotes() {
 void AutoLayout::SplitOverlappingNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    // Every part is filled from the bar where the passage starts: a part that comes in
-    // later gets rests in its opening bars, as in the bars between its notes.
-    std::optional<int> firstTick;
-    ForEachWalk(*song, [&firstTick](const NoteGroup& notes) {
-        if (!notes.empty()) firstTick = std::min(firstTick.value_or(notes.front()->GetTick()), notes.front()->GetTick());
-    });
-    if (!firstTick || !m_meter) return;
-    const int passageStart = m_meter->BarToTime(m_meter->TimeToBar(*firstTick));
-    ForEachWalk(*song, [this, passageStart](const NoteGroup& notes) {
-        if (notes.empty()) return;
-        const Note& first = *notes.front();
-        if (passageStart < first.GetTick())
-            FillGapWithRests(passageStart, first.GetTick(), first.GetTrack(), first.GetStave());
+    ForEachWalk(*song, [this](const NoteGroup& notes) {
         NoteGroup group;
         for (const auto& note : notes) {
             if (!group.empty() && note->GetTick() > group.back()->GetTick()) SplitGroupAt(group, note->GetTick());
