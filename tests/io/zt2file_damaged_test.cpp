@@ -39,6 +39,8 @@ TEST_P(DamagedSongFile, LoadsAndTellsWhatItLeftOut) {
     auto again = zt::fuzz::MakeCheckContext();
     zt::io::ZT2File reader(again.get(), "Zentavo");
     EXPECT_EQ(zt::io::DescribeLosses(reader.LoadBytes(*written, 0, 0, false, false, nullptr).losses), "");
+    // And it keeps every object the damaged file made, read back again and again.
+    EXPECT_EQ(zt::fuzz::CheckSongFile(bytes).failure, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "left out: named by a note but not in the file"},
         DamagedSong{"lyric-on-no-stave.ztw",
                     "1 slur left out: named by a note but not in the file; 1 tuplet left out: named by a note but not "
-                    "in the file; 1 lyric left out: stave missing"}),
+                    "in the file; 1 lyric left out: stave missing"},
+        // Found outside: the waltz with bytes flipped all through its notes and connectors.
+        DamagedSong{"songfile-roundtrip-1.ztw",
+                    "1 note left out: out of range; 9 beams left out: a note missing; 1 tie left out: a note missing; "
+                    "1 tie left out: named by a note but not in the file; 1 tie left out: number used twice; 1 slur "
+                    "left out: named by a note but not in the file; 78 records left out: kind unknown"}),
     [](const testing::TestParamInfo<DamagedSong>& info) {
         std::string name;
         for (const char c : std::string(info.param.file)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
