@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bitmapresource.h"
@@ -15,6 +16,7 @@
 #include "platform/kit/edit.h"
 #include "platform/kit/listbox.h"
 #include "platform/kit/static.h"
+#include "platform/kit/window_p.h"
 #include "platform/kit/windowtester.h"
 #include "support/temp_dir.h"
 
@@ -256,6 +258,22 @@ TEST_F(ControlsTest, EditLimitsReadOnlyAndSelection) {
     EXPECT_EQ(t.Type(5, "typed"), "fixed");
     readOnly->SetReadOnly(false);
     EXPECT_EQ(t.Type(5, "typed"), "typed");
+}
+
+TEST_F(ControlsTest, NamesOfOtherProgramsInLatin1ShowTheirLettersAndComeBackWhole) {
+    // Track names read from older files are often Latin-1, ours UTF-8: both show their letters,
+    // and what a window gives back is the same name, never replacement marks.
+    auto* edit = dialog.GetControl<TEdit>(4);
+    auto* combo = dialog.GetControl<TComboBox>(1);
+    for (const std::string name : {"H\xF6rner", "H\xC3\xB6rner"}) {
+        edit->SetText(name);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(WidgetOf(edit))->text(), QString::fromUtf8("H\xC3\xB6rner"));
+        EXPECT_EQ(edit->GetText(), name);
+        combo->ClearList();
+        combo->AddString(name);
+        combo->SetSelIndex(0);
+        EXPECT_EQ(combo->GetText(), "H\xC3\xB6rner");
+    }
 }
 
 TEST_F(ControlsTest, CheckBoxClicksCycleThroughTheirStates) {

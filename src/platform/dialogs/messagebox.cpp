@@ -12,6 +12,7 @@
 #include "platform/kit/fonts_p.h"
 #include "platform/kit/window.h"
 #include "platform/kit/window_p.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl {
 
@@ -112,7 +113,7 @@ int MessageBox(owl::TWindow* owner, const std::string& text, const std::string& 
     const std::vector<int> buttons = owl::MessageBoxButtons(style);
     if (const owl::TMessageBoxDriver driver = owl::InstalledDriver<owl::TMessageBoxDriver>()) return driver(request);
 
-    QMessageBox box(owl::IconOf(style), QString::fromStdString(request.caption), QString::fromStdString(text),
+    QMessageBox box(owl::IconOf(style), owl::TextFromBytes(request.caption), owl::TextFromBytes(text),
                     QMessageBox::NoButton, owl::WidgetOf(owner) ? owl::WidgetOf(owner)->window() : owl::DefaultOwner());
     owl::UseDialogFace(&box);
     std::vector<std::pair<QPushButton*, int>> made;

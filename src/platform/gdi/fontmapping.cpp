@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QStringDecoder>
 #include <QTextLayout>
 
 #include <cmath>
@@ -19,6 +18,7 @@
 #include <utility>
 
 #include "platform/gdi/musicfonts.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl::gdi {
 
@@ -180,10 +180,7 @@ QString DecodeText(const char* text, int length, bool symbolFont) {
         for (int i = 0; i < length; ++i) result[i] = QChar(char16_t(0xF000 + static_cast<unsigned char>(text[i])));
         return result;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString result = utf8.decode(QByteArrayView(text, length));
-    if (!utf8.hasError()) return result;
-    return QString::fromLatin1(text, length);
+    return TextFromBytes(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 }  // namespace owl::gdi

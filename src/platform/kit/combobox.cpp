@@ -12,6 +12,7 @@
 #include "platform/kit/itemrows_p.h"
 #include "platform/kit/itemsearch.h"
 #include "platform/kit/window_p.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl {
 
@@ -75,7 +76,7 @@ void TComboBox::MakeWidget() {
         m_selIndex = FindStringExact(text.toStdString());
         ApplyState();
     };
-    GetImpl().getText = [this] { return QString::fromStdString(m_edit ? m_edit->GetText() : GetString(m_selIndex)); };
+    GetImpl().getText = [this] { return TextFromBytes(m_edit ? m_edit->GetText() : GetString(m_selIndex)); };
     QObject::connect(box, qOverload<int>(&QComboBox::activated), box, [box](int index) {
         if (auto* owner = dynamic_cast<TComboBox*>(OwnerOf(box))) owner->UserSelect(index);
     });
@@ -98,7 +99,7 @@ void TComboBox::ApplyState() {
             [box](int i) { box->removeItem(i); },
             [box](int i, const QString& text) { box->insertItem(i, text); },
         };
-        MirrorRows(rows, GetCount(), [this](int i) { return QString::fromStdString(GetString(i)); });
+        MirrorRows(rows, GetCount(), [this](int i) { return TextFromBytes(GetString(i)); });
         if (box->currentIndex() != m_selIndex) box->setCurrentIndex(m_selIndex);
     }
     if (m_edit) m_edit->ApplyState();

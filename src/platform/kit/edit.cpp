@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/kit/window_p.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl {
 
@@ -28,7 +29,7 @@ public:
         std::string text = input.toStdString();
         if (!validator->IsValidInput(text, false)) return Invalid;
         if (text != input.toStdString()) {
-            input = QString::fromStdString(text);
+            input = TextFromBytes(text);
             pos = static_cast<int>(input.size());
         }
         return Acceptable;
@@ -44,7 +45,7 @@ QLineEdit* LineOf(const TEdit& edit) {
 }
 
 int LengthOf(const std::string& text) {
-    return static_cast<int>(QString::fromStdString(text).size());
+    return static_cast<int>(TextFromBytes(text).size());
 }
 
 // The selection a toolkit edit shows; the caret twice when nothing is selected.
@@ -121,7 +122,7 @@ bool TEdit::ApplyState() {
     const int limit = m_textLimit > 0 ? m_textLimit : kMaxText;
     if (line->maxLength() != limit) line->setMaxLength(limit);
     // A window holds no more than its limit.
-    QString text = QString::fromStdString(GetImpl().text);
+    QString text = TextFromBytes(GetImpl().text);
     if (text.size() > limit) {
         text.truncate(limit);
         GetImpl().text = text.toStdString();
@@ -189,8 +190,8 @@ bool TEdit::CanClose() {
 }
 
 void TEdit::Insert(const std::string& text) {
-    const QString before = QString::fromStdString(GetText());
-    const QString inserted = QString::fromStdString(text);
+    const QString before = TextFromBytes(GetText());
+    const QString inserted = TextFromBytes(text);
     const auto [start, end] = Selection();
     GetImpl().text = (before.left(start) + inserted + before.mid(end)).toStdString();
     TextSetTo(start + static_cast<int>(inserted.size()));

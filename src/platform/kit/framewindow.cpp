@@ -18,6 +18,7 @@
 #include "platform/kit/menu_p.h"
 #include "platform/kit/resource.h"
 #include "platform/kit/window_p.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl {
 
@@ -85,7 +86,7 @@ struct TFrameWindow::Shell : QObject {
         auto opening = [this](TMenu::Data& items) { UpdateItems(items); };
         for (const TMenu::Data::Item& item : data->items) {
             if (item.flags & MF_SEPARATOR) continue;
-            const QString text = QString::fromStdString(item.text);
+            const QString text = TextFromBytes(item.text);
             const bool enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
             if (item.popup) {
                 QMenu* menu = bar->addMenu(text);

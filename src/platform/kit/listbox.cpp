@@ -12,6 +12,7 @@
 #include "platform/kit/itemrows_p.h"
 #include "platform/kit/itemsearch.h"
 #include "platform/kit/window_p.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl {
 
@@ -105,7 +106,7 @@ void TListBox::ApplyState() {
         [list](int i) { delete list->takeItem(i); },
         [list](int i, const QString& text) { list->insertItem(i, text); },
     };
-    MirrorRows(rows, GetCount(), [this](int i) { return QString::fromStdString(GetString(i)); });
+    MirrorRows(rows, GetCount(), [this](int i) { return TextFromBytes(GetString(i)); });
     for (int i = 0; i < GetCount(); ++i) {
         const bool selected = m_items[static_cast<std::size_t>(i)].selected;
         if (list->item(i)->isSelected() != selected) list->item(i)->setSelected(selected);

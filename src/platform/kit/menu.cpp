@@ -5,6 +5,7 @@
 #include "platform/kit/driverhook.h"
 #include "platform/kit/menu_p.h"
 #include "platform/kit/window.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl {
 
@@ -185,7 +186,7 @@ void FillQtMenu(QMenu& menu, const TMenu::Data& data, const std::function<void(U
             menu.addSeparator();
             continue;
         }
-        const QString text = QString::fromStdString(item.text);
+        const QString text = TextFromBytes(item.text);
         const bool enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
         if (item.popup) {
             QMenu* sub = menu.addMenu(text);

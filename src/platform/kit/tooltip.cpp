@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/kit/window_p.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl {
 
@@ -16,7 +17,7 @@ struct TTooltip::Impl : QObject {
         auto* help = static_cast<QHelpEvent*>(event);
         const std::string text = active ? it->second() : std::string();
         if (text.empty()) return false;  // the window's own (no tip)
-        QToolTip::showText(help->globalPos(), QString::fromStdString(text), static_cast<QWidget*>(watched));
+        QToolTip::showText(help->globalPos(), TextFromBytes(text), static_cast<QWidget*>(watched));
         help->accept();
         return true;
     }

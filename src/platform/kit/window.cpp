@@ -14,6 +14,7 @@
 #include "platform/kit/fonts_p.h"
 #include "platform/kit/scroller.h"
 #include "platform/kit/window_p.h"
+#include "platform/kit/textcodec_p.h"
 
 namespace owl {
 
@@ -202,7 +203,7 @@ bool TWindow::Create() {
     RouteInput(*this);
     MakeScrollBars(*this);
     // A new toolkit window has no text; an empty one would only undo a list's selection.
-    if (m_impl->setText && !m_impl->text.empty()) m_impl->setText(QString::fromStdString(m_impl->text));
+    if (m_impl->setText && !m_impl->text.empty()) m_impl->setText(TextFromBytes(m_impl->text));
     CreateChildren();
     {
         std::lock_guard lock(m_impl->postBox->mutex);
@@ -281,7 +282,7 @@ bool TWindow::CanClose() {
 
 void TWindow::SetText(const std::string& text) {
     m_impl->text = text;
-    if (m_impl->widget && m_impl->setText) m_impl->setText(QString::fromStdString(text));
+    if (m_impl->widget && m_impl->setText) m_impl->setText(TextFromBytes(text));
 }
 
 std::string TWindow::GetText() const {
