@@ -25,6 +25,7 @@ struct Layer {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> shade;
+    std::vector<QRgb> onWhite;  // the pixel laid on plain page
     std::vector<std::pair<int, int>> inkedColumns;  // per row: first and past-last inked column
 };
 
@@ -57,6 +58,14 @@ struct FullKeyHash {
     }
 };
 
+QRgb Mix(QRgb from, QRgb to, double a);
+
+// How much of the ink a pixel of that shade in the layer holds.
+double Coverage(int shade, QRgb ink) {
+    const double span = 255 - std::min({qRed(ink), qGreen(ink), qBlue(ink)});
+    return std::min((255 - shade) / span, 1.0);
+}
+
 Layer Draw(const InkKey& key, const QRectF& bounds, QPointF within, const std::function<void(QPainter&)>& draw) {
     const QTransform local = key.linear * QTransform::fromTranslate(within.x(), within.y());
     const QRect box = local.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -73,6 +82,8 @@ Layer Draw(const InkKey& key, const QRectF& bounds, QPointF within, const std::f
         draw(painter);
     }
     layer.shade.resize(static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height));
+    layer.onWhite.resize(layer.shade.size());
+    const QRgb white = qRgb(255, 255, 255);
     layer.inkedColumns.resize(static_cast<std::size_t>(layer.height));
     for (int y = 0; y < layer.height; ++y) {
         const auto* drawn = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -82,6 +93,8 @@ Layer Draw(const InkKey& key, const QRectF& bounds, QPointF within, const std::f
         for (int x = 0; x < layer.width; ++x) {
             shade[x] = static_cast<std::uint8_t>(std::min({qRed(drawn[x]), qGreen(drawn[x]), qBlue(drawn[x])}));
             if (shade[x] == 255) continue;
+            layer.onWhite[static_cast<std::size_t>(y) * static_cast<std::size_t>(layer.width) + x] =
+                Mix(white, key.colour, Coverage(shade[x], key.colour));
             first = std::min(first, x);
             last = x + 1;
         }
@@ -113,12 +126,8 @@ QRgb Mix(QRgb from, QRgb to, double a) {
 
 // Lays the part of the layer within `part` (device units); the layer's box starts at `at`.
 void LayPart(QImage& device, const Layer& layer, QPoint at, const QRect& part, QRgb ink) {
-    const double span = 255 - std::min({qRed(ink), qGreen(ink), qBlue(ink)});
     const QRgb white = qRgb(255, 255, 255);
     const QRgb full = ink | 0xFF000000u;
-    // The mix of white and ink for every shade: most inked pixels lie on plain page.
-    QRgb onWhite[256];
-    for (int shade = 0; shade < 256; ++shade) onWhite[shade] = Mix(white, ink, std::min((255 - shade) / span, 1.0));
     const int bytesPerLine = static_cast<int>(device.bytesPerLine());
     auto* bits = device.bits();
     for (int y = part.top(); y <= part.bottom(); ++y) {
@@ -127,19 +136,22 @@ void LayPart(QImage& device, const Layer& layer, QPoint at, const QRect& part, Q
         const int from = std::max(part.left(), at.x() + first);
         const int to = std::min(part.right() + 1, at.x() + last);
         if (from >= to) continue;
-        const std::uint8_t* shades = layer.shade.data() + static_cast<std::size_t>(row) * layer.width;
+        const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(layer.width);
+        const std::uint8_t* shades = layer.shade.data() + start;
+        const QRgb* onWhite = layer.onWhite.data() + start;
         auto* pixel = reinterpret_cast<QRgb*>(bits + static_cast<std::ptrdiff_t>(y) * bytesPerLine);
         for (int x = from; x < to; ++x) {
-            const int shade = shades[x - at.x()];
+            const int i = x - at.x();
+            const int shade = shades[i];
             if (shade == 255) continue;  // no ink here
-            const double a = std::min((255 - shade) / span, 1.0);
-            // Full ink, or plain page: no need to know what the pixel held.
-            if (a >= 1.0) {
-                pixel[x] = full;
+            // Plain page, or full ink: no need to know what the pixel held.
+            if ((pixel[x] | 0xFF000000u) == white) {
+                pixel[x] = onWhite[i];
                 continue;
             }
-            if ((pixel[x] | 0xFF000000u) == white) {
-                pixel[x] = onWhite[shade];
+            const double a = Coverage(shade, ink);
+            if (a >= 1.0) {
+                pixel[x] = full;
                 continue;
             }
             const double before = CoverageOnWhite(pixel[x], ink);
