@@ -1178,13 +1178,22 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
     const auto& s = m_handle->state;
     const QRect target = ToDeviceRect(s, x, y, x + width, y + height);
     const bool needsSource = rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS && rop != PATCOPY;
-    QImage picture;
+    // The source's pixels drawn from where they are; a copy first only when source and
+    // target are the same picture or the area reaches beyond the source.
+    const QImage* picture = nullptr;
+    QImage copied;
+    QRect area;
     if (needsSource) {
         HDC from = source.GetHDC();
         if (!from || !from->image) return false;
-        const QRect area = ToDeviceRect(from->state, sourceX, sourceY, sourceX + width, sourceY + height);
-        // A copy first: source and target may be the same picture.
-        picture = from->image->copy(area);
+        area = ToDeviceRect(from->state, sourceX, sourceY, sourceX + width, sourceY + height);
+        picture = from->image.get();
+        // Parts beyond the source come out black, as a copy has them.
+        if (from->image == m_handle->image || !from->image->rect().contains(area)) {
+            copied = from->image->copy(area);
+            picture = &copied;
+            area = copied.rect();
+        }
     }
     Painter painter(*m_handle);
     if (!painter) return false;
@@ -1214,7 +1223,7 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
         else if (rop == NOTSRCCOPY)
             mode = M::RasterOp_NotSource;
         painter->setCompositionMode(mode);
-        painter->drawImage(target, picture);
+        if (picture) painter->drawImage(target, *picture, area);
         break;
     }
     }
