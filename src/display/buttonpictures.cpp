@@ -1,6 +1,7 @@
 #include "display/buttonpictures.h"
 
 #include <cstring>
+#include <memory>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bitmapresource.h"
@@ -13,10 +14,10 @@
 namespace zt::pictures {
 
 void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw, COLORREF ink) {
-    if (owl::LoadBitmapResource(id)) return;
-    owl::TBitmap picture(width, height);
-    {
-        owl::TMemoryDC dc(picture);
+    if (owl::HasBitmapResource(id)) return;
+    owl::AddBitmapResource(id, [width, height, face, draw, ink] {
+        auto picture = std::make_unique<owl::TBitmap>(width, height);
+        owl::TMemoryDC dc(*picture);
         dc.FillRect(owl::TRect(0, 0, width, height), owl::TBrush(owl::TColor(face)));
         const owl::TPen pen{owl::TColor(ink)};
         const owl::TBrush brush{owl::TColor(ink)};
@@ -24,8 +25,8 @@ void Add(int id, int width, int height, COLORREF face, const std::function<void(
         dc.SelectObject(brush);
         draw(dc);
         dc.RestoreObjects();
-    }
-    owl::AddBitmapResource(id, picture);
+        return picture;
+    });
 }
 
 void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw) {

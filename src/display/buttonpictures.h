@@ -1,6 +1,6 @@
 #pragma once
-// Drawing the pictures of the picture buttons (tool bar, status line, player bar), once at
-// start-up, as bitmap resources under the ids the buttons name. An up picture has the button's
+// Drawing the pictures of the picture buttons (tool bar, status line, player bar), once when
+// first shown, as bitmap resources under the ids the buttons name. An up picture has the button's
 // own background, a down picture the orange of a lit button, so that the picture fills the
 // button's face seamlessly.
 
@@ -18,8 +18,9 @@ constexpr COLORREF kFace = 0x00E5D6CF;  // the button's background
 constexpr COLORREF kLit = 0x0073C4FC;   // a lit button's highlight
 constexpr COLORREF kInk = 0x00000000;
 
-// Draws a picture of that size on the face colour with a pen and brush of the ink selected,
-// and adds it under the id unless one is there already.
+// Adds a picture of that size under the id unless one is there already, drawn when first
+// loaded on the face colour with a pen and brush of the ink selected; draw must hold what it
+// draws from.
 void Add(int id, int width, int height, COLORREF face, const std::function<void(owl::TDC&)>& draw, COLORREF ink = kInk);
 // The same twice: an up picture on the face and a down picture on the lit colour.
 void AddPair(int upId, int downId, int width, int height, const std::function<void(owl::TDC&)>& draw);

@@ -1,6 +1,8 @@
 #include "display/stavelayout.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 #include <boost/log/trivial.hpp>
 
 #include "core/icontext.h"
@@ -212,15 +214,23 @@ zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& m
         const auto* staves = song->GetStaveList();
         const auto* keys = song->GetKeySigList();
         if (!staves || !keys) continue;
+        // The song's key signatures by stave, found in one pass: a page of many staves would
+        // otherwise go through the whole list once for each.
+        std::unordered_map<const void*, std::vector<std::shared_ptr<MusicObjectImpl>>> keysOf;
+        for (const auto& [key, entry] : *keys) {
+            auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+            if (!object) {
+                BOOST_LOG_TRIVIAL(error) << "stavelayout.cpp " << __LINE__ << " converting to MusicObjectImpl";
+                continue;
+            }
+            const void* stave = object->GetStave().get();
+            keysOf[stave].push_back(std::move(object));
+        }
         for (const auto& stave : *staves) {
             if (!stave || !line->ContainsStave(*stave) || !staves->IsShown(*stave)) continue;
-            for (const auto& [key, entry] : *keys) {
-                const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
-                if (!object) {
-                    BOOST_LOG_TRIVIAL(error) << "stavelayout.cpp " << __LINE__ << " converting to MusicObjectImpl";
-                    continue;
-                }
-                if (object->GetStave() != stave) continue;
+            const auto found = keysOf.find(stave.get());
+            if (found == keysOf.end()) continue;
+            for (const auto& object : found->second) {
                 const auto objects = object->CreateDisplayObjects();
                 result.insert(result.end(), objects.begin(), objects.end());
             }

@@ -135,7 +135,7 @@ void MusicToolBase::LoadCursor() {
 }
 
 void MusicToolBase::LoadCursorById(int id) {
-    zt::tools::RegisterToolCursors();
+    zt::tools::RegisterToolCursor(id);
     m_cursor = owl::LoadCursor(id);
 }
 

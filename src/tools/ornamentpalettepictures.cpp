@@ -3,6 +3,9 @@
 #include "tools/ornamentpalettepictures.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "display/buttonpictures.h"
@@ -102,34 +105,47 @@ std::string GlyphRun(std::initializer_list<int> codes) {
     return text;
 }
 
-void AddCentredPair(int up, int down, const FittedGlyphs& run) {
-    AddPair(up, down, kPalettePictureWidth, kPalettePictureHeight,
-            [run](owl::TDC& dc) { DrawCentred(dc, run, kPalettePictureWidth / 2, kPalettePictureHeight / 2); });
+// The pair's pictures are drawn when first shown, and the glyphs fitted then, once for both.
+void AddCentredPair(int up, int down, std::function<FittedGlyphs()> fit) {
+    auto fitted = std::make_shared<std::optional<FittedGlyphs>>();
+    AddPair(up, down, kPalettePictureWidth, kPalettePictureHeight, [fitted, fit = std::move(fit)](owl::TDC& dc) {
+        if (!*fitted) *fitted = fit();
+        DrawCentred(dc, **fitted, kPalettePictureWidth / 2, kPalettePictureHeight / 2);
+    });
 }
 
 }  // namespace
 
 void AddGlyphPictures(std::span<const GlyphPicture> pictures) {
-    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
     for (const GlyphPicture& each : pictures) {
-        // Drawn once: a palette made again finds its pictures there.
-        if (owl::LoadBitmapResource(each.up)) continue;
-        AddCentredPair(
-            each.up, each.down,
-            FitOn(sheet, GlyphRun({each.glyph}), kOrnamentHeight, kPalettePictureWidth, kPalettePictureHeight));
+        // Added once: a palette made again finds its pictures there.
+        if (owl::HasBitmapResource(each.up)) continue;
+        AddCentredPair(each.up, each.down, [glyph = each.glyph] {
+            return FitGlyphs(GlyphRun({glyph}), kOrnamentHeight, kPalettePictureWidth, kPalettePictureHeight);
+        });
     }
 }
 
 void AddEvenGlyphPictures(std::span<const GlyphPicture> pictures) {
-    if (pictures.empty() || owl::LoadBitmapResource(pictures.front().up)) return;
-    owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
-    int height = kDynamicHeight;
+    if (pictures.empty() || owl::HasBitmapResource(pictures.front().up)) return;
+    // One height for all, the largest that fits every glyph: found when the first is drawn.
+    auto even = std::make_shared<std::optional<int>>();
+    std::vector<int> glyphs;
+    for (const GlyphPicture& each : pictures) glyphs.push_back(each.glyph);
+    const auto height = [even, glyphs] {
+        if (*even) return **even;
+        owl::TBitmap sheet(kGlyphSheet, kGlyphSheet);
+        int fitting = kDynamicHeight;
+        for (int glyph : glyphs)
+            fitting = std::min(
+                fitting,
+                FitOn(sheet, GlyphRun({glyph}), fitting, kPalettePictureWidth, kPalettePictureHeight).height);
+        *even = fitting;
+        return fitting;
+    };
     for (const GlyphPicture& each : pictures)
-        height = std::min(height, FitOn(sheet, GlyphRun({each.glyph}), height, kPalettePictureWidth,
-                                        kPalettePictureHeight)
-                                      .height);
-    for (const GlyphPicture& each : pictures)
-        AddCentredPair(each.up, each.down, MeasureOn(sheet, GlyphRun({each.glyph}), height));
+        AddCentredPair(each.up, each.down,
+                       [height, glyph = each.glyph] { return MeasureGlyphs(GlyphRun({glyph}), height()); });
 }
 
 }  // namespace zt::pictures

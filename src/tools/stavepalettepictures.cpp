@@ -1,5 +1,7 @@
 #include "tools/stavepalettepictures.h"
 
+#include <memory>
+
 #include "core/resourceids.h"
 #include "display/buttonpictures.h"
 #include "platform/gdi/bitmap.h"
@@ -53,13 +55,13 @@ void Draw(owl::TDC& dc, char glyph) {
 void AddStavePalettePictures() {
     namespace own = stave_palette_pictures;
     for (const own::KindPicture& kind : own::kKinds) {
-        if (owl::LoadBitmapResource(kind.id)) continue;
-        owl::TBitmap picture(own::kWidth, own::kHeight);
-        {
-            owl::TMemoryDC dc(picture);
-            own::Draw(dc, kind.glyph);
-        }
-        owl::AddBitmapResource(kind.id, picture);
+        if (owl::HasBitmapResource(kind.id)) continue;
+        owl::AddBitmapResource(kind.id, [glyph = kind.glyph] {
+            auto picture = std::make_unique<owl::TBitmap>(own::kWidth, own::kHeight);
+            owl::TMemoryDC dc(*picture);
+            own::Draw(dc, glyph);
+            return picture;
+        });
     }
 }
 

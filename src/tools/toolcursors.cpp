@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -79,35 +82,38 @@ void Caret(owl::TDC& dc, int x) {
     dc.LineTo(x + 4, 24);
 }
 
-}  // namespace
-
-void RegisterToolCursors() {
-    static const bool done = [] {
+// The figures by id, drawn only when their cursor is first asked for.
+const std::map<int, std::pair<owl::TPoint, Figure>>& Figures() {
+    static const auto figures = [] {
+        std::map<int, std::pair<owl::TPoint, Figure>> table;
+        const auto add = [&table](int id, const owl::TPoint& hotSpot, Figure figure) {
+            table.emplace(id, std::make_pair(hotSpot, std::move(figure)));
+        };
         const owl::TPoint cross(kHot, kHot);
         // Note and marker: a head with its stem beside the cross.
-        AddCursor(1000, cross, [](owl::TDC& dc) {
+        add(1000, cross, [](owl::TDC& dc) {
             Cross(dc);
             dc.Ellipse(16, 22, 24, 28);
             dc.MoveTo(23, 25);
             dc.LineTo(23, 12);
         });
         // Tie: a short flat arc.
-        AddCursor(1001, cross, [](owl::TDC& dc) {
+        add(1001, cross, [](owl::TDC& dc) {
             Cross(dc);
             UpperArc(dc, 13, 17, 30, 27);
         });
         // Slur: a longer, higher arc.
-        AddCursor(1002, cross, [](owl::TDC& dc) {
+        add(1002, cross, [](owl::TDC& dc) {
             Cross(dc);
             UpperArc(dc, 8, 14, 31, 30);
         });
         // Tuplet: the figure three.
-        AddCursor(1004, cross, [](owl::TDC& dc) {
+        add(1004, cross, [](owl::TDC& dc) {
             Cross(dc);
             Letters(dc, 17, 30, "3", 14);
         });
         // Beam: a thick slanted bar over two stems.
-        AddCursor(1005, cross, [](owl::TDC& dc) {
+        add(1005, cross, [](owl::TDC& dc) {
             Cross(dc);
             const owl::TPoint bar[] = {{15, 18}, {29, 14}, {29, 17}, {15, 21}};
             dc.Polygon(bar, 4);
@@ -117,7 +123,7 @@ void RegisterToolCursors() {
             dc.LineTo(29, 28);
         });
         // Zoom: a lens, the hot spot in its middle.
-        AddCursor(1006, owl::TPoint(12, 12), [](owl::TDC& dc) {
+        add(1006, owl::TPoint(12, 12), [](owl::TDC& dc) {
             dc.SelectStockObject(NULL_BRUSH);
             dc.Ellipse(3, 3, 22, 22);
             dc.MoveTo(10, 12);
@@ -129,18 +135,28 @@ void RegisterToolCursors() {
             dc.Polygon(handle, 4);
         });
         // Lyric: a text caret with a syllable beside it.
-        AddCursor(1007, owl::TPoint(8, 14), [](owl::TDC& dc) {
+        add(1007, owl::TPoint(8, 14), [](owl::TDC& dc) {
             Caret(dc, 8);
             Letters(dc, 14, 30, "la", 11);
         });
         // Text: a text caret with a capital T.
-        AddCursor(1008, owl::TPoint(8, 14), [](owl::TDC& dc) {
+        add(1008, owl::TPoint(8, 14), [](owl::TDC& dc) {
             Caret(dc, 8);
             Letters(dc, 15, 30, "T", 13);
         });
-        return true;
+        return table;
     }();
-    (void)done;
+    return figures;
+}
+
+}  // namespace
+
+void RegisterToolCursor(int id) {
+    static std::set<int> drawn;
+    const auto& figures = Figures();
+    const auto found = figures.find(id);
+    if (found == figures.end() || !drawn.insert(id).second) return;
+    AddCursor(id, found->second.first, found->second.second);
 }
 
 }  // namespace zt::tools

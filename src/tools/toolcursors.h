@@ -5,7 +5,8 @@
 
 namespace zt::tools {
 
-// Draws and adds them once; later calls do nothing.
-void RegisterToolCursors();
+// Draws and adds the tool cursor with this id, once: a start draws only the one its tool
+// shows. Other ids do nothing.
+void RegisterToolCursor(int id);
 
 }  // namespace zt::tools

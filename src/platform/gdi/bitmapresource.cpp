@@ -1,5 +1,6 @@
 #include "platform/gdi/bitmapresource.h"
 
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <map>
@@ -14,12 +15,34 @@ std::map<int, QImage>& AddedPictures() {
     return pictures;
 }
 
-QImage CompiledInPicture(int id) {
+// Pictures added to be drawn on first use.
+std::map<int, std::function<std::unique_ptr<TBitmap>()>>& PicturesToDraw() {
+    static std::map<int, std::function<std::unique_ptr<TBitmap>()>> pictures;
+    return pictures;
+}
+
+QString CompiledInPath(int id) {
     for (const char* extension : {".png", ".bmp"}) {
-        QImage image(QStringLiteral(":/bitmaps/%1%2").arg(id).arg(QLatin1String(extension)));
-        if (!image.isNull()) return image;
+        const QString path = QStringLiteral(":/bitmaps/%1%2").arg(id).arg(QLatin1String(extension));
+        if (QFile::exists(path)) return path;
     }
     return {};
+}
+
+QImage CompiledInPicture(int id) {
+    const QString path = CompiledInPath(id);
+    return path.isEmpty() ? QImage() : QImage(path);
+}
+
+// Draws the picture added to be drawn on first use, if there is one.
+void DrawWaiting(int id) {
+    auto& waiting = PicturesToDraw();
+    const auto it = waiting.find(id);
+    if (it == waiting.end()) return;
+    const auto draw = std::move(it->second);
+    waiting.erase(it);
+    const auto picture = draw();
+    if (picture) AddBitmapResource(id, *picture);
 }
 
 std::unique_ptr<TBitmap> BitmapOf(const QImage& image) {
@@ -30,6 +53,7 @@ std::unique_ptr<TBitmap> BitmapOf(const QImage& image) {
 }  // namespace
 
 std::unique_ptr<TBitmap> LoadBitmapResource(int id) {
+    DrawWaiting(id);
     if (auto it = AddedPictures().find(id); it != AddedPictures().end()) return BitmapOf(it->second);
     const QImage image = CompiledInPicture(id);
     if (image.isNull()) return nullptr;
@@ -39,10 +63,22 @@ std::unique_ptr<TBitmap> LoadBitmapResource(int id) {
 void AddBitmapResource(int id, const TBitmap& picture) {
     const auto image = gdi::ImageOf(picture);
     if (!image) return;
+    PicturesToDraw().erase(id);
     AddedPictures()[id] = image->copy();
 }
 
+void AddBitmapResource(int id, std::function<std::unique_ptr<TBitmap>()> draw) {
+    if (!draw) return;
+    AddedPictures().erase(id);
+    PicturesToDraw()[id] = std::move(draw);
+}
+
+bool HasBitmapResource(int id) {
+    return PicturesToDraw().contains(id) || AddedPictures().contains(id) || !CompiledInPath(id).isEmpty();
+}
+
 void RemoveBitmapResource(int id) {
+    PicturesToDraw().erase(id);
     AddedPictures().erase(id);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/gdi/color_p.h"
 #include "platform/gdi/devicecontext_p.h"
 #include "platform/gdi/fontmapping_p.h"
+#include "platform/gdi/ink_p.h"
 
 namespace owl {
 
@@ -150,6 +151,8 @@ public:
     QPainter& operator*() { return *m_painter; }
     // A transform from a local frame to device units (on top of a document painter's own).
     void SetTransform(const QTransform& transform) { m_painter->setWorldTransform(transform * m_base); }
+    // Whether device units are the picture's pixels (no document painter's own transform).
+    bool OnDevicePixels() const { return m_base.isIdentity(); }
 
 private:
     QPainter m_local;
@@ -833,64 +836,6 @@ UINT TDC::GetBoundsRect(TRect& rect, UINT flags) {
 
 namespace {
 
-// Symbols of the music fonts are ink: where two of them overlap (the cells of a chord diagram,
-// a note head on a flag) the picture must be their union in one colour. Drawn one after the
-// other, the half-covered pixels along their edges would be blended twice and come out darker
-// in every overlap. So on a raster device the symbols are drawn on white in a layer of their
-// own, which gives each pixel's coverage, and laid on the device pixel by pixel: a pixel that
-// already holds this ink on white takes the larger coverage; any other pixel (the page, a
-// staff line of another colour) is blended as usual, so a coloured head still covers a black
-// line. Vector devices have no such blending and draw directly.
-namespace ink {
-
-// How far colour d lies from white towards ink s (0 white, 1 ink), or -1 when d is no mix of
-// the two.
-double CoverageOnWhite(QRgb d, QRgb s) {
-    const int channels[3][2] = {{qRed(d), qRed(s)}, {qGreen(d), qGreen(s)}, {qBlue(d), qBlue(s)}};
-    int widest = 0;
-    for (int c = 1; c < 3; ++c) {
-        if (255 - channels[c][1] > 255 - channels[widest][1]) widest = c;
-    }
-    const double a = double(255 - channels[widest][0]) / (255 - channels[widest][1]);
-    if (a < -0.02 || a > 1.02) return -1;
-    for (const auto& [dc, sc] : channels) {
-        if (std::abs(dc - (255 + (sc - 255) * a)) > 3) return -1;
-    }
-    return std::clamp(a, 0.0, 1.0);
-}
-
-QRgb Mix(QRgb from, QRgb to, double a) {
-    const auto mix = [a](int f, int t) { return static_cast<int>(std::lround(f + (t - f) * a)); };
-    return qRgb(mix(qRed(from), qRed(to)), mix(qGreen(from), qGreen(to)), mix(qBlue(from), qBlue(to)));
-}
-
-void Lay(QImage& under, const QImage& layer, QRgb inkColour) {
-    const double span = 255 - std::min({qRed(inkColour), qGreen(inkColour), qBlue(inkColour)});
-    for (int y = 0; y < layer.height(); ++y) {
-        const auto* drawn = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        auto* pixel = reinterpret_cast<QRgb*>(under.scanLine(y));
-        for (int x = 0; x < layer.width(); ++x) {
-            const int shade = std::min({qRed(drawn[x]), qGreen(drawn[x]), qBlue(drawn[x])});
-            if (shade == 255) continue;  // no ink here
-            const QRgb white = qRgb(255, 255, 255);
-            const double a = std::min((255 - shade) / span, 1.0);
-            // Full ink, or plain page: no need to know what the pixel held.
-            if (a >= 1.0) {
-                pixel[x] = inkColour | 0xFF000000u;
-                continue;
-            }
-            if ((pixel[x] | 0xFF000000u) == white) {
-                pixel[x] = Mix(white, inkColour, a);
-                continue;
-            }
-            const double before = CoverageOnWhite(pixel[x], inkColour);
-            pixel[x] = before >= 0 ? Mix(white, inkColour, std::max(before, a)) : Mix(pixel[x], inkColour, a);
-        }
-    }
-}
-
-}  // namespace ink
-
 // The box that the text's glyphs ink, in the text's local frame, with a pixel to spare.
 QRectF InkBounds(const TextLayout& layout, double left, double baseline, bool evenlySpaced) {
     QRectF bounds;
@@ -907,25 +852,28 @@ QRectF InkBounds(const TextLayout& layout, double left, double baseline, bool ev
     return bounds.adjusted(-1, -1, 1, 1);
 }
 
-void DrawAsInk(QPainter& painter, const QRectF& bounds, QRgb inkColour, const std::function<void(QPainter&)>& draw) {
+// Draws a symbol as ink (see ink_p.h) on a raster device; other devices blend nothing and
+// take it as drawn.
+void DrawAsInk(QPainter& painter, const QRegion& clip, bool onDevicePixels, gdi::InkKey key, const QRectF& bounds,
+               const std::vector<QPointF>& glyphs, const std::function<void(QPainter&)>& draw) {
     auto* device = dynamic_cast<QImage*>(painter.device());
-    const bool nearWhite = std::min({qRed(inkColour), qGreen(inkColour), qBlue(inkColour)}) > 240;
+    const bool nearWhite = std::min({qRed(key.colour), qGreen(key.colour), qBlue(key.colour)}) > 240;
     if (device == nullptr || nearWhite) {
         draw(painter);
         return;
     }
     const QTransform toDevice = painter.worldTransform();
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    key.linear = toDevice * QTransform::fromTranslate(-origin.x(), -origin.y());
+    // Straight onto the picture when its pixels are the painter's own and plain.
+    if (onDevicePixels && device->format() == QImage::Format_RGB32 && device->isDetached()) {
+        gdi::LayInk(*device, clip, key, bounds, origin, glyphs, draw);
+        return;
+    }
     const QRect area = toDevice.mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1) & device->rect();
     if (area.isEmpty()) return;
-    QImage layer(area.size(), QImage::Format_RGB32);
-    layer.fill(Qt::white);
-    {
-        QPainter onLayer(&layer);
-        onLayer.setWorldTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
-        draw(onLayer);
-    }
     QImage under = device->copy(area).convertToFormat(QImage::Format_RGB32);
-    ink::Lay(under, layer, inkColour);
+    gdi::LayInk(under, QRegion(under.rect()), key, bounds, origin - area.topLeft(), glyphs, draw);
     painter.save();
     painter.resetTransform();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -1020,9 +968,26 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     const bool symbol = gdi::IsSymbolFont(s.fontData);
     const QRectF inked = symbol ? InkBounds(layout, left, baseline, evenlySpaced).united(cell)
                                 : cell.adjusted(-layout.ascent / 4, 0, layout.ascent / 4, 0);
-    if (symbol && s.bkMode == TRANSPARENT)
-        DrawAsInk(*painter, inked, ToQColor(s.textColor).rgb(), draw);
-    else
+    if (symbol && s.bkMode == TRANSPARENT) {
+        gdi::InkKey key;
+        key.text = layout.shaped;
+        if (!evenlySpaced) key.advances = layout.advances;
+        key.left = left;
+        key.baseline = baseline;
+        key.colour = ToQColor(s.textColor).rgb();
+        QRegion clip = VisibleRegion(*m_handle);
+        if (rect && (options & ETO_CLIPPED)) clip &= ToDeviceRect(s, rect->left, rect->top, rect->right, rect->bottom);
+        std::vector<QPointF> glyphs;
+        // The engine draws glyphs this large as outlines, at any position: none is shared.
+        constexpr double kLargestPictured = 64;
+        const double size = layout.font.pixelSize() * std::sqrt(std::abs(transform.determinant()));
+        if (evenlySpaced && size < kLargestPictured) {
+            for (const QGlyphRun& run : layout.shaped->glyphs) {
+                for (const QPointF& at : run.positions()) glyphs.push_back(at + QPointF(left, baseline));
+            }
+        }
+        DrawAsInk(*painter, clip, painter.OnDevicePixels(), std::move(key), inked, glyphs, draw);
+    } else
         draw(*painter);
     changed |= transform.mapRect(inked).toAlignedRect();
     Notify(*m_handle, changed);
@@ -1213,13 +1178,22 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
     const auto& s = m_handle->state;
     const QRect target = ToDeviceRect(s, x, y, x + width, y + height);
     const bool needsSource = rop != DSTINVERT && rop != BLACKNESS && rop != WHITENESS && rop != PATCOPY;
-    QImage picture;
+    // The source's pixels drawn from where they are; a copy first only when source and
+    // target are the same picture or the area reaches beyond the source.
+    const QImage* picture = nullptr;
+    QImage copied;
+    QRect area;
     if (needsSource) {
         HDC from = source.GetHDC();
         if (!from || !from->image) return false;
-        const QRect area = ToDeviceRect(from->state, sourceX, sourceY, sourceX + width, sourceY + height);
-        // A copy first: source and target may be the same picture.
-        picture = from->image->copy(area);
+        area = ToDeviceRect(from->state, sourceX, sourceY, sourceX + width, sourceY + height);
+        picture = from->image.get();
+        // Parts beyond the source come out black, as a copy has them.
+        if (from->image == m_handle->image || !from->image->rect().contains(area)) {
+            copied = from->image->copy(area);
+            picture = &copied;
+            area = copied.rect();
+        }
     }
     Painter painter(*m_handle);
     if (!painter) return false;
@@ -1249,7 +1223,7 @@ bool TDC::BitBlt(int x, int y, int width, int height, const TDC& source, int sou
         else if (rop == NOTSRCCOPY)
             mode = M::RasterOp_NotSource;
         painter->setCompositionMode(mode);
-        painter->drawImage(target, picture);
+        if (picture) painter->drawImage(target, *picture, area);
         break;
     }
     }

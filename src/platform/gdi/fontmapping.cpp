@@ -151,8 +151,9 @@ std::shared_ptr<const ShapedText> ShapeText(const LOGFONTA& description, const c
         shaped->advances.push_back(metrics.horizontalAdvance(c));
         shaped->width += shaped->advances.back();
     }
-    shaped->ink = metrics.boundingRect(shaped->text);
     if (IsSymbolFont(description) && !shaped->text.isEmpty()) {
+        // Only symbols are drawn by their ink; measuring it costs more than the text's drawing.
+        shaped->ink = metrics.boundingRect(shaped->text);
         QTextLayout layout(shaped->text, shaped->resolved->font);
         layout.beginLayout();
         QTextLine line = layout.createLine();

@@ -37,7 +37,7 @@ struct ShapedText {
     QString text;
     std::vector<double> advances;  // one per character
     double width = 0;
-    QRectF ink;  // of the whole text drawn evenly spaced
+    QRectF ink;  // of a symbol font's whole text drawn evenly spaced
     // The glyphs of a symbol font's text, placed from the origin; drawn as they are, with no
     // shaping. Other texts are drawn through the text engine (fallback fonts, decorations).
     std::vector<QGlyphRun> glyphs;

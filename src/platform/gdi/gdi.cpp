@@ -1,5 +1,8 @@
 #include "platform/gdi/gdi.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -108,8 +111,54 @@ bool IsStock(HGDIOBJ handle) {
     return it != registry.objects.end() && it->second.stock;
 }
 
+namespace {
+
+// A picture this large (a window's back buffer) gets memory of its own, made present in one
+// call: touched page by page on its first paint, it would fault a thousand times.
+constexpr std::size_t kLargePicture = std::size_t{1} << 20;
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+struct Mapping {
+    void* start = nullptr;
+    std::size_t length = 0;
+};
+
+void Unmap(void* info) {
+    const auto* mapping = static_cast<Mapping*>(info);
+    munmap(mapping->start, mapping->length);
+    delete mapping;
+}
+
+// Null where the system gives no such memory.
+std::shared_ptr<QImage> LargeImage(int width, int height) {
+    const auto bytesPerLine = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = bytesPerLine * static_cast<std::size_t>(height);
+    const std::size_t length = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    // Room to start on a large page's boundary, the rest given back.
+    void* mapped = mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto base = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (base + kLargePage - 1) & ~(std::uintptr_t{kLargePage} - 1);
+    if (start > base) munmap(mapped, start - base);
+    const std::uintptr_t end = start + length;
+    if (base + length + kLargePage > end) munmap(reinterpret_cast<void*>(end), base + length + kLargePage - end);
+    void* pixels = reinterpret_cast<void*>(start);
+    madvise(pixels, length, MADV_HUGEPAGE);
+    // Where the system cannot, the pages fault in as the picture is first filled.
+    madvise(pixels, length, MADV_POPULATE_WRITE);
+    auto* mapping = new Mapping{pixels, length};
+    return std::make_shared<QImage>(static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(bytesPerLine),
+                                    kImageFormat, &Unmap, mapping);
+}
+
+}  // namespace
+
 std::shared_ptr<QImage> NewImage(int width, int height) {
-    auto image = std::make_shared<QImage>(std::max(width, 1), std::max(height, 1), kImageFormat);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const bool large = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 >= kLargePicture;
+    auto image = large ? LargeImage(width, height) : nullptr;
+    if (!image) image = std::make_shared<QImage>(width, height, kImageFormat);
     image->fill(Qt::black);
     return image;
 }

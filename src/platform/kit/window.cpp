@@ -378,7 +378,8 @@ void TWindow::Invalidate(bool erase) {
     if (!m_impl->widget) return;
     m_impl->eraseNext = m_impl->eraseNext || erase;
     m_impl->pending = QRect(QPoint(0, 0), ClientSizeOf(*this));
-    m_impl->widget->update();
+    // The client area only: the scroll bars beside it paint themselves when they change.
+    m_impl->widget->update(m_impl->pending.boundingRect());
 }
 
 void TWindow::InvalidateRect(const TRect& rect, bool erase) {

@@ -1,6 +1,8 @@
 // Bitmap resources by id, and reading a bitmap's pixels in place.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bitmapresource.h"
 #include "platform/gdi/brush.h"
@@ -41,8 +43,51 @@ TEST(BitmapResource, AnAddedPictureLoadsAsItsOwnCopy) {
     EXPECT_FALSE(owl::LoadBitmapResource(kId));
 }
 
+// A picture added to be drawn is drawn when first loaded, once, and only if it is loaded.
+TEST(BitmapResource, APictureToDrawIsDrawnOnItsFirstLoadOnly) {
+    constexpr int kId = 9302;
+    int drawn = 0;
+    owl::AddBitmapResource(kId, [&drawn] {
+        ++drawn;
+        auto picture = std::make_unique<owl::TBitmap>(4, 2);
+        owl::TMemoryDC dc(*picture);
+        dc.FillRect(owl::TRect(0, 0, 4, 2), owl::TBrush(TColor(40, 50, 60)));
+        return picture;
+    });
+    EXPECT_TRUE(owl::HasBitmapResource(kId));
+    EXPECT_EQ(drawn, 0);
+    for (int load = 0; load < 2; ++load) {
+        const auto loaded = owl::LoadBitmapResource(kId);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Width(), 4);
+        EXPECT_EQ(loaded->GetPixel(3, 1), TColor(40, 50, 60));
+    }
+    EXPECT_EQ(drawn, 1);
+
+    // Removed or replaced before it is loaded: never drawn.
+    int replaced = 0;
+    const auto counting = [&replaced] {
+        ++replaced;
+        return std::make_unique<owl::TBitmap>(1, 1);
+    };
+    owl::AddBitmapResource(kId, counting);
+    owl::RemoveBitmapResource(kId);
+    EXPECT_FALSE(owl::HasBitmapResource(kId));
+    EXPECT_FALSE(owl::LoadBitmapResource(kId));
+    owl::AddBitmapResource(kId, counting);
+    owl::AddBitmapResource(kId, owl::TBitmap(2, 2));
+    const auto loaded = owl::LoadBitmapResource(kId);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Width(), 2);
+    EXPECT_EQ(replaced, 0);
+    owl::RemoveBitmapResource(kId);
+}
+
 TEST(BitmapResource, AnUnknownIdLoadsNothing) {
-    for (int id : {0, -1, 9399}) EXPECT_FALSE(owl::LoadBitmapResource(id)) << id;
+    for (int id : {0, -1, 9399}) {
+        EXPECT_FALSE(owl::HasBitmapResource(id)) << id;
+        EXPECT_FALSE(owl::LoadBitmapResource(id)) << id;
+    }
 }
 
 // The box of the dark pixels, read in place: what the palettes fit their glyphs by.

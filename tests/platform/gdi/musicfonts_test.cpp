@@ -402,6 +402,52 @@ TEST(MusicFonts, OverlappingSymbolsDrawAsOneInk) {
     EXPECT_EQ(middle, TColor(255, 0, 0));
 }
 
+// A page draws each symbol from a picture kept for its glyphs, size, colour and place within
+// a pixel: the same head a quarter pixel on, in another colour or under a clip must still
+// come out as drawn there.
+TEST(MusicFonts, SymbolsKeepTheirPlaceColourAndClipWhenDrawnAgain) {
+    Canvas canvas(400, 160);
+    auto& dc = canvas.Dc();
+    // Four logical units a pixel, so that heads can stand a quarter pixel apart.
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(TSize(4, 4));
+    dc.SetViewportExt(TSize(1, 1));
+    owl::TFont music(MusicFont(-4 * 40));
+    dc.SelectObject(music);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    // Heads 40 pixels and a quarter pixel apart: the fifth lies one whole pixel further on
+    // than the first and must be its picture moved by that.
+    for (int i = 0; i < 8; ++i) dc.TextOut(4 * (20 + 40 * i) + i, 4 * 60, "c", 1);
+    const auto pixels = canvas.Bitmap().GetPixels();
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * 400 + x]; };
+    for (int i = 0; i < 4; ++i) {
+        for (int y = 30; y < 70; ++y) {
+            for (int x = 15 + 40 * i; x < 55 + 40 * i; ++x)
+                ASSERT_EQ(at(x, y), at(x + 161, y)) << "head " << i << " at " << x << ", " << y;
+        }
+    }
+
+    // The same head and place in another colour is drawn in that colour.
+    dc.SetTextColor(TColor(255, 0, 0));
+    dc.TextOut(4 * 20, 4 * 130, "c", 1);
+    dc.SetTextColor(TColor::Black);
+    dc.TextOut(4 * 60, 4 * 130, "c", 1);
+    EXPECT_EQ(at(20 + 6, 124), TColor::White) << "drawn before the second round";
+    const auto redAndBlack = canvas.Bitmap().GetPixels();
+    EXPECT_EQ(redAndBlack[125 * 400 + 26], TColor(255, 0, 0));
+    EXPECT_EQ(redAndBlack[125 * 400 + 66], TColor::Black);
+
+    // Under a clip only the part inside it is inked.
+    dc.IntersectClipRect(owl::TRect(4 * 100, 4 * 100, 4 * 106, 4 * 160));
+    dc.TextOut(4 * 100, 4 * 130, "c", 1);
+    const auto clipped = canvas.Bitmap().GetPixels();
+    EXPECT_EQ(clipped[125 * 400 + 103], TColor::Black);
+    for (int y = 100; y < 160; ++y) {
+        for (int x = 106; x < 130; ++x) ASSERT_EQ(clipped[static_cast<std::size_t>(y) * 400 + x], TColor::White);
+    }
+}
+
 // Every glyph of the glyph table on a stave at the place its origin takes in a score, a page
 // of 4 x 12 cells a picture, for a person to look at shapes, sizes and places.
 TEST(MusicFonts, WritesEveryGlyphOnAStave) {
