@@ -98,7 +98,7 @@ std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> 
     // takes no lock, where locking each object's track would cost two atomic counts.
     std::vector<Met> met;
     for (const auto& [key, entry] : list) {
-        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        auto* object = AsNotationObject(entry.get());
         if (!object) continue;
         const auto& link = object->GetTrackLink();
         auto same = [&link](const Met& item) {

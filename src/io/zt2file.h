@@ -226,7 +226,7 @@ private:
     static void WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object);
     // Every fixed record is 60 bytes with its code: the fields, then zeros.
     static constexpr std::size_t kFixedRecordSize = 60;
-    static void FinishFixedRecord(ByteWriter& out, ByteWriter& record);
+    static void PadFixedRecord(ByteWriter& out, std::size_t start);
     // No filter or the flag set, and the whole song or the object selected.
     [[nodiscard]] bool IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) const;
     [[nodiscard]] int StaveNumberOf(const MusicObjectImpl& object) const;

@@ -879,6 +879,12 @@ const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
     return dynamic_cast<const MusicObjectImpl*>(entry);
 }
 
+const MusicObjectImpl* AsNotationObject(const zt::ITieable* link) {
+    if (!link) return nullptr;
+    if (zt::IsNotationKind(link->GetKind())) return static_cast<const MusicObjectImpl*>(link);
+    return dynamic_cast<const MusicObjectImpl*>(link);
+}
+
 MusicObjectImpl* AsNotationObject(zt::ISelectable* entry) {
     if (!entry) return nullptr;
     if (zt::IsNotationKind(entry->GetKind())) return static_cast<MusicObjectImpl*>(entry);

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/actiontype.h"
@@ -373,3 +374,13 @@ MusicObjectImpl* AsNotationObject(zt::IPersistable* entry);
 const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry);
 // The same for an entry of a selection.
 MusicObjectImpl* AsNotationObject(zt::ISelectable* entry);
+// The same for a connector's or a note's link.
+const MusicObjectImpl* AsNotationObject(const zt::ITieable* link);
+
+// The object as a T when it is one. Most objects asked for are of class T itself, which a
+// comparison of the class settles; only the others take the search through the hierarchy.
+template <class T>
+std::shared_ptr<T> ObjectAs(const std::shared_ptr<MusicObjectImpl>& object) {
+    if (object && typeid(*object) == typeid(T)) return std::static_pointer_cast<T>(object);
+    return std::dynamic_pointer_cast<T>(object);
+}
