@@ -14,6 +14,7 @@
 #include "notes/tie.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
+#include "song/notelist.h"
 
 namespace {
 
@@ -171,9 +172,12 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     const int playStart = m_playStartOffset + GetTick() - start;
     int written = SnapToGrid(m_duration + m_durationOffset + slack, grid);
     if (written <= grid) written = grid;
-    SetPlayStartOffset(playStart);
-    SetDurationOffset(m_durationOffset + m_duration - written);
-    const int lastOffset = m_durationOffset;
+    // The pieces take the note's place and the note leaves the list: its own offsets change
+    // only where it stays there, so that no snapshot is kept of a note about to go.
+    const int durationOffset = m_durationOffset + m_duration - written;
+    const bool changes =
+        IsEditAllowed() && (playStart != m_playStartOffset || durationOffset != m_durationOffset);
+    const int lastOffset = IsEditAllowed() ? durationOffset : m_durationOffset;
 
     const GlobalList* globals = song->GetGlobalList();
     const int breve = 8 * song->GetCrotchetDuration();
@@ -210,5 +214,12 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
         start += piece;
         remaining -= piece;
     }
-    RemoveFromSongList(2);
+    NoteList* list = song->GetNoteList();
+    if (list && list->Detach(GetSelf(), 2) == 1) {
+        // Undo brings a changed note back unselected, as restoring its snapshot would.
+        if (changes) StoreSelected(false);
+        return;
+    }
+    SetPlayStartOffset(playStart);
+    SetDurationOffset(durationOffset);
 }
