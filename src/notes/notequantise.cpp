@@ -108,7 +108,7 @@ std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffse
 std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {
     const int start = GetTick();
     if (tick <= start || tick >= start + m_duration) return nullptr;
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         LogLockFailure(1768);
         return nullptr;
@@ -126,7 +126,7 @@ std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {
         if (auto* connector = dynamic_cast<zt::IConnector*>(oldTie.get())) connector->SetFromNote(second);
     }
     auto self = std::static_pointer_cast<Note>(GetSelf());
-    auto tie = MakeTie(*this, m_song, self, second);
+    auto tie = MakeTie(*this, m_services->song, self, second);
     tie->AddToSongList(0);
     SetTieRight(tie);
     second->SetTieLeft(tie);
@@ -141,7 +141,7 @@ void Note::Quantise(const QuantiseRequest& request, bool allowDoubleDots) {
     BuildUndoObject();
     if (grid > 0 && request.moveStart) MoveToTick(SnapToGrid(GetTick(), grid));
     if (request.durationMode == kQuantiseToNearestNote) {
-        if (const auto* names = m_context ? m_context->GetDurationNames() : nullptr) {
+        if (const auto* names = m_services->context ? m_services->context->GetDurationNames() : nullptr) {
             SetDuration(names->FindByLength(m_duration), allowDoubleDots);
         }
     } else if (request.durationMode == kQuantiseToGrid && grid >= 1) {
@@ -157,7 +157,7 @@ void Note::AudioQuantise(const SmartQuantiseRequest& request, int crotchet) {
 }
 
 void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         LogLockFailure(1571);
         return;
@@ -175,8 +175,7 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     // The pieces take the note's place and the note leaves the list: its own offsets change
     // only where it stays there, so that no snapshot is kept of a note about to go.
     const int durationOffset = m_durationOffset + m_duration - written;
-    const bool changes =
-        IsEditAllowed() && (playStart != m_playStartOffset || durationOffset != m_durationOffset);
+    const bool changes = IsEditAllowed() && (playStart != m_playStartOffset || durationOffset != m_durationOffset);
     const int lastOffset = IsEditAllowed() ? durationOffset : m_durationOffset;
 
     const GlobalList* globals = song->GetGlobalList();
@@ -209,7 +208,7 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
         auto note = MakePiece(start, piece, pieceStart, pieceLength);
         note->AddToSongList(0);
         note->SetFlagBits();
-        if (previous) TiePieces(*this, m_song, previous, note);
+        if (previous) TiePieces(*this, m_services->song, previous, note);
         previous = note;
         start += piece;
         remaining -= piece;

@@ -272,18 +272,18 @@ public:
     bool IsPrintable() const { return m_flags.m_printable; }
     // The song's notifier and undo manager; none once the object's song is gone, as they may
     // have gone with it.
-    zt::INotifier* GetNotifier() const { return IsOrphaned() ? nullptr : m_notifier; }
+    zt::INotifier* GetNotifier() const { return IsOrphaned() ? nullptr : m_services->notifier; }
     // The song the object belongs to, or none when it is gone.
-    std::shared_ptr<ISong> GetOwnerSong() const { return m_song.lock(); }
+    std::shared_ptr<ISong> GetOwnerSong() const { return m_services->song.lock(); }
     // For readers of whole lists: the track reference as it is held, and a link, without a
     // lock or a count taken for each.
     const std::weak_ptr<Track>& GetTrackLink() const { return m_track; }
     const std::shared_ptr<zt::ITieable>& LinkAt(LinkIndex index) const { return m_links[index]; }
-    zt::IUndoManager* GetUndoManager() const { return IsOrphaned() ? nullptr : m_undoManager; }
+    zt::IUndoManager* GetUndoManager() const { return IsOrphaned() ? nullptr : m_services->undoManager; }
     // Whether the object was made for a song that no longer exists (one made for none never is).
     bool IsOrphaned() const;
     // What the object was made with, for the objects it makes in turn.
-    zt::ModelServices Services() const { return {m_context, m_song, m_notifier, m_undoManager}; }
+    const zt::ModelServices& Services() const { return *m_services; }
 
     // Links to ties, slurs, tuplets and the beam, and the operations that join notes.
     void SetTieLeft(const std::shared_ptr<zt::ITieable>& link) override;
@@ -341,16 +341,14 @@ protected:
     // Every stave change of a listed object goes through here.
     void StoreStave(const std::weak_ptr<Stave>& stave);
 
-    std::weak_ptr<ISong> m_song;
-    zt::INotifier* m_notifier;
-    zt::IUndoManager* m_undoManager;
+    // The context, song, notifier and undo manager, one copy shared by the objects made with them.
+    std::shared_ptr<const zt::ModelServices> m_services;
     std::int32_t m_id;
     std::int32_t m_undoOperation;
     // Read freely; written only through StoreSelected.
     bool m_selected;
     NoteFlags m_flags;
     std::uint16_t m_markWord;
-    zt::ContextLink m_context;
     std::int32_t m_tick;
     std::int32_t m_playStartOffset;
     std::int32_t m_durationOffset;
