@@ -39,6 +39,12 @@
 
 namespace {
 
+// None for no points.
+std::shared_ptr<const Note::AfterTouches> SharedPoints(Note::AfterTouches points) {
+    if (points.empty()) return nullptr;
+    return std::make_shared<const Note::AfterTouches>(std::move(points));
+}
+
 bool SameAfterTouches(const Note::AfterTouches& a, const Note::AfterTouches& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const AfterTouch& x, const AfterTouch& y) {
         // Fresh points all carry id 0, so the id alone cannot tell an edited list apart.
@@ -59,12 +65,17 @@ Note::Note(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
       m_velocity(static_cast<std::uint16_t>(fields.velocity)),
       m_patch(static_cast<std::uint16_t>(fields.patch)),
       m_stemDirection(fields.stemDirection),
-      m_headFlipped(fields.headFlipped),
       m_headKind(fields.headKind),
       m_articulation(fields.articulation),
+      m_accidentalOffset(fields.accidentalOffset),
+      m_headFlipped(fields.headFlipped),
       m_showAccidental(fields.showAccidental),
-      m_afterTouches(std::move(fields.afterTouches)),
-      m_accidentalOffset(fields.accidentalOffset) {}
+      m_afterTouches(SharedPoints(std::move(fields.afterTouches))) {}
+
+const Note::AfterTouches& Note::GetAfterTouches() const {
+    static const AfterTouches none;
+    return m_afterTouches ? *m_afterTouches : none;
+}
 
 void Note::Dump(std::ostream& out) const {
     out << std::dec;
@@ -164,9 +175,9 @@ void Note::SetAccidentalOffset(int offset) {
 }
 
 void Note::SetAfterTouches(const AfterTouches& points) {
-    if (!IsEditAllowed() || SameAfterTouches(m_afterTouches, points)) return;
+    if (!IsEditAllowed() || SameAfterTouches(GetAfterTouches(), points)) return;
     BuildUndoObject();
-    m_afterTouches = points;
+    m_afterTouches = SharedPoints(AfterTouches(points));
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
