@@ -91,6 +91,9 @@ public:
     virtual bool IsAnnotation() const;
     // Takes at most one snapshot per undo operation, before the object's first change in it.
     virtual void BuildUndoObject();
+    // The object was recorded as added in the operation: undoing it takes the object out of
+    // the song whatever its state, so it needs no snapshot in that operation.
+    void RecordedAddedIn(int operation) { m_undoOperation = operation; }
     virtual void DetachAttachments();
     virtual int RestrictToTrack(const std::shared_ptr<Track>& track, bool flag);
     virtual int RestrictToStave(const std::shared_ptr<Stave>& stave, bool flag);
