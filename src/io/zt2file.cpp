@@ -213,6 +213,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_staveTable = {};
         m_deferred.clear();
         m_counts.clear();
+        m_lastCount = nullptr;
         m_losses.clear();
         m_placed.Clear();
         m_pendingLinks.clear();
@@ -811,7 +812,9 @@ void ZT2File::Uncount(const std::string& kind, int dropped) {
     auto found = m_counts.find(kind);
     if (found == m_counts.end() || dropped <= 0) return;
     found->second -= dropped;
-    if (found->second <= 0) m_counts.erase(found);
+    if (found->second > 0) return;
+    m_counts.erase(found);
+    m_lastCount = nullptr;
 }
 
 // ---- Object records ----

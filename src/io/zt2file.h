@@ -182,7 +182,14 @@ private:
     // No filter, or one with the flag set.
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
-    void Count(const std::string& kind) { ++m_counts[kind]; }
+    // Most records in a row are of one kind: its counter is kept at hand.
+    void Count(const std::string& kind) {
+        if (!m_lastCount || kind != m_lastCountedKind) {
+            m_lastCount = &m_counts[kind];
+            m_lastCountedKind = kind;
+        }
+        ++*m_lastCount;
+    }
     // An object of the kind (a string-table id) that the file held but the song does not get.
     void Lose(int kind, int reason) { ++m_losses[{kind, reason, false}]; }
     // An object taken with a value put right.
@@ -250,6 +257,9 @@ private:
     const MidiFilter* m_filter = nullptr;
     int m_revision = 0;
     std::map<std::string, int> m_counts;
+    // The counter Count used last and its kind; none after the counts were cleared or cut.
+    int* m_lastCount = nullptr;
+    std::string m_lastCountedKind;
     LoadLosses m_losses;
     PlacedObjects m_placed;
     int m_division = 48;

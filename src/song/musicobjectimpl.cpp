@@ -106,11 +106,12 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
 }
 
 MusicObjectImpl::~MusicObjectImpl() {
-    auto song = LockSong(160, LockSeverity::Debug);
     // Leaving the song's selection deselects, which counts the mark off already: counted
-    // twice, the mark would hide a selected object from AnySelected.
-    if (song && m_selected) {
-        if (auto* selection = song->GetSelectList()) selection->Remove(static_cast<zt::ISelectable&>(*this));
+    // twice, the mark would hide a selected object from AnySelected. Only a selected object
+    // looks for its song: a song let go frees tens of thousands of others.
+    if (m_selected) {
+        if (auto song = LockSong(160, LockSeverity::Debug); song && song->GetSelectList())
+            song->GetSelectList()->Remove(static_cast<zt::ISelectable&>(*this));
     }
     CountSelected(m_selected, -1);
 }
