@@ -212,6 +212,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_notifier = notifier;
         m_staveTable = {};
         m_deferred.clear();
+        m_loadServices.reset();
         m_counts.clear();
         m_lastCount = nullptr;
         m_losses.clear();
@@ -251,6 +252,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         for (auto& action : m_deferred) action();
     m_deferred.clear();
     m_song.reset();
+    m_loadServices.reset();
     m_notifier = nullptr;
     m_staveTable = {};
     m_pendingLinks.clear();
@@ -806,6 +808,11 @@ bool ZT2File::IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) cons
 int ZT2File::StaveNumberOf(const MusicObjectImpl& object) const {
     auto stave = object.GetStave();
     return stave ? stave->GetNumber() : 0;
+}
+
+const zt::ModelServices& ZT2File::LoadServices() {
+    if (!m_loadServices) m_loadServices = zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()};
+    return *m_loadServices;
 }
 
 void ZT2File::Uncount(const std::string& kind, int dropped) {

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/modelservices.h"
 #include "core/settingkeys.h"
 #include "io/connectobject.h"
 #include "io/ifileloader.h"
@@ -182,6 +183,8 @@ private:
     // No filter, or one with the flag set.
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
+    // What the objects of this load are made with: made once, as a load makes tens of thousands.
+    const zt::ModelServices& LoadServices();
     // Most records in a row are of one kind: its counter is kept at hand.
     void Count(const std::string& kind) {
         if (!m_lastCount || kind != m_lastCountedKind) {
@@ -256,6 +259,7 @@ private:
     ObjectsOfTrack m_notesOfTrack;
     const MidiFilter* m_filter = nullptr;
     int m_revision = 0;
+    std::optional<zt::ModelServices> m_loadServices;
     std::map<std::string, int> m_counts;
     // The counter Count used last and its kind; none after the counts were cleared or cut.
     int* m_lastCount = nullptr;

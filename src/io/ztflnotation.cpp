@@ -81,8 +81,7 @@ void ZT2File::ReadOrnamentRecord(const RecordBody& body, const std::shared_ptr<T
         for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = body.U16(at + 8 + 2 * i);
         links = ReadNoteLinks(ids, track);
     }
-    auto ornament = CreateOrnament(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                                   stave, tick, tone, glyph, offset, links);
+    auto ornament = CreateOrnament(LoadServices(), track, stave, tick, tone, glyph, offset, links);
     ornament->AddToSongList(0);
     AttachLoadedNote(ornament, links);
     Count("Ornament");
@@ -188,8 +187,7 @@ void ZT2File::ReadTextRecord(const RecordBody& body, const std::shared_ptr<Track
     }
     std::string text = body.Text(at, std::numeric_limits<std::size_t>::max());
     if (!track) return LoseUnplaced(ids::kLostTextString, false, true);
-    auto made = CreateText(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                           position, placement, text, font, alignment);
+    auto made = CreateText(LoadServices(), track, position, placement, text, font, alignment);
     made->AddToSongList(0);
     Count("Text");
 }
@@ -216,8 +214,7 @@ void ZT2File::ReadLyricRecord(const RecordBody& body, const std::shared_ptr<Trac
     if (text.empty()) return;
     auto stave = StaveAt(staveIndex);
     if (!stave || !track) return LoseUnplaced(ids::kLostLyricString, !stave, !track);
-    auto lyric = CreateLyric(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                             stave, tick, tone, offset, text, font, alignment);
+    auto lyric = CreateLyric(LoadServices(), track, stave, tick, tone, offset, text, font, alignment);
     lyric->AddToSongList(0);
     Count("Lyric");
 }
@@ -247,8 +244,7 @@ void ZT2File::ReadGuitarTabRecord(const RecordBody& body, const std::shared_ptr<
         if (!zt::AddGuitarTabDefinition(*context->GetGuitarTabDefinitionList(), copy)) return;
         if (auto* notifier = context->GetNotifier()) notifier->FireEvent(GuitarTabDefinitionsChanged);
     });
-    auto chord = CreateGuitarTab(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                                 stave, tick, tone, definition->GetName(), showName, showMatrix);
+    auto chord = CreateGuitarTab(LoadServices(), track, stave, tick, tone, definition->GetName(), showName, showMatrix);
     chord->AddToSongList(0);
 }
 
@@ -281,8 +277,7 @@ void ZT2File::ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Tra
             if (auto* notifier = context->GetNotifier()) notifier->FireEvent(SymbolDefinitionsChanged);
         });
     }
-    auto symbol = CreateSymbol(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                               stave, tick, tone, name, offset);
+    auto symbol = CreateSymbol(LoadServices(), track, stave, tick, tone, name, offset);
     symbol->AddToSongList(0);
 }
 
