@@ -18,4 +18,21 @@ template class ServiceLink<IContext>;
 template class ServiceLink<INotifier>;
 template class ServiceLink<IUndoManager>;
 
+namespace {
+
+bool SameServices(const ModelServices& one, const ModelServices& other) {
+    return one.notifier == other.notifier && one.undoManager == other.undoManager &&
+           one.context.IsSameLink(other.context) && !one.song.owner_before(other.song) &&
+           !other.song.owner_before(one.song);
+}
+
+}  // namespace
+
+std::shared_ptr<const ModelServices> ShareServices(const ModelServices& services) {
+    // Objects are made on the window thread and on the layout's worker, each from its own copy.
+    thread_local std::shared_ptr<const ModelServices> last;
+    if (!last || !SameServices(*last, services)) last = std::make_shared<const ModelServices>(services);
+    return last;
+}
+
 }  // namespace zt

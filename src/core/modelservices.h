@@ -32,6 +32,11 @@ public:
     Service* operator->() const { return get(); }
     Service& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    // Whether both watch the same service in the same way.
+    [[nodiscard]] bool IsSameLink(const ServiceLink& other) const {
+        return m_service == other.m_service && m_tracked == other.m_tracked &&
+               !m_lifetime.owner_before(other.m_lifetime) && !other.m_lifetime.owner_before(m_lifetime);
+    }
 
 private:
     Service* m_service = nullptr;
@@ -62,5 +67,10 @@ struct ModelServices {
     INotifier* notifier = nullptr;
     IUndoManager* undoManager = nullptr;
 };
+
+// One shared copy of the services for all the objects made with them: a long song's objects
+// hold a reference each instead of a copy. The copy the calling thread handed out last is
+// answered again while the services are the same.
+std::shared_ptr<const ModelServices> ShareServices(const ModelServices& services);
 
 }  // namespace zt

@@ -30,11 +30,12 @@ public:
     UndoKind GetKind() const { return m_kind; }
     const std::shared_ptr<zt::IUndoable>& GetSavedCopy() const { return m_savedCopy; }
     const std::shared_ptr<zt::IUndoable>& GetObject() const { return m_object; }
-    const std::string& GetDescription() const { return m_description; }
+    const std::string& GetDescription() const;
 
 private:
     UndoKind m_kind = UndoKind::None;
     std::shared_ptr<zt::IUndoable> m_savedCopy;
     std::shared_ptr<zt::IUndoable> m_object;
-    std::string m_description;
+    // Only markers carry a text: a long operation's many records hold none.
+    std::shared_ptr<const std::string> m_description;
 };

@@ -100,44 +100,69 @@ private:
 
 class ByteWriter {
 public:
-    // Room for a fixed record at once: most writers hold one record, and growing byte by byte
-    // cost a handful of allocations per record.
-    ByteWriter() { m_bytes.reserve(64); }
+    // Room for a fixed record at once: most writers hold one record.
+    ByteWriter() { m_bytes.resize(64); }
 
-    void U8(std::uint8_t value) { m_bytes.push_back(value); }
+    void U8(std::uint8_t value) { *Extend(1) = value; }
     void U16(std::uint16_t value) {
-        U8(static_cast<std::uint8_t>(value & 0xFF));
-        U8(static_cast<std::uint8_t>(value >> 8));
+        std::uint8_t* at = Extend(2);
+        at[0] = static_cast<std::uint8_t>(value & 0xFF);
+        at[1] = static_cast<std::uint8_t>(value >> 8);
     }
     void S16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
     void U32(std::uint32_t value) {
-        U16(static_cast<std::uint16_t>(value & 0xFFFF));
-        U16(static_cast<std::uint16_t>(value >> 16));
+        std::uint8_t* at = Extend(4);
+        for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
     void S32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
     // At most width - 1 characters of the text, then zeros to the width.
     void Text(const std::string& text, std::size_t width) {
         std::size_t length = std::min(text.size(), width - 1);
-        m_bytes.insert(m_bytes.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
-        m_bytes.insert(m_bytes.end(), width - length, 0);
+        std::uint8_t* at = Extend(width);
+        std::copy_n(text.begin(), length, at);
+        std::fill(at + length, at + width, 0);
     }
-    void Zeros(std::size_t count) { m_bytes.insert(m_bytes.end(), count, 0); }
-    void Append(std::span<const std::uint8_t> bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
-    void Append(const ByteWriter& other) { Append(other.Bytes()); }
+    void Zeros(std::size_t count) {
+        std::uint8_t* at = Extend(count);
+        std::fill(at, at + count, 0);
+    }
+    void Append(std::span<const std::uint8_t> bytes) { std::copy(bytes.begin(), bytes.end(), Extend(bytes.size())); }
+    void Append(const ByteWriter& other) { Append(other.View()); }
     // Overwrites a word already written (a length filled in afterwards).
     void PatchU16(std::size_t offset, std::uint16_t value) {
-        m_bytes.at(offset) = static_cast<std::uint8_t>(value & 0xFF);
-        m_bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+        if (offset + 2 > m_size) throw std::out_of_range("ByteWriter::PatchU16");
+        m_bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+        m_bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
     }
 
-    [[nodiscard]] std::size_t Size() const { return m_bytes.size(); }
-    [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    [[nodiscard]] std::size_t Size() const { return m_size; }
+    [[nodiscard]] std::span<const std::uint8_t> View() const { return {m_bytes.data(), m_size}; }
+    // A copy of the bytes written.
+    [[nodiscard]] std::vector<std::uint8_t> Bytes() const { return {m_bytes.begin(), m_bytes.begin() + Offset()}; }
     // The bytes written, handed over without a copy; the writer is empty afterwards.
-    [[nodiscard]] std::vector<std::uint8_t> TakeBytes() { return std::exchange(m_bytes, {}); }
-    void Reserve(std::size_t size) { m_bytes.reserve(size); }
+    [[nodiscard]] std::vector<std::uint8_t> TakeBytes() {
+        m_bytes.resize(m_size);
+        m_size = 0;
+        return std::exchange(m_bytes, {});
+    }
+    void Reserve(std::size_t size) {
+        if (size > m_bytes.size()) m_bytes.resize(size);
+    }
 
 private:
+    // The storage is sized to its capacity, zeros past what is written: a field is stored
+    // with one bounds check instead of a vector's growth check per byte.
+    std::uint8_t* Extend(std::size_t count) {
+        if (m_bytes.size() - m_size < count) Grow(count);
+        std::uint8_t* at = m_bytes.data() + m_size;
+        m_size += count;
+        return at;
+    }
+    void Grow(std::size_t count) { m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count)); }
+    [[nodiscard]] std::ptrdiff_t Offset() const { return static_cast<std::ptrdiff_t>(m_size); }
+
     std::vector<std::uint8_t> m_bytes;
+    std::size_t m_size = 0;
 };
 
 }  // namespace zt::io

@@ -98,7 +98,7 @@ std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>> 
     // takes no lock, where locking each object's track would cost two atomic counts.
     std::vector<Met> met;
     for (const auto& [key, entry] : list) {
-        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        auto* object = AsNotationObject(entry.get());
         if (!object) continue;
         const auto& link = object->GetTrackLink();
         auto same = [&link](const Met& item) {
@@ -212,7 +212,9 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_notifier = notifier;
         m_staveTable = {};
         m_deferred.clear();
+        m_loadServices.reset();
         m_counts.clear();
+        m_lastCount = nullptr;
         m_losses.clear();
         m_placed.Clear();
         m_pendingLinks.clear();
@@ -250,6 +252,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         for (auto& action : m_deferred) action();
     m_deferred.clear();
     m_song.reset();
+    m_loadServices.reset();
     m_notifier = nullptr;
     m_staveTable = {};
     m_pendingLinks.clear();
@@ -807,11 +810,18 @@ int ZT2File::StaveNumberOf(const MusicObjectImpl& object) const {
     return stave ? stave->GetNumber() : 0;
 }
 
+const zt::ModelServices& ZT2File::LoadServices() {
+    if (!m_loadServices) m_loadServices = zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()};
+    return *m_loadServices;
+}
+
 void ZT2File::Uncount(const std::string& kind, int dropped) {
     auto found = m_counts.find(kind);
     if (found == m_counts.end() || dropped <= 0) return;
     found->second -= dropped;
-    if (found->second <= 0) m_counts.erase(found);
+    if (found->second > 0) return;
+    m_counts.erase(found);
+    m_lastCount = nullptr;
 }
 
 // ---- Object records ----

@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/modelservices.h"
 #include "core/settingkeys.h"
 #include "io/connectobject.h"
 #include "io/ifileloader.h"
@@ -182,7 +183,16 @@ private:
     // No filter, or one with the flag set.
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
-    void Count(const std::string& kind) { ++m_counts[kind]; }
+    // What the objects of this load are made with: made once, as a load makes tens of thousands.
+    const zt::ModelServices& LoadServices();
+    // Most records in a row are of one kind: its counter is kept at hand.
+    void Count(const std::string& kind) {
+        if (!m_lastCount || kind != m_lastCountedKind) {
+            m_lastCount = &m_counts[kind];
+            m_lastCountedKind = kind;
+        }
+        ++*m_lastCount;
+    }
     // An object of the kind (a string-table id) that the file held but the song does not get.
     void Lose(int kind, int reason) { ++m_losses[{kind, reason, false}]; }
     // An object taken with a value put right.
@@ -226,7 +236,7 @@ private:
     static void WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object);
     // Every fixed record is 60 bytes with its code: the fields, then zeros.
     static constexpr std::size_t kFixedRecordSize = 60;
-    static void FinishFixedRecord(ByteWriter& out, ByteWriter& record);
+    static void PadFixedRecord(ByteWriter& out, std::size_t start);
     // No filter or the flag set, and the whole song or the object selected.
     [[nodiscard]] bool IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) const;
     [[nodiscard]] int StaveNumberOf(const MusicObjectImpl& object) const;
@@ -249,7 +259,11 @@ private:
     ObjectsOfTrack m_notesOfTrack;
     const MidiFilter* m_filter = nullptr;
     int m_revision = 0;
+    std::optional<zt::ModelServices> m_loadServices;
     std::map<std::string, int> m_counts;
+    // The counter Count used last and its kind; none after the counts were cleared or cut.
+    int* m_lastCount = nullptr;
+    std::string m_lastCountedKind;
     LoadLosses m_losses;
     PlacedObjects m_placed;
     int m_division = 48;

@@ -124,14 +124,15 @@ void ZT2File::WriteEventRecord(ByteWriter& out, const std::shared_ptr<MusicObjec
         return;
     }
     if (!passes) return;
-    ByteWriter record;
-    record.U16(static_cast<std::uint16_t>(type));
-    WriteTick(record, event->GetTick());
-    record.U16(0);  // every event is read back onto the first stave
-    record.U16(event->GetChannel());
-    record.U16(first);
-    record.U16(second);
-    FinishFixedRecord(out, record);
+    // Written in place, then zeros to the fixed size.
+    const std::size_t start = out.Size();
+    out.U16(static_cast<std::uint16_t>(type));
+    WriteTick(out, event->GetTick());
+    out.U16(0);  // every event is read back onto the first stave
+    out.U16(event->GetChannel());
+    out.U16(first);
+    out.U16(second);
+    PadFixedRecord(out, start);
     if (type != SysEx::ObjectType) return;
     out.Append(data);
     if (data.empty()) BOOST_LOG_TRIVIAL(error) << "ztflsave found zero length sysex while writing file";

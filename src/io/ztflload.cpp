@@ -132,8 +132,7 @@ std::uint16_t ZT2File::ReadKeySigRecord(ByteReader& in, const std::shared_ptr<St
         Lose(ids::kLostKeySigString, ids::kOutOfRangeReasonString);
         return next;
     }
-    auto keySig = CreateKeySig(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, stave,
-                               tick, KeyRecord{key, 0, 0}, playStart);
+    auto keySig = CreateKeySig(LoadServices(), stave, tick, KeyRecord{key, 0, 0}, playStart);
     AddCounted(m_song->GetKeySigList(), keySig, "Key");
     return next;
 }
@@ -155,8 +154,7 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
         LoseUnplaced(ids::kLostClefString, true, false);
         return next;
     }
-    auto clef =
-        CreateClef(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, stave, tick, type);
+    auto clef = CreateClef(LoadServices(), stave, tick, type);
     // Older files carry no size; theirs, and a size the clef dialog would not allow, stay at
     // the clef's default.
     if (int size = body.U16(8); m_revision >= 61 && size >= 10 && size <= 200) clef->SetScalePercent(size);
@@ -438,18 +436,14 @@ void ZT2File::ReadConnectorRecord(const RecordBody& body, int kind, const std::s
     }
     DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateTieString));
 
-    auto* notifier = m_notifier;
-    auto* undo = m_context->GetUndoManager();
     std::shared_ptr<TieImpl> connector;
     if (kind == TieObjectType)
-        connector = CreateTie(zt::ModelServices{m_context, m_song, notifier, undo}, track, {}, nullptr, nullptr, flip,
-                              startHeight, endHeight, curveHeight);
+        connector = CreateTie(LoadServices(), track, {}, nullptr, nullptr, flip, startHeight, endHeight, curveHeight);
     else if (kind == SlurObjectType)
-        connector = CreateSlur(zt::ModelServices{m_context, m_song, notifier, undo}, track, {}, nullptr, nullptr, flip,
-                               startHeight, endHeight, curveHeight);
+        connector = CreateSlur(LoadServices(), track, {}, nullptr, nullptr, flip, startHeight, endHeight, curveHeight);
     else
-        connector = CreateTriplet(zt::ModelServices{m_context, m_song, notifier, undo}, track, {}, nullptr, nullptr,
-                                  flip, startHeight, endHeight, curveHeight);
+        connector =
+            CreateTriplet(LoadServices(), track, {}, nullptr, nullptr, flip, startHeight, endHeight, curveHeight);
     if (m_revision >= 61) {
         connector->SetStartCurveOffset(body.S16(12));
         connector->SetEndCurveOffset(body.S16(14));
@@ -471,8 +465,7 @@ void ZT2File::ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track
     }
     int stemDirection = body.U16(8) == 0 ? 1 : 0;
     DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateBeamString));
-    auto beam = CreateBeam(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track, {},
-                           first, second, stemDirection);
+    auto beam = CreateBeam(LoadServices(), track, {}, first, second, stemDirection);
     m_pendingLinks.push_back(MakeConnectObject(fileId, beam));
 }
 
@@ -569,7 +562,7 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     if (m_revision >= 28) links = ReadNoteLinks(ids, track);
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
-    auto note = CreateNote(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track, stave,
+    auto note = CreateNote(LoadServices(), track, stave,
                            {.tick = tick,
                             .tone = tone,
                             .flags = flags,
@@ -642,7 +635,7 @@ std::shared_ptr<ITieable> ZT2File::AttachConnectorEnd(int kind, std::uint16_t fi
     auto found = FindConnectObject(m_pendingLinks, fileId);
     if (found == m_pendingLinks.end()) {
         ReportError(LoadResString(ids::kLoadFileString), LoadResString(ids::kTieLeftNotStoredString));
-        LoseMissingLink(kind == Tie::kKind ? ids::kLostTieString
+        LoseMissingLink(kind == Tie::kKind    ? ids::kLostTieString
                         : kind == Slur::kKind ? ids::kLostSlurString
                                               : ids::kLostTupletString,
                         fileId);

@@ -81,8 +81,7 @@ void ZT2File::ReadOrnamentRecord(const RecordBody& body, const std::shared_ptr<T
         for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = body.U16(at + 8 + 2 * i);
         links = ReadNoteLinks(ids, track);
     }
-    auto ornament = CreateOrnament(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                                   stave, tick, tone, glyph, offset, links);
+    auto ornament = CreateOrnament(LoadServices(), track, stave, tick, tone, glyph, offset, links);
     ornament->AddToSongList(0);
     AttachLoadedNote(ornament, links);
     Count("Ornament");
@@ -188,8 +187,7 @@ void ZT2File::ReadTextRecord(const RecordBody& body, const std::shared_ptr<Track
     }
     std::string text = body.Text(at, std::numeric_limits<std::size_t>::max());
     if (!track) return LoseUnplaced(ids::kLostTextString, false, true);
-    auto made = CreateText(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                           position, placement, text, font, alignment);
+    auto made = CreateText(LoadServices(), track, position, placement, text, font, alignment);
     made->AddToSongList(0);
     Count("Text");
 }
@@ -216,8 +214,7 @@ void ZT2File::ReadLyricRecord(const RecordBody& body, const std::shared_ptr<Trac
     if (text.empty()) return;
     auto stave = StaveAt(staveIndex);
     if (!stave || !track) return LoseUnplaced(ids::kLostLyricString, !stave, !track);
-    auto lyric = CreateLyric(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                             stave, tick, tone, offset, text, font, alignment);
+    auto lyric = CreateLyric(LoadServices(), track, stave, tick, tone, offset, text, font, alignment);
     lyric->AddToSongList(0);
     Count("Lyric");
 }
@@ -247,8 +244,7 @@ void ZT2File::ReadGuitarTabRecord(const RecordBody& body, const std::shared_ptr<
         if (!zt::AddGuitarTabDefinition(*context->GetGuitarTabDefinitionList(), copy)) return;
         if (auto* notifier = context->GetNotifier()) notifier->FireEvent(GuitarTabDefinitionsChanged);
     });
-    auto chord = CreateGuitarTab(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                                 stave, tick, tone, definition->GetName(), showName, showMatrix);
+    auto chord = CreateGuitarTab(LoadServices(), track, stave, tick, tone, definition->GetName(), showName, showMatrix);
     chord->AddToSongList(0);
 }
 
@@ -281,8 +277,7 @@ void ZT2File::ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Tra
             if (auto* notifier = context->GetNotifier()) notifier->FireEvent(SymbolDefinitionsChanged);
         });
     }
-    auto symbol = CreateSymbol(zt::ModelServices{m_context, m_song, m_notifier, m_context->GetUndoManager()}, track,
-                               stave, tick, tone, name, offset);
+    auto symbol = CreateSymbol(LoadServices(), track, stave, tick, tone, name, offset);
     symbol->AddToSongList(0);
 }
 
@@ -291,46 +286,49 @@ void ZT2File::ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Tra
 void ZT2File::WriteOrnamentRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     auto ornament = std::dynamic_pointer_cast<Ornament>(object);
     if (!ornament || !IsWritten(*ornament, MidiFilterFlag::Ornament)) return;
-    ByteWriter record;
-    record.U16(Ornament::ObjectType);
-    WriteTick(record, ornament->GetTick());
-    record.S16(ornament->GetTone());
-    record.U16(static_cast<std::uint16_t>(StaveNumberOf(*ornament)));
-    record.U16(static_cast<std::uint16_t>(ornament->GetGlyph()));
-    record.S16(static_cast<std::int16_t>(ornament->GetXOffset()));
-    WriteNoteFileIds(record, *ornament);
-    FinishFixedRecord(out, record);
+    // Written in place, then zeros to the fixed size.
+    const std::size_t start = out.Size();
+    out.U16(Ornament::ObjectType);
+    WriteTick(out, ornament->GetTick());
+    out.S16(ornament->GetTone());
+    out.U16(static_cast<std::uint16_t>(StaveNumberOf(*ornament)));
+    out.U16(static_cast<std::uint16_t>(ornament->GetGlyph()));
+    out.S16(static_cast<std::int16_t>(ornament->GetXOffset()));
+    WriteNoteFileIds(out, *ornament);
+    PadFixedRecord(out, start);
 }
 
 void ZT2File::WriteBarLineRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     if (!IsWritten(*object, MidiFilterFlag::Ornament)) return;
-    ByteWriter record;
-    record.U16(static_cast<std::uint16_t>(object->GetObjectType()));
-    WriteTick(record, object->GetTick());
-    record.S16(object->GetTone());
-    record.U16(0);
-    record.S32(0);
+    // Written in place, then zeros to the fixed size.
+    const std::size_t start = out.Size();
+    out.U16(static_cast<std::uint16_t>(object->GetObjectType()));
+    WriteTick(out, object->GetTick());
+    out.S16(object->GetTone());
+    out.U16(0);
+    out.S32(0);
     if (auto end = std::dynamic_pointer_cast<EndOfSong>(object))
         for (bool on : {end->IsIgnore(), end->IsEndOfPart(), end->IsEndOfSong(), end->IsJustifySystem()})
-            record.U16(on ? 1 : 0);
-    FinishFixedRecord(out, record);
+            out.U16(on ? 1 : 0);
+    PadFixedRecord(out, start);
 }
 
 void ZT2File::WriteRegionRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     auto region = std::dynamic_pointer_cast<RegionImpl>(object);
     if (!region || !IsWritten(*region, MidiFilterFlag::Ornament)) return;
-    ByteWriter record;
-    record.U16(static_cast<std::uint16_t>(region->GetObjectType()));
-    WriteTick(record, region->GetTick());
-    record.S16(region->GetTone());
-    record.U16(static_cast<std::uint16_t>(StaveNumberOf(*region)));
-    WriteTick(record, region->GetEnd());
+    // Written in place, then zeros to the fixed size.
+    const std::size_t start = out.Size();
+    out.U16(static_cast<std::uint16_t>(region->GetObjectType()));
+    WriteTick(out, region->GetTick());
+    out.S16(region->GetTone());
+    out.U16(static_cast<std::uint16_t>(StaveNumberOf(*region)));
+    WriteTick(out, region->GetEnd());
     int number = -1;
     if (auto repeat = std::dynamic_pointer_cast<RepeatRegion>(region)) number = repeat->GetNumber();
     if (auto more = std::dynamic_pointer_cast<RepeatContinue>(region)) number = more->GetNumber();
     if (auto rest = std::dynamic_pointer_cast<MultiBarRestRegion>(region)) number = rest->GetNumber();
-    if (number >= 0) record.U16(static_cast<std::uint16_t>(number));
-    FinishFixedRecord(out, record);
+    if (number >= 0) out.U16(static_cast<std::uint16_t>(number));
+    PadFixedRecord(out, start);
 }
 
 void ZT2File::WriteTextRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {

@@ -110,9 +110,8 @@ void ZT2File::WriteObjectRecord(ByteWriter& out, const std::shared_ptr<MusicObje
     if (const auto* codec = FindObjectRecordCodec(object->GetObjectType())) codec->write(*this, out, object);
 }
 
-void ZT2File::FinishFixedRecord(ByteWriter& out, ByteWriter& record) {
-    record.Zeros(kFixedRecordSize - std::min(kFixedRecordSize, record.Size()));
-    out.Append(record);
+void ZT2File::PadFixedRecord(ByteWriter& out, std::size_t start) {
+    out.Zeros(kFixedRecordSize - std::min(kFixedRecordSize, out.Size() - start));
 }
 
 std::uint16_t ZT2File::TakeFileId() {
@@ -139,7 +138,7 @@ std::uint16_t HeadTypeCode(int headKind) {
 
 // The file id a connector got in this save, or 255 when it has none.
 std::uint16_t FileIdOf(const std::shared_ptr<zt::ITieable>& link) {
-    const auto* object = link ? dynamic_cast<const MusicObjectImpl*>(link.get()) : nullptr;
+    const auto* object = AsNotationObject(link.get());
     return object && object->GetMarkWord() != 0 ? object->GetMarkWord() : 255;
 }
 
@@ -159,22 +158,23 @@ void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicO
         return;
     std::uint16_t id = TakeFileId();
     object->SetMarkWord(id);
-    ByteWriter record;
-    record.U16(static_cast<std::uint16_t>(object->GetObjectType()));
-    record.U16(id);
-    record.U16(connector->GetFlip() == 1 ? 0 : 1);
-    record.U16(static_cast<std::uint16_t>(connector->GetStartCurveExtension()));
-    record.U16(static_cast<std::uint16_t>(connector->GetEndCurveExtension()));
-    record.U16(static_cast<std::uint16_t>(connector->GetCurvature()));
-    record.S16(static_cast<std::int16_t>(connector->GetStartCurveOffset()));
-    record.S16(static_cast<std::int16_t>(connector->GetEndCurveOffset()));
+    // Written in place, then zeros to the fixed size.
+    const std::size_t start = out.Size();
+    out.U16(static_cast<std::uint16_t>(object->GetObjectType()));
+    out.U16(id);
+    out.U16(connector->GetFlip() == 1 ? 0 : 1);
+    out.U16(static_cast<std::uint16_t>(connector->GetStartCurveExtension()));
+    out.U16(static_cast<std::uint16_t>(connector->GetEndCurveExtension()));
+    out.U16(static_cast<std::uint16_t>(connector->GetCurvature()));
+    out.S16(static_cast<std::int16_t>(connector->GetStartCurveOffset()));
+    out.S16(static_cast<std::int16_t>(connector->GetEndCurveOffset()));
     auto tuplet = std::dynamic_pointer_cast<Triplet>(object);
-    record.U16(tuplet ? static_cast<std::uint16_t>(tuplet->GetCount()) : 0);
-    FinishFixedRecord(out, record);
+    out.U16(tuplet ? static_cast<std::uint16_t>(tuplet->GetCount()) : 0);
+    PadFixedRecord(out, start);
 }
 
 void ZT2File::WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
-    auto beam = std::dynamic_pointer_cast<Beam>(object);
+    auto beam = ObjectAs<Beam>(object);
     if (!beam || (m_filter && !m_filter->PassesNoteOnOff()) || (object->GetMarkWord() & 1)) return;
     if (!m_wholeSong) {
         if (!beam->IsSelected()) return;
@@ -183,47 +183,49 @@ void ZT2File::WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObject
     }
     std::uint16_t id = TakeFileId();
     object->SetMarkWord(id);
-    ByteWriter record;
-    record.U16(Beam::ObjectType);
-    record.U16(id);
-    record.U16(static_cast<std::uint16_t>(beam->GetLeftEnd()));
-    record.U16(static_cast<std::uint16_t>(beam->GetRightEnd()));
-    record.U16(beam->GetTailFlag() == 1 ? 0 : 1);
-    FinishFixedRecord(out, record);
+    // Written in place, then zeros to the fixed size.
+    const std::size_t start = out.Size();
+    out.U16(Beam::ObjectType);
+    out.U16(id);
+    out.U16(static_cast<std::uint16_t>(beam->GetLeftEnd()));
+    out.U16(static_cast<std::uint16_t>(beam->GetRightEnd()));
+    out.U16(beam->GetTailFlag() == 1 ? 0 : 1);
+    PadFixedRecord(out, start);
     BOOST_LOG_TRIVIAL(info) << "ztflsave saving beam";
 }
 
 void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
-    auto note = std::dynamic_pointer_cast<Note>(object);
+    auto note = ObjectAs<Note>(object);
     if (!note || (m_filter && !m_filter->PassesNoteOnOff()) || !IsWritten(*note) || (note->GetMarkWord() & 1)) return;
-    ByteWriter record;
-    record.U16(Note::ObjectType);
-    WriteTick(record, note->GetTick());
-    record.S16(static_cast<std::int16_t>(note->GetPlayStartOffset()));
-    record.S16(static_cast<std::int16_t>(note->GetDurationOffset()));
-    record.S16(static_cast<std::int16_t>(note->GetXOffset()));
-    record.U16(static_cast<std::uint16_t>(note->GetTone()));
-    record.U16(static_cast<std::uint16_t>(std::lround(note->GetDuration() / m_timeScale)));
-    record.U16(note->GetVelocity());
-    record.U16(note->GetPatch());
-    record.U16(note->GetChannel());
-    record.U16(static_cast<std::uint16_t>(EncodeNoteFlags(note->GetFlags()) & ~1u));
-    record.U16(static_cast<std::uint16_t>(StaveNumberOf(*note) << 8));
-    WriteNoteFileIds(record, *note);
-    record.U16(note->GetTailFlag() == 1 ? 0 : 1);
-    record.U16(note->IsHeadFlipped() ? 1 : 0);
-    record.U16(static_cast<std::uint16_t>(note->GetTripletNote()));
-    record.U16(note->IsGraceNote() == 1 ? 1 : 0);
-    record.U16(note->GetShowAccidental() ? 1 : 0);
-    record.S16(static_cast<std::int16_t>(note->GetAccidentalOffset()));
-    record.U16(ArticulationCode(note->GetArticulation()));
-    record.U16(HeadTypeCode(note->GetHeadKind()));
-    record.U16(note->GetNoteOption());
+    // Written in place, then zeros to the fixed size.
+    const std::size_t start = out.Size();
+    out.U16(Note::ObjectType);
+    WriteTick(out, note->GetTick());
+    out.S16(static_cast<std::int16_t>(note->GetPlayStartOffset()));
+    out.S16(static_cast<std::int16_t>(note->GetDurationOffset()));
+    out.S16(static_cast<std::int16_t>(note->GetXOffset()));
+    out.U16(static_cast<std::uint16_t>(note->GetTone()));
+    out.U16(static_cast<std::uint16_t>(std::lround(note->GetDuration() / m_timeScale)));
+    out.U16(note->GetVelocity());
+    out.U16(note->GetPatch());
+    out.U16(note->GetChannel());
+    out.U16(static_cast<std::uint16_t>(EncodeNoteFlags(note->GetFlags()) & ~1u));
+    out.U16(static_cast<std::uint16_t>(StaveNumberOf(*note) << 8));
+    WriteNoteFileIds(out, *note);
+    out.U16(note->GetTailFlag() == 1 ? 0 : 1);
+    out.U16(note->IsHeadFlipped() ? 1 : 0);
+    out.U16(static_cast<std::uint16_t>(note->GetTripletNote()));
+    out.U16(note->IsGraceNote() == 1 ? 1 : 0);
+    out.U16(note->GetShowAccidental() ? 1 : 0);
+    out.S16(static_cast<std::int16_t>(note->GetAccidentalOffset()));
+    out.U16(ArticulationCode(note->GetArticulation()));
+    out.U16(HeadTypeCode(note->GetHeadKind()));
+    out.U16(note->GetNoteOption());
     const auto& points = note->GetAfterTouches();
     bool withPoints = !m_filter || m_filter->PassesAfterTouch();
-    record.U16(withPoints ? static_cast<std::uint16_t>(points.size()) : 0);
+    out.U16(withPoints ? static_cast<std::uint16_t>(points.size()) : 0);
     note->SetMarkWord(static_cast<std::uint16_t>(note->GetMarkWord() | 1));
-    FinishFixedRecord(out, record);
+    PadFixedRecord(out, start);
     if (!withPoints) return;
     for (const auto& point : points) {
         out.S32(static_cast<std::int32_t>(point.GetOffset() / m_timeScale));

@@ -65,7 +65,7 @@ int CClef::GlyphOf(int clefType) {
 }
 
 void CClef::Dump(std::ostream& out) const {
-    if (!m_context || m_context->GetDumpMode() != 2) return;
+    if (!m_services->context || m_services->context->GetDumpMode() != 2) return;
     const int clef = m_clefType >= 0 && m_clefType <= 4 ? m_clefType : 0;
     out << GetClassName() << " zt::IPersistable type " << m_objectType << " Tick " << m_tick << " Clef " << clef
         << " ScalePercent " << m_displaySize;
@@ -81,8 +81,9 @@ void CClef::RestoreUndoData(const zt::IUndoable& snapshot) {
 
 void CClef::Activate(int, int, int) {
     if (IsSongPlaying()) return;
-    auto* editor = notation::Editor(m_context);
-    if (editor && editor->EditClef(std::static_pointer_cast<CClef>(GetSelf()))) notation::RebuildPage(m_context);
+    auto* editor = notation::Editor(m_services->context);
+    if (editor && editor->EditClef(std::static_pointer_cast<CClef>(GetSelf())))
+        notation::RebuildPage(m_services->context);
 }
 
 void CClef::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>& stave, int tick, int, int) {
@@ -90,7 +91,7 @@ void CClef::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr
     BuildUndoObject();
     SetTick(tick);
     MusicObjectImpl::SetStave(stave);
-    notation::RebuildPage(m_context);
+    notation::RebuildPage(m_services->context);
 }
 
 void CClef::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>&, int tick, int) {
@@ -100,7 +101,7 @@ void CClef::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::sha
     auto clef = CreateClef(Services(), stave, tick, m_clefType);
     song->StartNewOperation("Add Clef");
     clef->AddToSongList(0);
-    notation::RebuildPage(m_context);
+    notation::RebuildPage(m_services->context);
 }
 
 int CClef::GetXPosition(int tick) const {
@@ -109,7 +110,7 @@ int CClef::GetXPosition(int tick) const {
 }
 
 owl::TRect CClef::GetBoundingRect() const {
-    const int s = m_context ? m_context->GetWidth() : 0;
+    const int s = m_services->context ? m_services->context->GetWidth() : 0;
     return {0, -4 * s, 4 * s, 4 * s};
 }
 
@@ -117,7 +118,7 @@ void CClef::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const
     auto* view = PageView();
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     const int x = GetXPosition(tick);
     int y = line->GetTop();
     if (stave) y += stave->GetScreenOffset() + s * (stave->GetSpaceAbove() + 2);
@@ -126,22 +127,22 @@ void CClef::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const
 }
 
 void CClef::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    if (!m_context) return;
+    if (!m_services->context) return;
     auto* view = PageView();
     {
-        const SpacingGuard guard(*m_context);
-        int w = m_context->GetWidth();
-        int h = m_context->GetHorizontalScale();
+        const SpacingGuard guard(*m_services->context);
+        int w = m_services->context->GetWidth();
+        int h = m_services->context->GetHorizontalScale();
         if (item.GetKind() == kDisplayKind) {
             w = w * m_displaySize / 100;
             h = h * m_displaySize / 100;
         }
-        m_context->SetWidth(w);
-        m_context->SetHorizontalScale(h);
+        m_services->context->SetWidth(w);
+        m_services->context->SetHorizontalScale(h);
         if (view) view->SelectMusicFont(dc, w);
         notation::DrawMusicChar(dc, GlyphOf(m_clefType), x, y + 2 * w);
     }
-    if (view) view->SelectMusicFont(dc, m_context->GetWidth());
+    if (view) view->SelectMusicFont(dc, m_services->context->GetWidth());
 }
 
 int CClef::GetX() const {

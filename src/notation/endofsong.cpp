@@ -16,13 +16,13 @@ void EndOfSong::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 
 void EndOfSong::RestoreUndoData(const zt::IUndoable& snapshot) {
     if (const auto* other = dynamic_cast<const MusicObjectImpl*>(&snapshot)) RestoreBaseUndoData(*other);
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
 }
 
 void EndOfSong::Activate(int, int, int) {
-    auto* editor = notation::Editor(m_context);
+    auto* editor = notation::Editor(m_services->context);
     if (editor && editor->EditEndOfSong(std::static_pointer_cast<EndOfSong>(GetSelf()))) {
-        notation::RebuildPage(m_context);
+        notation::RebuildPage(m_services->context);
     }
 }
 
@@ -35,7 +35,7 @@ std::vector<zt::DisplayPlacement> EndOfSong::Placements() const {
     if (m_tick == line->GetEndTick() - 1) const_cast<EndOfSong*>(this)->SetTick(line->GetEndTick());
     int x = line->TickToX(m_tick, zt::kBarMark);
     if (x == -1) x = line->TickToX(m_tick, zt::kInterpolatedMark);
-    return jump::MakeDisplayObjects(m_context, x, line, m_context->GetWidth());
+    return jump::MakeDisplayObjects(m_services->context, x, line, m_services->context->GetWidth());
 }
 
 void EndOfSong::AddNew(EndOfSong& mark, zt::IContext* context) {

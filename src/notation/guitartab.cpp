@@ -38,8 +38,8 @@ std::shared_ptr<GuitarTab> CreatePaletteGuitarTab(const zt::ModelServices& servi
 }
 
 std::shared_ptr<zt::GuitarTabDefinition> GuitarTab::FindDefinition() const {
-    if (!m_context) return nullptr;
-    return zt::FindGuitarTabDefinition(m_context->GetGuitarTabDefinitions(), m_name);
+    if (!m_services->context) return nullptr;
+    return zt::FindGuitarTabDefinition(m_services->context->GetGuitarTabDefinitions(), m_name);
 }
 
 void GuitarTab::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -73,7 +73,7 @@ int GuitarTab::GetY() const {
 }
 
 LOGFONTA GuitarTab::TitleFont() const {
-    LOGFONTA font = m_context ? m_context->GetGuitarTabFont() : LOGFONTA{};
+    LOGFONTA font = m_services->context ? m_services->context->GetGuitarTabFont() : LOGFONTA{};
     font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * zt::kPointsToPageUnits));
     return font;
 }
@@ -103,14 +103,14 @@ std::vector<zt::DisplayPlacement> GuitarTab::Placements() const {
 }
 
 bool GuitarTab::ShowsDiagram() const {
-    const auto bodies = DisplaySettingsOf(m_context).ShowTabBodies;
+    const auto bodies = DisplaySettingsOf(m_services->context).ShowTabBodies;
     if (boost::logic::indeterminate(bodies)) return m_showMatrix != 0;
     return static_cast<bool>(bodies);
 }
 
 void GuitarTab::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    if (!m_context) return;
-    const auto config = m_context->GetConfig();
+    if (!m_services->context) return;
+    const auto config = m_services->context->GetConfig();
     if (config && !zt::setting::Get(*config, zt::setting::kTabsShowTabs)) return;
     const auto definition = FindDefinition();
     if (!definition) return;

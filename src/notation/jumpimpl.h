@@ -55,7 +55,8 @@ public:
     // A snapshot of another class restores nothing, but the next edit still takes a fresh one.
     void RestoreUndoData(const zt::IUndoable& snapshot) override {
         if (const auto* other = dynamic_cast<const Derived*>(&snapshot)) this->RestoreBaseUndoData(*other);
-        if (this->m_undoManager) this->m_undoOperation = this->m_undoManager->GetOperationNumber() - 1;
+        if (this->m_services->undoManager)
+            this->m_undoOperation = this->m_services->undoManager->GetOperationNumber() - 1;
     }
 
     void MoveTo(const owl::TPoint&, int) override {
@@ -70,9 +71,9 @@ public:
         this->FireAction(2);
     }
     void DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, const std::shared_ptr<Stave>&, bool) override {
-        jump::DrawDragImage(this->m_context, dc, tick);
+        jump::DrawDragImage(this->m_services->context, dc, tick);
     }
-    int GetXPosition(int tick) const override { return jump::GetXPosition(this->m_context, tick); }
+    int GetXPosition(int tick) const override { return jump::GetXPosition(this->m_services->context, tick); }
     owl::TRect GetBoundingRect() const override { return {}; }
 
     // Adds a new mark of the class at the tick.
@@ -82,11 +83,11 @@ public:
         if (!song) return;
         auto mark = std::make_shared<Derived>(this->Services(), tick);
         song->StartNewOperation(this->OperationName(zt::NotationOperation::Add));
-        Derived::AddNew(*mark, this->m_context);
+        Derived::AddNew(*mark, this->m_services->context);
     }
 
     void Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) override {
-        jump::DrawBars(this->m_context, dc, Derived::kBarStyle, x, y, item);
+        jump::DrawBars(this->m_services->context, dc, Derived::kBarStyle, x, y, item);
         if (item.GetKind() != jump::kDisplayKind) return;
         this->m_handleShown = 0;
         if (this->IsSelected()) this->ShowHandleAt(dc, x, y);
@@ -99,15 +100,16 @@ public:
         auto* view = this->PageView();
         auto line = song && view ? view->FindLine(this->m_tick) : nullptr;
         if (!line) return {};
-        const int s = this->m_context->GetWidth();
-        return jump::MakeDisplayObjects(this->m_context, jump::RepeatX(*line, this->m_tick, s), line, 3 * s / 2);
+        const int s = this->m_services->context->GetWidth();
+        return jump::MakeDisplayObjects(this->m_services->context, jump::RepeatX(*line, this->m_tick, s), line,
+                                        3 * s / 2);
     }
 
     static void AddNew(Derived& mark, zt::IContext*) { mark.AddToSongList(0); }
 
 protected:
     std::shared_ptr<ISong> LockNamed(const char* source, int line) const {
-        return notation::LockSong(this->m_song, source, line);
+        return notation::LockSong(this->m_services->song, source, line);
     }
 };
 

@@ -184,7 +184,7 @@ void KeySig::RestoreUndoData(const zt::IUndoable& snapshot) {
     m_key.companion = other->m_key.companion;
     // The edit dialog changes the play start offset too.
     m_playStartOffset = other->m_playStartOffset;
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
 }
 
 void KeySig::Activate(int, int, int) {
@@ -240,7 +240,7 @@ int KeySig::GetXPosition(int tick) const {
 }
 
 std::shared_ptr<KeySig> KeySig::CancelledKeySig(const ISong& song) const {
-    if (DisplaySettingsOf(m_context).CancelKeySignatures == 0 || !song.GetKeySigList()) return nullptr;
+    if (DisplaySettingsOf(m_services->context).CancelKeySignatures == 0 || !song.GetKeySigList()) return nullptr;
     return std::dynamic_pointer_cast<KeySig>(song.GetKeySigList()->GetKeySigAt(m_tick - 1, GetStave()));
 }
 

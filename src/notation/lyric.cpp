@@ -73,7 +73,7 @@ owl::TRect Lyric::GetBoundingRect() const {
 }
 
 void Lyric::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
-    zt::text::MarkerHidden marker(m_context, dc);
+    zt::text::MarkerHidden marker(m_services->context, dc);
     zt::text::DrawAnchoredText(dc, StoredFont(), GetAlignment(), x, y, GetText());
     marker.ShowAgain();
     DrawSelectionHandle(dc, x, y);

@@ -54,22 +54,23 @@ void MoveRangeMarker(const zt::IContext* context, unsigned code, int tick) {
 
 void Marker::RestoreUndoData(const zt::IUndoable& snapshot) {
     if (const auto* other = dynamic_cast<const Marker*>(&snapshot)) RestoreBaseUndoData(*other);
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
-    auto* state = m_context ? m_context->GetPlayState() : nullptr;
-    auto song = m_context ? m_context->GetSong() : nullptr;
+    if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
+    auto* state = m_services->context ? m_services->context->GetPlayState() : nullptr;
+    auto song = m_services->context ? m_services->context->GetSong() : nullptr;
     if (state && song) state->PostMarkerChanged(song->GetLastTime());
 }
 
 void Marker::Activate(int, int, int) {
-    if (auto* editor = notation::Editor(m_context)) editor->EditMarker(std::static_pointer_cast<Marker>(GetSelf()));
+    if (auto* editor = notation::Editor(m_services->context))
+        editor->EditMarker(std::static_pointer_cast<Marker>(GetSelf()));
 }
 
 std::shared_ptr<ISong> Marker::LockOwnOrCurrentSong(int line) const {
     // The song's own range markers are made without a song; they belong to the current one.
     const std::weak_ptr<ISong> none;
-    const bool madeWithoutSong = !m_song.owner_before(none) && !none.owner_before(m_song);
-    if (madeWithoutSong && m_context && m_context->GetSong()) return m_context->GetSong();
-    return notation::LockSong(m_song, "marker.cpp", line);
+    const bool madeWithoutSong = !m_services->song.owner_before(none) && !none.owner_before(m_services->song);
+    if (madeWithoutSong && m_services->context && m_services->context->GetSong()) return m_services->context->GetSong();
+    return notation::LockSong(m_services->song, "marker.cpp", line);
 }
 
 void Marker::MoveTo(const owl::TPoint&, int) {
@@ -79,14 +80,14 @@ void Marker::MoveTo(const owl::TPoint&, int) {
 }
 
 void Marker::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) {
-    MoveRangeMarker(m_context, m_code, tick);
+    MoveRangeMarker(m_services->context, m_code, tick);
 }
 
 void Marker::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int tick, int) {
     auto song = LockOwnOrCurrentSong(__LINE__);
     if (!song) return;
     song->StartNewOperation(LoadResString(zt::ids::kAddMarkerString));
-    MoveRangeMarker(m_context, m_code, tick);
+    MoveRangeMarker(m_services->context, m_code, tick);
 }
 
 int Marker::GetXPosition(int tick) const {
@@ -96,7 +97,7 @@ int Marker::GetXPosition(int tick) const {
 }
 
 owl::TRect Marker::GetBoundingRect() const {
-    const int s = m_context ? m_context->GetWidth() : 0;
+    const int s = m_services->context ? m_services->context->GetWidth() : 0;
     return {-3 * s, -3 * s, 3 * s, 3 * s};
 }
 
@@ -104,7 +105,7 @@ void Marker::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, cons
     auto* view = PageView();
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     const int x = GetXPosition(tick);
     int y0 = line->GetTop();
     if (const auto first = line->GetFirstStave()) y0 += first->GetScreenOffset();
@@ -119,7 +120,7 @@ std::vector<zt::DisplayPlacement> Marker::Placements() const {
     auto* view = PageView();
     auto line = view ? view->FindLine(m_tick) : nullptr;
     if (!line) return {};
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     int x = line->TickToX(m_tick, zt::kBarMark);
     if (x == -1) x = line->TickToX(m_tick, zt::kInterpolatedMark);
     const owl::TPoint anchor{x, line->GetTop() + s};
@@ -127,8 +128,8 @@ std::vector<zt::DisplayPlacement> Marker::Placements() const {
 }
 
 void Marker::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
-    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return;
-    const int s = m_context->GetWidth();
+    if (!m_services->context || m_services->context->GetDrawTarget() != zt::kScreenTarget) return;
+    const int s = m_services->context->GetWidth();
     notation::DrawMusicChar(dc, static_cast<int>(m_code), x - s, y + s);
     m_handleShown = 0;
     if (IsSelected()) ShowHandleAt(dc, x, y);

@@ -26,7 +26,8 @@ std::optional<int> MultiBarRestRegion::AskNumber(zt::IContext* context, int coun
 }
 
 void MultiBarRestRegion::AfterAdding() {
-    if (m_context) zt::ShowOptionalWarning(*m_context, zt::setting::kWarningsPrintOnSingleStave, kWarning);
+    if (m_services->context)
+        zt::ShowOptionalWarning(*m_services->context, zt::setting::kWarningsPrintOnSingleStave, kWarning);
 }
 
 void MultiBarRestRegion::DrawBar(owl::TDC& dc, const Stroke& stroke) const {
@@ -56,7 +57,7 @@ void MultiBarRestRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem
     if (!stroke) return;
     const auto song = LockSongAt(kSourceName, __LINE__);
     if (!song) return;
-    if (m_context->GetDrawTarget() == zt::kPrinterTarget) {
+    if (m_services->context->GetDrawTarget() == zt::kPrinterTarget) {
         const auto* staves = song->GetStaveList();
         const auto single = staves ? staves->GetSingleVisibleStave() : nullptr;
         if (!single || single != GetStave()) return;

@@ -30,7 +30,7 @@ public:
 
 protected:
     // Cancel still adds the rest, showing 0.
-    std::optional<int> AskNumberForAdding() override { return AskNumber(m_context, 0).value_or(0); }
+    std::optional<int> AskNumberForAdding() override { return AskNumber(m_services->context, 0).value_or(0); }
     // The warning that the rest prints only on its own stave, unless switched off.
     void AfterAdding() override;
 

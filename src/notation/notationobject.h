@@ -93,7 +93,7 @@ public:
         if (!other) return;
         RestoreBaseUndoData(*other);
         // The next edit takes a fresh snapshot.
-        if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+        if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
     }
 
     // A drag opens the class's move operation; everything up to the drop belongs to it.
@@ -138,19 +138,21 @@ protected:
     }
     // The song for one operation; when it is gone, the class's log record and empty.
     std::shared_ptr<ISong> LockSongAt(int line) const {
-        auto song = m_song.lock();
+        auto song = m_services->song.lock();
         if (!song) zt::LogSongLockFailure(SourceFile(), line);
         return song;
     }
     // No object is added or moved while the song plays.
-    bool IsSongPlaying() const { return m_context && m_context->IsPlayBusy(); }
+    bool IsSongPlaying() const { return m_services->context && m_services->context->IsPlayBusy(); }
     std::string OperationName(zt::NotationOperation operation) const {
         return zt::NotationOperationName(Derived::kKind, operation);
     }
-    zt::INotationEditor* Editor() const { return m_context ? m_context->GetNotationEditor() : nullptr; }
+    zt::INotationEditor* Editor() const {
+        return m_services->context ? m_services->context->GetNotationEditor() : nullptr;
+    }
     std::shared_ptr<Derived> Self() { return std::static_pointer_cast<Derived>(GetSelf()); }
     // The stave spacing, in page units.
-    int Spacing() const { return m_context ? m_context->GetWidth() : 0; }
+    int Spacing() const { return m_services->context ? m_services->context->GetWidth() : 0; }
     // Rebuilds the page's display objects and repaints it without erasing.
     void RefreshPage() const {
         if (auto* view = PageView()) view->RebuildPage();

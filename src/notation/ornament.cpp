@@ -46,7 +46,7 @@ int Ornament::RestGlyphFor(int noteValue, int dots) {
 }
 
 void Ornament::Dump(std::ostream& out) const {
-    if (!m_context || m_context->GetDumpMode() != 2) return;
+    if (!m_services->context || m_services->context->GetDumpMode() != 2) return;
     out << "Ornament"
         << " Beat " << m_tick << std::endl;
     out << "Pitch " << static_cast<std::uint16_t>(m_tone) << " Character code " << m_glyph;
@@ -82,8 +82,8 @@ void Ornament::DrawHandles(owl::TDC& dc, const owl::TPoint& point, int tick, int
                            const std::shared_ptr<Stave>& stave, bool) {
     const auto at = CarriedAt(tick, stave, tone);
     auto* view = PageView();
-    if (!at || !view || !m_context) return;
-    const int halfWidth = m_context->GetHorizontalScale() / 2;
+    if (!at || !view || !m_services->context) return;
+    const int halfWidth = m_services->context->GetHorizontalScale() / 2;
     const int halfHeight = Spacing() / 2;
     view->DrawXorRect(dc, {at->x - halfWidth, at->y - halfHeight}, {at->x + halfWidth, at->y + halfHeight});
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 255 << " FastDrag " << PointText(point) << " whereTo "

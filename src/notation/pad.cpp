@@ -36,7 +36,7 @@ void Pad::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shar
         BuildUndoObject();
         SetTick(tick);
     } else {
-        const int half = m_context->GetWidth() / 2;
+        const int half = m_services->context->GetWidth() / 2;
         if (half != 0) SetWidth(m_width + (to.x - from.x) / half);
     }
     auto* view = PageView();
@@ -67,7 +67,7 @@ int Pad::GetXPosition(int tick) const {
 }
 
 owl::TRect Pad::GetBoundingRect() const {
-    const int s = m_context ? m_context->GetWidth() : 0;
+    const int s = m_services->context ? m_services->context->GetWidth() : 0;
     return {-2 * s, -s, 2 * s, s};
 }
 
@@ -75,7 +75,7 @@ void Pad::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, c
     auto* view = PageView();
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     const int y = line->GetTop() + s;
     if (m_draggedPart == kEndKind) {
         view->DrawXorRect(dc, {GetXPosition(m_tick), y - s}, {point.x, y + s});
@@ -86,21 +86,21 @@ void Pad::DrawDragImage(owl::TDC& dc, const owl::TPoint& point, int tick, int, c
 }
 
 std::vector<zt::DisplayPlacement> Pad::Placements() const {
-    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return {};
-    const auto* settings = m_context->GetDisplaySettings();
+    if (!m_services->context || m_services->context->GetDrawTarget() != zt::kScreenTarget) return {};
+    const auto* settings = m_services->context->GetDisplaySettings();
     if (!settings || settings->LayoutMarks == 0) return {};
     auto* view = PageView();
     auto line = view ? view->FindLine(m_tick) : nullptr;
     if (!line) return {};
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     const owl::TPoint anchor{line->TickToX(m_tick, zt::kInterpolatedMark), line->GetTop() + s};
     const auto rect = GetBoundingRect().OffsetBy(anchor.x, anchor.y);
     return {{anchor, rect, kBodyKind, -1}, {anchor, rect, kEndKind, -1}};
 }
 
 void Pad::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return;
-    const int s = m_context->GetWidth();
+    if (!m_services->context || m_services->context->GetDrawTarget() != zt::kScreenTarget) return;
+    const int s = m_services->context->GetWidth();
     if (item.GetKind() == kBodyKind) {
         notation::DrawMusicChar(dc, 38, x - 2 * s, y + s);
     } else {

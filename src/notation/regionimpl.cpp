@@ -31,7 +31,7 @@ RegionImpl::RegionImpl(const zt::ModelServices& services, const std::weak_ptr<Tr
       m_endTick(endTick) {}
 
 std::shared_ptr<ISong> RegionImpl::LockSongAt(const char* source, int line) const {
-    return notation::LockSong(m_song, source, line);
+    return notation::LockSong(m_services->song, source, line);
 }
 
 bool RegionImpl::OpenEditOperation(int line) {
@@ -42,11 +42,11 @@ bool RegionImpl::OpenEditOperation(int line) {
 }
 
 int RegionImpl::Spacing() const {
-    return m_context ? m_context->GetWidth() : 0;
+    return m_services->context ? m_services->context->GetWidth() : 0;
 }
 
 int RegionImpl::PrintableRight() const {
-    const auto* page = m_context ? m_context->GetPageSize() : nullptr;
+    const auto* page = m_services->context ? m_services->context->GetPageSize() : nullptr;
     return page ? page->GetPaperSize().cx - page->GetMargins().right : 0;
 }
 
@@ -78,14 +78,14 @@ void RegionImpl::MoveTo(const owl::TPoint&, int partKind) {
 
 void RegionImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                         int partKind) {
-    if (m_context && m_context->IsPlayBusy()) return;
+    if (m_services->context && m_services->context->IsPlayBusy()) return;
     if (!LockSongAt(kSource, __LINE__)) return;
     const int minimum = MinimumSpan();
     if (partKind == kWholeKind || partKind == kStartKind) {
         const int span = m_endTick - m_tick;
         BuildUndoObject();
         // The snapshot above belongs to the drag's operation; the setters add nothing to it.
-        zt::UndoRecordingPause pause(m_undoManager);
+        zt::UndoRecordingPause pause(m_services->undoManager);
         SetTick(tick);
         SetEndTick(tick + span);
         if (m_endTick < tick + minimum) SetEndTick(tick + minimum);
@@ -96,7 +96,7 @@ void RegionImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::sh
         SetStave(stave);
     } else if (partKind == kEndKind || partKind == kEndPointKind) {
         BuildUndoObject();
-        zt::UndoRecordingPause pause(m_undoManager);
+        zt::UndoRecordingPause pause(m_services->undoManager);
         SetEndTick(tick < m_tick + minimum ? m_tick + minimum : tick);
     }
     FireAction(static_cast<int>(zt::ActionType::Changed));
@@ -160,7 +160,7 @@ void RegionImpl::RestoreUndoData(const zt::IUndoable& snapshot) {
         if (relist) AddToSongList(0);
     }
     // The next edit takes a fresh snapshot.
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
 }
 
 void RegionImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -218,7 +218,7 @@ void RegionImpl::ReDisplay() {
 
 void RegionImpl::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                              int displayPitch) {
-    if (m_context && m_context->IsPlayBusy()) return;
+    if (m_services->context && m_services->context->IsPlayBusy()) return;
     const auto song = LockSongAt(SourceFile(), __LINE__);
     if (!song) return;
     const auto number = AskNumberForAdding();
@@ -240,7 +240,7 @@ std::optional<RegionImpl::Stroke> RegionImpl::StrokeOf(int y, const zt::IDisplay
 }
 
 const DisplaySettings& RegionImpl::Settings() const {
-    return DisplaySettingsOf(m_context);
+    return DisplaySettingsOf(m_services->context);
 }
 
 void RegionImpl::DrawMarkLine(owl::TDC& dc, const Stroke& stroke, const MarkLine& shape) {
@@ -286,7 +286,8 @@ void RegionImpl::DrawOctaveRegion(owl::TDC& dc, int x, int y, const zt::IDisplay
     const auto& settings = Settings();
     const int lineY = above ? y - s : y + s;
     const int hookY = above ? lineY + (3 * s) / 2 : lineY - (3 * s) / 2;
-    DrawMarkLine(dc, *stroke, {OctaveMark(settings), y + s, lineY, hookY, 5 * settings.OctaveRegionLineThickness, true});
+    DrawMarkLine(dc, *stroke,
+                 {OctaveMark(settings), y + s, lineY, hookY, 5 * settings.OctaveRegionLineThickness, true});
     FinishDraw(dc, x, y);
 }
 

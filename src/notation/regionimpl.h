@@ -186,12 +186,14 @@ protected:
                                            const std::shared_ptr<Stave>& stave, int tick, int endTick, int tone,
                                            int number) const override {
         if constexpr (requires { Derived::kHasNumber; }) {
-            return std::make_shared<Derived>(zt::ModelServices{m_context, song, m_notifier, m_undoManager}, track,
-                                             stave, tick, endTick, tone, Derived::ObjectType, number);
+            return std::make_shared<Derived>(
+                zt::ModelServices{m_services->context, song, m_services->notifier, m_services->undoManager}, track,
+                stave, tick, endTick, tone, Derived::ObjectType, number);
         } else {
             (void)number;
-            return std::make_shared<Derived>(zt::ModelServices{m_context, song, m_notifier, m_undoManager}, track,
-                                             stave, tick, endTick, tone, Derived::ObjectType);
+            return std::make_shared<Derived>(
+                zt::ModelServices{m_services->context, song, m_services->notifier, m_services->undoManager}, track,
+                stave, tick, endTick, tone, Derived::ObjectType);
         }
     }
 };
@@ -230,7 +232,7 @@ public:
     // The class's dialog on the number; on OK the number under the class's Edit operation,
     // announced also when it did not change.
     void Activate(int, int, int) override {
-        const auto number = Derived::AskNumber(this->m_context, m_number);
+        const auto number = Derived::AskNumber(this->m_services->context, m_number);
         if (!number) return;
         if (!this->OpenEditOperation(__LINE__)) return;
         SetNumber(*number);

@@ -23,7 +23,7 @@ std::optional<int> AskRepeatEnding(zt::IContext* context, int number) {
 void RepeatRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const auto stroke = StrokeOf(y, item);
     if (!stroke) return;
-    const auto* preferences = m_context->GetAppSettings();
+    const auto* preferences = m_services->context->GetAppSettings();
     const bool leftDrop = preferences && preferences->leftDropOnRepeatMarkers;
     DrawRepeatBracket(dc, stroke->x0, stroke->x1, y, stroke->s, stroke->colour,
                       {GetNumber(), 5 * Settings().RepeatRegionLineThickness, stroke->HoldsStart(),

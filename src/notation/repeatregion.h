@@ -25,7 +25,7 @@ public:
     static std::optional<int> AskNumber(zt::IContext* context, int number) { return AskRepeatEnding(context, number); }
 
 protected:
-    std::optional<int> AskNumberForAdding() override { return AskNumber(this->m_context, 1); }
+    std::optional<int> AskNumberForAdding() override { return AskNumber(this->m_services->context, 1); }
     int AddMode() const override { return 2; }
 };
 

@@ -35,7 +35,7 @@ std::shared_ptr<ScaleRegion> CreateScaleRegion(const zt::ModelServices& services
 }
 
 void ScaleRegion::Activate(int, int, int) {
-    if (auto* editor = notation::Editor(m_context)) {
+    if (auto* editor = notation::Editor(m_services->context)) {
         editor->EditScaleRegion(std::static_pointer_cast<ScaleRegion>(GetSelf()));
     }
 }
@@ -43,7 +43,7 @@ void ScaleRegion::Activate(int, int, int) {
 void ScaleRegion::DropAt(const owl::TPoint&, const owl::TPoint&, const std::shared_ptr<Stave>&, int tick, int, int) {
     if (IsSongPlaying()) return;
     SetTick(tick);
-    notation::RebuildPage(m_context);
+    notation::RebuildPage(m_services->context);
 }
 
 void ScaleRegion::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>&, int, int) {
@@ -62,7 +62,7 @@ int ScaleRegion::GetXPosition(int tick) const {
 }
 
 owl::TRect ScaleRegion::GetBoundingRect() const {
-    const int s = m_context ? m_context->GetWidth() : 0;
+    const int s = m_services->context ? m_services->context->GetWidth() : 0;
     return {-(s / 2), -s, -(s / 2) + 4 * s, s};
 }
 
@@ -70,7 +70,7 @@ void ScaleRegion::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int,
     auto* view = PageView();
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     const int x = GetXPosition(tick);
     int top = line->GetTop();
     int bottom = line->GetTop();
@@ -80,19 +80,19 @@ void ScaleRegion::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int,
 }
 
 void ScaleRegion::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
-    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return;
-    const int s = m_context->GetWidth();
+    if (!m_services->context || m_services->context->GetDrawTarget() != zt::kScreenTarget) return;
+    const int s = m_services->context->GetWidth();
     dc.TextOut(x, y + s, "(", 1);
     m_handleShown = 0;
     if (IsSelected()) ShowHandleAt(dc, x, y);
 }
 
 std::vector<zt::DisplayPlacement> ScaleRegion::Placements() const {
-    if (!m_context || m_context->GetDrawTarget() != zt::kScreenTarget) return {};
-    const auto* settings = m_context->GetDisplaySettings();
+    if (!m_services->context || m_services->context->GetDrawTarget() != zt::kScreenTarget) return {};
+    const auto* settings = m_services->context->GetDisplaySettings();
     auto* view = PageView();
     if (!settings || settings->LayoutMarks == 0 || !view) return {};
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     const auto line = view->FindLine(m_tick);
     int y = line ? line->GetTop() + s : -1;
     if (const auto stave = GetStave()) {

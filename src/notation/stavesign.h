@@ -29,7 +29,7 @@ public:
     // Only in dump mode 2, without a final line end: the class, " Beat " and the tick, then
     // "Pitch " and the tone.
     void Dump(std::ostream& out) const override {
-        if (!this->m_context || this->m_context->GetDumpMode() != 2) return;
+        if (!this->m_services->context || this->m_services->context->GetDumpMode() != 2) return;
         out << this->GetClassName() << " Beat " << this->m_tick << "\nPitch " << this->m_tone;
     }
     void RestoreUndoData(const zt::IUndoable& snapshot) override { this->RestoreUndoDataAcrossTracks(snapshot); }

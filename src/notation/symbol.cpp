@@ -35,7 +35,7 @@ Symbol::Symbol(const zt::ModelServices& services, const std::weak_ptr<Track>& tr
     : StaveSign(services, track, stave, tick, tone, objectType, horizontalOffset), m_name(std::move(name)) {}
 
 std::shared_ptr<SymbolDefinition> Symbol::GetDefinition() const {
-    auto* list = m_context ? m_context->GetSymbolDefinitions() : nullptr;
+    auto* list = m_services->context ? m_services->context->GetSymbolDefinitions() : nullptr;
     return list ? FindSymbolDefinition(*list, m_name) : nullptr;
 }
 

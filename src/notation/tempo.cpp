@@ -59,7 +59,7 @@ void Tempo::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_pt
     const auto song = LockSongAt(__LINE__);
     if (!song) return;
     // A tempo of 0 would stall every conversion to time; such a setting gives the default.
-    int value = zt::setting::Get(*m_context->GetConfig(), zt::setting::kDefaultsTempo);
+    int value = zt::setting::Get(*m_services->context->GetConfig(), zt::setting::kDefaultsTempo);
     if (value < 1 || value > 0xFFFF) value = kDefaultTempo;
     auto tempo = CreateTempo(Services(), tick, static_cast<std::uint16_t>(value));
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
@@ -88,7 +88,8 @@ int Tempo::GetY() const {
 }
 
 zt::DisplayObjectList Tempo::CreateDisplayObjects() {
-    if (DisplaySettingsOf(m_context).MidiEvents <= kShowMarksAbove || m_context->GetDrawTarget() != zt::kScreenTarget)
+    if (DisplaySettingsOf(m_services->context).MidiEvents <= kShowMarksAbove ||
+        m_services->context->GetDrawTarget() != zt::kScreenTarget)
         return {};
     const int x = GetX();
     if (x < 0) return {};

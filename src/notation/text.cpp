@@ -48,26 +48,26 @@ bool Text::ShownOnPage(int placement, int page) {
 
 std::string Text::ExpandFields(const std::string& text) const {
     std::string result = text;
-    if (m_context) {
-        const int current = m_context->GetCurrentPage();
+    if (m_services->context) {
+        const int current = m_services->context->GetCurrentPage();
         int page = current;
-        if (const auto song = m_song.lock(); song && song->GetLayoutSettings()) {
+        if (const auto song = m_services->song.lock(); song && song->GetLayoutSettings()) {
             page = song->GetLayoutSettings()->startPageNumber + current - 1;
         }
         const std::pair<const char*, std::string> fields[] = {
-            {"&1", m_context->GetUserString1()},
-            {"&2", m_context->GetUserString2()},
-            {"&3", m_context->GetUserString3()},
-            {"&t", m_context->GetSongTitle()},
-            {"&T", m_context->GetSongTitle()},
-            {"&c", m_context->GetComposer()},
-            {"&C", m_context->GetComposer()},
-            {"&f", m_context->GetSongFilePath().string()},
-            {"&F", m_context->GetSongFilePath().string()},
+            {"&1", m_services->context->GetUserString1()},
+            {"&2", m_services->context->GetUserString2()},
+            {"&3", m_services->context->GetUserString3()},
+            {"&t", m_services->context->GetSongTitle()},
+            {"&T", m_services->context->GetSongTitle()},
+            {"&c", m_services->context->GetComposer()},
+            {"&C", m_services->context->GetComposer()},
+            {"&f", m_services->context->GetSongFilePath().string()},
+            {"&F", m_services->context->GetSongFilePath().string()},
             {"&p", std::to_string(page)},
             {"&P", std::to_string(page)},
-            {"&y", m_context->GetCopyright()},
-            {"&Y", m_context->GetCopyright()},
+            {"&y", m_services->context->GetCopyright()},
+            {"&Y", m_services->context->GetCopyright()},
         };
         for (const auto& [code, replacement] : fields) ReplaceAll(result, code, replacement);
     }
@@ -90,7 +90,7 @@ void Text::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sha
     int x = m_position.first + (to.x - from.x);
     int y = m_position.second + (to.y - from.y);
     // Nothing past the paper's edge; a negative position stays and hides the text.
-    if (auto* paper = m_context ? m_context->GetPageSize() : nullptr) {
+    if (auto* paper = m_services->context ? m_services->context->GetPageSize() : nullptr) {
         const auto size = paper->GetPaperSize();
         x = std::min(x, size.cx);
         y = std::min(y, size.cy);
@@ -107,7 +107,8 @@ void Text::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr
     if (IsSongPlaying()) return;
     const auto song = LockSongAt(SongLockLine(&zt::SongLockLines::incorporate, __LINE__));
     if (!song) return;
-    const int placement = m_placement == CurrentPage && m_context ? m_context->GetCurrentPage() : m_placement;
+    const int placement =
+        m_placement == CurrentPage && m_services->context ? m_services->context->GetCurrentPage() : m_placement;
     // The tool hands the clicked point over as the new text's position.
     auto text = CreateText(Services(), track, m_position, placement, GetText(), GetFont(), zt::text::kAlignLeft);
     song->StartNewOperation(OperationName(zt::NotationOperation::Add));
@@ -120,7 +121,7 @@ owl::TRect Text::GetBoundingRect() const {
 }
 
 void Text::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {
-    zt::text::MarkerHidden marker(m_context, dc);
+    zt::text::MarkerHidden marker(m_services->context, dc);
     if (const std::string text = GetText(); !text.empty()) {
         zt::text::DrawAnchoredText(dc, StoredFont(), GetAlignment(), x + m_horizontalOffset, y, ExpandFields(text));
     }
@@ -152,7 +153,7 @@ void Text::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 }
 
 std::vector<zt::DisplayPlacement> Text::Placements() const {
-    if (!m_context || !ShownOnPage(m_placement, m_context->GetCurrentPage())) return {};
+    if (!m_services->context || !ShownOnPage(m_placement, m_services->context->GetCurrentPage())) return {};
     const auto [x, y] = m_position;
     if (x < 0 || y < 0) return {};
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};

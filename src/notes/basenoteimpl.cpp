@@ -27,7 +27,7 @@ BaseNoteImpl::BaseNoteImpl(const zt::ModelServices& services, const std::weak_pt
       m_channel(channel) {}
 
 std::shared_ptr<ISong> BaseNoteImpl::LockNoteSong(int line) const {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) BOOST_LOG_TRIVIAL(error) << "basenoteimpl " << line << " attempting to lock song";
     return song;
 }
@@ -56,7 +56,7 @@ void BaseNoteImpl::SetChannelFromText(const std::string& text) {
     int value = SafeStringToInt(text);
     if (zt::StartsWithSign(text)) {
         value += m_channel;
-    } else if (const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    } else if (const auto* settings = m_services->context ? m_services->context->GetAppSettings() : nullptr;
                settings && settings->oneBasedChannels) {
         --value;
     }
@@ -121,7 +121,7 @@ void BaseNoteImpl::RestoreRefiled(const BaseNoteImpl& snapshot) {
     const auto track = GetTrack();
     const auto snapshotTrack = snapshot.GetTrack();
     const bool refile = track && snapshotTrack && track != snapshotTrack;
-    const zt::UndoRecordingPause pause(refile ? m_undoManager : nullptr);
+    const zt::UndoRecordingPause pause(refile ? m_services->undoManager : nullptr);
     if (refile) RemoveFromSongList(0);
     RestoreBaseUndoData(snapshot);
     if (refile) AddToSongList(0);
@@ -141,7 +141,7 @@ void BaseNoteImpl::ApplyEditNote(const zt::dlg::EditNoteArgs& args, bool allowDo
     }
     SetPlayStartOffset(args.playStartOffset);
     SetDurationOffset(args.durationOffset);
-    const double unitsFactor = m_context ? m_context->GetUnitsFactor() : 1.0;
+    const double unitsFactor = m_services->context ? m_services->context->GetUnitsFactor() : 1.0;
     SetHorizontalOffset(args.horizontalOffset * unitsFactor);
     // The dialog's list already holds the stored channel number, so no one-based correction.
     SetChannel(args.channelText == kUseChannelFromLayerText

@@ -71,7 +71,7 @@ int Beam::GetListType() const {
 }
 
 void Beam::Dump(std::ostream& out) const {
-    if (!m_context || m_context->GetDumpMode() != 2) return;
+    if (!m_services->context || m_services->context->GetDumpMode() != 2) return;
     out << GetClassName() << " Beat " << GetTick() << "\n";
 }
 
@@ -117,14 +117,15 @@ void Beam::RemoveNote(const TieablePtr& note) {
     std::erase_if(m_notes, [&note](const auto& entry) { return entry.lock() == note; });
     const bool notesRemain = CountLiveNotes() > 0;
     // A command working on the whole selection finishes the beam itself.
-    if (notesRemain && ReleaseAttachments(false) && m_context && m_context->GetEditMode() == 2) return;
+    if (notesRemain && ReleaseAttachments(false) && m_services->context && m_services->context->GetEditMode() == 2)
+        return;
     if (notesRemain) ComputeGeometry();
     FireAction(kBeamChanged);
 }
 
 void Beam::ReleaseNoteOffLine(const TieablePtr& note, const std::shared_ptr<zt::IPageLine>& line) {
-    if (!note || !m_context || m_context->GetReservedFlag()) return;
-    if (m_undoManager && m_undoManager->IsBusy()) return;
+    if (!note || !m_services->context || m_services->context->GetReservedFlag()) return;
+    if (m_services->undoManager && m_services->undoManager->IsBusy()) return;
     const auto notes = GetLiveNotes();
     auto* view = PageView();
     if (notes.empty() || !view) return;
@@ -212,7 +213,7 @@ void Beam::SetStemDirection(int direction) {
 }
 
 void Beam::Activate(int, int, int) {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         BOOST_LOG_TRIVIAL(error) << "unable to lock song.";
         return;
@@ -256,7 +257,7 @@ void Beam::NotifyNotesChanged() {
 }
 
 void Beam::SelectNotes() {
-    auto song = LockBeamSong(m_song, 532);
+    auto song = LockBeamSong(m_services->song, 532);
     auto* selection = song ? song->GetSelectList() : nullptr;
     if (!selection) return;
     for (const auto& note : GetLiveNotes()) {
@@ -267,7 +268,7 @@ void Beam::SelectNotes() {
 void Beam::SelectIfMatching(const SongObjectFilter&) {
     const auto notes = GetLiveNotes();
     if (std::none_of(notes.begin(), notes.end(), [](const auto& note) { return note->IsSelected(); })) return;
-    auto song = LockBeamSong(m_song, 569);
+    auto song = LockBeamSong(m_services->song, 569);
     if (auto* selection = song ? song->GetSelectList() : nullptr) {
         selection->Add(std::static_pointer_cast<zt::ISelectable>(GetSelf()), true);
     }
@@ -335,15 +336,15 @@ int Beam::GetDisplayObjectType() const {
 // Song list and undo
 
 bool Beam::IsInSongList() const {
-    return zt::IsInExtrasList(m_song, *this, "beam", 113);
+    return zt::IsInExtrasList(m_services->song, *this, "beam", 113);
 }
 
 void Beam::AddToSongList(int mode) {
-    zt::AddToExtrasList(m_song, *this, mode, "beam", 124);
+    zt::AddToExtrasList(m_services->song, *this, mode, "beam", 124);
 }
 
 void Beam::RemoveFromSongList(int mode) {
-    zt::RemoveFromExtrasList(m_song, *this, mode, "beam", 135);
+    zt::RemoveFromExtrasList(m_services->song, *this, mode, "beam", 135);
 }
 
 std::shared_ptr<zt::IUndoable> Beam::CreateUndoCopy() const {
@@ -355,7 +356,7 @@ void Beam::RestoreUndoData(const zt::IUndoable& snapshot) {
     if (!other) return;
     zt::RestoreRelisted(*this, *other);
     // The next change takes a fresh snapshot.
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
 }
 
 void Beam::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -375,7 +376,7 @@ int Beam::Extension(bool shortest) const {
 }
 
 int Beam::Extension(const Notes& notes, bool shortest) const {
-    const DisplaySettings& settings = DisplaySettingsOf(m_context);
+    const DisplaySettings& settings = DisplaySettingsOf(m_services->context);
     int extension = shortest ? settings.MinBeamExtension : settings.DefaultBeamExtension;
     if (!notes.empty() && notes.front()->IsGraceNote() != 0) extension /= 2;
     return extension;
@@ -457,7 +458,7 @@ void Beam::ComputeGeometry() {
     int left = 0;
     int right = 0;
     if (a->GetTick() == b->GetTick()) {
-        auto song = LockBeamSong(m_song, 712);
+        auto song = LockBeamSong(m_services->song, 712);
         if (!song) return;
         // Short chords carry more tails: the line keeps its distance from them.
         if (notes.front()->GetDuration() <= song->GetCrotchetDuration() / 8) target += up ? 2 : -2;
@@ -481,7 +482,7 @@ void Beam::ComputeGeometry() {
 }
 
 int Beam::StepToY(const std::shared_ptr<Stave>& stave, int tick, int step) const {
-    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const auto* view = m_services->context ? m_services->context->GetPageView() : nullptr;
     const auto line = view ? view->FindLine(tick) : nullptr;
     return line ? line->DisplayPitchToY(stave, static_cast<std::int16_t>(step), tick) : -1;
 }
@@ -496,7 +497,7 @@ int Beam::ClampedX(int tick, const BeamEndPoints& ends) const {
     const auto notes = GetLiveNotes();
     const int clampedTick =
         std::clamp(tick, notes.front()->GetTick(), std::max(notes.front()->GetTick(), notes.back()->GetTick()));
-    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const auto* view = m_services->context ? m_services->context->GetPageView() : nullptr;
     const int x = view ? view->TickToX(clampedTick, zt::kInterpolatedMark) : ends.x1;
     return std::clamp(x, std::min(ends.x1, ends.x2), std::max(ends.x1, ends.x2));
 }
@@ -534,7 +535,7 @@ bool Beam::HasDraggableEnds() const {
 
 void Beam::MoveTo(const owl::TPoint&, int partKind) {
     if (!HasDraggableEnds()) return;
-    auto song = LockBeamSong(m_song, 842);
+    auto song = LockBeamSong(m_services->song, 842);
     if (!song) return;
     if (partKind == 30) song->StartNewOperation(LoadResString(zt::ids::kMoveBeamString));
     if (partKind == 1020 || partKind == 1021) song->StartNewOperation(LoadResString(zt::ids::kAdjustBeamString));
@@ -551,14 +552,14 @@ bool Beam::RaiseEndsAt(int tick) {
 
 void Beam::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
                   int partKind) {
-    if ((m_context && m_context->IsPlayBusy()) || !HasDraggableEnds()) return;
+    if ((m_services->context && m_services->context->IsPlayBusy()) || !HasDraggableEnds()) return;
     const int shortest = Extension(true);
-    const int width = m_context ? m_context->GetWidth() : 100;
+    const int width = m_services->context ? m_services->context->GetWidth() : 100;
     const int dy = zt::RoundToInt(2.0 * (to.y - from.y) / width);
     if (partKind == 1020 || partKind == 30) SetLeftEnd(m_leftEnd - dy);
     if (partKind == 1021 || partKind == 30) SetRightEnd(m_rightEnd - dy);
 
-    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const auto* view = m_services->context ? m_services->context->GetPageView() : nullptr;
     const auto notes = GetLiveNotes();
     if (!view || notes.empty() || !view->FindLine(notes.front()->GetTick())) return;
     const bool up = m_stemDirection == 1;
@@ -585,9 +586,9 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
     if (!extremes.first || !extremes.last || !extremes.highest || !extremes.lowest) return {};
     auto* view = PageView();
     const auto stave = extremes.first->GetStave();
-    if (!view || !stave || !zt::IsStaveShownOnTarget(*m_context, *stave, false)) return {};
+    if (!view || !stave || !zt::IsStaveShownOnTarget(*m_services->context, *stave, false)) return {};
     const bool grace = extremes.first->IsGraceNote() != 0;
-    const int scale = m_context->GetHorizontalScale();
+    const int scale = m_services->context->GetHorizontalScale();
     int offset = grace ? scale / 4 : scale / 2;
     if (m_stemDirection == 0) offset = -offset;
 
@@ -597,7 +598,7 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
     const int lastTick = extremes.last->GetTick();
     if (extremes.lowest->GetY() < 0 || !onPage(firstTick) || !onPage(lastTick)) return {};
 
-    const int w = m_context->GetWidth();
+    const int w = m_services->context->GetWidth();
     const auto ends = GetEndPoints(extremes.first, extremes.last);
     // The rectangle reaches from the beam line to the note farthest from it, so that every
     // stem the beam draws lies inside it.
@@ -610,7 +611,7 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
     zt::DisplayObjectList objects;
     objects.push_back(CreateDisplayObject({(ends.x1 + ends.x2) / 2 + offset, (ends.y1 + ends.y2) / 2},
                                           {ends.x1 - 2 * w, top - w, ends.x2 + 2 * w, bottom + w}, self, 30, line, -1));
-    const bool selectEnds = PreferencesOf(m_context).selectBeamEnds;
+    const bool selectEnds = PreferencesOf(m_services->context).selectBeamEnds;
     const bool apart = firstTick != lastTick || extremes.first->GetXOffset() != extremes.last->GetXOffset();
     if (!selectEnds || !apart) return objects;
     const owl::TPoint left{ends.x1 + offset, ends.y1};

@@ -124,8 +124,8 @@ private:
 }  // namespace beam_drawing
 
 void Beam::DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, int yLow) const {
-    const int s = m_context->GetWidth();
-    const int w = m_context->GetHorizontalScale();
+    const int s = m_services->context->GetWidth();
+    const int w = m_services->context->GetHorizontalScale();
     const int half = w / 2 - w * 10 / 325;
     int d = -(s / 10);
     const owl::TPen pen(owl::TColor(notes::DisplayColour(*this)), w * 100 / 1625, PS_SOLID);
@@ -155,7 +155,7 @@ void Beam::DrawChordForm(owl::TDC& dc, const BeamExtremes& extremes, int yHigh, 
 }
 
 void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    if (item.GetKind() != zt::DisplayObjectType::Beam || !m_context) return;
+    if (item.GetKind() != zt::DisplayObjectType::Beam || !m_services->context) return;
     if (m_notes.empty()) {
         BOOST_LOG_TRIVIAL(warning) << "displaybeam 154 Draw attempting to display beam with no attachments";
         return;
@@ -179,13 +179,13 @@ void Beam::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
                            note->GetBeamCount(note->AllowDoubleDots()), note->IsTailHidden()});
     }
     {
-        const notes::GraceSize grace(*m_context, dc, extremes.first->IsGraceNote() != 0);
+        const notes::GraceSize grace(*m_services->context, dc, extremes.first->IsGraceNote() != 0);
         if (extremes.first->GetTick() == extremes.last->GetTick() &&
             extremes.first->GetXOffset() == extremes.last->GetXOffset()) {
             DrawChordForm(dc, extremes, yHigh, yLow);
         } else if (members.size() >= 2) {
             beam_drawing::BeamWalk(*view, dc, line, m_stemDirection == 1, notes::DisplayColour(*this),
-                                   m_context->GetWidth())
+                                   m_services->context->GetWidth())
                 .Run(members);
         }
     }

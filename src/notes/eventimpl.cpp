@@ -50,13 +50,13 @@ EventImpl::EventImpl(const zt::ModelServices& services, int objectType, std::uin
                    kTrackChannel, status) {}
 
 std::shared_ptr<ISong> EventImpl::LockEventSong(const char* source, int line) const {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) BOOST_LOG_TRIVIAL(error) << source << " " << line << " attempting to lock song";
     return song;
 }
 
 void EventImpl::Activate(int, int, int) {
-    auto* editor = m_context ? m_context->GetNoteEditor() : nullptr;
+    auto* editor = m_services->context ? m_services->context->GetNoteEditor() : nullptr;
     if (editor) editor->EditEvent(std::static_pointer_cast<EventImpl>(GetSelf()));
 }
 
@@ -66,7 +66,7 @@ void EventImpl::MoveTo(const owl::TPoint&, int) {
 
 void EventImpl::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int,
                        int) {
-    if (m_context && m_context->IsPlayBusy()) return;
+    if (m_services->context && m_services->context->IsPlayBusy()) return;
     if (!LockEventSong("eventimpl", 190)) return;
     SetTick(tick);
     // The tone only orders the event among others at its tick.
@@ -83,13 +83,13 @@ void EventImpl::DrawDragImage(owl::TDC& dc, const owl::TPoint&, int tick, int, c
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return;
     const int x = line->TickToX(tick, zt::kInterpolatedMark);
-    const int y = line->GetTop() + (m_context ? m_context->GetWidth() : 0);
+    const int y = line->GetTop() + (m_services->context ? m_services->context->GetWidth() : 0);
     const auto box = GetBoundingRect().OffsetBy(x, y);
     view->DrawXorRect(dc, {box.left, box.top}, {box.right, box.bottom});
 }
 
 void EventImpl::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<Track>& track, int tick, int) {
-    if (m_context && m_context->IsPlayBusy()) return;
+    if (m_services->context && m_services->context->IsPlayBusy()) return;
     const auto song = LockEventSong("eventimpl", 209);
     if (!song) return;
     auto clone = CloneEvent(track, nullptr, tick);
@@ -98,7 +98,7 @@ void EventImpl::Incorporate(int, const std::shared_ptr<Stave>&, const std::share
         return;
     }
     // An undo or redo in progress must not gain an operation of its own.
-    if (m_undoManager && m_undoManager->IsBusy()) return;
+    if (m_services->undoManager && m_services->undoManager->IsBusy()) return;
     song->StartNewOperation("Add MIDI EventImpl");
     clone->AddToSongList(0);
 }
@@ -112,7 +112,7 @@ owl::TRect EventImpl::GetBoundingRect() const {
 
 void EventImpl::RestoreUndoData(const zt::IUndoable& snapshot) {
     if (const auto* that = dynamic_cast<const EventImpl*>(&snapshot)) RestoreRefiled(*that);
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
 }
 
 void EventImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -133,12 +133,12 @@ int EventImpl::GetX() const {
 int EventImpl::GetY() const {
     auto* view = PageView();
     const auto line = view ? view->FindLine(GetTick()) : nullptr;
-    return line ? line->GetTop() + (m_context ? m_context->GetWidth() : 0) : -1;
+    return line ? line->GetTop() + (m_services->context ? m_services->context->GetWidth() : 0) : -1;
 }
 
 zt::DisplayObjectList EventImpl::CreateDisplayObjects() {
-    const auto* settings = m_context ? m_context->GetDisplaySettings() : nullptr;
-    if (!settings || m_context->GetDrawTarget() != zt::kScreenTarget) return {};
+    const auto* settings = m_services->context ? m_services->context->GetDisplaySettings() : nullptr;
+    if (!settings || m_services->context->GetDrawTarget() != zt::kScreenTarget) return {};
     const int shown = settings->MidiEvents;
     const bool isControlChange = GetObjectType() == kControlChangeType;
     const bool visible = isControlChange

@@ -39,6 +39,12 @@
 
 namespace {
 
+// None for no points.
+std::shared_ptr<const Note::AfterTouches> SharedPoints(Note::AfterTouches points) {
+    if (points.empty()) return nullptr;
+    return std::make_shared<const Note::AfterTouches>(std::move(points));
+}
+
 bool SameAfterTouches(const Note::AfterTouches& a, const Note::AfterTouches& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const AfterTouch& x, const AfterTouch& y) {
         // Fresh points all carry id 0, so the id alone cannot tell an edited list apart.
@@ -59,12 +65,17 @@ Note::Note(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
       m_velocity(static_cast<std::uint16_t>(fields.velocity)),
       m_patch(static_cast<std::uint16_t>(fields.patch)),
       m_stemDirection(fields.stemDirection),
-      m_headFlipped(fields.headFlipped),
       m_headKind(fields.headKind),
       m_articulation(fields.articulation),
+      m_accidentalOffset(fields.accidentalOffset),
+      m_headFlipped(fields.headFlipped),
       m_showAccidental(fields.showAccidental),
-      m_afterTouches(std::move(fields.afterTouches)),
-      m_accidentalOffset(fields.accidentalOffset) {}
+      m_afterTouches(SharedPoints(std::move(fields.afterTouches))) {}
+
+const Note::AfterTouches& Note::GetAfterTouches() const {
+    static const AfterTouches none;
+    return m_afterTouches ? *m_afterTouches : none;
+}
 
 void Note::Dump(std::ostream& out) const {
     out << std::dec;
@@ -77,7 +88,7 @@ void Note::Dump(std::ostream& out) const {
     out << "\t"
         << "noteon\t"
         << "\tchan\t" << channel;
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         BOOST_LOG_TRIVIAL(error) << "note 2309 attempting to lock song";
         return;
@@ -91,9 +102,9 @@ std::shared_ptr<zt::IUndoable> Note::CreateUndoCopy() const {
 
 void Note::RestoreUndoData(const zt::IUndoable& snapshot) {
     if (const auto* that = dynamic_cast<const Note*>(&snapshot)) RestoreRefiled(*that);
-    if (m_undoManager) {
-        m_undoOperation = m_undoManager->GetOperationNumber() - 1;
-        if (m_undoManager->IsBusy()) NotifyAttachmentsChanged();
+    if (m_services->undoManager) {
+        m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
+        if (m_services->undoManager->IsBusy()) NotifyAttachmentsChanged();
     }
 }
 
@@ -164,9 +175,9 @@ void Note::SetAccidentalOffset(int offset) {
 }
 
 void Note::SetAfterTouches(const AfterTouches& points) {
-    if (!IsEditAllowed() || SameAfterTouches(m_afterTouches, points)) return;
+    if (!IsEditAllowed() || SameAfterTouches(GetAfterTouches(), points)) return;
     BuildUndoObject();
-    m_afterTouches = points;
+    m_afterTouches = SharedPoints(AfterTouches(points));
     FireAction(static_cast<int>(zt::ActionType::Changed));
 }
 
@@ -190,11 +201,11 @@ std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int d
 // Geometry
 
 int Note::AllowDoubleDots() const {
-    return DisplaySettingsOf(m_context).AllowDoubleDottedNotes;
+    return DisplaySettingsOf(m_services->context).AllowDoubleDottedNotes;
 }
 
 NoteLengthEntry Note::GetNoteValue(int duration, int allowDoubleDots) const {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         BOOST_LOG_TRIVIAL(error) << "note 525 attempting to lock song";
         return {};
@@ -204,7 +215,7 @@ NoteLengthEntry Note::GetNoteValue(int duration, int allowDoubleDots) const {
 }
 
 int Note::GetStemLength(int allowDoubleDots) const {
-    const int u = m_context ? m_context->GetWidth() : 0;
+    const int u = m_services->context ? m_services->context->GetWidth() : 0;
     const bool up = HasTail();
     // Not symmetric: a quaver's stem is longer down than up, the shortest value's too.
     switch (GetNoteValue(m_duration, allowDoubleDots).value) {
@@ -236,7 +247,7 @@ int Note::GetBeamCount(int allowDoubleDots) const {
 }
 
 owl::TRect Note::GetBoundingRect() const {
-    const int u = m_context ? m_context->GetWidth() : 0;
+    const int u = m_services->context ? m_services->context->GetWidth() : 0;
     owl::TRect box = HasTail() ? owl::TRect(-u, -6 * u, 2 * u, 2 * u) : owl::TRect(-u, -2 * u, 2 * u, 6 * u);
     const auto [dots, value] = GetNoteValue(m_duration, AllowDoubleDots());
     if (value == 6 || value == 7) box = owl::TRect(-3 * u / 2, -2 * u, -3 * u / 2 + 4 * u, 2 * u);
@@ -308,10 +319,10 @@ zt::DisplayObjectList Note::CreateDisplayObjects() {
     layout.x = GetX();
     layout.y = GetY();
     layout.up = HasTail();
-    layout.u0 = m_context->GetWidth();
-    const GraceSize graceSize(*m_context, IsGraceNote() != 0);
-    layout.u = m_context->GetWidth();
-    layout.h = m_context->GetHorizontalScale();
+    layout.u0 = m_services->context->GetWidth();
+    const GraceSize graceSize(*m_services->context, IsGraceNote() != 0);
+    layout.u = m_services->context->GetWidth();
+    layout.h = m_services->context->GetHorizontalScale();
     layout.xh = layout.x;
     if (IsHeadFlipped()) layout.xh = layout.up ? layout.x + layout.h : layout.x - layout.h;
     const auto stave = GetStave();
@@ -350,7 +361,7 @@ void Note::AddAccidental(Layout& l) {
     const int u = l.u;
     // Half a sign's width left of the head, moved by the accidental offset.
     const int a = l.xh - l.headHalfWidth - u / 2 + m_accidentalOffset;
-    const bool doubleSharpSign = PreferencesOf(m_context).doubleSharpSymbol;
+    const bool doubleSharpSign = PreferencesOf(m_services->context).doubleSharpSymbol;
     if (kind == 5 || (kind == 6 && !doubleSharpSign)) {
         AddPiece(l, Kind::NoteAccident, {a - u + u / 2, l.y}, {a - u, l.y - 2 * u, a, l.y + 2 * u});
     }
@@ -379,7 +390,7 @@ void Note::AddStemAndTail(Layout& l) {
     const int value = l.length.value;
     // A beam draws its notes' stems; semibreves and breves have none.
     if (value == 6 || value == 7 || GetBeam()) return;
-    const int t = DisplaySettingsOf(m_context).StemLineThickness;
+    const int t = DisplaySettingsOf(m_services->context).StemLineThickness;
     const int reach = l.h / 2 - 5 * t / 2;
     const int sx = l.up ? l.x + reach : l.x - reach;
     int o = m_headKind == kDrumHead ? l.u / 2 : (m_headFlipped ? -l.u / 10 : l.u / 10);
@@ -544,7 +555,7 @@ bool IsOnEditableTrack(const zt::ITieable& note) {
 }  // namespace
 
 std::shared_ptr<ISong> Note::LockSongAt(int line) const {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) BOOST_LOG_TRIVIAL(error) << "note " << line << " attempting to lock song";
     return song;
 }
@@ -577,7 +588,7 @@ void Note::SetDurationFromText(const std::string& text, int allowDoubleDots) {
         SetDuration(m_duration + boost::lexical_cast<int>(text), allowDoubleDots);
         return;
     }
-    const auto* names = m_context ? m_context->GetDurationNames() : nullptr;
+    const auto* names = m_services->context ? m_services->context->GetDurationNames() : nullptr;
     const int named = names ? names->FindDuration(text) : 0;
     SetDuration(named != 0 ? named : boost::lexical_cast<int>(text), allowDoubleDots);
 }
@@ -585,7 +596,7 @@ void Note::SetDurationFromText(const std::string& text, int allowDoubleDots) {
 void Note::SetVelocityFromText(const std::string& text) {
     if (text.empty()) return;
     int velocity = m_velocity;
-    if (PreferencesOf(m_context).variableVelocity) {
+    if (PreferencesOf(m_services->context).variableVelocity) {
         const auto song = LockSongAt(kVelocityLine);
         if (!song) return;
         const ValueOrRange parsed = ParseValueOrRange(text);
@@ -645,7 +656,7 @@ void Note::Activate(int, int, int partKind) {
 }
 
 void Note::EditPart(int, int, int partKind) {
-    auto* editor = m_context ? m_context->GetNoteEditor() : nullptr;
+    auto* editor = m_services->context ? m_services->context->GetNoteEditor() : nullptr;
     if (!editor) return;
     const auto self = std::static_pointer_cast<Note>(GetSelf());
     const bool accepted = partKind == kAccidentalPart ? editor->EditAccidental(self) : editor->EditNote(self);
@@ -654,7 +665,7 @@ void Note::EditPart(int, int, int partKind) {
 
 void Note::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shared_ptr<Track>& track, int tick,
                        int displayPitch) {
-    if (m_context && m_context->IsPlayBusy()) return;
+    if (m_services->context && m_services->context->IsPlayBusy()) return;
     const auto song = LockSongAt(kAddNoteOperationLine);
     if (!song) return;
     auto note = std::make_shared<Note>(*this);
@@ -668,7 +679,7 @@ void Note::Incorporate(int, const std::shared_ptr<Stave>& stave, const std::shar
 }
 
 void Note::DropAt(const owl::TPoint&, const owl::TPoint& to, const std::shared_ptr<Stave>& stave, int tick, int, int) {
-    if (m_context && m_context->IsPlayBusy()) return;
+    if (m_services->context && m_services->context->IsPlayBusy()) return;
     const auto song = LockSongAt(kDropAtLine);
     if (!song) return;
     if (auto* beam = AsObject(GetBeam())) beam->BuildUndoObject();
@@ -788,7 +799,7 @@ void Note::ApplyEditSelectedNote(const zt::dlg::EditSelectedArgs& args, bool all
         if (args.patchText == kUsePatchFromLayerText) {
             SetPatch(kTrackPatch);
         } else {
-            const auto names = m_context ? m_context->GetPatchNames() : zt::NameList{};
+            const auto names = m_services->context ? m_services->context->GetPatchNames() : zt::NameList{};
             const auto found = std::find(names.begin(), names.end(), args.patchText);
             if (found == names.end()) {
                 BOOST_LOG_TRIVIAL(error) << "unable to find patch " << args.patchText << " in patch list";
@@ -815,7 +826,7 @@ void Note::ApplyEditSelectedPitch(const zt::dlg::EditSelectedArgs& args) {
 void Note::SelectIfMatching(const SongObjectFilter& criteria) {
     const auto song = LockSongAt(kSelectIfMatchingLine);
     if (!song) return;
-    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const auto* settings = m_services->context ? m_services->context->GetAppSettings() : nullptr;
     const bool byMidiPitch = settings && settings->compareNotesByMidiPitch;
     const int value = static_cast<std::int16_t>(byMidiPitch ? GetPitch() : GetTone());
     const int tick = GetTick();
@@ -860,7 +871,7 @@ void Note::SelectAttached() {
 }
 
 void Note::AddToSelectionSummary(zt::SelectionValues& summary) const {
-    const auto song = m_song.lock();
+    const auto song = m_services->song.lock();
     if (song && song->GetGlobalList()) {
         summary.positions.insert(
             FormatBarBeatTick(song->GetGlobalList()->TimeToPosition(GetTick(), song->GetCrotchetDuration())));
@@ -870,7 +881,7 @@ void Note::AddToSelectionSummary(zt::SelectionValues& summary) const {
     if (m_patch == kTrackPatch) {
         summary.patches.insert(kUsePatchFromLayerText);
     } else {
-        const auto names = m_context ? m_context->GetPatchNames() : zt::NameList{};
+        const auto names = m_services->context ? m_services->context->GetPatchNames() : zt::NameList{};
         if (m_patch < names.size()) summary.patches.insert(names[m_patch]);
     }
     if (const auto track = GetTrack()) summary.tracks.insert(track->GetName());

@@ -205,8 +205,8 @@ public:
     int GetArticulation() const { return m_articulation; }
     bool GetShowAccidental() const { return m_showAccidental; }
     int GetAccidentalOffset() const { return m_accidentalOffset; }
-    const AfterTouches& GetAfterTouches() const { return m_afterTouches; }
-    int GetAfterTouchCount() const override { return static_cast<int>(m_afterTouches.size()); }
+    const AfterTouches& GetAfterTouches() const;
+    int GetAfterTouchCount() const override { return m_afterTouches ? static_cast<int>(m_afterTouches->size()) : 0; }
     int GetPatchNumber() const override { return m_patch; }
 
 private:
@@ -226,16 +226,19 @@ private:
     void AddStemAndTail(Layout& layout);
     void AddArticulation(Layout& layout);
 
+    // Packed by size: a long song holds tens of thousands of notes and their snapshots.
     std::int32_t m_duration;
     std::uint16_t m_velocity;
     std::uint16_t m_patch;
     std::int32_t m_stemDirection;
-    bool m_headFlipped;
     std::int32_t m_headKind;
     std::int32_t m_articulation;
-    bool m_showAccidental;
-    AfterTouches m_afterTouches;
     std::int32_t m_accidentalOffset;
+    bool m_headFlipped;
+    bool m_showAccidental;
+    // Most notes have no after-touch points: none is held for them. The points never change
+    // in place, so a snapshot shares them with its note.
+    std::shared_ptr<const AfterTouches> m_afterTouches;
 };
 
 // The after-touch text of the note dialogs: "offset:value" tokens in hexadecimal, separated

@@ -229,19 +229,19 @@ void DrawNoteStemAndTail(const Note& note, owl::TDC& dc, const owl::TPoint& p, i
 }  // namespace notes
 
 void Note::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
-    if (!m_context) return;
+    if (!m_services->context) return;
     const int kind = item.GetKind();
     if (kind == notes::Kind::NoteLedgerLines) {
         // Ledger lines belong to the stave: full size even for a grace note.
-        notes::DrawLedgerLines(dc, item, *m_context);
+        notes::DrawLedgerLines(dc, item, *m_services->context);
         return;
     }
-    const notes::GraceSize grace(*m_context, dc, IsGraceNote() != 0);
+    const notes::GraceSize grace(*m_services->context, dc, IsGraceNote() != 0);
     const owl::TPoint at{x, y};
     const int value = GetNoteValue(m_duration, AllowDoubleDots()).value;
     switch (kind) {
     case notes::Kind::Note:
-        notes::DrawHead(*this, dc, at, value, *m_context);
+        notes::DrawHead(*this, dc, at, value, *m_services->context);
         m_handleShown = 0;
         if (IsSelected()) ShowHandleAt(dc, x, y);
         break;
@@ -249,10 +249,10 @@ void Note::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
         notes::DrawGlyph(dc, notes::TailGlyph(value, GetTailFlag() == kStemUp), at);
         break;
     case notes::Kind::NoteStem:
-        notes::DrawStem(*this, dc, item, *m_context);
+        notes::DrawStem(*this, dc, item, *m_services->context);
         break;
     case notes::Kind::NoteAccident:
-        notes::DrawAccidental(*this, dc, at, *m_context);
+        notes::DrawAccidental(*this, dc, at, *m_services->context);
         break;
     case notes::Kind::NoteDot:
         notes::DrawGlyph(dc, notes::glyph::kDot, at);

@@ -14,6 +14,7 @@
 #include "notes/tie.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
+#include "song/notelist.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ std::shared_ptr<Note> Note::MakePiece(int tick, int duration, int playStartOffse
 std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {
     const int start = GetTick();
     if (tick <= start || tick >= start + m_duration) return nullptr;
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         LogLockFailure(1768);
         return nullptr;
@@ -125,7 +126,7 @@ std::shared_ptr<Note> Note::SplitAt(int tick, bool allowDoubleDots) {
         if (auto* connector = dynamic_cast<zt::IConnector*>(oldTie.get())) connector->SetFromNote(second);
     }
     auto self = std::static_pointer_cast<Note>(GetSelf());
-    auto tie = MakeTie(*this, m_song, self, second);
+    auto tie = MakeTie(*this, m_services->song, self, second);
     tie->AddToSongList(0);
     SetTieRight(tie);
     second->SetTieLeft(tie);
@@ -140,7 +141,7 @@ void Note::Quantise(const QuantiseRequest& request, bool allowDoubleDots) {
     BuildUndoObject();
     if (grid > 0 && request.moveStart) MoveToTick(SnapToGrid(GetTick(), grid));
     if (request.durationMode == kQuantiseToNearestNote) {
-        if (const auto* names = m_context ? m_context->GetDurationNames() : nullptr) {
+        if (const auto* names = m_services->context ? m_services->context->GetDurationNames() : nullptr) {
             SetDuration(names->FindByLength(m_duration), allowDoubleDots);
         }
     } else if (request.durationMode == kQuantiseToGrid && grid >= 1) {
@@ -156,7 +157,7 @@ void Note::AudioQuantise(const SmartQuantiseRequest& request, int crotchet) {
 }
 
 void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         LogLockFailure(1571);
         return;
@@ -171,9 +172,11 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
     const int playStart = m_playStartOffset + GetTick() - start;
     int written = SnapToGrid(m_duration + m_durationOffset + slack, grid);
     if (written <= grid) written = grid;
-    SetPlayStartOffset(playStart);
-    SetDurationOffset(m_durationOffset + m_duration - written);
-    const int lastOffset = m_durationOffset;
+    // The pieces take the note's place and the note leaves the list: its own offsets change
+    // only where it stays there, so that no snapshot is kept of a note about to go.
+    const int durationOffset = m_durationOffset + m_duration - written;
+    const bool changes = IsEditAllowed() && (playStart != m_playStartOffset || durationOffset != m_durationOffset);
+    const int lastOffset = IsEditAllowed() ? durationOffset : m_durationOffset;
 
     const GlobalList* globals = song->GetGlobalList();
     const int breve = 8 * song->GetCrotchetDuration();
@@ -205,10 +208,17 @@ void Note::VisualQuantise(const SmartQuantiseRequest& request, int crotchet) {
         auto note = MakePiece(start, piece, pieceStart, pieceLength);
         note->AddToSongList(0);
         note->SetFlagBits();
-        if (previous) TiePieces(*this, m_song, previous, note);
+        if (previous) TiePieces(*this, m_services->song, previous, note);
         previous = note;
         start += piece;
         remaining -= piece;
     }
-    RemoveFromSongList(2);
+    NoteList* list = song->GetNoteList();
+    if (list && list->Detach(GetSelf(), 2) == 1) {
+        // Undo brings a changed note back unselected, as restoring its snapshot would.
+        if (changes) StoreSelected(false);
+        return;
+    }
+    SetPlayStartOffset(playStart);
+    SetDurationOffset(durationOffset);
 }

@@ -54,9 +54,9 @@ void Triplet::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     const auto stretch = StretchFor(item);
     if (!stretch) return;
     auto* view = PageView();
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     const int g = 2 * s / 3;
-    const DisplaySettings& display = DisplaySettingsOf(m_context);
+    const DisplaySettings& display = DisplaySettingsOf(m_services->context);
     const bool square = display.UseSquareTriplets != 0;
     const COLORREF colour = notes::DisplayColour(*this);
     const auto [p, q] = *stretch;

@@ -66,7 +66,7 @@ int TieImpl::GetListType() const {
 }
 
 void TieImpl::Dump(std::ostream& out) const {
-    if (!m_context || m_context->GetDumpMode() != 2) return;
+    if (!m_services->context || m_services->context->GetDumpMode() != 2) return;
     out << GetClassName() << " Beat " << GetTick();
     if (auto from = GetFromNote()) {
         out << " from " << from->GetTick();
@@ -97,7 +97,7 @@ void TieImpl::SelectIfMatching(const SongObjectFilter&) {
     const auto from = GetFromNote();
     const auto to = GetToNote();
     if (!(from && from->IsSelected()) && !(to && to->IsSelected())) return;
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         BOOST_LOG_TRIVIAL(error) << "tieimpl 338 attempting to lock song";
         return;
@@ -130,15 +130,15 @@ int TieImpl::GetTailFlag() const {
 // Song lists
 
 bool TieImpl::IsInSongList() const {
-    return zt::IsInExtrasList(m_song, *this, "tieimpl", 102);
+    return zt::IsInExtrasList(m_services->song, *this, "tieimpl", 102);
 }
 
 void TieImpl::AddToSongList(int mode) {
-    zt::AddToExtrasList(m_song, *this, mode, "tieimpl", 113);
+    zt::AddToExtrasList(m_services->song, *this, mode, "tieimpl", 113);
 }
 
 void TieImpl::RemoveFromSongList(int mode) {
-    zt::RemoveFromExtrasList(m_song, *this, mode, "tieimpl", 124);
+    zt::RemoveFromExtrasList(m_services->song, *this, mode, "tieimpl", 124);
 }
 
 // Undo
@@ -146,7 +146,7 @@ void TieImpl::RemoveFromSongList(int mode) {
 void TieImpl::RestoreUndoData(const zt::IUndoable& snapshot) {
     if (const auto* other = dynamic_cast<const TieImpl*>(&snapshot)) zt::RestoreRelisted(*this, *other);
     // The next change takes a fresh snapshot.
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
 }
 
 void TieImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
@@ -208,7 +208,7 @@ int TieImpl::GetCurveKind() const {
 // Measures
 
 int TieImpl::Width() const {
-    return m_context ? m_context->GetWidth() : 100;
+    return m_services->context ? m_services->context->GetWidth() : 100;
 }
 
 double TieImpl::CurveUnit() const {
@@ -216,25 +216,25 @@ double TieImpl::CurveUnit() const {
 }
 
 int TieImpl::HorizontalScale() const {
-    return m_context ? m_context->GetHorizontalScale() : 0;
+    return m_services->context ? m_services->context->GetHorizontalScale() : 0;
 }
 
 bool TieImpl::AllowDoubleDots() const {
-    return DisplaySettingsOf(m_context).AllowDoubleDottedNotes != 0;
+    return DisplaySettingsOf(m_services->context).AllowDoubleDottedNotes != 0;
 }
 
 int TieImpl::ConfigInt(const zt::setting::IntKey& key) const {
-    auto config = m_context ? m_context->GetConfig() : nullptr;
+    auto config = m_services->context ? m_services->context->GetConfig() : nullptr;
     return zt::setting::GetOrDefault(config.get(), key);
 }
 
 void TieImpl::StartOperation(const std::string& name) const {
-    auto song = m_context ? m_context->GetSong() : nullptr;
+    auto song = m_services->context ? m_services->context->GetSong() : nullptr;
     if (song) song->StartNewOperation(name);
 }
 
 void TieImpl::FlipAsOperation(const std::string& name, const char* source, int line) {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) {
         BOOST_LOG_TRIVIAL(error) << source << " " << line << " attempting to lock song";
         return;
@@ -294,7 +294,7 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
     const auto from = GetFromNote();
     const auto to = GetToNote();
     if (!from || !to) return {};
-    const auto* view = m_context ? m_context->GetPageView() : nullptr;
+    const auto* view = m_services->context ? m_services->context->GetPageView() : nullptr;
     const bool crossesLines = view && view->GetLineTop(from->GetTick()) != view->GetLineTop(to->GetTick());
     const int rightEdge = RightEdge();
 
@@ -359,7 +359,7 @@ CurveShape TieImpl::ComputeCurve(int x, int y, int partKind, bool preview) {
 }
 
 int TieImpl::RightEdge() const {
-    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
+    const auto* pageSize = m_services->context ? m_services->context->GetPageSize() : nullptr;
     return pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
 }
 
@@ -377,7 +377,7 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
     const auto stave = from->GetStave();
     const auto current = view ? view->GetCurrentLine() : nullptr;
     if (!current || !stave || !zt::LineHoldsStave(*current, *stave)) return {};
-    if (!zt::IsStaveShownOnTarget(*m_context, *stave, true)) return {};
+    if (!zt::IsStaveShownOnTarget(*m_services->context, *stave, true)) return {};
 
     const auto startControl = GetStartControlPoint();
     const auto endControl = GetEndControlPoint();
@@ -402,7 +402,7 @@ zt::DisplayObjectList TieImpl::CreateDisplayObjects() {
     };
 
     if (view->GetLineTop(fromTick) == view->GetLineTop(toTick)) {
-        const auto* pageSize = m_context->GetPageSize();
+        const auto* pageSize = m_services->context->GetPageSize();
         if (pageSize && top.x < pageSize->GetMargins().left) {
             BOOST_LOG_TRIVIAL(debug) << "Attempted to add tie out of bounds";
         }

@@ -52,15 +52,12 @@ MusicObjectImpl::MusicObjectImpl(const zt::ModelServices& services, const std::w
                                  std::int32_t objectType, NoteFlags flags, bool selected, std::int32_t tripletNote,
                                  std::int32_t graceNote, std::int32_t playStartOffset, std::int32_t durationOffset,
                                  std::int32_t horizontalOffset, const Links& links, bool hideTail)
-    : m_song(services.song),
-      m_notifier(services.notifier),
-      m_undoManager(services.undoManager),
+    : m_services(zt::ShareServices(services)),
       m_id(0),
       m_undoOperation(-1),
       m_selected(selected),
       m_flags(flags),
       m_markWord(0),
-      m_context(services.context),
       m_tick(tick),
       m_playStartOffset(playStartOffset),
       m_durationOffset(durationOffset),
@@ -84,15 +81,12 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
       zt::IUndoable(other),
       zt::ITieable(other),
       std::enable_shared_from_this<MusicObjectImpl>(other),
-      m_song(other.m_song),
-      m_notifier(other.m_notifier),
-      m_undoManager(other.m_undoManager),
+      m_services(other.m_services),
       m_id(other.m_id),
       m_undoOperation(other.m_undoOperation),
       m_selected(other.m_selected),
       m_flags(other.m_flags),
       m_markWord(other.m_markWord),
-      m_context(other.m_context),
       m_tick(other.m_tick),
       m_playStartOffset(other.m_playStartOffset),
       m_durationOffset(other.m_durationOffset),
@@ -112,17 +106,18 @@ MusicObjectImpl::MusicObjectImpl(const MusicObjectImpl& other)
 }
 
 MusicObjectImpl::~MusicObjectImpl() {
-    auto song = LockSong(160, LockSeverity::Debug);
     // Leaving the song's selection deselects, which counts the mark off already: counted
-    // twice, the mark would hide a selected object from AnySelected.
-    if (song && m_selected) {
-        if (auto* selection = song->GetSelectList()) selection->Remove(static_cast<zt::ISelectable&>(*this));
+    // twice, the mark would hide a selected object from AnySelected. Only a selected object
+    // looks for its song: a song let go frees tens of thousands of others.
+    if (m_selected) {
+        if (auto song = LockSong(160, LockSeverity::Debug); song && song->GetSelectList())
+            song->GetSelectList()->Remove(static_cast<zt::ISelectable&>(*this));
     }
     CountSelected(m_selected, -1);
 }
 
 std::shared_ptr<ISong> MusicObjectImpl::LockSong(int line, LockSeverity severity) const {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (song) return song;
     if (severity == LockSeverity::Debug) {
         BOOST_LOG_TRIVIAL(debug) << "musicobjectimpl " << line << " attempting to lock song";
@@ -136,7 +131,7 @@ bool MusicObjectImpl::IsOrphaned() const {
     // An expired reference still shares its song's control block; one never set shares none.
     // Checked without a lock, so that announcing costs no atomic count.
     static const std::weak_ptr<ISong> none;
-    return m_song.expired() && (m_song.owner_before(none) || none.owner_before(m_song));
+    return m_services->song.expired() && (m_services->song.owner_before(none) || none.owner_before(m_services->song));
 }
 
 void MusicObjectImpl::FireAction(int actionType) {
@@ -155,7 +150,7 @@ bool MusicObjectImpl::IsEditAllowed() const {
 }
 
 zt::IPageView* MusicObjectImpl::PageView() const {
-    return m_context ? m_context->GetPageView() : nullptr;
+    return m_services->context ? m_services->context->GetPageView() : nullptr;
 }
 
 std::shared_ptr<MusicObjectImpl> MusicObjectImpl::GetSelf() {
@@ -382,10 +377,7 @@ void MusicObjectImpl::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
     if (const auto* that = dynamic_cast<const MusicObjectImpl*>(&snapshot)) {
         m_flags = that->m_flags;
         StoreSelected(that->m_selected);
-        m_context = that->m_context;
-        m_song = that->m_song;
-        m_notifier = that->m_notifier;
-        m_undoManager = that->m_undoManager;
+        m_services = that->m_services;
         m_track = that->m_track;
         StoreStave(that->m_stave);
         m_tick = that->m_tick;
@@ -467,7 +459,7 @@ std::shared_ptr<Track> MusicObjectImpl::GetTrack() const {
 }
 
 zt::IContext* MusicObjectImpl::GetContext() const {
-    return m_context;
+    return m_services->context;
 }
 
 std::shared_ptr<zt::ITieable> MusicObjectImpl::GetTieLeft() const {
@@ -553,7 +545,7 @@ void MusicObjectImpl::ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, b
 
 void MusicObjectImpl::MoveToEditedPosition(const std::string& text) {
     const BarBeatTick parsed = ParseBarBeatTick(text, kBarBeatTickPosition);
-    const auto song = m_context ? m_context->GetSong() : nullptr;
+    const auto song = m_services->context ? m_services->context->GetSong() : nullptr;
     if (!song || !song->GetGlobalList()) return;
     const int crotchet = song->GetCrotchetDuration();
     const auto* globals = song->GetGlobalList();
@@ -713,7 +705,7 @@ void MusicObjectImpl::Deselect() {
 }
 
 void MusicObjectImpl::SelectIfMatching(const SongObjectFilter& criteria) {
-    const auto* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const auto* settings = m_services->context ? m_services->context->GetAppSettings() : nullptr;
     const bool byMidiPitch = settings && settings->compareNotesByMidiPitch;
     const auto value = static_cast<std::int16_t>(byMidiPitch ? GetPitch() : GetTone());
     auto song = LockSong(744, LockSeverity::Error);
@@ -766,8 +758,8 @@ void MusicObjectImpl::DrawHandles(owl::TDC& dc, const owl::TPoint&, int tick, in
     if (!line) return;
     const int x = line->TickToX(tick, zt::kInterpolatedMark);
     const int y = line->DisplayPitchToY(stave, tone, GetClefTick(tick));
-    const int w = m_context->GetHorizontalScale();
-    const int h = m_context->GetWidth();
+    const int w = m_services->context->GetHorizontalScale();
+    const int h = m_services->context->GetWidth();
     view->DrawXorRect(dc, {x - w / 2, y - h / 2}, {x + w / 2, y + h / 2});
 }
 
@@ -780,7 +772,7 @@ void MusicObjectImpl::DrawDragImage(owl::TDC&, const owl::TPoint& point, int, in
 }
 
 owl::TRect MusicObjectImpl::GetBoundingRect() const {
-    const int w = m_context ? m_context->GetWidth() : 0;
+    const int w = m_services->context ? m_services->context->GetWidth() : 0;
     return {-w, -w, w, w};
 }
 
@@ -877,6 +869,12 @@ const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry) {
     if (!entry) return nullptr;
     if (zt::IsNotationKind(entry->GetKind())) return static_cast<const MusicObjectImpl*>(entry);
     return dynamic_cast<const MusicObjectImpl*>(entry);
+}
+
+const MusicObjectImpl* AsNotationObject(const zt::ITieable* link) {
+    if (!link) return nullptr;
+    if (zt::IsNotationKind(link->GetKind())) return static_cast<const MusicObjectImpl*>(link);
+    return dynamic_cast<const MusicObjectImpl*>(link);
 }
 
 MusicObjectImpl* AsNotationObject(zt::ISelectable* entry) {

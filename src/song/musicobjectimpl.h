@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/actiontype.h"
@@ -90,6 +91,9 @@ public:
     virtual bool IsAnnotation() const;
     // Takes at most one snapshot per undo operation, before the object's first change in it.
     virtual void BuildUndoObject();
+    // The object was recorded as added in the operation: undoing it takes the object out of
+    // the song whatever its state, so it needs no snapshot in that operation.
+    void RecordedAddedIn(int operation) { m_undoOperation = operation; }
     virtual void DetachAttachments();
     virtual int RestrictToTrack(const std::shared_ptr<Track>& track, bool flag);
     virtual int RestrictToStave(const std::shared_ptr<Stave>& stave, bool flag);
@@ -271,18 +275,18 @@ public:
     bool IsPrintable() const { return m_flags.m_printable; }
     // The song's notifier and undo manager; none once the object's song is gone, as they may
     // have gone with it.
-    zt::INotifier* GetNotifier() const { return IsOrphaned() ? nullptr : m_notifier; }
+    zt::INotifier* GetNotifier() const { return IsOrphaned() ? nullptr : m_services->notifier; }
     // The song the object belongs to, or none when it is gone.
-    std::shared_ptr<ISong> GetOwnerSong() const { return m_song.lock(); }
+    std::shared_ptr<ISong> GetOwnerSong() const { return m_services->song.lock(); }
     // For readers of whole lists: the track reference as it is held, and a link, without a
     // lock or a count taken for each.
     const std::weak_ptr<Track>& GetTrackLink() const { return m_track; }
     const std::shared_ptr<zt::ITieable>& LinkAt(LinkIndex index) const { return m_links[index]; }
-    zt::IUndoManager* GetUndoManager() const { return IsOrphaned() ? nullptr : m_undoManager; }
+    zt::IUndoManager* GetUndoManager() const { return IsOrphaned() ? nullptr : m_services->undoManager; }
     // Whether the object was made for a song that no longer exists (one made for none never is).
     bool IsOrphaned() const;
     // What the object was made with, for the objects it makes in turn.
-    zt::ModelServices Services() const { return {m_context, m_song, m_notifier, m_undoManager}; }
+    const zt::ModelServices& Services() const { return *m_services; }
 
     // Links to ties, slurs, tuplets and the beam, and the operations that join notes.
     void SetTieLeft(const std::shared_ptr<zt::ITieable>& link) override;
@@ -340,16 +344,14 @@ protected:
     // Every stave change of a listed object goes through here.
     void StoreStave(const std::weak_ptr<Stave>& stave);
 
-    std::weak_ptr<ISong> m_song;
-    zt::INotifier* m_notifier;
-    zt::IUndoManager* m_undoManager;
+    // The context, song, notifier and undo manager, one copy shared by the objects made with them.
+    std::shared_ptr<const zt::ModelServices> m_services;
     std::int32_t m_id;
     std::int32_t m_undoOperation;
     // Read freely; written only through StoreSelected.
     bool m_selected;
     NoteFlags m_flags;
     std::uint16_t m_markWord;
-    zt::ContextLink m_context;
     std::int32_t m_tick;
     std::int32_t m_playStartOffset;
     std::int32_t m_durationOffset;
@@ -373,3 +375,13 @@ MusicObjectImpl* AsNotationObject(zt::IPersistable* entry);
 const MusicObjectImpl* AsNotationObject(const zt::IPersistable* entry);
 // The same for an entry of a selection.
 MusicObjectImpl* AsNotationObject(zt::ISelectable* entry);
+// The same for a connector's or a note's link.
+const MusicObjectImpl* AsNotationObject(const zt::ITieable* link);
+
+// The object as a T when it is one. Most objects asked for are of class T itself, which a
+// comparison of the class settles; only the others take the search through the hierarchy.
+template <class T>
+std::shared_ptr<T> ObjectAs(const std::shared_ptr<MusicObjectImpl>& object) {
+    if (object && typeid(*object) == typeid(T)) return std::static_pointer_cast<T>(object);
+    return std::dynamic_pointer_cast<T>(object);
+}

@@ -158,15 +158,15 @@ int CheckCurveJoin(const MusicObjectImpl& self, const TieablePtr& other, LinkKin
 }  // namespace
 
 int MusicObjectImpl::TieTo(const TieablePtr& other) {
-    if (!other || IsPlaying(m_context)) return 0;
+    if (!other || IsPlaying(m_services->context)) return 0;
     if (const int refused = CheckCurveJoin(*this, other, LinkKind::Tie)) return refused;
-    if (m_context && GetTone() != other->GetTone() &&
-        !zt::ShowOptionalWarning(*m_context, zt::setting::kWarningsTieDifferentPitchNotes,
+    if (m_services->context && GetTone() != other->GetTone() &&
+        !zt::ShowOptionalWarning(*m_services->context, zt::setting::kWarningsTieDifferentPitchNotes,
                                  "Notes have different pitches. Tie anyway?")) {
         return 1;
     }
-    if (m_context && GetTick() + GetDuration() != other->GetTick() &&
-        !zt::ShowOptionalWarning(*m_context, zt::setting::kWarningsTieUnconsecutiveNotes,
+    if (m_services->context && GetTick() + GetDuration() != other->GetTick() &&
+        !zt::ShowOptionalWarning(*m_services->context, zt::setting::kWarningsTieUnconsecutiveNotes,
                                  "Notes are not consecutive. Tie anyway?")) {
         return 1;
     }
@@ -183,7 +183,7 @@ int MusicObjectImpl::TieTo(const TieablePtr& other) {
 }
 
 int MusicObjectImpl::SlurTo(const TieablePtr& other) {
-    if (!other || IsPlaying(m_context)) return 0;
+    if (!other || IsPlaying(m_services->context)) return 0;
     if (const int refused = CheckCurveJoin(*this, other, LinkKind::Slur)) return refused;
     auto song = LockSong(1416, LockSeverity::Error);
     const auto& make = zt::GetConnectorFactory().createSlur;
@@ -198,7 +198,7 @@ int MusicObjectImpl::SlurTo(const TieablePtr& other) {
 }
 
 int MusicObjectImpl::TupletTo(const TieablePtr& other, std::int16_t count) {
-    if (!other || IsPlaying(m_context)) return 0;
+    if (!other || IsPlaying(m_services->context)) return 0;
     if (const int refused = CheckCurveJoin(*this, other, LinkKind::Tuplet)) return refused;
     auto song = LockSong(1461, LockSeverity::Error);
     const auto& make = zt::GetConnectorFactory().createTuplet;
@@ -212,7 +212,7 @@ int MusicObjectImpl::TupletTo(const TieablePtr& other, std::int16_t count) {
 }
 
 int MusicObjectImpl::AddToTuplet(const TieablePtr& other, const TieablePtr& tuplet) {
-    if (!other || IsPlaying(m_context)) return 0;
+    if (!other || IsPlaying(m_services->context)) return 0;
     if (const int refused = CheckCurveJoin(*this, other, LinkKind::Tuplet)) return refused;
     auto song = LockSong(1501, LockSeverity::Error);
     auto* listed = AsLinkedObject(tuplet);
@@ -225,7 +225,7 @@ int MusicObjectImpl::AddToTuplet(const TieablePtr& other, const TieablePtr& tupl
 }
 
 int MusicObjectImpl::BeamTo(const TieablePtr& other, bool refresh) {
-    if (!other || IsPlaying(m_context)) return 0;
+    if (!other || IsPlaying(m_services->context)) return 0;
     auto song = LockSong(1519, LockSeverity::Error);
     if (!song) return 0;
     if (GetTrack() != other->GetTrack()) return 3;
@@ -317,7 +317,7 @@ void FollowTies(MusicObjectImpl& self, int direction, Step step) {
 }  // namespace
 
 void MusicObjectImpl::MoveWithTies(int delta, int direction) {
-    if (m_context && m_context->GetDragOnlySelectedNotes()) return;
+    if (m_services->context && m_services->context->GetDragOnlySelectedNotes()) return;
     SetTick(GetTick() + delta);
     FollowTies(*this, direction, [&](MusicObjectImpl& next) { next.MoveWithTies(delta, direction); });
 }

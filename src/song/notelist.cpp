@@ -76,8 +76,10 @@ void NoteList::RecordAttached(const Entry& object) {
     // Loads run with recording off: ask that before the costly cast.
     if (!m_undoFlag || !m_undoManager || !m_undoManager->IsEnabled()) return;
     auto undoable = AsUndoable(object);
-    if (undoable && !undoable->IsInUndoOperation(m_undoManager->GetOperationNumber())) {
+    const int operation = m_undoManager->GetOperationNumber();
+    if (undoable && !undoable->IsInUndoOperation(operation)) {
         m_undoManager->GetUndo().Add(undoable, nullptr, "");
+        if (auto* notation = AsNotationObject(object.get())) notation->RecordedAddedIn(operation);
     }
 }
 

@@ -69,7 +69,7 @@ std::shared_ptr<Stave> MakeStave(const zt::ModelServices& services, const Stave:
 }
 
 std::shared_ptr<ISong> Stave::LockStaveSong(int line) const {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) BOOST_LOG_TRIVIAL(error) << "stave.cpp " << line << " attempting to lock song";
     return song;
 }
@@ -121,7 +121,7 @@ bool Stave::IsBeforeOrSame(const zt::IPersistable& other) const {
 }
 
 void Stave::Dump(std::ostream& out) const {
-    if (!m_context || m_context->GetDumpMode() != 2) return;
+    if (!m_services->context || m_services->context->GetDumpMode() != 2) return;
     const int type = (m_layout.staveType >= 1 && m_layout.staveType <= 4) ? m_layout.staveType : 0;
     out << GetClassName() << "\n{\n"
         << "Title : " << m_title << "\n"
@@ -165,14 +165,14 @@ int Stave::GetClefOffsetAt(int tick) const {
 // Undo
 
 void Stave::BuildUndoObject() {
-    if (!m_undoManager || !m_undoManager->IsEnabled() || GetId() == 0) return;
-    const int operation = m_undoManager->GetOperationNumber();
+    if (!m_services->undoManager || !m_services->undoManager->IsEnabled() || GetId() == 0) return;
+    const int operation = m_services->undoManager->GetOperationNumber();
     if (IsInUndoOperation(operation)) return;
     auto self = weak_from_this().lock();
     if (!self) return;
     auto copy = std::make_shared<Stave>(*this);
     copy->StoreSelected(false);
-    m_undoManager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self), copy, "");
+    m_services->undoManager->GetUndo().Add(std::static_pointer_cast<zt::IUndoable>(self), copy, "");
     m_undoOperation = operation;
 }
 
@@ -201,8 +201,8 @@ void Stave::RestoreUndoData(const zt::IUndoable& snapshot) {
         auto song = LockStaveSong(153);
         if (song && song->GetStaveList()) song->GetStaveList()->SortStaves();
     }
-    if (m_undoManager) m_undoOperation = m_undoManager->GetOperationNumber() - 1;
-    if (m_notifier) m_notifier->FireEvent(zt::StaveListChanged);
+    if (m_services->undoManager) m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
+    if (m_services->notifier) m_services->notifier->FireEvent(zt::StaveListChanged);
 }
 
 // The stave list
@@ -219,9 +219,9 @@ void Stave::AddToSongList(int) {
     if (!song || !self || !song->GetStaveList()) return;
     // Recorded before the list renumbers, so that undo puts the numbers back before it takes
     // the stave out, and redo adds it before renumbering again.
-    if (m_undoManager && m_undoManager->IsEnabled()) {
-        if (!IsInUndoOperation(m_undoManager->GetOperationNumber())) {
-            m_undoManager->GetUndo().Add(self, nullptr, "");
+    if (m_services->undoManager && m_services->undoManager->IsEnabled()) {
+        if (!IsInUndoOperation(m_services->undoManager->GetOperationNumber())) {
+            m_services->undoManager->GetUndo().Add(self, nullptr, "");
         }
     }
     song->GetStaveList()->AddStave(self);
@@ -231,7 +231,8 @@ void Stave::RemoveFromSongList(int) {
     auto song = LockStaveSong(855);
     auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
     if (!song || !self || !song->GetStaveList()) return;
-    if (m_undoManager && m_undoManager->IsEnabled()) m_undoManager->GetUndo().Add(nullptr, self, "");
+    if (m_services->undoManager && m_services->undoManager->IsEnabled())
+        m_services->undoManager->GetUndo().Add(nullptr, self, "");
     song->GetStaveList()->RemoveStave(self);
 }
 
@@ -273,7 +274,7 @@ void Stave::MoveTo(const owl::TPoint&, int) {
 
 void Stave::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::shared_ptr<Stave>&, int, int,
                    int partKind) {
-    if (m_context && m_context->IsPlayBusy()) return;
+    if (m_services->context && m_services->context->IsPlayBusy()) return;
     if (partKind != zt::DisplayObjectType::Stave) return;
     auto song = LockStaveSong(483);
     auto self = std::static_pointer_cast<Stave>(weak_from_this().lock());
@@ -282,7 +283,7 @@ void Stave::DropAt(const owl::TPoint& from, const owl::TPoint& to, const std::sh
     const int moved = to.y - from.y;
     view->MoveStaveToY(self, m_screenOffset + moved);
     m_screenOffset += moved;
-    if (m_notifier) m_notifier->FireEvent(zt::StaveListChanged);
+    if (m_services->notifier) m_services->notifier->FireEvent(zt::StaveListChanged);
 }
 
 void Stave::DrawDragImage(owl::TDC&, const owl::TPoint& point, int, int, const std::shared_ptr<Stave>&, bool erase) {
@@ -318,12 +319,12 @@ void Stave::EraseAt(owl::TDC& dc) {
 // Drawing
 
 void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
-    if (!m_context) return;
+    if (!m_services->context) return;
     // A metafile starts without the page's music font.
     std::optional<owl::TFont> musicFont;
     std::optional<owl::TSelectGuard<HFONT>> musicFontGuard;
     auto* view = PageView();
-    if (m_context->GetDrawTarget() == zt::kMetafileTarget && view) {
+    if (m_services->context->GetDrawTarget() == zt::kMetafileTarget && view) {
         musicFont.emplace(view->GetMusicFont());
         musicFontGuard.emplace(dc, static_cast<HFONT>(*musicFont));
     }
@@ -349,8 +350,8 @@ void Stave::Draw(owl::TDC& dc, int, int, const zt::IDisplayItem& item) {
 }
 
 void Stave::DrawLines(owl::TDC& dc, const zt::IDisplayItem& item) {
-    const int s = m_context->GetWidth();
-    const int thickness = DisplaySettingsOf(m_context).StaveLineThickness * 5;
+    const int s = m_services->context->GetWidth();
+    const int thickness = DisplaySettingsOf(m_services->context).StaveLineThickness * 5;
     const auto rect = item.GetRect();
     const int py = item.GetPosition().y;
     {
@@ -368,7 +369,7 @@ void Stave::DrawLines(owl::TDC& dc, const zt::IDisplayItem& item) {
 
 void Stave::DrawTitle(owl::TDC& dc, const zt::IDisplayItem& item) const {
     if (m_title.empty() || m_title.front() == '#') return;
-    const auto description = StaveTitleFont(*m_context);
+    const auto description = StaveTitleFont(*m_services->context);
     if (!description) return;
     owl::TFont font(*description);
     owl::TSelectGuard<HFONT> fontGuard(dc, static_cast<HFONT>(font));
@@ -390,7 +391,7 @@ void Stave::DrawBrace(owl::TDC& dc, const zt::IDisplayItem& item) const {
     auto song = LockStaveSong(570);
     auto* view = PageView();
     if (!song || !view) return;
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     if (s <= 0) return;
     const auto rect = item.GetRect();
     LOGFONTA description = view->GetMusicFont();
@@ -407,7 +408,7 @@ void Stave::DrawBracket(owl::TDC& dc, const zt::IDisplayItem& item) const {
     auto song = LockStaveSong(570);
     auto* staves = PageView();
     if (!song || !staves) return;
-    const int s = m_context->GetWidth();
+    const int s = m_services->context->GetWidth();
     const auto rect = item.GetRect();
     const int px = item.GetPosition().x;
     auto next = staves->GetNextStaveOnLine(*this);
@@ -428,7 +429,7 @@ void Stave::DrawBarLine(owl::TDC& dc, const zt::IDisplayItem& item) const {
     auto* view = PageView();
     if (!view) return;
     if (m_layout.hideBarLines) {
-        auto song = m_song.lock();
+        auto song = m_services->song.lock();
         if (!song) return;
         const auto* layout = song->GetLayoutSettings();
         if (!layout) return;
@@ -436,7 +437,7 @@ void Stave::DrawBarLine(owl::TDC& dc, const zt::IDisplayItem& item) const {
         const bool last = layout->alwaysShowRightBarLine && item.GetIndex() == item.GetLastIndexOfLine();
         if (!first && !last) return;
     }
-    const int width = DisplaySettingsOf(m_context).BarLineThickness * 5;
+    const int width = DisplaySettingsOf(m_services->context).BarLineThickness * 5;
     const auto rect = item.GetRect();
     view->DrawBarLine(dc, item.GetPosition().x, rect.top, rect.bottom, width);
 }
@@ -447,7 +448,7 @@ void Stave::DrawBarNumber(owl::TDC& dc, const zt::IDisplayItem& item) const {
     const int bar = song->GetGlobalList()->TimeToBar(item.GetTick(), song->GetCrotchetDuration());
     const int number = song->GetLayoutSettings()->startBarNumber + bar;
     if (number <= 0) return;
-    const auto description = StaveTitleFont(*m_context);
+    const auto description = StaveTitleFont(*m_services->context);
     if (!description) return;
     owl::TFont font(*description);
     owl::TSelectGuard<HFONT> fontGuard(dc, static_cast<HFONT>(font));

@@ -256,13 +256,18 @@ void AutoLayout::GatherWorkingSet(bool last) {
     m_working.emplace();
     std::unordered_map<const Track*, std::size_t> trackIndex;
     for (const auto& track : *song->GetTrackList()) trackIndex.emplace(track.get(), trackIndex.size());
-    // The last gathering takes a share of each object for the selection.
+    // The members in list order with their place in the working set's order (track, then
+    // list), put in that order afterwards: one vector of the lists' length at most, where a
+    // vector for each track and list would grow in steps and hold up to twice its members.
     struct Gathered {
         WorkingEntry working;
-        std::shared_ptr<ISelectable> share;
+        std::size_t slot;
     };
-    std::vector<std::array<std::vector<Gathered>, 2>> marked(trackIndex.size());
-    std::size_t count = 0;
+    std::vector<Gathered> gathered;
+    std::size_t listed = 0;
+    for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()})
+        listed += list ? static_cast<std::size_t>(list->size()) : 0;
+    gathered.reserve(listed);
     WalksByStaveAndTrack walks;
     const std::uint16_t kept = last ? 0u : 1u;
     // One pass over each list does all that is asked of an object while it is at hand,
@@ -284,9 +289,7 @@ void AutoLayout::GatherWorkingSet(bool last) {
                 if (member) {
                     if (word != kept) object->SetMarkWord(kept);
                     if (!selected) object->MarkSelected();
-                    auto share = last ? std::shared_ptr<ISelectable>(entry, object) : nullptr;
-                    marked[found->second][listIndex].push_back({{object, kind}, std::move(share)});
-                    ++count;
+                    gathered.push_back({{object, kind}, 2 * found->second + listIndex});
                 } else if (word != 0) {
                     object->SetMarkWord(0);
                 }
@@ -298,20 +301,18 @@ void AutoLayout::GatherWorkingSet(bool last) {
         }
         ++listIndex;
     }
-    m_working->reserve(count);
-    for (const auto& lists : marked) {
-        for (const auto& objects : lists) {
-            for (const auto& gathered : objects) m_working->push_back(gathered.working);
-        }
-    }
+    // Placed by slot, in list order within each.
+    std::vector<std::size_t> starts(2 * trackIndex.size() + 1, 0);
+    for (const auto& member : gathered) ++starts[member.slot + 1];
+    for (std::size_t slot = 1; slot < starts.size(); ++slot) starts[slot] += starts[slot - 1];
+    m_working->resize(gathered.size());
+    for (const auto& member : gathered) (*m_working)[starts[member.slot]++] = member.working;
+    gathered = {};
     if (last) {
         ISelectList& selection = *song->GetSelectList();
         selection.Discard();
-        for (const auto& lists : marked) {
-            for (const auto& objects : lists) {
-                for (const auto& gathered : objects) selection.Append(gathered.share);
-            }
-        }
+        for (const auto& member : *m_working)
+            selection.Append(std::static_pointer_cast<ISelectable>(member.object->GetSelf()));
     } else {
         m_walks = OrderWalks(*song, walks);
     }
@@ -510,7 +511,8 @@ void AutoLayout::GenerateRests() {
     // later gets rests in its opening bars, as in the bars between its notes.
     std::optional<int> firstTick;
     ForEachWalk(*song, [&firstTick](const NoteGroup& notes) {
-        if (!notes.empty()) firstTick = std::min(firstTick.value_or(notes.front()->GetTick()), notes.front()->GetTick());
+        if (!notes.empty())
+            firstTick = std::min(firstTick.value_or(notes.front()->GetTick()), notes.front()->GetTick());
     });
     if (!firstTick || !m_meter) return;
     const int passageStart = m_meter->BarToTime(m_meter->TimeToBar(*firstTick));

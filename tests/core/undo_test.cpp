@@ -232,7 +232,9 @@ TEST_F(UndoTest, RevertToTakesBackExactlyTheRecordsAfterThePositionAcrossTrimmin
     auto added = world.Make({.tick = 30});
     list->Attach(changed);
     list->Attach(removed);
+    // A song holding the three, its history cleared as the program clears it: in a new operation.
     store.ClearUndoList();
+    world.manager.NextOperationNumber();
     store.SetLimit(10);
     FillOperations(store, world.Make({}), 6, 2);  // 18 records, no trimming yet
     const UndoPosition position = store.GetPosition();

@@ -73,7 +73,7 @@ public:
 
 private:
     NoteList* List() const {
-        auto song = m_song.lock();
+        auto song = m_services->song.lock();
         return song ? song->GetNoteList() : nullptr;
     }
 

@@ -141,6 +141,20 @@ TEST_F(MusicObjectImplTest, DestructionAfterTheSongIsGoneOnlyLogs) {
     EXPECT_EQ(log.Records()[0].message, "musicobjectimpl 160 attempting to lock song");
 }
 
+TEST_F(MusicObjectImplTest, ObjectsMadeForTwoSongsInTurnEachKeepTheirOwnSongAndServices) {
+    ModelWorld other;
+    const auto a = world.Make({}), b = other.Make({}), c = world.Make({});
+    EXPECT_EQ(a->GetOwnerSong(), world.song);
+    EXPECT_EQ(b->GetOwnerSong(), other.song);
+    EXPECT_EQ(c->GetOwnerSong(), world.song);
+    EXPECT_EQ(b->GetUndoManager(), &other.manager);
+    EXPECT_EQ(c->GetUndoManager(), &world.manager);
+    EXPECT_EQ(b->GetNotifier(), &other.notifier);
+    other.song.reset();
+    EXPECT_TRUE(b->IsOrphaned());
+    EXPECT_FALSE(c->IsOrphaned());
+}
+
 TEST_F(MusicObjectImplTest, DestructionWithTheSongAliveLogsNothing) {
     auto note = world.Make({});
     LogCapture log;

@@ -65,7 +65,7 @@ void TestObject::Dump(std::ostream& out) const {
 }
 
 NoteList* TestObject::OwnList() const {
-    auto song = m_song.lock();
+    auto song = m_services->song.lock();
     if (!song) return nullptr;
     switch (m_listType) {
     case 1:
@@ -100,7 +100,7 @@ std::shared_ptr<IUndoable> TestObject::CreateUndoCopy() const {
 
 void TestObject::RestoreUndoData(const IUndoable& snapshot) {
     if (const auto* that = dynamic_cast<const TestObject*>(&snapshot)) RestoreBaseUndoData(*that);
-    m_undoOperation = m_undoManager->GetOperationNumber() - 1;
+    m_undoOperation = m_services->undoManager->GetOperationNumber() - 1;
 }
 
 void TestObject::RestoreBaseUndoData(const IPersistable& snapshot) {

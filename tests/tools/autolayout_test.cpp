@@ -329,9 +329,18 @@ TEST_F(AutoLayoutTest, APlayedPhraseIsLaidOutInOneUndoableOperation) {
         }
     }
     EXPECT_EQ(world.song->GetSelectionCount(), selected);
+    const std::string laidOut = DumpSongState(*world.song);
 
     world.song->Undo();
     EXPECT_EQ(DumpSongState(*world.song), before);
+    // Redo gives the layout back whole, with no object flagged selected outside the selection.
+    world.song->Redo();
+    EXPECT_EQ(DumpSongState(*world.song), laidOut);
+    for (const NoteList* list : {world.song->GetNoteList(), world.song->GetExtrasList()}) {
+        for (const auto& [key, entry] : *list)
+            EXPECT_FALSE(dynamic_cast<MusicObjectImpl&>(*entry).IsSelected()) << entry->GetClassName();
+    }
+    EXPECT_EQ(world.song->GetSelectionCount(), 0);
 }
 
 TEST_F(AutoLayoutTest, RestsStopAtTheBarLineOfAThreeFourBar) {
