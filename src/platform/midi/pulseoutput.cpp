@@ -7,8 +7,12 @@
 #include <pulse/pulseaudio.h>
 #include <sched.h>
 
+#include <boost/log/trivial.hpp>
+
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
+#include <thread>
 #include <utility>
 
 namespace zt::midi {
@@ -22,6 +26,16 @@ constexpr int kRealTimePriority = 10;
 std::uint32_t BytesIn(std::chrono::microseconds span, double sampleRate) {
     const auto frames = static_cast<std::uint32_t>(static_cast<double>(span.count()) * sampleRate / 1e6);
     return std::max<std::uint32_t>(frames, 64) * static_cast<std::uint32_t>(kFrameBytes);
+}
+
+// Every core has work waiting: a sound server whose threads are not all real-time then falls
+// behind now and then by up to a scheduling period (about 100 ms).
+bool MachineIsBusy() {
+    std::ifstream file("/proc/loadavg");
+    double load = 0;
+    if (!(file >> load)) return false;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 && load >= static_cast<double>(cores);
 }
 
 class LoopLock {
@@ -48,6 +62,9 @@ struct PulseOutput::Impl {
     pa_stream* stream = nullptr;
     bool newStream = false;
     bool priorityAsked = false;
+    // From the first shortfall on, for the rest of the output's life.
+    bool grownForGood = false;
+    std::atomic<bool> grown{false};
     // Start and the stream's going meet through these two: a Start counts itself and then
     // reads whether a stream plays; a drop clears that and then checks that no Start came
     // since the sound died away. One of the two always sees the other.
@@ -95,6 +112,22 @@ struct PulseOutput::Impl {
         return true;
     }
 
+    pa_buffer_attr BufferAttr() const {
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = BytesIn(grown ? params.busyBuffer : params.buffer, params.sampleRate);
+        // Playing from the start and on through a shortfall keeps the stream on the clock: a
+        // late write loses its late part instead of delaying everything after it.
+        attr.prebuf = 0;
+        attr.minreq = BytesIn(grown ? params.busyRequest : params.request, params.sampleRate);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        return attr;
+    }
+
+    std::chrono::microseconds Grown() const {
+        return grown ? std::max(params.busyBuffer - params.buffer, std::chrono::microseconds{}) : std::chrono::microseconds{};
+    }
+
     // Under the loop's lock.
     void CreateStream() {
         if (stream || pa_context_get_state(context) != PA_CONTEXT_READY) return;
@@ -103,16 +136,13 @@ struct PulseOutput::Impl {
         if (!stream) return;
         pa_stream_set_write_callback(stream, &Write, this);
         pa_stream_set_underflow_callback(stream, &Underflow, this);
-        pa_buffer_attr attr{};
-        attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = BytesIn(params.buffer, params.sampleRate);
-        // Playing from the start and on through a shortfall keeps the stream on the clock: a
-        // late write loses its late part instead of delaying everything after it.
-        attr.prebuf = 0;
-        attr.minreq = BytesIn(params.request, params.sampleRate);
-        attr.fragsize = static_cast<std::uint32_t>(-1);
-        // The buffer asked for is the whole latency, the server's own part included.
-        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        grown = grownForGood || MachineIsBusy();
+        const pa_buffer_attr attr = BufferAttr();
+        // The server's thread that takes the sound from the stream is real-time, the one that
+        // brings it there is not always: only the stream's own queue bridges a delay of the
+        // latter. Asked for early, the output's part is one request long and the queue holds
+        // the whole buffer (rather than half of it, as when the server splits the latency).
+        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0) {
             pa_stream_unref(stream);
             stream = nullptr;
             return;
@@ -167,7 +197,7 @@ struct PulseOutput::Impl {
                 return;
             }
             sounding = self->pull(static_cast<float*>(buffer), static_cast<int>(size / kFrameBytes),
-                                  std::exchange(self->newStream, false));
+                                  std::exchange(self->newStream, false), self->Grown());
             pa_stream_write(s, buffer, size, nullptr, 0, PA_SEEK_RELATIVE);
             bytes -= size;
         }
@@ -176,7 +206,20 @@ struct PulseOutput::Impl {
         pa_threaded_mainloop_get_api(self->loop)->defer_enable(self->dropEvent, 1);
     }
 
-    static void Underflow(pa_stream*, void* data) { ++static_cast<Impl*>(data)->underruns; }
+    // The server ran dry: the sound it could not wait for is lost; from now on the buffer is
+    // the busy machine's, so that the next delay of the same kind is bridged.
+    static void Underflow(pa_stream* s, void* data) {
+        auto* self = static_cast<Impl*>(data);
+        ++self->underruns;
+        self->grownForGood = true;
+        if (self->grown || self->params.busyBuffer <= self->params.buffer) return;
+        BOOST_LOG_TRIVIAL(info) << "The sound server ran short of the synthesizer's sound: its buffer grows to "
+                                << self->params.busyBuffer.count() / 1000 << " ms.";
+        self->grown = true;
+        const pa_buffer_attr attr = self->BufferAttr();
+        if (pa_operation* operation = pa_stream_set_buffer_attr(s, &attr, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
 };
 
 PulseOutput::PulseOutput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -203,6 +246,10 @@ bool PulseOutput::IsPlaying() const {
 
 int PulseOutput::Underruns() const {
     return m_impl->underruns.load();
+}
+
+bool PulseOutput::IsGrown() const {
+    return m_impl->grown.load();
 }
 
 }  // namespace zt::midi
