@@ -2,7 +2,7 @@
 // desktop's sound server and recorded back from the server's monitor of its output.
 //
 //   build/bench/synthesizer_bench [--seconds=20] [--busy] [--buffer-ms=N --request-ms=N --latency-ms=N]
-//                                 [--busy-buffer-ms=N --busy-request-ms=N]
+//                                 [--busy-buffer-ms=N --busy-request-ms=N --longest-buffer-ms=N]
 //
 // A sender thread plays a held organ chord under wood-block strokes every 250 ms (120 bpm
 // quavers), waking for each at its time plus a random delay of up to 15 ms, as a play timer on
@@ -13,8 +13,8 @@
 // stream of the bench keeps it so), as on a desktop where anything else plays. Counters:
 //   dropouts          runs of 1 ms or more of exact silence inside the music (both plays)
 //   underruns         times the server ran out of the synthesizer's sound
-//   buffer_grown      1 when the output ended on the busy machine's buffer (the load was at
-//                     least the number of cores when a play began, or the server ran short)
+//   buffer_ms         the output's buffer at the end: longer than --buffer-ms when the load
+//                     was at least the number of cores as a play began, or the server ran short
 //   onset_median_ms, onset_worst_ms   error of the strokes' onsets against their times,
 //                     counted from the first stroke of the same play
 //   missed            strokes with no onset within 50 ms of their time
@@ -384,7 +384,7 @@ void SynthesizerAsHeard(benchmark::State& state) {
         std::sort(errors.begin(), errors.end());
         state.counters["dropouts"] = dropouts;
         state.counters["underruns"] = synth.Underruns();
-        state.counters["buffer_grown"] = synth.IsBufferGrown() ? 1 : 0;
+        state.counters["buffer_ms"] = static_cast<double>(synth.OutputBuffer().count()) / 1000.0;
         state.counters["onset_median_ms"] = errors.empty() ? -1 : errors[errors.size() / 2];
         state.counters["onset_worst_ms"] = errors.empty() ? -1 : errors.back();
         state.counters["missed"] = missed;
@@ -420,6 +420,8 @@ int main(int argc, char** argv) {
             g_options.busyBuffer = std::chrono::milliseconds(value);
         } else if (i > 0 && number(argv[i], "--busy-request-ms=", value)) {
             g_options.busyRequest = std::chrono::milliseconds(value);
+        } else if (i > 0 && number(argv[i], "--longest-buffer-ms=", value)) {
+            g_options.longestBuffer = std::chrono::milliseconds(value);
         } else if (i > 0 && number(argv[i], "--latency-ms=", value)) {
             g_options.latency = std::chrono::milliseconds(value);
         } else {

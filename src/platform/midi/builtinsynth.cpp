@@ -147,6 +147,7 @@ struct BuiltInSynth::Impl {
     // for a sender: a sender put off while it holds the inbox would hold up the sound.
     std::mutex inboxLock;
     std::vector<QueuedMessage> inbox;
+    std::int64_t latestAt = INT64_MIN;  // the latest time sent, under the inbox's lock
     std::deque<QueuedMessage> queue;
     std::int64_t framesRendered = 0;
     bool anchored = false;
@@ -186,9 +187,14 @@ struct BuiltInSynth::Impl {
             return;
         }
         const std::int64_t now = clock();
-        if (at == kNow || at < now - kFarOff || at > now + kFarOff) at = now;
+        const bool untimed = at == kNow || at < now - kFarOff || at > now + kFarOff;
         {
             std::lock_guard guard(inboxLock);
+            // A message without a time comes after everything sent before it, also what is
+            // timed a little ahead of the clock (a play timer's schedule): so a reset or a
+            // note off is never overtaken by the note it ends.
+            if (untimed) at = std::max(now, latestAt);
+            latestAt = std::max(latestAt, at);
             inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply)});
         }
         lastMessageAt = now;
@@ -297,6 +303,7 @@ struct BuiltInSynth::Impl {
         params.request = options.request;
         params.busyBuffer = options.busyBuffer;
         params.busyRequest = options.busyRequest;
+        params.longestBuffer = options.longestBuffer;
         pulse = PulseOutput::Open(params, [this](float* buffer, int frames, bool newStream, std::chrono::microseconds grown) {
             return PullInterleaved(buffer, frames, newStream, grown);
         });
@@ -382,8 +389,8 @@ bool BuiltInSynth::IsPlaying() const {
 int BuiltInSynth::Underruns() const {
     return m_impl->pulse ? m_impl->pulse->Underruns() : 0;
 }
-bool BuiltInSynth::IsBufferGrown() const {
-    return m_impl->pulse && m_impl->pulse->IsGrown();
+std::chrono::microseconds BuiltInSynth::OutputBuffer() const {
+    return m_impl->pulse ? m_impl->pulse->Buffer() : std::chrono::microseconds{};
 }
 std::string BuiltInSynth::GetStatus() const {
     return m_impl->status;

@@ -62,9 +62,10 @@ struct PulseOutput::Impl {
     pa_stream* stream = nullptr;
     bool newStream = false;
     bool priorityAsked = false;
-    // From the first shortfall on, for the rest of the output's life.
-    bool grownForGood = false;
-    std::atomic<bool> grown{false};
+    // How far the buffer has grown (0 the quiet machine's, 1 the busy one's, 2 the longest),
+    // and how far it stays grown for the rest of the output's life, after shortfalls.
+    std::atomic<int> growth{0};
+    int growthForGood = 0;
     // Start and the stream's going meet through these two: a Start counts itself and then
     // reads whether a stream plays; a drop clears that and then checks that no Start came
     // since the sound died away. One of the two always sees the other.
@@ -115,17 +116,18 @@ struct PulseOutput::Impl {
     pa_buffer_attr BufferAttr() const {
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = BytesIn(grown ? params.busyBuffer : params.buffer, params.sampleRate);
+        attr.tlength = BytesIn(Buffer(), params.sampleRate);
         // Playing from the start and on through a shortfall keeps the stream on the clock: a
         // late write loses its late part instead of delaying everything after it.
         attr.prebuf = 0;
-        attr.minreq = BytesIn(grown ? params.busyRequest : params.request, params.sampleRate);
+        attr.minreq = BytesIn(growth > 0 ? params.busyRequest : params.request, params.sampleRate);
         attr.fragsize = static_cast<std::uint32_t>(-1);
         return attr;
     }
 
-    std::chrono::microseconds Grown() const {
-        return grown ? std::max(params.busyBuffer - params.buffer, std::chrono::microseconds{}) : std::chrono::microseconds{};
+    std::chrono::microseconds Buffer() const {
+        const int steps = growth;
+        return std::max(params.buffer, steps >= 2 ? params.longestBuffer : steps == 1 ? params.busyBuffer : params.buffer);
     }
 
     // Under the loop's lock.
@@ -136,7 +138,7 @@ struct PulseOutput::Impl {
         if (!stream) return;
         pa_stream_set_write_callback(stream, &Write, this);
         pa_stream_set_underflow_callback(stream, &Underflow, this);
-        grown = grownForGood || MachineIsBusy();
+        growth = std::max(growthForGood, MachineIsBusy() ? 1 : 0);
         const pa_buffer_attr attr = BufferAttr();
         // The server's thread that takes the sound from the stream is real-time, the one that
         // brings it there is not always: only the stream's own queue bridges a delay of the
@@ -197,7 +199,7 @@ struct PulseOutput::Impl {
                 return;
             }
             sounding = self->pull(static_cast<float*>(buffer), static_cast<int>(size / kFrameBytes),
-                                  std::exchange(self->newStream, false), self->Grown());
+                                  std::exchange(self->newStream, false), self->Buffer() - self->params.buffer);
             pa_stream_write(s, buffer, size, nullptr, 0, PA_SEEK_RELATIVE);
             bytes -= size;
         }
@@ -207,15 +209,16 @@ struct PulseOutput::Impl {
     }
 
     // The server ran dry: the sound it could not wait for is lost; from now on the buffer is
-    // the busy machine's, so that the next delay of the same kind is bridged.
+    // a step longer, so that the next delay of the same kind is bridged.
     static void Underflow(pa_stream* s, void* data) {
         auto* self = static_cast<Impl*>(data);
         ++self->underruns;
-        self->grownForGood = true;
-        if (self->grown || self->params.busyBuffer <= self->params.buffer) return;
+        const std::chrono::microseconds before = self->Buffer();
+        self->growth = std::min(self->growth + 1, 2);
+        self->growthForGood = self->growth;
+        if (self->Buffer() == before) return;
         BOOST_LOG_TRIVIAL(info) << "The sound server ran short of the synthesizer's sound: its buffer grows to "
-                                << self->params.busyBuffer.count() / 1000 << " ms.";
-        self->grown = true;
+                                << self->Buffer().count() / 1000 << " ms.";
         const pa_buffer_attr attr = self->BufferAttr();
         if (pa_operation* operation = pa_stream_set_buffer_attr(s, &attr, nullptr, nullptr))
             pa_operation_unref(operation);
@@ -248,8 +251,8 @@ int PulseOutput::Underruns() const {
     return m_impl->underruns.load();
 }
 
-bool PulseOutput::IsGrown() const {
-    return m_impl->grown.load();
+std::chrono::microseconds PulseOutput::Buffer() const {
+    return m_impl->Buffer();
 }
 
 }  // namespace zt::midi

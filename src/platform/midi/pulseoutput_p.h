@@ -21,9 +21,10 @@ public:
         std::chrono::microseconds buffer{};
         std::chrono::microseconds request{};
         // The same on a busy machine: from the first shortfall on, and from the start of a
-        // stream while every core has work waiting.
+        // stream while every core has work waiting; and the buffer after a shortfall on that.
         std::chrono::microseconds busyBuffer{};
         std::chrono::microseconds busyRequest{};
+        std::chrono::microseconds longestBuffer{};
     };
     // Fills the frames (stereo, interleaved floats); false when the sound has died away and the
     // stream may go. newStream is set on the first pull of each new stream; grown is how much
@@ -41,8 +42,8 @@ public:
     [[nodiscard]] bool IsPlaying() const;
     // How often the server ran out of sound since the output opened.
     [[nodiscard]] int Underruns() const;
-    // The buffer is the busy machine's.
-    [[nodiscard]] bool IsGrown() const;
+    // The buffer as it is now.
+    [[nodiscard]] std::chrono::microseconds Buffer() const;
 
 private:
     struct Impl;

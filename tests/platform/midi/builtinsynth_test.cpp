@@ -200,13 +200,17 @@ TEST_F(BuiltInSynthOffline, AGrownOutputMovesLaterMessagesByItsGrowthAndNoMore) 
     EXPECT_EQ(SilentRuns(pulled.heard), 0);
 }
 
-// Stop resets the output while notes it was sent still wait for their frames: none of them
-// may sound after the reset.
+// Stop resets the output while notes it was sent still wait for their frames, some timed a
+// little later than the reset itself: none of them may sound after it.
 TEST_F(BuiltInSynthOffline, ResetSilencesNotesStillWaitingForTheirFrames) {
     PulledSynth pulled;
     pulled.Step();
     pulled.synth.ShortMessage(PackShortMessage(0x90, 60, 100), pulled.now);
     pulled.synth.ShortMessage(PackShortMessage(0x91, 67, 100));
+    // A play timer's schedule may run a little ahead of the clock the reset is timed by; an
+    // organ holds on for as long as its note does.
+    pulled.synth.ShortMessage(PackShortMessage(0xC2, 19), pulled.now + 5'000);
+    pulled.synth.ShortMessage(PackShortMessage(0x92, 72, 100), pulled.now + 5'000);
     pulled.synth.Reset();
     while (pulled.now < 3'500'000) pulled.Step();
     const std::vector<float> end(pulled.heard.end() - kRate / 5, pulled.heard.end());
