@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kFrameBytes = 2 * sizeof(float);
 // The same level as the play timer's: above ordinary work, below the sound server's.
 constexpr int kRealTimePriority = 10;
+// Shortfalls this close together come from the same delay of the server's.
+constexpr std::chrono::seconds kOneDelay{1};
 
 std::uint32_t BytesIn(std::chrono::microseconds span, double sampleRate) {
     const auto frames = static_cast<std::uint32_t>(static_cast<double>(span.count()) * sampleRate / 1e6);
@@ -66,6 +68,7 @@ struct PulseOutput::Impl {
     // and how far it stays grown for the rest of the output's life, after shortfalls.
     std::atomic<int> growth{0};
     int growthForGood = 0;
+    std::chrono::steady_clock::time_point grownAt{};
     // Start and the stream's going meet through these two: a Start counts itself and then
     // reads whether a stream plays; a drop clears that and then checks that no Start came
     // since the sound died away. One of the two always sees the other.
@@ -213,10 +216,14 @@ struct PulseOutput::Impl {
     static void Underflow(pa_stream* s, void* data) {
         auto* self = static_cast<Impl*>(data);
         ++self->underruns;
+        // One delay of the server's can end in several shortfalls: it grows the buffer once.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - self->grownAt < kOneDelay) return;
         const std::chrono::microseconds before = self->Buffer();
         self->growth = std::min(self->growth + 1, 2);
         self->growthForGood = self->growth;
         if (self->Buffer() == before) return;
+        self->grownAt = now;
         BOOST_LOG_TRIVIAL(info) << "The sound server ran short of the synthesizer's sound: its buffer grows to "
                                 << self->Buffer().count() / 1000 << " ms.";
         const pa_buffer_attr attr = self->BufferAttr();
