@@ -2,14 +2,19 @@
 // desktop's sound server and recorded back from the server's monitor of its output.
 //
 //   build/bench/synthesizer_bench [--seconds=20] [--busy] [--buffer-ms=N --request-ms=N --latency-ms=N]
+//                                 [--busy-buffer-ms=N --busy-request-ms=N --longest-buffer-ms=N]
 //
 // A sender thread plays a held organ chord under wood-block strokes every 250 ms (120 bpm
 // quavers), waking for each at its time plus a random delay of up to 15 ms, as a play timer on
-// a busy machine does, and stamping it with its time. The play runs twice: the first right
-// after the synthesizer starts, the second after its output has stopped for silence. --busy
-// runs a busy loop on every core meanwhile. Counters:
+// a busy machine does, and stamping it with its time; it has the play timer's priority where
+// the system allows it. The play runs twice: the first right after the synthesizer starts, the
+// second after its output has stopped for silence. --busy runs a busy loop on every core
+// meanwhile. The recording starts once the server's output runs on short blocks (a silent
+// stream of the bench keeps it so), as on a desktop where anything else plays. Counters:
 //   dropouts          runs of 1 ms or more of exact silence inside the music (both plays)
 //   underruns         times the server ran out of the synthesizer's sound
+//   buffer_ms         the output's buffer at the end: longer than --buffer-ms when the load
+//                     was at least the number of cores as a play began, or the server ran short
 //   onset_median_ms, onset_worst_ms   error of the strokes' onsets against their times,
 //                     counted from the first stroke of the same play
 //   missed            strokes with no onset within 50 ms of their time
@@ -20,7 +25,9 @@
 
 #include <benchmark/benchmark.h>
 #include <pulse/error.h>
+#include <pthread.h>
 #include <pulse/simple.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -70,28 +77,62 @@ public:
         m_pa = pa_simple_new(nullptr, "synthesizer_bench", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "monitor", &spec,
                              nullptr, &attr, &error);
         if (!m_pa) return false;
+        // An output with nothing to play runs on long blocks, and its monitor delivers them late
+        // and unevenly: a silent stream of our own keeps it on short ones, so that the samples
+        // read stay on the clock between the plays.
+        attr.tlength = 4 * (kRate / 40);
+        attr.prebuf = static_cast<std::uint32_t>(-1);
+        attr.minreq = static_cast<std::uint32_t>(-1);
+        m_silence = pa_simple_new(nullptr, "synthesizer_bench", PA_STREAM_PLAYBACK, nullptr, "keep running", &spec,
+                                  nullptr, &attr, &error);
+        if (m_silence) m_silenceThread = std::thread([this] { PlaySilence(); });
         m_thread = std::thread([this] { Run(); });
         return true;
     }
     void Stop() {
         m_stop = true;
         if (m_thread.joinable()) m_thread.join();
+        if (m_silenceThread.joinable()) m_silenceThread.join();
         if (m_pa) pa_simple_free(m_pa);
+        if (m_silence) pa_simple_free(m_silence);
         m_pa = nullptr;
+        m_silence = nullptr;
     }
     ~Recorder() { Stop(); }
+
+    // Until the samples come on the clock: the first reads bring what the output had rendered
+    // ahead on its long idle blocks.
+    void WaitUntilSteady() {
+        while (!m_stop && Heard().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::lock_guard guard(m_lock);
+        m_heard.clear();
+        m_starts.clear();
+    }
 
     // The loudness of both channels, 0 only where both are exactly silent.
     std::vector<std::int16_t> Heard() {
         std::lock_guard guard(m_lock);
         return m_heard;
     }
+    // The latency the server reports is stale now and then, by hundreds of milliseconds at
+    // times: the median of the estimates passes over those.
     std::int64_t StartAt() {
         std::lock_guard guard(m_lock);
-        return m_startAt;
+        if (m_starts.empty()) return 0;
+        std::vector<std::int64_t> starts = m_starts;
+        const auto rank = starts.begin() + static_cast<std::ptrdiff_t>(starts.size() / 2);
+        std::nth_element(starts.begin(), rank, starts.end());
+        return *rank;
     }
 
 private:
+    void PlaySilence() {
+        const std::vector<std::int16_t> zeros(2 * (kRate / 200));
+        int error = 0;
+        while (!m_stop && pa_simple_write(m_silence, zeros.data(), zeros.size() * sizeof(std::int16_t), &error) >= 0) {
+        }
+    }
     void Run() {
         std::vector<std::int16_t> chunk(2 * (kRate / 200));  // whole frames
         while (!m_stop) {
@@ -100,11 +141,9 @@ private:
             const pa_usec_t latency = pa_simple_get_latency(m_pa, &error);
             const std::int64_t now = Now();
             std::lock_guard guard(m_lock);
-            // The read comes some time after the capture, never before: the earliest start
-            // that any read implies is the closest.
             const std::int64_t frames = static_cast<std::int64_t>(m_heard.size() + chunk.size() / 2);
             const std::int64_t start = now - static_cast<std::int64_t>(latency) - frames * 1'000'000 / kRate;
-            m_startAt = m_heard.empty() ? start : std::min(m_startAt, start);
+            m_starts.push_back(start);
             for (std::size_t i = 0; i + 1 < chunk.size(); i += 2) {
                 const int both = (chunk[i] != 0 || chunk[i + 1] != 0) ? std::max(1, std::abs(chunk[i]) + std::abs(chunk[i + 1])) : 0;
                 m_heard.push_back(static_cast<std::int16_t>(std::min(both, 32767)));
@@ -112,10 +151,12 @@ private:
         }
     }
     pa_simple* m_pa = nullptr;
+    pa_simple* m_silence = nullptr;
+    std::thread m_silenceThread;
     std::atomic<bool> m_stop{false};
     std::mutex m_lock;
     std::vector<std::int16_t> m_heard;
-    std::int64_t m_startAt = 0;
+    std::vector<std::int64_t> m_starts;
     std::thread m_thread;
 };
 
@@ -127,8 +168,7 @@ public:
         for (long i = 0; i < cores; ++i) {
             const pid_t child = fork();
             if (child == 0) {
-                for (volatile unsigned long n = 0;; n = n + 1) {
-                }
+                for (volatile unsigned long n = 0;;) n = n + 1;
             }
             if (child > 0) m_children.push_back(child);
         }
@@ -147,9 +187,28 @@ struct Play {
     std::vector<std::int64_t> strokes;  // the times the strokes were stamped with
 };
 
+// The play timer's real-time priority, where the system allows it, while it lives.
+class TimerPriority {
+public:
+    TimerPriority() {
+        pthread_getschedparam(pthread_self(), &m_policy, &m_previous);
+        sched_param priority{};
+        priority.sched_priority = 10;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    }
+    ~TimerPriority() { pthread_setschedparam(pthread_self(), m_policy, &m_previous); }
+    TimerPriority(const TimerPriority&) = delete;
+    TimerPriority& operator=(const TimerPriority&) = delete;
+
+private:
+    int m_policy = SCHED_OTHER;
+    sched_param m_previous{};
+};
+
 // The held chord and the strokes for the seconds given, each sent at its time plus up to
 // 15 ms; the chord is let go at the end.
 Play PlayMusic(BuiltInSynth& synth, int seconds) {
+    const TimerPriority timerPriority;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> late(0, 15'000);
     Play play;
@@ -198,7 +257,10 @@ int SilentRuns(const std::vector<std::int16_t>& samples, std::size_t from, std::
     std::size_t zeros = 0;
     for (std::size_t i = from; i < to && i < samples.size(); ++i) {
         zeros = samples[i] == 0 ? zeros + 1 : 0;
-        if (zeros == kRate / 1000) ++runs;
+        if (zeros == kRate / 1000) {
+            ++runs;
+            if (std::getenv("ZT_BENCH_TRACE")) std::fprintf(stderr, "silence at %.3f s of the play\n", static_cast<double>(i - from) / kRate);
+        }
     }
     return runs;
 }
@@ -247,6 +309,7 @@ void SynthesizerAsHeard(benchmark::State& state) {
             state.SkipWithError("No sound server answered: nothing was measured.");
             return;
         }
+        recorder.WaitUntilSteady();
         std::vector<double> errors;
         int missed = 0;
         double firstSoundMs = 0;
@@ -321,6 +384,7 @@ void SynthesizerAsHeard(benchmark::State& state) {
         std::sort(errors.begin(), errors.end());
         state.counters["dropouts"] = dropouts;
         state.counters["underruns"] = synth.Underruns();
+        state.counters["buffer_ms"] = static_cast<double>(synth.OutputBuffer().count()) / 1000.0;
         state.counters["onset_median_ms"] = errors.empty() ? -1 : errors[errors.size() / 2];
         state.counters["onset_worst_ms"] = errors.empty() ? -1 : errors.back();
         state.counters["missed"] = missed;
@@ -352,6 +416,12 @@ int main(int argc, char** argv) {
             g_options.buffer = std::chrono::milliseconds(value);
         } else if (i > 0 && number(argv[i], "--request-ms=", value)) {
             g_options.request = std::chrono::milliseconds(value);
+        } else if (i > 0 && number(argv[i], "--busy-buffer-ms=", value)) {
+            g_options.busyBuffer = std::chrono::milliseconds(value);
+        } else if (i > 0 && number(argv[i], "--busy-request-ms=", value)) {
+            g_options.busyRequest = std::chrono::milliseconds(value);
+        } else if (i > 0 && number(argv[i], "--longest-buffer-ms=", value)) {
+            g_options.longestBuffer = std::chrono::milliseconds(value);
         } else if (i > 0 && number(argv[i], "--latency-ms=", value)) {
             g_options.latency = std::chrono::milliseconds(value);
         } else {

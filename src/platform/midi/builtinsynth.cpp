@@ -147,11 +147,13 @@ struct BuiltInSynth::Impl {
     // for a sender: a sender put off while it holds the inbox would hold up the sound.
     std::mutex inboxLock;
     std::vector<QueuedMessage> inbox;
+    std::int64_t latestAt = INT64_MIN;  // the latest time sent, under the inbox's lock
     std::deque<QueuedMessage> queue;
     std::int64_t framesRendered = 0;
     bool anchored = false;
     std::int64_t anchorAt = 0;
     std::int64_t anchorFrame = 0;
+    std::int64_t anchorGrown = 0;  // the output's growth the anchor allows for
     std::atomic<std::int64_t> lastMessageAt{INT64_MIN / 2};
 
     fluid_settings_t* settings = nullptr;
@@ -185,9 +187,14 @@ struct BuiltInSynth::Impl {
             return;
         }
         const std::int64_t now = clock();
-        if (at == kNow || at < now - kFarOff || at > now + kFarOff) at = now;
+        const bool untimed = at == kNow || at < now - kFarOff || at > now + kFarOff;
         {
             std::lock_guard guard(inboxLock);
+            // A message without a time comes after everything sent before it, also what is
+            // timed a little ahead of the clock (a play timer's schedule): so a reset or a
+            // note off is never overtaken by the note it ends.
+            if (untimed) at = std::max(now, latestAt);
+            latestAt = std::max(latestAt, at);
             inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply)});
         }
         lastMessageAt = now;
@@ -227,17 +234,21 @@ struct BuiltInSynth::Impl {
     }
 
     // Pulls the frames in parts split where messages fall due; render(offset, count). A new
-    // start of the output maps the clock's present to the frames from now on, a latency ahead.
+    // start of the output maps the clock's present to the frames from now on, a latency ahead;
+    // an output buffer grown by some time moves every later message by as much.
     template <class RenderPart>
-    bool Produce(int frames, bool newStart, RenderPart&& render) {
+    bool Produce(int frames, bool newStart, RenderPart&& render, std::int64_t grown = 0) {
         TakeInbox();
         if (output != Output::None) {
             const std::int64_t now = clock();
             if (newStart || !anchored) {
                 anchored = true;
                 anchorAt = now;
-                anchorFrame = framesRendered + FramesIn(latency);
+                anchorFrame = framesRendered + FramesIn(latency + grown);
+            } else if (grown != anchorGrown) {
+                anchorFrame += FramesIn(grown - anchorGrown);
             }
+            anchorGrown = grown;
         }
         for (int done = 0; done < frames;) {
             const int count = TakeDueMessages(frames - done);
@@ -253,10 +264,13 @@ struct BuiltInSynth::Impl {
         return !queue.empty() || now - lastMessageAt < idleAfter || fluid_synth_get_active_voice_count(synth) > 0;
     }
 
-    bool PullInterleaved(float* buffer, int frames, bool newStream) {
-        return Produce(frames, newStream, [&](int offset, int count) {
-            fluid_synth_write_float(synth, count, buffer, 2 * offset, 2, buffer, 2 * offset + 1, 2);
-        });
+    bool PullInterleaved(float* buffer, int frames, bool newStream, std::chrono::microseconds grown) {
+        return Produce(
+            frames, newStream,
+            [&](int offset, int count) {
+                fluid_synth_write_float(synth, count, buffer, 2 * offset, 2, buffer, 2 * offset + 1, 2);
+            },
+            grown.count());
     }
 
     static int PullSplit(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
@@ -287,8 +301,12 @@ struct BuiltInSynth::Impl {
         params.sampleRate = sampleRate;
         params.buffer = options.buffer;
         params.request = options.request;
-        pulse = PulseOutput::Open(
-            params, [this](float* buffer, int frames, bool newStream) { return PullInterleaved(buffer, frames, newStream); });
+        params.busyBuffer = options.busyBuffer;
+        params.busyRequest = options.busyRequest;
+        params.longestBuffer = options.longestBuffer;
+        pulse = PulseOutput::Open(params, [this](float* buffer, int frames, bool newStream, std::chrono::microseconds grown) {
+            return PullInterleaved(buffer, frames, newStream, grown);
+        });
         if (pulse) {
             driverName = "the sound server";
             return;
@@ -371,6 +389,9 @@ bool BuiltInSynth::IsPlaying() const {
 int BuiltInSynth::Underruns() const {
     return m_impl->pulse ? m_impl->pulse->Underruns() : 0;
 }
+std::chrono::microseconds BuiltInSynth::OutputBuffer() const {
+    return m_impl->pulse ? m_impl->pulse->Buffer() : std::chrono::microseconds{};
+}
 std::string BuiltInSynth::GetStatus() const {
     return m_impl->status;
 }
@@ -415,11 +436,12 @@ void BuiltInSynth::SetVolume(DWORD volume) {
     fluid_synth_set_gain(m_impl->synth, static_cast<float>(kDefaultGain * share));
 }
 
-bool BuiltInSynth::Render(float* left, float* right, int frames) {
+bool BuiltInSynth::Render(float* left, float* right, int frames, std::chrono::microseconds grown) {
     if (!m_impl->synth || frames <= 0) return false;
-    return m_impl->Produce(frames, false, [&](int offset, int count) {
-        fluid_synth_write_float(m_impl->synth, count, left, offset, 1, right, offset, 1);
-    });
+    return m_impl->Produce(
+        frames, false,
+        [&](int offset, int count) { fluid_synth_write_float(m_impl->synth, count, left, offset, 1, right, offset, 1); },
+        grown.count());
 }
 
 }  // namespace zt::midi

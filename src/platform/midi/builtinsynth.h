@@ -45,13 +45,20 @@ public:
         double sampleRate = 44100.0;
         Clock clock = {};  // the steady clock when empty
         // The sound the sound server keeps queued, and the part it asks for at a time. A
-        // busy desktop can keep the server from taking sound for tens of milliseconds; with
-        // every core busy 40 ms ran dry several times a minute, 60 ms seldom. More would
-        // delay the first note past a tenth of a second.
+        // server whose threads are not all real-time can be kept from taking sound for up to
+        // about 120 ms when every core is busy, now and then longer: a queue of 45 to 60 ms
+        // then ran dry about once in 30 s, one of 150 ms in 4 of 5 minutes not at all. 60 ms
+        // keeps the first note within a tenth of a second. So the short buffer serves a quiet
+        // machine, and the busy one's a busy machine: from the first shortfall on, or from the
+        // start while every core has work waiting; a shortfall on that grows it to the longest.
         std::chrono::microseconds buffer{60'000};
-        std::chrono::microseconds request{15'000};
-        // From a message's time to the frame it sounds at: the buffer, and room for a sender
-        // (the play timer) that wakes late.
+        std::chrono::microseconds request{10'000};
+        std::chrono::microseconds busyBuffer{150'000};
+        std::chrono::microseconds busyRequest{10'000};
+        std::chrono::microseconds longestBuffer{250'000};
+        // From a message's time to the frame it sounds at: the buffer and a request, and room
+        // for a sender (the play timer, one 10 ms step) that wakes late. A longer buffer
+        // adds its extra length to it.
         std::chrono::microseconds latency{90'000};
         // Once nothing has sounded for this long the output stops, until the next message.
         std::chrono::microseconds idleAfter{3'000'000};
@@ -70,6 +77,9 @@ public:
     [[nodiscard]] bool IsPlaying() const;
     // How often the sound server ran out of sound.
     [[nodiscard]] int Underruns() const;
+    // The sound server's buffer as it is now (Options::buffer, busyBuffer or longestBuffer);
+    // zero without one.
+    [[nodiscard]] std::chrono::microseconds OutputBuffer() const;
     // One sentence for the user on what the synthesizer plays through, or why it cannot play.
     [[nodiscard]] std::string GetStatus() const;
 
@@ -87,9 +97,11 @@ public:
     // The low word is the volume, 0 silent to 0xFFFF full.
     void SetVolume(DWORD volume);
     // Renders the next frames (stereo, one float per channel and frame) into the buffers, as
-    // an audio output pulls them. Whether sound is still to come: false once everything has
-    // died away and nothing was sent for the idle time.
-    bool Render(float* left, float* right, int frames);
+    // an audio output pulls them. grown is how much longer the output's buffer is than when it
+    // started: every message not yet sounded comes that much later, so that it still comes on
+    // time when the output asks that far ahead. Whether sound is still to come: false once
+    // everything has died away and nothing was sent for the idle time.
+    bool Render(float* left, float* right, int frames, std::chrono::microseconds grown = {});
 
 private:
     struct Impl;

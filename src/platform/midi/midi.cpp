@@ -5,6 +5,7 @@
 #include "platform/midi/midi.h"
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -30,7 +31,49 @@ using zt::midi::seq::Sequencer;
 struct HMIDIOUT__ {
     std::shared_ptr<BuiltInSynth> synth;  // the mapper
     int port = -1;                        // else our sequencer port, connected to the device
-    ~HMIDIOUT__() { Sequencer::Instance().ClosePort(port); }
+    // The notes and pedals this handle left down on the synthesizer: the synthesizer outlives
+    // the handle, and a player that stops may not know every note it left sounding.
+    std::mutex soundingLock;
+    std::bitset<16 * 128> sounding;
+    std::bitset<16> sustained;  // the sustain pedal (64)
+    std::bitset<16> held;       // the sostenuto pedal (66)
+
+    void Track(DWORD message) {
+        const BYTE status = zt::midi::StatusByte(message);
+        const BYTE kind = status & 0xF0;
+        const std::size_t channel = status & 0x0F;
+        const BYTE data1 = zt::midi::DataByte1(message) & 0x7F;
+        const bool down = (zt::midi::DataByte2(message) & 0x7F) >= 64;
+        std::lock_guard guard(soundingLock);
+        if (kind == 0x80 || kind == 0x90)
+            sounding.set(channel * 128 + data1, kind == 0x90 && (zt::midi::DataByte2(message) & 0x7F) != 0);
+        if (kind == 0xB0 && data1 == 64) sustained.set(channel, down);
+        if (kind == 0xB0 && data1 == 66) held.set(channel, down);
+    }
+    void EndSounding() {
+        std::lock_guard guard(soundingLock);
+        for (BYTE channel = 0; channel < 16; ++channel) {
+            const auto control = static_cast<BYTE>(0xB0 | channel);
+            if (sustained.test(channel)) synth->ShortMessage(zt::midi::PackShortMessage(control, 64, 0));
+            if (held.test(channel)) synth->ShortMessage(zt::midi::PackShortMessage(control, 66, 0));
+        }
+        for (std::size_t note = 0; note < sounding.size(); ++note) {
+            if (!sounding.test(note)) continue;
+            synth->ShortMessage(
+                zt::midi::PackShortMessage(static_cast<BYTE>(0x80 | note / 128), static_cast<BYTE>(note % 128), 0));
+        }
+        Forget();
+    }
+    // Under the lock.
+    void Forget() {
+        sounding.reset();
+        sustained.reset();
+        held.reset();
+    }
+    ~HMIDIOUT__() {
+        if (synth) EndSounding();
+        Sequencer::Instance().ClosePort(port);
+    }
 };
 
 struct HMIDIIN__ : zt::midi::InputDevice {
@@ -224,7 +267,10 @@ DeviceRegistry<HMIDIIN__>& Inputs() {
 }
 
 MMRESULT SendShort(HMIDIOUT__& device, DWORD message) {
-    if (device.synth) return device.synth->ShortMessage(message, zt::midi::MessageTime());
+    if (device.synth) {
+        device.Track(message);
+        return device.synth->ShortMessage(message, zt::midi::MessageTime());
+    }
     snd_seq_event_t event;
     if (!zt::midi::seq::EncodeShortMessage(message, event)) return MMSYSERR_INVALPARAM;
     return Sequencer::Instance().Send(device.port, event);
@@ -416,6 +462,8 @@ MMRESULT midiOutReset(HMIDIOUT handle) {
     if (!device) return MMSYSERR_INVALHANDLE;
     if (device->synth) {
         device->synth->Reset();
+        std::lock_guard guard(device->soundingLock);
+        device->Forget();
         return MMSYSERR_NOERROR;
     }
     MMRESULT result = MMSYSERR_NOERROR;

@@ -7,8 +7,12 @@
 #include <pulse/pulseaudio.h>
 #include <sched.h>
 
+#include <boost/log/trivial.hpp>
+
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
+#include <thread>
 #include <utility>
 
 namespace zt::midi {
@@ -18,10 +22,22 @@ namespace {
 constexpr std::size_t kFrameBytes = 2 * sizeof(float);
 // The same level as the play timer's: above ordinary work, below the sound server's.
 constexpr int kRealTimePriority = 10;
+// Shortfalls this close together come from the same delay of the server's.
+constexpr std::chrono::seconds kOneDelay{1};
 
 std::uint32_t BytesIn(std::chrono::microseconds span, double sampleRate) {
     const auto frames = static_cast<std::uint32_t>(static_cast<double>(span.count()) * sampleRate / 1e6);
     return std::max<std::uint32_t>(frames, 64) * static_cast<std::uint32_t>(kFrameBytes);
+}
+
+// Every core has work waiting: a sound server whose threads are not all real-time then falls
+// behind now and then by up to a scheduling period (about 100 ms).
+bool MachineIsBusy() {
+    std::ifstream file("/proc/loadavg");
+    double load = 0;
+    if (!(file >> load)) return false;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 && load >= static_cast<double>(cores);
 }
 
 class LoopLock {
@@ -48,6 +64,11 @@ struct PulseOutput::Impl {
     pa_stream* stream = nullptr;
     bool newStream = false;
     bool priorityAsked = false;
+    // How far the buffer has grown (0 the quiet machine's, 1 the busy one's, 2 the longest),
+    // and how far it stays grown for the rest of the output's life, after shortfalls.
+    std::atomic<int> growth{0};
+    int growthForGood = 0;
+    std::chrono::steady_clock::time_point grownAt{};
     // Start and the stream's going meet through these two: a Start counts itself and then
     // reads whether a stream plays; a drop clears that and then checks that no Start came
     // since the sound died away. One of the two always sees the other.
@@ -95,6 +116,23 @@ struct PulseOutput::Impl {
         return true;
     }
 
+    pa_buffer_attr BufferAttr() const {
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = BytesIn(Buffer(), params.sampleRate);
+        // Playing from the start and on through a shortfall keeps the stream on the clock: a
+        // late write loses its late part instead of delaying everything after it.
+        attr.prebuf = 0;
+        attr.minreq = BytesIn(growth > 0 ? params.busyRequest : params.request, params.sampleRate);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        return attr;
+    }
+
+    std::chrono::microseconds Buffer() const {
+        const int steps = growth;
+        return std::max(params.buffer, steps >= 2 ? params.longestBuffer : steps == 1 ? params.busyBuffer : params.buffer);
+    }
+
     // Under the loop's lock.
     void CreateStream() {
         if (stream || pa_context_get_state(context) != PA_CONTEXT_READY) return;
@@ -103,16 +141,13 @@ struct PulseOutput::Impl {
         if (!stream) return;
         pa_stream_set_write_callback(stream, &Write, this);
         pa_stream_set_underflow_callback(stream, &Underflow, this);
-        pa_buffer_attr attr{};
-        attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = BytesIn(params.buffer, params.sampleRate);
-        // Playing from the start and on through a shortfall keeps the stream on the clock: a
-        // late write loses its late part instead of delaying everything after it.
-        attr.prebuf = 0;
-        attr.minreq = BytesIn(params.request, params.sampleRate);
-        attr.fragsize = static_cast<std::uint32_t>(-1);
-        // The buffer asked for is the whole latency, the server's own part included.
-        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        growth = std::max(growthForGood, MachineIsBusy() ? 1 : 0);
+        const pa_buffer_attr attr = BufferAttr();
+        // The server's thread that takes the sound from the stream is real-time, the one that
+        // brings it there is not always: only the stream's own queue bridges a delay of the
+        // latter. Asked for early, the output's part is one request long and the queue holds
+        // the whole buffer (rather than half of it, as when the server splits the latency).
+        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0) {
             pa_stream_unref(stream);
             stream = nullptr;
             return;
@@ -167,7 +202,7 @@ struct PulseOutput::Impl {
                 return;
             }
             sounding = self->pull(static_cast<float*>(buffer), static_cast<int>(size / kFrameBytes),
-                                  std::exchange(self->newStream, false));
+                                  std::exchange(self->newStream, false), self->Buffer() - self->params.buffer);
             pa_stream_write(s, buffer, size, nullptr, 0, PA_SEEK_RELATIVE);
             bytes -= size;
         }
@@ -176,7 +211,25 @@ struct PulseOutput::Impl {
         pa_threaded_mainloop_get_api(self->loop)->defer_enable(self->dropEvent, 1);
     }
 
-    static void Underflow(pa_stream*, void* data) { ++static_cast<Impl*>(data)->underruns; }
+    // The server ran dry: the sound it could not wait for is lost; from now on the buffer is
+    // a step longer, so that the next delay of the same kind is bridged.
+    static void Underflow(pa_stream* s, void* data) {
+        auto* self = static_cast<Impl*>(data);
+        ++self->underruns;
+        // One delay of the server's can end in several shortfalls: it grows the buffer once.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - self->grownAt < kOneDelay) return;
+        const std::chrono::microseconds before = self->Buffer();
+        self->growth = std::min(self->growth + 1, 2);
+        self->growthForGood = self->growth;
+        if (self->Buffer() == before) return;
+        self->grownAt = now;
+        BOOST_LOG_TRIVIAL(info) << "The sound server ran short of the synthesizer's sound: its buffer grows to "
+                                << self->Buffer().count() / 1000 << " ms.";
+        const pa_buffer_attr attr = self->BufferAttr();
+        if (pa_operation* operation = pa_stream_set_buffer_attr(s, &attr, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
 };
 
 PulseOutput::PulseOutput(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -203,6 +256,10 @@ bool PulseOutput::IsPlaying() const {
 
 int PulseOutput::Underruns() const {
     return m_impl->underruns.load();
+}
+
+std::chrono::microseconds PulseOutput::Buffer() const {
+    return m_impl->Buffer();
 }
 
 }  // namespace zt::midi

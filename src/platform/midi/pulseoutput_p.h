@@ -20,10 +20,16 @@ public:
         // at a time.
         std::chrono::microseconds buffer{};
         std::chrono::microseconds request{};
+        // The same on a busy machine: from the first shortfall on, and from the start of a
+        // stream while every core has work waiting; and the buffer after a shortfall on that.
+        std::chrono::microseconds busyBuffer{};
+        std::chrono::microseconds busyRequest{};
+        std::chrono::microseconds longestBuffer{};
     };
     // Fills the frames (stereo, interleaved floats); false when the sound has died away and the
-    // stream may go. newStream is set on the first pull of each new stream.
-    using Pull = std::function<bool(float* interleaved, int frames, bool newStream)>;
+    // stream may go. newStream is set on the first pull of each new stream; grown is how much
+    // longer than Params::buffer the buffer is now, which the sound must be rendered ahead by.
+    using Pull = std::function<bool(float* interleaved, int frames, bool newStream, std::chrono::microseconds grown)>;
 
     // Null when no sound server answers.
     static std::unique_ptr<PulseOutput> Open(const Params& params, Pull pull);
@@ -36,6 +42,8 @@ public:
     [[nodiscard]] bool IsPlaying() const;
     // How often the server ran out of sound since the output opened.
     [[nodiscard]] int Underruns() const;
+    // The buffer as it is now.
+    [[nodiscard]] std::chrono::microseconds Buffer() const;
 
 private:
     struct Impl;

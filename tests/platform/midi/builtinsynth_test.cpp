@@ -107,20 +107,21 @@ public:
                                       .idleAfter = std::chrono::seconds(1)}) {}
 
     // Moves the clock on by a millisecond and pulls what the output would; whether sound is
-    // still to come.
+    // still to come. A grown output keeps that much more ahead of the clock.
     bool Step(bool stalled = false) {
         now += 1000;
         bool sounding = true;
-        const std::int64_t wanted = now * kRate / 1'000'000 + kBlock;
+        const std::int64_t wanted = (now + grown.count()) * kRate / 1'000'000 + kBlock;
         while (!stalled && static_cast<std::int64_t>(heard.size()) < wanted) {
             std::vector<float> left(kBlock), right(kBlock);
-            sounding = synth.Render(left.data(), right.data(), kBlock);
+            sounding = synth.Render(left.data(), right.data(), kBlock, grown);
             heard.insert(heard.end(), left.begin(), left.end());
         }
         return sounding;
     }
 
     std::int64_t now = 0;  // microseconds
+    std::chrono::microseconds grown{};
     std::vector<float> heard;
     BuiltInSynth synth;
 };
@@ -168,13 +169,48 @@ TEST_F(BuiltInSynthOffline, StampedMessagesSoundAtTheirTimesHoweverLateTheyCome)
     EXPECT_EQ(SilentRuns(pulled.heard), 0);
 }
 
-// Stop resets the output while notes it was sent still wait for their frames: none of them
-// may sound after the reset.
+// An output that ran short grows its buffer by 90 ms and from then on asks that much further
+// ahead: the strokes after it come 90 ms later than before, all on their times among
+// themselves, the ones sent late included, and the sound goes on without a gap.
+TEST_F(BuiltInSynthOffline, AGrownOutputMovesLaterMessagesByItsGrowthAndNoMore) {
+    PulledSynth pulled;
+    constexpr std::chrono::microseconds kGrowth{90'000};
+    const DWORD stroke = PackShortMessage(0x99, 76, 127);
+    const std::vector<int> lateMs = {0, 12, 3, 0, 18, 7, 0, 15};
+    std::vector<std::int64_t> times;
+    for (std::size_t k = 0; k < lateMs.size(); ++k) times.push_back(100'000 + static_cast<std::int64_t>(k) * 200'000);
+    std::size_t sent = 0;
+    while (pulled.now < 2'000'000) {
+        // Between the fourth stroke (at 700 ms) and the fifth.
+        if (pulled.now == 800'000) pulled.grown = kGrowth;
+        pulled.Step();
+        while (sent < times.size() && pulled.now >= times[sent] + lateMs[sent] * 1000) {
+            ASSERT_EQ(pulled.synth.ShortMessage(stroke, times[sent]), MMSYSERR_NOERROR);
+            ++sent;
+        }
+    }
+    const std::vector<std::size_t> onsets = Onsets(pulled.heard);
+    ASSERT_EQ(onsets.size(), times.size());
+    const auto frameOf = [](std::int64_t microseconds) { return static_cast<double>(microseconds) * kRate / 1e6; };
+    for (std::size_t k = 1; k < times.size(); ++k) {
+        const std::int64_t moved = k >= 4 ? kGrowth.count() : 0;
+        EXPECT_NEAR(static_cast<double>(onsets[k] - onsets[0]), frameOf(times[k] - times[0] + moved), 0.0015 * kRate)
+            << "stroke " << k;
+    }
+    EXPECT_EQ(SilentRuns(pulled.heard), 0);
+}
+
+// Stop resets the output while notes it was sent still wait for their frames, some timed a
+// little later than the reset itself: none of them may sound after it.
 TEST_F(BuiltInSynthOffline, ResetSilencesNotesStillWaitingForTheirFrames) {
     PulledSynth pulled;
     pulled.Step();
     pulled.synth.ShortMessage(PackShortMessage(0x90, 60, 100), pulled.now);
     pulled.synth.ShortMessage(PackShortMessage(0x91, 67, 100));
+    // A play timer's schedule may run a little ahead of the clock the reset is timed by; an
+    // organ holds on for as long as its note does.
+    pulled.synth.ShortMessage(PackShortMessage(0xC2, 19), pulled.now + 5'000);
+    pulled.synth.ShortMessage(PackShortMessage(0x92, 72, 100), pulled.now + 5'000);
     pulled.synth.Reset();
     while (pulled.now < 3'500'000) pulled.Step();
     const std::vector<float> end(pulled.heard.end() - kRate / 5, pulled.heard.end());
