@@ -291,9 +291,21 @@ bool Player::Stop() {
 bool Player::SilenceNotes() {
     const Lock lock(*m_mutex);
     if (m_buffer && m_eventPlayer) {
-        for (const PlayBufferEntry& entry : m_buffer->entries)
+        std::vector<HMIDIOUT> devices;
+        for (const PlayBufferEntry& entry : m_buffer->entries) {
+            if (!entry.sysEx && std::find(devices.begin(), devices.end(), entry.device) == devices.end())
+                devices.push_back(entry.device);
             if (entry.StatusKind() == 0x80)
                 m_eventPlayer->SendShortMsg(0, entry.device, entry.message, "stopping buf 1");
+        }
+        // A note whose end is not written yet, or one a held pedal sustains, would sound on
+        // through the pause: the pedals go up and every channel's notes off.
+        for (HMIDIOUT device : devices)
+            for (std::uint8_t channel = 0; channel < 16; ++channel)
+                for (std::uint8_t controller : {std::uint8_t{64}, std::uint8_t{123}})
+                    m_eventPlayer->SendShortMsg(
+                        0, device, zt::midi::PackShortMessage(static_cast<BYTE>(0xB0 | channel), controller, 0),
+                        "stopping buf 1");
     }
     // A resumed pass still writes the rest of the song with the writer's memory of this one.
     if (m_writeDone) m_writer.reset();

@@ -193,7 +193,13 @@ TEST(Player, PauseSilencesEveryNoteAndStopOnlyThoseNotYetSent) {
         silenced.push_back(Describe(message.time, {std::uint8_t(message.Status()), std::uint8_t(message.Data1())}) +
                            " " + message.comment);
     }
-    EXPECT_EQ(silenced, (std::vector<std::string>{"0: 83 3c stopping buf 1", "0: 83 3e stopping buf 1"}));
+    // The buffer's note-offs, then on every channel the pedal up and all notes off, so that
+    // neither a note whose end is not yet written nor a pedalled one sounds on.
+    std::vector<std::string> expected{"0: 83 3c stopping buf 1", "0: 83 3e stopping buf 1"};
+    for (int channel = 0; channel < 16; ++channel)
+        for (std::uint8_t controller : {std::uint8_t{64}, std::uint8_t{123}})
+            expected.push_back(Describe(0, {std::uint8_t(0xB0 | channel), controller}) + " stopping buf 1");
+    EXPECT_EQ(silenced, expected);
     const auto sentBeforeStop = world.sink->messages.size();
     world.player->Stop();
     ASSERT_EQ(world.sink->messages.size(), sentBeforeStop + 1);
