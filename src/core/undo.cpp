@@ -157,6 +157,10 @@ void Undo::Revert(const UndoObject& record, std::deque<UndoObject>* to) {
     case UndoKind::Removed:
         if (object) {
             object->AddToSongList(0);
+            // It left the song perhaps selected, but the step starts from an empty selection:
+            // as a restored change, it comes back deselected, not drawn as chosen while no
+            // command would act on it.
+            object->MarkDeselected();
             if (to) to->emplace_back(UndoKind::Added, nullptr, object, "");
         }
         break;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include <boost/log/trivial.hpp>
@@ -310,9 +311,24 @@ void AutoLayout::GatherWorkingSet(bool last) {
     gathered = {};
     if (last) {
         ISelectList& selection = *song->GetSelectList();
+        // Chosen objects of the other lists (time and key signatures, tempi) are not laid out:
+        // they stay chosen, in the list as by their flag, and lose the mark the start gave them.
+        std::unordered_set<const ISelectable*> laidOut;
+        laidOut.reserve(m_working->size());
+        std::vector<std::shared_ptr<ISelectable>> kept;
+        for (const auto& member : *m_working)
+            laidOut.insert(std::static_pointer_cast<ISelectable>(member.object->GetSelf()).get());
+        for (const auto& entry : selection) {
+            // What left the song or the passage on the way is deselected already.
+            if (laidOut.contains(entry.get()) || !entry->IsSelected()) continue;
+            if (auto* object = ::AsNotationObject(entry.get()); object && object->GetMarkWord() != 0)
+                object->SetMarkWord(0);
+            kept.push_back(entry);
+        }
         selection.Discard();
         for (const auto& member : *m_working)
             selection.Append(std::static_pointer_cast<ISelectable>(member.object->GetSelf()));
+        for (auto& entry : kept) selection.Append(entry);
     } else {
         m_walks = OrderWalks(*song, walks);
     }

@@ -129,11 +129,16 @@ TEST_F(UndoTest, UndoingARemovalPutsTheObjectBackAndRedoTakesItOut) {
     list->Attach(note);
     store.ClearUndoList();
     world.song->StartNewOperation("Delete");
+    note->MarkSelected();  // flagged, as an operation may leave an object it takes out
     note->RemoveFromSongList(2);
     ASSERT_FALSE(list->Contains(note));
 
+    // Back in the song, and deselected like every object the step restores: the step starts
+    // from an empty selection, and a flag without the selection would draw it as chosen.
     world.song->Undo();
     EXPECT_TRUE(list->Contains(note));
+    EXPECT_FALSE(note->IsSelected());
+    EXPECT_EQ(world.song->GetSelectionCount(), 0);
     EXPECT_THAT(ViewRecords(store.GetRedoList()), ElementsAre(Pair(kM, "Delete"), Pair(kA, ""), Pair(kM, "Delete")));
 
     world.song->Redo();

@@ -354,6 +354,22 @@ TEST_F(AutoLayoutTest, RestsStopAtTheBarLineOfAThreeFourBar) {
     EXPECT_EQ(Notation(), "n0:35/480u r480:116 r720:114 n1200:35/240u");
 }
 
+TEST_F(AutoLayoutTest, AChosenTimeSignatureStaysChosenWithoutAMark) {
+    // Chosen with the passage, as Select All chooses it: not laid out, but still chosen
+    // afterwards, in the selection as by its flag, and with no mark left for other operations.
+    auto time = CreateTimeSig(world.Services(), 0, 3, 4, false);
+    time->AddToSongList(0);
+    world.song->GetSelectList()->Add(time, true);
+    Played({.tick = 3, .duration = 110});
+    Run(AutoLayoutArgs{});
+    EXPECT_TRUE(time->IsSelected());
+    EXPECT_EQ(time->GetMarkWord(), 0);
+    int listed = 0;
+    for (const auto& entry : *world.song->GetSelectList())
+        listed += entry.get() == static_cast<const zt::ISelectable*>(time.get());
+    EXPECT_EQ(listed, 1);
+}
+
 // A note held over two whole bars: with dotted notes preferred each bar is one dotted note,
 // with tied notes preferred each bar is a tied chain.
 struct HeldBars {
