@@ -378,8 +378,12 @@ void TWindow::Invalidate(bool erase) {
     if (!m_impl->widget) return;
     m_impl->eraseNext = m_impl->eraseNext || erase;
     m_impl->pending = QRect(QPoint(0, 0), ClientSizeOf(*this));
-    // The client area only: the scroll bars beside it paint themselves when they change.
-    m_impl->widget->update(m_impl->pending.boundingRect());
+    // All but the scroll bars, which paint themselves when they change; the corner square
+    // between them is the window's own and is painted with the client area.
+    QRegion region(m_impl->widget->rect());
+    if (m_impl->vBar) region -= m_impl->vBar->geometry();
+    if (m_impl->hBar) region -= m_impl->hBar->geometry();
+    m_impl->widget->update(region);
 }
 
 void TWindow::InvalidateRect(const TRect& rect, bool erase) {
