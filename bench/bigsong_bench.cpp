@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -164,16 +163,10 @@ int main(int argc, char** argv) {
     });
 
     const std::string name = argc > 1 ? argv[1] : "orchestral.mid";
-    std::filesystem::path path = name;
-    if (!std::filesystem::exists(path)) {
-        const auto bytes = zt::bench::RealisticSong(name);
-        if (bytes.empty()) {
-            std::fprintf(stderr, "cannot read %s\n", name.c_str());
-            return 1;
-        }
-        path = std::filesystem::path(home) / std::filesystem::path(name).filename();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::filesystem::path path = zt::bench::SongFileToOpen(name, home);
+    if (path.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", name.c_str());
+        return 1;
     }
 
     zt::InstallNotationClasses();

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -125,16 +124,10 @@ int main(int argc, char** argv) {
     });
 
     const std::string name = argc > 1 ? argv[1] : "orchestral.mid";
-    fs::path path = name;
-    if (!fs::exists(path)) {
-        const auto bytes = zt::bench::RealisticSong(name);
-        if (bytes.empty()) {
-            std::fprintf(stderr, "cannot read %s\n", name.c_str());
-            return 1;
-        }
-        path = fs::path(home) / fs::path(name).filename();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path path = zt::bench::SongFileToOpen(name, home);
+    if (path.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", name.c_str());
+        return 1;
     }
 
     zt::InstallNotationClasses();

@@ -651,6 +651,16 @@ SongBytes SongFileOrGenerated(const std::string& path) {
     return RealisticSong(std::filesystem::path(path).filename().string());
 }
 
+std::filesystem::path SongFileToOpen(const std::string& path, const std::filesystem::path& folder) {
+    if (std::filesystem::exists(path)) return path;
+    const auto bytes = RealisticSong(std::filesystem::path(path).filename().string());
+    if (bytes.empty()) return {};
+    const auto written = folder / std::filesystem::path(path).filename();
+    std::ofstream out(written, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return out ? written : std::filesystem::path{};
+}
+
 BenchInput& TheInput() {
     static BenchInput input;
     return input;

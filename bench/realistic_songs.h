@@ -4,6 +4,7 @@
 // Each is made from a fixed pseudo-random sequence, so every call returns the same bytes.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct NamedSong {
 // The bytes of the file at that path or, when there is no such file, the generated song of that
 // file name; empty when neither is there.
 [[nodiscard]] SongBytes SongFileOrGenerated(const std::string& path);
+
+// A file to open for that path: the path itself when the file is there, else the generated song
+// of its file name written into the folder; empty when neither is there or the file cannot be
+// written.
+[[nodiscard]] std::filesystem::path SongFileToOpen(const std::string& path, const std::filesystem::path& folder);
 
 // The song a benchmark program runs on, set once by its main.
 struct BenchInput {

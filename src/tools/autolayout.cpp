@@ -316,8 +316,7 @@ void AutoLayout::GatherWorkingSet(bool last) {
         std::unordered_set<const ISelectable*> laidOut;
         laidOut.reserve(m_working->size());
         std::vector<std::shared_ptr<ISelectable>> kept;
-        for (const auto& member : *m_working)
-            laidOut.insert(std::static_pointer_cast<ISelectable>(member.object->GetSelf()).get());
+        for (const auto& member : *m_working) laidOut.insert(static_cast<const ISelectable*>(member.object));
         for (const auto& entry : selection) {
             // What left the song or the passage on the way is deselected already.
             if (laidOut.contains(entry.get()) || !entry->IsSelected()) continue;
