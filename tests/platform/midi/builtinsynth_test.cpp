@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,21 @@ public:
         return sounding;
     }
 
+    // Pulls until `until`, sending each stroke as soon as the clock has passed its time plus
+    // its lateness, stamped with its time; `stalledAt` tells whether the output stalls at a
+    // time, and may change the output before that step.
+    void PlayStrokes(DWORD stroke, const std::vector<std::int64_t>& times, const std::vector<int>& lateMs,
+                     std::int64_t until, const std::function<bool(PulledSynth&)>& stalledAt) {
+        std::size_t sent = 0;
+        while (now < until) {
+            Step(stalledAt(*this));
+            while (sent < times.size() && now >= times[sent] + lateMs[sent] * 1000) {
+                ASSERT_EQ(synth.ShortMessage(stroke, times[sent]), MMSYSERR_NOERROR);
+                ++sent;
+            }
+        }
+    }
+
     std::int64_t now = 0;  // microseconds
     std::chrono::microseconds grown{};
     std::vector<float> heard;
@@ -148,15 +164,8 @@ TEST_F(BuiltInSynthOffline, StampedMessagesSoundAtTheirTimesHoweverLateTheyCome)
     const std::vector<int> lateMs = {0, 3, 17, 40, 9, 0, 30, 12, 5, 21, 44, 1};
     std::vector<std::int64_t> times;
     for (std::size_t k = 0; k < lateMs.size(); ++k) times.push_back(100'000 + static_cast<std::int64_t>(k) * 150'000);
-    std::size_t sent = 0;
-    while (pulled.now < 2'200'000) {
-        const bool stalled = pulled.now >= 700'000 && pulled.now < 740'000;
-        pulled.Step(stalled);
-        while (sent < times.size() && pulled.now >= times[sent] + lateMs[sent] * 1000) {
-            ASSERT_EQ(pulled.synth.ShortMessage(stroke, times[sent]), MMSYSERR_NOERROR);
-            ++sent;
-        }
-    }
+    pulled.PlayStrokes(stroke, times, lateMs, 2'200'000,
+                       [](PulledSynth& output) { return output.now >= 700'000 && output.now < 740'000; });
     const std::vector<std::size_t> onsets = Onsets(pulled.heard);
     ASSERT_EQ(onsets.size(), times.size());
     const auto frameOf = [](std::int64_t microseconds) { return static_cast<double>(microseconds) * kRate / 1e6; };
@@ -179,16 +188,11 @@ TEST_F(BuiltInSynthOffline, AGrownOutputMovesLaterMessagesByItsGrowthAndNoMore) 
     const std::vector<int> lateMs = {0, 12, 3, 0, 18, 7, 0, 15};
     std::vector<std::int64_t> times;
     for (std::size_t k = 0; k < lateMs.size(); ++k) times.push_back(100'000 + static_cast<std::int64_t>(k) * 200'000);
-    std::size_t sent = 0;
-    while (pulled.now < 2'000'000) {
+    pulled.PlayStrokes(stroke, times, lateMs, 2'000'000, [&](PulledSynth& output) {
         // Between the fourth stroke (at 700 ms) and the fifth.
-        if (pulled.now == 800'000) pulled.grown = kGrowth;
-        pulled.Step();
-        while (sent < times.size() && pulled.now >= times[sent] + lateMs[sent] * 1000) {
-            ASSERT_EQ(pulled.synth.ShortMessage(stroke, times[sent]), MMSYSERR_NOERROR);
-            ++sent;
-        }
-    }
+        if (output.now == 800'000) output.grown = kGrowth;
+        return false;
+    });
     const std::vector<std::size_t> onsets = Onsets(pulled.heard);
     ASSERT_EQ(onsets.size(), times.size());
     const auto frameOf = [](std::int64_t microseconds) { return static_cast<double>(microseconds) * kRate / 1e6; };
