@@ -156,6 +156,9 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
     const QRect area = event->rect();
     QPainter screen(widget);
     screen.drawImage(area, *image, area);
+    // The buffer holds the client area only; the corner square between the scroll bars is
+    // the window's own, and an opaque widget keeps whatever was there before unless filled.
+    for (const QRect& beyond : event->region() - image->rect()) screen.fillRect(beyond, BackgroundOf(*widget));
 }
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
