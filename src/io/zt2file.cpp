@@ -574,12 +574,18 @@ int ZT2File::BarStartTick() const {
     return m_song->GetGlobalList()->BarToTime(m_bar, m_context->GetCrotchetDuration());
 }
 
-int ZT2File::ReadObjectTick(const RecordBody& body, std::size_t offset) const {
+int ZT2File::ReadObjectTick(const RecordBody& body, std::size_t offset) {
     std::int64_t stored = m_revision >= 30 ? body.S32(offset) : body.U16(offset);
+    // The writer puts nothing before the start: a damaged time is read where it would write it,
+    // so that objects at one place merge now rather than when the saved song is read back.
+    if (stored < 0) {
+        Mend(ids::kLostTimeString, ids::kBeforeStartReasonString);
+        stored = 0;
+    }
     return CheckedTick(static_cast<double>(ScaleTick(stored)) + m_tickOffset + BarStartTick());
 }
 
-int ZT2File::ReadTickField(const RecordBody& body, std::size_t& offset) const {
+int ZT2File::ReadTickField(const RecordBody& body, std::size_t& offset) {
     int tick = ReadObjectTick(body, offset);
     offset += m_revision >= 30 ? 4 : 2;
     return tick;

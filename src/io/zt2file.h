@@ -162,7 +162,7 @@ private:
     void ReadGuitarTabRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
     void ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
     // The tick field at the offset, which then moves past it (a u16 before revision 30).
-    [[nodiscard]] int ReadTickField(const RecordBody& body, std::size_t& offset) const;
+    [[nodiscard]] int ReadTickField(const RecordBody& body, std::size_t& offset);
     // A stored tone: the file's older revisions add 65.
     [[nodiscard]] int StoredTone(std::uint16_t stored) const;
     // Files before revision 71 store display pitches relative to the clef in force.
@@ -173,7 +173,8 @@ private:
     void ResolvePendingLinks();
     // Drops a pending entry of the id; reports it when it lies on the same track.
     void DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, const std::string& duplicateText);
-    [[nodiscard]] int ReadObjectTick(const RecordBody& body, std::size_t offset) const;
+    // A time stored before the start is mended to the start.
+    [[nodiscard]] int ReadObjectTick(const RecordBody& body, std::size_t offset);
     [[nodiscard]] int ScaleTick(std::int64_t stored) const;
     // False, with a report, for a tempo no time could be counted in.
     bool TakesTempo(int tempo);

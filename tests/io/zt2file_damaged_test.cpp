@@ -62,10 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A stave record's number damaged: what stood on that stave has none.
         DamagedSong{"stave-number-lost.ztw",
                     "32 notes left out: stave missing; 6 beams left out: a note missing; 1 tie left out: named by a "
-                    "note but not in the file; 26 lyrics left out: stave missing"},
+                    "note but not in the file; 26 lyrics left out: stave missing; 1 time mended: before the start of "
+                    "the song"},
         DamagedSong{"waltz-notes-on-no-stave.ztw",
                     "55 notes left out: stave missing; 1 tie left out: a note missing; 1 tie left out: named by a "
-                    "note but not in the file; 2 slurs left out: named by a note but not in the file"},
+                    "note but not in the file; 2 slurs left out: named by a note but not in the file; 1 time "
+                    "mended: before the start of the song"},
         DamagedSong{"beam-of-one-note.ztw",
                     "1 beam left out: a note missing; 2 beams left out: named by a note but not in the file; 1 tie "
                     "left out: named by a note but not in the file"},

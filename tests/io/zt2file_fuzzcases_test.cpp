@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Found, SongFileFuzzCase,
                              // A second tempo and time signature at one tick replace the first: counted once.
                              FuzzCase{"tempo-and-time-twice-at-one-tick.ztw", true},
                              // The oldest files keep the song's tempo in their header: it is counted as a tempo.
-                             FuzzCase{"old-header-tempo.ztw", true}),
+                             FuzzCase{"old-header-tempo.ztw", true},
+                             // Regions stored at times before the start, each at its own, were written at the
+                             // start and merged into one when read back.
+                             FuzzCase{"regions-before-the-start.ztw", true}),
                          [](const testing::TestParamInfo<FuzzCase>& info) {
                              std::string name;
                              for (const char* c = info.param.file; *c && *c != '.'; ++c)
