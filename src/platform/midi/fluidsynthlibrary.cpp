@@ -5,37 +5,20 @@
 // each call on to the library, opened the first time one is made. Without the library every
 // call fails as the library's own would, and the synthesizer says it could not be started.
 
-#include <dlfcn.h>
 #include <fluidsynth.h>
 
-#include <boost/log/trivial.hpp>
-
-#include <mutex>
+#include "platform/midi/lazylibrary_p.h"
 
 namespace {
 
-// The run-time name of the library that the headers describe.
-constexpr const char* kLibrary = "libfluidsynth.so.3";
+struct FluidSynth {
+    static constexpr const char* kFile = "libfluidsynth.so.3";
+    static constexpr const char* kWhat = "The software synthesizer's library";
+};
 
-void* FluidSynthHandle() {
-    static void* handle = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) BOOST_LOG_TRIVIAL(error) << "The software synthesizer's library could not be opened: " << dlerror();
-    });
-    return handle;
-}
-
-// The library's function of the name and type of `Ours`, the stand-in defined here; null
-// without the library.
 template <auto Ours>
 auto FromFluidSynth(const char* name) {
-    static const auto function = [name] {
-        void* handle = FluidSynthHandle();
-        return reinterpret_cast<decltype(Ours)>(handle ? dlsym(handle, name) : nullptr);
-    }();
-    return function;
+    return zt::midi::LibraryFunction<FluidSynth, Ours>(name);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -21,6 +22,22 @@ constexpr int kSendAttempts = 50;
 // The library reports a missing sequencer on stderr; callers learn it from our results.
 void QuietLibraryErrors(const char*, int, const char*, int, const char*, ...) {}
 
+// The default sequencer is the kernel's everywhere. Naming it in a configuration of our own
+// spares the start reading the system's whole sound configuration, whose hooks load the sound
+// server's library and ask the server whether it runs, all before the first window.
+int OpenKernelSequencer(snd_seq_t** seq) {
+    static constexpr char kConfig[] = "seq.default { type hw }";
+    snd_config_t* config = nullptr;
+    if (snd_config_top(&config) < 0) return -ENOMEM;
+    std::unique_ptr<snd_config_t, int (*)(snd_config_t*)> owned(config, &snd_config_delete);
+    snd_input_t* input = nullptr;
+    if (snd_input_buffer_open(&input, kConfig, sizeof kConfig - 1) < 0) return -ENOMEM;
+    const int loaded = snd_config_load(config, input);
+    snd_input_close(input);
+    if (loaded < 0) return loaded;
+    return snd_seq_open_lconf(seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK, config);
+}
+
 }  // namespace
 
 struct Sequencer::Impl {
@@ -34,7 +51,7 @@ struct Sequencer::Impl {
 
     void Open() {
         snd_lib_error_set_handler(&QuietLibraryErrors);
-        if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
+        if (OpenKernelSequencer(&seq) < 0) {
             seq = nullptr;
             return;
         }

@@ -20,9 +20,30 @@ constexpr int kDefaultTopPad = 128 * 1024;
 constexpr int kMappedApart = 32 << 20;
 
 bool g_keptForReuse = false;
+// The heap's start below its first large page, held so that no block is made there.
+void* g_belowLargePages = nullptr;
 
 std::uintptr_t Break() {
     return reinterpret_cast<std::uintptr_t>(sbrk(0));
+}
+
+// Below the first large page the heap can only be faulted in 4 KiB at a time: up to 2 MiB of
+// it would be, block by block, through the start. One block that spans it from the top of
+// what is in use keeps later blocks on the large pages; it is never touched, so never
+// resident.
+void HoldBelowLargePages(std::uintptr_t firstLargePage) {
+    // The unused top of the heap ends at the break and is this long.
+    const std::uintptr_t top = Break() - mallinfo2().keepcost;
+    // A block's header lies before it; its length counts the header's size field.
+    constexpr std::uintptr_t kHeader = 2 * sizeof(std::size_t);
+    if (firstLargePage < top + 4 * kHeader) return;
+    void* block = std::malloc(firstLargePage - top - kHeader / 2);
+    // Made elsewhere than at the top, it holds nothing useful.
+    if (reinterpret_cast<std::uintptr_t>(block) != top + kHeader) {
+        std::free(block);
+        return;
+    }
+    g_belowLargePages = block;
 }
 
 }  // namespace
@@ -47,6 +68,7 @@ std::size_t ReserveLargePageHeap(std::size_t bytes) {
     const std::uintptr_t end = after & ~(kLargePage - 1);
     if (madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0) return 0;
     g_keptForReuse = true;
+    HoldBelowLargePages(start);
     return end - start;
 }
 

@@ -25,9 +25,15 @@ TEST(LargePageHeap, RefusesNothingAndMoreThanTheAllocatorCanBeToldOf) {
 // they go, so the next song finds its memory in place.
 TEST(LargePageHeap, TheReserveStaysInTheHeapWhileBlocksComeAndGo) {
     constexpr std::size_t kReserve = std::size_t{64} << 20;
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const std::uintptr_t firstLargePage = (Break() + kLargePage - 1) & ~(kLargePage - 1);
     const std::size_t reserved = zt::platform::ReserveLargePageHeap(kReserve);
     // A sanitizer's allocator keeps no heap that grows in place.
     if (reserved == 0) GTEST_SKIP() << "the heap does not grow by its break here";
+    void* large = std::malloc(1 << 20);
+    EXPECT_GE(reinterpret_cast<std::uintptr_t>(large), firstLargePage)
+        << "new blocks lie on the large pages, not on the small ones below them";
+    std::free(large);
     EXPECT_LE(reserved, kReserve + (std::size_t{2} << 20));
     EXPECT_GE(reserved, kReserve - (std::size_t{4} << 20));
     EXPECT_EQ(reserved % (std::size_t{2} << 20), 0u);
