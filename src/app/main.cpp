@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 
 #include <boost/log/trivial.hpp>
@@ -56,11 +57,13 @@ int main(int argc, char** argv) {
             firstPaint = frame->GetContext().GetNotifier()->Subscribe(
                 "PageWindow.Paint", false, [&firstPaint, started](const std::string& value) {
                     if (value != "finish") return;
+                    // The processor time tells a busy machine's start apart from its waiting.
                     BOOST_LOG_TRIVIAL(info) << "main window painted "
                                             << std::chrono::duration_cast<std::chrono::milliseconds>(
                                                    std::chrono::steady_clock::now() - started)
                                                    .count()
-                                            << " ms after the start";
+                                            << " ms after the start ("
+                                            << std::clock() * 1000 / CLOCKS_PER_SEC << " ms CPU)";
                     zt::midi::StartBuiltInSynth();
                     firstPaint.disconnect();
                 });
