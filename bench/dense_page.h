@@ -1,7 +1,10 @@
 #pragma once
 // A dense page for the benchmarks that paint or drag over one: 40 bars on 4 staves of 2
 // tracks, eight eighth notes to a bar on every stave and two fermatas over each bar, on A4
-// shown whole in an offscreen page window (96 dpi), laid out once.
+// shown whole in an offscreen page window (96 dpi), laid out once. As in the program, whose
+// window is shown and painted at its start before a song is opened, the window first paints
+// the song while it is empty: that first paint (the window's buffers, its scroll bars) is the
+// start's, and the benchmarks' first round is the dense page's first paint.
 
 #include <memory>
 #include <string>
@@ -19,6 +22,7 @@
 #include "notation/ornament.h"
 #include "notes/note.h"
 #include "platform/gdi/clientdc.h"
+#include "platform/kit/application.h"
 #include "song/notelist.h"
 #include "song/song.h"
 #include "song/stave.h"
@@ -48,6 +52,13 @@ struct DensePage {
         context->SetPageLayout(std::make_shared<RulerList>(context.get()));
         context->SetBarLayoutTable(std::make_shared<PageTable>(context.get()));
         undo->Enable(false);
+
+        window = std::make_unique<PageWindow>(nullptr, context.get(), notifier);
+        window->Create();
+        window->Show(SW_SHOW);
+        window->MoveWindow(owl::TRect(0, 0, kClientWidth, kClientHeight));
+        window->ZoomPage();
+        owl::TApplication::Current()->PumpWaitingMessages();
 
         std::vector<std::shared_ptr<Track>> tracks;
         for (int i = 0; i < 2; ++i) {
@@ -81,11 +92,6 @@ struct DensePage {
         song->AddToList(CreateEndOfSong(zt::ModelServices{context.get(), song, notifier, undo}, kBars * kBarTicks));
         context->SetPageCount(1);
 
-        window = std::make_unique<PageWindow>(nullptr, context.get(), notifier);
-        window->Create();
-        window->Show(SW_SHOW);
-        window->MoveWindow(owl::TRect(0, 0, kClientWidth, kClientHeight));
-        window->ZoomPage();
         owl::TClientDC dc(*window);
         window->SetWorld(dc);
         window->DoPage(dc);
