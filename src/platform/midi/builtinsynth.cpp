@@ -121,6 +121,9 @@ constexpr int kMaxSplitBuffers = 32;
 constexpr std::int64_t kBlockFrames = 64;
 // A time this far from now is no time of this clock (a sender with a clock of its own).
 constexpr std::int64_t kFarOff = 10'000'000;
+// An output that comes up later than this after its first message was to sound keeps to the
+// clock instead: that message was stale, and later ones should not wait for it.
+constexpr std::int64_t kLateStartMost = 100'000;
 // FluidSynth's drivers that can call back, tried when no sound server answers.
 constexpr const char* kFallbackDrivers[] = {"pipewire", "alsa"};
 
@@ -139,6 +142,7 @@ struct BuiltInSynth::Impl {
     double sampleRate = 44100.0;
     Output output = Output::None;
     std::int64_t latency = 0;
+    std::int64_t sendAhead = 0;
     std::int64_t idleAfter = 0;
 
     // Messages come into the inbox from any thread. The puller alone owns the rest: the
@@ -148,12 +152,13 @@ struct BuiltInSynth::Impl {
     std::mutex inboxLock;
     std::vector<QueuedMessage> inbox;
     std::int64_t latestAt = INT64_MIN;  // the latest time sent, under the inbox's lock
+    std::int64_t untimedAt = INT64_MIN;  // the time given to the last message without one, too
     std::deque<QueuedMessage> queue;
     std::int64_t framesRendered = 0;
     bool anchored = false;
     std::int64_t anchorAt = 0;
     std::int64_t anchorFrame = 0;
-    std::int64_t anchorGrown = 0;  // the output's growth the anchor allows for
+    std::int64_t anchorLead = 0;  // how far ahead of the clock the anchor maps, microseconds
     std::atomic<std::int64_t> lastMessageAt{INT64_MIN / 2};
 
     fluid_settings_t* settings = nullptr;
@@ -194,6 +199,10 @@ struct BuiltInSynth::Impl {
             // timed a little ahead of the clock (a play timer's schedule): so a reset or a
             // note off is never overtaken by the note it ends.
             if (untimed) at = std::max(now, latestAt);
+            // Nor does a timed message sent after it come before it: a play started right after a
+            // stop, its first notes timed within what the last play sent ahead, is not reset.
+            at = std::max(at, untimedAt);
+            if (untimed) untimedAt = at;
             latestAt = std::max(latestAt, at);
             inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply)});
         }
@@ -233,23 +242,40 @@ struct BuiltInSynth::Impl {
         return count;
     }
 
-    // Pulls the frames in parts split where messages fall due; render(offset, count). A new
-    // start of the output maps the clock's present to the frames from now on, a latency ahead;
-    // an output buffer grown by some time moves every later message by as much.
+    // How far after its time a message sounds: the latency and the output's growth, less the
+    // time it was sent ahead.
+    std::int64_t Lead(std::int64_t grown) const {
+        return std::max<std::int64_t>(0, latency + grown - sendAhead);
+    }
+
+    // A new start of the output maps the clock's present to the frames from now on, a lead
+    // ahead, or its first message to the first frame when the output came up later than that
+    // message was to sound; an output buffer grown by some time moves every later message by
+    // as much as the lead grows.
+    void Anchor(bool newStart, std::int64_t grown) {
+        const std::int64_t now = clock();
+        const std::int64_t lead = Lead(grown);
+        if (anchored && !newStart) {
+            anchorFrame += FramesIn(lead - anchorLead);
+            anchorLead = lead;
+            return;
+        }
+        anchored = true;
+        anchorLead = lead;
+        anchorAt = now;
+        anchorFrame = framesRendered + FramesIn(lead);
+        if (queue.empty()) return;
+        const std::int64_t first = queue.front().at;
+        if (first + lead >= now || first + lead < now - kLateStartMost) return;
+        anchorAt = first;
+        anchorFrame = framesRendered;
+    }
+
+    // Pulls the frames in parts split where messages fall due; render(offset, count).
     template <class RenderPart>
     bool Produce(int frames, bool newStart, RenderPart&& render, std::int64_t grown = 0) {
         TakeInbox();
-        if (output != Output::None) {
-            const std::int64_t now = clock();
-            if (newStart || !anchored) {
-                anchored = true;
-                anchorAt = now;
-                anchorFrame = framesRendered + FramesIn(latency + grown);
-            } else if (grown != anchorGrown) {
-                anchorFrame += FramesIn(grown - anchorGrown);
-            }
-            anchorGrown = grown;
-        }
+        if (output != Output::None) Anchor(newStart, grown);
         for (int done = 0; done < frames;) {
             const int count = TakeDueMessages(frames - done);
             render(done, count);
@@ -354,6 +380,7 @@ BuiltInSynth::BuiltInSynth(const Options& options) : m_impl(std::make_unique<Imp
     d.sampleRate = options.sampleRate;
     d.output = options.output;
     d.latency = options.latency.count();
+    d.sendAhead = options.sendAhead.count();
     d.idleAfter = options.idleAfter.count();
     d.soundFont = options.soundFont;
     d.settings = new_fluid_settings();
@@ -394,6 +421,11 @@ std::chrono::microseconds BuiltInSynth::OutputBuffer() const {
 }
 std::string BuiltInSynth::GetStatus() const {
     return m_impl->status;
+}
+std::chrono::microseconds BuiltInSynth::SendAhead() const {
+    const Impl& d = *m_impl;
+    const bool pulled = d.pulse || (d.audio && !d.direct) || d.output == Output::Caller;
+    return pulled ? std::chrono::microseconds(d.sendAhead) : std::chrono::microseconds{};
 }
 
 MMRESULT BuiltInSynth::ShortMessage(DWORD message, std::int64_t at) {

@@ -332,6 +332,11 @@ std::int64_t MessageTime() {
     return t_messageTime;
 }
 
+std::int64_t SendAhead(HMIDIOUT handle) {
+    const auto device = Outputs().Find(handle);
+    return device && device->synth ? device->synth->SendAhead().count() : 0;
+}
+
 void SetSoundFontPath(const std::string& path) {
     Synth().SetSoundFont(path);
 }
