@@ -123,7 +123,7 @@ constexpr std::int64_t kBlockFrames = 64;
 constexpr std::int64_t kFarOff = 10'000'000;
 // An output that comes up later than this after its first message was to sound keeps to the
 // clock instead: that message was stale, and later ones should not wait for it.
-constexpr std::int64_t kLateStartMost = 100'000;
+constexpr std::int64_t kLateStartMost = 250'000;
 // FluidSynth's drivers that can call back, tried when no sound server answers.
 constexpr const char* kFallbackDrivers[] = {"pipewire", "alsa"};
 
