@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -56,6 +57,14 @@ std::string NoSoundFontText() {
 
 bool IsChannelMessage(BYTE status) {
     return status >= 0x80 && status < 0xF0;
+}
+
+// A note on, or a sustain or sostenuto pedal going down: something that holds on until ended.
+bool StartsSomething(DWORD message) {
+    const BYTE kind = StatusByte(message) & 0xF0;
+    const int data1 = DataByte1(message) & 0x7F;
+    const int data2 = DataByte2(message) & 0x7F;
+    return (kind == 0x90 && data2 != 0) || (kind == 0xB0 && (data1 == 64 || data1 == 66) && data2 >= 64);
 }
 
 // The synthesizer's own answers (a note off for a note that no longer sounds) are no failure
@@ -135,6 +144,9 @@ std::int64_t NearestBlockStart(std::int64_t frame) {
 struct QueuedMessage {
     std::int64_t at = 0;  // the clock's time it is meant for
     std::function<void(fluid_synth_t*)> apply;
+    BuiltInSynth::Source source = nullptr;
+    bool starts = false;  // a note on or a pedal down
+    bool cancel = false;  // no message: the source takes back what it sent for after `at`
 };
 
 struct BuiltInSynth::Impl {
@@ -151,7 +163,7 @@ struct BuiltInSynth::Impl {
     // for a sender: a sender put off while it holds the inbox would hold up the sound.
     std::mutex inboxLock;
     std::vector<QueuedMessage> inbox;
-    std::int64_t latestAt = INT64_MIN;  // the latest time sent, under the inbox's lock
+    std::map<BuiltInSynth::Source, std::int64_t> latestOf;  // the latest time each sent, under the inbox's lock
     std::int64_t untimedAt = INT64_MIN;  // the time given to the last message without one, too
     std::deque<QueuedMessage> queue;
     std::int64_t framesRendered = 0;
@@ -184,9 +196,16 @@ struct BuiltInSynth::Impl {
         return std::llround(static_cast<double>(microseconds) * sampleRate / 1e6);
     }
 
+    // The latest time sent by any sender. Under the inbox's lock.
+    std::int64_t LatestSent() const {
+        std::int64_t latest = INT64_MIN;
+        for (const auto& [source, at] : latestOf) latest = std::max(latest, at);
+        return latest;
+    }
+
     // A message for the synthesizer, queued by its time.
     template <class Apply>
-    void Send(std::int64_t at, Apply&& apply) {
+    void Send(std::int64_t at, Apply&& apply, BuiltInSynth::Source source = nullptr, bool starts = false) {
         if (direct) {
             apply(synth);
             return;
@@ -198,16 +217,45 @@ struct BuiltInSynth::Impl {
             // A message without a time comes after everything sent before it, also what is
             // timed a little ahead of the clock (a play timer's schedule): so a reset or a
             // note off is never overtaken by the note it ends.
-            if (untimed) at = std::max(now, latestAt);
+            if (untimed) at = std::max(now, LatestSent());
             // Nor does a timed message sent after it come before it: a play started right after a
             // stop, its first notes timed within what the last play sent ahead, is not reset.
             at = std::max(at, untimedAt);
             if (untimed) untimedAt = at;
-            latestAt = std::max(latestAt, at);
-            inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply)});
+            const auto [latest, first] = latestOf.try_emplace(source, at);
+            if (!first) latest->second = std::max(latest->second, at);
+            inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply), source, starts});
         }
         lastMessageAt = now;
         if (pulse) pulse->Start();
+    }
+
+    void CancelAhead(BuiltInSynth::Source source) {
+        if (direct || output == Output::None) return;
+        const std::int64_t now = clock();
+        std::lock_guard guard(inboxLock);
+        latestOf.erase(source);
+        untimedAt = std::min(untimedAt, now);
+        inbox.push_back(QueuedMessage{now, {}, source, false, true});
+    }
+
+    // Of the source's messages timed after `at`, drops the notes and pedals to start and brings
+    // the rest to `at`, after what is timed for then.
+    void TakeBack(BuiltInSynth::Source source, std::int64_t at) {
+        std::deque<QueuedMessage> kept;
+        std::vector<QueuedMessage> moved;
+        for (QueuedMessage& message : queue) {
+            if (message.source != source || message.at <= at)
+                kept.push_back(std::move(message));
+            else if (!message.starts)
+                moved.push_back(std::move(message));
+        }
+        auto place = std::find_if(kept.begin(), kept.end(), [at](const QueuedMessage& m) { return m.at > at; });
+        for (QueuedMessage& message : moved) {
+            message.at = at;
+            place = std::next(kept.insert(place, std::move(message)));
+        }
+        queue = std::move(kept);
     }
 
     // Moves what has come into the queue, unless a sender holds the inbox just now.
@@ -215,6 +263,10 @@ struct BuiltInSynth::Impl {
         std::unique_lock guard(inboxLock, std::try_to_lock);
         if (!guard.owns_lock()) return;
         for (QueuedMessage& message : inbox) {
+            if (message.cancel) {
+                TakeBack(message.source, message.at);
+                continue;
+            }
             // After every message of the same time or earlier, so that the order of sending holds.
             auto place = queue.end();
             while (place != queue.begin() && std::prev(place)->at > message.at) --place;
@@ -428,20 +480,21 @@ std::chrono::microseconds BuiltInSynth::SendAhead() const {
     return pulled ? std::chrono::microseconds(d.sendAhead) : std::chrono::microseconds{};
 }
 
-MMRESULT BuiltInSynth::ShortMessage(DWORD message, std::int64_t at) {
+MMRESULT BuiltInSynth::ShortMessage(DWORD message, std::int64_t at, Source source) {
     if (!m_impl->synth) return MMSYSERR_ERROR;
     const BYTE status = StatusByte(message);
     if (IsChannelMessage(status)) {
-        m_impl->Send(at, [message](fluid_synth_t* synth) { PlayChannelMessage(synth, message); });
+        m_impl->Send(at, [message](fluid_synth_t* synth) { PlayChannelMessage(synth, message); }, source,
+                     StartsSomething(message));
         return MMSYSERR_NOERROR;
     }
     if (ShortMessageLength(message) == 0) return MMSYSERR_INVALPARAM;
-    if (status == 0xFF) m_impl->Send(at, [](fluid_synth_t* synth) { fluid_synth_system_reset(synth); });
+    if (status == 0xFF) m_impl->Send(at, [](fluid_synth_t* synth) { fluid_synth_system_reset(synth); }, source);
     // Clock, song position and the like mean nothing to a synthesizer.
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at) {
+MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at, Source source) {
     if (!m_impl->synth) return MMSYSERR_ERROR;
     if (!bytes || length < 2 || bytes[0] != 0xF0) return MMSYSERR_INVALPARAM;
     // The synthesizer takes the bytes between the start and the end mark.
@@ -449,8 +502,12 @@ MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length, std::i
     if (bytes[length - 1] == 0xF7) --inner;
     m_impl->Send(at, [data = std::string(reinterpret_cast<const char*>(bytes + 1), inner)](fluid_synth_t* s) {
         fluid_synth_sysex(s, data.data(), static_cast<int>(data.size()), nullptr, nullptr, nullptr, 0);
-    });
+    }, source);
     return MMSYSERR_NOERROR;
+}
+
+void BuiltInSynth::CancelAhead(Source source) {
+    if (m_impl->synth) m_impl->CancelAhead(source);
 }
 
 void BuiltInSynth::Reset() {

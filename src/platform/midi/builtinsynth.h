@@ -31,6 +31,8 @@ public:
     using Clock = std::function<std::int64_t()>;
     // The time of a message that has none of its own: the moment it is sent.
     static constexpr std::int64_t kNow = kSentNow;
+    // Who sent a message (CancelAhead): anything that tells the senders apart, or none.
+    using Source = const void*;
 
     // What pulls the sound out of the synthesizer.
     enum class Output {
@@ -99,9 +101,14 @@ public:
     // sound plays that message first and the rest in step with it. A timed message sent after
     // one without a time never sounds before it.
     // A packed short message; MMSYSERR_INVALPARAM for one that is no complete message.
-    MMRESULT ShortMessage(DWORD message, std::int64_t at = kNow);
+    MMRESULT ShortMessage(DWORD message, std::int64_t at = kNow, Source source = nullptr);
     // A system-exclusive message, F0 ... F7 included.
-    MMRESULT LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at = kNow);
+    MMRESULT LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at = kNow, Source source = nullptr);
+    // A sender that stops (closes its device) takes back what it sent ahead: of its messages
+    // timed after now, the notes and pedals it meant to start are dropped, and the rest (ends
+    // of notes, pedals let go, controllers) comes now, so that nothing is left held and what
+    // follows need not wait for it.
+    void CancelAhead(Source source);
     // Every note off at once and the controllers back to their defaults, after whatever was
     // sent before.
     void Reset();

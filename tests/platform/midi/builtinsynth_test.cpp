@@ -245,6 +245,32 @@ TEST_F(BuiltInSynthOffline, ATimedMessageSentAfterAResetSoundsAfterIt) {
     EXPECT_GT(Rms(end), kSounding) << "the new play's note holds on";
 }
 
+// A player that stops (closes its device) takes back what it sent ahead: its notes not yet
+// begun never sound, a held one ends at once, and another sender's note still sounds.
+TEST_F(BuiltInSynthOffline, ASenderThatStopsTakesBackWhatItSentAhead) {
+    for (const bool otherSends : {false, true}) {
+        SCOPED_TRACE(otherSends ? "with another sender" : "alone");
+        PulledSynth pulled(PulledSynth::kLatency);
+        const int player = 0;
+        const int other = 0;
+        pulled.synth.ShortMessage(PackShortMessage(0xC0, 19));  // an organ holds on as long as its note
+        pulled.Step();
+        pulled.synth.ShortMessage(PackShortMessage(0x90, 60, 100), pulled.now, &player);
+        pulled.synth.ShortMessage(PackShortMessage(0x80, 60, 0), pulled.now + 400'000, &player);
+        pulled.synth.ShortMessage(PackShortMessage(0x90, 64, 100), pulled.now + 100'000, &player);
+        pulled.synth.ShortMessage(PackShortMessage(0xB0, 64, 127), pulled.now + 100'000, &player);  // sustain
+        if (otherSends) pulled.synth.ShortMessage(PackShortMessage(0x90, 67, 100), pulled.now + 100'000, &other);
+        while (pulled.now < 50'000) pulled.Step();
+        pulled.synth.CancelAhead(&player);
+        while (pulled.now < 1'500'000) pulled.Step();
+        const std::vector<float> end(pulled.heard.end() - kRate / 5, pulled.heard.end());
+        if (otherSends)
+            EXPECT_GT(Rms(end), kSounding) << "the other sender's note holds on";
+        else
+            EXPECT_LT(Rms(end), kSilent) << "nothing the stopped player sent holds on";
+    }
+}
+
 // Stop resets the output while notes it was sent still wait for their frames, some timed a
 // little later than the reset itself: none of them may sound after it.
 TEST_F(BuiltInSynthOffline, ResetSilencesNotesStillWaitingForTheirFrames) {
