@@ -196,16 +196,18 @@ struct BuiltInSynth::Impl {
         return std::llround(static_cast<double>(microseconds) * sampleRate / 1e6);
     }
 
-    // The latest time sent by any sender. Under the inbox's lock.
-    std::int64_t LatestSent() const {
+    // The latest time sent by the source, or by any sender. Under the inbox's lock.
+    std::int64_t LatestSent(BuiltInSynth::Source source, bool anySender) const {
         std::int64_t latest = INT64_MIN;
-        for (const auto& [source, at] : latestOf) latest = std::max(latest, at);
+        for (const auto& [from, at] : latestOf)
+            if (anySender || from == source) latest = std::max(latest, at);
         return latest;
     }
 
     // A message for the synthesizer, queued by its time.
     template <class Apply>
-    void Send(std::int64_t at, Apply&& apply, BuiltInSynth::Source source = nullptr, bool starts = false) {
+    void Send(std::int64_t at, Apply&& apply, BuiltInSynth::Source source = nullptr, bool starts = false,
+              bool afterEveryone = false) {
         if (direct) {
             apply(synth);
             return;
@@ -214,10 +216,11 @@ struct BuiltInSynth::Impl {
         const bool untimed = at == kNow || at < now - kFarOff || at > now + kFarOff;
         {
             std::lock_guard guard(inboxLock);
-            // A message without a time comes after everything sent before it, also what is
-            // timed a little ahead of the clock (a play timer's schedule): so a reset or a
-            // note off is never overtaken by the note it ends.
-            if (untimed) at = std::max(now, LatestSent());
+            // A message without a time comes after everything its sender sent before it, also
+            // what is timed ahead of the clock (a player's schedule): so a note off is never
+            // overtaken by the note it ends, and a note played in through another device is
+            // not held back by what the player sent ahead. A reset comes after everyone's.
+            if (untimed) at = std::max(now, LatestSent(source, afterEveryone));
             // Nor does a timed message sent after it come before it: a play started right after a
             // stop, its first notes timed within what the last play sent ahead, is not reset.
             at = std::max(at, untimedAt);
@@ -489,7 +492,8 @@ MMRESULT BuiltInSynth::ShortMessage(DWORD message, std::int64_t at, Source sourc
         return MMSYSERR_NOERROR;
     }
     if (ShortMessageLength(message) == 0) return MMSYSERR_INVALPARAM;
-    if (status == 0xFF) m_impl->Send(at, [](fluid_synth_t* synth) { fluid_synth_system_reset(synth); }, source);
+    if (status == 0xFF)
+        m_impl->Send(at, [](fluid_synth_t* synth) { fluid_synth_system_reset(synth); }, source, false, true);
     // Clock, song position and the like mean nothing to a synthesizer.
     return MMSYSERR_NOERROR;
 }
@@ -512,11 +516,14 @@ void BuiltInSynth::CancelAhead(Source source) {
 
 void BuiltInSynth::Reset() {
     if (!m_impl->synth) return;
-    m_impl->Send(kNow, [](fluid_synth_t* s) {
-        for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 64, 0);
-        fluid_synth_all_notes_off(s, -1);
-        for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 121, 0);
-    });
+    m_impl->Send(
+        kNow,
+        [](fluid_synth_t* s) {
+            for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 64, 0);
+            fluid_synth_all_notes_off(s, -1);
+            for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 121, 0);
+        },
+        nullptr, false, true);
 }
 
 void BuiltInSynth::SetVolume(DWORD volume) {

@@ -65,8 +65,8 @@ public:
         // How far ahead of their times a sender that knows them (the player) sends timed
         // messages: they sound that much sooner after their times, down to at once. The first
         // note of a play can only be sent at its time, so this is what keeps it within a
-        // tenth of a second on the busy machine's buffer (150 + 10 + 20 - 120 = 60 ms). A stop
-        // is heard as late as before: its reset comes after what was sent ahead.
+        // tenth of a second on the busy machine's buffer (150 + 10 + 20 - 120 = 60 ms). A
+        // sender that stops takes back what it sent ahead (CancelAhead).
         std::chrono::microseconds sendAhead{120'000};
         // Once nothing has sounded for this long the output stops, until the next message.
         std::chrono::microseconds idleAfter{3'000'000};
@@ -98,8 +98,10 @@ public:
     // plus the latency less the time sent ahead, so that a sender's lateness is not heard; one
     // whose frame has already been rendered sounds at once. Frames are counted from the first
     // pull after the output starts; an output that starts later than its first message was to
-    // sound plays that message first and the rest in step with it. A timed message sent after
-    // one without a time never sounds before it.
+    // sound plays that message first and the rest in step with it. A message without a time
+    // comes after what its sender sent before it (a reset after what everyone sent), and a
+    // timed message sent after one without a time never sounds before it. source tells the
+    // senders apart (a device handle); none is a sender too.
     // A packed short message; MMSYSERR_INVALPARAM for one that is no complete message.
     MMRESULT ShortMessage(DWORD message, std::int64_t at = kNow, Source source = nullptr);
     // A system-exclusive message, F0 ... F7 included.

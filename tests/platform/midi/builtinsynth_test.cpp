@@ -271,6 +271,22 @@ TEST_F(BuiltInSynthOffline, ASenderThatStopsTakesBackWhatItSentAhead) {
     }
 }
 
+// A note played in through another device while a player sends ahead: it sounds at once, not
+// after what the player sent.
+TEST_F(BuiltInSynthOffline, AMessageWithoutATimeWaitsOnlyForItsOwnSender) {
+    PulledSynth pulled(PulledSynth::kLatency);
+    const int player = 0;
+    const int keyboard = 0;
+    pulled.Step();
+    pulled.synth.ShortMessage(PackShortMessage(0x99, 76, 127), pulled.now + 300'000, &player);
+    pulled.synth.ShortMessage(PackShortMessage(0x99, 77, 127), BuiltInSynth::kNow, &keyboard);
+    while (pulled.now < 600'000) pulled.Step();
+    const std::vector<std::size_t> onsets = Onsets(pulled.heard);
+    ASSERT_EQ(onsets.size(), 2u);
+    EXPECT_LT(onsets[0], 0.05 * kRate) << "the keyboard's note at once, long before the player's";
+    EXPECT_NEAR(static_cast<double>(onsets[1]), 0.3 * kRate, 0.0015 * kRate) << "the player's on its time";
+}
+
 // Stop resets the output while notes it was sent still wait for their frames, some timed a
 // little later than the reset itself: none of them may sound after it.
 TEST_F(BuiltInSynthOffline, ResetSilencesNotesStillWaitingForTheirFrames) {
