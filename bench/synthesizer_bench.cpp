@@ -3,10 +3,12 @@
 //
 //   build/bench/synthesizer_bench [--seconds=20] [--busy] [--buffer-ms=N --request-ms=N --latency-ms=N]
 //                                 [--busy-buffer-ms=N --busy-request-ms=N --longest-buffer-ms=N]
+//                                 [--ahead-ms=N]
 //
 // A sender thread plays a held organ chord under wood-block strokes every 250 ms (120 bpm
-// quavers), waking for each at its time plus a random delay of up to 15 ms, as a play timer on
-// a busy machine does, and stamping it with its time; it has the play timer's priority where
+// quavers), waking for each at its time less what the synthesizer takes ahead (--ahead-ms, 0
+// for a sender that sends when due) plus a random delay of up to 15 ms, as a play timer on a
+// busy machine does, and stamping it with its time; it has the play timer's priority where
 // the system allows it. The play runs twice: the first right after the synthesizer starts, the
 // second after its output has stopped for silence. --busy runs a busy loop on every core
 // meanwhile. The recording starts once the server's output runs on short blocks (a silent
@@ -214,8 +216,10 @@ Play PlayMusic(BuiltInSynth& synth, int seconds) {
     Play play;
     const std::int64_t start = Now() + 20'000;
     play.start = start;
+    const std::int64_t ahead = synth.SendAhead().count();
     const auto sendAt = [&](std::int64_t at, DWORD message) {
-        std::this_thread::sleep_for(std::chrono::microseconds(std::max<std::int64_t>(0, at + late(random) - Now())));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::max<std::int64_t>(0, at - ahead + late(random) - Now())));
         synth.ShortMessage(message, at);
     };
     sendAt(start, PackShortMessage(0xC0, 19));  // church organ
@@ -424,6 +428,8 @@ int main(int argc, char** argv) {
             g_options.longestBuffer = std::chrono::milliseconds(value);
         } else if (i > 0 && number(argv[i], "--latency-ms=", value)) {
             g_options.latency = std::chrono::milliseconds(value);
+        } else if (i > 0 && number(argv[i], "--ahead-ms=", value)) {
+            g_options.sendAhead = std::chrono::milliseconds(value);
         } else {
             rest.push_back(argv[i]);
         }

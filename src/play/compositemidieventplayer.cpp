@@ -48,6 +48,10 @@ int CompositeMidiEventPlayer::SendLongMsg(int time, HMIDIOUT device, MIDIHDR* he
     return m_second->SendLongMsg(time, device, header);
 }
 
+std::int64_t CompositeMidiEventPlayer::SendAhead(HMIDIOUT device) const {
+    return m_first->SendAhead(device);
+}
+
 void CompositeMidiEventPlayer::SignalPositionUpdate(int first, int second) {
     m_first->SignalPositionUpdate(first, second);
     m_second->SignalPositionUpdate(first, second);

@@ -21,6 +21,8 @@ public:
     // Both send operations answer the second player's result.
     int SendShortMsg(int time, HMIDIOUT device, std::uint32_t message, const std::string& comment) override;
     int SendLongMsg(int time, HMIDIOUT device, MIDIHDR* header) override;
+    // The first player's: it is the one that plays.
+    std::int64_t SendAhead(HMIDIOUT device) const override;
     void SignalPositionUpdate(int first, int second) override;
     void SignalAuxiliary() override;
 

@@ -27,6 +27,9 @@ public:
     // time: milliseconds after the play start; message packed status | data1 << 8 | data2 << 16.
     virtual int SendShortMsg(int time, HMIDIOUT device, std::uint32_t message, const std::string& comment) = 0;
     virtual int SendLongMsg(int time, HMIDIOUT device, MIDIHDR* header) = 0;
+    // How far before its time (microseconds) the device takes a message stamped with it
+    // (zt::midi::MessageTimeScope); 0 for one that wants it when due.
+    virtual std::int64_t SendAhead(HMIDIOUT) const { return 0; }
     virtual void SignalPositionUpdate(int first, int second) = 0;
     virtual void SignalAuxiliary() = 0;
 };

@@ -78,6 +78,7 @@ void Player::NewRun() {
     m_setupCount = 0;
     m_endNotified = false;
     m_dataEndTime = -1;
+    m_sendAhead = -1;
     m_elapsed = m_clockBase = 0;
     m_clockRunning = false;
     m_clockOrigin = -1;
@@ -511,6 +512,7 @@ unsigned Player::GetRunNumber() const {
 
 int Player::AdvanceClock() {
     const std::int64_t now = m_clock();
+    m_tickedAt = now;
     const std::int64_t period = RealPeriod();
     if (!m_clockRunning) {
         StartClockAt(now - period);
@@ -569,12 +571,25 @@ void Player::ReportMilestones(zt::IMidiEventPlayer& eventPlayer, int now) {
         NotifyEnd(eventPlayer, PlayerNotification::RecordEndReached, 0);
 }
 
+std::int64_t Player::SendAheadOf(zt::IMidiEventPlayer& eventPlayer) const {
+    std::int64_t ahead = -1;
+    for (const OutHandle* out : {&m_playDevice, &m_metronomeDevice}) {
+        if (!*out || !(*out)->GetHandle()) continue;
+        const std::int64_t own = eventPlayer.SendAhead((*out)->GetHandle());
+        ahead = ahead < 0 ? own : std::min(ahead, own);
+    }
+    return std::max<std::int64_t>(ahead, 0);
+}
+
 void Player::SendDue(zt::IMidiEventPlayer& eventPlayer, int now) {
     if (!m_buffer) return;
     PlayBuffer& buffer = *m_buffer;
+    if (m_sendAhead < 0) m_sendAhead = SendAheadOf(eventPlayer);
     while (!buffer.AtEnd()) {
         PlayBufferEntry& entry = buffer.entries[buffer.cursor];
-        if (std::abs(entry.time) > now) break;
+        // A device that plays through a buffer takes it a little ahead, and sounds it on time.
+        if (std::abs(entry.time) > now && (m_sendAhead == 0 || IntendedTime(entry.time) - m_sendAhead > m_tickedAt))
+            break;
         // A device that plays through a buffer sounds it on the schedule, not when the tick came.
         const zt::midi::MessageTimeScope intended(IntendedTime(entry.time));
         if (entry.sysEx)
@@ -587,7 +602,8 @@ void Player::SendDue(zt::IMidiEventPlayer& eventPlayer, int now) {
     if (!buffer.AtEnd() || !m_writeDone || m_recordMode || m_endNotified) return;
     const std::int64_t realNow = m_clock();
     if (m_dataEndTime < 0) m_dataEndTime = realNow;
-    if (realNow - m_dataEndTime < kEndOfDataDelay) return;
+    // Counted from the last entry's time, however far ahead of it it went out.
+    if (realNow - m_dataEndTime < kEndOfDataDelay + m_sendAhead) return;
     StopTimer();
     m_stopped = true;
     NotifyEnd(eventPlayer, PlayerNotification::EndOfData, 0);

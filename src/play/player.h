@@ -120,6 +120,7 @@ private:
     void NotifyEnd(zt::IMidiEventPlayer& eventPlayer, PlayerNotification code, int value);
     void ReportMilestones(zt::IMidiEventPlayer& eventPlayer, int now);
     void SendDue(zt::IMidiEventPlayer& eventPlayer, int now);
+    [[nodiscard]] std::int64_t SendAheadOf(zt::IMidiEventPlayer& eventPlayer) const;
     void NewRun();
 
     std::shared_ptr<std::recursive_mutex> m_mutex;
@@ -171,6 +172,10 @@ private:
     bool m_clockRunning = false;
     bool m_awaitingFirstTick = false;
     std::int64_t m_clockOrigin = -1;
+    // The clock's reading at the last tick, and how far before their times (microseconds) the
+    // pass's devices take messages: the least of theirs, -1 until the first tick asked.
+    std::int64_t m_tickedAt = 0;
+    std::int64_t m_sendAhead = -1;
 
     unsigned m_runNumber = 0;
     bool m_endNotified = false;

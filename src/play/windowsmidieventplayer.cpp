@@ -33,6 +33,10 @@ int WindowsMidiEventPlayer::SendLongMsg(int, HMIDIOUT device, MIDIHDR* header) {
     return static_cast<int>(midiOutLongMsg(device, header, sizeof(MIDIHDR)));
 }
 
+std::int64_t WindowsMidiEventPlayer::SendAhead(HMIDIOUT device) const {
+    return zt::midi::SendAhead(device);
+}
+
 void WindowsMidiEventPlayer::SignalPositionUpdate(int first, int second) {
     m_signals.SignalPositionUpdate(first, second);
 }

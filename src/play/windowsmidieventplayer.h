@@ -19,6 +19,7 @@ public:
     // Time and comment matter only to the log; the device's result is returned unchanged.
     int SendShortMsg(int time, HMIDIOUT device, std::uint32_t message, const std::string& comment) override;
     int SendLongMsg(int time, HMIDIOUT device, MIDIHDR* header) override;
+    std::int64_t SendAhead(HMIDIOUT device) const override;
     void SignalPositionUpdate(int first, int second) override;
     void SignalAuxiliary() override;
 

@@ -139,6 +139,38 @@ TEST(Player, EveryMessageCarriesTheTimeTheScheduleMeantItFor) {
     EXPECT_EQ(zt::midi::MessageTime(), zt::midi::kSentNow);
 }
 
+// A device that plays through a buffer takes each message as far ahead of its time as it asks,
+// still stamped with its time, and the end still comes 100 ms after the last message's time; a
+// pass that also plays on a device that wants its messages when due sends them all when due.
+TEST(Player, MessagesGoAheadOfTheirTimesAsFarAsEveryDeviceOfThePassTakesThem) {
+    struct Case {
+        std::int64_t playAhead;
+        std::int64_t metronomeAhead;
+        std::int64_t sentAhead;
+    };
+    for (const Case& c : {Case{120'000, 120'000, 120'000}, Case{120'000, 50'000, 50'000}, Case{120'000, 0, 0}}) {
+        SCOPED_TRACE(c.metronomeAhead);
+        PlayerWorld world;
+        world.sink->sendAhead = {{world.playOut->GetHandle(), c.playAhead},
+                                 {world.metronomeOut->GetHandle(), c.metronomeAhead}};
+        world.Listed({.tick = 240});              // 500 ms
+        world.Listed({.tick = 480, .tone = 36});  // 1000 ms
+        world.Start(0, 0);
+        ASSERT_TRUE(world.TickToEnd());
+        const std::int64_t origin = world.player->GetClockOrigin();
+        const auto notes = world.NotesOn();
+        ASSERT_EQ(notes.size(), 2u);
+        for (const auto& note : notes) {
+            EXPECT_EQ(note.intendedAt - origin, std::int64_t{note.time} * 1000);
+            EXPECT_EQ(note.sentAt, note.intendedAt - c.sentAhead) << "on the timer's grid";
+        }
+        const StampedMessage& last = world.sink->messages.back();
+        ASSERT_EQ(world.sink->notices.size(), 1u);
+        EXPECT_GE(world.sink->notices[0].sentAt, last.intendedAt + 100'000);
+        EXPECT_LT(world.sink->notices[0].sentAt, last.intendedAt + 110'000);
+    }
+}
+
 TEST(Player, AfterAPauseTheClockGoesOnFromWhereItStopped) {
     PlayerWorld world;
     world.Listed({.tick = 240});  // 500 ms

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -68,12 +69,18 @@ public:
         for (auto& callback : m_position) callback(first, second);
     }
     void SignalAuxiliary() override {}
+    std::int64_t SendAhead(HMIDIOUT device) const override {
+        const auto found = sendAhead.find(device);
+        return found == sendAhead.end() ? 0 : found->second;
+    }
 
     // Read once the player is done, or under Locked.
     std::vector<StampedMessage> messages;
     std::vector<StampedNotice> notices;
     int positionUpdates = 0;
     int countInEnds = 0;
+    // How far ahead each device takes its messages (microseconds); set before the play.
+    std::map<HMIDIOUT, std::int64_t> sendAhead;
 
     template <typename F>
     void Locked(F&& work) {

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -56,6 +57,14 @@ std::string NoSoundFontText() {
 
 bool IsChannelMessage(BYTE status) {
     return status >= 0x80 && status < 0xF0;
+}
+
+// A note on, or a sustain or sostenuto pedal going down: something that holds on until ended.
+bool StartsSomething(DWORD message) {
+    const BYTE kind = StatusByte(message) & 0xF0;
+    const int data1 = DataByte1(message) & 0x7F;
+    const int data2 = DataByte2(message) & 0x7F;
+    return (kind == 0x90 && data2 != 0) || (kind == 0xB0 && (data1 == 64 || data1 == 66) && data2 >= 64);
 }
 
 // The synthesizer's own answers (a note off for a note that no longer sounds) are no failure
@@ -121,6 +130,9 @@ constexpr int kMaxSplitBuffers = 32;
 constexpr std::int64_t kBlockFrames = 64;
 // A time this far from now is no time of this clock (a sender with a clock of its own).
 constexpr std::int64_t kFarOff = 10'000'000;
+// An output that comes up later than this after its first message was to sound keeps to the
+// clock instead: that message was stale, and later ones should not wait for it.
+constexpr std::int64_t kLateStartMost = 250'000;
 // FluidSynth's drivers that can call back, tried when no sound server answers.
 constexpr const char* kFallbackDrivers[] = {"pipewire", "alsa"};
 
@@ -132,6 +144,9 @@ std::int64_t NearestBlockStart(std::int64_t frame) {
 struct QueuedMessage {
     std::int64_t at = 0;  // the clock's time it is meant for
     std::function<void(fluid_synth_t*)> apply;
+    BuiltInSynth::Source source = nullptr;
+    bool starts = false;  // a note on or a pedal down
+    bool cancel = false;  // no message: the source takes back what it sent for after `at`
 };
 
 struct BuiltInSynth::Impl {
@@ -139,6 +154,7 @@ struct BuiltInSynth::Impl {
     double sampleRate = 44100.0;
     Output output = Output::None;
     std::int64_t latency = 0;
+    std::int64_t sendAhead = 0;
     std::int64_t idleAfter = 0;
 
     // Messages come into the inbox from any thread. The puller alone owns the rest: the
@@ -147,13 +163,14 @@ struct BuiltInSynth::Impl {
     // for a sender: a sender put off while it holds the inbox would hold up the sound.
     std::mutex inboxLock;
     std::vector<QueuedMessage> inbox;
-    std::int64_t latestAt = INT64_MIN;  // the latest time sent, under the inbox's lock
+    std::map<BuiltInSynth::Source, std::int64_t> latestOf;  // the latest time each sent, under the inbox's lock
+    std::int64_t untimedAt = INT64_MIN;  // the time given to the last message without one, too
     std::deque<QueuedMessage> queue;
     std::int64_t framesRendered = 0;
     bool anchored = false;
     std::int64_t anchorAt = 0;
     std::int64_t anchorFrame = 0;
-    std::int64_t anchorGrown = 0;  // the output's growth the anchor allows for
+    std::int64_t anchorLead = 0;  // how far ahead of the clock the anchor maps, microseconds
     std::atomic<std::int64_t> lastMessageAt{INT64_MIN / 2};
 
     fluid_settings_t* settings = nullptr;
@@ -179,9 +196,18 @@ struct BuiltInSynth::Impl {
         return std::llround(static_cast<double>(microseconds) * sampleRate / 1e6);
     }
 
+    // The latest time sent by the source, or by any sender. Under the inbox's lock.
+    std::int64_t LatestSent(BuiltInSynth::Source source, bool anySender) const {
+        std::int64_t latest = INT64_MIN;
+        for (const auto& [from, at] : latestOf)
+            if (anySender || from == source) latest = std::max(latest, at);
+        return latest;
+    }
+
     // A message for the synthesizer, queued by its time.
     template <class Apply>
-    void Send(std::int64_t at, Apply&& apply) {
+    void Send(std::int64_t at, Apply&& apply, BuiltInSynth::Source source = nullptr, bool starts = false,
+              bool afterEveryone = false) {
         if (direct) {
             apply(synth);
             return;
@@ -190,15 +216,49 @@ struct BuiltInSynth::Impl {
         const bool untimed = at == kNow || at < now - kFarOff || at > now + kFarOff;
         {
             std::lock_guard guard(inboxLock);
-            // A message without a time comes after everything sent before it, also what is
-            // timed a little ahead of the clock (a play timer's schedule): so a reset or a
-            // note off is never overtaken by the note it ends.
-            if (untimed) at = std::max(now, latestAt);
-            latestAt = std::max(latestAt, at);
-            inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply)});
+            // A message without a time comes after everything its sender sent before it, also
+            // what is timed ahead of the clock (a player's schedule): so a note off is never
+            // overtaken by the note it ends, and a note played in through another device is
+            // not held back by what the player sent ahead. A reset comes after everyone's.
+            if (untimed) at = std::max(now, LatestSent(source, afterEveryone));
+            // Nor does a timed message sent after it come before it: a play started right after a
+            // stop, its first notes timed within what the last play sent ahead, is not reset.
+            at = std::max(at, untimedAt);
+            if (untimed) untimedAt = at;
+            const auto [latest, first] = latestOf.try_emplace(source, at);
+            if (!first) latest->second = std::max(latest->second, at);
+            inbox.push_back(QueuedMessage{at, std::forward<Apply>(apply), source, starts});
         }
         lastMessageAt = now;
         if (pulse) pulse->Start();
+    }
+
+    void CancelAhead(BuiltInSynth::Source source) {
+        if (direct || output == Output::None) return;
+        const std::int64_t now = clock();
+        std::lock_guard guard(inboxLock);
+        latestOf.erase(source);
+        untimedAt = std::min(untimedAt, now);
+        inbox.push_back(QueuedMessage{now, {}, source, false, true});
+    }
+
+    // Of the source's messages timed after `at`, drops the notes and pedals to start and brings
+    // the rest to `at`, after what is timed for then.
+    void TakeBack(BuiltInSynth::Source source, std::int64_t at) {
+        std::deque<QueuedMessage> kept;
+        std::vector<QueuedMessage> moved;
+        for (QueuedMessage& message : queue) {
+            if (message.source != source || message.at <= at)
+                kept.push_back(std::move(message));
+            else if (!message.starts)
+                moved.push_back(std::move(message));
+        }
+        auto place = std::find_if(kept.begin(), kept.end(), [at](const QueuedMessage& m) { return m.at > at; });
+        for (QueuedMessage& message : moved) {
+            message.at = at;
+            place = std::next(kept.insert(place, std::move(message)));
+        }
+        queue = std::move(kept);
     }
 
     // Moves what has come into the queue, unless a sender holds the inbox just now.
@@ -206,6 +266,10 @@ struct BuiltInSynth::Impl {
         std::unique_lock guard(inboxLock, std::try_to_lock);
         if (!guard.owns_lock()) return;
         for (QueuedMessage& message : inbox) {
+            if (message.cancel) {
+                TakeBack(message.source, message.at);
+                continue;
+            }
             // After every message of the same time or earlier, so that the order of sending holds.
             auto place = queue.end();
             while (place != queue.begin() && std::prev(place)->at > message.at) --place;
@@ -233,23 +297,40 @@ struct BuiltInSynth::Impl {
         return count;
     }
 
-    // Pulls the frames in parts split where messages fall due; render(offset, count). A new
-    // start of the output maps the clock's present to the frames from now on, a latency ahead;
-    // an output buffer grown by some time moves every later message by as much.
+    // How far after its time a message sounds: the latency and the output's growth, less the
+    // time it was sent ahead.
+    std::int64_t Lead(std::int64_t grown) const {
+        return std::max<std::int64_t>(0, latency + grown - sendAhead);
+    }
+
+    // A new start of the output maps the clock's present to the frames from now on, a lead
+    // ahead, or its first message to the first frame when the output came up later than that
+    // message was to sound; an output buffer grown by some time moves every later message by
+    // as much as the lead grows.
+    void Anchor(bool newStart, std::int64_t grown) {
+        const std::int64_t now = clock();
+        const std::int64_t lead = Lead(grown);
+        if (anchored && !newStart) {
+            anchorFrame += FramesIn(lead - anchorLead);
+            anchorLead = lead;
+            return;
+        }
+        anchored = true;
+        anchorLead = lead;
+        anchorAt = now;
+        anchorFrame = framesRendered + FramesIn(lead);
+        if (queue.empty()) return;
+        const std::int64_t first = queue.front().at;
+        if (first + lead >= now || first + lead < now - kLateStartMost) return;
+        anchorAt = first;
+        anchorFrame = framesRendered;
+    }
+
+    // Pulls the frames in parts split where messages fall due; render(offset, count).
     template <class RenderPart>
     bool Produce(int frames, bool newStart, RenderPart&& render, std::int64_t grown = 0) {
         TakeInbox();
-        if (output != Output::None) {
-            const std::int64_t now = clock();
-            if (newStart || !anchored) {
-                anchored = true;
-                anchorAt = now;
-                anchorFrame = framesRendered + FramesIn(latency + grown);
-            } else if (grown != anchorGrown) {
-                anchorFrame += FramesIn(grown - anchorGrown);
-            }
-            anchorGrown = grown;
-        }
+        if (output != Output::None) Anchor(newStart, grown);
         for (int done = 0; done < frames;) {
             const int count = TakeDueMessages(frames - done);
             render(done, count);
@@ -354,6 +435,7 @@ BuiltInSynth::BuiltInSynth(const Options& options) : m_impl(std::make_unique<Imp
     d.sampleRate = options.sampleRate;
     d.output = options.output;
     d.latency = options.latency.count();
+    d.sendAhead = options.sendAhead.count();
     d.idleAfter = options.idleAfter.count();
     d.soundFont = options.soundFont;
     d.settings = new_fluid_settings();
@@ -395,21 +477,28 @@ std::chrono::microseconds BuiltInSynth::OutputBuffer() const {
 std::string BuiltInSynth::GetStatus() const {
     return m_impl->status;
 }
+std::chrono::microseconds BuiltInSynth::SendAhead() const {
+    const Impl& d = *m_impl;
+    const bool pulled = d.pulse || (d.audio && !d.direct) || d.output == Output::Caller;
+    return pulled ? std::chrono::microseconds(d.sendAhead) : std::chrono::microseconds{};
+}
 
-MMRESULT BuiltInSynth::ShortMessage(DWORD message, std::int64_t at) {
+MMRESULT BuiltInSynth::ShortMessage(DWORD message, std::int64_t at, Source source) {
     if (!m_impl->synth) return MMSYSERR_ERROR;
     const BYTE status = StatusByte(message);
     if (IsChannelMessage(status)) {
-        m_impl->Send(at, [message](fluid_synth_t* synth) { PlayChannelMessage(synth, message); });
+        m_impl->Send(at, [message](fluid_synth_t* synth) { PlayChannelMessage(synth, message); }, source,
+                     StartsSomething(message));
         return MMSYSERR_NOERROR;
     }
     if (ShortMessageLength(message) == 0) return MMSYSERR_INVALPARAM;
-    if (status == 0xFF) m_impl->Send(at, [](fluid_synth_t* synth) { fluid_synth_system_reset(synth); });
+    if (status == 0xFF)
+        m_impl->Send(at, [](fluid_synth_t* synth) { fluid_synth_system_reset(synth); }, source, false, true);
     // Clock, song position and the like mean nothing to a synthesizer.
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at) {
+MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at, Source source) {
     if (!m_impl->synth) return MMSYSERR_ERROR;
     if (!bytes || length < 2 || bytes[0] != 0xF0) return MMSYSERR_INVALPARAM;
     // The synthesizer takes the bytes between the start and the end mark.
@@ -417,17 +506,24 @@ MMRESULT BuiltInSynth::LongMessage(const BYTE* bytes, std::size_t length, std::i
     if (bytes[length - 1] == 0xF7) --inner;
     m_impl->Send(at, [data = std::string(reinterpret_cast<const char*>(bytes + 1), inner)](fluid_synth_t* s) {
         fluid_synth_sysex(s, data.data(), static_cast<int>(data.size()), nullptr, nullptr, nullptr, 0);
-    });
+    }, source);
     return MMSYSERR_NOERROR;
+}
+
+void BuiltInSynth::CancelAhead(Source source) {
+    if (m_impl->synth) m_impl->CancelAhead(source);
 }
 
 void BuiltInSynth::Reset() {
     if (!m_impl->synth) return;
-    m_impl->Send(kNow, [](fluid_synth_t* s) {
-        for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 64, 0);
-        fluid_synth_all_notes_off(s, -1);
-        for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 121, 0);
-    });
+    m_impl->Send(
+        kNow,
+        [](fluid_synth_t* s) {
+            for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 64, 0);
+            fluid_synth_all_notes_off(s, -1);
+            for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(s, channel, 121, 0);
+        },
+        nullptr, false, true);
 }
 
 void BuiltInSynth::SetVolume(DWORD volume) {

@@ -31,6 +31,8 @@ public:
     using Clock = std::function<std::int64_t()>;
     // The time of a message that has none of its own: the moment it is sent.
     static constexpr std::int64_t kNow = kSentNow;
+    // Who sent a message (CancelAhead): anything that tells the senders apart, or none.
+    using Source = const void*;
 
     // What pulls the sound out of the synthesizer.
     enum class Output {
@@ -47,10 +49,10 @@ public:
         // The sound the sound server keeps queued, and the part it asks for at a time. A
         // server whose threads are not all real-time can be kept from taking sound for up to
         // about 120 ms when every core is busy, now and then longer: a queue of 45 to 60 ms
-        // then ran dry about once in 30 s, one of 150 ms in 4 of 5 minutes not at all. 60 ms
-        // keeps the first note within a tenth of a second. So the short buffer serves a quiet
-        // machine, and the busy one's a busy machine: from the first shortfall on, or from the
-        // start while every core has work waiting; a shortfall on that grows it to the longest.
+        // then ran dry about once in 30 s, one of 150 ms in 4 of 5 minutes not at all. So the
+        // short buffer serves a quiet machine, and the busy one's a busy machine: from the
+        // first shortfall on, or from the start while every core has work waiting; a shortfall
+        // on that grows it to the longest.
         std::chrono::microseconds buffer{60'000};
         std::chrono::microseconds request{10'000};
         std::chrono::microseconds busyBuffer{150'000};
@@ -60,6 +62,12 @@ public:
         // for a sender (the play timer, one 10 ms step) that wakes late. A longer buffer
         // adds its extra length to it.
         std::chrono::microseconds latency{90'000};
+        // How far ahead of their times a sender that knows them (the player) sends timed
+        // messages: they sound that much sooner after their times, down to at once. The first
+        // note of a play can only be sent at its time, so this is what keeps it within a
+        // tenth of a second on the busy machine's buffer (150 + 10 + 20 - 120 = 60 ms). A
+        // sender that stops takes back what it sent ahead (CancelAhead).
+        std::chrono::microseconds sendAhead{120'000};
         // Once nothing has sounded for this long the output stops, until the next message.
         std::chrono::microseconds idleAfter{3'000'000};
     };
@@ -82,15 +90,27 @@ public:
     [[nodiscard]] std::chrono::microseconds OutputBuffer() const;
     // One sentence for the user on what the synthesizer plays through, or why it cannot play.
     [[nodiscard]] std::string GetStatus() const;
+    // How far ahead of its time a timed message should be sent (Options::sendAhead); zero
+    // when messages sound as they come (no output that pulls the sound).
+    [[nodiscard]] std::chrono::microseconds SendAhead() const;
 
     // Messages sound in the order of their times, each at the frame of its time (on the clock)
-    // plus the latency, so that a sender's lateness is not heard; one whose frame has already
-    // been rendered sounds at once. Frames are counted from the first pull after the output
-    // starts.
+    // plus the latency less the time sent ahead, so that a sender's lateness is not heard; one
+    // whose frame has already been rendered sounds at once. Frames are counted from the first
+    // pull after the output starts; an output that starts later than its first message was to
+    // sound plays that message first and the rest in step with it. A message without a time
+    // comes after what its sender sent before it (a reset after what everyone sent), and a
+    // timed message sent after one without a time never sounds before it. source tells the
+    // senders apart (a device handle); none is a sender too.
     // A packed short message; MMSYSERR_INVALPARAM for one that is no complete message.
-    MMRESULT ShortMessage(DWORD message, std::int64_t at = kNow);
+    MMRESULT ShortMessage(DWORD message, std::int64_t at = kNow, Source source = nullptr);
     // A system-exclusive message, F0 ... F7 included.
-    MMRESULT LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at = kNow);
+    MMRESULT LongMessage(const BYTE* bytes, std::size_t length, std::int64_t at = kNow, Source source = nullptr);
+    // A sender that stops (closes its device) takes back what it sent ahead: of its messages
+    // timed after now, the notes and pedals it meant to start are dropped, and the rest (ends
+    // of notes, pedals let go, controllers) comes now, so that nothing is left held and what
+    // follows need not wait for it.
+    void CancelAhead(Source source);
     // Every note off at once and the controllers back to their defaults, after whatever was
     // sent before.
     void Reset();

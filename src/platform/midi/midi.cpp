@@ -51,6 +51,7 @@ struct HMIDIOUT__ {
         if (kind == 0xB0 && data1 == 66) held.set(channel, down);
     }
     void EndSounding() {
+        synth->CancelAhead(this);
         std::lock_guard guard(soundingLock);
         for (BYTE channel = 0; channel < 16; ++channel) {
             const auto control = static_cast<BYTE>(0xB0 | channel);
@@ -269,7 +270,7 @@ DeviceRegistry<HMIDIIN__>& Inputs() {
 MMRESULT SendShort(HMIDIOUT__& device, DWORD message) {
     if (device.synth) {
         device.Track(message);
-        return device.synth->ShortMessage(message, zt::midi::MessageTime());
+        return device.synth->ShortMessage(message, zt::midi::MessageTime(), &device);
     }
     snd_seq_event_t event;
     if (!zt::midi::seq::EncodeShortMessage(message, event)) return MMSYSERR_INVALPARAM;
@@ -277,7 +278,7 @@ MMRESULT SendShort(HMIDIOUT__& device, DWORD message) {
 }
 
 MMRESULT SendLong(HMIDIOUT__& device, const BYTE* bytes, std::size_t length) {
-    if (device.synth) return device.synth->LongMessage(bytes, length, zt::midi::MessageTime());
+    if (device.synth) return device.synth->LongMessage(bytes, length, zt::midi::MessageTime(), &device);
     snd_seq_event_t event;
     zt::midi::seq::EncodeLongMessage(bytes, length, event);
     return Sequencer::Instance().Send(device.port, event);
@@ -330,6 +331,11 @@ MessageTimeScope::~MessageTimeScope() {
 
 std::int64_t MessageTime() {
     return t_messageTime;
+}
+
+std::int64_t SendAhead(HMIDIOUT handle) {
+    const auto device = Outputs().Find(handle);
+    return device && device->synth ? device->synth->SendAhead().count() : 0;
 }
 
 void SetSoundFontPath(const std::string& path) {
@@ -461,6 +467,7 @@ MMRESULT midiOutReset(HMIDIOUT handle) {
     const auto device = Outputs().Find(handle);
     if (!device) return MMSYSERR_INVALHANDLE;
     if (device->synth) {
+        device->synth->CancelAhead(device.get());
         device->synth->Reset();
         std::lock_guard guard(device->soundingLock);
         device->Forget();

@@ -184,6 +184,10 @@ private:
 };
 // The time of the messages this thread sends now: the innermost scope's, else kSentNow.
 [[nodiscard]] std::int64_t MessageTime();
+// How far ahead of its time (microseconds) an output takes a timed message: the built-in
+// synthesizer sounds it on time all the same, and a play's first note sooner. Zero for an
+// output that plays what it gets at once, and for an unknown handle.
+[[nodiscard]] std::int64_t SendAhead(HMIDIOUT handle);
 
 // Whether the built-in synthesizer can sound: a SoundFont is named or installed. Cheap: the
 // synthesizer is not started for it.

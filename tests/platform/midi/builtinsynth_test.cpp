@@ -99,12 +99,14 @@ public:
     static constexpr int kBlock = 512;
     static constexpr std::chrono::microseconds kLatency{60'000};
 
-    PulledSynth()
+    // sendAhead: how far ahead of their times the sender sends its messages.
+    explicit PulledSynth(std::chrono::microseconds sendAhead = {})
         : synth(BuiltInSynth::Options{.soundFont = InstalledSoundFont(),
                                       .output = BuiltInSynth::Output::Caller,
                                       .sampleRate = kRate,
                                       .clock = [this] { return now; },
                                       .latency = kLatency,
+                                      .sendAhead = sendAhead,
                                       .idleAfter = std::chrono::seconds(1)}) {}
 
     // Moves the clock on by a millisecond and pulls what the output would; whether sound is
@@ -121,18 +123,23 @@ public:
         return sounding;
     }
 
-    // Pulls until `until`, sending each stroke as soon as the clock has passed its time plus
-    // its lateness, stamped with its time; `stalledAt` tells whether the output stalls at a
-    // time, and may change the output before that step.
+    // Pulls until `until`, sending each stroke as soon as the clock has passed its time (less
+    // what the synthesizer takes ahead) plus its lateness, stamped with its time; `stalledAt`
+    // tells whether the output stalls at a time, and may change the output before that step.
     void PlayStrokes(DWORD stroke, const std::vector<std::int64_t>& times, const std::vector<int>& lateMs,
                      std::int64_t until, const std::function<bool(PulledSynth&)>& stalledAt) {
         std::size_t sent = 0;
-        while (now < until) {
-            Step(stalledAt(*this));
-            while (sent < times.size() && now >= times[sent] + lateMs[sent] * 1000) {
+        const std::int64_t ahead = synth.SendAhead().count();
+        const auto sendDue = [&] {
+            while (sent < times.size() && now >= times[sent] - ahead + lateMs[sent] * 1000) {
                 ASSERT_EQ(synth.ShortMessage(stroke, times[sent]), MMSYSERR_NOERROR);
                 ++sent;
             }
+        };
+        sendDue();
+        while (now < until) {
+            Step(stalledAt(*this));
+            sendDue();
         }
     }
 
@@ -202,6 +209,82 @@ TEST_F(BuiltInSynthOffline, AGrownOutputMovesLaterMessagesByItsGrowthAndNoMore) 
             << "stroke " << k;
     }
     EXPECT_EQ(SilentRuns(pulled.heard), 0);
+}
+
+// A sender that sends its strokes ahead by the latency, and an output that comes up 25 ms after
+// the first stroke's time: that stroke sounds at the head of the output, the rest in step with
+// it, the late ones included.
+TEST_F(BuiltInSynthOffline, AnOutputThatStartsLateSoundsTheFirstMessageFirstAndTheRestInStep) {
+    PulledSynth pulled(PulledSynth::kLatency);
+    const DWORD stroke = PackShortMessage(0x99, 76, 127);
+    const std::vector<int> lateMs = {0, 0, 9, 20, 3, 14};
+    std::vector<std::int64_t> times;
+    for (std::size_t k = 0; k < lateMs.size(); ++k) times.push_back(static_cast<std::int64_t>(k) * 150'000);
+    pulled.PlayStrokes(stroke, times, lateMs, 1'200'000, [](PulledSynth& output) { return output.now <= 25'000; });
+    const std::vector<std::size_t> onsets = Onsets(pulled.heard);
+    ASSERT_EQ(onsets.size(), times.size());
+    EXPECT_LT(onsets[0], 0.0015 * kRate) << "at the head";
+    const auto frameOf = [](std::int64_t microseconds) { return static_cast<double>(microseconds) * kRate / 1e6; };
+    for (std::size_t k = 1; k < times.size(); ++k)
+        EXPECT_NEAR(static_cast<double>(onsets[k] - onsets[0]), frameOf(times[k] - times[0]), 0.0015 * kRate)
+            << "stroke " << k;
+    EXPECT_EQ(SilentRuns(pulled.heard), 0);
+}
+
+// A play stopped and started again at once: the new play's first note is timed before the end
+// of what the last one sent ahead, but it was sent after the reset, and sounds after it.
+TEST_F(BuiltInSynthOffline, ATimedMessageSentAfterAResetSoundsAfterIt) {
+    PulledSynth pulled(PulledSynth::kLatency);
+    pulled.synth.ShortMessage(PackShortMessage(0xC0, 19));  // an organ holds on as long as its note
+    pulled.Step();
+    pulled.synth.ShortMessage(PackShortMessage(0x90, 60, 100), pulled.now + 50'000);
+    pulled.synth.Reset();
+    pulled.synth.ShortMessage(PackShortMessage(0x90, 67, 100), pulled.now + 10'000);
+    while (pulled.now < 500'000) pulled.Step();
+    const std::vector<float> end(pulled.heard.end() - kRate / 10, pulled.heard.end());
+    EXPECT_GT(Rms(end), kSounding) << "the new play's note holds on";
+}
+
+// A player that stops (closes its device) takes back what it sent ahead: its notes not yet
+// begun never sound, a held one ends at once, and another sender's note still sounds.
+TEST_F(BuiltInSynthOffline, ASenderThatStopsTakesBackWhatItSentAhead) {
+    for (const bool otherSends : {false, true}) {
+        SCOPED_TRACE(otherSends ? "with another sender" : "alone");
+        PulledSynth pulled(PulledSynth::kLatency);
+        const int player = 0;
+        const int other = 0;
+        pulled.synth.ShortMessage(PackShortMessage(0xC0, 19));  // an organ holds on as long as its note
+        pulled.Step();
+        pulled.synth.ShortMessage(PackShortMessage(0x90, 60, 100), pulled.now, &player);
+        pulled.synth.ShortMessage(PackShortMessage(0x80, 60, 0), pulled.now + 400'000, &player);
+        pulled.synth.ShortMessage(PackShortMessage(0x90, 64, 100), pulled.now + 100'000, &player);
+        pulled.synth.ShortMessage(PackShortMessage(0xB0, 64, 127), pulled.now + 100'000, &player);  // sustain
+        if (otherSends) pulled.synth.ShortMessage(PackShortMessage(0x90, 67, 100), pulled.now + 100'000, &other);
+        while (pulled.now < 50'000) pulled.Step();
+        pulled.synth.CancelAhead(&player);
+        while (pulled.now < 1'500'000) pulled.Step();
+        const std::vector<float> end(pulled.heard.end() - kRate / 5, pulled.heard.end());
+        if (otherSends)
+            EXPECT_GT(Rms(end), kSounding) << "the other sender's note holds on";
+        else
+            EXPECT_LT(Rms(end), kSilent) << "nothing the stopped player sent holds on";
+    }
+}
+
+// A note played in through another device while a player sends ahead: it sounds at once, not
+// after what the player sent.
+TEST_F(BuiltInSynthOffline, AMessageWithoutATimeWaitsOnlyForItsOwnSender) {
+    PulledSynth pulled(PulledSynth::kLatency);
+    const int player = 0;
+    const int keyboard = 0;
+    pulled.Step();
+    pulled.synth.ShortMessage(PackShortMessage(0x99, 76, 127), pulled.now + 300'000, &player);
+    pulled.synth.ShortMessage(PackShortMessage(0x99, 77, 127), BuiltInSynth::kNow, &keyboard);
+    while (pulled.now < 600'000) pulled.Step();
+    const std::vector<std::size_t> onsets = Onsets(pulled.heard);
+    ASSERT_EQ(onsets.size(), 2u);
+    EXPECT_LT(onsets[0], 0.05 * kRate) << "the keyboard's note at once, long before the player's";
+    EXPECT_NEAR(static_cast<double>(onsets[1]), 0.3 * kRate, 0.0015 * kRate) << "the player's on its time";
 }
 
 // Stop resets the output while notes it was sent still wait for their frames, some timed a
