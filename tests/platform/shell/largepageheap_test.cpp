@@ -26,12 +26,16 @@ TEST(LargePageHeap, RefusesNothingAndMoreThanTheAllocatorCanBeToldOf) {
 TEST(LargePageHeap, TheReserveStaysInTheHeapWhileBlocksComeAndGo) {
     constexpr std::size_t kReserve = std::size_t{64} << 20;
     constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    const std::uintptr_t firstLargePage = (Break() + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t breakBefore = Break();
+    const std::uintptr_t firstLargePage = (breakBefore + kLargePage - 1) & ~(kLargePage - 1);
     const std::size_t reserved = zt::platform::ReserveLargePageHeap(kReserve);
     // A sanitizer's allocator keeps no heap that grows in place.
     if (reserved == 0) GTEST_SKIP() << "the heap does not grow by its break here";
+    // A block freed before may be reused wherever it lies; the small pages the reserve added
+    // below the first large one are held.
     void* large = std::malloc(1 << 20);
-    EXPECT_GE(reinterpret_cast<std::uintptr_t>(large), firstLargePage)
+    const auto at = reinterpret_cast<std::uintptr_t>(large);
+    EXPECT_FALSE(at >= breakBefore && at < firstLargePage)
         << "new blocks lie on the large pages, not on the small ones below them";
     std::free(large);
     EXPECT_LE(reserved, kReserve + (std::size_t{2} << 20));
