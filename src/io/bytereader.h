@@ -72,7 +72,12 @@ public:
         if (offset < m_origin || offset - m_origin >= m_bytes.size()) return 0;
         return m_bytes[offset - m_origin];
     }
-    [[nodiscard]] std::uint16_t U16(std::size_t offset) const {
+    [[nodiscard, gnu::always_inline]] std::uint16_t U16(std::size_t offset) const {
+        // A word wholly inside in one test, inline: a load reads tens of thousands of records.
+        if (offset >= m_origin && offset - m_origin + 1 < m_bytes.size()) {
+            const std::uint8_t* at = m_bytes.data() + (offset - m_origin);
+            return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+        }
         return static_cast<std::uint16_t>(U8(offset) | (U8(offset + 1) << 8));
     }
     [[nodiscard]] std::int16_t S16(std::size_t offset) const { return static_cast<std::int16_t>(U16(offset)); }
