@@ -4,6 +4,8 @@
 #include "core/settingkeys.h"
 #include "platform/print/printer.h"
 
+#include <algorithm>
+
 #include <boost/log/trivial.hpp>
 
 #include "app/contextstartup.h"
@@ -333,7 +335,12 @@ DisplayList* CZTBaseWnd::GetDisplayList() const {
 }
 
 void CZTBaseWnd::RouteModelChange(zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object) {
-    if (m_suppressDisplayUpdates || !object) return;
+    if (m_suppressDisplayUpdates) return;
+    // No object: many changed at once; id 0 in the queue rebuilds the page.
+    if (!object) {
+        QueueDisplayChange(zt::ActionType::Changed, 0);
+        return;
+    }
     const int id = object->GetId();
     if (id == 0) return;
     const int kind = static_cast<int>(action);
@@ -347,6 +354,10 @@ void CZTBaseWnd::RouteModelChange(zt::ActionType action, const std::shared_ptr<c
     }
     if (action == zt::ActionType::Changed)
         BOOST_LOG_TRIVIAL(info) << "ztwbase.cpp " << __LINE__ << " sending object id " << id << " to be refreshed";
+    QueueDisplayChange(action, id);
+}
+
+void CZTBaseWnd::QueueDisplayChange(zt::ActionType action, int id) {
     bool first = false;
     {
         const std::lock_guard lock(m_displayChangesMutex);
@@ -363,7 +374,9 @@ LRESULT CZTBaseWnd::WMDisplayChanges(WPARAM, LPARAM) {
         changes.swap(m_displayChanges);
     }
     if (changes.empty()) return 0;
-    if (changes.size() > zt::kMaxSingleDisplayChanges) {
+    const bool wholeSong =
+        std::any_of(changes.begin(), changes.end(), [](const auto& change) { return change.id == 0; });
+    if (wholeSong || changes.size() > zt::kMaxSingleDisplayChanges) {
         // One rebuild of the page shows them all, where one by one each would look its object
         // up and repaint.
         if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);

@@ -165,6 +165,7 @@ public:
     // done. A few (zt::kMaxSingleDisplayChanges) are taken to the page one by one; more (a
     // song-wide edit) rebuild the page once.
     void RouteModelChange(zt::ActionType action, const std::shared_ptr<const zt::IPersistable>& object);
+    void QueueDisplayChange(zt::ActionType action, int id);
     LRESULT WMDisplayChanges(WPARAM, LPARAM);
     LRESULT WMRefreshDisplayed(WPARAM, LPARAM id);
     LRESULT WMRemoveFromDisplay(WPARAM, LPARAM id);

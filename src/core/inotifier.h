@@ -42,6 +42,29 @@ public:
     virtual void FireAction(ActionType action, std::shared_ptr<const IPersistable> object) = 0;
     virtual void FireCursor(int key, const CursorLocation& location) = 0;
     virtual void FireEvent(int key) = 0;
+    // While held (holds nest), object notices are not sent one by one: when the last hold ends
+    // after any came, one notice goes instead, ActionType::Changed with no object: any object of
+    // the song may have been added, changed or removed (the page is built again). A load's tens
+    // of thousands of objects each cost every listener a call otherwise; what the player bar
+    // shows of a new song (its range and markers) is set by whoever opened it.
+    virtual void HoldActions() {}
+    virtual void ReleaseActions() {}
+};
+
+// Holds the object notices for its scope (see INotifier::HoldActions); no notifier holds nothing.
+class ActionHold {
+public:
+    explicit ActionHold(INotifier* notifier) : m_notifier(notifier) {
+        if (m_notifier) m_notifier->HoldActions();
+    }
+    ~ActionHold() {
+        if (m_notifier) m_notifier->ReleaseActions();
+    }
+    ActionHold(const ActionHold&) = delete;
+    ActionHold& operator=(const ActionHold&) = delete;
+
+private:
+    INotifier* m_notifier;
 };
 
 // Keys of the event channels.

@@ -92,7 +92,21 @@ void Notifier::FireProgress(ProgressType progress) {
 }
 
 void Notifier::FireAction(ActionType action, std::shared_ptr<const IPersistable> object) {
+    if (m_actionHolds > 0) {
+        m_actionsHeld = true;
+        return;
+    }
     m_channels->action(action, std::move(object));
+}
+
+void Notifier::HoldActions() {
+    ++m_actionHolds;
+}
+
+void Notifier::ReleaseActions() {
+    if (m_actionHolds == 0 || --m_actionHolds > 0 || !m_actionsHeld) return;
+    m_actionsHeld = false;
+    m_channels->action(ActionType::Changed, nullptr);
 }
 
 void Notifier::FireCursor(int key, const CursorLocation& location) {

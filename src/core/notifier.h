@@ -26,10 +26,14 @@ public:
     void FireAction(ActionType action, std::shared_ptr<const IPersistable> object) override;
     void FireCursor(int key, const CursorLocation& location) override;
     void FireEvent(int key) override;
+    void HoldActions() override;
+    void ReleaseActions() override;
 
 private:
     struct Channels;
     std::unique_ptr<Channels> m_channels;
+    int m_actionHolds = 0;
+    bool m_actionsHeld = false;
 };
 
 std::shared_ptr<INotifier> MakeNotifier();

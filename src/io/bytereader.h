@@ -72,7 +72,12 @@ public:
         if (offset < m_origin || offset - m_origin >= m_bytes.size()) return 0;
         return m_bytes[offset - m_origin];
     }
-    [[nodiscard]] std::uint16_t U16(std::size_t offset) const {
+    [[nodiscard, gnu::always_inline]] std::uint16_t U16(std::size_t offset) const {
+        // A word wholly inside in one test, inline: a load reads tens of thousands of records.
+        if (offset >= m_origin && offset - m_origin + 1 < m_bytes.size()) {
+            const std::uint8_t* at = m_bytes.data() + (offset - m_origin);
+            return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+        }
         return static_cast<std::uint16_t>(U8(offset) | (U8(offset + 1) << 8));
     }
     [[nodiscard]] std::int16_t S16(std::size_t offset) const { return static_cast<std::int16_t>(U16(offset)); }
@@ -104,7 +109,8 @@ public:
     ByteWriter() { m_bytes.resize(64); }
 
     void U8(std::uint8_t value) { *Extend(1) = value; }
-    void U16(std::uint16_t value) {
+    // Inline, with the growth kept apart: a save writes hundreds of thousands of words.
+    [[gnu::always_inline]] void U16(std::uint16_t value) {
         std::uint8_t* at = Extend(2);
         at[0] = static_cast<std::uint8_t>(value & 0xFF);
         at[1] = static_cast<std::uint8_t>(value >> 8);
@@ -152,13 +158,13 @@ public:
 private:
     // The storage is sized to its capacity, zeros past what is written: a field is stored
     // with one bounds check instead of a vector's growth check per byte.
-    std::uint8_t* Extend(std::size_t count) {
+    [[gnu::always_inline]] std::uint8_t* Extend(std::size_t count) {
         if (m_bytes.size() - m_size < count) Grow(count);
         std::uint8_t* at = m_bytes.data() + m_size;
         m_size += count;
         return at;
     }
-    void Grow(std::size_t count) { m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count)); }
+    [[gnu::noinline]] void Grow(std::size_t count) { m_bytes.resize(std::max(2 * m_bytes.size(), m_size + count)); }
     [[nodiscard]] std::ptrdiff_t Offset() const { return static_cast<std::ptrdiff_t>(m_size); }
 
     std::vector<std::uint8_t> m_bytes;

@@ -20,6 +20,7 @@
 #include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
+#include "core/inotifier.h"
 #include "core/isong.h"
 #include "core/keyspelling.h"
 #include "core/midifilter.h"
@@ -311,6 +312,9 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error, {}};
 
     UndoRecordingPause pause(m_context->GetUndoManager());
+    // A new song's objects are announced once, when the import is done.
+    std::optional<ActionHold> hold;
+    if (!merge || !m_context->GetSong()) hold.emplace(m_context->GetNotifier());
     if (!merge || !m_context->GetSong()) {
         // File New's song, texts and layout values; a context without a song maker gets a bare song.
         const auto before = m_context->GetSong();

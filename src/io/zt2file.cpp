@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "core/addstaveargs.h"
@@ -16,6 +17,7 @@
 #include "core/helpers.h"
 #include "core/iconfig.h"
 #include "core/icontext.h"
+#include "core/inotifier.h"
 #include "core/ipagesize.h"
 #include "core/iselectlist.h"
 #include "core/iundomanager.h"
@@ -214,7 +216,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_deferred.clear();
         m_loadServices.reset();
         m_counts.clear();
-        m_lastCount = nullptr;
+        ForgetCountSlots();
         m_losses.clear();
         m_placed.Clear();
         m_pendingLinks.clear();
@@ -234,6 +236,9 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         return false;
     };
 
+    // A new song's objects are announced once, when it has replaced the old one.
+    std::optional<ActionHold> hold;
+    if (!merge) hold.emplace(m_context->GetNotifier());
     bool ok = false;
     if (merge) {
         // A trial read into a scratch song first, so that a damaged file adds nothing.
@@ -827,7 +832,7 @@ void ZT2File::Uncount(const std::string& kind, int dropped) {
     found->second -= dropped;
     if (found->second > 0) return;
     m_counts.erase(found);
-    m_lastCount = nullptr;
+    ForgetCountSlots();
 }
 
 // ---- Object records ----

@@ -19,6 +19,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -171,8 +172,9 @@ private:
     // Unhooks a connector that did not get both its notes and takes it out of the song.
     void ReleasePendingEntry(const CConnectObject& entry);
     void ResolvePendingLinks();
-    // Drops a pending entry of the id; reports it when it lies on the same track.
-    void DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, const std::string& duplicateText);
+    // Drops a pending entry of the id; reports it as a duplicate beam or tie when it lies on the
+    // same track.
+    void DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, bool beam);
     // A time stored before the start is mended to the start.
     [[nodiscard]] int ReadObjectTick(const RecordBody& body, std::size_t offset);
     [[nodiscard]] int ScaleTick(std::int64_t stored) const;
@@ -186,13 +188,22 @@ private:
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
     // What the objects of this load are made with: made once, as a load makes tens of thousands.
     const zt::ModelServices& LoadServices();
-    // Most records in a row are of one kind: its counter is kept at hand.
-    void Count(const std::string& kind) {
-        if (!m_lastCount || kind != m_lastCountedKind) {
-            m_lastCount = &m_counts[kind];
-            m_lastCountedKind = kind;
+    // The records come in a few kinds by turns (a note, its beam, the next note): their
+    // counters are kept at hand.
+    void Count(std::string_view kind) {
+        for (auto& slot : m_countSlots) {
+            if (slot.counter && slot.kind == kind) {
+                ++*slot.counter;
+                return;
+            }
         }
-        ++*m_lastCount;
+        int* counter = &m_counts[std::string(kind)];
+        m_countSlots[m_nextCountSlot] = {std::string(kind), counter};
+        m_nextCountSlot = (m_nextCountSlot + 1) % m_countSlots.size();
+        ++*counter;
+    }
+    void ForgetCountSlots() {
+        for (auto& slot : m_countSlots) slot.counter = nullptr;
     }
     // An object of the kind (a string-table id) that the file held but the song does not get.
     void Lose(int kind, int reason) { ++m_losses[{kind, reason, false}]; }
@@ -262,9 +273,13 @@ private:
     int m_revision = 0;
     std::optional<zt::ModelServices> m_loadServices;
     std::map<std::string, int> m_counts;
-    // The counter Count used last and its kind; none after the counts were cleared or cut.
-    int* m_lastCount = nullptr;
-    std::string m_lastCountedKind;
+    // The counters Count used last and their kinds; none after the counts were cleared or cut.
+    struct CountSlot {
+        std::string kind;
+        int* counter = nullptr;
+    };
+    std::array<CountSlot, 4> m_countSlots;
+    std::size_t m_nextCountSlot = 0;
     LoadLosses m_losses;
     PlacedObjects m_placed;
     int m_division = 48;

@@ -378,9 +378,27 @@ int LossKindOf(const MusicObjectImpl& object) {
     return ids::kLostBeamString;
 }
 
+// The load made each pending object and each link itself, so the kind tells the class: no cast
+// across the hierarchy for each of a long song's thousands of beams and connectors.
+bool IsConnectorKind(int kind) {
+    return kind == Tie::kKind || kind == Slur::kKind || kind == Triplet::kKind;
+}
+
+TieImpl* AsConnector(MusicObjectImpl* object) {
+    return object && IsConnectorKind(object->GetKind()) ? static_cast<TieImpl*>(object) : nullptr;
+}
+
+TieImpl* AsConnector(const std::shared_ptr<zt::ITieable>& link) {
+    return link ? AsConnector(static_cast<MusicObjectImpl*>(link.get())) : nullptr;
+}
+
+Beam* AsBeam(MusicObjectImpl* object) {
+    return object && object->GetKind() == Beam::kKind ? static_cast<Beam*>(object) : nullptr;
+}
+
 // A pending connector that has not got both its notes, or a beam that has none yet.
 bool IsUnfinished(const CConnectObject& entry) {
-    if (std::dynamic_pointer_cast<Beam>(entry.object)) return !entry.secondEndAttached;
+    if (AsBeam(entry.object.get())) return !entry.secondEndAttached;
     return !entry.firstEndAttached || !entry.secondEndAttached;
 }
 
@@ -409,11 +427,12 @@ void PutTieOnItsSide(const std::shared_ptr<zt::ITieable>& note, const std::share
 
 }  // namespace
 
-void ZT2File::DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track,
-                               const std::string& duplicateText) {
+void ZT2File::DropPendingEntry(std::uint16_t fileId, const std::shared_ptr<Track>& track, bool beam) {
     auto found = FindConnectObject(m_pendingLinks, fileId);
     if (found == m_pendingLinks.end()) return;
-    if ((*found)->object->GetTrack() == track) ReportError(LoadResString(ids::kLoadFileString), duplicateText);
+    if ((*found)->object->GetTrack() == track)
+        ReportError(LoadResString(ids::kLoadFileString),
+                    LoadResString(beam ? ids::kDuplicateBeamString : ids::kDuplicateTieString));
     if (IsUnfinished(**found)) Lose(LossKindOf(*(*found)->object), ids::kIdTwiceReasonString);
     // The id is taken over by the new record, whatever its kind: a tie, slur or tuplet that got
     // one of its notes so far would stay in the song with a missing end (a beam keeps its notes).
@@ -434,7 +453,7 @@ void ZT2File::ReadConnectorRecord(const RecordBody& body, int kind, const std::s
         endHeight = body.U16(8);
         curveHeight = body.U16(10);
     }
-    DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateTieString));
+    DropPendingEntry(fileId, track, false);
 
     std::shared_ptr<TieImpl> connector;
     if (kind == TieObjectType)
@@ -448,8 +467,8 @@ void ZT2File::ReadConnectorRecord(const RecordBody& body, int kind, const std::s
         connector->SetStartCurveOffset(body.S16(12));
         connector->SetEndCurveOffset(body.S16(14));
         // A tuplet of no notes could not be drawn; such a count keeps the default.
-        if (auto tuplet = std::dynamic_pointer_cast<Triplet>(connector); tuplet && body.U16(16) > 0)
-            tuplet->SetCount(body.U16(16));
+        if (connector->GetKind() == Triplet::kKind && body.U16(16) > 0)
+            static_cast<Triplet*>(connector.get())->SetCount(body.U16(16));
     }
     m_pendingLinks.push_back(MakeConnectObject(fileId, connector));
 }
@@ -464,7 +483,7 @@ void ZT2File::ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track
         second -= 65;
     }
     int stemDirection = body.U16(8) == 0 ? 1 : 0;
-    DropPendingEntry(fileId, track, LoadResString(ids::kDuplicateBeamString));
+    DropPendingEntry(fileId, track, true);
     auto beam = CreateBeam(LoadServices(), track, {}, first, second, stemDirection);
     m_pendingLinks.push_back(MakeConnectObject(fileId, beam));
 }
@@ -473,7 +492,7 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
                              const std::shared_ptr<Track>& track) {
     // Each field follows the ones before it; which fields a file has depends on its revision.
     std::size_t at = 2;
-    auto word = [&body, &at] {
+    auto word = [&body, &at ]() __attribute__((always_inline)) {
         std::uint16_t value = body.U16(at);
         at += 2;
         return value;
@@ -614,9 +633,9 @@ ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& id
         LoseMissingLink(ids::kLostBeamString, ids[6]);
         return links;
     }
-    auto beam = std::dynamic_pointer_cast<Beam>((*found)->object);
+    auto* beam = AsBeam((*found)->object.get());
     if (!beam) return links;
-    links[6] = beam;
+    links[6] = (*found)->object;
     if (beam->CountLiveNotes() > 0) {
         BOOST_LOG_TRIVIAL(info) << "zt2file dropping non-empty beam while loading file";
         return links;
@@ -659,35 +678,36 @@ std::shared_ptr<ITieable> ZT2File::AttachConnectorEnd(int kind, std::uint16_t fi
 
 void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links) {
     using Link = MusicObjectImpl::LinkIndex;
-    if (auto tie = std::dynamic_pointer_cast<TieImpl>(links[Link::TieLeft])) {
+    if (auto* tie = AsConnector(links[Link::TieLeft])) {
         tie->SetToNote(note);
         if (auto start = tie->GetFromNote(); start && start->GetTick() > note->GetTick()) {
             tie->SetFromNote(note);
             tie->SetToNote(start);
-            PutTieOnItsSide(note, tie, true);
-            PutTieOnItsSide(start, tie, false);
+            PutTieOnItsSide(note, links[Link::TieLeft], true);
+            PutTieOnItsSide(start, links[Link::TieLeft], false);
         }
     }
-    if (auto tie = std::dynamic_pointer_cast<TieImpl>(links[Link::TieRight])) {
+    if (auto* tie = AsConnector(links[Link::TieRight])) {
         tie->SetFromNote(note);
         if (auto finish = tie->GetToNote(); finish && finish->GetTick() < note->GetTick()) {
             tie->SetFromNote(finish);
             tie->SetToNote(note);
-            PutTieOnItsSide(finish, tie, true);
-            PutTieOnItsSide(note, tie, false);
+            PutTieOnItsSide(finish, links[Link::TieRight], true);
+            PutTieOnItsSide(note, links[Link::TieRight], false);
         }
     }
     for (auto [left, right] :
          {std::pair{Link::SlurLeft, Link::SlurRight}, std::pair{Link::TripletLeft, Link::TripletRight}}) {
-        if (auto connector = std::dynamic_pointer_cast<TieImpl>(links[left])) connector->SetToNote(note);
-        if (auto connector = std::dynamic_pointer_cast<TieImpl>(links[right])) connector->SetFromNote(note);
+        if (auto* connector = AsConnector(links[left])) connector->SetToNote(note);
+        if (auto* connector = AsConnector(links[right])) connector->SetFromNote(note);
     }
-    if (auto beam = std::dynamic_pointer_cast<Beam>(links[Link::BeamLink])) beam->AddNote(note);
+    if (const auto& link = links[Link::BeamLink]; link && link->GetKind() == Beam::kKind)
+        static_cast<Beam*>(static_cast<MusicObjectImpl*>(link.get()))->AddNote(note);
 }
 
 void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
     if (entry.firstEndAttached && entry.secondEndAttached) return;
-    auto connector = std::dynamic_pointer_cast<TieImpl>(entry.object);
+    auto* connector = AsConnector(entry.object.get());
     if (!connector) return;
     auto start = connector->GetFromNote();
     auto finish = connector->GetToNote();
@@ -706,7 +726,7 @@ void ZT2File::ReleasePendingEntry(const CConnectObject& entry) {
     UnhookPendingConnector(entry);
     // A connector with one note only would be drawn and played from a missing end.
     bool half = entry.firstEndAttached != entry.secondEndAttached;
-    if (!half || !std::dynamic_pointer_cast<TieImpl>(entry.object) || !entry.object->IsInSongList()) return;
+    if (!half || !AsConnector(entry.object.get()) || !entry.object->IsInSongList()) return;
     entry.object->RemoveFromSongList(0);
     Uncount(ConnectorCountName(entry.object->GetKind()), 1);
 }

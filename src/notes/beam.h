@@ -42,6 +42,8 @@ public:
          int leftEnd, int rightEnd, int stemDirection);
     Beam(const Beam& other) = default;
 
+    zt::IBeam* AsBeamInterface() override { return this; }
+
     // zt::IPersistable
     int GetListType() const override;
     int GetKind() const override { return kKind; }

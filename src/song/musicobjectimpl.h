@@ -37,6 +37,7 @@ class TDC;
 }
 
 namespace zt {
+class IBeam;
 class IContext;
 class IDisplayItem;
 class INotifier;
@@ -72,6 +73,8 @@ public:
 
     std::shared_ptr<MusicObjectImpl> GetSelf();
     std::shared_ptr<const MusicObjectImpl> GetSelf() const;
+    // The object as a beam, null for any other: no cast across the hierarchy.
+    virtual zt::IBeam* AsBeamInterface() { return nullptr; }
 
     // zt::IPersistable
     int GetListType() const override;

@@ -379,8 +379,9 @@ int NoteList::FixBeams() {
     int erased = 0;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const auto& entry = it->second;
-        auto* beam =
-            entry && entry->GetObjectType() == zt::BeamObjectType ? dynamic_cast<zt::IBeam*>(entry.get()) : nullptr;
+        auto* notation =
+            entry && entry->GetObjectType() == zt::BeamObjectType ? AsNotationObject(entry.get()) : nullptr;
+        auto* beam = notation ? notation->AsBeamInterface() : nullptr;
         const int notes = beam ? beam->CountLiveNotes() : 2;
         if (notes >= 2) {
             ++it;

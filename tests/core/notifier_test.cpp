@@ -161,6 +161,37 @@ TEST(NotifierTest, ActionAndProgressHandlersReceiveTheirArguments) {
     EXPECT_EQ(progress, (std::vector<ProgressType>{ProgressType::Advanced}));
 }
 
+// Held notices, nested or not, come out as one notice without an object when the last hold
+// ends; a hold that saw none sends nothing, and notices flow again after it.
+TEST(NotifierTest, HeldActionsComeOutAsOneNoticeWithoutObjectWhenTheLastHoldEnds) {
+    Notifier notifier;
+    std::vector<std::pair<ActionType, bool>> seen;
+    notifier.ConnectAction([&](ActionType action, std::shared_ptr<const IPersistable> object) {
+        seen.emplace_back(action, object.use_count() > 0);
+    });
+    const auto owner = std::make_shared<int>(0);
+    const std::shared_ptr<const IPersistable> object(owner, nullptr);
+    {
+        const ActionHold empty(&notifier);
+    }
+    EXPECT_TRUE(seen.empty());
+    {
+        const ActionHold outer(&notifier);
+        {
+            const ActionHold inner(&notifier);
+            notifier.FireAction(ActionType::Added, object);
+            notifier.FireAction(ActionType::Removed, object);
+        }
+        notifier.FireAction(ActionType::Added, object);
+        EXPECT_TRUE(seen.empty()) << "the outer hold still holds";
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<ActionType, bool>>{{ActionType::Changed, false}}));
+    notifier.FireAction(ActionType::Added, object);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), std::make_pair(ActionType::Added, true));
+    const ActionHold none(nullptr);
+}
+
 TEST(NotifierTest, FiringAnUnknownKeyWritesOneErrorRecord) {
     Notifier notifier;
     int calls = 0;

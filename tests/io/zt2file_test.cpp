@@ -265,6 +265,27 @@ TEST(NativeFile, ASavedSongOpensAgainAsItWas) {
     EXPECT_FALSE(spaces[1]->GetStave());
 }
 
+// A new song's objects are announced under a hold that ends once the song is the context's, so
+// that what listeners hear of at its end they can look at; a merge announces as it goes.
+TEST(NativeFile, ALoadHoldsTheNoticesOfANewSongUntilItIsInPlace) {
+    FullSong world;
+    const Bytes saved = world.Save();
+    const auto before = world.Song();
+    std::shared_ptr<ISong> atRelease;
+    world.notifier.onRelease = [&] { atRelease = world.Song(); };
+    world.notifier.actions.clear();
+    ASSERT_TRUE(world.Load(saved).success);
+    EXPECT_EQ(world.notifier.holds, 0);
+    EXPECT_FALSE(world.notifier.actions.empty());
+    EXPECT_EQ(world.notifier.heldActions, static_cast<int>(world.notifier.actions.size()));
+    EXPECT_NE(atRelease, before);
+    EXPECT_EQ(atRelease, world.Song());
+
+    world.notifier.heldActions = 0;
+    ASSERT_TRUE(world.Load(saved, true).success);
+    EXPECT_EQ(world.notifier.heldActions, 0);
+}
+
 TEST(NativeFile, RecordsHaveTheirStoredForm) {
     FileWorld world;
     auto stave = world.AddStave("One", 1);

@@ -24,6 +24,7 @@ void RecordingNotifier::Notify(const std::string& name, const std::string& value
 
 void RecordingNotifier::FireAction(ActionType action, std::shared_ptr<const IPersistable> object) {
     actions.push_back({action, object});
+    if (holds > 0) ++heldActions;
     for (auto& handler : actionHandlers) handler(action, object);
 }
 

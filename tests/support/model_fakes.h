@@ -3,6 +3,7 @@
 // the object lists and the selection, and a concrete notation object with one value of its
 // own, made and edited the way the concrete classes do it.
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -45,8 +46,18 @@ public:
     void FireAction(ActionType action, std::shared_ptr<const IPersistable> object) override;
     void FireCursor(int, const CursorLocation&) override {}
     void FireEvent(int key) override { events.push_back(key); }
+    // Holds are counted, not kept: every notice is recorded as it comes.
+    void HoldActions() override { ++holds; }
+    void ReleaseActions() override {
+        --holds;
+        if (onRelease) onRelease();
+    }
 
     std::vector<ActionRecord> actions;
+    int holds = 0;
+    // The notices that came while a hold was on.
+    int heldActions = 0;
+    std::function<void()> onRelease;
     // Keys of the keyed events, in firing order.
     std::vector<int> events;
     std::vector<std::pair<std::string, std::string>> notices;
