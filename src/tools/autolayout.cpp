@@ -25,6 +25,7 @@
 #include "notes/tie.h"
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
+#include "song/listtype.h"
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -36,6 +37,11 @@ namespace zt {
 namespace {
 
 constexpr int kStepCount = 256;
+
+// The lists whose chosen objects the layout gathers and lays out.
+bool IsLaidOutList(int listType) {
+    return listType == kNoteListType || listType == kExtrasListType;
+}
 
 struct RestChoice {
     int glyph;
@@ -318,10 +324,12 @@ void AutoLayout::GatherWorkingSet(bool last) {
         std::vector<std::shared_ptr<ISelectable>> kept;
         for (const auto& member : *m_working) laidOut.insert(static_cast<const ISelectable*>(member.object));
         for (const auto& entry : selection) {
-            // What left the song or the passage on the way is deselected already.
             if (laidOut.contains(entry.get()) || !entry->IsSelected()) continue;
-            if (auto* object = ::AsNotationObject(entry.get()); object && object->GetMarkWord() != 0)
-                object->SetMarkWord(0);
+            auto* object = ::AsNotationObject(entry.get());
+            // A note or extra that is not laid out left the song on the way (a note the
+            // quantising replaced by its pieces keeps its flag): it goes with the rest.
+            if (object && IsLaidOutList(object->GetListType())) continue;
+            if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
             kept.push_back(entry);
         }
         selection.Discard();

@@ -370,6 +370,23 @@ TEST_F(AutoLayoutTest, AChosenTimeSignatureStaysChosenWithoutAMark) {
     EXPECT_EQ(listed, 1);
 }
 
+// The passage stays selected after a layout, and only with what is in the song: a second
+// layout of it finds the notation it left, and quantises no note the first one replaced.
+TEST_F(AutoLayoutTest, ASecondLayoutOfThePassageStillSelectedChangesNothing) {
+    // On the grid, so that the quantising moves nothing: the pieces replace the notes as they are.
+    Played({.tick = 0, .duration = 240});
+    Played({.tick = 240, .duration = 1440});
+    Run(AutoLayoutArgs{});
+    const std::string once = Notation();
+    for (const auto& entry : *world.song->GetSelectList()) {
+        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(object->IsInSongList()) << object->GetClassName() << " at " << object->GetTick();
+    }
+    Run(AutoLayoutArgs{});
+    EXPECT_EQ(Notation(), once);
+}
+
 // A note held over two whole bars: with dotted notes preferred each bar is one dotted note,
 // with tied notes preferred each bar is a tied chain.
 struct HeldBars {
