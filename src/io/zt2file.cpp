@@ -592,7 +592,7 @@ int ZT2File::ReadObjectTick(const RecordBody& body, std::size_t offset) {
 
 int ZT2File::ReadTickField(const RecordBody& body, std::size_t& offset) {
     int tick = ReadObjectTick(body, offset);
-    offset += m_revision >= 30 ? 4 : 2;
+    offset += TickFieldSize();
     return tick;
 }
 

@@ -164,6 +164,7 @@ private:
     void ReadSymbolRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
     // The tick field at the offset, which then moves past it (a u16 before revision 30).
     [[nodiscard]] int ReadTickField(const RecordBody& body, std::size_t& offset);
+    [[nodiscard]] std::size_t TickFieldSize() const { return m_revision >= 30 ? 4 : 2; }
     // A stored tone: the file's older revisions add 65.
     [[nodiscard]] int StoredTone(std::uint16_t stored) const;
     // Files before revision 71 store display pitches relative to the clef in force.

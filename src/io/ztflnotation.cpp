@@ -170,8 +170,7 @@ void ZT2File::ReadTextRecord(const RecordBody& body, const std::shared_ptr<Track
     if (!Passes(MidiFilterFlag::Lyrics)) return;
     std::size_t at = OwnLengthFieldsStart(m_revision);
     // A text stands at a place on the page: its tick and tone mean nothing.
-    (void)ReadTickField(body, at);
-    at += 2;
+    at += TickFieldSize() + 2;
     SharedFont font = ReadRecordFont(body, at, m_revision);
     std::pair<int, int> position{0, 0};
     int placement = 0;
