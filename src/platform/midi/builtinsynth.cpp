@@ -8,6 +8,7 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "platform/midi/fluidsynthlibrary_p.h"
 #include "platform/midi/pulseoutput_p.h"
 
 #include <algorithm>
@@ -448,6 +449,7 @@ BuiltInSynth::BuiltInSynth(const Options& options) : m_impl(std::make_unique<Imp
     }
     if (d.synth && !d.soundFont.empty()) {
         std::error_code error;
+        const OneOpenMpThread oneThread;
         d.loaded = std::filesystem::is_regular_file(d.soundFont, error) &&
                    fluid_synth_sfload(d.synth, d.soundFont.c_str(), 1) != FLUID_FAILED;
     }

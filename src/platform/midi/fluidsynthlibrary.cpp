@@ -7,6 +7,7 @@
 
 #include <fluidsynth.h>
 
+#include "platform/midi/fluidsynthlibrary_p.h"
 #include "platform/midi/lazylibrary_p.h"
 
 namespace {
@@ -21,7 +22,32 @@ auto FromFluidSynth(const char* name) {
     return zt::midi::LibraryFunction<FluidSynth, Ours>(name);
 }
 
+// The OpenMP runtime FluidSynth brings, found through the library so that it is the one
+// FluidSynth's parallel regions use.
+template <class Function>
+Function FromFluidSynthsOpenMp(const char* name) {
+    void* handle = zt::midi::LibraryHandle<FluidSynth>();
+    return reinterpret_cast<Function>(handle ? dlsym(handle, name) : nullptr);
+}
+
 }  // namespace
+
+namespace zt::midi {
+
+OneOpenMpThread::OneOpenMpThread() {
+    const auto maxThreads = FromFluidSynthsOpenMp<int (*)()>("omp_get_max_threads");
+    const auto setThreads = FromFluidSynthsOpenMp<void (*)(int)>("omp_set_num_threads");
+    if (!maxThreads || !setThreads) return;
+    m_previous = maxThreads();
+    m_setThreads = setThreads;
+    m_setThreads(1);
+}
+
+OneOpenMpThread::~OneOpenMpThread() {
+    if (m_setThreads) m_setThreads(m_previous);
+}
+
+}  // namespace zt::midi
 
 extern "C" {
 
