@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include <boost/log/trivial.hpp>
 #include <boost/signals2/connection.hpp>
@@ -45,17 +47,23 @@ int main(int argc, char** argv) {
         zt::dlg::UserDialogs userDialogs(nullptr);
         zt::SetUserDialogs(&userDialogs);
         app.InitMainWindow();
-        if (CZTBaseWnd* frame = app.GetMainWindow()) userDialogs.SetContext(&frame->GetContext());
-        if (const char* commands = std::getenv("ZENTAVO_COMMANDS"); commands != nullptr && *commands != '\0') {
-            if (!app.PostMenuCommands(commands))
+        CZTBaseWnd* frame = app.GetMainWindow();
+        if (frame) userDialogs.SetContext(&frame->GetContext());
+        std::vector<int> commands;
+        if (const char* list = std::getenv("ZENTAVO_COMMANDS"); list != nullptr && *list != '\0') {
+            if (auto ids = ParseMenuCommands(list))
+                commands = std::move(*ids);
+            else
                 std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
         }
         // What the window does not need waits until it is painted: the synthesizer loads its
-        // SoundFont then (the setting is read by now), and the first Play finds it running.
+        // SoundFont then (the setting is read by now), and the first Play finds it running. A
+        // scripted run's commands wait too, as a person waits for the window before choosing
+        // from its menu: on a desktop the first paint comes after the window manager's answer.
         boost::signals2::scoped_connection firstPaint;
-        if (CZTBaseWnd* frame = app.GetMainWindow())
+        if (frame)
             firstPaint = frame->GetContext().GetNotifier()->Subscribe(
-                "PageWindow.Paint", false, [&firstPaint, started](const std::string& value) {
+                "PageWindow.Paint", false, [&firstPaint, &app, &commands, started](const std::string& value) {
                     if (value != "finish") return;
                     // The processor time tells a busy machine's start apart from its waiting.
                     BOOST_LOG_TRIVIAL(info) << "main window painted "
@@ -65,6 +73,7 @@ int main(int argc, char** argv) {
                                             << " ms after the start ("
                                             << std::clock() * 1000 / CLOCKS_PER_SEC << " ms CPU)";
                     zt::midi::StartBuiltInSynth();
+                    if (!commands.empty()) app.PostMenuCommands(commands);
                     firstPaint.disconnect();
                 });
         else
