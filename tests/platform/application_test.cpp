@@ -5,6 +5,13 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <memory>
+
 #include "platform/kit/application.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/framewindow.h"
@@ -35,6 +42,28 @@ TEST(Application, MusicFontsResolveForDialogsAndWindowsFromTheStart) {
         std::strncpy(font.lfFaceName, family, LF_FACESIZE - 1);
         window.SetWindowFont(font);
         EXPECT_EQ(owl::TWindowTester(window).FontFamily(), family);
+    }
+}
+
+// The tool and menu bars' extension arrows are read only when first drawn: they are the
+// desktop style's own pictures all the same.
+TEST(Application, TheBarExtensionArrowsAreTheStylesOwnPictures) {
+    const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+    ASSERT_NE(plain, nullptr);
+    for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        SCOPED_TRACE(which);
+        const QIcon icon = QApplication::style()->standardIcon(which);
+        const QIcon expected = plain->standardIcon(which);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+        for (const int size : {16, 32}) {
+            const QImage drawn = icon.pixmap(size, size).toImage();
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_EQ(drawn, expected.pixmap(size, size).toImage()) << size;
+        }
     }
 }
 

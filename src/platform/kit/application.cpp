@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/gdi/musicfonts.h"
+#include "platform/kit/deferredicons_p.h"
 #include "platform/kit/fonts_p.h"
 
 namespace owl {
@@ -118,6 +119,8 @@ TApplication::TApplication(int& argc, char** argv, bool offscreen) : m_impl(std:
         EnsureRuntimeDir();
     }
     m_impl->app = std::make_unique<QApplication>(argc, argv);
+    // Before the first widget: every menu bar asks its style for a picture it seldom shows.
+    DeferStandardIcons();
     // Dialog units depend on the dialog font, so its face must resolve the same everywhere.
     InstallFontSubstitutions();
     // The music fonts must resolve before the first window or dialog names them; making a
