@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         ZTApp app(argc, argv, commandLine);
+        app.HoldWorkerThreads();
         // The model asks the user through these.
         zt::dlg::UserDialogs userDialogs(nullptr);
         zt::SetUserDialogs(&userDialogs);
@@ -56,10 +57,11 @@ int main(int argc, char** argv) {
             else
                 std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
         }
-        // What the window does not need waits until it is painted: the synthesizer loads its
-        // SoundFont then (the setting is read by now), and the first Play finds it running. A
-        // scripted run's commands wait too, as a person waits for the window before choosing
-        // from its menu: on a desktop the first paint comes after the window manager's answer.
+        // What the window does not need waits until it is painted: Qt's worker threads, and the
+        // synthesizer, which loads its SoundFont then (the setting is read by now) so that the
+        // first Play finds it running. A scripted run's commands wait too, as a person waits for
+        // the window before choosing from its menu: on a desktop the first paint comes after the
+        // window manager's answer.
         boost::signals2::scoped_connection firstPaint;
         if (frame)
             firstPaint = frame->GetContext().GetNotifier()->Subscribe(
@@ -72,12 +74,15 @@ int main(int argc, char** argv) {
                                                    .count()
                                             << " ms after the start ("
                                             << std::clock() * 1000 / CLOCKS_PER_SEC << " ms CPU)";
+                    app.ReleaseWorkerThreads();
                     zt::midi::StartBuiltInSynth();
                     if (!commands.empty()) app.PostMenuCommands(commands);
                     firstPaint.disconnect();
                 });
-        else
+        else {
+            app.ReleaseWorkerThreads();
             zt::midi::StartBuiltInSynth();
+        }
         result = app.Run();
         zt::SetUserDialogs(nullptr);
     }

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
@@ -132,6 +134,16 @@ TApplication::TApplication(int& argc, char** argv, bool offscreen) : m_impl(std:
 TApplication::~TApplication() {
     m_impl->StopListening();
     if (g_current == this) g_current = nullptr;
+}
+
+void TApplication::HoldWorkerThreads() {
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
+void TApplication::ReleaseWorkerThreads() {
+    // After the paint in hand, whose other widgets (the scroll bars) may still be drawn.
+    QTimer::singleShot(0, m_impl->app.get(),
+                       [] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); });
 }
 
 int TApplication::Run() {
