@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <boost/log/trivial.hpp>
 #include <boost/signals2/connection.hpp>
 
@@ -67,13 +69,17 @@ int main(int argc, char** argv) {
             firstPaint = frame->GetContext().GetNotifier()->Subscribe(
                 "PageWindow.Paint", false, [&firstPaint, &app, &commands, started](const std::string& value) {
                     if (value != "finish") return;
-                    // The processor time tells a busy machine's start apart from its waiting.
+                    // The processor time tells a busy machine's start apart from its waiting; the
+                    // page faults are much of that time.
+                    rusage usage{};
+                    getrusage(RUSAGE_SELF, &usage);
                     BOOST_LOG_TRIVIAL(info) << "main window painted "
                                             << std::chrono::duration_cast<std::chrono::milliseconds>(
                                                    std::chrono::steady_clock::now() - started)
                                                    .count()
                                             << " ms after the start ("
-                                            << std::clock() * 1000 / CLOCKS_PER_SEC << " ms CPU)";
+                                            << std::clock() * 1000 / CLOCKS_PER_SEC << " ms CPU, "
+                                            << usage.ru_minflt + usage.ru_majflt << " page faults)";
                     app.ReleaseWorkerThreads();
                     zt::midi::StartBuiltInSynth();
                     if (!commands.empty()) app.PostMenuCommands(commands);
