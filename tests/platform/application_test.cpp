@@ -7,9 +7,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "platform/kit/application.h"
@@ -65,6 +71,35 @@ TEST(Application, TheBarExtensionArrowsAreTheStylesOwnPictures) {
             EXPECT_EQ(drawn, expected.pixmap(size, size).toImage()) << size;
         }
     }
+}
+
+namespace {
+
+long ThreadsOfThisProcess() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator{});
+}
+
+// A shading a thousand lines tall, which Qt shares out among its worker threads.
+void FillTallShading() {
+    QImage image(64, 1000, QImage::Format_RGB32);
+    QLinearGradient shading(0, 0, 64, 0);
+    shading.setColorAt(0, Qt::white);
+    shading.setColorAt(1, Qt::gray);
+    QPainter(&image).fillRect(image.rect(), shading);
+}
+
+}  // namespace
+
+TEST(Application, HeldWorkerThreadsAreOneUntilReleased) {
+    owl::TApplication& app = *owl::TApplication::Current();
+    app.HoldWorkerThreads();
+    const long before = ThreadsOfThisProcess();
+    FillTallShading();
+    EXPECT_LE(ThreadsOfThisProcess() - before, 1);
+    app.ReleaseWorkerThreads();
+    // Given back once the messages in hand are handled.
+    app.PumpWaitingMessages();
+    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), QThread::idealThreadCount());
 }
 
 namespace {
