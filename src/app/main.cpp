@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include <boost/log/trivial.hpp>
 #include <boost/signals2/connection.hpp>
@@ -41,34 +45,50 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         ZTApp app(argc, argv, commandLine);
+        app.HoldWorkerThreads();
         // The model asks the user through these.
         zt::dlg::UserDialogs userDialogs(nullptr);
         zt::SetUserDialogs(&userDialogs);
         app.InitMainWindow();
-        if (CZTBaseWnd* frame = app.GetMainWindow()) userDialogs.SetContext(&frame->GetContext());
-        if (const char* commands = std::getenv("ZENTAVO_COMMANDS"); commands != nullptr && *commands != '\0') {
-            if (!app.PostMenuCommands(commands))
+        CZTBaseWnd* frame = app.GetMainWindow();
+        if (frame) userDialogs.SetContext(&frame->GetContext());
+        std::vector<int> commands;
+        if (const char* list = std::getenv("ZENTAVO_COMMANDS"); list != nullptr && *list != '\0') {
+            if (auto ids = ParseMenuCommands(list))
+                commands = std::move(*ids);
+            else
                 std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
         }
-        // What the window does not need waits until it is painted: the synthesizer loads its
-        // SoundFont then (the setting is read by now), and the first Play finds it running.
+        // What the window does not need waits until it is painted: Qt's worker threads, and the
+        // synthesizer, which loads its SoundFont then (the setting is read by now) so that the
+        // first Play finds it running. A scripted run's commands wait too, as a person waits for
+        // the window before choosing from its menu: on a desktop the first paint comes after the
+        // window manager's answer.
         boost::signals2::scoped_connection firstPaint;
-        if (CZTBaseWnd* frame = app.GetMainWindow())
+        if (frame)
             firstPaint = frame->GetContext().GetNotifier()->Subscribe(
-                "PageWindow.Paint", false, [&firstPaint, started](const std::string& value) {
+                "PageWindow.Paint", false, [&firstPaint, &app, &commands, started](const std::string& value) {
                     if (value != "finish") return;
-                    // The processor time tells a busy machine's start apart from its waiting.
+                    // The processor time tells a busy machine's start apart from its waiting; the
+                    // page faults are much of that time.
+                    rusage usage{};
+                    getrusage(RUSAGE_SELF, &usage);
                     BOOST_LOG_TRIVIAL(info) << "main window painted "
                                             << std::chrono::duration_cast<std::chrono::milliseconds>(
                                                    std::chrono::steady_clock::now() - started)
                                                    .count()
                                             << " ms after the start ("
-                                            << std::clock() * 1000 / CLOCKS_PER_SEC << " ms CPU)";
+                                            << std::clock() * 1000 / CLOCKS_PER_SEC << " ms CPU, "
+                                            << usage.ru_minflt + usage.ru_majflt << " page faults)";
+                    app.ReleaseWorkerThreads();
                     zt::midi::StartBuiltInSynth();
+                    if (!commands.empty()) app.PostMenuCommands(commands);
                     firstPaint.disconnect();
                 });
-        else
+        else {
+            app.ReleaseWorkerThreads();
             zt::midi::StartBuiltInSynth();
+        }
         result = app.Run();
         zt::SetUserDialogs(nullptr);
     }

@@ -84,20 +84,25 @@ void ZTApp::InitMainWindow() {
     });
 }
 
-bool ZTApp::PostMenuCommands(const std::string& list) {
-    if (!m_mainWindow || !m_mainWindow->IsCreated()) return false;
+std::optional<std::vector<int>> ParseMenuCommands(const std::string& list) {
     std::vector<int> ids;
     std::istringstream words(list);
     for (std::string word; std::getline(words, word, ',');) {
         int id = 0;
         const char* end = word.data() + word.size();
         const auto [rest, error] = std::from_chars(word.data(), end, id);
-        if (error != std::errc() || rest != end || id <= 0 || id > 0xFFFF) return false;
+        if (error != std::errc() || rest != end || id <= 0 || id > 0xFFFF) return std::nullopt;
         ids.push_back(id);
     }
+    if (ids.empty()) return std::nullopt;
+    return ids;
+}
+
+bool ZTApp::PostMenuCommands(const std::vector<int>& ids) {
+    if (!m_mainWindow || !m_mainWindow->IsCreated()) return false;
     // Posted, not sent: each runs from the message loop, as a menu choice does.
     for (const int id : ids) m_mainWindow->PostMessage(WM_COMMAND, static_cast<WPARAM>(id), 0);
-    return !ids.empty();
+    return true;
 }
 
 CZTTitleWindow::CZTTitleWindow() : owl::TWindow(nullptr, "ZTW Title") {

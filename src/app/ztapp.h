@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/kit/application.h"
 #include "platform/kit/window.h"
@@ -22,6 +23,9 @@ struct CommandLine {
 };
 
 [[nodiscard]] CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// A list of menu command ids separated by commas ("24310" is Exit); nothing when it is empty or
+// not made of command ids.
+[[nodiscard]] std::optional<std::vector<int>> ParseMenuCommands(const std::string& list);
 
 class ZTApp : public owl::TApplication {
 public:
@@ -32,10 +36,9 @@ public:
     // to end the process (a desktop logout), ends the message loop.
     void InitMainWindow();
     // Queues menu commands for the main window, as if chosen from its menu once the message
-    // loop runs: a list of command ids separated by commas ("24310" is Exit). Scripted runs of
-    // the whole program use it (the environment variable ZENTAVO_COMMANDS); false when the list
-    // is not made of numbers or there is no main window.
-    bool PostMenuCommands(const std::string& list);
+    // loop runs. Scripted runs of the whole program use it (the environment variable
+    // ZENTAVO_COMMANDS); false when there is no main window.
+    bool PostMenuCommands(const std::vector<int>& ids);
     CZTBaseWnd* GetMainWindow() const { return m_mainWindow.get(); }
 
     int DebugLevel = 0;

@@ -161,6 +161,17 @@ TEST_F(ProgramRun, AWindowClosedMaximisedComesBackMaximisedWithItsPalettesInView
     EXPECT_LT(y, 1000);
 }
 
+// Reading a picture without naming its format loads every image format plugin to ask which
+// reads it: nothing the window shows at the start is such a picture.
+TEST_F(ProgramRun, TheStartUntilTheWindowIsPaintedLoadsNoImageFormatPlugin) {
+    SkipFirstStartNotices();
+    // The loader names every library it loads; File > Exit waits for the first paint.
+    EXPECT_EQ(RunCommands(kExit, {"LD_DEBUG=files"}), 0);
+    const std::string loaded = ReadFile(home / "output.txt");
+    ASSERT_NE(loaded.find("libQt6Widgets"), std::string::npos) << "the loader named no library";
+    EXPECT_EQ(loaded.find("/imageformats/"), std::string::npos);
+}
+
 TEST_F(ProgramRun, TheEndRequestOfALogoutClosesTheWindowAndWritesTheSettings) {
     SkipFirstStartNotices();
     // SIGTERM waits, blocked, until the program listens for it: as a logout right after start.

@@ -5,6 +5,19 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QThread>
+#include <QThreadPool>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+
 #include "platform/kit/application.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/framewindow.h"
@@ -36,6 +49,57 @@ TEST(Application, MusicFontsResolveForDialogsAndWindowsFromTheStart) {
         window.SetWindowFont(font);
         EXPECT_EQ(owl::TWindowTester(window).FontFamily(), family);
     }
+}
+
+// The tool and menu bars' extension arrows are read only when first drawn: they are the
+// desktop style's own pictures all the same.
+TEST(Application, TheBarExtensionArrowsAreTheStylesOwnPictures) {
+    const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+    ASSERT_NE(plain, nullptr);
+    for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        SCOPED_TRACE(which);
+        const QIcon icon = QApplication::style()->standardIcon(which);
+        const QIcon expected = plain->standardIcon(which);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+        for (const int size : {16, 32}) {
+            const QImage drawn = icon.pixmap(size, size).toImage();
+            ASSERT_FALSE(drawn.isNull());
+            EXPECT_EQ(drawn, expected.pixmap(size, size).toImage()) << size;
+        }
+    }
+}
+
+namespace {
+
+long ThreadsOfThisProcess() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator{});
+}
+
+// A shading a thousand lines tall, which Qt shares out among its worker threads.
+void FillTallShading() {
+    QImage image(64, 1000, QImage::Format_RGB32);
+    QLinearGradient shading(0, 0, 64, 0);
+    shading.setColorAt(0, Qt::white);
+    shading.setColorAt(1, Qt::gray);
+    QPainter(&image).fillRect(image.rect(), shading);
+}
+
+}  // namespace
+
+TEST(Application, HeldWorkerThreadsAreOneUntilReleased) {
+    owl::TApplication& app = *owl::TApplication::Current();
+    app.HoldWorkerThreads();
+    const long before = ThreadsOfThisProcess();
+    FillTallShading();
+    EXPECT_LE(ThreadsOfThisProcess() - before, 1);
+    app.ReleaseWorkerThreads();
+    // Given back once the messages in hand are handled.
+    app.PumpWaitingMessages();
+    EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), QThread::idealThreadCount());
 }
 
 namespace {

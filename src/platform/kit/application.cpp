@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "platform/gdi/musicfonts.h"
+#include "platform/kit/deferredicons_p.h"
 #include "platform/kit/fonts_p.h"
 
 namespace owl {
@@ -118,6 +121,8 @@ TApplication::TApplication(int& argc, char** argv, bool offscreen) : m_impl(std:
         EnsureRuntimeDir();
     }
     m_impl->app = std::make_unique<QApplication>(argc, argv);
+    // Before the first widget: every menu bar asks its style for a picture it seldom shows.
+    DeferStandardIcons();
     // Dialog units depend on the dialog font, so its face must resolve the same everywhere.
     InstallFontSubstitutions();
     // The music fonts must resolve before the first window or dialog names them; making a
@@ -129,6 +134,16 @@ TApplication::TApplication(int& argc, char** argv, bool offscreen) : m_impl(std:
 TApplication::~TApplication() {
     m_impl->StopListening();
     if (g_current == this) g_current = nullptr;
+}
+
+void TApplication::HoldWorkerThreads() {
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
+void TApplication::ReleaseWorkerThreads() {
+    // After the paint in hand, whose other widgets (the scroll bars) may still be drawn.
+    QTimer::singleShot(0, m_impl->app.get(),
+                       [] { QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount()); });
 }
 
 int TApplication::Run() {

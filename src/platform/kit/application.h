@@ -34,6 +34,13 @@ public:
     // An empty handler removes it.
     void SetTerminationHandler(std::function<void()> handler);
 
+    // Qt's worker threads share out a large fill among up to one thread per core, and the
+    // first paint's scroll bar shading is such a fill: while the program starts they are held
+    // to one, so that the start does not make a thread per core. Released, once the messages
+    // in hand are handled, their number is Qt's own again.
+    void HoldWorkerThreads();
+    void ReleaseWorkerThreads();
+
     // True when a display (or the offscreen stand-in) is available to open windows on.
     static bool HasDisplay();
     // The one application object, or null before it is made.
