@@ -29,7 +29,11 @@ void* NodePool::do_allocate(std::size_t bytes, std::size_t alignment) {
         m_free[sizeClass] = block->next;
         return block;
     }
-    return Carve(sizeClass * kStep);
+    const std::size_t size = sizeClass * kStep;
+    if (static_cast<std::size_t>(m_end - m_cursor) < size) TakeChunk();
+    void* block = m_cursor;
+    m_cursor += size;
+    return block;
 }
 
 void NodePool::do_deallocate(void* block, std::size_t bytes, std::size_t alignment) {
@@ -44,22 +48,17 @@ void NodePool::do_deallocate(void* block, std::size_t bytes, std::size_t alignme
     m_free[sizeClass] = new (block) FreeBlock{m_free[sizeClass]};
 }
 
-void* NodePool::Carve(std::size_t size) {
-    if (static_cast<std::size_t>(m_end - m_cursor) < size) {
-        // Each chunk twice the last, up to a size that a long song fills in a few dozen: few
-        // calls on the heap, and a short list's pool stays small. The rest of the last chunk
-        // is left unused.
-        const std::size_t chunkSize = m_nextChunk;
-        m_nextChunk = std::min(2 * m_nextChunk, kLargestChunk);
-        auto* chunk = static_cast<Chunk*>(::operator new(chunkSize));
-        *chunk = {m_chunks, chunkSize};
-        m_chunks = chunk;
-        m_cursor = reinterpret_cast<char*>(chunk) + sizeof(Chunk);
-        m_end = reinterpret_cast<char*>(chunk) + chunkSize;
-    }
-    void* block = m_cursor;
-    m_cursor += size;
-    return block;
+void NodePool::TakeChunk() {
+    // Each chunk twice the last, up to a size that a long song fills in a few dozen: few
+    // calls on the heap, and a short list's pool stays small. The rest of the last chunk
+    // is left unused.
+    const std::size_t chunkSize = m_nextChunk;
+    m_nextChunk = std::min(2 * m_nextChunk, kLargestChunk);
+    auto* chunk = static_cast<Chunk*>(::operator new(chunkSize));
+    *chunk = {m_chunks, chunkSize};
+    m_chunks = chunk;
+    m_cursor = reinterpret_cast<char*>(chunk) + sizeof(Chunk);
+    m_end = reinterpret_cast<char*>(chunk) + chunkSize;
 }
 
 }  // namespace zt

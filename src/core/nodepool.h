@@ -43,7 +43,7 @@ private:
         return bytes <= kLargestPooled && alignment <= kStep;
     }
     static std::size_t ClassOf(std::size_t bytes) { return (bytes + kStep - 1) / kStep; }
-    void* Carve(std::size_t size);
+    void TakeChunk();
 
     std::array<FreeBlock*, kLargestPooled / kStep + 1> m_free{};
     char* m_cursor = nullptr;
