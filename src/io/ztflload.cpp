@@ -163,7 +163,7 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
     return next;
 }
 
-void ZT2File::AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind) {
+void ZT2File::AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const char* kind) {
     if (m_placed.AddFirst(*list, object)) Count(kind);
 }
 
