@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class MusicObjectImpl;
@@ -13,7 +12,7 @@ class MusicObjectImpl;
 namespace zt::io {
 
 struct CConnectObject {
-    std::uint32_t fileId = 0;
+    std::uint16_t fileId = 0;
     std::shared_ptr<MusicObjectImpl> object;
     bool secondEndAttached = false;
     bool firstEndAttached = false;
@@ -37,16 +36,18 @@ public:
     void erase(iterator position);
     void clear();
     // The first entry of the file id, or end().
-    [[nodiscard]] iterator Find(std::uint32_t fileId);
+    [[nodiscard]] iterator Find(std::uint16_t fileId);
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The position of each file id's first entry, kNone for none, indexed by the id: a file
+    // numbers its connectors from 1 up, so the table is as long as their count.
+    std::vector<std::size_t> m_firstOf;
     Entries m_entries;
-    // The position of each file id's first entry.
-    std::unordered_map<std::uint32_t, std::size_t> m_firstOf;
 };
 
-std::shared_ptr<CConnectObject> MakeConnectObject(std::uint32_t fileId, std::shared_ptr<MusicObjectImpl> object);
+std::shared_ptr<CConnectObject> MakeConnectObject(std::uint16_t fileId, std::shared_ptr<MusicObjectImpl> object);
 // The first entry of the file id, or the end of the table.
-PendingLinks::iterator FindConnectObject(PendingLinks& table, std::uint32_t fileId);
+PendingLinks::iterator FindConnectObject(PendingLinks& table, std::uint16_t fileId);
 
 }  // namespace zt::io

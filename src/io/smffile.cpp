@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/filecontents.h"
+
 namespace zt::io {
 
 std::uint32_t ReadBigEndian32(std::span<const std::uint8_t> bytes) {
@@ -48,10 +50,8 @@ SmfResult<SmfHeader> SmfFile::Fail(std::string text) {
 
 SmfResult<SmfHeader> SmfFile::Open(const std::filesystem::path& path) {
     if (m_open) return SmfResult<SmfHeader>::Failure(kAlreadyOpenText);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("Unable to open file");
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return Fail("Unable to open file");
+    std::vector<std::uint8_t> bytes;
+    if (ReadFileContents(path, bytes) != FileReadResult::Read) return Fail("Unable to open file");
     return ReadHeader(bytes);
 }
 

@@ -1,12 +1,12 @@
 #include "io/zt2file.h"
 
+#include "core/filecontents.h"
 #include "core/filereplace.h"
 
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -186,10 +186,15 @@ int ZT2File::ReportError(const std::string& text1, const std::string& text2) {
 
 LoadResult ZT2File::Load(const std::filesystem::path& path, int bar, int tickOffset, bool atBar, bool merge,
                          const MidiFilter* filter) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {m_counts, false, "The file cannot be opened for reading.", {}};
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {m_counts, false, "The file cannot be read.", {}};
+    std::vector<std::uint8_t> bytes;
+    switch (ReadFileContents(path, bytes)) {
+    case FileReadResult::CannotOpen:
+        return {m_counts, false, "The file cannot be opened for reading.", {}};
+    case FileReadResult::CannotRead:
+        return {m_counts, false, "The file cannot be read.", {}};
+    case FileReadResult::Read:
+        break;
+    }
     return LoadBytes(bytes, bar, tickOffset, atBar, merge, filter);
 }
 

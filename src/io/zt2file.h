@@ -190,16 +190,17 @@ private:
     // What the objects of this load are made with: made once, as a load makes tens of thousands.
     const zt::ModelServices& LoadServices();
     // The records come in a few kinds by turns (a note, its beam, the next note): their
-    // counters are kept at hand.
-    void Count(std::string_view kind) {
+    // counters are kept at hand, found by the address of the kind's name, a literal (the same
+    // name at another address takes a slot of its own for the same counter).
+    void Count(const char* kind) {
         for (auto& slot : m_countSlots) {
-            if (slot.counter && slot.kind == kind) {
+            if (slot.counter && slot.named == kind) {
                 ++*slot.counter;
                 return;
             }
         }
-        int* counter = &m_counts[std::string(kind)];
-        m_countSlots[m_nextCountSlot] = {std::string(kind), counter};
+        int* counter = &m_counts[kind];
+        m_countSlots[m_nextCountSlot] = {kind, counter};
         m_nextCountSlot = (m_nextCountSlot + 1) % m_countSlots.size();
         ++*counter;
     }
@@ -216,7 +217,7 @@ private:
     // A connector or beam id that notes name but no record gave, counted once for all its notes.
     void LoseMissingLink(int kind, std::uint16_t fileId);
     // Adds an object that replaces one of its kind at its tick, counting it only when it is new.
-    void AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind);
+    void AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const char* kind);
     // Takes back counts of objects dropped after they were read, such as half-joined connectors.
     void Uncount(const std::string& kind, int dropped);
     // Work that changes the context, done once the whole file was read.
@@ -276,7 +277,7 @@ private:
     std::map<std::string, int> m_counts;
     // The counters Count used last and their kinds; none after the counts were cleared or cut.
     struct CountSlot {
-        std::string kind;
+        const char* named = nullptr;
         int* counter = nullptr;
     };
     std::array<CountSlot, 4> m_countSlots;

@@ -163,7 +163,7 @@ std::uint16_t ZT2File::ReadClefRecord(ByteReader& in, const std::shared_ptr<Stav
     return next;
 }
 
-void ZT2File::AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const std::string& kind) {
+void ZT2File::AddCounted(NoteList* list, const std::shared_ptr<MusicObjectImpl>& object, const char* kind) {
     if (m_placed.AddFirst(*list, object)) Count(kind);
 }
 
@@ -636,16 +636,17 @@ ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& id
     auto* beam = AsBeam((*found)->object.get());
     if (!beam) return links;
     links[6] = (*found)->object;
+    // The beam's later notes join the beam that their first one put in the song; only a
+    // beam not yet placed needs a look at its notes.
+    if ((*found)->secondEndAttached) return links;
     if (beam->CountLiveNotes() > 0) {
         BOOST_LOG_TRIVIAL(info) << "zt2file dropping non-empty beam while loading file";
         return links;
     }
-    if (!(*found)->secondEndAttached) {
-        beam->SetTrack(track);
-        beam->AddToSongList(0);
-        Count("Beam");
-        (*found)->secondEndAttached = true;
-    }
+    beam->SetTrack(track);
+    beam->AddToSongList(0);
+    Count("Beam");
+    (*found)->secondEndAttached = true;
     return links;
 }
 

@@ -28,11 +28,7 @@ LinkSet& LinkSet::operator=(const LinkSet& other) {
 
 LinkSet::~LinkSet() = default;
 
-const std::shared_ptr<zt::ITieable>& LinkSet::operator[](int index) const {
-    static const std::shared_ptr<zt::ITieable> none;
-    if (index == kBeamIndex) return m_beam;
-    return m_curves ? (*m_curves)[static_cast<std::size_t>(index)] : none;
-}
+constinit const std::shared_ptr<zt::ITieable> LinkSet::kNone;
 
 void LinkSet::Set(int index, const std::shared_ptr<zt::ITieable>& link) {
     if (index == kBeamIndex) {

@@ -26,13 +26,19 @@ public:
     LinkSet& operator=(LinkSet&&) noexcept = default;
     ~LinkSet();
 
-    // An empty reference for a link not set.
-    const std::shared_ptr<zt::ITieable>& operator[](int index) const;
+    // An empty reference for a link not set. Inline: a save asks every note for all seven.
+    const std::shared_ptr<zt::ITieable>& operator[](int index) const {
+        if (index == kBeamIndex) return m_beam;
+        return m_curves ? (*m_curves)[static_cast<std::size_t>(index)] : kNone;
+    }
     void Set(int index, const std::shared_ptr<zt::ITieable>& link);
 
 private:
     static constexpr int kBeamIndex = kCount - 1;
     using Curves = std::array<std::shared_ptr<zt::ITieable>, kBeamIndex>;
+
+    // Made at compile time, so asking for it costs no check that it was made.
+    static const std::shared_ptr<zt::ITieable> kNone;
 
     std::shared_ptr<zt::ITieable> m_beam;
     std::unique_ptr<Curves> m_curves;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/modelservices.h"
+#include "core/nodepool.h"
 #include "core/resourceids.h"
 #include "core/sortkey.h"
 #include "song/displayobject.h"
@@ -111,7 +112,7 @@ protected:
     bool m_undoFlag = true;
     // The entries' tree nodes: a long song has tens of thousands of them, which this keeps
     // close together and hands back in one go when the list goes.
-    std::pmr::unsynchronized_pool_resource m_nodes;
+    zt::NodePool m_nodes;
     // Erasing from m_entries must go through EraseEntry, which keeps the attach cursor valid.
     Entries m_entries{&m_nodes};
 

@@ -13,7 +13,7 @@ using zt::io::PendingLinks;
 TEST(PendingLinks, FindsTheFirstEntryOfAnIdAlsoAfterEntriesAreTakenOut) {
     PendingLinks table;
     std::vector<std::shared_ptr<zt::io::CConnectObject>> entries;
-    for (std::uint32_t id : {1u, 2u, 1u, 3u}) {
+    for (std::uint16_t id : {1, 2, 1, 3}) {
         entries.push_back(MakeConnectObject(id, nullptr));
         table.push_back(entries.back());
     }
@@ -31,8 +31,16 @@ TEST(PendingLinks, FindsTheFirstEntryOfAnIdAlsoAfterEntriesAreTakenOut) {
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(*table.begin(), entries[2]) << "read order is kept";
 
+    // The highest id a file can hold, far past the others.
+    entries.push_back(MakeConnectObject(0xFFFF, nullptr));
+    table.push_back(entries.back());
+    EXPECT_EQ(*table.Find(0xFFFF), entries.back());
+    EXPECT_EQ(table.Find(0xFFFE), table.end());
+    EXPECT_EQ(*table.Find(3), entries[3]);
+
     table.clear();
     EXPECT_EQ(table.Find(1), table.end());
+    EXPECT_EQ(table.Find(0xFFFF), table.end());
 }
 
 }  // namespace
