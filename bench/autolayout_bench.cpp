@@ -90,7 +90,7 @@ public:
     }
 
     // The command's run: one operation, the engine with the defaults on the selection. With
-    // steps, each step's time goes to standard error.
+    // steps, each step's time and the heap in use after it go to standard error.
     void RunAutoLayout(bool steps = false) {
         auto song = m_context.GetSong();
         song->StartNewOperation("Auto Layout");
@@ -101,8 +101,10 @@ public:
         std::string step = "Marking...";
         const auto lap = [&](const std::string& next) {
             const auto now = Clock::now();
-            std::fprintf(stderr, "%8.1f ms  %s\n", std::chrono::duration<double, std::milli>(now - start).count(),
-                         step.c_str());
+            const struct mallinfo2 heap = mallinfo2();
+            std::fprintf(stderr, "%8.1f ms %8.1f MiB in use  %s\n",
+                         std::chrono::duration<double, std::milli>(now - start).count(),
+                         static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0), step.c_str());
             start = now;
             step = next;
         };

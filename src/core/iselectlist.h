@@ -47,6 +47,8 @@ public:
     virtual const_iterator end() const = 0;
     // Appends without any test or marking.
     virtual void Append(const Entry& entry) = 0;
+    // Room for that many entries in all, so that appending them copies none.
+    virtual void Reserve(std::size_t count) = 0;
     // Empties the list without touching the marks.
     virtual void Discard() = 0;
     virtual int size() const = 0;

@@ -111,6 +111,10 @@ void SelectListBase::Append(const Entry& entry) {
     m_entries.push_back(entry);
 }
 
+void SelectListBase::Reserve(std::size_t count) {
+    m_entries.reserve(count);
+}
+
 void SelectListBase::Discard() {
     m_entries.clear();
 }

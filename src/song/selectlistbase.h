@@ -24,6 +24,7 @@ public:
     iterator end() override;
     const_iterator end() const override;
     void Append(const Entry& entry) override;
+    void Reserve(std::size_t count) override;
     void Discard() override;
     int size() const override;
     bool empty() const override;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include <boost/log/trivial.hpp>
@@ -79,6 +79,38 @@ template <typename Class>
 Class* OfKind(const AutoLayout::WorkingEntry& entry) {
     return entry.kind == Class::kKind ? static_cast<Class*>(entry.object) : nullptr;
 }
+
+// The addresses of a long song's laid-out objects, asked once for each entry of the selection:
+// one block of slots, where a node for each would take and hand back as many small blocks and
+// lie scattered beyond the caches.
+class AddressSet {
+public:
+    explicit AddressSet(std::size_t count) {
+        // At most three quarters full, so that a search stops within a few slots.
+        while ((std::size_t{1} << m_bits) * 3 < count * 4) ++m_bits;
+        m_slots.assign(std::size_t{1} << m_bits, nullptr);
+    }
+    void Insert(const void* address) {
+        std::size_t at = Slot(address);
+        while (m_slots[at] && m_slots[at] != address) at = (at + 1) & (m_slots.size() - 1);
+        m_slots[at] = address;
+    }
+    [[nodiscard]] bool Contains(const void* address) const {
+        for (std::size_t at = Slot(address); m_slots[at]; at = (at + 1) & (m_slots.size() - 1)) {
+            if (m_slots[at] == address) return true;
+        }
+        return false;
+    }
+
+private:
+    [[nodiscard]] std::size_t Slot(const void* address) const {
+        constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(address) * kSpread) >> (64 - m_bits));
+    }
+
+    unsigned m_bits = 4;
+    std::vector<const void*> m_slots;
+};
 
 }  // namespace
 
@@ -267,8 +299,9 @@ void AutoLayout::GatherWorkingSet(bool last) {
     // list), put in that order afterwards: one vector of the lists' length at most, where a
     // vector for each track and list would grow in steps and hold up to twice its members.
     struct Gathered {
-        WorkingEntry working;
-        std::size_t slot;
+        MusicObjectImpl* object;
+        int kind;
+        std::uint32_t slot;
     };
     std::vector<Gathered> gathered;
     std::size_t listed = 0;
@@ -296,7 +329,7 @@ void AutoLayout::GatherWorkingSet(bool last) {
                 if (member) {
                     if (word != kept) object->SetMarkWord(kept);
                     if (!selected) object->MarkSelected();
-                    gathered.push_back({{object, kind}, 2 * found->second + listIndex});
+                    gathered.push_back({object, kind, static_cast<std::uint32_t>(2 * found->second + listIndex)});
                 } else if (word != 0) {
                     object->SetMarkWord(0);
                 }
@@ -313,18 +346,17 @@ void AutoLayout::GatherWorkingSet(bool last) {
     for (const auto& member : gathered) ++starts[member.slot + 1];
     for (std::size_t slot = 1; slot < starts.size(); ++slot) starts[slot] += starts[slot - 1];
     m_working->resize(gathered.size());
-    for (const auto& member : gathered) (*m_working)[starts[member.slot]++] = member.working;
+    for (const auto& member : gathered) (*m_working)[starts[member.slot]++] = {member.object, member.kind};
     gathered = {};
     if (last) {
         ISelectList& selection = *song->GetSelectList();
         // Chosen objects of the other lists (time and key signatures, tempi) are not laid out:
         // they stay chosen, in the list as by their flag, and lose the mark the start gave them.
-        std::unordered_set<const ISelectable*> laidOut;
-        laidOut.reserve(m_working->size());
+        AddressSet laidOut(m_working->size());
         std::vector<std::shared_ptr<ISelectable>> kept;
-        for (const auto& member : *m_working) laidOut.insert(static_cast<const ISelectable*>(member.object));
+        for (const auto& member : *m_working) laidOut.Insert(static_cast<const ISelectable*>(member.object));
         for (const auto& entry : selection) {
-            if (laidOut.contains(entry.get()) || !entry->IsSelected()) continue;
+            if (laidOut.Contains(entry.get()) || !entry->IsSelected()) continue;
             auto* object = ::AsNotationObject(entry.get());
             // A note or extra that is not laid out left the song on the way (a note the
             // quantising replaced by its pieces keeps its flag): it goes with the rest.
@@ -333,6 +365,7 @@ void AutoLayout::GatherWorkingSet(bool last) {
             kept.push_back(entry);
         }
         selection.Discard();
+        selection.Reserve(m_working->size() + kept.size());
         for (const auto& member : *m_working)
             selection.Append(std::static_pointer_cast<ISelectable>(member.object->GetSelf()));
         for (auto& entry : kept) selection.Append(entry);

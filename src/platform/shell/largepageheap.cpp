@@ -56,6 +56,9 @@ std::size_t ReserveLargePageHeap(std::size_t bytes) {
     if (mallopt(M_MMAP_THRESHOLD, kMappedApart) == 0 || mallopt(M_TRIM_THRESHOLD, INT_MAX) == 0 ||
         mallopt(M_TOP_PAD, size) == 0)
         return 0;
+    // Every thread's blocks come from this one heap: a worker's edit, such as Auto Layout's,
+    // would otherwise fill a heap of its own on small pages, mapped anew, beside the reserve.
+    mallopt(M_ARENA_MAX, 1);
     const std::uintptr_t before = Break();
     // Larger than what is left at the heap's top, so that the heap grows now; volatile, as
     // a block freed unused may otherwise never be asked for.

@@ -9,9 +9,10 @@ namespace zt::platform {
 // (2 MiB where it lends them on request), and keeps the heap from shrinking below it: a long
 // song's tens of thousands of objects then fault their memory in a large page at a time
 // instead of 4 KiB at a time, and a song let go leaves its memory to the next one instead of
-// handing it back to be faulted in again. Nothing of it is resident until touched. For the
-// start of a program, before any thread. Answers the bytes so marked: 0 where the heap does
-// not grow in place (a sanitizer's allocator) or the system refuses.
+// handing it back to be faulted in again. Nothing of it is resident until touched. Threads
+// started after it take their blocks from it too. For the start of a program, before any
+// thread. Answers the bytes so marked: 0 where the heap does not grow in place (a
+// sanitizer's allocator) or the system refuses.
 std::size_t ReserveLargePageHeap(std::size_t bytes);
 // Whether the heap was reserved so: it then keeps blocks of up to 32 MiB and never shrinks.
 bool HeapKeptForReuse();

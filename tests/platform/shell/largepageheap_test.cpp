@@ -1,11 +1,15 @@
 // The heap reserve the program makes at its start.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/shell/largepageheap.h"
@@ -47,6 +51,41 @@ TEST(LargePageHeap, TheReserveStaysInTheHeapWhileBlocksComeAndGo) {
     EXPECT_EQ(Break(), reservedBreak) << "16 MB of blocks fit in the reserve";
     for (void* block : blocks) std::free(block);
     EXPECT_EQ(Break(), reservedBreak) << "freeing gives nothing back";
+}
+
+// How many heaps malloc keeps: the main one, and one for each thread that found it busy.
+int HeapCount() {
+    char* text = nullptr;
+    std::size_t length = 0;
+    FILE* out = open_memstream(&text, &length);
+    if (!out) return -1;
+    malloc_info(0, out);
+    std::fclose(out);
+    int count = 0;
+    for (std::string info(text, length); info.find("<heap nr=") != std::string::npos;) {
+        info.erase(0, info.find("<heap nr=") + 1);
+        ++count;
+    }
+    std::free(text);
+    return count;
+}
+
+// A worker's blocks come from the reserve as the starting thread's do: Auto Layout runs on one.
+TEST(LargePageHeap, AWorkerThreadTakesItsBlocksFromTheReserve) {
+    if (HeapCount() != 1) GTEST_SKIP() << "a thread before made a heap of its own";
+    if (!zt::platform::HeapKeptForReuse() && zt::platform::ReserveLargePageHeap(std::size_t{64} << 20) == 0)
+        GTEST_SKIP() << "the heap does not grow by its break here";
+    const std::uintptr_t heapStart = reinterpret_cast<std::uintptr_t>(std::malloc(64));
+    std::free(reinterpret_cast<void*>(heapStart));
+    const auto block = std::async(std::launch::async, [] {
+                           void* made = std::malloc(256);
+                           const auto at = reinterpret_cast<std::uintptr_t>(made);
+                           std::free(made);
+                           return at;
+                       }).get();
+    EXPECT_LT(block, Break());
+    EXPECT_GT(block + (std::uintptr_t{2} << 30), heapStart) << "the worker's block lies in the program's heap";
+    EXPECT_EQ(HeapCount(), 1);
 }
 
 }  // namespace
