@@ -17,7 +17,7 @@ NodePool::~NodePool() {
     while (m_chunks) {
         Chunk* chunk = m_chunks;
         m_chunks = chunk->previous;
-        ::operator delete(chunk, chunk->size);
+        ::operator delete(chunk);
     }
 }
 
@@ -38,10 +38,11 @@ void* NodePool::do_allocate(std::size_t bytes, std::size_t alignment) {
 
 void NodePool::do_deallocate(void* block, std::size_t bytes, std::size_t alignment) {
     if (!Pooled(bytes, alignment)) {
+        // Unsized: not every compiler declares the sized forms by default.
         if (OverAligned(alignment))
-            ::operator delete (block, bytes, std::align_val_t{alignment});
+            ::operator delete (block, std::align_val_t{alignment});
         else
-            ::operator delete(block, bytes);
+            ::operator delete(block);
         return;
     }
     const std::size_t sizeClass = ClassOf(std::max<std::size_t>(bytes, 1));
