@@ -396,6 +396,10 @@ Beam* AsBeam(MusicObjectImpl* object) {
     return object && object->GetKind() == Beam::kKind ? static_cast<Beam*>(object) : nullptr;
 }
 
+Beam* AsBeam(const std::shared_ptr<zt::ITieable>& link) {
+    return link ? AsBeam(static_cast<MusicObjectImpl*>(link.get())) : nullptr;
+}
+
 // A pending connector that has not got both its notes, or a beam that has none yet.
 bool IsUnfinished(const CConnectObject& entry) {
     if (AsBeam(entry.object.get())) return !entry.secondEndAttached;
@@ -702,8 +706,7 @@ void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const Note
         if (auto* connector = AsConnector(links[left])) connector->SetToNote(note);
         if (auto* connector = AsConnector(links[right])) connector->SetFromNote(note);
     }
-    if (const auto& link = links[Link::BeamLink]; link && link->GetKind() == Beam::kKind)
-        static_cast<Beam*>(static_cast<MusicObjectImpl*>(link.get()))->AddNote(note);
+    if (auto* beam = AsBeam(links[Link::BeamLink])) beam->AddNote(note);
 }
 
 void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {

@@ -109,8 +109,8 @@ void Beam::SortNotes() {
 void Beam::AddNote(const TieablePtr& note) {
     BuildUndoObject();
     // Room for a beat's group at once: a beam is built note by note, as a load reads it.
-    constexpr std::size_t GroupSize = 4;
-    if (m_notes.capacity() == 0) m_notes.reserve(GroupSize);
+    constexpr std::size_t kGroupSize = 4;
+    if (m_notes.capacity() == 0) m_notes.reserve(kGroupSize);
     m_notes.push_back(note);
     SortNotes();
 }
