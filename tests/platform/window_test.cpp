@@ -5,6 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
@@ -128,6 +131,34 @@ TEST(Painting, WithRedrawOffNothingIsPaintedUntilItIsOnAgain) {
     ASSERT_EQ(window.paints.size(), 1u);
     EXPECT_TRUE(window.paints[0].first);
     EXPECT_EQ(window.paints[0].second, TRect(0, 0, 200, 100));
+}
+
+TEST(Painting, TheBufferReachesTheScreenWithoutQtsWorkerThreads) {
+    // Qt shares a tall copy out among its worker threads and waits for them all, which on a
+    // busy machine stalls the paint. Its one worker is kept busy meanwhile: a paint that
+    // waited for it would end only once the worker gave up waiting.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore paintDone;
+    std::atomic<bool> workerKeptWaiting = false;
+    pool.start([&] { workerKeptWaiting = paintDone.tryAcquire(1, 10000); });
+
+    PaintedWindow window(nullptr, "page");
+    // A child inside the area, as a scroll bar is: what the paint may cover is no rectangle.
+    TWindow child(&window);
+    ASSERT_TRUE(window.Create());
+    window.MoveWindow(TRect(0, 0, 300, 1000));
+    child.MoveWindow(TRect(100, 400, 150, 450));
+    child.Show(SW_SHOW);
+    window.Show(SW_SHOW);
+    window.UpdateWindow();
+    PumpUntil([&] { return !window.paints.empty(); });
+    paintDone.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(threads);
+    ASSERT_FALSE(window.paints.empty());
+    EXPECT_TRUE(workerKeptWaiting);
 }
 
 TEST(Windows, TextShowEnableAndChildren) {

@@ -153,9 +153,14 @@ void PaintThroughOwner(QWidget* widget, QPaintEvent* event) {
         // Invalid parts outside this event are shown by the next one.
         if (const QRegion rest = invalid - event->region(); !rest.isEmpty()) widget->update(rest);
     }
-    const QRect area = event->rect();
     QPainter screen(widget);
-    screen.drawImage(area, *image, area);
+    // A rectangle at a time, each under a clip of its own: Qt copies such lines itself, where
+    // under a region's clip it shares them out among its worker threads and waits for them.
+    for (const QRect& part : event->region() & image->rect()) {
+        screen.setClipRect(part);
+        screen.drawImage(part.topLeft(), *image, part);
+    }
+    screen.setClipping(false);
     // The buffer holds the client area only; the corner square between the scroll bars is
     // the window's own, and an opaque widget keeps whatever was there before unless filled.
     for (const QRect& beyond : event->region() - image->rect()) screen.fillRect(beyond, BackgroundOf(*widget));
