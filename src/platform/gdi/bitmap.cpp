@@ -12,6 +12,10 @@ TBitmap::TBitmap(int width, int height)
 
 TBitmap::TBitmap(const TDC&, int width, int height) : TBitmap(width, height) {}
 
+TBitmap::TBitmap(int width, int height, TColor colour)
+    : m_handle(gdi::FromObject<HBITMAP>(
+          gdi::Register(gdi::BitmapData{gdi::NewImage(width, height, gdi::ToQColor(colour))}))) {}
+
 int TBitmap::Width() const {
     auto image = gdi::ImageOf(m_handle.Get());
     return image ? image->width() : 0;

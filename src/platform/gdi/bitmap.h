@@ -19,6 +19,8 @@ public:
     // A new bitmap, black as a new compatible bitmap is.
     TBitmap(int width, int height);
     TBitmap(const TDC& compatible, int width, int height);
+    // A new bitmap of one colour throughout.
+    TBitmap(int width, int height, TColor colour);
 
     operator HBITMAP() const { return m_handle.Get(); }
 

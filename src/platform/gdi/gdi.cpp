@@ -153,13 +153,13 @@ std::shared_ptr<QImage> LargeImage(int width, int height) {
 
 }  // namespace
 
-std::shared_ptr<QImage> NewImage(int width, int height) {
+std::shared_ptr<QImage> NewImage(int width, int height, const QColor& fill) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     const bool large = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 >= kLargePicture;
     auto image = large ? LargeImage(width, height) : nullptr;
     if (!image) image = std::make_shared<QImage>(width, height, kImageFormat);
-    image->fill(Qt::black);
+    image->fill(fill);
     return image;
 }
 

@@ -66,7 +66,8 @@ Handle FromObject(HGDIOBJ handle) {
 // The pixel format of every bitmap: opaque 32 bits, which the raster operations need.
 constexpr QImage::Format kImageFormat = QImage::Format_RGB32;
 
-std::shared_ptr<QImage> NewImage(int width, int height);
+// A picture of this size filled with `fill`.
+std::shared_ptr<QImage> NewImage(int width, int height, const QColor& fill = QColor(Qt::black));
 std::shared_ptr<QImage> ImageOf(HBITMAP bitmap);
 
 }  // namespace owl::gdi

@@ -114,12 +114,14 @@ TBitmap& BackBufferOf(TWindow& window) {
     const QSize size = widget ? ClientSizeOf(window).expandedTo(QSize(1, 1)) : QSize(1, 1);
     if (impl.backBuffer && impl.backBuffer->Width() == size.width() && impl.backBuffer->Height() == size.height())
         return *impl.backBuffer;
-    impl.backBuffer.emplace(size.width(), size.height());
-    if (widget) {
-        gdi::ImageOf(*impl.backBuffer)->fill(BackgroundOf(*widget));
-        impl.pending = QRegion(0, 0, size.width(), size.height());
-        impl.eraseNext = true;
+    if (!widget) {
+        impl.backBuffer.emplace(size.width(), size.height());
+        return *impl.backBuffer;
     }
+    // Filled once, with the background, not black first.
+    impl.backBuffer.emplace(size.width(), size.height(), TColor(gdi::FromQRgb(BackgroundOf(*widget).rgb())));
+    impl.pending = QRegion(0, 0, size.width(), size.height());
+    impl.eraseNext = true;
     return *impl.backBuffer;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,8 @@ constexpr int kDefaultTopPad = 128 * 1024;
 // Blocks up to this size come from the heap and are reused there; larger ones are mapped
 // apart, as malloc does by default only above 128 KiB.
 constexpr int kMappedApart = 32 << 20;
+// A block's header lies before it; its length counts the header's size field.
+constexpr std::uintptr_t kChunkHeader = 2 * sizeof(std::size_t);
 
 bool g_keptForReuse = false;
 // The heap's start below its first large page, held so that no block is made there.
@@ -34,12 +37,10 @@ std::uintptr_t Break() {
 void HoldBelowLargePages(std::uintptr_t firstLargePage) {
     // The unused top of the heap ends at the break and is this long.
     const std::uintptr_t top = Break() - mallinfo2().keepcost;
-    // A block's header lies before it; its length counts the header's size field.
-    constexpr std::uintptr_t kHeader = 2 * sizeof(std::size_t);
-    if (firstLargePage < top + 4 * kHeader) return;
-    void* block = std::malloc(firstLargePage - top - kHeader / 2);
+    if (firstLargePage < top + 4 * kChunkHeader) return;
+    void* block = std::malloc(firstLargePage - top - kChunkHeader / 2);
     // Made elsewhere than at the top, it holds nothing useful.
-    if (reinterpret_cast<std::uintptr_t>(block) != top + kHeader) {
+    if (reinterpret_cast<std::uintptr_t>(block) != top + kChunkHeader) {
         std::free(block);
         return;
     }
@@ -63,10 +64,15 @@ std::size_t ReserveLargePageHeap(std::size_t bytes) {
     // Larger than what is left at the heap's top, so that the heap grows now; volatile, as
     // a block freed unused may otherwise never be asked for.
     void* volatile block = std::malloc(kLargePage);
+    if (block == nullptr) return 0;
+    // Growing wrote the header of the heap's new top after the block: a large page range the
+    // header lies in would be faulted in 4 KiB pages from then on, so the large pages begin
+    // above it.
+    const std::uintptr_t touched = reinterpret_cast<std::uintptr_t>(block) + malloc_usable_size(block) + kChunkHeader;
     std::free(block);
     mallopt(M_TOP_PAD, kDefaultTopPad);
     const std::uintptr_t after = Break();
-    const std::uintptr_t start = (before + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t start = (std::max(before, touched) + kLargePage - 1) & ~(kLargePage - 1);
     if (after <= start + kLargePage) return 0;
     const std::uintptr_t end = after & ~(kLargePage - 1);
     if (madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE) != 0) return 0;

@@ -1,7 +1,9 @@
 // Lines, shapes, raster operations, clipping and copies, checked on the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/gdi/dcguards.h"
 #include "support/canvas.h"
@@ -300,6 +302,19 @@ TEST(Copy, BitBltCopiesAndInvertsBetweenContexts) {
     EXPECT_FALSE(target.Bitmap() == before);
     target.Dc().BitBlt(0, 0, 40, 40, source.Dc(), 0, 0, SRCINVERT);
     EXPECT_TRUE(target.Bitmap() == before);
+}
+
+// A bitmap made of one colour is that colour throughout, small or as large as a window's back
+// buffer, whose memory is mapped apart.
+TEST(Copy, ABitmapOfOneColourIsThatColourThroughout) {
+    const TColor paper(236, 233, 216);
+    for (const auto& [width, height] : {std::pair{7, 3}, std::pair{1200, 650}}) {
+        const owl::TBitmap bitmap(width, height, paper);
+        ASSERT_EQ(bitmap.Width(), width);
+        const auto pixels = bitmap.GetPixels();
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), paper), static_cast<long>(width) * height)
+            << width << " x " << height;
+    }
 }
 
 TEST(Copy, MemoryContextDrawsIntoTheBitmapItSelects) {

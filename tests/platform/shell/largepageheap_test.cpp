@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <limits>
 #include <string>
@@ -51,6 +54,51 @@ TEST(LargePageHeap, TheReserveStaysInTheHeapWhileBlocksComeAndGo) {
     EXPECT_EQ(Break(), reservedBreak) << "16 MB of blocks fit in the reserve";
     for (void* block : blocks) std::free(block);
     EXPECT_EQ(Break(), reservedBreak) << "freeing gives nothing back";
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The faults that touching each page of `bytes` at `at` costs.
+long FaultsToTouch(char* at, std::size_t bytes) {
+    const long before = MinorFaults();
+    for (std::size_t offset = 0; offset < bytes; offset += 4096) static_cast<volatile char*>(at)[offset] = 1;
+    return MinorFaults() - before;
+}
+
+// Whether the system lends a large page now to memory that asks for one.
+bool LargePagesLent() {
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string text((std::istreambuf_iterator<char>(mode)), std::istreambuf_iterator<char>());
+    if (text.find("[never]") != std::string::npos || text.empty()) return false;
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    void* mapped = mmap(nullptr, 2 * kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    const auto aligned = (reinterpret_cast<std::uintptr_t>(mapped) + kLargePage - 1) & ~(kLargePage - 1);
+    bool lent = madvise(reinterpret_cast<void*>(aligned), kLargePage, MADV_HUGEPAGE) == 0 &&
+                FaultsToTouch(reinterpret_cast<char*>(aligned), kLargePage) < 64;
+    munmap(mapped, 2 * kLargePage);
+    return lent;
+}
+
+// The reserve's first blocks are a large page's: the start's first megabytes of blocks fault
+// in at once, not 4 KiB at a time. In a process of its own, where nothing reserved before.
+TEST(LargePageHeap, TheFirstBlocksFaultInAsOneLargePage) {
+    if (!LargePagesLent()) GTEST_SKIP() << "the system lends no large page now";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (zt::platform::ReserveLargePageHeap(std::size_t{64} << 20) == 0) std::_Exit(0);
+            constexpr std::size_t kBlock = std::size_t{3} << 19;
+            char* block = static_cast<char*>(std::malloc(kBlock));
+            const long faults = FaultsToTouch(block, kBlock);
+            std::fprintf(stderr, "%ld faults\n", faults);
+            std::_Exit(faults < 64 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // How many heaps malloc keeps: the main one, and one for each thread that found it busy.
