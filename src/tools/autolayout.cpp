@@ -12,6 +12,7 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/fetchahead.h"
 #include "core/icontext.h"
 #include "core/iselectable.h"
 #include "core/iselectlist.h"
@@ -111,6 +112,26 @@ private:
     unsigned m_bits = 4;
     std::vector<const void*> m_slots;
 };
+
+// A walk's notes in order, each fetched whole a few notes ahead: a track's notes lie between
+// the other tracks' notes of the same bars.
+auto FetchingNotes(AutoLayout::Walk notes) {
+    // Kept by value: the span is this call's own.
+    return FetchingAhead(std::move(notes), sizeof(Note), [](const Note* note) { return note; });
+}
+
+// A list's entries in order, the fields of each object that the layout asks of every one of
+// them (its kind, flags, marks, tick, track and stave) fetched a few entries ahead.
+auto FetchingEntries(const NoteList& list) {
+    return FetchingAhead(list, sizeof(MusicObjectImpl), [](const auto& entry) { return entry.second.get(); });
+}
+
+// The same for the working set's objects, or only those of one kind where a step reads no other.
+auto FetchingWorking(const std::vector<AutoLayout::WorkingEntry>& working, std::optional<int> kind = std::nullopt) {
+    return FetchingAhead(working, sizeof(MusicObjectImpl), [kind](const AutoLayout::WorkingEntry& entry) {
+        return !kind || entry.kind == *kind ? entry.object : nullptr;
+    });
+}
 
 // The walks' notes, taken in list order with the stave and track of each, then placed walk by
 // walk in one block: where a vector for each walk grows in steps, copying its notes each time.
@@ -324,7 +345,7 @@ void AutoLayout::ClearMarks() {
     if (!song) return;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (!list) continue;
-        for (const auto& [key, entry] : *list) {
+        for (const auto& [key, entry] : FetchingEntries(*list)) {
             auto* object = ::AsNotationObject(entry.get());
             if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
         }
@@ -334,7 +355,8 @@ void AutoLayout::ClearMarks() {
 void AutoLayout::MarkSelection() {
     const auto song = LockSong(__LINE__);
     if (!song || !song->GetSelectList()) return;
-    for (const auto& entry : *song->GetSelectList()) {
+    const auto address = [](const ISelectList::Entry& entry) { return entry.get(); };
+    for (const auto& entry : FetchingAhead(*song->GetSelectList(), sizeof(MusicObjectImpl), address)) {
         if (auto* object = ::AsNotationObject(entry.get())) object->SetFlagBits();
     }
 }
@@ -367,7 +389,7 @@ void AutoLayout::GatherWorkingSet(bool last) {
     std::size_t listIndex = 0;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (list) {
-            for (const auto& [key, entry] : *list) {
+            for (const auto& [key, entry] : FetchingEntries(*list)) {
                 auto* object = ::AsNotationObject(entry.get());
                 if (!object) continue;
                 const int kind = object->GetKind();
@@ -521,7 +543,7 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
 void AutoLayout::ConcatenateTiedNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& [object, kind] : Working(*song)) {
+    for (const auto& [object, kind] : FetchingWorking(Working(*song), Note::kKind)) {
         // A note tied on to none has nothing to merge: only the others are looked up in the list.
         if (kind != Note::kKind || !object->GetTieRight() || !object->IsInSongList()) continue;
         const auto first = std::static_pointer_cast<Note>(object->GetSelf());
@@ -563,7 +585,7 @@ void AutoLayout::SplitOverlappingNotes() {
     NoteGroup group;
     ForEachWalk(*song, [this, &group](Walk notes) {
         group.clear();
-        for (Note* note : notes) {
+        for (Note* note : FetchingNotes(notes)) {
             if (!group.empty() && note->GetTick() > group.back()->GetTick()) SplitGroupAt(group, note->GetTick());
             group.push_back(note);
         }
@@ -594,7 +616,7 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
 void AutoLayout::ClearOldRests() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& entry : Working(*song)) {
+    for (const auto& entry : FetchingWorking(Working(*song), Ornament::kKind)) {
         const auto* ornament = OfKind<Ornament>(entry);
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
         RemoveObject(*entry.object);
@@ -621,7 +643,7 @@ void AutoLayout::GenerateRests() {
         if (passageStart < first.GetTick())
             FillGapWithRests(passageStart, first.GetTick(), first.GetTrack(), first.GetStave());
         group.clear();
-        for (Note* note : notes) {
+        for (Note* note : FetchingNotes(notes)) {
             if (!group.empty() && note->GetTick() > group.back()->GetTick()) {
                 const Note* last = group.back();
                 FillRestsAfterGroup(group, *last, *note);
@@ -667,7 +689,7 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
 void AutoLayout::SetStemOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& entry : Working(*song)) {
+    for (const auto& entry : FetchingWorking(Working(*song))) {
         if (auto* note = OfKind<Note>(entry)) {
             const auto stave = note->GetStave();
             if (!stave) continue;
@@ -688,7 +710,7 @@ void AutoLayout::FlipNoteHeads() {
     NoteGroup chord;
     ForEachWalk(*song, [this, &chord](Walk notes) {
         chord.clear();
-        for (Note* note : notes) {
+        for (Note* note : FetchingNotes(notes)) {
             if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
                 FlipHeadsInChord(chord);
                 chord.clear();
@@ -732,7 +754,7 @@ void AutoLayout::SetAccidentals() {
         std::array<int, kStepCount> shown{};
         shown.fill(kNoAccidentalKind);
         int barEnd = 0;
-        for (Note* note : notes) {
+        for (Note* note : FetchingNotes(notes)) {
             if (note->GetTick() >= barEnd) {
                 shown.fill(kNoAccidentalKind);
                 barEnd = meter.BarToTime(meter.TimeToBar(note->GetTick()) + 1);
@@ -758,7 +780,7 @@ void AutoLayout::BeamNotes() {
         const Note* lastAdded = nullptr;
         int beatEnd = 0;
         bool groupStarts = true;
-        for (Note* note : notes) {
+        for (Note* note : FetchingNotes(notes)) {
             if (groupStarts) {
                 const int tick = (lastAdded ? lastAdded : note)->GetTick();
                 const int beat = meter.GetBeatLengthAt(tick);
@@ -802,7 +824,7 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
 void AutoLayout::SetBeamOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& entry : Working(*song)) {
+    for (const auto& entry : FetchingWorking(Working(*song), Beam::kKind)) {
         auto* beam = OfKind<Beam>(entry);
         const auto stave = beam ? beam->GetStave() : nullptr;
         if (!stave) continue;
