@@ -64,6 +64,22 @@ using Clock = std::chrono::steady_clock;
 
 using zt::bench::TheInput;
 
+// The process's processor time so far, in the program and in the kernel, and its page faults.
+struct ProcessorFigures {
+    double userMs = 0;
+    double systemMs = 0;
+    long faults = 0;
+};
+
+ProcessorFigures ProcessorNow() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+    };
+    return {ms(usage.ru_utime), ms(usage.ru_stime), usage.ru_minflt};
+}
+
 // A context holding the input song, imported and wholly selected.
 class SelectedSong {
 public:
@@ -90,7 +106,9 @@ public:
     }
 
     // The command's run: one operation, the engine with the defaults on the selection. With
-    // steps, each step's time and the heap in use after it go to standard error.
+    // steps, each step's time, the heap in use after it, and the processor time and page
+    // faults it took go to standard error: the kernel's part is mostly the zeroing of fresh
+    // pages, which varies with the machine's state far more than the program's own part.
     void RunAutoLayout(bool steps = false) {
         auto song = m_context.GetSong();
         song->StartNewOperation("Auto Layout");
@@ -98,14 +116,19 @@ public:
         auto engine = zt::CreateAutoLayout(song, m_context.GetCrotchetDuration(), *m_context.GetDurationNames(), &args,
                                            true, zt::MakeSongRestCreator(m_context));
         auto start = Clock::now();
+        ProcessorFigures before = ProcessorNow();
         std::string step = "Marking...";
         const auto lap = [&](const std::string& next) {
             const auto now = Clock::now();
             const struct mallinfo2 heap = mallinfo2();
-            std::fprintf(stderr, "%8.1f ms %8.1f MiB in use  %s\n",
+            const ProcessorFigures after = ProcessorNow();
+            std::fprintf(stderr, "%8.1f ms %8.1f MiB in use %7.1f user %7.1f sys %6ld faults  %s\n",
                          std::chrono::duration<double, std::milli>(now - start).count(),
-                         static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0), step.c_str());
+                         static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                         after.userMs - before.userMs, after.systemMs - before.systemMs, after.faults - before.faults,
+                         step.c_str());
             start = now;
+            before = after;
             step = next;
         };
         if (steps) engine->ConnectProgress(lap);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/editselectedargs.h"
+#include "core/fetchahead.h"
 #include "core/icompressor.h"
 #include "core/icontext.h"
 #include "core/inotifier.h"
@@ -91,7 +92,11 @@ void Song::AudioQuantiseSelection(const SmartQuantiseRequest& request, int crotc
 }
 
 void Song::VisualQuantiseSelection(const SmartQuantiseRequest& request, int crotchet) {
-    for (const auto& object : SelectedObjects()) {
+    // A long selection's objects lie far apart: each is fetched while those before it are
+    // quantised, with the line beyond the common fields, where a note keeps its own.
+    constexpr std::size_t kFetched = sizeof(MusicObjectImpl) + 64;
+    const auto address = [](const ObjectPtr& object) { return object.get(); };
+    for (const auto& object : zt::FetchingAhead(SelectedObjects(), kFetched, address)) {
         if (m_notifier) m_notifier->FireProgress(zt::ProgressType::Advanced);
         object->VisualQuantise(request, crotchet);
     }

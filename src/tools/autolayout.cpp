@@ -12,6 +12,7 @@
 
 #include <boost/log/trivial.hpp>
 
+#include "core/fetchahead.h"
 #include "core/icontext.h"
 #include "core/iselectable.h"
 #include "core/iselectlist.h"
@@ -110,6 +111,78 @@ private:
 
     unsigned m_bits = 4;
     std::vector<const void*> m_slots;
+};
+
+// A walk's notes in order, each fetched whole a few notes ahead: a track's notes lie between
+// the other tracks' notes of the same bars.
+auto FetchingNotes(AutoLayout::Walk notes) {
+    // Kept by value: the span is this call's own.
+    return FetchingAhead(std::move(notes), sizeof(Note), [](const Note* note) { return note; });
+}
+
+// A list's entries in order, the fields of each object that the layout asks of every one of
+// them (its kind, flags, marks, tick, track and stave) fetched a few entries ahead.
+auto FetchingEntries(const NoteList& list) {
+    return FetchingAhead(list, sizeof(MusicObjectImpl), [](const auto& entry) { return entry.second.get(); });
+}
+
+// The same for the working set's objects, or only those of one kind where a step reads no other.
+auto FetchingWorking(const std::vector<AutoLayout::WorkingEntry>& working, std::optional<int> kind = std::nullopt) {
+    return FetchingAhead(working, sizeof(MusicObjectImpl), [kind](const AutoLayout::WorkingEntry& entry) {
+        return !kind || entry.kind == *kind ? entry.object : nullptr;
+    });
+}
+
+// The walks' notes, taken in list order with the stave and track of each, then placed walk by
+// walk in one block: where a vector for each walk grows in steps, copying its notes each time.
+class WalkGatherer {
+public:
+    explicit WalkGatherer(std::size_t expected) { m_found.reserve(expected); }
+
+    void Add(Note* note, const Stave* stave, const Track* track) {
+        const auto [at, added] = m_keys.try_emplace({stave, track}, static_cast<std::uint32_t>(m_keys.size()));
+        m_found.push_back({note, at->second});
+    }
+
+    // The walks in stave-list then track-list order; notes of a stave or track that is not
+    // listed belong to none.
+    AutoLayout::Walks Finish(ISong& song) {
+        AutoLayout::Walks result;
+        if (!song.GetStaveList() || !song.GetTrackList()) return result;
+        constexpr std::uint32_t kUnplaced = std::numeric_limits<std::uint32_t>::max();
+        std::vector<std::uint32_t> rank(m_keys.size(), kUnplaced);
+        std::uint32_t ranked = 0;
+        for (const auto& stave : *song.GetStaveList()) {
+            for (const auto& track : *song.GetTrackList()) {
+                const auto found = m_keys.find({stave.get(), track.get()});
+                if (found != m_keys.end() && rank[found->second] == kUnplaced) rank[found->second] = ranked++;
+            }
+        }
+        std::vector<std::size_t> starts(ranked + 1, 0);
+        for (const auto& [note, walk] : m_found) {
+            if (rank[walk] != kUnplaced) ++starts[rank[walk] + 1];
+        }
+        for (std::size_t walk = 1; walk < starts.size(); ++walk) starts[walk] += starts[walk - 1];
+        result.notes.resize(starts.back());
+        std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+        for (const auto& [note, walk] : m_found) {
+            if (rank[walk] != kUnplaced) result.notes[next[rank[walk]]++] = note;
+        }
+        m_found = {};
+        result.walks.reserve(ranked);
+        const std::span<Note* const> all(result.notes);
+        for (std::size_t walk = 0; walk < ranked; ++walk)
+            result.walks.push_back(all.subspan(starts[walk], starts[walk + 1] - starts[walk]));
+        return result;
+    }
+
+private:
+    struct Found {
+        Note* note;
+        std::uint32_t walk;
+    };
+    std::map<std::pair<const Stave*, const Track*>, std::uint32_t> m_keys;
+    std::vector<Found> m_found;
 };
 
 }  // namespace
@@ -272,7 +345,7 @@ void AutoLayout::ClearMarks() {
     if (!song) return;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (!list) continue;
-        for (const auto& [key, entry] : *list) {
+        for (const auto& [key, entry] : FetchingEntries(*list)) {
             auto* object = ::AsNotationObject(entry.get());
             if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
         }
@@ -282,7 +355,8 @@ void AutoLayout::ClearMarks() {
 void AutoLayout::MarkSelection() {
     const auto song = LockSong(__LINE__);
     if (!song || !song->GetSelectList()) return;
-    for (const auto& entry : *song->GetSelectList()) {
+    const auto address = [](const ISelectList::Entry& entry) { return entry.get(); };
+    for (const auto& entry : FetchingAhead(*song->GetSelectList(), sizeof(MusicObjectImpl), address)) {
         if (auto* object = ::AsNotationObject(entry.get())) object->SetFlagBits();
     }
 }
@@ -308,14 +382,14 @@ void AutoLayout::GatherWorkingSet(bool last) {
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()})
         listed += list ? static_cast<std::size_t>(list->size()) : 0;
     gathered.reserve(listed);
-    WalksByStaveAndTrack walks;
+    WalkGatherer walks(last ? 0 : listed);
     const std::uint16_t kept = last ? 0u : 1u;
     // One pass over each list does all that is asked of an object while it is at hand,
     // selecting it too, as Select All does in its walk.
     std::size_t listIndex = 0;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()}) {
         if (list) {
-            for (const auto& [key, entry] : *list) {
+            for (const auto& [key, entry] : FetchingEntries(*list)) {
                 auto* object = ::AsNotationObject(entry.get());
                 if (!object) continue;
                 const int kind = object->GetKind();
@@ -335,7 +409,7 @@ void AutoLayout::GatherWorkingSet(bool last) {
                 }
                 if (walked && (selected || member)) {
                     auto* note = static_cast<Note*>(object);
-                    walks[{note->GetStave().get(), track}].emplace_back(entry, note);
+                    walks.Add(note, note->GetStave().get(), track);
                 }
             }
         }
@@ -370,7 +444,7 @@ void AutoLayout::GatherWorkingSet(bool last) {
             selection.Append(std::static_pointer_cast<ISelectable>(member.object->GetSelf()));
         for (auto& entry : kept) selection.Append(entry);
     } else {
-        m_walks = OrderWalks(*song, walks);
+        m_walks = walks.Finish(*song);
     }
 }
 
@@ -418,34 +492,22 @@ const std::vector<AutoLayout::WorkingEntry>& AutoLayout::Working(ISong& song) {
 
 // Walks
 
-void AutoLayout::ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk) {
+void AutoLayout::ForEachWalk(ISong& song, const std::function<void(Walk notes)>& walk) {
     if (!m_walks) m_walks = CollectWalks(song);
-    for (const auto& notes : *m_walks) walk(notes);
+    for (const Walk notes : m_walks->walks) walk(notes);
 }
 
-std::vector<AutoLayout::NoteGroup> AutoLayout::CollectWalks(ISong& song) const {
-    WalksByStaveAndTrack walks;
+AutoLayout::Walks AutoLayout::CollectWalks(ISong& song) const {
     if (!song.GetNoteList()) return {};
+    WalkGatherer walks(static_cast<std::size_t>(song.GetNoteList()->size()));
     for (const auto& [key, entry] : *song.GetNoteList()) {
         // The kind names the class: no cast across the hierarchy for each of the song's notes.
         if (entry->GetKind() != Note::kKind) continue;
         auto* note = static_cast<Note*>(entry.get());
         if (!note->IsSelected()) continue;
-        walks[{note->GetStave().get(), note->GetTrackLink().lock().get()}].emplace_back(entry, note);
+        walks.Add(note, note->GetStave().get(), note->GetTrackLink().lock().get());
     }
-    return OrderWalks(song, walks);
-}
-
-std::vector<AutoLayout::NoteGroup> AutoLayout::OrderWalks(ISong& song, WalksByStaveAndTrack& walks) {
-    std::vector<NoteGroup> ordered;
-    if (!song.GetStaveList() || !song.GetTrackList()) return ordered;
-    for (const auto& stave : *song.GetStaveList()) {
-        for (const auto& track : *song.GetTrackList()) {
-            const auto found = walks.find({stave.get(), track.get()});
-            if (found != walks.end()) ordered.push_back(std::move(found->second));
-        }
-    }
-    return ordered;
+    return walks.Finish(song);
 }
 
 // The step on the stave's middle line under the clef in force at the tick. The clef in force
@@ -481,7 +543,7 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
 void AutoLayout::ConcatenateTiedNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& [object, kind] : Working(*song)) {
+    for (const auto& [object, kind] : FetchingWorking(Working(*song), Note::kKind)) {
         // A note tied on to none has nothing to merge: only the others are looked up in the list.
         if (kind != Note::kKind || !object->GetTieRight() || !object->IsInSongList()) continue;
         const auto first = std::static_pointer_cast<Note>(object->GetSelf());
@@ -520,9 +582,10 @@ void AutoLayout::ConcatenateTiedNotes() {
 void AutoLayout::SplitOverlappingNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    ForEachWalk(*song, [this](const NoteGroup& notes) {
-        NoteGroup group;
-        for (const auto& note : notes) {
+    NoteGroup group;
+    ForEachWalk(*song, [this, &group](Walk notes) {
+        group.clear();
+        for (Note* note : FetchingNotes(notes)) {
             if (!group.empty() && note->GetTick() > group.back()->GetTick()) SplitGroupAt(group, note->GetTick());
             group.push_back(note);
         }
@@ -535,14 +598,15 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
         NoteGroup notes;
         notes.swap(group);
         int shortest = notes.front()->GetDuration();
-        for (const auto& note : notes) shortest = std::min(shortest, note->GetDuration());
-        for (const auto& note : notes) {
+        for (const Note* note : notes) shortest = std::min(shortest, note->GetDuration());
+        for (Note* note : notes) {
             int split = note->GetTick() + shortest;
             if (limit <= split) {
                 split = limit;
                 reachedLimit = true;
             }
-            if (auto second = note->SplitAt(split, true)) group.push_back(std::move(second));
+            // The song's list holds the new piece.
+            if (const auto second = note->SplitAt(split, true)) group.push_back(second.get());
         }
     }
 }
@@ -552,7 +616,7 @@ void AutoLayout::SplitGroupAt(NoteGroup& group, int limit) {
 void AutoLayout::ClearOldRests() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& entry : Working(*song)) {
+    for (const auto& entry : FetchingWorking(Working(*song), Ornament::kKind)) {
         const auto* ornament = OfKind<Ornament>(entry);
         if (!ornament || ornament->GetGlyph() < kFirstRestGlyph || ornament->GetGlyph() > kLastRestGlyph) continue;
         RemoveObject(*entry.object);
@@ -566,21 +630,22 @@ void AutoLayout::GenerateRests() {
     // Every part is filled from the bar where the passage starts: a part that comes in
     // later gets rests in its opening bars, as in the bars between its notes.
     std::optional<int> firstTick;
-    ForEachWalk(*song, [&firstTick](const NoteGroup& notes) {
+    ForEachWalk(*song, [&firstTick](Walk notes) {
         if (!notes.empty())
             firstTick = std::min(firstTick.value_or(notes.front()->GetTick()), notes.front()->GetTick());
     });
     if (!firstTick || !m_meter) return;
     const int passageStart = m_meter->BarToTime(m_meter->TimeToBar(*firstTick));
-    ForEachWalk(*song, [this, passageStart](const NoteGroup& notes) {
+    NoteGroup group;
+    ForEachWalk(*song, [this, passageStart, &group](Walk notes) {
         if (notes.empty()) return;
         const Note& first = *notes.front();
         if (passageStart < first.GetTick())
             FillGapWithRests(passageStart, first.GetTick(), first.GetTrack(), first.GetStave());
-        NoteGroup group;
-        for (const auto& note : notes) {
+        group.clear();
+        for (Note* note : FetchingNotes(notes)) {
             if (!group.empty() && note->GetTick() > group.back()->GetTick()) {
-                const auto last = group.back();
+                const Note* last = group.back();
                 FillRestsAfterGroup(group, *last, *note);
             }
             group.push_back(note);
@@ -590,7 +655,7 @@ void AutoLayout::GenerateRests() {
 
 void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next) {
     int longest = 0;
-    for (const auto& note : group) longest = std::max(longest, note->GetDuration());
+    for (const Note* note : group) longest = std::max(longest, note->GetDuration());
     group.clear();
     const int gapStart = last.GetTick() + longest;
     if (gapStart < next.GetTick()) FillGapWithRests(gapStart, next.GetTick(), next.GetTrack(), next.GetStave());
@@ -624,7 +689,7 @@ void AutoLayout::FillGapWithRests(int start, int end, const std::shared_ptr<Trac
 void AutoLayout::SetStemOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& entry : Working(*song)) {
+    for (const auto& entry : FetchingWorking(Working(*song))) {
         if (auto* note = OfKind<Note>(entry)) {
             const auto stave = note->GetStave();
             if (!stave) continue;
@@ -642,9 +707,10 @@ void AutoLayout::SetStemOrientations() {
 void AutoLayout::FlipNoteHeads() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    ForEachWalk(*song, [this](const NoteGroup& notes) {
-        NoteGroup chord;
-        for (const auto& note : notes) {
+    NoteGroup chord;
+    ForEachWalk(*song, [this, &chord](Walk notes) {
+        chord.clear();
+        for (Note* note : FetchingNotes(notes)) {
             if (!chord.empty() && note->GetTick() > chord.back()->GetTick()) {
                 FlipHeadsInChord(chord);
                 chord.clear();
@@ -660,7 +726,7 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
     // The chord's steps in order, each once: a chord holds a few of the table's steps.
     std::vector<int> steps;
     steps.reserve(chord.size());
-    for (const auto& note : chord) {
+    for (const Note* note : chord) {
         if (InStepTable(note->GetTone())) steps.push_back(note->GetTone());
     }
     std::sort(steps.begin(), steps.end());
@@ -671,7 +737,7 @@ void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
         if (steps[i] != steps[i - 1] + 1) foot = i;
         flipped[i] = (i - foot) % 2 == 1;
     }
-    for (const auto& note : chord) {
+    for (Note* note : chord) {
         if (!InStepTable(note->GetTone())) continue;
         const auto at = std::lower_bound(steps.begin(), steps.end(), note->GetTone());
         note->SetHeadFlipped(flipped[static_cast<std::size_t>(at - steps.begin())]);
@@ -684,11 +750,11 @@ void AutoLayout::SetAccidentals() {
     const auto song = LockSong(__LINE__);
     if (!song || !m_meter) return;
     BarsAndBeats& meter = *m_meter;
-    ForEachWalk(*song, [this, &meter](const NoteGroup& notes) {
+    ForEachWalk(*song, [&meter](Walk notes) {
         std::array<int, kStepCount> shown{};
         shown.fill(kNoAccidentalKind);
         int barEnd = 0;
-        for (const auto& note : notes) {
+        for (Note* note : FetchingNotes(notes)) {
             if (note->GetTick() >= barEnd) {
                 shown.fill(kNoAccidentalKind);
                 barEnd = meter.BarToTime(meter.TimeToBar(note->GetTick()) + 1);
@@ -708,12 +774,13 @@ void AutoLayout::BeamNotes() {
     const auto song = LockSong(__LINE__);
     if (!song || !m_meter) return;
     BarsAndBeats& meter = *m_meter;
-    ForEachWalk(*song, [this, &meter](const NoteGroup& notes) {
-        NoteGroup group;
-        NoteRef lastAdded;
+    NoteGroup group;
+    ForEachWalk(*song, [this, &meter, &group](Walk notes) {
+        group.clear();
+        const Note* lastAdded = nullptr;
         int beatEnd = 0;
         bool groupStarts = true;
-        for (const auto& note : notes) {
+        for (Note* note : FetchingNotes(notes)) {
             if (groupStarts) {
                 const int tick = (lastAdded ? lastAdded : note)->GetTick();
                 const int beat = meter.GetBeatLengthAt(tick);
@@ -745,7 +812,7 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
         if (auto object = AsObject(beam)) object->SetFlagBits();
     };
     for (std::size_t i = 1; i < group.size(); ++i) {
-        group[i]->BeamTo(group[i - 1], false);
+        group[i]->BeamTo(group[i - 1]->GetSelf(), false);
         const auto beam = group[i]->GetBeam();
         if (beam == followed) continue;
         if (followed) finish(followed);
@@ -757,7 +824,7 @@ void AutoLayout::BeamGroup(const NoteGroup& group) {
 void AutoLayout::SetBeamOrientations() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& entry : Working(*song)) {
+    for (const auto& entry : FetchingWorking(Working(*song), Beam::kKind)) {
         auto* beam = OfKind<Beam>(entry);
         const auto stave = beam ? beam->GetStave() : nullptr;
         if (!stave) continue;

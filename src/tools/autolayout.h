@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,8 +51,16 @@ public:
 
 class AutoLayout : public IAutoLayout {
 public:
-    using NoteRef = std::shared_ptr<Note>;
-    using NoteGroup = std::vector<NoteRef>;
+    // Notes of the song's list, which holds each of them for as long as a step reads them: a
+    // step's walks and groups take no share, which saves two counts on each note's block for
+    // every note a step reads.
+    using NoteGroup = std::vector<Note*>;
+    using Walk = std::span<Note* const>;
+    // Every walk's notes one after another in one block, each walk a stretch of it.
+    struct Walks {
+        std::vector<Note*> notes;
+        std::vector<Walk> walks;
+    };
     // An object of the working set, with its kind read when it was gathered. The working set
     // holds no share of its objects, which saves two counts for each of them at every
     // gathering: it is read only while the song's lists or the selection hold each of them,
@@ -72,14 +81,12 @@ public:
 private:
     std::shared_ptr<ISong> LockSong(int line) const;
     void Announce(const std::string& text) const;
-    using WalksByStaveAndTrack = std::map<std::pair<const Stave*, const Track*>, NoteGroup>;
     // The selected notes of each stave and track, stave-list then track-list order, each in
     // list order (tick, then step). Gathered with the working set for the steps up to its
     // next change: clearing rests and setting rests, stems, heads, accidentals and beams adds
     // or takes away no note.
-    void ForEachWalk(ISong& song, const std::function<void(const NoteGroup& notes)>& walk);
-    [[nodiscard]] std::vector<NoteGroup> CollectWalks(ISong& song) const;
-    [[nodiscard]] static std::vector<NoteGroup> OrderWalks(ISong& song, WalksByStaveAndTrack& walks);
+    void ForEachWalk(ISong& song, const std::function<void(Walk notes)>& walk);
+    [[nodiscard]] Walks CollectWalks(ISong& song) const;
     [[nodiscard]] int MiddleLine(const Stave& stave, int tick) const;
 
     void ClearMarks();
@@ -128,7 +135,7 @@ private:
     // Bars and beats of the song, remembered for the run.
     std::unique_ptr<BarsAndBeats> m_meter;
     std::optional<std::vector<WorkingEntry>> m_working;
-    std::optional<std::vector<NoteGroup>> m_walks;
+    std::optional<Walks> m_walks;
     // Objects that left the selection during the step.
     std::unordered_map<const ISelectable*, std::shared_ptr<MusicObjectImpl>> m_leavingSelection;
 };
