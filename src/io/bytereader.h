@@ -128,10 +128,11 @@ public:
         std::copy_n(text.begin(), length, at);
         std::fill(at + length, at + width, 0);
     }
-    void Zeros(std::size_t count) {
-        std::uint8_t* at = Extend(count);
-        std::fill(at, at + count, 0);
-    }
+    // Past what is written the storage holds zeros already.
+    void Zeros(std::size_t count) { Extend(count); }
+    // Room for count bytes, zeros until stored: a record of known size takes its room once and
+    // stores its fields through a FieldWriter, without a check for each.
+    [[nodiscard]] std::uint8_t* Claim(std::size_t count) { return Extend(count); }
     void Append(std::span<const std::uint8_t> bytes) { std::copy(bytes.begin(), bytes.end(), Extend(bytes.size())); }
     void Append(const ByteWriter& other) { Append(other.View()); }
     // Overwrites a word already written (a length filled in afterwards).
@@ -156,8 +157,9 @@ public:
     }
 
 private:
-    // The storage is sized to its capacity, zeros past what is written: a field is stored
-    // with one bounds check instead of a vector's growth check per byte.
+    // The storage is sized to its capacity, zeros past what is written (nothing is stored
+    // there but through Extend): a field is stored with one bounds check instead of a vector's
+    // growth check per byte, and padding costs no stores.
     [[gnu::always_inline]] std::uint8_t* Extend(std::size_t count) {
         if (m_bytes.size() - m_size < count) Grow(count);
         std::uint8_t* at = m_bytes.data() + m_size;
@@ -169,6 +171,28 @@ private:
 
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_size = 0;
+};
+
+// Little-endian fields stored one after the other from a place whose room was checked before
+// (ByteWriter::Claim): a save stores hundreds of thousands of them.
+class FieldWriter {
+public:
+    explicit FieldWriter(std::uint8_t* at) : m_at(at) {}
+
+    void U16(std::uint16_t value) {
+        m_at[0] = static_cast<std::uint8_t>(value & 0xFF);
+        m_at[1] = static_cast<std::uint8_t>(value >> 8);
+        m_at += 2;
+    }
+    void S16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
+    void S32(std::int32_t value) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        U16(static_cast<std::uint16_t>(bits & 0xFFFF));
+        U16(static_cast<std::uint16_t>(bits >> 16));
+    }
+
+private:
+    std::uint8_t* m_at;
 };
 
 }  // namespace zt::io

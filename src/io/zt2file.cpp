@@ -749,6 +749,7 @@ void ZT2File::WriteFile(ByteWriter& out) {
     for (const auto& track : *m_song->GetTrackList()) WriteTrackSection(out, track);
     m_extrasOfTrack.clear();
     m_notesOfTrack.clear();
+    m_lastStave.reset();
 }
 
 void ZT2File::WriteStaveSection(ByteWriter& out, const std::shared_ptr<Stave>& stave) {
@@ -809,8 +810,12 @@ void ZT2File::WriteTrackRecord(ByteWriter& out, const Track& track) const {
 }
 
 void ZT2File::WriteTick(ByteWriter& out, int tick) const {
+    out.S32(StoredTick(tick));
+}
+
+std::int32_t ZT2File::StoredTick(int tick) const {
     auto stored = static_cast<std::int64_t>((tick - m_tickOffset) / m_timeScale);
-    out.S32(static_cast<std::int32_t>(std::max<std::int64_t>(stored, 0)));
+    return static_cast<std::int32_t>(std::max<std::int64_t>(stored, 0));
 }
 
 bool ZT2File::IsWritten(const MusicObjectImpl& object) const {
@@ -822,8 +827,14 @@ bool ZT2File::IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) cons
 }
 
 int ZT2File::StaveNumberOf(const MusicObjectImpl& object) const {
-    auto stave = object.GetStave();
-    return stave ? stave->GetNumber() : 0;
+    const auto& link = object.GetStaveLink();
+    // Sharing the held stave's lifetime, the link is to that very stave, and it lives.
+    if (m_lastStave && !m_lastStave.owner_before(link) && !link.owner_before(m_lastStave))
+        return m_lastStave->GetNumber();
+    auto stave = link.lock();
+    if (!stave) return 0;
+    m_lastStave = stave;
+    return stave->GetNumber();
 }
 
 const zt::ModelServices& ZT2File::LoadServices() {
