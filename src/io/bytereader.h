@@ -3,8 +3,11 @@
 // that would run past the end throws TruncatedInput, so no reader ever looks beyond its input.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -131,7 +134,7 @@ public:
     // Past what is written the storage holds zeros already.
     void Zeros(std::size_t count) { Extend(count); }
     // Room for count bytes, zeros until stored: a record of known size takes its room once and
-    // stores its fields through a FieldWriter, without a check for each.
+    // stores its fields without a check for each.
     [[nodiscard]] std::uint8_t* Claim(std::size_t count) { return Extend(count); }
     void Append(std::span<const std::uint8_t> bytes) { std::copy(bytes.begin(), bytes.end(), Extend(bytes.size())); }
     void Append(const ByteWriter& other) { Append(other.View()); }
@@ -173,26 +176,21 @@ private:
     std::size_t m_size = 0;
 };
 
-// Little-endian fields stored one after the other from a place whose room was checked before
-// (ByteWriter::Claim): a save stores hundreds of thousands of them.
-class FieldWriter {
-public:
-    explicit FieldWriter(std::uint8_t* at) : m_at(at) {}
-
-    void U16(std::uint16_t value) {
-        m_at[0] = static_cast<std::uint8_t>(value & 0xFF);
-        m_at[1] = static_cast<std::uint8_t>(value >> 8);
-        m_at += 2;
+// Stores the words of a record, little-endian: a record gathered whole as words has every
+// value read before any byte is stored, where a store of single bytes would have the compiler
+// read the values after it again (a byte may alias anything). A save stores hundreds of
+// thousands of them.
+template <std::size_t Count>
+void StoreWords(ByteWriter& out, const std::array<std::uint16_t, Count>& words) {
+    std::uint8_t* at = out.Claim(2 * Count);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, words.data(), 2 * Count);
+    } else {
+        for (std::size_t i = 0; i < Count; ++i) {
+            at[2 * i] = static_cast<std::uint8_t>(words[i] & 0xFF);
+            at[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+        }
     }
-    void S16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
-    void S32(std::int32_t value) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        U16(static_cast<std::uint16_t>(bits & 0xFFFF));
-        U16(static_cast<std::uint16_t>(bits >> 16));
-    }
-
-private:
-    std::uint8_t* m_at;
-};
+}
 
 }  // namespace zt::io

@@ -49,7 +49,6 @@ namespace zt::io {
 
 class ByteReader;
 class ByteWriter;
-class FieldWriter;
 class RecordBody;
 
 // A file that cannot be read as a song; the text names what is wrong.
@@ -249,8 +248,7 @@ private:
     void WriteSymbolRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
     // The seven connector ids of a note or ornament: each link's id in this save, 255 for none.
     static void WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object);
-    static void WriteNoteFileIds(FieldWriter& out, const MusicObjectImpl& object);
-    static constexpr std::size_t kNoteFileIdsSize = 7 * 2;
+    static std::array<std::uint16_t, 7> NoteFileIds(const MusicObjectImpl& object);
     // Every fixed record is 60 bytes with its code: the fields, then zeros.
     static constexpr std::size_t kFixedRecordSize = 60;
     static void PadFixedRecord(ByteWriter& out, std::size_t start);

@@ -148,14 +148,21 @@ std::uint16_t FileIdOf(const std::shared_ptr<zt::ITieable>& link) {
 }  // namespace
 
 void ZT2File::WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object) {
-    FieldWriter ids(out.Claim(kNoteFileIdsSize));
-    WriteNoteFileIds(ids, object);
+    for (std::uint16_t id : NoteFileIds(object)) out.U16(id);
 }
 
-void ZT2File::WriteNoteFileIds(FieldWriter& out, const MusicObjectImpl& object) {
+std::array<std::uint16_t, 7> ZT2File::NoteFileIds(const MusicObjectImpl& object) {
     // The links' order is the file's: tie, slur and tuplet, left and right, then the beam.
-    for (int index = MusicObjectImpl::TieLeft; index <= MusicObjectImpl::BeamLink; ++index)
-        out.U16(FileIdOf(object.LinkAt(static_cast<MusicObjectImpl::LinkIndex>(index))));
+    std::array<std::uint16_t, 7> ids;
+    ids.fill(255);
+    // Most notes have no curved link at all.
+    if (object.HasCurvedLinks()) {
+        for (int index = MusicObjectImpl::TieLeft; index < MusicObjectImpl::BeamLink; ++index)
+            ids[static_cast<std::size_t>(index)] =
+                FileIdOf(object.LinkAt(static_cast<MusicObjectImpl::LinkIndex>(index)));
+    }
+    ids[MusicObjectImpl::BeamLink] = FileIdOf(object.LinkAt(MusicObjectImpl::BeamLink));
+    return ids;
 }
 
 void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
@@ -210,33 +217,44 @@ void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObject
     auto* note = object && typeid(*object) == typeid(Note) ? static_cast<Note*>(object.get())
                                                            : dynamic_cast<Note*>(object.get());
     if (!note || (m_filter && !m_filter->PassesNoteOnOff()) || !IsWritten(*note) || (note->GetMarkWord() & 1)) return;
-    // The record fills its fixed size exactly.
-    FieldWriter record(out.Claim(kFixedRecordSize));
-    record.U16(Note::ObjectType);
-    record.S32(StoredTick(note->GetTick()));
-    record.S16(static_cast<std::int16_t>(note->GetPlayStartOffset()));
-    record.S16(static_cast<std::int16_t>(note->GetDurationOffset()));
-    record.S16(static_cast<std::int16_t>(note->GetXOffset()));
-    record.U16(static_cast<std::uint16_t>(note->GetTone()));
-    record.U16(static_cast<std::uint16_t>(std::lround(note->GetDuration() / m_timeScale)));
-    record.U16(note->GetVelocity());
-    record.U16(note->GetPatch());
-    record.U16(note->GetChannel());
-    record.U16(static_cast<std::uint16_t>(EncodeNoteFlags(note->GetFlags()) & ~1u));
-    record.U16(static_cast<std::uint16_t>(StaveNumberOf(*note) << 8));
-    WriteNoteFileIds(record, *note);
-    record.U16(note->GetTailFlag() == 1 ? 0 : 1);
-    record.U16(note->IsHeadFlipped() ? 1 : 0);
-    record.U16(static_cast<std::uint16_t>(note->GetTripletNote()));
-    record.U16(note->IsGraceNote() == 1 ? 1 : 0);
-    record.U16(note->GetShowAccidental() ? 1 : 0);
-    record.S16(static_cast<std::int16_t>(note->GetAccidentalOffset()));
-    record.U16(ArticulationCode(note->GetArticulation()));
-    record.U16(HeadTypeCode(note->GetHeadKind()));
-    record.U16(note->GetNoteOption());
+    const auto word = [](auto value) { return static_cast<std::uint16_t>(value); };
+    const auto tick = static_cast<std::uint32_t>(StoredTick(note->GetTick()));
+    const auto ids = NoteFileIds(*note);
     const auto& points = note->GetAfterTouches();
-    bool withPoints = !m_filter || m_filter->PassesAfterTouch();
-    record.U16(withPoints ? static_cast<std::uint16_t>(points.size()) : 0);
+    const bool withPoints = !m_filter || m_filter->PassesAfterTouch();
+    // The record fills its fixed size exactly.
+    const std::array<std::uint16_t, kFixedRecordSize / 2> record{
+        word(Note::ObjectType),
+        word(tick & 0xFFFF),
+        word(tick >> 16),
+        word(note->GetPlayStartOffset()),
+        word(note->GetDurationOffset()),
+        word(note->GetXOffset()),
+        word(note->GetTone()),
+        word(std::lround(note->GetDuration() / m_timeScale)),
+        note->GetVelocity(),
+        note->GetPatch(),
+        note->GetChannel(),
+        word(EncodeNoteFlags(note->GetFlags()) & ~1u),
+        word(StaveNumberOf(*note) << 8),
+        ids[0],
+        ids[1],
+        ids[2],
+        ids[3],
+        ids[4],
+        ids[5],
+        ids[6],
+        word(note->GetTailFlag() == 1 ? 0 : 1),
+        word(note->IsHeadFlipped() ? 1 : 0),
+        word(note->GetTripletNote()),
+        word(note->IsGraceNote() == 1 ? 1 : 0),
+        word(note->GetShowAccidental() ? 1 : 0),
+        word(note->GetAccidentalOffset()),
+        ArticulationCode(note->GetArticulation()),
+        HeadTypeCode(note->GetHeadKind()),
+        note->GetNoteOption(),
+        word(withPoints ? points.size() : 0)};
+    StoreWords(out, record);
     note->SetMarkWord(static_cast<std::uint16_t>(note->GetMarkWord() | 1));
     if (!withPoints) return;
     for (const auto& point : points) {
