@@ -1,5 +1,6 @@
 #include "core/enumnames.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string_view>
@@ -110,8 +111,24 @@ constexpr std::uint16_t kSpareShowOffBit = 0x2000;
 }  // namespace
 
 ObjectType ObjectTypeFromFileCode(std::int16_t code) {
-    const auto* info = FindObjectType(code);
-    return info != nullptr && info->readFromFile ? code : 0;
+    // Whether each code is read, as the table's first row of the code tells: a load asks for
+    // every one of a long song's records.
+    static constexpr auto kReadByCode = [] {
+        ObjectType largest = 0;
+        for (const auto& info : kObjectTypes) largest = std::max(largest, info.code);
+        std::array<std::int8_t, 128> read{};
+        if (largest >= static_cast<ObjectType>(read.size())) throw "object type codes outgrew the table";
+        for (const auto& info : kObjectTypes) {
+            if (info.code < 0) continue;
+            auto& entry = read[static_cast<std::size_t>(info.code)];
+            if (entry == 0) entry = info.readFromFile ? 1 : -1;
+        }
+        return read;
+    }();
+    return code >= 0 && static_cast<std::size_t>(code) < kReadByCode.size() &&
+                   kReadByCode[static_cast<std::size_t>(code)] == 1
+               ? code
+               : 0;
 }
 
 std::string GetObjectTypeName(ObjectType type) {

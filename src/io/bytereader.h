@@ -95,6 +95,15 @@ public:
         return ByteReader::TextOf(m_bytes.subspan(start, std::min(width, m_bytes.size() - start)));
     }
 
+    // The bytes from the offset on, as many as fit in to, zeros where the body ends before.
+    void CopyTo(std::span<std::uint8_t> to, std::size_t offset) const {
+        std::fill(to.begin(), to.end(), 0);
+        const std::size_t skip = m_origin > offset ? m_origin - offset : 0;
+        if (skip >= to.size()) return;
+        const auto from = From(offset + skip);
+        std::copy_n(from.begin(), std::min(from.size(), to.size() - skip), to.begin() + static_cast<std::ptrdiff_t>(skip));
+    }
+
     // The bytes from the offset to the body's end; empty past it.
     [[nodiscard]] std::span<const std::uint8_t> From(std::size_t offset) const {
         if (offset < m_origin || offset - m_origin >= m_bytes.size()) return {};

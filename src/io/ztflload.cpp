@@ -5,6 +5,7 @@
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -495,9 +496,14 @@ void ZT2File::ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track
 void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick,
                              const std::shared_ptr<Track>& track) {
     // Each field follows the ones before it; which fields a file has depends on its revision.
+    // They are read from a copy of the fixed record, zeros past the body's end, as the body
+    // reads them: one check for the record instead of one for each word.
+    std::array<std::uint8_t, kFixedRecordSize> fixed;
+    body.CopyTo(fixed, 0);
     std::size_t at = 2;
-    auto word = [&body, &at ]() __attribute__((always_inline)) {
-        std::uint16_t value = body.U16(at);
+    auto word = [&fixed, &at ]() __attribute__((always_inline)) {
+        std::uint16_t value = 0;
+        if (at + 1 < fixed.size()) value = static_cast<std::uint16_t>(fixed[at] | (fixed[at + 1] << 8));
         at += 2;
         return value;
     };
