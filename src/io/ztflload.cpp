@@ -712,7 +712,8 @@ void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const Note
         if (auto* connector = AsConnector(links[left])) connector->SetToNote(note);
         if (auto* connector = AsConnector(links[right])) connector->SetFromNote(note);
     }
-    if (auto* beam = AsBeam(links[Link::BeamLink])) beam->AddNote(note);
+    // The beam's notes are put in order when its entry is released.
+    if (auto* beam = AsBeam(links[Link::BeamLink])) beam->AppendNote(note);
 }
 
 void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
@@ -733,6 +734,8 @@ void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
 }
 
 void ZT2File::ReleasePendingEntry(const CConnectObject& entry) {
+    // No note joins the beam after this.
+    if (auto* beam = AsBeam(entry.object.get())) beam->FinishAppending();
     UnhookPendingConnector(entry);
     // A connector with one note only would be drawn and played from a missing end.
     bool half = entry.firstEndAttached != entry.secondEndAttached;
