@@ -96,7 +96,13 @@ public:
     }
 
     // The bytes from the offset on, as many as fit in to, zeros where the body ends before.
-    void CopyTo(std::span<std::uint8_t> to, std::size_t offset) const {
+    template <std::size_t Count>
+    void CopyTo(std::array<std::uint8_t, Count>& to, std::size_t offset) const {
+        // A whole record is one copy of a size known here.
+        if (offset >= m_origin && offset - m_origin <= m_bytes.size() && m_bytes.size() - (offset - m_origin) >= Count) {
+            std::memcpy(to.data(), m_bytes.data() + (offset - m_origin), Count);
+            return;
+        }
         std::fill(to.begin(), to.end(), 0);
         const std::size_t skip = m_origin > offset ? m_origin - offset : 0;
         if (skip >= to.size()) return;

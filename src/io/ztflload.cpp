@@ -498,12 +498,13 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     // Each field follows the ones before it; which fields a file has depends on its revision.
     // They are read from a copy of the fixed record, zeros past the body's end, as the body
     // reads them: one check for the record instead of one for each word.
-    std::array<std::uint8_t, kFixedRecordSize> fixed;
-    body.CopyTo(fixed, 0);
+    std::array<std::uint8_t, kFixedRecordSize - kCodeSize> fixed;
+    body.CopyTo(fixed, kCodeSize);
     std::size_t at = 2;
     auto word = [&fixed, &at ]() __attribute__((always_inline)) {
         std::uint16_t value = 0;
-        if (at + 1 < fixed.size()) value = static_cast<std::uint16_t>(fixed[at] | (fixed[at + 1] << 8));
+        const std::size_t field = at - kCodeSize;
+        if (field + 1 < fixed.size()) value = static_cast<std::uint16_t>(fixed[field] | (fixed[field + 1] << 8));
         at += 2;
         return value;
     };
@@ -587,8 +588,8 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     }
     // Only a note that is placed takes its connectors' ends: one left out must leave them
     // open, so that a connector without its other note is dropped at the end of the load.
-    NoteLinks links{};
-    if (m_revision >= 28) links = ReadNoteLinks(ids, track);
+    // Made in place: no second array of seven links to move from and let go.
+    const NoteLinks links = m_revision >= 28 ? ReadNoteLinks(ids, track) : NoteLinks{};
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
     auto note = CreateNote(LoadServices(), track, stave,
