@@ -40,13 +40,8 @@ NoteList::~NoteList() {
 
 namespace {
 
-// The entry as a notation object, or as an undoable: the kind names a notation class, so
-// only other entries are cast across the hierarchy.
-std::shared_ptr<MusicObjectImpl> AsNotation(const NoteList::Entry& entry) {
-    auto* object = AsNotationObject(entry.get());
-    return object ? std::shared_ptr<MusicObjectImpl>(entry, object) : nullptr;
-}
-
+// The entry as an undoable: the kind names a notation class, so only other entries are cast
+// across the hierarchy.
 std::shared_ptr<zt::IUndoable> AsUndoable(const NoteList::Entry& entry) {
     if (auto* object = AsNotationObject(entry.get())) return {entry, object};
     return std::dynamic_pointer_cast<zt::IUndoable>(entry);
@@ -245,7 +240,8 @@ NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const
 }
 
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {
-    auto incoming = AsNotation(object);
+    // A plain pointer: the caller holds the object, and a load adds tens of thousands.
+    auto* incoming = AsNotationObject(object.get());
     if (!incoming) return nullptr;
     if (mode != 2) {
         Attach(object);
