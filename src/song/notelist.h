@@ -9,13 +9,13 @@
 #include <memory>
 #include <memory_resource>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "core/modelservices.h"
 #include "core/nodepool.h"
 #include "core/resourceids.h"
 #include "core/sortkey.h"
+#include "song/idindex.h"
 #include "song/displayobject.h"
 
 class Stave;
@@ -140,9 +140,8 @@ private:
     // track, so the next position is usually a few steps on from here.
     Entries::iterator m_lastAttached = m_entries.end();
     // Each entry by its id, so that a lookup by id is no walk: the id an entry had when filed
-    // (an object keeps its id while listed). Its nodes come from the entries' pool, as
-    // cheap to take and to hand back as the entries' own.
-    std::pmr::unordered_multimap<int, Entries::iterator> m_ids{&m_nodes};
+    // (an object keeps its id while listed).
+    IdIndex<Entries::iterator> m_ids;
     std::uint64_t m_filings = 0;
 };
 
