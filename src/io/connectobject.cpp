@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "core/objectpool.h"
-
 namespace zt::io {
 
 std::shared_ptr<CConnectObject> MakeConnectObject(std::uint16_t fileId, std::shared_ptr<MusicObjectImpl> object) {
-    // A load makes one for each connector and beam of a song: from the shared pool of blocks.
-    auto entry = std::allocate_shared<CConnectObject>(zt::PooledAllocator<CConnectObject>{});
+    auto entry = std::make_shared<CConnectObject>();
     entry->fileId = fileId;
     entry->object = std::move(object);
     return entry;

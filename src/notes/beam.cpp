@@ -13,7 +13,6 @@
 #include "core/helpers.h"
 #include "core/icontext.h"
 #include "core/ipageview.h"
-#include "core/objectpool.h"
 #include "core/iselectlist.h"
 #include "core/isong.h"
 #include "core/iundomanager.h"
@@ -631,7 +630,5 @@ zt::DisplayObjectList Beam::CreateDisplayObjects() {
 
 std::shared_ptr<Beam> CreateBeam(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
                                  const std::weak_ptr<Stave>& stave, int leftEnd, int rightEnd, int stemDirection) {
-    // From the pool of blocks a long song's objects share.
-    return std::allocate_shared<Beam>(zt::PooledAllocator<Beam>{}, services, track, stave, leftEnd, rightEnd,
-                                      stemDirection);
+    return std::make_shared<Beam>(services, track, stave, leftEnd, rightEnd, stemDirection);
 }

@@ -23,7 +23,6 @@
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/notelengths.h"
-#include "core/objectpool.h"
 #include "core/positiontext.h"
 #include "core/selectionvalues.h"
 #include "core/sharedtexts.h"
@@ -185,9 +184,7 @@ void Note::SetAfterTouches(const AfterTouches& points) {
 std::shared_ptr<Note> CreateNote(const zt::ModelServices& services, const std::shared_ptr<Track>& track,
                                  const std::shared_ptr<Stave>& stave, const Note::Placement& placement,
                                  Note::Fields fields, const MusicObjectImpl::Links& links) {
-    // From the pool of blocks a long song's objects share: a load makes tens of thousands.
-    return std::allocate_shared<Note>(zt::PooledAllocator<Note>{}, services, track, stave, placement,
-                                      std::move(fields), links);
+    return std::make_shared<Note>(services, track, stave, placement, std::move(fields), links);
 }
 
 std::shared_ptr<Note> CreatePaletteNote(const zt::ModelServices& services, int duration, int stemDirection,
