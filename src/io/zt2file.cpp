@@ -312,6 +312,8 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
         ReadOldGlobalSection(in);
     }
     if (m_revision >= 68) ReadObjectList(in, nullptr);
+    // Most of what is left are the notes' fixed records.
+    m_song->GetNoteList()->ReserveIds(in.Remaining() / kFixedRecordSize);
     ReadTrackSections(in);
     ResolvePendingLinks();
 }
@@ -561,6 +563,8 @@ std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
 }
 
 int ZT2File::ScaleTick(std::int64_t stored) const {
+    // Unscaled, the stored whole number needs no rounding: a load scales tens of thousands.
+    if (m_timeScale == 1.0) return CheckedTick(static_cast<double>(stored));
     return CheckedTick(std::round(static_cast<double>(stored) * m_timeScale));
 }
 

@@ -231,7 +231,7 @@ void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObject
         word(note->GetDurationOffset()),
         word(note->GetXOffset()),
         word(note->GetTone()),
-        word(std::lround(note->GetDuration() / m_timeScale)),
+        word(m_timeScale == 1.0 ? note->GetDuration() : std::lround(note->GetDuration() / m_timeScale)),
         note->GetVelocity(),
         note->GetPatch(),
         note->GetChannel(),

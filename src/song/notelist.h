@@ -63,6 +63,9 @@ public:
     [[nodiscard]] Waiting Prepare(Entry object);
     // Takes the objects out of the runs.
     void AttachRuns(std::span<Run> runs);
+    // Room in the id index for count entries more, for a load that knows about how many it
+    // brings: the index then grows once rather than step by step.
+    void ReserveIds(std::size_t count) { m_ids.Reserve(m_ids.Size() + count); }
 
     // Answers 1 when removed, 0 when not found. Delete mode 2 is the undoable detach.
     int Detach(const Entry& object, int deleteMode);
