@@ -1,5 +1,6 @@
 #include "core/enumnames.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string_view>
@@ -104,14 +105,48 @@ constexpr std::array<SharpOrFlatBit, 7> kSharpOrFlatBits = {{
     {0x800, 7},
 }};
 
+// The bits of all accidentals, and each accidental's bits: a song's notes are read and written
+// by the ten thousand, and most have none.
+constexpr std::uint16_t kAnySharpOrFlatBit = [] {
+    std::uint16_t bits = 0;
+    for (const auto& entry : kSharpOrFlatBits) bits |= entry.bit;
+    return bits;
+}();
+constexpr std::size_t kSharpOrFlatKinds = 16;
+constexpr auto kBitsOfSharpOrFlat = [] {
+    std::array<std::uint16_t, kSharpOrFlatKinds> bits{};
+    for (const auto& entry : kSharpOrFlatBits) {
+        if (entry.sharpOrFlat < 0 || static_cast<std::size_t>(entry.sharpOrFlat) >= bits.size())
+            throw "an accidental's kind outgrew the table";
+        bits[static_cast<std::size_t>(entry.sharpOrFlat)] |= entry.bit;
+    }
+    return bits;
+}();
+
 constexpr std::uint16_t kHiddenBit = 0x1000;
 constexpr std::uint16_t kSpareShowOffBit = 0x2000;
 
 }  // namespace
 
 ObjectType ObjectTypeFromFileCode(std::int16_t code) {
-    const auto* info = FindObjectType(code);
-    return info != nullptr && info->readFromFile ? code : 0;
+    // Whether each code is read, as the table's first row of the code tells: a load asks for
+    // every one of a long song's records.
+    static constexpr auto kReadByCode = [] {
+        ObjectType largest = 0;
+        for (const auto& info : kObjectTypes) largest = std::max(largest, info.code);
+        std::array<std::int8_t, 128> read{};
+        if (largest >= static_cast<ObjectType>(read.size())) throw "object type codes outgrew the table";
+        for (const auto& info : kObjectTypes) {
+            if (info.code < 0) continue;
+            auto& entry = read[static_cast<std::size_t>(info.code)];
+            if (entry == 0) entry = info.readFromFile ? 1 : -1;
+        }
+        return read;
+    }();
+    return code >= 0 && static_cast<std::size_t>(code) < kReadByCode.size() &&
+                   kReadByCode[static_cast<std::size_t>(code)] == 1
+               ? code
+               : 0;
 }
 
 std::string GetObjectTypeName(ObjectType type) {
@@ -197,6 +232,7 @@ NoteFlags DecodeNoteFlags(std::uint16_t word) {
     NoteFlags flags;
     flags.m_visible = (word & kHiddenBit) == 0;
     flags.m_spareShowFlag = (word & kSpareShowOffBit) == 0;
+    if ((word & kAnySharpOrFlatBit) == 0) return flags;
     for (const auto& entry : kSharpOrFlatBits) {
         if ((word & entry.bit) != 0) {
             flags.m_sharpOrFlat = entry.sharpOrFlat;  // a later bit wins
@@ -213,11 +249,8 @@ std::uint16_t EncodeNoteFlags(const NoteFlags& flags) {
     if (!flags.m_spareShowFlag) {
         word |= kSpareShowOffBit;
     }
-    for (const auto& entry : kSharpOrFlatBits) {
-        if (entry.sharpOrFlat == flags.m_sharpOrFlat) {
-            word |= entry.bit;
-        }
-    }
+    if (flags.m_sharpOrFlat >= 0 && static_cast<std::size_t>(flags.m_sharpOrFlat) < kSharpOrFlatKinds)
+        word |= kBitsOfSharpOrFlat[static_cast<std::size_t>(flags.m_sharpOrFlat)];
     return word;
 }
 

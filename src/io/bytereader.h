@@ -3,8 +3,11 @@
 // that would run past the end throws TruncatedInput, so no reader ever looks beyond its input.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -92,6 +95,21 @@ public:
         return ByteReader::TextOf(m_bytes.subspan(start, std::min(width, m_bytes.size() - start)));
     }
 
+    // The bytes from the offset on, as many as fit in to, zeros where the body ends before.
+    template <std::size_t Count>
+    void CopyTo(std::array<std::uint8_t, Count>& to, std::size_t offset) const {
+        // A whole record is one copy of a size known here.
+        if (offset >= m_origin && offset - m_origin <= m_bytes.size() && m_bytes.size() - (offset - m_origin) >= Count) {
+            std::memcpy(to.data(), m_bytes.data() + (offset - m_origin), Count);
+            return;
+        }
+        std::fill(to.begin(), to.end(), 0);
+        const std::size_t skip = m_origin > offset ? m_origin - offset : 0;
+        if (skip >= to.size()) return;
+        const auto from = From(offset + skip);
+        std::copy_n(from.begin(), std::min(from.size(), to.size() - skip), to.begin() + static_cast<std::ptrdiff_t>(skip));
+    }
+
     // The bytes from the offset to the body's end; empty past it.
     [[nodiscard]] std::span<const std::uint8_t> From(std::size_t offset) const {
         if (offset < m_origin || offset - m_origin >= m_bytes.size()) return {};
@@ -128,10 +146,11 @@ public:
         std::copy_n(text.begin(), length, at);
         std::fill(at + length, at + width, 0);
     }
-    void Zeros(std::size_t count) {
-        std::uint8_t* at = Extend(count);
-        std::fill(at, at + count, 0);
-    }
+    // Past what is written the storage holds zeros already.
+    void Zeros(std::size_t count) { Extend(count); }
+    // Room for count bytes, zeros until stored: a record of known size takes its room once and
+    // stores its fields without a check for each.
+    [[nodiscard]] std::uint8_t* Claim(std::size_t count) { return Extend(count); }
     void Append(std::span<const std::uint8_t> bytes) { std::copy(bytes.begin(), bytes.end(), Extend(bytes.size())); }
     void Append(const ByteWriter& other) { Append(other.View()); }
     // Overwrites a word already written (a length filled in afterwards).
@@ -156,8 +175,9 @@ public:
     }
 
 private:
-    // The storage is sized to its capacity, zeros past what is written: a field is stored
-    // with one bounds check instead of a vector's growth check per byte.
+    // The storage is sized to its capacity, zeros past what is written (nothing is stored
+    // there but through Extend): a field is stored with one bounds check instead of a vector's
+    // growth check per byte, and padding costs no stores.
     [[gnu::always_inline]] std::uint8_t* Extend(std::size_t count) {
         if (m_bytes.size() - m_size < count) Grow(count);
         std::uint8_t* at = m_bytes.data() + m_size;
@@ -170,5 +190,22 @@ private:
     std::vector<std::uint8_t> m_bytes;
     std::size_t m_size = 0;
 };
+
+// Stores the words of a record, little-endian: a record gathered whole as words has every
+// value read before any byte is stored, where a store of single bytes would have the compiler
+// read the values after it again (a byte may alias anything). A save stores hundreds of
+// thousands of them.
+template <std::size_t Count>
+void StoreWords(ByteWriter& out, const std::array<std::uint16_t, Count>& words) {
+    std::uint8_t* at = out.Claim(2 * Count);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, words.data(), 2 * Count);
+    } else {
+        for (std::size_t i = 0; i < Count; ++i) {
+            at[2 * i] = static_cast<std::uint8_t>(words[i] & 0xFF);
+            at[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+        }
+    }
+}
 
 }  // namespace zt::io

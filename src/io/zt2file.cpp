@@ -312,6 +312,8 @@ void ZT2File::ReadFile(ByteReader& in, bool merge) {
         ReadOldGlobalSection(in);
     }
     if (m_revision >= 68) ReadObjectList(in, nullptr);
+    // Most of what is left are the notes' fixed records.
+    m_song->GetNoteList()->ReserveIds(in.Remaining() / kFixedRecordSize);
     ReadTrackSections(in);
     ResolvePendingLinks();
 }
@@ -561,6 +563,8 @@ std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
 }
 
 int ZT2File::ScaleTick(std::int64_t stored) const {
+    // Unscaled, the stored whole number needs no rounding: a load scales tens of thousands.
+    if (m_timeScale == 1.0) return CheckedTick(static_cast<double>(stored));
     return CheckedTick(std::round(static_cast<double>(stored) * m_timeScale));
 }
 
@@ -749,6 +753,7 @@ void ZT2File::WriteFile(ByteWriter& out) {
     for (const auto& track : *m_song->GetTrackList()) WriteTrackSection(out, track);
     m_extrasOfTrack.clear();
     m_notesOfTrack.clear();
+    m_lastStave.reset();
 }
 
 void ZT2File::WriteStaveSection(ByteWriter& out, const std::shared_ptr<Stave>& stave) {
@@ -809,8 +814,12 @@ void ZT2File::WriteTrackRecord(ByteWriter& out, const Track& track) const {
 }
 
 void ZT2File::WriteTick(ByteWriter& out, int tick) const {
+    out.S32(StoredTick(tick));
+}
+
+std::int32_t ZT2File::StoredTick(int tick) const {
     auto stored = static_cast<std::int64_t>((tick - m_tickOffset) / m_timeScale);
-    out.S32(static_cast<std::int32_t>(std::max<std::int64_t>(stored, 0)));
+    return static_cast<std::int32_t>(std::max<std::int64_t>(stored, 0));
 }
 
 bool ZT2File::IsWritten(const MusicObjectImpl& object) const {
@@ -822,8 +831,14 @@ bool ZT2File::IsWritten(const MusicObjectImpl& object, MidiFilterFlag flag) cons
 }
 
 int ZT2File::StaveNumberOf(const MusicObjectImpl& object) const {
-    auto stave = object.GetStave();
-    return stave ? stave->GetNumber() : 0;
+    const auto& link = object.GetStaveLink();
+    // Sharing the held stave's lifetime, the link is to that very stave, and it lives.
+    if (m_lastStave && !m_lastStave.owner_before(link) && !link.owner_before(m_lastStave))
+        return m_lastStave->GetNumber();
+    auto stave = link.lock();
+    if (!stave) return 0;
+    m_lastStave = stave;
+    return stave->GetNumber();
 }
 
 const zt::ModelServices& ZT2File::LoadServices() {

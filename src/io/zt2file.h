@@ -248,6 +248,7 @@ private:
     void WriteSymbolRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object);
     // The seven connector ids of a note or ornament: each link's id in this save, 255 for none.
     static void WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object);
+    static std::array<std::uint16_t, 7> NoteFileIds(const MusicObjectImpl& object);
     // Every fixed record is 60 bytes with its code: the fields, then zeros.
     static constexpr std::size_t kFixedRecordSize = 60;
     static void PadFixedRecord(ByteWriter& out, std::size_t start);
@@ -257,6 +258,8 @@ private:
     // The next connector id; 255 means "none" in a note, so it is never given.
     std::uint16_t TakeFileId();
     void WriteTick(ByteWriter& out, int tick) const;
+    // A tick as the file stores it: from the save's offset, in its time scale, never below 0.
+    [[nodiscard]] std::int32_t StoredTick(int tick) const;
     [[nodiscard]] bool IsWritten(const MusicObjectImpl& object) const;
 
     IContext* m_context;
@@ -271,6 +274,9 @@ private:
     using ObjectsOfTrack = std::unordered_map<const Track*, std::vector<std::shared_ptr<MusicObjectImpl>>>;
     ObjectsOfTrack m_extrasOfTrack;
     ObjectsOfTrack m_notesOfTrack;
+    // The stave the last object asked for lay on, while a save runs: the objects of a row
+    // mostly share one, which their references then tell without a lock.
+    mutable std::shared_ptr<Stave> m_lastStave;
     const MidiFilter* m_filter = nullptr;
     int m_revision = 0;
     std::optional<zt::ModelServices> m_loadServices;

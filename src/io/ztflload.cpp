@@ -5,6 +5,7 @@
 #include <boost/log/trivial.hpp>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <tuple>
 #include <utility>
@@ -495,9 +496,15 @@ void ZT2File::ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track
 void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick,
                              const std::shared_ptr<Track>& track) {
     // Each field follows the ones before it; which fields a file has depends on its revision.
+    // They are read from a copy of the fixed record, zeros past the body's end, as the body
+    // reads them: one check for the record instead of one for each word.
+    std::array<std::uint8_t, kFixedRecordSize - kCodeSize> fixed;
+    body.CopyTo(fixed, kCodeSize);
     std::size_t at = 2;
-    auto word = [&body, &at ]() __attribute__((always_inline)) {
-        std::uint16_t value = body.U16(at);
+    auto word = [&fixed, &at ]() __attribute__((always_inline)) {
+        std::uint16_t value = 0;
+        const std::size_t field = at - kCodeSize;
+        if (field + 1 < fixed.size()) value = static_cast<std::uint16_t>(fixed[field] | (fixed[field + 1] << 8));
         at += 2;
         return value;
     };
@@ -581,8 +588,8 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     }
     // Only a note that is placed takes its connectors' ends: one left out must leave them
     // open, so that a connector without its other note is dropped at the end of the load.
-    NoteLinks links{};
-    if (m_revision >= 28) links = ReadNoteLinks(ids, track);
+    // Made in place: no second array of seven links to move from and let go.
+    const NoteLinks links = m_revision >= 28 ? ReadNoteLinks(ids, track) : NoteLinks{};
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
     auto note = CreateNote(LoadServices(), track, stave,
@@ -706,7 +713,8 @@ void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const Note
         if (auto* connector = AsConnector(links[left])) connector->SetToNote(note);
         if (auto* connector = AsConnector(links[right])) connector->SetFromNote(note);
     }
-    if (auto* beam = AsBeam(links[Link::BeamLink])) beam->AddNote(note);
+    // The beam's notes are put in order when its entry is released.
+    if (auto* beam = AsBeam(links[Link::BeamLink])) beam->AppendNote(note);
 }
 
 void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
@@ -727,6 +735,8 @@ void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
 }
 
 void ZT2File::ReleasePendingEntry(const CConnectObject& entry) {
+    // No note joins the beam after this.
+    if (auto* beam = AsBeam(entry.object.get())) beam->FinishAppending();
     UnhookPendingConnector(entry);
     // A connector with one note only would be drawn and played from a missing end.
     bool half = entry.firstEndAttached != entry.secondEndAttached;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "core/enumnames.h"
 #include "core/midifilter.h"
@@ -20,6 +21,8 @@
 #include "notation/timesig.h"
 #include "notes/beam.h"
 #include "notes/note.h"
+#include "notes/slur.h"
+#include "notes/tie.h"
 #include "notes/tieimpl.h"
 #include "notes/triplet.h"
 #include "song/stave.h"
@@ -145,13 +148,29 @@ std::uint16_t FileIdOf(const std::shared_ptr<zt::ITieable>& link) {
 }  // namespace
 
 void ZT2File::WriteNoteFileIds(ByteWriter& out, const MusicObjectImpl& object) {
+    for (std::uint16_t id : NoteFileIds(object)) out.U16(id);
+}
+
+std::array<std::uint16_t, 7> ZT2File::NoteFileIds(const MusicObjectImpl& object) {
     // The links' order is the file's: tie, slur and tuplet, left and right, then the beam.
-    for (int index = MusicObjectImpl::TieLeft; index <= MusicObjectImpl::BeamLink; ++index)
-        out.U16(FileIdOf(object.LinkAt(static_cast<MusicObjectImpl::LinkIndex>(index))));
+    std::array<std::uint16_t, 7> ids;
+    ids.fill(255);
+    // Most notes have no curved link at all.
+    if (object.HasCurvedLinks()) {
+        for (int index = MusicObjectImpl::TieLeft; index < MusicObjectImpl::BeamLink; ++index)
+            ids[static_cast<std::size_t>(index)] =
+                FileIdOf(object.LinkAt(static_cast<MusicObjectImpl::LinkIndex>(index)));
+    }
+    ids[MusicObjectImpl::BeamLink] = FileIdOf(object.LinkAt(MusicObjectImpl::BeamLink));
+    return ids;
 }
 
 void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
-    auto connector = std::dynamic_pointer_cast<TieImpl>(object);
+    // A kind names one class: no cast across the hierarchy for each of a song's connectors.
+    const int kind = object ? object->GetKind() : 0;
+    auto* connector = kind == Tie::kKind || kind == Slur::kKind || kind == Triplet::kKind
+                          ? static_cast<TieImpl*>(object.get())
+                          : nullptr;
     if (!connector || (m_filter && !m_filter->PassesNoteOnOff()) || (object->GetMarkWord() & 1)) return;
     if (!m_wholeSong &&
         !(object->IsSelected() && Selected(connector->GetFromNote()) && Selected(connector->GetToNote())))
@@ -168,8 +187,7 @@ void ZT2File::WriteConnectorRecord(ByteWriter& out, const std::shared_ptr<MusicO
     out.U16(static_cast<std::uint16_t>(connector->GetCurvature()));
     out.S16(static_cast<std::int16_t>(connector->GetStartCurveOffset()));
     out.S16(static_cast<std::int16_t>(connector->GetEndCurveOffset()));
-    auto tuplet = std::dynamic_pointer_cast<Triplet>(object);
-    out.U16(tuplet ? static_cast<std::uint16_t>(tuplet->GetCount()) : 0);
+    out.U16(kind == Triplet::kKind ? static_cast<std::uint16_t>(static_cast<Triplet*>(connector)->GetCount()) : 0);
     PadFixedRecord(out, start);
 }
 
@@ -195,37 +213,49 @@ void ZT2File::WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObject
 }
 
 void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
-    auto note = ObjectAs<Note>(object);
+    // A plain pointer: a shared one costs two atomic counts for each of a long song's notes.
+    auto* note = object && typeid(*object) == typeid(Note) ? static_cast<Note*>(object.get())
+                                                           : dynamic_cast<Note*>(object.get());
     if (!note || (m_filter && !m_filter->PassesNoteOnOff()) || !IsWritten(*note) || (note->GetMarkWord() & 1)) return;
-    // Written in place, then zeros to the fixed size.
-    const std::size_t start = out.Size();
-    out.U16(Note::ObjectType);
-    WriteTick(out, note->GetTick());
-    out.S16(static_cast<std::int16_t>(note->GetPlayStartOffset()));
-    out.S16(static_cast<std::int16_t>(note->GetDurationOffset()));
-    out.S16(static_cast<std::int16_t>(note->GetXOffset()));
-    out.U16(static_cast<std::uint16_t>(note->GetTone()));
-    out.U16(static_cast<std::uint16_t>(std::lround(note->GetDuration() / m_timeScale)));
-    out.U16(note->GetVelocity());
-    out.U16(note->GetPatch());
-    out.U16(note->GetChannel());
-    out.U16(static_cast<std::uint16_t>(EncodeNoteFlags(note->GetFlags()) & ~1u));
-    out.U16(static_cast<std::uint16_t>(StaveNumberOf(*note) << 8));
-    WriteNoteFileIds(out, *note);
-    out.U16(note->GetTailFlag() == 1 ? 0 : 1);
-    out.U16(note->IsHeadFlipped() ? 1 : 0);
-    out.U16(static_cast<std::uint16_t>(note->GetTripletNote()));
-    out.U16(note->IsGraceNote() == 1 ? 1 : 0);
-    out.U16(note->GetShowAccidental() ? 1 : 0);
-    out.S16(static_cast<std::int16_t>(note->GetAccidentalOffset()));
-    out.U16(ArticulationCode(note->GetArticulation()));
-    out.U16(HeadTypeCode(note->GetHeadKind()));
-    out.U16(note->GetNoteOption());
+    const auto word = [](auto value) { return static_cast<std::uint16_t>(value); };
+    const auto tick = static_cast<std::uint32_t>(StoredTick(note->GetTick()));
+    const auto ids = NoteFileIds(*note);
     const auto& points = note->GetAfterTouches();
-    bool withPoints = !m_filter || m_filter->PassesAfterTouch();
-    out.U16(withPoints ? static_cast<std::uint16_t>(points.size()) : 0);
+    const bool withPoints = !m_filter || m_filter->PassesAfterTouch();
+    // The record fills its fixed size exactly.
+    const std::array<std::uint16_t, kFixedRecordSize / 2> record{
+        word(Note::ObjectType),
+        word(tick & 0xFFFF),
+        word(tick >> 16),
+        word(note->GetPlayStartOffset()),
+        word(note->GetDurationOffset()),
+        word(note->GetXOffset()),
+        word(note->GetTone()),
+        word(m_timeScale == 1.0 ? note->GetDuration() : std::lround(note->GetDuration() / m_timeScale)),
+        note->GetVelocity(),
+        note->GetPatch(),
+        note->GetChannel(),
+        word(EncodeNoteFlags(note->GetFlags()) & ~1u),
+        word(StaveNumberOf(*note) << 8),
+        ids[0],
+        ids[1],
+        ids[2],
+        ids[3],
+        ids[4],
+        ids[5],
+        ids[6],
+        word(note->GetTailFlag() == 1 ? 0 : 1),
+        word(note->IsHeadFlipped() ? 1 : 0),
+        word(note->GetTripletNote()),
+        word(note->IsGraceNote() == 1 ? 1 : 0),
+        word(note->GetShowAccidental() ? 1 : 0),
+        word(note->GetAccidentalOffset()),
+        ArticulationCode(note->GetArticulation()),
+        HeadTypeCode(note->GetHeadKind()),
+        note->GetNoteOption(),
+        word(withPoints ? points.size() : 0)};
+    StoreWords(out, record);
     note->SetMarkWord(static_cast<std::uint16_t>(note->GetMarkWord() | 1));
-    PadFixedRecord(out, start);
     if (!withPoints) return;
     for (const auto& point : points) {
         out.S32(static_cast<std::int32_t>(point.GetOffset() / m_timeScale));

@@ -107,12 +107,16 @@ void Beam::SortNotes() {
 }
 
 void Beam::AddNote(const TieablePtr& note) {
+    AppendNote(note);
+    SortNotes();
+}
+
+void Beam::AppendNote(const TieablePtr& note) {
     BuildUndoObject();
     // Room for a beat's group at once: a beam is built note by note, as a load reads it.
     constexpr std::size_t kGroupSize = 4;
     if (m_notes.capacity() == 0) m_notes.reserve(kGroupSize);
     m_notes.push_back(note);
-    SortNotes();
 }
 
 void Beam::RemoveNote(const TieablePtr& note) {

@@ -98,6 +98,11 @@ public:
     void RestoreUndoData(const zt::IUndoable& snapshot) override;
     void RestoreBaseUndoData(const zt::IPersistable& snapshot) override;
 
+    // A load's way in: AppendNote adds the note at the end, and FinishAppending puts the notes
+    // in order once they are all read, rather than once for each as AddNote does.
+    void AppendNote(const std::shared_ptr<zt::ITieable>& note);
+    void FinishAppending() { SortNotes(); }
+
     // zt::IBeam
     void AddNote(const std::shared_ptr<zt::ITieable>& note) override;
     void TransferNotesTo(const std::shared_ptr<zt::ITieable>& other) override;

@@ -16,7 +16,7 @@
 #include "song/inote.h"
 #include "song/objectkinds.h"
 
-class Note : public BaseNoteImpl, public zt::INote {
+class Note final : public BaseNoteImpl, public zt::INote {
 public:
     static constexpr int kKind = zt::kNoteKind;
     static constexpr int ObjectType = zt::ObjectTypeOf(zt::kNoteKind);

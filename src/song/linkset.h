@@ -32,6 +32,8 @@ public:
         return m_curves ? (*m_curves)[static_cast<std::size_t>(index)] : kNone;
     }
     void Set(int index, const std::shared_ptr<zt::ITieable>& link);
+    // Whether a curved link was ever set; without one, all six are empty.
+    bool HasCurves() const { return m_curves != nullptr; }
 
 private:
     static constexpr int kBeamIndex = kCount - 1;

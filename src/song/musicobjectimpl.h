@@ -284,7 +284,10 @@ public:
     // For readers of whole lists: the track reference as it is held, and a link, without a
     // lock or a count taken for each.
     const std::weak_ptr<Track>& GetTrackLink() const { return m_track; }
+    const std::weak_ptr<Stave>& GetStaveLink() const { return m_stave; }
     const std::shared_ptr<zt::ITieable>& LinkAt(LinkIndex index) const { return m_links[index]; }
+    // False when every link but the beam is empty.
+    bool HasCurvedLinks() const { return m_links.HasCurves(); }
     zt::IUndoManager* GetUndoManager() const { return IsOrphaned() ? nullptr : m_services->undoManager; }
     // Whether the object was made for a song that no longer exists (one made for none never is).
     bool IsOrphaned() const;

@@ -40,13 +40,8 @@ NoteList::~NoteList() {
 
 namespace {
 
-// The entry as a notation object, or as an undoable: the kind names a notation class, so
-// only other entries are cast across the hierarchy.
-std::shared_ptr<MusicObjectImpl> AsNotation(const NoteList::Entry& entry) {
-    auto* object = AsNotationObject(entry.get());
-    return object ? std::shared_ptr<MusicObjectImpl>(entry, object) : nullptr;
-}
-
+// The entry as an undoable: the kind names a notation class, so only other entries are cast
+// across the hierarchy.
 std::shared_ptr<zt::IUndoable> AsUndoable(const NoteList::Entry& entry) {
     if (auto* object = AsNotationObject(entry.get())) return {entry, object};
     return std::dynamic_pointer_cast<zt::IUndoable>(entry);
@@ -158,7 +153,7 @@ void NoteList::AttachRuns(std::span<Run> runs) {
     }
     if (entries.empty()) return;
     // The index grows once, not by doubling as the entries come.
-    m_ids.reserve(m_ids.size() + entries.size());
+    m_ids.Reserve(m_ids.Size() + entries.size());
     SortRuns(entries, bounds);
     auto place = m_entries.upper_bound(entries.front().key);
     for (const auto& entry : entries) {
@@ -192,32 +187,27 @@ NoteList::Entries::iterator NoteList::AttachPosition(zt::SortKey key) {
 NoteList::Entries::iterator NoteList::EmplaceEntry(Entries::const_iterator hint, zt::SortKey key, Entry object) {
     const int id = object ? object->GetId() : 0;
     const auto it = m_entries.emplace_hint(hint, key, std::move(object));
-    m_ids.emplace(id, it);
+    m_ids.Insert(id, it);
     ++m_filings;
     return it;
 }
 
 NoteList::Entries::iterator NoteList::EraseEntry(Entries::iterator it) {
     if (it == m_lastAttached) m_lastAttached = m_entries.end();
-    const auto filed = [&it](const auto& item) { return item.second == it; };
-    auto [first, last] = m_ids.equal_range(it->second ? it->second->GetId() : 0);
-    auto indexed = std::find_if(first, last, filed);
+    const auto filed = [&it](Entries::iterator indexed) { return indexed == it; };
     // Only an id changed while listed files the entry elsewhere.
-    if (indexed == last) indexed = std::find_if(m_ids.begin(), m_ids.end(), filed);
-    if (indexed != m_ids.end()) m_ids.erase(indexed);
+    if (!m_ids.EraseIf(it->second ? it->second->GetId() : 0, filed)) m_ids.EraseAnyIf(filed);
     ++m_filings;
     return m_entries.erase(it);
 }
 
 NoteList::Entry NoteList::FindById(int id) const {
-    auto [first, last] = m_ids.equal_range(id);
     int matches = 0;
     Entries::const_iterator found = m_entries.end();
-    for (auto indexed = first; indexed != last; ++indexed) {
-        const Entries::const_iterator it = indexed->second;
-        if (!it->second || it->second->GetId() != id) continue;
+    m_ids.ForEachOf(id, [&](Entries::const_iterator it) {
+        if (!it->second || it->second->GetId() != id) return;
         if (matches++ == 0 || it->first < found->first) found = it;
-    }
+    });
     if (matches <= 1) return matches == 1 ? found->second : nullptr;
     // Several share the id: the first in list order.
     const zt::SortKey key = found->first;
@@ -245,7 +235,8 @@ NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const
 }
 
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {
-    auto incoming = AsNotation(object);
+    // A plain pointer: the caller holds the object, and a load adds tens of thousands.
+    auto* incoming = AsNotationObject(object.get());
     if (!incoming) return nullptr;
     if (mode != 2) {
         Attach(object);
@@ -272,14 +263,13 @@ NoteList::Entries::iterator NoteList::Find(const Entry& object) {
     auto same = [&object](const auto& item) { return item.second == object; };
     // By its id: many entries may share a key (the beams do), and an object's key may have
     // changed since it was filed (a connector's follows its notes).
-    auto [idFirst, idLast] = m_ids.equal_range(object->GetId());
     Entries::iterator filed = m_entries.end();
     int count = 0;
-    for (auto indexed = idFirst; indexed != idLast; ++indexed) {
-        if (!same(*indexed->second)) continue;
-        filed = indexed->second;
+    m_ids.ForEachOf(object->GetId(), [&](Entries::iterator indexed) {
+        if (!same(*indexed)) return;
+        filed = indexed;
         ++count;
-    }
+    });
     if (count == 1) return filed;
     // Not filed under its id, or filed twice: the first by its key, else by a walk.
     auto [first, last] = m_entries.equal_range(object->GetSortKey());

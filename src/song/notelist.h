@@ -9,13 +9,13 @@
 #include <memory>
 #include <memory_resource>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "core/modelservices.h"
 #include "core/nodepool.h"
 #include "core/resourceids.h"
 #include "core/sortkey.h"
+#include "song/idindex.h"
 #include "song/displayobject.h"
 
 class Stave;
@@ -63,6 +63,9 @@ public:
     [[nodiscard]] Waiting Prepare(Entry object);
     // Takes the objects out of the runs.
     void AttachRuns(std::span<Run> runs);
+    // Room in the id index for count entries more, for a load that knows about how many it
+    // brings: the index then grows once rather than step by step.
+    void ReserveIds(std::size_t count) { m_ids.Reserve(m_ids.Size() + count); }
 
     // Answers 1 when removed, 0 when not found. Delete mode 2 is the undoable detach.
     int Detach(const Entry& object, int deleteMode);
@@ -140,9 +143,8 @@ private:
     // track, so the next position is usually a few steps on from here.
     Entries::iterator m_lastAttached = m_entries.end();
     // Each entry by its id, so that a lookup by id is no walk: the id an entry had when filed
-    // (an object keeps its id while listed). Its nodes come from the entries' pool, as
-    // cheap to take and to hand back as the entries' own.
-    std::pmr::unordered_multimap<int, Entries::iterator> m_ids{&m_nodes};
+    // (an object keeps its id while listed).
+    IdIndex<Entries::iterator> m_ids;
     std::uint64_t m_filings = 0;
 };
 

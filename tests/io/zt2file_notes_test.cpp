@@ -132,6 +132,30 @@ TEST(NativeFileNotes, NotesWithTheirConnectorsOpenAgainAsTheyWere) {
     EXPECT_EQ(world.Count<Tie>(), 1);
 }
 
+TEST(NativeFileNotes, ABeamsNotesAreInTimeOrderWhenTheFileHoldsThemOtherwise) {
+    // The later note's track comes first in the file, so its note is read first.
+    NoteFileWorld world;
+    auto strings = MakeTrack(world.Services(), "Strings", 4, 0, "Strings", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(strings);
+    auto early = world.Listed({.tick = 480, .tone = 37, .duration = 120});
+    auto late = world.Listed({.tick = 600, .tone = 35, .duration = 120});
+    ASSERT_EQ(early->BeamTo(late, false), 0);
+    early->SetTrack(strings);
+    ASSERT_EQ(early->GetTrack(), strings);
+    Bytes saved = world.Save();
+
+    ASSERT_TRUE(world.file.LoadBytes(saved, 0, 0, false, false, nullptr).success);
+    auto notes = world.Notes();
+    ASSERT_EQ(notes.size(), 2u);
+    auto beam = std::dynamic_pointer_cast<Beam>(notes[0]->GetBeam());
+    ASSERT_TRUE(beam);
+    auto beamed = beam->GetLiveNotes();
+    ASSERT_EQ(beamed.size(), 2u);
+    EXPECT_EQ(beamed[0]->GetTick(), 480);
+    EXPECT_EQ(beamed[1]->GetTick(), 600);
+    EXPECT_EQ(world.Save(), saved);
+}
+
 TEST(NativeFileNotes, ALoneNoteIsOneFixedRecordWithNoLinks) {
     NoteFileWorld world;
     world.Listed({.tick = 0});

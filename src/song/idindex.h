@@ -1,0 +1,100 @@
+#pragma once
+// A list's entries by their object ids, without a node for each: one array of slots, an id
+// probed for from its hash, slot by slot, and an erased slot marked so that later probes go
+// past it. Many entries may share an id. Letting a long song's index go frees one array,
+// where an index of nodes walks tens of thousands of them scattered over the heap.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+template <class Value>
+class IdIndex {
+public:
+    [[nodiscard]] std::size_t Size() const { return m_used; }
+    // Room for count entries in all without a rebuild.
+    void Reserve(std::size_t count) {
+        if (SlotsFor(count) > m_slots.size()) Rebuild(SlotsFor(count));
+    }
+    void Insert(int id, Value value) {
+        if (2 * (m_used + m_erased + 1) > m_slots.size()) Rebuild(SlotsFor(m_used + 1));
+        Place(id, value);
+    }
+    // visit(value) for each entry of the id.
+    template <class Visit>
+    void ForEachOf(int id, Visit visit) const {
+        if (m_slots.empty()) return;
+        for (std::size_t at = Home(id); m_slots[at].state != State::Empty; at = Next(at)) {
+            if (m_slots[at].state == State::Used && m_slots[at].id == id) visit(m_slots[at].value);
+        }
+    }
+    // Erases one entry of the id whose value meets the test; false when none does.
+    template <class Test>
+    bool EraseIf(int id, Test test) {
+        if (m_slots.empty()) return false;
+        for (std::size_t at = Home(id); m_slots[at].state != State::Empty; at = Next(at)) {
+            if (m_slots[at].state == State::Used && m_slots[at].id == id && test(m_slots[at].value)) {
+                Erase(at);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The same whatever the id: a walk of every slot.
+    template <class Test>
+    bool EraseAnyIf(Test test) {
+        for (std::size_t at = 0; at < m_slots.size(); ++at) {
+            if (m_slots[at].state == State::Used && test(m_slots[at].value)) {
+                Erase(at);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    enum class State : std::uint8_t { Empty, Used, Erased };
+    struct Slot {
+        int id = 0;
+        State state = State::Empty;
+        Value value{};
+    };
+
+    // Never more than half the slots in use or erased, so that a probe soon meets an empty one.
+    static std::size_t SlotsFor(std::size_t count) {
+        std::size_t slots = 16;
+        while (slots < 2 * count) slots *= 2;
+        return slots;
+    }
+    // Ids come in runs of neighbours: a multiplicative hash spreads them over the slots.
+    std::size_t Home(int id) const {
+        const std::uint64_t mixed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+    }
+    std::size_t Next(std::size_t at) const { return (at + 1) & (m_slots.size() - 1); }
+    void Erase(std::size_t at) {
+        m_slots[at].state = State::Erased;
+        --m_used;
+        ++m_erased;
+    }
+    // Into a slot known to be there.
+    void Place(int id, Value value) {
+        std::size_t at = Home(id);
+        while (m_slots[at].state == State::Used) at = Next(at);
+        if (m_slots[at].state == State::Erased) --m_erased;
+        m_slots[at] = {id, State::Used, value};
+        ++m_used;
+    }
+    void Rebuild(std::size_t slots) {
+        std::vector<Slot> old(slots);
+        old.swap(m_slots);
+        m_used = 0;
+        m_erased = 0;
+        for (const auto& slot : old)
+            if (slot.state == State::Used) Place(slot.id, slot.value);
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    std::size_t m_erased = 0;
+};
