@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "core/enumnames.h"
 #include "core/midifilter.h"
@@ -214,8 +213,7 @@ void ZT2File::WriteBeamRecord(ByteWriter& out, const std::shared_ptr<MusicObject
 
 void ZT2File::WriteNoteRecord(ByteWriter& out, const std::shared_ptr<MusicObjectImpl>& object) {
     // A plain pointer: a shared one costs two atomic counts for each of a long song's notes.
-    auto* note = object && typeid(*object) == typeid(Note) ? static_cast<Note*>(object.get())
-                                                           : dynamic_cast<Note*>(object.get());
+    auto* note = ObjectAs<Note>(object.get());
     if (!note || (m_filter && !m_filter->PassesNoteOnOff()) || !IsWritten(*note) || (note->GetMarkWord() & 1)) return;
     const auto word = [](auto value) { return static_cast<std::uint16_t>(value); };
     const auto tick = static_cast<std::uint32_t>(StoredTick(note->GetTick()));

@@ -387,7 +387,12 @@ const MusicObjectImpl* AsNotationObject(const zt::ITieable* link);
 // The object as a T when it is one. Most objects asked for are of class T itself, which a
 // comparison of the class settles; only the others take the search through the hierarchy.
 template <class T>
+T* ObjectAs(MusicObjectImpl* object) {
+    if (object && typeid(*object) == typeid(T)) return static_cast<T*>(object);
+    return dynamic_cast<T*>(object);
+}
+template <class T>
 std::shared_ptr<T> ObjectAs(const std::shared_ptr<MusicObjectImpl>& object) {
-    if (object && typeid(*object) == typeid(T)) return std::static_pointer_cast<T>(object);
-    return std::dynamic_pointer_cast<T>(object);
+    T* as = ObjectAs<T>(object.get());
+    return as ? std::shared_ptr<T>(object, as) : nullptr;
 }
