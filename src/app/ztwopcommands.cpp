@@ -272,7 +272,8 @@ void CZTBaseWnd::CeUndoSide(owl::TCommandEnabler& enabler, bool undo) {
     const IUndo& list = manager->GetUndo();
     const int count = undo ? list.GetUndoCount() : list.GetRedoCount();
     enabler.Enable(count >= kUndoRecordsNeeded);
-    const std::string description = count > 0 ? (undo ? list.GetUndoDescription() : list.GetRedoDescription()) : "";
+    // Named by what the step will take back, not by an operation on top that recorded nothing.
+    const std::string description = undo ? list.GetUndoStepDescription() : list.GetRedoStepDescription();
     enabler.SetText(description.empty() ? name + key : std::string(name) + " " + description + key);
 }
 

@@ -29,8 +29,14 @@ public:
     // ran out first.
     virtual std::string UndoLast() = 0;
     virtual std::string RedoLast() = 0;
+    // The description of the topmost marker of each list.
     virtual std::string GetUndoDescription() const = 0;
     virtual std::string GetRedoDescription() const = 0;
+    // The description of the operation that the next step takes back: the step passes over
+    // operations on top that recorded nothing, so their markers do not name it. "" when the
+    // list holds no record that a step would change.
+    virtual std::string GetUndoStepDescription() const = 0;
+    virtual std::string GetRedoStepDescription() const = 0;
     virtual void NextOperation() = 0;
     virtual void ClearUndoList() = 0;
     virtual void ClearUndoList2() = 0;

@@ -14,11 +14,20 @@
 
 namespace {
 
+bool IsMarker(const UndoObject& record) {
+    return record.GetKind() == UndoKind::Marker;
+}
+
 std::string TopMarkerDescription(const std::deque<UndoObject>& list) {
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (it->GetKind() == UndoKind::Marker) return it->GetDescription();
-    }
-    return "";
+    const auto top = std::find_if(list.rbegin(), list.rend(), IsMarker);
+    return top == list.rend() ? "" : top->GetDescription();
+}
+
+// The marker at which a step over the list stops: the first one below the newest record.
+std::string StepDescription(const std::deque<UndoObject>& list) {
+    const auto newestRecord = std::find_if_not(list.rbegin(), list.rend(), IsMarker);
+    const auto opening = std::find_if(newestRecord, list.rend(), IsMarker);
+    return opening == list.rend() ? "" : opening->GetDescription();
 }
 
 }  // namespace
@@ -57,9 +66,8 @@ void Undo::TrimIfTooLong() {
     // The newest operation that recorded anything is one undo step however long it is: its
     // marker and records stay, also when markers after it (the closing one that Undo writes,
     // an operation that recorded nothing) come last.
-    const auto isMarker = [](const UndoObject& record) { return record.GetKind() == UndoKind::Marker; };
-    const auto lastRecord = std::find_if_not(m_undoList.rbegin(), m_undoList.rend(), isMarker);
-    const auto newestMarker = std::find_if(lastRecord, m_undoList.rend(), isMarker);
+    const auto lastRecord = std::find_if_not(m_undoList.rbegin(), m_undoList.rend(), IsMarker);
+    const auto newestMarker = std::find_if(lastRecord, m_undoList.rend(), IsMarker);
     long long removable = newestMarker == m_undoList.rend() ? 0 : m_undoList.rend() - newestMarker - 1;
 
     long long excess = records - m_limit;
@@ -196,6 +204,14 @@ std::string Undo::GetUndoDescription() const {
 
 std::string Undo::GetRedoDescription() const {
     return TopMarkerDescription(m_redoList);
+}
+
+std::string Undo::GetUndoStepDescription() const {
+    return StepDescription(m_undoList);
+}
+
+std::string Undo::GetRedoStepDescription() const {
+    return StepDescription(m_redoList);
 }
 
 void Undo::NextOperation() {}

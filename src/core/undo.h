@@ -33,6 +33,8 @@ public:
     std::string RedoLast() override;
     std::string GetUndoDescription() const override;
     std::string GetRedoDescription() const override;
+    std::string GetUndoStepDescription() const override;
+    std::string GetRedoStepDescription() const override;
     void NextOperation() override;
     void ClearUndoList() override;
     void ClearUndoList2() override;

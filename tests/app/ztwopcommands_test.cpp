@@ -397,6 +397,24 @@ TEST_F(OperationCommands, UndoNeedsThreeRecordsAndNamesTheLastOperation) {
     EXPECT_EQ(Enabler(cmd::kEditRedo).Text(), std::optional<std::string>("Redo\tCtrl+Y"));
 }
 
+TEST_F(OperationCommands, UndoAndRedoNameTheOperationTheStepTakesBackPastOnesThatRecordedNothing) {
+    auto note = SelectedNote(0);
+    Undo().ClearUndoList();
+    Song()->StartNewOperation("Move Note");
+    note->BuildUndoObject();
+    note->SetTick(240);
+    Song()->StartNewOperation("Tie Notes");  // refused: records nothing
+    EXPECT_EQ(Enabler(cmd::kEditUndo).Text(), std::optional<std::string>("Undo Move Note\tCtrl+Z"));
+
+    Run(cmd::kEditUndo);
+    EXPECT_EQ(note->GetTick(), 0) << "the step took back the move, as the menu said";
+    EXPECT_EQ(Enabler(cmd::kEditRedo).Text(), std::optional<std::string>("Redo Move Note\tCtrl+Y"));
+    Run(cmd::kEditRedo);
+    EXPECT_EQ(note->GetTick(), 240);
+    EXPECT_EQ(Enabler(cmd::kEditRedo).Text(), std::optional<std::string>("Redo\tCtrl+Y"))
+        << "only the markers of the empty operation are left to redo";
+}
+
 TEST_F(OperationCommands, DebugDumpsAreWrittenIntoTheCurrentFolder) {
     const fs::path before = fs::current_path();
     fs::current_path(home.Path());

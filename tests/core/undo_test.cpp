@@ -109,6 +109,27 @@ TEST_F(UndoTest, UndoPassesOverAnOperationThatRecordedNothing) {
     EXPECT_THAT(ViewRecords(store.GetUndoList()), ElementsAre(Pair(kM, "Can't Undo")));
 }
 
+TEST_F(UndoTest, StepDescriptionsNameWhatTheNextStepTakesBack) {
+    EXPECT_EQ(store.GetUndoStepDescription(), "");
+    world.song->StartNewOperation("Add Clef");  // records nothing
+    EXPECT_EQ(store.GetUndoStepDescription(), "") << "only markers: no step changes anything";
+
+    auto note = world.Make({.value = 1});
+    world.song->GetNoteList()->Attach(note);
+    store.ClearUndoList();
+    world.song->StartNewOperation("Edit Note");
+    note->SetValue(2);
+    world.song->StartNewOperation("Flip Note Stem");  // records nothing
+    EXPECT_EQ(store.GetUndoDescription(), "Flip Note Stem");
+    EXPECT_EQ(store.GetUndoStepDescription(), "Edit Note");
+
+    world.song->Undo();
+    EXPECT_EQ(store.GetRedoStepDescription(), "Edit Note");
+    world.song->Redo();
+    EXPECT_EQ(store.GetRedoStepDescription(), "") << "the empty operation's markers change nothing";
+    EXPECT_EQ(store.GetUndoStepDescription(), "Edit Note");
+}
+
 TEST_F(UndoTest, StepReturnsTheOpeningDescription) {
     auto note = world.Make({.value = 1});
     world.song->GetNoteList()->Attach(note);
