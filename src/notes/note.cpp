@@ -409,7 +409,8 @@ void Note::AddStemAndTail(Layout& l) {
 void Note::AddArticulation(Layout& l) {
     if (m_articulation == kNone) return;
     const int u = l.u;
-    const int r = (l.y - l.top) % u;
+    // Measured down from a line, so that a head in a space over the stave counts as in a space.
+    const int r = ((l.y - l.top) % u + u) % u;
     int ay = r < u / 4 ? (l.up ? l.y + u / 2 : l.y - u / 2) : l.y;
     int ax = l.xh;
     switch (m_articulation) {

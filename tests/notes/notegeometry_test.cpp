@@ -199,6 +199,24 @@ TEST_F(NoteGeometryTest, ArticulationsSitOnTheHeadSideOrAboveTheStemEnd) {
     }
 }
 
+TEST_F(NoteGeometryTest, AStaccatoOfASpaceNoteStaysInTheNextSpaceAboveTheStaveToo) {
+    struct Case {
+        int tone, direction, dotY;
+    } cases[] = {
+        {44, Note::kStemUp, 900},    // E in the top space: its dot in the space below
+        {46, Note::kStemUp, 800},    // G over the stave: in the top space, not on the line under it
+        {46, Note::kStemDown, 600},  // one space above the head, as for the E
+        {44, Note::kStemDown, 700},
+        {47, Note::kStemUp, 800},  // A on its ledger line: half a space further, as on the middle line
+    };
+    for (const auto& c : cases) {
+        auto note = world.Listed({.tone = c.tone, .stemDirection = c.direction, .articulation = Note::kStaccato});
+        const auto pieces = Pieces(note);
+        ASSERT_EQ(pieces.back().kind, Kind::NoteAccent) << c.tone;
+        EXPECT_EQ(pieces.back().anchor.y, c.dotY + 50) << "tone " << c.tone << " stem " << c.direction;
+    }
+}
+
 TEST_F(NoteGeometryTest, AGraceNoteIsHalfSizeButKeepsFullLedgerLinesAndStemWidth) {
     auto note = world.Listed({.tone = 35, .sharpOrFlat = 3, .graceNote = 1});
     const auto pieces = Pieces(note);
