@@ -116,6 +116,23 @@ TEST(ListBox, ItemsAddedBeforeTheWindowExistsAreSortedIn) {
     dialog.Destroy();
 }
 
+TEST(ListBox, ScrollsSidewaysOnlyWhenItsStyleAsksForIt) {
+    // A palette's list of "EVP<tab>name" entries: the tab once made the rows wider than the
+    // list, and a bar the style never asked for took a row's height.
+    for (const DWORD style : {DWORD{0}, DWORD{WS_HSCROLL}}) {
+        TWindow parent;
+        TListBox list(&parent, 2);
+        list.SetStyle(LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | style);
+        list.SetPlacement(TRect(0, 0, 180, 100));
+        list.AddString("EVP\tUntitled Track 0");
+        ASSERT_TRUE(parent.Create());
+        auto* view = qobject_cast<QAbstractItemView*>(WidgetOf(&list));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->horizontalScrollBarPolicy(), style ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        parent.Destroy();
+    }
+}
+
 TEST(ControlState, QueriesAgreeBeforeAndAfterTheWindowExists) {
     TWindow parent;
     TComboBox combo(&parent, 1);

@@ -72,6 +72,8 @@ void TListBox::MakeWidget() {
                            : style & LBS_MULTIPLESEL ? QAbstractItemView::MultiSelection
                                                      : QAbstractItemView::SingleSelection);
     if ((style & WS_BORDER) == 0) list->setFrameShape(QFrame::NoFrame);
+    // Without the style's bar a row wider than the list is cut off at its edge, not scrolled.
+    list->setHorizontalScrollBarPolicy(style & WS_HSCROLL ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // Items added before the style said the list sorts go in order.
     if (style & LBS_SORT)
         m_caret = Reorder(m_items, SortedOrder(GetCount(), [this](int i) { return GetString(i); }), m_caret);
