@@ -129,7 +129,9 @@ int RegionImpl::GetXPosition(int tick) const {
     auto* view = PageView();
     const auto line = view ? view->FindLine(tick) : nullptr;
     if (!line) return -1;
-    if (tick > line->GetStartTick()) return BarOrTickX(*line, m_tick);
+    // The tick asked for, not the region's own start: the tools show a palette's new region
+    // and a dragged one where the mouse would put it.
+    if (tick > line->GetStartTick()) return BarOrTickX(*line, tick);
     return line->TickToX(line->GetStartTick(), zt::kInterpolatedMark);
 }
 

@@ -208,10 +208,16 @@ TEST_F(RegionsTest, TheDragOutlineCoversTheRegionOrItsNewEnd) {
     pedal->DrawDragImage(dc, {}, 1500, 0, stave, false);
     pedal->MoveTo({}, RegionImpl::kWholeKind);
     pedal->DrawDragImage(dc, {}, 480, 20, stave, false);
+    // A palette's new crescendo under the note tool: no tick of its own in the song.
+    Make<CrescendoRegion>(0, 0, 0)->DrawDragImage(dc, {}, 1500, 20, stave, false);
     // End: from the start to the tick dragged to, at the region's own position (y 1000 − 50 × 31).
-    // Whole: from the region's present start on that line to the tick dragged to plus the
-    // region's length, at the position dragged to.
-    EXPECT_THAT(world.page.calls, ElementsAre("XorRect(960,-650)(1500,-450)", "XorRect(960,-100)(720,100)"));
+    // Whole: where the region would land, from the tick dragged to over the region's length (at
+    // least the minimum span), at the position dragged to.
+    EXPECT_THAT(world.page.calls, ElementsAre("XorRect(960,-650)(1500,-450)", "XorRect(480,-100)(720,100)",
+                                              "XorRect(1500,-100)(1692,100)"));
+    // The tools place their cursor at this x: the mouse's tick, wherever the region starts.
+    EXPECT_EQ(pedal->GetXPosition(600), 600);
+    EXPECT_EQ(Make<CrescendoRegion>(0, 0, 0)->GetXPosition(1500), 1500);
 }
 
 TEST_F(RegionsTest, ARegionOnOneLineHasAWholePartAndAnEndPoint) {
