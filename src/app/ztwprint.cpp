@@ -3,6 +3,7 @@
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/ipagesize.h"
 #include "core/resourceids.h"
 #include "display/printout.h"
 #include "platform/dialogs/choosefontdialog.h"
@@ -36,6 +37,11 @@ void CZTBaseWnd::CmFilePrint() {
         return;
     }
     if (!m_printer) m_printer = std::make_unique<owl::TPrinter>();
+    // The pages are drawn at their real size: the sheet is the paper they were laid out on.
+    if (const zt::IPageSize* page = m_context->GetPageSize()) {
+        const owl::TSize paper = page->GetPaperSize();
+        if (paper.cx > 0 && paper.cy > 0) m_printer->GetSetup().PaperSize = owl::TSize(paper.cx * 2, paper.cy * 2);
+    }
     m_printer->Print(this, printout, true);
 }
 

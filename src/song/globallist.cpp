@@ -450,10 +450,9 @@ void GlobalList::ApplyPlayRangeMarkers() const {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     PlayRangeMarkers* range = song ? song->GetPlayRangeMarkers() : nullptr;
     if (!range) return;
-    range->SetRecordFrom(0);
-    range->SetRecordTo(0);
-    range->SetPlayFrom(0);
-    range->SetPlayTo(0);
+    // Only a kind that has a stored marker is set from it: the range markers the user placed
+    // from the palette or moved on the page are no stored objects, and must not go back to 0
+    // each time the play window takes the song's range.
     const AppSettings* settings = m_context->GetAppSettings();
     const bool report = settings && settings->setDeletedMarkerToZero != 0;
     for (const auto& [key, entry] : m_entries) {

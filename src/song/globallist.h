@@ -93,7 +93,7 @@ public:
     // The tick of the last end-of-song mark in the "End of Song" mode; -1 when none.
     int GetEndOfSongTime() const;
     // Copies the stored range markers into the song's play-range markers, before playing or
-    // recording.
+    // recording; a kind without a stored marker keeps its range marker where it is.
     void ApplyPlayRangeMarkers() const;
 
 private:

@@ -16,6 +16,7 @@
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/ipagesize.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
@@ -279,6 +280,39 @@ TEST_F(Printing, EveryPrintUsesThePrinterThatPrinterSetupChose) {
         EXPECT_EQ(data.OutputFile, (home / "chosen.pdf").string());
     }
     EXPECT_EQ(PrintedPdfPages(home / "chosen.pdf"), 1);
+}
+
+// The first sheet's width and height in points, from the PDF's media box.
+std::pair<double, double> SheetSize(const fs::path& pdf) {
+    const std::string bytes = FileBytes(pdf);
+    std::smatch box;
+    const std::regex mediaBox("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]");
+    if (!std::regex_search(bytes, box, mediaBox)) return {0, 0};
+    return {std::stod(box[1]), std::stod(box[2])};
+}
+
+// The score is laid out on the page that Page Setup chose, and drawn on the sheet at its real
+// size: the sheet must be that page, also in landscape, or the right of every line is cut off.
+TEST_F(Printing, TheSheetIsThePaperOfTheScoresPageAlsoInLandscape) {
+    struct Case {
+        owl::TSize paper;  // page units, 1/50 mm
+        double width, height;  // points
+    };
+    const Case cases[] = {{{14850, 10500}, 842, 595}, {{10500, 14850}, 595, 842}, {{10795, 13970}, 612, 792}};
+    for (const Case& c : cases) {
+        Context().GetPageSize()->SetPaperSize(c.paper);
+        const fs::path pdf = home / "sheet.pdf";
+        asked.clear();
+        {
+            owl::TPrintDialogDriverScope driver(PrintTo(pdf));
+            Command(zt::cmd::kFilePrint);
+        }
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].PaperSize, owl::TSize(c.paper.cx * 2, c.paper.cy * 2)) << c.width;
+        const auto [width, height] = SheetSize(pdf);
+        EXPECT_NEAR(width, c.width, 1.0) << c.width << " x " << c.height;
+        EXPECT_NEAR(height, c.height, 1.0) << c.width << " x " << c.height;
+    }
 }
 
 // Without a printer the pages go to a PDF file named and titled after the song.

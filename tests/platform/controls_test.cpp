@@ -277,6 +277,24 @@ TEST_F(ControlsTest, EditLimitsReadOnlyAndSelection) {
     EXPECT_EQ(t.Type(5, "typed"), "typed");
 }
 
+// A dialog fills its fields with text wider than they are (a position in millimetres with 17
+// digits): each must show where the number begins, the caret at the start, as the system's edit does.
+TEST_F(ControlsTest, TextSetByTheProgramShowsItsBeginning) {
+    auto* edit = dialog.GetControl<TEdit>(4);
+    edit->SetText("145.31999999999999");
+    int start = -1, end = -1;
+    edit->GetSelection(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 0));
+    auto* line = qobject_cast<QLineEdit*>(WidgetOf(edit));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->cursorPosition(), 0);
+    EXPECT_FALSE(edit->IsModified());
+    // Typing after the program's text still goes where the user puts the caret.
+    edit->SetSelection(18, 18);
+    edit->Insert("5");
+    EXPECT_EQ(edit->GetText(), "145.319999999999995");
+}
+
 TEST_F(ControlsTest, NamesOfOtherProgramsInLatin1ShowTheirLettersAndComeBackWhole) {
     // Track names read from older files are often Latin-1, ours UTF-8: both show their letters,
     // and what a window gives back is the same name, never replacement marks.

@@ -157,6 +157,20 @@ TEST(Dialog, ModalRunGoesThroughTheDriverAfterSetUpAndTransfer) {
     EXPECT_FALSE(dialog.IsCreated());
 }
 
+// As the system's dialogs do, the edit that has the focus when the dialog opens holds its text
+// selected, so that what the person types replaces it instead of running into it.
+TEST(Dialog, TheFirstEditOpensWithItsWholeTextSelected) {
+    RestArgs args{"3210"};
+    RestDlg dialog(nullptr, args);
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        int start = -1, end = -1;
+        d.GetControl<owl::TEdit>(3000)->GetSelection(start, end);
+        EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 4));
+        owl::TDialogTester(d).Press(IDOK);
+    });
+    EXPECT_EQ(dialog.Execute(), IDOK);
+}
+
 TEST(Dialog, CancelAndAnAbandonedDriverLeaveTheRecord) {
     struct Case {
         const char* name;

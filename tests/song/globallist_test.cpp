@@ -334,19 +334,23 @@ TEST_F(TimeBaseTest, StoredMarkersSetThePlayRangeAndTheLastOfAKindWins) {
     EXPECT_EQ(range.GetPlayFrom(), 480);
     EXPECT_EQ(range.GetPlayTo(), 960);
     EXPECT_EQ(range.GetRecordFrom(), 200);
-    EXPECT_EQ(range.GetRecordTo(), 0);
+    EXPECT_EQ(range.GetRecordTo(), 5000);  // no stored marker of its kind
 }
 
-TEST_F(TimeBaseTest, WithoutStoredMarkersEveryRangeMarkerGoesBackToZero) {
+// The play window takes the song's range each time a range marker moves and before each play:
+// markers the user placed from the Play Marks palette must stay where they were put.
+TEST_F(TimeBaseTest, WithoutStoredMarkersTheRangeMarkersStayWhereTheUserPutThem) {
     PlayRangeMarkers& range = *world.song->GetPlayRangeMarkers();
     range.SetPlayFrom(300);
     range.SetPlayTo(900);
+    range.SetRecordFrom(60);
     world.notifier.actions.clear();
     Globals().ApplyPlayRangeMarkers();
-    EXPECT_EQ(range.GetPlayFrom(), 0);
-    EXPECT_EQ(range.GetPlayTo(), 0);
-    // One change notice per marker that moved, none for those already at 0.
-    EXPECT_EQ(world.notifier.actions.size(), 2u);
+    EXPECT_EQ(range.GetPlayFrom(), 300);
+    EXPECT_EQ(range.GetPlayTo(), 900);
+    EXPECT_EQ(range.GetRecordFrom(), 60);
+    EXPECT_EQ(range.GetRecordTo(), 0);
+    EXPECT_TRUE(world.notifier.actions.empty());
 }
 
 class MarkerDebugTest : public TimeBaseTest {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QScreen>
 #include <algorithm>
 #include <stdexcept>
@@ -180,6 +181,9 @@ bool TDialog::Create() {
             }
         }
     }
+    // As the system's dialog manager does: the edit that opens with the focus has its text
+    // selected, so that typing replaces it.
+    if (auto* line = qobject_cast<QLineEdit*>(widget->focusWidget())) line->selectAll();
     return true;
 }
 

@@ -90,8 +90,9 @@ void TEdit::Configure() {
     QLineEdit* line = LineOf(*this);
     if (line == nullptr) return;
     auto& impl = GetImpl();
-    // The text is the window's own; the toolkit edit only shows it.
-    impl.setText = [this](const QString&) { TextSetTo(kEnd); };
+    // The text is the window's own; the toolkit edit only shows it. As the system's edit does, the
+    // program's text puts the caret at its start, so a field narrower than its text shows where it begins.
+    impl.setText = [this](const QString&) { TextSetTo(0); };
     impl.getText = nullptr;
     line->setValidator(new InputGuard(line, *this, (GetStyle() & ES_NUMBER) != 0));
     // Connected through the window's receiver, so that they end with this object; an edit
@@ -107,9 +108,9 @@ void TEdit::Configure() {
     QObject::connect(line, &QLineEdit::selectionChanged, context, [this, ours] {
         if (ours()) SelectionMoved();
     });
-    // A new toolkit edit holds the program's text: unmodified, the caret at the end.
+    // A new toolkit edit holds the program's text: unmodified, the caret at the start.
     m_modified = false;
-    m_selStart = m_selEnd = kEnd;
+    m_selStart = m_selEnd = 0;
     ApplyState();
 }
 

@@ -4,7 +4,6 @@
 // them in its toolkit edit; the user's typing comes back into them before the parent hears
 // EN_CHANGE.
 
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -71,13 +70,12 @@ private:
     void Configure();
     // The selection clamped to the text.
     std::pair<int, int> Selection() const;
-    static constexpr int kEnd = std::numeric_limits<int>::max();
     int m_textLimit;
     bool m_readOnly = false;
     bool m_modified = false;
-    // Character positions [m_selStart, m_selEnd); kEnd is the end of the text.
-    int m_selStart = kEnd;
-    int m_selEnd = kEnd;
+    // Character positions [m_selStart, m_selEnd), clamped to the text when read.
+    int m_selStart = 0;
+    int m_selEnd = 0;
     bool m_applying = false;
     std::shared_ptr<TValidator> m_validator;
 };

@@ -196,11 +196,9 @@ bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
 bool PrintPageToPng(TPrintout& printout, int page, const TPrintDialog::TData& setup, int dotsPerInch,
                     const std::string& path) {
     if (dotsPerInch <= 0 || !printout.HasPage(page)) return false;
-    const QSizeF paper = setup.PaperSize.cx > 0 && setup.PaperSize.cy > 0
-                             ? QSizeF(setup.PaperSize.cx / 100.0, setup.PaperSize.cy / 100.0)
-                             : QSizeF(210, 297);
-    const QPageLayout layout(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    const TSize paper = setup.PaperSize.cx > 0 && setup.PaperSize.cy > 0 ? setup.PaperSize : TSize(21000, 29700);
+    const QPageLayout layout(print::SheetSize(paper), print::SheetOrientation(paper), QMarginsF(0, 0, 0, 0),
+                             QPageLayout::Millimeter);
     const gdi::DeviceCaps caps = PrinterCaps(layout, dotsPerInch);
     QImage image(caps.physicalWidth, caps.physicalHeight, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -19,6 +19,17 @@ int Hundredths(double millimetres) {
 }
 }  // namespace
 
+QPageSize SheetSize(const TSize& paper) {
+    const int shorter = std::min(paper.cx, paper.cy);
+    const int longer = std::max(paper.cx, paper.cy);
+    return QPageSize(QSizeF(Millimetres(shorter), Millimetres(longer)), QPageSize::Millimeter, QString(),
+                     QPageSize::ExactMatch);
+}
+
+QPageLayout::Orientation SheetOrientation(const TSize& paper) {
+    return paper.cx > paper.cy ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 bool HasPrinter() {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
@@ -34,9 +45,10 @@ void ApplyData(const TPrintDialog::TData& data, QPrinter& printer) {
         // A file has no unprintable border: the printable area is the whole sheet.
         printer.setFullPage(true);
     }
-    if (data.PaperSize.cx > 0 && data.PaperSize.cy > 0)
-        printer.setPageSize(QPageSize(QSizeF(Millimetres(data.PaperSize.cx), Millimetres(data.PaperSize.cy)),
-                                      QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    if (data.PaperSize.cx > 0 && data.PaperSize.cy > 0) {
+        printer.setPageSize(SheetSize(data.PaperSize));
+        printer.setPageOrientation(SheetOrientation(data.PaperSize));
+    }
     if (toPrinter)
         printer.setPageMargins(QMarginsF(Millimetres(data.MinMargin.left), Millimetres(data.MinMargin.top),
                                          Millimetres(data.MinMargin.right), Millimetres(data.MinMargin.bottom)),
