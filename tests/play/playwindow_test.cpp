@@ -54,6 +54,7 @@ struct CountingDevices : IPlayDevices {
         return std::make_shared<SharedMidiOutHandle>(Out(0x1000 + (device & 0xFF)));
     }
     InHandle OpenInput(unsigned) override {
+        if (!inputs) return nullptr;
         return std::make_shared<SharedMidiInHandle>(reinterpret_cast<HMIDIIN>(0x2000));
     }
     MMRESULT StartInput(HMIDIIN) override { return ++inputStarts, MMSYSERR_NOERROR; }
@@ -351,6 +352,26 @@ TEST(PlayWindow, StepRecordingStartsInputAndCanStartAgainAfterStop) {
         EXPECT_EQ(world.window->GetButton(PlayWindow::kRecordButtonId)->state, zt::QRBBitButton::kUp);
     }
     EXPECT_EQ(world.devices->inputStarts, 2);
+}
+
+// Without an input device neither recording starts: each says why, and nothing is left
+// running that only Stop would end.
+TEST(PlayWindow, WithoutAnInputRecordAndStepRecordSayWhyAndStayIdle) {
+    WindowWorld world;
+    world.devices->inputs = false;
+    MessageBoxRecorder boxes;
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_FALSE(world.window->Record()) << pass;
+        EXPECT_FALSE(world.window->StepRecord()) << pass;
+        EXPECT_FALSE(world.window->IsRecording()) << pass;
+        EXPECT_FALSE(world.window->HasPlayer()) << pass;
+        EXPECT_EQ(world.window->GetButton(PlayWindow::kRecordButtonId)->state, zt::QRBBitButton::kUp);
+    }
+    ASSERT_EQ(boxes.Count(), 4u);
+    for (const auto& box : boxes.Shown()) EXPECT_EQ(box.text, "No valid midi input devices found");
+    world.window->Stop();
+    EXPECT_EQ(boxes.Count(), 4u) << "Stop has no input to complain about";
+    EXPECT_EQ(world.devices->inputStarts, 0);
 }
 
 TEST(PlayWindow, ResetDevicesResetsAndReleasesWhatIsOpen) {
