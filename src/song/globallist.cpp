@@ -450,10 +450,9 @@ void GlobalList::ApplyPlayRangeMarkers() const {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     PlayRangeMarkers* range = song ? song->GetPlayRangeMarkers() : nullptr;
     if (!range) return;
-    range->SetRecordFrom(0);
-    range->SetRecordTo(0);
-    range->SetPlayFrom(0);
-    range->SetPlayTo(0);
+    // Only markers stored in the song move the range: the Play Marks palette and the record
+    // strip set the range markers themselves and add nothing to the list, so clearing them
+    // first would undo the user's range the moment it is announced or played.
     const AppSettings* settings = m_context->GetAppSettings();
     const bool report = settings && settings->setDeletedMarkerToZero != 0;
     for (const auto& [key, entry] : m_entries) {

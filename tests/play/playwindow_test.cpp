@@ -240,6 +240,24 @@ TEST(PlayWindow, NothingStartsWithoutAnOutputOrWithoutNotes) {
     }
 }
 
+// The range set from the Play Marks palette lives in the range markers alone; the song range
+// refreshed on the marker's change, and again by the Play command, keeps it.
+TEST(PlayWindow, PlayPlaysTheRangeTheUserMarked) {
+    WindowWorld world;
+    world.Notes(8);
+    world.Range().SetPlayFrom(960);
+    world.Range().SetPlayTo(1440);
+    world.window->UpdateSongRange();
+    ASSERT_TRUE(world.window->PlaySong(-1, -1));
+    EXPECT_EQ(world.window->GetStartTick(), 960);
+    ASSERT_TRUE(world.PumpUntil([&] { return !world.window->IsPlaying(); }));
+    int noteOns = 0;
+    for (const auto& message : world.Sent())
+        if ((message.Status() & 0xF0) == 0x90) ++noteOns;
+    EXPECT_GE(noteOns, 2) << "the notes at 960 and 1200";
+    EXPECT_LE(noteOns, 3) << "none of the five before Play From";
+}
+
 TEST(PlayWindow, RewindGoesToPlayFromThenToTheStart) {
     WindowWorld world;
     world.Notes(8);

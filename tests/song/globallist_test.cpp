@@ -334,19 +334,22 @@ TEST_F(TimeBaseTest, StoredMarkersSetThePlayRangeAndTheLastOfAKindWins) {
     EXPECT_EQ(range.GetPlayFrom(), 480);
     EXPECT_EQ(range.GetPlayTo(), 960);
     EXPECT_EQ(range.GetRecordFrom(), 200);
-    EXPECT_EQ(range.GetRecordTo(), 0);
+    EXPECT_EQ(range.GetRecordTo(), 5000) << "no stored Record To: the one the user set stays";
 }
 
-TEST_F(TimeBaseTest, WithoutStoredMarkersEveryRangeMarkerGoesBackToZero) {
+// The palette and the record strip set the range markers without storing any: applying the
+// stored ones must not take the user's range away.
+TEST_F(TimeBaseTest, WithoutStoredMarkersTheRangeStaysWhereTheUserSetIt) {
     PlayRangeMarkers& range = *world.song->GetPlayRangeMarkers();
     range.SetPlayFrom(300);
     range.SetPlayTo(900);
     world.notifier.actions.clear();
     Globals().ApplyPlayRangeMarkers();
-    EXPECT_EQ(range.GetPlayFrom(), 0);
-    EXPECT_EQ(range.GetPlayTo(), 0);
-    // One change notice per marker that moved, none for those already at 0.
-    EXPECT_EQ(world.notifier.actions.size(), 2u);
+    EXPECT_EQ(range.GetPlayFrom(), 300);
+    EXPECT_EQ(range.GetPlayTo(), 900);
+    EXPECT_EQ(range.GetRecordFrom(), 0);
+    EXPECT_EQ(range.GetRecordTo(), 0);
+    EXPECT_TRUE(world.notifier.actions.empty()) << "nothing moved, nothing announced";
 }
 
 class MarkerDebugTest : public TimeBaseTest {
