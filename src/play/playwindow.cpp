@@ -507,16 +507,21 @@ bool PlayWindow::Record() {
     CreatePlayer();
     // A refused start leaves things as they were: a player made for it would stand in the way
     // of the next Step Record.
-    const auto refuse = [&](int text) {
-        ResMessageBox(nullptr, text, MB_OK | MB_ICONERROR);
+    const auto refused = [&] {
         if (!hadPlayer) ReleasePlayer();
         return false;
     };
-    if (!m_devices->HasInput()) return refuse(kNoInputString);
+    if (!m_devices->HasInput()) {
+        ResMessageBox(nullptr, kNoInputString, MB_OK | MB_ICONERROR);
+        return refused();
+    }
     const AppSettings& settings = *m_context->GetAppSettings();
     const bool outputNeeded =
         settings.midiThruOn || (settings.metronomeMode & kMetronomeWhileRecording) || SongHasNotes();
-    if (outputNeeded && !m_devices->HasOutput()) return refuse(kNoOutputString);
+    if (outputNeeded && !m_devices->HasOutput()) {
+        ResMessageBox(nullptr, kNoOutputString, MB_OK | MB_ICONERROR);
+        return refused();
+    }
     if (!IsIdle()) return false;
     m_countInTicks = 0;
     const auto player = GetPlayer();
