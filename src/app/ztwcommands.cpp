@@ -236,12 +236,10 @@ void CZTBaseWnd::CePlay(owl::TCommandEnabler& enabler) {
 }
 
 void CZTBaseWnd::CePause(owl::TCommandEnabler& enabler) {
-    if (!m_playWindow || !m_playWindow->IsPlaying()) {
-        enabler.Enable(false);
-        return;
-    }
-    enabler.Enable(true);
-    enabler.SetText(m_playWindow->IsPaused() ? kResumeMenuText : kPauseMenuText);
+    const bool playing = m_playWindow && m_playWindow->IsPlaying();
+    // Named also while greyed: a text left from a paused run would offer to resume nothing.
+    enabler.SetText(playing && m_playWindow->IsPaused() ? kResumeMenuText : kPauseMenuText);
+    enabler.Enable(playing);
 }
 
 void CZTBaseWnd::CeRecord(owl::TCommandEnabler& enabler) {

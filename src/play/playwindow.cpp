@@ -503,17 +503,24 @@ void PlayWindow::CmStepRecord() {
 bool PlayWindow::Record() {
     if (!m_context) return false;
     ReleaseToolNotePlayer();
+    const bool hadPlayer = m_playerCreated;
     CreatePlayer();
+    // A refused start leaves things as they were: a player made for it would stand in the way
+    // of the next Step Record.
+    const auto refused = [&] {
+        if (!hadPlayer) ReleasePlayer();
+        return false;
+    };
     if (!m_devices->HasInput()) {
         ResMessageBox(nullptr, kNoInputString, MB_OK | MB_ICONERROR);
-        return false;
+        return refused();
     }
     const AppSettings& settings = *m_context->GetAppSettings();
     const bool outputNeeded =
         settings.midiThruOn || (settings.metronomeMode & kMetronomeWhileRecording) || SongHasNotes();
     if (outputNeeded && !m_devices->HasOutput()) {
         ResMessageBox(nullptr, kNoOutputString, MB_OK | MB_ICONERROR);
-        return false;
+        return refused();
     }
     if (!IsIdle()) return false;
     m_countInTicks = 0;
@@ -645,7 +652,17 @@ bool PlayWindow::StepRecord() {
     SetPlayerPair(player, eventPlayer);
     m_playerCreated = true;
     player->StartStepRecord(m_context);
-    OpenRecordDevices();
+    // Without an input nothing can arrive: starting would only leave the window recording
+    // nothing, refusing every command but Stop.
+    if (!m_devices->HasInput()) {
+        ResMessageBox(nullptr, kNoInputString, MB_OK | MB_ICONERROR);
+        Stop();
+        return false;
+    }
+    if (!OpenRecordDevices()) {
+        Stop();
+        return false;
+    }
     if (StartMidiIn() != MMSYSERR_NOERROR) return false;
     m_recordButton->SetPressed();
     return true;

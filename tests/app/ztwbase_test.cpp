@@ -775,8 +775,13 @@ TEST_F(Playback, CtrlUPausesAndResumesAndThePauseItemNamesIt) {
     keys.PressKey('U', MK_CONTROL);
     EXPECT_FALSE(Window().IsPaused());
     EXPECT_EQ(MenuText(zt::cmd::kPause), "&Pause\tCtrl+U");
+    // Stopped while paused, the greyed item does not go on offering to resume.
+    keys.PressKey('U', MK_CONTROL);
+    EXPECT_EQ(MenuText(zt::cmd::kPause), "&Resume\tCtrl+U");
     keys.PressKey('L', MK_CONTROL);
     EXPECT_FALSE(Window().IsPlaying());
+    EXPECT_FALSE(Enabled(zt::cmd::kPause));
+    EXPECT_EQ(MenuText(zt::cmd::kPause), "&Pause\tCtrl+U");
 }
 
 TEST_F(Playback, AutoRepeatPlaysAgainAtTheEndButALateEndOfAnEarlierPassIsIgnored) {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bitmapresource.h"
@@ -15,6 +17,7 @@
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/listbox.h"
+#include "platform/kit/scrollbar.h"
 #include "platform/kit/static.h"
 #include "platform/kit/window_p.h"
 #include "platform/kit/windowtester.h"
@@ -421,6 +424,44 @@ TEST(ComboBoxList, ANarrowBoxOpensAListWideEnoughForItsLongestText) {
     EXPECT_GT(box->view()->width(), needed);
     EXPECT_LT(box->width(), needed) << "the closed box keeps its own width";
     box->hidePopup();
+    parent.Destroy();
+}
+
+// A scroll bar ends every scroll of the mouse as the system's own does, so an owner that acts
+// at the end of a scroll (the play position seeks there) hears of it: a click in the trough
+// when the button comes up, a turn of the wheel at once; a thumb drag ends once.
+TEST(ScrollBars, EveryMouseScrollEnds) {
+    TWindow parent;
+    ASSERT_TRUE(parent.Create());
+    std::vector<int> codes;
+    parent.SetNotifyHandler(1, [&](int code) { codes.push_back(code); });
+    TScrollBar bar(&parent, 1);
+    bar.SetStyle(WS_CHILD | WS_VISIBLE | SBS_HORZ);
+    bar.SetPlacement(TRect(0, 0, 300, 16));
+    ASSERT_TRUE(bar.Create());
+    bar.SetRange(0, 100);
+    TWindowTester t(bar);
+
+    t.PressMouse({250, 8});
+    EXPECT_EQ(codes, (std::vector<int>{SB_PAGEDOWN}));
+    t.ReleaseMouse({250, 8});
+    EXPECT_EQ(codes, (std::vector<int>{SB_PAGEDOWN, SB_ENDSCROLL}));
+    EXPECT_EQ(bar.GetPosition(), 10);
+
+    codes.clear();
+    auto* widget = qobject_cast<QScrollBar*>(WidgetOf(&bar));
+    ASSERT_NE(widget, nullptr);
+    QWheelEvent wheel(QPointF(150, 8), widget->mapToGlobal(QPointF(150, 8)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), SB_ENDSCROLL);
+    EXPECT_GT(bar.GetPosition(), 10);
+
+    // A release with no scroll before it ends nothing.
+    codes.clear();
+    t.ReleaseMouse({250, 8});
+    EXPECT_TRUE(codes.empty());
     parent.Destroy();
 }
 

@@ -54,6 +54,7 @@ struct CountingDevices : IPlayDevices {
         return std::make_shared<SharedMidiOutHandle>(Out(0x1000 + (device & 0xFF)));
     }
     InHandle OpenInput(unsigned) override {
+        if (!inputs) return nullptr;
         return std::make_shared<SharedMidiInHandle>(reinterpret_cast<HMIDIIN>(0x2000));
     }
     MMRESULT StartInput(HMIDIIN) override { return ++inputStarts, MMSYSERR_NOERROR; }
@@ -239,6 +240,24 @@ TEST(PlayWindow, NothingStartsWithoutAnOutputOrWithoutNotes) {
     }
 }
 
+// The range set from the Play Marks palette lives in the range markers alone; the song range
+// refreshed on the marker's change, and again by the Play command, keeps it.
+TEST(PlayWindow, PlayPlaysTheRangeTheUserMarked) {
+    WindowWorld world;
+    world.Notes(8);
+    world.Range().SetPlayFrom(960);
+    world.Range().SetPlayTo(1440);
+    world.window->UpdateSongRange();
+    ASSERT_TRUE(world.window->PlaySong(-1, -1));
+    EXPECT_EQ(world.window->GetStartTick(), 960);
+    ASSERT_TRUE(world.PumpUntil([&] { return !world.window->IsPlaying(); }));
+    int noteOns = 0;
+    for (const auto& message : world.Sent())
+        if ((message.Status() & 0xF0) == 0x90) ++noteOns;
+    EXPECT_GE(noteOns, 2) << "the notes at 960 and 1200";
+    EXPECT_LE(noteOns, 3) << "none of the five before Play From";
+}
+
 TEST(PlayWindow, RewindGoesToPlayFromThenToTheStart) {
     WindowWorld world;
     world.Notes(8);
@@ -351,6 +370,26 @@ TEST(PlayWindow, StepRecordingStartsInputAndCanStartAgainAfterStop) {
         EXPECT_EQ(world.window->GetButton(PlayWindow::kRecordButtonId)->state, zt::QRBBitButton::kUp);
     }
     EXPECT_EQ(world.devices->inputStarts, 2);
+}
+
+// Without an input device neither recording starts: each says why, and nothing is left
+// running that only Stop would end.
+TEST(PlayWindow, WithoutAnInputRecordAndStepRecordSayWhyAndStayIdle) {
+    WindowWorld world;
+    world.devices->inputs = false;
+    MessageBoxRecorder boxes;
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_FALSE(world.window->Record()) << pass;
+        EXPECT_FALSE(world.window->StepRecord()) << pass;
+        EXPECT_FALSE(world.window->IsRecording()) << pass;
+        EXPECT_FALSE(world.window->HasPlayer()) << pass;
+        EXPECT_EQ(world.window->GetButton(PlayWindow::kRecordButtonId)->state, zt::QRBBitButton::kUp);
+    }
+    ASSERT_EQ(boxes.Count(), 4u);
+    for (const auto& box : boxes.Shown()) EXPECT_EQ(box.text, "No valid midi input devices found");
+    world.window->Stop();
+    EXPECT_EQ(boxes.Count(), 4u) << "Stop has no input to complain about";
+    EXPECT_EQ(world.devices->inputStarts, 0);
 }
 
 TEST(PlayWindow, ResetDevicesResetsAndReleasesWhatIsOpen) {

@@ -32,6 +32,11 @@ int CodeOf(int action) {
         return SB_ENDSCROLL;
     }
 }
+
+bool IsStep(int action) {
+    return action == QAbstractSlider::SliderSingleStepSub || action == QAbstractSlider::SliderSingleStepAdd ||
+           action == QAbstractSlider::SliderPageStepSub || action == QAbstractSlider::SliderPageStepAdd;
+}
 }  // namespace
 
 TScrollBar::TScrollBar(TWindow* parent, int id) : TControl(parent, id) {}
@@ -43,8 +48,18 @@ void TScrollBar::MakeWidget() {
     QObject::connect(bar, &QScrollBar::actionTriggered, bar, [bar](int action) {
         auto* owner = dynamic_cast<TScrollBar*>(OwnerOf(bar));
         if (owner == nullptr || action == QAbstractSlider::SliderNoAction) return;
+        if (IsStep(action)) owner->m_stepped = true;
         owner->m_position = bar->sliderPosition();
-        if (owner->GetParent()) owner->GetParent()->EvCommand(owner->GetId(), CodeOf(action));
+        TWindow* parent = owner->GetParent();
+        if (!parent) return;
+        if (action == QAbstractSlider::SliderMove && !bar->isSliderDown()) {
+            // A move with no thumb held (the wheel) is over at once: the thumb is dropped there,
+            // or an owner waiting for the end of a drag would wait for ever.
+            parent->EvCommand(owner->GetId(), SB_THUMBPOSITION);
+            parent->EvCommand(owner->GetId(), SB_ENDSCROLL);
+            return;
+        }
+        parent->EvCommand(owner->GetId(), CodeOf(action));
     });
     // Letting the thumb go drops it where it is and ends the scroll, as the user's release does.
     QObject::connect(bar, &QScrollBar::sliderReleased, bar, [bar] {
@@ -55,6 +70,15 @@ void TScrollBar::MakeWidget() {
         owner->GetParent()->EvCommand(owner->GetId(), SB_ENDSCROLL);
     });
     PlaceWidget();
+}
+
+// The toolkit reports the end of a thumb drag only, where a scroll bar ends every scroll of the
+// mouse with SB_ENDSCROLL; an owner may act only then (the play position seeks there).
+void TScrollBar::EvLButtonUp(UINT modKeys, const TPoint& point) {
+    TControl::EvLButtonUp(modKeys, point);
+    if (!m_stepped) return;
+    m_stepped = false;
+    if (GetParent()) GetParent()->EvCommand(GetId(), SB_ENDSCROLL);
 }
 
 void TScrollBar::Apply() {

@@ -33,6 +33,7 @@ public:
 
 protected:
     void MakeWidget() override;
+    void EvLButtonUp(UINT modKeys, const TPoint& point) override;
 
 private:
     void Apply();
@@ -41,6 +42,7 @@ private:
     int m_position = 0;
     int m_line = 1;
     int m_page = 10;
+    bool m_stepped = false;  // an arrow or the trough moved the bar since the button went down
 };
 
 }  // namespace owl
