@@ -46,7 +46,10 @@ bool RegionEditor::RunOnStaves(const std::string& lengthText, int staves, owl::T
     }
     const auto stave = staves == 0 ? song->GetStaveList()->GetCurrentStave() : nullptr;
     // No stave means every stave to the song: without a current stave there is nothing to do.
-    if (staves == 0 && !stave) return false;
+    if (staves == 0 && !stave) {
+        ResMessageBoxText(owner, kNoCurrentStaveText, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     operation(*song, *length, stave);
     return true;
 }

@@ -31,7 +31,7 @@ public:
     // Each opens its undo operation ("Insert Region", "Delete Region") on the current stave
     // (staves 0) or every stave. A length that does not read as bars[:beats[:ticks]] of
     // counts that are not negative is refused with a message over the owner and changes
-    // nothing, as does "Current Stave" with no current stave. False when nothing was handed to
+    // nothing, as is "Current Stave" with no current stave. False when nothing was handed to
     // the song.
     bool InsertRegion(const InsertArgs& args, owl::TWindow* owner = nullptr);
     bool DeleteRegion(const DeleteArgs& args, owl::TWindow* owner = nullptr);
@@ -40,6 +40,8 @@ public:
     void SetReplicateValues(const ReplicateValues& values) { m_replicate = values; }
 
     static constexpr const char* kBadLengthText = "The length \"%s\" is not a number of bars, beats and ticks.";
+    static constexpr const char* kNoCurrentStaveText =
+        "No stave is current: click on the stave first, or choose \"All Staves\".";
 
 private:
     template <class Operation>
