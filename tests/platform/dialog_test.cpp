@@ -157,6 +157,26 @@ TEST(Dialog, ModalRunGoesThroughTheDriverAfterSetUpAndTransfer) {
     EXPECT_FALSE(dialog.IsCreated());
 }
 
+// As in the system's dialogs, the edit that has the first focus shows its text selected, so
+// that what the person types replaces it ("0" and a typed 1 make 1, not 01).
+TEST(Dialog, TheFirstEditOpensWithItsTextSelected) {
+    RestArgs args{"12"};
+    RestDlg dialog(nullptr, args);
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        ASSERT_EQ(t.FocusedId(), 3000);
+        auto* edit = dynamic_cast<owl::TEdit*>(d.GetControl(3000));
+        ASSERT_NE(edit, nullptr);
+        int start = -1;
+        int end = -1;
+        edit->GetSelection(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 2);
+        t.Press(IDCANCEL);
+    });
+    dialog.Execute();
+}
+
 TEST(Dialog, CancelAndAnAbandonedDriverLeaveTheRecord) {
     struct Case {
         const char* name;
