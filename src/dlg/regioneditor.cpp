@@ -7,6 +7,7 @@
 #include "core/isong.h"
 #include "core/positiontext.h"
 #include "core/resmessagebox.h"
+#include "platform/kit/dialog.h"
 #include "platform/kit/windefs.h"
 #include "song/stavelist.h"
 
@@ -34,6 +35,16 @@ std::string Formatted(const char* pattern, const std::string& value) {
 }
 
 }  // namespace
+
+bool AcceptRegionLength(owl::TDialog& dialog, int lengthId) {
+    owl::TControl* edit = dialog.GetControl(lengthId);
+    if (edit == nullptr) return true;
+    const std::string text = edit->GetText();
+    if (ReadLength(text)) return true;
+    ResMessageBoxText(&dialog, Formatted(RegionEditor::kBadLengthText, text), MB_OK | MB_ICONEXCLAMATION);
+    edit->SetFocus();
+    return false;
+}
 
 template <class Operation>
 bool RegionEditor::RunOnStaves(const std::string& lengthText, int staves, owl::TWindow* owner, Operation&& operation) {

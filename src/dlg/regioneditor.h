@@ -8,6 +8,7 @@
 #include "dlg/deleteargs.h"
 
 namespace owl {
+class TDialog;
 class TWindow;
 }
 
@@ -16,6 +17,10 @@ class IContext;
 }
 
 namespace zt::dlg {
+
+// The OK test of the Insert and Delete Region dialogs: a length text that is no
+// bars[:beats[:ticks]] is told over the dialog, which stays open with the text in its edit.
+bool AcceptRegionLength(owl::TDialog& dialog, int lengthId);
 
 class RegionEditor {
 public:

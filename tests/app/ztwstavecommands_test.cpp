@@ -310,8 +310,14 @@ TEST_F(StaveTrackCommands, ARegionLengthThatIsNoPositionIsToldAndChangesNothing)
     AddNote(Tracks().GetCurrentTrack(), stave, 960);
     Staves().SetCurrentStave(stave);
     const std::size_t before = boxes.Count();
+    // The dialog stays open with the typed text, for the person to put it right.
     for (const char* text : {"abc", "-1", "99999999999"}) {
-        auto driver = Answer([text](owl::TDialogTester& t) { t.Type(zt::dlg::InsertDlg::kLengthId, text); });
+        auto driver = Answer([text](owl::TDialogTester& t) {
+            t.Type(zt::dlg::InsertDlg::kLengthId, text);
+            t.Press(IDOK);
+            EXPECT_FALSE(t.Dialog().IsEnded()) << text;
+            EXPECT_EQ(t.Text(zt::dlg::InsertDlg::kLengthId), text);
+        }, IDCANCEL);
         Command(cmd::kInsertRegion);
         EXPECT_EQ(NoteTicks(stave), std::vector<int>{960}) << text;
     }
