@@ -449,6 +449,8 @@ private:
     // A song read with parts left out differs from its file: it opens as changed, and Save asks
     // before it replaces the file.
     void MarkOpenedDamaged(const std::filesystem::path& path);
+    // A change outside the undoable operations: the song differs from its file all the same.
+    void MarkSongChanged();
     // "Unable to open file X." and the reason, for a load that failed.
     void ShowLoadFailure(const std::string& what, const std::filesystem::path& path, const std::string& reason);
     [[nodiscard]] int RecentFileCount() const;

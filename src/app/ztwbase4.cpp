@@ -197,6 +197,10 @@ void CZTBaseWnd::ShowLoadReport(const zt::io::LoadResult& result, const fs::path
 
 void CZTBaseWnd::MarkOpenedDamaged(const fs::path& path) {
     m_damagedSongFile = path;
+    MarkSongChanged();
+}
+
+void CZTBaseWnd::MarkSongChanged() {
     m_context->GetUndoManager()->BeginGroup();
     m_notifier->Notify("StartNewOperation", "");
 }

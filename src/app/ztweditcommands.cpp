@@ -117,7 +117,8 @@ void CZTBaseWnd::CmCompositionInfo() {
                                   m_context->GetUserString3(),
                                   m_context->GetCopyright(),
                                   layout ? layout->startPageNumber : zt::setting::kDisplayStartPageNumber.fallback};
-    if (zt::dlg::InformationDlg(this, args).Execute() != IDOK) return;
+    const zt::dlg::InformationArgs before = args;
+    if (zt::dlg::InformationDlg(this, args).Execute() != IDOK || args == before) return;
     m_context->SetSongTitle(args.songTitle);
     m_context->SetComposer(args.composer);
     m_context->SetUserString1(args.userString1);
@@ -125,6 +126,9 @@ void CZTBaseWnd::CmCompositionInfo() {
     m_context->SetUserString3(args.userString3);
     m_context->SetCopyright(args.copyright);
     if (layout) layout->startPageNumber = args.startPageNumber;
+    // The texts are kept in the song file, and text fields on the page show them.
+    MarkSongChanged();
+    RedrawPage();
 }
 
 void CZTBaseWnd::CmShowDirectories() {

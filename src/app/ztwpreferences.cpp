@@ -159,7 +159,12 @@ void CZTBaseWnd::CmDisplayPreferences() {
     if (dialog.Execute() != IDOK) return;
 
     for (const auto& f : fields) display.*f.setting = std::clamp(args.*f.field, f.low, f.high);
-    if (layout) StoreBarNumbers(args, *layout);
+    if (layout) {
+        const SongLayoutSettings before = *layout;
+        StoreBarNumbers(args, *layout);
+        // The numbering is saved with the song.
+        if (!(*layout == before)) MarkSongChanged();
+    }
     display.MidiEvents = StoredMidiEvents(args);
     display.LayoutMarks = args.layoutMarks ? 1 : 0;
     display.UseSquareTriplets = args.squareTriplets ? 1 : 0;

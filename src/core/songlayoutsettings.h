@@ -15,6 +15,7 @@ struct SongLayoutSettings {
     explicit SongLayoutSettings(zt::IConfig& settings);
 
     std::string GetCustomBarNumbers() const { return customBarNumbers; }
+    bool operator==(const SongLayoutSettings&) const = default;
 
     int startBarNumber;
     int numberFromBar;

@@ -6,6 +6,7 @@
 #include "core/resourcestrings.h"
 #include "dlg/doublerangevalidator.h"
 #include "dlg/notationeditor.h"
+#include "dlg/noteeditor.h"
 #include "dlg/transferhelpers.h"
 #include "notes/note.h"
 
@@ -16,7 +17,7 @@ void AccidentDlg::DoTransferData(const owl::TTransferInfo& info, AccidentArgs& a
     owl::TransferCheckBoxData(info, kShowId, args.showAccidental);
     owl::TransferStaticData(info, kUnitsId, args.units);
     // Made anew at every transfer: typing is filtered from the moment the dialog opens.
-    m_offset.SetValidator(std::make_shared<DoubleRangeValidator>(-kLimit, kLimit));
+    m_offset.SetValidator(std::make_shared<DoubleRangeValidator>(-m_limit, m_limit));
 }
 
 bool AccidentDlg::CanClose() {
@@ -30,7 +31,8 @@ bool EditAccidental(IContext& context, const std::shared_ptr<Note>& note) {
     if (!note || !song || IsSongPlaying(context)) return false;
     const double units = context.GetUnitsFactor();
     AccidentArgs args{note->GetAccidentalOffset() / units, note->GetShowAccidental(), context.GetUnitsName()};
-    if (AccidentDlg(context.GetMainWindowHandle(), args).Execute() != IDOK) return false;
+    AccidentDlg dialog(context.GetMainWindowHandle(), args, SidewaysOffsetLimit(AccidentDlg::kLimit, units));
+    if (dialog.Execute() != IDOK) return false;
     song->StartNewOperation(LoadResString(ids::kEditAccidentalString));
     note->SetAccidentalOffset(static_cast<int>(args.offset * units));
     note->SetShowAccidental(args.showAccidental);

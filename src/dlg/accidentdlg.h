@@ -31,10 +31,12 @@ public:
     static constexpr int kShowId = ids::kAccidentalShow;
     static constexpr double kLimit = 100.0;
 
-    AccidentDlg(owl::TWindow* parent, AccidentArgs& args) : TTransferDialog(parent, kResourceId, args) {}
+    // The offset is accepted within -limit..limit.
+    AccidentDlg(owl::TWindow* parent, AccidentArgs& args, double limit = kLimit)
+        : TTransferDialog(parent, kResourceId, args), m_limit(limit) {}
 
-    // An offset outside -100..100 (or no number) keeps the dialog open with the validator's
-    // message.
+    // An offset outside -limit..limit (or no number) keeps the dialog open with the
+    // validator's message.
     bool CanClose() override;
 
 protected:
@@ -42,6 +44,7 @@ protected:
 
 private:
     owl::TEdit m_offset{this, kOffsetId};
+    double m_limit;
 };
 
 // Runs the dialog on the note's accidental; on OK, in the operation "Edit Accidental", sets

@@ -3,6 +3,7 @@
 
 #include "core/resourceids.h"
 #include "dlg/deleteargs.h"
+#include "dlg/regioneditor.h"
 #include "platform/kit/transfer.h"
 
 namespace zt::dlg {
@@ -15,6 +16,8 @@ public:
     static constexpr int kAllStavesId = ids::kDeleteRegionAllStaves;
 
     DeleteDlg(owl::TWindow* parent, DeleteArgs& args) : TTransferDialog(parent, kResourceId, args) {}
+
+    bool CanClose() override { return TTransferDialog::CanClose() && AcceptRegionLength(*this, kLengthId); }
 
 protected:
     void DoTransferData(const owl::TTransferInfo& info, DeleteArgs& args) override {

@@ -12,6 +12,7 @@
 #include "dlg/compositevalidator.h"
 #include "dlg/doublerangevalidator.h"
 #include "dlg/notationeditcommands.h"
+#include "dlg/noteeditor.h"
 #include "dlg/rangevalidator.h"
 #include "dlg/stringlookupvalidator.h"
 #include "dlg/transferhelpers.h"
@@ -157,7 +158,8 @@ void EditNoteDlg::AttachValidators() {
     m_duration.SetValidator(std::make_shared<CompositeValidator>(std::vector<std::shared_ptr<owl::TValidator>>{
         std::make_shared<RangeValidator>(0, longest),
         std::make_shared<StringLookupValidator>(MakeSortedStringArray(GetTransferBuffer().durations.items))}));
-    m_horizontalOffset.SetValidator(std::make_shared<DoubleRangeValidator>(-kHorizontalLimit, kHorizontalLimit));
+    const double sideways = SidewaysOffsetLimit(kHorizontalLimit, m_context.GetUnitsFactor());
+    m_horizontalOffset.SetValidator(std::make_shared<DoubleRangeValidator>(-sideways, sideways));
     m_playStartOffset.SetValidator(std::make_shared<RangeValidator>(-kOffsetLimit, kOffsetLimit));
     m_durationOffset.SetValidator(std::make_shared<RangeValidator>(-kOffsetLimit, kOffsetLimit));
 }

@@ -52,6 +52,8 @@ void GotoDlg::SetupWindow() {
     m_tooltip->AddTool(m_bar, "go to a page containing bar number");
     m_target.SetValidator(std::make_shared<RegexValidator>(R"(^[pb]?\d+$)", R"(^[pb]?\d*$)", kErrorText));
     MatchButtonsToText();
+    // The page or bar is typed at once after Ctrl+G: the target takes the first focus.
+    m_target.SetFocus();
 }
 
 std::string GotoDlg::TooltipText(int id) const {

@@ -17,6 +17,8 @@ struct InformationArgs {
     std::string userString3;
     std::string copyright;
     int startPageNumber = 1;
+
+    bool operator==(const InformationArgs&) const = default;
 };
 
 class InformationDlg : public owl::TTransferDialog<InformationArgs> {

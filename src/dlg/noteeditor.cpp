@@ -137,6 +137,11 @@ bool AllowDoubleDots(const IContext& context) {
 
 }  // namespace
 
+double SidewaysOffsetLimit(double limit, double unitsFactor) {
+    if (unitsFactor <= 0) return limit;
+    return std::min(limit, MusicObjectImpl::kMaxStoredOffset / unitsFactor);
+}
+
 EditNoteArgs NoteArgsOf(IContext& context, const Note& note) {
     const auto song = context.GetSong();
     EditNoteArgs args;

@@ -16,6 +16,10 @@ namespace zt::dlg {
 
 struct EditNoteArgs;
 
+// The largest sideways offset, in the user's unit, that the note dialogs accept: the given
+// limit, or less where the unit is so large that more would not fit the song file.
+[[nodiscard]] double SidewaysOffsetLimit(double limit, double unitsFactor);
+
 // The record of dialog 4015 as the Edit Note command fills it from the note.
 [[nodiscard]] EditNoteArgs NoteArgsOf(IContext& context, const Note& note);
 // Runs dialog 4015 on the note; on OK, in the operation "Edit Note", hands it the record with

@@ -7,6 +7,7 @@
 #include "core/isong.h"
 #include "core/positiontext.h"
 #include "core/resmessagebox.h"
+#include "platform/kit/dialog.h"
 #include "platform/kit/windefs.h"
 #include "song/stavelist.h"
 
@@ -35,6 +36,16 @@ std::string Formatted(const char* pattern, const std::string& value) {
 
 }  // namespace
 
+bool AcceptRegionLength(owl::TDialog& dialog, int lengthId) {
+    owl::TControl* edit = dialog.GetControl(lengthId);
+    if (edit == nullptr) return true;
+    const std::string text = edit->GetText();
+    if (ReadLength(text)) return true;
+    ResMessageBoxText(&dialog, Formatted(RegionEditor::kBadLengthText, text), MB_OK | MB_ICONEXCLAMATION);
+    edit->SetFocus();
+    return false;
+}
+
 template <class Operation>
 bool RegionEditor::RunOnStaves(const std::string& lengthText, int staves, owl::TWindow* owner, Operation&& operation) {
     const auto song = m_context.GetSong();
@@ -46,7 +57,10 @@ bool RegionEditor::RunOnStaves(const std::string& lengthText, int staves, owl::T
     }
     const auto stave = staves == 0 ? song->GetStaveList()->GetCurrentStave() : nullptr;
     // No stave means every stave to the song: without a current stave there is nothing to do.
-    if (staves == 0 && !stave) return false;
+    if (staves == 0 && !stave) {
+        ResMessageBoxText(owner, kNoCurrentStaveText, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     operation(*song, *length, stave);
     return true;
 }

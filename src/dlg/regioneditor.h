@@ -8,6 +8,7 @@
 #include "dlg/deleteargs.h"
 
 namespace owl {
+class TDialog;
 class TWindow;
 }
 
@@ -16,6 +17,10 @@ class IContext;
 }
 
 namespace zt::dlg {
+
+// The OK test of the Insert and Delete Region dialogs: a length text that is no
+// bars[:beats[:ticks]] is told over the dialog, which stays open with the text in its edit.
+bool AcceptRegionLength(owl::TDialog& dialog, int lengthId);
 
 class RegionEditor {
 public:
@@ -31,7 +36,7 @@ public:
     // Each opens its undo operation ("Insert Region", "Delete Region") on the current stave
     // (staves 0) or every stave. A length that does not read as bars[:beats[:ticks]] of
     // counts that are not negative is refused with a message over the owner and changes
-    // nothing, as does "Current Stave" with no current stave. False when nothing was handed to
+    // nothing, as is "Current Stave" with no current stave. False when nothing was handed to
     // the song.
     bool InsertRegion(const InsertArgs& args, owl::TWindow* owner = nullptr);
     bool DeleteRegion(const DeleteArgs& args, owl::TWindow* owner = nullptr);
@@ -40,6 +45,8 @@ public:
     void SetReplicateValues(const ReplicateValues& values) { m_replicate = values; }
 
     static constexpr const char* kBadLengthText = "The length \"%s\" is not a number of bars, beats and ticks.";
+    static constexpr const char* kNoCurrentStaveText =
+        "No stave is current: click on the stave first, or choose \"All Staves\".";
 
 private:
     template <class Operation>

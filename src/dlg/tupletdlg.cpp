@@ -8,6 +8,7 @@
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "core/resourcestrings.h"
+#include "dlg/rangevalidator.h"
 #include "notes/triplet.h"
 
 namespace zt::dlg {
@@ -29,6 +30,12 @@ std::optional<int> NumberOf(const std::string& text) {
 void TupletDlg::DoTransferData(const owl::TTransferInfo& info, TupletArgs& args) {
     owl::TransferEditData(info, kNotesId, args.notes);
     owl::TransferEditData(info, kSpanId, args.span);
+    if (info.Operation != owl::tdSetData) return;
+    for (owl::TEdit* edit : {&m_notes, &m_span}) edit->SetValidator(std::make_shared<RangeValidator>(1, kMostNotes));
+}
+
+bool TupletDlg::CanClose() {
+    return m_notes.IsValid(true) && m_span.IsValid(true) && TTransferDialog::CanClose();
 }
 
 bool EditTuplet(IContext& context, const std::shared_ptr<Triplet>& tuplet) {

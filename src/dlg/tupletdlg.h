@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/resourceids.h"
+#include "platform/kit/edit.h"
 #include "platform/kit/transfer.h"
 
 class Triplet;
@@ -27,10 +28,21 @@ public:
     static constexpr int kNotesId = ids::kTupletNotes;
     static constexpr int kSpanId = ids::kTupletSpan;
 
+    // More notes than this in one tuplet is a slip of the keyboard.
+    static constexpr int kMostNotes = 999;
+
     TupletDlg(owl::TWindow* parent, TupletArgs& args) : TTransferDialog(parent, kResourceId, args) {}
+
+    // A count or span that is no number from 1 to kMostNotes keeps the dialog open with the
+    // range's message: a count or span of 0 would silence the notes.
+    bool CanClose() override;
 
 protected:
     void DoTransferData(const owl::TTransferInfo& info, TupletArgs& args) override;
+
+private:
+    owl::TEdit m_notes{this, kNotesId};
+    owl::TEdit m_span{this, kSpanId};
 };
 
 // Runs the dialog on the count and the span (the explicit one, else the one the first note

@@ -57,6 +57,8 @@ class MusicObjectImpl : public zt::IPersistable,
 public:
     // In this order: TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, Beam.
     using Links = LinkSet::Links;
+    // Page units: the song file keeps an object's sideways offsets in 16 bits.
+    static constexpr int kMaxStoredOffset = 32767;
     enum LinkIndex { TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, BeamLink };
 
     MusicObjectImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,

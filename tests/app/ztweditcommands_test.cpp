@@ -163,6 +163,31 @@ TEST_F(EditCommands, CompositionInfoShowsTheSongsTextsAndWritesThemBackOnOk) {
     EXPECT_EQ(Song()->GetLayoutSettings()->startPageNumber, 7);
 }
 
+// The texts are stored in the song file: a changed text makes the song one to save, and the page
+// shows the texts in its fields again. Confirming without a change, or cancelling, does neither.
+TEST_F(EditCommands, CompositionInfoMarksTheSongChangedOnlyWhenATextChanged) {
+    OpenExample();
+    auto* undo = Context().GetUndoManager();
+    ASSERT_FALSE(undo->IsInGroup());
+    struct Case {
+        const char* title;
+        int answer;
+        bool changed;
+    };
+    for (const Case& c : {Case{"", IDOK, false}, Case{"A New Title", IDCANCEL, false}, Case{"A New Title", IDOK, true}}) {
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            if (*c.title) t.Type(zt::dlg::InformationDlg::kSongTitleId, c.title);
+            t.Press(c.answer);
+        });
+        Display().SetNeedsRebuild(false);
+        frame->EvCommand(zt::cmd::kCompositionInfo, 0);
+        EXPECT_EQ(undo->IsInGroup(), c.changed) << c.title << " " << c.answer;
+        EXPECT_EQ(Display().NeedsRebuild(), c.changed) << c.title << " " << c.answer;
+        EXPECT_EQ(frame->GetCaption().find(" - edited - ") != std::string::npos, c.changed);
+    }
+}
+
 TEST_F(EditCommands, ShowDirectoriesShowsTheMusicFolderTheSettingsFileAndTheSong) {
     OpenExample();
     std::vector<std::string> shown;

@@ -116,6 +116,26 @@ TEST_F(Preferences, DisplayOkStoresTheValuesWritesTheKeysAndRebuildsThePage) {
     EXPECT_TRUE(List().NeedsRebuild());
 }
 
+// The bar numbering is saved with the song, the rest with the settings: only a change to the
+// former makes the song one to save.
+TEST_F(Preferences, DisplayMarksTheSongChangedOnlyWhenItsBarNumberingChanged) {
+    ASSERT_TRUE(Song());
+    auto* undo = Context().GetUndoManager();
+    ASSERT_FALSE(undo->IsInGroup());
+    Answer(zt::cmd::kDisplayPreferences, [&](owl::TDialogTester& t) {
+        t.Type(Display::kBarLineThicknessId, "5");
+        t.Press(IDOK);
+    });
+    EXPECT_FALSE(undo->IsInGroup());
+    Answer(zt::cmd::kDisplayPreferences, [&](owl::TDialogTester& t) {
+        t.Click(Display::kEveryId);
+        t.Type(Display::kIntervalId, "4");
+        t.Press(IDOK);
+    });
+    EXPECT_TRUE(undo->IsInGroup());
+    EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
+}
+
 TEST_F(Preferences, DisplayStoresTheIntervalForEveryAndMinusOneWhenMidiEventsAreOff) {
     ASSERT_TRUE(Song());
     Shown().MidiEvents = 12;

@@ -24,6 +24,7 @@
 #include "dlg/deletedlg.h"
 #include "dlg/gotodlg.h"
 #include "dlg/insertdlg.h"
+#include "dlg/regioneditor.h"
 #include "notes/note.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
@@ -309,13 +310,19 @@ TEST_F(StaveTrackCommands, ARegionLengthThatIsNoPositionIsToldAndChangesNothing)
     AddNote(Tracks().GetCurrentTrack(), stave, 960);
     Staves().SetCurrentStave(stave);
     const std::size_t before = boxes.Count();
+    // The dialog stays open with the typed text, for the person to put it right.
     for (const char* text : {"abc", "-1", "99999999999"}) {
-        auto driver = Answer([text](owl::TDialogTester& t) { t.Type(zt::dlg::InsertDlg::kLengthId, text); });
+        auto driver = Answer([text](owl::TDialogTester& t) {
+            t.Type(zt::dlg::InsertDlg::kLengthId, text);
+            t.Press(IDOK);
+            EXPECT_FALSE(t.Dialog().IsEnded()) << text;
+            EXPECT_EQ(t.Text(zt::dlg::InsertDlg::kLengthId), text);
+        }, IDCANCEL);
         Command(cmd::kInsertRegion);
         EXPECT_EQ(NoteTicks(stave), std::vector<int>{960}) << text;
     }
     ASSERT_EQ(boxes.Count(), before + 3);
-    // "Current Stave" with no current stave is not every stave.
+    // "Current Stave" with no current stave is not every stave, and the person is told so.
     Staves().SetCurrentStave(nullptr);
     {
         auto driver = Answer([](owl::TDialogTester& t) { t.Type(zt::dlg::DeleteDlg::kLengthId, "1"); });
@@ -323,6 +330,8 @@ TEST_F(StaveTrackCommands, ARegionLengthThatIsNoPositionIsToldAndChangesNothing)
     }
     EXPECT_EQ(NoteTicks(stave), std::vector<int>{960});
     EXPECT_NE(boxes.Shown()[before].text.find("\"abc\""), std::string::npos);
+    ASSERT_EQ(boxes.Count(), before + 4);
+    EXPECT_EQ(boxes.Shown()[before + 3].text, zt::dlg::RegionEditor::kNoCurrentStaveText);
 }
 
 TEST_F(StaveTrackCommands, GoToAPageOrTheFirstPageOfABarAndNothingForZero) {

@@ -95,6 +95,26 @@ TEST_F(AccidentalPressureTest, AccidentalOffsetBeyondAHundredUnitsIsRefused) {
     EXPECT_EQ(note->GetAccidentalOffset(), -5000);
 }
 
+// The song file keeps the offset in 16 bits: in a large unit the range ends where the page
+// units would no longer fit, so a saved song reads back what was typed.
+TEST_F(AccidentalPressureTest, AccidentalOffsetInALargeUnitIsRefusedBeyondWhatTheSongFileKeeps) {
+    world.context.SetUnitsFactor(500.0);
+    world.context.SetUnitsName("cm");
+    zt::test::MessageBoxRecorder boxes;
+    auto person = Person(AccidentDlg::kResourceId, [&](TDialog& d, TDialogTester& t) {
+        t.Type(AccidentDlg::kOffsetId, "100");
+        t.Press(IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        t.Type(AccidentDlg::kOffsetId, "-65");
+        t.Press(IDOK);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    EXPECT_TRUE(zt::dlg::EditAccidental(world.context, note));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "value must be in range -65.534000 to 65.534000");
+    EXPECT_EQ(note->GetAccidentalOffset(), -32500);
+}
+
 TEST_F(AccidentalPressureTest, CancelOrPlayingLeavesNoteEventAndHistoryAlone) {
     auto event = ListedPressure(480, 0x40);
     TDialogDriverScope driver([this](TDialog& d) {

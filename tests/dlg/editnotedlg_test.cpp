@@ -250,6 +250,26 @@ TEST_F(EditNoteDlgTest, OutOfRangeOffsetsAndUnreadableBeatKeepTheDialogOpen) {
     EXPECT_EQ(note->GetDuration(), 120);
 }
 
+// The song file keeps the sideways offset in 16 bits: in inches the range ends where the page
+// units would no longer fit.
+TEST_F(EditNoteDlgTest, HorizontalOffsetInALargeUnitIsRefusedBeyondWhatTheSongFileKeeps) {
+    world.context.SetUnitsFactor(1270.0);
+    world.context.SetUnitsName("inches");
+    zt::test::MessageBoxRecorder boxes;
+    auto person = Person([&](TDialog& d, TDialogTester& t) {
+        t.Type(D::kHorizontalOffsetId, "30");
+        t.Press(IDOK);
+        EXPECT_FALSE(d.IsEnded());
+        t.Type(D::kHorizontalOffsetId, "25");
+        t.Press(IDOK);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    OpenNote();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "value must be in range -25.800787 to 25.800787");
+    EXPECT_EQ(note->GetXOffset(), 31750);
+}
+
 TEST_F(EditNoteDlgTest, SelectAttachedSelectsTheTiedNotesAndDetachBeamIsOfferedOnlyWithABeam) {
     auto tied = world.Listed({.tick = 240});
     ASSERT_EQ(note->TieTo(tied), 0);

@@ -63,6 +63,8 @@ TEST_F(GotoDialog, OpensOnPageOneAndReadsBackTheNumberWithoutItsLetter) {
                   EXPECT_EQ(t.Text(dlg::GotoDlg::kTargetId), "p1");
                   EXPECT_EQ(t.Check(dlg::GotoDlg::kPageId), BF_CHECKED);
                   EXPECT_EQ(t.Check(dlg::GotoDlg::kBarId), BF_UNCHECKED);
+                  // Ctrl+G and the number typed at once: the target has the focus.
+                  EXPECT_EQ(t.FocusedId(), dlg::GotoDlg::kTargetId);
                   t.Type(dlg::GotoDlg::kTargetId, "b34");
               }),
               IDOK);

@@ -30,6 +30,7 @@
 #include "platform/kit/dialogtester.h"
 #include "song/notelist.h"
 #include "support/list_objects.h"
+#include "support/message_boxes.h"
 #include "support/notation_world.h"
 #include "support/note_world.h"
 
@@ -239,13 +240,24 @@ TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
     EXPECT_EQ(tuplet->GetSpan(), 4);
     EXPECT_EQ(world.Store().GetUndoDescription(), "Tripletise Selected Notes");
 
+    // No number, none, or one past any tuplet keeps the dialog open and says why.
+    zt::test::MessageBoxRecorder boxes;
     people.byTemplate[TupletDlg::kResourceId] = [](owl::TDialogTester& t) {
         EXPECT_EQ(t.Text(TupletDlg::kSpanId), "4") << "the explicit span";
-        t.Type(TupletDlg::kSpanId, "");
-        t.Press(IDOK);
+        for (const auto& [notes, span] : {std::pair{"5", ""}, std::pair{"0", "4"}, std::pair{"5", "0"},
+                                          std::pair{"99999999999", "4"}}) {
+            t.Type(TupletDlg::kNotesId, notes);
+            t.Type(TupletDlg::kSpanId, span);
+            t.Press(IDOK);
+            EXPECT_FALSE(t.Dialog().IsEnded()) << notes << " " << span;
+        }
+        t.Press(IDCANCEL);
     };
-    EXPECT_FALSE(editor.EditObjectByType(tuplet).accepted) << "an empty span is refused";
+    EXPECT_FALSE(editor.EditObjectByType(tuplet).accepted);
+    EXPECT_EQ(tuplet->GetCount(), 5);
     EXPECT_EQ(tuplet->GetSpan(), 4);
+    ASSERT_EQ(boxes.Count(), 4u);
+    EXPECT_EQ(boxes.Shown()[0].text, "value must be in range 1 to 999");
 
     world.song->Undo();
     EXPECT_EQ(tuplet->GetCount(), 3);

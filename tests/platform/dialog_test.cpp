@@ -157,18 +157,24 @@ TEST(Dialog, ModalRunGoesThroughTheDriverAfterSetUpAndTransfer) {
     EXPECT_FALSE(dialog.IsCreated());
 }
 
-// As the system's dialogs do, the edit that has the focus when the dialog opens holds its text
-// selected, so that what the person types replaces it instead of running into it.
-TEST(Dialog, TheFirstEditOpensWithItsWholeTextSelected) {
-    RestArgs args{"3210"};
+// As in the system's dialogs, the edit that has the first focus shows its text selected, so
+// that what the person types replaces it ("0" and a typed 1 make 1, not 01).
+TEST(Dialog, TheFirstEditOpensWithItsTextSelected) {
+    RestArgs args{"12"};
     RestDlg dialog(nullptr, args);
     owl::TDialogDriverScope driver([&](owl::TDialog& d) {
-        int start = -1, end = -1;
-        d.GetControl<owl::TEdit>(3000)->GetSelection(start, end);
-        EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 4));
-        owl::TDialogTester(d).Press(IDOK);
+        owl::TDialogTester t(d);
+        ASSERT_EQ(t.FocusedId(), 3000);
+        auto* edit = dynamic_cast<owl::TEdit*>(d.GetControl(3000));
+        ASSERT_NE(edit, nullptr);
+        int start = -1;
+        int end = -1;
+        edit->GetSelection(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 2);
+        t.Press(IDCANCEL);
     });
-    EXPECT_EQ(dialog.Execute(), IDOK);
+    dialog.Execute();
 }
 
 TEST(Dialog, CancelAndAnAbandonedDriverLeaveTheRecord) {

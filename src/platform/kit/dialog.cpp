@@ -172,18 +172,19 @@ bool TDialog::Create() {
     widget->show();
     ActivateNow(widget);
     // The first control that takes the focus has it, as when the dialog opens.
-    if (QWidget* focus = widget->focusWidget(); focus == nullptr) {
+    QWidget* focus = widget->focusWidget();
+    if (focus == nullptr) {
         for (TControl* control : m_ordered) {
             QWidget* w = WidgetOf(control);
             if (w != nullptr && w->isEnabled() && w->focusPolicy() & Qt::TabFocus) {
                 w->setFocus(Qt::TabFocusReason);
+                focus = w;
                 break;
             }
         }
     }
-    // As the system's dialog manager does: the edit that opens with the focus has its text
-    // selected, so that typing replaces it.
-    if (auto* line = qobject_cast<QLineEdit*>(widget->focusWidget())) line->selectAll();
+    // An edit that opens with the focus shows its text selected, so that typing replaces it.
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) line->selectAll();
     return true;
 }
 

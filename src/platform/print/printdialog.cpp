@@ -1,7 +1,9 @@
 #include "platform/print/printdialog.h"
 
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPushButton>
 
 #include "platform/kit/window_p.h"
 #include "platform/print/qtprinter_p.h"
@@ -16,6 +18,14 @@ void ReadPageSetup(const QPrinter& printer, TPrintDialog::TData& data) {
     print::ReadData(printer, read);
     data.PaperSize = read.PaperSize;
     data.Margin = read.Margin;
+}
+
+// Set-up only chooses the printer and its settings; nothing prints when it is confirmed.
+void ShowAsPrintSetup(QPrintDialog& dialog) {
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* accept = buttons->button(QDialogButtonBox::Ok)) accept->setText(QStringLiteral("OK"));
+    }
 }
 
 int RunQtDialog(TWindow* parent, TPrintDialog::TData& data) {
@@ -35,6 +45,7 @@ int RunQtDialog(TWindow* parent, TPrintDialog::TData& data) {
     if (data.Kind() == TPrintDialogKind::PrintSetup) {
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        ShowAsPrintSetup(dialog);
     } else {
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, (data.Flags & PD_NOPAGENUMS) == 0);
         dialog.setOption(QAbstractPrintDialog::PrintSelection,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dialogs/modalwatch.h"
 #include "platform/gdi/printdc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/window.h"
@@ -219,6 +220,22 @@ TEST(PrintDialog, ThePageSetupAndPrinterSetupFormsReachTheDriverAndCancelKeepsTh
     EXPECT_EQ(kinds,
               (std::vector<owl::TPrintDialogKind>{owl::TPrintDialogKind::PageSetup, owl::TPrintDialogKind::PrintSetup,
                                                   owl::TPrintDialogKind::PrintSetup}));
+}
+
+// Printer set-up only chooses the printer: the real dialog says so in its caption, and its
+// accepting button does not promise to print.
+TEST(PrintDialog, TheRealPrinterSetupDialogOffersOkAndCancelAndNoPrintButton) {
+    owl::TPrintDialogDriverScope none{owl::TPrintDialogDriver()};
+    owl::TModalWatch watch([](const owl::TModalWatch& dialog) {
+        EXPECT_EQ(dialog.Caption(), "Print Setup");
+        EXPECT_TRUE(dialog.HasButton("OK"));
+        EXPECT_TRUE(dialog.HasButton("Cancel"));
+        EXPECT_FALSE(dialog.HasButton("Print"));
+    });
+    owl::TPrintDialog::TData data;
+    data.Flags = owl::PD_PRINTSETUP;
+    EXPECT_EQ(owl::TPrintDialog(nullptr, data).Execute(), IDCANCEL);
+    EXPECT_TRUE(watch.Seen());
 }
 
 }  // namespace
