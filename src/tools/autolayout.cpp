@@ -426,17 +426,31 @@ void AutoLayout::GatherWorkingSet(bool last) {
         ISelectList& selection = *song->GetSelectList();
         // Chosen objects of the other lists (time and key signatures, tempi) are not laid out:
         // they stay chosen, in the list as by their flag, and lose the mark the start gave them.
-        AddressSet laidOut(m_working->size());
+        // A note or extra that is not laid out left the song on the way (a note the quantising
+        // replaced by its pieces keeps its flag): it goes with the rest.
         std::vector<std::shared_ptr<ISelectable>> kept;
-        for (const auto& member : *m_working) laidOut.Insert(static_cast<const ISelectable*>(member.object));
         for (const auto& entry : selection) {
-            if (laidOut.Contains(entry.get()) || !entry->IsSelected()) continue;
-            auto* object = ::AsNotationObject(entry.get());
-            // A note or extra that is not laid out left the song on the way (a note the
-            // quantising replaced by its pieces keeps its flag): it goes with the rest.
+            if (!entry->IsSelected()) continue;
+            const auto* object = ::AsNotationObject(entry.get());
             if (object && IsLaidOutList(object->GetListType())) continue;
-            if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
             kept.push_back(entry);
+        }
+        // Those few are looked for among the members, not the members among the selection: a
+        // set of a long song's members would take megabytes of fresh memory at the run's
+        // largest, for an answer that is nearly always no.
+        if (!kept.empty()) {
+            AddressSet candidates(kept.size());
+            for (const auto& entry : kept) candidates.Insert(entry.get());
+            AddressSet members(kept.size());
+            for (const auto& member : *m_working) {
+                const auto* address = static_cast<const ISelectable*>(member.object);
+                if (candidates.Contains(address)) members.Insert(address);
+            }
+            std::erase_if(kept, [&members](const auto& entry) { return members.Contains(entry.get()); });
+        }
+        for (const auto& entry : kept) {
+            auto* object = ::AsNotationObject(entry.get());
+            if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
         }
         selection.Discard();
         selection.Reserve(m_working->size() + kept.size());
