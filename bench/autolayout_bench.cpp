@@ -80,6 +80,17 @@ ProcessorFigures ProcessorNow() {
     return {ms(usage.ru_utime), ms(usage.ru_stime), usage.ru_minflt};
 }
 
+// The process's resident memory: what it has touched, fresh pages included.
+double ResidentMiB() {
+    long pages = 0;
+    long residentPages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // A context holding the input song, imported and wholly selected.
 class SelectedSong {
 public:
@@ -122,9 +133,9 @@ public:
             const auto now = Clock::now();
             const struct mallinfo2 heap = mallinfo2();
             const ProcessorFigures after = ProcessorNow();
-            std::fprintf(stderr, "%8.1f ms %8.1f MiB in use %7.1f user %7.1f sys %6ld faults  %s\n",
+            std::fprintf(stderr, "%8.1f ms %8.1f MiB in use %8.1f MiB resident %7.1f user %7.1f sys %6ld faults  %s\n",
                          std::chrono::duration<double, std::milli>(now - start).count(),
-                         static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                         static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0), ResidentMiB(),
                          after.userMs - before.userMs, after.systemMs - before.systemMs, after.faults - before.faults,
                          step.c_str());
             start = now;
@@ -224,14 +235,8 @@ struct MemoryFigures {
 
 MemoryFigures Memory() {
     MemoryFigures figures;
-    long pages = 0;
-    long residentPages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
-        std::fclose(statm);
-    }
     constexpr double kMiB = 1024.0 * 1024.0;
-    figures.resident = static_cast<double>(residentPages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMiB;
+    figures.resident = ResidentMiB();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     figures.peak = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -11,31 +11,44 @@ namespace zt {
 class IUndoable;
 }
 
+// A long operation lists a record for every object it adds, takes out or changes: the record
+// is kept small, 40 bytes, so that a deque block holds twelve of them. Only a marker carries a
+// text and only a change a saved copy, so the two share their place.
 class UndoObject {
 public:
-    UndoObject() = default;
+    UndoObject() : m_savedCopy() {}
     UndoObject(UndoKind kind, std::shared_ptr<zt::IUndoable> savedCopy, std::shared_ptr<zt::IUndoable> object,
                std::string description);
-    UndoObject(const UndoObject&) = default;
-    UndoObject(UndoObject&&) = default;
-    UndoObject& operator=(const UndoObject&) = default;
-    UndoObject& operator=(UndoObject&&) = default;
+    UndoObject(const UndoObject& other);
+    UndoObject(UndoObject&& other) noexcept;
+    UndoObject& operator=(const UndoObject& other);
+    UndoObject& operator=(UndoObject&& other) noexcept;
+    ~UndoObject();
 
     // Drops the saved copy, and the object too for a Removed record; kind and text stay.
-    virtual void Release();
-    virtual ~UndoObject() = default;
+    void Release();
     // What a walk over the undo list does with each record: nothing.
-    virtual void Visit() const;
+    void Visit() const;
 
     UndoKind GetKind() const { return m_kind; }
-    const std::shared_ptr<zt::IUndoable>& GetSavedCopy() const { return m_savedCopy; }
+    // Empty for a marker.
+    const std::shared_ptr<zt::IUndoable>& GetSavedCopy() const;
     const std::shared_ptr<zt::IUndoable>& GetObject() const { return m_object; }
+    // Empty for any record but a marker.
     const std::string& GetDescription() const;
 
 private:
+    bool HoldsText() const { return m_kind == UndoKind::Marker; }
+    // Makes the shared place hold a copy of (or what is moved out of) the other's.
+    void TakeShared(const UndoObject& other);
+    void TakeShared(UndoObject&& other);
+    void DropShared();
+
     UndoKind m_kind = UndoKind::None;
-    std::shared_ptr<zt::IUndoable> m_savedCopy;
     std::shared_ptr<zt::IUndoable> m_object;
-    // Only markers carry a text: a long operation's many records hold none.
-    std::shared_ptr<const std::string> m_description;
+    union {
+        std::shared_ptr<zt::IUndoable> m_savedCopy;
+        // Only markers carry a text: a long operation's many records hold none.
+        std::shared_ptr<const std::string> m_description;
+    };
 };

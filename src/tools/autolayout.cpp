@@ -369,19 +369,16 @@ void AutoLayout::GatherWorkingSet(bool last) {
     m_working.emplace();
     std::unordered_map<const Track*, std::size_t> trackIndex;
     for (const auto& track : *song->GetTrackList()) trackIndex.emplace(track.get(), trackIndex.size());
-    // The members in list order with their place in the working set's order (track, then
-    // list), put in that order afterwards: one vector of the lists' length at most, where a
-    // vector for each track and list would grow in steps and hold up to twice its members.
-    struct Gathered {
-        MusicObjectImpl* object;
-        int kind;
-        std::uint32_t slot;
-    };
-    std::vector<Gathered> gathered;
+    // The members in list order with their slot in the working set's order (track, then
+    // list), put in that order afterwards in the same vector: one vector of the lists' length
+    // at most, where a vector for each track and list would grow in steps and hold up to
+    // twice its members, and a second vector to place them in would take as much again of
+    // fresh memory at the run's largest.
+    std::vector<WorkingEntry>& working = *m_working;
     std::size_t listed = 0;
     for (const NoteList* list : {song->GetNoteList(), song->GetExtrasList()})
         listed += list ? static_cast<std::size_t>(list->size()) : 0;
-    gathered.reserve(listed);
+    working.reserve(listed);
     WalkGatherer walks(last ? 0 : listed);
     const std::uint16_t kept = last ? 0u : 1u;
     // One pass over each list does all that is asked of an object while it is at hand,
@@ -403,7 +400,7 @@ void AutoLayout::GatherWorkingSet(bool last) {
                 if (member) {
                     if (word != kept) object->SetMarkWord(kept);
                     if (!selected) object->MarkSelected();
-                    gathered.push_back({object, kind, static_cast<std::uint32_t>(2 * found->second + listIndex)});
+                    working.push_back({object, kind, static_cast<std::uint32_t>(2 * found->second + listIndex)});
                 } else if (word != 0) {
                     object->SetMarkWord(0);
                 }
@@ -415,28 +412,44 @@ void AutoLayout::GatherWorkingSet(bool last) {
         }
         ++listIndex;
     }
-    // Placed by slot, in list order within each.
-    std::vector<std::size_t> starts(2 * trackIndex.size() + 1, 0);
-    for (const auto& member : gathered) ++starts[member.slot + 1];
+    // Placed by slot, in list order within each: each entry's place from the count of each
+    // slot, then every entry moved along the cycles of places, each move settling one.
+    std::vector<std::uint32_t> starts(2 * trackIndex.size() + 1, 0);
+    for (const auto& member : working) ++starts[member.place + 1];
     for (std::size_t slot = 1; slot < starts.size(); ++slot) starts[slot] += starts[slot - 1];
-    m_working->resize(gathered.size());
-    for (const auto& member : gathered) (*m_working)[starts[member.slot]++] = {member.object, member.kind};
-    gathered = {};
+    for (auto& member : working) member.place = starts[member.place]++;
+    for (std::size_t at = 0; at < working.size(); ++at) {
+        while (working[at].place != at) std::swap(working[at], working[working[at].place]);
+    }
     if (last) {
         ISelectList& selection = *song->GetSelectList();
         // Chosen objects of the other lists (time and key signatures, tempi) are not laid out:
         // they stay chosen, in the list as by their flag, and lose the mark the start gave them.
-        AddressSet laidOut(m_working->size());
+        // A note or extra that is not laid out left the song on the way (a note the quantising
+        // replaced by its pieces keeps its flag): it goes with the rest.
         std::vector<std::shared_ptr<ISelectable>> kept;
-        for (const auto& member : *m_working) laidOut.Insert(static_cast<const ISelectable*>(member.object));
         for (const auto& entry : selection) {
-            if (laidOut.Contains(entry.get()) || !entry->IsSelected()) continue;
-            auto* object = ::AsNotationObject(entry.get());
-            // A note or extra that is not laid out left the song on the way (a note the
-            // quantising replaced by its pieces keeps its flag): it goes with the rest.
+            if (!entry->IsSelected()) continue;
+            const auto* object = ::AsNotationObject(entry.get());
             if (object && IsLaidOutList(object->GetListType())) continue;
-            if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
             kept.push_back(entry);
+        }
+        // Those few are looked for among the members, not the members among the selection: a
+        // set of a long song's members would take megabytes of fresh memory at the run's
+        // largest, for an answer that is nearly always no.
+        if (!kept.empty()) {
+            AddressSet candidates(kept.size());
+            for (const auto& entry : kept) candidates.Insert(entry.get());
+            AddressSet members(kept.size());
+            for (const auto& member : *m_working) {
+                const auto* address = static_cast<const ISelectable*>(member.object);
+                if (candidates.Contains(address)) members.Insert(address);
+            }
+            std::erase_if(kept, [&members](const auto& entry) { return members.Contains(entry.get()); });
+        }
+        for (const auto& entry : kept) {
+            auto* object = ::AsNotationObject(entry.get());
+            if (object && object->GetMarkWord() != 0) object->SetMarkWord(0);
         }
         selection.Discard();
         selection.Reserve(m_working->size() + kept.size());
@@ -543,7 +556,7 @@ int AutoLayout::MiddleLine(const Stave& stave, int tick) const {
 void AutoLayout::ConcatenateTiedNotes() {
     const auto song = LockSong(__LINE__);
     if (!song) return;
-    for (const auto& [object, kind] : FetchingWorking(Working(*song), Note::kKind)) {
+    for (const auto& [object, kind, place] : FetchingWorking(Working(*song), Note::kKind)) {
         // A note tied on to none has nothing to merge: only the others are looked up in the list.
         if (kind != Note::kKind || !object->GetTieRight() || !object->IsInSongList()) continue;
         const auto first = std::static_pointer_cast<Note>(object->GetSelf());

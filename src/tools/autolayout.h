@@ -65,9 +65,12 @@ public:
     // holds no share of its objects, which saves two counts for each of them at every
     // gathering: it is read only while the song's lists or the selection hold each of them,
     // before anything but RemoveObject has taken one out since it was gathered.
+    // While the set is gathered, `place` holds the entry's index in the set's order, so that
+    // the entries are put in that order where they were listed: no second block of them.
     struct WorkingEntry {
         MusicObjectImpl* object;
         int kind;
+        std::uint32_t place = 0;
     };
 
     // The options are the caller's and must live for the whole run.

@@ -444,6 +444,34 @@ TEST(UndoObjectTest, ReleaseDropsTheCopyAndTheObjectOfARemovedRecordOnly) {
     EXPECT_EQ(removed.GetKind(), kR);
 }
 
+// A marker keeps its text where a change keeps its saved copy: copies, moves and assignments
+// across the kinds keep each record's own, and a copy shares the references.
+TEST(UndoObjectTest, CopiesMovesAndAssignmentsKeepEachKindsReferences) {
+    ModelWorld world;
+    auto object = world.Make({});
+    auto copy = world.Make({});
+    const UndoObject changed(kC, copy, object, "");
+    const UndoObject marker(kM, nullptr, nullptr, "Auto Layout");
+    UndoObject record(changed);
+    EXPECT_EQ(record.GetSavedCopy(), copy);
+    EXPECT_EQ(copy.use_count(), 3);
+    record = marker;
+    EXPECT_EQ(record.GetKind(), kM);
+    EXPECT_EQ(record.GetDescription(), "Auto Layout");
+    EXPECT_EQ(record.GetSavedCopy(), nullptr);
+    EXPECT_EQ(copy.use_count(), 2);
+    UndoObject moved(std::move(record));
+    EXPECT_EQ(moved.GetDescription(), "Auto Layout");
+    moved = UndoObject(changed);
+    EXPECT_EQ(moved.GetSavedCopy(), copy);
+    EXPECT_EQ(moved.GetObject(), object);
+    EXPECT_EQ(moved.GetDescription(), "");
+    moved.Release();
+    EXPECT_EQ(moved.GetSavedCopy(), nullptr);
+    EXPECT_EQ(copy.use_count(), 2);
+    EXPECT_EQ(marker.GetDescription(), "Auto Layout");
+}
+
 TEST(UndoManagerTest, GroupDepthAndEnableCountNest) {
     zt::UndoManager manager(nullptr);
     EXPECT_EQ(manager.EndGroup(), 0);

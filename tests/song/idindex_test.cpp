@@ -50,6 +50,31 @@ TEST(IdIndex, AnswersAsAMultimapThroughGrowthAndErasure) {
     }
 }
 
+// An index filled to its limit holds long runs that wrap past the array's end: each erasure
+// moves later entries back into the hole, and every entry left must stay reachable, the
+// erased ones gone, whatever the order of erasing.
+TEST(IdIndex, EntriesStayReachableAsFullRunsAreErased) {
+    constexpr int kCount = 3072;
+    IdIndex<int> index;
+    index.Reserve(kCount);
+    std::vector<int> ids;
+    for (int id = 1; id <= kCount; ++id) {
+        // Neighbouring ids and a few far apart, as a song's objects carry.
+        const int spread = id % 5 == 0 ? id * 7919 : id;
+        index.Insert(spread, spread);
+        ids.push_back(spread);
+    }
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(11));
+    for (std::size_t erased = 0; erased < ids.size(); ++erased) {
+        ASSERT_TRUE(index.EraseIf(ids[erased], [](int) { return true; })) << erased;
+        if (erased % 97 != 0) continue;
+        for (std::size_t left = erased + 1; left < ids.size(); ++left)
+            ASSERT_EQ(ValuesOf(index, ids[left]), std::vector<int>{ids[left]}) << erased << " " << left;
+        for (std::size_t gone = 0; gone <= erased; ++gone) ASSERT_TRUE(ValuesOf(index, ids[gone]).empty()) << gone;
+    }
+    EXPECT_EQ(index.Size(), 0u);
+}
+
 TEST(IdIndex, EmptyAnswersNothing) {
     IdIndex<int> index;
     EXPECT_TRUE(ValuesOf(index, 1).empty());
