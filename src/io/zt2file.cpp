@@ -226,6 +226,8 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_placed.Clear();
         m_pendingLinks.clear();
         m_missingLinks.clear();
+        m_shortBeams.clear();
+        m_extrasFromFileOnly = song->GetExtrasList()->empty();
         ByteReader in(bytes);
         try {
             ReadFile(in, merge);
@@ -266,6 +268,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     m_notifier = nullptr;
     m_staveTable = {};
     m_pendingLinks.clear();
+    m_shortBeams.clear();
     return {m_counts, ok, ok ? std::string() : error, ok ? m_losses : LoadLosses{}};
 }
 
