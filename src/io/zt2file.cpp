@@ -617,6 +617,14 @@ int ZT2File::ClefCorrected(int tone, const Stave& stave, int tick, int shift) co
     return static_cast<std::int16_t>(tone - 2 * (stave.GetClefOffsetAt(tick) - shift));
 }
 
+const std::shared_ptr<Stave>& ZT2File::StaveOf(int index, std::shared_ptr<Stave>& other) const {
+    const bool fromTable = !(m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) && index >= 0 &&
+                           index < static_cast<int>(kStaveTableSize);
+    if (fromTable) return m_staveTable[static_cast<std::size_t>(index)];
+    other = StaveAt(index);
+    return other;
+}
+
 std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {
     if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) return m_song->GetStaveList()->GetCurrentStave();
     if (index < 0 || index >= static_cast<int>(kStaveTableSize)) {

@@ -187,6 +187,9 @@ private:
     [[nodiscard]] static int CheckedTick(double tick);
     [[nodiscard]] int BarStartTick() const;
     [[nodiscard]] std::shared_ptr<Stave> StaveAt(int index) const;
+    // The same by reference: the table's own entry where it answers, else `other` holding
+    // what StaveAt answers.
+    [[nodiscard]] const std::shared_ptr<Stave>& StaveOf(int index, std::shared_ptr<Stave>& other) const;
     // No filter, or one with the flag set.
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;

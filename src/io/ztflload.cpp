@@ -530,7 +530,8 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     int patch = word();
     int channel = word() & 0xFF;
     NoteFlags flags = DecodeNoteFlags(static_cast<std::uint16_t>(word() & ~1u));
-    std::shared_ptr<Stave> stave = m_revision >= 25 ? StaveAt(word() >> 8) : StaveAt(1);
+    std::shared_ptr<Stave> otherStave;
+    const auto& stave = StaveOf(m_revision >= 25 ? word() >> 8 : 1, otherStave);
     std::array<std::uint16_t, 7> ids;
     ids.fill(kNoLink);
     if (m_revision >= 45) {
@@ -615,10 +616,14 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
                             .accidentalOffset = accidentalOffset},
                            links);
     note->SetNoteOptionUnrecorded(option);
-    AttachLoadedNote(note, links, beamEntry);
+    // The one reference the load holds is handed on as each step needs it, never copied: a
+    // long song's notes would each count it up and down again.
+    auto* persistable = static_cast<IPersistable*>(note.get());
+    std::shared_ptr<ITieable> tieable(std::move(note));
+    AttachLoadedNote(tieable, links, beamEntry);
     // Filed by the load, which holds the note and the song it is made for: no lock of the song
     // through the note, nor a reference the note takes to itself.
-    m_song->GetNoteList()->Add(std::move(note), 0);
+    m_song->GetNoteList()->Add(NoteList::Entry(std::move(tieable), persistable), 0);
     Count("Note");
     if (!editable) track->SetEditable(false);
 }
