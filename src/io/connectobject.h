@@ -16,6 +16,12 @@ struct CConnectObject {
     std::shared_ptr<MusicObjectImpl> object;
     bool secondEndAttached = false;
     bool firstEndAttached = false;
+    // A beam's notes as the load appends them: how many, whether each lies after the one
+    // before it (by tick, then tone), and where the last one lies.
+    int notesAppended = 0;
+    bool notesInOrder = true;
+    int lastTick = 0;
+    int lastTone = 0;
 };
 
 // The entries in the order they were read, found by file id without a search: a song holds

@@ -226,6 +226,8 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         m_placed.Clear();
         m_pendingLinks.clear();
         m_missingLinks.clear();
+        m_shortBeams.clear();
+        m_extrasFromFileOnly = song->GetExtrasList()->empty();
         ByteReader in(bytes);
         try {
             ReadFile(in, merge);
@@ -266,6 +268,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     m_notifier = nullptr;
     m_staveTable = {};
     m_pendingLinks.clear();
+    m_shortBeams.clear();
     return {m_counts, ok, ok ? std::string() : error, ok ? m_losses : LoadLosses{}};
 }
 
@@ -612,6 +615,14 @@ int ZT2File::StoredTone(std::uint16_t stored) const {
 int ZT2File::ClefCorrected(int tone, const Stave& stave, int tick, int shift) const {
     if (m_revision >= 71) return tone;
     return static_cast<std::int16_t>(tone - 2 * (stave.GetClefOffsetAt(tick) - shift));
+}
+
+const std::shared_ptr<Stave>& ZT2File::StaveOf(int index, std::shared_ptr<Stave>& other) const {
+    const bool fromTable = !(m_filter && m_filter->Test(MidiFilterFlag::UseCurrentStave)) && index >= 0 &&
+                           index < static_cast<int>(kStaveTableSize);
+    if (fromTable) return m_staveTable[static_cast<std::size_t>(index)];
+    other = StaveAt(index);
+    return other;
 }
 
 std::shared_ptr<Stave> ZT2File::StaveAt(int index) const {

@@ -42,6 +42,7 @@ enum class MidiFilterFlag : std::size_t;
 namespace zt {
 class IContext;
 class INotifier;
+class IPersistable;
 class ITieable;
 }  // namespace zt
 
@@ -148,10 +149,12 @@ private:
     void ReadConnectorRecord(const RecordBody& body, int kind, const std::shared_ptr<Track>& track);
     void ReadBeamRecord(const RecordBody& body, const std::shared_ptr<Track>& track);
     void ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTick, const std::shared_ptr<Track>& track);
-    NoteLinks ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track);
+    // The beam's entry, when the note joins one, comes back in beamEntry.
+    NoteLinks ReadNoteLinks(const std::array<std::uint16_t, 7>& ids, const std::shared_ptr<Track>& track,
+                            CConnectObject*& beamEntry);
     std::shared_ptr<ITieable> AttachConnectorEnd(int kind, std::uint16_t fileId, int end,
                                                  const std::shared_ptr<Track>& track);
-    void AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links);
+    void AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links, CConnectObject* beamEntry);
     // MIDI events: control change, channel pressure, pitch wheel and system exclusive, whose
     // data bytes follow the record in the stream.
     void ReadEventRecord(ByteReader& in, const RecordBody& body, int kind, const std::shared_ptr<Track>& track);
@@ -184,6 +187,9 @@ private:
     [[nodiscard]] static int CheckedTick(double tick);
     [[nodiscard]] int BarStartTick() const;
     [[nodiscard]] std::shared_ptr<Stave> StaveAt(int index) const;
+    // The same by reference: the table's own entry where it answers, else `other` holding
+    // what StaveAt answers.
+    [[nodiscard]] const std::shared_ptr<Stave>& StaveOf(int index, std::shared_ptr<Stave>& other) const;
     // No filter, or one with the flag set.
     [[nodiscard]] bool Passes(MidiFilterFlag flag) const;
     [[nodiscard]] bool PassesWithStave(MidiFilterFlag flag) const;
@@ -301,6 +307,11 @@ private:
     StaveTable m_staveTable;
     std::vector<std::function<void()>> m_deferred;
     PendingLinks m_pendingLinks;
+    // Beams of the song that joined fewer than two notes, taken out at the end of the load.
+    std::vector<std::shared_ptr<IPersistable>> m_shortBeams;
+    // Whether the extras list held nothing before the load, so that every beam in it came
+    // through a pending entry of this load.
+    bool m_extrasFromFileOnly = false;
     std::set<std::pair<int, std::uint16_t>> m_missingLinks;
     int m_lowestPitch = setting::kLimitsLowestPitch.fallback;
     int m_highestPitch = setting::kLimitsHighestPitch.fallback;

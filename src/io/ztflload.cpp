@@ -530,7 +530,8 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     int patch = word();
     int channel = word() & 0xFF;
     NoteFlags flags = DecodeNoteFlags(static_cast<std::uint16_t>(word() & ~1u));
-    std::shared_ptr<Stave> stave = m_revision >= 25 ? StaveAt(word() >> 8) : StaveAt(1);
+    std::shared_ptr<Stave> otherStave;
+    const auto& stave = StaveOf(m_revision >= 25 ? word() >> 8 : 1, otherStave);
     std::array<std::uint16_t, 7> ids;
     ids.fill(kNoLink);
     if (m_revision >= 45) {
@@ -589,7 +590,8 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
     // Only a note that is placed takes its connectors' ends: one left out must leave them
     // open, so that a connector without its other note is dropped at the end of the load.
     // Made in place: no second array of seven links to move from and let go.
-    const NoteLinks links = m_revision >= 28 ? ReadNoteLinks(ids, track) : NoteLinks{};
+    CConnectObject* beamEntry = nullptr;
+    const NoteLinks links = m_revision >= 28 ? ReadNoteLinks(ids, track, beamEntry) : NoteLinks{};
     bool editable = track->IsEditable();
     if (!editable) track->SetEditable(true);
     auto note = CreateNote(LoadServices(), track, stave,
@@ -614,8 +616,14 @@ void ZT2File::ReadNoteRecord(ByteReader& in, const RecordBody& body, int leadTic
                             .accidentalOffset = accidentalOffset},
                            links);
     note->SetNoteOptionUnrecorded(option);
-    AttachLoadedNote(note, links);
-    note->AddToSongList(0);
+    // The one reference the load holds is handed on as each step needs it, never copied: a
+    // long song's notes would each count it up and down again.
+    auto* persistable = static_cast<IPersistable*>(note.get());
+    std::shared_ptr<ITieable> tieable(std::move(note));
+    AttachLoadedNote(tieable, links, beamEntry);
+    // Filed by the load, which holds the note and the song it is made for: no lock of the song
+    // through the note, nor a reference the note takes to itself.
+    m_song->GetNoteList()->Add(NoteList::Entry(std::move(tieable), persistable), 0);
     Count("Note");
     if (!editable) track->SetEditable(false);
 }
@@ -632,7 +640,7 @@ const char* ConnectorCountName(int kind) {
 }  // namespace
 
 ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& ids,
-                                          const std::shared_ptr<Track>& track) {
+                                          const std::shared_ptr<Track>& track, CConnectObject*& beamEntry) {
     static constexpr int kinds[] = {Tie::kKind, Tie::kKind, Slur::kKind, Slur::kKind, Triplet::kKind, Triplet::kKind};
     NoteLinks links{};
     for (std::size_t i = 0; i < 6; ++i)
@@ -647,6 +655,7 @@ ZT2File::NoteLinks ZT2File::ReadNoteLinks(const std::array<std::uint16_t, 7>& id
     auto* beam = AsBeam((*found)->object.get());
     if (!beam) return links;
     links[6] = (*found)->object;
+    beamEntry = found->get();
     // The beam's later notes join the beam that their first one put in the song; only a
     // beam not yet placed needs a look at its notes.
     if ((*found)->secondEndAttached) return links;
@@ -688,7 +697,8 @@ std::shared_ptr<ITieable> ZT2File::AttachConnectorEnd(int kind, std::uint16_t fi
     return entry.object;
 }
 
-void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links) {
+void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const NoteLinks& links,
+                               CConnectObject* beamEntry) {
     using Link = MusicObjectImpl::LinkIndex;
     if (auto* tie = AsConnector(links[Link::TieLeft])) {
         tie->SetToNote(note);
@@ -713,8 +723,18 @@ void ZT2File::AttachLoadedNote(const std::shared_ptr<ITieable>& note, const Note
         if (auto* connector = AsConnector(links[left])) connector->SetToNote(note);
         if (auto* connector = AsConnector(links[right])) connector->SetFromNote(note);
     }
-    // The beam's notes are put in order when its entry is released.
-    if (auto* beam = AsBeam(links[Link::BeamLink])) beam->AppendNote(note);
+    // The beam's notes are put in order when its entry is released, if they did not come in order.
+    auto* beam = AsBeam(links[Link::BeamLink]);
+    if (!beam || !beamEntry) return;
+    beam->AppendNote(note);
+    const int tick = note->GetTick();
+    const int tone = note->GetTone();
+    auto& entry = *beamEntry;
+    if (entry.notesAppended > 0 && (tick < entry.lastTick || (tick == entry.lastTick && tone < entry.lastTone)))
+        entry.notesInOrder = false;
+    ++entry.notesAppended;
+    entry.lastTick = tick;
+    entry.lastTone = tone;
 }
 
 void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
@@ -735,8 +755,12 @@ void ZT2File::UnhookPendingConnector(const CConnectObject& entry) {
 }
 
 void ZT2File::ReleasePendingEntry(const CConnectObject& entry) {
-    // No note joins the beam after this.
-    if (auto* beam = AsBeam(entry.object.get())) beam->FinishAppending();
+    // No note joins the beam after this. The notes a load appends all live on in the song's
+    // list, so those that came in order are in order.
+    if (auto* beam = AsBeam(entry.object.get())) {
+        if (!entry.notesInOrder) beam->FinishAppending();
+        if (entry.secondEndAttached && entry.notesAppended < 2) m_shortBeams.push_back(entry.object);
+    }
     UnhookPendingConnector(entry);
     // A connector with one note only would be drawn and played from a missing end.
     bool half = entry.firstEndAttached != entry.secondEndAttached;
@@ -753,7 +777,11 @@ void ZT2File::ResolvePendingLinks() {
     }
     m_pendingLinks.clear();
     m_missingLinks.clear();
-    int unused = m_song->GetExtrasList()->FixBeams();
+    // A song that had no extras before holds the beams of this load only: the short ones are
+    // known, and the list need not be walked for them.
+    auto* extras = m_song->GetExtrasList();
+    int unused = m_extrasFromFileOnly ? extras->EraseBeams(m_shortBeams) : extras->FixBeams();
+    m_shortBeams.clear();
     BOOST_LOG_TRIVIAL(error) << "zt2file " << __LINE__ << " " << unused << " unused beams found in list";
     Uncount("Beam", unused);
     for (int i = 0; i < unused; ++i) Lose(ids::kLostBeamString, ids::kNoteMissingReasonString);

@@ -76,14 +76,15 @@ void ZT2File::ReadOrnamentRecord(const RecordBody& body, const std::shared_ptr<T
     if (!stave || !track) return LoseUnplaced(ids::kLostOrnamentString, !stave, !track);
     tone = ClefCorrected(tone, *stave, tick, 0);
     NoteLinks links{};
+    CConnectObject* beamEntry = nullptr;
     if (m_revision >= 61) {
         std::array<std::uint16_t, 7> ids{};
         for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = body.U16(at + 8 + 2 * i);
-        links = ReadNoteLinks(ids, track);
+        links = ReadNoteLinks(ids, track, beamEntry);
     }
     auto ornament = CreateOrnament(LoadServices(), track, stave, tick, tone, glyph, offset, links);
     ornament->AddToSongList(0);
-    AttachLoadedNote(ornament, links);
+    AttachLoadedNote(ornament, links, beamEntry);
     Count("Ornament");
 }
 

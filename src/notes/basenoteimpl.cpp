@@ -1,6 +1,7 @@
 #include "notes/basenoteimpl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <boost/log/trivial.hpp>
 
@@ -16,12 +17,12 @@
 #include "song/globallist.h"
 #include "song/notelist.h"
 
-BaseNoteImpl::BaseNoteImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
-                           const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,
+BaseNoteImpl::BaseNoteImpl(const zt::ModelServices& services, std::weak_ptr<Track> track,
+                           std::weak_ptr<Stave> stave, std::int32_t tick, int tone, std::int32_t objectType,
                            NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
                            std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset,
                            const Links& links, bool hideTail, std::uint8_t channel, std::uint8_t status)
-    : MusicObjectImpl(services, track, stave, tick, tone, objectType, flags, selected, tripletNote, graceNote,
+    : MusicObjectImpl(services, std::move(track), std::move(stave), tick, tone, objectType, flags, selected, tripletNote, graceNote,
                       playStartOffset, durationOffset, horizontalOffset, links, hideTail),
       m_status(status),
       m_channel(channel) {}

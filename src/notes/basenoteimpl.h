@@ -16,8 +16,8 @@ public:
     // 255: play on the track's channel.
     static constexpr std::uint8_t kTrackChannel = 255;
 
-    BaseNoteImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
-                 const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,
+    BaseNoteImpl(const zt::ModelServices& services, std::weak_ptr<Track> track,
+                 std::weak_ptr<Stave> stave, std::int32_t tick, int tone, std::int32_t objectType,
                  NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
                  std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset,
                  const Links& links, bool hideTail, std::uint8_t channel, std::uint8_t status);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include <boost/lexical_cast.hpp>
 #include <boost/log/trivial.hpp>
@@ -55,9 +56,9 @@ bool SameAfterTouches(const Note::AfterTouches& a, const Note::AfterTouches& b) 
 
 }  // namespace
 
-Note::Note(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+Note::Note(const zt::ModelServices& services, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
            const Placement& placement, Fields fields, const Links& links)
-    : BaseNoteImpl(services, track, stave, placement.tick, placement.tone, ObjectType, placement.flags,
+    : BaseNoteImpl(services, std::move(track), std::move(stave), placement.tick, placement.tone, ObjectType, placement.flags,
                    /*selected=*/false, placement.tripletNote, placement.graceNote, placement.playStartOffset,
                    placement.durationOffset, placement.horizontalOffset, links, /*hideTail=*/false,
                    static_cast<std::uint8_t>(placement.channel), kNoteOn),

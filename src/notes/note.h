@@ -74,7 +74,7 @@ public:
     };
 
     // A new note is unselected and shows its tail: the selection and the note dialog change those.
-    Note(const zt::ModelServices& services, const std::weak_ptr<Track>& track, const std::weak_ptr<Stave>& stave,
+    Note(const zt::ModelServices& services, std::weak_ptr<Track> track, std::weak_ptr<Stave> stave,
          const Placement& placement, Fields fields, const Links& links);
     // Snapshots and clones: every field, the after-touch list element by element.
     Note(const Note& other) = default;

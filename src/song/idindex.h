@@ -68,10 +68,18 @@ private:
         while (3 * slots < 4 * count) slots *= 2;
         return slots;
     }
-    // Ids come in runs of neighbours: a multiplicative hash spreads them over the slots.
+    // Ids come in runs of neighbours, as a load gives them out. A run of 2^kRunBits ids shares
+    // a block of as many neighbouring slots, so that filing a long song's objects one after the other
+    // fills a block for each run, a few cache lines in one piece, rather than a slot far from
+    // the last for each id: the table is mostly empty, and touched slot by slot it is read
+    // in whole. The blocks are spread by a multiplicative hash of the run.
+    static constexpr unsigned kRunBits = 4;
     std::size_t Home(int id) const {
-        const std::uint64_t mixed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+        const auto value = static_cast<std::uint32_t>(id);
+        const std::uint64_t mixed = static_cast<std::uint64_t>(value >> kRunBits) * 0x9E3779B97F4A7C15ull;
+        const std::size_t block = static_cast<std::size_t>(mixed >> 32) << kRunBits;
+        const std::size_t within = value & ((1u << kRunBits) - 1);
+        return (block | within) & (m_slots.size() - 1);
     }
     std::size_t Next(std::size_t at) const { return (at + 1) & (m_slots.size() - 1); }
     // Empties the slot, then moves back into the hole each later entry of the run whose home

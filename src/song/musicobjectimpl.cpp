@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include <boost/log/trivial.hpp>
 
@@ -47,14 +48,14 @@ std::atomic<std::uint64_t> g_keySigListStaveChanges{0};
 
 }  // namespace
 
-MusicObjectImpl::MusicObjectImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
-                                 const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone,
+MusicObjectImpl::MusicObjectImpl(const zt::ModelServices& services, std::weak_ptr<Track> track,
+                                 std::weak_ptr<Stave> stave, std::int32_t tick, int tone,
                                  std::int32_t objectType, NoteFlags flags, bool selected, std::int32_t tripletNote,
                                  std::int32_t graceNote, std::int32_t playStartOffset, std::int32_t durationOffset,
                                  std::int32_t horizontalOffset, const Links& links, bool hideTail)
     : m_services(zt::ShareServices(services)),
-      m_track(track),
-      m_stave(stave),
+      m_track(std::move(track)),
+      m_stave(std::move(stave)),
       m_links(links),
       m_id(0),
       m_undoOperation(-1),

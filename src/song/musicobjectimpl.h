@@ -61,8 +61,10 @@ public:
     static constexpr int kMaxStoredOffset = 32767;
     enum LinkIndex { TieLeft, TieRight, SlurLeft, SlurRight, TripletLeft, TripletRight, BeamLink };
 
-    MusicObjectImpl(const zt::ModelServices& services, const std::weak_ptr<Track>& track,
-                    const std::weak_ptr<Stave>& stave, std::int32_t tick, int tone, std::int32_t objectType,
+    // The track and stave links are taken by value and moved into place: a link made from a
+    // shared reference for the call is not copied a second time.
+    MusicObjectImpl(const zt::ModelServices& services, std::weak_ptr<Track> track,
+                    std::weak_ptr<Stave> stave, std::int32_t tick, int tone, std::int32_t objectType,
                     NoteFlags flags, bool selected, std::int32_t tripletNote, std::int32_t graceNote,
                     std::int32_t playStartOffset, std::int32_t durationOffset, std::int32_t horizontalOffset,
                     const Links& links, bool hideTail);

@@ -365,24 +365,48 @@ int NoteList::CountOfType(int objectType, const std::shared_ptr<Stave>& stave,
     return count;
 }
 
+namespace {
+
+zt::IBeam* AsBeamEntry(const NoteList::Entry& entry) {
+    auto* notation = entry && entry->GetObjectType() == zt::BeamObjectType ? AsNotationObject(entry.get()) : nullptr;
+    return notation ? notation->AsBeamInterface() : nullptr;
+}
+
+void LogShortBeam(const NoteList::Entry& entry, const zt::IBeam& beam, int notes) {
+    const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
+    BOOST_LOG_TRIVIAL(error) << "notelist " << (notes == 1 ? 496 : 501) << " FixBeams beam id " << entry->GetId()
+                             << (notes == 1 ? " attached to only one note " : " has no attachments ")
+                             << " pitch left " << beam.GetLeftEnd() << " right " << beam.GetRightEnd() << " beat "
+                             << (object ? object->GetTick() : -1);
+}
+
+}  // namespace
+
 int NoteList::FixBeams() {
     int erased = 0;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        const auto& entry = it->second;
-        auto* notation =
-            entry && entry->GetObjectType() == zt::BeamObjectType ? AsNotationObject(entry.get()) : nullptr;
-        auto* beam = notation ? notation->AsBeamInterface() : nullptr;
+        auto* beam = AsBeamEntry(it->second);
         const int notes = beam ? beam->CountLiveNotes() : 2;
         if (notes >= 2) {
             ++it;
             continue;
         }
-        const auto* object = dynamic_cast<const MusicObjectImpl*>(entry.get());
-        BOOST_LOG_TRIVIAL(error) << "notelist " << (notes == 1 ? 496 : 501) << " FixBeams beam id " << entry->GetId()
-                                 << (notes == 1 ? " attached to only one note " : " has no attachments ")
-                                 << " pitch left " << beam->GetLeftEnd() << " right " << beam->GetRightEnd() << " beat "
-                                 << (object ? object->GetTick() : -1);
+        LogShortBeam(it->second, *beam, notes);
         it = EraseEntry(it);
+        ++erased;
+    }
+    return erased;
+}
+
+int NoteList::EraseBeams(std::span<const Entry> beams) {
+    int erased = 0;
+    for (const auto& entry : beams) {
+        auto* beam = AsBeamEntry(entry);
+        if (!beam) continue;
+        const auto it = Find(entry);
+        if (it == m_entries.end()) continue;
+        LogShortBeam(entry, *beam, beam->CountLiveNotes());
+        EraseEntry(it);
         ++erased;
     }
     return erased;

@@ -89,6 +89,9 @@ public:
     // Erases the beams that join fewer than two notes, silently and without undo records, as
     // a loaded song may hold them; answers how many went.
     int FixBeams();
+    // The same for the beams given, which the caller knows to join fewer than two notes: no
+    // walk of the list. Answers how many of them were in it.
+    int EraseBeams(std::span<const Entry> beams);
     // 0 for an empty list.
     int GetFirstTime() const;
     // The display objects of the entries up to the end of the page in view (of one track when

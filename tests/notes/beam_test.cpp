@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "notes/beam.h"
 #include "support/log_capture.h"
@@ -259,6 +260,26 @@ TEST_F(BeamTest, FixBeamsErasesBeamsOfFewerThanTwoNotes) {
                                                 "notelist 501 FixBeams beam id " + std::to_string(empty->GetId()) +
                                                     " has no attachments  pitch left 38 right 0 beat -1"));
     EXPECT_EQ(extras.FixBeams(), 0);
+}
+
+// The load's way: only the beams named are looked at, each found by its id, not by a walk.
+TEST_F(BeamTest, EraseBeamsErasesTheBeamsNamedThatAreListed) {
+    auto kept = MakeBeam({world.Note({.tick = 0})}, 1);
+    auto single = MakeBeam({world.Note({.tick = 480})}, 1);
+    auto unlisted = CreateBeam(world.Services(), world.track, world.stave, 0, 0, 1);
+    auto note = world.Note({.tick = 960});
+    world.Forget();
+    LogCapture log;
+    auto& extras = *world.song->GetExtrasList();
+    const std::vector<NoteList::Entry> named{single, unlisted, note};
+    EXPECT_EQ(extras.EraseBeams(named), 1);
+    EXPECT_EQ(extras.size(), 1);
+    EXPECT_TRUE(extras.Contains(kept));
+    EXPECT_TRUE(world.notifier.actions.empty());
+    EXPECT_EQ(world.Store().GetUndoCount(), 0);
+    EXPECT_THAT(log.Lines(), ::testing::ElementsAre("notelist 496 FixBeams beam id " + std::to_string(single->GetId()) +
+                                                    " attached to only one note  pitch left 0 right 0 beat -1"));
+    EXPECT_EQ(extras.EraseBeams(named), 0);
 }
 
 TEST_F(BeamTest, DumpWritesTheTick) {
