@@ -24,6 +24,8 @@ constexpr std::size_t kFrameBytes = 2 * sizeof(float);
 constexpr int kRealTimePriority = 10;
 // Shortfalls this close together come from the same delay of the server's.
 constexpr std::chrono::seconds kOneDelay{1};
+// The server's output block while the stream is corked.
+constexpr std::chrono::milliseconds kIdleBlock{100};
 
 std::uint32_t BytesIn(std::chrono::microseconds span, double sampleRate) {
     const auto frames = static_cast<std::uint32_t>(static_cast<double>(span.count()) * sampleRate / 1e6);
@@ -128,6 +130,15 @@ struct PulseOutput::Impl {
         return attr;
     }
 
+    // In silence the stream asks for long blocks, so that the server's output need not wake
+    // often for it; that much it may have worked ahead when the sound comes back.
+    pa_buffer_attr IdleBufferAttr() const {
+        pa_buffer_attr attr = BufferAttr();
+        attr.tlength = BytesIn(kIdleBlock, params.sampleRate);
+        attr.minreq = attr.tlength;
+        return attr;
+    }
+
     std::chrono::microseconds Buffer() const {
         const int steps = growth;
         return std::max(params.buffer, steps >= 2 ? params.longestBuffer : steps == 1 ? params.busyBuffer : params.buffer);
@@ -143,7 +154,7 @@ struct PulseOutput::Impl {
         pa_stream_set_write_callback(stream, &Write, this);
         pa_stream_set_underflow_callback(stream, &Underflow, this);
         growth = std::max(growthForGood, MachineIsBusy() ? 1 : 0);
-        const pa_buffer_attr attr = BufferAttr();
+        const pa_buffer_attr attr = corked ? IdleBufferAttr() : BufferAttr();
         // The server's thread that takes the sound from the stream is real-time, the one that
         // brings it there is not always: only the stream's own queue bridges a delay of the
         // latter. Asked for early, the output's part is one request long and the queue holds
@@ -168,13 +179,8 @@ struct PulseOutput::Impl {
             CreateStream(false);
             return;
         }
-        const int wasGrowth = growth;
         growth = std::max(growthForGood, MachineIsBusy() ? 1 : 0);
-        if (growth != wasGrowth) {
-            const pa_buffer_attr attr = BufferAttr();
-            if (pa_operation* operation = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
-                pa_operation_unref(operation);
-        }
+        SetBufferAttr(BufferAttr());
         // What was queued when the sound stopped is the end of that silence: it goes.
         if (pa_operation* operation = pa_stream_flush(stream, nullptr, nullptr)) pa_operation_unref(operation);
         pa_operation* operation = pa_stream_cork(stream, 0, nullptr, nullptr);
@@ -229,8 +235,16 @@ struct PulseOutput::Impl {
     }
 
     // Under the loop's lock.
+    void SetBufferAttr(const pa_buffer_attr& attr) {
+        if (pa_operation* operation = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
+
+    // Under the loop's lock.
     void Pause() {
-        pa_operation* operation = stream ? pa_stream_cork(stream, 1, nullptr, nullptr) : nullptr;
+        if (!stream) return;
+        SetBufferAttr(IdleBufferAttr());
+        pa_operation* operation = pa_stream_cork(stream, 1, nullptr, nullptr);
         if (operation) {
             pa_operation_unref(operation);
             return;
