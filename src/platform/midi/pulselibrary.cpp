@@ -130,6 +130,25 @@ pa_operation* pa_stream_set_buffer_attr(pa_stream* s, const pa_buffer_attr* attr
     return f ? f(s, attr, cb, userdata) : nullptr;
 }
 
+pa_operation* pa_stream_cork(pa_stream* s, int b, pa_stream_success_cb_t cb, void* userdata) {
+    const auto f = FromPulse<&pa_stream_cork>("pa_stream_cork");
+    return f ? f(s, b, cb, userdata) : nullptr;
+}
+
+pa_operation* pa_stream_flush(pa_stream* s, pa_stream_success_cb_t cb, void* userdata) {
+    const auto f = FromPulse<&pa_stream_flush>("pa_stream_flush");
+    return f ? f(s, cb, userdata) : nullptr;
+}
+
+pa_stream_state_t pa_stream_get_state(const pa_stream* p) {
+    const auto f = FromPulse<&pa_stream_get_state>("pa_stream_get_state");
+    return f ? f(p) : PA_STREAM_FAILED;
+}
+
+void pa_stream_set_state_callback(pa_stream* s, pa_stream_notify_cb_t cb, void* userdata) {
+    if (const auto f = FromPulse<&pa_stream_set_state_callback>("pa_stream_set_state_callback")) f(s, cb, userdata);
+}
+
 int pa_stream_begin_write(pa_stream* p, void** data, size_t* nbytes) {
     const auto f = FromPulse<&pa_stream_begin_write>("pa_stream_begin_write");
     return f ? f(p, data, nbytes) : -1;

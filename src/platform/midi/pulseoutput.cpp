@@ -24,6 +24,8 @@ constexpr std::size_t kFrameBytes = 2 * sizeof(float);
 constexpr int kRealTimePriority = 10;
 // Shortfalls this close together come from the same delay of the server's.
 constexpr std::chrono::seconds kOneDelay{1};
+// The server's output block while the stream is corked.
+constexpr std::chrono::milliseconds kIdleBlock{100};
 
 std::uint32_t BytesIn(std::chrono::microseconds span, double sampleRate) {
     const auto frames = static_cast<std::uint32_t>(static_cast<double>(span.count()) * sampleRate / 1e6);
@@ -128,37 +130,92 @@ struct PulseOutput::Impl {
         return attr;
     }
 
+    // In silence the stream asks for long blocks, so that the server's output need not wake
+    // often for it; that much it may have worked ahead when the sound comes back.
+    pa_buffer_attr IdleBufferAttr() const {
+        pa_buffer_attr attr = BufferAttr();
+        attr.tlength = BytesIn(kIdleBlock, params.sampleRate);
+        attr.minreq = attr.tlength;
+        return attr;
+    }
+
     std::chrono::microseconds Buffer() const {
         const int steps = growth;
         return std::max(params.buffer, steps >= 2 ? params.longestBuffer : steps == 1 ? params.busyBuffer : params.buffer);
     }
 
-    // Under the loop's lock.
-    void CreateStream() {
+    // Under the loop's lock. A stream made corked waits, ready, for the first sound.
+    void CreateStream(bool corked) {
         if (stream || pa_context_get_state(context) != PA_CONTEXT_READY) return;
         const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(params.sampleRate), 2};
         stream = pa_stream_new(context, "Zentavo Synthesizer", &spec, nullptr);
         if (!stream) return;
+        pa_stream_set_state_callback(stream, &StreamChanged, this);
         pa_stream_set_write_callback(stream, &Write, this);
         pa_stream_set_underflow_callback(stream, &Underflow, this);
         growth = std::max(growthForGood, MachineIsBusy() ? 1 : 0);
-        const pa_buffer_attr attr = BufferAttr();
+        const pa_buffer_attr attr = corked ? IdleBufferAttr() : BufferAttr();
         // The server's thread that takes the sound from the stream is real-time, the one that
         // brings it there is not always: only the stream's own queue bridges a delay of the
         // latter. Asked for early, the output's part is one request long and the queue holds
         // the whole buffer (rather than half of it, as when the server splits the latency).
-        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0) {
-            pa_stream_unref(stream);
-            stream = nullptr;
+        auto flags = PA_STREAM_EARLY_REQUESTS;
+        if (corked) flags = static_cast<pa_stream_flags_t>(flags | PA_STREAM_START_CORKED);
+        if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+            DropStream();
             return;
         }
         newStream = true;
+        playing = !corked;
+    }
+
+    // Under the loop's lock. A server whose output has no stream of its own works ahead by as
+    // much as it likes (two seconds on some) and cannot take that back for a stream that joins
+    // later: that stream's first sound comes after all of it. A stream kept, corked, in
+    // silence holds the server's output to its own buffer, and its sound starts at once.
+    void Resume() {
+        if (!stream || pa_stream_get_state(stream) != PA_STREAM_READY) {
+            DropStream();
+            CreateStream(false);
+            return;
+        }
+        growth = std::max(growthForGood, MachineIsBusy() ? 1 : 0);
+        SetBufferAttr(BufferAttr());
+        // What was queued when the sound stopped is the end of that silence: it goes.
+        if (pa_operation* operation = pa_stream_flush(stream, nullptr, nullptr)) pa_operation_unref(operation);
+        pa_operation* operation = pa_stream_cork(stream, 0, nullptr, nullptr);
+        if (!operation) {
+            DropStream();
+            CreateStream(false);
+            return;
+        }
+        pa_operation_unref(operation);
+        newStream = true;
         playing = true;
+    }
+
+    static void StreamChanged(pa_stream*, void* data) {
+        pa_threaded_mainloop_signal(static_cast<Impl*>(data)->loop, 0);
+    }
+
+    // Under the loop's lock: a stream for the sound to come, corked until then.
+    void OpenCorked() {
+        CreateStream(true);
+        while (stream) {
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            if (state == PA_STREAM_READY) return;
+            if (!PA_STREAM_IS_GOOD(state)) {
+                DropStream();
+                return;
+            }
+            pa_threaded_mainloop_wait(loop);
+        }
     }
 
     // Under the loop's lock, or once the loop has stopped.
     void DropStream() {
         if (!stream) return;
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_set_write_callback(stream, nullptr, nullptr);
         pa_stream_set_underflow_callback(stream, nullptr, nullptr);
         pa_stream_disconnect(stream);
@@ -174,7 +231,25 @@ struct PulseOutput::Impl {
             self->playing = true;
             return;
         }
-        self->DropStream();
+        self->Pause();
+    }
+
+    // Under the loop's lock.
+    void SetBufferAttr(const pa_buffer_attr& attr) {
+        if (pa_operation* operation = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
+
+    // Under the loop's lock.
+    void Pause() {
+        if (!stream) return;
+        SetBufferAttr(IdleBufferAttr());
+        pa_operation* operation = pa_stream_cork(stream, 1, nullptr, nullptr);
+        if (operation) {
+            pa_operation_unref(operation);
+            return;
+        }
+        DropStream();
     }
 
     void RaisePriority() {
@@ -240,6 +315,10 @@ std::unique_ptr<PulseOutput> PulseOutput::Open(const Params& params, Pull pull) 
     impl->params = params;
     impl->pull = std::move(pull);
     if (!impl->Connect()) return nullptr;
+    {
+        LoopLock lock(impl->loop);
+        impl->OpenCorked();
+    }
     return std::unique_ptr<PulseOutput>(new PulseOutput(std::move(impl)));
 }
 
@@ -247,7 +326,7 @@ void PulseOutput::Start() {
     ++m_impl->starts;
     if (m_impl->playing.load()) return;
     LoopLock lock(m_impl->loop);
-    m_impl->CreateStream();
+    m_impl->Resume();
 }
 
 bool PulseOutput::IsPlaying() const {

@@ -1,8 +1,10 @@
 #pragma once
 // A playback stream on the desktop's sound server (PulseAudio, or PipeWire's PulseAudio
-// service), pulled on the server's request from a thread of its own. The stream exists only
-// while there is sound to play: the source says when it has fallen silent, the stream then
-// goes, and the next Start makes a new one, so that silence costs neither side anything.
+// service), pulled on the server's request from a thread of its own. The stream plays only
+// while there is sound to play: the source says when it has fallen silent, the stream is then
+// corked, and the next Start lets it play again, so that silence costs this side nothing. The
+// stream is kept rather than closed so that the server's output stays on its short buffer, and
+// a note after a silence sounds as soon as one in the middle of a piece.
 
 #include <atomic>
 #include <chrono>
