@@ -37,7 +37,8 @@ void CZTBaseWnd::CmFilePrint() {
         return;
     }
     if (!m_printer) m_printer = std::make_unique<owl::TPrinter>();
-    // The pages are drawn at their real size: the sheet is the paper they were laid out on.
+    // The pages are drawn at their real size: the sheet is the paper they were laid out on,
+    // given in page units (1/50 mm) where the printer's set-up keeps hundredths.
     if (const zt::IPageSize* page = m_context->GetPageSize()) {
         const owl::TSize paper = page->GetPaperSize();
         if (paper.cx > 0 && paper.cy > 0) m_printer->GetSetup().PaperSize = owl::TSize(paper.cx * 2, paper.cy * 2);
