@@ -149,6 +149,19 @@ void PageWindow::ShowMarker(owl::TDC& dc) {
     m_markerShown = true;
 }
 
+void PageWindow::ForgetMarker() {
+    // The cross stood where the song that went had the tick; the repaint takes it away and
+    // nothing draws it again until the marker is placed in this song.
+    m_markerShown = false;
+    m_markerPlaced = false;
+    m_markerTick = 0;
+    m_markerPitch = kMiddleStep;
+    m_staveUnderCursor.reset();
+    m_context->SetMarkerTick(0);
+    m_context->SetMarkerPitch(kMiddleStep);
+    if (IsCreated()) Invalidate(true);
+}
+
 void PageWindow::RepaintNow() {
     Invalidate(false);
     UpdateWindow();

@@ -117,7 +117,10 @@ void PageWindow::SetupWindow() {
     m_connections.push_back(
         m_notifier->Subscribe("Context.DivisionFactor", true, [this](const std::string&) { Refresh(); }));
     m_connections.push_back(
-        m_notifier->Subscribe("File.New", true, [this](const std::string&) { m_context->SetMusicTool(1); }));
+        m_notifier->Subscribe("File.New", true, [this](const std::string&) {
+            m_context->SetMusicTool(1);
+            ForgetMarker();
+        }));
 }
 
 owl::TSize PageWindow::PaperSize() const {

@@ -122,6 +122,8 @@ public:
     bool IsMarkerShown() const override { return m_markerShown; }
     void SetMarkerShown(bool shown) override { m_markerShown = shown; }
     void NotifyCursorLocation(int tick, std::int16_t pitch);
+    // Another song: the marker is taken off the page and goes back to the song's start.
+    void ForgetMarker();
     // The play position: the marker goes to the tick on the current stave's middle step and
     // is shown, turning the page when the tick lies beyond it.
     void FollowPlayPosition(int tick);

@@ -26,6 +26,7 @@
 #include "dlg/mididevicedlg.h"
 #include "dlg/midifilepreferencesdlg.h"
 #include "platform/dialogs/opensavedialog.h"
+#include "platform/gdi/clientdc.h"
 #include "platform/kit/application.h"
 #include "platform/kit/commandenabler.h"
 #include "platform/kit/dialogdriver.h"
@@ -37,6 +38,7 @@
 #include "play/playwindow.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
+#include "support/canvas.h"
 #include "support/log_capture.h"
 #include "support/main_frame.h"
 #include "support/message_boxes.h"
@@ -667,6 +669,45 @@ TEST_F(MainWindow, OfTheFilesDroppedOnTheWindowOnlyTheFirstIsOpened) {
     owl::TDialogTester::Pump();
     EXPECT_EQ(Context().GetSongFilePath(), path);
     EXPECT_EQ(boxes.Count(), shownBefore);
+}
+
+// What the page window shows now, after the pending paints.
+std::vector<owl::TColor> PagePixels(PageWindow& page) {
+    owl::TDialogTester::Pump();
+    const owl::TRect client = page.GetClientRect();
+    zt::test::Canvas copy(client.Width(), client.Height());
+    owl::TClientDC dc(page);
+    copy.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+    return copy.Bitmap().GetPixels();
+}
+
+TEST_F(MainWindow, TheKeyboardMarkerLeavesThePageWithTheSongOnNewAndOpen) {
+    OpenFrame("", owl::TRect(0, 0, 1000, 700));
+    const fs::path path = WriteSongFile("other.ztw");
+    struct Case {
+        const char* name;
+        std::function<void()> replaceSong;
+    };
+    const Case cases[] = {
+        {"File New", [&] { frame->CmFileNew(); }},
+        {"File Open", [&] { ASSERT_TRUE(frame->OpenSongFile(path, MidiFilterKind::Default)); }},
+    };
+    for (const Case& c : cases) {
+        PageWindow& page = *frame->GetPageWindow();
+        const auto clean = PagePixels(page);
+        {
+            owl::TClientDC dc(page);
+            page.SetWorld(dc);
+            page.SetMarkerPos(dc, 480, 33, 0, true);
+        }
+        ASSERT_TRUE(page.IsMarkerShown());
+        ASSERT_NE(PagePixels(page), clean) << c.name << ": the cross is on the page";
+        Context().SetMarkerTick(1920);
+        c.replaceSong();
+        EXPECT_FALSE(page.IsMarkerShown()) << c.name;
+        EXPECT_EQ(PagePixels(page), clean) << c.name << ": no cross left on the new song's page";
+        EXPECT_EQ(Context().GetMarkerTick(), 0) << c.name << ": pasting goes to the new song's start";
+    }
 }
 
 }  // namespace
