@@ -389,6 +389,12 @@ bool PageWindow::IsRebuildNeeded() const {
 void PageWindow::DoPage(owl::TDC& dc) {
     BOOST_LOG_TRIVIAL(info) << "pagewindow.cpp " << __LINE__ << " DoPage";
     owl::TWaitCursor wait;
+    LayOutPage(dc);
+    // The status line names the page shown, also when it was turned without the mouse.
+    NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
+}
+
+void PageWindow::LayOutPage(owl::TDC& dc) {
     if (m_contents) {
         m_contents->LayOutPage(dc, m_context->GetPageCount());
         return;

@@ -264,6 +264,7 @@ private:
     void FreeRetiredFonts();
 
     bool IsRebuildNeeded() const;
+    void LayOutPage(owl::TDC& dc);
     void ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before);
     // Asks for the parts of the areas (page units) that lie outside the painted client
     // rectangle to be painted next; all of them when no rectangle was painted whole.

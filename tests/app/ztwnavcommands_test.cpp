@@ -90,6 +90,7 @@ TEST_F(Navigation, PageKeysScrollThenTurnAndStopAtTheEndsButNextPageGoesOn) {
         Command(step.command);
         EXPECT_EQ(PageNumber(), step.page) << step.name;
         EXPECT_EQ(ScrollY(), step.scroll < 0 ? bottom : step.scroll) << step.name;
+        EXPECT_EQ(frame->GetStatusWindow()->GetPageText(), std::to_string(step.page)) << step.name;
     }
 
     // The status line's page buttons send the same commands.
