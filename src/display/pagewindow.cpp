@@ -296,6 +296,7 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
     owl::TRect box;
     const bool paintsWholeBox = dc.GetClipBox(box) == SIMPLEREGION;
     SetWorld(dc);
+    KeepRulerInStep();
     dc.DPtoLP(clip);
     // A unit more each way: the rounding must not leave out the edge of a pixel.
     clip = clip.Normalized().InflatedBy(1, 1);
@@ -338,6 +339,14 @@ void PageWindow::Paint(owl::TDC& dc, bool /*erase*/, owl::TRect& invalid) {
     // and the paint's clipping keeps this drawing inside.
     if (m_markerShown && m_context->GetDrawTarget() == zt::kScreenTarget) DrawMarker(dc);
     if (m_notifier) m_notifier->Notify("PageWindow.Paint", "finish");
+}
+
+// The ruler draws the marks where the page shows them, so a sideways scroll, by whatever
+// means, must move them too.
+void PageWindow::KeepRulerInStep() {
+    if (m_context->GetDrawTarget() != zt::kScreenTarget || Scroller->XPos == m_rulerScrollX) return;
+    m_rulerScrollX = Scroller->XPos;
+    if (auto* ruler = m_context->GetRulerWindow(); ruler && ruler->IsCreated()) ruler->Invalidate(true);
 }
 
 // Laying the page out leaves its last line current; the ruler shows instead the line that

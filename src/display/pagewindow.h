@@ -264,6 +264,7 @@ private:
     void FreeRetiredFonts();
 
     bool IsRebuildNeeded() const;
+    void KeepRulerInStep();
     void LayOutPage(owl::TDC& dc);
     void ShowLineAfterLayout(RulerList& lines, const std::shared_ptr<Ruler>& before);
     // Asks for the parts of the areas (page units) that lie outside the painted client
@@ -306,6 +307,8 @@ private:
     owl::TPoint m_markerPoint;
     bool m_markerShown = false;
     bool m_markerPlaced = false;
+    // The sideways scroll position the ruler was last asked to draw at.
+    long m_rulerScrollX = 0;
     std::weak_ptr<Stave> m_staveUnderCursor;
     std::vector<HFONT> m_retiredFonts;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "notation/lyric.h"
+#include "platform/gdi/clientdc.h"
 #include "platform/gdi/dc.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/scroller.h"
@@ -33,6 +35,7 @@
 #include "song/stave.h"
 #include "song/track.h"
 #include "song/tracklist.h"
+#include "support/canvas.h"
 #include "support/main_frame.h"
 #include "tools/iconwindow.h"
 
@@ -169,6 +172,40 @@ TEST_F(Navigation, F5RepaintsAndCtrlShiftF5RebuildsThePage) {
     EXPECT_GT(ScrollY(), 0) << "PgDn";
     keys.PressKey(VK_HOME, MK_CONTROL);
     EXPECT_EQ(ScrollY(), 0) << "Ctrl+Home";
+}
+
+// What a window shows now, after the pending paints and those they asked for.
+std::vector<owl::TColor> ShownPixels(owl::TWindow& window) {
+    owl::TDialogTester::Pump();
+    owl::TDialogTester::Pump();
+    const owl::TRect client = window.GetClientRect();
+    Canvas copy(client.Width(), client.Height());
+    owl::TClientDC dc(window);
+    copy.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+    return copy.Bitmap().GetPixels();
+}
+
+TEST_F(Navigation, TheRulerMovesWithThePageWhenItScrollsSideways) {
+    Context().SetZoom(2.0);
+    Page().Invalidate(true);
+    auto& ruler = *frame->GetRulerWindow();
+    auto& scroller = *Page().Scroller;
+    const auto atStart = ShownPixels(ruler);
+    ASSERT_GT(scroller.XRange - scroller.XPage, 100) << "the page is wider than the window";
+    const std::pair<const char*, std::function<void()>> scrolls[] = {
+        {"scroll bar", [&] { Page().EvHScroll(SB_PAGEDOWN, 0, nullptr); }},
+        {"to a point", [&] { scroller.ScrollTo(scroller.XPos - 60, scroller.YPos); }},
+        {"page step", [&] { Page().PgLeft(); Page().Invalidate(false); }},
+    };
+    for (const auto& [name, scroll] : scrolls) {
+        const long before = scroller.XPos;
+        scroll();
+        ASSERT_NE(scroller.XPos, before) << name;
+        const auto shown = ShownPixels(ruler);
+        ruler.Invalidate(true);
+        EXPECT_EQ(shown, ShownPixels(ruler)) << name << ": the ruler shows the marks where the page has them";
+    }
+    EXPECT_EQ(ShownPixels(ruler), atStart) << "back at the start";
 }
 
 TEST_F(Navigation, TheArrowKeysMoveTheKeyboardMarker) {
