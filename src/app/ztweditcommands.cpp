@@ -102,7 +102,11 @@ void CZTBaseWnd::CmPageSetup() {
     pageSize->SetFlags(owl::PD_PRINTSETUP);
     pageSize->SetPageSetupFlags(owl::PSD_MARGINS);
     pageSize->SetDoPageSetup(true);
+    const owl::TSize paper = pageSize->GetPaperSize();
+    const owl::TRect margins = pageSize->GetMargins();
     if (owl::TPrintDialog(this, pageSize->GetData()).Execute() != IDOK) return;
+    // The paper and margins are kept in the song file: leaving the program must ask to save them.
+    if (pageSize->GetPaperSize() != paper || pageSize->GetMargins() != margins) MarkSongChanged();
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
     if (m_pageWindow) m_pageWindow->Invalidate(true);
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ztwbase.h"
@@ -136,6 +138,35 @@ TEST_F(EditCommands, PageSetupRunsAsThePageSetupDialogAndCancelKeepsThePaper) {
     EXPECT_TRUE(Display().NeedsRebuild());
     EXPECT_EQ(kinds,
               (std::vector<owl::TPrintDialogKind>{owl::TPrintDialogKind::PageSetup, owl::TPrintDialogKind::PageSetup}));
+}
+
+// The paper and margins are stored in the song file, so a change of them makes the song one to save.
+TEST_F(EditCommands, PageSetupMarksTheSongChangedOnlyWhenThePaperOrMarginsChanged) {
+    OpenExample();
+    auto* undo = Context().GetUndoManager();
+    ASSERT_FALSE(undo->IsInGroup());
+    struct Case {
+        const char* name;
+        int answer;
+        std::function<void(owl::TPrintDialog::TData&)> edit;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"OK unchanged", IDOK, [](owl::TPrintDialog::TData&) {}, false},
+        {"cancelled", IDCANCEL, [](owl::TPrintDialog::TData& d) { d.Margin.top = 1000; }, false},
+        {"margin", IDOK, [](owl::TPrintDialog::TData& d) { d.Margin.top = 1000; }, true},
+        {"landscape", IDOK, [](owl::TPrintDialog::TData& d) { std::swap(d.PaperSize.cx, d.PaperSize.cy); }, true},
+    };
+    for (const Case& c : cases) {
+        undo->ResetGroup();
+        owl::TPrintDialogDriverScope driver([&](owl::TPrintDialog::TData& data) {
+            c.edit(data);
+            return c.answer;
+        });
+        Command(zt::cmd::kPageSetup);
+        EXPECT_EQ(undo->IsInGroup(), c.changed) << c.name;
+        EXPECT_EQ(frame->GetCaption().find(" - edited - ") != std::string::npos, c.changed) << c.name;
+    }
 }
 
 TEST_F(EditCommands, CompositionInfoShowsTheSongsTextsAndWritesThemBackOnOk) {
