@@ -160,6 +160,8 @@ void CZTBaseWnd::CmNarrower() {
     const int width = m_context->GetStaveSize() - kWidthStep;
     if (width < kMinWidthPercent) return;
     m_context->SetStaveSize(width);
+    // The width is kept in the song file.
+    MarkSongChanged();
     RedrawPage();
 }
 
@@ -167,6 +169,7 @@ void CZTBaseWnd::CmWider() {
     const int width = m_context->GetStaveSize() + kWidthStep;
     if (width > kMaxWidthPercent) return;
     m_context->SetStaveSize(width);
+    MarkSongChanged();
     RedrawPage();
 }
 

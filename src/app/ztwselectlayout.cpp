@@ -1,5 +1,6 @@
 // The Select command (objects chosen by position, pitch, length, patch, track and stave) and the
 // Layout command (the page's scales and the note grid).
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -59,5 +60,11 @@ void CZTBaseWnd::CmLayout() {
     }
     zt::dlg::LayoutArgs args = zt::dlg::MakeLayoutArgs(*m_context);
     if (zt::dlg::LayoutDlg(this, args).Execute() != IDOK) return;
+    const auto scales = [this] {
+        return std::array{m_context->GetWidth(), m_context->GetStaveSize(), m_context->GetTicksPerDivision()};
+    };
+    const auto before = scales();
     zt::dlg::ApplyLayoutArgs(*m_context, args);
+    // The song file keeps the stave size, the width and the division: leaving must ask to save them.
+    if (scales() != before) MarkSongChanged();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/statuswindow.h"
@@ -151,6 +152,19 @@ TEST_F(Navigation, TheLayoutScalesMoveInStepsBetweenTheirLimits) {
     }
     EXPECT_EQ(Context().GetDivisionFactor(), 2);
     EXPECT_EQ(Context().GetStaveSize(), 110);
+}
+
+// The width is kept in the song file: a step of it makes the song one to save.
+TEST_F(Navigation, AWidthStepMarksTheSongChangedButAStepPastTheLimitDoesNot) {
+    auto* undo = Context().GetUndoManager();
+    const std::tuple<int, int, bool> steps[] = {
+        {cmd::kNarrower, 100, true}, {cmd::kWider, 100, true}, {cmd::kWider, 200, false}, {cmd::kNarrower, 50, false}};
+    for (const auto& [command, from, changed] : steps) {
+        Context().SetStaveSize(from);
+        undo->ResetGroup();
+        Command(command);
+        EXPECT_EQ(undo->IsInGroup(), changed) << command << " from " << from;
+    }
 }
 
 TEST_F(Navigation, F5RepaintsAndCtrlShiftF5RebuildsThePage) {

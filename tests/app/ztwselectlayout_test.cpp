@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/commandids.h"
+#include "core/iundomanager.h"
 #include "core/iselectlist.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
@@ -182,6 +183,57 @@ TEST_F(SelectLayoutCommands, LayoutRefusesOkWhileAFieldIsNoNumber) {
         EXPECT_EQ(Context().GetTicksPerDivision(), ticks);
         EXPECT_DOUBLE_EQ(Context().GetDivisionFactor(), 1.0);
         EXPECT_FALSE(Redrawn());
+    }
+}
+
+// The stave size, the width and the division are kept in the song file: a change of one of
+// them makes the song one to save, and leaving the dialog with them as they were does not.
+TEST_F(SelectLayoutCommands, LayoutMarksTheSongChangedOnlyWhenAScaleKeptInTheFileChanged) {
+    auto* undo = Context().GetUndoManager();
+    Context().SetWidth(100);
+    Context().SetStaveSize(100);
+    struct Case {
+        const char* name;
+        DialogStep step;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"as it was", [](owl::TDialog&, owl::TDialogTester& t) { t.Press(IDOK); }, false},
+        {"cancelled",
+         [](owl::TDialog&, owl::TDialogTester& t) {
+             t.Type(Layout::kWidthId, "150");
+             t.Press(IDCANCEL);
+         },
+         false},
+        {"the division factor only",
+         [](owl::TDialog&, owl::TDialogTester& t) {
+             t.Type(Layout::kDivisionFactorId, "2");
+             t.Press(IDOK);
+         },
+         false},
+        {"the stave size",
+         [](owl::TDialog&, owl::TDialogTester& t) {
+             t.Type(Layout::kStaveSizeId, "4");
+             t.Press(IDOK);
+         },
+         true},
+        {"the width",
+         [](owl::TDialog&, owl::TDialogTester& t) {
+             t.Type(Layout::kWidthId, "120");
+             t.Press(IDOK);
+         },
+         true},
+        {"the division",
+         [](owl::TDialog&, owl::TDialogTester& t) {
+             t.Dialog().GetControl<owl::TScrollBar>(Layout::kDivisionsBarId)->UserScroll(SB_THUMBPOSITION, 0);
+             t.Press(IDOK);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        undo->ResetGroup();
+        Run(cmd::kLayout, Layout::kResourceId, c.step);
+        EXPECT_EQ(undo->IsInGroup(), c.changed) << c.name;
     }
 }
 
