@@ -12,6 +12,7 @@
 #include "core/isong.h"
 #include "core/positiontext.h"
 #include "display/displaylist.h"
+#include "display/divisionspacing.h"
 #include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/ruler.h"
@@ -352,14 +353,28 @@ void PageWindow::StepMarker(int direction) {
     if (line) {
         const int snapped = line->XToTick(line->TickToX(m_context->GetMarkerTick(), zt::kInterpolatedMark), 1);
         m_context->SetMarkerTick(snapped);
-        SetMarkerPos(*dc, snapped + direction * m_context->GetTicksPerDivision(), m_context->GetMarkerPitch(),
-                     m_markerStave, true);
+        SetMarkerPos(*dc, snapped + direction * DivisionStep(snapped), m_context->GetMarkerPitch(), m_markerStave,
+                     true);
     } else if (m_context->GetBarLayoutTable()) {
         const int page = m_context->GetPageCount();
         if (direction > 0 && page < PageTable::kPageLimit) ShowPage(page + 1);
         if (direction < 0 && page > 1) ShowPage(page - 1);
     }
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
+}
+
+int PageWindow::DivisionStep(int tick) const {
+    const int perDivision = m_context->GetTicksPerDivision();
+    const auto song = m_context->GetSong();
+    const auto* globals = song ? song->GetGlobalList() : nullptr;
+    if (!globals) return perDivision;
+    // The next step starts from the ruler mark nearest to the marker: a step shorter than the
+    // marks' spacing (a division factor above 1) would be taken back there, and the marker
+    // would never pass the middle between two marks.
+    const DivisionSpacing spacing(*m_context);
+    const int bar = globals->GetBarLengthAt(tick, m_context->GetCrotchetDuration());
+    const int length = std::max(1, spacing.DivisionLength(bar, perDivision));
+    return std::max(perDivision, spacing.NextDivisionTick(tick, bar, length) - tick);
 }
 
 void PageWindow::StepMarkerForward() {

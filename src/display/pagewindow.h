@@ -275,6 +275,8 @@ private:
     // Repaints without erasing, at once.
     void RepaintNow();
     void StepMarker(int direction);
+    // How far Tab moves the marker from the ruler mark at the tick.
+    [[nodiscard]] int DivisionStep(int tick) const;
     void MoveMarkerByTicks(int direction);
     void MoveMarkerVertically(int direction);
     // A client context with the page's mapping and the client point in page units.

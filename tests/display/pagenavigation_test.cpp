@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/iselectlist.h"
 #include "display/displaylist.h"
@@ -140,6 +142,29 @@ TEST_F(PageNavigation, TheMarkerStaysBeforeTheEndMarkAndAtTickZero) {
     PlaceMarker(0);
     window->StepMarkerBack();
     EXPECT_EQ(world.context.GetMarkerTick(), 0);
+}
+
+// Tab counts from the ruler mark nearest to the marker. With the marks further apart than a
+// division the step goes from mark to mark: a division alone would be taken back at the next
+// Tab, and the marker would stand still between two marks.
+TEST_F(PageNavigation, TabAndShiftTabGoForwardAndBackAtEveryDivisionFactor) {
+    const int division = world.context.GetTicksPerDivision();
+    ASSERT_GT(division, 0);
+    const std::pair<double, int> cases[] = {{1.0, division}, {0.5, division}, {2.0, 2 * division}};
+    for (const auto& [factor, step] : cases) {
+        world.context.SetDivisionFactor(factor);
+        window->GetDisplayList()->SetNeedsRebuild(true);
+        Paint();
+        PlaceMarker(0);
+        std::vector<int> ticks;
+        for (int i = 0; i < 3; ++i) {
+            window->StepMarkerForward();
+            ticks.push_back(world.context.GetMarkerTick());
+        }
+        window->StepMarkerBack();
+        ticks.push_back(world.context.GetMarkerTick());
+        EXPECT_EQ(ticks, (std::vector<int>{step, 2 * step, 3 * step, 2 * step})) << "factor " << factor;
+    }
 }
 
 TEST_F(PageNavigation, TabPastThePagesLastLineLaysOutAndPaintsTheNextPageFirst) {
