@@ -5,11 +5,13 @@
 #include <span>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/filecontents.h"
 #include "core/filereplace.h"
 #include "core/flagscope.h"
 #include "core/helpers.h"
@@ -89,11 +91,13 @@ fs::path MakeBackupPath(const fs::path& path) {
     return backup;
 }
 
-// Copies the file to its backup, overwriting an older one; false when that failed.
+// Copies the file to its backup, overwriting an older one; false when that failed. The copy
+// replaces the older backup only once it is whole, so that a full disk leaves the last good
+// backup and no half copy.
 bool MakeBackupCopy(const fs::path& path) {
-    std::error_code error;
-    fs::copy_file(path, MakeBackupPath(path), fs::copy_options::overwrite_existing, error);
-    return !error;
+    std::vector<std::uint8_t> bytes;
+    if (zt::ReadFileContents(path, bytes) != zt::FileReadResult::Read) return false;
+    return zt::ReplaceFileContents(MakeBackupPath(path), bytes);
 }
 
 CZTBaseWnd::SaveAnswer CZTBaseWnd::AskSaveChanges() {

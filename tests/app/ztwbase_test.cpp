@@ -37,11 +37,13 @@
 #include "play/playwindow.h"
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 #include "support/main_frame.h"
 #include "support/message_boxes.h"
 #include "support/silent_devices.h"
 #include "support/stamping_player.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -451,6 +453,23 @@ TEST(Backups, TheBackupTakesATildeBeforeTheOldExtension) {
     EXPECT_EQ(MakeBackupPath("/music/a.ztw"), fs::path("/music/a.~ztw"));
     EXPECT_EQ(MakeBackupPath("/music/a.mid"), fs::path("/music/a.~mid"));
     EXPECT_EQ(MakeBackupPath("/music/a"), fs::path("/music/a.~"));
+}
+
+// A full disk mid-copy leaves the last good backup whole, and no half copy beside it.
+TEST(Backups, ACopyThatCannotBeFinishedKeepsTheOlderBackup) {
+    const zt::test::TempDir dir;
+    std::ofstream(dir / "a.ztw", std::ios::binary) << std::string(8192, 's');
+    std::ofstream(dir / "a.~ztw", std::ios::binary) << "older backup";
+    {
+        const zt::test::FileSizeLimit full(1024);
+        EXPECT_FALSE(MakeBackupCopy(dir / "a.ztw"));
+    }
+    std::ifstream backup(dir / "a.~ztw", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), "older backup");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+
+    ASSERT_TRUE(MakeBackupCopy(dir / "a.ztw"));
+    EXPECT_EQ(fs::file_size(dir / "a.~ztw"), 8192u);
 }
 
 TEST_F(MainWindow, RecentFilesKeepFiveMostRecentFirstWithoutCaseDuplicates) {
