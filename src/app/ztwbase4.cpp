@@ -4,6 +4,7 @@
 #include <fstream>
 #include <span>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -54,11 +55,24 @@ std::string Caption() {
     return owl::LoadString(zt::ids::kProductNameString);
 }
 
-// A string-table text with one "%s" filled, cut to what a 256-character buffer holds.
+// A string-table text with one "%s" filled, held to what a 256-character buffer holds. A value
+// too long for it gives way from its front, so that a deep path keeps its file name and the
+// text around it, the question of the save prompt among them.
 std::string FormatText(int id, const std::string& value) {
+    constexpr std::size_t kLongest = 255;
+    constexpr std::string_view kCut = "...";
     const std::string pattern = owl::LoadString(id);
-    std::string text(256, '\0');
-    const int n = std::snprintf(text.data(), text.size(), pattern.c_str(), value.c_str());
+    const std::size_t fixed = pattern.size() >= 2 ? pattern.size() - 2 : 0;  // without its "%s"
+    const std::size_t room = fixed < kLongest ? kLongest - fixed : 0;
+    std::string shown = value;
+    if (shown.size() > room && room > kCut.size()) {
+        std::size_t from = value.size() - (room - kCut.size());
+        // Not in the middle of a letter of several bytes.
+        while (from < value.size() && (static_cast<unsigned char>(value[from]) & 0xC0) == 0x80) ++from;
+        shown = std::string(kCut) + value.substr(from);
+    }
+    std::string text(kLongest + 1, '\0');
+    const int n = std::snprintf(text.data(), text.size(), pattern.c_str(), shown.c_str());
     text.resize(n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), text.size() - 1));
     return text;
 }

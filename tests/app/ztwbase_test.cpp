@@ -150,6 +150,21 @@ TEST_F(MainWindow, ClosingWritesTheWindowSettingsEvenWhenTheSaveQuestionIsCancel
     EXPECT_EQ(cancel.Count(), 1u);
 }
 
+// A song deep in folders still gets its whole question: the path gives way, from its front.
+TEST_F(MainWindow, TheSaveQuestionAboutALongPathKeepsTheQuestionAndTheFileName) {
+    Open();
+    const std::string path = "/music/" + std::string(300, 'f') + "/song.ztw";
+    Context().SetSongFilePath(path);
+    MarkChanged();
+    zt::test::MessageBoxRecorder cancel(IDCANCEL);
+    EXPECT_FALSE(frame->CanClose());
+    ASSERT_EQ(cancel.Count(), 1u);
+    const std::string& text = cancel.Shown()[0].text;
+    EXPECT_LE(text.size(), 255u);
+    EXPECT_TRUE(text.starts_with("...")) << text;
+    EXPECT_TRUE(text.ends_with("/song.ztw has been changed. Save file now ?")) << text;
+}
+
 TEST_F(MainWindow, ADivisionOfNoTicksAtClosingKeepsTheLastGapThatHadTicks) {
     Open();
     Context().SetTicksPerDivision(Context().GetCrotchetDuration() / 4);
