@@ -77,6 +77,11 @@ std::string FormatText(int id, const std::string& value) {
     return text;
 }
 
+// A failure told with its cause, when one is known ("No space left on device.").
+std::string WithCause(const std::string& failure, const std::string& cause) {
+    return cause.empty() ? failure : failure + ". " + cause;
+}
+
 std::string RecentKey(int n) {
     return zt::setting::NameOf(zt::setting::kRecentFile, std::to_string(n));
 }
@@ -105,13 +110,18 @@ fs::path MakeBackupPath(const fs::path& path) {
     return backup;
 }
 
-// Copies the file to its backup, overwriting an older one; false when that failed. The copy
-// replaces the older backup only once it is whole, so that a full disk leaves the last good
-// backup and no half copy.
-bool MakeBackupCopy(const fs::path& path) {
+// Copies the file to its backup, overwriting an older one; false, with the cause when asked
+// for, when that failed. The copy replaces the older backup only once it is whole, so that a
+// full disk leaves the last good backup and no half copy.
+bool MakeBackupCopy(const fs::path& path, std::string* cause) {
     std::vector<std::uint8_t> bytes;
-    if (zt::ReadFileContents(path, bytes) != zt::FileReadResult::Read) return false;
-    return zt::ReplaceFileContents(MakeBackupPath(path), bytes);
+    if (zt::ReadFileContents(path, bytes) != zt::FileReadResult::Read) {
+        if (cause) *cause = "The song file cannot be read.";
+        return false;
+    }
+    if (zt::ReplaceFileContents(MakeBackupPath(path), bytes)) return true;
+    if (cause) *cause = zt::LastReplaceFailure();
+    return false;
 }
 
 CZTBaseWnd::SaveAnswer CZTBaseWnd::AskSaveChanges() {
@@ -368,16 +378,18 @@ bool CZTBaseWnd::SaveSong() {
         return false;
     if (RefuseReadOnly(path)) return false;
     std::error_code error;
-    if (BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path)) {
-        ::MessageBox(this, "Unable to make a backup copy of " + path.string() + ". The song was not saved", Caption(),
-                     MB_ICONERROR);
+    if (std::string cause;
+        BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path, &cause)) {
+        ::MessageBox(this, WithCause("Unable to make a backup copy of " + path.string(), cause) + " The song was not saved",
+                     Caption(), MB_ICONERROR);
         return false;
     }
     auto saver = zt::io::MakeFileSaver(zt::io::kNativeFileObjectKind, m_context.get(), kProductName);
     const bool saved =
         saver && saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default));
     if (!saved) {
-        ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
+        ::MessageBox(this, WithCause("Unable to save file " + path.string(), zt::LastReplaceFailure()), Caption(),
+                     MB_ICONERROR);
         return false;
     }
     m_context->GetUndoManager()->ResetGroup();
@@ -436,7 +448,8 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     }
     if (RefuseReadOnly(path)) return false;
     if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default))) {
-        ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
+        ::MessageBox(this, WithCause("Unable to save file " + path.string(), zt::LastReplaceFailure()), Caption(),
+                     MB_ICONERROR);
         return false;
     }
     m_context->SetSongFilePath(path);
