@@ -510,5 +510,6 @@ private:
 // The backup copy of a song file: the same name with ".~" and the old extension without its
 // dot ("a.ztw" gives "a.~ztw"; no extension gives ".~").
 [[nodiscard]] std::filesystem::path MakeBackupPath(const std::filesystem::path& path);
-// Copies the file to its backup, overwriting an older one; false when that failed.
-bool MakeBackupCopy(const std::filesystem::path& path);
+// Copies the file to its backup, replacing an older one only once the copy is whole; false
+// when that failed, the older backup then as it was, and the cause, when asked for, said.
+bool MakeBackupCopy(const std::filesystem::path& path, std::string* cause = nullptr);

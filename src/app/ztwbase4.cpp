@@ -4,12 +4,15 @@
 #include <fstream>
 #include <span>
 #include <sstream>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/filecontents.h"
 #include "core/filereplace.h"
 #include "core/flagscope.h"
 #include "core/helpers.h"
@@ -52,13 +55,31 @@ std::string Caption() {
     return owl::LoadString(zt::ids::kProductNameString);
 }
 
-// A string-table text with one "%s" filled, cut to what a 256-character buffer holds.
+// A string-table text with one "%s" filled, held to what a 256-character buffer holds. A value
+// too long for it gives way from its front, so that a deep path keeps its file name and the
+// text around it, the question of the save prompt among them.
 std::string FormatText(int id, const std::string& value) {
+    constexpr std::size_t kLongest = 255;
+    constexpr std::string_view kCut = "...";
     const std::string pattern = owl::LoadString(id);
-    std::string text(256, '\0');
-    const int n = std::snprintf(text.data(), text.size(), pattern.c_str(), value.c_str());
+    const std::size_t fixed = pattern.size() >= 2 ? pattern.size() - 2 : 0;  // without its "%s"
+    const std::size_t room = fixed < kLongest ? kLongest - fixed : 0;
+    std::string shown = value;
+    if (shown.size() > room && room > kCut.size()) {
+        std::size_t from = value.size() - (room - kCut.size());
+        // Not in the middle of a letter of several bytes.
+        while (from < value.size() && (static_cast<unsigned char>(value[from]) & 0xC0) == 0x80) ++from;
+        shown = std::string(kCut) + value.substr(from);
+    }
+    std::string text(kLongest + 1, '\0');
+    const int n = std::snprintf(text.data(), text.size(), pattern.c_str(), shown.c_str());
     text.resize(n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), text.size() - 1));
     return text;
+}
+
+// A failure told with its cause, when one is known ("No space left on device.").
+std::string WithCause(const std::string& failure, const std::string& cause) {
+    return cause.empty() ? failure : failure + ". " + cause;
 }
 
 std::string RecentKey(int n) {
@@ -89,11 +110,18 @@ fs::path MakeBackupPath(const fs::path& path) {
     return backup;
 }
 
-// Copies the file to its backup, overwriting an older one; false when that failed.
-bool MakeBackupCopy(const fs::path& path) {
-    std::error_code error;
-    fs::copy_file(path, MakeBackupPath(path), fs::copy_options::overwrite_existing, error);
-    return !error;
+// Copies the file to its backup, overwriting an older one; false, with the cause when asked
+// for, when that failed. The copy replaces the older backup only once it is whole, so that a
+// full disk leaves the last good backup and no half copy.
+bool MakeBackupCopy(const fs::path& path, std::string* cause) {
+    std::vector<std::uint8_t> bytes;
+    if (zt::ReadFileContents(path, bytes) != zt::FileReadResult::Read) {
+        if (cause) *cause = "The song file cannot be read.";
+        return false;
+    }
+    if (zt::ReplaceFileContents(MakeBackupPath(path), bytes)) return true;
+    if (cause) *cause = zt::LastReplaceFailure();
+    return false;
 }
 
 CZTBaseWnd::SaveAnswer CZTBaseWnd::AskSaveChanges() {
@@ -350,16 +378,18 @@ bool CZTBaseWnd::SaveSong() {
         return false;
     if (RefuseReadOnly(path)) return false;
     std::error_code error;
-    if (BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path)) {
-        ::MessageBox(this, "Unable to make a backup copy of " + path.string() + ". The song was not saved", Caption(),
-                     MB_ICONERROR);
+    if (std::string cause;
+        BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path, &cause)) {
+        ::MessageBox(this, WithCause("Unable to make a backup copy of " + path.string(), cause) + " The song was not saved",
+                     Caption(), MB_ICONERROR);
         return false;
     }
     auto saver = zt::io::MakeFileSaver(zt::io::kNativeFileObjectKind, m_context.get(), kProductName);
     const bool saved =
         saver && saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default));
     if (!saved) {
-        ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
+        ::MessageBox(this, WithCause("Unable to save file " + path.string(), zt::LastReplaceFailure()), Caption(),
+                     MB_ICONERROR);
         return false;
     }
     m_context->GetUndoManager()->ResetGroup();
@@ -418,7 +448,8 @@ bool CZTBaseWnd::SaveSongToPath(const fs::path& path) {
     }
     if (RefuseReadOnly(path)) return false;
     if (!saver->Save(path, 0, kCurrentRevision, true, FilterOf(*m_context, MidiFilterKind::Default))) {
-        ::MessageBox(this, "Unable to save file " + path.string(), Caption(), MB_ICONERROR);
+        ::MessageBox(this, WithCause("Unable to save file " + path.string(), zt::LastReplaceFailure()), Caption(),
+                     MB_ICONERROR);
         return false;
     }
     m_context->SetSongFilePath(path);

@@ -3,6 +3,7 @@
 #include <boost/log/trivial.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -87,9 +88,17 @@ private:
     bool m_kept = false;
 };
 
-bool Refuse(const std::filesystem::path& path, const char* why) {
-    BOOST_LOG_TRIVIAL(error) << "file " << path << " not written: " << why << ": " << std::strerror(errno)
+thread_local std::string lastFailure;
+
+// A protected file or folder is told as such; any other failure as the system tells its cause,
+// a full disk among them.
+bool Refuse(const std::filesystem::path& path, const char* why, bool protection = false) {
+    const std::string cause = std::strerror(errno);
+    BOOST_LOG_TRIVIAL(error) << "file " << path << " not written: " << why << ": " << cause
                              << "; the previous file is kept";
+    lastFailure = protection ? std::string(why) : cause;
+    if (!lastFailure.empty()) lastFailure[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lastFailure[0])));
+    lastFailure += ".";
     return false;
 }
 
@@ -114,7 +123,12 @@ bool IsWriteProtected(const std::filesystem::path& path) {
     return (status.st_mode & S_IWOTH) == 0;
 }
 
+std::string LastReplaceFailure() {
+    return lastFailure;
+}
+
 bool ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    lastFailure.clear();
     std::error_code error;
     auto target = path;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
@@ -125,8 +139,8 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::span<const std:
     const bool exists = ::stat(target.c_str(), &old) == 0;
     const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     errno = EACCES;
-    if (exists && IsWriteProtected(target)) return Refuse(path, "it is read-only");
-    if (IsWriteProtected(folder)) return Refuse(path, "its folder is read-only");
+    if (exists && IsWriteProtected(target)) return Refuse(path, "it is read-only", true);
+    if (IsWriteProtected(folder)) return Refuse(path, "its folder is read-only", true);
     ScratchFile file(target);
     if (!file.IsOpen()) return Refuse(path, "no new file can be made beside it");
     if (exists) file.TakeOwnershipAndModeOf(old);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace zt {
 
@@ -21,5 +22,9 @@ namespace zt {
 // and the folder after, so that a power cut leaves the old file or the new one, never an empty
 // one. False when the file could not be written; the old file, if any, is then as it was.
 bool ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Why the last ReplaceFileContents of this thread wrote nothing, as a sentence for the person who
+// asked ("No space left on device.", "Its folder is read-only."); empty after one that wrote.
+[[nodiscard]] std::string LastReplaceFailure();
 
 }  // namespace zt

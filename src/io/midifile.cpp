@@ -172,6 +172,9 @@ struct MidiFile::TrackImport {
     std::array<std::shared_ptr<Stave>, kMidiSlotCount> staves;
     // Staves made for this file track, which enter the song only at its end.
     std::array<bool, kMidiSlotCount> staveMade{};
+    // The stave each track slot's notes are made on: its own, or with shared staves the treble
+    // one, from which a bass track moves when its track is finished.
+    std::array<std::shared_ptr<Stave>, kMidiSlotCount> noteStaves;
     std::array<std::unique_ptr<KeySigFinder>, kMidiSlotCount> keyFinders;
     std::array<KeyRecord, kMidiSlotCount> keys{};
     std::array<bool, kMidiSlotCount> keyRestart{};
@@ -371,7 +374,7 @@ bool MidiFile::ImportTrack(SmfFile& file, std::size_t index, TrackImport& state)
     }
     MakeTracks(state);
     state.builder = std::make_unique<NoteBuilder>(m_toneRange);
-    state.builder->Init(m_context, state.tracks, state.staves, m_song);
+    state.builder->Init(m_context, state.tracks, state.noteStaves, m_song);
     // Notes shown as they are finished must be in the list by then.
     m_attachInRuns = !state.builder->ShowsNotesAtOnce();
     m_waiting.emplace_back();
@@ -401,7 +404,8 @@ bool MidiFile::MakeStaves(TrackImport& state) {
     layout.spaceAbove = defaults ? defaults->spaceAbove : 0;
     layout.spaceBelow = defaults ? defaults->spaceBelow : 0;
     layout.joinToLast = true;
-    if ((m_staveFlags & kMultipleStavesFlag) != 0) {
+    const bool multiple = (m_staveFlags & kMultipleStavesFlag) != 0;
+    if (multiple) {
         layout.braceToLast = false;
         layout.braceType = 1;
         for (int k = 0; k < state.slotCount; ++k) {
@@ -433,6 +437,8 @@ bool MidiFile::MakeStaves(TrackImport& state) {
         }
         state.staveCount = 2;
     }
+    for (int k = 0; k < state.slotCount; ++k)
+        state.noteStaves[static_cast<std::size_t>(k)] = state.staves[multiple ? static_cast<std::size_t>(k) : 0];
     for (int k = 0; k < state.staveCount; ++k) {
         const auto slot = static_cast<std::size_t>(k);
         state.keyFinders[slot] = std::make_unique<KeySigFinder>(m_context, state.staves[slot], m_song->GetKeySigList());
@@ -551,7 +557,8 @@ void MidiFile::HandleChannelMessage(const SmfEvent& event, TrackImport& state) {
 void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t value, TrackImport& state) {
     const auto staveSlot = static_cast<std::size_t>(state.staveIndex);
     const int slot = m_format == 0 ? status & 0x0F : 0;
-    m_bassCounters[staveSlot] += key > m_bassBreak ? 1 : -1;
+    // Each track slot's notes judge whether its track is a bass one.
+    m_bassCounters[static_cast<std::size_t>(slot)] += key > m_bassBreak ? 1 : -1;
     const auto& tones = SpellingIn(KeyInForce(state, staveSlot));
     const ToneAndSharpOrFlat spelling = tones[key];
     const int bar = m_bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);

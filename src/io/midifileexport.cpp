@@ -475,8 +475,13 @@ void MidiFile::WriteTrack(const std::shared_ptr<Track>& track, MidiExportState& 
         if (PassesController(filter, kProgramVolume))
             state.Channel(
                 0, {static_cast<std::uint8_t>(0xB0 | channel), kProgramVolume, SmfTrack::DataByte(track->GetVolume())});
-        if (!filter || filter->PassesNoteOnOff()) WriteTrackObjects(state);
     }
+    // A track of lyrics alone keeps them: the markers and cue points of a conductor track become
+    // such a track on import.
+    const bool written = soundsOrEvents || std::any_of(objects.begin(), objects.end(), [](const auto& object) {
+                           return object->GetObjectType() == Lyric::ObjectType;
+                       });
+    if (written && (!filter || filter->PassesNoteOnOff())) WriteTrackObjects(state);
     state.EndTrack();
     state.track.reset();
 }

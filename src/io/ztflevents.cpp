@@ -128,7 +128,7 @@ void ZT2File::WriteEventRecord(ByteWriter& out, const std::shared_ptr<MusicObjec
     const std::size_t start = out.Size();
     out.U16(static_cast<std::uint16_t>(type));
     WriteTick(out, event->GetTick());
-    out.U16(0);  // every event is read back onto the first stave
+    out.U16(static_cast<std::uint16_t>(StaveNumberOf(*event)));
     out.U16(event->GetChannel());
     out.U16(first);
     out.U16(second);

@@ -39,11 +39,13 @@
 #include "song/globallist.h"
 #include "song/playrangemarkers.h"
 #include "support/canvas.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 #include "support/main_frame.h"
 #include "support/message_boxes.h"
 #include "support/silent_devices.h"
 #include "support/stamping_player.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -148,6 +150,21 @@ TEST_F(MainWindow, ClosingWritesTheWindowSettingsEvenWhenTheSaveQuestionIsCancel
     Context().GetUndoManager()->ResetGroup();
     EXPECT_TRUE(frame->CanClose());
     EXPECT_EQ(cancel.Count(), 1u);
+}
+
+// A song deep in folders still gets its whole question: the path gives way, from its front.
+TEST_F(MainWindow, TheSaveQuestionAboutALongPathKeepsTheQuestionAndTheFileName) {
+    Open();
+    const std::string path = "/music/" + std::string(300, 'f') + "/song.ztw";
+    Context().SetSongFilePath(path);
+    MarkChanged();
+    zt::test::MessageBoxRecorder cancel(IDCANCEL);
+    EXPECT_FALSE(frame->CanClose());
+    ASSERT_EQ(cancel.Count(), 1u);
+    const std::string& text = cancel.Shown()[0].text;
+    EXPECT_LE(text.size(), 255u);
+    EXPECT_TRUE(text.starts_with("...")) << text;
+    EXPECT_TRUE(text.ends_with("/song.ztw has been changed. Save file now ?")) << text;
 }
 
 TEST_F(MainWindow, ADivisionOfNoTicksAtClosingKeepsTheLastGapThatHadTicks) {
@@ -453,6 +470,23 @@ TEST(Backups, TheBackupTakesATildeBeforeTheOldExtension) {
     EXPECT_EQ(MakeBackupPath("/music/a.ztw"), fs::path("/music/a.~ztw"));
     EXPECT_EQ(MakeBackupPath("/music/a.mid"), fs::path("/music/a.~mid"));
     EXPECT_EQ(MakeBackupPath("/music/a"), fs::path("/music/a.~"));
+}
+
+// A full disk mid-copy leaves the last good backup whole, and no half copy beside it.
+TEST(Backups, ACopyThatCannotBeFinishedKeepsTheOlderBackup) {
+    const zt::test::TempDir dir;
+    std::ofstream(dir / "a.ztw", std::ios::binary) << std::string(8192, 's');
+    std::ofstream(dir / "a.~ztw", std::ios::binary) << "older backup";
+    {
+        const zt::test::FileSizeLimit full(1024);
+        EXPECT_FALSE(MakeBackupCopy(dir / "a.ztw"));
+    }
+    std::ifstream backup(dir / "a.~ztw", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), "older backup");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+
+    ASSERT_TRUE(MakeBackupCopy(dir / "a.ztw"));
+    EXPECT_EQ(fs::file_size(dir / "a.~ztw"), 8192u);
 }
 
 TEST_F(MainWindow, RecentFilesKeepFiveMostRecentFirstWithoutCaseDuplicates) {

@@ -3,6 +3,8 @@
 // song, and the settings are written while a warning can still be seen.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +15,7 @@
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
 #include "platform/dialogs/opensavedialog.h"
+#include "support/file_size_limit.h"
 #include "support/main_frame.h"
 #include "support/message_boxes.h"
 #include "support/source_tree.h"
@@ -121,6 +124,33 @@ TEST_F(FileWriting, SavingOverAReadOnlySongIsRefusedAndTheFileKeepsItsContentsAn
     EXPECT_FALSE(frame->SaveSongToPath(midi));
     EXPECT_EQ(ReadBytes(midi), "old");
     EXPECT_EQ(ReadBytes(song), before);
+}
+
+// A disk that fills while the song is written: the message says why, the file and its backup
+// stay as they were, and the song stays marked changed.
+TEST_F(FileWriting, ASaveTheDiskCannotHoldIsToldWithItsCauseAndKeepsTheFiles) {
+    OpenFrame();
+    const fs::path song = CopyOfPrototype(home / "full.ztw");
+    ASSERT_TRUE(frame->OpenSongFile(song, MidiFilterKind::Default));
+    Edit(std::string(255, 'x'));
+    const std::string before = ReadBytes(song);
+    const std::string full = std::string(". ") + std::strerror(EFBIG) + ".";
+    struct Case {
+        bool backup;
+        std::string told;
+    } cases[] = {{true, "Unable to make a backup copy of " + song.string() + full + " The song was not saved"},
+                 {false, "Unable to save file " + song.string() + full}};
+    for (const auto& c : cases) {
+        Context().GetConfig()->SetBool("Files.MakeBackup", c.backup);
+        {
+            const zt::test::FileSizeLimit limit(before.size() / 2);
+            frame->CmFileSave();
+        }
+        EXPECT_EQ(boxes.Shown().back().text, c.told);
+        EXPECT_EQ(ReadBytes(song), before);
+        EXPECT_FALSE(fs::exists(home / "full.~ztw"));
+        EXPECT_TRUE(Edited());
+    }
 }
 
 TEST_F(FileWriting, SavingThroughALinkWritesTheSongItPointsToAndKeepsTheLinkAndTheFilesMode) {

@@ -1,9 +1,6 @@
 #include "core/config.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +14,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include "core/notifier.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -588,27 +586,7 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileWholeAndKeepsItsPermissions) {
     EXPECT_EQ(log.Records().size(), 1u);
 }
 
-// Makes every write past a few bytes fail, as a full disk does, while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_previousHandler)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 TEST_F(ConfigFileTest, FailedSaveLeavesThePreviousFileWhole) {
     const std::string previous = "Limits\n{\n    CrotchetDuration 480\n}\n";

@@ -180,6 +180,31 @@ TEST(MidiImportTest, BassTracksGoOnBassStaves) {
     }
 }
 
+// One format 0 file on the two shared staves: every channel's notes stand on the treble stave
+// unless the choice of bass staves moves that channel's track, judged by its own notes.
+TEST(MidiImportTest, FormatZeroOnSharedStavesPutsEveryChannelOnAStave) {
+    SmfTrackBytes track;
+    track.NoteOn(0, 0, 72, 100).NoteOn(0, 1, 67, 100).NoteOn(0, 9, 36, 100);
+    track.NoteOff(96, 0, 72).NoteOff(0, 1, 67).NoteOff(0, 9, 36).End();
+    const struct {
+        const char* settings;
+        std::map<std::string, std::string> staveOfTrack;
+    } cases[] = {
+        {"MidiFile { FixStaves 0 }",
+         {{"Track 0C0", "Treble Clef"}, {"Track 0C1", "Treble Clef"}, {"Track 0C9", "Treble Clef"}}},
+        {"MidiFile { FixStaves 4 }",
+         {{"Track 0C0", "Treble Clef"}, {"Track 0C1", "Treble Clef"}, {"Track 0C9", "Bass Clef"}}},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world(c.settings);
+        ASSERT_TRUE(world.Load(SmfFileBytes(0, 96, {track})).success);
+        std::map<std::string, std::string> staveOfTrack;
+        for (const auto& note : world.Notes<Note>())
+            staveOfTrack[note->GetTrack()->GetName()] = note->GetStave() ? note->GetStave()->GetName() : "none";
+        EXPECT_EQ(staveOfTrack, c.staveOfTrack) << c.settings;
+    }
+}
+
 // An orchestral file: a conductor track with the title, then one named track an instrument.
 SmfBytes OrchestraBytes() {
     SmfTrackBytes conductor;

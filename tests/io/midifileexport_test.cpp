@@ -222,6 +222,16 @@ TEST(MidiFileExport, EventsLyricsAndAfterTouchOfTheTrack) {
                      "10 B3 0A7F", "10 E1 0040", "10 F0 7E7F0901F7", "20 FF05 6C6100", "170 85 3C64", "60 A5 3C14"}));
 }
 
+// A track of words alone, as the markers of an imported conductor track become: its lyrics go
+// out, with no program or volume, for there is nothing they would sound.
+TEST(MidiFileExport, ATrackOfLyricsAloneKeepsThem) {
+    ExportWorld world;
+    world.AddLyric(0, "A");
+    world.AddLyric(480, "B");
+    EXPECT_EQ(world.Export().tracks.at(1), (Texts{"0 FF03 5069616E6F", "0 FF04 4772616E64205069616E6F",
+                                                  "0 FF05 4100", "480 FF05 4200", "0 FF2F "}));
+}
+
 TEST(MidiFileExport, AnObjectBehindTheRunningTimeGoesOutAtItAndKeysStayInRange) {
     ExportWorld world;
     world.Listed({.tick = 0, .tone = 7, .duration = 480});

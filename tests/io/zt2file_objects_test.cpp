@@ -291,7 +291,7 @@ TEST(NativeFileObjects, WhatTheFileDoesNotKeep) {
     ASSERT_TRUE(world.Load(world.Save()).success);
     auto events = world.All<Event>();
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]->GetStave()->GetName(), "Treble") << "events come back on the first stave";
+    EXPECT_EQ(events[0]->GetStave()->GetName(), "Bass") << "an event comes back on its own stave";
     auto texts = world.Texts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->GetPosition(), (std::pair{65531, 40}));
