@@ -28,7 +28,6 @@
 #include "platform/kit/windefs.h"
 #include "song/globallist.h"
 #include "song/ibeam.h"
-#include "song/iconnector.h"
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
@@ -62,30 +61,18 @@ BarBeatTick Negated(const BarBeatTick& length) {
     return {-length.bar, -length.beat, -length.tick, length.relative};
 }
 
-// The note a tie leads to on one side: its to-note going right, its from-note going left.
-ObjectPtr TiedNote(const MusicObjectImpl& note, bool right) {
-    const auto tie = right ? note.GetTieRight() : note.GetTieLeft();
-    const auto* connector = dynamic_cast<const zt::IConnector*>(tie.get());
-    if (!connector) return nullptr;
-    return std::dynamic_pointer_cast<MusicObjectImpl>(right ? connector->GetToNote() : connector->GetFromNote());
-}
-
 // The selected notes and every note tied to one of them, each once: a tie joins notes of one
 // pitch into one sounding note, so a change of pitch holds for the whole chain.
 Objects NotesWithTheirTies(const Objects& selected) {
     Objects notes;
     std::unordered_set<const MusicObjectImpl*> seen;
-    const auto take = [&](const ObjectPtr& note) { return note && seen.insert(note.get()).second; };
+    const auto take = [&](const ObjectPtr& note) {
+        if (IsNoteKind(*note) && seen.insert(note.get()).second) notes.push_back(note);
+    };
     for (const auto& object : selected) {
-        if (!IsNoteKind(*object) || !take(object)) continue;
-        notes.push_back(object);
-        for (const bool right : {false, true}) {
-            // The seen set ends a chain damaged into a ring.
-            for (auto next = TiedNote(*object, right); next && IsNoteKind(*next) && take(next);
-                 next = TiedNote(*next, right)) {
-                notes.push_back(next);
-            }
-        }
+        if (!IsNoteKind(*object) || seen.contains(object.get())) continue;
+        take(object);
+        for (const auto& tied : object->GetTiedObjects()) take(tied);
     }
     return notes;
 }
