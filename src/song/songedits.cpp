@@ -137,7 +137,10 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
     }
     if (!zt::dlg::IsMultiple(args.octaveText) && !zt::dlg::IsMultiple(args.noteText)) {
         for (const auto& object : selected) {
-            if (IsNoteKind(*object)) object->ApplyEditSelectedPitch(args);
+            if (!IsNoteKind(*object)) continue;
+            const int pitch = object->GetPitch();
+            object->ApplyEditSelectedPitch(args);
+            if (object->GetPitch() != pitch) CarryPitchAlongTies(*object);
         }
         for (const auto& object : selected) {
             if (object->GetKind() == zt::kKeySigKind) object->ApplyEditSelectedKey(args);
@@ -165,6 +168,22 @@ void Song::FixSelectionAttachments() {
                 beam->ComputeGeometry();
             }
         }
+    }
+}
+
+void Song::CarryPitchAlongTies(const MusicObjectImpl& note) {
+    const auto keyAt = [this](const MusicObjectImpl& object) {
+        return m_keySigList->GetKeyAt(object.GetTick(), object.GetStave());
+    };
+    const KeyRecord key = keyAt(note);
+    const ToneAndSharpOrFlat spelled(note.GetTone(), note.GetFlags().m_sharpOrFlat);
+    for (const auto& tied : note.GetTiedObjects()) {
+        if (tied->IsSelected() || !IsNoteKind(*tied)) continue;
+        // Spelled as the note is, unless the key changes between them.
+        const KeyRecord tiedKey = keyAt(*tied);
+        tied->SetToneAndSharpOrFlat(tiedKey.key == key.key ? spelled
+                                                           : KeySpelling::PitchToTone(tiedKey, note.GetPitch()));
+        tied->NotifyChanged();
     }
 }
 

@@ -23,17 +23,6 @@ int ScaledTick(int tick, int anchor, double factor) {
     return scaled < 1 ? 0 : scaled;
 }
 
-// A tie joins notes of one pitch into one sounding note: the notes tied to a note whose pitch
-// changed take the new pitch too, unless they are selected and so changed on their own.
-void CarryPitchAlongTies(Song& song, const MusicObjectImpl& note, int pitch) {
-    for (const auto& tied : note.GetTiedObjects()) {
-        if (tied->IsSelected() || tied->GetKind() != kNoteKind) continue;
-        tied->SetToneAndSharpOrFlat(
-            KeySpelling::PitchToTone(song.GetKeySigList()->GetKeyAt(tied->GetTick(), tied->GetStave()), pitch));
-        tied->NotifyChanged();
-    }
-}
-
 }  // namespace
 
 Compressor::Compressor(const std::shared_ptr<Song>& song, INotifier* notifier, const data::CompressArgs& args,
@@ -77,7 +66,7 @@ bool Compressor::Compress() {
                     // a fraction of a semitone rounds to the nearest, halves away from the anchor.
                     const int moved = *anchorPitch + static_cast<int>(std::lround((heard - *anchorPitch) * pitch));
                     note->SetToneAndSharpOrFlat(KeySpelling::PitchToTone(key, moved));
-                    CarryPitchAlongTies(*song, *note, moved);
+                    song->CarryPitchAlongTies(*note);
                 }
                 if (beat != 1.0 && m_adjustStartBeat) note->MoveToTick(ScaledTick(note->GetTick(), *anchorTick, beat));
             }

@@ -184,6 +184,26 @@ TEST_F(SongEditsTest, TransposeCarriesTheNotesTiedToASelectedNote) {
     }
 }
 
+// Edit Selected's change of pitch holds for the unselected notes tied to a changed note too.
+TEST_F(SongEditsTest, EditSelectedCarriesAChangedPitchAlongTheTies) {
+    auto selected = Selected({.tick = 0, .duration = 240});
+    auto tied = world.Listed({.tick = 240, .duration = 240});
+    ASSERT_EQ(selected->TieTo(tied), 0);
+    world.song->StartNewOperation("Made");
+    const std::string before = State();
+    dlg::EditSelectedArgs args;
+    args.octaveText = "+0";
+    args.noteText = "+2";
+
+    world.song->EditSelected(args, false);
+
+    EXPECT_EQ(selected->GetPitch(), 62);
+    EXPECT_EQ(tied->GetPitch(), 62);
+    EXPECT_EQ(tied->GetTone(), selected->GetTone());
+    world.song->Undo();
+    EXPECT_EQ(State(), before);
+}
+
 TEST_F(SongEditsTest, RegionsKeepToTheirStave) {
     auto otherStave = MakeStave(world.Services(), {}, "Bass", 1);
     world.song->GetStaveList()->AddStave(otherStave);
