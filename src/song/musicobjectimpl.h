@@ -320,6 +320,8 @@ public:
     virtual void MoveWithTies(int delta, int direction);
     virtual void ShiftToneWithTies(std::int16_t delta, int direction);
     virtual void SetStaveWithTies(const std::shared_ptr<Stave>& stave, int direction);
+    // The other objects of its chain of ties, to the left and then to the right, each once.
+    std::vector<std::shared_ptr<MusicObjectImpl>> GetTiedObjects() const;
     // Whether the object and everything joined to it are selected, so that a command may take
     // the group apart or move it whole.
     virtual bool ReleaseAttachments(bool includeConnectors);

@@ -1,6 +1,8 @@
 // The links of a notation object to its ties, slurs, tuplets and beam, the operations that
 // join two notes, and those that carry a change along a chain of ties.
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/actiontype.h"
 #include "core/icontext.h"
@@ -330,6 +332,27 @@ void MusicObjectImpl::ShiftToneWithTies(std::int16_t delta, int direction) {
 void MusicObjectImpl::SetStaveWithTies(const std::shared_ptr<Stave>& stave, int direction) {
     SetStave(stave);
     FollowTies(*this, direction, [&](MusicObjectImpl& next) { next.SetStaveWithTies(stave, direction); });
+}
+
+std::vector<std::shared_ptr<MusicObjectImpl>> MusicObjectImpl::GetTiedObjects() const {
+    std::vector<std::shared_ptr<MusicObjectImpl>> tied;
+    // Links damaged into a ring end where the walk comes back to an object it has seen.
+    const auto seen = [&](const MusicObjectImpl* object) {
+        return object == this || std::any_of(tied.begin(), tied.end(), [object](const auto& each) {
+                   return each.get() == object;
+               });
+    };
+    for (const int direction : {0, 1}) {
+        const MusicObjectImpl* at = this;
+        for (int steps = 0; steps < kMaxChain; ++steps) {
+            const auto tie = direction == 1 ? at->GetTieRight() : at->GetTieLeft();
+            auto next = std::dynamic_pointer_cast<MusicObjectImpl>(tie ? FarNote(tie, direction) : nullptr);
+            if (!next || seen(next.get())) break;
+            tied.push_back(next);
+            at = next.get();
+        }
+    }
+    return tied;
 }
 
 namespace {

@@ -103,6 +103,9 @@ public:
     void VisualQuantiseSelection(const SmartQuantiseRequest& request, int crotchet) override;
     void EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) override;
     void FixSelectionAttachments() override;
+    // A tie joins notes of one pitch into one sounding note: the unselected notes tied to a
+    // note whose pitch an edit changed take its new pitch (the selected ones change their own).
+    void CarryPitchAlongTies(const MusicObjectImpl& note);
     using ISong::TransposeSelection;
     void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
                             bool chromatic) override;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/editselectedargs.h"
@@ -58,6 +59,22 @@ int TupletStartOffset(int count, int span, int start, int tick) {
 
 BarBeatTick Negated(const BarBeatTick& length) {
     return {-length.bar, -length.beat, -length.tick, length.relative};
+}
+
+// The selected notes and every note tied to one of them, each once: a tie joins notes of one
+// pitch into one sounding note, so a change of pitch holds for the whole chain.
+Objects NotesWithTheirTies(const Objects& selected) {
+    Objects notes;
+    std::unordered_set<const MusicObjectImpl*> seen;
+    const auto take = [&](const ObjectPtr& note) {
+        if (IsNoteKind(*note) && seen.insert(note.get()).second) notes.push_back(note);
+    };
+    for (const auto& object : selected) {
+        if (!IsNoteKind(*object) || seen.contains(object.get())) continue;
+        take(object);
+        for (const auto& tied : object->GetTiedObjects()) take(tied);
+    }
+    return notes;
 }
 
 const char* kMoveToStaveQuestion =
@@ -120,7 +137,10 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
     }
     if (!zt::dlg::IsMultiple(args.octaveText) && !zt::dlg::IsMultiple(args.noteText)) {
         for (const auto& object : selected) {
-            if (IsNoteKind(*object)) object->ApplyEditSelectedPitch(args);
+            if (!IsNoteKind(*object)) continue;
+            const int pitch = object->GetPitch();
+            object->ApplyEditSelectedPitch(args);
+            if (object->GetPitch() != pitch) CarryPitchAlongTies(*object);
         }
         for (const auto& object : selected) {
             if (object->GetKind() == zt::kKeySigKind) object->ApplyEditSelectedKey(args);
@@ -151,6 +171,22 @@ void Song::FixSelectionAttachments() {
     }
 }
 
+void Song::CarryPitchAlongTies(const MusicObjectImpl& note) {
+    const auto keyAt = [this](const MusicObjectImpl& object) {
+        return m_keySigList->GetKeyAt(object.GetTick(), object.GetStave());
+    };
+    const KeyRecord key = keyAt(note);
+    const ToneAndSharpOrFlat spelled(note.GetTone(), note.GetFlags().m_sharpOrFlat);
+    for (const auto& tied : note.GetTiedObjects()) {
+        if (tied->IsSelected() || !IsNoteKind(*tied)) continue;
+        // Spelled as the note is, unless the key changes between them.
+        const KeyRecord tiedKey = keyAt(*tied);
+        tied->SetToneAndSharpOrFlat(tiedKey.key == key.key ? spelled
+                                                           : KeySpelling::PitchToTone(tiedKey, note.GetPitch()));
+        tied->NotifyChanged();
+    }
+}
+
 // Transposing and moving
 
 void Song::TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
@@ -158,10 +194,9 @@ void Song::TransposeSelection(const TransposeRequest& notes, const TransposeRequ
     if (notes.amount == 0) return;
     StartNewOperation(LoadResString(zt::ids::kTransposeString));
     const Objects selected = SelectedObjects();
-    for (const auto& object : selected) {
-        if (!IsNoteKind(*object)) continue;
-        object->BuildUndoObject();
-        object->Transpose(notes, transposeKeySignatures, chromatic);
+    for (const auto& note : NotesWithTheirTies(selected)) {
+        note->BuildUndoObject();
+        note->Transpose(notes, transposeKeySignatures, chromatic);
     }
     if (transposeKeySignatures) {
         for (const auto& object : selected) {

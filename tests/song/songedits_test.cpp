@@ -153,6 +153,57 @@ TEST_F(SongEditsTest, DeleteRegionRemovesTheBarsAndClosesTheGap) {
     EXPECT_EQ(world.song->GetExtrasList()->size(), 1);
 }
 
+// A tie is one sounding note: the notes tied to a transposed note go with it, selected or not,
+// whichever end of the chain was selected, and one Undo gives them all back.
+TEST_F(SongEditsTest, TransposeCarriesTheNotesTiedToASelectedNote) {
+    for (const bool chromatic : {true, false}) {
+        for (const int selectedIndex : {0, 1, 2}) {
+            NoteWorld fresh;
+            std::vector<std::shared_ptr<Note>> chain;
+            for (int tick : {0, 240, 480}) chain.push_back(fresh.Listed({.tick = tick, .duration = 240}));
+            auto untied = fresh.Listed({.tick = 720, .duration = 240});
+            ASSERT_EQ(chain[0]->TieTo(chain[1]), 0);
+            ASSERT_EQ(chain[1]->TieTo(chain[2]), 0);
+            fresh.song->GetSelectList()->Add(chain[selectedIndex], true);
+            fresh.song->StartNewOperation("Made");
+            const std::string before = DumpSongState(*fresh.song);
+
+            fresh.song->TransposeSelection({chromatic ? 2 : 1, 0, 1}, false, chromatic);
+
+            const auto where = ::testing::Message() << "chromatic " << chromatic << ", selected " << selectedIndex;
+            for (const auto& note : chain) {
+                EXPECT_EQ(note->GetTone(), 36) << where;
+                EXPECT_EQ(note->GetFlags().m_sharpOrFlat, chain[selectedIndex]->GetFlags().m_sharpOrFlat) << where;
+            }
+            EXPECT_EQ(untied->GetTone(), 35) << where;
+            EXPECT_NE(chain[0]->GetTieRight(), nullptr) << where;
+            EXPECT_NE(chain[2]->GetTieLeft(), nullptr) << where;
+            fresh.song->Undo();
+            EXPECT_EQ(DumpSongState(*fresh.song), before) << where;
+        }
+    }
+}
+
+// Edit Selected's change of pitch holds for the unselected notes tied to a changed note too.
+TEST_F(SongEditsTest, EditSelectedCarriesAChangedPitchAlongTheTies) {
+    auto selected = Selected({.tick = 0, .duration = 240});
+    auto tied = world.Listed({.tick = 240, .duration = 240});
+    ASSERT_EQ(selected->TieTo(tied), 0);
+    world.song->StartNewOperation("Made");
+    const std::string before = State();
+    dlg::EditSelectedArgs args;
+    args.octaveText = "+0";
+    args.noteText = "+2";
+
+    world.song->EditSelected(args, false);
+
+    EXPECT_EQ(selected->GetPitch(), 62);
+    EXPECT_EQ(tied->GetPitch(), 62);
+    EXPECT_EQ(tied->GetTone(), selected->GetTone());
+    world.song->Undo();
+    EXPECT_EQ(State(), before);
+}
+
 TEST_F(SongEditsTest, RegionsKeepToTheirStave) {
     auto otherStave = MakeStave(world.Services(), {}, "Bass", 1);
     world.song->GetStaveList()->AddStave(otherStave);

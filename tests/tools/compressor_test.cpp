@@ -90,5 +90,28 @@ TEST_F(CompressorTest, OneUndoGivesEverythingBack) {
     EXPECT_EQ(DumpSongState(*world.song), before);
 }
 
+// A tie is one sounding note: the unselected notes tied to a note whose pitch is scaled take
+// its new pitch, so the tie never joins two pitches; Undo gives them back with the rest.
+TEST_F(CompressorTest, TiedNotesFollowAScaledPitch) {
+    Selected({.tick = 0, .tone = 35});
+    auto scaled = Selected({.tick = 240, .tone = 36});
+    auto left = world.Listed({.tick = 0, .tone = 36});
+    auto right = world.Listed({.tick = 480, .tone = 36});
+    ASSERT_EQ(left->TieTo(scaled), 0);
+    ASSERT_EQ(scaled->TieTo(right), 0);
+    world.song->StartNewOperation("Before");
+    const std::string before = DumpSongState(*world.song);
+
+    Compress(100, 200, false, false, true);
+
+    EXPECT_EQ(scaled->GetPitch(), 64);
+    EXPECT_EQ(left->GetPitch(), 64);
+    EXPECT_EQ(right->GetPitch(), 64);
+    EXPECT_NE(scaled->GetTieLeft(), nullptr);
+    EXPECT_NE(scaled->GetTieRight(), nullptr);
+    world.song->Undo();
+    EXPECT_EQ(DumpSongState(*world.song), before);
+}
+
 }  // namespace
 }  // namespace zt::test
