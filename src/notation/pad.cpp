@@ -58,7 +58,8 @@ void Pad::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<
     auto pad = CreatePad(Services(), tick, 2);
     song->StartNewOperation("Add Pad Space");
     pad->AddToSongList(2);
-    if (auto* view = PageView()) view->InvalidatePage(true);
+    // The room is made by the layout: a repaint alone would show the mark without it.
+    if (auto* view = PageView()) view->RebuildPage();
 }
 
 int Pad::GetXPosition(int tick) const {

@@ -50,7 +50,7 @@ TEST_F(LayoutMarksTest, ANewPadIsTwoHalfSpacingsWideAndReplacesOneAtItsTick) {
     const auto next = world.song->GetGlobalList()->GetNextPad(0);
     EXPECT_TRUE(next.found);
     EXPECT_EQ(next.width, 100);  // 2 × 100 × 0.5 page units at a spacing of 100
-    EXPECT_THAT(world.page.calls, ElementsAre("Invalidate+"));
+    EXPECT_THAT(world.page.calls, ElementsAre("RebuildPage")) << "the line makes room at once";
     EXPECT_EQ(world.Store().GetUndoDescription(), "Add Pad Space");
 
     Listed<Pad>()[0]->SetWidth(9);
