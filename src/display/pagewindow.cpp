@@ -444,10 +444,6 @@ void PageWindow::ConstructRulers(int page, int startTick) {
     ConstructRulers(dc, page, startTick);
 }
 
-int PageWindow::ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd) const {
-    return m_builder.ConstructRuler(line, startTick, staveStart, staveEnd);
-}
-
 int PageWindow::MaxStaveTitleWidth(owl::TDC& dc) {
     const auto song = m_context->GetSong();
     const auto* staves = song ? song->GetStaveList() : nullptr;
@@ -474,9 +470,7 @@ int PageWindow::RebuildLineOfObject(const std::shared_ptr<Ruler>& line) {
     }
     const int oldEnd = line->GetEndTick();
     if (list) list->RemoveObjectsOfRuler(line);
-    const int x0 = line->TickToX(line->GetStartTick(), zt::kInterpolatedMark);
-    const int right = PaperSize().cx - Margins().right;
-    const int newEnd = ConstructRuler(line, line->GetStartTick(), x0, right);
+    const int newEnd = m_builder.ReconstructRuler(line, line->GetStartTick());
     owl::TClientDC dc(*this);
     SetWorld(dc);
     const TextMeasurer measurer = MakeTextMeasurer(dc);

@@ -143,8 +143,6 @@ public:
     void ConstructRulers(owl::TDC& dc, int page, int startTick);
     // The same on the window's own context (the page table lays pages out through it).
     void ConstructRulers(int page, int startTick) override;
-    // The line's end tick, or -1 when the start lies beyond the end of the song.
-    int ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd) const;
     [[nodiscard]] int MaxStaveTitleWidth(owl::TDC& dc);
     // Measures titles in the stave-title font on the context, which must outlive it.
     [[nodiscard]] TextMeasurer MakeTextMeasurer(owl::TDC& dc);

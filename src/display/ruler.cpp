@@ -124,6 +124,8 @@ zt::DisplayObjectList Ruler::CreateDisplayObjects(const TextMeasurer& measurer) 
     if (!m_context) return {};
     auto self = shared_from_this();
     auto objects = ComputeStavesInRuler(*m_context, self, measurer);
+    const auto keys = GetKeySigObjectsOfLine(*m_context, *this);
+    objects.insert(objects.end(), keys.begin(), keys.end());
     const auto inRange = GetDisplayObjectsInRange(*m_context, m_startTick, m_endTick);
     objects.insert(objects.end(), inRange.begin(), inRange.end());
     auto* window = m_context->GetPageWindow();

@@ -308,6 +308,23 @@ int RulerBuilder::FillRuler(const std::shared_ptr<Ruler>& line, int startTick, i
     return walk.Run(startTick, staveStart, staveEnd, songEnd);
 }
 
+RulerBuilder::StaveSpan RulerBuilder::SpanOfLineAt(int startTick) const {
+    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
+    if (!pageSize) return {};
+    const auto paper = pageSize->GetPaperSize();
+    const auto margins = pageSize->GetMargins();
+    const int s = m_context->GetWidth();
+    // Titles left of the staves take a column on the song's first line only.
+    const bool titleColumn = startTick == 0 && m_context->GetStaveTitlePosition() == kTitlesLeftOfStaves;
+    const int titleWidth = titleColumn && m_titleWidth ? m_titleWidth() : 0;
+    return {margins.left + 2 * s + titleWidth, paper.cx - margins.right - 1};
+}
+
+int RulerBuilder::ReconstructRuler(const std::shared_ptr<Ruler>& line, int startTick) const {
+    const auto span = SpanOfLineAt(startTick);
+    return ConstructRuler(line, startTick, span.start, span.end);
+}
+
 void RulerBuilder::ConstructRulers(int page, int startTick) {
     auto* rulerWindow = m_context->GetRulerWindow();
     if (rulerWindow) rulerWindow->Invalidate(true);
@@ -326,16 +343,11 @@ void RulerBuilder::ConstructRulers(int page, int startTick) {
     if (blocks.blockCount <= 0 || blocks.totalHeight <= 0) return;
 
     const int songEnd = global->GetEndOfSongTime();
-    const int s = m_context->GetWidth();
-    const bool titleColumn = m_context->GetStaveTitlePosition() == kTitlesLeftOfStaves;
-    const int titleWidth = titleColumn && m_titleWidth ? m_titleWidth() : 0;
-    const int staveEnd = paper.cx - margins.right - 1;
     int tick = startTick;
     while (songEnd == -1 || tick < songEnd) {
         auto line = std::make_shared<Ruler>(m_context, first, last);
-        // Titles left of the staves take a column on the song's first line only.
-        const int staveStart = margins.left + 2 * s + (tick == 0 ? titleWidth : 0);
-        tick = FillRuler(line, tick, staveStart, staveEnd, songEnd);
+        const auto span = SpanOfLineAt(tick);
+        tick = FillRuler(line, tick, span.start, span.end, songEnd);
         lines->AddRuler(line);
         line->SetTop(y);
         y += blocks.totalHeight;

@@ -25,10 +25,20 @@ public:
     // Fills the line with the song from the start tick between the stave start and end x;
     // answers the line's end tick, or -1 when the start lies beyond the end of the song.
     int ConstructRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd) const;
+    // Fills the line from the start tick between the stave start and end that the page's own
+    // layout gives a line starting there, so that a line laid out again after an edit looks as
+    // the next full layout draws it; answers as ConstructRuler.
+    int ReconstructRuler(const std::shared_ptr<Ruler>& line, int startTick) const;
     // Adds as many lines as fit the page to the page's line list and stores the page's range.
     void ConstructRulers(int page, int startTick) override;
 
 private:
+    struct StaveSpan {
+        int start = 0;
+        int end = 0;
+    };
+    // Where the staves of a line starting at the tick begin and end on the paper.
+    StaveSpan SpanOfLineAt(int startTick) const;
     // ConstructRuler with the song's end given.
     int FillRuler(const std::shared_ptr<Ruler>& line, int startTick, int staveStart, int staveEnd, int songEnd) const;
 

@@ -133,14 +133,10 @@ void RulerList::RebuildFollowingLines(const std::shared_ptr<Ruler>& line, const 
                            [&line](const auto& each) { return each->GetStartTick() == line->GetStartTick(); });
     if (at == m_rulers.end()) return;
     int tick = (*at)->GetEndTick();
-    const auto* pageSize = m_context ? m_context->GetPageSize() : nullptr;
-    const int staveEnd = pageSize ? pageSize->GetPaperSize().cx - pageSize->GetMargins().right : 0;
     for (auto next = std::next(at); next != m_rulers.end(); ++next) {
         const auto& following = *next;
         if (removeObjects) removeObjects(following);
-        // Staves start where the line's opening signs ended, as it was laid out.
-        const int staveStart = following->TickToX(following->GetStartTick(), zt::kInterpolatedMark);
-        const int end = builder.ConstructRuler(following, tick, staveStart, staveEnd);
+        const int end = builder.ReconstructRuler(following, tick);
         // Past the end of the song: the remaining lines have nothing to show.
         if (end < 0) break;
         tick = end;

@@ -239,6 +239,23 @@ zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& m
     return result;
 }
 
+zt::DisplayObjectList GetKeySigObjectsOfLine(zt::IContext& context, const Ruler& line) {
+    zt::DisplayObjectList result;
+    const auto song = context.GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    const auto* keys = song ? song->GetKeySigList() : nullptr;
+    if (!staves || !keys) return result;
+    for (const auto& [key, entry] : *keys) {
+        const auto object = std::dynamic_pointer_cast<MusicObjectImpl>(entry);
+        const auto stave = object ? object->GetStave() : nullptr;
+        if (!stave || !line.ContainsStave(*stave) || !staves->IsShown(*stave)) continue;
+        if (object->GetTick() < line.GetStartTick() || object->GetTick() > line.GetEndTick()) continue;
+        const auto objects = object->CreateDisplayObjects();
+        result.insert(result.end(), objects.begin(), objects.end());
+    }
+    return result;
+}
+
 zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first, int last) {
     zt::DisplayObjectList result;
     const auto song = context.GetSong();

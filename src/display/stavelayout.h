@@ -30,6 +30,9 @@ using TextMeasurer = std::function<zt::geom::Size(const std::string&)>;
                                                          const TextMeasurer& measurer);
 // Every line of the page; after the first line, the key signatures and clefs of its staves.
 [[nodiscard]] zt::DisplayObjectList ComputeStaves(zt::IContext& context, const TextMeasurer& measurer);
+// The display objects of the clefs and key signatures on the line's shown staves whose tick
+// lies in the line, for a line laid out again on its own.
+[[nodiscard]] zt::DisplayObjectList GetKeySigObjectsOfLine(zt::IContext& context, const Ruler& line);
 // The display objects of the global list's objects, of the notes on the shown staves of the
 // current line and of the set play-range markers whose tick lies in first..last.
 [[nodiscard]] zt::DisplayObjectList GetDisplayObjectsInRange(zt::IContext& context, int first, int last);

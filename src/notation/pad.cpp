@@ -58,7 +58,8 @@ void Pad::Incorporate(int, const std::shared_ptr<Stave>&, const std::shared_ptr<
     auto pad = CreatePad(Services(), tick, 2);
     song->StartNewOperation("Add Pad Space");
     pad->AddToSongList(2);
-    if (auto* view = PageView()) view->InvalidatePage(true);
+    // The room is made by the layout: a repaint alone would show the mark without it.
+    if (auto* view = PageView()) view->RebuildPage();
 }
 
 int Pad::GetXPosition(int tick) const {
@@ -95,7 +96,10 @@ std::vector<zt::DisplayPlacement> Pad::Placements() const {
     const int s = m_services->context->GetWidth();
     const owl::TPoint anchor{line->TickToX(m_tick, zt::kInterpolatedMark), line->GetTop() + s};
     const auto rect = GetBoundingRect().OffsetBy(anchor.x, anchor.y);
-    return {{anchor, rect, kBodyKind, -1}, {anchor, rect, kEndKind, -1}};
+    // The end mark is pressed on its own picture, right of the body's anchor: sharing that
+    // anchor, the body would always be found first and the width could never be dragged.
+    const owl::TPoint endAnchor{anchor.x + s, anchor.y};
+    return {{anchor, rect, kBodyKind, -1}, {endAnchor, rect, kEndKind, -1}};
 }
 
 void Pad::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
@@ -104,7 +108,7 @@ void Pad::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem& item) {
     if (item.GetKind() == kBodyKind) {
         notation::DrawMusicChar(dc, 38, x - 2 * s, y + s);
     } else {
-        notation::DrawMusicChar(dc, 39, x, y + s);
+        notation::DrawMusicChar(dc, 39, x - s, y + s);
     }
     m_handleShown = 0;
     if (IsSelected() && item.GetKind() == kBodyKind) ShowHandleAt(dc, x, y);

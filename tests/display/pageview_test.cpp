@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <tuple>
+#include <vector>
 
 #include "display/displaylist.h"
 #include "display/pagetable.h"
 #include "display/ruler.h"
 #include "display/rulerlist.h"
+#include "notation/clef.h"
+#include "notation/keysig.h"
 #include "notation/pad.h"
 #include "page_window_fixture.h"
 #include "platform/gdi/clientdc.h"
@@ -125,9 +129,7 @@ TEST_F(PageView, RebuildingTheLineOfAnObjectMovesTheFollowingLines) {
     for (const auto& [start, count] : StavesPerLine()) EXPECT_EQ(count, 2) << "line at " << start;
     EXPECT_EQ(world.context.GetBarLayoutTable()->GetPageRange(1).endTick, Lines().back()->GetEndTick());
 
-    // Rebuilding answers where the line now ends, and the next line starts there. The rebuilt
-    // staves start at the first tick's right-most mark (the stretched first division), so the
-    // line holds fewer bars until the next full layout.
+    // Rebuilding answers where the line now ends, and the next line starts there.
     const int end = window->RebuildLineOfObject(first);
     EXPECT_EQ(end, first->GetEndTick());
     EXPECT_EQ(Lines().at(1)->GetStartTick(), end);
@@ -135,6 +137,47 @@ TEST_F(PageView, RebuildingTheLineOfAnObjectMovesTheFollowingLines) {
 
     EXPECT_EQ(window->RebuildLineOfObject(std::shared_ptr<Ruler>()), 0);
     EXPECT_TRUE(window->GetDisplayList()->NeedsRebuild());
+}
+
+// A line laid out again after an edit, and the lines it pushes on, look as the next full
+// layout draws them: their staves begin at the page's stave start, not after their opening
+// signs, and their clefs and key signatures stay.
+TEST_F(PageView, ALineRebuiltAfterAnEditMatchesTheFullLayout) {
+    auto pad = CreatePad(world.Services(), 960 + 240, 0);
+    world.song->AddToList(pad);
+    world.song->AddToList(CreateKeySig(world.Services(), StaveAt(1), 0, KeyRecord{2, 0, 0}));
+    world.song->AddToList(CreateClef(world.Services(), StaveAt(0), 480, 1));
+    ShowWithClient(400, 300);
+    Paint();
+    const auto layout = [this] {
+        std::vector<std::tuple<int, int, std::vector<RulerMark>>> lines;
+        for (const auto& line : Lines()) lines.emplace_back(line->GetStartTick(), line->GetEndTick(), line->GetMarks());
+        return lines;
+    };
+    const auto entries = [this] {
+        std::multiset<std::tuple<const void*, int, int, int, int>> all;
+        window->GetDisplayList()->ForEach([&](const zt::IDisplayable& item) {
+            const auto line = item.GetLineRuler();
+            const auto at = item.GetPosition();
+            all.emplace(item.GetMusicObject().get(), item.GetKind(), line ? line->GetStartTick() : -1, at.x, at.y);
+        });
+        return all;
+    };
+
+    pad->SetWidth(40);
+    window->RebuildLineOfObject(Lines().at(0));
+    const auto rebuilt = layout();
+    const auto rebuiltEntries = entries();
+    window->RebuildPage();
+    Paint();
+    const auto full = layout();
+    ASSERT_EQ(rebuilt.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        EXPECT_EQ(std::get<0>(rebuilt[i]), std::get<0>(full[i])) << "line " << i;
+        EXPECT_EQ(std::get<1>(rebuilt[i]), std::get<1>(full[i])) << "line " << i;
+        EXPECT_TRUE(std::get<2>(rebuilt[i]) == std::get<2>(full[i])) << "marks of line " << i;
+    }
+    EXPECT_TRUE(rebuiltEntries == entries()) << "the same objects in the same places";
 }
 
 // An object at a line's end tick lies at the next line's start: rebuilding either line leaves

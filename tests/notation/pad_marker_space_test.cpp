@@ -50,7 +50,7 @@ TEST_F(LayoutMarksTest, ANewPadIsTwoHalfSpacingsWideAndReplacesOneAtItsTick) {
     const auto next = world.song->GetGlobalList()->GetNextPad(0);
     EXPECT_TRUE(next.found);
     EXPECT_EQ(next.width, 100);  // 2 × 100 × 0.5 page units at a spacing of 100
-    EXPECT_THAT(world.page.calls, ElementsAre("Invalidate+"));
+    EXPECT_THAT(world.page.calls, ElementsAre("RebuildPage")) << "the line makes room at once";
     EXPECT_EQ(world.Store().GetUndoDescription(), "Add Pad Space");
 
     Listed<Pad>()[0]->SetWidth(9);
@@ -89,7 +89,7 @@ TEST_F(LayoutMarksTest, PadsShowBodyAndEndOnTheScreenOnlyWithLayoutMarks) {
 
     Canvas canvas(1000, 600);
     world.PrepareCanvas(canvas);
-    for (const auto& object : objects) pad->Draw(canvas.Dc(), 480, 300, ItemFor(pad, object));
+    for (const auto& object : objects) pad->Draw(canvas.Dc(), object.anchor.x, object.anchor.y, ItemFor(pad, object));
     EXPECT_TRUE(canvas.Bitmap().SaveAsPng(PageWorld::PicturePath("pad")));
     const auto ink = canvas.InkBox();
     ASSERT_TRUE(ink);
@@ -108,6 +108,24 @@ TEST_F(LayoutMarksTest, PadsShowBodyAndEndOnTheScreenOnlyWithLayoutMarks) {
     world.context.SetDrawTarget(zt::kScreenTarget);
     world.context.GetDisplaySettings()->LayoutMarks = 0;
     EXPECT_THAT(pad->Placements(), IsEmpty());
+}
+
+// The end mark is pressed on its own picture, away from the body's anchor: the first of two
+// entries at one anchor would always be the one found.
+TEST_F(LayoutMarksTest, APadsEndMarkIsPressedOnItsOwnPicture) {
+    auto pad = MakePad(480, 2);
+    const auto objects = pad->Placements();
+    ASSERT_EQ(objects.size(), 2u);
+    const auto end = objects[1];
+    Canvas canvas(1000, 600);
+    world.PrepareCanvas(canvas);
+    pad->Draw(canvas.Dc(), end.anchor.x, end.anchor.y, ItemFor(pad, end));
+    const auto ink = canvas.InkBox();
+    ASSERT_TRUE(ink);
+    EXPECT_NE(end.anchor, objects[0].anchor);
+    EXPECT_GT(end.anchor.x, ink->left);
+    EXPECT_LT(end.anchor.x, ink->right);
+    EXPECT_GE(ink->left, objects[0].anchor.x) << "the end mark stands right of the pad's tick";
 }
 
 TEST_F(LayoutMarksTest, ACustomSpacePlacedWhereOneStandsLeavesOneWithTheNewValues) {
