@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/statuswindow.h"
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
@@ -129,6 +130,7 @@ TEST_F(Printing, PrintWritesOneSheetPerScorePageAndLeavesTheScreensPage) {
     EXPECT_EQ(Context().GetPageCount(), 1) << "the page shown before printing";
     EXPECT_EQ(Context().GetDrawTarget(), zt::kScreenTarget);
     EXPECT_EQ(ShownIds(), shownBefore) << "the screen shows its own page again, not the last one printed";
+    EXPECT_EQ(frame->GetStatusWindow()->GetPageText(), "1") << "the status line names the screen's page";
     EXPECT_EQ(boxes.Count(), boxesBefore);
     EXPECT_FALSE(zt::Printout("ZT", &Context()).HasPage(3));
 }
