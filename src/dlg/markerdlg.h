@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/resourceids.h"
+#include "platform/kit/edit.h"
 #include "platform/kit/transfer.h"
 
 namespace zt::dlg {
@@ -20,8 +21,14 @@ public:
 
     MarkerDlg(owl::TWindow* parent, MarkerArgs& args) : TTransferDialog(parent, kResourceId, args) {}
 
+    // A beat that is not whole numbers joined by ":" keeps the dialog open.
+    bool CanClose() override;
+
 protected:
     void DoTransferData(const owl::TTransferInfo& info, MarkerArgs& args) override;
+
+private:
+    owl::TEdit m_beat{this, kBeatId};
 };
 
 }  // namespace zt::dlg

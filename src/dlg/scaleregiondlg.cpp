@@ -1,5 +1,6 @@
 #include "dlg/scaleregiondlg.h"
 
+#include "dlg/notationeditcommands.h"
 #include "dlg/transferhelpers.h"
 
 namespace zt::dlg {
@@ -8,7 +9,11 @@ void ScaleRegionDlg::DoTransferData(const owl::TTransferInfo& info, ScaleRegionA
     TransferIntEdit(info, kFactorId, args.factor);
     owl::TransferCheckBoxData(info, kRelativeId, args.relativeToGlobalWidth);
     owl::TransferRadioButtonData(info, kToEndOfBarId, args.extent);
-    owl::TransferEditData(info, kBeatId, args.beat);
+    owl::TransferEditData(info, m_beat, args.beat);
+}
+
+bool ScaleRegionDlg::CanClose() {
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat);
 }
 
 }  // namespace zt::dlg

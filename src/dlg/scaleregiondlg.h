@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/resourceids.h"
+#include "platform/kit/edit.h"
 #include "platform/kit/transfer.h"
 
 namespace zt::dlg {
@@ -29,8 +30,14 @@ public:
 
     ScaleRegionDlg(owl::TWindow* parent, ScaleRegionArgs& args) : TTransferDialog(parent, kResourceId, args) {}
 
+    // A bar that is not whole numbers joined by ":" keeps the dialog open.
+    bool CanClose() override;
+
 protected:
     void DoTransferData(const owl::TTransferInfo& info, ScaleRegionArgs& args) override;
+
+private:
+    owl::TEdit m_beat{this, kBeatId};
 };
 
 }  // namespace zt::dlg

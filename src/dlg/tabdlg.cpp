@@ -44,10 +44,14 @@ TabDlg::TabDlg(owl::TWindow* parent, TabArgs& args) : TTransferDialog(parent, kR
 void TabDlg::DoTransferData(const owl::TTransferInfo& info, TabArgs& args) {
     owl::TransferComboBoxData(info, kTrackId, args.tracks);
     owl::TransferComboBoxData(info, kChordId, args.chords);
-    owl::TransferEditData(info, kBeatId, args.beat);
+    owl::TransferEditData(info, m_beat, args.beat);
     TransferIntEdit(info, kPositionId, args.position);
     owl::TransferCheckBoxData(info, kShowNameId, args.showName);
     owl::TransferCheckBoxData(info, kShowMatrixId, args.showMatrix);
+}
+
+bool TabDlg::CanClose() {
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat);
 }
 
 void TabDlg::ChooseFont() {

@@ -6,6 +6,7 @@
 
 #include "core/resourceids.h"
 #include "platform/kit/comboboxdata.h"
+#include "platform/kit/edit.h"
 #include "platform/kit/transfer.h"
 #include "platform/wintypes.h"
 
@@ -42,12 +43,17 @@ public:
 
     TabDlg(owl::TWindow* parent, TabArgs& args);
 
+    // A beat that is not whole numbers joined by ":" keeps the dialog open.
+    bool CanClose() override;
+
 protected:
     void DoTransferData(const owl::TTransferInfo& info, TabArgs& args) override;
 
 private:
     // The system font chooser on the record's font: screen fonts, starting from it.
     void ChooseFont();
+
+    owl::TEdit m_beat{this, kBeatId};
 };
 
 // Nothing while the song plays. Runs the dialog on the chord; on OK, in the operation

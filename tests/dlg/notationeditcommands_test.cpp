@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/undo.h"
 #include "dlg/clefdlg.h"
@@ -20,6 +22,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "song/playrangemarkers.h"
+#include "support/message_boxes.h"
 #include "support/page_world.h"
 
 namespace zt::test {
@@ -192,12 +195,39 @@ TEST_F(NotationEditCommandsTest, MarkerPositionMovesTheMarkerAndRefusesAnUnreada
     ASSERT_FALSE(world.notifier.actions.empty());
     EXPECT_EQ(world.notifier.actions.back().action, ActionType::Changed);
 
-    const auto count = world.Store().GetUndoCount();
-    typed = "two";
-    marker->Activate(0, 0, Marker::kDisplayKind);
-    EXPECT_EQ(shown, "2:3:10");
-    EXPECT_EQ(marker->GetTick(), 1450);
-    EXPECT_EQ(world.Store().GetUndoCount(), count);
+}
+
+// A beat that does not read as a position is refused with a message and the dialog stays open
+// on it, keeping what else was typed; nothing changes when the person then cancels.
+TEST_F(NotationEditCommandsTest, AnUnreadableBeatKeepsTheMarkerAndCustomSpaceDialogsOpen) {
+    auto marker = std::dynamic_pointer_cast<Marker>(world.song->GetPlayRangeMarkers()->GetPlayFromMarker());
+    ASSERT_TRUE(marker);
+    auto space = CreateScaleRegion(world.Services(), {}, 960, 100, true, 0);
+    space->AddToSongList(0);
+    const int markerTick = marker->GetTick();
+    const std::vector<std::pair<int, std::function<void()>>> dialogs{
+        {dlg::MarkerDlg::kBeatId, [&] { marker->Activate(0, 0, Marker::kDisplayKind); }},
+        {dlg::ScaleRegionDlg::kBeatId, [&] { space->Activate(0, 0, ScaleRegion::kSpaceDisplayKind); }},
+    };
+    for (const auto& [beatId, open] : dialogs) {
+        const auto count = world.Store().GetUndoCount();
+        MessageBoxRecorder boxes;
+        int focused = 0;
+        D driver([&, beatId = beatId](TDialog& d) {
+            TDialogTester t(d);
+            t.Type(beatId, "two:1");
+            t.Press(IDOK);
+            focused = t.FocusedId();
+            t.Press(IDCANCEL);
+        });
+        open();
+        EXPECT_EQ(boxes.Count(), 1u) << beatId;
+        EXPECT_EQ(focused, beatId);
+        EXPECT_EQ(world.Store().GetUndoCount(), count);
+    }
+    EXPECT_EQ(marker->GetTick(), markerTick);
+    EXPECT_EQ(space->GetTick(), 960);
+    EXPECT_EQ(space->GetFactor(), 100);
 }
 
 }  // namespace

@@ -214,6 +214,29 @@ TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) 
     EXPECT_EQ(people.shown.size(), 1u) << "no dialog while playing";
 }
 
+TEST_F(RegionDialogsTest, AnUnreadableBeatKeepsTheGuitarTabDialogOpen) {
+    world.context.GetSupportLists().guitarTabDefinitions = {std::make_shared<GuitarTabDefinition>("C", "C", "", "")};
+    auto tab = CreateGuitarTab(world.Services(), track, stave, 480, 40, "C", true, true);
+    tab->AddToSongList(0);
+    world.Forget();
+    MessageBoxRecorder boxes;
+    int focused = 0;
+    people.byTemplate[TabDlg::kResourceId] = [&](owl::TDialogTester& t) {
+        t.Type(TabDlg::kBeatId, "two:1");
+        t.Type(TabDlg::kPositionId, "3");
+        t.Press(IDOK);
+        focused = t.FocusedId();
+        t.Press(IDCANCEL);
+    };
+    owl::TDialogDriverScope driver(people.Driver());
+    tab->EditPart(0, 0, GuitarTab::kDiagramKind);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(focused, TabDlg::kBeatId);
+    EXPECT_EQ(tab->GetTick(), 480);
+    EXPECT_EQ(tab->GetTone(), 40);
+    EXPECT_EQ(world.Store().GetUndoCount(), 0);
+}
+
 TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
     NoteWorld world;
     auto first = world.Listed({.tick = 0, .duration = 160});
