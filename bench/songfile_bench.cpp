@@ -36,6 +36,9 @@ struct LongSong {
         zt::InstallConnectorClasses();
         zt::songs::BuildLongSong(*world.context, kBars);
         bytes = Save();
+        // As in the program, which does this while its window waits for the user to open a
+        // song: the first load then finds the memory it fills resident.
+        zt::platform::FaultInHeapAhead(zt::platform::kProgramHeapAhead);
         path = std::filesystem::temp_directory_path() / "zt-songfile-bench.ztw";
     }
     ~LongSong() {
