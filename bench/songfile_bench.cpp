@@ -35,10 +35,10 @@ struct LongSong {
         zt::InstallNotationClasses();
         zt::InstallConnectorClasses();
         zt::songs::BuildLongSong(*world.context, kBars);
-        bytes = Save();
-        // As in the program, which does this while its window waits for the user to open a
-        // song: the first load then finds the memory it fills resident.
+        // As in the program, which does this once its window is painted, before a song is
+        // opened: the first load finds the memory it fills resident.
         zt::platform::FaultInHeapAhead(zt::platform::kProgramHeapAhead);
+        bytes = Save();
         path = std::filesystem::temp_directory_path() / "zt-songfile-bench.ztw";
     }
     ~LongSong() {
