@@ -35,6 +35,9 @@ struct LongSong {
         zt::InstallNotationClasses();
         zt::InstallConnectorClasses();
         zt::songs::BuildLongSong(*world.context, kBars);
+        // As in the program, which does this once its window is painted, before a song is
+        // opened: the first load finds the memory it fills resident.
+        zt::platform::FaultInHeapAhead(zt::platform::kProgramHeapAhead);
         bytes = Save();
         path = std::filesystem::temp_directory_path() / "zt-songfile-bench.ztw";
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,9 +60,10 @@ int main(int argc, char** argv) {
             else
                 std::fprintf(stderr, "zentavo: ZENTAVO_COMMANDS is not a list of command ids\n");
         }
-        // What the window does not need waits until it is painted: Qt's worker threads, and the
+        // What the window does not need waits until it is painted: Qt's worker threads, the
         // synthesizer, which loads its SoundFont then (the setting is read by now) so that the
-        // first Play finds it running. A scripted run's commands wait too, as a person waits for
+        // first Play finds it running, and the heap's next megabytes, faulted in so that the first
+        // song opened finds them resident. A scripted run's commands wait too, as a person waits for
         // the window before choosing from its menu: on a desktop the first paint comes after the
         // window manager's answer.
         boost::signals2::scoped_connection firstPaint;
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
                                             << usage.ru_minflt + usage.ru_majflt << " page faults)";
                     app.ReleaseWorkerThreads();
                     zt::midi::StartBuiltInSynth();
+                    std::thread([] { zt::platform::FaultInHeapAhead(zt::platform::kProgramHeapAhead); }).detach();
                     if (!commands.empty()) app.PostMenuCommands(commands);
                     firstPaint.disconnect();
                 });

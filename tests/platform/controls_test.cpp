@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -117,6 +118,27 @@ TEST(ListBox, ItemsAddedBeforeTheWindowExistsAreSortedIn) {
     EXPECT_EQ(sorted.GetItemData(2), std::uintptr_t{'m'});
     EXPECT_EQ(sorted.AddString("Quaver"), 3);  // later items go in order too
     dialog.Destroy();
+}
+
+// The window shows each item that comes in at its place, with the selection and the caret on
+// the items they were on.
+TEST_F(ControlsTest, AListsWindowShowsItsItemsAsTheyComeIn) {
+    auto* list = dialog.GetControl<TListBox>(3);
+    auto* view = qobject_cast<QListWidget*>(WidgetOf(list));
+    ASSERT_NE(view, nullptr);
+    const auto shown = [view] {
+        std::vector<std::string> rows;
+        for (int i = 0; i < view->count(); ++i) {
+            rows.push_back(view->item(i)->text().toStdString() + (view->item(i)->isSelected() ? "*" : "") +
+                           (view->currentRow() == i ? "^" : ""));
+        }
+        return rows;
+    };
+    for (const char* text : {"minim", "breve"}) list->AddString(text);
+    list->SetSelIndex(1);
+    for (const char* text : {"Crotchet", "semibreve", "Quaver", "a"}) list->AddString(text);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"a", "breve", "Crotchet", "minim*^", "Quaver", "semibreve"}));
+    EXPECT_EQ(list->GetSelString(), "minim");
 }
 
 TEST(ListBox, ScrollsSidewaysOnlyWhenItsStyleAsksForIt) {

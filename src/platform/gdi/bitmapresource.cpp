@@ -1,6 +1,7 @@
 #include "platform/gdi/bitmapresource.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 #include <map>
@@ -21,12 +22,31 @@ std::map<int, std::function<std::unique_ptr<TBitmap>()>>& PicturesToDraw() {
     return pictures;
 }
 
+// The compiled-in pictures by id, listed once: the start asks after some three hundred ids,
+// and a look-up of each name in the toolkit's resources cost more than the rest of the asking.
+const std::map<int, QString>& CompiledInPaths() {
+    static const std::map<int, QString> paths = [] {
+        std::map<int, QString> found;
+        const QDir folder(QStringLiteral(":/bitmaps"));
+        // A ".png" is taken before a ".bmp" of the same id.
+        for (const char* extension : {"png", "bmp"}) {
+            for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.") + QLatin1String(extension)},
+                                                              QDir::Files | QDir::CaseSensitive, QDir::Name)) {
+                bool number = false;
+                const int id = file.completeBaseName().toInt(&number);
+                if (number && file.completeBaseName() == QString::number(id))
+                    found.try_emplace(id, file.absoluteFilePath());
+            }
+        }
+        return found;
+    }();
+    return paths;
+}
+
 QString CompiledInPath(int id) {
-    for (const char* extension : {".png", ".bmp"}) {
-        const QString path = QStringLiteral(":/bitmaps/%1%2").arg(id).arg(QLatin1String(extension));
-        if (QFile::exists(path)) return path;
-    }
-    return {};
+    const auto& paths = CompiledInPaths();
+    const auto it = paths.find(id);
+    return it == paths.end() ? QString() : it->second;
 }
 
 QImage CompiledInPicture(int id) {

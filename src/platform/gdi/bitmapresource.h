@@ -1,7 +1,8 @@
 #pragma once
 // The program's bitmap resources by id. Pictures compiled into the program as toolkit
-// resources are found under ":/bitmaps/<id>.png" (or ".bmp"); a picture added here under an id
-// takes precedence (the program's own drawn bitmaps, and tests).
+// resources are found under ":/bitmaps/<id>.png" (or ".bmp"), as registered when first asked
+// for; a picture added here under an id takes precedence (the program's own drawn bitmaps, and
+// tests).
 
 #include <functional>
 #include <memory>

@@ -162,8 +162,19 @@ int TListBox::InsertString(const std::string& text, int index) {
     if (index < 0 || index > count) return -1;
     m_items.insert(m_items.begin() + index, Item{text});
     if (m_caret >= index) ++m_caret;
-    ApplyState();
+    if (!ShowInsertedRow(index)) ApplyState();
     return index;
+}
+
+bool TListBox::ShowInsertedRow(int index) {
+    QListWidget* list = ListOf(*this);
+    // The window shows every other item already only when it has one row fewer: the items
+    // change nowhere else.
+    if (list == nullptr || list->count() != GetCount() - 1) return false;
+    const QScopedValueRollback applying(m_applying, true);
+    list->insertItem(index, TextFromBytes(GetString(index)));
+    if (list->currentRow() != m_caret) list->setCurrentRow(m_caret, QItemSelectionModel::NoUpdate);
+    return true;
 }
 
 int TListBox::AddString(const std::string& text) {

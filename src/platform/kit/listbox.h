@@ -57,10 +57,13 @@ public:
 protected:
     void MakeWidget() override;
     // Shows the items, the selection and the caret in the toolkit window; the one place that
-    // writes it.
+    // writes it, but for ShowInsertedRow.
     void ApplyState();
 
 private:
+    // Shows the one new item, unselected, and the caret: filling a list a row at a time takes
+    // no walk over the rows before. False when the window does not show the other items.
+    bool ShowInsertedRow(int index);
     void ApplyTabStops();
     // Changes the selection of one item, or of every item for -1, without showing it.
     void Select(int index, bool select);

@@ -14,6 +14,7 @@ namespace zt::platform {
 namespace {
 
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+constexpr std::uintptr_t kSmallPage = 4096;
 // malloc's own default for what it asks of the system beyond a request.
 constexpr int kDefaultTopPad = 128 * 1024;
 // Blocks up to this size come from the heap and are reused there; larger ones are mapped
@@ -21,6 +22,11 @@ constexpr int kDefaultTopPad = 128 * 1024;
 constexpr int kMappedApart = 32 << 20;
 // A block's header lies before it; its length counts the header's size field.
 constexpr std::uintptr_t kChunkHeader = 2 * sizeof(std::size_t);
+
+// Older systems refuse it; the pages then fault in when first used, as before.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 bool g_keptForReuse = false;
 // The heap's start below its first large page, held so that no block is made there.
@@ -83,6 +89,20 @@ std::size_t ReserveLargePageHeap(std::size_t bytes) {
 
 bool HeapKeptForReuse() {
     return g_keptForReuse;
+}
+
+void FaultInHeapAhead(std::size_t bytes) {
+    if (!g_keptForReuse || bytes == 0) return;
+    const std::uintptr_t end = Break();
+    // The heap's unused top: blocks are made from its start.
+    const std::uintptr_t top = (end - mallinfo2().keepcost) & ~(kSmallPage - 1);
+    const std::uintptr_t last = std::min(end, top + bytes);
+    // A large page at a time, so that a fault of another thread meanwhile waits for one at most.
+    for (std::uintptr_t at = top; at < last;) {
+        const std::uintptr_t next = std::min(last, (at + kLargePage) & ~(kLargePage - 1));
+        if (madvise(reinterpret_cast<void*>(at), next - at, MADV_POPULATE_WRITE) != 0) return;
+        at = next;
+    }
 }
 
 }  // namespace zt::platform

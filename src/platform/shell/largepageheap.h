@@ -17,7 +17,16 @@ std::size_t ReserveLargePageHeap(std::size_t bytes);
 // Whether the heap was reserved so: it then keeps blocks of up to 32 MiB and never shrinks.
 bool HeapKeptForReuse();
 
+// Faults in the next `bytes` of the heap's unused top, so that the first long song a user opens
+// finds its memory resident: the system zeroes each large page as it is first touched, and a
+// virtual machine may take milliseconds more for it. Writes nothing, so other threads may make
+// and use blocks there meanwhile; slow, so for a thread of its own while the program waits for
+// the user. Nothing without the reserve, or where the system cannot fault memory in on request.
+void FaultInHeapAhead(std::size_t bytes);
+
 // What the program reserves: room for a long orchestral song laid out twice over.
 inline constexpr std::size_t kProgramHeapReserve = std::size_t{1} << 30;
+// What it faults in once its window is painted: a long song's load, with the file's bytes.
+inline constexpr std::size_t kProgramHeapAhead = std::size_t{32} << 20;
 
 }  // namespace zt::platform

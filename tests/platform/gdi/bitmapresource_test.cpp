@@ -43,6 +43,36 @@ TEST(BitmapResource, AnAddedPictureLoadsAsItsOwnCopy) {
     EXPECT_FALSE(owl::LoadBitmapResource(kId));
 }
 
+// Pictures compiled into the program are found by their ids, a ".png" before a ".bmp", and an
+// added picture stands in front of them.
+TEST(BitmapResource, CompiledInPicturesAreFoundByTheirIds) {
+    struct Case {
+        int id;
+        int width;
+        TColor colour;
+    };
+    for (const Case& compiled : {Case{9401, 2, TColor(200, 10, 10)}, Case{9402, 2, TColor(10, 200, 10)},
+                                 Case{9403, 3, TColor(10, 10, 200)}}) {
+        SCOPED_TRACE(compiled.id);
+        EXPECT_TRUE(owl::HasBitmapResource(compiled.id));
+        const auto loaded = owl::LoadBitmapResource(compiled.id);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Width(), compiled.width);
+        EXPECT_EQ(loaded->GetPixel(compiled.width - 1, 0), compiled.colour);
+    }
+    EXPECT_FALSE(owl::HasBitmapResource(9404));
+    EXPECT_FALSE(owl::LoadBitmapResource(9404));
+
+    owl::AddBitmapResource(9401, owl::TBitmap(5, 5));
+    const auto added = owl::LoadBitmapResource(9401);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->Width(), 5);
+    owl::RemoveBitmapResource(9401);
+    const auto again = owl::LoadBitmapResource(9401);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Width(), 2);
+}
+
 // A picture added to be drawn is drawn when first loaded, once, and only if it is loaded.
 TEST(BitmapResource, APictureToDrawIsDrawnOnItsFirstLoadOnly) {
     constexpr int kId = 9302;

@@ -101,6 +101,39 @@ TEST(LargePageHeap, TheFirstBlocksFaultInAsOneLargePage) {
         testing::ExitedWithCode(0), "");
 }
 
+// Whether the system faults memory in on request.
+bool FaultsInOnRequest() {
+    constexpr std::size_t kBytes = 4096;
+    void* mapped = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    const bool done = madvise(mapped, kBytes, 23 /* MADV_POPULATE_WRITE */) == 0;
+    munmap(mapped, kBytes);
+    return done;
+}
+
+// What the program faults in ahead costs a first long load no fault, and a block that reaches
+// into it keeps what it holds. In a process of its own, where nothing reserved before.
+TEST(LargePageHeap, BlocksMadeFromWhatWasFaultedInAheadCostNoFault) {
+    if (!FaultsInOnRequest()) GTEST_SKIP() << "the system faults in nothing on request";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (zt::platform::ReserveLargePageHeap(std::size_t{64} << 20) == 0) std::_Exit(0);
+            // Its end shares a page with the top that is faulted in.
+            constexpr std::size_t kHeld = 1000;
+            auto* held = static_cast<unsigned char*>(std::malloc(kHeld));
+            for (std::size_t i = 0; i < kHeld; ++i) held[i] = static_cast<unsigned char>(i | 1);
+            zt::platform::FaultInHeapAhead(std::size_t{8} << 20);
+            for (std::size_t i = 0; i < kHeld; ++i)
+                if (held[i] != static_cast<unsigned char>(i | 1)) std::_Exit(2);
+            constexpr std::size_t kBlock = std::size_t{6} << 20;
+            const long faults = FaultsToTouch(static_cast<char*>(std::malloc(kBlock)), kBlock);
+            std::fprintf(stderr, "%ld faults\n", faults);
+            std::_Exit(faults == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // How many heaps malloc keeps: the main one, and one for each thread that found it busy.
 int HeapCount() {
     char* text = nullptr;
