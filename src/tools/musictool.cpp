@@ -21,6 +21,7 @@
 #include "play/noteplayer.h"
 #include "play/playwindow.h"
 #include "song/displayobject.h"
+#include "song/displayobjecttype.h"
 #include "song/musicobjectimpl.h"
 #include "song/objectkinds.h"
 #include "song/pitchutils.h"
@@ -238,7 +239,12 @@ void MusicToolBase::ShowUserCursor(owl::TDC& dc, int x, int y) {
 bool MusicToolBase::ShowsSelectionOutlines() const {
     const auto song = m_context ? m_context->GetSong() : nullptr;
     const auto* selection = song ? song->GetSelectList() : nullptr;
-    return m_displayObject && selection && !selection->empty();
+    return m_displayObject && selection && !selection->empty() && !HoldsPartOfObject();
+}
+
+bool MusicToolBase::HoldsPartOfObject() const {
+    return m_displayObject && m_dragObject && !m_dragObject->IsNote() &&
+           zt::ToDisplayObjectType(m_displayObject->GetKind()) >= zt::kFirstPartKind;
 }
 
 void MusicToolBase::DrawUserCursorAt(owl::TDC& dc, const owl::TPoint& logical, const owl::TPoint& device) {

@@ -151,8 +151,11 @@ protected:
     // point; a second call at the same point removes them.
     virtual void DragSelectedObjects(owl::TDC& dc, const owl::TPoint& point);
     // The user cursor is the selection's outlines: a display object is held while objects are
-    // selected.
+    // selected, and it is no part that reshapes its own object.
     [[nodiscard]] virtual bool ShowsSelectionOutlines() const;
+    // The held display object is a part of an object other than a note (a region's end, a
+    // pad's end mark): a drag of it reshapes that object alone, selected or not.
+    [[nodiscard]] bool HoldsPartOfObject() const;
     // Makes the tool's display object for the drag object (none without one).
     void MakeDisplayObject();
 

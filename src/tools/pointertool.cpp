@@ -284,7 +284,7 @@ bool PointerTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     const auto position = staves->YToStavePosition(m_stave, y, derived);
     const auto pitch = static_cast<std::int16_t>(position.displayPitch);
     const owl::TPoint drop(x, y);
-    if (!selection->empty()) {
+    if (!selection->empty() && !HoldsPartOfObject()) {
         list->MoveSelectedObjects(m_pressPoint, drop, position.stave, tick, pitch, m_displayObject);
         return true;
     }

@@ -15,6 +15,7 @@
 #include "dlg/tupletdlg.h"
 #include "notation/clef.h"
 #include "notation/ornament.h"
+#include "notation/pedalregion.h"
 #include "notes/beam.h"
 #include "notes/slur.h"
 #include "notes/tie.h"
@@ -384,6 +385,32 @@ TEST_F(ToolPage, DraggingAnUnselectedClefMovesOnlyTheClef) {
     EXPECT_EQ(clef->GetTick(), 1440) << "one undo step takes the whole move back";
     score.song->Redo();
     EXPECT_EQ(clef->GetTick(), 1920);
+}
+
+// The end of a region is a part of it: dragging it moves the end alone, also while the region
+// is selected with other objects, which stay where they are.
+TEST_F(ToolPage, DraggingTheEndOfASelectedRegionMovesOnlyItsEnd) {
+    auto pedal = CreatePedalRegion(
+        zt::ModelServices{&score.context, score.song, score.notifier, score.context.GetUndoManager()}, score.track,
+        stave, 0, 240, 30);
+    pedal->AddToSongList(0);
+    score.window->RebuildPage();
+    score.Repaint();
+    Choose(kPointer);
+    Click(At(pedal));
+    Click(At(notes[3]), MK_SHIFT);
+    ASSERT_EQ(Selected().size(), 2u);
+    DisplayList::Entry end;
+    for (const auto& entry : score.window->GetDisplayList()->GetObjects()) {
+        if (entry->GetMusicObject() == pedal && entry->GetKind() == RegionImpl::kEndPointKind) end = entry;
+    }
+    ASSERT_NE(end, nullptr);
+    const TPoint from = end->GetPosition();
+    Drag(from, {At(rest).x, from.y});
+    EXPECT_EQ(pedal->GetTick(), 0);
+    EXPECT_EQ(pedal->GetEnd(), 720);
+    EXPECT_EQ(notes[3]->GetTick(), 360) << "the rest of the selection stays";
+    EXPECT_EQ(UndoName(), "Move RegionImpl");
 }
 
 TEST_F(ToolPage, ADoubleClickOrARightClickOnAnObjectOpensItsDialog) {
