@@ -336,8 +336,8 @@ void WriteLyricEvent(const Lyric& lyric, MidiExportState& state) {
 }
 
 void WriteSysExEvent(const EventImpl& event, MidiExportState& state) {
-    if (!Bit(state.filter, MidiFilterFlag::SystemExclusive) || event.GetData().empty()) return;
-    auto data = event.GetData();
+    auto data = SysExBody(event.GetData());
+    if (!Bit(state.filter, MidiFilterFlag::SystemExclusive) || data.empty()) return;
     if (data.back() != 0xF7) data.push_back(0xF7);
     state.Check(state.writer->WriteSysExEvent(state.DeltaTo(SoundingTime(event)), data));
 }

@@ -19,3 +19,8 @@ std::shared_ptr<SysEx> CreateSysEx(const zt::ModelServices& services, const std:
 std::shared_ptr<SysEx> CreatePaletteSysEx(const zt::ModelServices& services) {
     return SysEx::CreatePalette(services);
 }
+
+EventImpl::Data SysExBody(const EventImpl::Data& data) {
+    if (data.empty() || data.front() != 0xF0) return data;
+    return EventImpl::Data(data.begin() + 1, data.end());
+}

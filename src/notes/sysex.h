@@ -33,3 +33,7 @@ std::shared_ptr<SysEx> CreateSysEx(const zt::ModelServices& services, const std:
                                    const EventImpl::Data& data);
 // The events palette's prototype.
 std::shared_ptr<SysEx> CreatePaletteSysEx(const zt::ModelServices& services);
+
+// The bytes that go out after the status byte 0xF0. A message typed or loaded whole carries its
+// own 0xF0 in front; sent as it stands it would start twice and no device would take it.
+EventImpl::Data SysExBody(const EventImpl::Data& data);

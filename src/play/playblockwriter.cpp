@@ -324,7 +324,8 @@ void PlayBlockWriter::WriteSysEx(TempoMap& tempoMap, int offset, const EventImpl
     const int start = StartTickOf(event);
     if (start < m_fromTick || start > m_toTick) return;
     if (m_filter && !m_filter->Test(MidiFilterFlag::SystemExclusive)) return;
-    if (event.GetData().empty()) return;
+    const auto body = SysExBody(event.GetData());
+    if (body.empty()) return;
     const int metronome = event.GetTrack() ? 0 : 1;
-    out.push_back(PlayMessage::StatusAndData(TimeOf(tempoMap, offset, start), metronome, 0, 0xF0, event.GetData()));
+    out.push_back(PlayMessage::StatusAndData(TimeOf(tempoMap, offset, start), metronome, 0, 0xF0, body));
 }

@@ -120,11 +120,16 @@ bool NoteTool::OnLButtonDown(owl::TDC& dc, int x, int y, unsigned) {
     object->SetTick(placement.tick);
     object->SetTrack(track);
     object->SetStave(placement.position.stave);
+    bool accepted = false;
     if (auto* editor = m_context->GetNotationEditor()) {
         const auto edited = editor->EditObjectByType(object);
         if (edited.handled && !edited.accepted) return false;
+        accepted = edited.accepted;
     }
-    object->Incorporate(0, placement.position.stave, track, placement.tick, placement.position.displayPitch);
+    // An accepted dialog may have moved the object to another beat or track: it lands there.
+    const auto owner = accepted && object->GetTrack() ? object->GetTrack() : track;
+    const int tick = accepted ? object->GetTick() : placement.tick;
+    object->Incorporate(0, placement.position.stave, owner, tick, placement.position.displayPitch);
     if (auto* page = GetPageWindow()) page->UpdateWindow();
     return true;
 }

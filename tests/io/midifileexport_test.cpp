@@ -222,6 +222,16 @@ TEST(MidiFileExport, EventsLyricsAndAfterTouchOfTheTrack) {
                      "10 B3 0A7F", "10 E1 0040", "10 F0 7E7F0901F7", "20 FF05 6C6100", "170 85 3C64", "60 A5 3C14"}));
 }
 
+// A message typed or loaded whole holds its own F0: the file names the start once, and a
+// message of nothing more is left out.
+TEST(MidiFileExport, AMessageThatHoldsItsStartMarkStartsOnce) {
+    ExportWorld world;
+    world.Listed({.tick = 0, .channel = 5});
+    world.AddEvent(CreateSysEx, 10, 0xF0, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
+    world.AddEvent(CreateSysEx, 20, 0xF0, {0xF0});
+    EXPECT_EQ(world.Export().Body(1), (Texts{"0 C5 00", "0 95 3C64", "10 F0 7E7F0901F7", "230 85 3C64"}));
+}
+
 // A track of words alone, as the markers of an imported conductor track become: its lyrics go
 // out, with no program or volume, for there is nothing they would sound.
 TEST(MidiFileExport, ATrackOfLyricsAloneKeepsThem) {

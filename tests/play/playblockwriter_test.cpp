@@ -204,6 +204,14 @@ TEST(PlayBlockWriter, DataBytesNeverReachTheStatusBit) {
     EXPECT_EQ(world.Block(), (Lines{"0: b3 07 7f", "0: f0 43 7f 10 f7", "0: 93 7f 7f", "500: 83 7f 00"}));
 }
 
+// A message typed or loaded whole holds its own F0: the device gets it once, not as a data byte.
+TEST(PlayBlockWriter, AMessageThatHoldsItsStartMarkStartsOnce) {
+    PlayWorld world;
+    world.AddSysEx(0, {0xF0, 0x43, 0x10, 0xF7});
+    world.AddSysEx(0, {0xF0});
+    EXPECT_EQ(world.Block(), (Lines{"0: f0 43 10 f7"}));
+}
+
 TEST(PlayBlockWriter, EventsAndAfterTouchPlayAtTheirTicks) {
     PlayWorld world;
     auto note = world.Listed({.tick = 0});

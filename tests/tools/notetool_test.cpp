@@ -17,6 +17,7 @@
 #include "notation/keysig.h"
 #include "notation/ornament.h"
 #include "notation/pedalregion.h"
+#include "notes/event.h"
 #include "platform/gdi/clientdc.h"
 #include "song/keysiglist.h"
 #include "support/message_boxes.h"
@@ -59,6 +60,18 @@ public:
         return {true, false};
     }
     int asked = 0;
+};
+
+// Answers OK after moving the object to another beat and track, as a person does in the dialog.
+class MovingEditor : public CancellingEditor {
+public:
+    EditByTypeResult EditObjectByType(const std::shared_ptr<MusicObjectImpl>& object) override {
+        object->SetTick(tick);
+        object->SetTrack(track);
+        return {true, true};
+    }
+    int tick = 0;
+    std::shared_ptr<Track> track;
 };
 
 class NoteToolTest : public ::testing::Test {
@@ -310,6 +323,27 @@ TEST_F(NoteToolTest, ACancelledDialogAddsNothing) {
     score.context.SetNotationEditor(nullptr);
     EXPECT_EQ(editor.asked, 1);
     EXPECT_EQ(score.Dump(), "");
+}
+
+// The beat and track chosen in the dialog that opens as a MIDI event is placed are where it lands.
+TEST_F(NoteToolTest, AnEventLandsOnTheBeatAndTrackItsDialogChose) {
+    const zt::ModelServices services{&score.context, score.song, score.notifier, score.context.GetUndoManager()};
+    MovingEditor editor;
+    editor.tick = 1440;
+    editor.track = MakeTrack(services, "Strings", 1, 48, "Strings", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    score.song->GetTrackList()->AddTrack(editor.track);
+    tool->SetDragObject(CreatePaletteEvent(services));
+    score.context.SetNotationEditor(&editor);
+    const bool placed = Click(At(480, 41));
+    score.context.SetNotationEditor(nullptr);
+
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(score.song->GetNoteList()->size(), 1);
+    const auto event = std::dynamic_pointer_cast<Event>(score.song->GetNoteList()->begin()->second);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetTick(), 1440);
+    EXPECT_EQ(event->GetTrack(), editor.track);
+    EXPECT_EQ(tool->GetUserCursorObject()->GetTick(), -1) << "the prototype stays as it was";
 }
 
 // Any palette's prototype goes through the same tool: a fermata lands where its cursor showed.
