@@ -54,6 +54,11 @@ void PlayBar::EvLButtonDown(UINT modKeys, const owl::TPoint& point) {
     owl::TScrollBar::EvLButtonDown(modKeys, point);
 }
 
+void PlayBar::EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) {
+    m_dragging = true;
+    owl::TScrollBar::EvLButtonDblClk(modKeys, point);
+}
+
 void PlayBar::EvLButtonUp(UINT modKeys, const owl::TPoint& point) {
     owl::TScrollBar::EvLButtonUp(modKeys, point);
     // A press that moved nothing ends no scroll: the reports move the thumb again all the same.

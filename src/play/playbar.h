@@ -33,9 +33,10 @@ public:
     int GetTicksPerUnit() const { return m_ticksPerUnit; }
     int GetSongEnd() const { return m_songEnd; }
 
-protected:
-    // The button held on the bar is the user's hold on the thumb, from down to up.
+    // The button held on the bar is the user's hold on the thumb, from down (the second press
+    // of a double click too) to up.
     void EvLButtonDown(UINT modKeys, const owl::TPoint& point) override;
+    void EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) override;
     void EvLButtonUp(UINT modKeys, const owl::TPoint& point) override;
 
 private:

@@ -472,6 +472,13 @@ TEST(PlayBar, APlayPositionReportWhileTheButtonIsDownDoesNotUndoTheClick) {
     // With the button up again the reports move the thumb.
     world.window->ShowPlayPosition(4800);
     EXPECT_EQ(bar->GetPosition(), 2400);
+    // The second press of a double click holds the bar as well.
+    bar->EvLButtonDblClk(0, trough);
+    EXPECT_TRUE(bar->IsDragging());
+    world.window->ShowPlayPosition(9600);
+    EXPECT_EQ(bar->GetPosition(), 2400);
+    bar->EvLButtonUp(0, trough);
+    EXPECT_FALSE(bar->IsDragging());
     world.window->Stop();
 }
 
