@@ -47,6 +47,24 @@ void PlayBar::ShowTick(int tick) {
     Invalidate(false);
 }
 
+void PlayBar::EvLButtonDown(UINT modKeys, const owl::TPoint& point) {
+    // Set before the bar moves, so that the position reports of the play do not take back
+    // what the press does while the button stays down.
+    m_dragging = true;
+    owl::TScrollBar::EvLButtonDown(modKeys, point);
+}
+
+void PlayBar::EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) {
+    m_dragging = true;
+    owl::TScrollBar::EvLButtonDblClk(modKeys, point);
+}
+
+void PlayBar::EvLButtonUp(UINT modKeys, const owl::TPoint& point) {
+    owl::TScrollBar::EvLButtonUp(modKeys, point);
+    // A press that moved nothing ends no scroll: the reports move the thumb again all the same.
+    m_dragging = false;
+}
+
 void PlayBar::OnScroll(int code) {
     switch (code) {
     case SB_LINEUP:

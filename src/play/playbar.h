@@ -33,6 +33,12 @@ public:
     int GetTicksPerUnit() const { return m_ticksPerUnit; }
     int GetSongEnd() const { return m_songEnd; }
 
+    // The button held on the bar is the user's hold on the thumb, from down (the second press
+    // of a double click too) to up.
+    void EvLButtonDown(UINT modKeys, const owl::TPoint& point) override;
+    void EvLButtonDblClk(UINT modKeys, const owl::TPoint& point) override;
+    void EvLButtonUp(UINT modKeys, const owl::TPoint& point) override;
+
 private:
     PlayWindow* m_playWindow;
     zt::IContext* m_context;

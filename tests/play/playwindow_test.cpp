@@ -448,6 +448,40 @@ TEST(PlayBar, LineScrollingMovesTheReadoutButStartsNothing) {
     EXPECT_FALSE(world.window->IsPlaying());
 }
 
+// A person's click lasts longer than the play's position reports come apart: while the button
+// is down on the bar they leave the thumb where the click put it, and the release moves the
+// play there.
+TEST(PlayBar, APlayPositionReportWhileTheButtonIsDownDoesNotUndoTheClick) {
+    WindowWorld world;
+    world.Notes(200);  // last time 48000: 2 ticks a unit, a page of 1200 units
+    world.window->UpdateSongRange();
+    auto* bar = world.window->GetPlayBar();
+    ASSERT_TRUE(world.window->PlaySong(-1, -1));
+    owl::TWindowTester tester(*bar);
+    const owl::TRect client = bar->GetClientRect();
+    const owl::TPoint trough(client.Width() * 3 / 4, client.Height() / 2);
+    tester.ButtonDown(MK_LBUTTON, trough);
+    ASSERT_EQ(bar->GetPosition(), 1200) << "the click pages the thumb on";
+    EXPECT_TRUE(bar->IsDragging());
+    world.window->ShowPlayPosition(480);
+    EXPECT_EQ(bar->GetPosition(), 1200);
+    tester.ButtonUp(MK_LBUTTON, trough);
+    EXPECT_FALSE(bar->IsDragging());
+    EXPECT_TRUE(world.window->IsPlaying());
+    EXPECT_EQ(world.window->GetStartTick(), 2400);
+    // With the button up again the reports move the thumb.
+    world.window->ShowPlayPosition(4800);
+    EXPECT_EQ(bar->GetPosition(), 2400);
+    // The second press of a double click holds the bar as well.
+    bar->EvLButtonDblClk(0, trough);
+    EXPECT_TRUE(bar->IsDragging());
+    world.window->ShowPlayPosition(9600);
+    EXPECT_EQ(bar->GetPosition(), 2400);
+    bar->EvLButtonUp(0, trough);
+    EXPECT_FALSE(bar->IsDragging());
+    world.window->Stop();
+}
+
 TEST(RecordWindow, TicksAndXMapBothWaysAndANarrowStripDividesByNothing) {
     struct Case {
         int width;
