@@ -277,7 +277,7 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     context->GetFolders().prototypeSong = FindPrototypeSongPath(*config, installation);
 
     auto song = MakeSong(zt::ModelServices{context.get(), {}, notifierPointer, context->GetUndoManager()}, config.get(),
-                         zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration));
+                         zt::setting::GetPositive(*config, zt::setting::kLimitsCrotchetDuration));
     context->SetSong(song);
     context->SetSongMaker(MakeNewSong);
     context->SetLayoutResetter(ResetLayout);

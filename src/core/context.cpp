@@ -195,7 +195,7 @@ void Context::ReadSettings() {
     m_unitsFactor = zt::setting::Get(s, zt::setting::kPreferencesUnits);
     m_unitsName = UnitsNameFor(m_unitsFactor);
     m_disableWarnings = zt::setting::Get(s, zt::setting::kPreferencesDisableWarnings);
-    m_crotchetDuration = zt::setting::Get(s, zt::setting::kLimitsCrotchetDuration);
+    m_crotchetDuration = zt::setting::GetPositive(s, zt::setting::kLimitsCrotchetDuration);
     m_durationNames =
         std::make_unique<DurationNameTable>(m_crotchetDuration, zt::setting::Get(s, zt::setting::kPreferencesLanguage));
     m_ticksPerDivision = m_crotchetDuration / std::max(1, zt::setting::Get(s, zt::setting::kLimitsDivisionGap));

@@ -301,6 +301,23 @@ TEST_F(ContextStartUp, ADamagedConfigurationFileIsToldAndKeptAside) {
     EXPECT_NE(ReadText(file).find("VersionNumberOfLastRun"), std::string::npos) << "a whole file replaces it";
 }
 
+TEST_F(ContextStartUp, ACrotchetLengthBelowOneInTheSettingsGivesTheUsualLength) {
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    const fs::path file = home / "xdg" / "Zentavo2.6" / "zt.config";
+    fs::create_directories(file.parent_path());
+    for (const char* stored : {"0", "-240"}) {
+        std::ofstream(file) << "Limits\n{\n    CrotchetDuration " << stored
+                            << "\n}\nConfigure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n";
+        zt::test::MessageBoxRecorder boxes;
+        auto context = Start();
+        // Songs made with no ticks per crotchet could not be opened or drawn.
+        EXPECT_EQ(context->GetCrotchetDuration(), 240) << stored;
+        EXPECT_EQ(context->GetSong()->GetCrotchetDuration(), 240) << stored;
+        context->NewSong();
+        EXPECT_EQ(context->GetSong()->GetCrotchetDuration(), 240) << stored;
+    }
+}
+
 struct NewSongCase {
     const char* settings;  // the configuration file's text
     bool signatures;       // a 4/4 time signature and tempo 120 at tick 0
