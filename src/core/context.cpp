@@ -37,6 +37,12 @@ const char* BoolText(bool value) {
     return value ? "true" : "false";
 }
 
+// The ruler's division factor only scales by doubling and halving: a stored factor of zero or
+// below would leave the page without widths, and doubling 0 would never bring one back.
+double UsableDivisionFactor(double stored) {
+    return stored > 0 ? stored : zt::setting::kPreferencesDivisionFactor.fallback;
+}
+
 using MidiDeviceStore = void (*)(IConfig&, AppSettings&, std::int32_t);
 
 // Stores the chosen device and tells the user which; says that none was found only when none was.
@@ -201,7 +207,7 @@ void Context::ReadSettings() {
     m_ticksPerDivision = m_crotchetDuration / std::max(1, zt::setting::Get(s, zt::setting::kLimitsDivisionGap));
     m_divisionsMatchNote = zt::setting::Get(s, zt::setting::kPreferencesDivisionsMatchNote);
     m_showHandles = zt::setting::Get(s, zt::setting::kPreferencesShowHandles);
-    m_divisionFactor = zt::setting::Get(s, zt::setting::kPreferencesDivisionFactor);
+    m_divisionFactor = UsableDivisionFactor(zt::setting::Get(s, zt::setting::kPreferencesDivisionFactor));
     m_fileListSize = std::clamp(zt::setting::Get(s, zt::setting::kPreferencesFileListSize), 0, 10);
     LoadMidiFilters();
     m_recordBufferSettings.numberOfBuffers = zt::setting::Get(s, zt::setting::kRecordNumberOfBuffers);

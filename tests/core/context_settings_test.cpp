@@ -68,6 +68,16 @@ TEST(ContextSettings, RecentFileCountIsLimitedToZeroToTen) {
     EXPECT_EQ(ContextOver("Preferences { FileListSize 7 }")->GetFileListSize(), 7);
 }
 
+// The ruler's factor only doubles and halves: from 0 doubling never brought the divisions back.
+TEST(ContextSettings, ADivisionFactorOfZeroOrBelowGivesTheUsualFactor) {
+    for (const char* stored : {"0", "-2", "nan"}) {
+        EXPECT_DOUBLE_EQ(ContextOver(std::string("Preferences { DivisionFactor ") + stored + " }")->GetDivisionFactor(),
+                         1.0)
+            << stored;
+    }
+    EXPECT_DOUBLE_EQ(ContextOver("Preferences { DivisionFactor 0.125 }")->GetDivisionFactor(), 0.125);
+}
+
 TEST(ContextSettings, ModesAndPreferencesGiveTheInitialState) {
     auto context = ContextOver(
         "Modes { Snap false\nDragOnlySelectedNotes false }\n"
