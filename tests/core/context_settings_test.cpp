@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Units, ContextUnitsTest,
                                          UnitsCase{"Preferences { Units 211.66669999999999 }", 211.6667, "picas"},
                                          UnitsCase{"Preferences { Units 17.63889 }", 17.63889, "points"},
                                          UnitsCase{"Preferences { Units 20 }", 20.0, "mm"},
-                                         UnitsCase{"Preferences { Units abc }", 50.0, "mm"}));
+                                         UnitsCase{"Preferences { Units abc }", 50.0, "mm"},
+                                         // Offsets are shown divided by the factor.
+                                         UnitsCase{"Preferences { Units 0 }", 50.0, "mm"},
+                                         UnitsCase{"Preferences { Units -500 }", 50.0, "mm"}));
 
 struct DivisionCase {
     const char* info;
