@@ -172,6 +172,15 @@ fs::path LocateConfigFile(const std::string& configOption, const fs::path& userD
     return AskForConfigFile(usual, userDataFolder);
 }
 
+fs::path ConfigFileToRead(const fs::path& used, const std::string& configOption, const fs::path& userDataFolder) {
+    if (configOption.size() >= 5 || userDataFolder.empty()) return used;
+    const fs::path usual = userDataFolder / kConfigFileName;
+    if (used == usual || !Exists(usual)) return used;
+    std::error_code error;
+    const bool usedHoldsSettings = !used.empty() && fs::file_size(used, error) > 0 && !error;
+    return usedHoldsSettings ? used : usual;
+}
+
 void LoadConfigFile(IConfig& config, const fs::path& path) {
     try {
         ReadConfigFile(config, path);
@@ -240,7 +249,8 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     const fs::path userDataFolder = FindUserDataFolder();
     const fs::path configPath = LocateConfigFile(options.configOption, userDataFolder);
     auto config = MakeConfig(notifierPointer);
-    if (!configPath.empty()) LoadConfigFile(*config, configPath);
+    const fs::path readPath = ConfigFileToRead(configPath, options.configOption, userDataFolder);
+    if (!readPath.empty()) LoadConfigFile(*config, readPath);
     // The log lies beside the configuration file; without one, somewhere it can be written.
     const fs::path logBase = !configPath.empty()       ? configPath
                              : !userDataFolder.empty() ? userDataFolder / kConfigFileName
@@ -277,7 +287,7 @@ std::unique_ptr<Context> StartContext(const StartUpOptions& options) {
     context->GetFolders().prototypeSong = FindPrototypeSongPath(*config, installation);
 
     auto song = MakeSong(zt::ModelServices{context.get(), {}, notifierPointer, context->GetUndoManager()}, config.get(),
-                         zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration));
+                         zt::setting::GetPositive(*config, zt::setting::kLimitsCrotchetDuration));
     context->SetSong(song);
     context->SetSongMaker(MakeNewSong);
     context->SetLayoutResetter(ResetLayout);

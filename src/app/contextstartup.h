@@ -32,6 +32,12 @@ std::filesystem::path FindUserDataFolder();
 // loaded and nothing saved.
 std::filesystem::path LocateConfigFile(const std::string& configOption, const std::filesystem::path& userDataFolder);
 
+// The file whose settings stand at start-up: the one in use, except when that is a new or
+// empty file picked because the usual one cannot be written. The usual file is then still
+// read, so that its settings stay in force and go on in the picked file.
+std::filesystem::path ConfigFileToRead(const std::filesystem::path& used, const std::string& configOption,
+                                       const std::filesystem::path& userDataFolder);
+
 // Reads the file into the store. A damaged file is told to the user and copied aside to
 // "<name>.damaged", since the settings written at exit will replace it.
 void LoadConfigFile(IConfig& config, const std::filesystem::path& path);

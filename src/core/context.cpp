@@ -37,6 +37,14 @@ const char* BoolText(bool value) {
     return value ? "true" : "false";
 }
 
+// Scales that only mean something above zero. A units factor of 0 turned every offset shown in
+// the dialogs into a division by zero; a division factor of 0 left the page without widths, and
+// doubling it never brought one back.
+double PositiveOrDefault(zt::IConfig& config, const zt::setting::DoubleKey& key) {
+    const double stored = zt::setting::Get(config, key);
+    return stored > 0 && std::isfinite(stored) ? stored : key.fallback;
+}
+
 using MidiDeviceStore = void (*)(IConfig&, AppSettings&, std::int32_t);
 
 // Stores the chosen device and tells the user which; says that none was found only when none was.
@@ -192,16 +200,16 @@ void Context::ReadSettings() {
     m_dragOnlySelectedNotes = zt::setting::Get(s, zt::setting::kModesDragOnlySelectedNotes);
     m_snap = zt::setting::Get(s, zt::setting::kModesSnap) ? 1 : 0;
     m_useSavedLocation = zt::setting::Get(s, zt::setting::kPreferencesUseSavedLocation);
-    m_unitsFactor = zt::setting::Get(s, zt::setting::kPreferencesUnits);
+    m_unitsFactor = PositiveOrDefault(s, zt::setting::kPreferencesUnits);
     m_unitsName = UnitsNameFor(m_unitsFactor);
     m_disableWarnings = zt::setting::Get(s, zt::setting::kPreferencesDisableWarnings);
-    m_crotchetDuration = zt::setting::Get(s, zt::setting::kLimitsCrotchetDuration);
+    m_crotchetDuration = zt::setting::GetPositive(s, zt::setting::kLimitsCrotchetDuration);
     m_durationNames =
         std::make_unique<DurationNameTable>(m_crotchetDuration, zt::setting::Get(s, zt::setting::kPreferencesLanguage));
     m_ticksPerDivision = m_crotchetDuration / std::max(1, zt::setting::Get(s, zt::setting::kLimitsDivisionGap));
     m_divisionsMatchNote = zt::setting::Get(s, zt::setting::kPreferencesDivisionsMatchNote);
     m_showHandles = zt::setting::Get(s, zt::setting::kPreferencesShowHandles);
-    m_divisionFactor = zt::setting::Get(s, zt::setting::kPreferencesDivisionFactor);
+    m_divisionFactor = PositiveOrDefault(s, zt::setting::kPreferencesDivisionFactor);
     m_fileListSize = std::clamp(zt::setting::Get(s, zt::setting::kPreferencesFileListSize), 0, 10);
     LoadMidiFilters();
     m_recordBufferSettings.numberOfBuffers = zt::setting::Get(s, zt::setting::kRecordNumberOfBuffers);

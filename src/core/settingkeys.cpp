@@ -239,6 +239,11 @@ int GetNumberOrWord(IConfig& config, const IntKey& key) {
     return config.GetInt(key.name, fromWord);
 }
 
+int GetPositive(IConfig& config, const IntKey& key) {
+    const int value = Get(config, key);
+    return value < 1 ? key.fallback : value;
+}
+
 int GetOr(IConfig& config, const IntKey& key, int unset) {
     return config.GetInt(key.name, unset);
 }

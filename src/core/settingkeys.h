@@ -50,6 +50,9 @@ template <typename T>
 }
 // A number that older stores may hold as a word: "true" stands for 1, "false" for 0.
 [[nodiscard]] int GetNumberOrWord(IConfig& config, const IntKey& key);
+// A count or length that only means something above zero: a stored value below 1 gives the
+// key's default, so that a damaged store cannot make a song without ticks.
+[[nodiscard]] int GetPositive(IConfig& config, const IntKey& key);
 // The key's value, or a starting value of the caller's own while the store holds none: for a
 // dialog whose fields start elsewhere than the key's other readers do.
 [[nodiscard]] int GetOr(IConfig& config, const IntKey& key, int unset);

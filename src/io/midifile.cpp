@@ -308,8 +308,7 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
         BOOST_LOG_TRIVIAL(error) << "midifile " << m_path << ": " << header.Error();
         return {m_counts, false, header.Error(), {}};
     }
-    m_crotchet = zt::setting::Get(*config, zt::setting::kLimitsCrotchetDuration);
-    if (m_crotchet < 1) m_crotchet = zt::setting::kLimitsCrotchetDuration.fallback;
+    m_crotchet = zt::setting::GetPositive(*config, zt::setting::kLimitsCrotchetDuration);
     m_tickOffset = tickOffset;
     const double factor = static_cast<double>(m_crotchet) / header->division;
     if (!CheckWholeFile(file, m_path, factor)) return {m_counts, false, m_error, {}};

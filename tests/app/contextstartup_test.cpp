@@ -267,23 +267,46 @@ TEST_F(UnwritableConfigFolder, CancellingThePickTellsTheUserTheSettingsWereNotSa
 }
 
 // The settings are saved as a new file beside the old one: a folder that takes no new file is
-// told at start-up, as a file that cannot be written is, and the user picks another file.
-TEST_F(ContextStartUp, ASettingsFolderThatCannotBeWrittenIsToldAndAnotherFileIsPicked) {
+// told at start-up, as a file that cannot be written is, and the user picks another file. The
+// settings of the usual file stay in force either way, and go on in the picked file.
+TEST_F(ContextStartUp, AUsualFileThatCannotBeWrittenIsToldAndStillReadWhenAnotherIsPickedOrNone) {
     EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
     const fs::path folder = home / "xdg" / "Zentavo2.6";
-    fs::create_directories(folder);
-    std::ofstream(folder / "zt.config") << "Limits\n{\n    CrotchetDuration 480\n}\n";
-    ::chmod(folder.c_str(), 0555);
-    FileDialogs dialogs;
-    dialogs.answer = home / "picked.ini";
-    zt::test::MessageBoxRecorder boxes;
-    fs::path used;
-    { used = Start()->GetFolders().configFile; }
-    ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(used, home / "picked.ini");
-    ASSERT_GE(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].caption, "Unable to write to configuration file " + (folder / "zt.config").string());
-    EXPECT_EQ(dialogs.asked.size(), 1u);
+    const fs::path usual = folder / "zt.config";
+    const std::string settings = "Limits\n{\n    CrotchetDuration 480\n}\nConfigure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n";
+    struct Case {
+        fs::path protect;  // made read-only
+        const char* picked;
+    };
+    for (const Case& c : {Case{folder, "picked.ini"}, Case{usual, "other.ini"}, Case{usual, ""}}) {
+        fs::create_directories(folder);
+        std::ofstream(usual) << settings;
+        ::chmod(c.protect.c_str(), fs::is_directory(c.protect) ? 0555 : 0444);
+        FileDialogs dialogs;
+        if (*c.picked) dialogs.answer = home / c.picked;
+        zt::test::MessageBoxRecorder boxes;
+        fs::path used;
+        {
+            auto context = Start();
+            used = context->GetFolders().configFile;
+            EXPECT_EQ(context->GetCrotchetDuration(), 480) << c.picked;
+            EXPECT_EQ(context->GetSong()->GetCrotchetDuration(), 480) << c.picked;
+        }
+        ::chmod(c.protect.c_str(), fs::is_directory(c.protect) ? 0755 : 0644);
+        ASSERT_GE(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].caption, "Unable to write to configuration file " + usual.string());
+        EXPECT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(ReadText(usual), settings) << "the usual file is left as it was";
+        if (!*c.picked) {
+            EXPECT_TRUE(used.empty());
+            EXPECT_EQ(Complaints(boxes).back(),
+                      "Zentavo: No configuration file could be written. The settings could not be saved.");
+            continue;
+        }
+        EXPECT_EQ(used, home / c.picked);
+        EXPECT_NE(ReadText(home / c.picked).find("CrotchetDuration 480"), std::string::npos) << c.picked;
+        EXPECT_EQ(Complaints(boxes).size(), 1u) << "no first-run set-up: the recorded version was read";
+    }
 }
 
 TEST_F(ContextStartUp, ADamagedConfigurationFileIsToldAndKeptAside) {
@@ -299,6 +322,23 @@ TEST_F(ContextStartUp, ADamagedConfigurationFileIsToldAndKeptAside) {
     EXPECT_NE(complaints[0].find("could not be read"), std::string::npos) << complaints[0];
     EXPECT_EQ(ReadText(file.string() + ".damaged"), damaged);
     EXPECT_NE(ReadText(file).find("VersionNumberOfLastRun"), std::string::npos) << "a whole file replaces it";
+}
+
+TEST_F(ContextStartUp, ACrotchetLengthBelowOneInTheSettingsGivesTheUsualLength) {
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    const fs::path file = home / "xdg" / "Zentavo2.6" / "zt.config";
+    fs::create_directories(file.parent_path());
+    for (const char* stored : {"0", "-240"}) {
+        std::ofstream(file) << "Limits\n{\n    CrotchetDuration " << stored
+                            << "\n}\nConfigure\n{\n    VersionNumberOfLastRun 2.6.44.0\n}\n";
+        zt::test::MessageBoxRecorder boxes;
+        auto context = Start();
+        // Songs made with no ticks per crotchet could not be opened or drawn.
+        EXPECT_EQ(context->GetCrotchetDuration(), 240) << stored;
+        EXPECT_EQ(context->GetSong()->GetCrotchetDuration(), 240) << stored;
+        context->NewSong();
+        EXPECT_EQ(context->GetSong()->GetCrotchetDuration(), 240) << stored;
+    }
 }
 
 struct NewSongCase {

@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Units, ContextUnitsTest,
                                          UnitsCase{"Preferences { Units 211.66669999999999 }", 211.6667, "picas"},
                                          UnitsCase{"Preferences { Units 17.63889 }", 17.63889, "points"},
                                          UnitsCase{"Preferences { Units 20 }", 20.0, "mm"},
-                                         UnitsCase{"Preferences { Units abc }", 50.0, "mm"}));
+                                         UnitsCase{"Preferences { Units abc }", 50.0, "mm"},
+                                         // Offsets are shown divided by the factor.
+                                         UnitsCase{"Preferences { Units 0 }", 50.0, "mm"},
+                                         UnitsCase{"Preferences { Units -500 }", 50.0, "mm"}));
 
 struct DivisionCase {
     const char* info;
@@ -66,6 +69,16 @@ TEST(ContextSettings, RecentFileCountIsLimitedToZeroToTen) {
     EXPECT_EQ(ContextOver("Preferences { FileListSize 25 }")->GetFileListSize(), 10);
     EXPECT_EQ(ContextOver("Preferences { FileListSize -3 }")->GetFileListSize(), 0);
     EXPECT_EQ(ContextOver("Preferences { FileListSize 7 }")->GetFileListSize(), 7);
+}
+
+// The ruler's factor only doubles and halves: from 0 doubling never brought the divisions back.
+TEST(ContextSettings, ADivisionFactorOfZeroOrBelowGivesTheUsualFactor) {
+    for (const char* stored : {"0", "-2", "nan"}) {
+        EXPECT_DOUBLE_EQ(ContextOver(std::string("Preferences { DivisionFactor ") + stored + " }")->GetDivisionFactor(),
+                         1.0)
+            << stored;
+    }
+    EXPECT_DOUBLE_EQ(ContextOver("Preferences { DivisionFactor 0.125 }")->GetDivisionFactor(), 0.125);
 }
 
 TEST(ContextSettings, ModesAndPreferencesGiveTheInitialState) {
