@@ -72,8 +72,9 @@ void ApplyTrackArgs(IContext& context, ISong& song, const std::shared_ptr<Track>
     song.StartNewOperation(LoadResString(ids::kEditTrackString));
     {
         EditModeScope editing(context, 1);
+        // A locked track refuses every other setter: unlock it first, lock it last.
+        if (args.editable) track->SetEditable(true);
         track->SetHidden(!args.visible);
-        track->SetEditable(args.editable);
         track->SetPrintable(args.printable);
         track->SetPatch(args.patch - shift.patch);
         track->SetPitchOffset(static_cast<std::int16_t>(args.pitchOffset));
@@ -90,6 +91,7 @@ void ApplyTrackArgs(IContext& context, ISong& song, const std::shared_ptr<Track>
         track->SetChannel(args.channel - shift.channel);
         track->SetVolume(args.velocity);
         track->SetColor(colour);
+        if (!args.editable) track->SetEditable(false);
     }
     if (auto* notifier = context.GetNotifier()) notifier->FireEvent(TrackListChanged);
 }

@@ -115,6 +115,33 @@ TEST_F(TrackEditorTest, ChannelPatchAndVelocityOutOfRangeAreRefused) {
     }
 }
 
+// A locked track refuses its setters, so the lock is lifted before and set after the other fields:
+// whatever else the same OK changes is kept.
+TEST_F(TrackEditorTest, LockingOrUnlockingKeepsTheOtherChangesOfTheSameEdit) {
+    for (const bool lockedBefore : {false, true}) {
+        SCOPED_TRACE(lockedBefore ? "unlocking" : "locking");
+        world.track->SetName("Piano");
+        world.track->SetHidden(false);
+        world.track->SetEditable(!lockedBefore);
+        auto person = Person([](TDialog&, TDialogTester& t) {
+            t.Click(D::kEditableId);
+            t.Click(D::kVisibleId);
+            t.Type(D::kTitleId, "Organ");
+            t.Type(D::kChannelId, "16");
+            t.Press(IDOK);
+        });
+        EXPECT_TRUE(zt::dlg::EditTrack(world.context, world.track));
+        EXPECT_EQ(world.track->IsEditable(), lockedBefore);
+        EXPECT_FALSE(world.track->IsVisible());
+        EXPECT_EQ(world.track->GetName(), "Organ");
+        EXPECT_EQ(world.track->GetChannel(), 15);
+        world.song->Undo();
+        EXPECT_EQ(world.track->IsEditable(), !lockedBefore);
+        EXPECT_TRUE(world.track->IsVisible());
+        EXPECT_EQ(world.track->GetName(), "Piano");
+    }
+}
+
 TEST_F(TrackEditorTest, CancelOrPlayingChangesNothing) {
     auto person = Person([](TDialog&, TDialogTester& t) {
         t.Type(D::kTitleId, "Organ");
