@@ -155,7 +155,7 @@ void BuildPianoPiece(Context& context) {
         std::vector<NotePtr> beamed;
         for (int i = 0; i < 4; ++i)
             beamed.push_back(song.AddNote(piano, right, start + i * kQuaver, Tone(figure[i], figure[i] < kE ? 5 : 4),
-                                          kQuaver, false));
+                                          kQuaver));
         song.Beam(beamed);
         if (tieFrom) song.Tie(tieFrom, beamed.front());
         if (bar % 4 == 0) phraseStart = beamed.front();

@@ -105,7 +105,8 @@ void SongBuilder::Slur(const std::shared_ptr<Note>& from, const std::shared_ptr<
 }
 
 void SongBuilder::Beam(const std::vector<std::shared_ptr<Note>>& notes) {
-    for (std::size_t i = 1; i < notes.size(); ++i) notes.front()->BeamTo(notes[i], false);
+    // The last join places the line from all the notes, on the side their stems point to.
+    for (std::size_t i = 1; i < notes.size(); ++i) notes.front()->BeamTo(notes[i], i + 1 == notes.size());
 }
 
 void SongBuilder::AddText(const std::shared_ptr<Track>& track, int x, int y, const std::string& text, int page,

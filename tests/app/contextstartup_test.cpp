@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,11 +19,15 @@
 #include "notation/symboldefinition.h"
 #include "notation/tempo.h"
 #include "notation/timesig.h"
+#include "notes/beam.h"
+#include "notes/note.h"
 #include "platform/dialogs/opensavedialog.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
+#include "song/notelist.h"
 #include "song/stavelist.h"
 #include "song/tracklist.h"
+#include "support/list_objects.h"
 #include "support/message_boxes.h"
 #include "support/source_tree.h"
 #include "support/temp_dir.h"
@@ -31,6 +36,28 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The beams whose line lies on the other side of the heads than their stems point, or whose
+// notes point their stems elsewhere: such a beam is drawn one way and picked and edited the other.
+std::vector<std::string> MisplacedBeams(const ISong& song) {
+    std::vector<std::string> found;
+    const auto* extras = dynamic_cast<const Song&>(song).GetExtrasList();
+    for (const auto& beam : zt::test::ObjectsOf<Beam>(*extras)) {
+        const auto notes = beam->GetLiveNotes();
+        if (notes.empty()) continue;
+        const bool up = beam->GetTailFlag() == Note::kStemUp;
+        const int low = std::min(beam->GetLeftEnd(), beam->GetRightEnd());
+        const int high = std::max(beam->GetLeftEnd(), beam->GetRightEnd());
+        bool fits = true;
+        for (const auto& entry : notes) {
+            const auto note = std::dynamic_pointer_cast<Note>(entry);
+            fits = fits && note && note->GetTailFlag() == beam->GetTailFlag();
+            fits = fits && (up ? low > note->GetTone() : high < note->GetTone());
+        }
+        if (!fits) found.push_back(std::to_string(notes.front()->GetTick()));
+    }
+    return found;
+}
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -471,6 +498,7 @@ TEST_F(ShippedInstallation, AFreshUserGetsSettingsListsAndSongsWithoutAPromptAnd
                 EXPECT_GE(result.counts["Note"], 50) << name;
                 EXPECT_GE(result.counts["Beam"], 4) << name;
                 EXPECT_EQ(context->GetSong()->GetStaveList()->size(), 2) << name;
+                EXPECT_EQ(MisplacedBeams(*context->GetSong()), std::vector<std::string>{}) << name;
             }
             auto waltz = LoadSong(*context, examples / "little-waltz.ztw");
             EXPECT_GE(waltz.counts["Ties"], 3);
