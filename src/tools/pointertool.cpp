@@ -284,7 +284,10 @@ bool PointerTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     const auto position = staves->YToStavePosition(m_stave, y, derived);
     const auto pitch = static_cast<std::int16_t>(position.displayPitch);
     const owl::TPoint drop(x, y);
-    if (!selection->empty()) {
+    // A stave has no time or pitch that the selection's move could carry: a dragged stave takes
+    // its own drop and changes the order of the staves, selected or not.
+    const bool staveGrabbed = m_dragObject && m_dragObject->GetKind() == Stave::kKind;
+    if (!selection->empty() && !staveGrabbed) {
         list->MoveSelectedObjects(m_pressPoint, drop, position.stave, tick, pitch, m_displayObject);
         return true;
     }
