@@ -284,7 +284,10 @@ bool PointerTool::OnReleaseOnTarget(owl::TDC& dc, int x, int y, unsigned) {
     const auto position = staves->YToStavePosition(m_stave, y, derived);
     const auto pitch = static_cast<std::int16_t>(position.displayPitch);
     const owl::TPoint drop(x, y);
-    if (!selection->empty() && !HoldsPartOfObject()) {
+    // A stave has no time or pitch that the selection's move could carry, and a part of an object
+    // (a region's end) reshapes that object alone: either takes its own drop, selected or not.
+    const bool staveGrabbed = m_dragObject && m_dragObject->GetKind() == Stave::kKind;
+    if (!selection->empty() && !staveGrabbed && !HoldsPartOfObject()) {
         list->MoveSelectedObjects(m_pressPoint, drop, position.stave, tick, pitch, m_displayObject);
         return true;
     }

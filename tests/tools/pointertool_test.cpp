@@ -413,6 +413,36 @@ TEST_F(ToolPage, DraggingTheEndOfASelectedRegionMovesOnlyItsEnd) {
     EXPECT_EQ(UndoName(), "Move RegionImpl");
 }
 
+// A person clicks a stave before dragging it, so it is selected: the drag still re-orders the
+// staves, with or without notes selected beside it.
+TEST_F(ToolPage, DraggingASelectedStaveAboveAnotherPutsItFirst) {
+    const auto bass = score.AddStave("Bass", 1);
+    const auto layOut = [this] {
+        score.window->RebuildPage();
+        score.Repaint();
+    };
+    layOut();
+    Choose(kPointer);
+    for (const bool withNote : {false, true}) {
+        SCOPED_TRACE(withNote ? "a note selected too" : "the stave alone");
+        const std::string before = Dump();
+        Click(At(bass));
+        if (withNote) Click(At(notes[0]), MK_SHIFT);
+        ASSERT_TRUE(bass->IsSelected());
+        const TPoint from = At(bass);
+        Drag(from, {from.x, At(stave).y - 4 * score.context.GetWidth()}, withNote ? MK_SHIFT : 0);
+        EXPECT_EQ(score.song->GetStaveList()->GetStaves().front()->GetName(), "Bass");
+        EXPECT_EQ(bass->GetNumber(), 0);
+        EXPECT_EQ(stave->GetNumber(), 1);
+        EXPECT_EQ(notes[0]->GetTick(), 0) << "the selected note stays where it was";
+        EXPECT_EQ(UndoName(), "Move Stave");
+        score.song->Undo();
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(score.song->GetStaveList()->GetStaves().front()->GetName(), "Treble");
+        layOut();
+    }
+}
+
 TEST_F(ToolPage, ADoubleClickOrARightClickOnAnObjectOpensItsDialog) {
     dlg::NotationEditor editor{score.context};
     score.context.SetNotationEditor(&editor);
