@@ -5,6 +5,7 @@
 #include "app/ztwbase.h"
 #include "core/commandids.h"
 #include "core/context.h"
+#include "core/divisionfactor.h"
 #include "core/isong.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr double kMaxDivisionFactor = 4.0;
-constexpr double kMinDivisionFactor = 0.25;
 constexpr int kWidthStep = 10;
 constexpr int kMinWidthPercent = 50;
 constexpr int kMaxWidthPercent = 200;
@@ -149,11 +148,11 @@ void CZTBaseWnd::CmDown() {
 
 // The context announces a changed factor, and the page and rulers redraw on that.
 void CZTBaseWnd::CmDoubleDivisionFactor() {
-    m_context->SetDivisionFactor(std::min(m_context->GetDivisionFactor() * 2.0, kMaxDivisionFactor));
+    m_context->SetDivisionFactor(std::min(m_context->GetDivisionFactor() * 2.0, zt::kLargestDivisionFactor));
 }
 
 void CZTBaseWnd::CmHalveDivisionFactor() {
-    m_context->SetDivisionFactor(std::max(m_context->GetDivisionFactor() * 0.5, kMinDivisionFactor));
+    m_context->SetDivisionFactor(std::max(m_context->GetDivisionFactor() * 0.5, zt::kSmallestDivisionFactor));
 }
 
 void CZTBaseWnd::CmNarrower() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/resourceids.h"
+#include "platform/kit/edit.h"
 #include "platform/kit/transfer.h"
 
 namespace zt::dlg {
@@ -34,8 +35,15 @@ public:
 
     InformationDlg(owl::TWindow* parent, InformationArgs& args) : TTransferDialog(parent, kResourceId, args) {}
 
+    // A start page number the song file cannot keep (it holds 16 bits) keeps the dialog open
+    // with the range's message: it would come back as another number after saving.
+    void SetupWindow() override;
+
 protected:
     void DoTransferData(const owl::TTransferInfo& info, InformationArgs& args) override;
+
+private:
+    owl::TEdit m_startPage{this, kStartPageId};
 };
 
 }  // namespace zt::dlg

@@ -12,9 +12,11 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/divisionfactor.h"
 #include "core/imusictool.h"
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
+#include "dlg/doublerangevalidator.h"
 #include "dlg/transferhelpers.h"
 #include "dlg/validatorerror.h"
 #include "platform/kit/combobox.h"
@@ -27,8 +29,6 @@ namespace {
 
 constexpr int kLayoutSmallestStaveSize = 50;
 constexpr int kLayoutStaveSizeStep = 25;
-constexpr double kLayoutSmallestFactor = 0.25;
-constexpr double kLayoutLargestFactor = 4.0;
 constexpr double kLayoutHorizontalScalePerSize = 1.3;
 // Divisions of a crotchet shown for the divisions bar's positions 0..4.
 constexpr int kLayoutDivisionsPerCrotchet[] = {16, 8, 4, 2, 1};
@@ -80,7 +80,7 @@ LayoutArgs MakeLayoutArgs(const Context& context) {
     args.ticksPerDivision = context.GetTicksPerDivision();
     args.triplets = context.GetUseTriplets();
     args.matchNote = context.GetDivisionsMatchNote();
-    for (double factor = kLayoutSmallestFactor; factor <= kLayoutLargestFactor; factor *= 2) {
+    for (double factor = kSmallestDivisionFactor; factor <= kLargestDivisionFactor; factor *= 2) {
         const std::string text = LayoutDivisionFactorText(factor);
         args.divisionFactors.AddString(text, std::strtod(text.c_str(), nullptr) == context.GetDivisionFactor());
     }
@@ -146,7 +146,7 @@ bool LayoutDlg::CanClose() {
     StaveSizeEditLeft();
     WidthEditLeft();
     int number = 0;
-    const auto refuse = [this](int id, const char* text) {
+    const auto refuse = [this](int id, const std::string& text) {
         ShowValidatorError(this, text);
         if (owl::TControl* control = GetControl(id)) control->SetFocus();
         return false;
@@ -154,9 +154,14 @@ bool LayoutDlg::CanClose() {
     if (!ReadLayoutWholeNumber(m_staveSize.GetText(), number))
         return refuse(kStaveSizeId, "The stave size must be a whole number.");
     if (!ReadLayoutWholeNumber(m_width.GetText(), number)) return refuse(kWidthId, "The width must be a whole number.");
-    const auto* factor = GetControl<owl::TComboBox>(kDivisionFactorId);
-    if (factor && !ReadLayoutDivisionFactor(factor->HasEdit() ? factor->GetText() : factor->GetSelString()))
-        return refuse(kDivisionFactorId, "The division factor must be a number.");
+    const auto* combo = GetControl<owl::TComboBox>(kDivisionFactorId);
+    if (combo == nullptr) return true;
+    const auto factor = ReadLayoutDivisionFactor(combo->HasEdit() ? combo->GetText() : combo->GetSelString());
+    if (!factor) return refuse(kDivisionFactorId, "The division factor must be a number.");
+    // Outside the range the double and halve commands keep to, they would stick or act the wrong way.
+    const DoubleRangeValidator range(kSmallestDivisionFactor, kLargestDivisionFactor);
+    if (*factor < range.GetMinimum() || *factor > range.GetMaximum())
+        return refuse(kDivisionFactorId, range.GetErrorString());
     return true;
 }
 

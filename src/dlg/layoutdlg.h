@@ -63,7 +63,8 @@ public:
     LayoutDlg(owl::TWindow* parent, LayoutArgs& args);
 
     void SetupWindow() override;
-    // Refuses OK, with a message, while a field does not read as a number.
+    // Refuses OK, with a message, while a field does not read as a number or the division
+    // factor lies outside the range the double and halve commands keep to.
     bool CanClose() override;
 
 protected:

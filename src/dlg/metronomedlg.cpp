@@ -6,6 +6,7 @@
 
 #include "core/appsettings.h"
 #include "core/icontext.h"
+#include "dlg/rangevalidator.h"
 #include "dlg/transferhelpers.h"
 #include "platform/kit/checkbox.h"
 #include "play/noteplayer.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr const char* kPlayText = "Play";
 constexpr const char* kStopText = "Stop";
+constexpr int kLargestMidiValue = 127;
+constexpr int kChannelCount = 16;
+constexpr int kPatchCount = 128;
 
 bool WholeNumber(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
@@ -66,6 +70,29 @@ void MetronomeDlg::DoTransferData(const owl::TTransferInfo& info, MetronomeArgs&
     TransferIntEdit(info, kUpPatchId, args.upPatch);
     TransferIntEdit(info, kCountInId, args.countIn);
     owl::TransferComboBoxData(info, m_deviceList, args.devices);
+}
+
+bool MetronomeDlg::CanClose() {
+    return owl::TTransferDialog<MetronomeArgs>::CanClose() && CheckClick(kDownFields) && CheckClick(kUpFields);
+}
+
+bool MetronomeDlg::CheckClick(const ClickFields& ids) {
+    const AppSettings* settings = m_context ? m_context->GetAppSettings() : nullptr;
+    const int channelBase = settings && settings->oneBasedChannels ? 1 : 0;
+    const int patchBase = settings && settings->oneBasedPatches ? 1 : 0;
+    return CheckRange(ids.patch, patchBase, patchBase + kPatchCount - 1) &&
+           CheckRange(ids.channel, channelBase, channelBase + kChannelCount - 1) &&
+           CheckRange(ids.pitch, 0, kLargestMidiValue) && CheckRange(ids.velocity, 0, kLargestMidiValue);
+}
+
+bool MetronomeDlg::CheckRange(int id, int low, int high) {
+    owl::TWindow* edit = ChildWithId(id);
+    if (edit == nullptr) return true;
+    RangeValidator range(low, high);
+    if (range.IsValid(edit->GetText())) return true;
+    range.Error(this);
+    edit->SetFocus();
+    return false;
 }
 
 unsigned MetronomeDlg::SelectedDevice() const {

@@ -71,6 +71,9 @@ public:
 
     void SetupWindow() override;
     void Destroy(int result) override;
+    // A pitch, velocity, channel or patch out of MIDI's range keeps the dialog open with the
+    // range's message: the clicks would sound with another value than the one shown.
+    bool CanClose() override;
 
     bool IsTestRunning() const { return m_testRunning; }
     // The device the test clicks sound on: the play device when all output goes there, else
@@ -90,6 +93,10 @@ private:
     // The click of a column as stored (channel and patch counting from 0); false when a field
     // holds no whole number.
     bool ReadClick(const ClickFields& ids, play::MetronomeTestPlayer::Click& click) const;
+    // False, with the range's message and the field focused, when the column holds a value
+    // MIDI cannot carry.
+    bool CheckClick(const ClickFields& ids);
+    bool CheckRange(int id, int low, int high);
     void SoundNote(const ClickFields& ids);
     void CmTest();
     void StopTest();

@@ -141,9 +141,10 @@ TEST_F(SelectLayoutCommands, LayoutOkSetsTheScalesAndGridAndDrawsThePageAgain) {
     EXPECT_TRUE(Redrawn());
 }
 
-// A field that does not read as a number keeps the dialog open with a message; the context
-// keeps every value until the text is mended.
-TEST_F(SelectLayoutCommands, LayoutRefusesOkWhileAFieldIsNoNumber) {
+// A field that does not read as a number, or a division factor the double and halve commands
+// cannot work from, keeps the dialog open with a message; the context keeps every value until
+// the text is mended.
+TEST_F(SelectLayoutCommands, LayoutRefusesOkWhileAFieldIsNoNumberOrTheFactorIsOutOfRange) {
     struct Case {
         int id;
         const char* typed;
@@ -152,6 +153,9 @@ TEST_F(SelectLayoutCommands, LayoutRefusesOkWhileAFieldIsNoNumber) {
         {Layout::kDivisionFactorId, "fast", "The division factor must be a number."},
         {Layout::kDivisionFactorId, "", "The division factor must be a number."},
         {Layout::kDivisionFactorId, "1e999", "The division factor must be a number."},
+        {Layout::kDivisionFactorId, "0", "value must be in range 0.250000 to 4.000000"},
+        {Layout::kDivisionFactorId, "-2", "value must be in range 0.250000 to 4.000000"},
+        {Layout::kDivisionFactorId, "4.5", "value must be in range 0.250000 to 4.000000"},
         {Layout::kWidthId, "99999999999", "The width must be a whole number."},
         {Layout::kStaveSizeId, "+", "The stave size must be a whole number."},
     };

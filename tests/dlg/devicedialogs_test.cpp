@@ -237,4 +237,49 @@ TEST_F(MetronomeDialog, PlayStartsAndStopsTheTestWithOneBasedChannelsAndClosingS
     EXPECT_EQ(args.downChannel, 1);  // OK moves the shown values back unchanged
 }
 
+// A value MIDI cannot carry keeps the dialog open with the range's message and the record as
+// it was; the ranges of channel and patch follow how they are shown.
+TEST_F(MetronomeDialog, OkRefusesAClickValueOutOfMidisRange) {
+    struct Case {
+        bool oneBased;
+        int id;
+        const char* typed;
+        const char* message;  // none: accepted
+    } const cases[] = {
+        {true, MetronomeDlg::kDownPitchId, "200", "value must be in range 0 to 127"},
+        {true, MetronomeDlg::kUpPitchId, "-1", "value must be in range 0 to 127"},
+        {true, MetronomeDlg::kDownVelocityId, "300", "value must be in range 0 to 127"},
+        {true, MetronomeDlg::kUpVelocityId, "loud", "value must be in range 0 to 127"},
+        {true, MetronomeDlg::kDownChannelId, "0", "value must be in range 1 to 16"},
+        {true, MetronomeDlg::kUpPatchId, "129", "value must be in range 1 to 128"},
+        {false, MetronomeDlg::kUpChannelId, "16", "value must be in range 0 to 15"},
+        {false, MetronomeDlg::kDownPatchId, "128", "value must be in range 0 to 127"},
+        {false, MetronomeDlg::kDownChannelId, "0", nullptr},
+        {true, MetronomeDlg::kDownPitchId, "127", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        AppSettings& settings = *world.context.GetAppSettings();
+        settings.oneBasedChannels = settings.oneBasedPatches = c.oneBased;
+        MetronomeArgs args = Clicks();
+        zt::test::MessageBoxRecorder boxes;
+        bool closed = false;
+        owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+            owl::TDialogTester t(d);
+            t.Type(c.id, c.typed);
+            t.Press(IDOK);
+            closed = d.IsEnded();
+            if (!closed) t.Press(IDCANCEL);
+        });
+        MetronomeDlg dialog(nullptr, args, &world.context, devices);
+        dialog.Execute();
+        EXPECT_EQ(closed, c.message == nullptr);
+        if (c.message == nullptr) continue;
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, c.message);
+        EXPECT_EQ(args.downPitch, 50);
+        EXPECT_EQ(args.downChannel, 1);
+    }
+}
+
 }  // namespace devicedialogs_test

@@ -12,6 +12,7 @@
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
 #include "platform/kit/listbox.h"
+#include "support/message_boxes.h"
 
 namespace informationdialogs_test {
 
@@ -56,6 +57,37 @@ TEST(InformationDialog, CancelLeavesTheRecordAsItWas) {
     dlg::InformationDlg(nullptr, args).Execute();
     EXPECT_EQ(args.songTitle, "Title");
     EXPECT_EQ(args.startPageNumber, 1);
+}
+
+// The song file keeps the start page number in 16 bits: a larger one, or none at all, keeps
+// the dialog open with the range's message and the record as it was.
+TEST(InformationDialog, OkRefusesAStartPageTheSongFileCannotKeep) {
+    struct Case {
+        const char* typed;
+        bool accepted;
+    } const cases[] = {{"40000", false}, {"", false}, {"32767", true}, {"0", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dlg::InformationArgs args{"Title", "", "", "", "", "", 3};
+        zt::test::MessageBoxRecorder boxes;
+        bool closed = false;
+        TDialogDriverScope driver([&](TDialog& d) {
+            TDialogTester t(d);
+            t.Type(dlg::InformationDlg::kStartPageId, c.typed);
+            t.Press(IDOK);
+            closed = d.IsEnded();
+            if (!closed) t.Press(IDCANCEL);
+        });
+        dlg::InformationDlg(nullptr, args).Execute();
+        EXPECT_EQ(closed, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(args.startPageNumber, std::stoi(c.typed));
+            continue;
+        }
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "value must be in range 0 to 32767");
+        EXPECT_EQ(args.startPageNumber, 3);
+    }
 }
 
 TEST(ConfigurationDialog, ShowsTheThreePaths) {
