@@ -103,6 +103,7 @@ public:
     void VisualQuantiseSelection(const SmartQuantiseRequest& request, int crotchet) override;
     void EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) override;
     void FixSelectionAttachments() override;
+    void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) override;
     using ISong::TransposeSelection;
     void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
                             bool chromatic) override;
@@ -159,6 +160,7 @@ private:
     void ForEachNoteListObject(const Visit& visit) const;
     // The selected notation objects, in selection order, held for the length of an edit.
     std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects() const;
+    void FixAttachments(const std::vector<std::shared_ptr<MusicObjectImpl>>& objects);
     // A working list, in key order, of the note-list, key-signature and global objects on
     // the stave (any when none) whose tick passes the test.
     std::unique_ptr<zt::ISelectList> CollectForRegion(const std::shared_ptr<Stave>& stave,
