@@ -148,6 +148,9 @@ public:
     virtual void EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleDots) = 0;
     // Moves the connectors of the selected notes to their first note's stave or takes them apart.
     virtual void FixSelectionAttachments() = 0;
+    // The same for the selected notes and one more note, which need not be selected (a note
+    // edited on its own).
+    virtual void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) = 0;
     // "Transpose": the selected notes by notes (stave steps when not chromatic), then, when asked,
     // the selected key signatures by keys (always semitones).
     virtual void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys,

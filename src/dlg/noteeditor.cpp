@@ -204,7 +204,8 @@ bool EditNote(IContext& context, const std::shared_ptr<Note>& note) {
         EditModeScope editing(context, 1);
         note->ApplyEditNote(args, AllowDoubleDots(context));
     }
-    song->FixSelectionAttachments();
+    // The note is edited whether or not it is selected: its beam and other connectors follow it.
+    song->FixAttachmentsWith(note);
     return true;
 }
 

@@ -106,6 +106,7 @@ public:
     // A tie joins notes of one pitch into one sounding note: the unselected notes tied to a
     // note whose pitch an edit changed take its new pitch (the selected ones change their own).
     void CarryPitchAlongTies(const MusicObjectImpl& note);
+    void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) override;
     using ISong::TransposeSelection;
     void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,
                             bool chromatic) override;
@@ -162,6 +163,7 @@ private:
     void ForEachNoteListObject(const Visit& visit) const;
     // The selected notation objects, in selection order, held for the length of an edit.
     std::vector<std::shared_ptr<MusicObjectImpl>> SelectedObjects() const;
+    void FixAttachments(const std::vector<std::shared_ptr<MusicObjectImpl>>& objects);
     // A working list, in key order, of the note-list, key-signature and global objects on
     // the stave (any when none) whose tick passes the test.
     std::unique_ptr<zt::ISelectList> CollectForRegion(const std::shared_ptr<Stave>& stave,

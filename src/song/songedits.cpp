@@ -150,10 +150,20 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
 }
 
 void Song::FixSelectionAttachments() {
-    // Connectors taken apart stay alive here until the walk is over: other selected notes may
+    FixAttachments(SelectedObjects());
+}
+
+void Song::FixAttachmentsWith(const ObjectPtr& note) {
+    Objects objects = SelectedObjects();
+    if (note && !note->IsSelected()) objects.push_back(note);
+    FixAttachments(objects);
+}
+
+void Song::FixAttachments(const Objects& objects) {
+    // Connectors taken apart stay alive here until the walk is over: other notes of the list may
     // still refer to them.
     std::vector<std::shared_ptr<zt::ITieable>> held;
-    for (const auto& object : SelectedObjects()) {
+    for (const auto& object : objects) {
         if (!IsNoteKind(*object)) continue;
         const std::shared_ptr<zt::ITieable> links[] = {
             object->GetSlurLeft(),    object->GetSlurRight(),    object->GetTieLeft(), object->GetTieRight(),

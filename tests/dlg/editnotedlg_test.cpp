@@ -14,6 +14,7 @@
 #include "dlg/editnotedlg.h"
 #include "dlg/noteeditor.h"
 #include "notation/keysig.h"
+#include "notes/beam.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
 #include "platform/kit/dialogtester.h"
@@ -283,6 +284,27 @@ TEST_F(EditNoteDlgTest, SelectAttachedSelectsTheTiedNotesAndDetachBeamIsOfferedO
     OpenNote();
     EXPECT_TRUE(note->IsSelected());
     EXPECT_TRUE(tied->IsSelected());
+}
+
+TEST_F(EditNoteDlgTest, AnUnselectedBeamedNoteMovedAnOctaveTakesItsBeamAlong) {
+    auto next = world.Listed({.tick = 120, .duration = 120});
+    note->SetDuration(120, 0);
+    ASSERT_EQ(note->BeamTo(next, false), 0);
+    auto beam = std::dynamic_pointer_cast<Beam>(note->GetBeam());
+    ASSERT_NE(beam, nullptr);
+    world.Forget();
+    ASSERT_FALSE(note->IsSelected());
+    auto person = Person([](TDialog&, TDialogTester& t) {
+        t.Select(D::kOctaveId, 5);
+        t.Press(IDOK);
+    });
+    OpenNote();
+    ASSERT_EQ(note->GetTone(), 42);
+    const int left = beam->GetLeftEnd();
+    const int right = beam->GetRightEnd();
+    beam->ComputeGeometry();
+    EXPECT_EQ(beam->GetLeftEnd(), left) << "the line clears the raised head";
+    EXPECT_EQ(beam->GetRightEnd(), right);
 }
 
 TEST_F(EditNoteDlgTest, CancelOrPlayingChangesNothing) {
