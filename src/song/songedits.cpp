@@ -193,7 +193,6 @@ void Song::CarryPitchAlongTies(const MusicObjectImpl& note) {
         const KeyRecord tiedKey = keyAt(*tied);
         tied->SetToneAndSharpOrFlat(tiedKey.key == key.key ? spelled
                                                            : KeySpelling::PitchToTone(tiedKey, note.GetPitch()));
-        tied->NotifyChanged();
     }
 }
 

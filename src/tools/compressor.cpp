@@ -66,7 +66,7 @@ bool Compressor::Compress() {
                     // a fraction of a semitone rounds to the nearest, halves away from the anchor.
                     const int moved = *anchorPitch + static_cast<int>(std::lround((heard - *anchorPitch) * pitch));
                     note->SetToneAndSharpOrFlat(KeySpelling::PitchToTone(key, moved));
-                    song->CarryPitchAlongTies(*note);
+                    if (note->GetPitch() != heard) song->CarryPitchAlongTies(*note);
                 }
                 if (beat != 1.0 && m_adjustStartBeat) note->MoveToTick(ScaledTick(note->GetTick(), *anchorTick, beat));
             }
