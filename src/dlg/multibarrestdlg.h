@@ -4,9 +4,13 @@
 #include <optional>
 
 #include "core/resourceids.h"
+#include "platform/kit/edit.h"
 #include "platform/kit/transfer.h"
 
 namespace zt::dlg {
+
+// The largest number the song file keeps for a multi-bar rest (sixteen bits, read back signed).
+inline constexpr int kMaxMultiBarRestCount = 32767;
 
 struct MultiBarRestArgs {
     int count = 0;
@@ -19,8 +23,13 @@ public:
 
     MultiBarRestDlg(owl::TWindow* parent, MultiBarRestArgs& args) : TTransferDialog(parent, kResourceId, args) {}
 
+    void SetupWindow() override;
+
 protected:
     void DoTransferData(const owl::TTransferInfo& info, MultiBarRestArgs& args) override;
+
+private:
+    owl::TEdit m_count{this, kCountId};
 };
 
 // Runs the dialog over the window on the count: the count typed on OK, else empty.

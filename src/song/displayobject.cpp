@@ -187,7 +187,7 @@ zt::IPageView* DisplayObject::PageView() const {
 }
 
 void DisplayObject::DrawInTrackColour(owl::TDC& dc, const std::function<void(owl::TDC&)>& body) const {
-    if (!m_object || !m_object->IsVisible()) return;
+    if (!m_object || !m_object->IsDrawn()) return;
     const auto track = m_object->GetTrack();
     if (!track) {
         body(dc);

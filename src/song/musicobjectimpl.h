@@ -172,6 +172,8 @@ public:
     // Whether a music tool carrying the object draws it as it is and takes it away by restoring
     // the screen beneath; otherwise it draws and removes it inverting.
     virtual bool HasOpaqueCursor() const { return false; }
+    // Whether the object's display objects draw anything: a hidden object's do not.
+    virtual bool IsDrawn() const { return IsVisible(); }
     virtual bool IsOnOneStave() const;
     virtual bool IsOnOneTrack() const;
     virtual std::shared_ptr<zt::ITieable> GetFirstNote() const;

@@ -109,6 +109,9 @@ public:
     bool IsBefore(const zt::IPersistable& other) const override;
     bool IsBeforeOrSame(const zt::IPersistable& other) const override;
     bool AffectsLayout() const override { return true; }
+    // A stave's visible flag is for the screen only, and the layout gives display objects only
+    // to the staves shown in its output (on paper the printable ones): those all draw.
+    bool IsDrawn() const override { return true; }
     // The note-list objects on this stave join the selection.
     void SelectAllObjects();
 

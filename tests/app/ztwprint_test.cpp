@@ -32,6 +32,8 @@
 #include "platform/print/printer.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 #include "support/main_frame.h"
 
 namespace fs = std::filesystem;
@@ -391,6 +393,23 @@ TEST_F(Printing, TheFirstPrintedPageAsAPicture) {
     EXPECT_GT(fs::file_size("pictures/printed-page-1.png"), 10000u);
     EXPECT_FALSE(owl::PrintPageToPng(printout, LastPage() + 1, a4, 100, "pictures/none.png"));
     EXPECT_EQ(Context().GetDrawTarget(), zt::kScreenTarget);
+}
+
+// A stave's visible flag is for the screen; on paper its printable flag decides, and a stave
+// printed is printed whole: its lines, clef and title with its notes.
+TEST_F(Printing, AStaveHiddenOnTheScreenButPrintableIsPrintedWhole) {
+    zt::Printout printout(Context().GetApplicationTitle(), &Context());
+    owl::TPrintDialog::TData a4;
+    a4.PaperSize = owl::TSize(21000, 29700);
+    fs::create_directories("pictures");
+    ASSERT_TRUE(owl::PrintPageToPng(printout, 1, a4, 50, "pictures/printed-all-staves.png"));
+    auto* staves = Song()->GetStaveList();
+    ASSERT_GE(staves->size(), 2);
+    const auto hidden = *std::next(staves->begin());
+    hidden->SetHidden(true);
+    ASSERT_TRUE(hidden->IsPrintable());
+    ASSERT_TRUE(owl::PrintPageToPng(printout, 1, a4, 50, "pictures/printed-stave-hidden-on-screen.png"));
+    EXPECT_EQ(FileBytes("pictures/printed-stave-hidden-on-screen.png"), FileBytes("pictures/printed-all-staves.png"));
 }
 
 }  // namespace

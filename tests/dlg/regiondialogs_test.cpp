@@ -128,6 +128,25 @@ TEST_F(RegionDialogsTest, AMultiBarRestAsksItsNumberThenWarnsOnceTicked) {
     EXPECT_EQ(rest->GetCount(), 7);
 }
 
+// The song file keeps the number in sixteen bits: a larger one came back negative after saving.
+TEST_F(RegionDialogsTest, AMultiBarRestsNumberStaysWithinWhatTheSongFileKeeps) {
+    MessageBoxRecorder boxes;
+    people.byTemplate[MultiBarRestDlg::kResourceId] = [](owl::TDialogTester& t) {
+        t.Type(MultiBarRestDlg::kCountId, "40000");
+        t.Press(IDOK);
+        EXPECT_FALSE(t.Dialog().IsEnded());
+        t.Type(MultiBarRestDlg::kCountId, "32767");
+        t.Press(IDOK);
+    };
+    people.byTemplate[ids::kWarningDialog] = [](owl::TDialogTester& t) { t.Press(IDOK); };
+    owl::TDialogDriverScope driver(people.Driver());
+    Prototype<MultiBarRestRegion>(0)->Incorporate(0, stave, track, 960, 20);
+    ASSERT_EQ(InList<MultiBarRestRegion>().size(), 1u);
+    EXPECT_EQ(InList<MultiBarRestRegion>()[0]->GetCount(), 32767);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Number to show must be between values 0 and 32767.");
+}
+
 TEST_F(RegionDialogsTest, ARepeatBracketsDialogChoosesItsEndingByRadioButton) {
     people.byTemplate[RegionDlg::kResourceId] = [](owl::TDialogTester& t) {
         EXPECT_EQ(t.Caption(), "Repeat Region");

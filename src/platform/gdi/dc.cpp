@@ -1078,7 +1078,9 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
     if (!m_handle) return false;
     const auto& s = m_handle->state;
     const QRect r = ToDeviceRect(s, left, top, right, bottom);
-    if (r.isEmpty()) return true;
+    const bool widePen = HasPen(s) && DevicePenWidth(s) > 0;
+    // A wide pen frames even a rectangle that falls inside one pixel: it shows as a short bar.
+    if (r.isEmpty() && !widePen) return true;
     const bool thinPen = HasPen(s) && DevicePenWidth(s) == 0;
     if (thinPen && (r.width() <= 2 || r.height() <= 2)) {
         // Nothing is left inside the frame: the pen covers it all.
@@ -1086,7 +1088,7 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
             *m_handle, s.penData.color, s.rop2, [&](QPainter* p) { p->drawRect(r); }, r);
         return true;
     }
-    if (HasBrush(s)) {
+    if (HasBrush(s) && !r.isEmpty()) {
         // The fill stays inside a thin frame, so a raster operation touches each pixel once.
         const QRect inside = thinPen ? r.adjusted(1, 1, -1, -1) : r;
         FillWith(
@@ -1095,7 +1097,7 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
     if (thinPen)
         StrokeWith(
             *m_handle, [&](QPainter* p) { p->drawRect(r.adjusted(0, 0, -1, -1)); }, r);
-    else if (HasPen(s))
+    else if (widePen)
         StrokeWith(
             *m_handle, [&](QPainter* p) { p->drawRect(QRectF(r.left(), r.top(), r.width(), r.height())); }, r);
     return true;

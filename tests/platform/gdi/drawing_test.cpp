@@ -181,6 +181,26 @@ TEST(Shapes, RectangleExcludesItsRightAndBottomEdges) {
     EXPECT_EQ(dc.GetPixel(2, 25), TColor::Black);
 }
 
+// The end strokes of a multi-bar rest are rectangles a few units wide framed by a wide pen: at
+// a small scale the rectangle falls inside one pixel, and the pen alone must still show them.
+TEST(Shapes, AWidePenFramesARectangleNarrowerThanAPixel) {
+    Canvas canvas(40, 40);
+    auto& dc = canvas.Dc();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(TSize(100, 100));
+    dc.SetViewportExt(TSize(10, 10));  // a tenth of a pixel per unit
+    owl::TPen wide(TColor::Black, 20);  // two pixels
+    dc.SelectObject(wide);
+    dc.SelectStockObject(BLACK_BRUSH);
+    dc.Rectangle(197, 100, 203, 300);
+    const auto box = canvas.InkBox();
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->left, 19, 1);
+    EXPECT_LE(box->Width(), 3);
+    EXPECT_NEAR(box->top, 10, 1);
+    EXPECT_NEAR(box->bottom, 30, 1);
+}
+
 TEST(Shapes, EllipsePolygonAndPolylineStayInTheirBox) {
     Canvas canvas(100, 100);
     auto& dc = canvas.Dc();
