@@ -25,7 +25,8 @@ namespace zt::dlg {
 [[nodiscard]] int AlignmentToIndex(int alignment);
 [[nodiscard]] int IndexToAlignment(int index);
 // The font dialog on screen fonts, starting from the description; it changes only when the
-// user confirms.
-void ChooseTextFont(owl::TWindow* owner, LOGFONTA& font);
+// user confirms (true). The height is kept in points, as text is drawn, so the size the dialog
+// shows is the size printed.
+bool ChooseTextFont(owl::TWindow* owner, LOGFONTA& font);
 
 }  // namespace zt::dlg

@@ -15,7 +15,6 @@
 #include "notation/guitartab.h"
 #include "notation/guitartabdefinition.h"
 #include "notation/notationdrawing.h"
-#include "platform/dialogs/choosefontdialog.h"
 #include "song/track.h"
 #include "song/tracklist.h"
 
@@ -55,12 +54,7 @@ bool TabDlg::CanClose() {
 }
 
 void TabDlg::ChooseFont() {
-    LOGFONTA* font = GetTransferBuffer().font;
-    if (!font) return;
-    owl::TChooseFontData data;
-    data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
-    data.logFont = *font;
-    if (owl::TChooseFontDialog(this, data).Execute() == IDOK) *font = data.logFont;
+    if (LOGFONTA* font = GetTransferBuffer().font) ChooseTextFont(this, *font);
 }
 
 bool EditGuitarTab(IContext& context, const std::shared_ptr<GuitarTab>& tab) {

@@ -171,6 +171,7 @@ TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) 
 
     owl::TChooseFontDriverScope fonts([](owl::TChooseFontData& data) {
         EXPECT_EQ(data.logFont.lfHeight, -8) << "starts from the guitar tab font";
+        EXPECT_TRUE(data.heightInPoints);
         data.logFont.lfHeight = -12;
         return IDOK;
     });

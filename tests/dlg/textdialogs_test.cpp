@@ -85,6 +85,7 @@ TEST_F(TextDialogsTest, EditLyricShowsTheLyricAndAppliesEveryValue) {
     auto lyric = MakeLyric(480, 40, 5);
     owl::TChooseFontDriverScope fonts([](owl::TChooseFontData& data) {
         EXPECT_EQ(data.flags, 0x41u);
+        EXPECT_TRUE(data.heightInPoints) << "the size shown is the size printed";
         EXPECT_STREQ(data.logFont.lfFaceName, "Arial");
         SetFaceName(data.logFont, "Times New Roman");
         return IDOK;
