@@ -17,6 +17,10 @@ class Track;
 
 namespace zt::dlg {
 
+// How many stave steps from its reference line a lyric or a chord may be placed: farther, it
+// would leave the page, where it could not be clicked again.
+inline constexpr int kFarthestStaveStep = 100;
+
 // The staves in list order; the one named like the given stave is selected (none without one).
 [[nodiscard]] owl::TComboBoxData StaveNames(const ISong& song, const std::shared_ptr<Stave>& current);
 // The tracks in list order; the one named like the given track is selected.
