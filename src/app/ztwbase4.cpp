@@ -284,6 +284,8 @@ bool CZTBaseWnd::OpenSongFile(const fs::path& path, MidiFilterKind filter) {
     if (BackupMode(*m_context->GetConfig()) == 2) MakeBackupCopy(path);
     const int shownPage = m_context->GetPageCount();
     m_context->SetPageCount(1);
+    // The pages held are the last song's: a page they say is laid out would be kept as it was.
+    if (auto* table = m_context->GetBarLayoutTable()) table->ClearFrom(0);
     if (zt::setting::Get(*m_context->GetConfig(), zt::setting::kPreferencesOpenFilesAtLastLocation) && m_pageWindow &&
         m_pageWindow->IsCreated()) {
         if (auto* table = m_context->GetBarLayoutTable()) table->LayoutPages(shownPage);
@@ -380,7 +382,8 @@ bool CZTBaseWnd::SaveSong() {
     std::error_code error;
     if (std::string cause;
         BackupMode(*m_context->GetConfig()) != 0 && fs::exists(path, error) && !MakeBackupCopy(path, &cause)) {
-        ::MessageBox(this, WithCause("Unable to make a backup copy of " + path.string(), cause) + " The song was not saved",
+        ::MessageBox(this,
+                     WithCause("Unable to make a backup copy of " + path.string(), cause) + " The song was not saved",
                      Caption(), MB_ICONERROR);
         return false;
     }

@@ -6,7 +6,7 @@
 #include "core/ipagesize.h"
 #include "core/resourceids.h"
 #include "display/printout.h"
-#include "platform/dialogs/choosefontdialog.h"
+#include "dlg/objectcombos.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/print/printer.h"
 
@@ -52,11 +52,8 @@ void CZTBaseWnd::CmPrinterSetup() {
 }
 
 void CZTBaseWnd::CmCurrentFont() {
-    owl::TChooseFontData data;
-    data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
-    data.fontType = owl::SCREEN_FONTTYPE;
-    data.logFont = m_context->GetCurrentFont();
-    if (owl::TChooseFontDialog(this, data).Execute() == IDOK) m_context->SetCurrentFont(data.logFont);
+    LOGFONTA font = m_context->GetCurrentFont();
+    if (zt::dlg::ChooseTextFont(this, font)) m_context->SetCurrentFont(font);
 }
 
 LRESULT CZTBaseWnd::WMAbortPrint(WPARAM, LPARAM) {

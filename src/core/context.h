@@ -141,8 +141,9 @@ public:
     double GetUnitsFactor() const override { return m_unitsFactor; }
     void SetUnitsFactor(double factor) override { m_unitsFactor = factor; }
     std::string GetUnitsName() const override { return m_unitsName; }
-    int GetCurrentPage() const override { return m_currentPage; }
-    void SetCurrentPage(int page) override { m_currentPage = page; }
+    // One page number: the page in view is the one laid out, printed and whose texts are drawn.
+    int GetCurrentPage() const override { return m_pageCount; }
+    void SetCurrentPage(int page) override { m_pageCount = page; }
     std::shared_ptr<IConfig> GetConfig() const override;
     NameList GetDrumNames() const override { return m_supportLists.drumNames; }
     NameList GetPatchNames() const override { return m_supportLists.patchNames; }
@@ -363,7 +364,6 @@ private:
     bool m_useTriplets = false;
     double m_divisionFactor = setting::kPreferencesDivisionFactor.fallback;
     double m_unitsFactor = setting::kPreferencesUnits.fallback;
-    int m_currentPage = 1;
     std::shared_ptr<IMusicTool> m_musicTool;
     MusicToolFactory m_musicToolFactory;
     RulerRepainter m_rulerRepainter;

@@ -179,7 +179,8 @@ public:
     virtual void SetUnitsFactor(double factor) = 0;
     // The name of the displayed unit: "mm", "cm", "inches", "picas" or "points".
     virtual std::string GetUnitsName() const = 0;
-    // The number (1 and up) of the page being shown, laid out or printed.
+    // The number (1 and up) of the page being shown, laid out or printed: the page number that
+    // GetPageCount holds, under the name the page's texts read it by.
     virtual int GetCurrentPage() const = 0;
     virtual void SetCurrentPage(int page) = 0;
     // Throws std::runtime_error while no settings store exists.

@@ -50,12 +50,15 @@ int IndexToAlignment(int index) {
     }
 }
 
-void ChooseTextFont(owl::TWindow* owner, LOGFONTA& font) {
+bool ChooseTextFont(owl::TWindow* owner, LOGFONTA& font) {
     owl::TChooseFontData data;
     data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
     data.fontType = owl::SCREEN_FONTTYPE;
+    data.heightInPoints = true;
     data.logFont = font;
-    if (owl::TChooseFontDialog(owner, data).Execute() == IDOK) font = data.logFont;
+    if (owl::TChooseFontDialog(owner, data).Execute() != IDOK) return false;
+    font = data.logFont;
+    return true;
 }
 
 }  // namespace zt::dlg

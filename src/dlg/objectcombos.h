@@ -17,6 +17,10 @@ class Track;
 
 namespace zt::dlg {
 
+// How many stave steps from its reference line a lyric or a chord may be placed: farther, it
+// would leave the page, where it could not be clicked again.
+inline constexpr int kFarthestStaveStep = 100;
+
 // The staves in list order; the one named like the given stave is selected (none without one).
 [[nodiscard]] owl::TComboBoxData StaveNames(const ISong& song, const std::shared_ptr<Stave>& current);
 // The tracks in list order; the one named like the given track is selected.
@@ -25,7 +29,8 @@ namespace zt::dlg {
 [[nodiscard]] int AlignmentToIndex(int alignment);
 [[nodiscard]] int IndexToAlignment(int index);
 // The font dialog on screen fonts, starting from the description; it changes only when the
-// user confirms.
-void ChooseTextFont(owl::TWindow* owner, LOGFONTA& font);
+// user confirms (true). The height is kept in points, as text is drawn, so the size the dialog
+// shows is the size printed.
+bool ChooseTextFont(owl::TWindow* owner, LOGFONTA& font);
 
 }  // namespace zt::dlg

@@ -11,11 +11,11 @@
 #include "dlg/notationeditcommands.h"
 #include "dlg/notationeditor.h"
 #include "dlg/objectcombos.h"
+#include "dlg/rangevalidator.h"
 #include "dlg/transferhelpers.h"
 #include "notation/guitartab.h"
 #include "notation/guitartabdefinition.h"
 #include "notation/notationdrawing.h"
-#include "platform/dialogs/choosefontdialog.h"
 #include "song/track.h"
 #include "song/tracklist.h"
 
@@ -45,22 +45,25 @@ void TabDlg::DoTransferData(const owl::TTransferInfo& info, TabArgs& args) {
     owl::TransferComboBoxData(info, kTrackId, args.tracks);
     owl::TransferComboBoxData(info, kChordId, args.chords);
     owl::TransferEditData(info, m_beat, args.beat);
-    TransferIntEdit(info, kPositionId, args.position);
+    TransferIntEdit(info, m_position, args.position);
     owl::TransferCheckBoxData(info, kShowNameId, args.showName);
     owl::TransferCheckBoxData(info, kShowMatrixId, args.showMatrix);
 }
 
+void TabDlg::SetupWindow() {
+    TTransferDialog::SetupWindow();
+    auto position = std::make_shared<RangeValidator>(-kFarthestStaveStep, kFarthestStaveStep);
+    position->SetErrorString("Position must be between values -" + std::to_string(kFarthestStaveStep) + " and " +
+                             std::to_string(kFarthestStaveStep) + ".");
+    m_position.SetValidator(position);
+}
+
 bool TabDlg::CanClose() {
-    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat);
+    return TTransferDialog::CanClose() && CheckBeatEdit(this, m_beat) && m_position.IsValid(true);
 }
 
 void TabDlg::ChooseFont() {
-    LOGFONTA* font = GetTransferBuffer().font;
-    if (!font) return;
-    owl::TChooseFontData data;
-    data.flags = owl::CF_SCREENFONTS | owl::CF_INITTOLOGFONTSTRUCT;
-    data.logFont = *font;
-    if (owl::TChooseFontDialog(this, data).Execute() == IDOK) *font = data.logFont;
+    if (LOGFONTA* font = GetTransferBuffer().font) ChooseTextFont(this, *font);
 }
 
 bool EditGuitarTab(IContext& context, const std::shared_ptr<GuitarTab>& tab) {

@@ -43,7 +43,10 @@ public:
 
     TabDlg(owl::TWindow* parent, TabArgs& args);
 
-    // A beat that is not whole numbers joined by ":" keeps the dialog open.
+    // The position's range, as a lyric's.
+    void SetupWindow() override;
+    // A beat that is not whole numbers joined by ":", or a position out of range, keeps the
+    // dialog open.
     bool CanClose() override;
 
 protected:
@@ -54,6 +57,7 @@ private:
     void ChooseFont();
 
     owl::TEdit m_beat{this, kBeatId};
+    owl::TEdit m_position{this, kPositionId};
 };
 
 // Nothing while the song plays. Runs the dialog on the chord; on OK, in the operation

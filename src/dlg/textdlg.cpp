@@ -1,6 +1,8 @@
 #include "dlg/textdlg.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/icontext.h"
 #include "core/inotifier.h"
@@ -9,8 +11,10 @@
 #include "dlg/doublerangevalidator.h"
 #include "dlg/notationeditor.h"
 #include "dlg/objectcombos.h"
+#include "dlg/rangevalidator.h"
 #include "dlg/transferhelpers.h"
 #include "notation/text.h"
+#include "platform/kit/checkbox.h"
 #include "song/tracklist.h"
 
 namespace zt::dlg {
@@ -65,10 +69,21 @@ void TextDlg::SetupWindow() {
         if (auto* units = GetControl(id)) units->SetText(m_context.GetUnitsName());
     }
     EnablePageNumber(GetTransferBuffer().placement == 0);
+    // Below 1 the number would name a class of pages, or no page at all; the file keeps 16 bits.
+    constexpr int kLastPage = std::numeric_limits<std::int16_t>::max();
+    auto page = std::make_shared<RangeValidator>(1, kLastPage);
+    page->SetErrorString("Page must be between values 1 and " + std::to_string(kLastPage) + ".");
+    m_pageNumber.SetValidator(page);
 }
 
 bool TextDlg::CanClose() {
-    return m_horizontal.IsValid(true) && m_vertical.IsValid(true) && TTransferDialog::CanClose();
+    return m_horizontal.IsValid(true) && m_vertical.IsValid(true) && (!IsPageChosen() || m_pageNumber.IsValid(true)) &&
+           TTransferDialog::CanClose();
+}
+
+bool TextDlg::IsPageChosen() const {
+    const auto* page = GetControl<owl::TCheckBox>(kPageId);
+    return page != nullptr && page->IsChecked();
 }
 
 void TextDlg::DoTransferData(const owl::TTransferInfo& info, TextArgs& args) {
@@ -77,7 +92,7 @@ void TextDlg::DoTransferData(const owl::TTransferInfo& info, TextArgs& args) {
     TransferDoubleEdit(info, m_horizontal, args.horizontal);
     TransferDoubleEdit(info, m_vertical, args.vertical);
     owl::TransferRadioButtonData(info, kPageId, args.placement);
-    TransferIntEdit(info, kPageNumberId, args.page);
+    TransferIntEdit(info, m_pageNumber, args.page);
     owl::TransferRadioButtonData(info, kLeftId, args.alignment);
     m_horizontal.SetValidator(std::make_shared<DoubleRangeValidator>(-10000.0, 10000.0));
     m_vertical.SetValidator(std::make_shared<DoubleRangeValidator>(-10000.0, 10000.0));

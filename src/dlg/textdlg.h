@@ -53,7 +53,8 @@ public:
 
     // Shows the unit's name; the page number is open only for "Page".
     void SetupWindow() override;
-    // The horizontal position is checked before the vertical one.
+    // The horizontal position is checked before the vertical one, then the page number when
+    // "Page" is chosen.
     bool CanClose() override;
 
 protected:
@@ -61,11 +62,13 @@ protected:
 
 private:
     void EnablePageNumber(bool enable);
+    bool IsPageChosen() const;
 
     IContext& m_context;
     LOGFONTA& m_font;
     owl::TEdit m_horizontal{this, kHorizontalId};
     owl::TEdit m_vertical{this, kVerticalId};
+    owl::TEdit m_pageNumber{this, kPageNumberId};
 };
 
 // Runs the dialog on the text; on OK, in the operation "Edit Text", sets track, text,

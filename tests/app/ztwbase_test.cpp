@@ -19,6 +19,7 @@
 #include "core/isong.h"
 #include "core/iundomanager.h"
 #include "core/midifilter.h"
+#include "display/pagetable.h"
 #include "display/pagewindow.h"
 #include "display/qrbbitbutton.h"
 #include "dlg/aboutdlg.h"
@@ -387,9 +388,9 @@ TEST_F(ModelChanges, AddChangeAndRemoveInOneEditArriveAsThreeMessagesInOrderAfte
     std::vector<std::string> refreshes;
     for (const auto& line : log.Lines())
         if (line.find("to be refreshed") != std::string::npos) refreshes.push_back(line);
-    EXPECT_THAT(refreshes, testing::ElementsAre(testing::MatchesRegex("ztwbase\\.cpp [0-9]+ sending object id " +
-                                                                      std::to_string(object->GetId()) +
-                                                                      " to be refreshed")));
+    EXPECT_THAT(refreshes,
+                testing::ElementsAre(testing::MatchesRegex("ztwbase\\.cpp [0-9]+ sending object id " +
+                                                           std::to_string(object->GetId()) + " to be refreshed")));
     owl::TDialogTester::Pump();
     const int id = object->GetId();
     EXPECT_EQ(received,
@@ -713,6 +714,26 @@ std::vector<owl::TColor> PagePixels(PageWindow& page) {
     owl::TClientDC dc(page);
     copy.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
     return copy.Bitmap().GetPixels();
+}
+
+// The song before was laid out in pages of its own; the page opened on must not start where
+// that song's first page ended.
+TEST_F(MainWindow, ASongSavedOnItsSecondPageOpensOnItsOwnSecondPage) {
+    Open();
+    const fs::path music = Context().GetPrototypeFilePath().parent_path().parent_path() / "music";
+    ASSERT_TRUE(frame->OpenSongFile(music / "evening-song.ztw", MidiFilterKind::Default));
+    Command(zt::cmd::kNextPage);
+    ASSERT_EQ(Context().GetPageCount(), 2);
+    const PageTableEntry second = Context().GetBarLayoutTable()->GetPageRange(2);
+    const fs::path saved = home / "second-page.ztw";
+    ASSERT_TRUE(frame->SaveSongToPath(saved));
+    // A song of one stave, whose first page holds twice the bars.
+    frame->CmFileNew();
+    Context().GetBarLayoutTable()->Store(1, 0, 2 * second.startTick);
+
+    ASSERT_TRUE(frame->OpenSongFile(saved, MidiFilterKind::Default));
+    EXPECT_EQ(Context().GetPageCount(), 2);
+    EXPECT_EQ(Context().GetBarLayoutTable()->GetPageRange(2), second);
 }
 
 TEST_F(MainWindow, TheKeyboardMarkerLeavesThePageWithTheSongOnNewAndOpen) {

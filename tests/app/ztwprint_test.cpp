@@ -363,6 +363,7 @@ TEST_F(Printing, FontDialogOkSetsTheCurrentFontAndCancelChangesNothing) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].flags, 0x41u);
     EXPECT_EQ(shown[0].fontType, owl::SCREEN_FONTTYPE);
+    EXPECT_TRUE(shown[0].heightInPoints) << "the size shown is the size printed";
     EXPECT_EQ(std::string(shown[0].logFont.lfFaceName), before.lfFaceName) << "the dialog starts from the font";
     EXPECT_EQ(Context().GetCurrentFont().lfHeight, -77);
     EXPECT_EQ(std::string(Context().GetCurrentFont().lfFaceName), "Arial");

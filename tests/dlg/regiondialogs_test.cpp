@@ -190,6 +190,7 @@ TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) 
 
     owl::TChooseFontDriverScope fonts([](owl::TChooseFontData& data) {
         EXPECT_EQ(data.logFont.lfHeight, -8) << "starts from the guitar tab font";
+        EXPECT_TRUE(data.heightInPoints);
         data.logFont.lfHeight = -12;
         return IDOK;
     });
@@ -233,7 +234,8 @@ TEST_F(RegionDialogsTest, EditGuitarTabAppliesItsValuesAndTheFontForEveryChord) 
     EXPECT_EQ(people.shown.size(), 1u) << "no dialog while playing";
 }
 
-TEST_F(RegionDialogsTest, AnUnreadableBeatKeepsTheGuitarTabDialogOpen) {
+// A position far off the stave would put the chord off the page, where it cannot be clicked.
+TEST_F(RegionDialogsTest, AnUnreadableBeatOrAFarPositionKeepsTheGuitarTabDialogOpen) {
     world.context.GetSupportLists().guitarTabDefinitions = {std::make_shared<GuitarTabDefinition>("C", "C", "", "")};
     auto tab = CreateGuitarTab(world.Services(), track, stave, 480, 40, "C", true, true);
     tab->AddToSongList(0);
@@ -245,11 +247,15 @@ TEST_F(RegionDialogsTest, AnUnreadableBeatKeepsTheGuitarTabDialogOpen) {
         t.Type(TabDlg::kPositionId, "3");
         t.Press(IDOK);
         focused = t.FocusedId();
+        t.Type(TabDlg::kBeatId, "1:3:0");
+        t.Type(TabDlg::kPositionId, "1000");
+        t.Press(IDOK);
         t.Press(IDCANCEL);
     };
     owl::TDialogDriverScope driver(people.Driver());
     tab->EditPart(0, 0, GuitarTab::kDiagramKind);
-    EXPECT_EQ(boxes.Count(), 1u);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text, "Position must be between values -100 and 100.");
     EXPECT_EQ(focused, TabDlg::kBeatId);
     EXPECT_EQ(tab->GetTick(), 480);
     EXPECT_EQ(tab->GetTone(), 40);
@@ -286,8 +292,8 @@ TEST(TupletDialog, OpensWithTheDerivedSpanAndMakesItExplicit) {
     zt::test::MessageBoxRecorder boxes;
     people.byTemplate[TupletDlg::kResourceId] = [](owl::TDialogTester& t) {
         EXPECT_EQ(t.Text(TupletDlg::kSpanId), "4") << "the explicit span";
-        for (const auto& [notes, span] : {std::pair{"5", ""}, std::pair{"0", "4"}, std::pair{"5", "0"},
-                                          std::pair{"99999999999", "4"}}) {
+        for (const auto& [notes, span] :
+             {std::pair{"5", ""}, std::pair{"0", "4"}, std::pair{"5", "0"}, std::pair{"99999999999", "4"}}) {
             t.Type(TupletDlg::kNotesId, notes);
             t.Type(TupletDlg::kSpanId, span);
             t.Press(IDOK);

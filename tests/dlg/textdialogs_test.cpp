@@ -85,6 +85,7 @@ TEST_F(TextDialogsTest, EditLyricShowsTheLyricAndAppliesEveryValue) {
     auto lyric = MakeLyric(480, 40, 5);
     owl::TChooseFontDriverScope fonts([](owl::TChooseFontData& data) {
         EXPECT_EQ(data.flags, 0x41u);
+        EXPECT_TRUE(data.heightInPoints) << "the size shown is the size printed";
         EXPECT_STREQ(data.logFont.lfFaceName, "Arial");
         SetFaceName(data.logFont, "Times New Roman");
         return IDOK;
@@ -230,6 +231,24 @@ TEST_F(TextDialogsTest, TheTextDialogShowsAllPagesWithPageOneAndRefusesFarPositi
     EXPECT_TRUE(zt::dlg::EditText(world.context, text));
     EXPECT_EQ(text->GetPlacement(), 3);
     EXPECT_EQ(text->GetPosition().first, -500000);
+}
+
+// A page below 1 would be stored as a class of pages, or as no page at all.
+TEST_F(TextDialogsTest, TheTextDialogRefusesAPageNumberBelowOneOnlyWhilePageIsChosen) {
+    auto text = MakeText(7);
+    MessageBoxRecorder boxes;
+    owl::TDialogDriverScope driver(Person(TextDlg::kResourceId, [&boxes](owl::TDialogTester& t) {
+        EXPECT_EQ(t.Type(TextDlg::kPageNumberId, "-4"), "4") << "no sign can be typed";
+        t.Type(TextDlg::kPageNumberId, "0");
+        t.Press(IDOK);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Page must be between values 1 and 32767.");
+        t.Click(TextDlg::kEvenPagesId);
+        t.Press(IDOK);
+    }));
+    EXPECT_TRUE(zt::dlg::EditText(world.context, text));
+    EXPECT_EQ(boxes.Count(), 1u) << "a page class leaves the page number unread";
+    EXPECT_EQ(text->GetPlacement(), EvenPages);
 }
 
 TEST_F(TextDialogsTest, TheOrnamentDialogIsCaptionedByTheGlyph) {

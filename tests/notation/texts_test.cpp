@@ -103,6 +103,16 @@ TEST_F(TextsTest, PlacementsChooseThePages) {
     EXPECT_EQ(one[0].anchor, (owl::TPoint{100, 200}));
 }
 
+// The page window, the layout and printing move through the pages by the context's page number.
+TEST_F(TextsTest, TheTextsOfAPageFollowThePageInView) {
+    const auto first = MakeText("&p", {100, 200}, 1);
+    world.context.SetPageCount(2);
+    EXPECT_TRUE(first->Placements().empty()) << "a text of page 1 is not on page 2";
+    EXPECT_EQ(first->ExpandFields("&p"), "2");
+    world.context.SetPageCount(1);
+    EXPECT_EQ(first->Placements().size(), 1u);
+}
+
 TEST_F(TextsTest, FieldCodesAreReplacedInOrderAndTheResultCutTo256Characters) {
     world.model.song->GetLayoutSettings()->startPageNumber = 5;
     world.context.SetCurrentPage(1);

@@ -1,6 +1,7 @@
 // Message boxes and the common dialogs, answered by drivers as a person would answer them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -196,6 +197,25 @@ TEST(RealCommonDialogs, FileAndFontDialogsShowInTheDialogFace) {
         }
         EXPECT_TRUE(watch.Seen()) << which;
     }
+}
+
+// Text fonts keep their height in points: the size shown is the size printed.
+TEST(RealCommonDialogs, AFontHeldInPointsShowsAndComesBackInPoints) {
+    TChooseFontDriverScope noFont{TChooseFontDriver()};
+    TChooseFontData data;
+    data.heightInPoints = true;
+    data.logFont.lfHeight = -12;
+    std::strcpy(data.logFont.lfFaceName, "Times New Roman");
+    TModalWatch watch([](const TModalWatch& dialog) {
+        const auto texts = dialog.EditTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "12"), texts.end()) << "the size field";
+        dialog.ReplaceEditText("12", "16");
+        dialog.Click("OK");
+    });
+    EXPECT_EQ(TChooseFontDialog(nullptr, data).Execute(), IDOK);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(data.logFont.lfHeight, -16);
+    EXPECT_EQ(data.pointSize, 160);
 }
 
 // The custom-colour panel (picker, value fields, "Add to Custom Colors") shows only when the

@@ -24,6 +24,9 @@ struct TChooseFontData {
     COLORREF color = 0;
     int pointSize = 0;  // tenths of a point, set on return
     WORD fontType = SCREEN_FONTTYPE;
+    // The height is a size in points (of the em when negative), as the program stores text
+    // fonts, instead of screen pixels: the dialog shows it as the size and gives it back so.
+    bool heightInPoints = false;
 };
 
 // Answers the dialog: changes data.logFont and returns IDOK, or returns IDCANCEL.

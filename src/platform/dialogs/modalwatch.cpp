@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +37,8 @@ TModalWatch::TModalWatch(Look look) : m_impl(std::make_unique<Impl>()) {
         m_impl->seen = true;
         if (m_impl->look) m_impl->look(*this);
         m_impl->window = nullptr;
+        // A look that pressed OK has closed the window already, with its own answer.
+        if (!window->isVisible()) return;
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->reject();
         else
@@ -79,6 +82,25 @@ void TModalWatch::Click(const std::string& text) const {
     if (QAbstractButton* button = m_impl->Button(text)) {
         button->click();
         QApplication::processEvents();
+    }
+}
+
+std::vector<std::string> TModalWatch::EditTexts() const {
+    std::vector<std::string> texts;
+    if (m_impl->window == nullptr) return texts;
+    for (const QLineEdit* edit : m_impl->window->findChildren<QLineEdit*>()) {
+        if (edit->isVisibleTo(m_impl->window)) texts.push_back(edit->text().toStdString());
+    }
+    return texts;
+}
+
+void TModalWatch::ReplaceEditText(const std::string& from, const std::string& to) const {
+    if (m_impl->window == nullptr) return;
+    for (QLineEdit* edit : m_impl->window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(m_impl->window) || edit->text().toStdString() != from) continue;
+        edit->setText(QString::fromStdString(to));
+        QApplication::processEvents();
+        return;
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Lets a test look at one of the toolkit's own modal windows (a message box, the file, font or
 // colour dialog) while it runs its real modal loop, with no driver answering for it: once the
-// next such window shows, the test's look runs, and then the window is closed as Escape
-// closes it.
+// next such window shows, the test's look runs, and then the window, unless the look closed it,
+// is closed as Escape closes it.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 
@@ -37,6 +38,9 @@ public:
     bool IsButtonEnabled(const std::string& text) const;
     // Presses the button with this text, as a click does.
     void Click(const std::string& text) const;
+    // The texts of the one-line edit fields shown, and a new text for the one that holds from.
+    std::vector<std::string> EditTexts() const;
+    void ReplaceEditText(const std::string& from, const std::string& to) const;
 
 private:
     struct Impl;
