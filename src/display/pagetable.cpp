@@ -48,6 +48,12 @@ int PageTable::BlockCount() const {
     return staves ? staves->ComputeStaveBlocks().blockCount : 0;
 }
 
+int PageTable::LastPageOfCycle(int page) const {
+    const int blocks = BlockCount();
+    if (blocks <= 1 || page < 1) return page;
+    return ((page - 1) / blocks + 1) * blocks;
+}
+
 void PageTable::LayoutPage(int page, Walk& walk) {
     m_context->SetPageCount(page);
     auto entry = GetPageRange(page);

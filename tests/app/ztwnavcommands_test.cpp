@@ -17,6 +17,7 @@
 #include "core/context.h"
 #include "core/imusictool.h"
 #include "core/isong.h"
+#include "core/ipagesize.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/musictooltype.h"
@@ -34,6 +35,7 @@
 #include "song/notelist.h"
 #include "song/playrangemarkers.h"
 #include "song/stave.h"
+#include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/canvas.h"
@@ -110,6 +112,29 @@ TEST_F(Navigation, PageKeysScrollThenTurnAndStopAtTheEndsButNextPageGoesOn) {
     Context().GetBarLayoutTable()->LayoutPages(limit);
     Command(cmd::kNextPage);
     EXPECT_EQ(PageNumber(), limit);
+}
+
+// On a page too short for all the staves, each page of a cycle shows the same bars with other
+// staves: Page Down goes on to the last bars' lower staves and stops after them.
+TEST_F(Navigation, PageDownReachesTheLastBarsOnEveryStaveBlock) {
+    AddLateNote();
+    Context().GetPageSize()->SetPaperSize(owl::TSize(21000, 4000));
+    Context().GetBarLayoutTable()->ClearFrom(0);
+    Page().GetDisplayList()->SetNeedsRebuild(true);
+    const int blocks = Song()->GetStaveList()->ComputeStaveBlocks().blockCount;
+    ASSERT_EQ(blocks, 2) << "one stave to a page";
+    Command(cmd::kGotoEnd);
+    const int endPage = PageNumber();
+    const auto endBars = Context().GetBarLayoutTable()->GetPageRange(endPage);
+    std::vector<int> shown;
+    for (int press = 0; press < 20; ++press) {
+        Command(cmd::kPageDown);
+        if (shown.empty() || shown.back() != PageNumber()) shown.push_back(PageNumber());
+    }
+    const int otherBlock = endPage % 2 == 1 ? endPage + 1 : endPage;
+    EXPECT_EQ(shown.back(), otherBlock) << "Page Down stops on the cycle's last page";
+    EXPECT_EQ(Context().GetBarLayoutTable()->GetPageRange(otherBlock).startTick, endBars.startTick)
+        << "which shows the same bars";
 }
 
 TEST_F(Navigation, TheLayoutScalesMoveInStepsBetweenTheirLimits) {
