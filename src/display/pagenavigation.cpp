@@ -176,6 +176,16 @@ void PageWindow::ShowPage(int page) {
     RepaintNow();
 }
 
+void PageWindow::TurnPage(int direction) {
+    const auto* table = m_context->GetBarLayoutTable();
+    if (!table) return;
+    // With the staves split into blocks, the pages in between show the same bars on other
+    // staves: the bars before or after are on the same block one cycle away.
+    const int page = m_context->GetPageCount() + direction * table->PagesPerCycle();
+    if (page < 1 || page > PageTable::kPageLimit) return;
+    ShowPage(page);
+}
+
 owl::TPoint PageWindow::BringIntoView(owl::TDC& dc, owl::TPoint target) {
     for (int step = 0; step < kMaxViewSteps; ++step) {
         const auto logical = [this, &dc](long pixels) {
@@ -219,12 +229,11 @@ void PageWindow::SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int st
     if (!(end == -1 || (end > 0 && tick < end))) return;
 
     if (auto* table = m_context->GetBarLayoutTable()) {
-        const int page = m_context->GetPageCount();
-        const auto range = table->GetPageRange(page);
-        if (page < PageTable::kPageLimit && tick >= range.endTick) {
-            ShowPage(page + 1);
-        } else if (page > 1 && tick < range.startTick) {
-            ShowPage(page - 1);
+        const auto range = table->GetPageRange(m_context->GetPageCount());
+        if (tick >= range.endTick) {
+            TurnPage(1);
+        } else if (tick < range.startTick) {
+            TurnPage(-1);
         }
     }
 
@@ -355,10 +364,8 @@ void PageWindow::StepMarker(int direction) {
         m_context->SetMarkerTick(snapped);
         SetMarkerPos(*dc, snapped + direction * DivisionStep(snapped), m_context->GetMarkerPitch(), m_markerStave,
                      true);
-    } else if (m_context->GetBarLayoutTable()) {
-        const int page = m_context->GetPageCount();
-        if (direction > 0 && page < PageTable::kPageLimit) ShowPage(page + 1);
-        if (direction < 0 && page > 1) ShowPage(page - 1);
+    } else {
+        TurnPage(direction);
     }
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
 }

@@ -48,10 +48,14 @@ int PageTable::BlockCount() const {
     return staves ? staves->ComputeStaveBlocks().blockCount : 0;
 }
 
+int PageTable::PagesPerCycle() const {
+    return std::max(1, BlockCount());
+}
+
 int PageTable::LastPageOfCycle(int page) const {
-    const int blocks = BlockCount();
-    if (blocks <= 1 || page < 1) return page;
-    return ((page - 1) / blocks + 1) * blocks;
+    const int pages = PagesPerCycle();
+    if (page < 1) return page;
+    return ((page - 1) / pages + 1) * pages;
 }
 
 void PageTable::LayoutPage(int page, Walk& walk) {

@@ -270,6 +270,8 @@ private:
     void InvalidateBeyond(owl::TDC& dc, const owl::TRect& painted, const std::vector<owl::TRect>& areas);
     // Lays out the page and paints it at once.
     void ShowPage(int page);
+    // Shows the page with the bars after (1) or before (-1) those shown, on the same staves.
+    void TurnPage(int direction);
     // Repaints without erasing, at once.
     void RepaintNow();
     void StepMarker(int direction);
