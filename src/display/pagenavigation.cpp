@@ -288,6 +288,9 @@ void PageWindow::SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int
     m_markerShown = false;
     SetMarkerPoint({x, y});
     if (position.stave) {
+        // The point may lie on the next stave (a key took the marker over): that is the stave
+        // the status line names.
+        m_staveUnderCursor = position.stave;
         SetMarkerPos(dc, tick, static_cast<std::int16_t>(position.displayPitch), position.stave->GetNumber(), placed);
     }
 }

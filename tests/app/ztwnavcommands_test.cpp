@@ -270,6 +270,23 @@ TEST_F(Navigation, TheArrowKeysMoveTheKeyboardMarker) {
     EXPECT_EQ(Context().GetMarkerPitch(), pitch);
 }
 
+// Down carries the marker over into the stave below; the status line names that stave as soon as
+// the marker is on it.
+TEST_F(Navigation, TheStatusLineNamesTheStaveTheMarkerWentDownTo) {
+    const auto staves = Song()->GetStaveList()->GetStaves();
+    ASSERT_GE(staves.size(), 2u);
+    {
+        const auto dc = Page().MakeClientDC();
+        Page().SetMarkerPos(*dc, 0, 35, staves.front()->GetNumber(), true);
+    }
+    const int first = Page().GetMarkerStave();
+    for (int press = 0; press < 60 && Page().GetMarkerStave() == first; ++press) Command(cmd::kDown);
+    ASSERT_NE(Page().GetMarkerStave(), first) << "the marker crossed into the next stave";
+    const auto below = Song()->GetStaveList()->FindStaveByNumber(Page().GetMarkerStave());
+    ASSERT_TRUE(below);
+    EXPECT_EQ(frame->GetStatusWindow()->GetStaveText(), below->GetName());
+}
+
 TEST_F(Navigation, APlayPositionIsKeptButMovesNoMarkerWhileThePlayerIsIdle) {
     const auto note = FirstNote();
     ASSERT_TRUE(note);
