@@ -310,7 +310,22 @@ void PageWindow::NotifyCursorLocation(int tick, std::int16_t pitch) {
     m_notifier->FireCursor(0, location);
 }
 
+void PageWindow::StartMarker() {
+    if (m_markerPlaced) return;
+    // Not yet placed in this song (the page's origin is no place on it, and the stave it
+    // stood on before may be gone): the keys start from middle C on the page's first stave,
+    // at the page's start.
+    const auto* lines = m_context->GetPageLayout();
+    if (!lines || lines->GetLines().empty()) return;
+    const auto& line = lines->GetLines().front();
+    const auto stave = line->GetFirstStave();
+    if (!stave) return;
+    const auto dc = MakeClientDC();
+    SetMarkerPos(*dc, line->GetStartTick(), kMiddleStep, stave->GetNumber(), true);
+}
+
 void PageWindow::MoveMarkerByTicks(int direction) {
+    StartMarker();
     // Placing the marker again from its point reads the tick back from an x, which may round
     // it; the move counts from the exact tick.
     const int kept = m_markerTick;
@@ -341,6 +356,7 @@ void PageWindow::Right() {
 }
 
 void PageWindow::MoveMarkerVertically(int direction) {
+    StartMarker();
     RedrawMarker();
     if (auto* lines = m_context->GetPageLayout()) lines->SelectRulerAtTick(m_context->GetMarkerTick());
     const auto dc = MakeClientDC();
@@ -358,6 +374,7 @@ void PageWindow::Down() {
 }
 
 void PageWindow::StepMarker(int direction) {
+    StartMarker();
     RedrawMarker();
     const auto dc = MakeClientDC();
     auto* lines = m_context->GetPageLayout();

@@ -275,6 +275,8 @@ private:
     // Repaints without erasing, at once.
     void RepaintNow();
     void StepMarker(int direction);
+    // Places a marker that has no place in this song yet where the keys start from.
+    void StartMarker();
     // How far Tab moves the marker from the ruler mark at the tick.
     [[nodiscard]] int DivisionStep(int tick) const;
     void MoveMarkerByTicks(int direction);

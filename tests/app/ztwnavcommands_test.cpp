@@ -270,6 +270,35 @@ TEST_F(Navigation, TheArrowKeysMoveTheKeyboardMarker) {
     EXPECT_EQ(Context().GetMarkerPitch(), pitch);
 }
 
+// In a song just opened or begun the marker has no place yet: the first key puts it on middle C
+// of the page's first stave at the page's start, and moves it from there. The marker of the
+// song before, on a stave the new song does not have, took every key with it.
+TEST_F(Navigation, TheFirstKeyInANewSongStartsTheMarkerOnThePagesFirstStave) {
+    const auto staves = Song()->GetStaveList()->GetStaves();
+    ASSERT_GE(staves.size(), 2u);
+    {
+        const auto dc = Page().MakeClientDC();
+        Page().SetMarkerPos(*dc, 960, 30, staves.back()->GetNumber(), true);
+    }
+    const int division = Context().GetTicksPerDivision();
+    const std::pair<const char*, std::function<void()>> songs[] = {
+        {"the song opened again", [&] { OpenExample(); }},
+        {"a new song", [&] { Command(cmd::kFileNew); }},
+    };
+    for (const auto& [name, replace] : songs) {
+        replace();
+        owl::TDialogTester::Pump();
+        const auto first = Song()->GetStaveList()->GetStaves().front();
+        Command(cmd::kRight);
+        EXPECT_EQ(Context().GetMarkerTick(), division) << name;
+        EXPECT_EQ(Context().GetMarkerPitch(), 35) << name;
+        EXPECT_EQ(Page().GetMarkerStave(), first->GetNumber()) << name;
+        EXPECT_EQ(frame->GetStatusWindow()->GetStaveText(), first->GetName()) << name;
+        Command(cmd::kDown);
+        EXPECT_EQ(Context().GetMarkerPitch(), 34) << name << ": Down moves it";
+    }
+}
+
 // Down carries the marker over into the stave below; the status line names that stave as soon as
 // the marker is on it.
 TEST_F(Navigation, TheStatusLineNamesTheStaveTheMarkerWentDownTo) {
