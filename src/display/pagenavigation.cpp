@@ -421,7 +421,9 @@ void PageWindow::ClickAtMarker() {
     // over the page): a tool places on the stave it was last shown over.
     const auto song = m_context->GetSong();
     const auto* staves = song ? song->GetStaveList() : nullptr;
-    if (auto stave = staves ? staves->FindStaveByNumber(m_markerStave) : nullptr) tool->SetCurrentStave(std::move(stave));
+    if (auto stave = staves ? staves->FindStaveByNumber(m_markerStave) : nullptr) {
+        tool->SetCurrentStave(std::move(stave));
+    }
     // A whole click: a press alone would leave the pointer holding the mouse with its button
     // down until the next real click.
     const owl::TPoint at = m_markerPoint;
