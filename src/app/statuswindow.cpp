@@ -129,8 +129,9 @@ void DrawSection(owl::TDC& dc, int x, int width, const char* label) {
 }
 
 void DrawValue(owl::TDC& dc, const owl::TRect& rect, int textX, const std::string& text) {
-    if (text.empty()) return;
+    // Filled also for no text: the value shown before goes.
     dc.FillRect(owl::TRect(rect.left, 3, rect.right, 18), owl::TBrush(owl::TColor(kFrameFill)));
+    if (text.empty()) return;
     const owl::TDCStateGuard keep(dc);
     dc.IntersectClipRect(owl::TRect(rect.left, 2, rect.right, 18));
     dc.TextOut(owl::TPoint(textX, 3), text);

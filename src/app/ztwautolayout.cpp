@@ -98,7 +98,10 @@ void CZTBaseWnd::CmAutoLayout() {
     song->StartNewOperation("Auto Layout");
     {
         ProgressDialogScope progress(this, m_progressDialog);
-        progress.Dialog().PostText("Initialising...");
+        progress.Dialog().SetProgressText("Initialising...");
+        // Drawn before the first wait: the dialog with its text, and the page where the
+        // options dialog stood, instead of that dialog's picture for a second.
+        if (auto* app = owl::TApplication::Current()) app->PumpWaitingMessages();
         const FrameFlagScope longOperation([this](bool on) { SetSuppressDisplayUpdates(on); });
         // The page keeps its last picture: painting would read the objects the worker
         // changes. (Being busy keeps every click and key from the page.)

@@ -106,8 +106,10 @@ void CZTBaseWnd::CmPageDown() {
         m_pageWindow->Invalidate(false);
         return;
     }
-    // Page Down stops at the song's end; Next Page does not.
-    if (m_context->GetPageCount() >= LastSongPage()) return;
+    // Page Down stops at the song's end, after the pages of its last bars' other staves;
+    // Next Page does not stop there.
+    const auto* table = m_context->GetBarLayoutTable();
+    if (!table || m_context->GetPageCount() >= table->LastPageOfCycle(LastSongPage())) return;
     ScrollToTop(*m_pageWindow);
     CmNextPage();
 }

@@ -176,6 +176,16 @@ void PageWindow::ShowPage(int page) {
     RepaintNow();
 }
 
+void PageWindow::TurnPage(int direction) {
+    const auto* table = m_context->GetBarLayoutTable();
+    if (!table) return;
+    // With the staves split into blocks, the pages in between show the same bars on other
+    // staves: the bars before or after are on the same block one cycle away.
+    const int page = m_context->GetPageCount() + direction * table->PagesPerCycle();
+    if (page < 1 || page > PageTable::kPageLimit) return;
+    ShowPage(page);
+}
+
 owl::TPoint PageWindow::BringIntoView(owl::TDC& dc, owl::TPoint target) {
     for (int step = 0; step < kMaxViewSteps; ++step) {
         const auto logical = [this, &dc](long pixels) {
@@ -219,12 +229,11 @@ void PageWindow::SetMarkerPos(owl::TDC& dc, int tick, std::int16_t pitch, int st
     if (!(end == -1 || (end > 0 && tick < end))) return;
 
     if (auto* table = m_context->GetBarLayoutTable()) {
-        const int page = m_context->GetPageCount();
-        const auto range = table->GetPageRange(page);
-        if (page < PageTable::kPageLimit && tick >= range.endTick) {
-            ShowPage(page + 1);
-        } else if (page > 1 && tick < range.startTick) {
-            ShowPage(page - 1);
+        const auto range = table->GetPageRange(m_context->GetPageCount());
+        if (tick >= range.endTick) {
+            TurnPage(1);
+        } else if (tick < range.startTick) {
+            TurnPage(-1);
         }
     }
 
@@ -279,6 +288,9 @@ void PageWindow::SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int
     m_markerShown = false;
     SetMarkerPoint({x, y});
     if (position.stave) {
+        // The point may lie on the next stave (a key took the marker over): that is the stave
+        // the status line names.
+        m_staveUnderCursor = position.stave;
         SetMarkerPos(dc, tick, static_cast<std::int16_t>(position.displayPitch), position.stave->GetNumber(), placed);
     }
 }
@@ -298,7 +310,22 @@ void PageWindow::NotifyCursorLocation(int tick, std::int16_t pitch) {
     m_notifier->FireCursor(0, location);
 }
 
+void PageWindow::StartMarker() {
+    if (m_markerPlaced) return;
+    // Not yet placed in this song (the page's origin is no place on it, and the stave it
+    // stood on before may be gone): the keys start from middle C on the page's first stave,
+    // at the page's start.
+    const auto* lines = m_context->GetPageLayout();
+    if (!lines || lines->GetLines().empty()) return;
+    const auto& line = lines->GetLines().front();
+    const auto stave = line->GetFirstStave();
+    if (!stave) return;
+    const auto dc = MakeClientDC();
+    SetMarkerPos(*dc, line->GetStartTick(), kMiddleStep, stave->GetNumber(), true);
+}
+
 void PageWindow::MoveMarkerByTicks(int direction) {
+    StartMarker();
     // Placing the marker again from its point reads the tick back from an x, which may round
     // it; the move counts from the exact tick.
     const int kept = m_markerTick;
@@ -329,6 +356,7 @@ void PageWindow::Right() {
 }
 
 void PageWindow::MoveMarkerVertically(int direction) {
+    StartMarker();
     RedrawMarker();
     if (auto* lines = m_context->GetPageLayout()) lines->SelectRulerAtTick(m_context->GetMarkerTick());
     const auto dc = MakeClientDC();
@@ -346,6 +374,7 @@ void PageWindow::Down() {
 }
 
 void PageWindow::StepMarker(int direction) {
+    StartMarker();
     RedrawMarker();
     const auto dc = MakeClientDC();
     auto* lines = m_context->GetPageLayout();
@@ -355,10 +384,8 @@ void PageWindow::StepMarker(int direction) {
         m_context->SetMarkerTick(snapped);
         SetMarkerPos(*dc, snapped + direction * DivisionStep(snapped), m_context->GetMarkerPitch(), m_markerStave,
                      true);
-    } else if (m_context->GetBarLayoutTable()) {
-        const int page = m_context->GetPageCount();
-        if (direction > 0 && page < PageTable::kPageLimit) ShowPage(page + 1);
-        if (direction < 0 && page > 1) ShowPage(page - 1);
+    } else {
+        TurnPage(direction);
     }
     NotifyCursorLocation(m_context->GetMarkerTick(), m_context->GetMarkerPitch());
 }
@@ -390,6 +417,13 @@ void PageWindow::ClickAtMarker() {
     RedrawMarker();
     const auto tool = m_context->GetMusicTool();
     if (!tool) return;
+    // The press is on the marker's stave, wherever the mouse was last (or if it never came
+    // over the page): a tool places on the stave it was last shown over.
+    const auto song = m_context->GetSong();
+    const auto* staves = song ? song->GetStaveList() : nullptr;
+    if (auto stave = staves ? staves->FindStaveByNumber(m_markerStave) : nullptr) {
+        tool->SetCurrentStave(std::move(stave));
+    }
     // A whole click: a press alone would leave the pointer holding the mouse with its button
     // down until the next real click.
     const owl::TPoint at = m_markerPoint;

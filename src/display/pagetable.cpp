@@ -48,6 +48,16 @@ int PageTable::BlockCount() const {
     return staves ? staves->ComputeStaveBlocks().blockCount : 0;
 }
 
+int PageTable::PagesPerCycle() const {
+    return std::max(1, BlockCount());
+}
+
+int PageTable::LastPageOfCycle(int page) const {
+    const int pages = PagesPerCycle();
+    if (page < 1) return page;
+    return ((page - 1) / pages + 1) * pages;
+}
+
 void PageTable::LayoutPage(int page, Walk& walk) {
     m_context->SetPageCount(page);
     auto entry = GetPageRange(page);

@@ -42,6 +42,12 @@ public:
     // unchanged.
     int FindPage(int tick);
 
+    // How many pages show the same bars: one for each block of staves that fits a page.
+    [[nodiscard]] int PagesPerCycle() const;
+    // The last page of the block cycle that holds the page: when the staves are split into
+    // blocks, the cycle's pages show the same bars, each with its own staves.
+    [[nodiscard]] int LastPageOfCycle(int page) const;
+
     // How far Next Page goes past a song's end: "Limits.MaxNoOfPages" (the walks that look
     // for a song's pages go on to PageLimit).
     [[nodiscard]] int GetMaxPages() const;

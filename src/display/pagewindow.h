@@ -270,9 +270,13 @@ private:
     void InvalidateBeyond(owl::TDC& dc, const owl::TRect& painted, const std::vector<owl::TRect>& areas);
     // Lays out the page and paints it at once.
     void ShowPage(int page);
+    // Shows the page with the bars after (1) or before (-1) those shown, on the same staves.
+    void TurnPage(int direction);
     // Repaints without erasing, at once.
     void RepaintNow();
     void StepMarker(int direction);
+    // Places a marker that has no place in this song yet where the keys start from.
+    void StartMarker();
     // How far Tab moves the marker from the ruler mark at the tick.
     [[nodiscard]] int DivisionStep(int tick) const;
     void MoveMarkerByTicks(int direction);

@@ -308,6 +308,37 @@ TEST_F(FrameAutoLayout, PalettesPlayerBarAndDroppedFilesDuringTheRunAreRefused) 
     EXPECT_TRUE(frame->GetPageWindow()->HasFocus());
 }
 
+// Before the run takes the interface thread into its one-second waits, the window handles what
+// is waiting once: the progress dialog shows its first text and the page is drawn again where
+// the options dialog stood, instead of the dialog's picture staying there for a second.
+TEST_F(FrameAutoLayout, TheProgressDialogAndThePageAreDrawnBeforeTheRun) {
+    PlayPhrase();
+    constexpr UINT kLook = WM_USER + 901;
+    std::string firstText;
+    bool pageDrawn = false;
+    bool seen = false;
+    frame->SetMessageHandler(kLook, [&](WPARAM, LPARAM) -> LRESULT {
+        if (seen) return 0;
+        seen = true;
+        if (auto* dialog = frame->GetProgressDialog()) firstText = owl::TDialogTester(*dialog).Text(3000);
+        pageDrawn = frame->GetPageWindow()->IsRedrawOn();
+        return 0;
+    });
+    int shown = 0;
+    {
+        auto person = AnswerDialogs(shown, {[&](owl::TDialog&, owl::TDialogTester& t) {
+                                        t.Press(IDOK);
+                                        // Handled at the first look the command takes at its messages.
+                                        frame->PostMessage(kLook);
+                                    }},
+                                    kOptionsDialog);
+        EXPECT_TRUE(frame->EvCommand(cmd::kAutoLayout, 0));
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(firstText, "Initialising...");
+    EXPECT_TRUE(pageDrawn);
+}
+
 TEST_F(FrameAutoLayout, CancelChangesNeitherTheSettingsNorTheSong) {
     PlayPhrase();
     Settings().SetString("Dialogs.AutoLayout.Resolution", "no such length");

@@ -29,6 +29,7 @@
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "support/canvas.h"
 #include "support/main_frame.h"
 #include "support/null_music_tool.h"
 #include "support/smf_bytes.h"
@@ -444,6 +445,31 @@ TEST_F(StatusLine, ReadoutsShowPagePositionPitchAndStaveUnderTheCursor) {
     EXPECT_EQ(status->GetPitchText(), "Bass Drum 1");
     Report(0, 0, true);  // pitch 0
     EXPECT_EQ(status->GetPitchText(), "0");
+}
+
+// A readout that becomes empty is cleared on the screen too: after a new song the stave of the
+// song that went stayed written in the line.
+TEST_F(StatusLine, AnEmptiedReadoutLeavesNoTextBehind) {
+    ASSERT_TRUE(stave);
+    const auto shown = [this] {
+        owl::TDialogTester::Pump();
+        const owl::TRect client = status->GetClientRect();
+        zt::test::Canvas copy(client.Width(), client.Height());
+        owl::TClientDC dc(*status);
+        copy.Dc().BitBlt(0, 0, client.Width(), client.Height(), dc, 0, 0);
+        return copy.Bitmap().GetPixels();
+    };
+    const auto named = stave;
+    stave = nullptr;
+    Report(0, 35);
+    const auto without = shown();
+    stave = named;
+    Report(0, 35);
+    ASSERT_TRUE(shown() != without) << "the stave's name is written";
+    stave = nullptr;
+    Report(0, 35);
+    EXPECT_EQ(status->GetStaveText(), "");
+    EXPECT_TRUE(shown() == without) << "the name is gone from the screen";
 }
 
 TEST_F(StatusLine, ANarrowLineKeepsThePageControlsAt120AndShowsNoSections) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/statuswindow.h"
 #include "app/ztwbase.h"
 #include "core/appsettings.h"
 #include "core/commandids.h"
@@ -757,10 +758,14 @@ TEST_F(MainWindow, TheKeyboardMarkerLeavesThePageWithTheSongOnNewAndOpen) {
         }
         ASSERT_TRUE(page.IsMarkerShown());
         ASSERT_NE(PagePixels(page), clean) << c.name << ": the cross is on the page";
+        page.Right();
+        ASSERT_NE(frame->GetStatusWindow()->GetStaveText(), "") << c.name << ": the status line names its stave";
         Context().SetMarkerTick(1920);
         c.replaceSong();
         EXPECT_FALSE(page.IsMarkerShown()) << c.name;
         EXPECT_EQ(PagePixels(page), clean) << c.name << ": no cross left on the new song's page";
+        EXPECT_EQ(frame->GetStatusWindow()->GetStaveText(), "") << c.name << ": no stave of the song that went";
+        EXPECT_EQ(frame->GetStatusWindow()->GetPositionText(), "1:1:0") << c.name;
         EXPECT_EQ(Context().GetMarkerTick(), 0) << c.name << ": pasting goes to the new song's start";
     }
 }

@@ -17,6 +17,7 @@
 #include "core/context.h"
 #include "core/imusictool.h"
 #include "core/isong.h"
+#include "core/ipagesize.h"
 #include "core/iundo.h"
 #include "core/iundomanager.h"
 #include "core/musictooltype.h"
@@ -34,6 +35,7 @@
 #include "song/notelist.h"
 #include "song/playrangemarkers.h"
 #include "song/stave.h"
+#include "song/stavelist.h"
 #include "song/track.h"
 #include "song/tracklist.h"
 #include "support/canvas.h"
@@ -110,6 +112,29 @@ TEST_F(Navigation, PageKeysScrollThenTurnAndStopAtTheEndsButNextPageGoesOn) {
     Context().GetBarLayoutTable()->LayoutPages(limit);
     Command(cmd::kNextPage);
     EXPECT_EQ(PageNumber(), limit);
+}
+
+// On a page too short for all the staves, each page of a cycle shows the same bars with other
+// staves: Page Down goes on to the last bars' lower staves and stops after them.
+TEST_F(Navigation, PageDownReachesTheLastBarsOnEveryStaveBlock) {
+    AddLateNote();
+    Context().GetPageSize()->SetPaperSize(owl::TSize(21000, 4000));
+    Context().GetBarLayoutTable()->ClearFrom(0);
+    Page().GetDisplayList()->SetNeedsRebuild(true);
+    const int blocks = Song()->GetStaveList()->ComputeStaveBlocks().blockCount;
+    ASSERT_EQ(blocks, 2) << "one stave to a page";
+    Command(cmd::kGotoEnd);
+    const int endPage = PageNumber();
+    const auto endBars = Context().GetBarLayoutTable()->GetPageRange(endPage);
+    std::vector<int> shown;
+    for (int press = 0; press < 20; ++press) {
+        Command(cmd::kPageDown);
+        if (shown.empty() || shown.back() != PageNumber()) shown.push_back(PageNumber());
+    }
+    const int otherBlock = endPage % 2 == 1 ? endPage + 1 : endPage;
+    EXPECT_EQ(shown.back(), otherBlock) << "Page Down stops on the cycle's last page";
+    EXPECT_EQ(Context().GetBarLayoutTable()->GetPageRange(otherBlock).startTick, endBars.startTick)
+        << "which shows the same bars";
 }
 
 TEST_F(Navigation, TheLayoutScalesMoveInStepsBetweenTheirLimits) {
@@ -243,6 +268,52 @@ TEST_F(Navigation, TheArrowKeysMoveTheKeyboardMarker) {
     EXPECT_EQ(Context().GetMarkerPitch(), pitch + 1);
     Command(cmd::kDown);
     EXPECT_EQ(Context().GetMarkerPitch(), pitch);
+}
+
+// In a song just opened or begun the marker has no place yet: the first key puts it on middle C
+// of the page's first stave at the page's start, and moves it from there. The marker of the
+// song before, on a stave the new song does not have, took every key with it.
+TEST_F(Navigation, TheFirstKeyInANewSongStartsTheMarkerOnThePagesFirstStave) {
+    const auto staves = Song()->GetStaveList()->GetStaves();
+    ASSERT_GE(staves.size(), 2u);
+    {
+        const auto dc = Page().MakeClientDC();
+        Page().SetMarkerPos(*dc, 960, 30, staves.back()->GetNumber(), true);
+    }
+    const int division = Context().GetTicksPerDivision();
+    const std::pair<const char*, std::function<void()>> songs[] = {
+        {"the song opened again", [&] { OpenExample(); }},
+        {"a new song", [&] { Command(cmd::kFileNew); }},
+    };
+    for (const auto& [name, replace] : songs) {
+        replace();
+        owl::TDialogTester::Pump();
+        const auto first = Song()->GetStaveList()->GetStaves().front();
+        Command(cmd::kRight);
+        EXPECT_EQ(Context().GetMarkerTick(), division) << name;
+        EXPECT_EQ(Context().GetMarkerPitch(), 35) << name;
+        EXPECT_EQ(Page().GetMarkerStave(), first->GetNumber()) << name;
+        EXPECT_EQ(frame->GetStatusWindow()->GetStaveText(), first->GetName()) << name;
+        Command(cmd::kDown);
+        EXPECT_EQ(Context().GetMarkerPitch(), 34) << name << ": Down moves it";
+    }
+}
+
+// Down carries the marker over into the stave below; the status line names that stave as soon as
+// the marker is on it.
+TEST_F(Navigation, TheStatusLineNamesTheStaveTheMarkerWentDownTo) {
+    const auto staves = Song()->GetStaveList()->GetStaves();
+    ASSERT_GE(staves.size(), 2u);
+    {
+        const auto dc = Page().MakeClientDC();
+        Page().SetMarkerPos(*dc, 0, 35, staves.front()->GetNumber(), true);
+    }
+    const int first = Page().GetMarkerStave();
+    for (int press = 0; press < 60 && Page().GetMarkerStave() == first; ++press) Command(cmd::kDown);
+    ASSERT_NE(Page().GetMarkerStave(), first) << "the marker crossed into the next stave";
+    const auto below = Song()->GetStaveList()->FindStaveByNumber(Page().GetMarkerStave());
+    ASSERT_TRUE(below);
+    EXPECT_EQ(frame->GetStatusWindow()->GetStaveText(), below->GetName());
 }
 
 TEST_F(Navigation, APlayPositionIsKeptButMovesNoMarkerWhileThePlayerIsIdle) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ipagesize.h"
 #include "core/iselectlist.h"
 #include "display/displaylist.h"
 #include "display/pagetable.h"
@@ -181,6 +182,29 @@ TEST_F(PageNavigation, TabPastThePagesLastLineLaysOutAndPaintsTheNextPageFirst) 
     EXPECT_FALSE(window->GetDisplayList()->NeedsRebuild()) << "the new page was painted";
     EXPECT_EQ(Lines().front()->GetStartTick(), end);
     EXPECT_LT(NoticeIndex("PageWindow.Paint", "finish"), NoticeIndex("PageWindow.MarkerPos"));
+}
+
+// On a paper that holds one stave at a time, pages 1 and 2 show the same bars, each with its
+// own stave: the marker leaving the bars of page 1 goes on to the next bars of its stave on
+// page 3, and back.
+TEST_F(PageNavigation, WithTheStavesInBlocksTheMarkerTurnsToItsStaveInTheNextBars) {
+    world.context.GetPageSize()->SetPaperSize({world.context.GetPageSize()->GetPaperSize().cx, 3400});
+    world.context.GetBarLayoutTable()->ClearFrom(0);
+    ASSERT_EQ(world.song->GetStaveList()->ComputeStaveBlocks().blockCount, 2);
+    window->GetDisplayList()->SetNeedsRebuild(true);
+    Paint();
+    const int end = PageEnd();
+    const int division = world.context.GetTicksPerDivision();
+    PlaceMarker(end - division);
+    ASSERT_EQ(world.context.GetPageCount(), 1);
+
+    window->StepMarkerForward();
+    EXPECT_EQ(world.context.GetPageCount(), 3);
+    EXPECT_EQ(world.context.GetMarkerTick(), end);
+    EXPECT_EQ(Lines().front()->GetStartTick(), end);
+    window->Left();
+    EXPECT_EQ(world.context.GetPageCount(), 1) << "back to the bars before";
+    EXPECT_EQ(world.context.GetMarkerTick(), end - division);
 }
 
 TEST_F(PageNavigation, ThePlayPositionTakesTheMarkerAlongAndTurnsThePage) {

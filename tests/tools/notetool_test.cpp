@@ -365,6 +365,28 @@ TEST_F(NoteToolTest, AnOrnamentLandsWhereItsCursorShowed) {
     EXPECT_EQ(entry->GetPosition(), shown);
 }
 
+// Space presses the tool at the keyboard marker: the object goes on the marker's stave, also
+// when the mouse never came over the page or was last over another stave.
+TEST_F(NoteToolTest, SpacePlacesOnTheMarkersStaveWhereverTheMouseWas) {
+    const auto lower = score.AddStave("Lower");
+    score.Repaint();
+    const auto placeAtMarker = [&](const std::shared_ptr<Stave>& on) {
+        {
+            owl::TClientDC dc(*score.window);
+            score.window->SetWorld(dc);
+            score.window->SetMarkerPos(dc, 480, 37, on->GetNumber(), true);
+        }
+        score.window->ClickAtMarker();
+    };
+    placeAtMarker(stave);
+    EXPECT_EQ(score.Dump(), "1 Note @480 tone 37 Treble Piano\n") << "the mouse has not been over the page";
+
+    Move(At(720, 35));
+    placeAtMarker(lower);
+    EXPECT_EQ(score.Dump(), "1 Note @480 tone 37 Treble Piano\n2 Note @480 tone 37 Lower Piano\n")
+        << "the mouse was last over the upper stave";
+}
+
 TEST_F(NoteToolTest, TheMarkerToolShowsTheCursorButPlacesNothing) {
     Choose(3);
     EXPECT_TRUE(Click(At(480, 41)));
