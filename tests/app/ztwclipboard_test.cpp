@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ztwbase.h"
@@ -35,6 +36,9 @@
 #include "platform/shell/clipboard.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/tracklist.h"
 #include "support/main_frame.h"
 
 namespace fs = std::filesystem;
@@ -141,6 +145,39 @@ TEST_F(Clipboard, CopyThenPasteAtTheMarkerAddsTheSelectionFromThereAsOneUndoable
     EXPECT_EQ(Ticks(), before);
     Command(zt::cmd::kEditRedo);
     EXPECT_EQ(Ticks(), Plus(before, Shifted(chosen, 7680 - base)));
+}
+
+// The notes of a stave the other song lacks bring their stave and track with them; the
+// paste's undo step takes those away too, and its redo brings them back.
+TEST_F(Clipboard, APasteIntoAnotherSongUndoesTheStaveAndTrackItAdded) {
+    Open();
+    const auto chords = Song()->GetStaveList()->FindStaveByName("Chords");
+    ASSERT_TRUE(chords);
+    Song()->DeselectAll();
+    chords->SelectAllObjects();
+    Command(zt::cmd::kEditCopy);
+    ASSERT_TRUE(frame->OpenSongFile(MusicPath("little-waltz.ztw"), MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    const auto counts = [this] {
+        return std::pair{Song()->GetStaveList()->size(), Song()->GetTrackList()->size()};
+    };
+    const auto before = counts();
+    const int notes = NoteListSize();
+    Context().SetMarkerTick(0);
+    Command(zt::cmd::kEditPaste);
+    ASSERT_EQ(counts(), std::pair(before.first + 1, before.second + 1));
+    const auto pasted = Song()->GetStaveList()->FindStaveByName("Chords");
+    ASSERT_TRUE(pasted);
+
+    Command(zt::cmd::kEditUndo);
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(NoteListSize(), notes);
+    EXPECT_FALSE(Song()->GetStaveList()->FindStaveByName("Chords"));
+
+    Command(zt::cmd::kEditRedo);
+    EXPECT_EQ(counts(), std::pair(before.first + 1, before.second + 1));
+    EXPECT_EQ(Song()->GetStaveList()->FindStaveByName("Chords"), pasted);
+    EXPECT_GT(NoteListSize(), notes);
 }
 
 TEST_F(Clipboard, APasteWithTheMarkerUnsetGoesToTheStartAndTheSongsClipboardPathIsKeptForAnotherPaste) {
