@@ -29,6 +29,7 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/pastespecialdlg.h"
+#include "dlg/warningdlg.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
@@ -38,6 +39,7 @@
 #include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
+#include "song/track.h"
 #include "song/tracklist.h"
 #include "support/main_frame.h"
 
@@ -275,6 +277,31 @@ TEST_F(Clipboard, PasteSpecialThroughAFilterThatStopsNotesPastesNoNotes) {
     EXPECT_EQ(NoteTicks(), before);
     EXPECT_FALSE(Context().GetMidiFilters()[MidiFilterKind::PasteSpecial].PassesNoteOnOff())
         << "the dialog's edit is kept";
+}
+
+// Onto the current track: with none current the song's first track becomes it, and the user
+// is told that alone. The trial read of the clipboard's file made up a track of its own in its
+// scratch song, and told of that as if the song had a new track.
+TEST_F(Clipboard, PasteSpecialOntoTheCurrentTrackTellsOnlyOfTheSongsOwnTrack) {
+    Open();
+    SelectRange(960, 1919);
+    Command(zt::cmd::kEditCopy);
+    const int tracks = Song()->GetTrackList()->size();
+    const std::string first = (*Song()->GetTrackList()->begin())->GetName();
+    std::vector<std::string> told;
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        if (d.GetTemplateId() == zt::dlg::WarningDlg::kResourceId) {
+            told.push_back(t.Text(zt::dlg::WarningDlg::kTextId));
+        } else {
+            t.Click(zt::dlg::PasteSpecialDlg::kUseCurrentTrackId);
+        }
+        t.Press(IDOK);
+    });
+    Context().SetMarkerTick(7680);
+    Command(zt::cmd::kPasteSpecial);
+    EXPECT_EQ(told, std::vector<std::string>{"Track \"" + first + "\" set current."});
+    EXPECT_EQ(Song()->GetTrackList()->size(), tracks);
 }
 
 // Whatever the clipboard names, a paste reads only a regular file that holds a song, and
