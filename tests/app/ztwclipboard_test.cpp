@@ -304,6 +304,45 @@ TEST_F(Clipboard, PasteSpecialOntoTheCurrentTrackTellsOnlyOfTheSongsOwnTrack) {
     EXPECT_EQ(Song()->GetTrackList()->size(), tracks);
 }
 
+// Onto the current stave: with none current the loader would leave every note out, so the
+// paste says so and changes nothing; with one current the notes land on it.
+TEST_F(Clipboard, PasteSpecialOntoTheCurrentStaveNeedsOneAndSaysSoWithoutIt) {
+    Open();
+    const std::map<int, int> before = NoteTicks();
+    SelectRange(960, 1919);
+    Command(zt::cmd::kEditCopy);
+    auto& staves = *Song()->GetStaveList();
+    staves.SetCurrentStave(nullptr);
+    owl::TDialogDriverScope driver([](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        if (d.GetTemplateId() == zt::dlg::PasteSpecialDlg::kResourceId)
+            t.Click(zt::dlg::PasteSpecialDlg::kUseCurrentStaveId);
+        t.Press(IDOK);
+    });
+    Song()->StartNewOperation("Before");
+    Context().SetMarkerTick(7680);
+    const std::size_t shown = boxes.Count();
+    Command(zt::cmd::kPasteSpecial);
+    EXPECT_EQ(NoteTicks(), before);
+    EXPECT_EQ(UndoName(), "Before");
+    ASSERT_EQ(boxes.Count(), shown + 1);
+    EXPECT_EQ(boxes.Shown().back().text.rfind("Nothing was pasted.", 0), 0u);
+
+    const auto chords = staves.FindStaveByName("Chords");
+    ASSERT_TRUE(chords);
+    staves.SetCurrentStave(chords);
+    Command(zt::cmd::kPasteSpecial);
+    EXPECT_EQ(boxes.Count(), shown + 1);
+    int pasted = 0;
+    for (const auto& [key, object] : *Song()->GetNoteList())
+        if (auto item = std::dynamic_pointer_cast<MusicObjectImpl>(object); item && item->IsNote())
+            if (item->GetTick() >= 7680) {
+                EXPECT_EQ(item->GetStave(), chords);
+                ++pasted;
+            }
+    EXPECT_GT(pasted, 0);
+}
+
 // Whatever the clipboard names, a paste reads only a regular file that holds a song, and
 // otherwise says so and leaves the song as it was; a pipe must not hang it.
 TEST_F(Clipboard, APasteOfAnythingButASongFileChangesNothingAndSaysSo) {
