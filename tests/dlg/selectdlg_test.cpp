@@ -73,6 +73,9 @@ TEST_F(SelectRecord, EmptyBeatsSpanTheWholeSongAndPositionsCountBarsAndBeatsFrom
         {"3", "", 1920, 2147483647},
         {"1", "5:2", 0, 4080},
         {"2:1:120", "2:4", 1080, 1680},
+        // A bar far past any tick an int holds reaches to the end, not round to before the start.
+        {"5", "99999999", 3840, 2147483647},
+        {"5", "5:99999999", 3840, 2147483647},
     };
     for (const Case& c : cases) {
         args.lowBeat = c.low;
