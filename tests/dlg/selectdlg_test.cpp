@@ -175,6 +175,9 @@ TEST_F(SelectDialog, BeatTextsAreRefusedAtOkUnlessTheyAreBarBeatTick) {
         {Dlg::kLowBeatId, "3:", "3:", false, "Invalid low beat value"},
         {Dlg::kHighBeatId, "2:1:", "2:1:", false, "Invalid high beat value"},
         {Dlg::kHighBeatId, "1x:2", "1:2", true, ""},
+        // Of the pattern, but no number a position holds.
+        {Dlg::kLowBeatId, "99999999999", "99999999999", false, "Invalid low beat value"},
+        {Dlg::kHighBeatId, "2:1:99999999999", "2:1:99999999999", false, "Invalid high beat value"},
     };
     for (const Case& c : cases) {
         const std::size_t before = boxes.Count();
