@@ -21,6 +21,10 @@
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 
 namespace fs = std::filesystem;
 
@@ -28,32 +32,38 @@ namespace zt {
 
 namespace {
 
-// Every object of the song's lists, in list order: notes and events, connectors, global
-// objects, key signatures, texts.
-std::vector<std::shared_ptr<IPersistable>> ListedObjects(ISong& song) {
-    std::vector<std::shared_ptr<IPersistable>> objects;
+// Every object of the song that an undo step can take away, in the order a step must add them
+// back: tracks, then staves (the notes name both), then notes and events, connectors, global
+// objects, key signatures and texts.
+std::vector<std::shared_ptr<IUndoable>> ListedObjects(ISong& song) {
+    std::vector<std::shared_ptr<IUndoable>> objects;
+    const auto add = [&objects](const auto& object) {
+        if (auto undoable = std::dynamic_pointer_cast<IUndoable>(object)) objects.push_back(std::move(undoable));
+    };
+    if (const auto* tracks = song.GetTrackList())
+        for (const auto& track : *tracks) add(track);
+    if (const auto* staves = song.GetStaveList())
+        for (const auto& stave : *staves) add(stave);
     for (NoteList* list : {song.GetNoteList(), song.GetExtrasList(), static_cast<NoteList*>(song.GetGlobalList()),
                            static_cast<NoteList*>(song.GetKeySigList())})
         if (list)
-            for (const auto& [key, object] : *list) objects.push_back(object);
+            for (const auto& [key, object] : *list) add(object);
     if (const auto* texts = song.GetTextList())
-        for (const auto& text : *texts) objects.push_back(text);
+        for (const auto& text : *texts) add(text);
     return objects;
 }
 
 // The loader reads a merged file with undo recording off (its repairs of a damaged file must
 // not be recorded); the objects it added are recorded here, so that the operation the paste
 // opened takes them away again.
-void RecordAddedObjects(ISong& song, IUndoManager& undo, const std::vector<std::shared_ptr<IPersistable>>& before) {
+void RecordAddedObjects(ISong& song, IUndoManager& undo, const std::vector<std::shared_ptr<IUndoable>>& before) {
     if (!undo.IsEnabled()) return;
-    std::unordered_set<const IPersistable*> known;
+    std::unordered_set<const IUndoable*> known;
     known.reserve(before.size());
     for (const auto& object : before) known.insert(object.get());
     for (const auto& object : ListedObjects(song)) {
-        if (known.count(object.get()) != 0) continue;
-        auto undoable = std::dynamic_pointer_cast<IUndoable>(object);
-        if (undoable && !undoable->IsInUndoOperation(undo.GetOperationNumber()))
-            undo.GetUndo().Add(undoable, nullptr, "");
+        if (known.count(object.get()) == 0 && !object->IsInUndoOperation(undo.GetOperationNumber()))
+            undo.GetUndo().Add(object, nullptr, "");
     }
 }
 
@@ -75,7 +85,7 @@ bool MergeClipboardSong(Context& context, const fs::path& path, MidiFilterKind k
     const int pageCount = context.GetPageCount();
     bool loaded = false;
     const auto song = context.GetSong();
-    const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<IPersistable>>{};
+    const auto before = song ? ListedObjects(*song) : std::vector<std::shared_ptr<IUndoable>>{};
     try {
         auto loader = io::MakeFileObject(io::kNativeFileObjectKind, &context, kProductName);
         loaded = loader &&

@@ -406,6 +406,9 @@ private:
     void RegisterClipboardCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterEditCommands(const std::function<void(int, std::function<void()>)>& command);
     void PasteAtMarker(MidiFilterKind kind);
+    // False, telling the user, when the filter puts what is pasted on the current stave and no
+    // stave is current: the loader would leave every note out without a word.
+    bool HasStaveToPasteOnto(MidiFilterKind kind);
     void ForgetClipboardFile(const std::filesystem::path& newest);
     void ApplyMetaFileRecalc();
     void UndoOrRedo(bool undo);

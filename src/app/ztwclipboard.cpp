@@ -51,6 +51,7 @@
 #include "song/keysiglist.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/stavelist.h"
 
 namespace fs = std::filesystem;
 
@@ -191,12 +192,20 @@ void CZTBaseWnd::CmPasteSpecial() {
 
 void CZTBaseWnd::PasteAtMarker(MidiFilterKind kind) {
     const auto song = m_context->GetSong();
-    if (!song) return;
+    if (!song || !HasStaveToPasteOnto(kind)) return;
     const int marker = m_context->GetMarkerTick();
     song->StartNewOperation(owl::LoadString(zt::ids::kPasteString));
     PasteFromClipboard(kind, 0, marker == -1 ? 0 : marker, false);
     if (auto* list = GetDisplayList()) list->SetNeedsRebuild(true);
     if (m_pageWindow) m_pageWindow->Invalidate(false);
+}
+
+bool CZTBaseWnd::HasStaveToPasteOnto(MidiFilterKind kind) {
+    const auto song = m_context->GetSong();
+    if (!song || !m_context->GetMidiFilters()[kind].Test(MidiFilterFlag::UseCurrentStave)) return true;
+    if (song->GetStaveList() && song->GetStaveList()->GetCurrentStave()) return true;
+    ShowPasteError(this, "No stave is current: click on the stave to paste onto, then paste again.");
+    return false;
 }
 
 void CZTBaseWnd::CmEditClear() {

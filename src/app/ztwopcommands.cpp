@@ -194,7 +194,7 @@ void CZTBaseWnd::CmReplicate() {
 
 void CZTBaseWnd::Replicate(int bars, int beats, int count) {
     const auto song = m_context->GetSong();
-    if (IsPlaying() || !song) return;
+    if (IsPlaying() || !song || !HasStaveToPasteOnto(MidiFilterKind::Merge)) return;
     CopySelectionToClipboard(song->GetFirstSelectedTime());
     const int crotchet = m_context->GetCrotchetDuration();
     const int beatStep = beats * crotchet;

@@ -1,5 +1,6 @@
 #include "dlg/selectdlg.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,24 @@ int SelectPitchBound(int octave, const std::string& letterText, int accidentalBu
     const int kind = accidentalButton == 0 ? 2 : accidentalButton == 1 ? 3 : 4;
     return KeySpelling::ToneToPitch(KeyRecord{}, ToneAndSharpOrFlat(step, kind));
 }
+
+// A beat text of the pattern whose numbers also fit: a bar beyond what an int holds is as
+// invalid as a stray colon, and the dialog stays open to say so.
+class BeatTextValidator : public RegexValidator {
+public:
+    explicit BeatTextValidator(const std::string& errorText)
+        : RegexValidator(kSelectBeatPattern, kSelectBeatInputPattern, errorText) {}
+
+    bool IsValid(const std::string& input) override {
+        if (!RegexValidator::IsValid(input)) return false;
+        try {
+            (void)ParseBarBeatTick(input, kBarBeatTickPosition);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+};
 
 bool HasSelectPitchPair(const owl::TComboBoxData& octave, const owl::TComboBoxData& letter) {
     return !octave.GetSelString().empty() && !letter.GetSelString().empty();
@@ -274,12 +293,10 @@ void SelectDlg::AttachMidiValidators(const SelectArgs& args) {
 void SelectDlg::SetupWindow() {
     TTransferDialog::SetupWindow();
     if (auto* low = GetControl<owl::TEdit>(kLowBeatId)) {
-        low->SetValidator(
-            std::make_shared<RegexValidator>(kSelectBeatPattern, kSelectBeatInputPattern, kInvalidLowBeatText));
+        low->SetValidator(std::make_shared<BeatTextValidator>(kInvalidLowBeatText));
     }
     if (auto* high = GetControl<owl::TEdit>(kHighBeatId)) {
-        high->SetValidator(
-            std::make_shared<RegexValidator>(kSelectBeatPattern, kSelectBeatInputPattern, kInvalidHighBeatText));
+        high->SetValidator(std::make_shared<BeatTextValidator>(kInvalidHighBeatText));
     }
     MidiFromPitch(m_low);
     MidiFromPitch(m_high);

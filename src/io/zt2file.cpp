@@ -214,9 +214,10 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     if (auto current = m_context->GetSong()) current->GetSelectList()->Clear();
 
     std::string error;
-    auto readInto = [&](const std::shared_ptr<ISong>& song, INotifier* notifier) {
+    auto readInto = [&](const std::shared_ptr<ISong>& song, INotifier* notifier, bool trial) {
         m_song = song;
         m_notifier = notifier;
+        m_trialRead = trial;
         m_staveTable = {};
         m_deferred.clear();
         m_loadServices.reset();
@@ -252,12 +253,12 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
         auto current = m_context->GetSong();
         UndoRecordingPause pause(m_context->GetUndoManager());
         Notifier silent;
-        ok = current && readInto(MakeEmptySong(m_context, &silent), &silent) &&
-             readInto(current, m_context->GetNotifier());
+        ok = current && readInto(MakeEmptySong(m_context, &silent), &silent, true) &&
+             readInto(current, m_context->GetNotifier(), false);
     } else {
         UndoRecordingPause pause(m_context->GetUndoManager());
         auto song = MakeEmptySong(m_context, m_context->GetNotifier());
-        ok = readInto(song, m_context->GetNotifier());
+        ok = readInto(song, m_context->GetNotifier(), false);
         if (ok) m_context->SetSong(song);
     }
     if (ok)
@@ -266,6 +267,7 @@ LoadResult ZT2File::LoadBytes(std::span<const std::uint8_t> bytes, int bar, int 
     m_song.reset();
     m_loadServices.reset();
     m_notifier = nullptr;
+    m_trialRead = false;
     m_staveTable = {};
     m_pendingLinks.clear();
     m_shortBeams.clear();
@@ -524,7 +526,7 @@ void ZT2File::ReadTrackSections(ByteReader& in) {
 
 std::shared_ptr<Track> ZT2File::ReadTrackRecord(const RecordBody& record) {
     auto* tracks = m_song->GetTrackList();
-    if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentTrack)) return tracks->GetCurrentTrack();
+    if (m_filter && m_filter->Test(MidiFilterFlag::UseCurrentTrack)) return tracks->GetCurrentTrack(m_trialRead);
     std::string name =
         record.Text(0, m_revision >= 31 ? kNameFieldSize : std::min<std::size_t>(kOldNameFieldSize, record.Size()))
             .substr(0, kMaxNameLength);

@@ -304,6 +304,8 @@ private:
     // The context's notifier, or during the trial read of a merge one that nobody hears, so
     // that the windows never see the scratch song's objects.
     INotifier* m_notifier = nullptr;
+    // True during that trial read: what it does to the scratch song is not the user's to hear.
+    bool m_trialRead = false;
     StaveTable m_staveTable;
     std::vector<std::function<void()>> m_deferred;
     PendingLinks m_pendingLinks;

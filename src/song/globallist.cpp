@@ -34,6 +34,12 @@ bool IsKind(const NoteList::Entry& entry, int kind) {
     return entry && entry->GetKind() == kind;
 }
 
+// A tick worked out in 64 bits, held to what an int holds.
+int ClampToTick(std::int64_t tick) {
+    return static_cast<int>(std::clamp<std::int64_t>(tick, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
 // At least one tick, so that a damaged song or setting never divides by zero.
 int BeatLength(int denominator, int ticksPerCrotchet) {
     return std::max(1, ticksPerCrotchet * 4 / denominator);
@@ -168,8 +174,8 @@ struct GlobalList::MeterTable {
         if (bar <= 0) return 0;
         const auto step = std::partition_point(timeSteps.begin(), timeSteps.end(),
                                                [bar](const TimeStep& at) { return at.reach < bar; });
-        if (step == timeSteps.end()) return static_cast<int>(timeEnd.boundary + (bar - timeEnd.bars) * timeEnd.length);
-        return static_cast<int>(step->result - (step->bars - bar) * step->length);
+        if (step == timeSteps.end()) return ClampToTick(timeEnd.boundary + (bar - timeEnd.bars) * timeEnd.length);
+        return ClampToTick(step->result - (step->bars - bar) * step->length);
     }
 };
 
@@ -352,7 +358,7 @@ int GlobalList::BarToTime(int bar, int ticksPerCrotchet) const {
         length = BarLengthOf(timeSig.fields, ticksPerCrotchet);
     }
     if (bars < bar) result += (bar - bars) * length;
-    return static_cast<int>(result);
+    return ClampToTick(result);
 }
 
 BarBeatTick GlobalList::TimeToPosition(int tick, int ticksPerCrotchet) const {
@@ -367,7 +373,9 @@ BarBeatTick GlobalList::TimeToPosition(int tick, int ticksPerCrotchet) const {
 
 int GlobalList::PositionToTime(const BarBeatTick& position, int ticksPerCrotchet) const {
     const int start = BarToTime(position.bar, ticksPerCrotchet);
-    return start + position.beat * GetBeatLengthAt(start, ticksPerCrotchet) + position.tick;
+    return ClampToTick(static_cast<std::int64_t>(start) +
+                       static_cast<std::int64_t>(position.beat) * GetBeatLengthAt(start, ticksPerCrotchet) +
+                       position.tick);
 }
 
 Object GlobalList::FindFirstAfter(int tick, int kind) const {

@@ -80,6 +80,7 @@ public:
     // 0-based bar holding the tick; a time signature counts from the first bar line at or
     // after its tick.
     int TimeToBar(int tick, int ticksPerCrotchet) const;
+    // A bar or position beyond the ticks an int holds answers the last tick, never a wrapped one.
     int BarToTime(int bar, int ticksPerCrotchet) const;
     BarBeatTick TimeToPosition(int tick, int ticksPerCrotchet) const;
     int PositionToTime(const BarBeatTick& position, int ticksPerCrotchet) const;

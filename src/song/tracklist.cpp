@@ -79,7 +79,7 @@ void TrackList::Warn(const zt::setting::BoolKey& key, int stringId, const std::s
     zt::ShowOptionalWarning(*m_context, key, message);
 }
 
-std::shared_ptr<Track> TrackList::GetCurrentTrack() {
+std::shared_ptr<Track> TrackList::GetCurrentTrack(bool quietly) {
     if (auto current = m_currentTrack.lock()) return current;
     if (m_tracks.empty()) {
         auto track =
@@ -87,13 +87,13 @@ std::shared_ptr<Track> TrackList::GetCurrentTrack() {
                       0, 0, "", 0, 0, 64, 0, TrackFlags(1, true, true, true));
         m_currentTrack = track;
         AddTrack(track);
-        Warn(zt::setting::kWarningsCreateTrack, TrackCreatedString, track->GetName());
+        if (!quietly) Warn(zt::setting::kWarningsCreateTrack, TrackCreatedString, track->GetName());
         FireTrackListChanged();
         return track;
     }
     auto first = m_tracks.front();
     m_currentTrack = first;
-    Warn(zt::setting::kWarningsSetCurrentTrack, TrackSetCurrentString, first->GetName());
+    if (!quietly) Warn(zt::setting::kWarningsSetCurrentTrack, TrackSetCurrentString, first->GetName());
     return first;
 }
 

@@ -49,8 +49,9 @@ public:
     bool HasTrackNamed(const std::string& name) const;
     // The base (or "Untitled Track") with " 0", " 1", ... until no track has the name.
     std::string MakeUniqueTrackName(const std::string& base) const;
-    // Makes a track when the list is empty, or picks the first one, when none is current.
-    std::shared_ptr<Track> GetCurrentTrack();
+    // Makes a track when the list is empty, or picks the first one, when none is current, and
+    // tells the user which unless quietly.
+    std::shared_ptr<Track> GetCurrentTrack(bool quietly = false);
     // False, changing nothing, when no track has the name.
     bool SetCurrentTrackByName(const std::string& name);
     std::vector<std::string> GetTrackNames() const;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ztwbase.h"
@@ -28,6 +29,7 @@
 #include "display/displaylist.h"
 #include "display/pagewindow.h"
 #include "dlg/pastespecialdlg.h"
+#include "dlg/warningdlg.h"
 #include "platform/gdi/metafiledc.h"
 #include "platform/kit/dialog.h"
 #include "platform/kit/dialogdriver.h"
@@ -35,6 +37,10 @@
 #include "platform/shell/clipboard.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
+#include "song/track.h"
+#include "song/tracklist.h"
 #include "support/main_frame.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +149,39 @@ TEST_F(Clipboard, CopyThenPasteAtTheMarkerAddsTheSelectionFromThereAsOneUndoable
     EXPECT_EQ(Ticks(), Plus(before, Shifted(chosen, 7680 - base)));
 }
 
+// The notes of a stave the other song lacks bring their stave and track with them; the
+// paste's undo step takes those away too, and its redo brings them back.
+TEST_F(Clipboard, APasteIntoAnotherSongUndoesTheStaveAndTrackItAdded) {
+    Open();
+    const auto chords = Song()->GetStaveList()->FindStaveByName("Chords");
+    ASSERT_TRUE(chords);
+    Song()->DeselectAll();
+    chords->SelectAllObjects();
+    Command(zt::cmd::kEditCopy);
+    ASSERT_TRUE(frame->OpenSongFile(MusicPath("little-waltz.ztw"), MidiFilterKind::Default));
+    owl::TDialogTester::Pump();
+    const auto counts = [this] {
+        return std::pair{Song()->GetStaveList()->size(), Song()->GetTrackList()->size()};
+    };
+    const auto before = counts();
+    const int notes = NoteListSize();
+    Context().SetMarkerTick(0);
+    Command(zt::cmd::kEditPaste);
+    ASSERT_EQ(counts(), std::pair(before.first + 1, before.second + 1));
+    const auto pasted = Song()->GetStaveList()->FindStaveByName("Chords");
+    ASSERT_TRUE(pasted);
+
+    Command(zt::cmd::kEditUndo);
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(NoteListSize(), notes);
+    EXPECT_FALSE(Song()->GetStaveList()->FindStaveByName("Chords"));
+
+    Command(zt::cmd::kEditRedo);
+    EXPECT_EQ(counts(), std::pair(before.first + 1, before.second + 1));
+    EXPECT_EQ(Song()->GetStaveList()->FindStaveByName("Chords"), pasted);
+    EXPECT_GT(NoteListSize(), notes);
+}
+
 TEST_F(Clipboard, APasteWithTheMarkerUnsetGoesToTheStartAndTheSongsClipboardPathIsKeptForAnotherPaste) {
     Open();
     const std::map<int, int> chosen = SelectRange(1920, 2879);
@@ -238,6 +277,70 @@ TEST_F(Clipboard, PasteSpecialThroughAFilterThatStopsNotesPastesNoNotes) {
     EXPECT_EQ(NoteTicks(), before);
     EXPECT_FALSE(Context().GetMidiFilters()[MidiFilterKind::PasteSpecial].PassesNoteOnOff())
         << "the dialog's edit is kept";
+}
+
+// Onto the current track: with none current the song's first track becomes it, and the user
+// is told that alone. The trial read of the clipboard's file made up a track of its own in its
+// scratch song, and told of that as if the song had a new track.
+TEST_F(Clipboard, PasteSpecialOntoTheCurrentTrackTellsOnlyOfTheSongsOwnTrack) {
+    Open();
+    SelectRange(960, 1919);
+    Command(zt::cmd::kEditCopy);
+    const int tracks = Song()->GetTrackList()->size();
+    const std::string first = (*Song()->GetTrackList()->begin())->GetName();
+    std::vector<std::string> told;
+    owl::TDialogDriverScope driver([&](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        if (d.GetTemplateId() == zt::dlg::WarningDlg::kResourceId) {
+            told.push_back(t.Text(zt::dlg::WarningDlg::kTextId));
+        } else {
+            t.Click(zt::dlg::PasteSpecialDlg::kUseCurrentTrackId);
+        }
+        t.Press(IDOK);
+    });
+    Context().SetMarkerTick(7680);
+    Command(zt::cmd::kPasteSpecial);
+    EXPECT_EQ(told, std::vector<std::string>{"Track \"" + first + "\" set current."});
+    EXPECT_EQ(Song()->GetTrackList()->size(), tracks);
+}
+
+// Onto the current stave: with none current the loader would leave every note out, so the
+// paste says so and changes nothing; with one current the notes land on it.
+TEST_F(Clipboard, PasteSpecialOntoTheCurrentStaveNeedsOneAndSaysSoWithoutIt) {
+    Open();
+    const std::map<int, int> before = NoteTicks();
+    SelectRange(960, 1919);
+    Command(zt::cmd::kEditCopy);
+    auto& staves = *Song()->GetStaveList();
+    staves.SetCurrentStave(nullptr);
+    owl::TDialogDriverScope driver([](owl::TDialog& d) {
+        owl::TDialogTester t(d);
+        if (d.GetTemplateId() == zt::dlg::PasteSpecialDlg::kResourceId)
+            t.Click(zt::dlg::PasteSpecialDlg::kUseCurrentStaveId);
+        t.Press(IDOK);
+    });
+    Song()->StartNewOperation("Before");
+    Context().SetMarkerTick(7680);
+    const std::size_t shown = boxes.Count();
+    Command(zt::cmd::kPasteSpecial);
+    EXPECT_EQ(NoteTicks(), before);
+    EXPECT_EQ(UndoName(), "Before");
+    ASSERT_EQ(boxes.Count(), shown + 1);
+    EXPECT_EQ(boxes.Shown().back().text.rfind("Nothing was pasted.", 0), 0u);
+
+    const auto chords = staves.FindStaveByName("Chords");
+    ASSERT_TRUE(chords);
+    staves.SetCurrentStave(chords);
+    Command(zt::cmd::kPasteSpecial);
+    EXPECT_EQ(boxes.Count(), shown + 1);
+    int pasted = 0;
+    for (const auto& [key, object] : *Song()->GetNoteList())
+        if (auto item = std::dynamic_pointer_cast<MusicObjectImpl>(object); item && item->IsNote())
+            if (item->GetTick() >= 7680) {
+                EXPECT_EQ(item->GetStave(), chords);
+                ++pasted;
+            }
+    EXPECT_GT(pasted, 0);
 }
 
 // Whatever the clipboard names, a paste reads only a regular file that holds a song, and

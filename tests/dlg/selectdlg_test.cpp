@@ -73,6 +73,9 @@ TEST_F(SelectRecord, EmptyBeatsSpanTheWholeSongAndPositionsCountBarsAndBeatsFrom
         {"3", "", 1920, 2147483647},
         {"1", "5:2", 0, 4080},
         {"2:1:120", "2:4", 1080, 1680},
+        // A bar far past any tick an int holds reaches to the end, not round to before the start.
+        {"5", "99999999", 3840, 2147483647},
+        {"5", "5:99999999", 3840, 2147483647},
     };
     for (const Case& c : cases) {
         args.lowBeat = c.low;
@@ -172,6 +175,9 @@ TEST_F(SelectDialog, BeatTextsAreRefusedAtOkUnlessTheyAreBarBeatTick) {
         {Dlg::kLowBeatId, "3:", "3:", false, "Invalid low beat value"},
         {Dlg::kHighBeatId, "2:1:", "2:1:", false, "Invalid high beat value"},
         {Dlg::kHighBeatId, "1x:2", "1:2", true, ""},
+        // Of the pattern, but no number a position holds.
+        {Dlg::kLowBeatId, "99999999999", "99999999999", false, "Invalid low beat value"},
+        {Dlg::kHighBeatId, "2:1:99999999999", "2:1:99999999999", false, "Invalid high beat value"},
     };
     for (const Case& c : cases) {
         const std::size_t before = boxes.Count();
