@@ -91,7 +91,8 @@ void NoteTool::SoundNote(const Placement& placement) {
     auto* tracks = song ? song->GetTrackList() : nullptr;
     const auto track = tracks ? tracks->GetCurrentTrack() : nullptr;
     const auto* keys = song ? song->GetKeySigList() : nullptr;
-    if (!track || !keys) return;
+    // Picking a current track may warn, and the cursor on the warning lets the player go.
+    if (!track || !keys || !m_notePlayer) return;
     const KeyRecord key = keys->GetKeyAt(placement.tick, placement.position.stave);
     const int pitch =
         KeySpelling::ToneToPitch(key, ToneAndSharpOrFlat(placement.position.displayPitch, kNoAccidentalKind));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "song/keysiglist.h"
 #include "support/message_boxes.h"
 #include "support/score_window.h"
+#include "support/user_dialogs.h"
 #include "tools/musictool.h"
 
 namespace zt::test {
@@ -314,6 +316,35 @@ TEST_F(NoteToolTest, ADraggedNoteSoundsEachNewStepInTheKeyInForce) {
     EXPECT_EQ(sounded[1].pitch, 67) << "the G above it";
     EXPECT_EQ(sounded[1].velocity, score.track->GetVolume());
     EXPECT_EQ(sounded[1].durationMs, score.context.GetDragNotePlayDuration());
+}
+
+// Picking a current track warns; the cursor moving onto the warning makes the page let the
+// note player go, and the note whose move asked for the track must not sound on it afterwards.
+TEST_F(NoteToolTest, ANotePlayerLetGoDuringTheCurrentTrackWarningIsNotUsed) {
+    class ReleasingDialogs : public RecordingUserDialogs {
+    public:
+        explicit ReleasingDialogs(IMusicTool& tool) : m_tool(tool) {}
+        bool ShowWarning(const std::string& message, const std::optional<std::string>& caption,
+                         bool& dontShowAgain) override {
+            m_tool.ReleaseNotePlayer();
+            return RecordingUserDialogs::ShowWarning(message, caption, dontShowAgain);
+        }
+
+    private:
+        IMusicTool& m_tool;
+    };
+    auto* tracks = score.song->GetTrackList();
+    tracks->RemoveTrack(score.track);
+    tracks->AddTrack(score.track);
+    score.context.SetPlayNoteWhenDragging(true);
+    std::vector<Sounded> sounded;
+    tool->SetNotePlayer(std::make_unique<RecordingNotePlayer>(sounded));
+    ReleasingDialogs dialogs(*tool);
+
+    Move(At(240, 38));
+
+    ASSERT_EQ(dialogs.Requests().size(), 1u) << "the warning that the track was made current";
+    EXPECT_TRUE(sounded.empty());
 }
 
 TEST_F(NoteToolTest, ACancelledDialogAddsNothing) {
