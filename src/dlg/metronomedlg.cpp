@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <future>
+#include <limits>
 #include <string>
 
 #include "core/appsettings.h"
@@ -20,6 +21,8 @@ constexpr const char* kStopText = "Stop";
 constexpr int kLargestMidiValue = 127;
 constexpr int kChannelCount = 16;
 constexpr int kPatchCount = 128;
+// Lengths and the count-in are counts the settings hold as whole numbers.
+constexpr int kLargestCount = std::numeric_limits<int>::max();
 
 bool WholeNumber(const std::string& text, int& value) {
     const char* end = text.data() + text.size();
@@ -73,7 +76,8 @@ void MetronomeDlg::DoTransferData(const owl::TTransferInfo& info, MetronomeArgs&
 }
 
 bool MetronomeDlg::CanClose() {
-    return owl::TTransferDialog<MetronomeArgs>::CanClose() && CheckClick(kDownFields) && CheckClick(kUpFields);
+    return owl::TTransferDialog<MetronomeArgs>::CanClose() && CheckClick(kDownFields) && CheckClick(kUpFields) &&
+           CheckRange(kCountInId, 0, kLargestCount);
 }
 
 bool MetronomeDlg::CheckClick(const ClickFields& ids) {
@@ -82,7 +86,8 @@ bool MetronomeDlg::CheckClick(const ClickFields& ids) {
     const int patchBase = settings && settings->oneBasedPatches ? 1 : 0;
     return CheckRange(ids.patch, patchBase, patchBase + kPatchCount - 1) &&
            CheckRange(ids.channel, channelBase, channelBase + kChannelCount - 1) &&
-           CheckRange(ids.pitch, 0, kLargestMidiValue) && CheckRange(ids.velocity, 0, kLargestMidiValue);
+           CheckRange(ids.pitch, 0, kLargestMidiValue) && CheckRange(ids.velocity, 0, kLargestMidiValue) &&
+           CheckRange(ids.duration, 0, kLargestCount);
 }
 
 bool MetronomeDlg::CheckRange(int id, int low, int high) {

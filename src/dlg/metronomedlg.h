@@ -94,7 +94,7 @@ private:
     // holds no whole number.
     bool ReadClick(const ClickFields& ids, play::MetronomeTestPlayer::Click& click) const;
     // False, with the range's message and the field focused, when the column holds a value
-    // MIDI cannot carry.
+    // MIDI cannot carry or a length below 0.
     bool CheckClick(const ClickFields& ids);
     bool CheckRange(int id, int low, int high);
     void SoundNote(const ClickFields& ids);

@@ -256,6 +256,11 @@ TEST_F(MetronomeDialog, OkRefusesAClickValueOutOfMidisRange) {
         {false, MetronomeDlg::kDownPatchId, "128", "value must be in range 0 to 127"},
         {false, MetronomeDlg::kDownChannelId, "0", nullptr},
         {true, MetronomeDlg::kDownPitchId, "127", nullptr},
+        // Lengths and the count-in are counts: none below 0, none past what the setting holds.
+        {true, MetronomeDlg::kDownDurationId, "-300", "value must be in range 0 to 2147483647"},
+        {true, MetronomeDlg::kUpDurationId, "99999999999", "value must be in range 0 to 2147483647"},
+        {true, MetronomeDlg::kCountInId, "99999999999", "value must be in range 0 to 2147483647"},
+        {true, MetronomeDlg::kCountInId, "0", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
