@@ -361,6 +361,24 @@ TEST(NativeFile, MergingKeepsTheSongsTextsAndAddsOnlyWhatIsMissing) {
     EXPECT_EQ(world.Song()->GetStaveList()->GetStaveNames().size(), 2u);
 }
 
+// Pasting onto the current track: the trial read into a scratch song makes a track of its
+// own to be current, and must not tell the user of it, nor of choosing it.
+TEST(NativeFile, AMergeOntoTheCurrentTrackWarnsOnlyOfTheSongsOwnTracks) {
+    FullSong world;
+    const Bytes saved = world.Save();
+    auto* tracks = world.Song()->GetTrackList();
+    tracks->SetCurrentTrackByName("Strings");
+    MidiFilter filter;
+    filter.SetTracks(false);
+    filter.SetUseCurrentTrack(true);
+    zt::test::RecordingUserDialogs dialogs;
+
+    ASSERT_TRUE(world.Load(saved, true, &filter).success);
+
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(tracks->size(), 2);
+}
+
 TEST(NativeFile, TwoTrackSectionsOfOneNameFillOneTrack) {
     OldFile file(74);
     file.Words({0xFFFF, 0xFFFF, 0xFFFF});  // no staves, no globals, no connectors
