@@ -334,6 +334,13 @@ void CZTBaseWnd::CmFileMerge() {
                      Caption(), MB_ICONERROR);
         return;
     }
+    // A MIDI file makes staves of its own; a song file's notes would all be left out.
+    if (type != zt::io::kMidiFileType && LacksCurrentStaveFor(MidiFilterKind::Merge)) {
+        ::MessageBox(this,
+                     "Nothing was merged. No stave is current: click on the stave to merge onto, then merge again.",
+                     Caption(), MB_OK | MB_ICONWARNING);
+        return;
+    }
     auto* undo = m_context->GetUndoManager();
     undo->Enable(false);
     const int marker = m_context->GetMarkerTick();
