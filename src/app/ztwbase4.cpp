@@ -361,9 +361,10 @@ void CZTBaseWnd::CmFileMerge() {
     ShowLoadReport(result, path, 4096);
     UpdatePlayerBar();
     // What was merged cannot be undone, so the history starts again; and it is not in the saved
-    // file, so closing must ask about it.
+    // file, so closing must ask about it. No empty step is left to undo: undoing it would take
+    // back that mark and let the program close without a word.
     m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
-    m_context->GetSong()->StartNewOperation("Merge");
+    MarkSongChanged();
 }
 
 void CZTBaseWnd::CmFileSave() {

@@ -608,6 +608,13 @@ TEST_F(MainWindow, AMergeMarksTheSongChangedSoClosingAsks) {
     frame->CmFileMerge();
     EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
     EXPECT_TRUE(Context().GetSongFilePath().empty());
+    EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
+    // The merge cannot be undone: Undo is greyed and, run all the same, keeps the question.
+    EXPECT_FALSE(Enabled(zt::cmd::kEditUndo));
+    frame->CmEditUndo();
+    frame->CmEditRedo();
+    frame->CmEditUndo();
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
 }
 
 // A song file merged onto the current stave with none current would lose every note: the merge
