@@ -406,9 +406,11 @@ private:
     void RegisterClipboardCommands(const std::function<void(int, std::function<void()>)>& command);
     void RegisterEditCommands(const std::function<void(int, std::function<void()>)>& command);
     void PasteAtMarker(MidiFilterKind kind);
-    // False, telling the user, when the filter puts what is pasted on the current stave and no
-    // stave is current: the loader would leave every note out without a word.
+    // False, telling the user, when LacksCurrentStaveFor says so.
     bool HasStaveToPasteOnto(MidiFilterKind kind);
+    // True when the filter puts what a song file brings on the current stave and no stave is
+    // current: the native loader would then leave every note out without a word.
+    [[nodiscard]] bool LacksCurrentStaveFor(MidiFilterKind kind) const;
     void ForgetClipboardFile(const std::filesystem::path& newest);
     void ApplyMetaFileRecalc();
     void UndoOrRedo(bool undo);

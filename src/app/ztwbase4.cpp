@@ -334,6 +334,13 @@ void CZTBaseWnd::CmFileMerge() {
                      Caption(), MB_ICONERROR);
         return;
     }
+    // A MIDI file makes staves of its own; a song file's notes would all be left out.
+    if (type != zt::io::kMidiFileType && LacksCurrentStaveFor(MidiFilterKind::Merge)) {
+        ::MessageBox(this,
+                     "Nothing was merged. No stave is current: click on the stave to merge onto, then merge again.",
+                     Caption(), MB_OK | MB_ICONWARNING);
+        return;
+    }
     auto* undo = m_context->GetUndoManager();
     undo->Enable(false);
     const int marker = m_context->GetMarkerTick();
@@ -354,9 +361,10 @@ void CZTBaseWnd::CmFileMerge() {
     ShowLoadReport(result, path, 4096);
     UpdatePlayerBar();
     // What was merged cannot be undone, so the history starts again; and it is not in the saved
-    // file, so closing must ask about it.
+    // file, so closing must ask about it. No empty step is left to undo: undoing it would take
+    // back that mark and let the program close without a word.
     m_context->GetSong()->StartNewOperation(owl::LoadString(zt::ids::kCantUndoString));
-    m_context->GetSong()->StartNewOperation("Merge");
+    MarkSongChanged();
 }
 
 void CZTBaseWnd::CmFileSave() {

@@ -200,10 +200,14 @@ void CZTBaseWnd::PasteAtMarker(MidiFilterKind kind) {
     if (m_pageWindow) m_pageWindow->Invalidate(false);
 }
 
-bool CZTBaseWnd::HasStaveToPasteOnto(MidiFilterKind kind) {
+bool CZTBaseWnd::LacksCurrentStaveFor(MidiFilterKind kind) const {
     const auto song = m_context->GetSong();
-    if (!song || !m_context->GetMidiFilters()[kind].Test(MidiFilterFlag::UseCurrentStave)) return true;
-    if (song->GetStaveList() && song->GetStaveList()->GetCurrentStave()) return true;
+    if (!song || !m_context->GetMidiFilters()[kind].Test(MidiFilterFlag::UseCurrentStave)) return false;
+    return !song->GetStaveList() || !song->GetStaveList()->GetCurrentStave();
+}
+
+bool CZTBaseWnd::HasStaveToPasteOnto(MidiFilterKind kind) {
+    if (!LacksCurrentStaveFor(kind)) return true;
     ShowPasteError(this, "No stave is current: click on the stave to paste onto, then paste again.");
     return false;
 }

@@ -39,7 +39,11 @@
 #include "platform/shell/shellexecute.h"
 #include "play/playwindow.h"
 #include "song/globallist.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
 #include "song/playrangemarkers.h"
+#include "song/stave.h"
+#include "song/stavelist.h"
 #include "support/canvas.h"
 #include "support/file_size_limit.h"
 #include "support/log_capture.h"
@@ -604,6 +608,58 @@ TEST_F(MainWindow, AMergeMarksTheSongChangedSoClosingAsks) {
     frame->CmFileMerge();
     EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
     EXPECT_TRUE(Context().GetSongFilePath().empty());
+    EXPECT_NE(frame->GetCaption().find(" - edited - "), std::string::npos);
+    // The merge cannot be undone: Undo is greyed and, run all the same, keeps the question.
+    EXPECT_FALSE(Enabled(zt::cmd::kEditUndo));
+    frame->CmEditUndo();
+    frame->CmEditRedo();
+    frame->CmEditUndo();
+    EXPECT_TRUE(Context().GetUndoManager()->IsInGroup());
+}
+
+// A song file merged onto the current stave with none current would lose every note: the merge
+// says so and changes nothing. A MIDI file makes its own staves and is merged as ever.
+TEST_F(MainWindow, AMergeOntoTheCurrentStaveNeedsOneAndSaysSoWithoutIt) {
+    Open();
+    OpenExample();
+    auto& filter = Context().GetMidiFilters()[MidiFilterKind::Merge];
+    filter.SetStaves(false);
+    filter.SetUseCurrentStave(true);
+    auto& staves = *Song()->GetStaveList();
+    staves.SetCurrentStave(nullptr);
+    const auto notesOn = [this](const std::shared_ptr<Stave>& stave) {
+        int count = 0;
+        for (const auto& [key, object] : *Song()->GetNoteList())
+            if (auto item = std::dynamic_pointer_cast<MusicObjectImpl>(object); item && item->IsNote())
+                count += !stave || item->GetStave() == stave;
+        return count;
+    };
+    const int notes = notesOn(nullptr);
+    const std::size_t shown = boxes.Count();
+    dialogs.answers = {MusicPath("little-waltz.ztw")};
+    frame->CmFileMerge();
+    ASSERT_EQ(boxes.Count(), shown + 1);
+    EXPECT_EQ(boxes.Shown().back().text,
+              "Nothing was merged. No stave is current: click on the stave to merge onto, then merge again.");
+    EXPECT_EQ(notesOn(nullptr), notes);
+    EXPECT_FALSE(Context().GetUndoManager()->IsInGroup());
+
+    const fs::path midi = home / "tune.mid";
+    ASSERT_TRUE(frame->SaveSongToPath(midi));
+    dialogs.answers = {midi};
+    frame->CmFileMerge();
+    const int afterMidi = notesOn(nullptr);
+    EXPECT_GT(afterMidi, notes);
+
+    const auto first = *staves.begin();
+    staves.SetCurrentStave(first);
+    const int onFirst = notesOn(first);
+    dialogs.answers = {MusicPath("little-waltz.ztw")};
+    frame->CmFileMerge();
+    EXPECT_GT(notesOn(first), onFirst);
+    EXPECT_EQ(notesOn(nullptr) - afterMidi, notesOn(first) - onFirst);
+    for (std::size_t i = shown + 1; i < boxes.Count(); ++i)
+        EXPECT_EQ(boxes.Shown()[i].text.find("Nothing was merged"), std::string::npos);
 }
 
 TEST_F(MainWindow, HelpOpensTheBuiltGuideAndWhatsNewWithTheDesktopsViewerOrSaysWhyNot) {
