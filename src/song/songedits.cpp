@@ -135,7 +135,8 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
     for (const auto& object : selected) {
         if (!zt::IsConnectorObjectType(object->GetObjectType())) object->ApplyEditSelected(args, allowDoubleDots);
     }
-    if (!zt::dlg::IsMultiple(args.octaveText) && !zt::dlg::IsMultiple(args.noteText)) EditSelectedPitches(selected, args);
+    if (!zt::dlg::IsMultiple(args.octaveText) && !zt::dlg::IsMultiple(args.noteText))
+        EditSelectedPitches(selected, args);
     FixSelectionAttachments();
 }
 
@@ -155,7 +156,8 @@ void Song::EditSelectedPitches(const Objects& selected, const zt::dlg::EditSelec
     // the pitch just given them, spelled in their new key.
     for (const auto& [note, pitch] : given) {
         if (note->GetPitch() == pitch) continue;
-        note->SetToneAndSharpOrFlat(KeySpelling::PitchToTone(m_keySigList->GetKeyAt(note->GetTick(), note->GetStave()), pitch));
+        note->SetToneAndSharpOrFlat(
+            KeySpelling::PitchToTone(m_keySigList->GetKeyAt(note->GetTick(), note->GetStave()), pitch));
         CarryPitchAlongTies(*note);
     }
 }

@@ -213,8 +213,7 @@ TEST(MidiFileExport, AnAccidentalHoldsOnlyOnItsOwnStave) {
     auto other = world.Listed({.tick = 240, .tone = 38});     // F on the other stave of the track
     other->MusicObjectImpl::SetStave(lower);
 
-    EXPECT_EQ(world.Export().Body(1),
-              (Texts{"0 C3 00", "0 93 4264", "240 83 4264", "0 93 4164", "240 83 4164"}));
+    EXPECT_EQ(world.Export().Body(1), (Texts{"0 C3 00", "0 93 4264", "240 83 4264", "0 93 4164", "240 83 4164"}));
 }
 
 TEST(MidiFileExport, EventsLyricsAndAfterTouchOfTheTrack) {
