@@ -217,8 +217,12 @@ void Song::TransposeSelection(const TransposeRequest& notes, const TransposeRequ
     StartNewOperation(LoadResString(zt::ids::kTransposeString));
     const Objects selected = SelectedObjects();
     for (const auto& note : NotesWithTheirTies(selected)) {
+        // A note keeps its degree in the key only where its key signature moves along; under
+        // one that stays, or none, it is spelled anew in the key that stays.
+        const auto keySig = m_keySigList->GetKeySigAt(note->GetTick(), note->GetStave());
+        const bool keyMoves = transposeKeySignatures && keySig && keySig->IsSelected();
         note->BuildUndoObject();
-        note->Transpose(notes, transposeKeySignatures, chromatic);
+        note->Transpose(notes, keyMoves, chromatic);
     }
     if (transposeKeySignatures) {
         for (const auto& object : selected) {

@@ -232,6 +232,28 @@ TEST_F(SongEditsTest, EditSelectedMovesTheNotesByTheAmountWhenTheirKeyMovesToo) 
     EXPECT_EQ(State(), before);
 }
 
+// Transposing with the key signatures moves each note by the amount whether or not the key
+// signature over it is selected, or there is none.
+TEST_F(SongEditsTest, TransposeWithKeySignaturesMovesEveryNoteByTheAmount) {
+    enum class Key { SelectedToo, NotSelected, None };
+    for (const Key given : {Key::SelectedToo, Key::NotSelected, Key::None}) {
+        NoteWorld fresh;
+        std::shared_ptr<KeySig> key;
+        if (given != Key::None) {
+            key = CreateKeySig(fresh.Services(), fresh.stave, 0, KeyRecord{0, 0, 0});
+            fresh.song->AddToList(key);
+            if (given == Key::SelectedToo) fresh.song->GetSelectList()->Add(key, true);
+        }
+        auto note = fresh.Selected({.tick = 0, .tone = 37});  // E
+
+        fresh.song->TransposeSelection({2, 0, 1}, true, true);
+
+        const int where = static_cast<int>(given);
+        EXPECT_EQ(note->GetPitch(), 66) << where;
+        if (key) EXPECT_EQ(key->GetKeyRecord().key, given == Key::SelectedToo ? 2 : 0) << where;
+    }
+}
+
 TEST_F(SongEditsTest, RegionsKeepToTheirStave) {
     auto otherStave = MakeStave(world.Services(), {}, "Bass", 1);
     world.song->GetStaveList()->AddStave(otherStave);
