@@ -561,14 +561,15 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     const auto& tones = SpellingIn(KeyInForce(state, staveSlot));
     const ToneAndSharpOrFlat spelling = tones[key];
     const int bar = m_bars.BarOf(*m_song->GetGlobalList(), state.tick, m_crotchet);
-    const auto& entry = m_barAccidentals[key];
+    auto& table = m_barAccidentals[state.noteStaves[static_cast<std::size_t>(slot)].get()];
+    const auto& entry = table[key];
     const int accidental = entry.bar == bar ? entry.accidental : spelling.sharpOrFlat;
 
     // What this note writes in the bar decides how the same and the neighbouring keys are
     // spelled later in the bar: after E flat an E needs its natural sign.
     if ((status & 0xF0) == 0x90) {
         auto set = [&](int index, int code) {
-            if (index >= 0 && index <= 127) m_barAccidentals[static_cast<std::size_t>(index)] = {bar, code};
+            if (index >= 0 && index <= 127) table[static_cast<std::size_t>(index)] = {bar, code};
         };
         set(key, 1);
         switch (accidental) {

@@ -72,7 +72,8 @@ private:
 
 class MidiFile : public IFileLoader, public IFileSaver {
 public:
-    // The accidental last written for a key number (import) or stave step (export) in a bar.
+    // The accidental last written for a key number (import) or stave step (export) in a bar of
+    // one stave.
     struct BarAccidental {
         int bar = -1;        // -1: none yet
         int accidental = 1;  // accidental code, 1 = none
@@ -111,7 +112,6 @@ public:
     int ReportError(bool saving, const std::string& path, const std::string& message);
 
     [[nodiscard]] const std::map<std::string, int>& GetCounts() const { return m_counts; }
-    [[nodiscard]] const BarAccidentalTable& GetBarAccidentals() const { return m_barAccidentals; }
     // The division of the file last imported or exported by this object, and the song ticks
     // per tick of that file.
     [[nodiscard]] int GetDivision() const { return m_division; }
@@ -175,7 +175,9 @@ private:
     PlacedObjects m_placed;
     // Entries of m_counts, made on their first count as a count by name would.
     std::array<int*, static_cast<std::size_t>(Counted::Kinds)> m_counters{};
-    BarAccidentalTable m_barAccidentals{};
+    // By stave: a sign written on one stave does not hold for the notes of another, which are
+    // read by themselves when played.
+    std::map<const Stave*, BarAccidentalTable> m_barAccidentals;
 
     // The state of one import.
     std::shared_ptr<ISong> m_song;

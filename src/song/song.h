@@ -106,6 +106,9 @@ public:
     // A tie joins notes of one pitch into one sounding note: the unselected notes tied to a
     // note whose pitch an edit changed take its new pitch (the selected ones change their own).
     void CarryPitchAlongTies(const MusicObjectImpl& note);
+    // Edit Selected's pitch texts, on the selected notes and key signatures.
+    void EditSelectedPitches(const std::vector<std::shared_ptr<MusicObjectImpl>>& selected,
+                             const zt::dlg::EditSelectedArgs& args);
     void FixAttachmentsWith(const std::shared_ptr<MusicObjectImpl>& note) override;
     using ISong::TransposeSelection;
     void TransposeSelection(const TransposeRequest& notes, const TransposeRequest& keys, bool transposeKeySignatures,

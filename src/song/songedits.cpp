@@ -135,18 +135,31 @@ void Song::EditSelected(const zt::dlg::EditSelectedArgs& args, bool allowDoubleD
     for (const auto& object : selected) {
         if (!zt::IsConnectorObjectType(object->GetObjectType())) object->ApplyEditSelected(args, allowDoubleDots);
     }
-    if (!zt::dlg::IsMultiple(args.octaveText) && !zt::dlg::IsMultiple(args.noteText)) {
-        for (const auto& object : selected) {
-            if (!IsNoteKind(*object)) continue;
-            const int pitch = object->GetPitch();
-            object->ApplyEditSelectedPitch(args);
-            if (object->GetPitch() != pitch) CarryPitchAlongTies(*object);
-        }
-        for (const auto& object : selected) {
-            if (object->GetKind() == zt::kKeySigKind) object->ApplyEditSelectedKey(args);
-        }
-    }
+    if (!zt::dlg::IsMultiple(args.octaveText) && !zt::dlg::IsMultiple(args.noteText))
+        EditSelectedPitches(selected, args);
     FixSelectionAttachments();
+}
+
+void Song::EditSelectedPitches(const Objects& selected, const zt::dlg::EditSelectedArgs& args) {
+    std::vector<std::pair<ObjectPtr, int>> given;
+    for (const auto& object : selected) {
+        if (!IsNoteKind(*object)) continue;
+        const int pitch = object->GetPitch();
+        object->ApplyEditSelectedPitch(args);
+        given.emplace_back(object, object->GetPitch());
+        if (given.back().second != pitch) CarryPitchAlongTies(*object);
+    }
+    for (const auto& object : selected) {
+        if (object->GetKind() == zt::kKeySigKind) object->ApplyEditSelectedKey(args);
+    }
+    // A key signature moved with the notes changes what their plain letters sound: they keep
+    // the pitch just given them, spelled in their new key.
+    for (const auto& [note, pitch] : given) {
+        if (note->GetPitch() == pitch) continue;
+        note->SetToneAndSharpOrFlat(
+            KeySpelling::PitchToTone(m_keySigList->GetKeyAt(note->GetTick(), note->GetStave()), pitch));
+        CarryPitchAlongTies(*note);
+    }
 }
 
 void Song::FixSelectionAttachments() {
@@ -204,8 +217,12 @@ void Song::TransposeSelection(const TransposeRequest& notes, const TransposeRequ
     StartNewOperation(LoadResString(zt::ids::kTransposeString));
     const Objects selected = SelectedObjects();
     for (const auto& note : NotesWithTheirTies(selected)) {
+        // A note keeps its degree in the key only where its key signature moves along; under
+        // one that stays, or none, it is spelled anew in the key that stays.
+        const auto keySig = m_keySigList->GetKeySigAt(note->GetTick(), note->GetStave());
+        const bool keyMoves = transposeKeySignatures && keySig && keySig->IsSelected();
         note->BuildUndoObject();
-        note->Transpose(notes, transposeKeySignatures, chromatic);
+        note->Transpose(notes, keyMoves, chromatic);
     }
     if (transposeKeySignatures) {
         for (const auto& object : selected) {

@@ -478,6 +478,32 @@ TEST(MidiImportTest, AccidentalsOfABarFollowTheNotesBeforeThem) {
     }
 }
 
+TEST(MidiImportTest, AccidentalsOfABarCarryOnlyOnTheirOwnStave) {
+    // Two instruments play the same D flat in one bar of E flat major, as file tracks and as
+    // channels of one track: each stave writes its own flat.
+    struct Case {
+        int format;
+        std::vector<SmfTrackBytes> tracks;
+    };
+    SmfTrackBytes first, second, both;
+    first.Meta(0, 0x59, {0xFD, 0}).NoteOn(0, 0, 61, 100).NoteOff(96, 0, 61).End();
+    second.NoteOn(0, 1, 61, 100).NoteOff(96, 1, 61).End();
+    both.Meta(0, 0x59, {0xFD, 0}).NoteOn(0, 0, 61, 100).NoteOff(96, 0, 61);
+    both.NoteOn(0, 1, 61, 100).NoteOff(96, 1, 61).End();
+    const Case cases[] = {{1, {first, second}}, {0, {both}}};
+    for (const auto& c : cases) {
+        ImportWorld world;
+        ASSERT_TRUE(world.Load(SmfFileBytes(c.format, 96, c.tracks)).success);
+        const auto notes = world.Notes<Note>();
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_NE(notes[0]->GetStave(), notes[1]->GetStave());
+        for (const auto& note : notes) {
+            EXPECT_EQ(note->GetSharpOrFlat(), 2) << c.format;
+            EXPECT_EQ(note->GetPitch(), 61) << c.format;
+        }
+    }
+}
+
 TEST(MidiImportTest, AKeySignatureInTheMiddleOfATrackSpellsTheNotesAfterIt) {
     // Key 63 is D sharp in C major and E flat in F major; the second key comes in bar 2, after
     // a controller at the same tick as the note before it.

@@ -205,6 +205,17 @@ TEST(MidiFileExport, AnAccidentalHoldsOnItsStepForTheRestOfTheBar) {
                                              "0 93 4D64", "240 83 4D64", "240 93 4164", "240 83 4164"}));
 }
 
+TEST(MidiFileExport, AnAccidentalHoldsOnlyOnItsOwnStave) {
+    ExportWorld world;
+    auto lower = MakeStave(world.Services(), {}, "Lower", 0);
+    world.song->GetStaveList()->AddStave(lower);
+    world.Listed({.tick = 0, .tone = 38, .sharpOrFlat = 3});  // F sharp
+    auto other = world.Listed({.tick = 240, .tone = 38});     // F on the other stave of the track
+    other->MusicObjectImpl::SetStave(lower);
+
+    EXPECT_EQ(world.Export().Body(1), (Texts{"0 C3 00", "0 93 4264", "240 83 4264", "0 93 4164", "240 83 4164"}));
+}
+
 TEST(MidiFileExport, EventsLyricsAndAfterTouchOfTheTrack) {
     ExportWorld world;
     auto note = world.Listed({.tick = 0, .channel = 5});

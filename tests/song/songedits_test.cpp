@@ -11,7 +11,9 @@
 #include "core/positiontext.h"
 #include "core/quantiserequest.h"
 #include "core/valueramp.h"
+#include "notation/keysig.h"
 #include "song/iconnector.h"
+#include "song/keysiglist.h"
 #include "song/notelist.h"
 #include "song/selectlist.h"
 #include "support/note_world.h"
@@ -202,6 +204,54 @@ TEST_F(SongEditsTest, EditSelectedCarriesAChangedPitchAlongTheTies) {
     EXPECT_EQ(tied->GetTone(), selected->GetTone());
     world.song->Undo();
     EXPECT_EQ(State(), before);
+}
+
+// A key signature edited along with its notes changes what their plain letters sound; the
+// notes still move by the amount given, spelled in the new key.
+TEST_F(SongEditsTest, EditSelectedMovesTheNotesByTheAmountWhenTheirKeyMovesToo) {
+    auto key = CreateKeySig(world.Services(), world.stave, 0, KeyRecord{0, 0, 0});
+    world.song->AddToList(key);
+    world.song->GetSelectList()->Add(key, true);
+    std::vector<std::shared_ptr<Note>> notes;
+    for (const auto& [tone, kind] : {std::pair{40, 3}, {36, 1}, {38, 1}, {37, 1}}) {
+        notes.push_back(Selected({.tick = 240 * static_cast<int>(notes.size()), .tone = tone, .sharpOrFlat = kind}));
+    }
+    world.song->StartNewOperation("Made");
+    const std::string before = State();
+    dlg::EditSelectedArgs args;
+    args.octaveText = "+0";
+    args.noteText = "+2";
+
+    world.song->EditSelected(args, false);
+
+    EXPECT_EQ(key->GetKeyRecord().key, 2);
+    std::vector<int> pitches;
+    for (const auto& note : notes) pitches.push_back(note->GetPitch());
+    EXPECT_EQ(pitches, (std::vector<int>{72, 64, 67, 66}));
+    world.song->Undo();
+    EXPECT_EQ(State(), before);
+}
+
+// Transposing with the key signatures moves each note by the amount whether or not the key
+// signature over it is selected, or there is none.
+TEST_F(SongEditsTest, TransposeWithKeySignaturesMovesEveryNoteByTheAmount) {
+    enum class Key { SelectedToo, NotSelected, None };
+    for (const Key given : {Key::SelectedToo, Key::NotSelected, Key::None}) {
+        NoteWorld fresh;
+        std::shared_ptr<KeySig> key;
+        if (given != Key::None) {
+            key = CreateKeySig(fresh.Services(), fresh.stave, 0, KeyRecord{0, 0, 0});
+            fresh.song->AddToList(key);
+            if (given == Key::SelectedToo) fresh.song->GetSelectList()->Add(key, true);
+        }
+        auto note = fresh.Selected({.tick = 0, .tone = 37});  // E
+
+        fresh.song->TransposeSelection({2, 0, 1}, true, true);
+
+        const int where = static_cast<int>(given);
+        EXPECT_EQ(note->GetPitch(), 66) << where;
+        if (key) EXPECT_EQ(key->GetKeyRecord().key, given == Key::SelectedToo ? 2 : 0) << where;
+    }
 }
 
 TEST_F(SongEditsTest, RegionsKeepToTheirStave) {
