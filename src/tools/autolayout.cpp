@@ -668,19 +668,23 @@ void AutoLayout::GenerateRests() {
         if (passageStart < first.GetTick())
             FillGapWithRests(passageStart, first.GetTick(), first.GetTrack(), first.GetStave());
         group.clear();
+        int tupletEnd = -1;
         for (Note* note : FetchingNotes(notes)) {
             if (!group.empty() && note->GetTick() > group.back()->GetTick()) {
                 const Note* last = group.back();
-                FillRestsAfterGroup(group, *last, *note);
+                FillRestsAfterGroup(group, *last, *note, last->GetTick() <= tupletEnd);
             }
+            tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             group.push_back(note);
         }
     });
 }
 
-void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next) {
+void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet) {
     int longest = 0;
-    for (const Note* note : group) longest = std::max(longest, note->GetDuration());
+    // A tuplet's notes take the time its offsets fit them to, not their written lengths.
+    for (const Note* note : group)
+        longest = std::max(longest, note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0));
     group.clear();
     const int gapStart = last.GetTick() + longest;
     if (gapStart < next.GetTick()) FillGapWithRests(gapStart, next.GetTick(), next.GetTrack(), next.GetStave());

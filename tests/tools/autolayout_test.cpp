@@ -279,6 +279,18 @@ TEST_F(AutoLayoutTest, TheNotesOfATupletAreNotCutAtEachOthersStarts) {
     EXPECT_EQ(Notation(), "n0:37/240u n160:37/240u n320:37/240u n480:35/240u");
 }
 
+TEST_F(AutoLayoutTest, TheRestAfterATupletStartsWhereItsNotesEnd) {
+    // A triplet of crotchets fitted into the first two beats: the third beat is a crotchet rest.
+    auto list = CreateSelectList(true, &world.context, &world.Manager());
+    for (int tick : {0, 240, 480}) list->Append(Played({.tick = tick, .tone = 37}));
+    ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    Played({.tick = 720, .tone = 35});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:37/240u n160:37/240u n320:37/240u r480:116 n720:35/240u");
+}
+
 TEST_F(AutoLayoutTest, TiedChainsMergeWhileTheyAreContiguousOnOneStep) {
     auto first = Played({.tick = 0, .duration = 240});
     auto second = Played({.tick = 240, .duration = 240});
