@@ -104,7 +104,7 @@ std::uint8_t ChannelOf(const BaseNoteImpl& object, const Track& track) {
 // What a note sounds of its written length: a tuplet note two thirds of it.
 int SoundingLength(const Note& note) {
     std::int64_t length = std::int64_t{note.GetDuration()} + note.GetDurationOffset();
-    if (note.GetTripletNote() != 0) length = length * 2 / 3;
+    if (note.SoundsAsTripletNote()) length = length * 2 / 3;
     return ClampToInt(length);
 }
 

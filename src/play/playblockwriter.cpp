@@ -70,7 +70,7 @@ int StartTickOf(const MusicObjectImpl& object) {
 
 int SoundingLengthOf(const MusicObjectImpl& note) {
     const int length = note.GetDurationOffset() + note.GetDuration();
-    return note.GetTripletNote() != 0 ? TupletLength(length) : length;
+    return note.SoundsAsTripletNote() ? TupletLength(length) : length;
 }
 
 }  // namespace

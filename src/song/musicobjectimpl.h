@@ -271,6 +271,10 @@ public:
     int GetPlayStartOffset() const { return m_playStartOffset; }
     int GetDurationOffset() const { return m_durationOffset; }
     int GetTripletNote() const { return m_tripletNote; }
+    // The triplet-note flag sounds a note two thirds of its length, but a note that a duration
+    // offset already fits into its tuplet (the tuplet tool gives the notes at its ends both)
+    // would be shortened twice, its ends sounding shorter than the notes between.
+    bool SoundsAsTripletNote() const { return m_tripletNote != 0 && m_durationOffset == 0; }
     // The note dialog's option word; nothing here reads it, but a song file keeps it.
     std::uint16_t GetNoteOption() const { return m_noteOption; }
     std::uint16_t GetMarkWord() const { return m_markWord; }

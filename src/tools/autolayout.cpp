@@ -26,6 +26,7 @@
 #include "notes/tie.h"
 #include "notes/tieimpl.h"
 #include "song/globallist.h"
+#include "song/iconnector.h"
 #include "song/listtype.h"
 #include "song/notelist.h"
 #include "song/stave.h"
@@ -73,6 +74,13 @@ bool InStepTable(int tone) {
 
 std::shared_ptr<MusicObjectImpl> AsObject(const std::shared_ptr<ITieable>& link) {
     return std::dynamic_pointer_cast<MusicObjectImpl>(link);
+}
+
+// The tick of the last note of the tuplet that the note starts; -1 when it starts none.
+int TupletEndTick(const MusicObjectImpl& note) {
+    const auto* tuplet = dynamic_cast<const IConnector*>(note.GetTripletRight().get());
+    const auto last = tuplet ? tuplet->GetToNote() : nullptr;
+    return last ? last->GetTick() : -1;
 }
 
 // Of the kind asked, the working set's object as its class; null for any other.
@@ -598,9 +606,13 @@ void AutoLayout::SplitOverlappingNotes() {
     NoteGroup group;
     ForEachWalk(*song, [this, &group](Walk notes) {
         group.clear();
+        int tupletEnd = -1;
         for (Note* note : FetchingNotes(notes)) {
             if (!group.empty() && note->GetTick() > group.back()->GetTick()) SplitGroupAt(group, note->GetTick());
-            group.push_back(note);
+            tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
+            // A tuplet's notes stand closer than their written lengths, which its offsets fit:
+            // cut at each other's starts they would fall apart into tied pieces.
+            if (note->GetTick() > tupletEnd) group.push_back(note);
         }
     });
 }
@@ -656,19 +668,23 @@ void AutoLayout::GenerateRests() {
         if (passageStart < first.GetTick())
             FillGapWithRests(passageStart, first.GetTick(), first.GetTrack(), first.GetStave());
         group.clear();
+        int tupletEnd = -1;
         for (Note* note : FetchingNotes(notes)) {
             if (!group.empty() && note->GetTick() > group.back()->GetTick()) {
                 const Note* last = group.back();
-                FillRestsAfterGroup(group, *last, *note);
+                FillRestsAfterGroup(group, *last, *note, last->GetTick() <= tupletEnd);
             }
+            tupletEnd = std::max(tupletEnd, TupletEndTick(*note));
             group.push_back(note);
         }
     });
 }
 
-void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next) {
+void AutoLayout::FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet) {
     int longest = 0;
-    for (const Note* note : group) longest = std::max(longest, note->GetDuration());
+    // A tuplet's notes take the time its offsets fit them to, not their written lengths.
+    for (const Note* note : group)
+        longest = std::max(longest, note->GetDuration() + (inTuplet ? note->GetDurationOffset() : 0));
     group.clear();
     const int gapStart = last.GetTick() + longest;
     if (gapStart < next.GetTick()) FillGapWithRests(gapStart, next.GetTick(), next.GetTrack(), next.GetStave());

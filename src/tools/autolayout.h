@@ -113,7 +113,7 @@ private:
     void SplitGroupAt(NoteGroup& group, int limit);
     void ClearOldRests();
     void GenerateRests();
-    void FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next);
+    void FillRestsAfterGroup(NoteGroup& group, const Note& last, const Note& next, bool inTuplet);
     void FillGapWithRests(int start, int end, const std::shared_ptr<Track>& track, const std::shared_ptr<Stave>& stave);
     void SetStemOrientations();
     void FlipNoteHeads();

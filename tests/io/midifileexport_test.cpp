@@ -24,6 +24,7 @@
 #include "notes/event.h"
 #include "notes/pitchwheel.h"
 #include "notes/sysex.h"
+#include "song/selectlist.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/notelist.h"
@@ -192,6 +193,16 @@ TEST(MidiFileExport, TiesJoinWithinTheToleranceAndTupletNotesSoundTwoThirds) {
         }
         EXPECT_EQ(world.Export().Body(1), c.body) << c.name;
     }
+}
+
+TEST(MidiFileExport, TheNotesOfATripletFittedByItsOffsetsSoundAlike) {
+    ExportWorld world;
+    auto list = CreateSelectList(true, &world.context, &world.Manager());
+    for (int tick : {0, 240, 480}) list->Append(world.Listed({.tick = tick}));
+    // The ends of the tuplet carry the triplet-note flag as well as the offsets.
+    ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    EXPECT_EQ(world.Export().Body(1), (Texts{"0 C3 00", "0 93 3C64", "160 83 3C64", "0 93 3C64", "160 83 3C64",
+                                             "0 93 3C64", "160 83 3C64"}));
 }
 
 TEST(MidiFileExport, AnAccidentalHoldsOnItsStepForTheRestOfTheBar) {

@@ -7,6 +7,7 @@
 
 #include "core/appsettings.h"
 #include "play/play_world.h"
+#include "song/selectlist.h"
 
 namespace zt::test {
 namespace {
@@ -110,6 +111,17 @@ TEST(PlayBlockWriter, ATupletNoteSoundsTwoThirdsOfItsLength) {
     auto note = world.Listed({.tick = 0, .duration = 240});
     note->SetTripletNote(1);
     EXPECT_EQ(world.Block(), (Lines{"0: b3 07 64", "0: 93 3c 64", "333: 83 3c 00"}));
+}
+
+TEST(PlayBlockWriter, TheNotesOfATripletFittedByItsOffsetsSoundAlike) {
+    PlayWorld world;
+    auto list = CreateSelectList(true, &world.context, &world.Manager());
+    for (int tick : {0, 240, 480}) list->Append(world.Listed({.tick = tick, .duration = 240}));
+    // The ends of the tuplet carry the triplet-note flag as well as the offsets.
+    ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    // Three in the time of two crotchets (1000 ms): each sounds a third of it, the ends too.
+    EXPECT_EQ(world.Block(), (Lines{"0: b3 07 64", "0: 93 3c 64", "333: 83 3c 00", "333: 93 3c 64", "666: 83 3c 00",
+                                    "666: 93 3c 64", "1000: 83 3c 00"}));
 }
 
 TEST(PlayBlockWriter, AnAccidentalCarriesToTheEndOfItsBarOnItsOwnStave) {

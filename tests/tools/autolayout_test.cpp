@@ -17,6 +17,7 @@
 #include "notes/note.h"
 #include "song/musicobjectimpl.h"
 #include "song/notelist.h"
+#include "song/selectlist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -263,6 +264,31 @@ TEST_F(AutoLayoutTest, StemsFollowAClefChangeOnTheirOwnStave) {
     Run(args);
     // Treble up to the clef at 480 (middle line 41), bass from there on (29).
     EXPECT_EQ(Notation(), "n0:30/240u n240:42/240d n480:30/240d n720:27/240u");
+}
+
+TEST_F(AutoLayoutTest, TheNotesOfATupletAreNotCutAtEachOthersStarts) {
+    // A triplet of crotchets fitted into two beats stands closer than its written lengths, and
+    // its last note ends where the next beat begins.
+    auto list = CreateSelectList(true, &world.context, &world.Manager());
+    for (int tick : {0, 240, 480}) list->Append(Played({.tick = tick, .tone = 37}));
+    ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    Played({.tick = 480, .tone = 35});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoSplit = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:37/240u n160:37/240u n320:37/240u n480:35/240u");
+}
+
+TEST_F(AutoLayoutTest, TheRestAfterATupletStartsWhereItsNotesEnd) {
+    // A triplet of crotchets fitted into the first two beats: the third beat is a crotchet rest.
+    auto list = CreateSelectList(true, &world.context, &world.Manager());
+    for (int tick : {0, 240, 480}) list->Append(Played({.tick = tick, .tone = 37}));
+    ASSERT_TRUE(world.song->ApplyTupletOffsets(3, 2, *list));
+    Played({.tick = 720, .tone = 35});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoRest = true;
+    Run(args);
+    EXPECT_EQ(Notation(), "n0:37/240u n160:37/240u n320:37/240u r480:116 n720:35/240u");
 }
 
 TEST_F(AutoLayoutTest, TiedChainsMergeWhileTheyAreContiguousOnOneStep) {
