@@ -5,6 +5,7 @@
 #include "core/appsettings.h"
 #include "core/icontext.h"
 #include "core/isong.h"
+#include "core/keyspelling.h"
 #include "core/undorecordingpause.h"
 #include "display/displaylist.h"
 #include "song/notelist.h"
@@ -44,7 +45,7 @@ std::shared_ptr<Stave> NoteBuilder::StaveAt(int slot) const {
 }
 
 bool NoteBuilder::AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
-                          int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) {
+                          NoteSign sign, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) {
     const auto tone16 = static_cast<std::int16_t>(tone);
     if (!m_toneRange.Holds(tone16)) return false;
     velocity &= 0xFFFF;
@@ -55,7 +56,7 @@ bool NoteBuilder::AddNote(int tick, int key, int tone, int velocity, int patch, 
         // A note-on of velocity 0 is a note-off; with nothing to end it opens a silent note.
         switch (EndNote(tick, key, velocity, channel, noteCounter, allowDoubleDotted, import)) {
         case EndResult::NoMatch:
-            StartNote(tick, key, tone16, velocity, patch, channel, slot, accidental);
+            StartNote(tick, key, tone16, velocity, patch, channel, slot, sign);
             return true;
         case EndResult::Finished:
             return true;
@@ -63,12 +64,12 @@ bool NoteBuilder::AddNote(int tick, int key, int tone, int velocity, int patch, 
             return false;
         }
     }
-    StartNote(tick, key, tone16, velocity, patch, channel, slot, accidental);
+    StartNote(tick, key, tone16, velocity, patch, channel, slot, sign);
     return true;
 }
 
 void NoteBuilder::StartNote(int tick, int key, int tone, int velocity, int patch, int channel, int slot,
-                            int accidental) {
+                            NoteSign sign) {
     PendingNote note;
     note.tick = tick;
     note.key = key;
@@ -79,7 +80,7 @@ void NoteBuilder::StartNote(int tick, int key, int tone, int velocity, int patch
     note.patch = track && track->GetPatch() == patch ? Note::kTrackPatch : patch;
     note.channel = channel;
     note.slot = slot;
-    note.accidental = accidental;
+    note.sign = sign;
     m_pending.push_back(std::move(note));
 }
 
@@ -109,11 +110,12 @@ bool NoteBuilder::Finish(const PendingNote& pending, int tick, int& noteCounter,
                            track, StaveAt(pending.slot),
                            {.tick = pending.tick,
                             .tone = pending.tone,
-                            .flags = {.m_sharpOrFlat = pending.accidental},
+                            .flags = {.m_sharpOrFlat = pending.sign.accidental},
                             .channel = ownChannel ? pending.channel : BaseNoteImpl::kTrackChannel},
                            {.duration = tick - pending.tick,
                             .velocity = pending.velocity,
                             .patch = pending.patch,
+                            .showAccidental = pending.sign.shown,
                             .afterTouches = pending.afterTouches});
     if (!note) return false;
     if (m_attachRun) {
@@ -138,6 +140,17 @@ bool NoteBuilder::AddAfterTouch(IContext* /*context*/, int tick, int key, int to
                               [&](const PendingNote& note) { return note.key == key && note.channel == channel; });
     if (found != m_pending.end()) found->afterTouches.emplace_back(tick - found->tick, value & 0xFF);
     return true;
+}
+
+void NoteBuilder::KeepKeysBesideSign(int tick, int slot, int tone) {
+    const auto stave = StaveAt(slot);
+    for (auto& note : m_pending) {
+        if (note.tick != tick || note.tone != tone || note.sign.accidental != kNoAccidentalKind) continue;
+        if (StaveAt(note.slot) != stave) continue;
+        const int natural = KeySpelling::ToneToPitch(KeyRecord{}, ToneAndSharpOrFlat(note.tone, kNaturalKind));
+        const int kind = KeySpelling::AccidentalFromOffset(note.key - natural);
+        if (kind != 0) note.sign = NoteSign{kind, false};
+    }
 }
 
 int NoteBuilder::GetFinishedCount(int slot) const {

@@ -27,6 +27,15 @@ class IContext;
 
 namespace zt::io {
 
+// A note's accidental code and whether its sign is drawn: a sign that an earlier note of the bar
+// already wrote is kept on the note, unseen, so that the note's pitch holds by itself.
+struct NoteSign {
+    // Implicit: a bare code is a drawn sign, as recording gives it.
+    NoteSign(int code, bool drawn = true) : accidental(code), shown(drawn) {}
+    int accidental;
+    bool shown;
+};
+
 class INoteBuilder {
 public:
     virtual ~INoteBuilder() = default;
@@ -45,7 +54,7 @@ public:
     // own. False when the tone is out of range, a note-off found nothing to end, or the
     // finished note could not be made.
     virtual bool AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
-                         int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) = 0;
+                         NoteSign sign, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) = 0;
     // Polyphonic after-touch on the oldest pending note of the key and channel; always true.
     virtual bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) = 0;
 };
@@ -68,13 +77,18 @@ public:
               std::span<const std::shared_ptr<Stave>> staves, std::shared_ptr<ISong> song = nullptr) override;
     void Release() override;
     [[nodiscard]] int GetPendingCount() const override { return static_cast<int>(m_pending.size()); }
-    bool AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot,
-                 int accidental, int& noteCounter, bool allowDoubleDotted, bool recording, bool import) override;
+    bool AddNote(int tick, int key, int tone, int velocity, int patch, int channel, int status, int slot, NoteSign sign,
+                 int& noteCounter, bool allowDoubleDotted, bool recording, bool import) override;
     bool AddAfterTouch(IContext* context, int tick, int key, int tone, int channel, int value) override;
 
     // Ends every pending note at the tick (the end of its track), oldest first; answers how
     // many were put into the song.
     int EndAllPending(int tick, int& noteCounter, bool allowDoubleDotted, bool import);
+    // A sign is being written on the stave step (tone) of the slot's stave at the tick: the
+    // notes of that tick and step still open with no sign keep their key as an unseen one. The
+    // stave files a chord's notes in the order they end, and a sign filed first would hold
+    // for them.
+    void KeepKeysBesideSign(int tick, int slot, int tone);
     // Notes put into the song on the slot's track so far.
     [[nodiscard]] int GetFinishedCount(int slot) const;
     // Finished notes are prepared into the run instead of attached, for the caller to file
@@ -95,12 +109,12 @@ private:
         int patch = 0;
         int channel = 0;
         int slot = 0;
-        int accidental = 1;
+        NoteSign sign{1};
         Note::AfterTouches afterTouches;
     };
     enum class EndResult { Finished, NoMatch, NotMade };
 
-    void StartNote(int tick, int key, int tone, int velocity, int patch, int channel, int slot, int accidental);
+    void StartNote(int tick, int key, int tone, int velocity, int patch, int channel, int slot, NoteSign sign);
     EndResult EndNote(int tick, int key, int velocity, int channel, int& noteCounter, bool allowDoubleDotted,
                       bool import);
     bool Finish(const PendingNote& pending, int tick, int& noteCounter, bool allowDoubleDotted, bool import);

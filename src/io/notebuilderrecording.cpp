@@ -38,7 +38,7 @@ bool NoteBuilder::FinishStepRecorded(const PendingNote& pending, int& noteCounte
                           track, stave,
                           {.tick = marker < 0 ? 0 : marker,
                            .tone = pending.tone,
-                           .flags = {.m_sharpOrFlat = pending.accidental},
+                           .flags = {.m_sharpOrFlat = pending.sign.accidental},
                            .channel = trackChannel ? BaseNoteImpl::kTrackChannel : pending.channel},
                           {.duration = style.length,
                            .velocity = pending.velocity,

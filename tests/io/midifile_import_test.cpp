@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "core/keyrecord.h"
 #include "core/midifilter.h"
@@ -453,15 +454,17 @@ TEST(MidiImportTest, ChannelTextSetsPatchChannelAndInstrument) {
 }
 
 TEST(MidiImportTest, AccidentalsOfABarFollowTheNotesBeforeThem) {
-    // Key 63 in C major is written D sharp, in F major E flat. A repeat in the bar needs no
-    // sign; the natural next to it does; the next bar starts afresh.
+    // Key 63 in C major is written D sharp, in F major E flat. A repeat in the bar draws no
+    // sign but keeps it, so that it stays its key; the natural next to it is drawn; the next
+    // bar starts afresh.
     struct Case {
         int key;
         std::vector<int> pitches;
         std::vector<int> signs;
+        std::vector<bool> shown;
     } cases[] = {
-        {0, {63, 63, 63, 62}, {3, 1, 1, 4}},
-        {-1, {63, 63, 63, 64}, {2, 1, 1, 4}},
+        {0, {63, 63, 63, 62}, {3, 3, 3, 4}, {true, false, false, true}},
+        {-1, {63, 63, 63, 64}, {2, 2, 2, 4}, {true, false, false, true}},
     };
     for (const auto& c : cases) {
         ImportWorld world;
@@ -470,11 +473,58 @@ TEST(MidiImportTest, AccidentalsOfABarFollowTheNotesBeforeThem) {
         for (int pitch : c.pitches) track.NoteOn(0, 0, pitch, 100).NoteOff(96, 0, pitch);
         track.NoteOn(0, 0, 63, 100).NoteOff(96, 0, 63).End();
         ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {track})).success);
-        std::vector<int> signs;
-        for (const auto& note : world.Notes<Note>()) signs.push_back(note->GetSharpOrFlat());
+        std::vector<int> signs, pitches;
+        std::vector<bool> shown;
+        for (const auto& note : world.Notes<Note>()) {
+            signs.push_back(note->GetSharpOrFlat());
+            shown.push_back(note->GetShowAccidental());
+            pitches.push_back(note->GetPitch());
+        }
         auto expected = c.signs;
         expected.push_back(c.signs[0]);
         EXPECT_EQ(signs, expected) << c.key;
+        auto expectedShown = c.shown;
+        expectedShown.push_back(true);
+        EXPECT_EQ(shown, expectedShown) << c.key;
+        auto expectedPitches = c.pitches;
+        expectedPitches.push_back(63);
+        EXPECT_EQ(pitches, expectedPitches) << c.key;
+    }
+}
+
+// The pitches the song gives its notes.
+std::multiset<int> PitchesOf(const ImportWorld& world) {
+    std::multiset<int> pitches;
+    for (const auto& note : world.Notes<Note>()) pitches.insert(note->GetPitch());
+    return pitches;
+}
+
+TEST(MidiImportTest, EveryDrumOfABarKeepsItsKey) {
+    // Two drum bars in C major, eight quavers each: hi-hat (F sharp) and crash (C sharp) again
+    // and again between bass drum and snare; then a bar that starts with the low floor tom (F)
+    // struck with the hi-hat. The repeats must stay hi-hats, not turn into the tom a semitone
+    // below, and the tom must not take the sharp of the hi-hat beside it, in the song and in
+    // its export.
+    SmfTrackBytes drums;
+    const std::vector<std::vector<int>> beats = {{35, 42, 49}, {42}, {38, 42}, {42, 49}, {42}, {42},
+                                                 {38, 42},     {42}, {41, 42}, {42},     {41}, {42, 41}};
+    std::multiset<int> played;
+    for (const auto& beat : beats) {
+        for (int key : beat) drums.NoteOn(0, 9, key, 100);
+        // Ended last first: the song files a chord in the order its notes end.
+        for (std::size_t i = beat.size(); i-- > 0;) drums.NoteOff(i + 1 == beat.size() ? 48 : 0, 9, beat[i]);
+        played.insert(beat.begin(), beat.end());
+    }
+    drums.End();
+    for (int format : {0, 1}) {
+        ImportWorld world;
+        ASSERT_TRUE(world.Load(SmfFileBytes(format, 96, {drums})).success);
+        EXPECT_EQ(PitchesOf(world), played) << format;
+        const auto exported = MidiFile(&world.context, "Zentavo").SaveBytes(nullptr);
+        ASSERT_TRUE(exported);
+        ImportWorld again;
+        ASSERT_TRUE(again.Load(*exported).success);
+        EXPECT_EQ(PitchesOf(again), played) << format;
     }
 }
 
