@@ -11,20 +11,6 @@
 
 namespace zt::dlg {
 
-namespace {
-
-// Built by appending: GCC 12 warns falsely about string concatenation with operator+ at -O2.
-std::string StaveSpaceRangeMessage(const char* which) {
-    std::string text = "Space ";
-    text += which;
-    text += " must be between values 0 and ";
-    text += std::to_string(kMaxStaveSpace);
-    text += '.';
-    return text;
-}
-
-}  // namespace
-
 bool IsOtherStaveTitle(const StaveNameLookup& lookup, const std::shared_ptr<Stave>& stave, const std::string& title) {
     const std::shared_ptr<Stave> other = lookup ? lookup(title) : nullptr;
     return other && other != stave;
@@ -42,12 +28,8 @@ AddStaveDlg::AddStaveDlg(owl::TWindow* parent, data::AddStaveArgs& args, IContex
 
 void AddStaveDlg::SetupWindow() {
     TTransferDialog::SetupWindow();
-    auto above = std::make_shared<RangeValidator>(0, kMaxStaveSpace);
-    above->SetErrorString(StaveSpaceRangeMessage("above"));
-    m_spaceAbove.SetValidator(above);
-    auto below = std::make_shared<RangeValidator>(0, kMaxStaveSpace);
-    below->SetErrorString(StaveSpaceRangeMessage("below"));
-    m_spaceBelow.SetValidator(below);
+    m_spaceAbove.SetValidator(MakeNamedRangeValidator("Space above", 0, kMaxStaveSpace));
+    m_spaceBelow.SetValidator(MakeNamedRangeValidator("Space below", 0, kMaxStaveSpace));
 }
 
 void AddStaveDlg::DoTransferData(const owl::TTransferInfo& info, data::AddStaveArgs& args) {

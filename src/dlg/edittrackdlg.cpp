@@ -127,11 +127,9 @@ void EditTrackDlg::RefuseTitle(const std::string& text) {
 bool EditTrackDlg::CheckRange(int id, int low, int high, const std::string& name) {
     auto* edit = GetControl<owl::TEdit>(id);
     if (edit == nullptr) return true;
-    RangeValidator range(low, high);
-    range.SetErrorString(name + " must be between values " + std::to_string(low) + " and " + std::to_string(high) +
-                         ".");
-    if (range.IsValid(edit->GetText())) return true;
-    range.Error(this);
+    const auto range = MakeNamedRangeValidator(name, low, high);
+    if (range->IsValid(edit->GetText())) return true;
+    range->Error(this);
     edit->SetFocus();
     return false;
 }

@@ -30,10 +30,7 @@ void LyricDlg::SetupWindow() {
     auto xOffset = std::make_shared<DoubleRangeValidator>(-500.0, 500.0);
     xOffset->SetErrorString("X Offset must be between values -500 and 500.");
     m_xOffset.SetValidator(xOffset);
-    auto yPosition = std::make_shared<RangeValidator>(-kFarthestStaveStep, kFarthestStaveStep);
-    yPosition->SetErrorString("Y Position must be between values -" + std::to_string(kFarthestStaveStep) + " and " +
-                              std::to_string(kFarthestStaveStep) + ".");
-    m_yPosition.SetValidator(yPosition);
+    m_yPosition.SetValidator(MakeNamedRangeValidator("Y Position", -kFarthestStaveStep, kFarthestStaveStep));
 }
 
 bool LyricDlg::CanClose() {

@@ -1,8 +1,5 @@
 #include "dlg/multibarrestdlg.h"
 
-#include <memory>
-#include <string>
-
 #include "dlg/rangevalidator.h"
 #include "dlg/transferhelpers.h"
 
@@ -11,10 +8,7 @@ namespace zt::dlg {
 void MultiBarRestDlg::SetupWindow() {
     TTransferDialog::SetupWindow();
     // A larger number would not come back from the song file as typed.
-    auto range = std::make_shared<RangeValidator>(0, kMaxMultiBarRestCount);
-    range->SetErrorString("Number to show must be between values 0 and " + std::to_string(kMaxMultiBarRestCount) +
-                          ".");
-    m_count.SetValidator(range);
+    m_count.SetValidator(MakeNamedRangeValidator("Number to show", 0, kMaxMultiBarRestCount));
 }
 
 void MultiBarRestDlg::DoTransferData(const owl::TTransferInfo& info, MultiBarRestArgs& args) {

@@ -15,4 +15,21 @@ void RangeValidator::Error(owl::TWindow* owner) {
     ShowValidatorError(owner, GetErrorString());
 }
 
+// Built by appending: GCC 12 warns falsely about string concatenation with operator+ at -O2.
+std::string NamedRangeText(const std::string& name, int low, int high) {
+    std::string text = name;
+    text += " must be between values ";
+    text += std::to_string(low);
+    text += " and ";
+    text += std::to_string(high);
+    text += '.';
+    return text;
+}
+
+std::shared_ptr<RangeValidator> MakeNamedRangeValidator(const std::string& name, int low, int high) {
+    auto validator = std::make_shared<RangeValidator>(low, high);
+    validator->SetErrorString(NamedRangeText(name, low, high));
+    return validator;
+}
+
 }  // namespace zt::dlg

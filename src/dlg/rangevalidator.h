@@ -1,6 +1,7 @@
 #pragma once
 // A whole number within low..high, with the program's error text.
 
+#include <memory>
 #include <string>
 
 #include "dlg/ihaserrorstring.h"
@@ -20,5 +21,10 @@ public:
 private:
     std::string m_errorText;
 };
+
+// "<name> must be between values <low> and <high>.", the program's text for a named field.
+std::string NamedRangeText(const std::string& name, int low, int high);
+// A range validator that refuses with that text.
+std::shared_ptr<RangeValidator> MakeNamedRangeValidator(const std::string& name, int low, int high);
 
 }  // namespace zt::dlg

@@ -52,10 +52,7 @@ void TabDlg::DoTransferData(const owl::TTransferInfo& info, TabArgs& args) {
 
 void TabDlg::SetupWindow() {
     TTransferDialog::SetupWindow();
-    auto position = std::make_shared<RangeValidator>(-kFarthestStaveStep, kFarthestStaveStep);
-    position->SetErrorString("Position must be between values -" + std::to_string(kFarthestStaveStep) + " and " +
-                             std::to_string(kFarthestStaveStep) + ".");
-    m_position.SetValidator(position);
+    m_position.SetValidator(MakeNamedRangeValidator("Position", -kFarthestStaveStep, kFarthestStaveStep));
 }
 
 bool TabDlg::CanClose() {

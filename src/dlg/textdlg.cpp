@@ -71,9 +71,7 @@ void TextDlg::SetupWindow() {
     EnablePageNumber(GetTransferBuffer().placement == 0);
     // Below 1 the number would name a class of pages, or no page at all; the file keeps 16 bits.
     constexpr int kLastPage = std::numeric_limits<std::int16_t>::max();
-    auto page = std::make_shared<RangeValidator>(1, kLastPage);
-    page->SetErrorString("Page must be between values 1 and " + std::to_string(kLastPage) + ".");
-    m_pageNumber.SetValidator(page);
+    m_pageNumber.SetValidator(MakeNamedRangeValidator("Page", 1, kLastPage));
 }
 
 bool TextDlg::CanClose() {
