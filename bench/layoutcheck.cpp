@@ -8,7 +8,10 @@
 #include <optional>
 #include <sstream>
 
+#include "app/ztwbase.h"
+#include "core/context.h"
 #include "core/displaysettings.h"
+#include "core/midifilter.h"
 #include "core/icontext.h"
 #include "core/isong.h"
 #include "dlg/autolayoutdlg.h"
@@ -17,6 +20,7 @@
 #include "display/pagewindow.h"
 #include "display/printout.h"
 #include "platform/gdi/inkrecorder.h"
+#include "platform/kit/dialogtester.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
 #include "song/iglyphobject.h"
@@ -144,8 +148,9 @@ std::vector<Point> OutlineOf(const owl::TInkMark& mark) {
     return BoxOutline(mark.left, mark.top, mark.right, mark.bottom);
 }
 
-// How far the two outlines' shadows on the axis overlap (negative: apart).
-double OverlapOn(const Point& axis, const std::vector<Point>& a, const std::vector<Point>& b) {
+// How far the two outlines' shadows on the axis overlap (negative: apart), and the shorter
+// shadow's length.
+std::pair<double, double> OverlapOn(const Point& axis, const std::vector<Point>& a, const std::vector<Point>& b) {
     const auto project = [&axis](const std::vector<Point>& shape) {
         double low = std::numeric_limits<double>::max();
         double high = std::numeric_limits<double>::lowest();
@@ -158,7 +163,7 @@ double OverlapOn(const Point& axis, const std::vector<Point>& a, const std::vect
     };
     const auto [aLow, aHigh] = project(a);
     const auto [bLow, bHigh] = project(b);
-    return std::min(aHigh, bHigh) - std::max(aLow, bLow);
+    return {std::min(aHigh, bHigh) - std::max(aLow, bLow), std::min(aHigh - aLow, bHigh - bLow)};
 }
 
 // The unit normals of the outline's edges.
@@ -223,8 +228,12 @@ bool InksOverlap(const Symbol& a, const Symbol& b, double tolerance) {
     std::vector<Point> axes;
     AddAxes(a.outline, axes);
     AddAxes(b.outline, axes);
-    return std::all_of(axes.begin(), axes.end(),
-                       [&](const Point& axis) { return OverlapOn(axis, a.outline, b.outline) > tolerance; });
+    // A thin shape (a stem, a dot) lying wholly across another collides however thin it is:
+    // the tolerance is at most half the shorter shadow.
+    return std::all_of(axes.begin(), axes.end(), [&](const Point& axis) {
+        const auto [overlap, shorter] = OverlapOn(axis, a.outline, b.outline);
+        return overlap > std::min(tolerance, shorter / 2);
+    });
 }
 
 bool PairCounts(const Symbol& a, const Symbol& b) {
@@ -344,6 +353,39 @@ void RunAutoLayout(IContext& context) {
     if (PageWindow* window = context.GetPageWindow()) {
         if (DisplayList* list = window->GetDisplayList()) list->SetNeedsRebuild(true);
     }
+}
+
+namespace {
+
+// File > Open knows Standard MIDI Files by ".mid": a ".midi" file (as lilypond writes them) is
+// opened through a copy of that name in the scratch folder.
+std::filesystem::path OpenablePath(const std::filesystem::path& path, const std::filesystem::path& scratch) {
+    if (path.extension() != ".midi") return path;
+    std::filesystem::path copy = scratch / path.filename();
+    copy.replace_extension(".mid");
+    std::error_code error;
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+    return error ? path : copy;
+}
+
+}  // namespace
+
+std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const std::filesystem::path& scratch,
+                                        bool autoLayout, bool keepPairs) {
+    // A window of its own for each file: no question about the last song's changes.
+    auto frame = std::make_unique<CZTBaseWnd>("ZT", "");
+    if (!frame->Create()) return std::nullopt;
+    frame->Show(SW_SHOW);
+    owl::TDialogTester::Pump();
+    if (!frame->OpenSongFile(OpenablePath(file, scratch), MidiFilterKind::Default) || !frame->GetContext().GetSong())
+        return std::nullopt;
+    owl::TDialogTester::Pump();
+    auto& context = frame->GetContext();
+    if (autoLayout) RunAutoLayout(context);
+    auto report = CheckSong(context, file.filename().string(), keepPairs);
+    frame.reset();
+    owl::TDialogTester::Pump();
+    return report;
 }
 
 std::string FormatReport(const FileReport& report) {
