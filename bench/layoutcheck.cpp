@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "app/ztwbase.h"
@@ -317,6 +318,17 @@ std::vector<Symbol> PageSymbols(IContext& context, int page) {
     return symbols;
 }
 
+int StavesShown(IContext& context) {
+    PageWindow* window = context.GetPageWindow();
+    DisplayList* list = window ? window->GetDisplayList() : nullptr;
+    if (!list) return 0;
+    std::set<const MusicObjectImpl*> staves;
+    list->ForEach([&staves](const IDisplayable& entry) {
+        if (entry.GetKind() == Kind::Stave) staves.insert(entry.GetMusicObject().get());
+    });
+    return static_cast<int>(staves.size());
+}
+
 FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs) {
     FileReport report;
     report.name = name;
@@ -324,7 +336,9 @@ FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs)
     context.SetDrawTarget(kPrinterTarget);
     report.pages = std::max(0, Printout("layout_check", &context).LastPage());
     for (int page = 1; page <= report.pages; ++page) {
-        for (auto& pair : FindCollisions(PageSymbols(context, page), page)) {
+        const auto symbols = PageSymbols(context, page);
+        if (page == 1) report.firstPageStaves = StavesShown(context);
+        for (auto& pair : FindCollisions(symbols, page)) {
             ++report.total;
             ++report.byKind[static_cast<int>(pair.first.kind)];
             if (pair.second.kind != pair.first.kind) ++report.byKind[static_cast<int>(pair.second.kind)];
@@ -390,7 +404,7 @@ std::optional<FileReport> CheckSongFile(const std::filesystem::path& file, const
 
 std::string FormatReport(const FileReport& report) {
     std::ostringstream out;
-    out << report.name << ": pages " << report.pages;
+    out << report.name << ": pages " << report.pages << " (page 1: " << report.firstPageStaves << " staves)";
     for (int kind = 0; kind < kSymbolKinds; ++kind)
         out << "  " << KindName(static_cast<SymbolKind>(kind)) << " " << report.byKind[kind];
     out << "  collisions " << report.total;

@@ -80,6 +80,7 @@ std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int pa
 struct FileReport {
     std::string name;
     int pages = 0;
+    int firstPageStaves = 0;  // the different staves that page 1 shows
     std::array<int, kSymbolKinds> byKind{};
     int total = 0;
     std::vector<Collision> pairs;  // kept when asked for
@@ -89,6 +90,8 @@ struct FileReport {
 
 // The symbols of one page of the context's song, laid out and drawn as the page prints.
 std::vector<Symbol> PageSymbols(IContext& context, int page);
+// The different staves that the page window's page shows.
+int StavesShown(IContext& context);
 // Every page of the context's song (its page window must exist).
 FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs);
 // Auto Layout on the whole song at its default steps, as one operation, then nothing selected.
