@@ -253,7 +253,8 @@ TEST_F(ReferencePages, DenseSemiquaverBars) {
     ExpectPageAsKept("dense-semiquavers");
 }
 
-// A melody with a syllable under every note and dynamics at the same beats.
+// A melody with a syllable under every note and dynamics at the same beats, between the stave
+// and the words.
 TEST_F(ReferencePages, LyricsWithDynamics) {
     Open(9 * kCrotchet, [this](SongBuilder& song, zt::Context& context) {
         auto stave = song.AddStave("Voice", 0);
@@ -266,9 +267,9 @@ TEST_F(ReferencePages, LyricsWithDynamics) {
             song.AddNote(track, stave, i * kCrotchet, Tone(steps[i], 4), kCrotchet);
             song.AddLyric(track, stave, i * kCrotchet, words[i]);
         }
-        Mark(song, context, track, stave, 0, Tone(kA, 3), 161);              // p
-        Mark(song, context, track, stave, 3 * kCrotchet, Tone(kA, 3), 166);  // mf
-        Mark(song, context, track, stave, 6 * kCrotchet, Tone(kA, 3), 167);  // f
+        Mark(song, context, track, stave, 0, Tone(kD, 3), 161);              // p
+        Mark(song, context, track, stave, 3 * kCrotchet, Tone(kD, 3), 166);  // mf
+        Mark(song, context, track, stave, 6 * kCrotchet, Tone(kD, 3), 167);  // f
     });
     ExpectPageAsKept("lyrics-with-dynamics");
 }
