@@ -186,4 +186,21 @@ int LyricBaseline(const Lyric& lyric, int spacing) {
     return y;
 }
 
+bool MovesClearedSigns(const MusicObjectImpl& object) {
+    const auto isClearedSign = [](const MusicObjectImpl& sign) {
+        if (dynamic_cast<const Lyric*>(&sign)) return true;
+        const auto* ornament = dynamic_cast<const Ornament*>(&sign);
+        return ornament && IsDynamicGlyph(ornament->GetGlyph());
+    };
+    if (isClearedSign(object)) return true;
+    if (!object.IsNoteLike()) return false;
+    const auto song = object.Services().song.lock();
+    auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
+    const auto line = view ? view->FindLine(object.GetTick()) : nullptr;
+    if (!song || !line) return false;
+    bool found = false;
+    ForEachOnStave(*song, *line, object.GetStave(), [&](MusicObjectImpl& other) { found = found || isClearedSign(other); });
+    return found;
+}
+
 }  // namespace notation

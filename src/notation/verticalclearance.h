@@ -11,6 +11,7 @@
 
 class ISong;
 class Lyric;
+class MusicObjectImpl;
 class Ornament;
 class Stave;
 
@@ -62,5 +63,10 @@ struct SignExtent {
 // shares one baseline, clear of the music, of the dynamics on the same side and of the rows
 // nearer the stave.
 [[nodiscard]] int LyricBaseline(const Lyric& lyric, int spacing);
+
+// Whether showing a change of the object alone could leave a sign kept clear of the music
+// at its old place: the object is a lyric or a dynamic, or a note on a line where its stave
+// carries one. The page is then built again instead.
+[[nodiscard]] bool MovesClearedSigns(const MusicObjectImpl& object);
 
 }  // namespace notation

@@ -150,6 +150,28 @@ TEST_F(VerticalClearance, ARowOfSyllablesMovesTogetherAndTheNextRowStaysUnderIt)
     EXPECT_GT(c->y - Ascent(*verse), b->y) << "the second row below the first";
 }
 
+// Typed one after another, the syllables of a row still share its baseline: a syllable
+// under a low note added later moves the ones already shown, and so does a low note added
+// under a row already shown.
+TEST_F(VerticalClearance, ASyllableOrNoteAddedLaterMovesTheRowAlreadyShown) {
+    AddNote(0, 44, Note::kStemDown);
+    auto first = AddLyric(0, 25, "Hap");
+    LayOut();
+    const int before = Drawn(first, Lyric::kDisplayKind)->y;
+    auto low = AddNote(480, 30, Note::kStemDown);
+    auto second = AddLyric(480, 25, "py");
+    for (const auto& added : {std::static_pointer_cast<MusicObjectImpl>(low), std::static_pointer_cast<MusicObjectImpl>(second)}) {
+        window->GetDisplayList()->AddObjectToDisplay(added->GetId());
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+    }
+    const auto a = Drawn(first, Lyric::kDisplayKind);
+    const auto b = Drawn(second, Lyric::kDisplayKind);
+    ASSERT_TRUE(a && b);
+    EXPECT_GT(a->y, before) << "the first syllable went down with the row";
+    EXPECT_EQ(a->y, b->y);
+}
+
 // A slur from B4 to D5, stems up, lies under the heads and ends at them, not two spacings
 // away near the bottom line.
 TEST_F(VerticalClearance, SlurEndsAtTheHeadsAwayFromTheStems) {
