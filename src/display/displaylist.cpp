@@ -15,6 +15,7 @@
 #include "display/pagewindow.h"
 #include "display/ruler.h"
 #include "notation/inotationeditor.h"
+#include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/kit/application.h"
@@ -148,6 +149,10 @@ void DisplayList::AddObjectToDisplay(int id) {
         return;
     }
     BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " beat " << object->GetTick();
+    if (notation::MovesClearedSigns(*object)) {
+        RebuildPage();
+        return;
+    }
     AddObjects(object->CreateDisplayObjects());
     ShowObjectOnDisplay(object);
 }
@@ -169,6 +174,10 @@ void DisplayList::RefreshObject(int id) {
     if (object->GetObjectType() == Stave::ObjectType) {
         BOOST_LOG_TRIVIAL(warning) << "displaylist " << __LINE__ << " object id " << id
                                    << " type stave cannot be refreshed";
+        return;
+    }
+    if (notation::MovesClearedSigns(*object)) {
+        RebuildPage();
         return;
     }
     RemoveEntries([id](const zt::IDisplayable& entry) { return HasId(entry, id); });

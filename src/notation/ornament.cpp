@@ -12,6 +12,7 @@
 #include "notation/inotationeditor.h"
 #include "notation/lyric.h"
 #include "notation/notationdrawing.h"
+#include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dcguards.h"
 #include "platform/gdi/font.h"
@@ -123,7 +124,8 @@ int Ornament::GetY() const {
 
 std::vector<zt::DisplayPlacement> Ornament::Placements() const {
     const int x = GetX() + m_horizontalOffset;
-    const int y = GetY();
+    // A dynamic mark is drawn clear of the stave's notes and slurs; the stored tone stays.
+    const int y = notation::IsDynamicGlyph(m_glyph) ? notation::DynamicBaseline(*this, Spacing()) : GetY();
     if (x < 0 || y < 0) return {};
     BOOST_LOG_TRIVIAL(info) << "ornament.cpp " << 333 << " CreateDisplayObjects"
                             << " y " << y;

@@ -217,6 +217,17 @@ NoteList::Entry NoteList::FindById(int id) const {
     return found->second;
 }
 
+void NoteList::ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const {
+    if (last < first) return;
+    // The window of keys that a stave step of 16 bits gives the ticks; below zero it starts at
+    // the list's first key, as no key of a non-negative tick wraps there.
+    const std::int64_t low = std::int64_t{first} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
+    const std::int64_t high = std::int64_t{last} * 200 + std::numeric_limits<std::int16_t>::max() + 300;
+    if (high < 0) return;
+    const auto from = low < 0 ? m_entries.begin() : m_entries.lower_bound(static_cast<zt::SortKey>(low));
+    for (auto it = from; it != m_entries.end() && it->first <= static_cast<zt::SortKey>(high); ++it) visit(it->second);
+}
+
 NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const {
     // Keys are tick × 200 + stave step + 300 modulo 2^64, and a stave step is a 16-bit number:
     // the keys of one tick lie in one window, split in two where it wraps past zero.

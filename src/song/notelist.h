@@ -75,6 +75,9 @@ public:
     // stave step) and meets the predicate: a look at the entries near the tick's key, not a
     // walk of the list.
     Entry FindAtTick(int tick, const Predicate& predicate) const;
+    // Visits, in order, at least every entry from the first tick to the last without going
+    // through the whole list; it may visit entries of nearby ticks too, which the caller skips.
+    void ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
     // The entry of this id (the first in list order when several share it); empty for none.
     Entry FindById(int id) const;
     Entry FindLastIf(const Predicate& predicate) const;
