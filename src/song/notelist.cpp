@@ -234,6 +234,17 @@ NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const
     return search(key(low), std::numeric_limits<zt::SortKey>::max());
 }
 
+void NoteList::ForEachBetweenTicks(int first, int last, const std::function<void(const Entry&)>& visit) const {
+    first = std::max(first, 0);
+    if (last < first) return;
+    const std::int64_t low = std::int64_t{first} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
+    const std::int64_t high = std::int64_t{last} * 200 + std::numeric_limits<std::int16_t>::max() + 300;
+    const auto key = [](std::int64_t value) { return static_cast<zt::SortKey>(std::max<std::int64_t>(value, 0)); };
+    for (auto it = m_entries.lower_bound(key(low)); it != m_entries.end() && it->first <= key(high); ++it) {
+        visit(it->second);
+    }
+}
+
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {
     // A plain pointer: the caller holds the object, and a load adds tens of thousands.
     auto* incoming = AsNotationObject(object.get());

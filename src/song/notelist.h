@@ -75,6 +75,9 @@ public:
     // stave step) and meets the predicate: a look at the entries near the tick's key, not a
     // walk of the list.
     Entry FindAtTick(int tick, const Predicate& predicate) const;
+    // Each entry whose tick may lie from first to last (ticks from 0 up), in list order: a
+    // look at the keys of those ticks, not a walk of the list.
+    void ForEachBetweenTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
     // The entry of this id (the first in list order when several share it); empty for none.
     Entry FindById(int id) const;
     Entry FindLastIf(const Predicate& predicate) const;

@@ -73,6 +73,25 @@ TEST_F(OrnamentsTest, APlacedCopyTakesTheDisplayPitchLessSixAndThePrototypesGlyp
     EXPECT_EQ(world.model.song->GetNoteList()->size(), 1) << "nothing is added while the song plays";
 }
 
+// A click on a line puts a crotchet or shorter rest across that line, as songs store it two
+// steps further down; the minim rest sits on the line and the semibreve rest hangs from it.
+TEST_F(OrnamentsTest, ARestClickedOnALineStandsAcrossIt) {
+    const struct {
+        int glyph, tone;
+    } cases[] = {{116, 31}, {118, 31}, {121, 31}, {125, 31}, {114, 35}, {115, 35}, {126, 35}, {113, 35}};
+    for (const auto& c : cases) {
+        auto prototype = CreatePaletteOrnament(world.Services(), c.glyph);
+        prototype->Incorporate(0, stave, track, 480, 41);  // the middle line
+        std::shared_ptr<Ornament> placed;
+        for (const auto& [key, entry] : *world.model.song->GetNoteList()) {
+            auto rest = std::dynamic_pointer_cast<Ornament>(entry);
+            if (rest && rest->GetGlyph() == c.glyph) placed = rest;
+        }
+        ASSERT_TRUE(placed) << c.glyph;
+        EXPECT_EQ(placed->GetTone(), c.tone) << c.glyph;
+    }
+}
+
 TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {
     for (const int glyph : {148, 112, 113, 116, 120, 126, 127}) {
         const auto box = MakeOrnament(glyph)->GetBoundingRect();
