@@ -209,7 +209,10 @@ owl::TRect Ornament::GetBoundingRect() const {
         const char glyph = static_cast<char>(m_glyph);
         w = dc.GetTextExtent(std::string(1, glyph)).cx;
     }
-    return {-half, -(2 * half + 4 * s), w + half, s};
+    const owl::TRect box{-half, -(2 * half + 4 * s), w + half, s};
+    // A carried rest is drawn where a click puts it (see DrawDragImage).
+    const bool carried = !GetStave() && StandsAcrossItsOrigin(m_glyph);
+    return carried ? box.OffsetBy(0, kAcrossRestSteps * s / 2) : box;
 }
 
 void Ornament::Draw(owl::TDC& dc, int x, int y, const zt::IDisplayItem&) {

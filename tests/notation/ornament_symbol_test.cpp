@@ -11,6 +11,7 @@
 #include "notation/ornament.h"
 #include "notation/symbol.h"
 #include "notation/symboldefinition.h"
+#include "notes/note.h"
 #include "song/notelist.h"
 #include "support/notation_world.h"
 
@@ -90,6 +91,51 @@ TEST_F(OrnamentsTest, ARestClickedOnALineStandsAcrossIt) {
         ASSERT_TRUE(placed) << c.glyph;
         EXPECT_EQ(placed->GetTone(), c.tone) << c.glyph;
     }
+}
+
+// A crotchet rest stored on the bottom line stands across the middle line; a note sounding with
+// it there sends it out of the way, below an upper voice and above a lower one.
+TEST_F(OrnamentsTest, ARestGivesWayToTheNotesSoundingWithIt) {
+    const int middle = (stave->GetSpaceAbove() + 2) * 100;  // the page's y of the middle line
+    const int middleTone = (1000 - middle) / 50;             // the note tone the page puts there
+    const struct {
+        const char* name;
+        int noteTick, duration, stem;
+        int restY;  // the rest's origin, stored two spacings below the middle line
+    } cases[] = {
+        {"an upper voice's note", 480, 240, Note::kStemUp, middle + 200 + 300},
+        {"a lower voice's note", 480, 240, Note::kStemDown, middle + 200 - 200},
+        // Begun before the rest, it still sounds, but its head stands clear to the left.
+        {"a long note begun before", 0, 960, Note::kStemUp, middle + 200},
+        {"a note after the rest", 720, 240, Note::kStemUp, middle + 200},
+        {"a note before the rest", 240, 240, Note::kStemUp, middle + 200},
+    };
+    int bar = 0;
+    for (const auto& c : cases) {
+        bar += 1920;  // each case in a bar of its own
+        auto note = CreateNote(world.Services(), track, stave, {.tick = bar + c.noteTick, .tone = middleTone},
+                               {.duration = c.duration, .velocity = 100, .stemDirection = c.stem});
+        world.model.song->GetNoteList()->Attach(note);
+        auto rest = MakeOrnament(116, bar + 480, 31);
+        world.model.song->GetNoteList()->Attach(rest);
+        const auto shown = rest->Placements();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].anchor, (owl::TPoint{bar + 480, c.restY})) << c.name;
+        EXPECT_EQ(rest->GetTone(), 31) << c.name << ": only the drawing moves";
+    }
+}
+
+TEST_F(OrnamentsTest, OfTwoRestsAtOneTimeTheLaterGivesWay) {
+    auto first = MakeOrnament(116, 480, 31);
+    world.model.song->GetNoteList()->Attach(first);
+    auto second = MakeOrnament(118, 480, 31);
+    world.model.song->GetNoteList()->Attach(second);
+    auto next = MakeOrnament(116, 720, 31);  // the next beat: no clash
+    world.model.song->GetNoteList()->Attach(next);
+    const int stored = (stave->GetSpaceAbove() + 2) * 100 + 200;
+    EXPECT_EQ(first->Placements()[0].anchor.y, stored);
+    EXPECT_GT(second->Placements()[0].anchor.y, stored);
+    EXPECT_EQ(next->Placements()[0].anchor.y, stored);
 }
 
 TEST_F(OrnamentsTest, BoundsReachFiveSpacingsAboveAndOneBelow) {
