@@ -214,6 +214,15 @@ public:
     int GetBeatLengthAt(int tick) {
         return Remember(m_beatLengths, tick, [this](int at) { return m_globals.GetBeatLengthAt(at, m_crotchet); });
     }
+    // The span one beam joins: the beat, but a dotted crotchet where the bar is counted in threes
+    // of quavers (3/8, 6/8, 9/8, 12/8) or smaller values, and a crotchet in other bars of them.
+    int GetBeamGroupLengthAt(int tick) {
+        const int beat = GetBeatLengthAt(tick);
+        if (beat <= 0 || beat >= m_crotchet) return beat;
+        const int bar = GetBarLengthAt(tick);
+        if (bar % (3 * beat) == 0) return 3 * beat;
+        return bar % m_crotchet == 0 ? m_crotchet : beat;
+    }
 
 private:
     template <typename Ask>
@@ -924,26 +933,32 @@ void AutoLayout::FlipNoteHeads() {
     });
 }
 
-// Of each run of adjacent steps the lowest head stays, the next flips, the next stays...
+// Of each run of adjacent steps the head at the stem's foot stays (the lowest with the stem
+// up, the highest with it down), the next flips, the next stays...: the lower head of a second
+// stands left of the stem either way.
 void AutoLayout::FlipHeadsInChord(const NoteGroup& chord) {
-    // The chord's steps in order, each once: a chord holds a few of the table's steps.
-    std::vector<int> steps;
-    steps.reserve(chord.size());
-    for (const Note* note : chord) {
-        if (InStepTable(note->GetTone())) steps.push_back(note->GetTone());
-    }
-    std::sort(steps.begin(), steps.end());
-    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
-    // A step flips when it lies an odd number of steps above the foot of its run.
-    std::vector<bool> flipped(steps.size());
-    for (std::size_t i = 1, foot = 0; i < steps.size(); ++i) {
-        if (steps[i] != steps[i - 1] + 1) foot = i;
-        flipped[i] = (i - foot) % 2 == 1;
-    }
-    for (Note* note : chord) {
-        if (!InStepTable(note->GetTone())) continue;
-        const auto at = std::lower_bound(steps.begin(), steps.end(), note->GetTone());
-        note->SetHeadFlipped(flipped[static_cast<std::size_t>(at - steps.begin())]);
+    for (const bool up : {true, false}) {
+        // The steps of the heads of this stem direction in order, each once: a chord holds a
+        // few of the table's steps.
+        std::vector<int> steps;
+        steps.reserve(chord.size());
+        for (const Note* note : chord) {
+            if (note->IsStemUp() == up && InStepTable(note->GetTone())) steps.push_back(note->GetTone());
+        }
+        std::sort(steps.begin(), steps.end());
+        steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+        if (!up) std::reverse(steps.begin(), steps.end());
+        // A step flips when it lies an odd number of steps from the foot of its run.
+        std::vector<bool> flipped(steps.size());
+        for (std::size_t i = 1, foot = 0; i < steps.size(); ++i) {
+            if (std::abs(steps[i] - steps[i - 1]) != 1) foot = i;
+            flipped[i] = (i - foot) % 2 == 1;
+        }
+        for (Note* note : chord) {
+            if (note->IsStemUp() != up || !InStepTable(note->GetTone())) continue;
+            const auto at = std::find(steps.begin(), steps.end(), note->GetTone());
+            note->SetHeadFlipped(flipped[static_cast<std::size_t>(at - steps.begin())]);
+        }
     }
 }
 
@@ -986,7 +1001,7 @@ void AutoLayout::BeamNotes() {
         for (Note* note : FetchingNotes(notes)) {
             if (groupStarts) {
                 const int tick = (lastAdded ? lastAdded : note)->GetTick();
-                const int beat = meter.GetBeatLengthAt(tick);
+                const int beat = meter.GetBeamGroupLengthAt(tick);
                 int end = meter.BarToTime(meter.TimeToBar(tick));
                 if (beat > 0) {
                     while (end <= tick) end += beat;

@@ -115,6 +115,15 @@ const StepCase kStepCases[] = {
       {.tick = 0, .tone = 39},
       {.tick = 240, .tone = 40, .headFlipped = true}},
      "n0:35/240u n0:36/240uf n0:37/240u n0:39/240u n240:40/240u"},
+    // Stem down the highest head keeps the stem's side: the lower head of a second goes left.
+    {"SecondsStemDownFlipFromTheTop",
+     [](AutoLayoutArgs& a) { a.AutoFlip = true; },
+     {{.tick = 0, .tone = 40, .stemDirection = Note::kStemDown},
+      {.tick = 0, .tone = 41, .stemDirection = Note::kStemDown},
+      {.tick = 240, .tone = 38, .stemDirection = Note::kStemDown},
+      {.tick = 240, .tone = 39, .stemDirection = Note::kStemDown},
+      {.tick = 240, .tone = 40, .stemDirection = Note::kStemDown}},
+     "n0:40/240df n0:41/240d n240:38/240d n240:39/240df n240:40/240d"},
     {"StemsPointAwayFromTheMiddleLine",
      [](AutoLayoutArgs& a) { a.AutoOrient = true; },
      {{.tick = 0, .tone = 41, .stemDirection = Note::kStemDown},
@@ -224,6 +233,45 @@ TEST_F(AutoLayoutTest, BeamsFollowTheBeatAndTheirStemsTheMiddleLine) {
     EXPECT_EQ(Notation(), "n0:45/120d= n120:45/120d= n240:45/120d= n360:45/120d=");
     EXPECT_EQ(texts.back(), "Setting beam orientations...");
 }
+
+struct BeamGroupCase {
+    const char* name;
+    int numerator, denominator;
+    std::vector<std::pair<int, int>> notes;  // tick, duration
+    int beams;
+    const char* expected;
+};
+
+const BeamGroupCase kBeamGroups[] = {
+    {"ThreeEightSixSemiquaversAreOneGroup",
+     3, 8, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}}, 1,
+     "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u="},
+    {"ThreeEightThreeSemiquaversAfterARestAreOneGroup",
+     3, 8, {{60, 60}, {120, 60}, {180, 60}}, 1, "n60:35/60u= n120:35/60u= n180:35/60u="},
+    {"SixEightTwoGroupsOfThreeQuavers",
+     6, 8, {{0, 120}, {120, 120}, {240, 120}, {360, 120}, {480, 120}, {600, 120}}, 2,
+     "n0:35/120u= n120:35/120u= n240:35/120u= n360:35/120u= n480:35/120u= n600:35/120u="},
+    {"TwoFourSemiquaversByTheCrotchet",
+     2, 4, {{0, 60}, {60, 60}, {120, 60}, {180, 60}, {240, 60}, {300, 60}}, 2,
+     "n0:35/60u= n60:35/60u= n120:35/60u= n180:35/60u= n240:35/60u= n300:35/60u="},
+    {"FourEightQuaversInPairs", 4, 8, {{0, 120}, {120, 120}, {240, 120}}, 1, "n0:35/120u= n120:35/120u= n240:35/120u"},
+};
+
+class AutoLayoutBeamGroups : public AutoLayoutTest, public ::testing::WithParamInterface<BeamGroupCase> {};
+
+TEST_P(AutoLayoutBeamGroups, FollowTheMeter) {
+    const BeamGroupCase& c = GetParam();
+    CreateTimeSig(world.Services(), 0, c.numerator, c.denominator, false)->AddToSongList(0);
+    for (const auto& [tick, duration] : c.notes) Played({.tick = tick, .duration = duration});
+    AutoLayoutArgs args = NothingOn();
+    args.AutoBeam = true;
+    Run(args);
+    EXPECT_EQ(CountBeams(), c.beams);
+    EXPECT_EQ(Notation(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, AutoLayoutBeamGroups, ::testing::ValuesIn(kBeamGroups),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AutoLayoutTest, BeamOrientationWaitsForBothSwitches) {
     for (int tick : {0, 120}) Played({.tick = tick, .tone = 45, .duration = 120});
