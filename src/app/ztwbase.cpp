@@ -206,6 +206,10 @@ void CZTBaseWnd::SubscribeToNotifier() {
         m_connections.push_back(
             m_notifier->Subscribe(name, true, [this, why](const std::string&) { UpdateCaption(why); }));
     }
+    // An operation opened and taken back unused leaves the song as changed as it was before.
+    m_connections.push_back(m_notifier->Subscribe("OperationTakenBack", false, [this](const std::string&) {
+        UpdateCaption(m_context->GetUndoManager()->IsInGroup() ? "edit" : "");
+    }));
     m_connections.push_back(m_notifier->Subscribe("Context.TicksPerDivision", false, [this](const std::string&) {
         if (m_context->GetTicksPerDivision() > 0) m_lastTicksPerDivision = m_context->GetTicksPerDivision();
     }));

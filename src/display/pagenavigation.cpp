@@ -295,6 +295,22 @@ void PageWindow::SetMarkerPosXY(owl::TDC& dc, int stave, bool placed, int x, int
     }
 }
 
+void PageWindow::KeepMarkerAtItsPlace() {
+    if (!m_markerPlaced) return;
+    const auto song = m_context->GetSong();
+    auto* staves = song ? song->GetStaveList() : nullptr;
+    auto* lines = m_context->GetPageLayout();
+    if (!staves || !lines || !lines->FindRuler(m_markerTick)) return;
+    const auto stave = staves->FindStaveByNumber(m_markerStave);
+    if (!stave) return;
+    const auto kept = lines->GetCurrentRuler();
+    lines->SelectRulerAtTick(m_markerTick);
+    const owl::TPoint point{lines->TickToX(m_markerTick, zt::kInterpolatedMark),
+                            staves->StavePositionToY(StavePosition{stave, m_markerPitch}, m_markerTick)};
+    lines->RestoreCurrentRuler(kept);
+    if (point.x >= 0) SetMarkerPoint(point);
+}
+
 void PageWindow::RedrawMarker() {
     const auto dc = MakeClientDC();
     SetMarkerPosXY(*dc, m_markerStave, false, m_markerPoint.x, m_markerPoint.y);

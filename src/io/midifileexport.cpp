@@ -514,29 +514,9 @@ void MidiFile::WriteTrackObjects(MidiExportState& state) {
 }
 
 int MidiFile::SpellKeyNumber(const Note& note, MidiExportState& state, int& accidental) {
-    const int step = note.GetTone();
-    accidental = note.GetSharpOrFlat();
-    auto& table = m_barAccidentals[note.GetStave().get()];
-    const bool tabled = step >= 0 && step < static_cast<int>(table.size());
-    std::optional<int> bar;
-    auto barOfNote = [&] {
-        if (!bar) bar = state.bars.BarOf(*state.song->GetGlobalList(), note.GetTick(), state.crotchet);
-        return *bar;
-    };
-    if (tabled) {
-        auto& entry = table[static_cast<std::size_t>(step)];
-        // An accidental written earlier in the bar on this step still holds.
-        if (accidental == 1 && entry.bar != -1) {
-            if (barOfNote() == entry.bar)
-                accidental = entry.accidental;
-            else
-                entry.bar = -1;
-        }
-    }
+    accidental = SoundingSharpOrFlat(*state.song, note);
     const std::size_t staveIndex = state.StaveIndex(note.GetStave());
-    int pitch = KeySpelling::ToneToPitch(state.keys[staveIndex], ToneAndSharpOrFlat(step, accidental));
-    if (tabled && accidental != 1) table[static_cast<std::size_t>(step)] = {barOfNote(), accidental};
-    return pitch;
+    return KeySpelling::ToneToPitch(state.keys[staveIndex], ToneAndSharpOrFlat(note.GetTone(), accidental));
 }
 
 void MidiFile::WriteNote(Note& note, MidiExportState& state) {

@@ -31,6 +31,7 @@
 #include "notes/beam.h"
 #include "notes/chordlayout.h"
 #include "notes/inoteeditor.h"
+#include "notes/triplet.h"
 #include "song/displayobjecttype.h"
 #include "song/globallist.h"
 #include "song/iconnector.h"
@@ -813,6 +814,7 @@ void Note::MoveToTick(int tick) {
     if (!IsEditAllowed()) return;
     const auto song = LockSongAt(kMoveToTickLine);
     if (!song) return;
+    const int before = GetTick();
     SetTick(tick);
     const int at = std::max(tick, 0);
     for (const auto link : kConnectorLinks) {
@@ -825,6 +827,14 @@ void Note::MoveToTick(int tick) {
         if (inOrder || movesAlong) {
             connector->NotifyChanged();
             continue;
+        }
+        if (auto* tuplet = dynamic_cast<Triplet*>(connector.get())) {
+            // The notes it held are released over the ticks it spanned before the move; with
+            // its ends let go, leaving the list does not release them a second time.
+            tuplet->ReleaseNotes(std::min(before, other->GetTick()), std::max(before, other->GetTick()));
+            SetDurationOffset(0);
+            tuplet->SetFromNote(nullptr);
+            tuplet->SetToNote(nullptr);
         }
         SetLink(*other, OppositeLink(link), nullptr);
         if (auto* object = AsObject(connector)) {
@@ -853,6 +863,7 @@ void Note::DetachAttachments() {
     for (const auto link : kConnectorLinks) {
         const auto connector = GetLink(*this, link);
         if (!connector) continue;
+        if (auto* tuplet = dynamic_cast<Triplet*>(connector.get())) tuplet->ReleaseNotes();
         if (const auto other = OtherNote(connector, link)) SetLink(*other, OppositeLink(link), nullptr);
         if (auto* joined = AsConnector(connector)) {
             joined->SetFromNote(nullptr);

@@ -27,6 +27,7 @@
 #include "song/globallist.h"
 #include "song/keysiglist.h"
 #include "song/listtype.h"
+#include "song/notelist.h"
 #include "song/objectkinds.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
@@ -420,7 +421,28 @@ KeyRecord MusicObjectImpl::KeyInForce(const ISong& song) const {
 int MusicObjectImpl::GetPitch() const {
     auto song = LockSong(364, LockSeverity::Debug);
     if (!song) return 0;
-    return KeySpelling::ToneToPitch(KeyInForce(*song), ToneAndSharpOrFlat(GetTone(), m_flags.m_sharpOrFlat));
+    return KeySpelling::ToneToPitch(KeyInForce(*song), ToneAndSharpOrFlat(GetTone(), SoundingSharpOrFlat(*song, *this)));
+}
+
+int SoundingSharpOrFlat(const ISong& song, const MusicObjectImpl& note) {
+    constexpr int kNoSign = 1;
+    const int own = note.GetFlags().m_sharpOrFlat;
+    if (own != kNoSign || note.GetKind() != zt::kNoteKind) return own;
+    const auto* globals = song.GetGlobalList();
+    const auto* notes = song.GetNoteList();
+    if (!globals || !notes || note.GetTick() <= 0) return own;
+    const int crotchet = song.GetCrotchetDuration();
+    const int barStart = globals->BarToTime(globals->TimeToBar(note.GetTick(), crotchet), crotchet);
+    const auto stave = note.GetStave();
+    int carried = kNoSign;
+    // In list order, so the sign written last before the note wins.
+    for (const auto& entry : notes->EntriesInTickRange(barStart, note.GetTick() - 1)) {
+        const auto* earlier = AsNotationObject(entry.get());
+        if (!earlier || earlier->GetKind() != zt::kNoteKind || earlier->GetTone() != note.GetTone()) continue;
+        if (earlier->GetStave() != stave || earlier->GetFlags().m_sharpOrFlat == kNoSign) continue;
+        carried = earlier->GetFlags().m_sharpOrFlat;
+    }
+    return carried;
 }
 
 int MusicObjectImpl::GetDuration() const {
@@ -535,6 +557,10 @@ void MusicObjectImpl::VisualQuantise(const SmartQuantiseRequest&, int) {}
 void MusicObjectImpl::ApplyEditNote(const zt::dlg::EditNoteArgs&, bool) {}
 
 void MusicObjectImpl::Transpose(const TransposeRequest&, bool, bool) {}
+
+std::optional<int> MusicObjectImpl::TransposedPitch(const TransposeRequest&, bool, bool) const {
+    return std::nullopt;
+}
 
 void MusicObjectImpl::ApplyEditSelected(const zt::dlg::EditSelectedArgs& args, bool) {
     if (m_objectType == 0 || m_objectType == 13) return;  // staves and tracks

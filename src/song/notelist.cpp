@@ -219,30 +219,50 @@ NoteList::Entry NoteList::FindById(int id) const {
 
 void NoteList::ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const {
     if (last < first) return;
-    // The window of keys that a stave step of 16 bits gives the ticks; below zero it starts at
-    // the list's first key, as no key of a non-negative tick wraps there.
-    const std::int64_t low = std::int64_t{first} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
-    const std::int64_t high = std::int64_t{last} * 200 + std::numeric_limits<std::int16_t>::max() + 300;
-    if (high < 0) return;
-    const auto from = low < 0 ? m_entries.begin() : m_entries.lower_bound(static_cast<zt::SortKey>(low));
-    for (auto it = from; it != m_entries.end() && it->first <= static_cast<zt::SortKey>(high); ++it) visit(it->second);
+    VisitKeysNearTicks(first, last, [&visit](const Entry& entry) {
+        visit(entry);
+        return true;
+    });
 }
 
 NoteList::Entry NoteList::FindAtTick(int tick, const Predicate& predicate) const {
+    Entry found;
+    VisitKeysNearTicks(tick, tick, [&](const Entry& entry) {
+        if (!predicate(entry)) return true;
+        found = entry;
+        return false;
+    });
+    return found;
+}
+
+std::vector<NoteList::Entry> NoteList::EntriesInTickRange(int first, int last) const {
+    std::vector<Entry> entries;
+    if (last < first) return entries;
+    VisitKeysNearTicks(first, last, [&](const Entry& entry) {
+        const auto* object = AsNotationObject(entry.get());
+        if (object && object->GetTick() >= first && object->GetTick() <= last) entries.push_back(entry);
+        return true;
+    });
+    return entries;
+}
+
+void NoteList::VisitKeysNearTicks(int first, int last, const std::function<bool(const Entry&)>& visit) const {
     // Keys are tick × 200 + stave step + 300 modulo 2^64, and a stave step is a 16-bit number:
-    // the keys of one tick lie in one window, split in two where it wraps past zero.
-    const std::int64_t low = std::int64_t{tick} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
-    const std::int64_t high = std::int64_t{tick} * 200 + std::numeric_limits<std::int16_t>::max() + 300;
-    const auto search = [&](zt::SortKey from, zt::SortKey to) -> Entry {
+    // the keys of the ticks lie in one window, split in two where it wraps past zero.
+    const std::int64_t low = std::int64_t{first} * 200 + std::numeric_limits<std::int16_t>::min() + 300;
+    const std::int64_t high = std::int64_t{last} * 200 + std::numeric_limits<std::int16_t>::max() + 300;
+    const auto walk = [&](zt::SortKey from, zt::SortKey to) {
         for (auto it = m_entries.lower_bound(from); it != m_entries.end() && it->first <= to; ++it) {
-            if (predicate(it->second)) return it->second;
+            if (!visit(it->second)) return false;
         }
-        return nullptr;
+        return true;
     };
     const auto key = [](std::int64_t value) { return static_cast<zt::SortKey>(value); };
-    if (low >= 0 || high < 0) return search(key(low), key(high));
-    if (auto found = search(0, key(high))) return found;
-    return search(key(low), std::numeric_limits<zt::SortKey>::max());
+    if (low >= 0 || high < 0) {
+        walk(key(low), key(high));
+        return;
+    }
+    if (walk(0, key(high))) walk(key(low), std::numeric_limits<zt::SortKey>::max());
 }
 
 NoteList::Entry NoteList::Add(const Entry& object, int mode) {

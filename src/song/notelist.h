@@ -75,9 +75,12 @@ public:
     // stave step) and meets the predicate: a look at the entries near the tick's key, not a
     // walk of the list.
     Entry FindAtTick(int tick, const Predicate& predicate) const;
-    // Visits, in order, at least every entry from the first tick to the last without going
-    // through the whole list; it may visit entries of nearby ticks too, which the caller skips.
+    // Visits at least every entry from the first tick to the last without going through the
+    // whole list; it may visit entries of nearby ticks too, which the caller skips.
     void ForEachNearTicks(int first, int last, const std::function<void(const Entry&)>& visit) const;
+    // The notation objects whose tick lies from first to last, both included, in list order:
+    // a walk of the keys of those ticks only.
+    std::vector<Entry> EntriesInTickRange(int first, int last) const;
     // The entry of this id (the first in list order when several share it); empty for none.
     Entry FindById(int id) const;
     Entry FindLastIf(const Predicate& predicate) const;
@@ -141,6 +144,9 @@ private:
     // The next object id for an object without one; 0 when it has one.
     static int GiveId(const Entry& object);
     Entries::iterator Find(const Entry& object);
+    // Visits, in key order, the entries whose keys may belong to a tick from first to last,
+    // until visit answers false.
+    void VisitKeysNearTicks(int first, int last, const std::function<bool(const Entry&)>& visit) const;
     Entries::const_iterator Find(const Entry& object) const;
     void FireAction(int actionType, const Entry& object) const;
     void ShowMessage(int stringId) const;

@@ -227,6 +227,21 @@ TEST(MidiFileExport, AnAccidentalHoldsOnlyOnItsOwnStave) {
     EXPECT_EQ(world.Export().Body(1), (Texts{"0 C3 00", "0 93 4264", "240 83 4264", "0 93 4164", "240 83 4164"}));
 }
 
+// Two tracks written on one stave: a sign one track writes holds for the other's note on
+// that step later in the bar, as the page shows it, however the tracks' bars run on.
+TEST(MidiFileExport, AnAccidentalHoldsForEveryTrackOfItsStave) {
+    ExportWorld world;
+    auto second = MakeTrack(zt::ModelServices{&world.context, {}, &world.notifier, &world.Manager()}, "Second", 1, 0,
+                            "", 0, 0, 100, 0, TrackFlags(1, true, true, true));
+    world.song->GetTrackList()->AddTrack(second);
+    world.Listed({.tick = 0, .tone = 38, .sharpOrFlat = 3});    // F sharp, bar 1
+    world.Listed({.tick = 960, .tone = 38, .sharpOrFlat = 3});  // F sharp, bar 2
+    auto carried = world.Listed({.tick = 480, .tone = 38});     // F of the second track, bar 1
+    carried->SetTrack(second);
+
+    EXPECT_EQ(world.Export().Body(2), (Texts{"480 C1 00", "0 91 4264", "240 81 4264"}));
+}
+
 TEST(MidiFileExport, EventsLyricsAndAfterTouchOfTheTrack) {
     ExportWorld world;
     auto note = world.Listed({.tick = 0, .channel = 5});
