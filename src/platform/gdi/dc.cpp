@@ -272,6 +272,56 @@ void Notify(HDC__& dc, const QRect& rect) {
     if (dc.changed) dc.changed(rect);
 }
 
+// ---------------------------------------------------------------- ink recording
+
+owl::TInkMark MarkOfBox(owl::TInkMark::Shape shape, const QRectF& box, COLORREF colour, int rop) {
+    owl::TInkMark mark;
+    mark.shape = shape;
+    mark.left = box.left();
+    mark.top = box.top();
+    mark.right = box.right();
+    mark.bottom = box.bottom();
+    mark.colour = colour;
+    mark.plain = rop == R2_COPYPEN;
+    return mark;
+}
+
+double RecordedPenWidth(const DcState& s) {
+    return std::max(1, DevicePenWidth(s));
+}
+
+// A line or an outline of device points, stroked with the pen.
+void RecordStroke(HDC__& dc, owl::TInkMark::Shape shape, const QPolygon& points) {
+    const auto& s = dc.state;
+    if (!dc.inkMarks || !HasPen(s) || points.isEmpty()) return;
+    const double half = RecordedPenWidth(s) / 2;
+    const QRectF box = QRectF(points.boundingRect()).adjusted(-half, -half, half, half);
+    owl::TInkMark mark = MarkOfBox(shape, box, s.penData.color, s.rop2);
+    mark.penWidth = RecordedPenWidth(s);
+    for (const QPoint& point : points) mark.points.push_back({double(point.x()), double(point.y())});
+    dc.inkMarks->push_back(std::move(mark));
+}
+
+// A closed shape, filled with the brush or framed with the pen: one mark in the colour that
+// shows (the frame's where there is one).
+void RecordShape(HDC__& dc, owl::TInkMark::Shape shape, const QPolygon& points) {
+    const auto& s = dc.state;
+    if (!dc.inkMarks || points.isEmpty()) return;
+    if (HasPen(s)) {
+        RecordStroke(dc, shape, points);
+        return;
+    }
+    if (!HasBrush(s)) return;
+    owl::TInkMark mark = MarkOfBox(shape, QRectF(points.boundingRect()), s.brushData.color, s.rop2);
+    for (const QPoint& point : points) mark.points.push_back({double(point.x()), double(point.y())});
+    dc.inkMarks->push_back(std::move(mark));
+}
+
+void RecordFill(HDC__& dc, const QRect& box, COLORREF colour, int rop) {
+    if (!dc.inkMarks || box.isEmpty()) return;
+    dc.inkMarks->push_back(MarkOfBox(owl::TInkMark::Shape::Box, QRectF(box), colour, rop));
+}
+
 int Margin(const DcState& s) {
     return DevicePenWidth(s) / 2 + 1;
 }
@@ -852,6 +902,20 @@ QRectF InkBounds(const TextLayout& layout, double left, double baseline, bool ev
     return bounds.adjusted(-1, -1, 1, 1);
 }
 
+// The box of the glyphs' outlines alone, in the text's local frame, glyph by glyph (a
+// string's bounding rectangle is at least a line high).
+QRectF TightInk(const TextLayout& layout, double left, double baseline) {
+    const QFontMetricsF& metrics = layout.shaped->resolved->metrics;
+    QRectF bounds;
+    double pen = left;
+    for (qsizetype i = 0; i < layout.text.size(); ++i) {
+        const QRectF glyph = metrics.boundingRect(layout.text.at(i));
+        if (!glyph.isEmpty()) bounds |= glyph.translated(pen, baseline);
+        if (static_cast<std::size_t>(i) < layout.advances.size()) pen += layout.advances[static_cast<std::size_t>(i)];
+    }
+    return bounds;
+}
+
 // Draws a symbol as ink (see ink_p.h) on a raster device; other devices blend nothing and
 // take it as drawn.
 void DrawAsInk(QPainter& painter, const QRegion& clip, bool onDevicePixels, gdi::InkKey key, const QRectF& bounds,
@@ -922,6 +986,21 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
         break;
     }
 
+    const bool symbol = gdi::IsSymbolFont(s.fontData);
+    const bool evenlySpaced = !dx && s.justifyBreaks == 0;
+    // Text keeps upright whatever the axes' directions; only the sizes scale.
+    QTransform transform;
+    transform.translate(origin.x(), origin.y());
+    transform.scale(std::abs(ScaleX(s)), std::abs(ScaleY(s)));
+    if (s.fontData.lfEscapement != 0) transform.rotate(-s.fontData.lfEscapement / 10.0);
+    if (m_handle->inkMarks && !layout.text.isEmpty()) {
+        const QRectF ink = transform.mapRect(TightInk(layout, left, baseline));
+        TInkMark mark = MarkOfBox(TInkMark::Shape::Text, ink, s.textColor, R2_COPYPEN);
+        mark.text.assign(text, static_cast<std::size_t>(length));
+        mark.symbolFont = symbol;
+        m_handle->inkMarks->push_back(std::move(mark));
+    }
+
     Painter painter(*m_handle);
     if (!painter) return false;
     QRect changed;
@@ -935,16 +1014,10 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
             painter->setClipRect(device, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
 
-    // Text keeps upright whatever the axes' directions; only the sizes scale.
-    QTransform transform;
-    transform.translate(origin.x(), origin.y());
-    transform.scale(std::abs(ScaleX(s)), std::abs(ScaleY(s)));
-    if (s.fontData.lfEscapement != 0) transform.rotate(-s.fontData.lfEscapement / 10.0);
     painter.SetTransform(transform);
 
     const QRectF cell(left, baseline - layout.ascent, layout.width, layout.ascent + layout.descent);
     if (s.bkMode == OPAQUE && !(options & ETO_OPAQUE)) painter->fillRect(cell, ToQColor(s.bkColor));
-    const bool evenlySpaced = !dx && s.justifyBreaks == 0;
     const auto draw = [&](QPainter& target) {
         target.setRenderHint(QPainter::TextAntialiasing, true);
         target.setFont(layout.font);
@@ -965,7 +1038,6 @@ bool TDC::ExtTextOut(int x, int y, UINT options, const TRect* rect, const char* 
     };
     // Symbols reach far beyond the font's cell (a clef above it, a flag below): their own ink
     // bounds hold them.
-    const bool symbol = gdi::IsSymbolFont(s.fontData);
     const QRectF inked = symbol ? InkBounds(layout, left, baseline, evenlySpaced).united(cell)
                                 : cell.adjusted(-layout.ascent / 4, 0, layout.ascent / 4, 0);
     if (symbol && s.bkMode == TRANSPARENT) {
@@ -1071,6 +1143,7 @@ bool TDC::LineTo(int x, int y) {
     s.position = TPoint(x, y);
     StrokeWith(
         *m_handle, [&](QPainter* p) { p->drawLine(from, to); }, QRect(from, to).normalized());
+    RecordStroke(*m_handle, TInkMark::Shape::Line, QPolygon({from, to}));
     return true;
 }
 
@@ -1081,6 +1154,7 @@ bool TDC::Rectangle(int left, int top, int right, int bottom) {
     const bool widePen = HasPen(s) && DevicePenWidth(s) > 0;
     // A wide pen frames even a rectangle that falls inside one pixel: it shows as a short bar.
     if (r.isEmpty() && !widePen) return true;
+    RecordShape(*m_handle, TInkMark::Shape::Box, QPolygon(r.adjusted(0, 0, -1, -1)));
     const bool thinPen = HasPen(s) && DevicePenWidth(s) == 0;
     if (thinPen && (r.width() <= 2 || r.height() <= 2)) {
         // Nothing is left inside the frame: the pen covers it all.
@@ -1113,6 +1187,7 @@ bool TDC::Ellipse(int left, int top, int right, int bottom) {
             *m_handle, s.brushData.color, s.rop2, [&](QPainter* p) { p->drawEllipse(r); }, r);
     StrokeWith(
         *m_handle, [&](QPainter* p) { p->drawEllipse(r.adjusted(0, 0, -1, -1)); }, r);
+    RecordShape(*m_handle, TInkMark::Shape::Box, QPolygon(r.adjusted(0, 0, -1, -1)));
     return true;
 }
 
@@ -1133,6 +1208,7 @@ bool TDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
     }
     StrokeWith(
         *m_handle, [&](QPainter* p) { p->drawRoundedRect(r.adjusted(0, 0, -1, -1), rx, ry); }, r);
+    RecordShape(*m_handle, TInkMark::Shape::Box, QPolygon(r.adjusted(0, 0, -1, -1)));
     return true;
 }
 
@@ -1148,6 +1224,7 @@ bool TDC::Polygon(const TPoint* points, int count) {
     closed << polygon.first();
     StrokeWith(
         *m_handle, [&](QPainter* p) { p->drawPolyline(closed); }, BoundsOf(polygon));
+    RecordShape(*m_handle, TInkMark::Shape::Outline, polygon);
     return true;
 }
 
@@ -1156,6 +1233,7 @@ bool TDC::Polyline(const TPoint* points, int count) {
     const QPolygon polyline = ToDevicePolygon(m_handle->state, points, count);
     StrokeWith(
         *m_handle, [&](QPainter* p) { p->drawPolyline(polyline); }, BoundsOf(polyline));
+    RecordStroke(*m_handle, TInkMark::Shape::Outline, polyline);
     return true;
 }
 
@@ -1170,6 +1248,7 @@ bool TDC::FillRect(const TRect& rect, HBRUSH brush) {
     const QRect r = ToDeviceRect(m_handle->state, rect.left, rect.top, rect.right, rect.bottom);
     FillWith(
         *m_handle, data->color, R2_COPYPEN, [&](QPainter* p) { p->drawRect(r); }, r);
+    RecordFill(*m_handle, r, data->color, R2_COPYPEN);
     return true;
 }
 

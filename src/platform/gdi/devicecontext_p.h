@@ -14,6 +14,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdiobject_p.h"
+#include "platform/gdi/inkrecorder.h"
 
 struct HDC__;
 
@@ -105,4 +106,6 @@ struct HDC__ {
     // before clipping, to the bounds.
     bool accumulateBounds = false;
     QRect bounds;
+    // Where a recording context keeps each drawing call's ink; none on every other context.
+    std::vector<owl::TInkMark>* inkMarks = nullptr;
 };

@@ -1,0 +1,144 @@
+// Counts the symbols that collide on the printed pages of songs: each song (.ztw) or MIDI file
+// is opened as File > Open opens it, every page laid out and drawn as it prints, and the pairs
+// of overlapping symbols counted by kind (the rules are in layoutcheck.h).
+//
+//   build/bench/layout_check [--auto-layout] [--list] FILE...
+//
+// --auto-layout runs Auto Layout at its default steps on the whole song first, as the command
+// does. --list prints every colliding pair under its file: the page, the kinds, and the two
+// symbols' ticks, staves and ink boxes in page units (1/50 mm).
+//
+// One line per file with its page count and the counts by kind, then "collisions: N" for all
+// files. The exit status is 0 when N is 0, 1 when something collides, 2 when a file could not
+// be opened.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layoutcheck.h"
+
+#include "app/ztwbase.h"
+#include "core/context.h"
+#include "core/logging.h"
+#include "core/midifilter.h"
+#include "display/displayclasses.h"
+#include "notation/notationclasses.h"
+#include "notes/connectorclasses.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/kit/application.h"
+#include "platform/kit/dialogtester.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    bool autoLayout = false;
+    bool list = false;
+    std::vector<std::string> files;
+};
+
+Options ReadOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--auto-layout") == 0)
+            options.autoLayout = true;
+        else if (std::strcmp(argv[i], "--list") == 0)
+            options.list = true;
+        else
+            options.files.emplace_back(argv[i]);
+    }
+    return options;
+}
+
+// A fresh home, so that the user's settings do not change the layout.
+std::string MakeHome() {
+    std::string pattern = (fs::temp_directory_path() / "zt-layout-check-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+// File > Open knows Standard MIDI Files by ".mid": a ".midi" file (as lilypond writes them) is
+// opened through a copy of that name in the home folder.
+fs::path OpenablePath(const fs::path& path, const fs::path& home) {
+    if (path.extension() != ".midi") return path;
+    fs::path copy = home / path.filename();
+    copy.replace_extension(".mid");
+    std::error_code error;
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error);
+    return error ? path : copy;
+}
+
+// Each file in a window of its own: no question about the last song's changes.
+std::optional<zt::layoutcheck::FileReport> CheckFile(const fs::path& file, const fs::path& home,
+                                                     const Options& options) {
+    const fs::path path = OpenablePath(file, home);
+    auto frame = std::make_unique<CZTBaseWnd>("ZT", "");
+    if (!frame->Create()) return std::nullopt;
+    frame->Show(SW_SHOW);
+    owl::TDialogTester::Pump();
+    if (!frame->OpenSongFile(path, MidiFilterKind::Default) || !frame->GetContext().GetSong()) return std::nullopt;
+    owl::TDialogTester::Pump();
+    auto& context = frame->GetContext();
+    if (options.autoLayout) zt::layoutcheck::RunAutoLayout(context);
+    auto report = zt::layoutcheck::CheckSong(context, file.filename().string(), options.list);
+    frame.reset();
+    owl::TDialogTester::Pump();
+    return report;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ReadOptions(argc, argv);
+    if (options.files.empty()) {
+        std::fprintf(stderr, "usage: layout_check [--auto-layout] [--list] FILE...\n");
+        return 2;
+    }
+    owl::TApplication application(argc, argv, /*offscreen=*/true);
+    const std::string home = MakeHome();
+    if (home.empty()) return 2;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/xdg").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (home + "/none").c_str(), 1);
+    setenv("TMPDIR", home.c_str(), 1);
+    zt::SetupLogging(home + "/layout_check.log", "error", false, false);
+    // Every message box is answered with its first button and told on standard error.
+    owl::TMessageBoxDriverScope boxes([](const owl::TMessageBoxRequest& request) {
+        std::fprintf(stderr, "message: %s\n", request.text.c_str());
+        const UINT buttons = request.style & 0x0F;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
+    });
+    zt::InstallNotationClasses();
+    zt::InstallConnectorClasses();
+    zt::InstallDisplayClasses();
+
+    int total = 0;
+    bool failed = false;
+    for (const std::string& file : options.files) {
+        const fs::path path = fs::absolute(file);
+        const auto report = CheckFile(path, home, options);
+        if (!report) {
+            std::printf("%s: cannot open\n", file.c_str());
+            failed = true;
+            continue;
+        }
+        std::printf("%s\n", zt::layoutcheck::FormatReport(*report).c_str());
+        for (const auto& pair : report->pairs) std::printf("%s\n", zt::layoutcheck::FormatPair(pair).c_str());
+        std::fflush(stdout);
+        total += report->total;
+    }
+    std::printf("collisions: %d\n", total);
+    zt::ShutdownLogging();
+    fs::remove_all(home);
+    if (failed) return 2;
+    return total > 0 ? 1 : 0;
+}

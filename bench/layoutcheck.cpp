@@ -1,0 +1,372 @@
+#include "layoutcheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "core/displaysettings.h"
+#include "core/icontext.h"
+#include "core/isong.h"
+#include "dlg/autolayoutdlg.h"
+#include "display/displaylist.h"
+#include "display/pagetable.h"
+#include "display/pagewindow.h"
+#include "display/printout.h"
+#include "platform/gdi/inkrecorder.h"
+#include "song/displayobject.h"
+#include "song/displayobjecttype.h"
+#include "song/iglyphobject.h"
+#include "song/musicobjectimpl.h"
+#include "song/stave.h"
+#include "tools/autolayout.h"
+
+namespace zt::layoutcheck {
+
+namespace {
+
+using Kind = DisplayObjectType;
+
+// The sheet the pages are measured on: A4 at 50 device pixels to the millimetre, so that a
+// device pixel is a page unit (1/50 mm) and the printer's mapping is one to one.
+constexpr int kSheetWidthMm = 210;
+constexpr int kSheetHeightMm = 297;
+constexpr int kPixelsPerMm = 50;
+
+// The music font's codes of the dynamic marks (rf, sf; p .. fp).
+bool IsDynamicGlyph(int code) {
+    return code == 130 || code == 131 || (code >= 161 && code <= 171);
+}
+
+int FirstCode(const owl::TInkMark& mark) {
+    return mark.text.empty() ? 0 : static_cast<unsigned char>(mark.text.front());
+}
+
+// The kind of symbol that a mark of a display object of that kind is, if it is one.
+std::optional<SymbolKind> KindOfMark(int displayKind, const owl::TInkMark& mark) {
+    const bool text = mark.shape == owl::TInkMark::Shape::Text;
+    switch (displayKind) {
+    case Kind::Note:
+        if (text) return SymbolKind::Head;
+        return std::nullopt;  // a selection handle
+    case Kind::NoteAccident:
+        return SymbolKind::Accidental;
+    case Kind::NoteDot:
+        return SymbolKind::Dot;
+    case Kind::NoteStem:
+    case Kind::NoteTail:
+    case Kind::Beam:
+    case Kind::BeamLeft:
+    case Kind::BeamRight:
+    case Kind::BeamExtra:
+        return SymbolKind::StemOrBeam;
+    case Kind::Ornament: {
+        if (!text) return std::nullopt;
+        const int code = FirstCode(mark);
+        if (IsRestGlyph(code)) return SymbolKind::Rest;
+        if (IsDynamicGlyph(code)) return SymbolKind::Dynamic;
+        return std::nullopt;
+    }
+    case Kind::Lyric:
+        return text ? std::optional(SymbolKind::Lyric) : std::nullopt;
+    case Kind::Text:
+    case Kind::Marker:
+    case Kind::Tempo:
+        return text ? std::optional(SymbolKind::Text) : std::nullopt;
+    case Kind::Clef:
+    case Kind::StaveClef:
+    case Kind::KeySig:
+    case Kind::TimeSig:
+        return SymbolKind::ClefOrSignature;
+    default:
+        if (displayKind >= kFirstLineClefKind && displayKind <= kLastLineClefKind) return SymbolKind::ClefOrSignature;
+        return std::nullopt;
+    }
+}
+
+// White ink and inverting drawing leave nothing a reader sees.
+bool LaysInk(const owl::TInkMark& mark) {
+    const COLORREF white = RGB(255, 255, 255);
+    return mark.plain && mark.colour != white && mark.right > mark.left && mark.bottom > mark.top;
+}
+
+std::vector<Point> BoxOutline(double left, double top, double right, double bottom) {
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+}
+
+// A line as the band its pen covers.
+std::vector<Point> LineOutline(const owl::TInkMark& mark) {
+    const auto& a = mark.points.front();
+    const auto& b = mark.points.back();
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    const double half = mark.penWidth / 2;
+    if (length <= 0) return BoxOutline(a.x - half, a.y - half, a.x + half, a.y + half);
+    const double nx = -dy / length * half;
+    const double ny = dx / length * half;
+    return {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
+}
+
+double Cross(const Point& o, const Point& a, const Point& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull of the points, corners in order.
+std::vector<Point> Hull(std::vector<Point> points) {
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) return points;
+    std::vector<Point> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const Point& p : points) {
+        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = points.size() - 1, t = k + 1; i-- > 0;) {
+        while (k >= t && Cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+std::vector<Point> OutlineOf(const owl::TInkMark& mark) {
+    if (mark.shape == owl::TInkMark::Shape::Line && mark.points.size() == 2) return LineOutline(mark);
+    if (mark.shape == owl::TInkMark::Shape::Outline && mark.points.size() >= 3) {
+        std::vector<Point> corners;
+        for (const auto& p : mark.points) corners.push_back({p.x, p.y});
+        return Hull(std::move(corners));
+    }
+    return BoxOutline(mark.left, mark.top, mark.right, mark.bottom);
+}
+
+// How far the two outlines' shadows on the axis overlap (negative: apart).
+double OverlapOn(const Point& axis, const std::vector<Point>& a, const std::vector<Point>& b) {
+    const auto project = [&axis](const std::vector<Point>& shape) {
+        double low = std::numeric_limits<double>::max();
+        double high = std::numeric_limits<double>::lowest();
+        for (const Point& p : shape) {
+            const double d = p.x * axis.x + p.y * axis.y;
+            low = std::min(low, d);
+            high = std::max(high, d);
+        }
+        return std::pair(low, high);
+    };
+    const auto [aLow, aHigh] = project(a);
+    const auto [bLow, bHigh] = project(b);
+    return std::min(aHigh, bHigh) - std::max(aLow, bLow);
+}
+
+// The unit normals of the outline's edges.
+void AddAxes(const std::vector<Point>& shape, std::vector<Point>& axes) {
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const Point& a = shape[i];
+        const Point& b = shape[(i + 1) % shape.size()];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length > 0) axes.push_back({-(b.y - a.y) / length, (b.x - a.x) / length});
+    }
+}
+
+bool IsStemOrBeam(const Symbol& s) {
+    return s.kind == SymbolKind::StemOrBeam;
+}
+
+bool SameChord(const Symbol& a, const Symbol& b) {
+    return a.staveIndex == b.staveIndex && a.tick == b.tick;
+}
+
+// A stem stands at the side of the heads it carries: a line whose middle lies within a stem's
+// width of the head's left or right edge belongs to it (a beam's stems are drawn by the beam,
+// which knows nothing of one head).
+bool StemAtSideOf(const Symbol& stem, const Symbol& head) {
+    if (!stem.line) return false;
+    const double x = (stem.Left() + stem.Right()) / 2;
+    const double reach = std::max(stem.Right() - stem.Left(), (head.Right() - head.Left()) / 4);
+    return std::abs(x - head.Left()) <= reach || std::abs(x - head.Right()) <= reach;
+}
+
+}  // namespace
+
+const char* KindName(SymbolKind kind) {
+    static constexpr const char* kNames[kSymbolKinds] = {
+        "heads", "accidentals", "rests", "dots", "stems+beams", "lyrics", "dynamics", "texts", "clefs+signatures"};
+    return kNames[static_cast<int>(kind)];
+}
+
+double Symbol::Left() const {
+    double v = std::numeric_limits<double>::max();
+    for (const Point& p : outline) v = std::min(v, p.x);
+    return v;
+}
+double Symbol::Top() const {
+    double v = std::numeric_limits<double>::max();
+    for (const Point& p : outline) v = std::min(v, p.y);
+    return v;
+}
+double Symbol::Right() const {
+    double v = std::numeric_limits<double>::lowest();
+    for (const Point& p : outline) v = std::max(v, p.x);
+    return v;
+}
+double Symbol::Bottom() const {
+    double v = std::numeric_limits<double>::lowest();
+    for (const Point& p : outline) v = std::max(v, p.y);
+    return v;
+}
+
+bool InksOverlap(const Symbol& a, const Symbol& b, double tolerance) {
+    if (a.outline.empty() || b.outline.empty()) return false;
+    std::vector<Point> axes;
+    AddAxes(a.outline, axes);
+    AddAxes(b.outline, axes);
+    return std::all_of(axes.begin(), axes.end(),
+                       [&](const Point& axis) { return OverlapOn(axis, a.outline, b.outline) > tolerance; });
+}
+
+bool PairCounts(const Symbol& a, const Symbol& b) {
+    if (a.entry == b.entry) return false;
+    if (IsStemOrBeam(a) && IsStemOrBeam(b)) return false;
+    if (IsStemOrBeam(a) || IsStemOrBeam(b)) {
+        const Symbol& other = IsStemOrBeam(a) ? b : a;
+        const Symbol& stem = IsStemOrBeam(a) ? a : b;
+        const bool own = (a.objectId >= 0 && a.objectId == b.objectId) || SameChord(a, b) || StemAtSideOf(stem, other);
+        if (own && other.kind == SymbolKind::Head) return false;
+    }
+    if (a.kind == SymbolKind::Dot && b.kind == SymbolKind::Dot && SameChord(a, b)) return false;
+    return true;
+}
+
+std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int page) {
+    // Swept from left to right: only symbols whose spans across the page meet are compared.
+    std::vector<std::size_t> order(symbols.size());
+    std::vector<std::pair<double, double>> spans(symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        order[i] = i;
+        spans[i] = {symbols[i].Left(), symbols[i].Right()};
+    }
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+    std::vector<Collision> found;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Symbol& a = symbols[order[i]];
+        for (std::size_t j = i + 1; j < order.size() && spans[order[j]].first < spans[order[i]].second; ++j) {
+            const Symbol& b = symbols[order[j]];
+            if (!PairCounts(a, b) || !InksOverlap(a, b)) continue;
+            found.push_back({page, a, b});
+        }
+    }
+    return found;
+}
+
+std::vector<Symbol> PageSymbols(IContext& context, int page) {
+    PageWindow* window = context.GetPageWindow();
+    PageTable* table = context.GetBarLayoutTable();
+    if (!window || !table) return {};
+    owl::TInkRecordingDC dc(kSheetWidthMm, kSheetHeightMm, kPixelsPerMm);
+    table->LayoutPages(page);
+    window->SetWorld(dc);
+    window->DoPage(dc);
+    DisplayList* list = window->GetDisplayList();
+    if (!list) return {};
+    // Drawing may change the list (a text measuring itself lays its line out again).
+    const auto entries = list->GetObjects();
+    std::map<const Stave*, int> staves;
+    std::vector<Symbol> symbols;
+    window->StartDraw(dc);
+    (void)dc.TakeMarks();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        auto& entry = *entries[index];
+        entry.Draw(dc);
+        const auto marks = dc.TakeMarks();
+        const int displayKind = entry.GetKind();
+        const auto object = entry.GetMusicObject();
+        Symbol base;
+        base.entry = static_cast<int>(index);
+        base.displayKind = displayKind;
+        base.tick = object ? object->GetTick() : entry.GetTick();
+        base.objectId = object ? object->GetId() : -1;
+        if (const auto stave = object ? object->GetStave() : nullptr) {
+            base.staveIndex = staves.try_emplace(stave.get(), static_cast<int>(staves.size())).first->second;
+            base.stave = stave->GetName();
+        }
+        for (const auto& mark : marks) {
+            if (!LaysInk(mark)) continue;
+            const auto kind = KindOfMark(displayKind, mark);
+            if (!kind) continue;
+            Symbol symbol = base;
+            symbol.kind = *kind;
+            symbol.outline = OutlineOf(mark);
+            symbol.text = mark.text;
+            symbol.line = mark.shape == owl::TInkMark::Shape::Line;
+            symbols.push_back(std::move(symbol));
+        }
+    }
+    window->EndDraw(dc);
+    return symbols;
+}
+
+FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs) {
+    FileReport report;
+    report.name = name;
+    const int saved = context.GetPageCount();
+    context.SetDrawTarget(kPrinterTarget);
+    report.pages = std::max(0, Printout("layout_check", &context).LastPage());
+    for (int page = 1; page <= report.pages; ++page) {
+        for (auto& pair : FindCollisions(PageSymbols(context, page), page)) {
+            ++report.total;
+            ++report.byKind[static_cast<int>(pair.first.kind)];
+            if (pair.second.kind != pair.first.kind) ++report.byKind[static_cast<int>(pair.second.kind)];
+            if (keepPairs) report.pairs.push_back(std::move(pair));
+        }
+    }
+    context.SetDrawTarget(kScreenTarget);
+    if (PageTable* table = context.GetBarLayoutTable()) table->LayoutPages(saved);
+    context.SetPageCount(saved);
+    return report;
+}
+
+void RunAutoLayout(IContext& context) {
+    const auto song = context.GetSong();
+    const DurationNameTable* names = context.GetDurationNames();
+    if (!song || !names) return;
+    song->SelectAll();
+    song->StartNewOperation("Auto Layout");
+    const dlg::AutoLayoutArgs args;
+    const bool allowDoubleDots = DisplaySettingsOf(&context).AllowDoubleDottedNotes != 0;
+    auto engine = CreateAutoLayout(song, context.GetCrotchetDuration(), *names, &args, allowDoubleDots,
+                                   MakeSongRestCreator(context));
+    engine->Run();
+    song->DeselectAll();
+    if (PageTable* table = context.GetBarLayoutTable()) table->ClearFrom(0);
+    if (PageWindow* window = context.GetPageWindow()) {
+        if (DisplayList* list = window->GetDisplayList()) list->SetNeedsRebuild(true);
+    }
+}
+
+std::string FormatReport(const FileReport& report) {
+    std::ostringstream out;
+    out << report.name << ": pages " << report.pages;
+    for (int kind = 0; kind < kSymbolKinds; ++kind)
+        out << "  " << KindName(static_cast<SymbolKind>(kind)) << " " << report.byKind[kind];
+    out << "  collisions " << report.total;
+    return out.str();
+}
+
+std::string FormatPair(const Collision& pair) {
+    const auto describe = [](const Symbol& s) {
+        char box[96];
+        std::snprintf(box, sizeof box, "[%.0f,%.0f %.0f,%.0f]", s.Left(), s.Top(), s.Right(), s.Bottom());
+        std::ostringstream out;
+        out << KindName(s.kind) << " (display kind " << s.displayKind << ") tick " << s.tick << " stave \""
+            << s.stave << "\" " << box;
+        return out.str();
+    };
+    std::ostringstream out;
+    out << "  page " << pair.page << ": " << describe(pair.first) << " / " << describe(pair.second);
+    return out.str();
+}
+
+}  // namespace zt::layoutcheck

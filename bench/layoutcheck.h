@@ -1,0 +1,98 @@
+#pragma once
+// The collision check of laid-out pages: every page of a song drawn as it prints, each display
+// object's ink measured (glyph outlines at their size, lines as their ends and width), and the
+// pairs of symbols whose ink overlaps counted by kind.
+//
+// What counts as a collision is what a musician would call one; parts of one sign that are
+// meant to touch are left out:
+//   - a stem with the heads of its own chord (same note, or same stave and tick, or a head
+//     whose side the stem stands at, as a beam's stems do), and stems, flags and beams with
+//     each other (a beam meets its stems, a flag its stem);
+//   - the dots of one chord (they stand in a column);
+//   - marks of one display object among themselves (the accidentals of one key signature);
+//   - ledger lines, stave lines, bar lines, ties, slurs and other lines are not symbols here;
+//   - ink that merely touches: two shapes collide only when they overlap by more than
+//     kTouchTolerance along every direction that could part them.
+// Heads of one chord do count: the heads of a second must stand side by side, not on each
+// other. Each kind's figure is the number of colliding pairs that a symbol of that kind takes
+// part in, so a pair of two kinds shows in both and a pair of one kind once.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zt {
+class IContext;
+}
+
+namespace zt::layoutcheck {
+
+enum class SymbolKind { Head, Accidental, Rest, Dot, StemOrBeam, Lyric, Dynamic, Text, ClefOrSignature };
+inline constexpr int kSymbolKinds = 9;
+// The kind's name as the report prints it ("heads", "stems+beams", ...).
+const char* KindName(SymbolKind kind);
+
+// Page units (1/50 mm) by which two inks must overlap to collide: 0.3 mm, 0.15 of a common
+// stave spacing (2 mm). The heads of a third overlap by a tenth of a spacing, as engraved heads
+// do, and are not a collision; those of a second stacked on each other overlap by half.
+inline constexpr double kTouchTolerance = 15;
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// One symbol of a page: its ink as a convex outline in page units, and whom it belongs to.
+struct Symbol {
+    SymbolKind kind = SymbolKind::Head;
+    std::vector<Point> outline;
+    int entry = 0;      // the display object that drew it (its place in the page's list)
+    int objectId = -1;  // the song object (-1: none)
+    int staveIndex = -1;
+    std::string stave;
+    int tick = 0;
+    int displayKind = 0;
+    std::string text;  // a text's characters (music-font codes for symbols)
+    bool line = false;  // drawn as a line (a stem)
+
+    [[nodiscard]] double Left() const;
+    [[nodiscard]] double Top() const;
+    [[nodiscard]] double Right() const;
+    [[nodiscard]] double Bottom() const;
+};
+
+struct Collision {
+    int page = 0;
+    Symbol first;
+    Symbol second;
+};
+
+// Whether the two symbols' inks overlap by more than the tolerance (convex outlines).
+bool InksOverlap(const Symbol& a, const Symbol& b, double tolerance = kTouchTolerance);
+// Whether the pair is one that counts, by the rules above (ink aside).
+bool PairCounts(const Symbol& a, const Symbol& b);
+// The counted pairs among one page's symbols.
+std::vector<Collision> FindCollisions(const std::vector<Symbol>& symbols, int page);
+
+struct FileReport {
+    std::string name;
+    int pages = 0;
+    std::array<int, kSymbolKinds> byKind{};
+    int total = 0;
+    std::vector<Collision> pairs;  // kept when asked for
+
+    [[nodiscard]] int Count(SymbolKind kind) const { return byKind[static_cast<int>(kind)]; }
+};
+
+// The symbols of one page of the context's song, laid out and drawn as the page prints.
+std::vector<Symbol> PageSymbols(IContext& context, int page);
+// Every page of the context's song (its page window must exist).
+FileReport CheckSong(IContext& context, const std::string& name, bool keepPairs);
+// Auto Layout on the whole song at its default steps, as one operation, then nothing selected.
+void RunAutoLayout(IContext& context);
+
+// The report's lines: one per file, and a pair per line when they were kept.
+std::string FormatReport(const FileReport& report);
+std::string FormatPair(const Collision& pair);
+
+}  // namespace zt::layoutcheck
