@@ -247,7 +247,7 @@ public:
     // The user's answer to the save question once it was acted on.
     enum class SaveAnswer { Saved, NotSaved, Cancel };
     SaveAnswer AskSaveChanges();
-    void UpdateCaption(const std::string& reason);
+    void UpdateCaption();
     void BuildRecentFilesMenu();
     void RemoveRecentFilesMenu();
     void AddToRecentFiles(const std::string& path);

@@ -229,6 +229,8 @@ void CZTBaseWnd::MarkOpenedDamaged(const fs::path& path) {
 }
 
 void CZTBaseWnd::MarkSongChanged() {
+    // A change kept outside the history: no undo brings the saved state back.
+    m_context->GetUndoManager()->LoseSavedState();
     m_context->GetUndoManager()->BeginGroup();
     m_notifier->Notify("StartNewOperation", "");
 }
@@ -516,10 +518,12 @@ void CZTBaseWnd::CmFileSaveAsSpecial() {
     if (WriteSongTo(path, MidiFilterKind::FileOut)) AddToRecentFiles(path.string());
 }
 
-void CZTBaseWnd::UpdateCaption(const std::string& reason) {
+void CZTBaseWnd::UpdateCaption() {
+    // The mark reads the state the question on closing reads, never what announced the change.
+    const bool edited = m_context->GetUndoManager()->IsInGroup();
     const fs::path path = m_context->GetSongFilePath();
     const std::string name = ShortenPathForDisplay(path.empty() ? "Untitled" : path.string());
-    SetCaption(m_context->GetApplicationTitle() + (reason == "edit" ? " - edited - " : " - ") + name);
+    SetCaption(m_context->GetApplicationTitle() + (edited ? " - edited - " : " - ") + name);
 }
 
 int CZTBaseWnd::RecentFileCount() const {

@@ -169,6 +169,37 @@ int MusicObjectImpl::GetListType() const {
     return 1;
 }
 
+namespace {
+
+// The ordered list of the song that holds objects of a list type; none for the texts' list.
+NoteList* OrderedListOf(ISong& song, int listType) {
+    switch (listType) {
+    case zt::kNoteListType:
+        return song.GetNoteList();
+    case zt::kExtrasListType:
+        return song.GetExtrasList();
+    case zt::kKeySigListType:
+        return song.GetKeySigList();
+    case zt::kGlobalsListType:
+        return song.GetGlobalList();
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+int MusicObjectImpl::GetRankInSongList() const {
+    const auto song = m_services->song.lock();
+    const NoteList* list = song ? OrderedListOf(*song, GetListType()) : nullptr;
+    return list ? list->RankOf(std::const_pointer_cast<MusicObjectImpl>(GetSelf())) : -1;
+}
+
+void MusicObjectImpl::MoveToRankInSongList(int rank) {
+    const auto song = m_services->song.lock();
+    if (NoteList* list = song ? OrderedListOf(*song, GetListType()) : nullptr) list->MoveToRank(GetSelf(), rank);
+}
+
 int MusicObjectImpl::GetObjectType() const {
     return m_objectType;
 }

@@ -83,6 +83,8 @@ public:
 
     // zt::IPersistable
     int GetListType() const override;
+    int GetRankInSongList() const override;
+    void MoveToRankInSongList(int rank) override;
     int GetKind() const override = 0;
     int GetObjectType() const override;
     std::string GetClassName() const override = 0;

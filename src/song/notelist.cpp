@@ -326,13 +326,32 @@ int NoteList::Detach(const Entry& object, int deleteMode) {
     // last reference.
     const Entry keep = it->second;
     FireAction(static_cast<int>(zt::ActionType::Removed), keep);
-    EraseEntry(it);
+    // Recorded while the object still stands among its key's entries: undo puts it back there.
     if (recording) {
-        if (auto undoable = AsUndoable(keep)) {
-            m_undoManager->GetUndo().Add(nullptr, undoable, "");
-        }
+        if (auto undoable = AsUndoable(keep)) m_undoManager->GetUndo().Add(nullptr, undoable, "");
     }
+    EraseEntry(it);
     return 1;
+}
+
+int NoteList::RankOf(const Entry& object) const {
+    if (!object) return -1;
+    const auto it = Find(object);
+    if (it == m_entries.end()) return -1;
+    return static_cast<int>(std::distance(m_entries.lower_bound(it->first), it));
+}
+
+void NoteList::MoveToRank(const Entry& object, int rank) {
+    const auto it = Find(object);
+    if (it == m_entries.end() || rank < 0) return;
+    const zt::SortKey key = it->first;
+    auto first = m_entries.lower_bound(key);
+    if (std::distance(first, it) == rank) return;
+    Entry keep = it->second;
+    EraseEntry(it);
+    auto place = m_entries.lower_bound(key);
+    for (int step = 0; step < rank && place != m_entries.end() && place->first == key; ++step) ++place;
+    EmplaceEntry(place, key, std::move(keep));
 }
 
 bool NoteList::Contains(const Entry& object) const {

@@ -107,6 +107,10 @@ public:
     // The same for the entries from tick first to last, both included.
     zt::DisplayObjectList GetDisplayObjectsInRange(const std::shared_ptr<Track>& track, int first, int last) const;
 
+    // The object's place among the entries that share its key (0 the first), -1 when not
+    // listed; and a move to such a place, which announces nothing: only the order changes.
+    [[nodiscard]] int RankOf(const Entry& object) const;
+    void MoveToRank(const Entry& object, int rank);
     Entries::const_iterator begin() const { return m_entries.begin(); }
     Entries::const_iterator end() const { return m_entries.end(); }
     int size() const { return static_cast<int>(m_entries.size()); }

@@ -275,6 +275,8 @@ void Song::StartNewOperation(const std::string& name) {
             undo.ClearUndoList();
             m_undoManager->ResetGroup();
         } else {
+            // Undone past the save, the saved state sat in the redo list just cleared.
+            if (m_undoManager->GetGroupDepth() < 0) m_undoManager->LoseSavedState();
             m_undoManager->BeginGroup();
         }
     }
