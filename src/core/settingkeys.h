@@ -183,7 +183,7 @@ inline constexpr IntKey kMidiFileDefaultCuePointPitch{"MidiFile.DefaultCuePointP
 inline constexpr IntKey kMidiFileDefaultLyricPitch{"MidiFile.DefaultLyricPitch", 25};
 inline constexpr IntKey kMidiFileDefaultMarkerPitch{"MidiFile.DefaultMarkerPitch", 19};
 inline constexpr BoolKey kMidiFileDeleteEmptyTracks{"MidiFile.DeleteEmptyTracks", true};
-inline constexpr IntKey kMidiFileFixStaves{"MidiFile.FixStaves", 3};
+inline constexpr IntKey kMidiFileFixStaves{"MidiFile.FixStaves", 5};
 inline constexpr IntKey kMidiFileFixTitles{"MidiFile.FixTitles", 2};
 inline constexpr IntKey kMidiFileWriteMidiTime1{"MidiFile.WriteMidiTime1", 24};
 inline constexpr IntKey kMidiFileWriteMidiTime2{"MidiFile.WriteMidiTime2", 8};
