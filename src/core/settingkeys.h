@@ -108,6 +108,9 @@ inline constexpr BoolKey kDefaultsAlwaysShowRightBarLine{"Defaults.AlwaysShowRig
 inline constexpr TextKey kDirectoriesLoadData{"Directories.LoadData", "music\\"};
 inline constexpr TextKey kDirectoriesSaveData{"Directories.SaveData", "music\\"};
 inline constexpr TextKey kDirectoriesSupportFiles{"Directories.SupportFiles", ""};
+// The file type the open dialog for songs starts at: the one under which a file was last
+// opened, 1 (every type the program reads) at first.
+inline constexpr IntKey kDirectoriesLoadFileType{"Directories.LoadFileType", 1};
 
 inline constexpr IntKey kDisplayGraceFontSize{"Display.GraceFontSize", 50};
 inline constexpr IntKey kDisplayInLineClefSize{"Display.InLineClefSize", 80};
