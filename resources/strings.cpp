@@ -4,7 +4,8 @@
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {
-    {zt::ids::kConfigFileFilterString, "Ini (*.INI)|*.ini|All Files (*.*)|*.*|"},
+    {zt::ids::kConfigFileFilterString,
+     "Settings Files (zt.config, *.INI)|zt.config;*.ini|Ini (*.INI)|*.ini|All Files (*.*)|*.*|"},
     {zt::ids::kConfigFileExtensionString, "ini"},
     {zt::ids::kSupportFileFilterString, "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"},
     {zt::ids::kSupportFileExtensionString, "lst"},

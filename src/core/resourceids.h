@@ -6,7 +6,7 @@
 namespace zt::ids {
 
 // String table.
-inline constexpr int kConfigFileFilterString = 14;      // "Ini (*.INI)|*.ini|All Files (*.*)|*.*|"
+inline constexpr int kConfigFileFilterString = 14;      // "Settings Files (zt.config, *.INI)|...|Ini ...|All ...|"
 inline constexpr int kConfigFileExtensionString = 15;   // "ini"
 inline constexpr int kSupportFileFilterString = 16;     // "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"
 inline constexpr int kSupportFileExtensionString = 17;  // "lst"
