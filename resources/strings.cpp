@@ -4,7 +4,8 @@
 
 namespace {
 constexpr owl::TStringEntry kStrings[] = {
-    {zt::ids::kConfigFileFilterString, "Ini (*.INI)|*.ini|All Files (*.*)|*.*|"},
+    {zt::ids::kConfigFileFilterString,
+     "Settings Files (zt.config, *.INI)|zt.config;*.ini|Ini (*.INI)|*.ini|All Files (*.*)|*.*|"},
     {zt::ids::kConfigFileExtensionString, "ini"},
     {zt::ids::kSupportFileFilterString, "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"},
     {zt::ids::kSupportFileExtensionString, "lst"},
@@ -23,7 +24,9 @@ constexpr owl::TStringEntry kStrings[] = {
     {zt::ids::kClipboardMemoryString, "insufficient memory to render clipboard data"},
     {zt::ids::kSaveSongFilterString,
      "ZTW (*.ZTW)|*.ztw|MIDI Files (*.MID)|*.mid|Dump Files (*.DMP)|*.dmp|All Files (*.*)|*.*|"},
-    {zt::ids::kOpenSongFilterString, "ZTW (*.ZTW)|*.ztw|MIDI Files (*.MID)|*.mid|All Files (*.*)|*.*|"},
+    {zt::ids::kOpenSongFilterString,
+     "Music Files (*.ZTW, *.MID)|*.ztw;*.zto;*.zt;*.mid;*.midi|ZTW (*.ZTW)|*.ztw|MIDI Files (*.MID)|*.mid;*.midi|"
+     "All Files (*.*)|*.*|"},
     {zt::ids::kSongExtensionString, "ztw"},
     {zt::ids::kSysExFilterString, "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"},
     {zt::ids::kSysExExtensionString, "syx"},

@@ -85,10 +85,40 @@ fs::path ProgramFolder() {
     return error ? fs::path() : program.parent_path();
 }
 
+// Where the settings would have been: the usual file, also when its folder could not be made.
+fs::path IntendedConfigFile(const fs::path& usual, const fs::path& userDataFolder) {
+    if (!userDataFolder.empty()) return usual;
+    const std::string base = ShellFolderPathNamed(CSIDL_LOCAL_APPDATA);
+    return base.empty() ? usual : fs::path(base) / kUserDataFolderName / kConfigFileName;
+}
+
+// Why the settings file cannot be kept at the path, as a sentence that names the place at fault.
+std::string WhyConfigFileUnwritable(const fs::path& file) {
+    std::error_code error;
+    // From the top down: the first part of the path that stands but is no folder.
+    fs::path partial;
+    for (const auto& part : file.parent_path()) {
+        partial /= part;
+        if (fs::exists(partial, error) && !fs::is_directory(partial, error))
+            return "A file stands where the folder " + partial.string() + " should be: the settings need a folder there.";
+    }
+    if (fs::is_directory(file, error)) return file.string() + " is a folder, not a file.";
+    if (fs::exists(file, error) && (IsWriteProtected(file) || ::access(file.c_str(), W_OK) != 0))
+        return "The file " + file.string() + " is read-only.";
+    // The deepest folder that stands must take the file, and a new one beside it on each save.
+    fs::path folder = file.parent_path();
+    while (!folder.empty() && !fs::exists(folder, error) && folder != folder.parent_path()) folder = folder.parent_path();
+    if (!folder.empty() && (IsWriteProtected(folder) || ::access(folder.c_str(), W_OK) != 0))
+        return "The folder " + folder.string() + " is read-only.";
+    return "The file " + file.string() + " cannot be made or written.";
+}
+
 // The user's choice of another configuration file, after telling them that the usual one
-// cannot be written.
+// cannot be written, and why.
 fs::path AskForConfigFile(const fs::path& usual, const fs::path& userDataFolder) {
-    MessageBox(nullptr, usual.string(), "Unable to write to configuration file " + usual.string(), MB_OK);
+    const fs::path intended = IntendedConfigFile(usual, userDataFolder);
+    MessageBox(nullptr, intended.string() + "\n\n" + WhyConfigFileUnwritable(intended) + " Choose another file for the settings.",
+               "Unable to write to configuration file " + intended.string(), MB_OK);
     const fs::path folder = userDataFolder.empty() ? ShellFolder(CSIDL_PERSONAL) : userDataFolder;
     const auto chosen =
         ShowSaveFileDialog(nullptr, nullptr, ids::kConfigFileFilterString, ids::kConfigFileExtensionString,

@@ -13,6 +13,7 @@
 #include "core/addstaveargs.h"
 #include "core/appsettings.h"
 #include "core/displaysettings.h"
+#include "core/filereplace.h"
 #include "core/font.h"
 #include "core/iconfig.h"
 #include "core/imusictool.h"
@@ -162,8 +163,9 @@ void Context::SaveSettings() {
         return;
     }
     if (!WriteConfigFile(*m_config, m_folders.configFile)) {
+        const std::string cause = LastReplaceFailure();
         UserDialogs().ShowMessageText("Unable to write to configuration file " + m_folders.configFile.string() +
-                                          ". The settings could not be saved.",
+                                          ". The settings could not be saved." + (cause.empty() ? "" : " " + cause),
                                       MB_OK | MB_ICONWARNING);
     }
 }

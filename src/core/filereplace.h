@@ -21,6 +21,7 @@ namespace zt {
 // write-protected file, or one in a write-protected folder, is refused. The new file is synced before it takes the old one's place
 // and the folder after, so that a power cut leaves the old file or the new one, never an empty
 // one. False when the file could not be written; the old file, if any, is then as it was.
+// Scratch files of the same target left by writers that no longer run are removed first.
 bool ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Why the last ReplaceFileContents of this thread wrote nothing, as a sentence for the person who

@@ -6,7 +6,7 @@
 namespace zt::ids {
 
 // String table.
-inline constexpr int kConfigFileFilterString = 14;      // "Ini (*.INI)|*.ini|All Files (*.*)|*.*|"
+inline constexpr int kConfigFileFilterString = 14;      // "Settings Files (zt.config, *.INI)|...|Ini ...|All ...|"
 inline constexpr int kConfigFileExtensionString = 15;   // "ini"
 inline constexpr int kSupportFileFilterString = 16;     // "Lst (*.LST)|*.lst|All Files (*.*)|*.*|"
 inline constexpr int kSupportFileExtensionString = 17;  // "lst"
@@ -23,7 +23,7 @@ inline constexpr int kMixedMapperString = 435;          // MIDI Mapper mixed wit
 inline constexpr int kProductNameString = 453;          // "Zentavo", the caption of message boxes
 // Song files: the open and save dialogs' filters and default extension, and the load errors.
 inline constexpr int kSaveSongFilterString = 1;    // "ZTW (*.ZTW)|*.ztw|MIDI ...|Dump ...|All ...|"
-inline constexpr int kOpenSongFilterString = 2;    // "ZTW (*.ZTW)|*.ztw|MIDI ...|All ...|"
+inline constexpr int kOpenSongFilterString = 2;    // "Music Files ...|ZTW (*.ZTW)|*.ztw|MIDI ...|All ...|"
 inline constexpr int kSongExtensionString = 3;     // "ztw"
 inline constexpr int kSysExFilterString = 483;     // "SysEx (*.SYX)|*.syx|All Files (*.*)|*.*|"
 inline constexpr int kSysExExtensionString = 484;  // "syx"

@@ -52,6 +52,7 @@ const KeyInfo kAll[] = {
     Entry(kDirectoriesLoadData),
     Entry(kDirectoriesSaveData),
     Entry(kDirectoriesSupportFiles),
+    Entry(kDirectoriesLoadFileType),
     Entry(kDisplayGraceFontSize),
     Entry(kDisplayInLineClefSize),
     Entry(kDisplayJustifyLastSystem),

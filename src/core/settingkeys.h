@@ -108,6 +108,9 @@ inline constexpr BoolKey kDefaultsAlwaysShowRightBarLine{"Defaults.AlwaysShowRig
 inline constexpr TextKey kDirectoriesLoadData{"Directories.LoadData", "music\\"};
 inline constexpr TextKey kDirectoriesSaveData{"Directories.SaveData", "music\\"};
 inline constexpr TextKey kDirectoriesSupportFiles{"Directories.SupportFiles", ""};
+// The file type the open dialog for songs starts at: the one under which a file was last
+// opened, 1 (every type the program reads) at first.
+inline constexpr IntKey kDirectoriesLoadFileType{"Directories.LoadFileType", 1};
 
 inline constexpr IntKey kDisplayGraceFontSize{"Display.GraceFontSize", 50};
 inline constexpr IntKey kDisplayInLineClefSize{"Display.InLineClefSize", 80};
@@ -183,7 +186,7 @@ inline constexpr IntKey kMidiFileDefaultCuePointPitch{"MidiFile.DefaultCuePointP
 inline constexpr IntKey kMidiFileDefaultLyricPitch{"MidiFile.DefaultLyricPitch", 25};
 inline constexpr IntKey kMidiFileDefaultMarkerPitch{"MidiFile.DefaultMarkerPitch", 19};
 inline constexpr BoolKey kMidiFileDeleteEmptyTracks{"MidiFile.DeleteEmptyTracks", true};
-inline constexpr IntKey kMidiFileFixStaves{"MidiFile.FixStaves", 3};
+inline constexpr IntKey kMidiFileFixStaves{"MidiFile.FixStaves", 5};
 inline constexpr IntKey kMidiFileFixTitles{"MidiFile.FixTitles", 2};
 inline constexpr IntKey kMidiFileWriteMidiTime1{"MidiFile.WriteMidiTime1", 24};
 inline constexpr IntKey kMidiFileWriteMidiTime2{"MidiFile.WriteMidiTime2", 8};

@@ -29,7 +29,8 @@ std::filesystem::path ShowSaveFileDialog(void* instance, owl::TWindow* owner, in
 std::string SongDialogFolder(const IContext* context);
 
 // The open dialog for songs: the song filter (string 2), extension "ztw" (string 3), starting
-// in SongDialogFolder.
+// in SongDialogFolder at the file type a file was last opened under ("Directories.LoadFileType"),
+// which it then keeps.
 std::filesystem::path ShowOpenMusicFileDialog(IContext* context, void* instance, owl::TWindow* owner,
                                               const std::string& initialFile);
 

@@ -25,7 +25,8 @@ FileType FileTypeByExtension(const std::filesystem::path& path) {
     auto dot = name.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     extension = ToLowerCopy(extension);
-    if (extension == ".mid") return kMidiFileType;
+    // ".midi" is what several engravers write their Standard MIDI Files as.
+    if (extension == ".mid" || extension == ".midi") return kMidiFileType;
     if (extension == ".ztw") return kZtwFileType;
     if (extension == ".zto") return kZtoFileType;
     if (extension == ".dmp") return kDumpFileType;

@@ -336,6 +336,8 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     m_continue = true;
     m_bars.Clear();
     m_placed.Clear();
+    m_staveless.clear();
+    m_noteStaves.clear();
 
     try {
         for (std::size_t i = 0; i < header->trackCount && m_continue; ++i) {
@@ -346,9 +348,12 @@ LoadResult MidiFile::LoadBytes(std::span<const std::uint8_t> bytes, const std::f
     } catch (...) {
         // What was made stays in the song, as it would have attached at once.
         AttachWaiting();
+        PlaceStavelessObjects();
         throw;
     }
     AttachWaiting();
+    PlaceStavelessObjects();
+    m_noteStaves.clear();
     m_song.reset();
     m_songRef.reset();
     m_filter = nullptr;
@@ -910,10 +915,12 @@ void MidiFile::FinishTrack(TrackImport& state) {
     // What each new track holds is counted as it is made: asking the song would walk the whole
     // note list once a track.
     std::array<bool, kMidiSlotCount> holds{};
+    std::array<bool, kMidiSlotCount> holdsNotes{};
     int holding = 0;
     const auto* builder = state.builder.get();
     for (int k = 0; k < state.slotCount; ++k) {
         const auto slot = static_cast<std::size_t>(k);
+        holdsNotes[slot] = state.tracks[slot] && builder->GetFinishedCount(k) > 0;
         holds[slot] = state.tracks[slot] && (builder->GetFinishedCount(k) + state.eventCount[slot]) > 0;
         if (holds[slot]) ++holding;
     }
@@ -954,12 +961,17 @@ void MidiFile::FinishTrack(TrackImport& state) {
         if (track->GetChannel() == 255) track->SetChannel(k);
         m_song->GetTrackList()->AddTrack(track);
         if (stave && !state.givenName.empty()) stave->SetTitle(track->GetName());
-        if (stave) {
+        Count("Track");
+        if (stave && !holdsNotes[slot]) {
+            m_staveless.push_back({stave, track});
+        } else if (stave) {
             if (isBass(*track, k)) stave->SetStaveType(1);
             staveList->AppendStave(stave);
+            m_noteStaves.emplace_back(stave, track->GetChannel());
+            Count("Stave");
+        } else {
+            Count("Stave");
         }
-        Count("Track");
-        Count("Stave");
         if (!multiple && isBass(*track, k)) {
             AttachWaiting();
             std::vector<MusicObjectImpl*> moving;
@@ -972,6 +984,47 @@ void MidiFile::FinishTrack(TrackImport& state) {
         }
     }
     staveList->RenumberStaves();
+}
+
+void MidiFile::PlaceStavelessObjects() {
+    if (m_staveless.empty()) return;
+    auto* staveList = m_song->GetStaveList();
+    // A file without a note keeps the staves of its events and texts, which would be lost
+    // otherwise; merged into a song, they join the song's own first stave.
+    std::shared_ptr<Stave> first = m_noteStaves.empty() ? nullptr : m_noteStaves.front().first;
+    if (!first && !staveList->empty()) first = *staveList->begin();
+    if (!first) {
+        for (const auto& entry : m_staveless) {
+            staveList->AppendStave(entry.stave);
+            Count("Stave");
+        }
+        staveList->RenumberStaves();
+        m_staveless.clear();
+        return;
+    }
+    // Texts and markers go on the top stave; controllers (a pedal track) on a stave of their own
+    // channel, which plays them the same, where there is one.
+    std::map<const Stave*, std::pair<std::shared_ptr<Stave>, std::shared_ptr<Stave>>> targets;
+    for (const auto& entry : m_staveless) {
+        std::shared_ptr<Stave> sameChannel = first;
+        for (const auto& [stave, channel] : m_noteStaves)
+            if (channel == entry.track->GetChannel()) {
+                sameChannel = stave;
+                break;
+            }
+        targets[entry.stave.get()] = {first, sameChannel};
+    }
+    for (NoteList* list : {m_song->GetNoteList(), m_song->GetExtrasList()})
+        for (const auto& [key, object] : *list) {
+            auto* placed = dynamic_cast<MusicObjectImpl*>(object.get());
+            if (!placed) continue;
+            const auto target = targets.find(placed->GetStave().get());
+            if (target == targets.end()) continue;
+            placed->SetStave(placed->IsMidiNoteOrEvent() ? target->second.second : target->second.first);
+        }
+    // Their key signatures are the first track's, which every stave of music has already.
+    for (const auto& entry : m_staveless) DropObjectsOfStave(*m_song->GetKeySigList(), entry.stave);
+    m_staveless.clear();
 }
 
 }  // namespace zt::io

@@ -84,8 +84,10 @@ public:
     static constexpr int kMultipleStavesFlag = 1;
     static constexpr int kBassByNameFlag = 2;
     static constexpr int kBassByNotesFlag = 4;
-    // Several staves, the bass stave chosen by track name.
-    static constexpr int kDefaultStaveFlags = kMultipleStavesFlag | kBassByNameFlag;
+    // Several staves, each bass or treble by the range of its own notes: a track's name says
+    // little of its clef (a left hand, a cello, timpani), and notes drawn far below a treble
+    // stave run into the system under it.
+    static constexpr int kDefaultStaveFlags = kMultipleStavesFlag | kBassByNotesFlag;
     static_assert(kDefaultStaveFlags == setting::kMidiFileFixStaves.fallback);
 
     MidiFile(IContext* context, std::string productName);
@@ -143,6 +145,9 @@ private:
     // The objects made so far enter the note list, each file track's as a run.
     void AttachWaiting();
     void FinishTrack(TrackImport& state);
+    // The staves of tracks without notes stay out of the song; their objects move onto the
+    // staves that hold music (PlaceStavelessObjects).
+    void PlaceStavelessObjects();
     void CopyFirstTrackKeySigs(const std::shared_ptr<Stave>& stave);
     [[nodiscard]] int TickOf(std::int64_t fileTime) const;
     [[nodiscard]] bool Passes(std::size_t bit) const;
@@ -184,6 +189,16 @@ private:
     // The song as the objects take it, so that making one does not make a weak pointer too.
     std::weak_ptr<ISong> m_songRef;
     std::vector<std::uint8_t> m_eventData;
+    // A track of this import that holds events or texts but no note, and the stave it was made
+    // with, which does not enter the song: a tempo, marker or pedal track would otherwise give
+    // every system an empty stave.
+    struct StavelessTrack {
+        std::shared_ptr<Stave> stave;
+        std::shared_ptr<Track> track;
+    };
+    std::vector<StavelessTrack> m_staveless;
+    // The staves of this import that hold notes, top down, with their track's channel.
+    std::vector<std::pair<std::shared_ptr<Stave>, int>> m_noteStaves;
     // Objects of the note list waiting to be attached together, one run a file track.
     std::vector<NoteList::Run> m_waiting;
     bool m_attachInRuns = true;

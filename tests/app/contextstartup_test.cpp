@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -272,11 +273,19 @@ TEST_F(UnwritableConfigFolder, TheUserIsToldAndPicksAnotherFile) {
         context->GetConfig()->SetInt("Limits.CrotchetDuration", 960);
     }
     ASSERT_GE(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].caption, "Unable to write to configuration file zt.config");
+    const fs::path usual = home / "blocked" / "Zentavo2.6" / "zt.config";
+    EXPECT_EQ(boxes.Shown()[0].caption, "Unable to write to configuration file " + usual.string());
+    EXPECT_EQ(boxes.Shown()[0].text, usual.string() + "\n\nA file stands where the folder " + (home / "blocked").string() +
+                                         " should be: the settings need a folder there. Choose another file for "
+                                         "the settings.");
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(dialogs.saves[0]);
     EXPECT_EQ(dialogs.asked[0].title, "Select Configuration File");
-    EXPECT_EQ(dialogs.asked[0].filter, "Ini (*.INI)|*.ini|All Files (*.*)|*.*|");
+    // The settings files the program reads are offered, its own zt.config among them.
+    EXPECT_EQ(owl::ParseFileFilter(dialogs.asked[0].filter),
+              (std::vector<std::pair<std::string, std::string>>{{"Settings Files (zt.config, *.INI)", "zt.config;*.ini"},
+                                                                {"Ini (*.INI)", "*.ini"},
+                                                                {"All Files (*.*)", "*.*"}}));
     EXPECT_NE(ReadText(home / "picked.ini").find("CrotchetDuration 960"), std::string::npos);
 }
 
@@ -333,6 +342,39 @@ TEST_F(ContextStartUp, AUsualFileThatCannotBeWrittenIsToldAndStillReadWhenAnothe
         EXPECT_EQ(used, home / c.picked);
         EXPECT_NE(ReadText(home / c.picked).find("CrotchetDuration 480"), std::string::npos) << c.picked;
         EXPECT_EQ(Complaints(boxes).size(), 1u) << "no first-run set-up: the recorded version was read";
+    }
+}
+
+// What stands in the way of the usual settings file is named, with its path.
+TEST_F(ContextStartUp, TheUserIsToldWhyTheUsualSettingsFileCannotBeWritten) {
+    EnvScope xdg("XDG_CONFIG_HOME", (home / "xdg").string());
+    const fs::path folder = home / "xdg" / "Zentavo2.6";
+    const fs::path usual = folder / "zt.config";
+    const struct {
+        std::function<void()> make;
+        fs::path protect;  // made read-only
+        std::string cause;
+    } cases[] = {
+        {[&] { std::ofstream(folder) << "a file"; }, {},
+         "A file stands where the folder " + folder.string() + " should be: the settings need a folder there."},
+        {[&] { fs::create_directories(usual); }, {}, usual.string() + " is a folder, not a file."},
+        {[&] { std::ofstream(usual) << ""; }, usual, "The file " + usual.string() + " is read-only."},
+        {[&] { std::ofstream(usual) << ""; }, folder, "The folder " + folder.string() + " is read-only."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        fs::create_directories(folder.parent_path());
+        if (!c.protect.empty()) fs::create_directories(folder);
+        c.make();
+        if (!c.protect.empty()) ::chmod(c.protect.c_str(), fs::is_directory(c.protect) ? 0555 : 0444);
+        FileDialogs dialogs;
+        zt::test::MessageBoxRecorder boxes;
+        Start();
+        if (!c.protect.empty()) ::chmod(c.protect.c_str(), fs::is_directory(c.protect) ? 0755 : 0644);
+        ASSERT_GE(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].caption, "Unable to write to configuration file " + usual.string());
+        EXPECT_EQ(boxes.Shown()[0].text, usual.string() + "\n\n" + c.cause + " Choose another file for the settings.");
+        fs::remove_all(home / "xdg");
     }
 }
 

@@ -260,7 +260,8 @@ TEST_F(MainWindow, MidiImportPreferencesShowTheStoredFlagsAndOkStoresTheChoice) 
         int afterOk;
     };
     // The first case runs in a fresh home, where nothing is stored yet.
-    const Case cases[] = {{-1, true, 0, 3}, {6, false, 0, 2}, {0, false, 2, 0}, {5, true, 1, 5}};
+    // A value stored before the default changed (3) keeps choosing by track name.
+    const Case cases[] = {{-1, true, 1, 5}, {3, true, 0, 3}, {6, false, 0, 2}, {0, false, 2, 0}, {5, true, 1, 5}};
     Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

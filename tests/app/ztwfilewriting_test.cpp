@@ -170,6 +170,24 @@ TEST_F(FileWriting, SavingThroughALinkWritesTheSongItPointsToAndKeepsTheLinkAndT
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
+// Save As onto a link whose file is gone: the message says where the link points, nothing is
+// made there and the link stays; the song stays changed. A song file and a MIDI file alike.
+TEST_F(FileWriting, SaveAsOntoALinkToNothingSaysWhereTheLinkPoints) {
+    OpenFrame();
+    Edit("Changed");
+    for (const char* name : {"link.ztw", "link.mid"}) {
+        SCOPED_TRACE(name);
+        const fs::path link = home / name;
+        fs::create_symlink(fs::path("moved") / name, link);
+        EXPECT_FALSE(frame->SaveSongToPath(link));
+        EXPECT_EQ(boxes.Shown().back().text, "Unable to save file " + link.string() + ". It is a link to " +
+                                                 (home / "moved" / name).string() + ", which does not exist.");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_FALSE(fs::exists(home / "moved"));
+        EXPECT_TRUE(Edited());
+    }
+}
+
 TEST_F(FileWriting, SettingsThatCannotBeWrittenAtExitAreToldWhileTheWindowStands) {
     OpenFrame();
     const ModeScope unwritable(SettingsPath().parent_path(), 0555, 0755);
@@ -177,7 +195,7 @@ TEST_F(FileWriting, SettingsThatCannotBeWrittenAtExitAreToldWhileTheWindowStands
     ASSERT_TRUE(frame->CanClose());
     ASSERT_EQ(boxes.Count(), before + 1);
     EXPECT_EQ(boxes.Shown().back().text, "Unable to write to configuration file " + SettingsPath().string() +
-                                             ". The settings could not be saved.");
+                                             ". The settings could not be saved. Its folder is read-only.");
 }
 
 }  // namespace ztwfilewriting_test

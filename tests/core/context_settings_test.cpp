@@ -194,7 +194,7 @@ TEST(ContextSettings, ASaveThatFailsTellsTheUserAndKeepsTheOldFile) {
     }
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(dialogs.Texts()[0], "Unable to write to configuration file " + (dir / "zt.config").string() +
-                                      ". The settings could not be saved.");
+                                      ". The settings could not be saved. Is a directory.");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "zt.config"));
 }
 

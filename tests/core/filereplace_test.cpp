@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/filereplace.h"
@@ -121,6 +123,58 @@ TEST(ReplaceFileContents, MakesANewFileWithTheUsualMode) {
     ASSERT_TRUE(written);
     EXPECT_EQ(ReadText(song), "new");
     EXPECT_EQ(StatusOf(song).st_mode & 07777, 0644u);
+}
+
+// A save clears the scratch files of its own file that a killed save left behind, and only
+// those: a running writer's file, other files' scratch files and names that only look alike stay.
+TEST(ReplaceFileContents, RemovesItsOwnScratchFilesOfWritersThatAreGone) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string running = "1";  // init, which always runs
+    const std::string own = std::to_string(::getpid());
+
+    zt::test::TempDir dir;
+    std::ofstream(dir / "song.ztw") << "old";
+    const std::vector<std::string> removed = {"song.ztw.writing-" + dead + "-1", "song.ztw.writing-" + dead + "-27"};
+    const std::vector<std::string> kept = {
+        "song.ztw.writing-" + running + "-1",    // its writer still runs
+        "song.ztw.writing-" + own + "-99",       // this program's own
+        "song.~ztw.writing-" + dead + "-1",      // the backup's, cleared when the backup is saved
+        "other.ztw.writing-" + dead + "-1",      // another file's
+        "xsong.ztw.writing-" + dead + "-1",      // a name that only ends alike
+        "song.ztw.writing-" + dead + "-1.keep",  // more after the counter
+        "song.ztw.writing-" + dead,              // no counter
+        "song.ztw.writing-0" + dead + "-1",      // not as the writer spells an id
+        "song.ztw.writing-" + dead + "-x",
+        "song.ztw.writing--1",
+    };
+    for (const auto& name : removed) std::ofstream(dir / name) << "scratch";
+    for (const auto& name : kept) std::ofstream(dir / name) << "kept";
+    // A folder or a link of a scratch file's name is no scratch file.
+    fs::create_directory(dir / ("song.ztw.writing-" + dead + "-2"));
+    fs::create_symlink("other.ztw.writing-" + dead + "-1", dir / ("song.ztw.writing-" + dead + "-3"));
+
+    ASSERT_TRUE(Replace(dir / "song.ztw", "new"));
+    EXPECT_EQ(ReadText(dir / "song.ztw"), "new");
+    for (const auto& name : removed) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(ReadText(dir / name), "kept") << name;
+    EXPECT_TRUE(fs::is_directory(dir / ("song.ztw.writing-" + dead + "-2")));
+    EXPECT_TRUE(fs::is_symlink(dir / ("song.ztw.writing-" + dead + "-3")));
+    EXPECT_EQ(EntriesIn(dir.Path()), 1 + kept.size() + 2);
+}
+
+TEST(ReplaceFileContents, ALinkToAFileThatIsGoneIsRefusedWithWhereItPoints) {
+    zt::test::TempDir dir;
+    const auto link = dir / "link.ztw";
+    fs::create_symlink(fs::path("gone") / "song.ztw", link);
+    EXPECT_FALSE(Replace(link, "new"));
+    EXPECT_EQ(zt::LastReplaceFailure(),
+              "It is a link to " + (dir / "gone" / "song.ztw").string() + ", which does not exist.");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 }  // namespace filereplace_test

@@ -20,6 +20,8 @@
 #include "notes/sysex.h"
 #include "song/globallist.h"
 #include "song/keysiglist.h"
+#include "song/musicobjectimpl.h"
+#include "song/notelist.h"
 #include "song/stave.h"
 #include "song/stavelist.h"
 #include "song/track.h"
@@ -181,6 +183,116 @@ TEST(MidiImportTest, BassTracksGoOnBassStaves) {
     }
 }
 
+// A piano piece as it comes from a notation program: a conductor track, then the right and
+// the left hand, named only "Piano". With no choice stored, each hand's stave takes its clef
+// from its notes; a choice stored before (3, by name) still holds.
+TEST(MidiImportTest, WithoutAStoredChoiceEachStaveTakesTheClefOfItsNotes) {
+    SmfTrackBytes conductor;
+    conductor.Tempo(0, 500000).Meta(0, 0x58, {3, 2, 24, 8}).End();
+    SmfTrackBytes right;
+    right.Text(0, 0x03, "Piano").NoteOn(0, 0, 72, 80).NoteOff(96, 0, 72).NoteOn(0, 0, 60, 80).NoteOff(96, 0, 60);
+    SmfTrackBytes left;
+    // Mostly low, with one note above the break (a left hand crossing over).
+    left.Text(0, 0x03, "Piano").NoteOn(0, 0, 36, 80).NoteOff(96, 0, 36).NoteOn(0, 0, 64, 80).NoteOff(96, 0, 64);
+    left.NoteOn(0, 0, 43, 80).NoteOff(96, 0, 43);
+    const auto bytes = SmfFileBytes(1, 96, {conductor, right.End(), left.End()});
+    const struct {
+        const char* settings;
+        std::vector<int> staveTypes;
+    } cases[] = {
+        {"", {0, 1}},
+        {"MidiFile { FixStaves 3 }", {0, 0}},
+        {"MidiFile { FixStaves 5\n ChangeToBassBreak 30 }", {0, 0}},
+    };
+    for (const auto& c : cases) {
+        ImportWorld world(c.settings);
+        ASSERT_TRUE(world.Load(bytes).success) << c.settings;
+        std::vector<int> types;
+        for (const auto& stave : world.Song()->GetStaveList()->GetStaves()) types.push_back(stave->GetStaveType());
+        EXPECT_EQ(types, c.staveTypes) << c.settings;
+    }
+}
+
+// A conductor track with a marker and a cue point, and a pedal track, hold no note: neither makes a
+// stave, yet nothing of theirs is lost. Texts and markers go on the top stave of music,
+// controllers on the stave of their own channel, tempo and signatures where they always go.
+TEST(MidiImportTest, ATrackWithoutNotesMakesNoStaveAndLosesNothing) {
+    SmfTrackBytes conductor;
+    conductor.Text(0, 0x03, "Prelude").Tempo(0, 600000).Meta(0, 0x58, {3, 2, 24, 8}).Meta(0, 0x59, {1, 0});
+    conductor.Text(0, 0x06, "Andante").Text(96, 0x07, "attacca").End();
+    SmfTrackBytes right;
+    right.Text(0, 0x03, "Right").NoteOn(0, 0, 72, 80).NoteOff(96, 0, 72).End();
+    SmfTrackBytes left;
+    left.Text(0, 0x03, "Left").NoteOn(0, 1, 48, 80).NoteOff(96, 1, 48).End();
+    SmfTrackBytes pedal;
+    pedal.Text(0, 0x03, "Pedale").Channel(0, 0xB1, {64, 127}).Channel(96, 0xB1, {64, 0}).End();
+    ImportWorld world;
+    const auto result = world.Load(SmfFileBytes(1, 96, {conductor, right, left, pedal}));
+    ASSERT_TRUE(result.success);
+
+    EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Right", "Left"}));
+    EXPECT_EQ(result.counts.at("Stave"), 2);
+    EXPECT_EQ(world.Song()->GetStaveList()->FindStaveByName("Left")->GetStaveType(), 1);
+    // The tracks stay, with their channels: the pedal still plays on the left hand's channel.
+    ASSERT_TRUE(world.TrackNamed("Pedale"));
+    EXPECT_EQ(world.TrackNamed("Pedale")->GetChannel(), 1);
+
+    std::map<std::string, std::string> staveOfText;
+    for (const auto& lyric : world.Notes<Lyric>()) staveOfText[lyric->GetText()] = lyric->GetStave()->GetName();
+    EXPECT_EQ(staveOfText, (std::map<std::string, std::string>{{"Andante", "Right"}, {"attacca", "Right"}}));
+    const auto events = world.Notes<Event>();
+    ASSERT_EQ(events.size(), 2u);
+    for (const auto& event : events) EXPECT_EQ(event->GetStave()->GetName(), "Left");
+
+    ASSERT_EQ(world.Objects<Tempo>(*world.Song()->GetGlobalList()).size(), 1u);
+    EXPECT_EQ(world.Objects<Tempo>(*world.Song()->GetGlobalList())[0]->GetTempo(), 100);
+    ASSERT_EQ(world.Objects<TimeSig>(*world.Song()->GetGlobalList()).size(), 1u);
+    auto* keys = world.Song()->GetKeySigList();
+    for (const auto& stave : world.Song()->GetStaveList()->GetStaves())
+        EXPECT_EQ(keys->GetKeyAt(0, stave).key, 1) << stave->GetName();
+    // Every object stands on a stave of the song.
+    for (const NoteList* list : {static_cast<const NoteList*>(world.Song()->GetNoteList()),
+                                 static_cast<const NoteList*>(keys)})
+        for (const auto& [key, entry] : *list)
+            if (const auto* placed = dynamic_cast<const MusicObjectImpl*>(entry.get()))
+                EXPECT_TRUE(world.Song()->GetStaveList()->FindStaveByName(placed->GetStave()->GetName()))
+                    << placed->GetStave()->GetName();
+}
+
+// A format 0 file whose sustain pedal has a channel of its own: the pedal's events join the top
+// stave. A file of markers alone keeps the stave they stand on, and a merge of one puts them on
+// the song's first stave.
+TEST(MidiImportTest, EventsAndTextsWithoutAStaveOfMusicFindOneOrKeepTheirOwn) {
+    {
+        SmfTrackBytes track;
+        track.Channel(0, 0xB5, {64, 127}).NoteOn(0, 0, 60, 100).NoteOn(0, 1, 40, 100);
+        track.NoteOff(96, 0, 60).NoteOff(0, 1, 40).Channel(0, 0xB5, {64, 0}).End();
+        ImportWorld world;
+        ASSERT_TRUE(world.Load(SmfFileBytes(0, 96, {track})).success);
+        EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Stave 0C0", "Stave 0C1"}));
+        const auto events = world.Notes<Event>();
+        ASSERT_EQ(events.size(), 2u);
+        for (const auto& event : events) EXPECT_EQ(event->GetStave()->GetName(), "Stave 0C0");
+    }
+    SmfTrackBytes markers;
+    markers.Text(0, 0x06, "Coda").End();
+    {
+        ImportWorld world;
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {markers})).success);
+        EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Stave 0C0"}));
+        ASSERT_EQ(world.Notes<Lyric>().size(), 1u);
+        EXPECT_EQ(world.Notes<Lyric>()[0]->GetStave()->GetName(), "Stave 0C0");
+    }
+    {
+        ImportWorld world;
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {Notes(0, 60).End()})).success);
+        ASSERT_TRUE(world.Load(SmfFileBytes(1, 96, {markers}), true).success);
+        EXPECT_EQ(world.StaveNames(), (std::vector<std::string>{"Stave 0C0"}));
+        ASSERT_EQ(world.Notes<Lyric>().size(), 1u);
+        EXPECT_EQ(world.Notes<Lyric>()[0]->GetStave()->GetName(), "Stave 0C0");
+    }
+}
+
 // One format 0 file on the two shared staves: every channel's notes stand on the treble stave
 // unless the choice of bass staves moves that channel's track, judged by its own notes.
 TEST(MidiImportTest, FormatZeroOnSharedStavesPutsEveryChannelOnAStave) {
@@ -226,7 +338,8 @@ SmfBytes OrchestraBytes() {
 }
 
 TEST(MidiImportTest, TheTrackNamesOfTheFileNameTracksAndStaves) {
-    ImportWorld world;
+    // Bass staves chosen by track name, as a stored choice asks.
+    ImportWorld world("MidiFile { FixStaves 3 }");
     ASSERT_TRUE(world.Load(OrchestraBytes()).success);
     EXPECT_EQ(world.context.GetSongTitle(), "Symphony");
     EXPECT_EQ(world.TrackNames(),

@@ -171,7 +171,8 @@ TEST(FileTypes, TheExtensionNamesTheKindWhateverItsCase) {
         const char* path;
         zt::io::FileType type;
     } cases[] = {{"a/song.MID", 0}, {"song.Mid", 0}, {"song.mid", 0}, {"song.zt", 1},  {"song", 1}, {"song.txt", 1},
-                 {"dir.x/song", 1}, {"song.ZTW", 2}, {"song.zto", 3}, {"song.dmp", 4}, {".mid", 0}};
+                 {"dir.x/song", 1}, {"song.ZTW", 2}, {"song.zto", 3}, {"song.dmp", 4}, {".mid", 0},
+                 {"minuet.midi", 0}, {"minuet.MIDI", 0}, {"song.midx", 1}};
     for (const auto& c : cases) EXPECT_EQ(zt::io::FileTypeByExtension(c.path), c.type) << c.path;
     EXPECT_EQ(zt::io::FileObjectKind(0), 1);
     EXPECT_EQ(zt::io::FileObjectKind(2), 0);

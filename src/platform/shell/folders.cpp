@@ -42,3 +42,9 @@ HRESULT SHGetFolderPathA(owl::TWindow*, int folder, HANDLE, DWORD, char* path) {
     std::memcpy(path, bytes.constData(), static_cast<std::size_t>(bytes.size()) + 1);
     return S_OK;
 }
+
+std::string ShellFolderPathNamed(int folder) {
+    const int which = folder & ~CSIDL_FLAG_CREATE;
+    if (!KnownFolder(which)) return {};
+    return QDir::toNativeSeparators(FolderPath(which)).toStdString();
+}

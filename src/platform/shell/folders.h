@@ -3,6 +3,8 @@
 // configuration folder ($XDG_CONFIG_HOME, normally ~/.config), the documents and music folders
 // are the XDG user folders (normally ~/Documents and ~/Music), the profile is the home folder.
 
+#include <string>
+
 #include "platform/wintypes.h"
 
 namespace owl {
@@ -30,3 +32,7 @@ constexpr DWORD SHGFP_TYPE_CURRENT = 0;
 // E_INVALIDARG for an unknown folder or no buffer; E_FAIL when the folder is unknown, missing
 // (without CSIDL_FLAG_CREATE) or its path too long, leaving path empty.
 HRESULT SHGetFolderPathA(owl::TWindow* owner, int folder, HANDLE token, DWORD flags, char* path);
+
+// The folder's path as the desktop names it, whether or not a folder stands there (for telling
+// the user where one should be); empty for an unknown folder.
+std::string ShellFolderPathNamed(int folder);

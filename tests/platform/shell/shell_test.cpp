@@ -60,6 +60,17 @@ TEST(ShellFolders, LocalApplicationDataIsTheXdgConfigurationFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
+// Where the folder should be is named even where a file stands in its place.
+TEST(ShellFolders, ThePathOfAFolderIsNamedWhenNoFolderCanStandThere) {
+    zt::test::TempDir home;
+    HomeScope scope(home.Path());
+    std::ofstream(home / "config") << "a file";
+    char path[MAX_PATH];
+    EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path), E_FAIL);
+    EXPECT_EQ(ShellFolderPathNamed(CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE), (home / "config").string());
+    EXPECT_EQ(ShellFolderPathNamed(0x7F), "");
+}
+
 TEST(ShellFolders, TheMusicFolderIsTheXdgOneTheProfileIsHomeAndUnknownFoldersAreRefused) {
     zt::test::TempDir home;
     HomeScope scope(home.Path());
