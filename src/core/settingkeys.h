@@ -184,7 +184,9 @@ inline constexpr IntKey kMidiTieTolerance{"Midi.TieTolerance", 2};
 inline constexpr IntKey kMidiFileChangeToBassBreak{"MidiFile.ChangeToBassBreak", 60};
 inline constexpr IntKey kMidiFileDefaultCuePointPitch{"MidiFile.DefaultCuePointPitch", 13};
 inline constexpr IntKey kMidiFileDefaultLyricPitch{"MidiFile.DefaultLyricPitch", 25};
-inline constexpr IntKey kMidiFileDefaultMarkerPitch{"MidiFile.DefaultMarkerPitch", 19};
+// Markers and tempo words stand above the stave (three spaces over the top line), where a
+// player looks for them; under it they fell into the lyrics and the stave below.
+inline constexpr IntKey kMidiFileDefaultMarkerPitch{"MidiFile.DefaultMarkerPitch", 45};
 inline constexpr BoolKey kMidiFileDeleteEmptyTracks{"MidiFile.DeleteEmptyTracks", true};
 inline constexpr IntKey kMidiFileFixStaves{"MidiFile.FixStaves", 5};
 inline constexpr IntKey kMidiFileFixTitles{"MidiFile.FixTitles", 2};

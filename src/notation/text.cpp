@@ -10,6 +10,7 @@
 #include "core/isong.h"
 #include "core/songlayoutsettings.h"
 #include "notation/inotationeditor.h"
+#include "notation/verticalclearance.h"
 #include "platform/gdi/dc.h"
 
 namespace {
@@ -154,8 +155,10 @@ void Text::RestoreBaseUndoData(const zt::IPersistable& snapshot) {
 
 std::vector<zt::DisplayPlacement> Text::Placements() const {
     if (!m_services->context || !ShownOnPage(m_placement, m_services->context->GetCurrentPage())) return {};
-    const auto [x, y] = m_position;
-    if (x < 0 || y < 0) return {};
+    const auto [x, stored] = m_position;
+    if (x < 0 || stored < 0) return {};
+    // Drawn off the notes of the page; the stored point stays the user's.
+    const int y = notation::PageTextBaseline(*this, Spacing());
     return {{{x, y}, GetBoundingRect().OffsetBy(x, y), kDisplayKind, -1}};
 }
 

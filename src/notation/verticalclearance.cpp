@@ -1,6 +1,7 @@
 #include "notation/verticalclearance.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "core/isong.h"
 #include "notation/lyric.h"
 #include "notation/ornament.h"
+#include "notation/text.h"
 #include "song/displayobject.h"
 #include "song/displayobjecttype.h"
 #include "song/musicobjectimpl.h"
@@ -34,6 +36,21 @@ void ForEachOnStave(const ISong& song, const zt::IPageLine& line, const std::sha
         auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
         if (!object || object->GetTick() < first || object->GetTick() >= end) return;
         if (object->GetStave() != stave) return;
+        if (const auto track = object->GetTrack(); track && !track->IsShownInOutput()) return;
+        visit(*object);
+    });
+}
+
+// The objects of every stave on the line, of every track shown, in order.
+template <typename Visit>
+void ForEachOnLine(const ISong& song, const zt::IPageLine& line, Visit visit) {
+    const auto* list = song.GetNoteList();
+    if (!list) return;
+    const int first = line.GetStartTick();
+    const int end = line.GetEndTick();
+    list->ForEachNearTicks(first, end - 1, [&](const NoteList::Entry& entry) {
+        auto* object = dynamic_cast<MusicObjectImpl*>(entry.get());
+        if (!object || object->GetTick() < first || object->GetTick() >= end) return;
         if (const auto track = object->GetTrack(); track && !track->IsShownInOutput()) return;
         visit(*object);
     });
@@ -97,6 +114,22 @@ int GapOf(int s) {
     return s / 3;
 }
 
+// Whether a text at a page point stands within eight spaces of the line's staves, where a
+// note of the line can push it.
+bool PageTextNearLine(const ISong& song, const zt::IPageLine& line) {
+    const auto* texts = song.GetTextList();
+    const auto first = line.GetFirstStave();
+    const auto last = line.GetLastStave();
+    if (!texts || !first || !last) return false;
+    const int top = line.DisplayPitchToY(first, 39 + 16, -1);
+    const int bottom = line.DisplayPitchToY(last, 31 - 16, -1);
+    return std::any_of(texts->begin(), texts->end(), [&](const auto& object) {
+        const auto* text = dynamic_cast<const Text*>(object.get());
+        const int y = text ? text->GetPosition().second : -1;
+        return y >= top && y <= bottom;
+    });
+}
+
 }  // namespace
 
 std::vector<InkBox> MusicInk(const ISong& song, const zt::IPageLine& line, const std::shared_ptr<Stave>& stave,
@@ -117,6 +150,67 @@ int ClearedBaseline(std::span<const InkBox> ink, const SignExtent& sign, bool be
         y = below ? std::max(y, box.bottom + gap + sign.ascent) : std::min(y, box.top - gap - sign.descent);
     }
     return y;
+}
+
+int NearestFreeBaseline(std::span<const InkBox> ink, const SignExtent& sign, int gap) {
+    const auto across = [&](const InkBox& box) { return box.right > sign.left && box.left < sign.right; };
+    const auto covers = [&](int y) {
+        return std::any_of(ink.begin(), ink.end(), [&](const InkBox& box) {
+            return across(box) && box.bottom + gap > y - sign.ascent && box.top - gap < y + sign.descent;
+        });
+    };
+    if (!covers(sign.y)) return sign.y;
+    std::optional<int> best;
+    const auto consider = [&](int y) {
+        // Nothing off the top of the paper.
+        if (y - sign.ascent < 0 || covers(y)) return;
+        if (!best || std::abs(y - sign.y) < std::abs(*best - sign.y)) best = y;
+    };
+    for (const auto& box : ink) {
+        if (!across(box)) continue;
+        consider(box.top - gap - sign.descent);
+        consider(box.bottom + gap + sign.ascent);
+    }
+    return best.value_or(sign.y);
+}
+
+std::vector<InkBox> PageMusicInk(const ISong& song, const zt::IPageView& view, int spacing) {
+    std::vector<InkBox> ink;
+    const auto range = view.GetPageTickRange();
+    for (int tick = range.start; tick < range.end;) {
+        const auto line = view.FindLine(tick);
+        if (!line || line->GetEndTick() <= tick) break;
+        std::map<Stave*, std::pair<std::shared_ptr<Stave>, InkBox>> bands;
+        ForEachOnLine(song, *line, [&](MusicObjectImpl& object) {
+            if (!object.IsNoteLike()) return;
+            const auto before = ink.size();
+            AddNoteInk(object, spacing, ink);
+            const auto stave = object.GetStave();
+            if (ink.size() == before || !stave) return;
+            const auto& head = ink.back();
+            auto [band, added] = bands.try_emplace(stave.get(), stave, head);
+            if (!added) band->second.second = Unite(band->second.second, head);
+        });
+        for (const auto& [key, band] : bands) {
+            // The stave's middle line, two spaces from its outer lines.
+            const auto middle = view.GetObjectPosition(line->GetStartTick(), -1, band.first);
+            if (!middle.valid) continue;
+            ink.push_back({band.second.left, middle.y - 2 * spacing, band.second.right, middle.y + 2 * spacing});
+        }
+        tick = line->GetEndTick();
+    }
+    return ink;
+}
+
+int PageTextBaseline(const Text& text, int spacing) {
+    const auto [x, y] = text.GetPosition();
+    const auto song = text.Services().song.lock();
+    auto* view = text.Services().context ? text.Services().context->GetPageView() : nullptr;
+    if (y < 0 || !song || !view) return y;
+    const auto rect = text.GetBoundingRect();
+    const int cell = -rect.top;
+    const SignExtent sign{x + rect.left + spacing, x + rect.right - spacing, 3 * cell / 5, cell / 4, y};
+    return NearestFreeBaseline(PageMusicInk(*song, *view, spacing), sign, GapOf(spacing));
 }
 
 bool IsDynamicGlyph(int glyph) {
@@ -198,6 +292,7 @@ bool MovesClearedSigns(const MusicObjectImpl& object) {
     auto* view = object.Services().context ? object.Services().context->GetPageView() : nullptr;
     const auto line = view ? view->FindLine(object.GetTick()) : nullptr;
     if (!song || !line) return false;
+    if (PageTextNearLine(*song, *line)) return true;
     bool found = false;
     ForEachOnStave(*song, *line, object.GetStave(), [&](MusicObjectImpl& other) { found = found || isClearedSign(other); });
     return found;

@@ -14,9 +14,11 @@ class Lyric;
 class MusicObjectImpl;
 class Ornament;
 class Stave;
+class Text;
 
 namespace zt {
 class IPageLine;
+class IPageView;
 }
 
 namespace notation {
@@ -64,9 +66,23 @@ struct SignExtent {
 // nearer the stave.
 [[nodiscard]] int LyricBaseline(const Lyric& lyric, int spacing);
 
+// The baseline nearest the sign's own that keeps it the gap from every box it lies across:
+// its own when that is clear, else just above or below one of the boxes.
+[[nodiscard]] int NearestFreeBaseline(std::span<const InkBox> ink, const SignExtent& sign, int gap);
+
+// The ink of the notes of the page laid out now, and for each stave of each line the band
+// from its top to its bottom line as far as its notes reach, so that a text set free of the
+// notes does not land between the lines among them.
+[[nodiscard]] std::vector<InkBox> PageMusicInk(const ISong& song, const zt::IPageView& view, int spacing);
+
+// Where a text at a page point is drawn: at its point, or where that covers notes, at the
+// nearest place above or below them that covers none. Its stored point stays.
+[[nodiscard]] int PageTextBaseline(const Text& text, int spacing);
+
 // Whether showing a change of the object alone could leave a sign kept clear of the music
 // at its old place: the object is a lyric or a dynamic, or a note on a line where its stave
-// carries one. The page is then built again instead.
+// carries one, or a note of a line that a text at a page point stands near. The page is
+// then built again instead.
 [[nodiscard]] bool MovesClearedSigns(const MusicObjectImpl& object);
 
 }  // namespace notation

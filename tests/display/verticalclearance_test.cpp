@@ -13,9 +13,11 @@
 #include "notation/endofsong.h"
 #include "notation/lyric.h"
 #include "notation/ornament.h"
+#include "notation/text.h"
 #include "notes/note.h"
 #include "page_window_fixture.h"
 #include "platform/kit/dialogtester.h"
+#include "core/settingkeys.h"
 #include "song/displayobjecttype.h"
 #include "song/notelist.h"
 #include "song/track.h"
@@ -130,6 +132,70 @@ TEST_F(VerticalClearance, TextOverTheStaveGoesAboveTheHighNote) {
     const auto at = Drawn(text, Lyric::kDisplayKind);
     ASSERT_TRUE(at);
     EXPECT_LT(at->y + Spacing() / 2, Top(*note)) << "the text's descenders above the stem";
+}
+
+// A marker of a MIDI file comes in at the import's marker pitch. It stands above the stave,
+// where a player looks for a tempo word, and above the high note and stem of the first beat
+// that it spans, not under the stave where it met the lyrics and the next stave.
+TEST_F(VerticalClearance, ImportedMarkerGoesAboveTheStaveAndItsHighNote) {
+    const int markerTone = setting::kMidiFileDefaultMarkerPitch.fallback;
+    auto high = AddNote(0, 51);
+    auto topLine = AddNote(960, 45, Note::kStemDown);
+    auto words = AddLyric(0, setting::kMidiFileDefaultLyricPitch.fallback, "Love");
+    auto marker = CreateLyric(world.Services(), track, stave, 0, markerTone, 0, "Andante tres expressif", SharedFont{}, 0);
+    world.song->GetNoteList()->Attach(marker);
+    LayOut();
+    const auto at = Drawn(marker, Lyric::kDisplayKind);
+    const auto under = Drawn(words, Lyric::kDisplayKind);
+    ASSERT_TRUE(at && under);
+    EXPECT_LT(at->y + Spacing() / 2, Top(*high)) << "the marker's descenders above the stem";
+    EXPECT_LT(at->y, topLine->GetY() - Spacing()) << "the marker above the top line";
+    EXPECT_GT(under->y, at->y) << "the lyrics stay under the stave";
+    EXPECT_EQ(marker->GetTone(), markerTone) << "the stored place is kept";
+}
+
+// A text at a page point laid over notes is drawn in the free space above or below them,
+// clear of the stave's lines among the notes; a text clear of the music stays at its point.
+// Either way the stored point is the user's.
+TEST_F(VerticalClearance, PageTextOverTheNotesMovesOffThemAndKeepsItsPoint) {
+    auto high = AddNote(0, 51);
+    auto low = AddNote(240, 33, Note::kStemDown);
+    auto middleB = AddNote(480, 41);
+    LayOut();
+    const int s = Spacing();
+    const int middle = (high->GetY() + low->GetY()) / 2;
+    const struct {
+        const char* name;
+        std::pair<int, int> point;
+        bool moves;
+    } cases[] = {{"on the middle line", {high->GetX(), middle}, true},
+                 {"on the high head", {high->GetX() - s, high->GetY()}, true},
+                 {"far below the stave", {high->GetX(), low->GetY() + 30 * s}, false}};
+    for (const auto& c : cases) {
+        auto text = CreateText(world.Services(), track, c.point, AllPages, "dolce", SharedFont{}, text::kAlignLeft);
+        world.song->AddToList(text);
+        window->GetDisplayList()->SetNeedsRebuild(true);
+        window->Invalidate(true);
+        window->UpdateWindow();
+        owl::TDialogTester::Pump();
+        const auto at = Drawn(text, Text::kDisplayKind);
+        ASSERT_TRUE(at) << c.name;
+        EXPECT_EQ(text->GetPosition(), c.point) << c.name << ": the stored point stays";
+        EXPECT_EQ(at->x, c.point.first) << c.name;
+        if (!c.moves) {
+            EXPECT_EQ(at->y, c.point.second) << c.name;
+        } else {
+            // The text's ink clears both heads with their stems, and the stave's lines among them.
+            const int cell = -text->GetBoundingRect().top;
+            const int top = at->y - cell * 3 / 5;
+            const int bottom = at->y + cell / 4;
+            const auto clear = [&](int inkTop, int inkBottom) { return bottom < inkTop || top > inkBottom; };
+            EXPECT_TRUE(clear(Top(*high), high->GetY() + s / 2)) << c.name << ": drawn at " << at->y;
+            EXPECT_TRUE(clear(low->GetY() - s / 2, Bottom(*low))) << c.name << ": drawn at " << at->y;
+            EXPECT_TRUE(clear(middleB->GetY() - 2 * s, middleB->GetY() + 2 * s)) << c.name << ": drawn at " << at->y;
+        }
+        text->RemoveFromSongList(0);
+    }
 }
 
 // The syllables of one row share one baseline: the row goes as far down as its lowest note

@@ -472,7 +472,8 @@ TEST(MidiImportTest, MetaEventsMakeSongTextsAndNotationObjects) {
         EXPECT_EQ(font.lfHeight, -12);
         EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
     }
-    EXPECT_EQ(tones, (std::map<std::string, int>{{"la", 25}, {"Verse", 19}, {"Cue", 13}}));
+    // The marker stands over the stave, the lyrics and cue points under it.
+    EXPECT_EQ(tones, (std::map<std::string, int>{{"la", 25}, {"Verse", 45}, {"Cue", 13}}));
     EXPECT_EQ(world.TrackNamed("Track 0C0")->GetInstrumentName(), "Piano");
 }
 
