@@ -208,7 +208,7 @@ void CZTBaseWnd::RecordChannelMessage(RecordingState& state, DWORD message) {
         const int before = state.noteCounter;
         (void)state.noteBuilder->AddNote(state.currentTick, b1, spelled.tone, b2, state.currentPatch, channel, kind, 0,
                                          spelled.sharpOrFlat, state.noteCounter, AllowDoubleDotted(*m_context),
-                                         state.stepRecording, false);
+                                         state.stepRecording, /*import=*/false);
         state.changes += state.noteCounter - before;
         if (state.stepRecording && state.noteCounter != before && m_pageWindow && m_pageWindow->IsCreated())
             m_pageWindow->RedrawMarker();
@@ -331,7 +331,7 @@ void CZTBaseWnd::EndRecording(bool closeDevices) {
             int counter = event.counter;
             (void)state.noteBuilder->AddNote(event.tick, event.pitch, event.tone, event.data, event.patch, channel,
                                              event.status & 0xF0, 0, event.extra, counter, allowDoubleDotted,
-                                             state.stepRecording, false);
+                                             state.stepRecording, /*import=*/false);
             state.changes += counter - event.counter;
             state.noteCounter = before + (counter - event.counter);
         }

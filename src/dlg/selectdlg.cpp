@@ -122,7 +122,7 @@ int SelectBeatTextToTick(const std::string& text, const ISong& song, int whenEmp
 int SelectPitchBound(int octave, const std::string& letterText, int accidentalButton, bool byMidiPitch) {
     const int step = SelectLetterIndex(letterText) + kSelectLetterCount * octave;
     if (!byMidiPitch) return step;
-    const int kind = accidentalButton == 0 ? 2 : accidentalButton == 1 ? 3 : 4;
+    const int kind = accidentalButton == 0 ? kFlatKind : accidentalButton == 1 ? kSharpKind : kNaturalKind;
     return KeySpelling::ToneToPitch(KeyRecord{}, ToneAndSharpOrFlat(step, kind));
 }
 

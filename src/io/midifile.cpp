@@ -610,11 +610,13 @@ void MidiFile::HandleNote(std::uint8_t status, std::uint8_t key, std::uint8_t va
     // A sign written earlier in the bar needs no second one, but the note keeps it, unseen: its
     // pitch must not hang on the notes the stave orders before it, which need not be the
     // file's (a chord, another track on the stave), and the song's pitch of a note reads no bar.
-    const bool carried = accidental == 1 && spelling.sharpOrFlat != 1;
-    if ((status & 0xF0) == 0x90 && accidental != 1) state.builder->KeepKeysBesideSign(state.tick, slot, spelling.tone);
+    const bool carried = accidental == kNoAccidentalKind && spelling.sharpOrFlat != kNoAccidentalKind;
+    if ((status & 0xF0) == 0x90 && accidental != kNoAccidentalKind)
+        state.builder->KeepKeysBesideSign(state.tick, slot, spelling.tone);
     const NoteSign sign = carried ? NoteSign{spelling.sharpOrFlat, false} : NoteSign{accidental};
     (void)state.builder->AddNote(state.tick, key, spelling.tone, value, state.programs[static_cast<std::size_t>(slot)],
-                                 status & 0x0F, status & 0xF0, slot, sign, noteCounter, m_allowDoubleDots, false, true);
+                                 status & 0x0F, status & 0xF0, slot, sign, noteCounter, m_allowDoubleDots,
+                                 /*recording=*/false, /*import=*/true);
 }
 
 // Asked only for notes, which alone are spelled, and once a tick: the finder walks the key

@@ -255,7 +255,9 @@ owl::TRect Note::GetBoundingRect() const {
     const auto [dots, value] = GetNoteValue(m_duration, AllowDoubleDots());
     if (value == 6 || value == 7) box = owl::TRect(-3 * u / 2, -2 * u, -3 * u / 2 + 4 * u, 2 * u);
     const int accidental = m_flags.m_sharpOrFlat;
-    const int room = accidental >= 2 && accidental <= 4 ? 2 * u : (accidental == 5 || accidental == 6 ? 4 * u : 0);
+    const bool single = accidental == kFlatKind || accidental == kSharpKind || accidental == kNaturalKind;
+    const bool doubled = accidental == kDoubleFlatKind || accidental == kDoubleSharpKind;
+    const int room = single ? 2 * u : (doubled ? 4 * u : 0);
     box.left -= room;
     box.right += room;
     if (dots == 2) box.right += u;
