@@ -20,6 +20,10 @@ constexpr int kMostAccidentalColumns = 3;
 // Keys of neighbouring ticks interleave by up to this many ticks (a stave step is at most a
 // few hundred, a tick 200 keys).
 constexpr int kKeySpreadTicks = 4;
+// The share of a beat's width the shortest stretch of a bar gets, and what each doubling of a
+// stretch's length adds to it, as a share of that.
+constexpr double kShortestShare = 0.5;
+constexpr double kGrowthPerDoubling = 0.6;
 
 bool IsRest(const zt::IPersistable& entry) {
     if (entry.GetObjectType() != zt::OrnamentObjectType) return false;
@@ -95,11 +99,15 @@ void ContentSpacing::Gather(int start, int end) {
     }
 }
 
-double ContentSpacing::StretchWidth(int ticks, double beatWidth) const {
-    const double crotchets = static_cast<double>(ticks) / std::max(1, m_metrics.crotchetTicks);
+double ContentSpacing::StretchWidth(int ticks, int shortest, double beatWidth) const {
+    // The bar's shortest stretch (a crotchet at the longest) gets half a beat's width, and each
+    // doubling of length a little more than half that again.
+    const int reference = std::max(1, std::min(shortest, m_metrics.crotchetTicks));
+    const double doublings = std::log2(std::max(1.0, static_cast<double>(ticks) / reference));
+    const double width = beatWidth * kShortestShare * (1 + kGrowthPerDoubling * doublings);
     // A head and half a spacing of air: no two heads come closer than a head's width.
     const double least = m_metrics.headWidth + m_metrics.staveSpacing / 2;
-    return std::max(least, beatWidth * std::sqrt(crotchets));
+    return std::max(least, width);
 }
 
 void ContentSpacing::FinishBar(double beatWidth) {
@@ -125,12 +133,14 @@ void ContentSpacing::FinishBar(double beatWidth) {
     } else {
         merged.insert(merged.begin(), Start{m_start, 0, false});
     }
+    int shortest = m_end - merged.back().tick;
+    for (std::size_t i = 1; i < merged.size(); ++i) shortest = std::min(shortest, merged[i].tick - merged[i - 1].tick);
     double x = 0;
     for (std::size_t i = 0; i < merged.size(); ++i) {
         m_points.push_back({merged[i].tick, x});
         const bool last = i + 1 == merged.size();
         const int next = last ? m_end : merged[i + 1].tick;
-        x += StretchWidth(next - merged[i].tick, beatWidth);
+        x += StretchWidth(next - merged[i].tick, shortest, beatWidth);
         // The head that stands beside the stem takes a head's width more.
         if (merged[i].second) x += m_metrics.headWidth;
         if (!last) x += accidentalRoom(merged[i + 1]);

@@ -1,9 +1,10 @@
 #pragma once
 // How wide the stretches of a bar are drawn, from what the bar holds on the shown staves: each
-// stretch between two note or rest starts gets room after its length (a note twice as long
-// gets about 1.4 times the room, as engravers space), never less than a head and a gap, with
-// room added for the accidentals before a head and for the second head of a chord with a
-// second. A bar that holds nothing keeps the even division spacing the line gives it.
+// stretch between two note or rest starts gets room after its length against the bar's
+// shortest (the shortest half a beat's width, each doubling of length 60% of that more, as
+// engravers space), never less than a head and a gap, with room added for the accidentals
+// before a head and for the second head of a chord with a second. A bar that holds nothing
+// keeps the even division spacing the line gives it.
 
 #include <vector>
 
@@ -54,7 +55,7 @@ private:
         double x = 0;
     };
     void Gather(int start, int end);
-    [[nodiscard]] double StretchWidth(int ticks, double beatWidth) const;
+    [[nodiscard]] double StretchWidth(int ticks, int shortest, double beatWidth) const;
 
     const zt::IContext* m_context = nullptr;
     const ISong* m_song = nullptr;

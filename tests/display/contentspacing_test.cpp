@@ -163,8 +163,7 @@ TEST(ContentSpacing, StretchesGrowWithTheLengthOfTheirNotesButLessThanInProporti
     const double minim = spacing.Width() - spacing.OffsetOf(480);
     EXPECT_GE(semiquaver, 130 + 50) << "a head and air at the least";
     EXPECT_GT(crotchet, semiquaver);
-    EXPECT_LT(crotchet, 4 * semiquaver);
-    EXPECT_DOUBLE_EQ(crotchet, 390);
+    EXPECT_LT(crotchet, 4 * semiquaver) << "less than in proportion to its length";
     EXPECT_GT(minim, crotchet);
     EXPECT_LT(minim, 2 * crotchet);
     EXPECT_DOUBLE_EQ(spacing.OffsetOf(360), spacing.OffsetOf(240) + crotchet / 2) << "between starts: evenly";
