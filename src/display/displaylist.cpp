@@ -148,7 +148,6 @@ void DisplayList::AddObjectToDisplay(int id) {
         return;
     }
     BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " beat " << object->GetTick();
-    if (RebuildIfLineChanged({object->GetTick()})) return;
     AddObjects(object->CreateDisplayObjects());
     ShowObjectOnDisplay(object);
 }
@@ -172,7 +171,6 @@ void DisplayList::RefreshObject(int id) {
                                    << " type stave cannot be refreshed";
         return;
     }
-    if (RebuildIfLineChanged({LineStartOf(**first), object->GetTick()})) return;
     RemoveEntries([id](const zt::IDisplayable& entry) { return HasId(entry, id); });
     AddObjects(object->CreateDisplayObjects());
     object->ReDisplay();
@@ -180,29 +178,7 @@ void DisplayList::RefreshObject(int id) {
 
 void DisplayList::ClearObjectFromDisplay(int id) {
     BOOST_LOG_TRIVIAL(info) << "displaylist " << __LINE__ << " ClearObjectFromDisplay with id " << id;
-    const auto shown =
-        std::find_if(m_objects.begin(), m_objects.end(), [id](const Entry& entry) { return HasId(*entry, id); });
-    if (shown != m_objects.end() && RebuildIfLineChanged({LineStartOf(**shown)})) return;
     RemoveEntries([id](const zt::IDisplayable& entry) { return HasId(entry, id); });
-}
-
-int DisplayList::LineStartOf(const zt::IDisplayable& entry) {
-    const auto line = entry.GetLineRuler();
-    return line ? line->GetStartTick() : -1;
-}
-
-bool DisplayList::RebuildIfLineChanged(std::initializer_list<int> ticks) {
-    auto* window = m_context ? m_context->GetPageWindow() : nullptr;
-    if (!window || m_needsRebuild) return false;
-    for (const int tick : ticks) {
-        if (tick < 0 || !window->LineLayoutChangedAt(tick)) continue;
-        // At once, so that the list holds the page's objects as they now stand.
-        const auto dc = window->MakeClientDC();
-        window->DoPage(*dc);
-        window->Invalidate(false);
-        return true;
-    }
-    return false;
 }
 
 void DisplayList::ClearObjectFromDisplayByObject(const std::shared_ptr<MusicObjectImpl>& object) {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -60,10 +59,6 @@ public:
     void AddObjectToDisplay(int id);
     void RefreshObject(int id);
     void ClearObjectFromDisplay(int id);
-    // An object added, changed or removed may change the room its bar takes, and so every
-    // position after it on the page: then the page is laid out again at once. Answers whether
-    // it was.
-    bool RebuildIfLineChanged(std::initializer_list<int> ticks);
     void ClearObjectFromDisplayByObject(const std::shared_ptr<MusicObjectImpl>& object);
     // Repaints the object's entries unless the object is hidden.
     void ShowObjectOnDisplay(const std::shared_ptr<MusicObjectImpl>& object);
@@ -117,8 +112,6 @@ public:
 
     // zt::IDisplayUpdater, for deleting the selection.
     void RebuildPage() override;
-    // The start tick of the line the entry lies on, -1 for none.
-    [[nodiscard]] static int LineStartOf(const zt::IDisplayable& entry);
     void ClearObjectFromDisplay(const MusicObjectImpl& object) override;
 
 private:

@@ -488,15 +488,6 @@ int PageWindow::RebuildLineOfObject(const std::shared_ptr<Ruler>& line) {
     return newEnd;
 }
 
-bool PageWindow::LineLayoutChangedAt(int tick) const {
-    const auto* lines = m_context->GetPageLayout();
-    const auto line = lines ? lines->FindRuler(tick) : nullptr;
-    if (!line) return false;
-    const auto fresh = std::make_shared<Ruler>(m_context, line->GetFirstStave(), line->GetLastStave());
-    const int end = m_builder.ReconstructRuler(fresh, line->GetStartTick());
-    return end != line->GetEndTick() || fresh->GetMarks() != line->GetMarks();
-}
-
 // ---------------------------------------------------------------- the page as the model sees it
 
 std::unique_ptr<owl::TDC> PageWindow::MakeClientDC() {

@@ -150,9 +150,6 @@ public:
     // lines when its end moved; answers its new end tick. Without a line the whole page is
     // rebuilt on the next paint and the answer is 0.
     int RebuildLineOfObject(const std::shared_ptr<Ruler>& line);
-    // Whether the line that holds the tick would now be laid out otherwise (its bars spaced
-    // after what they hold, which an added, moved or removed object may change).
-    [[nodiscard]] bool LineLayoutChangedAt(int tick) const;
 
     // Music fonts. A music font's height is trunc(stave spacing x -5.29 x factor) page units.
     [[nodiscard]] HFONT CreateMusicFont(double factor, LOGFONTA& description) const;

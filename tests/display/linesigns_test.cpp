@@ -78,8 +78,10 @@ TEST_F(LineSigns, AnEndRepeatInsideALineStaysOnItsBarLineAndAStartRepeatOpensThe
     EXPECT_EQ(EntriesOf(inside)[0]->GetPosition().x,
               Lines().at(1)->TickToX(tick + 960, static_cast<int>(MarkType::Bar)));
 
-    // The start repeat takes room of its own: the page is laid out again.
+    // The start repeat takes room of its own, once the page is laid out again.
     const auto start = AddMark(CreateRepeatStart(score.song->GetServices(), tick));
+    score.window->GetDisplayList()->RebuildPage();
+    score.Repaint();
     const auto& after = *Lines().at(1);
     ASSERT_EQ(EntriesOf(start).size(), 1u);
     const auto& repeat = *EntriesOf(start)[0];
